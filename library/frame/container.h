@@ -1,0 +1,107 @@
+// The pattern every generated container follows (models, streams, ports
+// and structures).
+//
+// A container is declared with its member rows, one row per property in
+// declaration order:
+//   M(Port, TYPE, NAME, "description", direction, host port type)
+//   M(Prop, TYPE, NAME, "description")
+// The rows make the member declarations and the registration in Construct;
+// C++ builds the members in declaration order, destroys them in reverse and
+// copies them in order. Each type then gives, in its source file, a
+// specialisation of brindle::Tables<QV_NAME> with its statement table
+// (equations) and its assignment table (assignments), and
+// BRINDLE_CONTAINER_DEFINITIONS derives every operation from them.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/allocation.h"
+#include "frame/api.h"
+#include "frame/assignments.h"
+#include "frame/equations/protocol.h"
+#include "hlxexp/model.h"
+
+namespace brindle {
+// The statement and assignment tables of a container type.
+template <class T>
+struct Tables;
+
+// Tables of a type with neither equations nor assignments.
+struct NoTables {
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments();
+};
+}  // namespace brindle
+
+#define BRINDLE_MEMBER_DECLARE(KIND, TYPE, NAME, ...) TYPE NAME;
+#define BRINDLE_MEMBER_REGISTER(KIND, TYPE, NAME, ...) BRINDLE_REGISTER_##KIND(NAME, __VA_ARGS__)
+#define BRINDLE_REGISTER_Prop(NAME, DESCRIPTION) NAME.AddProperty(this, #NAME, DESCRIPTION, QV_DIRNONE, false);
+#define BRINDLE_REGISTER_Port(NAME, DESCRIPTION, DIRECTION, HOSTPORT) \
+  NAME.AddProperty(this, #NAME, DESCRIPTION, DIRECTION, false)->HostPortType(HOSTPORT);
+
+// Declarations of a generated container class QV_<NAME>, inside its body.
+#define BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)                            \
+ public:                                                                        \
+  using BaseContainer = BASE;                                                   \
+  explicit QV_##NAME(bool constructNow = true);                                 \
+  QV_##NAME(const QV_##NAME&) = delete;                                         \
+  ~QV_##NAME() override;                                                        \
+  QV_##NAME& operator=(const QV_##NAME& other);                                 \
+  QV_##NAME& operator*() { return *this; }                                      \
+  void Construct();                                                             \
+  static const char* QV_ContainerId() { return #KIND " " #NAME "\tV7.0"; }      \
+  const char* QV_DefaultDESCRIPTION() const override;                           \
+  bool ContainerDerivesFrom(const char* identity) override;                     \
+  void SetDims() override;                                                      \
+  int SetUpEquations() override;                                                \
+  long ExecuteAssignments(int level, int context) override;                     \
+  int JacPattern(int*& rows, int*& cols, QV_EquationType** eqns) override;      \
+  int Residuals(double* r, int group, int pos) override;                        \
+  int Jacobian(double* values, int group, int pos) override;                    \
+  BRINDLE_ALLOCATION_OPERATORS                                                  \
+  MEMBERS(BRINDLE_MEMBER_DECLARE)                                               \
+  int m_GroupBase = 0;                                                          \
+  int m_LocalEqnCount = 0;                                                      \
+  int m_LocalNZCount = 0;
+
+// Definitions of every operation of QV_<NAME>, in its source file, after the
+// specialisation of brindle::Tables<QV_<NAME>>.
+#define BRINDLE_CONTAINER_DEFINITIONS(NAME, MEMBERS)                                                   \
+  QV_##NAME::QV_##NAME(bool constructNow) : BaseContainer(false) {                                     \
+    if (constructNow) Construct();                                                                     \
+  }                                                                                                    \
+  QV_##NAME::~QV_##NAME() = default;                                                                   \
+  QV_##NAME& QV_##NAME::operator=(const QV_##NAME& other) = default;                                   \
+  void QV_##NAME::Construct() {                                                                        \
+    BaseContainer::Construct();                                                                        \
+    MEMBERS(BRINDLE_MEMBER_REGISTER)                                                                   \
+  }                                                                                                    \
+  const char* QV_##NAME::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }                    \
+  bool QV_##NAME::ContainerDerivesFrom(const char* identity) {                                         \
+    if (identity != nullptr && hlx_stricmp(identity, QV_ContainerId()) == 0) return true;              \
+    return BaseContainer::ContainerDerivesFrom(identity);                                              \
+  }                                                                                                    \
+  void QV_##NAME::SetDims() { BaseContainer::SetDims(); }                                              \
+  int QV_##NAME::SetUpEquations() {                                                                    \
+    return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(             \
+        *this, BaseContainer::SetUpEquations());                                                       \
+  }                                                                                                    \
+  long QV_##NAME::ExecuteAssignments(int level, int context) {                                         \
+    long result = BaseContainer::ExecuteAssignments(level - 1, context);                               \
+    brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(*this, level,     \
+                                                                                    context);          \
+    return result;                                                                                     \
+  }                                                                                                    \
+  int QV_##NAME::JacPattern(int*& rows, int*& cols, QV_EquationType** eqns) {                          \
+    ResetExpressions();                                                                                \
+    return brindle::st::JacPattern<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(                 \
+        *this, BaseContainer::JacPattern(rows, cols, eqns), rows, cols);                               \
+  }                                                                                                    \
+  int QV_##NAME::Residuals(double* r, int group, int pos) {                                            \
+    return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, false>(            \
+        *this, r, group, BaseContainer::Residuals(r, group, pos));                                     \
+  }                                                                                                    \
+  int QV_##NAME::Jacobian(double* values, int group, int pos) {                                        \
+    return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(             \
+        *this, values, group, BaseContainer::Jacobian(values, group, pos));                            \
+  }

@@ -1,0 +1,46 @@
+// The four exports of a type the host may create by name.
+#pragma once
+
+#include "frame/api.h"
+#include "hlxexp/model.h"
+
+namespace brindle {
+// _Compatibility<TYPE> followed directly by _JacData<TYPE>.
+struct CompatibilityRecord {
+  int compatibility;
+  int jacData[22];
+};
+}  // namespace brindle
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define BRINDLE_C_SYMBOL(NAME) "_" #NAME
+#else
+#define BRINDLE_C_SYMBOL(NAME) #NAME
+#endif
+
+#if defined(_WIN32)
+#define BRINDLE_JACDATA_ALIAS(NAME)                                                        \
+  asm(".globl " BRINDLE_C_SYMBOL(_JacData##NAME) "\n"                                      \
+      ".set " BRINDLE_C_SYMBOL(_JacData##NAME) ", " BRINDLE_C_SYMBOL(_Compatibility##NAME) " + 4\n");
+#else
+#define BRINDLE_JACDATA_ALIAS(NAME)                                                        \
+  asm(".globl _JacData" #NAME "\n"                                                         \
+      ".type _JacData" #NAME ", @object\n"                                                 \
+      ".size _JacData" #NAME ", 88\n"                                                      \
+      ".set _JacData" #NAME ", _Compatibility" #NAME " + 4\n");
+#endif
+
+// Factory, property-information integer and the compatibility record of
+// QV_<NAME>.
+#define BRINDLE_OFFER(NAME)                                                           \
+  BRINDLE_C_EXPORT QV_ModelType* NAME##Factory() {                                    \
+    QV_##NAME* object = new QV_##NAME(true);                                          \
+    if (object != nullptr) object->AddRef();                                          \
+    return object;                                                                    \
+  }                                                                                   \
+  BRINDLE_C_EXPORT int* NAME##PropertyInfo() {                                        \
+    static int info = 0;                                                              \
+    return &info;                                                                     \
+  }                                                                                   \
+  BRINDLE_C_EXPORT const brindle::CompatibilityRecord _Compatibility##NAME = {6, {}}; \
+  BRINDLE_JACDATA_ALIAS(NAME)

@@ -1,0 +1,7 @@
+// The types the host may create by name: one row each. This list is the one
+// place that offers a type, in every build of the library.
+#pragma once
+
+#define BRINDLE_OFFERED_TYPES(X) \
+  X(WORKSTREAM)                  \
+  X(HEATSTREAM)

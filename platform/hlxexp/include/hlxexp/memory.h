@@ -1,0 +1,25 @@
+// The host allocator. Every object that crosses between the host and a model
+// library comes from here and goes back here.
+//
+// Host rules (stand-in engine):
+// - MyAllocate(0) hands out a valid, distinct block (one byte is reserved).
+// - MyFree(nullptr) does nothing.
+// - For tests, the n-th next allocation can be made to fail: after
+//   FailAllocationAfter(n), the first n-1 calls succeed and the n-th returns
+//   null; later calls succeed again. FailAllocationAfter(0) disarms it.
+// - The engine counts live blocks, so a test can see that everything handed
+//   out came back.
+#pragma once
+
+#include <cstddef>
+
+#include "hlxexp/api.h"
+
+HLXEXP_API void* MyAllocate(std::size_t bytes);
+HLXEXP_API void MyFree(void* block);
+
+namespace hlx {
+HLXEXP_API void FailAllocationAfter(long n);
+HLXEXP_API long LiveAllocations();
+HLXEXP_API long AllocationCalls();
+}  // namespace hlx

@@ -1,0 +1,300 @@
+// Containers of the host: models, streams, ports and structures, with the
+// equation bookkeeping the model libraries call into.
+//
+// Host rules (stand-in engine), where the protocol leaves the host open:
+// - Groups. m_stLastGroup is the last group number in use in the problem
+//   being set up; the host resets it to 0 before a set-up pass over all
+//   models. SetGroupLimits(g) opens one equation in group g: the host counts
+//   the equations of a group by these calls (one per equation instance) and
+//   raises m_stLastGroup to g when g is higher. AddNonZero adds one entry to
+//   the group that was opened last. A group belongs to the model that opened
+//   it. A procedure call adds its equations and entries to a group through
+//   AddGroupContribution.
+// - Run-time alternatives. AddConditional closes a branch. The equations of
+//   the two branches of one alternative are counted once (they share their
+//   numbers); each branch keeps its own entries, so the group holds the
+//   entries of both, first branch first.
+// - ContainsGroup(g) is nonzero for 0 and for every group opened by this
+//   model since its last set-up began.
+// - AddEqnsInGroup and AddNZsandProcsInGroup advance a position by the
+//   equations and entries of a group; for a group unknown to the model they
+//   leave it unchanged.
+// - SetConditionalNZCount(values, pos) moves pos to the end of the branch
+//   just closed, so the next branch starts at its own place; entries of a
+//   branch not written stay 0. The host finds the branch by walking the
+//   model's branches in order: BeginEvaluation starts the walk, each call
+//   takes the next branch, and AddNZsandProcsInGroup passes the branches of
+//   a skipped group.
+// - Expressions. ResetExpressions forgets the model's equations.
+//   AddEquation appends one equation under its label and group and raises
+//   the count; equation index i of AddOp and AddTerm is the position in the
+//   model's own list. AddTerm of a variable appends its pattern entry at the
+//   cursors (row: the model's first row + i; column: the variable's column)
+//   and advances both; when the pattern buffer the host gave is full the
+//   entry is counted as an overflow and the cursors stay. Between
+//   AddCondExpress(start, ...) and EndCondExpress every node goes to the
+//   condition tree of equation start; its variables are not entries.
+// - The model's equation count is what it last passed to SetLocalEqnCount.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hlxexp/api.h"
+#include "hlxexp/type.h"
+
+class QV_VarParam;
+class QV_PortType;
+class QV_ModelType;
+
+// Operator codes of prefix expressions.
+enum EOp : int {
+  EOp_End = 0,
+  EOp_Value = 1,
+  EOp_Less = 10,
+  EOp_GreaterEqual = 11,
+  EOp_Negate = 15,
+  EOp_Plus = 19,
+  EOp_Minus = 20,
+  EOp_Times = 21,
+  EOp_Divide = 22,
+  EOp_Power = 24,
+  EOp_Sqrt = 35,
+  EOp_Exp = 36,
+  EOp_Ln = 37,
+  EOp_Abs = 39,
+  EOp_Square = 40,
+  EOp_Sum = 44,
+  EOp_Product = 45,
+  EOp_MaxList = 46,
+  EOp_Max = 98,
+};
+
+// The host's record of one equation (opaque to model libraries).
+struct QV_EquationType;
+
+namespace hlx {
+// One node of a recorded prefix expression.
+struct ExprNode {
+  enum Kind { Op, Variable, Integer, Real, Text } kind;
+  int code = 0;
+  const QV_VarParam* variable = nullptr;
+  int integer = 0;
+  double real = 0.0;
+};
+struct EquationRecord {
+  std::string label;
+  int group = 0;
+  std::vector<ExprNode> expr;
+  // Condition trees of run-time alternatives that start at this equation.
+  std::vector<ExprNode> condition;
+  std::string conditionLabel;
+};
+struct GroupRecord {
+  int group = 0;
+  int equations = 0;
+  int entries = 0;
+};
+// One branch of a run-time alternative: its group and its entries, counted
+// from the model's first entry.
+struct BranchRecord {
+  int group = 0;
+  int firstEntry = 0;
+  int endEntry = 0;
+};
+}  // namespace hlx
+
+class HLXEXP_API QV_Container : public QV_Type {
+ public:
+  QV_Container();
+  QV_Container(const QV_Container& other);
+  QV_Container& operator=(const QV_Container& other);
+  ~QV_Container() override;
+
+  bool AddPropertyToContainer(QV_Type* property) override;
+  QV_Type* FindProperty(const char* name) override;
+  std::vector<QV_Type*> ContainedObjects() const override;
+  const char* KindName() const override { return "Container"; }
+
+  virtual long ExecuteAssignments(int level, int context);
+
+ private:
+  std::vector<QV_Type*> m_properties;
+};
+
+class HLXEXP_API QV_ModelType : public QV_Container {
+ public:
+  QV_ModelType();
+  QV_ModelType(const QV_ModelType& other);
+  QV_ModelType& operator=(const QV_ModelType& other);
+  ~QV_ModelType() override;
+
+  const char* KindName() const override { return "Model"; }
+
+  // The equation operations; the host's own write and register nothing.
+  virtual int SetUpEquations();
+  virtual int JacPattern(int*& rows, int*& cols, QV_EquationType** eqns);
+  virtual int Residuals(double* r, int group, int pos);
+  virtual int Jacobian(double* values, int group, int pos);
+
+  virtual int PortCount(bool flag) const;
+  virtual QV_Type* GetPort(int& index, bool flag);
+  virtual QV_PortType* CreateConnectionPort(const char* name, unsigned int context);
+  virtual QV_PortType* FindConnectionPort(const char* name);
+
+  // Set-up bookkeeping.
+  static int m_stLastGroup;
+  void SetGroupLimits(int group);
+  void AddNonZero(QV_VarParam* variable);
+  int SetLocalEqnCount(int count);
+  void AddConditional();
+  // Procedure calls: equations and entries added to a group as a whole.
+  void AddGroupContribution(int group, int equations, int entries);
+
+  // Evaluation bookkeeping.
+  int ContainsGroup(int group) const;
+  void AddEqnsInGroup(int group, int& pos) const;
+  void AddNZsandProcsInGroup(int group, int& pos) const;
+  void SetConditionalNZCount(double* values, int& pos);
+
+  // Pattern bookkeeping.
+  void AddEquation(const char* name, int& count, int group);
+
+  // What the host has recorded (for the host's own use and for tests).
+  int EquationCount() const { return m_eqnCount; }
+  const std::vector<hlx::GroupRecord>& Groups() const { return m_groups; }
+  const std::vector<const QV_VarParam*>& NonZeros() const { return m_nonZeros; }
+  const std::vector<hlx::EquationRecord>& Equations() const { return m_equations; }
+  const hlx::GroupRecord* FindGroup(int group) const;
+  // Called by the host before a set-up pass of this model.
+  void BeginSetUp();
+  // Where this model's rows start in the problem, and the pattern buffer.
+  void SetFirstRow(int row) { m_firstRow = row; }
+  int FirstRow() const { return m_firstRow; }
+  void SetFirstEntry(int entry) { m_firstEntry = entry; }
+  int FirstEntry() const { return m_firstEntry; }
+  // Called by the host before each Jacobian evaluation of this model.
+  void BeginEvaluation() const { m_branchCursor = 0; }
+  const std::vector<hlx::BranchRecord>& Branches() const { return m_branches; }
+  static void SetPatternBuffer(int* rowsEnd, int* colsEnd);
+  static int PatternOverflows();
+
+ protected:
+  friend class QV_ModelExtensions;
+  void ResetExpressionsImpl();
+  void AddOpImpl(int code, int eqn);
+  void AddTermImpl(const hlx::ExprNode& node, int eqn);
+  void AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, int eqn);
+  void AddCondExpressImpl(int start, const char* label, int flag);
+  void EndCondExpressImpl(int eqn);
+
+ private:
+  hlx::GroupRecord& Group(int group);
+  std::vector<hlx::GroupRecord> m_groups;
+  std::vector<const QV_VarParam*> m_nonZeros;
+  std::vector<hlx::EquationRecord> m_equations;
+  std::vector<hlx::BranchRecord> m_branches;
+  int m_currentGroup = 0;
+  int m_eqnCount = 0;
+  int m_firstRow = 0;
+  int m_firstEntry = 0;
+  int m_extraEntries = 0;     // entries added by procedure calls
+  int m_branchStart = 0;      // entry where the open branch began
+  bool m_secondBranch = false;
+  int m_condEquation = -1;
+  mutable std::size_t m_branchCursor = 0;
+};
+
+// The expression interface of a model: its own virtual table.
+class HLXEXP_API QV_ModelExtensions {
+ public:
+  explicit QV_ModelExtensions(QV_ModelType* model) : m_model(model) {}
+  QV_ModelExtensions(const QV_ModelExtensions&) = delete;
+  QV_ModelExtensions& operator=(const QV_ModelExtensions&) { return *this; }
+  virtual ~QV_ModelExtensions();
+
+  virtual int Compatibility() const { return 6; }
+  virtual void ResetExpressions();
+  virtual void AddOp(EOp code, int eqn);
+  virtual void AddTerm(const char* text, int eqn);
+  virtual void AddTerm(double value, int eqn);
+  virtual void AddTerm(int value, int eqn);
+  virtual void AddTerm(QV_VarParam* variable, int*& rows, int*& cols, int eqn);
+  virtual void AddCondExpress(int start, const char* label, int flag);
+  virtual void EndCondExpress(int eqn);
+  // Value of the recorded prefix expression of equation eqn of the model.
+  virtual double Evaluate(int eqn) const;
+
+ private:
+  QV_ModelType* m_model;
+};
+
+class HLXEXP_API QV_ModelDiscontinuity {
+ public:
+  virtual ~QV_ModelDiscontinuity();
+  virtual int HasDiscontinuity() { return 0; }
+};
+class HLXEXP_API QV_ModelExtensions2 {
+ public:
+  virtual ~QV_ModelExtensions2();
+  virtual int Evaluate2() { return 0; }
+};
+
+class HLXEXP_API QV_ModelTypeEx : public QV_ModelType,
+                                  public QV_ModelExtensions,
+                                  public QV_ModelDiscontinuity {
+ public:
+  QV_ModelTypeEx();
+  QV_ModelTypeEx(const QV_ModelTypeEx& other);
+  QV_ModelTypeEx& operator=(const QV_ModelTypeEx& other);
+  ~QV_ModelTypeEx() override;
+};
+class HLXEXP_API QV_ModelTypeEx2 : public QV_ModelTypeEx, public QV_ModelExtensions2 {
+ public:
+  QV_ModelTypeEx2() = default;
+  QV_ModelTypeEx2(const QV_ModelTypeEx2& other) = default;
+  QV_ModelTypeEx2& operator=(const QV_ModelTypeEx2& other) = default;
+  ~QV_ModelTypeEx2() override;
+};
+
+class HLXEXP_API QV_PortType : public QV_ModelType {
+ public:
+  QV_PortType();
+  QV_PortType(const QV_PortType& other);
+  QV_PortType& operator=(const QV_PortType& other);
+  ~QV_PortType() override;
+  const char* KindName() const override { return "Port"; }
+  bool IsAPort() const override { return true; }
+  // Connection by the host; the system library's generic port keeps a flag.
+  virtual void Connect();
+  virtual void Disconnect();
+  virtual bool IsConnected() const { return m_connected; }
+  int PortCount(bool flag) const override;
+  QV_Type* GetPort(int& index, bool flag) override;
+  virtual void DumpStructure() {}
+
+ private:
+  bool m_connected = false;
+};
+class HLXEXP_API QV_PortTypeEx : public QV_PortType, public QV_ModelExtensions {
+ public:
+  QV_PortTypeEx();
+  QV_PortTypeEx(const QV_PortTypeEx& other);
+  QV_PortTypeEx& operator=(const QV_PortTypeEx& other);
+  ~QV_PortTypeEx() override;
+};
+
+class HLXEXP_API QV_StructureType : public QV_ModelType {
+ public:
+  const char* KindName() const override { return "Structure"; }
+};
+class HLXEXP_API QV_StructureTypeEx : public QV_StructureType,
+                                      public QV_ModelExtensions,
+                                      public QV_ModelDiscontinuity {
+ public:
+  QV_StructureTypeEx();
+  QV_StructureTypeEx(const QV_StructureTypeEx& other);
+  QV_StructureTypeEx& operator=(const QV_StructureTypeEx& other);
+  ~QV_StructureTypeEx() override;
+};

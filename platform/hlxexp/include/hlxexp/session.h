@@ -1,0 +1,138 @@
+// The host's side of a run: loading a model library, creating an instance
+// and driving it through the equation passes.
+//
+// Host rules (stand-in engine):
+// - Pass order of Problem::Build: SetDims, ExecuteAssignments, SetDims
+//   again, SetUpEquations, JacPattern. Residuals and Jacobian come after.
+//   A change of a parameter or of a specification (SetValue on one) makes
+//   the next evaluation run Build again from SetDims.
+// - The models of a problem are the top object and every model, stream,
+//   port and structure below it, in pre-order (owner before its
+//   properties). SetDims runs in that order; ExecuteAssignments runs owners
+//   after their properties, so the enclosing model's statements come last.
+// - ExecuteAssignments is called with level 100 and a context that counts
+//   the assignment passes from 1.
+// - Every variable and parameter below the top object is a Jacobian column,
+//   numbered in pre-order.
+// - Rows are numbered model by model in pre-order; within a model in the
+//   order of its own count.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hlxexp/api.h"
+#include "hlxexp/init.h"
+#include "hlxexp/model.h"
+#include "hlxexp/variable.h"
+
+namespace hlx {
+
+// A model library loaded by path, with its exports.
+class HLXEXP_API Library {
+ public:
+  Library() = default;
+  ~Library();
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  // False with Error() set when the file can't be loaded.
+  bool Open(const std::string& path);
+  void* Symbol(const std::string& name) const;
+  // Calls KHInitialize with the record; answers its result (or -1 when the
+  // library has no such export).
+  int Initialize(DLLInitializationData* record);
+  // The types the library offers: every "<TYPE>Factory" export, sorted.
+  std::vector<std::string> OfferedTypes() const;
+  // Runs "<TYPE>Factory"; null when there is no such type or it fails.
+  QV_ModelType* Create(const std::string& type) const;
+  const std::string& Error() const { return m_error; }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  void* m_handle = nullptr;
+  std::string m_path;
+  std::string m_error;
+};
+
+// Names of the dynamic symbols a shared library file exports.
+HLXEXP_API std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error);
+
+// The host's print handler: every line to standard output.
+class HLXEXP_API ConsolePrintHandler : public PrintHandler {
+ public:
+  int PrintLine(const char* line) override;
+  int EndMessage(int level) override;
+};
+
+struct PatternEntry {
+  int row;
+  int column;
+};
+
+class HLXEXP_API Problem {
+ public:
+  // Takes a reference to top and gives it back at the end.
+  explicit Problem(QV_ModelType* top);
+  ~Problem();
+  Problem(const Problem&) = delete;
+  Problem& operator=(const Problem&) = delete;
+
+  // Runs the pass order; 0 on success, else the first negative result (with
+  // Error() set).
+  int Build();
+  bool NeedsBuild() const { return m_dirty; }
+
+  // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
+  // specification of W).
+  QV_Type* Find(const std::string& path) const;
+  // Sets a user's value: a number for a variable or a real or integer
+  // parameter, true/false for a logical, a text for a string parameter, a
+  // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC".
+  bool SetValue(const std::string& path, const std::string& value, std::string* error);
+  // Marks a port connected (ConnectPort) for the next build.
+  bool ConnectPort(const std::string& path, std::string* error);
+
+  QV_ModelType* Top() const { return m_top; }
+  const std::vector<QV_ModelType*>& Models() const { return m_models; }
+  const std::vector<QV_VarParam*>& Columns() const { return m_columns; }
+  int EquationCount() const { return m_rows; }
+  int NonZeroCount() const { return static_cast<int>(m_pattern.size()); }
+  const std::vector<PatternEntry>& Pattern() const { return m_pattern; }
+  // Label and group of global row i, and the model that owns it.
+  struct RowInfo {
+    QV_ModelType* model;
+    int index;  // in the model's own list
+    std::string label;
+    int group;
+  };
+  const std::vector<RowInfo>& Rows() const { return m_rowInfo; }
+
+  // Evaluation of every model for one group (0: all). Entries not written
+  // stay at 0. Answers false with Error() set on a negative result or a
+  // position that disagrees with the model's counts.
+  bool Residuals(std::vector<double>& r, int group = 0);
+  bool Jacobian(std::vector<double>& values, int group = 0);
+  // Value of the recorded prefix expression of global row i.
+  double EvaluateRow(int row) const;
+
+  const std::string& Error() const { return m_error; }
+  static std::string PathOf(const QV_Containable* object, const QV_Containable* top);
+
+ private:
+  void Collect();
+  int SetUp();
+  QV_ModelType* m_top;
+  std::vector<QV_ModelType*> m_models;
+  std::vector<QV_VarParam*> m_columns;
+  std::vector<int> m_firstEntry;
+  std::vector<PatternEntry> m_pattern;
+  std::vector<RowInfo> m_rowInfo;
+  int m_rows = 0;
+  int m_context = 0;
+  bool m_dirty = true;
+  std::string m_error;
+};
+
+}  // namespace hlx

@@ -1,0 +1,163 @@
+// The host's object chain that every property of a model stands on:
+// IUnknown, IDispatch, QV_PtrVectorObject, QV_Update, QV_Containable,
+// QV_VarParamProp, QV_Type.
+//
+// Host rules (stand-in engine):
+// - Reference counts start at 0. Release() that brings the count to 0
+//   destroys the object with a virtual delete, so the most derived class's
+//   own operator delete gives the memory back. Objects held by value as
+//   members are never released.
+// - AddProperty registers the object as the next property of its owner, in
+//   call order, and records name, description and direction. Names are
+//   looked up ignoring case. Registering a second property of the same name
+//   on one owner replaces the lookup entry but keeps both in the list.
+// - Direction codes: 0 none, 4 input, 8 output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hlxexp/api.h"
+
+class QV_Value;
+class QV_Containable;
+class QV_Type;
+
+enum QV_Direction : int {
+  QV_DIRNONE = 0,
+  QV_DIRINPUT = 4,
+  QV_DIROUTPUT = 8,
+};
+
+// The host's port type code handed to a port after registration.
+enum QV_HostPortType : int {
+  QV_HOSTPORTNONE = 0,
+  QV_HOSTPORTMATERIAL = 1,
+  QV_HOSTPORTENERGY = 2,
+};
+
+enum QV_AssignStatus : int {
+  QV_ASSIGNED = 0,
+  QV_ASSIGNIGNORED = 1,
+  QV_ASSIGNREJECTED = -1,
+};
+
+class HLXEXP_API IUnknown {
+ public:
+  virtual long QueryInterface(const char* iid, void** out);
+  virtual unsigned long AddRef();
+  virtual unsigned long Release();
+
+ protected:
+  IUnknown() = default;
+  IUnknown(const IUnknown&) {}
+  IUnknown& operator=(const IUnknown&) { return *this; }
+  virtual ~IUnknown();
+
+ private:
+  unsigned long m_refs = 0;
+};
+
+class HLXEXP_API IDispatch : public IUnknown {
+ public:
+  virtual int GetTypeInfoCount() { return 0; }
+};
+
+class HLXEXP_API QV_PtrVectorObject : public IDispatch {};
+class HLXEXP_API QV_Update : public QV_PtrVectorObject {};
+
+class HLXEXP_API QV_Containable : public QV_Update {
+ public:
+  QV_Containable();
+  QV_Containable(const QV_Containable& other);
+  QV_Containable& operator=(const QV_Containable& other);
+  ~QV_Containable() override;
+
+  // Identity as a property of its owner.
+  const char* Name() const { return m_name.c_str(); }
+  const char* Description() const { return m_description.c_str(); }
+  QV_Containable* Owner() const { return m_owner; }
+  bool IsRegistered() const { return m_registered; }
+  // Dotted path from the top object ("IN_WS.W").
+  std::string Path() const;
+
+  // Properties held by this object, in registration order.
+  virtual bool AddPropertyToContainer(QV_Type* property);
+  virtual QV_Type* FindProperty(const char* name);
+  virtual std::vector<QV_Type*> ContainedObjects() const;
+
+  // Kind name the host prints for the object ("RealVariable", "Port" ...).
+  virtual const char* KindName() const { return "Object"; }
+
+ protected:
+  friend class QV_Type;
+  QV_Containable* m_owner = nullptr;
+  std::string m_name;
+  std::string m_description;
+  bool m_registered = false;
+};
+
+// Anything that a value can be assigned to.
+class HLXEXP_API QV_VarParamProp : public QV_Containable {
+ public:
+  // Applies a value. A model assignment does not replace a value that the
+  // user set; a user's value replaces anything.
+  QV_AssignStatus Assign(const QV_Value* value);
+  // Identity of the assignment that set the current value.
+  bool IsUserAssigned() const { return m_userAssigned; }
+  int AssignedStatement() const { return m_statement; }
+  unsigned int AssignedContext() const { return m_context; }
+  unsigned int AssignedLevel() const { return m_level; }
+  int AssignmentCount() const { return m_assignments; }
+  // Forgets that the user set the value, so model assignments apply again.
+  void RetractUserAssignment() { m_userAssigned = false; }
+
+ protected:
+  // Stores the value; answers QV_ASSIGNREJECTED for a value of the wrong kind.
+  virtual QV_AssignStatus ApplyValue(const QV_Value& value);
+
+ private:
+  bool m_userAssigned = false;
+  int m_statement = 0;
+  unsigned int m_context = 0;
+  unsigned int m_level = 0;
+  int m_assignments = 0;
+};
+
+class HLXEXP_API QV_Type : public QV_VarParamProp {
+ public:
+  QV_Type();
+  QV_Type(const QV_Type& other);
+  QV_Type& operator=(const QV_Type& other);
+  ~QV_Type() override;
+
+  // Registers this object as a property of owner; returns this object.
+  QV_Type* AddProperty(QV_Containable* owner, const char* name, const char* description,
+                       QV_Direction direction, bool flag);
+
+  virtual const char* QV_DefaultDESCRIPTION() const;
+  virtual bool ContainerDerivesFrom(const char* identity);
+  virtual void SetDims();
+
+  virtual void SetDirection(QV_Direction direction) { m_direction = direction; }
+  virtual QV_Direction Direction() const { return m_direction; }
+  virtual bool IsToBeExported() const { return m_toBeExported; }
+  virtual void UnsetIsToBeExported() { m_toBeExported = false; }
+  virtual void HostPortType(QV_HostPortType code);
+  virtual QV_HostPortType HostPortType() const { return m_hostPortType; }
+  int HostPortTypeCalls() const { return m_hostPortTypeCalls; }
+
+  virtual bool IsAPort() const { return false; }
+  virtual bool IsAnArray() const { return false; }
+  virtual bool IsAMultiport() const { return false; }
+  virtual bool IsValue() const { return false; }
+
+ private:
+  QV_Direction m_direction = QV_DIRNONE;
+  QV_HostPortType m_hostPortType = QV_HOSTPORTNONE;
+  int m_hostPortTypeCalls = 0;
+  bool m_toBeExported = true;
+};
+
+// Case-insensitive comparison as the host's C run time does it (0 when equal).
+HLXEXP_API int hlx_stricmp(const char* a, const char* b);

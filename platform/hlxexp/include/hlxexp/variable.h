@@ -1,0 +1,122 @@
+// Variables and parameters of the host.
+//
+// Host rules (stand-in engine):
+// - A variable's value, bounds and specification come from its virtual
+//   defaults when InitializeSystemAttributes runs; until then a variable
+//   holds the host's own defaults below. The constructors never call it: the
+//   most derived constructor of a model library's type does.
+// - Host defaults of QV_REALVARIABLE: VALUE 1, LOWER -1e20, UPPER 1e20,
+//   PHYSICALQUANTITY "Unknown", BASEUOMNAME "", SCALE 1, SPEC free (1);
+//   QV_VarParam::QV_PQRow and QV_PQCol answer 0.
+// - Values assigned to a variable may be integers or reals; a
+//   specification is assigned through the SPEC property.
+// - Each variable and parameter can be a column of the Jacobian; the host
+//   numbers them when it builds a problem (Column(), -1 before).
+#pragma once
+
+#include <string>
+
+#include "hlxexp/api.h"
+#include "hlxexp/type.h"
+#include "hlxexp/value.h"
+
+class HLXEXP_API QV_VarParam : public QV_Type {
+ public:
+  QV_VarParam();
+  QV_VarParam(const QV_VarParam& other);
+  QV_VarParam& operator=(const QV_VarParam& other);
+  ~QV_VarParam() override;
+
+  virtual int QV_PQRow() const;
+  virtual int QV_PQCol() const;
+  // The value as a double, as the solver sees it (parameters included).
+  virtual double NumericValue() const { return 0.0; }
+  virtual std::string ValueText() const { return std::string(); }
+  bool IsValue() const override { return true; }
+
+  int Column() const { return m_column; }
+  void SetColumn(int column) { m_column = column; }
+
+ private:
+  int m_column = -1;
+};
+
+// The specification property of a variable: assignable like a value.
+class HLXEXP_API QV_KORVOSpecVarParamProp : public QV_VarParamProp {
+ public:
+  QV_KORVOSpecVarParamProp() = default;
+  int Spec() const { return m_spec; }
+  void SetSpec(int spec) { m_spec = spec; }
+  const char* KindName() const override { return "Specification"; }
+
+ protected:
+  QV_AssignStatus ApplyValue(const QV_Value& value) override;
+
+ private:
+  int m_spec = QV_SPECFREE;
+};
+
+class HLXEXP_API QV_Variable : public QV_VarParam {
+ public:
+  explicit QV_Variable(bool constructNow = true);
+  QV_Variable(const QV_Variable& other);
+  QV_Variable& operator=(const QV_Variable& other);
+  ~QV_Variable() override;
+
+  // Reads the virtual defaults into the variable's attributes.
+  void InitializeSystemAttributes();
+  int SystemAttributeInitializations() const { return m_initializations; }
+
+  QV_KORVOSpecVarParamProp& SPEC() { return m_spec; }
+  const QV_KORVOSpecVarParamProp& SPEC() const { return m_spec; }
+
+  virtual const QV_Value* QV_DefaultSPEC() const;
+
+ protected:
+  virtual void ReadDefaults() {}
+
+ private:
+  QV_KORVOSpecVarParamProp m_spec;
+  int m_initializations = 0;
+};
+
+class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
+ public:
+  explicit QV_REALVARIABLE(bool constructNow = true);
+  QV_REALVARIABLE(const QV_REALVARIABLE& other);
+  QV_REALVARIABLE& operator=(const QV_REALVARIABLE& other);
+  ~QV_REALVARIABLE() override;
+
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override;
+  const char* KindName() const override { return "RealVariable"; }
+
+  double fv() const { return m_value; }
+  void SetValue(double value) { m_value = value; }
+  double Lower() const { return m_lower; }
+  double Upper() const { return m_upper; }
+  double Scale() const { return m_scale; }
+  const char* PhysicalQuantity() const { return m_quantity.c_str(); }
+  const char* BaseUnit() const { return m_unit.c_str(); }
+  double NumericValue() const override { return m_value; }
+  std::string ValueText() const override;
+
+  virtual const QV_Value* QV_DefaultVALUE() const;
+  virtual const QV_Value* QV_DefaultLOWER() const;
+  virtual const QV_Value* QV_DefaultPHYSICALQUANTITY() const;
+  virtual const QV_Value* QV_DefaultBASEUOMNAME() const;
+  virtual const QV_Value* QV_DefaultSCALE() const;
+  virtual const QV_Value* QV_DefaultUPPER() const;
+
+ protected:
+  QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  void ReadDefaults() override;
+
+ private:
+  double m_value = 1.0;
+  double m_lower = -1e20;
+  double m_upper = 1e20;
+  double m_scale = 1.0;
+  std::string m_quantity = "Unknown";
+  std::string m_unit;
+};

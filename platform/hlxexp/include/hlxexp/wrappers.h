@@ -1,0 +1,54 @@
+// Reference wrappers of the host: links to a property of an enclosing model
+// (externals) and replaceable slots with a default instance (virtuals).
+//
+// Host rules (stand-in engine):
+// - An external is linked either explicitly (Bind) or, on first use, by
+//   name: the host walks up from the external's owner and takes the first
+//   enclosing container's property of the same name that is not the
+//   external itself and whose identity (QV_DefaultDESCRIPTION, or the kind
+//   identity of a variable) equals the wrapper's ExternalTypeName. Unbound,
+//   ExternalLink answers null.
+// - A virtual answers VirtualLink with its current instance; when it has
+//   none it makes one with NewDefaultVirtual and keeps it. A virtual owns the
+//   instances it made and releases them when it is destroyed or replaced.
+#pragma once
+
+#include "hlxexp/api.h"
+#include "hlxexp/parameter.h"
+#include "hlxexp/type.h"
+
+class HLXEXP_API QV_ExternalBase : public QV_Containable {
+ public:
+  explicit QV_ExternalBase(QV_Containable* container);
+  QV_ExternalBase(const QV_ExternalBase& other);
+  QV_ExternalBase& operator=(const QV_ExternalBase& other);
+  ~QV_ExternalBase() override;
+
+  const char* KindName() const override { return "External"; }
+  QV_Type* ExternalLink() const;
+  void Bind(QV_Type* target) { m_link = target; }
+  virtual const char* ExternalTypeName() const;
+
+ private:
+  QV_Containable* m_container;
+  mutable QV_Type* m_link = nullptr;
+};
+
+class HLXEXP_API QV_VirtualBase : public QV_STRINGPARAMETER {
+ public:
+  explicit QV_VirtualBase(QV_Type* type);
+  QV_VirtualBase& operator=(const QV_VirtualBase& other);
+  ~QV_VirtualBase() override;
+
+  const char* KindName() const override { return "Virtual"; }
+  QV_Type* VirtualLink();
+  // Puts another instance in the slot (the slot takes one reference).
+  void Replace(QV_Type* instance);
+  virtual QV_Type* NewDefaultVirtual();
+  virtual const char* VirtualBaseType() const;
+
+ private:
+  void Drop();
+  QV_Type* m_instance;
+  bool m_owned = false;
+};

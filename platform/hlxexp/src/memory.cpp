@@ -1,0 +1,29 @@
+#include "hlxexp/memory.h"
+
+#include <cstdlib>
+
+namespace {
+long g_failAt = 0;  // calls left until the failing one; 0: never fail
+long g_live = 0;
+long g_calls = 0;
+}  // namespace
+
+void* MyAllocate(std::size_t bytes) {
+  ++g_calls;
+  if (g_failAt > 0 && --g_failAt == 0) return nullptr;
+  void* block = std::malloc(bytes == 0 ? 1 : bytes);
+  if (block != nullptr) ++g_live;
+  return block;
+}
+
+void MyFree(void* block) {
+  if (block == nullptr) return;
+  --g_live;
+  std::free(block);
+}
+
+namespace hlx {
+void FailAllocationAfter(long n) { g_failAt = n < 0 ? 0 : n; }
+long LiveAllocations() { return g_live; }
+long AllocationCalls() { return g_calls; }
+}  // namespace hlx

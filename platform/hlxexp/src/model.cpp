@@ -1,0 +1,314 @@
+#include "hlxexp/model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hlxexp/variable.h"
+
+namespace {
+int* g_rowsEnd = nullptr;
+int* g_colsEnd = nullptr;
+int g_overflows = 0;
+}  // namespace
+
+int QV_ModelType::m_stLastGroup = 0;
+
+QV_Container::QV_Container() = default;
+QV_Container::QV_Container(const QV_Container& other) : QV_Type(other) {}
+QV_Container& QV_Container::operator=(const QV_Container& other) {
+  QV_Type::operator=(other);
+  return *this;
+}
+QV_Container::~QV_Container() = default;
+
+bool QV_Container::AddPropertyToContainer(QV_Type* property) {
+  m_properties.push_back(property);
+  return true;
+}
+
+QV_Type* QV_Container::FindProperty(const char* name) {
+  for (auto it = m_properties.rbegin(); it != m_properties.rend(); ++it)
+    if (hlx_stricmp((*it)->Name(), name) == 0) return *it;
+  return nullptr;
+}
+
+std::vector<QV_Type*> QV_Container::ContainedObjects() const { return m_properties; }
+
+long QV_Container::ExecuteAssignments(int, int) { return 0; }
+
+QV_ModelType::QV_ModelType() = default;
+QV_ModelType::QV_ModelType(const QV_ModelType& other) : QV_Container(other) {}
+QV_ModelType& QV_ModelType::operator=(const QV_ModelType& other) {
+  QV_Container::operator=(other);
+  return *this;
+}
+QV_ModelType::~QV_ModelType() = default;
+
+int QV_ModelType::SetUpEquations() { return 0; }
+int QV_ModelType::JacPattern(int*&, int*&, QV_EquationType**) { return 0; }
+int QV_ModelType::Residuals(double*, int, int pos) { return pos; }
+int QV_ModelType::Jacobian(double*, int, int pos) { return pos; }
+int QV_ModelType::PortCount(bool) const { return 0; }
+QV_Type* QV_ModelType::GetPort(int&, bool) { return nullptr; }
+QV_PortType* QV_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
+QV_PortType* QV_ModelType::FindConnectionPort(const char*) { return nullptr; }
+
+void QV_ModelType::BeginSetUp() {
+  m_groups.clear();
+  m_nonZeros.clear();
+  m_branches.clear();
+  m_currentGroup = 0;
+  m_eqnCount = 0;
+  m_extraEntries = 0;
+  m_secondBranch = false;
+  m_branchStart = 0;
+}
+
+hlx::GroupRecord& QV_ModelType::Group(int group) {
+  for (auto& g : m_groups)
+    if (g.group == group) return g;
+  m_groups.push_back(hlx::GroupRecord{group, 0, 0});
+  return m_groups.back();
+}
+
+const hlx::GroupRecord* QV_ModelType::FindGroup(int group) const {
+  for (const auto& g : m_groups)
+    if (g.group == group) return &g;
+  return nullptr;
+}
+
+void QV_ModelType::SetGroupLimits(int group) {
+  m_currentGroup = group;
+  hlx::GroupRecord& g = Group(group);
+  if (!m_secondBranch) ++g.equations;
+  if (group > m_stLastGroup) m_stLastGroup = group;
+}
+
+void QV_ModelType::AddNonZero(QV_VarParam* variable) {
+  m_nonZeros.push_back(variable);
+  ++Group(m_currentGroup).entries;
+}
+
+int QV_ModelType::SetLocalEqnCount(int count) {
+  m_eqnCount = count;
+  return count;
+}
+
+void QV_ModelType::AddConditional() {
+  int here = static_cast<int>(m_nonZeros.size()) + m_extraEntries;
+  m_branches.push_back(hlx::BranchRecord{m_currentGroup, m_branchStart, here});
+  m_branchStart = here;
+  m_secondBranch = !m_secondBranch;
+}
+
+void QV_ModelType::AddGroupContribution(int group, int equations, int entries) {
+  m_currentGroup = group;
+  hlx::GroupRecord& g = Group(group);
+  g.equations += equations;
+  g.entries += entries;
+  m_extraEntries += entries;
+  if (group > m_stLastGroup) m_stLastGroup = group;
+  m_branchStart = static_cast<int>(m_nonZeros.size()) + m_extraEntries;
+}
+
+int QV_ModelType::ContainsGroup(int group) const {
+  return group == 0 || FindGroup(group) != nullptr ? 1 : 0;
+}
+
+void QV_ModelType::AddEqnsInGroup(int group, int& pos) const {
+  if (const hlx::GroupRecord* g = FindGroup(group)) pos += g->equations;
+}
+
+void QV_ModelType::AddNZsandProcsInGroup(int group, int& pos) const {
+  if (const hlx::GroupRecord* g = FindGroup(group)) pos += g->entries;
+  while (m_branchCursor < m_branches.size() && m_branches[m_branchCursor].group == group)
+    ++m_branchCursor;
+}
+
+void QV_ModelType::SetConditionalNZCount(double*, int& pos) {
+  if (m_branchCursor >= m_branches.size()) return;
+  pos = m_firstEntry + m_branches[m_branchCursor++].endEntry;
+}
+
+void QV_ModelType::AddEquation(const char* name, int& count, int group) {
+  hlx::EquationRecord e;
+  e.label = name != nullptr ? name : "";
+  e.group = group;
+  m_equations.push_back(std::move(e));
+  ++count;
+}
+
+void QV_ModelType::SetPatternBuffer(int* rowsEnd, int* colsEnd) {
+  g_rowsEnd = rowsEnd;
+  g_colsEnd = colsEnd;
+  g_overflows = 0;
+}
+int QV_ModelType::PatternOverflows() { return g_overflows; }
+
+void QV_ModelType::ResetExpressionsImpl() {
+  m_equations.clear();
+  m_condEquation = -1;
+}
+
+void QV_ModelType::AddOpImpl(int code, int eqn) {
+  hlx::ExprNode n{hlx::ExprNode::Op, code, nullptr, 0, 0.0};
+  AddTermImpl(n, eqn);
+}
+
+void QV_ModelType::AddTermImpl(const hlx::ExprNode& node, int eqn) {
+  // Between AddCondExpress and EndCondExpress every node belongs to the
+  // condition of the alternative's first equation.
+  if (m_condEquation >= 0) {
+    m_equations[static_cast<std::size_t>(m_condEquation)].condition.push_back(node);
+    return;
+  }
+  if (eqn < 0 || eqn >= static_cast<int>(m_equations.size())) return;
+  m_equations[static_cast<std::size_t>(eqn)].expr.push_back(node);
+}
+
+void QV_ModelType::AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, int eqn) {
+  hlx::ExprNode n{hlx::ExprNode::Variable, 0, v, 0, 0.0};
+  AddTermImpl(n, eqn);
+  if (m_condEquation >= 0) return;  // condition terms are not entries
+  if (rows == nullptr || cols == nullptr || rows >= g_rowsEnd || cols >= g_colsEnd) {
+    ++g_overflows;
+    return;
+  }
+  *rows++ = m_firstRow + eqn;
+  *cols++ = v != nullptr ? v->Column() : -1;
+}
+
+void QV_ModelType::AddCondExpressImpl(int start, const char* label, int) {
+  // The condition of an alternative belongs to the equation it starts at.
+  if (start < 0 || start >= static_cast<int>(m_equations.size())) return;
+  m_equations[static_cast<std::size_t>(start)].conditionLabel = label != nullptr ? label : "";
+  m_equations[static_cast<std::size_t>(start)].condition.clear();
+  m_condEquation = start;
+}
+
+void QV_ModelType::EndCondExpressImpl(int) { m_condEquation = -1; }
+
+QV_ModelExtensions::~QV_ModelExtensions() = default;
+void QV_ModelExtensions::ResetExpressions() { m_model->ResetExpressionsImpl(); }
+void QV_ModelExtensions::AddOp(EOp code, int eqn) { m_model->AddOpImpl(code, eqn); }
+void QV_ModelExtensions::AddTerm(const char*, int eqn) {
+  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Text, 0, nullptr, 0, 0.0}, eqn);
+}
+void QV_ModelExtensions::AddTerm(double value, int eqn) {
+  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Real, 0, nullptr, 0, value}, eqn);
+}
+void QV_ModelExtensions::AddTerm(int value, int eqn) {
+  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Integer, 0, nullptr, value, 0.0}, eqn);
+}
+void QV_ModelExtensions::AddTerm(QV_VarParam* variable, int*& rows, int*& cols, int eqn) {
+  m_model->AddVariableTermImpl(variable, rows, cols, eqn);
+}
+void QV_ModelExtensions::AddCondExpress(int start, const char* label, int flag) {
+  m_model->AddCondExpressImpl(start, label, flag);
+}
+void QV_ModelExtensions::EndCondExpress(int eqn) { m_model->EndCondExpressImpl(eqn); }
+
+namespace {
+// Evaluates the prefix expression starting at nodes[i]; advances i.
+double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
+  if (i >= nodes.size()) return std::nan("");
+  const hlx::ExprNode& n = nodes[i++];
+  switch (n.kind) {
+    case hlx::ExprNode::Variable: return n.variable != nullptr ? n.variable->NumericValue() : 0.0;
+    case hlx::ExprNode::Integer: return n.integer;
+    case hlx::ExprNode::Real: return n.real;
+    case hlx::ExprNode::Text: return std::nan("");
+    case hlx::ExprNode::Op: break;
+  }
+  auto list = [&](double start, auto combine) {
+    double acc = start;
+    bool first = true;
+    while (i < nodes.size() && !(nodes[i].kind == hlx::ExprNode::Op && nodes[i].code == EOp_End)) {
+      double v = EvaluateNode(nodes, i);
+      acc = first ? combine(start, v, true) : combine(acc, v, false);
+      first = false;
+    }
+    ++i;  // the closing 0
+    return acc;
+  };
+  switch (n.code) {
+    case EOp_Value: return EvaluateNode(nodes, i);
+    case EOp_Negate: return -EvaluateNode(nodes, i);
+    case EOp_Sqrt: return std::sqrt(EvaluateNode(nodes, i));
+    case EOp_Exp: return std::exp(EvaluateNode(nodes, i));
+    case EOp_Ln: return std::log(EvaluateNode(nodes, i));
+    case EOp_Abs: return std::fabs(EvaluateNode(nodes, i));
+    case EOp_Square: {
+      double a = EvaluateNode(nodes, i);
+      return a * a;
+    }
+    case EOp_Sum: return list(0.0, [](double acc, double v, bool) { return acc + v; });
+    case EOp_Product: return list(1.0, [](double acc, double v, bool) { return acc * v; });
+    case EOp_MaxList:
+      return list(0.0, [](double acc, double v, bool first) { return first || v > acc ? v : acc; });
+    default: break;
+  }
+  double a = EvaluateNode(nodes, i);
+  double b = EvaluateNode(nodes, i);
+  switch (n.code) {
+    case EOp_Plus: return a + b;
+    case EOp_Minus: return a - b;
+    case EOp_Times: return a * b;
+    case EOp_Divide: return a / b;
+    case EOp_Power: return std::pow(a, b);
+    case EOp_Max: return b <= a ? a : b;
+    case EOp_GreaterEqual: return a >= b ? 1.0 : 0.0;
+    case EOp_Less: return a < b ? 1.0 : 0.0;
+    default: return std::nan("");
+  }
+}
+}  // namespace
+
+double QV_ModelExtensions::Evaluate(int eqn) const {
+  const auto& eqns = m_model->Equations();
+  if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
+  std::size_t i = 0;
+  return EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i);
+}
+
+QV_ModelDiscontinuity::~QV_ModelDiscontinuity() = default;
+QV_ModelExtensions2::~QV_ModelExtensions2() = default;
+
+QV_ModelTypeEx::QV_ModelTypeEx() : QV_ModelType(), QV_ModelExtensions(this) {}
+QV_ModelTypeEx::QV_ModelTypeEx(const QV_ModelTypeEx& other)
+    : QV_ModelType(other), QV_ModelExtensions(this), QV_ModelDiscontinuity(other) {}
+QV_ModelTypeEx& QV_ModelTypeEx::operator=(const QV_ModelTypeEx& other) {
+  QV_ModelType::operator=(other);
+  return *this;
+}
+QV_ModelTypeEx::~QV_ModelTypeEx() = default;
+QV_ModelTypeEx2::~QV_ModelTypeEx2() = default;
+
+QV_PortType::QV_PortType() = default;
+QV_PortType::QV_PortType(const QV_PortType& other) : QV_ModelType(other) {}
+QV_PortType& QV_PortType::operator=(const QV_PortType& other) {
+  QV_ModelType::operator=(other);
+  return *this;
+}
+QV_PortType::~QV_PortType() = default;
+void QV_PortType::Connect() { m_connected = true; }
+void QV_PortType::Disconnect() { m_connected = false; }
+int QV_PortType::PortCount(bool) const { return 1; }
+QV_Type* QV_PortType::GetPort(int& index, bool) { return index-- == 0 ? this : nullptr; }
+
+QV_PortTypeEx::QV_PortTypeEx() : QV_PortType(), QV_ModelExtensions(this) {}
+QV_PortTypeEx::QV_PortTypeEx(const QV_PortTypeEx& other) : QV_PortType(other), QV_ModelExtensions(this) {}
+QV_PortTypeEx& QV_PortTypeEx::operator=(const QV_PortTypeEx& other) {
+  QV_PortType::operator=(other);
+  return *this;
+}
+QV_PortTypeEx::~QV_PortTypeEx() = default;
+
+QV_StructureTypeEx::QV_StructureTypeEx() : QV_StructureType(), QV_ModelExtensions(this) {}
+QV_StructureTypeEx::QV_StructureTypeEx(const QV_StructureTypeEx& other)
+    : QV_StructureType(other), QV_ModelExtensions(this), QV_ModelDiscontinuity(other) {}
+QV_StructureTypeEx& QV_StructureTypeEx::operator=(const QV_StructureTypeEx& other) {
+  QV_StructureType::operator=(other);
+  return *this;
+}
+QV_StructureTypeEx::~QV_StructureTypeEx() = default;

@@ -1,0 +1,417 @@
+#include "hlxexp/session.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "hlxexp/parameter.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <elf.h>
+#endif
+
+namespace hlx {
+
+// ---------------------------------------------------------------- Library
+
+Library::~Library() {
+#if defined(_WIN32)
+  if (m_handle != nullptr) FreeLibrary(static_cast<HMODULE>(m_handle));
+#else
+  if (m_handle != nullptr) dlclose(m_handle);
+#endif
+}
+
+bool Library::Open(const std::string& path) {
+  m_path = path;
+#if defined(_WIN32)
+  m_handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+  if (m_handle == nullptr) m_error = "cannot load " + path;
+#else
+  m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (m_handle == nullptr) m_error = dlerror();
+#endif
+  return m_handle != nullptr;
+}
+
+void* Library::Symbol(const std::string& name) const {
+  if (m_handle == nullptr) return nullptr;
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name.c_str()));
+#else
+  return dlsym(m_handle, name.c_str());
+#endif
+}
+
+int Library::Initialize(DLLInitializationData* record) {
+  using Init = int (*)(DLLInitializationData*);
+  auto init = reinterpret_cast<Init>(Symbol("KHInitialize"));
+  return init != nullptr ? init(record) : -1;
+}
+
+std::vector<std::string> Library::OfferedTypes() const {
+  std::vector<std::string> types;
+  static const std::string suffix = "Factory";
+  for (const std::string& name : ExportedSymbols(m_path, nullptr)) {
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      types.push_back(name.substr(0, name.size() - suffix.size()));
+  }
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  return types;
+}
+
+QV_ModelType* Library::Create(const std::string& type) const {
+  using Factory = QV_ModelType* (*)();
+  auto factory = reinterpret_cast<Factory>(Symbol(type + "Factory"));
+  return factory != nullptr ? factory() : nullptr;
+}
+
+#if defined(_WIN32)
+std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
+  std::vector<std::string> names;
+  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  if (module == nullptr) {
+    if (error != nullptr) *error = "cannot load " + path;
+    return names;
+  }
+  auto* base = reinterpret_cast<const unsigned char*>(module);
+  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (dir.VirtualAddress != 0) {
+    auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+      names.emplace_back(reinterpret_cast<const char*>(base + nameRvas[i]));
+  }
+  FreeLibrary(module);
+  return names;
+}
+#else
+std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
+  std::vector<std::string> names;
+  auto fail = [&](const char* why) {
+    if (error != nullptr) *error = path + ": " + why;
+    return std::vector<std::string>();
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
+      file[EI_CLASS] != ELFCLASS64)
+    return fail("not a 64-bit ELF file");
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, file.data(), sizeof eh);
+  if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) ||
+      eh.e_shoff + static_cast<std::uint64_t>(eh.e_shnum) * sizeof(Elf64_Shdr) > file.size())
+    return fail("bad section table");
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr sh;
+    std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof(Elf64_Shdr), sizeof sh);
+    return sh;
+  };
+  for (std::size_t i = 0; i < eh.e_shnum; ++i) {
+    Elf64_Shdr sym = section(i);
+    if (sym.sh_type != SHT_DYNSYM || sym.sh_link >= eh.e_shnum) continue;
+    Elf64_Shdr str = section(sym.sh_link);
+    if (sym.sh_offset + sym.sh_size > file.size() || str.sh_offset + str.sh_size > file.size())
+      return fail("bad symbol table");
+    for (std::size_t k = 0; k + 1 <= sym.sh_size / sizeof(Elf64_Sym); ++k) {
+      Elf64_Sym s;
+      std::memcpy(&s, file.data() + sym.sh_offset + k * sizeof(Elf64_Sym), sizeof s);
+      if (s.st_shndx == SHN_UNDEF || s.st_name >= str.sh_size) continue;
+      int bind = ELF64_ST_BIND(s.st_info);
+      if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
+      const char* name = file.data() + str.sh_offset + s.st_name;
+      names.emplace_back(name, strnlen(name, str.sh_size - s.st_name));
+    }
+  }
+  return names;
+}
+#endif
+
+int ConsolePrintHandler::PrintLine(const char* line) {
+  std::printf("%s\n", line);
+  return 0;
+}
+int ConsolePrintHandler::EndMessage(int) {
+  std::fflush(stdout);
+  return 0;
+}
+
+// ---------------------------------------------------------------- Problem
+
+Problem::Problem(QV_ModelType* top) : m_top(top) {
+  if (m_top != nullptr) m_top->AddRef();
+}
+
+Problem::~Problem() {
+  if (m_top != nullptr) m_top->Release();
+}
+
+namespace {
+void Walk(QV_Containable* object, std::vector<QV_ModelType*>& models, std::vector<QV_VarParam*>& columns) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* v = dynamic_cast<QV_VarParam*>(child)) columns.push_back(v);
+    if (auto* m = dynamic_cast<QV_ModelType*>(child)) models.push_back(m);
+    Walk(child, models, columns);
+  }
+}
+}  // namespace
+
+void Problem::Collect() {
+  m_models.clear();
+  m_columns.clear();
+  if (m_top == nullptr) return;
+  m_models.push_back(m_top);
+  Walk(m_top, m_models, m_columns);
+}
+
+std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* top) {
+  std::string path;
+  for (const QV_Containable* o = object; o != nullptr && o != top; o = o->Owner())
+    path = path.empty() ? std::string(o->Name()) : std::string(o->Name()) + "." + path;
+  return path;
+}
+
+int Problem::Build() {
+  m_error.clear();
+  if (m_top == nullptr) {
+    m_error = "no model";
+    return -1;
+  }
+  auto dims = [this] {
+    std::set<QV_ModelType*> done;
+    for (bool grew = true; grew;) {
+      grew = false;
+      Collect();
+      for (QV_ModelType* m : std::vector<QV_ModelType*>(m_models)) {
+        if (!done.insert(m).second) continue;
+        m->SetDims();
+        grew = true;
+      }
+    }
+  };
+  dims();
+  ++m_context;
+  for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
+    long r = (*it)->ExecuteAssignments(100, m_context);
+    if (r < 0) {
+      m_error = "ExecuteAssignments of " + PathOf(*it, m_top) + " failed with " + std::to_string(r);
+      return static_cast<int>(r);
+    }
+  }
+  dims();
+  for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
+  int r = SetUp();
+  if (r == 0) m_dirty = false;
+  return r;
+}
+
+int Problem::SetUp() {
+  QV_ModelType::m_stLastGroup = 0;
+  m_rows = 0;
+  int entries = 0;
+  std::vector<int> counts;
+  for (QV_ModelType* m : m_models) {
+    m->BeginSetUp();
+    m->SetFirstRow(m_rows);
+    m->SetFirstEntry(entries);
+    int n = m->SetUpEquations();
+    std::string name = m == m_top ? std::string("the top model") : PathOf(m, m_top);
+    if (n < 0) {
+      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n);
+      return n;
+    }
+    int grouped = 0, modelEntries = 0;
+    for (const GroupRecord& g : m->Groups()) {
+      grouped += g.equations;
+      modelEntries += g.entries;
+    }
+    if (grouped != n || m->EquationCount() != n) {
+      m_error = "SetUpEquations of " + name + " counted " + std::to_string(n) + " equations but opened " +
+                std::to_string(grouped);
+      return -1;
+    }
+    counts.push_back(modelEntries);
+    m_rows += n;
+    entries += modelEntries;
+  }
+  std::vector<int> rows(static_cast<std::size_t>(entries)), cols(static_cast<std::size_t>(entries));
+  QV_ModelType::SetPatternBuffer(rows.data() + entries, cols.data() + entries);
+  int* rp = rows.data();
+  int* cp = cols.data();
+  m_rowInfo.clear();
+  for (std::size_t i = 0; i < m_models.size(); ++i) {
+    QV_ModelType* m = m_models[i];
+    int* start = rp;
+    int n = m->JacPattern(rp, cp, nullptr);
+    std::string name = m == m_top ? std::string("the top model") : PathOf(m, m_top);
+    if (QV_ModelType::PatternOverflows() > 0 || rp - start != counts[i]) {
+      m_error = "JacPattern of " + name + " described " +
+                std::to_string(rp - start + QV_ModelType::PatternOverflows()) + " entries, SetUpEquations " +
+                std::to_string(counts[i]);
+      return -1;
+    }
+    if (n != m->EquationCount() || static_cast<int>(m->Equations().size()) != n) {
+      m_error = "JacPattern of " + name + " registered " + std::to_string(m->Equations().size()) +
+                " equations, SetUpEquations " + std::to_string(m->EquationCount());
+      return -1;
+    }
+    for (std::size_t k = 0; k < m->Equations().size(); ++k)
+      m_rowInfo.push_back(RowInfo{m, static_cast<int>(k), m->Equations()[k].label, m->Equations()[k].group});
+  }
+  m_pattern.clear();
+  for (int k = 0; k < entries; ++k)
+    m_pattern.push_back(PatternEntry{rows[static_cast<std::size_t>(k)], cols[static_cast<std::size_t>(k)]});
+  QV_ModelType::SetPatternBuffer(nullptr, nullptr);
+  return 0;
+}
+
+bool Problem::Residuals(std::vector<double>& r, int group) {
+  if (m_dirty && Build() != 0) return false;
+  r.assign(static_cast<std::size_t>(m_rows), 0.0);
+  for (QV_ModelType* m : m_models) {
+    int p = m->Residuals(r.data(), group, m->FirstRow());
+    if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
+      m_error = "Residuals of " + PathOf(m, m_top) + " returned " + std::to_string(p);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Problem::Jacobian(std::vector<double>& values, int group) {
+  if (m_dirty && Build() != 0) return false;
+  values.assign(m_pattern.size(), 0.0);
+  for (std::size_t i = 0; i < m_models.size(); ++i) {
+    QV_ModelType* m = m_models[i];
+    int end = i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(m_pattern.size());
+    m->BeginEvaluation();
+    int p = m->Jacobian(values.data(), group, m->FirstEntry());
+    if (p < 0 || p != end) {
+      m_error = "Jacobian of " + PathOf(m, m_top) + " returned " + std::to_string(p);
+      return false;
+    }
+  }
+  return true;
+}
+
+double Problem::EvaluateRow(int row) const {
+  const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
+  auto* ext = dynamic_cast<QV_ModelExtensions*>(info.model);
+  return ext != nullptr ? ext->Evaluate(info.index) : 0.0;
+}
+
+QV_Type* Problem::Find(const std::string& path) const {
+  QV_Containable* at = m_top;
+  std::size_t start = 0;
+  while (at != nullptr && start <= path.size()) {
+    std::size_t dot = path.find('.', start);
+    std::string segment = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::size_t paren = segment.find('(');
+    QV_Type* next = nullptr;
+    if (paren != std::string::npos && segment.back() == ')') {
+      QV_Type* array = at->FindProperty(segment.substr(0, paren).c_str());
+      std::string key = segment.substr(paren + 1, segment.size() - paren - 2);
+      next = array != nullptr ? array->FindProperty(key.c_str()) : nullptr;
+    } else {
+      next = at->FindProperty(segment.c_str());
+    }
+    if (dot == std::string::npos) return next;
+    at = next;
+    start = dot + 1;
+  }
+  return nullptr;
+}
+
+namespace {
+bool ParseReal(const std::string& text, double* out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  *out = std::strtod(text.c_str(), &end);
+  return end != nullptr && *end == '\0' && errno != ERANGE;
+}
+bool ParseInt(const std::string& text, int* out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0' || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+}  // namespace
+
+bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  static const std::string specSuffix = ".SPEC";
+  bool spec = path.size() > specSuffix.size() &&
+              hlx_stricmp(path.substr(path.size() - specSuffix.size()).c_str(), specSuffix.c_str()) == 0;
+  QV_Type* target = Find(spec ? path.substr(0, path.size() - specSuffix.size()) : path);
+  if (target == nullptr) return fail("no property " + path);
+  XJValue value;
+  QV_VarParamProp* into = target;
+  bool structural = true;
+  if (spec) {
+    auto* v = dynamic_cast<QV_Variable*>(target);
+    if (v == nullptr) return fail(path + ": only a variable has a specification");
+    int code = 0;
+    for (int c : {QV_SPECFREE, QV_SPECINITIAL, QV_SPECFIXED, QV_SPECRATEINITIAL})
+      if (hlx_stricmp(text.c_str(), QV_SpecName(c)) == 0) code = c;
+    if (code == 0) return fail(path + ": not a specification: " + text + " (Free, Fixed, Initial, RateInitial)");
+    value = XJValue(static_cast<QV_SpecType>(code));
+    into = &v->SPEC();
+  } else if (dynamic_cast<QV_REALVARIABLE*>(target) != nullptr ||
+             dynamic_cast<QV_REALPARAMETER*>(target) != nullptr) {
+    double d = 0;
+    if (!ParseReal(text, &d)) return fail(path + ": not a number: " + text);
+    value = XJValue(d);
+    structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
+  } else if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr) {
+    int i = 0;
+    if (!ParseInt(text, &i)) return fail(path + ": not an integer: " + text);
+    value = XJValue(i);
+  } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
+    if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")
+      value = XJValue(true);
+    else if (hlx_stricmp(text.c_str(), "false") == 0 || text == "0")
+      value = XJValue(false);
+    else
+      return fail(path + ": not a logical value: " + text + " (true or false)");
+  } else if (dynamic_cast<QV_STRINGPARAMETER*>(target) != nullptr) {
+    value = XJValue(text.c_str());
+  } else {
+    return fail(path + ": a " + target->KindName() + " takes no value");
+  }
+  QV_Value user = QV_Value::User(value);
+  if (into->Assign(&user) != QV_ASSIGNED) return fail(path + ": value rejected: " + text);
+  if (structural) m_dirty = true;
+  return true;
+}
+
+bool Problem::ConnectPort(const std::string& path, std::string* error) {
+  auto* port = dynamic_cast<QV_PortType*>(Find(path));
+  if (port == nullptr) {
+    if (error != nullptr) *error = "no port " + path;
+    return false;
+  }
+  port->Connect();
+  m_dirty = true;
+  return true;
+}
+
+}  // namespace hlx

@@ -1,0 +1,86 @@
+#include "hlxexp/type.h"
+
+#include <cctype>
+
+#include "hlxexp/value.h"
+
+int hlx_stricmp(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    int ca = std::tolower(static_cast<unsigned char>(*a));
+    int cb = std::tolower(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+long IUnknown::QueryInterface(const char*, void** out) {
+  if (out != nullptr) *out = nullptr;
+  return -1;
+}
+unsigned long IUnknown::AddRef() { return ++m_refs; }
+unsigned long IUnknown::Release() {
+  if (m_refs == 0) return 0;
+  if (--m_refs == 0) {
+    delete this;
+    return 0;
+  }
+  return m_refs;
+}
+IUnknown::~IUnknown() = default;
+
+QV_Containable::QV_Containable() = default;
+// A copy is a new object: it is no one's property until registered.
+QV_Containable::QV_Containable(const QV_Containable&) : QV_Update() {}
+QV_Containable& QV_Containable::operator=(const QV_Containable&) { return *this; }
+QV_Containable::~QV_Containable() = default;
+
+std::string QV_Containable::Path() const {
+  if (m_owner == nullptr || !m_registered) return std::string();
+  std::string up = m_owner->Path();
+  return up.empty() ? m_name : up + "." + m_name;
+}
+
+bool QV_Containable::AddPropertyToContainer(QV_Type*) { return false; }
+QV_Type* QV_Containable::FindProperty(const char*) { return nullptr; }
+std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }
+
+QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
+  if (value == nullptr) return QV_ASSIGNREJECTED;
+  if (!value->IsUser() && m_userAssigned) return QV_ASSIGNIGNORED;
+  QV_AssignStatus status = ApplyValue(*value);
+  if (status != QV_ASSIGNED) return status;
+  m_userAssigned = value->IsUser();
+  m_statement = value->Statement();
+  m_context = value->Context();
+  m_level = value->Level();
+  ++m_assignments;
+  return status;
+}
+
+QV_AssignStatus QV_VarParamProp::ApplyValue(const QV_Value&) { return QV_ASSIGNREJECTED; }
+
+QV_Type::QV_Type() = default;
+QV_Type::QV_Type(const QV_Type& other) : QV_VarParamProp(other) {}
+QV_Type& QV_Type::operator=(const QV_Type& other) {
+  QV_VarParamProp::operator=(other);
+  return *this;
+}
+QV_Type::~QV_Type() = default;
+
+QV_Type* QV_Type::AddProperty(QV_Containable* owner, const char* name, const char* description,
+                              QV_Direction direction, bool) {
+  m_owner = owner;
+  m_name = name != nullptr ? name : "";
+  m_description = description != nullptr ? description : "";
+  m_direction = direction;
+  m_registered = true;
+  if (owner != nullptr) owner->AddPropertyToContainer(this);
+  return this;
+}
+
+const char* QV_Type::QV_DefaultDESCRIPTION() const { return ""; }
+bool QV_Type::ContainerDerivesFrom(const char*) { return false; }
+void QV_Type::SetDims() {}
+void QV_Type::HostPortType(QV_HostPortType code) {
+  m_hostPortType = code;
+  ++m_hostPortTypeCalls;
+}

@@ -1,0 +1,82 @@
+#include "hlxexp/variable.h"
+
+#include <cstdio>
+
+QV_VarParam::QV_VarParam() = default;
+QV_VarParam::QV_VarParam(const QV_VarParam& other) : QV_Type(other) {}
+QV_VarParam& QV_VarParam::operator=(const QV_VarParam& other) {
+  QV_Type::operator=(other);
+  return *this;
+}
+QV_VarParam::~QV_VarParam() = default;
+int QV_VarParam::QV_PQRow() const { return 0; }
+int QV_VarParam::QV_PQCol() const { return 0; }
+
+QV_AssignStatus QV_KORVOSpecVarParamProp::ApplyValue(const QV_Value& value) {
+  const XJValue& v = value.Value();
+  if (v.ValueType() == XJValue::kSpec || v.ValueType() == XJValue::kInteger) {
+    m_spec = v.Integer();
+    return QV_ASSIGNED;
+  }
+  return QV_ASSIGNREJECTED;
+}
+
+QV_Variable::QV_Variable(bool) {}
+QV_Variable::QV_Variable(const QV_Variable& other) : QV_VarParam(other), m_spec() {
+  m_spec.SetSpec(other.m_spec.Spec());
+}
+QV_Variable& QV_Variable::operator=(const QV_Variable& other) {
+  QV_VarParam::operator=(other);
+  m_spec.SetSpec(other.m_spec.Spec());
+  return *this;
+}
+QV_Variable::~QV_Variable() = default;
+
+void QV_Variable::InitializeSystemAttributes() {
+  ReadDefaults();
+  if (const QV_Value* spec = QV_DefaultSPEC()) m_spec.SetSpec(spec->Value().Integer());
+  ++m_initializations;
+}
+
+const QV_Value* QV_Variable::QV_DefaultSPEC() const { return nullptr; }
+
+QV_REALVARIABLE::QV_REALVARIABLE(bool constructNow) : QV_Variable(false) {
+  (void)constructNow;
+}
+QV_REALVARIABLE::QV_REALVARIABLE(const QV_REALVARIABLE& other) = default;
+QV_REALVARIABLE& QV_REALVARIABLE::operator=(const QV_REALVARIABLE& other) = default;
+QV_REALVARIABLE::~QV_REALVARIABLE() = default;
+
+const char* QV_REALVARIABLE::QV_ContainerId() { return "Variable REALVARIABLE\tV7.0"; }
+const char* QV_REALVARIABLE::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
+
+std::string QV_REALVARIABLE::ValueText() const {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", m_value);
+  return buffer;
+}
+
+const QV_Value* QV_REALVARIABLE::QV_DefaultVALUE() const { return nullptr; }
+const QV_Value* QV_REALVARIABLE::QV_DefaultLOWER() const { return nullptr; }
+const QV_Value* QV_REALVARIABLE::QV_DefaultPHYSICALQUANTITY() const { return nullptr; }
+const QV_Value* QV_REALVARIABLE::QV_DefaultBASEUOMNAME() const { return nullptr; }
+const QV_Value* QV_REALVARIABLE::QV_DefaultSCALE() const { return nullptr; }
+const QV_Value* QV_REALVARIABLE::QV_DefaultUPPER() const { return nullptr; }
+
+void QV_REALVARIABLE::ReadDefaults() {
+  if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();
+  if (const QV_Value* v = QV_DefaultLOWER()) m_lower = v->Real();
+  if (const QV_Value* v = QV_DefaultUPPER()) m_upper = v->Real();
+  if (const QV_Value* v = QV_DefaultSCALE()) m_scale = v->Real();
+  if (const QV_Value* v = QV_DefaultPHYSICALQUANTITY()) m_quantity = v->String();
+  if (const QV_Value* v = QV_DefaultBASEUOMNAME()) m_unit = v->String();
+}
+
+QV_AssignStatus QV_REALVARIABLE::ApplyValue(const QV_Value& value) {
+  const XJValue& v = value.Value();
+  if (v.ValueType() == XJValue::kInteger || v.ValueType() == XJValue::kReal) {
+    m_value = v.Real();
+    return QV_ASSIGNED;
+  }
+  return QV_ASSIGNREJECTED;
+}

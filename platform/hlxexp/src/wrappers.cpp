@@ -1,0 +1,73 @@
+#include "hlxexp/wrappers.h"
+
+#include "hlxexp/variable.h"
+
+QV_ExternalBase::QV_ExternalBase(QV_Containable* container) : m_container(container) {}
+QV_ExternalBase::QV_ExternalBase(const QV_ExternalBase& other)
+    : QV_Containable(other), m_container(other.m_container), m_link(other.m_link) {}
+QV_ExternalBase& QV_ExternalBase::operator=(const QV_ExternalBase& other) {
+  QV_Containable::operator=(other);
+  m_link = other.m_link;
+  return *this;
+}
+QV_ExternalBase::~QV_ExternalBase() = default;
+
+const char* QV_ExternalBase::ExternalTypeName() const { return ""; }
+
+namespace {
+const char* IdentityOf(QV_Type* t) {
+  if (dynamic_cast<QV_REALVARIABLE*>(t) != nullptr) return QV_REALVARIABLE::QV_ContainerId();
+  return t->QV_DefaultDESCRIPTION();
+}
+}  // namespace
+
+QV_Type* QV_ExternalBase::ExternalLink() const {
+  if (m_link != nullptr || !IsRegistered()) return m_link;
+  const char* wanted = ExternalTypeName();
+  for (QV_Containable* up = m_container != nullptr ? m_container : Owner(); up != nullptr;
+       up = up->Owner()) {
+    QV_Type* candidate = up->FindProperty(Name());
+    if (candidate != nullptr && static_cast<const void*>(candidate) != static_cast<const void*>(this) &&
+        hlx_stricmp(IdentityOf(candidate), wanted) == 0) {
+      m_link = candidate;
+      break;
+    }
+  }
+  return m_link;
+}
+
+QV_VirtualBase::QV_VirtualBase(QV_Type* type) : QV_STRINGPARAMETER(false), m_instance(type) {}
+QV_VirtualBase& QV_VirtualBase::operator=(const QV_VirtualBase& other) {
+  QV_STRINGPARAMETER::operator=(other);
+  return *this;
+}
+QV_VirtualBase::~QV_VirtualBase() { Drop(); }
+
+void QV_VirtualBase::Drop() {
+  if (m_instance != nullptr && m_owned) m_instance->Release();
+  m_instance = nullptr;
+  m_owned = false;
+}
+
+QV_Type* QV_VirtualBase::VirtualLink() {
+  if (m_instance == nullptr) {
+    m_instance = NewDefaultVirtual();
+    if (m_instance != nullptr) {
+      m_instance->AddRef();
+      m_owned = true;
+    }
+  }
+  return m_instance;
+}
+
+void QV_VirtualBase::Replace(QV_Type* instance) {
+  Drop();
+  m_instance = instance;
+  if (instance != nullptr) {
+    instance->AddRef();
+    m_owned = true;
+  }
+}
+
+QV_Type* QV_VirtualBase::NewDefaultVirtual() { return nullptr; }
+const char* QV_VirtualBase::VirtualBaseType() const { return ""; }

@@ -1,0 +1,180 @@
+#include "support/model_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+
+namespace brindle::testing {
+namespace {
+
+constexpr double kUnwritten = -7.654321e300;
+
+bool Close(double a, double b, double tolerance) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+std::string NameOf(hlx::Problem& problem, const QV_ModelType* model) {
+  return model == problem.Top() ? std::string("top") : hlx::Problem::PathOf(model, problem.Top());
+}
+
+int EntriesOf(const QV_ModelType& model) {
+  int entries = 0;
+  for (const auto& g : model.Groups()) entries += g.entries;
+  return entries;
+}
+
+// Evaluates one model for one group into a buffer of sentinels; answers the
+// returned position and the positions written.
+struct Written {
+  int returned;
+  std::map<int, double> values;
+};
+Written Evaluate(QV_ModelType& model, bool jacobian, int group, int size) {
+  std::vector<double> buffer(static_cast<std::size_t>(size), kUnwritten);
+  model.BeginEvaluation();
+  int first = jacobian ? model.FirstEntry() : model.FirstRow();
+  Written w;
+  w.returned = jacobian ? model.Jacobian(buffer.data(), group, first) : model.Residuals(buffer.data(), group, first);
+  for (int i = 0; i < size; ++i)
+    if (buffer[static_cast<std::size_t>(i)] != kUnwritten) w.values[i] = buffer[static_cast<std::size_t>(i)];
+  return w;
+}
+
+void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
+  SCOPED_TRACE("model " + NameOf(problem, &model));
+  const int rows = problem.EquationCount();
+  const int entries = problem.NonZeroCount();
+  const int ownEntries = EntriesOf(model);
+  int grouped = 0;
+  for (const auto& g : model.Groups()) grouped += g.equations;
+  EXPECT_EQ(grouped, model.EquationCount()) << "equations opened in groups";
+  EXPECT_EQ(static_cast<int>(model.Equations().size()), model.EquationCount()) << "equations described";
+  EXPECT_EQ(static_cast<int>(model.NonZeros().size()), ownEntries) << "AddNonZero calls";
+
+  int described = 0;
+  for (const auto& e : problem.Pattern())
+    if (e.row >= model.FirstRow() && e.row < model.FirstRow() + model.EquationCount()) ++described;
+  EXPECT_EQ(described, ownEntries) << "pattern entries";
+
+  Written r = Evaluate(model, false, 0, rows);
+  EXPECT_EQ(r.returned, model.FirstRow() + model.EquationCount());
+  EXPECT_EQ(static_cast<int>(r.values.size()), model.EquationCount()) << "residuals written";
+  for (const auto& [pos, v] : r.values) {
+    EXPECT_GE(pos, model.FirstRow());
+    EXPECT_LT(pos, model.FirstRow() + model.EquationCount());
+  }
+  Written j = Evaluate(model, true, 0, entries);
+  EXPECT_EQ(j.returned, model.FirstEntry() + ownEntries);
+  bool alternatives = !model.Branches().empty();
+  if (!alternatives) {
+    EXPECT_EQ(static_cast<int>(j.values.size()), ownEntries) << "Jacobian values written";
+  }
+
+  // One group at a time: the group's own entries, at their places in the
+  // full evaluation, and the same position returned.
+  for (const auto& g : model.Groups()) {
+    SCOPED_TRACE("group " + std::to_string(g.group));
+    Written rg = Evaluate(model, false, g.group, rows);
+    EXPECT_EQ(rg.returned, r.returned);
+    EXPECT_EQ(static_cast<int>(rg.values.size()), g.equations);
+    for (const auto& [pos, v] : rg.values) {
+      ASSERT_TRUE(r.values.count(pos)) << "row " << pos << " not written by the full evaluation";
+      EXPECT_TRUE(Close(v, r.values[pos], 0.0)) << "row " << pos;
+    }
+    Written jg = Evaluate(model, true, g.group, entries);
+    EXPECT_EQ(jg.returned, j.returned);
+    if (!alternatives) {
+      EXPECT_EQ(static_cast<int>(jg.values.size()), g.entries);
+    }
+    for (const auto& [pos, v] : jg.values) {
+      ASSERT_TRUE(j.values.count(pos)) << "entry " << pos << " not written by the full evaluation";
+      EXPECT_TRUE(Close(v, j.values[pos], 0.0)) << "entry " << pos;
+    }
+  }
+  // A group of no model: nothing written, the position past the model.
+  int foreign = QV_ModelType::m_stLastGroup + 1000;
+  Written rf = Evaluate(model, false, foreign, rows);
+  EXPECT_TRUE(rf.values.empty());
+  EXPECT_EQ(rf.returned, r.returned);
+}
+
+void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
+  std::vector<double> r, j, up, down;
+  ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
+  ASSERT_TRUE(problem.Jacobian(j)) << problem.Error();
+  const auto& columns = problem.Columns();
+  // Analytic: entries of one (row, column) summed over the occurrences.
+  std::map<std::pair<int, int>, double> analytic;
+  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
+    analytic[{problem.Pattern()[k].row, problem.Pattern()[k].column}] += j[k];
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(columns[c]);
+    if (v == nullptr) continue;
+    double x = v->fv();
+    double h = options.step * std::max(1.0, std::fabs(x));
+    v->SetValue(x + h);
+    ASSERT_TRUE(problem.Residuals(up));
+    v->SetValue(x - h);
+    ASSERT_TRUE(problem.Residuals(down));
+    v->SetValue(x);
+    for (int row = 0; row < problem.EquationCount(); ++row) {
+      double numeric = (up[static_cast<std::size_t>(row)] - down[static_cast<std::size_t>(row)]) / (2 * h);
+      auto it = analytic.find({row, static_cast<int>(c)});
+      double value = it == analytic.end() ? 0.0 : it->second;
+      EXPECT_TRUE(Close(value, numeric, options.tolerance * 10))
+          << "d(row " << row << " " << problem.Rows()[static_cast<std::size_t>(row)].label << ")/d("
+          << hlx::Problem::PathOf(v, problem.Top()) << "): analytic " << value << ", numeric " << numeric;
+    }
+  }
+  for (int row = 0; row < problem.EquationCount(); ++row)
+    EXPECT_TRUE(Close(problem.EvaluateRow(row), r[static_cast<std::size_t>(row)], options.tolerance))
+        << "prefix expression of row " << row << " gives " << problem.EvaluateRow(row) << ", residual "
+        << r[static_cast<std::size_t>(row)];
+}
+
+}  // namespace
+
+std::vector<double> VariableValues(hlx::Problem& problem) {
+  std::vector<double> values;
+  for (QV_VarParam* c : problem.Columns())
+    if (auto* v = dynamic_cast<QV_REALVARIABLE*>(c)) values.push_back(v->fv());
+  return values;
+}
+
+void SetVariableValues(hlx::Problem& problem, const std::vector<double>& values) {
+  std::size_t i = 0;
+  for (QV_VarParam* c : problem.Columns())
+    if (auto* v = dynamic_cast<QV_REALVARIABLE*>(c)) v->SetValue(values.at(i++));
+}
+
+void ExpectLocalCounts(const QV_ModelType& model, int localEquations, int localEntries) {
+  EXPECT_EQ(localEquations, model.EquationCount()) << "m_LocalEqnCount";
+  EXPECT_EQ(localEntries, EntriesOf(model)) << "m_LocalNZCount";
+}
+
+void CheckEquations(hlx::Problem& problem, const CheckOptions& options) {
+  if (problem.NeedsBuild()) {
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  }
+  for (QV_ModelType* model : problem.Models()) CheckCounts(problem, *model);
+  const std::vector<double> saved = VariableValues(problem);
+  std::mt19937 random(options.seed);
+  std::uniform_real_distribution<double> spread(-options.spread, options.spread);
+  for (int point = 0; point <= options.points; ++point) {
+    SCOPED_TRACE("point " + std::to_string(point));
+    if (point > 0) {
+      std::vector<double> values = saved;
+      for (double& v : values) v = v * (1 + spread(random)) + spread(random);
+      SetVariableValues(problem, values);
+    }
+    CheckDerivatives(problem, options);
+  }
+  SetVariableValues(problem, saved);
+}
+
+}  // namespace brindle::testing

@@ -1,0 +1,45 @@
+// Checks every model type with equations goes through: counts agree
+// between the passes, one group evaluates like the same group of a full
+// evaluation, the analytic Jacobian matches central finite differences of
+// the residuals, and each recorded prefix expression evaluates to its
+// residual.
+#pragma once
+
+#include <functional>
+
+#include "hlxexp/session.h"
+
+namespace brindle::testing {
+
+struct CheckOptions {
+  int points = 3;             // evaluation points besides the current values
+  double spread = 0.2;        // relative spread of the points around the values
+  double step = 1e-6;         // relative finite-difference step
+  double tolerance = 1e-6;    // relative tolerance of the comparisons
+  unsigned seed = 12345;
+};
+
+// Builds the problem if needed and runs every check on all its models,
+// reporting failures through the test framework. The variable values are
+// restored afterwards.
+void CheckEquations(hlx::Problem& problem, const CheckOptions& options = {});
+
+// The per-class counts of a generated type's own level agree with what the
+// host recorded for the instance (for a type directly on a generic base).
+template <class T>
+void CheckLocalCounts(T& model, hlx::Problem& problem);
+
+// Values of the real variables below the top object, in column order.
+std::vector<double> VariableValues(hlx::Problem& problem);
+void SetVariableValues(hlx::Problem& problem, const std::vector<double>& values);
+
+// Counts the local equations and entries of model as the host recorded them.
+void ExpectLocalCounts(const QV_ModelType& model, int localEquations, int localEntries);
+
+template <class T>
+void CheckLocalCounts(T& model, hlx::Problem& problem) {
+  if (problem.NeedsBuild()) problem.Build();
+  ExpectLocalCounts(model, model.m_LocalEqnCount, model.m_LocalNZCount);
+}
+
+}  // namespace brindle::testing
