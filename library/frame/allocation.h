@@ -3,12 +3,24 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 namespace brindle {
 void* AllocateObject(std::size_t bytes);
 void* AllocateArray(std::size_t bytes);
 void FreeObject(void* block);
 void FreeArray(void* block);
+
+// A new T from the class's allocation operators, built now: with the
+// construct-now flag set where T takes one, else with its default
+// constructor. Null when memory is short (nothing is built).
+template <class T>
+T* NewInstance() {
+  if constexpr (std::is_constructible_v<T, bool>)
+    return new T(true);
+  else
+    return new T();
+}
 }  // namespace brindle
 
 // Class-scope allocation operators of a library class, so that objects the

@@ -5,9 +5,15 @@
 // declaration order:
 //   M(Port, TYPE, NAME, "description", direction, host port type)
 //   M(Prop, TYPE, NAME, "description")
-// The rows make the member declarations and the registration in Construct;
-// C++ builds the members in declaration order, destroys them in reverse and
-// copies them in order. Each type then gives, in its source file, a
+//   M(Array, TYPE, NAME, "description", SET...)
+// An Array row names, after its description, the set of each index in
+// index order, as expressions over the container's members (a set member
+// NAMES, the set of a component list, ...); TYPE is one of the one-argument
+// array names of frame/arrays.h (brindle::ArrayS<QV_K_VALUE>).
+// The rows make the member declarations, the registration in Construct and
+// the dimensioning in SetDims (the type's own arrays in declaration order,
+// then the base's SetDims); C++ builds the members in declaration order,
+// destroys them in reverse and copies them in order. Each type then gives, in its source file, a
 // specialisation of brindle::Tables<QV_NAME> with its statement table
 // (equations) and its assignment table (assignments), and
 // BRINDLE_CONTAINER_DEFINITIONS derives every operation from them.
@@ -17,6 +23,7 @@
 
 #include "frame/allocation.h"
 #include "frame/api.h"
+#include "frame/arrays.h"
 #include "frame/assignments.h"
 #include "frame/equations/protocol.h"
 #include "hlxexp/model.h"
@@ -38,6 +45,11 @@ struct NoTables {
 #define BRINDLE_REGISTER_Prop(NAME, DESCRIPTION) NAME.AddProperty(this, #NAME, DESCRIPTION, QV_DIRNONE, false);
 #define BRINDLE_REGISTER_Port(NAME, DESCRIPTION, DIRECTION, HOSTPORT) \
   NAME.AddProperty(this, #NAME, DESCRIPTION, DIRECTION, false)->HostPortType(HOSTPORT);
+#define BRINDLE_REGISTER_Array(NAME, DESCRIPTION, ...) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
+#define BRINDLE_MEMBER_DIMENSION(KIND, TYPE, NAME, ...) BRINDLE_DIMENSION_##KIND(NAME, __VA_ARGS__)
+#define BRINDLE_DIMENSION_Prop(...)
+#define BRINDLE_DIMENSION_Port(...)
+#define BRINDLE_DIMENSION_Array(NAME, DESCRIPTION, ...) (*NAME).SetDim(__VA_ARGS__);
 
 // Declarations of a generated container class QV_<NAME>, inside its body.
 #define BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)                            \
@@ -81,7 +93,10 @@ struct NoTables {
     if (identity != nullptr && hlx_stricmp(identity, QV_ContainerId()) == 0) return true;              \
     return BaseContainer::ContainerDerivesFrom(identity);                                              \
   }                                                                                                    \
-  void QV_##NAME::SetDims() { BaseContainer::SetDims(); }                                              \
+  void QV_##NAME::SetDims() {                                                                          \
+    MEMBERS(BRINDLE_MEMBER_DIMENSION)                                                                  \
+    BaseContainer::SetDims();                                                                          \
+  }                                                                                                    \
   int QV_##NAME::SetUpEquations() {                                                                    \
     return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(             \
         *this, BaseContainer::SetUpEquations());                                                       \

@@ -7,13 +7,12 @@
 // host's identity of arrays or multiports (what T::QV_ContainerId finds).
 #pragma once
 
-#include <type_traits>
-
 #include "frame/allocation.h"
+#include "frame/api.h"
 #include "hlxexp/wrappers.h"
 
 template <class T>
-class QV_External : public QV_ExternalBase {
+class BRINDLE_API QV_External : public QV_ExternalBase {
  public:
   QV_External() : QV_ExternalBase(nullptr) {}
   QV_External(const QV_External& other) : QV_ExternalBase(other) {}
@@ -28,7 +27,7 @@ class QV_External : public QV_ExternalBase {
 };
 
 template <class T>
-class QV_Virtual : public QV_VirtualBase {
+class BRINDLE_API QV_Virtual : public QV_VirtualBase {
  public:
   QV_Virtual() : QV_VirtualBase(nullptr) { QV_STRINGPARAMETER::InitializeSystemAttributes(); }
   QV_Virtual(const QV_Virtual&) = delete;
@@ -40,12 +39,7 @@ class QV_Virtual : public QV_VirtualBase {
   T& operator*() { return *static_cast<T*>(VirtualLink()); }
   // A new T (built now where T takes the construct-now flag); null when
   // memory is short.
-  QV_Type* NewDefaultVirtual() override {
-    if constexpr (std::is_constructible_v<T, bool>)
-      return new T(true);
-    else
-      return new T();
-  }
+  QV_Type* NewDefaultVirtual() override { return brindle::NewInstance<T>(); }
   const char* VirtualBaseType() const override { return T::QV_ContainerId(); }
   BRINDLE_ALLOCATION_OPERATORS
 };

@@ -48,8 +48,6 @@ int QV_ModelType::SetUpEquations() { return 0; }
 int QV_ModelType::JacPattern(int*&, int*&, QV_EquationType**) { return 0; }
 int QV_ModelType::Residuals(double*, int, int pos) { return pos; }
 int QV_ModelType::Jacobian(double*, int, int pos) { return pos; }
-int QV_ModelType::PortCount(bool) const { return 0; }
-QV_Type* QV_ModelType::GetPort(int&, bool) { return nullptr; }
 QV_PortType* QV_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
 QV_PortType* QV_ModelType::FindConnectionPort(const char*) { return nullptr; }
 

@@ -69,7 +69,11 @@ QV_Set& QV_Set::operator=(const QV_Set& other) {
   Notify();
   return *this;
 }
-QV_Set::~QV_Set() = default;
+QV_Set::~QV_Set() {
+  std::vector<Listener*> listeners;
+  listeners.swap(m_listeners);
+  for (Listener* l : listeners) l->SetDestroyed(*this);
+}
 
 void QV_Set::Notify() {
   std::vector<Listener*> listeners = m_listeners;

@@ -178,8 +178,14 @@ void Problem::Collect() {
 
 std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* top) {
   std::string path;
-  for (const QV_Containable* o = object; o != nullptr && o != top; o = o->Owner())
-    path = path.empty() ? std::string(o->Name()) : std::string(o->Name()) + "." + path;
+  for (const QV_Containable* o = object; o != nullptr && o != top; o = o->Owner()) {
+    // An element of an array: NAME(key), as Find takes it.
+    const QV_Containable* up = o->Owner();
+    bool element = up != nullptr && up != top && up->IsAnArray();
+    std::string segment = element ? std::string(up->Name()) + "(" + o->Name() + ")" : std::string(o->Name());
+    path = path.empty() ? segment : segment + "." + path;
+    if (element) o = up;
+  }
   return path;
 }
 
@@ -316,7 +322,11 @@ QV_Type* Problem::Find(const std::string& path) const {
   QV_Containable* at = m_top;
   std::size_t start = 0;
   while (at != nullptr && start <= path.size()) {
-    std::size_t dot = path.find('.', start);
+    // The next dot outside an element's key.
+    std::size_t dot = start;
+    for (int depth = 0; dot < path.size() && (path[dot] != '.' || depth > 0); ++dot)
+      depth += path[dot] == '(' ? 1 : path[dot] == ')' ? -1 : 0;
+    if (dot == path.size()) dot = std::string::npos;
     std::string segment = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     std::size_t paren = segment.find('(');
     QV_Type* next = nullptr;

@@ -35,6 +35,7 @@ QV_Containable::~QV_Containable() = default;
 
 std::string QV_Containable::Path() const {
   if (m_owner == nullptr || !m_registered) return std::string();
+  if (m_owner->IsAnArray()) return m_owner->Path() + "(" + m_name + ")";
   std::string up = m_owner->Path();
   return up.empty() ? m_name : up + "." + m_name;
 }
@@ -80,6 +81,8 @@ QV_Type* QV_Type::AddProperty(QV_Containable* owner, const char* name, const cha
 const char* QV_Type::QV_DefaultDESCRIPTION() const { return ""; }
 bool QV_Type::ContainerDerivesFrom(const char*) { return false; }
 void QV_Type::SetDims() {}
+int QV_Type::PortCount(bool) const { return 0; }
+QV_Type* QV_Type::GetPort(int&, bool) { return nullptr; }
 void QV_Type::HostPortType(QV_HostPortType code) {
   m_hostPortType = code;
   ++m_hostPortTypeCalls;

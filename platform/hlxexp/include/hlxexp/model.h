@@ -138,8 +138,6 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   virtual int Residuals(double* r, int group, int pos);
   virtual int Jacobian(double* values, int group, int pos);
 
-  virtual int PortCount(bool flag) const;
-  virtual QV_Type* GetPort(int& index, bool flag);
   virtual QV_PortType* CreateConnectionPort(const char* name, unsigned int context);
   virtual QV_PortType* FindConnectionPort(const char* name);
 

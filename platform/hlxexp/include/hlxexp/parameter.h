@@ -8,6 +8,14 @@
 //   (QV_DefaultVALID), a text outside the list (compared ignoring case) is
 //   rejected and the value stays as it was.
 // - A set takes set values; its elements keep their insertion order.
+// - A set tells its listeners (the arrays dimensioned over it) of every
+//   change of its value, and of its destruction, after which they no longer
+//   hear from it.
+// - A set iterator walks a copy of the set value it was built on, so changes
+//   of the set while it walks do not disturb it. It stands before the first
+//   member: Next moves to the next member and answers false when there is
+//   none; fv() answers the current member ("" or 0 before the first and
+//   after the last).
 #pragma once
 
 #include <string>
@@ -104,6 +112,7 @@ class HLXEXP_API QV_Set : public QV_VarParam {
   ~QV_Set() override;
   const char* KindName() const override { return "Set"; }
   operator QV_SetValue() const { return QV_SetValue(m_value); }
+  QV_SetValue fv() const { return QV_SetValue(m_value); }
   const XJValue& v() const { return m_value; }
   std::string ValueText() const override { return m_value.ToText(); }
   // Changes of the value are announced to the listeners (arrays
@@ -111,6 +120,7 @@ class HLXEXP_API QV_Set : public QV_VarParam {
   class Listener {
    public:
     virtual void SetChanged(const QV_Set& set) = 0;
+    virtual void SetDestroyed(const QV_Set& set) = 0;
 
    protected:
     ~Listener() = default;
@@ -128,9 +138,34 @@ class HLXEXP_API QV_Set : public QV_VarParam {
 };
 class HLXEXP_API QV_STRINGSET : public QV_Set {
  public:
-  QV_STRINGSET() : QV_Set(true) {}
+  explicit QV_STRINGSET(bool constructNow = true) : QV_Set(true) { (void)constructNow; }
+  QV_STRINGSET& operator*() { return *this; }
 };
 class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:
   QV_INTEGERSET() : QV_Set(false) {}
+  QV_INTEGERSET& operator*() { return *this; }
+};
+
+// Iterators over a set value (see the header comment).
+class HLXEXP_API QV_SetIter {
+ public:
+  explicit QV_SetIter(const QV_SetValue& set) : m_set(set) {}
+  int Elements() const { return m_set.SetSize(); }
+  bool Next() { return m_at < Elements() && ++m_at < Elements(); }
+
+ protected:
+  bool OnMember() const { return m_at >= 0 && m_at < Elements(); }
+  QV_SetValue m_set;
+  int m_at = -1;
+};
+class HLXEXP_API QV_StringSetIter : public QV_SetIter {
+ public:
+  using QV_SetIter::QV_SetIter;
+  const char* fv() const { return OnMember() ? m_set.String(m_at) : ""; }
+};
+class HLXEXP_API QV_IntegerSetIter : public QV_SetIter {
+ public:
+  using QV_SetIter::QV_SetIter;
+  int fv() const { return OnMember() ? m_set.Integer(m_at) : 0; }
 };

@@ -85,7 +85,8 @@ class HLXEXP_API Problem {
   bool NeedsBuild() const { return m_dirty; }
 
   // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
-  // specification of W).
+  // specification of W); an array element is named by its key, "X(A)" or,
+  // with several indices, "X(1,A)".
   QV_Type* Find(const std::string& path) const;
   // Sets a user's value: a number for a variable or a real or integer
   // parameter, true/false for a logical, a text for a string parameter, a

@@ -12,6 +12,10 @@
 //   looked up ignoring case. Registering a second property of the same name
 //   on one owner replaces the lookup entry but keeps both in the list.
 // - Direction codes: 0 none, 4 input, 8 output.
+// - PortCount and GetPort walk the ports an object is or holds: an object
+//   that is no port and holds none counts 0 and answers null. GetPort takes
+//   one off the index for each port it passes and answers the port at
+//   which the index was 0.
 #pragma once
 
 #include <string>
@@ -78,8 +82,10 @@ class HLXEXP_API QV_Containable : public QV_Update {
   const char* Description() const { return m_description.c_str(); }
   QV_Containable* Owner() const { return m_owner; }
   bool IsRegistered() const { return m_registered; }
-  // Dotted path from the top object ("IN_WS.W").
+  // Dotted path from the top object ("IN_WS.W"); an element of an array
+  // is written with its key after the array's name ("X(A).W").
   std::string Path() const;
+  virtual bool IsAnArray() const { return false; }
 
   // Properties held by this object, in registration order.
   virtual bool AddPropertyToContainer(QV_Type* property);
@@ -147,8 +153,10 @@ class HLXEXP_API QV_Type : public QV_VarParamProp {
   virtual QV_HostPortType HostPortType() const { return m_hostPortType; }
   int HostPortTypeCalls() const { return m_hostPortTypeCalls; }
 
+  virtual int PortCount(bool flag) const;
+  virtual QV_Type* GetPort(int& index, bool flag);
+
   virtual bool IsAPort() const { return false; }
-  virtual bool IsAnArray() const { return false; }
   virtual bool IsAMultiport() const { return false; }
   virtual bool IsValue() const { return false; }
 

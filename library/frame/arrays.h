@@ -1,0 +1,71 @@
+// The array templates: properties that hold one element of class T for each
+// member (or combination of members) of their index sets. The letters after
+// QV_ARRAY_ name the indices in order, I an integer set and S a string set.
+// Both template arguments are the element class.
+//
+// An array holds nothing of its own: the index sets, the elements and the
+// look-up belong to its base. Its owner registers it like any property and
+// dimensions it in SetDims (the Array member row of frame/container.h); the
+// base makes every element through NewElement, with the construct-now flag
+// set, so an element is complete (a variable answers its type's defaults, a
+// port has its members registered). The index operator takes members of
+// the array's sets, in the order of the letters, and must not be asked for
+// anything else.
+#pragma once
+
+#include <type_traits>
+
+#include "basalt/arrays.h"
+#include "frame/allocation.h"
+#include "frame/api.h"
+#include "frame/wrappers.h"
+#include "hlxexp/array.h"
+
+// One template a row: the index letters (naming the template QV_ARRAY_<L>
+// and its base QV_BASE_<L>), the index parameters, the same as arguments.
+#define BRINDLE_ARRAY_TEMPLATES(X)                             \
+  X(I, (int i), (i))                                           \
+  X(S, (const char* s), (s))                                   \
+  X(II, (int i, int j), (i, j))                                \
+  X(IS, (int i, const char* s), (i, s))                        \
+  X(SI, (const char* s, int i), (s, i))                        \
+  X(SS, (const char* s, const char* t), (s, t))                \
+  X(ISS, (int i, const char* s, const char* t), (i, s, t))     \
+  X(SIS, (const char* s, int i, const char* t), (s, i, t))
+
+// The template QV_ARRAY_<L>, and its one-argument name brindle::Array<L>
+// for member rows (a type with a comma can't stand in a macro row).
+#define BRINDLE_ARRAY_TEMPLATE(L, PARAMETERS, ARGUMENTS)                                   \
+  template <class T, class U>                                                             \
+  class BRINDLE_API QV_ARRAY_##L : public QV_BASE_##L {                                   \
+    static_assert(std::is_same_v<T, U>, "both arguments are the element class");         \
+                                                                                          \
+   public:                                                                                \
+    QV_ARRAY_##L() : QV_BASE_##L() {}                                                     \
+    QV_ARRAY_##L(const QV_ARRAY_##L& other) : QV_BASE_##L(other) {}                       \
+    ~QV_ARRAY_##L() override {}                                                           \
+    QV_ARRAY_##L& operator=(const QV_ARRAY_##L& other) {                                  \
+      QV_BASE_##L::operator=(other);                                                      \
+      return *this;                                                                       \
+    }                                                                                     \
+    QV_ARRAY_##L& operator*() { return *this; }                                           \
+    QV_ARRAY_##L& v() { return *this; }                                                   \
+    QV_Type* NewElement() override { return brindle::NewInstance<T>(); }                  \
+    T& operator() PARAMETERS { return *static_cast<T*>(QV_BASE_##L::Find ARGUMENTS); }    \
+    BRINDLE_ALLOCATION_OPERATORS                                                          \
+  };                                                                                      \
+  namespace brindle {                                                                     \
+  template <class T>                                                                      \
+  using Array##L = QV_ARRAY_##L<T, T>;                                                    \
+  }
+
+BRINDLE_ARRAY_TEMPLATES(BRINDLE_ARRAY_TEMPLATE)
+#undef BRINDLE_ARRAY_TEMPLATE
+
+// Exports one array instance with its two reference wrappers: the array
+// class TEMPLATE<ELEMENT, ELEMENT>, QV_External and QV_Virtual of it. For a
+// row list of (template, element) in one source file.
+#define BRINDLE_EXPORT_ARRAY(TEMPLATE, ELEMENT)                               \
+  template class TEMPLATE<ELEMENT, ELEMENT>;                     \
+  template class QV_External<TEMPLATE<ELEMENT, ELEMENT>>;        \
+  template class QV_Virtual<TEMPLATE<ELEMENT, ELEMENT>>;

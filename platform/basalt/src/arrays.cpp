@@ -1,0 +1,3 @@
+#include "basalt/arrays.h"
+
+BASALT_ARRAY_BASES(HLX_ARRAY_BASE_DEFINITIONS)

@@ -1,0 +1,171 @@
+// Arrays of the host: properties that hold one element for every
+// combination of the members of their index sets, one set per index. The
+// element class is the model library's: the host obtains every element
+// through the array's NewElement.
+//
+// Host rules (stand-in engine):
+// - Identity: every array answers QV_Matrix::QV_ContainerId(),
+//   "Matrix MATRIX\tV7.0", whatever its element class.
+// - Dimensioning. SetDim gives the array one set per index, in index order.
+//   An integer index (I) takes the members of an integer set, a text index
+//   (S) those of a text set; a set of the other kind gives its index no
+//   members. The combinations run with the first index outermost, each
+//   index in its set's order. An array never dimensioned has no elements.
+// - Following. The array listens to its sets. After SetDim, after every
+//   change of one of its sets and on NewElements, it keeps the element of
+//   every combination still present, releases those of combinations gone
+//   and makes the missing ones through NewElement, in combination order.
+//   Dimensioning again over the same sets changes nothing.
+// - A combination for which NewElement answered null (memory short) has no
+//   element until the array follows its sets again, when it tries anew.
+//   CreateMissingArrayElement(key) tries at once for one combination.
+// - Find answers the element of a combination, or null for members outside
+//   the sets or a combination without element. Texts are matched ignoring
+//   case, as sets hold them.
+// - Elements are registered as properties of the array under their key
+//   text: the members in index order, joined by commas ("A", "2", "1,A").
+//   FindProperty and CreateMissingArrayElement take that text (the host
+//   writes an element in a path as NAME(key)); the last index takes the
+//   rest of the text, so only a text member of an earlier index can't hold
+//   a comma there. ContainedObjects lists the elements in combination
+//   order.
+// - The array holds one reference to each element and releases it when the
+//   element's combination goes or the array is destroyed.
+// - SetDirection, HostPortType and UnsetIsToBeExported apply to the array
+//   and to its elements, present and made later.
+// - PortCount and GetPort count and walk the ports of the elements in
+//   order: an array of ports has one port per element, an array of
+//   variables none.
+// - Copies. The copy constructor makes a new array with no sets and no
+//   elements; operator= leaves the target's sets and elements as they are.
+//   An array's elements belong to its own dimensioning.
+// - A set destroyed before the array leaves the array its elements; the
+//   array no longer follows that set.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "hlxexp/api.h"
+#include "hlxexp/parameter.h"
+#include "hlxexp/type.h"
+
+namespace hlx {
+enum class IndexKind { Integer, Text };
+
+// One member of an index as a look-up gives it.
+struct IndexMember {
+  IndexMember(int member) : integer(member) {}
+  IndexMember(const char* member) : text(member) {}
+  int integer = 0;
+  const char* text = nullptr;
+};
+
+// One index of an array: its kind and the set that dimensions it.
+struct IndexSet {
+  IndexKind kind;
+  QV_Set* set;
+};
+}  // namespace hlx
+
+class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
+ public:
+  QV_Matrix();
+  QV_Matrix(const QV_Matrix& other);
+  QV_Matrix& operator=(const QV_Matrix& other);
+  ~QV_Matrix() override;
+
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override;
+  bool ContainerDerivesFrom(const char* identity) override;
+  const char* KindName() const override { return "Array"; }
+  bool IsAnArray() const override { return true; }
+
+  QV_Type* FindProperty(const char* key) override;
+  std::vector<QV_Type*> ContainedObjects() const override;
+
+  void SetDirection(QV_Direction direction) override;
+  void UnsetIsToBeExported() override;
+  using QV_Type::HostPortType;
+  void HostPortType(QV_HostPortType code) override;
+  int PortCount(bool flag) const override;
+  QV_Type* GetPort(int& index, bool flag) override;
+
+  // Makes one element (the model library's element class), or null.
+  virtual QV_Type* NewElement() = 0;
+
+  // Number of indices given by the last SetDim (0 before).
+  int Rank() const { return static_cast<int>(m_indices.size()); }
+
+ protected:
+  void Dimension(std::initializer_list<hlx::IndexSet> indices);
+  QV_Type* Lookup(std::initializer_list<hlx::IndexMember> members) const;
+  void FollowSets();
+  QV_Type* CreateMissing(const char* key);
+
+ private:
+  struct Index {
+    hlx::IndexKind kind;
+    QV_Set* set;
+    std::vector<int> integers;
+    std::vector<std::string> texts;
+    std::size_t size() const { return kind == hlx::IndexKind::Integer ? integers.size() : texts.size(); }
+    long Position(const hlx::IndexMember& member) const;
+    long Position(const Index& other, std::size_t at) const;
+    void Read();
+  };
+  void SetChanged(const QV_Set& set) override;
+  void SetDestroyed(const QV_Set& set) override;
+  void Follow(std::vector<Index> next);
+  void Adopt(std::size_t slot);
+  void Drop(QV_Type* element);
+  long SlotOfKey(const char* key) const;
+  std::string KeyText(std::size_t slot) const;
+
+  std::vector<Index> m_indices;
+  std::vector<QV_Type*> m_elements;  // combination order; null where none
+};
+
+namespace hlx {
+template <class>
+using SetOf = QV_Set&;
+template <class Member>
+inline constexpr IndexKind KindOf = std::is_same_v<Member, int> ? IndexKind::Integer : IndexKind::Text;
+
+// The base of the host's and the system library's array classes, over one
+// index type per index (int or const char*).
+template <class... Member>
+class IndexedArray : public QV_Matrix {
+ public:
+  QV_Type* Find(Member... members) const { return Lookup({IndexMember(members)...}); }
+  void SetDim(SetOf<Member>... sets) { Dimension({IndexSet{KindOf<Member>, &sets}...}); }
+  virtual void NewElements() { FollowSets(); }
+  virtual QV_Type* CreateMissingArrayElement(const char* key) { return CreateMissing(key); }
+};
+}  // namespace hlx
+
+// Declares an array base class NAME over the index types given.
+#define HLX_ARRAY_BASE(API, NAME, ...)                  \
+  class API NAME : public hlx::IndexedArray<__VA_ARGS__> { \
+   public:                                              \
+    NAME();                                             \
+    NAME(const NAME& other);                            \
+    NAME& operator=(const NAME& other);                 \
+    ~NAME() override;                                   \
+  };
+// Defines the operations HLX_ARRAY_BASE declares, in one source file (the
+// index types, if given, are not needed).
+#define HLX_ARRAY_BASE_DEFINITIONS(NAME, ...)                \
+  NAME::NAME() = default;                                    \
+  NAME::NAME(const NAME& other) = default;                   \
+  NAME& NAME::operator=(const NAME& other) = default;        \
+  NAME::~NAME() = default;
+
+// The single-index arrays of the host, one row each: name, index type.
+#define HLX_HOST_ARRAY_BASES(X) \
+  X(QV_BASE_I, int)             \
+  X(QV_BASE_S, const char*)
+#define HLX_DECLARE_HOST_ARRAY_BASE(NAME, ...) HLX_ARRAY_BASE(HLXEXP_API, NAME, __VA_ARGS__)
+HLX_HOST_ARRAY_BASES(HLX_DECLARE_HOST_ARRAY_BASE)

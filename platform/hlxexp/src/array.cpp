@@ -1,0 +1,242 @@
+#include "hlxexp/array.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+QV_Matrix::QV_Matrix() = default;
+// A copy is a new array: it is dimensioned by its own owner.
+QV_Matrix::QV_Matrix(const QV_Matrix& other) : QV_Type(other), QV_Set::Listener() {}
+QV_Matrix& QV_Matrix::operator=(const QV_Matrix& other) {
+  QV_Type::operator=(other);
+  return *this;
+}
+
+QV_Matrix::~QV_Matrix() {
+  for (const Index& index : m_indices)
+    if (index.set != nullptr) index.set->RemoveListener(this);
+  std::vector<QV_Type*> elements;
+  elements.swap(m_elements);
+  for (QV_Type* e : elements) Drop(e);
+}
+
+const char* QV_Matrix::QV_ContainerId() { return "Matrix MATRIX\tV7.0"; }
+const char* QV_Matrix::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
+bool QV_Matrix::ContainerDerivesFrom(const char* identity) {
+  return identity != nullptr && hlx_stricmp(identity, QV_ContainerId()) == 0;
+}
+
+// ----------------------------------------------------------- indices
+
+long QV_Matrix::Index::Position(const hlx::IndexMember& member) const {
+  if (kind == hlx::IndexKind::Integer) {
+    for (std::size_t i = 0; i < integers.size(); ++i)
+      if (integers[i] == member.integer) return static_cast<long>(i);
+  } else if (member.text != nullptr) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (hlx_stricmp(texts[i].c_str(), member.text) == 0) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+// Where member `at` of other stands in this index, or -1.
+long QV_Matrix::Index::Position(const Index& other, std::size_t at) const {
+  if (kind != other.kind) return -1;
+  return kind == hlx::IndexKind::Integer ? Position(hlx::IndexMember(other.integers[at]))
+                                         : Position(hlx::IndexMember(other.texts[at].c_str()));
+}
+
+void QV_Matrix::Index::Read() {
+  if (set == nullptr) return;  // a destroyed set: the members stay
+  integers.clear();
+  texts.clear();
+  const XJValue& v = set->v();
+  bool integral = kind == hlx::IndexKind::Integer;
+  if (v.ValueType() != (integral ? XJValue::kIntegerSet : XJValue::kTextSet)) return;
+  for (int i = 0; i < v.SetSize(); ++i) {
+    if (integral)
+      integers.push_back(v.Integer(i));
+    else
+      texts.emplace_back(v.String(i));
+  }
+}
+
+// ----------------------------------------------------------- dimensioning
+
+void QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
+  std::vector<Index> next;
+  for (const hlx::IndexSet& i : indices) next.push_back(Index{i.kind, i.set, {}, {}});
+  for (const Index& old : m_indices) {
+    bool kept = false;
+    for (const Index& n : next) kept = kept || n.set == old.set;
+    if (!kept && old.set != nullptr) old.set->RemoveListener(this);
+  }
+  for (const Index& n : next)
+    if (n.set != nullptr) n.set->AddListener(this);
+  Follow(std::move(next));
+}
+
+void QV_Matrix::FollowSets() { Follow(m_indices); }
+
+void QV_Matrix::SetChanged(const QV_Set&) { FollowSets(); }
+
+void QV_Matrix::SetDestroyed(const QV_Set& set) {
+  for (Index& index : m_indices)
+    if (index.set == &set) index.set = nullptr;
+}
+
+void QV_Matrix::Follow(std::vector<Index> next) {
+  for (Index& index : next) index.Read();
+  std::size_t total = next.empty() ? 0 : 1;
+  for (const Index& index : next) total *= index.size();
+
+  // Where each member stood among the old members of its index (-1: new),
+  // and the old slot stride of each index.
+  bool comparable = next.size() == m_indices.size();
+  std::vector<std::vector<long>> oldPlace(next.size());
+  std::vector<long> oldStride(next.size(), 0);
+  for (std::size_t d = next.size(); d-- > 0;) {
+    for (std::size_t at = 0; at < next[d].size(); ++at)
+      oldPlace[d].push_back(comparable ? m_indices[d].Position(next[d], at) : -1);
+    if (comparable)
+      oldStride[d] = d + 1 < next.size() ? oldStride[d + 1] * static_cast<long>(m_indices[d + 1].size()) : 1;
+  }
+
+  // Keep the elements of the combinations still present.
+  std::vector<QV_Type*> grid(total, nullptr);
+  for (std::size_t slot = 0; slot < total; ++slot) {
+    std::size_t rest = slot;
+    long oldSlot = 0;
+    for (std::size_t d = next.size(); d-- > 0 && oldSlot >= 0;) {
+      long place = oldPlace[d][rest % next[d].size()];
+      rest /= next[d].size();
+      oldSlot = place < 0 ? -1 : oldSlot + place * oldStride[d];
+    }
+    if (oldSlot >= 0) std::swap(grid[slot], m_elements[static_cast<std::size_t>(oldSlot)]);
+  }
+  std::vector<QV_Type*> gone;
+  gone.swap(m_elements);
+  m_indices = std::move(next);
+  m_elements = std::move(grid);
+  for (QV_Type* e : gone) Drop(e);
+  for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
+    if (m_elements[slot] == nullptr) Adopt(slot);
+}
+
+void QV_Matrix::Adopt(std::size_t slot) {
+  QV_Type* element = NewElement();
+  if (element == nullptr) return;
+  element->AddRef();
+  m_elements[slot] = element;
+  element->AddProperty(this, KeyText(slot).c_str(), nullptr, Direction(), false);
+  if (!IsToBeExported()) element->UnsetIsToBeExported();
+  if (HostPortTypeCalls() > 0) element->HostPortType(HostPortType());
+}
+
+void QV_Matrix::Drop(QV_Type* element) {
+  if (element != nullptr) element->Release();
+}
+
+// ----------------------------------------------------------- look-up
+
+QV_Type* QV_Matrix::Lookup(std::initializer_list<hlx::IndexMember> members) const {
+  if (members.size() != m_indices.size() || m_indices.empty()) return nullptr;
+  std::size_t slot = 0;
+  std::size_t d = 0;
+  for (const hlx::IndexMember& member : members) {
+    long place = m_indices[d].Position(member);
+    if (place < 0) return nullptr;
+    slot = slot * m_indices[d].size() + static_cast<std::size_t>(place);
+    ++d;
+  }
+  return m_elements[slot];
+}
+
+long QV_Matrix::SlotOfKey(const char* key) const {
+  if (key == nullptr || m_indices.empty()) return -1;
+  std::string text = key;
+  std::size_t start = 0;
+  long slot = 0;
+  for (std::size_t d = 0; d < m_indices.size(); ++d) {
+    std::size_t comma = d + 1 < m_indices.size() ? text.find(',', start) : std::string::npos;
+    if (d + 1 < m_indices.size() && comma == std::string::npos) return -1;
+    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma + 1;
+    long place = -1;
+    if (m_indices[d].kind == hlx::IndexKind::Integer) {
+      char* end = nullptr;
+      errno = 0;
+      long v = std::strtol(part.c_str(), &end, 10);
+      if (part.empty() || *end != '\0' || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L) return -1;
+      place = m_indices[d].Position(hlx::IndexMember(static_cast<int>(v)));
+    } else {
+      place = m_indices[d].Position(hlx::IndexMember(part.c_str()));
+    }
+    if (place < 0) return -1;
+    slot = slot * static_cast<long>(m_indices[d].size()) + place;
+  }
+  return slot;
+}
+
+std::string QV_Matrix::KeyText(std::size_t slot) const {
+  std::vector<std::string> members(m_indices.size());
+  for (std::size_t d = m_indices.size(); d-- > 0;) {
+    std::size_t at = slot % m_indices[d].size();
+    slot /= m_indices[d].size();
+    members[d] = m_indices[d].kind == hlx::IndexKind::Integer ? std::to_string(m_indices[d].integers[at])
+                                                              : m_indices[d].texts[at];
+  }
+  std::string key;
+  for (std::size_t d = 0; d < members.size(); ++d) key += (d > 0 ? "," : "") + members[d];
+  return key;
+}
+
+QV_Type* QV_Matrix::FindProperty(const char* key) {
+  long slot = SlotOfKey(key);
+  return slot < 0 ? nullptr : m_elements[static_cast<std::size_t>(slot)];
+}
+
+QV_Type* QV_Matrix::CreateMissing(const char* key) {
+  long slot = SlotOfKey(key);
+  if (slot < 0) return nullptr;
+  if (m_elements[static_cast<std::size_t>(slot)] == nullptr) Adopt(static_cast<std::size_t>(slot));
+  return m_elements[static_cast<std::size_t>(slot)];
+}
+
+std::vector<QV_Type*> QV_Matrix::ContainedObjects() const {
+  std::vector<QV_Type*> out;
+  for (QV_Type* e : m_elements)
+    if (e != nullptr) out.push_back(e);
+  return out;
+}
+
+// ----------------------------------------------------------- ports
+
+void QV_Matrix::SetDirection(QV_Direction direction) {
+  QV_Type::SetDirection(direction);
+  for (QV_Type* e : ContainedObjects()) e->SetDirection(direction);
+}
+
+void QV_Matrix::UnsetIsToBeExported() {
+  QV_Type::UnsetIsToBeExported();
+  for (QV_Type* e : ContainedObjects()) e->UnsetIsToBeExported();
+}
+
+void QV_Matrix::HostPortType(QV_HostPortType code) {
+  QV_Type::HostPortType(code);
+  for (QV_Type* e : ContainedObjects()) e->HostPortType(code);
+}
+
+int QV_Matrix::PortCount(bool flag) const {
+  int count = 0;
+  for (QV_Type* e : ContainedObjects()) count += e->PortCount(flag);
+  return count;
+}
+
+QV_Type* QV_Matrix::GetPort(int& index, bool flag) {
+  for (QV_Type* e : ContainedObjects())
+    if (QV_Type* port = e->GetPort(index, flag)) return port;
+  return nullptr;
+}
+
+HLX_HOST_ARRAY_BASES(HLX_ARRAY_BASE_DEFINITIONS)

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "frame/arrays.h"
+#include "frame/container.h"
+#include "hlxexp/memory.h"
+#include "support/allocation.h"
+#include "hlxexp/session.h"
+#include "types/variables/variable_types.h"
+
+namespace {
+
+// An element class that counts its constructions and logs its tag.
+std::vector<int>& Built() {
+  static std::vector<int> log;
+  return log;
+}
+template <int Tag>
+struct Probe : QV_POWER {
+  explicit Probe(bool constructNow = true) : QV_POWER(constructNow) { Built().push_back(Tag); }
+};
+
+using brindle::testing::FailingAllocation;
+
+void AssignNames(QV_Set& set, std::initializer_list<const char*> names) {
+  QV_StrSetValue value;
+  for (const char* n : names) value += n;
+  QV_Value v(value, 1);
+  ASSERT_EQ(set.Assign(&v), QV_ASSIGNED);
+}
+void AssignPoints(QV_Set& set, std::initializer_list<int> points) {
+  QV_IntSetValue value;
+  for (int p : points) value += p;
+  QV_Value v(value, 1);
+  ASSERT_EQ(set.Assign(&v), QV_ASSIGNED);
+}
+
+std::vector<std::string> Keys(QV_Matrix& array) {
+  std::vector<std::string> keys;
+  for (QV_Type* e : array.ContainedObjects()) keys.emplace_back(e->Name());
+  return keys;
+}
+
+// ----------------------------------------------------------------- shapes
+
+// The members each index kind runs over in the shape test.
+template <class M>
+std::vector<M> MembersOf();
+template <>
+std::vector<int> MembersOf<int>() {
+  return {1, 2, 3};
+}
+template <>
+std::vector<const char*> MembersOf<const char*>() {
+  return {"A", "B"};
+}
+template <class M>
+M Outside() {
+  if constexpr (std::is_same_v<M, int>)
+    return 9;
+  else
+    return "Z";
+}
+std::string KeyPart(int m) { return std::to_string(m); }
+std::string KeyPart(const char* m) { return m; }
+
+struct Sets {
+  QV_STRINGSET names;
+  QV_INTEGERSET points;
+  Sets() {
+    AssignNames(names, {"A", "B"});
+    AssignPoints(points, {1, 2, 3});
+  }
+  template <class M>
+  QV_Set& For() {
+    if constexpr (std::is_same_v<M, int>)
+      return points;
+    else
+      return names;
+  }
+};
+
+// Dimensions an array of any template over the sets and checks every
+// combination: one complete element each, in combination order, found by
+// its members and by its key text; members outside the sets find nothing.
+template <class Array, class... M>
+void CheckShape(Array& array, hlx::IndexedArray<M...>&) {
+  Sets sets;
+  array.SetDim(sets.For<M>()...);
+  std::size_t total = (std::size_t{1} * ... * MembersOf<M>().size());
+  std::vector<QV_Type*> elements = array.ContainedObjects();
+  ASSERT_EQ(elements.size(), total);
+  for (std::size_t k = 0; k < total; ++k) {
+    std::tuple<M...> members;
+    std::string key;
+    std::size_t rest = k;
+    auto pick = [&]<std::size_t... D>(std::index_sequence<D...>) {
+      // Row-major: the last index runs fastest.
+      std::array<std::size_t, sizeof...(M)> place{};
+      for (std::size_t d = sizeof...(M); d-- > 0;) {
+        std::size_t n = std::array<std::size_t, sizeof...(M)>{MembersOf<M>().size()...}[d];
+        place[d] = rest % n;
+        rest /= n;
+      }
+      ((std::get<D>(members) = MembersOf<M>()[place[D]]), ...);
+      ((key += (D > 0 ? "," : "") + KeyPart(std::get<D>(members))), ...);
+    };
+    pick(std::index_sequence_for<M...>{});
+    SCOPED_TRACE(key);
+    QV_Type* found = std::apply([&](auto... m) { return array.Find(m...); }, members);
+    ASSERT_EQ(found, elements[k]);
+    EXPECT_EQ(std::apply([&](auto... m) { return &array(m...); }, members), found);
+    EXPECT_EQ(array.FindProperty(key.c_str()), found);
+    EXPECT_EQ(found->Name(), key);
+    EXPECT_EQ(found->Owner(), &array);
+    auto* power = dynamic_cast<QV_POWER*>(found);
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(power->fv(), 10);  // the type's defaults, at once
+    EXPECT_EQ(power->SystemAttributeInitializations(), 1);
+    // One member outside its set: nothing.
+    auto outside = members;
+    std::get<0>(outside) = Outside<std::tuple_element_t<0, std::tuple<M...>>>();
+    EXPECT_EQ(std::apply([&](auto... m) { return array.Find(m...); }, outside), nullptr);
+  }
+  EXPECT_EQ(array.FindProperty("no such key"), nullptr);
+}
+
+template <class A>
+class ArrayShapes : public ::testing::Test {};
+using AllTemplates = ::testing::Types<brindle::ArrayI<QV_POWER>, brindle::ArrayS<QV_POWER>, brindle::ArrayII<QV_POWER>,
+                                      brindle::ArrayIS<QV_POWER>, brindle::ArraySI<QV_POWER>, brindle::ArraySS<QV_POWER>,
+                                      brindle::ArrayISS<QV_POWER>, brindle::ArraySIS<QV_POWER>>;
+TYPED_TEST_SUITE(ArrayShapes, AllTemplates);
+
+TYPED_TEST(ArrayShapes, HoldOneCompleteElementPerCombinationOfTheirSets) {
+  TypeParam array;
+  EXPECT_TRUE(array.ContainedObjects().empty());
+  EXPECT_EQ(&*array, &array);
+  EXPECT_EQ(&array.v(), &array);
+  CheckShape(array, array);
+}
+
+TYPED_TEST(ArrayShapes, WrappersAnswerTheArrayIdentity) {
+  QV_External<TypeParam> external;
+  QV_Virtual<TypeParam> slot;
+  EXPECT_STREQ(external.ExternalTypeName(), QV_Matrix::QV_ContainerId());
+  EXPECT_STREQ(slot.VirtualBaseType(), QV_Matrix::QV_ContainerId());
+  EXPECT_STRNE(QV_External<QV_POWER>().ExternalTypeName(), QV_Matrix::QV_ContainerId());
+  // The default instance is an empty, undimensioned array.
+  QV_Type* made = slot.NewDefaultVirtual();
+  auto* array = dynamic_cast<TypeParam*>(made);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->Rank(), 0);
+  EXPECT_TRUE(array->ContainedObjects().empty());
+  delete made;
+  FailingAllocation fail(1);
+  EXPECT_EQ(slot.NewDefaultVirtual(), nullptr);
+}
+
+// ----------------------------------------------------------- following sets
+
+TEST(Arrays, FollowTheChangesOfTheirSets) {
+  QV_STRINGSET names;
+  QV_INTEGERSET points;
+  AssignNames(names, {"A", "B"});
+  AssignPoints(points, {1, 2});
+  QV_POWER warm;  // the type's static defaults are built before counting
+  const long before = hlx::LiveAllocations();
+  auto alive = [&] { return hlx::LiveAllocations() - before; };
+  brindle::ArrayS<Probe<0>> byName;
+  brindle::ArrayIS<Probe<0>> byPointAndName;
+  byName.SetDim(names);
+  byPointAndName.SetDim(points, names);
+  QV_Type* a = byName.Find("A");
+  QV_Type* b = byName.Find("B");
+  QV_Type* twoB = byPointAndName.Find(2, "B");
+  EXPECT_EQ(alive(), 2 + 4);
+
+  // Dimensioning again over the same sets keeps everything.
+  byName.SetDim(names);
+  EXPECT_EQ(byName.Find("A"), a);
+
+  // Members added, dropped and reordered: the kept ones keep their
+  // elements, in the set's new order.
+  AssignNames(names, {"C", "B", "a"});
+  EXPECT_EQ(Keys(byName), (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(byName.Find("B"), b);
+  EXPECT_EQ(byName.Find("A"), a);  // names are matched ignoring case
+  EXPECT_EQ(byPointAndName.Find(2, "B"), twoB);
+  EXPECT_EQ(alive(), 3 + 6);
+
+  AssignNames(names, {"B"});
+  AssignPoints(points, {3, 2});
+  EXPECT_EQ(Keys(byName), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(Keys(byPointAndName), (std::vector<std::string>{"3,B", "2,B"}));
+  EXPECT_EQ(byPointAndName.Find(2, "B"), twoB);
+  EXPECT_EQ(byPointAndName.Find(1, "B"), nullptr);
+  EXPECT_EQ(alive(), 1 + 2);  // the elements of members gone are released
+
+  // Dimensioned over another set, the array no longer follows the first.
+  QV_STRINGSET others;
+  AssignNames(others, {"X"});
+  byName.SetDim(others);
+  AssignNames(names, {"B", "D"});
+  EXPECT_EQ(Keys(byName), (std::vector<std::string>{"X"}));
+}
+
+TEST(Arrays, SetOfTheWrongKindOrAGoneSetLeavesNoDanglingState) {
+  QV_INTEGERSET points;
+  AssignPoints(points, {1});
+  brindle::ArrayS<QV_POWER> array;
+  array.SetDim(points);  // a string index over an integer set: no members
+  EXPECT_TRUE(array.ContainedObjects().empty());
+
+  auto* names = new QV_STRINGSET();
+  AssignNames(*names, {"A"});
+  {
+    brindle::ArraySI<QV_POWER> pairs;
+    pairs.SetDim(*names, points);
+    delete names;  // the array keeps its elements and no longer follows it
+    EXPECT_EQ(Keys(pairs), (std::vector<std::string>{"A,1"}));
+    AssignPoints(points, {1, 2});
+    EXPECT_EQ(Keys(pairs), (std::vector<std::string>{"A,1", "A,2"}));
+  }
+}
+
+TEST(Arrays, CopiesOwnTheirElements) {
+  QV_STRINGSET names;
+  AssignNames(names, {"A", "B"});
+  brindle::ArrayS<QV_POWER> array;
+  array.SetDim(names);
+  long live = hlx::LiveAllocations();
+  {
+    brindle::ArrayS<QV_POWER> copy(array);  // a new array, not dimensioned
+    EXPECT_EQ(copy.Rank(), 0);
+    EXPECT_TRUE(copy.ContainedObjects().empty());
+    QV_STRINGSET other;
+    AssignNames(other, {"C"});
+    copy.SetDim(other);
+    copy = array;  // keeps its own dimensioning and elements
+    EXPECT_EQ(Keys(copy), (std::vector<std::string>{"C"}));
+    EXPECT_EQ(Keys(array), (std::vector<std::string>{"A", "B"}));
+  }
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+}
+
+// ----------------------------------------------------------- memory short
+
+TEST(Arrays, ElementsThatCannotBeMadeAreMissingUntilTheArrayTriesAgain) {
+  QV_STRINGSET names;
+  AssignNames(names, {"A"});
+  brindle::ArrayS<Probe<0>> array;
+  array.SetDim(names);
+  Built().clear();
+  {
+    FailingAllocation fail(1);
+    AssignNames(names, {"A", "B", "C"});  // B can't be made, C can
+  }
+  EXPECT_EQ(Built().size(), 1u);  // no constructor ran for B
+  EXPECT_EQ(array.Find("B"), nullptr);
+  EXPECT_EQ(array.FindProperty("B"), nullptr);
+  EXPECT_EQ(Keys(array), (std::vector<std::string>{"A", "C"}));
+
+  for (auto make : {+[](brindle::ArrayS<Probe<0>>& a) { return a.CreateMissingArrayElement("B"); },
+                    +[](brindle::ArrayS<Probe<0>>& a) { return a.NewElement(); }}) {
+    FailingAllocation fail(1);
+    EXPECT_EQ(make(array), nullptr);
+  }
+  EXPECT_EQ(Built().size(), 1u);
+  QV_Type* b = array.CreateMissingArrayElement("B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(array.Find("B"), b);
+  EXPECT_EQ(array.CreateMissingArrayElement("B"), b);
+  EXPECT_EQ(array.CreateMissingArrayElement("Z"), nullptr);  // not in the set
+
+  AssignNames(names, {"D"});
+  {
+    FailingAllocation fail(1);
+    AssignNames(names, {"D", "E"});
+  }
+  EXPECT_EQ(array.Find("E"), nullptr);
+  array.NewElements();
+  EXPECT_NE(array.Find("E"), nullptr);
+}
+
+// ----------------------------------------------------------- in containers
+
+#define QV_ARRAYBASEFIXTURE_MEMBERS(M)              \
+  M(Prop, QV_STRINGSET, NAMES, "Names")             \
+  M(Array, brindle::ArrayS<Probe<3>>, THIRD, "Third", NAMES)
+
+class QV_ARRAYBASEFIXTURE : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, ARRAYBASEFIXTURE, QV_GENERICMODEL, QV_ARRAYBASEFIXTURE_MEMBERS)
+};
+
+#define QV_ARRAYFIXTURE_MEMBERS(M)                                      \
+  M(Prop, QV_INTEGERSET, POINTS, "Points")                              \
+  M(Array, brindle::ArrayS<Probe<1>>, FIRST, "First", NAMES)            \
+  M(Array, brindle::ArrayIS<Probe<2>>, SECOND, "Second", *POINTS, *NAMES)
+
+class QV_ARRAYFIXTURE : public QV_ARRAYBASEFIXTURE {
+  BRINDLE_CONTAINER(Model, ARRAYFIXTURE, QV_ARRAYBASEFIXTURE, QV_ARRAYFIXTURE_MEMBERS)
+};
+
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_ARRAYBASEFIXTURE> : brindle::NoTables {};
+template <>
+struct brindle::Tables<QV_ARRAYFIXTURE> : brindle::NoTables {};
+BRINDLE_CONTAINER_DEFINITIONS(ARRAYBASEFIXTURE, QV_ARRAYBASEFIXTURE_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(ARRAYFIXTURE, QV_ARRAYFIXTURE_MEMBERS)
+
+namespace {
+
+TEST(ArraysInContainers, SetDimsDimensionsOwnArraysInOrderThenTheBase) {
+  QV_ARRAYFIXTURE fixture;
+  AssignNames(fixture.NAMES, {"A"});
+  AssignPoints(fixture.POINTS, {1});
+  Built().clear();
+  fixture.SetDims();
+  EXPECT_EQ(Built(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(fixture.FindProperty("SECOND"), &fixture.SECOND);
+  EXPECT_STREQ(fixture.SECOND.Description(), "Second");
+  EXPECT_NE(fixture.SECOND.Find(1, "A"), nullptr);
+}
+
+TEST(ArraysInContainers, TheHostWalksAndFindsTheElements) {
+  auto* fixture = new QV_ARRAYFIXTURE(true);
+  hlx::Problem problem(fixture);
+  AssignNames(fixture->NAMES, {"A", "B"});
+  AssignPoints(fixture->POINTS, {7});
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  QV_Type* element = fixture->SECOND.Find(7, "B");
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(problem.Find("SECOND(7,B)"), element);
+  EXPECT_EQ(problem.Find("FIRST(a)"), fixture->FIRST.Find("A"));
+  EXPECT_EQ(problem.Find("SECOND(8,B)"), nullptr);
+  EXPECT_EQ(hlx::Problem::PathOf(element, fixture), "SECOND(7,B)");
+  EXPECT_EQ(element->Path(), "SECOND(7,B)");
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("SECOND(7,B)", "42", &error)) << error;
+  EXPECT_EQ(fixture->SECOND(7, "B").fv(), 42);
+  // Every element is a column of the problem.
+  int elementColumns = 0;
+  for (QV_VarParam* v : problem.Columns())
+    if (dynamic_cast<QV_POWER*>(v) != nullptr) ++elementColumns;
+  EXPECT_EQ(elementColumns, 2 + 2 + 2);
+}
+
+TEST(ArraysInContainers, ContainerCopiesGiveTheirArraysTheSourceSets) {
+  QV_ARRAYFIXTURE source, target;
+  AssignNames(source.NAMES, {"A", "B"});
+  source.SetDims();
+  target.SetDims();
+  target = source;  // the sets take the source's members; the arrays follow
+  EXPECT_EQ(Keys(target.FIRST), (std::vector<std::string>{"A", "B"}));
+  EXPECT_NE(target.FIRST.Find("A"), source.FIRST.Find("A"));
+}
+
+}  // namespace

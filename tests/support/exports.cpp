@@ -1,0 +1,35 @@
+#include "support/exports.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "hlxexp/session.h"
+
+namespace brindle::testing {
+
+namespace {
+std::string Demangle(const char* symbol) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol, nullptr, nullptr, &status), std::free);
+  return status == 0 ? std::string(name.get()) : std::string();
+}
+}  // namespace
+
+std::string ClassName(const std::type_info& type) { return Demangle(type.name()); }
+
+const std::vector<std::string>& ExportedClasses() {
+  static const std::vector<std::string> classes = [] {
+    static const std::string prefix = "vtable for ";
+    std::vector<std::string> out;
+    for (const std::string& symbol : hlx::ExportedSymbols(BRINDLE_LIBRARY_PATH, nullptr)) {
+      std::string name = Demangle(symbol.c_str());
+      if (name.starts_with(prefix)) out.push_back(name.substr(prefix.size()));
+    }
+    return out;
+  }();
+  return classes;
+}
+
+}  // namespace brindle::testing

@@ -1,0 +1,27 @@
+// What the library file exports, as the host's loader sees it.
+#pragma once
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace brindle::testing {
+
+// The readable name of a type ("QV_ARRAY_S<QV_POWER, QV_POWER>").
+std::string ClassName(const std::type_info& type);
+
+// The classes whose virtual tables the library file exports, by readable
+// name.
+const std::vector<std::string>& ExportedClasses();
+
+// Whether T's virtual table is exported under T's own name.
+template <class T>
+bool IsExported() {
+  const std::vector<std::string>& classes = ExportedClasses();
+  std::string name = ClassName(typeid(T));
+  for (const std::string& c : classes)
+    if (c == name) return true;
+  return false;
+}
+
+}  // namespace brindle::testing
