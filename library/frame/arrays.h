@@ -62,10 +62,14 @@
 BRINDLE_ARRAY_TEMPLATES(BRINDLE_ARRAY_TEMPLATE)
 #undef BRINDLE_ARRAY_TEMPLATE
 
-// Exports one array instance with its two reference wrappers: the array
-// class TEMPLATE<ELEMENT, ELEMENT>, QV_External and QV_Virtual of it. For a
-// row list of (template, element) in one source file.
-#define BRINDLE_EXPORT_ARRAY(TEMPLATE, ELEMENT)                               \
-  template class TEMPLATE<ELEMENT, ELEMENT>;                     \
-  template class QV_External<TEMPLATE<ELEMENT, ELEMENT>>;        \
-  template class QV_Virtual<TEMPLATE<ELEMENT, ELEMENT>>;
+// One array instance with its two reference wrappers: the array class
+// QV_ARRAY_<L><ELEMENT, ELEMENT>, QV_External and QV_Virtual of it. A list
+// of (L, element) rows declares them in its header (BRINDLE_DECLARE_ARRAY,
+// so no other file makes them) and exports them from its one source file
+// (BRINDLE_EXPORT_ARRAY).
+#define BRINDLE_ARRAY_INSTANCE(KEYWORDS, L, ELEMENT)                      \
+  KEYWORDS class QV_ARRAY_##L<ELEMENT, ELEMENT>;                          \
+  KEYWORDS class QV_External<QV_ARRAY_##L<ELEMENT, ELEMENT>>;             \
+  KEYWORDS class QV_Virtual<QV_ARRAY_##L<ELEMENT, ELEMENT>>;
+#define BRINDLE_DECLARE_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(extern template, L, ELEMENT)
+#define BRINDLE_EXPORT_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(template, L, ELEMENT)

@@ -8,9 +8,8 @@
 
 // Per port type: the connection array with its wrappers, the template and
 // the three direction classes with theirs.
-#define BRINDLE_MULTIPORT_EXPORTS(PORT)                 \
-  BRINDLE_EXPORT_ARRAY(QV_ARRAY_S, QV_##PORT)           \
-  template class QV_MULTIPORT<QV_##PORT>;   \
+#define BRINDLE_MULTIPORT_EXPORTS(PORT)             \
+  BRINDLE_MULTIPORT_INSTANCES(template, PORT)       \
   BRINDLE_MULTIPORT_DIRECTIONS(BRINDLE_MULTIPORT_CLASS_DEFINITIONS, PORT)
 
 BRINDLE_MULTIPORT_PORTS(BRINDLE_MULTIPORT_EXPORTS)

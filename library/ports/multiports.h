@@ -72,6 +72,14 @@ class BRINDLE_API QV_MULTIPORT : public QV_MULTIPORT_BaseType {
 
 #define BRINDLE_MULTIPORT_DIRECTIONS(X, PORT) X(MI, PORT) X(MO, PORT) X(MIO, PORT)
 
+// The connection array with its wrappers and the template over each port
+// type, made in multiports.cpp only.
+#define BRINDLE_MULTIPORT_INSTANCES(KEYWORDS, PORT)      \
+  BRINDLE_ARRAY_INSTANCE(KEYWORDS, S, QV_##PORT)         \
+  KEYWORDS class QV_MULTIPORT<QV_##PORT>;
+#define BRINDLE_DECLARE_MULTIPORT(PORT) BRINDLE_MULTIPORT_INSTANCES(extern template, PORT)
+BRINDLE_MULTIPORT_PORTS(BRINDLE_DECLARE_MULTIPORT)
+
 #define BRINDLE_MULTIPORT_CLASS(DIRECTION, PORT)                                      \
   class BRINDLE_API QV_QV_##DIRECTION##PORT : public QV_MULTIPORT<QV_##PORT> {        \
    public:                                                                            \

@@ -1,0 +1,3 @@
+#include "frame/indexed_arrays.h"
+
+BRINDLE_INDEXED_VARIABLE_ARRAYS(BRINDLE_EXPORT_ARRAY)

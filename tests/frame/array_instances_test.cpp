@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frame/indexed_arrays.h"
+#include "support/exports.h"
+#include "types/variables/string_arrays.h"
+
+namespace {
+
+using brindle::testing::IsExported;
+
+// One row of an instance list: exported under its own name with both
+// wrappers, which answer the array identity; its elements are complete
+// variables of the row's type.
+template <class Array, class T>
+void CheckRow() {
+  EXPECT_TRUE(IsExported<Array>());
+  EXPECT_TRUE(IsExported<QV_External<Array>>());
+  EXPECT_TRUE(IsExported<QV_Virtual<Array>>());
+  EXPECT_STREQ(QV_External<Array>().ExternalTypeName(), QV_Matrix::QV_ContainerId());
+  EXPECT_STREQ(QV_Virtual<Array>().VirtualBaseType(), QV_Matrix::QV_ContainerId());
+  Array array;
+  std::unique_ptr<QV_Type> element(array.NewElement());
+  auto* variable = dynamic_cast<T*>(element.get());
+  ASSERT_NE(variable, nullptr);
+  EXPECT_EQ(variable->SystemAttributeInitializations(), 1);
+  T reference;
+  EXPECT_EQ(variable->fv(), reference.fv());
+  EXPECT_EQ(variable->Lower(), reference.Lower());
+  EXPECT_STREQ(variable->PhysicalQuantity(), reference.PhysicalQuantity());
+}
+
+TEST(ArrayInstances, EveryRowIsExportedAndMakesCompleteElements) {
+  int rows = 0;
+#define CHECK_ROW(L, ELEMENT)                       \
+  {                                                 \
+    SCOPED_TRACE("QV_ARRAY_" #L " of " #ELEMENT);   \
+    CheckRow<QV_ARRAY_##L<ELEMENT, ELEMENT>, ELEMENT>(); \
+    ++rows;                                         \
+  }
+  BRINDLE_INDEXED_VARIABLE_ARRAYS(CHECK_ROW)
+  BRINDLE_STRING_VARIABLE_ARRAYS(CHECK_ROW)
+#undef CHECK_ROW
+  EXPECT_GT(rows, 0);
+}
+
+}  // namespace
