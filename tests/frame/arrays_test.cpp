@@ -249,6 +249,32 @@ TEST(Arrays, CopiesOwnTheirElements) {
   EXPECT_EQ(hlx::LiveAllocations(), live);
 }
 
+TEST(Arrays, OwnersWalkTheirElementsWithTheSetIterators) {
+  QV_STRINGSET names;
+  QV_INTEGERSET points;
+  AssignNames(names, {"A", "B"});
+  AssignPoints(points, {4, 2});
+  brindle::ArrayIS<QV_POWER> array;
+  array.SetDim(*points, *names);
+  std::vector<QV_Type*> walked;
+  QV_IntegerSetIter i(points.fv());
+  EXPECT_EQ(i.Elements(), 2);
+  EXPECT_EQ(i.fv(), 0);  // before the first member
+  while (i.Next()) {
+    QV_StringSetIter n(names.fv());
+    while (n.Next()) walked.push_back(&array(i.fv(), n.fv()));
+    EXPECT_FALSE(n.Next());
+    EXPECT_STREQ(n.fv(), "");
+  }
+  EXPECT_EQ(walked, array.ContainedObjects());
+
+  // An iterator walks the value it was built on.
+  QV_StringSetIter n(names.fv());
+  AssignNames(names, {"C"});
+  ASSERT_TRUE(n.Next());
+  EXPECT_STREQ(n.fv(), "A");
+}
+
 // ----------------------------------------------------------- memory short
 
 TEST(Arrays, ElementsThatCannotBeMadeAreMissingUntilTheArrayTriesAgain) {
