@@ -12,6 +12,9 @@
 //   looked up ignoring case. Registering a second property of the same name
 //   on one owner replaces the lookup entry but keeps both in the list.
 // - Direction codes: 0 none, 4 input, 8 output.
+// - An external (a link to a property of an enclosing model) is registered
+//   with AddExternalToContainer: it gets its name and owner but is not one of
+//   the owner's properties.
 #pragma once
 
 #include <string>
@@ -83,6 +86,8 @@ class HLXEXP_API QV_Containable : public QV_Update {
 
   // Properties held by this object, in registration order.
   virtual bool AddPropertyToContainer(QV_Type* property);
+  // Registers a link to a property of an enclosing model under a name.
+  void AddExternalToContainer(const char* name, QV_Containable* external);
   virtual QV_Type* FindProperty(const char* name);
   virtual std::vector<QV_Type*> ContainedObjects() const;
 
