@@ -20,6 +20,7 @@ struct AssignCtx {
   Self& self;
   unsigned int context;
   unsigned int level;
+  std::tuple<> loops;
 };
 
 // Target = value (an int is assigned as an integer value, a double as a real).
@@ -108,7 +109,7 @@ constexpr auto Assignments(S... s) {
 
 template <class Self, const auto& Table>
 void RunAssignments(Self& self, int level, int context) {
-  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level)};
+  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}};
   Table.template run<1>(c);
 }
 

@@ -16,7 +16,8 @@
 // destroys them in reverse and copies them in order. Each type then gives, in its source file, a
 // specialisation of brindle::Tables<QV_NAME> with its statement table
 // (equations) and its assignment table (assignments), and
-// BRINDLE_CONTAINER_DEFINITIONS derives every operation from them.
+// BRINDLE_CONTAINER_DEFINITIONS derives every operation from them, and
+// instantiates the type's reference wrappers.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include "frame/arrays.h"
 #include "frame/assignments.h"
 #include "frame/equations/protocol.h"
+#include "frame/wrappers.h"
 #include "hlxexp/model.h"
 
 namespace brindle {
@@ -119,4 +121,6 @@ struct NoTables {
   int QV_##NAME::Jacobian(double* values, int group, int pos) {                                        \
     return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(             \
         *this, values, group, BaseContainer::Jacobian(values, group, pos));                            \
-  }
+  }                                                                                                    \
+  template class BRINDLE_API QV_External<QV_##NAME>;                                                   \
+  template class BRINDLE_API QV_Virtual<QV_##NAME>;

@@ -79,6 +79,12 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
   // full evaluation, and the same position returned.
   for (const auto& g : model.Groups()) {
     SCOPED_TRACE("group " + std::to_string(g.group));
+    int groupEntries = 0;
+    for (const auto& e : problem.Pattern()) {
+      const auto& row = problem.Rows()[static_cast<std::size_t>(e.row)];
+      if (row.model == &model && row.group == g.group) ++groupEntries;
+    }
+    EXPECT_EQ(groupEntries, g.entries) << "pattern entries of the group";
     Written rg = Evaluate(model, false, g.group, rows);
     EXPECT_EQ(rg.returned, r.returned);
     EXPECT_EQ(static_cast<int>(rg.values.size()), g.equations);

@@ -56,24 +56,57 @@ double NumericValueOf(const V& v) {
 
 // ------------------------------------------------------------------ leaves
 
-// A variable or parameter, reached from the model through its members; each
-// hop goes through operator*, so ports, sub-models and reference wrappers
-// are followed alike.
+// A hop from one object to the next: a member, reached through operator*
+// (so ports, sub-models and reference wrappers are followed alike), or an
+// element of an array member at the index of an enclosing loop.
+template <class M>
+struct MemberHop {
+  M member;
+  template <class Obj, class C>
+  decltype(auto) follow(Obj& obj, const C&) const {
+    return *(obj.*member);
+  }
+};
+template <class M, int Loop>
+struct ElementHop {
+  M member;
+  template <class Obj, class C>
+  decltype(auto) follow(Obj& obj, const C& c) const {
+    return *((obj.*member)(std::get<Loop>(c.loops)));
+  }
+};
+
+template <class H>
+constexpr auto hop(H h) {
+  if constexpr (requires { h.member; })
+    return h;
+  else
+    return MemberHop<H>{h};
+}
+
+// The element at the index of enclosing loop L (0 the outermost) of the
+// array member m: var(at<0>(&S::X), &Elem::T).
+template <int L, class M>
+constexpr ElementHop<M, L> at(M m) {
+  return ElementHop<M, L>{m};
+}
+
+// A variable or parameter, reached from the model through its hops.
 template <class... Hops>
 struct Var {
   std::tuple<Hops...> hops;
 
-  template <class Obj, std::size_t I = 0>
-  static decltype(auto) Follow(Obj& obj, const std::tuple<Hops...>& h) {
-    auto& next = *(obj.*std::get<I>(h));
+  template <std::size_t I, class Obj, class C>
+  decltype(auto) follow(Obj& obj, const C& c) const {
+    auto& next = std::get<I>(hops).follow(obj, c);
     if constexpr (I + 1 == sizeof...(Hops))
       return (next);
     else
-      return Follow<std::remove_reference_t<decltype(next)>, I + 1>(next, h);
+      return follow<I + 1>(next, c);
   }
   template <class C>
   decltype(auto) object(const C& c) const {
-    return Follow(c.self, hops);
+    return follow<0>(c.self, c);
   }
   template <class C>
   QV_VarParam* address(const C& c) const {
@@ -100,8 +133,8 @@ struct Var {
 };
 
 template <class... Hops>
-constexpr Var<Hops...> var(Hops... hops) {
-  return Var<Hops...>{std::tuple<Hops...>(hops...)};
+constexpr auto var(Hops... hops) {
+  return Var<decltype(hop(hops))...>{std::tuple<decltype(hop(hops))...>(hop(hops)...)};
 }
 
 // A literal; integers and reals are told apart in the prefix tree.

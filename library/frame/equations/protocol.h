@@ -12,11 +12,18 @@
 
 namespace brindle::st {
 
-// What a walk sees of the model: the instance (statements, conditions and
-// leaves reach their members through it).
-template <class Self>
+// What a walk sees: the model instance (statements, conditions and leaves
+// reach their members through it) and the indices of the enclosing loops,
+// outermost first.
+template <class Self, class... Index>
 struct Ctx {
   Self& self;
+  std::tuple<Index...> loops;
+
+  template <class I>
+  Ctx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
+    return {self, std::tuple_cat(loops, std::make_tuple(index))};
+  }
 };
 
 struct SetUpWalk {
@@ -74,7 +81,7 @@ int SetUpEquations(Self& self, int base) {
   self.m_GroupBase = QV_ModelType::m_stLastGroup;
   self.m_LocalEqnCount = 0;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self};
+  Ctx<Self> ctx{self, {}};
   Table.EachGroup([&]<int K, int N>(const auto& group) {
     SetUpWalk w{self, b + K, c};
     group.template walk<N>(ctx, w);
@@ -89,7 +96,7 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
   int n = base;
   const int* start = rows;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self};
+  Ctx<Self> ctx{self, {}};
   Table.EachGroup([&]<int K, int N>(const auto& group) {
     PatternWalk w{self, self, rows, cols, b + K, n};
     group.template walk<N>(ctx, w);
@@ -109,7 +116,7 @@ int Evaluate(Self& self, double* out, int group, int base) {
   const int end = p + (Values ? self.m_LocalNZCount : self.m_LocalEqnCount);
   if (self.ContainsGroup(group) == 0) return end;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self};
+  Ctx<Self> ctx{self, {}};
   bool all = true;
   Table.EachGroup([&]<int K, int N>(const auto& g) {
     if (group != 0 && group != b + K) {

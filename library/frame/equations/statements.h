@@ -107,6 +107,46 @@ constexpr auto If(Cond cond, S... body) {
   return When<Cond, S...>{cond, std::tuple<S...>(body...)};
 }
 
+// Statements repeated for every element of an index set, outer loop first;
+// every instance of a statement carries the statement's one label. The set
+// is a callable taking the model instance and answering anything iterable
+// (a Range, a host set).
+template <class Set, class... S>
+struct Loop {
+  static constexpr int numbers = (0 + ... + S::numbers);
+  Set set;
+  std::tuple<S...> body;
+
+  template <int N, class C, class W>
+  void walk(const C& c, W& w) const {
+    for (auto&& index : set(c.self)) {
+      auto inner = c.enter(index);
+      EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template walk<M>(inner, w); });
+    }
+  }
+};
+template <class Set, class... S>
+constexpr auto ForEach(Set set, S... body) {
+  return Loop<Set, S...>{set, std::tuple<S...>(body...)};
+}
+
+// The integers first, first + 1, ..., last.
+struct Range {
+  int first;
+  int last;
+  struct iterator {
+    int i;
+    int operator*() const { return i; }
+    iterator& operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i != o.i; }
+  };
+  iterator begin() const { return {first}; }
+  iterator end() const { return {last < first ? first : last + 1}; }
+};
+
 // ------------------------------------------------------------ groups
 
 template <class... S>

@@ -41,6 +41,12 @@ std::string QV_Containable::Path() const {
 }
 
 bool QV_Containable::AddPropertyToContainer(QV_Type*) { return false; }
+
+void QV_Containable::AddExternalToContainer(const char* name, QV_Containable* external) {
+  external->m_owner = this;
+  external->m_name = name != nullptr ? name : "";
+  external->m_registered = true;
+}
 QV_Type* QV_Containable::FindProperty(const char*) { return nullptr; }
 std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }
 

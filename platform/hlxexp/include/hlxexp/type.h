@@ -16,6 +16,9 @@
 //   that is no port and holds none counts 0 and answers null. GetPort takes
 //   one off the index for each port it passes and answers the port at
 //   which the index was 0.
+// - An external (a link to a property of an enclosing model) is registered
+//   with AddExternalToContainer: it gets its name and owner but is not one of
+//   the owner's properties.
 #pragma once
 
 #include <string>
@@ -89,6 +92,8 @@ class HLXEXP_API QV_Containable : public QV_Update {
 
   // Properties held by this object, in registration order.
   virtual bool AddPropertyToContainer(QV_Type* property);
+  // Registers a link to a property of an enclosing model under a name.
+  void AddExternalToContainer(const char* name, QV_Containable* external);
   virtual QV_Type* FindProperty(const char* name);
   virtual std::vector<QV_Type*> ContainedObjects() const;
 

@@ -1,0 +1,116 @@
+// Intrinsics, value conversions and the allocation functions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "frame/allocation.h"
+#include "frame/conversions.h"
+#include "frame/intrinsics.h"
+#include "hlxexp/memory.h"
+#include "hlxexp/value.h"
+
+namespace {
+
+using namespace brindle;
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Intrinsics, RoundingTruncationAndSign) {
+  struct Case {
+    double x;
+    int integer, rounded;
+    double sign;
+  } cases[] = {
+      {2.9, 2, 3, 1},    {-2.9, -2, -3, -1}, {2.5, 2, 3, 1}, {-2.5, -2, -3, -1}, {0.5, 0, 1, 1},
+      {-0.5, 0, -1, -1}, {2.4999, 2, 2, 1},  {-0.7, 0, -1, -1}, {0.0, 0, 0, 1},  {-0.0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IntrinsicInt(c.x), c.integer) << c.x;
+    EXPECT_EQ(IntrinsicRound(c.x), c.rounded) << c.x;
+    EXPECT_EQ(IntrinsicSgn(c.x), c.sign) << c.x;
+  }
+  EXPECT_EQ(IntrinsicSgn(nan), -1.0);
+  EXPECT_EQ(IntrinsicSqr(-3.0), 9.0);
+  EXPECT_EQ(IntrinsicDelay(4.5, 100.0), 4.5);
+}
+
+TEST(Intrinsics, MaxAndMinPreferTheFirstOnTiesAndTheSecondOnNaN) {
+  EXPECT_EQ(IntrinsicMax(1.0, 2.0), 2.0);
+  EXPECT_EQ(IntrinsicMin(1.0, 2.0), 1.0);
+  // Ties return the first argument: tell +0 and -0 apart.
+  EXPECT_TRUE(std::signbit(IntrinsicMax(-0.0, 0.0)));
+  EXPECT_TRUE(std::signbit(IntrinsicMin(-0.0, 0.0)));
+  EXPECT_TRUE(std::isnan(IntrinsicMax(1.0, nan)));
+  EXPECT_EQ(IntrinsicMax(nan, 1.0), 1.0);
+  EXPECT_TRUE(std::isnan(IntrinsicMin(1.0, nan)));
+  EXPECT_EQ(IntrinsicMin(nan, 1.0), 1.0);
+  EXPECT_EQ(IntrinsicMaxIntReal(3, 2.5), 3.0);
+  EXPECT_EQ(IntrinsicMaxIntReal(3, 3.5), 3.5);
+  EXPECT_EQ(IntrinsicMinIntReal(3, 2.5), 2.5);
+  EXPECT_EQ(IntrinsicMinIntReal(3, 3.5), 3.0);
+  EXPECT_TRUE(std::isnan(IntrinsicMaxIntReal(3, nan)));
+  EXPECT_TRUE(std::isnan(IntrinsicMinIntReal(3, nan)));
+}
+
+TEST(Intrinsics, LogicalNotReadsOnlyTheLowestByte) {
+  EXPECT_EQ(LogicalNot(0), 1);
+  EXPECT_EQ(LogicalNot(1), 0);
+  EXPECT_EQ(LogicalNot(0x100), 1);
+  EXPECT_EQ(LogicalNot(0x101), 0);
+}
+
+TEST(Conversions, ReadTextsIntegersAndFirstSetElements) {
+  XJValue text("42.5abc"), integer(17), real(2.5), logical(true), empty;
+  XJValue textSet = XJValue::TextSet();
+  textSet += "7 units";
+  textSet += "9";
+  XJValue integerSet = XJValue::IntegerSet();
+  integerSet += 12;
+  XJValue emptySet = XJValue::TextSet();
+  struct Case {
+    const char* name;
+    const XJValue* v;
+    int i;
+    double d;
+    const char* t;
+  } cases[] = {
+      {"text", &text, 42, 42.5, "42.5abc"}, {"integer", &integer, 17, 17.0, "17"},
+      {"real", &real, 0, 0.0, ""},          {"logical", &logical, 0, 0.0, ""},
+      {"empty", &empty, 0, 0.0, ""},        {"text set", &textSet, 7, 7.0, "7 units"},
+      {"integer set", &integerSet, 12, 12.0, "12"}, {"empty set", &emptySet, 0, 0.0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ValueToInteger(c.v), c.i) << c.name;
+    EXPECT_EQ(ValueToReal(c.v), c.d) << c.name;
+    EXPECT_STREQ(ValueToText(c.v), c.t) << c.name;
+  }
+  EXPECT_EQ(ValueToText(&text), text.String()) << "a text is handed back, not copied";
+}
+
+TEST(Conversions, IntegerTextsShareOneBuffer) {
+  XJValue a(42), b(-7);
+  const char* first = ValueToText(&a);
+  EXPECT_STREQ(first, "42");
+  const char* second = ValueToText(&b);
+  EXPECT_EQ(first, second);
+  EXPECT_STREQ(first, "-7");
+  EXPECT_STREQ(IntegerToText(-2147483647 - 1), "-2147483648");
+}
+
+TEST(Allocation, BlocksComeFromTheHostAndNullIsPassedOn) {
+  long live = hlx::LiveAllocations();
+  void* object = AllocateObject(24);
+  void* array = AllocateArray(100);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(hlx::LiveAllocations(), live + 2);
+  FreeObject(object);
+  FreeArray(array);
+  FreeObject(nullptr);
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+  hlx::FailAllocationAfter(1);
+  EXPECT_EQ(AllocateObject(8), nullptr);
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The runner as a user calls it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  std::string out;
+  int status;
+};
+
+Outcome Hlxrun(const std::string& args) {
+  std::string command = std::string(HLXRUN_PATH) + " --library " + BRINDLE_LIBRARY_PATH + " " + args + " 2>&1";
+  Outcome run{"", -1};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(Hlxrun, ListsTheOfferedTypes) {
+  Outcome r = Hlxrun("--list");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
+}
+
+TEST(Hlxrun, PrintsTheWorkedExampleAsJson) {
+  Outcome r = Hlxrun(
+      "WORKSTREAM --set W=5 --set IN_WS.W=3 --set OUT_WS.W=5 --set IN_WS.SPEED=3600 --set OUT_WS.SPEED=3000 --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"residuals\": [2, 0, 0, -600]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("{\"path\": \"SPEED\", \"kind\": \"RealVariable\", \"value\": \"3600\", \"spec\": \"Fixed\"}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("{\"row\": 0, \"var\": \"W\", \"value\": 1}, {\"row\": 0, \"var\": \"IN_WS.W\", \"value\": -1}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("{\"index\": 3, \"label\": \"QV_Eqn4\", \"group\": 4}"), std::string::npos) << r.out;
+}
+
+TEST(Hlxrun, ConnectingTheInletFreesTheStream) {
+  Outcome r = Hlxrun("HEATSTREAM --connect IN_HS --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("{\"path\": \"Q\", \"kind\": \"RealVariable\", \"value\": \"1\", \"spec\": \"Free\"}"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Hlxrun, RejectsBadTypesPathsAndValues) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"NOSUCHTYPE", "no type NOSUCHTYPE"},
+      {"WORKSTREAM --set NOPE=1", "no property NOPE"},
+      {"WORKSTREAM --set W=abc", "W: not a number: abc"},
+      {"WORKSTREAM --set W", "--set needs PATH=VALUE"},
+      {"WORKSTREAM --set W.SPEC=Tight", "not a specification"},
+      {"WORKSTREAM --connect W", "no port W"},
+      {"WORKSTREAM --bogus", "unexpected argument --bogus"},
+      {"", "usage"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+  }
+}
+
+}  // namespace
