@@ -41,7 +41,7 @@ struct VariableRow {
 
 // One layer per attribute: a layer overrides its operation only when the
 // row declares the attribute, and is its base otherwise.
-#define BRINDLE_DEFAULT_LAYER(LAYER, CELL, OPERATION)                                   \
+#define BRINDLE_LAYER(LAYER, CELL, RESULT, OPERATION, ANSWER)                            \
   template <class B, const VariableRow& R, bool = R.CELL.declared>                      \
   struct LAYER : B {                                                                    \
     using B::B;                                                                         \
@@ -49,11 +49,14 @@ struct VariableRow {
   template <class B, const VariableRow& R>                                              \
   struct LAYER<B, R, true> : B {                                                        \
     using B::B;                                                                         \
-    const QV_Value* OPERATION() const override {                                        \
-      static QV_Value Default(R.CELL.v, 0u);                                            \
-      return &Default;                                                                  \
-    }                                                                                   \
+    RESULT OPERATION() const override { ANSWER }                                        \
   };
+// A default: its own static value object, built on first use.
+#define BRINDLE_DEFAULT_LAYER(LAYER, CELL, OPERATION)                 \
+  BRINDLE_LAYER(LAYER, CELL, const QV_Value*, OPERATION,              \
+                static QV_Value Default(R.CELL.v, 0u); return &Default;)
+// A unit-table position: a plain constant.
+#define BRINDLE_POSITION_LAYER(LAYER, CELL, OPERATION) BRINDLE_LAYER(LAYER, CELL, int, OPERATION, return R.CELL.v;)
 
 BRINDLE_DEFAULT_LAYER(ValueLayer, value, QV_DefaultVALUE)
 BRINDLE_DEFAULT_LAYER(LowerLayer, lower, QV_DefaultLOWER)
@@ -61,26 +64,11 @@ BRINDLE_DEFAULT_LAYER(UpperLayer, upper, QV_DefaultUPPER)
 BRINDLE_DEFAULT_LAYER(ScaleLayer, scale, QV_DefaultSCALE)
 BRINDLE_DEFAULT_LAYER(QuantityLayer, quantity, QV_DefaultPHYSICALQUANTITY)
 BRINDLE_DEFAULT_LAYER(UnitLayer, unit, QV_DefaultBASEUOMNAME)
+BRINDLE_POSITION_LAYER(RowLayer, row, QV_PQRow)
+BRINDLE_POSITION_LAYER(ColLayer, col, QV_PQCol)
+#undef BRINDLE_POSITION_LAYER
 #undef BRINDLE_DEFAULT_LAYER
-
-template <class B, const VariableRow& R, bool = R.row.declared>
-struct RowLayer : B {
-  using B::B;
-};
-template <class B, const VariableRow& R>
-struct RowLayer<B, R, true> : B {
-  using B::B;
-  int QV_PQRow() const override { return R.row.v; }
-};
-template <class B, const VariableRow& R, bool = R.col.declared>
-struct ColLayer : B {
-  using B::B;
-};
-template <class B, const VariableRow& R>
-struct ColLayer<B, R, true> : B {
-  using B::B;
-  int QV_PQCol() const override { return R.col.v; }
-};
+#undef BRINDLE_LAYER
 
 template <class Base, const VariableRow& R>
 using VariableLayers =
