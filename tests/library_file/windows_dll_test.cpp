@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hlxexp/session.h"
+#include "support/worked_example.h"
 
 // Lean: the host's own IUnknown and IDispatch are not the system's.
 #define WIN32_LEAN_AND_MEAN
@@ -66,17 +67,7 @@ TEST_F(WindowsDll, RunsTheWorkStreamThroughItsExportsFoundByName) {
   EXPECT_STREQ(stream->QV_DefaultDESCRIPTION(), "Model WORKSTREAM\tV7.0");
   hlx::Problem problem(stream);
   stream->Release();  // the problem holds its own reference
-  ASSERT_EQ(problem.Build(), 0) << problem.Error();
-  for (auto [path, value] : std::vector<std::pair<const char*, const char*>>{
-           {"W", "5"}, {"IN_WS.W", "3"}, {"OUT_WS.W", "5"}, {"IN_WS.SPEED", "3600"}, {"OUT_WS.SPEED", "3000"}}) {
-    std::string error;
-    ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
-  }
-  std::vector<double> r, j;
-  ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
-  ASSERT_TRUE(problem.Jacobian(j)) << problem.Error();
-  EXPECT_EQ(r, (std::vector<double>{2, 0, 0, -600}));
-  EXPECT_EQ(j, (std::vector<double>{1, -1, 1, -1, 1, -1, 1, -1}));
+  brindle::testing::ExpectWorkedExample(problem);
 }
 
 TEST_F(WindowsDll, ContentResourceIsTheXmlDescriptionInBritishEnglish) {
