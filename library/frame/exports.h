@@ -18,10 +18,15 @@ struct CompatibilityRecord {
 #define BRINDLE_C_SYMBOL(NAME) #NAME
 #endif
 
+// _JacData<TYPE> is a second name for the record's words after the first.
+// On Windows the linker exports it by a directive, as the compiler does for
+// dllexport'ed data (the export name is undecorated on both architectures).
 #if defined(_WIN32)
-#define BRINDLE_JACDATA_ALIAS(NAME)                                                        \
-  asm(".globl " BRINDLE_C_SYMBOL(_JacData##NAME) "\n"                                      \
-      ".set " BRINDLE_C_SYMBOL(_JacData##NAME) ", " BRINDLE_C_SYMBOL(_Compatibility##NAME) " + 4\n");
+#define BRINDLE_JACDATA_ALIAS(NAME)                                                              \
+  asm(".globl " BRINDLE_C_SYMBOL(_JacData##NAME) "\n"                                            \
+      ".set " BRINDLE_C_SYMBOL(_JacData##NAME) ", " BRINDLE_C_SYMBOL(_Compatibility##NAME) " + 4\n"); \
+  [[gnu::section(".drectve"), gnu::used]] static const char JacDataExport##NAME[] =             \
+      " -export:\"_JacData" #NAME "\",data";
 #else
 #define BRINDLE_JACDATA_ALIAS(NAME)                                                        \
   asm(".globl _JacData" #NAME "\n"                                                         \

@@ -1,6 +1,8 @@
 #include "frame/initialisation.h"
 
 #if defined(_WIN32)
+// Lean: the host's own IUnknown and IDispatch are not the system's.
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include "hlxexp/kernel.h"

@@ -163,11 +163,14 @@ TEST(OptionsHandler, SecondRegistrationReplacesOnlyTheFallbackAndNeverLoops) {
   EXPECT_EQ(first.calls, 0);
 }
 
+// On Windows the entry point calls the kernel itself, not the stand-in.
+#if !defined(_WIN32)
 TEST(Loading, TurnsOffThreadNotificationsOnceWithItsOwnModule) {
   int before = hlx::DisableThreadLibraryCallsCount();
   auto library = LoadFreshLibrary();
   EXPECT_EQ(hlx::DisableThreadLibraryCallsCount(), before + 1);
   EXPECT_NE(hlx::DisableThreadLibraryCallsModule(), nullptr);
 }
+#endif
 
 }  // namespace

@@ -1,11 +1,31 @@
 // The runner as a user calls it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#if defined(_WIN32)
+#define popen _popen
+#define pclose _pclose
+#else
+#include <sys/wait.h>
+#endif
+
 namespace {
+
+#if defined(_WIN32)
+// The command processor takes paths with backslashes and answers the
+// program's exit code.
+std::string Native(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+int ExitCode(int status) { return status; }
+#else
+std::string Native(std::string path) { return path; }
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+#endif
 
 struct Outcome {
   std::string out;
@@ -13,7 +33,7 @@ struct Outcome {
 };
 
 Outcome Hlxrun(const std::string& args) {
-  std::string command = std::string(HLXRUN_PATH) + " --library " + BRINDLE_LIBRARY_PATH + " " + args + " 2>&1";
+  std::string command = Native(HLXRUN_PATH) + " --library " + Native(BRINDLE_LIBRARY_PATH) + " " + args + " 2>&1";
   Outcome run{"", -1};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -21,7 +41,7 @@ Outcome Hlxrun(const std::string& args) {
   std::size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
   int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = ExitCode(status);
   return run;
 }
 

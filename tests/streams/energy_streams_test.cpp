@@ -2,6 +2,7 @@
 
 #include "streams/energy_streams.h"
 #include "support/model_checks.h"
+#include "support/worked_example.h"
 
 namespace {
 
@@ -15,17 +16,7 @@ QV_WORKSTREAM* NewWorkStream() {
 
 TEST(WorkStream, ResidualsAndJacobianOfTheWorkedExample) {
   hlx::Problem problem(NewWorkStream());
-  ASSERT_EQ(problem.Build(), 0) << problem.Error();
-  for (auto [path, value] : std::vector<std::pair<const char*, const char*>>{
-           {"W", "5"}, {"IN_WS.W", "3"}, {"OUT_WS.W", "5"}, {"IN_WS.SPEED", "3600"}, {"OUT_WS.SPEED", "3000"}}) {
-    std::string error;
-    ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
-  }
-  std::vector<double> r, j;
-  ASSERT_TRUE(problem.Residuals(r));
-  ASSERT_TRUE(problem.Jacobian(j));
-  EXPECT_EQ(r, (std::vector<double>{2, 0, 0, -600}));
-  EXPECT_EQ(j, (std::vector<double>{1, -1, 1, -1, 1, -1, 1, -1}));
+  brindle::testing::ExpectWorkedExample(problem);
   CheckEquations(problem);
 }
 

@@ -1,0 +1,101 @@
+# Checks the export table of the library's Windows DLL against the offered
+# types: the three initialisation functions and, for every type of
+# BRINDLE_OFFERED_TYPES, <TYPE>Factory, <TYPE>PropertyInfo,
+# _Compatibility<TYPE> and _JacData<TYPE>, the last four bytes after the one
+# before it. No other undecorated name may be exported.
+#
+#   cmake -DDLL=... -DOBJDUMP=... -DCXX=... -DSOURCE=<library folder>
+#         -DWORK=<scratch folder> -P check-exports.cmake
+cmake_minimum_required(VERSION 3.20)
+foreach(arg DLL OBJDUMP CXX SOURCE WORK)
+  if(NOT ${arg})
+    message(FATAL_ERROR "check-exports: ${arg} is not set")
+  endif()
+endforeach()
+
+# The offered types, as the compiler expands the list.
+file(WRITE ${WORK}/offered_types_list.cpp
+     "#include \"offered_types.h\"\n#define BRINDLE_LIST_TYPE(NAME) brindle_offered_type NAME\nBRINDLE_OFFERED_TYPES(BRINDLE_LIST_TYPE)\n")
+execute_process(COMMAND ${CXX} -E -P -I${SOURCE} ${WORK}/offered_types_list.cpp
+                OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE error)
+if(failed)
+  message(FATAL_ERROR "check-exports: cannot expand the offered types: ${error}")
+endif()
+string(REGEX MATCHALL "brindle_offered_type [A-Za-z0-9_]+" rows "${expanded}")
+set(types)
+foreach(row IN LISTS rows)
+  string(REPLACE "brindle_offered_type " "" type "${row}")
+  list(APPEND types ${type})
+endforeach()
+if(NOT types)
+  message(FATAL_ERROR "check-exports: no offered types found")
+endif()
+
+set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
+foreach(type IN LISTS types)
+  list(APPEND expected ${type}Factory ${type}PropertyInfo _Compatibility${type} _JacData${type})
+endforeach()
+
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed ERROR_VARIABLE error)
+if(failed)
+  message(FATAL_ERROR "check-exports: ${OBJDUMP} -p ${DLL} failed: ${error}")
+endif()
+
+# Export addresses by ordinal index, and the exported names (C++ names,
+# which start with _Z, are the classes' surface and not checked here).
+string(REGEX MATCHALL "\\[ *[0-9]+\\] \\+base\\[ *[0-9]+\\] [0-9a-f]+ Export RVA" addresses "${dump}")
+foreach(line IN LISTS addresses)
+  string(REGEX REPLACE "\\[ *([0-9]+)\\].* ([0-9a-f]+) Export RVA" "\\1;\\2" pair "${line}")
+  list(GET pair 0 index)
+  list(GET pair 1 rva)
+  set(rva_${index} ${rva})
+endforeach()
+string(FIND "${dump}" "[Ordinal/Name Pointer] Table" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "check-exports: ${DLL} has no export name table")
+endif()
+string(SUBSTRING "${dump}" ${at} -1 names_part)
+string(FIND "${names_part}" "\n\n" end)
+string(SUBSTRING "${names_part}" 0 ${end} names_part)
+string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" entries "${names_part}")
+set(exported)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "\n\t\\[ *([0-9]+)\\] ([^\n]+)" "\\1;\\2" pair "${entry}")
+  list(GET pair 0 index)
+  list(GET pair 1 name)
+  if(NOT name MATCHES "^_Z")
+    list(APPEND exported ${name})
+    set(index_${name} ${index})
+  endif()
+endforeach()
+
+set(problems)
+foreach(name IN LISTS expected)
+  if(NOT DEFINED index_${name})
+    list(APPEND problems "missing export ${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS exported)
+  if(NOT name IN_LIST expected)
+    list(APPEND problems "unexpected export ${name}")
+  endif()
+endforeach()
+foreach(type IN LISTS types)
+  if(DEFINED index_${type}Factory AND DEFINED index__Compatibility${type} AND DEFINED index__JacData${type})
+    math(EXPR compatibility "0x${rva_${index__Compatibility${type}}}")
+    math(EXPR table "0x${rva_${index__JacData${type}}}")
+    math(EXPR distance "${table} - ${compatibility}")
+    if(NOT distance EQUAL 4)
+      list(APPEND problems "_JacData${type} is ${distance} bytes after _Compatibility${type}, not 4")
+    endif()
+  endif()
+endforeach()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "check-exports: ${DLL}:\n  ${text}")
+endif()
+list(LENGTH types count)
+list(LENGTH expected names)
+get_filename_component(file ${DLL} NAME)
+message(STATUS "${file} exports the ${names} names of its ${count} offered types")

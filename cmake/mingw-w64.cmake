@@ -1,0 +1,42 @@
+# Cross build for Windows with MinGW-w64 (Debian's g++-mingw-w64-* packages,
+# posix thread model). Used through one of the two architecture files:
+#   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
+# which set BRINDLE_MINGW_ARCH before including this file.
+#
+# Programs and libraries link the compiler's run time statically, so that
+# each DLL and program depends on the Windows system DLLs and on the
+# platform's own DLLs only. The x86_64 build runs its programs (the tests
+# among them) under Wine, with a Wine prefix of its own inside the build
+# tree.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${BRINDLE_MINGW_ARCH})
+set(BRINDLE_MINGW_TRIPLE ${BRINDLE_MINGW_ARCH}-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${BRINDLE_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BRINDLE_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${BRINDLE_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${BRINDLE_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# GCC 12 warns falsely of overlapping copies inside std::string when a
+# text is put in front of a temporary string ("a" + std::string(...)).
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+
+if(BRINDLE_MINGW_ARCH STREQUAL "x86_64")
+  find_program(BRINDLE_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(BRINDLE_WINE64 NAMES wine64 wine)
+  if(BRINDLE_WINE64)
+    set(BRINDLE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        /usr/bin/env WINEPREFIX=${BRINDLE_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+        ${BRINDLE_WINE64})
+  endif()
+endif()

@@ -1,0 +1,48 @@
+// The library file as the host sees it: every offered type's four exports
+// and the three initialisation functions, found by their undecorated names
+// in the file's export table and through the loader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "hlxexp/session.h"
+#include "offered_types.h"
+
+namespace {
+
+#define BRINDLE_TYPE_NAME(NAME) #NAME,
+const std::vector<std::string> kOfferedTypes = {BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
+#undef BRINDLE_TYPE_NAME
+
+TEST(LibraryFile, ExportsEveryOfferedTypeByItsUndecoratedNames) {
+  hlx::Library library;
+  ASSERT_TRUE(library.Open(BRINDLE_LIBRARY_PATH)) << library.Error();
+  std::string error;
+  const std::vector<std::string> table = hlx::ExportedSymbols(BRINDLE_LIBRARY_PATH, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  auto expectExported = [&](const std::string& name) {
+    EXPECT_NE(std::find(table.begin(), table.end(), name), table.end()) << name << " is not in the export table";
+    EXPECT_NE(library.Symbol(name), nullptr) << name << " is not found by the loader";
+  };
+  for (const char* name : {"KHInitialize", "GetDLLInitializationData", "RegisterDummyOptionsHandler"})
+    expectExported(name);
+  for (const std::string& type : kOfferedTypes) {
+    SCOPED_TRACE(type);
+    for (const std::string& name :
+         {type + "Factory", type + "PropertyInfo", "_Compatibility" + type, "_JacData" + type})
+      expectExported(name);
+    // The table directly follows the compatibility integer.
+    auto* compatibility = static_cast<const int*>(library.Symbol("_Compatibility" + type));
+    auto* table = static_cast<const int*>(library.Symbol("_JacData" + type));
+    ASSERT_NE(compatibility, nullptr);
+    EXPECT_EQ(*compatibility, 6);
+    EXPECT_EQ(table, compatibility + 1);
+  }
+  std::vector<std::string> sorted = kOfferedTypes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(library.OfferedTypes(), sorted);
+}
+
+}  // namespace
