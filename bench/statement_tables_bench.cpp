@@ -8,22 +8,14 @@
 #include "basalt/generic.h"
 #include "hlxexp/session.h"
 #include "frame/container.h"
+#include "support/variable_bank.h"
 #include "types/variables/variable_types.h"
 
 namespace {
 constexpr int kSize = 1000;  // three equations per element
 }
 
-// N variables indexed 1..N.
-class BENCHBANK : public QV_Container {
- public:
-  BENCHBANK() : items(kSize) {
-    for (int i = 0; i < kSize; ++i) items[static_cast<std::size_t>(i)].AddProperty(this, "X", nullptr, QV_DIRNONE, false);
-  }
-  BENCHBANK& operator*() { return *this; }
-  QV_POWER& operator()(int i) { return items[static_cast<std::size_t>(i - 1)]; }
-  std::vector<QV_POWER> items;
-};
+using BENCHBANK = brindle::testing::VariableBank<QV_POWER, kSize>;
 
 #define QV_BENCHTABLE_MEMBERS(M) \
   M(Prop, QV_POWER, A, nullptr)  \

@@ -9,19 +9,10 @@
 #include "basalt/generic.h"
 #include "frame/container.h"
 #include "support/model_checks.h"
+#include "support/variable_bank.h"
 #include "types/variables/variable_types.h"
 
-// A bank of variables indexed 1..3, as a loop reaches array elements.
-class TESTBANK : public QV_Container {
- public:
-  TESTBANK() {
-    for (int i = 0; i < 3; ++i) items[i].AddProperty(this, names[i], nullptr, QV_DIRNONE, false);
-  }
-  TESTBANK& operator*() { return *this; }
-  QV_POWER& operator()(int i) { return items[i - 1]; }
-  QV_POWER items[3];
-  static constexpr const char* names[3] = {"1", "2", "3"};
-};
+using TESTBANK = brindle::testing::VariableBank<QV_POWER, 3>;
 
 #define QV_TESTMIXTURE_MEMBERS(M)           \
   M(Prop, QV_POWER, RHO, "Density")         \

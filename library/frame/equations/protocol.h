@@ -62,15 +62,14 @@ struct ResidualWalk {
   }
 };
 
+// Writes through a cursor: the position is worked out once per group, so
+// consecutive equations carry no index arithmetic between them.
 struct JacobianWalk {
-  double* values;
-  int& p;
+  double* out;
   template <int N, class C, class E>
   void equation(const C& c, const E& e, const char*) {
     auto k = e.eval(c);
-    double* out = values + p;
     e.derivatives(k, 1.0, out);
-    p = static_cast<int>(out - values);
   }
 };
 
@@ -127,8 +126,9 @@ int Evaluate(Self& self, double* out, int group, int base) {
       return true;
     }
     if constexpr (Values) {
-      JacobianWalk w{out, p};
+      JacobianWalk w{out + p};
       g.template walk<N>(ctx, w);
+      p = static_cast<int>(w.out - out);
     } else {
       ResidualWalk w{out, p};
       g.template walk<N>(ctx, w);
