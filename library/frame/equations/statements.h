@@ -57,6 +57,12 @@ void EachNumbered(const std::tuple<S...>& list, F&& f) {
   }(std::index_sequence_for<S...>{});
 }
 
+// Walks each statement of a list with walk w, numbering from N.
+template <int N, class... S, class C, class W>
+void WalkEach(const std::tuple<S...>& list, const C& c, W& w) {
+  EachNumbered<N>(list, [&]<int M>(const auto& s) { s.template walk<M>(c, w); });
+}
+
 // ------------------------------------------------------------ statements
 
 // One equation: its residual is the expression (lhs - rhs for Eq).
@@ -99,7 +105,7 @@ struct When {
   template <int N, class C, class W>
   void walk(const C& c, W& w) const {
     if (!cond(c.self)) return;
-    EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template walk<M>(c, w); });
+    WalkEach<N>(body, c, w);
   }
 };
 template <class Cond, class... S>
@@ -121,7 +127,7 @@ struct Loop {
   void walk(const C& c, W& w) const {
     for (auto&& index : set(c.self)) {
       auto inner = c.enter(index);
-      EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template walk<M>(inner, w); });
+      WalkEach<N>(body, inner, w);
     }
   }
 };
@@ -156,7 +162,7 @@ struct GroupOf {
 
   template <int N, class C, class W>
   void walk(const C& c, W& w) const {
-    EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template walk<M>(c, w); });
+    WalkEach<N>(body, c, w);
   }
 };
 template <class... S>
