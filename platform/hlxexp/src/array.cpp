@@ -88,7 +88,16 @@ void QV_Matrix::SetDestroyed(const QV_Set& set) {
 void QV_Matrix::Follow(std::vector<Index> next) {
   for (Index& index : next) index.Read();
   std::size_t total = next.empty() ? 0 : 1;
-  for (const Index& index : next) total *= index.size();
+  m_overfull = false;
+  for (const Index& index : next) {
+    if (index.size() != 0 && total > static_cast<std::size_t>(hlx::kMaxSetMembers) / index.size()) {
+      m_overfull = true;
+      for (Index& i : next) i.integers.clear(), i.texts.clear();
+      total = 0;
+      break;
+    }
+    total *= index.size();
+  }
 
   // Where each member stood among the old members of its index (-1: new),
   // and the old slot stride of each index.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hlxexp/parameter.h"
 #include "hlxexp/variable.h"
 
 namespace {
@@ -35,6 +36,11 @@ QV_Type* QV_Container::FindProperty(const char* name) {
 std::vector<QV_Type*> QV_Container::ContainedObjects() const { return m_properties; }
 
 long QV_Container::ExecuteAssignments(int, int) { return 0; }
+
+QV_AssignStatus QV_Container::InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass) {
+  if (pass != 0 && pass != 1) return QV_ASSIGNREJECTED;
+  return set.AssignAlways(value);
+}
 
 QV_ModelType::QV_ModelType() = default;
 QV_ModelType::QV_ModelType(const QV_ModelType& other) : QV_Container(other) {}

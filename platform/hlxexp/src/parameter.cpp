@@ -1,9 +1,37 @@
 #include "hlxexp/parameter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
-QV_LOGICALPARAMETER::QV_LOGICALPARAMETER(bool value) : m_value(value) {}
+QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
+  const XJValue& v = value.Value();
+  if (v.ValueType() == XJValue::kEmpty) return QV_ASSIGNREJECTED;
+  if (m_value.IsSet() != v.IsSet()) return QV_ASSIGNREJECTED;
+  if (m_value.IsSet() && v.SetSize() > 0 && v.ValueType() != m_value.ValueType()) return QV_ASSIGNREJECTED;
+  if (!m_value.IsSet() && v.ValueType() != XJValue::kInteger && v.ValueType() != XJValue::kReal)
+    return QV_ASSIGNREJECTED;
+  if (m_value.ValueType() == XJValue::kInteger)
+    m_value = XJValue(v.Integer());
+  else if (m_value.ValueType() == XJValue::kReal)
+    m_value = XJValue(v.Real());
+  else
+    m_value = QV_StrSetValue(QV_SetValue(v));
+  return QV_ASSIGNED;
+}
+
+void QV_Parameter::InitializeSystemAttributes() {
+  ReadDefaults();
+  ++m_initializations;
+}
+
+// ------------------------------------------------------------ logical
+
+QV_LOGICALPARAMETER::QV_LOGICALPARAMETER(bool constructNow) {
+  if (constructNow) InitializeSystemAttributes();
+}
+const char* QV_LOGICALPARAMETER::QV_ContainerId() { return "Parameter LOGICALPARAMETER\tV7.0"; }
+const char* QV_LOGICALPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 
 QV_AssignStatus QV_LOGICALPARAMETER::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
@@ -14,40 +42,91 @@ QV_AssignStatus QV_LOGICALPARAMETER::ApplyValue(const QV_Value& value) {
   return QV_ASSIGNREJECTED;
 }
 
-QV_STRINGPARAMETER::QV_STRINGPARAMETER(bool) {}
+// ------------------------------------------------------------ string
 
-void QV_STRINGPARAMETER::InitializeSystemAttributes() {
-  if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Value();
+QV_STRINGPARAMETER::QV_STRINGPARAMETER(bool constructNow) : m_value(""), m_valid(XJValue::TextSet()) {
+  AddExternalToContainer("VALID", &m_valid);
+  if (constructNow) InitializeSystemAttributes();
 }
+const char* QV_STRINGPARAMETER::QV_ContainerId() { return "Parameter STRINGPARAMETER\tV7.0"; }
+const char* QV_STRINGPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 const QV_Value* QV_STRINGPARAMETER::QV_DefaultVALUE() const { return nullptr; }
+const QV_Value* QV_STRINGPARAMETER::QV_DefaultTAG() const { return nullptr; }
 const QV_Value* QV_STRINGPARAMETER::QV_DefaultVALID() const { return nullptr; }
+
+void QV_STRINGPARAMETER::ReadDefaults() {
+  if (const QV_Value* v = QV_DefaultVALUE()) m_value = XJValue(v->String());
+}
+
+QV_SetValue QV_STRINGPARAMETER::QV_VALIDValue() const {
+  if (m_valid.AssignmentCount() > 0) return QV_SetValue(m_valid.v());
+  if (const QV_Value* valid = QV_DefaultVALID()) return QV_SetValue(valid->Value());
+  return QV_StrSetValue();
+}
 
 QV_AssignStatus QV_STRINGPARAMETER::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
   if (v.ValueType() != XJValue::kText) return QV_ASSIGNREJECTED;
-  if (const QV_Value* valid = QV_DefaultVALID()) {
-    if (!valid->Value().Contains(v.String())) return QV_ASSIGNREJECTED;
-  }
+  QV_SetValue valid = QV_VALIDValue();
+  if (valid.SetSize() > 0 && !valid.Contains(v.String())) return QV_ASSIGNREJECTED;
   m_value = v;
   return QV_ASSIGNED;
 }
 
-QV_INTEGERPARAMETER::QV_INTEGERPARAMETER(bool) {}
-void QV_INTEGERPARAMETER::InitializeSystemAttributes() {
-  if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Value().Integer();
+// ------------------------------------------------------------ integer
+
+QV_INTEGERPARAMETER::QV_INTEGERPARAMETER(bool constructNow) : m_lower(XJValue(INT_MIN)), m_upper(XJValue(INT_MAX)) {
+  AddExternalToContainer("LOWER", &m_lower);
+  AddExternalToContainer("UPPER", &m_upper);
+  if (constructNow) InitializeSystemAttributes();
 }
+const char* QV_INTEGERPARAMETER::QV_ContainerId() { return "Parameter INTEGERPARAMETER\tV7.0"; }
+const char* QV_INTEGERPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 const QV_Value* QV_INTEGERPARAMETER::QV_DefaultVALUE() const { return nullptr; }
+const QV_Value* QV_INTEGERPARAMETER::QV_DefaultLOWER() const { return nullptr; }
+const QV_Value* QV_INTEGERPARAMETER::QV_DefaultTAG() const { return nullptr; }
+const QV_Value* QV_INTEGERPARAMETER::QV_DefaultUPPER() const { return nullptr; }
+
+void QV_INTEGERPARAMETER::ReadDefaults() {
+  if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Value().Integer();
+  if (const QV_Value* v = QV_DefaultLOWER()) m_lower.Set(XJValue(v->Value().Integer()));
+  if (const QV_Value* v = QV_DefaultUPPER()) m_upper.Set(XJValue(v->Value().Integer()));
+}
+
 QV_AssignStatus QV_INTEGERPARAMETER::ApplyValue(const QV_Value& value) {
   if (value.Value().ValueType() != XJValue::kInteger) return QV_ASSIGNREJECTED;
-  m_value = value.Value().Integer();
+  int v = value.Value().Integer();
+  if (v < Lower() || v > Upper()) return QV_ASSIGNREJECTED;
+  m_value = v;
   return QV_ASSIGNED;
 }
 
-QV_REALPARAMETER::QV_REALPARAMETER(bool) {}
-void QV_REALPARAMETER::InitializeSystemAttributes() {
-  if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();
+// ------------------------------------------------------------ real
+
+QV_REALPARAMETER::QV_REALPARAMETER(bool constructNow) : m_lower(XJValue(-1e20)), m_upper(XJValue(1e20)) {
+  AddExternalToContainer("LOWER", &m_lower);
+  AddExternalToContainer("UPPER", &m_upper);
+  if (constructNow) InitializeSystemAttributes();
 }
+const char* QV_REALPARAMETER::QV_ContainerId() { return "Parameter REALPARAMETER\tV7.0"; }
+const char* QV_REALPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 const QV_Value* QV_REALPARAMETER::QV_DefaultVALUE() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultLOWER() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultPHYSICALQUANTITY() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultBASEUOMNAME() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultTAG() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultUNITS() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultUPPER() const { return nullptr; }
+const QV_Value* QV_REALPARAMETER::QV_DefaultINTEGERPHYSICALQUANTITY() const { return nullptr; }
+
+void QV_REALPARAMETER::ReadDefaults() {
+  if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();
+  if (const QV_Value* v = QV_DefaultLOWER()) m_lower.Set(XJValue(v->Real()));
+  if (const QV_Value* v = QV_DefaultUPPER()) m_upper.Set(XJValue(v->Real()));
+  if (const QV_Value* v = QV_DefaultPHYSICALQUANTITY()) m_quantity = v->String();
+  if (const QV_Value* v = QV_DefaultBASEUOMNAME()) m_unit = v->String();
+}
+
 std::string QV_REALPARAMETER::ValueText() const {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%.17g", m_value);
@@ -56,9 +135,14 @@ std::string QV_REALPARAMETER::ValueText() const {
 QV_AssignStatus QV_REALPARAMETER::ApplyValue(const QV_Value& value) {
   unsigned short kind = value.Value().ValueType();
   if (kind != XJValue::kInteger && kind != XJValue::kReal) return QV_ASSIGNREJECTED;
-  m_value = value.Real();
+  double v = value.Real();
+  if (!(v >= Lower() && v <= Upper())) return QV_ASSIGNREJECTED;
+  m_value = v;
   return QV_ASSIGNED;
 }
+
+const char* QV_STRINGSET::QV_ContainerId() { return "Set STRINGSET\tV7.0"; }
+const char* QV_INTEGERSET::QV_ContainerId() { return "Set INTEGERSET\tV7.0"; }
 
 QV_Set::QV_Set(bool ofTexts) : m_value(ofTexts ? XJValue::TextSet() : XJValue::IntegerSet()) {}
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
 
 #if defined(_WIN32)
@@ -25,6 +26,7 @@ namespace hlx {
 // ---------------------------------------------------------------- Library
 
 Library::~Library() {
+  ReleaseGlobals();  // the library made them
 #if defined(_WIN32)
   if (m_handle != nullptr) FreeLibrary(static_cast<HMODULE>(m_handle));
 #else
@@ -158,6 +160,7 @@ Problem::Problem(QV_ModelType* top) : m_top(top) {
 
 Problem::~Problem() {
   if (m_top != nullptr) m_top->Release();
+  ReleaseGlobals();
 }
 
 namespace {
@@ -339,7 +342,7 @@ QV_Type* Problem::Find(const std::string& path) const {
     } else {
       next = at->FindProperty(segment.c_str());
     }
-    if (dot == std::string::npos) return next;
+    if (dot == std::string::npos) return next != nullptr || start > 0 ? next : FindGlobal(path.c_str());
     at = next;
     start = dot + 1;
   }
@@ -353,6 +356,36 @@ bool ParseReal(const std::string& text, double* out) {
   errno = 0;
   *out = std::strtod(text.c_str(), &end);
   return end != nullptr && *end == '\0' && errno != ERANGE;
+}
+std::string Trimmed(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+// A set as a user writes it: members separated by commas, in braces or
+// not ("{A, B}", "1:3,7"); "{}" is the empty set. A member of an integer
+// set may be a range first:last.
+bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
+  std::string body = Trimmed(text);
+  if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
+  std::string stored;
+  if (!Trimmed(body).empty()) {
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t comma = body.find(',', start);
+      std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (member.find('"') != std::string::npos) return false;
+      stored += member + '"';
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  if (ofTexts) {
+    *out = QV_StrSetValue(stored.c_str());
+    return true;
+  }
+  *out = QV_IntSetValue(stored.c_str());
+  return out->IsSet();
 }
 bool ParseInt(const std::string& text, int* out) {
   if (text.empty()) return false;
@@ -406,6 +439,12 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
       return fail(path + ": not a logical value: " + text + " (true or false)");
   } else if (dynamic_cast<QV_STRINGPARAMETER*>(target) != nullptr) {
     value = XJValue(text.c_str());
+  } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
+    bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
+    if (!ParseSet(text, ofTexts, &value))
+      return fail(path + ": not a set of " + (ofTexts ? "texts" : "integers") + ": " + text +
+                  " (members separated by commas, integers or ranges first:last, at most " +
+                  std::to_string(kMaxSetMembers) + ")");
   } else {
     return fail(path + ": a " + target->KindName() + " takes no value");
   }

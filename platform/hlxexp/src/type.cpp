@@ -53,6 +53,13 @@ std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }
 QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
   if (value == nullptr) return QV_ASSIGNREJECTED;
   if (!value->IsUser() && m_userAssigned) return QV_ASSIGNIGNORED;
+  if (!value->IsUser() && m_assignments > 0 && value->Context() == m_context && value->Level() < m_level)
+    return QV_ASSIGNIGNORED;
+  return AssignAlways(value);
+}
+
+QV_AssignStatus QV_VarParamProp::AssignAlways(const QV_Value* value) {
+  if (value == nullptr) return QV_ASSIGNREJECTED;
   QV_AssignStatus status = ApplyValue(*value);
   if (status != QV_ASSIGNED) return status;
   m_userAssigned = value->IsUser();

@@ -1,6 +1,12 @@
 #include "hlxexp/value.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -162,6 +168,10 @@ int XJValue::CompareCI(const XJValue& other) const {
 
 int XJValue::CompareCI(const char* text) const { return CompareCI(XJValue(text)); }
 
+int XJValue::CompareCI(const char* a, const char* b) {
+  return hlx_stricmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0 ? 0 : 1;
+}
+
 XJValue& XJValue::operator+=(const char* text) {
   if (m_kind == kEmpty) m_kind = kTextSet;
   if (m_kind == kTextSet && text != nullptr && !Contains(text)) m_texts.emplace_back(text);
@@ -174,9 +184,65 @@ XJValue& XJValue::operator+=(int element) {
   return *this;
 }
 
+XJValue& XJValue::operator+=(const XJValue& set) {
+  if (this == &set) return *this;
+  if (set.m_kind == kTextSet)
+    for (const std::string& s : set.m_texts) *this += s.c_str();
+  if (set.m_kind == kIntegerSet)
+    for (int i : set.m_integers) *this += i;
+  return *this;
+}
+
+XJValue& XJValue::operator-=(const char* text) {
+  if (m_kind == kTextSet && text != nullptr)
+    m_texts.erase(std::remove_if(m_texts.begin(), m_texts.end(),
+                                 [&](const std::string& s) { return hlx_stricmp(s.c_str(), text) == 0; }),
+                  m_texts.end());
+  return *this;
+}
+
+XJValue& XJValue::operator-=(int element) {
+  if (m_kind == kIntegerSet) m_integers.erase(std::remove(m_integers.begin(), m_integers.end(), element), m_integers.end());
+  return *this;
+}
+
+XJValue& XJValue::operator-=(const XJValue& set) {
+  if (this == &set) {
+    m_texts.clear();
+    m_integers.clear();
+    return *this;
+  }
+  if (m_kind == kTextSet) std::erase_if(m_texts, [&](const std::string& s) { return set.Contains(s.c_str()); });
+  if (m_kind == kIntegerSet) std::erase_if(m_integers, [&](int i) { return set.Contains(i); });
+  return *this;
+}
+
+XJValue& XJValue::operator*=(const XJValue& set) {
+  if (this == &set) return *this;
+  if (m_kind == kTextSet) std::erase_if(m_texts, [&](const std::string& s) { return !set.Contains(s.c_str()); });
+  if (m_kind == kIntegerSet) std::erase_if(m_integers, [&](int i) { return !set.Contains(i); });
+  return *this;
+}
+
+bool XJValue::operator==(const XJValue& other) const {
+  if (!IsSet() || !other.IsSet()) return CompareCI(other) == 0;
+  if (SetSize() == 0 && other.SetSize() == 0) return true;
+  if (m_kind != other.m_kind || SetSize() != other.SetSize()) return false;
+  if (m_kind == kTextSet)
+    return std::all_of(m_texts.begin(), m_texts.end(), [&](const std::string& s) { return other.Contains(s.c_str()); });
+  return std::all_of(m_integers.begin(), m_integers.end(), [&](int i) { return other.Contains(i); });
+}
+
 bool XJValue::Contains(const char* text) const {
+  if (text == nullptr) return false;
   return std::any_of(m_texts.begin(), m_texts.end(),
                      [&](const std::string& s) { return hlx_stricmp(s.c_str(), text) == 0; });
+}
+
+void XJValue::AppendRange(int first, int last) {
+  std::unordered_set<int> held(m_integers.begin(), m_integers.end());
+  for (long long i = first; i <= last; ++i)
+    if (held.insert(static_cast<int>(i)).second) m_integers.push_back(static_cast<int>(i));
 }
 
 bool XJValue::Contains(int element) const {
@@ -208,14 +274,20 @@ std::string XJValue::ToText() const {
 }
 
 QV_StrSetValue::QV_StrSetValue() : QV_SetValue(XJValue::TextSet()) {}
+QV_StrSetValue::QV_StrSetValue(const char* stored) : QV_SetValue(XJValue::TextSet()) {
+  if (stored == nullptr) return;
+  const char* start = stored;
+  for (const char* at = stored;; ++at) {
+    if (*at == '"' || (*at == '\0' && at != start)) *this += std::string(start, at).c_str();
+    if (*at == '\0') break;
+    if (*at == '"') start = at + 1;
+  }
+}
 QV_StrSetValue::QV_StrSetValue(const QV_SetValue& v) : QV_SetValue(XJValue::TextSet()) {
   for (int i = 0; i < v.SetSize(); ++i) *this += v.String(i);
 }
 QV_StrSetValue& QV_StrSetValue::operator*=(const QV_SetValue& other) {
-  QV_StrSetValue kept;
-  for (int i = 0; i < SetSize(); ++i)
-    if (other.Contains(String(i))) kept += String(i);
-  *this = kept;
+  XJValue::operator*=(other);
   return *this;
 }
 
@@ -223,22 +295,69 @@ QV_IntSetValue::QV_IntSetValue() : QV_SetValue(XJValue::IntegerSet()) {}
 QV_IntSetValue::QV_IntSetValue(const QV_SetValue& v) : QV_SetValue(XJValue::IntegerSet()) {
   for (int i = 0; i < v.SetSize(); ++i) *this += v.Integer(i);
 }
-QV_IntSetValue::QV_IntSetValue(int first, int include) : QV_SetValue(XJValue::IntegerSet()) {
-  if (include != 0) *this += first;
+QV_IntSetValue::QV_IntSetValue(int first, int last) : QV_SetValue(XJValue::IntegerSet()) { AddRange(first, last); }
+
+namespace {
+// One integer of a member text, the whole text and nothing else.
+bool ParseMember(const std::string& text, long long* out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  *out = v;
+  return true;
 }
+}  // namespace
+
+QV_IntSetValue::QV_IntSetValue(const char* stored) : QV_SetValue(XJValue::IntegerSet()) {
+  if (stored == nullptr) return;
+  std::string text = stored;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t quote = text.find('"', start);
+    std::string member = text.substr(start, quote == std::string::npos ? std::string::npos : quote - start);
+    std::size_t colon = member.find(':', 1);
+    long long first = 0, last = 0;
+    bool ok = colon == std::string::npos
+                  ? ParseMember(member, &first) && ParseMember(member, &last)
+                  : ParseMember(member.substr(0, colon), &first) && ParseMember(member.substr(colon + 1), &last);
+    if (!ok || !AddRange(first, last)) {
+      MakeInvalid();
+      return;
+    }
+    if (quote == std::string::npos) break;
+    start = quote + 1;
+  }
+}
+
+bool QV_IntSetValue::AddRange(long long first, long long last) {
+  if (last < first) return true;
+  if (last - first + 1 + SetSize() > hlx::kMaxSetMembers) {
+    MakeInvalid();
+    return false;
+  }
+  AppendRange(static_cast<int>(first), static_cast<int>(last));
+  return true;
+}
+
+void QV_IntSetValue::MakeInvalid() { static_cast<XJValue&>(*this) = XJValue(); }
+
 QV_IntSetValue& QV_IntSetValue::operator*=(const QV_SetValue& other) {
-  QV_IntSetValue kept;
-  for (int i = 0; i < SetSize(); ++i)
-    if (other.Contains(Integer(i))) kept += Integer(i);
-  *this = kept;
+  XJValue::operator*=(other);
   return *this;
 }
 
+QV_Value::QV_Value(int value, unsigned int context) : m_value(value), m_context(context) {}
 QV_Value::QV_Value(double value, unsigned int context) : m_value(value), m_context(context) {}
 QV_Value::QV_Value(const char* text, unsigned int context) : m_value(text), m_context(context) {}
 QV_Value::QV_Value(int value, unsigned int context, unsigned int level, int statement)
     : m_value(value), m_context(context), m_level(level), m_statement(statement) {}
 QV_Value::QV_Value(double value, unsigned int context, unsigned int level, int statement)
+    : m_value(value), m_context(context), m_level(level), m_statement(statement) {}
+QV_Value::QV_Value(bool value, unsigned int context, unsigned int level, int statement)
+    : m_value(value), m_context(context), m_level(level), m_statement(statement) {}
+QV_Value::QV_Value(const XJValue& value, unsigned int context, unsigned int level, int statement)
     : m_value(value), m_context(context), m_level(level), m_statement(statement) {}
 QV_Value::QV_Value(const char* text, unsigned int context, unsigned int level, int statement)
     : m_value(text), m_context(context), m_level(level), m_statement(statement) {}

@@ -15,8 +15,15 @@ QV_ExternalBase::~QV_ExternalBase() = default;
 const char* QV_ExternalBase::ExternalTypeName() const { return ""; }
 
 namespace {
+// The identity of a property's kind: the host class's for variables and
+// parameters (whose types may give a description of their own), else the
+// container's own.
 const char* IdentityOf(QV_Type* t) {
   if (dynamic_cast<QV_REALVARIABLE*>(t) != nullptr) return QV_REALVARIABLE::QV_ContainerId();
+  if (dynamic_cast<QV_REALPARAMETER*>(t) != nullptr) return QV_REALPARAMETER::QV_ContainerId();
+  if (dynamic_cast<QV_INTEGERPARAMETER*>(t) != nullptr) return QV_INTEGERPARAMETER::QV_ContainerId();
+  if (dynamic_cast<QV_LOGICALPARAMETER*>(t) != nullptr) return QV_LOGICALPARAMETER::QV_ContainerId();
+  if (dynamic_cast<QV_STRINGPARAMETER*>(t) != nullptr) return QV_STRINGPARAMETER::QV_ContainerId();
   return t->QV_DefaultDESCRIPTION();
 }
 }  // namespace

@@ -16,6 +16,9 @@
 //   every combination still present, releases those of combinations gone
 //   and makes the missing ones through NewElement, in combination order.
 //   Dimensioning again over the same sets changes nothing.
+// - An array holds at most hlx::kMaxSetMembers combinations. Sets whose
+//   sizes multiply past that leave the array without elements, and
+//   Overfull() answers true until the sets shrink.
 // - A combination for which NewElement answered null (memory short) has no
 //   element until the array follows its sets again, when it tries anew.
 //   CreateMissingArrayElement(key) tries at once for one combination.
@@ -98,6 +101,8 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
 
   // Number of indices given by the last SetDim (0 before).
   int Rank() const { return static_cast<int>(m_indices.size()); }
+  // True when the sets' combinations are too many (see the header comment).
+  bool Overfull() const { return m_overfull; }
 
  protected:
   void Dimension(std::initializer_list<hlx::IndexSet> indices);
@@ -126,6 +131,7 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
 
   std::vector<Index> m_indices;
   std::vector<QV_Type*> m_elements;  // combination order; null where none
+  bool m_overfull = false;
 };
 
 namespace hlx {

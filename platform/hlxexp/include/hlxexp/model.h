@@ -45,6 +45,7 @@
 #include "hlxexp/type.h"
 
 class QV_VarParam;
+class QV_Set;
 class QV_PortType;
 class QV_ModelType;
 
@@ -118,6 +119,15 @@ class HLXEXP_API QV_Container : public QV_Type {
   const char* KindName() const override { return "Container"; }
 
   virtual long ExecuteAssignments(int level, int context);
+
+  // Gives an internal index set its value, in one of the two passes of a
+  // type's index-set statements (0, then 1). The host applies the value in
+  // both passes, whatever was assigned before (the set is the model's own,
+  // never the user's), so the value of pass 1 stands; it keeps the identity
+  // of the statement. Answers QV_ASSIGNREJECTED (and the set keeps its
+  // value) for a value that is no set of the set's kind, or a pass other
+  // than 0 and 1.
+  QV_AssignStatus InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass);
 
  private:
   std::vector<QV_Type*> m_properties;

@@ -1,13 +1,32 @@
 // Parameters and sets of the host.
 //
 // Host rules (stand-in engine):
+// - Every parameter class is built with the construct-now flag. Built with
+//   the flag set, it initialises its system attributes at once (from its own
+//   class's defaults: a model library's type builds its base with the flag
+//   clear and initialises once itself). InitializeSystemAttributes reads the
+//   virtual defaults into the parameter: value, and the bounds of a real or
+//   integer parameter; a default the type does not give keeps the host's.
+// - Host defaults: a string parameter holds the empty text and lists no
+//   valid values; a real parameter holds 0 within [-1e20, 1e20], physical
+//   quantity "Unknown", base unit ""; an integer parameter 0 within
+//   [INT_MIN, INT_MAX]; a logical parameter false.
 // - A logical parameter takes logical values, and integers (0 false,
-//   anything else true); QV_FalseLOGICALPARAMETER starts false,
-//   QV_LOGICALPARAMETER starts false too unless built with true.
-// - A string parameter takes texts; when its type lists valid values
-//   (QV_DefaultVALID), a text outside the list (compared ignoring case) is
-//   rejected and the value stays as it was.
-// - A set takes set values; its elements keep their insertion order.
+//   anything else true).
+// - A string parameter takes texts. The valid values in force are those
+//   last assigned to its VALID() property, else those of QV_DefaultVALID.
+//   An empty list allows any text; otherwise a text outside the list
+//   (compared ignoring case) is refused and the value stays as it was.
+//   Assigning a new list leaves the current value as it is.
+// - A real parameter takes reals and integers, an integer parameter
+//   integers; a value outside [LOWER, UPPER] is refused. Bounds are
+//   assigned through LOWER() and UPPER().
+// - Identities (QV_ContainerId, also the parameter's QV_DefaultDESCRIPTION
+//   unless its type gives a description): "Parameter STRINGPARAMETER\tV7.0",
+//   "Parameter REALPARAMETER\tV7.0", "Parameter INTEGERPARAMETER\tV7.0",
+//   "Parameter LOGICALPARAMETER\tV7.0".
+// - A set takes set values; its elements keep their insertion order, texts
+//   are held once ignoring case (value.h).
 // - A set tells its listeners (the arrays dimensioned over it) of every
 //   change of its value, and of its destruction, after which they no longer
 //   hear from it.
@@ -20,13 +39,46 @@
 
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "hlxexp/api.h"
 #include "hlxexp/variable.h"
 
-class HLXEXP_API QV_LOGICALPARAMETER : public QV_VarParam {
+// An attribute of a parameter that takes values of its own (a bound, the
+// valid list): assignable like the parameter, under the same rules.
+class HLXEXP_API QV_AttributeProp : public QV_VarParamProp {
  public:
-  explicit QV_LOGICALPARAMETER(bool value = false);
+  explicit QV_AttributeProp(XJValue value) : m_value(std::move(value)) {}
+  const XJValue& v() const { return m_value; }
+  void Set(const XJValue& value) { m_value = value; }
+  const char* KindName() const override { return "Attribute"; }
+
+ protected:
+  QV_AssignStatus ApplyValue(const QV_Value& value) override;
+
+ private:
+  XJValue m_value;
+};
+
+// What the four parameter classes share: system attributes read from the
+// virtual defaults.
+class HLXEXP_API QV_Parameter : public QV_VarParam {
+ public:
+  void InitializeSystemAttributes();
+  int SystemAttributeInitializations() const { return m_initializations; }
+
+ protected:
+  virtual void ReadDefaults() {}
+
+ private:
+  int m_initializations = 0;
+};
+
+class HLXEXP_API QV_LOGICALPARAMETER : public QV_Parameter {
+ public:
+  explicit QV_LOGICALPARAMETER(bool constructNow = true);
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "LogicalParameter"; }
   bool v() const { return m_value; }
   bool fv() const { return m_value; }
@@ -38,68 +90,112 @@ class HLXEXP_API QV_LOGICALPARAMETER : public QV_VarParam {
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
 
  private:
-  bool m_value;
+  bool m_value = false;
 };
 
 class HLXEXP_API QV_FalseLOGICALPARAMETER : public QV_LOGICALPARAMETER {
  public:
-  QV_FalseLOGICALPARAMETER() : QV_LOGICALPARAMETER(false) {}
+  QV_FalseLOGICALPARAMETER() : QV_LOGICALPARAMETER(true) {}
   QV_LOGICALPARAMETER& operator*() { return *this; }
 };
 
-class HLXEXP_API QV_STRINGPARAMETER : public QV_VarParam {
+class HLXEXP_API QV_STRINGPARAMETER : public QV_Parameter {
  public:
   explicit QV_STRINGPARAMETER(bool constructNow = true);
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "StringParameter"; }
-  void InitializeSystemAttributes();
   const XJValue& v() const { return m_value; }
+  // The parameter, whose text operator gives its value.
+  const QV_STRINGPARAMETER& fv() const { return *this; }
+  operator const char*() const { return m_value.String(); }
   const char* String() const { return m_value.String(); }
   std::string ValueText() const override { return m_value.ToText(); }
+  // Assignment targets: the value (the parameter itself) and the list of
+  // valid values.
+  QV_STRINGPARAMETER& VALUE() { return *this; }
+  QV_AttributeProp& VALID() { return m_valid; }
+  // The valid values in force (see the header comment).
+  virtual QV_SetValue QV_VALIDValue() const;
 
   virtual const QV_Value* QV_DefaultVALUE() const;
+  virtual const QV_Value* QV_DefaultTAG() const;
   // Valid values as a set of texts, or null when any text is valid.
   virtual const QV_Value* QV_DefaultVALID() const;
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  void ReadDefaults() override;
 
  private:
   XJValue m_value;
+  QV_AttributeProp m_valid;
 };
 
-class HLXEXP_API QV_INTEGERPARAMETER : public QV_VarParam {
+class HLXEXP_API QV_INTEGERPARAMETER : public QV_Parameter {
  public:
   explicit QV_INTEGERPARAMETER(bool constructNow = true);
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "IntegerParameter"; }
-  void InitializeSystemAttributes();
   int v() const { return m_value; }
+  int fv() const { return m_value; }
+  int Lower() const { return m_lower.v().Integer(); }
+  int Upper() const { return m_upper.v().Integer(); }
+  QV_AttributeProp& LOWER() { return m_lower; }
+  QV_AttributeProp& UPPER() { return m_upper; }
   double NumericValue() const override { return m_value; }
   std::string ValueText() const override { return std::to_string(m_value); }
   virtual const QV_Value* QV_DefaultVALUE() const;
+  virtual const QV_Value* QV_DefaultLOWER() const;
+  virtual const QV_Value* QV_DefaultTAG() const;
+  virtual const QV_Value* QV_DefaultUPPER() const;
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  void ReadDefaults() override;
 
  private:
   int m_value = 0;
+  QV_AttributeProp m_lower;
+  QV_AttributeProp m_upper;
 };
 
-class HLXEXP_API QV_REALPARAMETER : public QV_VarParam {
+class HLXEXP_API QV_REALPARAMETER : public QV_Parameter {
  public:
   explicit QV_REALPARAMETER(bool constructNow = true);
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "RealParameter"; }
-  void InitializeSystemAttributes();
   double v() const { return m_value; }
   double fv() const { return m_value; }
+  double Lower() const { return m_lower.v().Real(); }
+  double Upper() const { return m_upper.v().Real(); }
+  const char* PhysicalQuantity() const { return m_quantity.c_str(); }
+  const char* BaseUnit() const { return m_unit.c_str(); }
+  QV_AttributeProp& LOWER() { return m_lower; }
+  QV_AttributeProp& UPPER() { return m_upper; }
   double NumericValue() const override { return m_value; }
   std::string ValueText() const override;
   virtual const QV_Value* QV_DefaultVALUE() const;
+  virtual const QV_Value* QV_DefaultLOWER() const;
+  virtual const QV_Value* QV_DefaultPHYSICALQUANTITY() const;
+  virtual const QV_Value* QV_DefaultBASEUOMNAME() const;
+  virtual const QV_Value* QV_DefaultTAG() const;
+  virtual const QV_Value* QV_DefaultUNITS() const;
+  virtual const QV_Value* QV_DefaultUPPER() const;
+  virtual const QV_Value* QV_DefaultINTEGERPHYSICALQUANTITY() const;
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  void ReadDefaults() override;
 
  private:
   double m_value = 0.0;
+  QV_AttributeProp m_lower;
+  QV_AttributeProp m_upper;
+  std::string m_quantity = "Unknown";
+  std::string m_unit;
 };
 
 // A set property (of texts or integers).
@@ -136,15 +232,20 @@ class HLXEXP_API QV_Set : public QV_VarParam {
   XJValue m_value;
   std::vector<Listener*> m_listeners;
 };
+// Identities "Set STRINGSET\tV7.0" and "Set INTEGERSET\tV7.0".
 class HLXEXP_API QV_STRINGSET : public QV_Set {
  public:
   explicit QV_STRINGSET(bool constructNow = true) : QV_Set(true) { (void)constructNow; }
   QV_STRINGSET& operator*() { return *this; }
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
 };
 class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:
   QV_INTEGERSET() : QV_Set(false) {}
   QV_INTEGERSET& operator*() { return *this; }
+  static const char* QV_ContainerId();
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
 };
 
 // Iterators over a set value (see the header comment).

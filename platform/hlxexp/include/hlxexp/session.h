@@ -75,6 +75,7 @@ class HLXEXP_API Problem {
  public:
   // Takes a reference to top and gives it back at the end.
   explicit Problem(QV_ModelType* top);
+  // Gives back the top model and releases the global parameters.
   ~Problem();
   Problem(const Problem&) = delete;
   Problem& operator=(const Problem&) = delete;
@@ -86,10 +87,12 @@ class HLXEXP_API Problem {
 
   // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
   // specification of W); an array element is named by its key, "X(A)" or,
-  // with several indices, "X(1,A)".
+  // with several indices, "X(1,A)". A plain name that is no property of the
+  // top model names a global parameter ("GLOBALTIMESCALER").
   QV_Type* Find(const std::string& path) const;
   // Sets a user's value: a number for a variable or a real or integer
-  // parameter, true/false for a logical, a text for a string parameter, a
+  // parameter, true/false for a logical, a text for a string parameter, the
+  // members of a set separated by commas ("{A,B}", "1:3,7"; "{}" empty), a
   // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC".
   bool SetValue(const std::string& path, const std::string& value, std::string* error);
   // Marks a port connected (ConnectPort) for the next build.

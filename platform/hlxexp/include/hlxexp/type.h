@@ -16,6 +16,14 @@
 //   that is no port and holds none counts 0 and answers null. GetPort takes
 //   one off the index for each port it passes and answers the port at
 //   which the index was 0.
+// - Which assignment prevails (QV_VarParamProp::Assign). A user's value
+//   replaces anything, and no model assignment replaces it until it is
+//   retracted. A model assignment carries (context, level, statement): one
+//   of a newer context (a later assignment pass) replaces any model value;
+//   within one context, it replaces the value unless that value was
+//   assigned at a higher level (a derived type's statements at level L
+//   prevail over its base's at L - 1, whichever runs last); at equal levels
+//   the later assignment prevails. A refused value changes nothing.
 // - An external (a link to a property of an enclosing model) is registered
 //   with AddExternalToContainer: it gets its name and owner but is not one of
 //   the owner's properties.
@@ -111,8 +119,8 @@ class HLXEXP_API QV_Containable : public QV_Update {
 // Anything that a value can be assigned to.
 class HLXEXP_API QV_VarParamProp : public QV_Containable {
  public:
-  // Applies a value. A model assignment does not replace a value that the
-  // user set; a user's value replaces anything.
+  // Applies a value under the rule of the header comment; answers
+  // QV_ASSIGNIGNORED when an earlier assignment prevails.
   QV_AssignStatus Assign(const QV_Value* value);
   // Identity of the assignment that set the current value.
   bool IsUserAssigned() const { return m_userAssigned; }
@@ -120,6 +128,9 @@ class HLXEXP_API QV_VarParamProp : public QV_Containable {
   unsigned int AssignedContext() const { return m_context; }
   unsigned int AssignedLevel() const { return m_level; }
   int AssignmentCount() const { return m_assignments; }
+  // The host's own: applies a value whatever assignment came before (an
+  // internal index set's value); a refused value changes nothing.
+  QV_AssignStatus AssignAlways(const QV_Value* value);
   // Forgets that the user set the value, so model assignments apply again.
   void RetractUserAssignment() { m_userAssigned = false; }
 

@@ -7,7 +7,18 @@
 //   integers and 13 a set of texts.
 // - Text is held in memory from the host allocator; when MyAllocate fails the
 //   constructor throws std::bad_alloc and nothing is built.
-// - A set holds each element once, in the order of first insertion.
+// - A set holds each element once, in the order of first insertion. Texts
+//   are members ignoring case everywhere: "a" is already held when "A" is,
+//   and membership (>=, Contains), removal (-=), intersection (*=) and
+//   equality (==) all compare texts ignoring case. Every operation keeps the
+//   left operand's order; += appends new members at the end.
+// - Two sets are equal (==) when they are of one kind and hold the same
+//   members, in whatever order; values that are no sets are equal when
+//   CompareCI finds them equal.
+// - No set holds more than hlx::kMaxSetMembers members. A set value that
+//   would (a range such as 1:2000000000, an ill-formed member text) is no
+//   value at all: it is empty (ValueType 0, IsSet false), so assigning it to
+//   a set is refused and the set keeps its value.
 // - CompareCI answers 0 when both values are equal ignoring the case of
 //   letters; values of different kinds compare unequal (1), except that an
 //   integer and a real compare by number.
@@ -71,17 +82,38 @@ class HLXEXP_API XJValue {
   bool Logical() const;
   int Spec() const { return m_integer; }
 
+  bool IsSet() const { return (m_kind & kSetBit) != 0; }
+
   // 0 when equal ignoring case (see the header comment).
   int CompareCI(const XJValue& other) const;
   int CompareCI(const char* text) const;
+  // Two texts compared ignoring case; 0 when equal (null reads as "").
+  static int CompareCI(const char* a, const char* b);
   // Adds one element to a set (held once); turns an empty value into a set.
   XJValue& operator+=(const char* text);
   XJValue& operator+=(int element);
+  // Adds every member of another set of the same kind.
+  XJValue& operator+=(const XJValue& set);
+  // Removes one member, or every member of another set.
+  XJValue& operator-=(const char* text);
+  XJValue& operator-=(int element);
+  XJValue& operator-=(const XJValue& set);
+  // Keeps the members that the other set holds too, in this set's order.
+  XJValue& operator*=(const XJValue& set);
+  // Membership: nonzero when the set holds the member.
+  int operator>=(const char* text) const { return Contains(text) ? 1 : 0; }
+  int operator>=(int element) const { return Contains(element) ? 1 : 0; }
+  bool operator==(const XJValue& other) const;
+  bool operator!=(const XJValue& other) const { return !(*this == other); }
   bool Contains(const char* text) const;
   bool Contains(int element) const;
 
   // The value as the host prints it.
   std::string ToText() const;
+
+ protected:
+  // Appends the integers first..last not yet held (an integer set).
+  void AppendRange(int first, int last);
 
  private:
   void SetText(const char* text);
@@ -95,39 +127,60 @@ class HLXEXP_API XJValue {
   std::vector<int> m_integers;
 };
 
+namespace hlx {
+// The most members a set holds (see the header comment).
+inline constexpr int kMaxSetMembers = 1 << 20;
+}  // namespace hlx
+
 // A set value taken from a set property (see QV_Set in parameter.h).
 class HLXEXP_API QV_SetValue : public XJValue {
  public:
   QV_SetValue() = default;
   explicit QV_SetValue(const XJValue& v) : XJValue(v) {}
 };
+// A set of texts. The stored list text holds every member followed by one
+// double quote ("Off\"On\"" is {Off, On}; a text that begins with a quote
+// has the empty text as its first member); a null text is the empty set;
+// text after the last quote is one more member.
 class HLXEXP_API QV_StrSetValue : public QV_SetValue {
  public:
   QV_StrSetValue();
+  explicit QV_StrSetValue(const char* stored);
   explicit QV_StrSetValue(const QV_SetValue& v);
   // Intersection in place, keeping this set's order.
   QV_StrSetValue& operator*=(const QV_SetValue& other);
 };
+// A set of integers: the range first..last (empty when last < first), a
+// text in which every member or range first:last is followed by a double
+// quote (a null text is the empty set), or a copy of another set value.
 class HLXEXP_API QV_IntSetValue : public QV_SetValue {
  public:
   QV_IntSetValue();
+  explicit QV_IntSetValue(const char* stored);
   explicit QV_IntSetValue(const QV_SetValue& v);
-  // The set {first} when include is nonzero, else the empty set.
-  QV_IntSetValue(int first, int include);
+  QV_IntSetValue(int first, int last);
   QV_IntSetValue& operator*=(const QV_SetValue& other);
+
+ private:
+  // Adds first..last; false (and the value made no value) past the limit.
+  bool AddRange(long long first, long long last);
+  void MakeInvalid();
 };
 
 class HLXEXP_API QV_Value {
  public:
   // Static defaults.
+  QV_Value(int value, unsigned int context);
   QV_Value(double value, unsigned int context);
   QV_Value(const char* text, unsigned int context);
+  QV_Value(const QV_SetValue& set, unsigned int context);
   // Model assignments: (value, context, level, statement number).
   QV_Value(int value, unsigned int context, unsigned int level, int statement);
   QV_Value(double value, unsigned int context, unsigned int level, int statement);
+  QV_Value(bool value, unsigned int context, unsigned int level, int statement);
   QV_Value(const char* text, unsigned int context, unsigned int level, int statement);
   QV_Value(QV_SpecType spec, unsigned int context, unsigned int level, int statement);
-  QV_Value(const QV_SetValue& set, unsigned int context);
+  QV_Value(const XJValue& value, unsigned int context, unsigned int level, int statement);
   // A user's value, as the host's front end makes it.
   static QV_Value User(const XJValue& value);
   ~QV_Value();
