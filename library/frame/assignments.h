@@ -6,9 +6,21 @@
 //   constexpr auto kAssignments = Assignments(
 //       Set(SPEED, 3600),
 //       Choose(inletUnconnected, Then(Fix(W)), Else(Free(W))));
+//
+// A value is a constant (int, double, bool, text), the set of a stored list
+// text (TextSet("A\"B\"")), or a function of the model, read when its
+// statement runs ([](const QV_X& m) { return QV_IntSetValue(1, m.N.fv()); }).
+//
+// Internal index sets are given their values by InitSet statements, which
+// stand together as one run at the table's top level. The table is walked
+// twice: the first walk runs every statement, the run with pass 0; the
+// second runs the index-set statements alone, with pass 1, so they see
+// what the statements after them assigned. Each statement keeps its number
+// in both walks.
 #pragma once
 
 #include <tuple>
+#include <type_traits>
 
 #include "frame/equations/statements.h"
 #include "hlxexp/value.h"
@@ -21,7 +33,24 @@ struct AssignCtx {
   unsigned int context;
   unsigned int level;
   std::tuple<> loops;
+  bool secondPass = false;
 };
+
+// A set of texts given by its stored list text.
+struct TextSet {
+  const char* stored;
+};
+
+// The value a statement assigns, read now.
+template <class V, class C>
+decltype(auto) ValueNow(const V& value, const C& c) {
+  if constexpr (std::is_invocable_v<const V&, decltype(c.self)>)
+    return value(c.self);
+  else if constexpr (std::is_same_v<V, TextSet>)
+    return QV_StrSetValue(value.stored);
+  else
+    return (value);
+}
 
 // Target = value (an int is assigned as an integer value, a double as a real).
 template <class Target, class V>
@@ -31,8 +60,22 @@ struct SetValue {
   V value;
   template <int N, class C>
   void run(const C& c) const {
-    QV_Value v(value, c.context, c.level, N);
+    if (c.secondPass) return;
+    QV_Value v(ValueNow(value, c), c.context, c.level, N);
     target.object(c).Assign(&v);
+  }
+};
+
+// Internal index set = value, in the pass of the walk.
+template <class Target, class V>
+struct SetIndexSet {
+  static constexpr int numbers = 1;
+  Target target;
+  V value;
+  template <int N, class C>
+  void run(const C& c) const {
+    QV_Value v(ValueNow(value, c), c.context, c.level, N);
+    c.self.InitialiseInternalIndexSet(target.object(c), &v, c.secondPass ? 1 : 0);
   }
 };
 
@@ -44,6 +87,7 @@ struct SetSpec {
   QV_SpecType code;
   template <int N, class C>
   void run(const C& c) const {
+    if (c.secondPass) return;
     QV_Value v(code, c.context, c.level, N);
     target.object(c).SPEC().Assign(&v);
   }
@@ -67,6 +111,7 @@ struct Choice {
   B otherwise;
   template <int N, class C>
   void run(const C& c) const {
+    if (c.secondPass) return;
     if (cond(c.self))
       then.template run<N>(c);
     else
@@ -77,6 +122,10 @@ struct Choice {
 template <class T, class V>
 constexpr auto Set(T target, V value) {
   return SetValue<T, V>{target, value};
+}
+template <class T, class V>
+constexpr auto InitSet(T target, V value) {
+  return SetIndexSet<T, V>{target, value};
 }
 template <class T>
 constexpr auto Spec(T target, QV_SpecType code) {
@@ -110,6 +159,8 @@ constexpr auto Assignments(S... s) {
 template <class Self, const auto& Table>
 void RunAssignments(Self& self, int level, int context) {
   AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}};
+  Table.template run<1>(c);
+  c.secondPass = true;
   Table.template run<1>(c);
 }
 

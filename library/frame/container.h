@@ -6,13 +6,16 @@
 //   M(Port, TYPE, NAME, "description", direction, host port type)
 //   M(Prop, TYPE, NAME, "description")
 //   M(Array, TYPE, NAME, "description", SET...)
+//   M(Global, QV_Global<T>, NAME, "description")
 // An Array row names, after its description, the set of each index in
 // index order, as expressions over the container's members (a set member
 // NAMES, the set of a component list, ...); TYPE is one of the one-argument
 // array names of frame/arrays.h (brindle::ArrayS<QV_K_VALUE>).
 // The rows make the member declarations, the registration in Construct and
 // the dimensioning in SetDims (the type's own arrays in declaration order,
-// then the base's SetDims); C++ builds the members in declaration order,
+// then the base's SetDims); Global rows (links to global parameters, named
+// as the global) stand before every other row, in the order of
+// brindle::CompareGlobalNames, which the build checks; C++ builds the members in declaration order,
 // destroys them in reverse and copies them in order. Each type then gives, in its source file, a
 // specialisation of brindle::Tables<QV_NAME> with its statement table
 // (equations) and its assignment table (assignments), and
@@ -20,6 +23,7 @@
 // instantiates the type's reference wrappers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "frame/allocation.h"
@@ -35,6 +39,42 @@ namespace brindle {
 template <class T>
 struct Tables;
 
+// A member row's name, and whether it is a global link.
+struct MemberName {
+  bool global;
+  const char* name;
+};
+constexpr bool IsGlobalRow(const char* kind) {
+  const char* g = "Global";
+  for (; *kind != '\0' && *kind == *g; ++kind, ++g) {
+  }
+  return *kind == '\0' && *g == '\0';
+}
+// The order of global links' names: ascending, letters folded to lower
+// case (-1, 0 or 1).
+constexpr int CompareGlobalNames(const char* a, const char* b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (;; ++a, ++b) {
+    char x = lower(*a), y = lower(*b);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+    if (x == '\0') return 0;
+  }
+}
+// Global links first, in that order; the list ends with a null name.
+constexpr bool GlobalsFirstInOrder(const MemberName* members) {
+  bool others = false;
+  const char* last = nullptr;
+  for (; members->name != nullptr; ++members) {
+    if (!members->global) {
+      others = true;
+      continue;
+    }
+    if (others || (last != nullptr && CompareGlobalNames(last, members->name) >= 0)) return false;
+    last = members->name;
+  }
+  return true;
+}
+
 // Tables of a type with neither equations nor assignments.
 struct NoTables {
   static constexpr auto equations = st::Table();
@@ -48,9 +88,12 @@ struct NoTables {
 #define BRINDLE_REGISTER_Port(NAME, DESCRIPTION, DIRECTION, HOSTPORT) \
   NAME.AddProperty(this, #NAME, DESCRIPTION, DIRECTION, false)->HostPortType(HOSTPORT);
 #define BRINDLE_REGISTER_Array(NAME, DESCRIPTION, ...) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
+#define BRINDLE_REGISTER_Global(NAME, DESCRIPTION) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
 #define BRINDLE_MEMBER_DIMENSION(KIND, TYPE, NAME, ...) BRINDLE_DIMENSION_##KIND(NAME, __VA_ARGS__)
 #define BRINDLE_DIMENSION_Prop(...)
 #define BRINDLE_DIMENSION_Port(...)
+#define BRINDLE_DIMENSION_Global(...)
+#define BRINDLE_MEMBER_NAME(KIND, TYPE, NAME, ...) brindle::MemberName{brindle::IsGlobalRow(#KIND), #NAME},
 #define BRINDLE_DIMENSION_Array(NAME, DESCRIPTION, ...) (*NAME).SetDim(__VA_ARGS__);
 
 // Declarations of a generated container class QV_<NAME>, inside its body.
@@ -81,6 +124,10 @@ struct NoTables {
 // Definitions of every operation of QV_<NAME>, in its source file, after the
 // specialisation of brindle::Tables<QV_<NAME>>.
 #define BRINDLE_CONTAINER_DEFINITIONS(NAME, MEMBERS)                                                   \
+  static_assert(brindle::GlobalsFirstInOrder(std::array{MEMBERS(BRINDLE_MEMBER_NAME)                   \
+                                                            brindle::MemberName{false, nullptr}}       \
+                                                 .data()),                                             \
+                "global links come first, in order of their names folded to lower case");             \
   QV_##NAME::QV_##NAME(bool constructNow) : BaseContainer(false) {                                     \
     if (constructNow) Construct();                                                                     \
   }                                                                                                    \
