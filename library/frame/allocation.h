@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "frame/api.h"
+
 namespace brindle {
-void* AllocateObject(std::size_t bytes);
-void* AllocateArray(std::size_t bytes);
-void FreeObject(void* block);
-void FreeArray(void* block);
+// Exported: the allocation operators of the library's classes call them from
+// a client library too.
+BRINDLE_API void* AllocateObject(std::size_t bytes);
+BRINDLE_API void* AllocateArray(std::size_t bytes);
+BRINDLE_API void FreeObject(void* block);
+BRINDLE_API void FreeArray(void* block);
 
 }  // namespace brindle
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hlxexp/global.h"
 #include "hlxexp/session.h"
 
 #ifndef HLXRUN_DEFAULT_LIBRARY
@@ -18,7 +19,9 @@ namespace {
 
 const char* kUsage =
     "usage: hlxrun [--library PATH] --list\n"
-    "       hlxrun [--library PATH] TYPE [--set PATH=VALUE]... [--connect PORT]... [--json]\n";
+    "       hlxrun [--library PATH] TYPE [--set PATH=VALUE]... [--connect PORT]... [--json]\n"
+    "  VALUE: a number, true or false, a text, or a set's members separated by\n"
+    "  commas ({A,B}, 1:3,7); PATH may name a global parameter (GLOBALTIMESCALER)\n";
 
 // The host's solver options: nothing is configured here.
 class NoOptions : public HLXOptionsHandler {
@@ -159,6 +162,16 @@ int main(int argc, char** argv) {
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
+  // The global parameters the instance's links reached, by name.
+  std::vector<Property> globals;
+  for (const hlx::GlobalEntry& g : hlx::Globals()) {
+    Property p;
+    p.path = g.name;
+    p.kind = g.global->KindName();
+    if (auto* v = dynamic_cast<QV_VarParam*>(g.global)) p.value = v->ValueText();
+    if (auto* v = dynamic_cast<QV_Variable*>(g.global)) p.spec = QV_SpecName(v->SPEC().Spec());
+    globals.push_back(p);
+  }
   const auto& rows = problem.Rows();
   const auto& pattern = problem.Pattern();
   auto columnPath = [&](int column) {
@@ -167,13 +180,18 @@ int main(int argc, char** argv) {
   };
 
   if (json) {
+    auto list = [](const std::vector<Property>& ps) {
+      std::string out;
+      for (std::size_t i = 0; i < ps.size(); ++i) {
+        const Property& p = ps[i];
+        out += (i ? ", " : "") + std::string("{\"path\": ") + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) +
+               ", \"value\": " + JsonString(p.value) + ", \"spec\": " + JsonString(p.spec) + "}";
+      }
+      return out;
+    };
     std::string out = "{\"type\": " + JsonString(type) + ", \"identity\": " +
-                      JsonString(instance->QV_DefaultDESCRIPTION()) + ", \"properties\": [";
-    for (std::size_t i = 0; i < properties.size(); ++i) {
-      const Property& p = properties[i];
-      out += (i ? ", " : "") + std::string("{\"path\": ") + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) +
-             ", \"value\": " + JsonString(p.value) + ", \"spec\": " + JsonString(p.spec) + "}";
-    }
+                      JsonString(instance->QV_DefaultDESCRIPTION()) + ", \"properties\": [" + list(properties) +
+                      "], \"globals\": [" + list(globals);
     out += "], \"equations\": [";
     for (std::size_t i = 0; i < rows.size(); ++i)
       out += (i ? ", " : "") + std::string("{\"index\": ") + std::to_string(i) +
@@ -191,6 +209,9 @@ int main(int argc, char** argv) {
 
   std::printf("%s (%s)\n\nProperties\n", type.c_str(), Printable(instance->QV_DefaultDESCRIPTION()).c_str());
   for (const Property& p : properties)
+    std::printf("  %-28s %-18s %-24s %s\n", p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+  if (!globals.empty()) std::printf("\nGlobals\n");
+  for (const Property& p : globals)
     std::printf("  %-28s %-18s %-24s %s\n", p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
   std::printf("\nEquations\n");
   for (std::size_t i = 0; i < rows.size(); ++i)

@@ -55,9 +55,6 @@ class QV_Global : public QV_GlobalBase {
   X(QV_INTEGERPARAMETER)             \
   X(QV_LOGICALPARAMETER)             \
   X(QV_STRINGSET)
-#define BRINDLE_DECLARE_GLOBAL_LINK(T) extern template class QV_Global<T>;
-BRINDLE_GLOBAL_LINK_TYPES(BRINDLE_DECLARE_GLOBAL_LINK)
-#undef BRINDLE_DECLARE_GLOBAL_LINK
 
 namespace brindle {
 

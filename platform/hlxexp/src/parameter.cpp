@@ -68,9 +68,17 @@ QV_AssignStatus QV_STRINGPARAMETER::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
   if (v.ValueType() != XJValue::kText) return QV_ASSIGNREJECTED;
   QV_SetValue valid = QV_VALIDValue();
-  if (valid.SetSize() > 0 && !valid.Contains(v.String())) return QV_ASSIGNREJECTED;
-  m_value = v;
-  return QV_ASSIGNED;
+  if (valid.SetSize() == 0) {
+    m_value = v;
+    return QV_ASSIGNED;
+  }
+  for (int i = 0; i < valid.SetSize(); ++i) {
+    if (XJValue::CompareCI(valid.String(i), v.String()) == 0) {
+      m_value = XJValue(valid.String(i));
+      return QV_ASSIGNED;
+    }
+  }
+  return QV_ASSIGNREJECTED;
 }
 
 // ------------------------------------------------------------ integer

@@ -16,7 +16,8 @@
 // - A string parameter takes texts. The valid values in force are those
 //   last assigned to its VALID() property, else those of QV_DefaultVALID.
 //   An empty list allows any text; otherwise a text outside the list
-//   (compared ignoring case) is refused and the value stays as it was.
+//   (compared ignoring case) is refused and the value stays as it was, and
+//   a text in it takes the list's spelling ("procedureph" is "ProcedurePH").
 //   Assigning a new list leaves the current value as it is.
 // - A real parameter takes reals and integers, an integer parameter
 //   integers; a value outside [LOWER, UPPER] is refused. Bounds are
@@ -77,6 +78,7 @@ class HLXEXP_API QV_Parameter : public QV_VarParam {
 class HLXEXP_API QV_LOGICALPARAMETER : public QV_Parameter {
  public:
   explicit QV_LOGICALPARAMETER(bool constructNow = true);
+  QV_LOGICALPARAMETER& operator*() { return *this; }
   static const char* QV_ContainerId();
   const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "LogicalParameter"; }
@@ -96,12 +98,12 @@ class HLXEXP_API QV_LOGICALPARAMETER : public QV_Parameter {
 class HLXEXP_API QV_FalseLOGICALPARAMETER : public QV_LOGICALPARAMETER {
  public:
   QV_FalseLOGICALPARAMETER() : QV_LOGICALPARAMETER(true) {}
-  QV_LOGICALPARAMETER& operator*() { return *this; }
 };
 
 class HLXEXP_API QV_STRINGPARAMETER : public QV_Parameter {
  public:
   explicit QV_STRINGPARAMETER(bool constructNow = true);
+  QV_STRINGPARAMETER& operator*() { return *this; }
   static const char* QV_ContainerId();
   const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "StringParameter"; }
@@ -135,6 +137,7 @@ class HLXEXP_API QV_STRINGPARAMETER : public QV_Parameter {
 class HLXEXP_API QV_INTEGERPARAMETER : public QV_Parameter {
  public:
   explicit QV_INTEGERPARAMETER(bool constructNow = true);
+  QV_INTEGERPARAMETER& operator*() { return *this; }
   static const char* QV_ContainerId();
   const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "IntegerParameter"; }
@@ -164,6 +167,7 @@ class HLXEXP_API QV_INTEGERPARAMETER : public QV_Parameter {
 class HLXEXP_API QV_REALPARAMETER : public QV_Parameter {
  public:
   explicit QV_REALPARAMETER(bool constructNow = true);
+  QV_REALPARAMETER& operator*() { return *this; }
   static const char* QV_ContainerId();
   const char* QV_DefaultDESCRIPTION() const override;
   const char* KindName() const override { return "RealParameter"; }
