@@ -240,9 +240,11 @@ bool XJValue::Contains(const char* text) const {
 }
 
 void XJValue::AppendRange(int first, int last) {
-  std::unordered_set<int> held(m_integers.begin(), m_integers.end());
+  // The range's members are distinct: only those held before can repeat.
+  const std::unordered_set<int> held(m_integers.begin(), m_integers.end());
+  m_integers.reserve(m_integers.size() + static_cast<std::size_t>(static_cast<long long>(last) - first + 1));
   for (long long i = first; i <= last; ++i)
-    if (held.insert(static_cast<int>(i)).second) m_integers.push_back(static_cast<int>(i));
+    if (held.empty() || held.count(static_cast<int>(i)) == 0) m_integers.push_back(static_cast<int>(i));
 }
 
 bool XJValue::Contains(int element) const {
