@@ -32,8 +32,8 @@ struct Outcome {
   int status;
 };
 
-Outcome Hlxrun(const std::string& args) {
-  std::string command = Native(HLXRUN_PATH) + " --library " + Native(BRINDLE_LIBRARY_PATH) + " " + args + " 2>&1";
+Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH) {
+  std::string command = Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
   Outcome run{"", -1};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -93,5 +93,62 @@ TEST(Hlxrun, RejectsBadTypesPathsAndValues) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
   }
 }
+
+#if defined(PARAMS_FIXTURE_PATH)
+// A client library's type that holds a parameter of every kind.
+std::string JsonProperty(const char* path, const char* kind, const char* value) {
+  return std::string("{\"path\": \"") + path + "\", \"kind\": \"" + kind + "\", \"value\": \"" + value + "\"";
+}
+
+TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
+  Outcome defaults = Hlxrun("PARAMFIXTURE --json", PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(defaults.status, 0) << defaults.out;
+  for (const std::string& shown : {JsonProperty("FLASHBASIS", "StringParameter", "Equation"),
+                                   JsonProperty("TIMESCALER", "RealParameter", "3600"),
+                                   JsonProperty("NRXN", "IntegerParameter", "2"),
+                                   JsonProperty("ACTIVE", "LogicalParameter", "true"),
+                                   JsonProperty("KEYCOMPS", "Set", "{\\\"WATER\\\", \\\"METHANOL\\\"}"),
+                                   JsonProperty("SITES", "Set", "{1, 2, 3}"),
+                                   JsonProperty("SIZES(2)", "RealParameter", "1"),
+                                   JsonProperty("GLOBALTIMESCALER", "RealParameter", "3600")})
+    EXPECT_NE(defaults.out.find(shown), std::string::npos) << shown << "\n" << defaults.out;
+
+  Outcome set = Hlxrun(
+      "PARAMFIXTURE --set FLASHBASIS=procedureph --set NRXN=3 --set ACTIVE=false --set \"KEYCOMPS={A, B}\" "
+      "--set SITES=1:2,5 --set GLOBALTIMESCALER=7200 --set CATATTSET={} --json",
+      PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(set.status, 0) << set.out;
+  for (const std::string& shown : {JsonProperty("FLASHBASIS", "StringParameter", "ProcedurePH"),
+                                   JsonProperty("NRXN", "IntegerParameter", "3"),
+                                   JsonProperty("ACTIVE", "LogicalParameter", "false"),
+                                   JsonProperty("KEYCOMPS", "Set", "{\\\"A\\\", \\\"B\\\"}"),
+                                   JsonProperty("SITES", "Set", "{1, 2, 5}"),
+                                   JsonProperty("SIZES(3)", "RealParameter", "1"),
+                                   // the model reads the global through its link
+                                   JsonProperty("TIMESCALER", "RealParameter", "7200"),
+                                   JsonProperty("GLOBALTIMESCALER", "RealParameter", "7200"),
+                                   JsonProperty("CATATTSET", "Set", "{}")})
+    EXPECT_NE(set.out.find(shown), std::string::npos) << shown << "\n" << set.out;
+}
+
+TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--set FLASHBASIS=Flash", "FLASHBASIS: value rejected: Flash"},
+      {"--set TIMESCALER=0", "TIMESCALER: value rejected: 0"},
+      {"--set NRXN=2.5", "NRXN: not an integer: 2.5"},
+      {"--set ACTIVE=maybe", "ACTIVE: not a logical value: maybe"},
+      {"--set SITES=1:2000000000", "SITES: not a set of integers: 1:2000000000"},
+      {"--set SITES=a,b", "SITES: not a set of integers"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(std::string("PARAMFIXTURE ") + c.args, PARAMS_FIXTURE_PATH);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+  }
+}
+#endif
 
 }  // namespace
