@@ -1,5 +1,6 @@
 #include "frame/conversions.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,14 @@ Read Classify(const XJValue* value) {
 }
 }  // namespace
 
+// The leading integer of a text, as atoi reads it, held to the int range:
+// a count written too large reads as the largest int (which no set or array
+// accepts) rather than as whatever an overflow gives.
+int TextToInteger(const char* text) {
+  long long v = std::strtoll(text, nullptr, 10);
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
 const char* IntegerToText(int value) {
   std::snprintf(g_integerText, sizeof g_integerText, "%d", value);
   return g_integerText;
@@ -27,9 +36,9 @@ const char* IntegerToText(int value) {
 
 int ValueToInteger(const XJValue* value) {
   switch (Classify(value)) {
-    case Read::TextElement: return std::atoi(value->String(0));
+    case Read::TextElement: return TextToInteger(value->String(0));
     case Read::IntegerElement: return value->Integer(0);
-    case Read::Text: return std::atoi(value->String());
+    case Read::Text: return TextToInteger(value->String());
     case Read::Integer: return value->Integer();
     case Read::Nothing: break;
   }

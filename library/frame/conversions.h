@@ -4,6 +4,7 @@
 class XJValue;
 
 namespace brindle {
+// A text reads as its leading integer, held to the int range.
 int ValueToInteger(const XJValue* value);
 double ValueToReal(const XJValue* value);
 // The host's text itself, or the shared buffer of IntegerToText.

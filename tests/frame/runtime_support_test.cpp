@@ -87,6 +87,16 @@ TEST(Conversions, ReadTextsIntegersAndFirstSetElements) {
   EXPECT_EQ(ValueToText(&text), text.String()) << "a text is handed back, not copied";
 }
 
+TEST(Conversions, CountsWrittenTooLargeReadAsTheIntLimits) {
+  XJValue huge("99999999999"), low("-99999999999 items"), spaced(" 7");
+  XJValue hugeSet = XJValue::TextSet();
+  hugeSet += "4294967297";  // 2^32 + 1: would wrap to 1
+  EXPECT_EQ(ValueToInteger(&huge), 2147483647);
+  EXPECT_EQ(ValueToInteger(&low), -2147483647 - 1);
+  EXPECT_EQ(ValueToInteger(&spaced), 7);
+  EXPECT_EQ(ValueToInteger(&hugeSet), 2147483647);
+}
+
 TEST(Conversions, IntegerTextsShareOneBuffer) {
   XJValue a(42), b(-7);
   const char* first = ValueToText(&a);

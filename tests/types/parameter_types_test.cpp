@@ -188,6 +188,24 @@ TEST(ParameterTypes, TheFlagDecidesWhetherTheDefaultsAreTakenOnce) {
   EXPECT_STREQ(cp.BaseUnit(), "kJ/kg/K");
 }
 
+TEST(ParameterTypes, AnOptionWithoutTextReadsAsEmpty) {
+  // No default of its own: the host's empty text, never a null one.
+  const QV_COMPONENTS streamClass;
+  const char* text = streamClass;
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(streamClass.v().CompareCI("CONVEN"), 1);
+  EXPECT_EQ(XJValue::CompareCI(text, nullptr), 0);
+  EXPECT_EQ(hlx_stricmp(nullptr, "Rigorous") < 0, true);
+  const QV_Value none(static_cast<const char*>(nullptr), 0u);
+  EXPECT_STREQ(none.String(), "");
+  QV_StrSetValue list("Off\"On\"");
+  list += static_cast<const char*>(nullptr);
+  list -= static_cast<const char*>(nullptr);
+  EXPECT_EQ(list.SetSize(), 2);
+  EXPECT_EQ(list >= static_cast<const char*>(nullptr), 0);
+}
+
 TEST(ParameterTypes, TheHostChecksValuesAgainstTheListAndTheBounds) {
   QV_FLASHMODE mode;
   auto assign = [](QV_VarParamProp& p, XJValue v) {

@@ -5,6 +5,8 @@
 #include "hlxexp/value.h"
 
 int hlx_stricmp(const char* a, const char* b) {
+  if (a == nullptr) a = "";
+  if (b == nullptr) b = "";
   for (;; ++a, ++b) {
     int ca = std::tolower(static_cast<unsigned char>(*a));
     int cb = std::tolower(static_cast<unsigned char>(*b));

@@ -183,5 +183,6 @@ class HLXEXP_API QV_Type : public QV_VarParamProp {
   bool m_toBeExported = true;
 };
 
-// Case-insensitive comparison as the host's C run time does it (0 when equal).
+// Case-insensitive comparison as the host's C run time does it (0 when
+// equal); a null text reads as the empty text.
 HLXEXP_API int hlx_stricmp(const char* a, const char* b);
