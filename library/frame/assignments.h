@@ -52,30 +52,21 @@ decltype(auto) ValueNow(const V& value, const C& c) {
     return (value);
 }
 
-// Target = value (an int is assigned as an integer value, a double as a real).
-template <class Target, class V>
+// Target = value (an int is assigned as an integer value, a double as a
+// real); an internal index set is given its value in the pass of the walk.
+template <class Target, class V, bool IndexSet = false>
 struct SetValue {
   static constexpr int numbers = 1;
   Target target;
   V value;
   template <int N, class C>
   void run(const C& c) const {
-    if (c.secondPass) return;
+    if (c.secondPass && !IndexSet) return;
     QV_Value v(ValueNow(value, c), c.context, c.level, N);
-    target.object(c).Assign(&v);
-  }
-};
-
-// Internal index set = value, in the pass of the walk.
-template <class Target, class V>
-struct SetIndexSet {
-  static constexpr int numbers = 1;
-  Target target;
-  V value;
-  template <int N, class C>
-  void run(const C& c) const {
-    QV_Value v(ValueNow(value, c), c.context, c.level, N);
-    c.self.InitialiseInternalIndexSet(target.object(c), &v, c.secondPass ? 1 : 0);
+    if constexpr (IndexSet)
+      c.self.InitialiseInternalIndexSet(target.object(c), &v, c.secondPass ? 1 : 0);
+    else
+      target.object(c).Assign(&v);
   }
 };
 
@@ -125,7 +116,7 @@ constexpr auto Set(T target, V value) {
 }
 template <class T, class V>
 constexpr auto InitSet(T target, V value) {
-  return SetIndexSet<T, V>{target, value};
+  return SetValue<T, V, true>{target, value};
 }
 template <class T>
 constexpr auto Spec(T target, QV_SpecType code) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #define popen _popen
@@ -101,34 +102,30 @@ std::string JsonProperty(const char* path, const char* kind, const char* value) 
 }
 
 TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
-  Outcome defaults = Hlxrun("PARAMFIXTURE --json", PARAMS_FIXTURE_PATH);
-  ASSERT_EQ(defaults.status, 0) << defaults.out;
-  for (const std::string& shown : {JsonProperty("FLASHBASIS", "StringParameter", "Equation"),
-                                   JsonProperty("TIMESCALER", "RealParameter", "3600"),
-                                   JsonProperty("NRXN", "IntegerParameter", "2"),
-                                   JsonProperty("ACTIVE", "LogicalParameter", "true"),
-                                   JsonProperty("KEYCOMPS", "Set", "{\\\"WATER\\\", \\\"METHANOL\\\"}"),
-                                   JsonProperty("SITES", "Set", "{1, 2, 3}"),
-                                   JsonProperty("SIZES(2)", "RealParameter", "1"),
-                                   JsonProperty("GLOBALTIMESCALER", "RealParameter", "3600")})
-    EXPECT_NE(defaults.out.find(shown), std::string::npos) << shown << "\n" << defaults.out;
-
-  Outcome set = Hlxrun(
-      "PARAMFIXTURE --set FLASHBASIS=procedureph --set NRXN=3 --set ACTIVE=false --set \"KEYCOMPS={A, B}\" "
-      "--set SITES=1:2,5 --set GLOBALTIMESCALER=7200 --set CATATTSET={} --json",
-      PARAMS_FIXTURE_PATH);
-  ASSERT_EQ(set.status, 0) << set.out;
-  for (const std::string& shown : {JsonProperty("FLASHBASIS", "StringParameter", "ProcedurePH"),
-                                   JsonProperty("NRXN", "IntegerParameter", "3"),
-                                   JsonProperty("ACTIVE", "LogicalParameter", "false"),
-                                   JsonProperty("KEYCOMPS", "Set", "{\\\"A\\\", \\\"B\\\"}"),
-                                   JsonProperty("SITES", "Set", "{1, 2, 5}"),
-                                   JsonProperty("SIZES(3)", "RealParameter", "1"),
-                                   // the model reads the global through its link
-                                   JsonProperty("TIMESCALER", "RealParameter", "7200"),
-                                   JsonProperty("GLOBALTIMESCALER", "RealParameter", "7200"),
-                                   JsonProperty("CATATTSET", "Set", "{}")})
-    EXPECT_NE(set.out.find(shown), std::string::npos) << shown << "\n" << set.out;
+  struct Case {
+    const char* args;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"", // the model's own values
+       {JsonProperty("FLASHBASIS", "StringParameter", "Equation"), JsonProperty("TIMESCALER", "RealParameter", "3600"),
+        JsonProperty("NRXN", "IntegerParameter", "2"), JsonProperty("ACTIVE", "LogicalParameter", "true"),
+        JsonProperty("KEYCOMPS", "Set", "{\\\"WATER\\\", \\\"METHANOL\\\"}"), JsonProperty("SITES", "Set", "{1, 2, 3}"),
+        JsonProperty("SIZES(2)", "RealParameter", "1"), JsonProperty("GLOBALTIMESCALER", "RealParameter", "3600")}},
+      {"--set FLASHBASIS=procedureph --set NRXN=3 --set ACTIVE=false --set \"KEYCOMPS={A, B}\" "
+       "--set SITES=1:2,5 --set GLOBALTIMESCALER=7200 --set CATATTSET={}",
+       {JsonProperty("FLASHBASIS", "StringParameter", "ProcedurePH"), JsonProperty("NRXN", "IntegerParameter", "3"),
+        JsonProperty("ACTIVE", "LogicalParameter", "false"), JsonProperty("KEYCOMPS", "Set", "{\\\"A\\\", \\\"B\\\"}"),
+        JsonProperty("SITES", "Set", "{1, 2, 5}"), JsonProperty("SIZES(3)", "RealParameter", "1"),
+        // the model reads the global through its link
+        JsonProperty("TIMESCALER", "RealParameter", "7200"), JsonProperty("GLOBALTIMESCALER", "RealParameter", "7200"),
+        JsonProperty("CATATTSET", "Set", "{}")}},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(std::string("PARAMFIXTURE --json ") + c.args, PARAMS_FIXTURE_PATH);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const std::string& shown : c.shown) EXPECT_NE(r.out.find(shown), std::string::npos) << shown << "\n" << r.out;
+  }
 }
 
 TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
