@@ -211,6 +211,8 @@ class HLXEXP_API QV_Set : public QV_VarParam {
   QV_Set& operator=(const QV_Set& other);
   ~QV_Set() override;
   const char* KindName() const override { return "Set"; }
+  // The host's sets have no default value of their own (null).
+  virtual const QV_Value* QV_DefaultVALUE() const { return nullptr; }
   operator QV_SetValue() const { return QV_SetValue(m_value); }
   QV_SetValue fv() const { return QV_SetValue(m_value); }
   const XJValue& v() const { return m_value; }
