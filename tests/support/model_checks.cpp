@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <map>
 #include <random>
 #include <string>
+
+#include "hlxexp/memory.h"
+#include "support/allocation.h"
+#include "support/fresh_library.h"
 
 namespace brindle::testing {
 namespace {
@@ -143,7 +148,60 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
         << r[static_cast<std::size_t>(row)];
 }
 
+// Runs type through the host's steps; answers the first step that failed
+// (with the host's error), or "" when all succeeded.
+std::string Drive(const hlx::Library& library, const std::string& type) {
+  try {
+    QV_ModelType* model = library.Create(type);
+    if (model == nullptr) return "factory";
+    hlx::Problem problem(model);
+    model->Release();
+    if (problem.Build() != 0) return "build: " + problem.Error();
+    std::vector<double> values;
+    if (!problem.Residuals(values)) return "residuals: " + problem.Error();
+    if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
+    return "";
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "an exception left the library: " << e.what();
+  } catch (...) {
+    ADD_FAILURE() << "an exception left the library";
+  }
+  return "exception";
+}
+
 }  // namespace
+
+void CheckAllocationFailures(const std::string& type) {
+  SCOPED_TRACE(type);
+  long calls = 0;  // host allocations of a clean run on a fresh library
+  long kept = 0;   // and the blocks it leaves live
+  {
+    auto library = LoadFreshLibrary();
+    ASSERT_NE(library, nullptr);
+    const long live = hlx::LiveAllocations();
+    const long start = hlx::AllocationCalls();
+    ASSERT_EQ(Drive(*library, type), "");
+    calls = hlx::AllocationCalls() - start;
+    kept = hlx::LiveAllocations() - live;
+  }
+  ASSERT_GT(calls, 0);
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
+    auto library = LoadFreshLibrary();
+    ASSERT_NE(library, nullptr);
+    const long live = hlx::LiveAllocations();
+    std::string failed;
+    {
+      FailingAllocation fail(n);
+      failed = Drive(*library, type);
+    }
+    EXPECT_NE(failed, "") << "no step reported the failed allocation";
+    std::string retry = Drive(*library, type);
+    EXPECT_EQ(retry, "") << "the retry failed";
+    EXPECT_EQ(hlx::LiveAllocations() - live, kept) << "blocks left over";
+    if (::testing::Test::HasFailure()) return;  // one report per fault
+  }
+}
 
 std::vector<double> VariableValues(hlx::Problem& problem) {
   std::vector<double> values;
