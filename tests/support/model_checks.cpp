@@ -6,9 +6,11 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "hlxexp/init.h"
 #include "hlxexp/memory.h"
 #include "support/allocation.h"
 #include "support/fresh_library.h"
@@ -171,34 +173,57 @@ std::string Drive(const hlx::Library& library, const std::string& type) {
 
 }  // namespace
 
+namespace {
+// A freshly loaded copy of the library, initialised with a print handler
+// that notes whether anything was printed.
+struct FreshLibrary : PrintHandler {
+  std::unique_ptr<hlx::Library> library = LoadFreshLibrary();
+  bool printed = false;
+  FreshLibrary() {
+    DLLInitializationData record{1, this, nullptr, nullptr};
+    if (library != nullptr) {
+      EXPECT_EQ(library->Initialize(&record), 1);
+    }
+  }
+  int PrintLine(const char*) override {
+    printed = true;
+    return 0;
+  }
+  int EndMessage(int) override { return 0; }
+};
+}  // namespace
+
 void CheckAllocationFailures(const std::string& type) {
   SCOPED_TRACE(type);
   long calls = 0;  // host allocations of a clean run on a fresh library
   long kept = 0;   // and the blocks it leaves live
   {
-    auto library = LoadFreshLibrary();
-    ASSERT_NE(library, nullptr);
+    FreshLibrary fresh;
+    ASSERT_NE(fresh.library, nullptr);
     const long live = hlx::LiveAllocations();
     const long start = hlx::AllocationCalls();
-    ASSERT_EQ(Drive(*library, type), "");
+    ASSERT_EQ(Drive(*fresh.library, type), "");
     calls = hlx::AllocationCalls() - start;
     kept = hlx::LiveAllocations() - live;
+    ASSERT_FALSE(fresh.printed);
   }
   ASSERT_GT(calls, 0);
   for (long n = 1; n <= calls; ++n) {
     SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
-    auto library = LoadFreshLibrary();
-    ASSERT_NE(library, nullptr);
+    FreshLibrary fresh;
+    ASSERT_NE(fresh.library, nullptr);
     const long live = hlx::LiveAllocations();
     std::string failed;
     {
       FailingAllocation fail(n);
-      failed = Drive(*library, type);
+      failed = Drive(*fresh.library, type);
     }
     EXPECT_NE(failed, "") << "no step reported the failed allocation";
-    std::string retry = Drive(*library, type);
+    std::string retry = Drive(*fresh.library, type);
     EXPECT_EQ(retry, "") << "the retry failed";
-    EXPECT_EQ(hlx::LiveAllocations() - live, kept) << "blocks left over";
+    // A message about the failure takes the print facility's buffer, which
+    // the library keeps like its static defaults.
+    EXPECT_EQ(hlx::LiveAllocations() - live, kept + (fresh.printed ? 1 : 0)) << "blocks left over";
     if (::testing::Test::HasFailure()) return;  // one report per fault
   }
 }
