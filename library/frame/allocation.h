@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "frame/api.h"
+
+// Exported: the allocation operators of the library's classes, which
+// clients compile from these headers, call them.
 namespace brindle {
-void* AllocateObject(std::size_t bytes);
-void* AllocateArray(std::size_t bytes);
-void FreeObject(void* block);
-void FreeArray(void* block);
+BRINDLE_API void* AllocateObject(std::size_t bytes);
+BRINDLE_API void* AllocateArray(std::size_t bytes);
+BRINDLE_API void FreeObject(void* block);
+BRINDLE_API void FreeArray(void* block);
 
 // A new T from the class's allocation operators, built now: with the
 // construct-now flag set where T takes one, else with its default
@@ -28,6 +32,12 @@ T* NewInstance() {
 // destructors) use the host allocator without replacing the process's
 // global operator new. A null block makes the new-expression yield null
 // without constructing; a constructor that throws gives the block back.
+//
+// A class template declares them (BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS)
+// and defines them out of line (BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS,
+// given the template head and the class, each in parentheses), so that
+// they are exported with each instance the library makes, like its other
+// members: a client imports an instance whole.
 #define BRINDLE_ALLOCATION_OPERATORS                                                               \
   static void* operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); } \
   static void* operator new[](std::size_t bytes) noexcept { return brindle::AllocateArray(bytes); } \
@@ -35,3 +45,21 @@ T* NewInstance() {
   static void operator delete(void* block) noexcept { brindle::FreeObject(block); }                \
   static void operator delete[](void* block) noexcept { brindle::FreeArray(block); }               \
   static void operator delete(void*, void*) noexcept {}
+
+#define BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS                \
+  static void* operator new(std::size_t bytes) noexcept;       \
+  static void* operator new[](std::size_t bytes) noexcept;     \
+  static void* operator new(std::size_t, void* place) noexcept; \
+  static void operator delete(void* block) noexcept;           \
+  static void operator delete[](void* block) noexcept;         \
+  static void operator delete(void*, void*) noexcept;
+#define BRINDLE_UNPARENTHESISE(...) __VA_ARGS__
+#define BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS(HEAD, CLASS) \
+  BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS_(BRINDLE_UNPARENTHESISE HEAD, BRINDLE_UNPARENTHESISE CLASS)
+#define BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS_(HEAD, CLASS)                                               \
+  HEAD void* CLASS::operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); }   \
+  HEAD void* CLASS::operator new[](std::size_t bytes) noexcept { return brindle::AllocateArray(bytes); } \
+  HEAD void* CLASS::operator new(std::size_t, void* place) noexcept { return place; }                    \
+  HEAD void CLASS::operator delete(void* block) noexcept { brindle::FreeObject(block); }                  \
+  HEAD void CLASS::operator delete[](void* block) noexcept { brindle::FreeArray(block); }                 \
+  HEAD void CLASS::operator delete(void*, void*) noexcept {}

@@ -314,8 +314,12 @@ TEST(Arrays, ElementsThatCannotBeMadeAreMissingUntilTheArrayTriesAgain) {
   EXPECT_NE(array.Find("E"), nullptr);
 }
 
+}  // namespace
+
 // ----------------------------------------------------------- in containers
 
+// Fixtures with linkage of their own: the library exports a container's
+// operations and wrappers, which must not be private to this file.
 #define QV_ARRAYBASEFIXTURE_MEMBERS(M)              \
   M(Prop, QV_STRINGSET, NAMES, "Names")             \
   M(Array, brindle::ArrayS<Probe<3>>, THIRD, "Third", NAMES)
@@ -332,8 +336,6 @@ class QV_ARRAYBASEFIXTURE : public QV_GENERICMODEL {
 class QV_ARRAYFIXTURE : public QV_ARRAYBASEFIXTURE {
   BRINDLE_CONTAINER(Model, ARRAYFIXTURE, QV_ARRAYBASEFIXTURE, QV_ARRAYFIXTURE_MEMBERS)
 };
-
-}  // namespace
 
 template <>
 struct brindle::Tables<QV_ARRAYBASEFIXTURE> : brindle::NoTables {};
