@@ -5,9 +5,12 @@
 # before it. No other undecorated name may be exported.
 #
 # Of the C++ names it checks the named members of every variable type of
-# BRINDLE_VARIABLE_TYPES: constructor, destructor, assignment, operator*,
+# BRINDLE_VARIABLE_TYPES (constructor, destructor, assignment, operator*,
 # exactly the defaults and positions of its row, and its wrappers'
-# constructors and type names.
+# constructors and type names), of every offered type (constructor,
+# destructor, assignment, operator*, Construct, QV_ContainerId) and of every
+# multiport direction class (constructor, destructor, assignment,
+# operator*).
 #
 #   cmake -DDLL=... -DOBJDUMP=... -DCXX=... -DSOURCE=<library folder>
 #         -DPLATFORM=<platform folder> -DWORK=<scratch folder> -P check-exports.cmake
@@ -39,7 +42,11 @@ endif()
 # The variable types with the operations their rows declare, as the
 # compiler expands the rows.
 file(WRITE ${WORK}/variable_types_list.cpp [=[
+#include "ports/multiports.h"
 #include "types/variables/variable_types.h"
+#define BRINDLE_LIST_DIRECTION(DIRECTION, PORT) brindle_direction_class QV_QV_##DIRECTION##PORT
+#define BRINDLE_LIST_DIRECTIONS(PORT) BRINDLE_MULTIPORT_DIRECTIONS(BRINDLE_LIST_DIRECTION, PORT)
+BRINDLE_MULTIPORT_PORTS(BRINDLE_LIST_DIRECTIONS)
 #define BRINDLE_LIST_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_LIST_##KIND(ATTRIBUTE)
 #define BRINDLE_LIST_Default(ATTRIBUTE) QV_Default##ATTRIBUTE
 #define BRINDLE_LIST_Position(ATTRIBUTE) QV_##ATTRIBUTE
@@ -53,8 +60,9 @@ if(failed)
   message(FATAL_ERROR "check-exports: cannot expand the variable types: ${error}")
 endif()
 string(REGEX MATCHALL "brindle_variable_type [^;]*" variable_rows "${expanded}")
-if(NOT variable_rows)
-  message(FATAL_ERROR "check-exports: no variable types found")
+string(REGEX MATCHALL "brindle_direction_class [A-Za-z0-9_]+" direction_rows "${expanded}")
+if(NOT variable_rows OR NOT direction_rows)
+  message(FATAL_ERROR "check-exports: no variable types or multiport direction classes found")
 endif()
 # Itanium names: <length><name>.
 function(brindle_source_name out name)
@@ -78,6 +86,7 @@ foreach(row IN LISTS variable_rows)
        _ZN${external}I${n}EC1Ev _ZNK${external}I${n}E${external_type_name}Ev
        _ZN${virtual}I${n}EC1Ev _ZN${virtual}I${n}E${new_default}Ev _ZNK${virtual}I${n}E${base_type}Ev)
   foreach(operation IN LISTS operations)
+    # Exported by the type exactly when its row declares it.
     brindle_source_name(o ${operation})
     if(operation IN_LIST row)
       list(APPEND expected_members _ZNK${n}${o}Ev)
@@ -86,10 +95,18 @@ foreach(row IN LISTS variable_rows)
     endif()
   endforeach()
 endforeach()
+foreach(row IN LISTS direction_rows)
+  string(REPLACE "brindle_direction_class " "" class "${row}")
+  brindle_source_name(n ${class})
+  list(APPEND expected_members _ZN${n}C1Ev _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv)
+endforeach()
 
 set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
 foreach(type IN LISTS types)
   list(APPEND expected ${type}Factory ${type}PropertyInfo _Compatibility${type} _JacData${type})
+  brindle_source_name(n QV_${type})
+  list(APPEND expected_members _ZN${n}C1Eb _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv _ZN${n}9ConstructEv
+       _ZN${n}14QV_ContainerIdEv)
 endforeach()
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed ERROR_VARIABLE error)
@@ -168,4 +185,6 @@ list(LENGTH expected names)
 list(LENGTH variable_rows variable_types)
 list(LENGTH expected_members members)
 get_filename_component(file ${DLL} NAME)
-message(STATUS "${file} exports the ${names} names of its ${count} offered types and the ${members} checked members of its ${variable_types} variable types")
+list(LENGTH direction_rows directions)
+message(STATUS "${file} exports the ${names} names of its ${count} offered types and the ${members} checked "
+               "members of its offered types, ${variable_types} variable types and ${directions} multiport classes")
