@@ -90,7 +90,7 @@ struct NoTables {
   QV_##NAME::~QV_##NAME() = default;                                                                   \
   QV_##NAME& QV_##NAME::operator=(const QV_##NAME& other) = default;                                   \
   QV_##NAME& QV_##NAME::operator*() { return *this; }                                                  \
-  const char* QV_##NAME::QV_ContainerId() { return Identity(); }                                        \
+  const char* QV_##NAME::QV_ContainerId() { return Identity(); }                                       \
   void QV_##NAME::Construct() {                                                                        \
     BaseContainer::Construct();                                                                        \
     MEMBERS(BRINDLE_MEMBER_REGISTER)                                                                   \
