@@ -116,7 +116,7 @@ TEST(HostSets, ArraysRefuseCombinationsPastTheLimit) {
     return set.Assign(&v);
   };
   ASSERT_EQ(give(rows, 2048), QV_ASSIGNED);
-  ASSERT_EQ(give(cols, 1024), QV_ASSIGNED);  // 2^21 combinations
+  EXPECT_EQ(give(cols, 1024), QV_ASSIGNINCOMPLETE);  // 2^21 combinations
   EXPECT_TRUE(array.Overfull());
   EXPECT_TRUE(array.ContainedObjects().empty());
   ASSERT_EQ(give(cols, 2), QV_ASSIGNED);

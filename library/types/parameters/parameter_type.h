@@ -18,7 +18,8 @@
 //   PQRow(n), PQCol(n)    the unit-table row and column
 // Every named default is a real, exported operation of the type, with its
 // own function-local static objects shared by all instances and destroyed
-// when the library is unloaded.
+// when the library is unloaded. The cells are those of the variable types
+// (types/variables/variable_type.h) with two of the parameters' own.
 #pragma once
 
 #include <array>
@@ -28,6 +29,7 @@
 #include "frame/allocation.h"
 #include "frame/api.h"
 #include "hlxexp/parameter.h"
+#include "types/variables/variable_type.h"
 
 namespace brindle {
 
@@ -75,90 +77,61 @@ constexpr auto DefaultOf(V v) {
 }  // namespace brindle
 
 // ------------------------------------------------------------------ cells
-// A cell CELL(args) is split into (family, attribute, args) by
-// BRINDLE_SPLIT_<CELL>, then declared and defined by its family.
-#define BRINDLE_SPLIT_VALUE(v) Value, VALUE, v
-#define BRINDLE_SPLIT_LOWER(v) Value, LOWER, v
-#define BRINDLE_SPLIT_UPPER(v) Value, UPPER, v
-#define BRINDLE_SPLIT_PHYSICALQUANTITY(v) Value, PHYSICALQUANTITY, v
-#define BRINDLE_SPLIT_BASEUOMNAME(v) Value, BASEUOMNAME, v
-#define BRINDLE_SPLIT_VALID(...) List, VALID, (__VA_ARGS__)
-#define BRINDLE_SPLIT_DESCRIPTION(v) Text, DESCRIPTION, v
-#define BRINDLE_SPLIT_PQRow(v) Position, PQRow, v
-#define BRINDLE_SPLIT_PQCol(v) Position, PQCol, v
+// The cells of the variable types (variable_type.h), whose machinery the
+// rows share, and the parameter types' own: the valid list and the
+// description. A parameter type's value cells take the value type of its
+// host base (brindle::DefaultOf), not the variable's double.
+#define BRINDLE_CELL_VALID(...) (List, VALID, const char*, (__VA_ARGS__))
+#define BRINDLE_CELL_DESCRIPTION(X) (Text, DESCRIPTION, const char*, X)
 
-#define BRINDLE_PARAMETER_CALL(M, ...) M(__VA_ARGS__)
+#define BRINDLE_DECLARE_List(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
+#define BRINDLE_DECLARE_Text(ATTRIBUTE) const char* QV_Default##ATTRIBUTE() const override;
+
 #define BRINDLE_PARAMETER_UNPAREN(...) __VA_ARGS__
-
-#define BRINDLE_PARAMETER_DECLARE_CELL(NAME, CELL) \
-  BRINDLE_PARAMETER_CALL(BRINDLE_PARAMETER_DECLARE_FAMILY, BRINDLE_SPLIT_##CELL)
-#define BRINDLE_PARAMETER_DECLARE_FAMILY(FAMILY, ATTRIBUTE, ...) BRINDLE_PARAMETER_DECLARE_##FAMILY(ATTRIBUTE)
-#define BRINDLE_PARAMETER_DECLARE_Value(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
-#define BRINDLE_PARAMETER_DECLARE_List(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
-#define BRINDLE_PARAMETER_DECLARE_Text(ATTRIBUTE) const char* QV_Default##ATTRIBUTE() const override;
-#define BRINDLE_PARAMETER_DECLARE_Position(ATTRIBUTE) int QV_##ATTRIBUTE() const override;
-
-#define BRINDLE_PARAMETER_DEFINE_CELL(NAME, CELL) \
-  BRINDLE_PARAMETER_CALL(BRINDLE_PARAMETER_DEFINE_FAMILY, NAME, BRINDLE_SPLIT_##CELL)
-#define BRINDLE_PARAMETER_DEFINE_FAMILY(NAME, FAMILY, ATTRIBUTE, ...) \
-  BRINDLE_PARAMETER_DEFINE_##FAMILY(NAME, ATTRIBUTE, __VA_ARGS__)
-#define BRINDLE_PARAMETER_DEFINE_Value(NAME, ATTRIBUTE, V)                                 \
-  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                                    \
-    static const QV_Value Default(brindle::DefaultOf<NAME::ParameterBase>(V), 0u);         \
-    return &Default;                                                                       \
+#define BRINDLE_PARAMETER_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) \
+  BRINDLE_PARAMETER_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
+#define BRINDLE_PARAMETER_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)                  \
+  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                             \
+    static const QV_Value Default(brindle::DefaultOf<NAME::ParameterBase>(X), 0u);  \
+    return &Default;                                                                \
   }
-#define BRINDLE_PARAMETER_DEFINE_List(NAME, ATTRIBUTE, LIST)                                        \
-  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                                             \
-    static const QV_StrSetValue Value(brindle::StoredList<BRINDLE_PARAMETER_UNPAREN LIST>::text);   \
-    static const QV_Value Default(Value, 0u);                                                       \
-    return &Default;                                                                                \
+#define BRINDLE_PARAMETER_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)                                 \
+  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                                            \
+    static const QV_StrSetValue Value(brindle::StoredList<BRINDLE_PARAMETER_UNPAREN LIST>::text);  \
+    static const QV_Value Default(Value, 0u);                                                      \
+    return &Default;                                                                               \
   }
-#define BRINDLE_PARAMETER_DEFINE_Text(NAME, ATTRIBUTE, V) \
-  const char* NAME::QV_Default##ATTRIBUTE() const { return V; }
-#define BRINDLE_PARAMETER_DEFINE_Position(NAME, ATTRIBUTE, V) \
-  int NAME::QV_##ATTRIBUTE() const { return V; }
-
-// Applies M(NAME, cell) to each cell.
-#define BRINDLE_PARAMETER_PARENS ()
-#define BRINDLE_PARAMETER_EXPAND(...) BRINDLE_PARAMETER_EXPAND2(BRINDLE_PARAMETER_EXPAND2(__VA_ARGS__))
-#define BRINDLE_PARAMETER_EXPAND2(...) BRINDLE_PARAMETER_EXPAND1(BRINDLE_PARAMETER_EXPAND1(__VA_ARGS__))
-#define BRINDLE_PARAMETER_EXPAND1(...) BRINDLE_PARAMETER_EXPAND0(BRINDLE_PARAMETER_EXPAND0(__VA_ARGS__))
-#define BRINDLE_PARAMETER_EXPAND0(...) __VA_ARGS__
-#define BRINDLE_PARAMETER_CELLS(M, NAME, ...) \
-  __VA_OPT__(BRINDLE_PARAMETER_EXPAND(BRINDLE_PARAMETER_CELLS_NEXT(M, NAME, __VA_ARGS__)))
-#define BRINDLE_PARAMETER_CELLS_NEXT(M, NAME, CELL, ...) \
-  M(NAME, CELL) __VA_OPT__(BRINDLE_PARAMETER_CELLS_AGAIN BRINDLE_PARAMETER_PARENS(M, NAME, __VA_ARGS__))
-#define BRINDLE_PARAMETER_CELLS_AGAIN() BRINDLE_PARAMETER_CELLS_NEXT
+#define BRINDLE_PARAMETER_DEFINE_Text(NAME, ATTRIBUTE, TYPE, X) \
+  const char* NAME::QV_Default##ATTRIBUTE() const { return X; }
+#define BRINDLE_PARAMETER_DEFINE_Position BRINDLE_DEFINE_Position
 
 // ------------------------------------------------------------------ types
 
 // The class of a parameter type (in a header).
-#define BRINDLE_PARAMETER_TYPE(NAME, BASE, ...)                              \
-  class BRINDLE_API NAME : public BASE {                                     \
-   public:                                                                   \
-    using ParameterBase = BASE;                                              \
-    explicit NAME(bool constructNow = true);                                 \
-    NAME(const NAME&) = delete;                                              \
-    ~NAME() override;                                                        \
-    NAME& operator=(const NAME& other);                                      \
-    NAME& operator*();                                                       \
-    BRINDLE_PARAMETER_CELLS(BRINDLE_PARAMETER_DECLARE_CELL, NAME, __VA_ARGS__) \
-    BRINDLE_ALLOCATION_OPERATORS                                             \
+#define BRINDLE_PARAMETER_TYPE(NAME, BASE, ...)             \
+  class BRINDLE_API NAME : public BASE {                    \
+   public:                                                  \
+    using ParameterBase = BASE;                             \
+    explicit NAME(bool constructNow = true);                \
+    NAME(const NAME&) = delete;                             \
+    ~NAME() override;                                       \
+    NAME& operator=(const NAME& other);                     \
+    NAME& operator*();                                      \
+    BRINDLE_CELLS(BRINDLE_DECLARE_CELL, NAME, __VA_ARGS__)  \
+    BRINDLE_ALLOCATION_OPERATORS                            \
   };
 
-// Its operations and its two reference wrappers (in its one source file).
-// The base is built with the flag clear; the type initialises its system
-// attributes once, with its own defaults in force.
-#define BRINDLE_PARAMETER_TYPE_DEFINITIONS(NAME, BASE, ...)                 \
-  NAME::NAME(bool constructNow) : BASE(false) {                             \
-    if (constructNow) InitializeSystemAttributes();                         \
-  }                                                                         \
-  NAME::~NAME() {}                                                          \
-  NAME& NAME::operator=(const NAME& other) {                                \
-    BASE::operator=(other);                                                 \
-    return *this;                                                           \
-  }                                                                         \
-  NAME& NAME::operator*() { return *this; }                                 \
-  BRINDLE_PARAMETER_CELLS(BRINDLE_PARAMETER_DEFINE_CELL, NAME, __VA_ARGS__) \
-  template class QV_External<NAME>;                                         \
-  template class QV_Virtual<NAME>;
+// Its operations (in its one source file). The base is built with the flag
+// clear; the type initialises its system attributes once, with its own
+// defaults in force.
+#define BRINDLE_PARAMETER_TYPE_DEFINITIONS(NAME, BASE, ...)          \
+  NAME::NAME(bool constructNow) : BASE(false) {                      \
+    if (constructNow) InitializeSystemAttributes();                  \
+  }                                                                  \
+  NAME::~NAME() = default;                                           \
+  NAME& NAME::operator=(const NAME& other) {                         \
+    BASE::operator=(other);                                          \
+    return *this;                                                    \
+  }                                                                  \
+  NAME& NAME::operator*() { return *this; }                          \
+  BRINDLE_CELLS(BRINDLE_PARAMETER_DEFINE_CELL, NAME, __VA_ARGS__)
