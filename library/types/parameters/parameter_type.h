@@ -24,7 +24,6 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 #include "frame/allocation.h"
 #include "frame/api.h"
@@ -61,26 +60,13 @@ struct StoredList {
   static constexpr const char* text = sizeof...(V) == 0 ? nullptr : chars.data();
 };
 
-// A default as the host base's QV_Value takes it: texts as they are,
-// numbers as the base's number (an int for the integer parameter, else a
-// double).
-template <class Base, class V>
-constexpr auto DefaultOf(V v) {
-  if constexpr (std::is_convertible_v<V, const char*>)
-    return static_cast<const char*>(v);
-  else if constexpr (std::is_same_v<Base, QV_INTEGERPARAMETER>)
-    return static_cast<int>(v);
-  else
-    return static_cast<double>(v);
-}
-
 }  // namespace brindle
 
 // ------------------------------------------------------------------ cells
 // The cells of the variable types (variable_type.h), whose machinery the
 // rows share, and the parameter types' own: the valid list and the
-// description. A parameter type's value cells take the value type of its
-// host base (brindle::DefaultOf), not the variable's double.
+// description. A value cell's number is an int for the integer type
+// (brindle::CellValue).
 #define BRINDLE_CELL_VALID(...) (List, VALID, const char*, (__VA_ARGS__))
 #define BRINDLE_CELL_DESCRIPTION(X) (Text, DESCRIPTION, const char*, X)
 
@@ -88,50 +74,20 @@ constexpr auto DefaultOf(V v) {
 #define BRINDLE_DECLARE_Text(ATTRIBUTE) const char* QV_Default##ATTRIBUTE() const override;
 
 #define BRINDLE_PARAMETER_UNPAREN(...) __VA_ARGS__
-#define BRINDLE_PARAMETER_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) \
-  BRINDLE_PARAMETER_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
-#define BRINDLE_PARAMETER_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)                  \
-  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                             \
-    static const QV_Value Default(brindle::DefaultOf<NAME::ParameterBase>(X), 0u);  \
-    return &Default;                                                                \
-  }
-#define BRINDLE_PARAMETER_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)                                 \
+#define BRINDLE_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)                                           \
   const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                                            \
     static const QV_StrSetValue Value(brindle::StoredList<BRINDLE_PARAMETER_UNPAREN LIST>::text);  \
     static const QV_Value Default(Value, 0u);                                                      \
     return &Default;                                                                               \
   }
-#define BRINDLE_PARAMETER_DEFINE_Text(NAME, ATTRIBUTE, TYPE, X) \
+#define BRINDLE_DEFINE_Text(NAME, ATTRIBUTE, TYPE, X) \
   const char* NAME::QV_Default##ATTRIBUTE() const { return X; }
-#define BRINDLE_PARAMETER_DEFINE_Position BRINDLE_DEFINE_Position
 
 // ------------------------------------------------------------------ types
 
-// The class of a parameter type (in a header).
-#define BRINDLE_PARAMETER_TYPE(NAME, BASE, ...)             \
-  class BRINDLE_API NAME : public BASE {                    \
-   public:                                                  \
-    using ParameterBase = BASE;                             \
-    explicit NAME(bool constructNow = true);                \
-    NAME(const NAME&) = delete;                             \
-    ~NAME() override;                                       \
-    NAME& operator=(const NAME& other);                     \
-    NAME& operator*();                                      \
-    BRINDLE_CELLS(BRINDLE_DECLARE_CELL, NAME, __VA_ARGS__)  \
-    BRINDLE_ALLOCATION_OPERATORS                            \
-  };
-
-// Its operations (in its one source file). The base is built with the flag
-// clear; the type initialises its system attributes once, with its own
-// defaults in force.
-#define BRINDLE_PARAMETER_TYPE_DEFINITIONS(NAME, BASE, ...)          \
-  NAME::NAME(bool constructNow) : BASE(false) {                      \
-    if (constructNow) InitializeSystemAttributes();                  \
-  }                                                                  \
-  NAME::~NAME() = default;                                           \
-  NAME& NAME::operator=(const NAME& other) {                         \
-    BASE::operator=(other);                                          \
-    return *this;                                                    \
-  }                                                                  \
-  NAME& NAME::operator*() { return *this; }                          \
-  BRINDLE_CELLS(BRINDLE_PARAMETER_DEFINE_CELL, NAME, __VA_ARGS__)
+// A parameter type is made like a variable type, over its host base: the
+// class (in a header) and its operations (in its one source file). The
+// base is built with the flag clear; the type initialises its system
+// attributes once, with its own defaults in force.
+#define BRINDLE_PARAMETER_TYPE BRINDLE_VARIABLE_TYPE
+#define BRINDLE_PARAMETER_TYPE_DEFINITIONS BRINDLE_VARIABLE_TYPE_DEFINITIONS

@@ -3,7 +3,7 @@
 // position of its row and inherits the rest.
 //
 // A row is (NAME, BASE, cells...), each cell one attribute the type
-// declares: VALUE(x), LOWER(x), UPPER(x), SCALE(x) (reals),
+// declares (the parameter types add theirs, types/parameters/): VALUE(x), LOWER(x), UPPER(x), SCALE(x) (reals),
 // PHYSICALQUANTITY("text"), BASEUOMNAME("text") (texts), PQRow(n), PQCol(n)
 // (the unit-table position). A cell left out is answered by the nearest
 // ancestor (or the host).
@@ -17,9 +17,27 @@
 // first use and kept until unload; a position is a constant.
 #pragma once
 
+#include <type_traits>
+
 #include "frame/allocation.h"
 #include "frame/api.h"
 #include "hlxexp/variable.h"
+
+class QV_INTEGERPARAMETER;
+
+namespace brindle {
+// A default as the host's QV_Value takes it: a text as it is, a number as
+// the cell's type, or as an int for a type over the integer parameter.
+template <class Owner, class Type, class V>
+constexpr auto CellValue(V v) {
+  if constexpr (std::is_convertible_v<V, const char*>)
+    return static_cast<const char*>(v);
+  else if constexpr (std::is_base_of_v<QV_INTEGERPARAMETER, Owner>)
+    return static_cast<int>(v);
+  else
+    return static_cast<Type>(v);
+}
+}  // namespace brindle
 
 // A cell as (kind, attribute, value type, value).
 #define BRINDLE_CELL_VALUE(X) (Default, VALUE, double, X)
@@ -58,10 +76,10 @@
 #define BRINDLE_DECLARE_Default(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
 #define BRINDLE_DECLARE_Position(ATTRIBUTE) int QV_##ATTRIBUTE() const override;
 #define BRINDLE_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
-#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)  \
-  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {   \
-    static QV_Value Default(static_cast<TYPE>(X), 0u);    \
-    return &Default;                                      \
+#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)         \
+  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {          \
+    static QV_Value Default(brindle::CellValue<NAME, TYPE>(X), 0u); \
+    return &Default;                                             \
   }
 #define BRINDLE_DEFINE_Position(NAME, ATTRIBUTE, TYPE, X) \
   int NAME::QV_##ATTRIBUTE() const { return X; }
