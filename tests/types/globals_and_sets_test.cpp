@@ -190,3 +190,38 @@ TEST(ParameterLinks, AnExternalFindsAParameterByItsBaseIdentity) {
   EXPECT_EQ(wrongKind.ExternalLink(), nullptr);
 }
 }  // namespace
+
+#include "hlxexp/session.h"
+
+namespace {
+// Every host allocation of a run of the parameter fixture failed in turn:
+// each run answers a failure or succeeds, never crashes, and leaves nothing
+// behind; the next run succeeds.
+TEST(ParameterFixture, EveryFailedHostAllocationAnswersAFailureAndLeavesNothing) {
+  auto run = [] {
+    QV_PARAMFIXTURE* model = brindle::NewInstance<QV_PARAMFIXTURE>();
+    if (model == nullptr) return -1;
+    model->AddRef();
+    hlx::Problem problem(model);
+    model->Release();
+    return problem.Build();
+  };
+  ASSERT_EQ(run(), 0);  // builds the static defaults, kept until unload
+  const long live = hlx::LiveAllocations();
+  const long start = hlx::AllocationCalls();
+  ASSERT_EQ(run(), 0);
+  const long calls = hlx::AllocationCalls() - start;
+  ASSERT_EQ(hlx::LiveAllocations(), live);
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
+    {
+      brindle::testing::FailingAllocation fail(n);
+      run();
+    }
+    EXPECT_EQ(run(), 0);
+    // (A message about a failure may keep the print facility's buffer.)
+    EXPECT_LE(hlx::LiveAllocations() - live, 1);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+}  // namespace

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 #include "frame/allocation.h"
 #include "hlxexp/global.h"
@@ -30,8 +31,14 @@ class QV_Global : public QV_GlobalBase {
     QV_GlobalBase::operator=(other);
     return *this;
   }
-  // The global, as the host resolves it (no check of its own).
-  T& operator*() { return *static_cast<T*>(GlobalLink()); }
+  // The global, as the host resolves it. When the host has none to give
+  // (memory short for a new global) it throws std::bad_alloc, which the
+  // container operation that asked turns into its failure result.
+  T& operator*() {
+    QV_Type* global = GlobalLink();
+    if (global == nullptr) throw std::bad_alloc();
+    return *static_cast<T*>(global);
+  }
   // A new T for the host, built with the construct-now flag set (a host
   // class by the library's rule for host objects); null when memory is
   // short.
