@@ -6,6 +6,7 @@
 
 #include "fixtures/parameters_fixture.h"
 #include "hlxexp/global.h"
+#include "hlxexp/session.h"
 #include "support/allocation.h"
 
 namespace {
@@ -191,7 +192,6 @@ TEST(ParameterLinks, AnExternalFindsAParameterByItsBaseIdentity) {
 }
 }  // namespace
 
-#include "hlxexp/session.h"
 
 namespace {
 // Every host allocation of a run of the parameter fixture failed in turn:
