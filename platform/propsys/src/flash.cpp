@@ -563,11 +563,13 @@ struct Flasher {
   Rigor rigor;
   std::vector<double> z;
 
-  // A converged (T, P) flash.
-  Status tp(double t, double p, Solution& s) const {
+  // A (T, P) flash, converged by Newton when `polish` (otherwise as far as
+  // successive substitution takes it, enough to search T or P with).
+  Status tp(double t, double p, Solution& s, bool polish = true) const {
     Status st = three ? three_phase_start(m, rigor, t, p, z, s) : two_phase_start(m, t, p, z, s);
     if (st != Status::ok) return st;
     s.cf.spec = Spec::tp;
+    if (!polish) return Status::ok;
     std::vector<double> q{units::celsius(t), units::bar(p)};
     q.insert(q.end(), z.begin(), z.end());
     st = newton(m, s.cf, s.u, q);
@@ -599,7 +601,7 @@ double lowest_temperature(const System::Impl& m) {
 // Bisection with regula falsi (Illinois) for an increasing g on [lo, hi]
 // (log scale when `logscale`); g may be flat, so the search keeps the
 // bracket and ends on its width.
-template <class G> Status bracket_root(G&& g, double lo, double hi, bool logscale, double& root) {
+template <class G> Status bracket_root(G&& g, double lo, double hi, bool logscale, double tol, double& root) {
   auto to = [&](double v) { return logscale ? std::log(v) : v; };
   auto from = [&](double v) { return logscale ? std::exp(v) : v; };
   double a = to(lo), b = to(hi);
@@ -624,14 +626,15 @@ template <class G> Status bracket_root(G&& g, double lo, double hi, bool logscal
       if (side == -1) fb *= 0.5;
       side = -1;
     }
-    if (std::fabs(b - a) <= 1e-11 * std::max(1.0, std::fabs(a))) break;
+    if (std::fabs(b - a) <= tol * std::max(1.0, std::fabs(a))) break;
   }
   root = from(fa == 0 ? a : fb == 0 ? b : 0.5 * (a + b));
   return Status::ok;
 }
 
-// Solves any specification: a start from (T, P) flashes, then Newton.
-Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
+// Solves any specification: a start from (T, P) flashes, then Newton. The
+// search for T or P stops at `tol` (relative) and leaves the rest to Newton.
+Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solution& s) {
   const System::Impl& m = fl.m;
   const double tlo = lowest_temperature(m), thi = 3000.0;
   const double plo = 1e-2, phi = 1e9;  // Pa
@@ -645,10 +648,10 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
       const double p = units::pascal(a), h = units::j_per_mol(b);
       double t = 0;
       st = bracket_root([&](double tt, double& f) {
-        Status r = fl.tp(tt, p, s);
+        Status r = fl.tp(tt, p, s, false);
         f = fl.h(s) - h;
         return r;
-      }, tlo, thi, false, t);
+      }, tlo, thi, false, tol, t);
       if (st == Status::ok) st = fl.tp(t, p, s);
       break;
     }
@@ -657,10 +660,10 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
       if (t <= tlo) return Status::bad_input;
       double p = 0;
       st = bracket_root([&](double pp, double& f) {
-        Status r = fl.tp(t, pp, s);
+        Status r = fl.tp(t, pp, s, false);
         f = h - fl.h(s);  // H falls with pressure
         return r;
-      }, plo, phi, true, p);
+      }, plo, phi, true, tol, p);
       if (st == Status::ok) st = fl.tp(t, p, s);
       // Only inside the two-phase region does H fix the pressure.
       if (st == Status::ok && !(s.cf.vap && s.cf.liq1)) return Status::no_solution;
@@ -671,7 +674,7 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
       // The state where the vapour fraction passes `b`: bubble and dew
       // points are the edges of the flat one-phase stretches.
       auto g = [&](double v, double& f) {
-        Status r = spec == Spec::pv ? fl.tp(v, units::pascal(a), s) : fl.tp(units::kelvin(a), v, s);
+        Status r = spec == Spec::pv ? fl.tp(v, units::pascal(a), s, false) : fl.tp(units::kelvin(a), v, s, false);
         double frac = fl.vf(s);
         f = spec == Spec::pv ? frac - b : b - frac;
         if (b == 0.0 && f == 0.0) f = spec == Spec::pv ? -1e-300 : 1e-300;
@@ -680,11 +683,11 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
       };
       double v = 0;
       if (spec == Spec::pv) {
-        st = bracket_root(g, tlo, thi, false, v);
+        st = bracket_root(g, tlo, thi, false, tol, v);
         if (st == Status::ok) st = fl.tp(v, units::pascal(a), s);
       } else {
         if (units::kelvin(a) <= tlo) return Status::bad_input;
-        st = bracket_root(g, plo, phi, true, v);
+        st = bracket_root(g, plo, phi, true, tol, v);
         if (st == Status::ok) st = fl.tp(units::kelvin(a), v, s);
       }
       if (st != Status::ok) return st;
@@ -708,6 +711,14 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
   st = newton(m, s.cf, s.u, q);
   if (st != Status::ok) return st;
   return consistent(s, m.n) ? Status::ok : Status::not_converged;
+}
+
+// A loose search first; where Newton from there fails or lands in another
+// phase set, a tight one.
+Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
+  Status st = solve(fl, spec, a, b, 1e-6, s);
+  if (st == Status::ok || spec == Spec::tp || st == Status::bad_input || st == Status::no_solution) return st;
+  return solve(fl, spec, a, b, 1e-12, s);
 }
 
 // Output values and their derivatives with respect to (a, b, z).
