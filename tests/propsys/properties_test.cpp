@@ -117,8 +117,16 @@ TEST(PropsysProperties, ReactionsFromFormationData) {
   ASSERT_EQ(s.reaction(std::vector<double>{-1, 1, 1, 0, 0, 0}, Phase::liquid, 25.0, r), Status::ok);
   EXPECT_NEAR(std::log10(r.k), -14.0, 0.05);
   EXPECT_NEAR(r.dh, 55.8e-3, 0.5e-3);  // GJ/kmol
-  // Van 't Hoff: dlnK/dT = dH / RT^2.
+  // Van 't Hoff: dlnK/dT = dH / RT^2; and every derivative by central differences.
   EXPECT_NEAR(r.dk_dt / r.k, r.dh * 1e6 / (R * 298.15 * 298.15), 1e-9);
+  expect_derivatives(
+      [&](const std::vector<double>& in, std::vector<double>& out) {
+        Reaction q;
+        bool ok = s.reaction(std::vector<double>{-1, 1, 1, 0, 0, 0}, Phase::liquid, in[0], q) == Status::ok;
+        out = {q.dh, q.dg, q.k};
+        return ok;
+      },
+      {25.0}, {r.ddh_dt, r.ddg_dt, r.dk_dt}, "reaction");
   // Rock salt dissolving: Ksp near 38.
   ASSERT_EQ(s.reaction(std::vector<double>{0, 0, 0, -1, 1, 1}, Phase::liquid, 25.0, r), Status::ok);
   EXPECT_NEAR(r.k, 37.7, 0.5);
