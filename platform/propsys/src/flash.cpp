@@ -251,6 +251,15 @@ std::vector<double> kvalues(const System::Impl& m, double t, double p, const std
   return k;
 }
 
+// Replaces k by the K-values against x; returns the largest relative change.
+double update_k(const System::Impl& m, double t, double p, const std::vector<double>& x, std::vector<double>& k) {
+  std::vector<double> kn = kvalues(m, t, p, x);
+  double change = 0;
+  for (std::size_t i = 0; i < k.size(); ++i) change = std::max(change, std::fabs(kn[i] - k[i]) / std::max(k[i], 1e-300));
+  k = std::move(kn);
+  return change;
+}
+
 void normalise(std::vector<double>& v) {
   double s = 0;
   for (double e : v) s += e;
@@ -324,11 +333,7 @@ Status two_phase_start(const System::Impl& m, double t, double p, const std::vec
         szk += x[i];
       }
       normalise(x);
-      std::vector<double> kn = kvalues(m, t, p, x);
-      double change = 0;
-      for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(kn[i] - k[i]) / std::max(k[i], 1e-300));
-      k = kn;
-      if (change < 1e-12) break;
+      if (update_k(m, t, p, x, k) < 1e-12) break;
     }
     if (szk <= 1.0) {
       s.cf.liq1 = false;
@@ -349,11 +354,7 @@ Status two_phase_start(const System::Impl& m, double t, double p, const std::vec
     }
     normalise(x);
     normalise(y);
-    std::vector<double> kn = kvalues(m, t, p, x);
-    double change = 0;
-    for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(kn[i] - k[i]) / std::max(k[i], 1e-300));
-    k = kn;
-    if (change < 1e-10) break;
+    if (update_k(m, t, p, x, k) < 1e-10) break;
   }
   std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
   std::copy(y.begin(), y.end(), s.u.begin() + L.y());

@@ -56,75 +56,59 @@ std::vector<double> inputs(double t, double p, std::span<const double> x) {
   return u;
 }
 
+// Mole-fraction average of a liquid property over the components that have
+// transport data.
+template <class S, class F> S liquid_average(const System::Impl& m, const S* x, F&& per_component) {
+  S sum(0.0), w(0.0);
+  for (std::size_t i = 0; i < m.n; ++i) {
+    if (!m.c[i].has_transport) continue;
+    sum += x[i] * per_component(m.c[i]);
+    w += x[i];
+  }
+  return sum / w;
+}
+
+// Gas mixing rule sum y_i q_i / sum_j y_j phi_ij: Wilke's for the viscosity
+// (q = mu), Mason and Saxena's for the conductivity (q = lambda).
+template <class S> S gas_mix(const System::Impl& m, const S* x, const std::vector<S>& mu, const std::vector<S>& q) {
+  S r(0.0);
+  for (std::size_t i = 0; i < m.n; ++i) {
+    if (is_zero(x[i])) continue;
+    S den(0.0);
+    for (std::size_t j = 0; j < m.n; ++j)
+      if (!is_zero(x[j])) den += x[j] * wilke_phi(mu[i], mu[j], m.c[i].molar_mass, m.c[j].molar_mass);
+    r += x[i] * q[i] / den;
+  }
+  return r;
+}
+
+template <class S> std::vector<S> gas_viscosities(const System::Impl& m, const S& t) {
+  std::vector<S> mu(m.n);
+  for (std::size_t i = 0; i < m.n; ++i) mu[i] = gaseous(m.c[i]) ? gas_viscosity(m.c[i], t) : S(1.0);
+  return mu;
+}
+
 // Mixture viscosity (Pa s): Wilke for gases, Grunberg-Nissan without
 // interaction for liquids.
 template <class S> S viscosity(const System::Impl& m, Phase ph, const S& t, const S* x) {
-  const std::size_t n = m.n;
-  if (ph == Phase::liquid) {
-    S lnmu(0.0), w(0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!m.c[i].has_transport) continue;
-      lnmu += x[i] * log(liquid_viscosity(m.c[i], t));
-      w += x[i];
-    }
-    return exp(lnmu / w);
-  }
-  std::vector<S> mu(n);
-  for (std::size_t i = 0; i < n; ++i) mu[i] = gaseous(m.c[i]) ? gas_viscosity(m.c[i], t) : S(1.0);
-  S r(0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (is_zero(x[i])) continue;
-    S den(0.0);
-    for (std::size_t j = 0; j < n; ++j)
-      if (!is_zero(x[j]))
-        den += x[j] * wilke_phi(mu[i], mu[j], m.c[i].molar_mass, m.c[j].molar_mass);
-    r += x[i] * mu[i] / den;
-  }
-  return r;
+  if (ph == Phase::liquid)
+    return exp(liquid_average(m, x, [&](const Component& c) { return log(liquid_viscosity(c, t)); }));
+  std::vector<S> mu = gas_viscosities(m, t);
+  return gas_mix(m, x, mu, mu);
 }
 
 // Thermal conductivity (W/m/K): Eucken with Mason-Saxena for gases, a
 // mole-fraction average for liquids.
 template <class S> S conductivity(const System::Impl& m, Phase ph, const S& t, const S* x) {
-  const std::size_t n = m.n;
-  if (ph == Phase::liquid) {
-    S k(0.0), w(0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!m.c[i].has_transport) continue;
-      k += x[i] * liquid_conductivity(m.c[i], t);
-      w += x[i];
-    }
-    return k / w;
-  }
-  std::vector<S> mu(n), lam(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!gaseous(m.c[i])) {
-      mu[i] = lam[i] = S(1.0);
-      continue;
-    }
-    mu[i] = gas_viscosity(m.c[i], t);
-    lam[i] = mu[i] * (cp_ig(m.c[i], t) - R + 2.25 * R) / (m.c[i].molar_mass * 1e-3);
-  }
-  S r(0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (is_zero(x[i])) continue;
-    S den(0.0);
-    for (std::size_t j = 0; j < n; ++j)
-      if (!is_zero(x[j]))
-        den += x[j] * wilke_phi(mu[i], mu[j], m.c[i].molar_mass, m.c[j].molar_mass);
-    r += x[i] * lam[i] / den;
-  }
-  return r;
+  if (ph == Phase::liquid) return liquid_average(m, x, [&](const Component& c) { return liquid_conductivity(c, t); });
+  std::vector<S> mu = gas_viscosities(m, t), lam(m.n, S(1.0));
+  for (std::size_t i = 0; i < m.n; ++i)
+    if (gaseous(m.c[i])) lam[i] = mu[i] * (cp_ig(m.c[i], t) - R + 2.25 * R) / (m.c[i].molar_mass * 1e-3);
+  return gas_mix(m, x, mu, lam);
 }
 
 template <class S> S surface_tension_mix(const System::Impl& m, const S& t, const S* x) {
-  S s(0.0), w(0.0);
-  for (std::size_t i = 0; i < m.n; ++i) {
-    if (!m.c[i].has_transport) continue;
-    s += x[i] * surface_tension(m.c[i], t);
-    w += x[i];
-  }
-  return s / w;
+  return liquid_average(m, x, [&](const Component& c) { return surface_tension(c, t); });
 }
 
 // Binary diffusivities (m2/s), n x n; the diagonal holds self-diffusion.
@@ -181,6 +165,16 @@ template <class S> void mixture_diffusion(const System::Impl& m, Phase ph, const
     double va = m.c[i].v_liq * 1e6;
     out[i] = 7.4e-8 * sqrt(pm) * t / (mu * std::pow(va, 0.6)) * 1e-4;
   }
+}
+
+// Diffusivities need every component's data: Wilke-Chang's liquid data and
+// a molar volume, or the critical constants of a gas.
+bool diffusion_data(const System::Impl& m, Phase ph) {
+  for (const Component& c : m.c) {
+    bool has = ph == Phase::liquid ? c.has_transport && c.v_liq > 0 : gaseous(c) && c.has_critical;
+    if (!has) return false;
+  }
+  return true;
 }
 
 bool needs_transport(Property w) {
@@ -298,12 +292,7 @@ Status System::component_property(ComponentProperty what, Phase ph, double t, do
   if ((what == ComponentProperty::k_value || what == ComponentProperty::activity_coefficient) &&
       ph != Phase::liquid)
     return Status::bad_input;
-  if (what == ComponentProperty::diffusivity) {
-    for (std::size_t i = 0; i < m.n; ++i) {
-      bool has = ph == Phase::liquid ? (m.c[i].has_transport && m.c[i].v_liq > 0) : gaseous(m.c[i]) && m.c[i].has_critical;
-      if (!has) return Status::no_data;
-    }
-  }
+  if (what == ComponentProperty::diffusivity && !diffusion_data(m, ph)) return Status::no_data;
   auto f = [&](const auto* u, auto* r) {
     using S = std::decay_t<decltype(*u)>;
     State<S> st(m, u);
@@ -342,10 +331,7 @@ Status System::binary_diffusivity(Phase ph, double t, double p, std::span<const 
                                   bool derivatives) const {
   const Impl& m = *impl_;
   if (Status s = check_state(m, t, p, x); s != Status::ok) return s;
-  for (std::size_t i = 0; i < m.n; ++i) {
-    bool has = ph == Phase::liquid ? (m.c[i].has_transport && m.c[i].v_liq > 0) : gaseous(m.c[i]) && m.c[i].has_critical;
-    if (!has) return Status::no_data;
-  }
+  if (!diffusion_data(m, ph)) return Status::no_data;
   auto f = [&](const auto* u, auto* r) {
     using S = std::decay_t<decltype(*u)>;
     State<S> st(m, u);
