@@ -161,6 +161,25 @@ TEST(PropsysFlash, WaterAndBenzeneSplitIntoTwoLiquids) {
   const std::vector<std::string> keys{"", "BENZENE"};
   ASSERT_EQ(s.flash3(Spec::tp, 25.0, 1.0, z, Rigor::full, LiquidId::key_components, keys, f), Status::ok);
   EXPECT_GT(f.x2[1], 0.99);
+  // The two liquids boil where their vapour pressures add up to the pressure
+  // (nearly immiscible liquids), and above that point free water stands
+  // beside the vapour, which holds water at its vapour pressure.
+  auto psat_water = [](double t) { return antoine_mmhg(8.07131, 1730.63, 233.426, t) / 760.0 * 1.01325; };
+  auto psat_benzene = [](double t) { return antoine_mmhg(6.90565, 1211.033, 220.790, t) / 760.0 * 1.01325; };
+  double lo = 50, hi = 90;
+  for (int i = 0; i < 100; ++i) {
+    double mid = 0.5 * (lo + hi);
+    (psat_water(mid) + psat_benzene(mid) > 1.01325 ? hi : lo) = mid;
+  }
+  for (Rigor rigor : {Rigor::full, Rigor::decant}) {
+    ASSERT_EQ(s.flash3(Spec::pv, 1.01325, 0.0, z, rigor, LiquidId::density, {}, f), Status::ok);
+    EXPECT_NEAR(f.t, lo, 0.3);
+    EXPECT_EQ(f.phases, 2);
+  }
+  ASSERT_EQ(s.flash3(Spec::tp, 80.0, 1.01325, z, Rigor::decant, LiquidId::density, {}, f), Status::ok);
+  EXPECT_NEAR(f.y[0], psat_water(80.0) / 1.01325, 1e-8);
+  EXPECT_GT(f.lf2, 0.05);
+  EXPECT_NEAR(1.0 - f.vf - f.lf2, 0.0, 1e-12);
   // A feed of benzene saturated below its solubility stays one liquid.
   ASSERT_EQ(s.flash3(Spec::tp, 25.0, 1.0, std::vector{0.001, 0.999}, Rigor::full, LiquidId::density, {}, f),
             Status::ok);

@@ -425,31 +425,79 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
     const std::size_t w = static_cast<std::size_t>(m.water);
     std::vector<double> ew(n, 0.0);
     ew[w] = 1.0;
-    // Water activity of the flashed mixture without free water.
+    // Water activity of the flashed mixture without free water. A liquid
+    // that is mostly water is free water itself: the free-water model takes
+    // water as immiscible with the first liquid.
     auto activity = [&](const Solution& sol) {
       std::vector<double> lg(n);
+      if (sol.cf.liq1 && sol.u[w] > 0.5) return 2.0;
       if (sol.cf.liq1) {
         ln_gamma(m, t, sol.u.data(), lg.data());
         return sol.u[w] * std::exp(lg[w]);
       }
       return sol.u[n + w] * p / std::exp(ln_psat(m.c[w], t));
     };
-    if (activity(two) <= 1.0 || z[w] <= 0) {
+    if (z[w] <= 0) {
+      widen(two, ew, 0.0, false);
+      return Status::ok;
+    }
+    // The rest of the feed once b2 of it has settled as free water, flashed.
+    Solution mid;
+    auto rest = [&](double b2) {
+      std::vector<double> zr = z;
+      zr[w] = std::max(zr[w] - b2, 0.0);
+      normalise(zr);
+      return two_phase_start(m, t, p, zr, mid);
+    };
+    // Free water settles when the rest would be over-saturated with water.
+    // A flash of the whole feed may land on a liquid that mixes water and
+    // the organic components (water activity just below one), so the search
+    // also tries rests from nearly all the water removed to nearly none,
+    // geometrically at both ends.
+    double lo = -1, hi = z[w];
+    if (activity(two) > 1.0) {
+      lo = 0;
+    } else {
+      for (int j = -40; j <= 40 && lo < 0; ++j) {
+        if (j == 0 || j == 1) continue;
+        double b2 = j < 0 ? z[w] * (1.0 - std::ldexp(1.0, j)) : z[w] * std::ldexp(1.0, -j);
+        if (Status st = rest(b2); st != Status::ok) return st;
+        if (activity(mid) > 1.0) lo = b2; else hi = b2;
+      }
+    }
+    if (lo < 0) {
       widen(two, ew, 0.0, false);
       return Status::ok;
     }
     // Free water b2 such that the rest of the feed is just saturated.
-    double lo = 0, hi = z[w];
-    Solution mid;
     for (int it = 0; it < 200 && hi - lo > 1e-14; ++it) {
       double b2 = 0.5 * (lo + hi);
-      std::vector<double> zr = z;
-      zr[w] -= b2;
-      normalise(zr);
-      if (Status st = two_phase_start(m, t, p, zr, mid); st != Status::ok) return st;
+      if (Status st = rest(b2); st != Status::ok) return st;
       if (activity(mid) > 1.0) lo = b2; else hi = b2;
     }
-    double b2 = 0.5 * (lo + hi);
+    // Start from the side that is not over-saturated: its liquid, if any,
+    // is the organic one.
+    const double b2 = hi;
+    if (Status st = rest(b2); st != Status::ok) return st;
+    if (!mid.cf.liq1) {
+      // The incipient first liquid is the organic one: start it without water.
+      std::vector<double> yv(mid.u.begin() + static_cast<long>(n), mid.u.begin() + static_cast<long>(2 * n));
+      std::vector<double> x = yv, k(n);
+      x[w] = 0;
+      normalise(x);
+      for (int it = 0; it < 200; ++it) {
+        k = kvalues(m, t, p, x);
+        double change = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+          double xi = k[i] > 0 ? yv[i] / k[i] : 0.0;
+          change = std::max(change, std::fabs(xi - x[i]));
+          x[i] = xi;
+        }
+        normalise(x);
+        if (change < 1e-13) break;
+      }
+      std::copy(x.begin(), x.end(), mid.u.begin());
+    }
     widen(mid, ew, b2, true);
     s.u[L2.bv()] = mid.u[L.bv()] * (1.0 - b2);
     return Status::ok;
@@ -868,7 +916,8 @@ Status System::flash3(Spec spec, double a, double b, std::span<const double> z, 
   out.hv = o[4 + 3 * n];
   out.hl1 = o[5 + 3 * n];
   out.hl2 = o[6 + 3 * n];
-  out.phases = (out.vf > 0 ? 1 : 0) + (1.0 - out.vf - out.lf2 > 0 ? 1 : 0) + (out.lf2 > 0 ? 1 : 0);
+  const double present = 1e-12;
+  out.phases = (out.vf > present ? 1 : 0) + (1.0 - out.vf - out.lf2 > present ? 1 : 0) + (out.lf2 > present ? 1 : 0);
   return Status::ok;
 }
 

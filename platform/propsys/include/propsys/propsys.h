@@ -162,7 +162,8 @@ class System {
   System& operator=(const System&);
 
   // A component list, names matched ignoring case. Fails with no_components
-  // for an empty list and unknown_component for a name the data lacks.
+  // for an empty list, unknown_component for a name the data lacks and
+  // bad_input for a component named twice.
   static Status make(const std::vector<std::string>& names, System& out,
                      const Database& data = Database::builtin());
   std::size_t size() const;
