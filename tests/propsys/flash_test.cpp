@@ -221,6 +221,30 @@ TEST(PropsysFlash, ThreePhaseSpecificationsCloseBalancesWithDerivatives) {
   }
 }
 
+TEST(PropsysFlash, FreeWaterBesideAGasMeetsEverySpecification) {
+  // Vapour and free water only: no first liquid forms, the vapour is
+  // saturated with water, and every specification finds the same state.
+  System s = make({"nitrogen", "carbon-dioxide", "water"});
+  const std::vector<double> z{0.5, 0.2, 0.3};
+  Flash3 tp;
+  ASSERT_EQ(s.flash3(Spec::tp, 50.0, 5.0, z, Rigor::decant, LiquidId::density, {}, tp), Status::ok);
+  const double psat = std::pow(10.0, 8.07131 - 1730.63 / (50.0 + 233.426)) / 760.0 * 1.01325;
+  EXPECT_NEAR(tp.y[2], psat / 5.0, 1e-8);
+  EXPECT_NEAR(1.0 - tp.vf - tp.lf2, 0.0, 1e-12);
+  EXPECT_GT(tp.lf2, 0.2);
+  struct Given {
+    Spec spec;
+    double a, b;
+  } given[] = {{Spec::ph, 5.0, tp.h()}, {Spec::pv, 5.0, tp.vf}, {Spec::tv, 50.0, tp.vf}, {Spec::th, 50.0, tp.h()}};
+  for (const Given& g : given) {
+    Flash3 f;
+    ASSERT_EQ(s.flash3(g.spec, g.a, g.b, z, Rigor::decant, LiquidId::density, {}, f), Status::ok)
+        << static_cast<int>(g.spec);
+    EXPECT_NEAR(f.t, 50.0, 1e-8);
+    EXPECT_NEAR(f.p, 5.0, 1e-8);
+  }
+}
+
 TEST(PropsysFlash, BadInputIsReported) {
   System s = make({"benzene", "toluene"});
   System salt = make({"water", "NaCl"});

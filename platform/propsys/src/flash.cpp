@@ -402,7 +402,7 @@ std::vector<double> unstable_liquid(const System::Impl& m, double t, const std::
 // Three-phase state at (t, p): the two-phase state, then a second liquid
 // where water saturates (DECANT) or where the liquid is unstable (FULL).
 Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p, const std::vector<double>& z,
-                         Solution& s) {
+                         bool free_water, Solution& s) {
   const std::size_t n = m.n;
   const Layout L2{n, true}, L{n, false};
   Solution two;
@@ -455,6 +455,10 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
     // also tries rests from nearly all the water removed to nearly none,
     // geometrically at both ends.
     double lo = -1, hi = z[w];
+    if (!free_water) {
+      widen(two, ew, 0.0, false);
+      return Status::ok;
+    }
     if (activity(two) > 1.0) {
       lo = 0;
     } else {
@@ -615,7 +619,18 @@ struct Flasher {
   // A (T, P) flash, converged by Newton when `polish` (otherwise as far as
   // successive substitution takes it, enough to search T or P with).
   Status tp(double t, double p, Solution& s, bool polish = true) const {
-    Status st = three ? three_phase_start(m, rigor, t, p, z, s) : two_phase_start(m, t, p, z, s);
+    Status st = converge(t, p, s, polish, true);
+    if (st != Status::ok && polish && three && rigor == Rigor::decant) {
+      // Where no free water can settle (water mixing with the liquid), the
+      // flash without it stands if it leaves the water unsaturated.
+      st = converge(t, p, s, polish, false);
+      if (st == Status::ok && water_activity(s) > 1.0 + 1e-9) st = Status::not_converged;
+    }
+    return st;
+  }
+
+  Status converge(double t, double p, Solution& s, bool polish, bool free_water) const {
+    Status st = three ? three_phase_start(m, rigor, t, p, z, free_water, s) : two_phase_start(m, t, p, z, s);
     if (st != Status::ok) return st;
     s.cf.spec = Spec::tp;
     if (!polish) return Status::ok;
@@ -635,6 +650,19 @@ struct Flasher {
     return st != Status::ok ? st : consistent(s, m.n) ? Status::ok : Status::not_converged;
   }
 
+  // Water activity of the first liquid, or of the vapour without one.
+  double water_activity(const Solution& s) const {
+    const Layout L{m.n, s.cf.l2};
+    const std::size_t w = static_cast<std::size_t>(m.water);
+    const double t = s.u[L.t()];
+    if (s.cf.liq1) {
+      std::vector<double> lg(m.n);
+      ln_gamma(m, t, s.u.data() + L.x1(), lg.data());
+      return s.u[L.x1() + w] * std::exp(lg[w]);
+    }
+    return s.u[L.y() + w] * s.u[L.p()] / std::exp(ln_psat(m.c[w], t));
+  }
+
   double vf(const Solution& s) const { return s.u[Layout{m.n, s.cf.l2}.bv()]; }
   double h(const Solution& s) const { return mixture_enthalpy(m, Layout{m.n, s.cf.l2}, s.u.data()); }
 };
@@ -650,7 +678,8 @@ double lowest_temperature(const System::Impl& m) {
 // Bisection with regula falsi (Illinois) for an increasing g on [lo, hi]
 // (log scale when `logscale`); g may be flat, so the search keeps the
 // bracket and ends on its width.
-template <class G> Status bracket_root(G&& g, double lo, double hi, bool logscale, double tol, double& root) {
+template <class G>
+Status bracket_root(G&& g, double lo, double hi, bool logscale, double tol, double& root, double* ends = nullptr) {
   auto to = [&](double v) { return logscale ? std::log(v) : v; };
   auto from = [&](double v) { return logscale ? std::exp(v) : v; };
   double a = to(lo), b = to(hi);
@@ -678,6 +707,10 @@ template <class G> Status bracket_root(G&& g, double lo, double hi, bool logscal
     if (std::fabs(b - a) <= tol * std::max(1.0, std::fabs(a))) break;
   }
   root = from(fa == 0 ? a : fb == 0 ? b : 0.5 * (a + b));
+  if (ends) {
+    ends[0] = from(a);
+    ends[1] = from(b);
+  }
   return Status::ok;
 }
 
@@ -715,7 +748,7 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
       }, plo, phi, true, tol, p);
       if (st == Status::ok) st = fl.tp(t, p, s);
       // Only inside the two-phase region does H fix the pressure.
-      if (st == Status::ok && !(s.cf.vap && s.cf.liq1)) return Status::no_solution;
+      if (st == Status::ok && !(s.cf.vap && (s.cf.liq1 || (s.cf.l2 && s.cf.liq2)))) return Status::no_solution;
       break;
     }
     case Spec::pv:
@@ -730,25 +763,39 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
         if (b == 1.0 && f == 0.0) f = spec == Spec::pv ? 1e-300 : -1e-300;
         return r;
       };
-      double v = 0;
+      // Where the fraction jumps (three phases of a binary at one
+      // temperature), the two ends of the bracket differ: take the end whose
+      // fraction lies nearer the one given.
+      double v = 0, ends[2] = {0, 0};
       if (spec == Spec::pv) {
-        st = bracket_root(g, tlo, thi, false, tol, v);
-        if (st == Status::ok) st = fl.tp(v, units::pascal(a), s);
+        st = bracket_root(g, tlo, thi, false, tol, v, ends);
       } else {
         if (units::kelvin(a) <= tlo) return Status::bad_input;
-        st = bracket_root(g, plo, phi, true, tol, v);
-        if (st == Status::ok) st = fl.tp(units::kelvin(a), v, s);
+        st = bracket_root(g, plo, phi, true, tol, v, ends);
+      }
+      auto at = [&](double e, Solution& sol) {
+        return spec == Spec::pv ? fl.tp(e, units::pascal(a), sol) : fl.tp(units::kelvin(a), e, sol);
+      };
+      if (st == Status::ok) {
+        Solution other;
+        st = at(ends[0], s);
+        Status st2 = at(ends[1], other);
+        if (st != Status::ok || (st2 == Status::ok && std::fabs(fl.vf(other) - b) < std::fabs(fl.vf(s) - b))) {
+          st = st2;
+          s = std::move(other);
+        }
       }
       if (st != Status::ok) return st;
-      // The phase set at the given fraction: both phases, the liquid
-      // incipient at a fraction of one.
+      // The phase set at the given fraction: the one found there, with the
+      // vapour in it (at a bubble point it is incipient but in equilibrium);
+      // at a dew point the liquids are incipient and sum(y/K) = 1 closes.
       const Layout L{m.n, s.cf.l2};
-      if (!s.cf.vap) {
-        // Start the vapour from its incipient composition.
-        s.cf.vap = true;
+      s.cf.vap = true;
+      if (b == 1.0) {
+        s.cf.liq1 = false;
+        s.cf.liq2 = false;
+        s.cf.dew = true;
       }
-      s.cf.liq1 = b < 1.0;
-      s.cf.dew = b == 1.0;
       s.u[L.bv()] = b;
       break;
     }
@@ -759,6 +806,9 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
   q.insert(q.end(), fl.z.begin(), fl.z.end());
   st = newton(m, s.cf, s.u, q);
   if (st != Status::ok) return st;
+  // Without free water, the water must not be over-saturated.
+  if (fl.three && fl.rigor == Rigor::decant && !s.cf.liq2 && fl.water_activity(s) > 1.0 + 1e-9)
+    return Status::not_converged;
   return consistent(s, m.n) ? Status::ok : Status::not_converged;
 }
 
