@@ -221,6 +221,27 @@ TEST(PropsysFlash, ThreePhaseSpecificationsCloseBalancesWithDerivatives) {
   }
 }
 
+TEST(PropsysFlash, PureComponentBoilsAtOneTemperature) {
+  // Between the saturated liquid's and vapour's enthalpy a pure component is
+  // two-phase at its boiling temperature (or, at given T, its vapour
+  // pressure); H no longer moves T, so the search must not settle on a
+  // superheated liquid.
+  System s = make({"water"});
+  const std::vector<double> z{1.0};
+  Flash2 sat, f;
+  ASSERT_EQ(s.flash2(Spec::pv, 1.01325, 0.5, z, sat), Status::ok);
+  const double tsat = 1730.63 / (8.07131 - std::log10(760.0)) - 233.426;
+  // (760 mmHg and 1.01325 bar differ by 3e-9 relative in the unit constant.)
+  EXPECT_NEAR(sat.t, tsat, 1e-6);
+  const double h = 0.25 * sat.hv + 0.75 * sat.hl;
+  ASSERT_EQ(s.flash2(Spec::ph, 1.01325, h, z, f), Status::ok);
+  EXPECT_NEAR(f.t, sat.t, 1e-9);
+  EXPECT_NEAR(f.vf, 0.25, 1e-9);
+  ASSERT_EQ(s.flash2(Spec::th, sat.t, h, z, f), Status::ok);
+  EXPECT_NEAR(f.p, 1.01325, 1e-9);
+  EXPECT_NEAR(f.vf, 0.25, 1e-9);
+}
+
 TEST(PropsysFlash, FreeWaterBesideAGasMeetsEverySpecification) {
   // Vapour and free water only: no first liquid forms, the vapour is
   // saturated with water, and every specification finds the same state.

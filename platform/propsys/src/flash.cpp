@@ -558,6 +558,14 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
     if (vap && bv < 0) {
       vap = false;
       bv = 0;
+    } else if (!vap) {
+      // The split liquid may boil where the single one did not.
+      double skx = 0;
+      for (std::size_t i = 0; i < n; ++i) skx += kv[i] * xa[i];
+      if (skx > 1.0 + 1e-12) {
+        vap = true;
+        bv = 1e-3;
+      }
     }
     double change = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -714,102 +722,159 @@ Status bracket_root(G&& g, double lo, double hi, bool logscale, double tol, doub
   return Status::ok;
 }
 
-// Solves any specification: a start from (T, P) flashes, then Newton. The
-// search for T or P stops at `tol` (relative) and leaves the rest to Newton.
+// Whether a one-phase result is stable against its incipient phase: a
+// liquid below its bubble point, a vapour above its dew point.
+bool stable(const System::Impl& m, const Solution& s) {
+  const Layout L{m.n, s.cf.l2};
+  const double t = s.u[L.t()], p = s.u[L.p()];
+  const double* x1 = s.u.data() + L.x1();
+  const double* y = s.u.data() + L.y();
+  std::vector<double> k(m.n);
+  k_values(m, t, p, x1, k.data());
+  double sum = 0;
+  if (!s.cf.vap) {
+    for (std::size_t i = 0; i < m.n; ++i) sum += k[i] * x1[i];
+    return sum <= 1.0 + 1e-9;
+  }
+  // Beside free water the first liquid forming would be that water.
+  const bool free_water = s.cf.l2 && s.cf.rigor == Rigor::decant && s.cf.liq2;
+  if (!s.cf.liq1 && !s.cf.dew && !free_water) {
+    for (std::size_t i = 0; i < m.n; ++i) sum += k[i] > 0 ? y[i] / k[i] : 0.0;
+    return sum <= 1.0 + 1e-9;
+  }
+  return true;
+}
+
+// Solves any specification. (T, P) flashes give one or more starts (the
+// ends of the bracket that a search for T or P closes in on); Newton on the
+// whole system from the first start that leads to a consistent, stable
+// solution gives the result. The search stops at `tol` (relative).
 Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solution& s) {
   const System::Impl& m = fl.m;
   const double tlo = lowest_temperature(m), thi = 3000.0;
   const double plo = 1e-2, phi = 1e9;  // Pa
+  std::vector<Solution> starts;
+  // A (T, P) flash at each end of the final bracket.
+  auto ends_of = [&](const double* ends, auto&& at) -> Status {
+    Status last = Status::ok;
+    for (int e = 0; e < 2; ++e) {
+      Solution sol;
+      last = at(ends[e], sol);
+      if (last == Status::ok) starts.push_back(std::move(sol));
+    }
+    return starts.empty() ? last : Status::ok;
+  };
   Status st = Status::ok;
+  double ends[2] = {0, 0}, root = 0;
   switch (spec) {
-    case Spec::tp:
+    case Spec::tp: {
       if (units::kelvin(a) <= tlo) return Status::bad_input;
-      st = fl.tp(units::kelvin(a), units::pascal(b), s);
-      break;
-    case Spec::ph: {
-      const double p = units::pascal(a), h = units::j_per_mol(b);
-      double t = 0;
-      st = bracket_root([&](double tt, double& f) {
-        Status r = fl.tp(tt, p, s, false);
-        f = fl.h(s) - h;
-        return r;
-      }, tlo, thi, false, tol, t);
-      if (st == Status::ok) st = fl.tp(t, p, s);
+      Solution sol;
+      st = fl.tp(units::kelvin(a), units::pascal(b), sol);
+      if (st == Status::ok) starts.push_back(std::move(sol));
       break;
     }
+    case Spec::ph:
     case Spec::th: {
-      const double t = units::kelvin(a), h = units::j_per_mol(b);
-      if (t <= tlo) return Status::bad_input;
-      double p = 0;
-      st = bracket_root([&](double pp, double& f) {
-        Status r = fl.tp(t, pp, s, false);
-        f = h - fl.h(s);  // H falls with pressure
-        return r;
-      }, plo, phi, true, tol, p);
-      if (st == Status::ok) st = fl.tp(t, p, s);
-      // Only inside the two-phase region does H fix the pressure.
-      if (st == Status::ok && !(s.cf.vap && (s.cf.liq1 || (s.cf.l2 && s.cf.liq2)))) return Status::no_solution;
+      // H rises with T and falls with P. Where it jumps (a pure component
+      // boils at one temperature), the ends hold different phase sets: the
+      // first start is the end nearer in H with the phases of both.
+      const double h = units::j_per_mol(b);
+      Solution probe;
+      if (spec == Spec::ph) {
+        const double p = units::pascal(a);
+        st = bracket_root([&](double tt, double& f) {
+          Status r = fl.tp(tt, p, probe, false);
+          f = fl.h(probe) - h;
+          return r;
+        }, tlo, thi, false, tol, root, ends);
+        if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(e, p, sol); });
+      } else {
+        const double t = units::kelvin(a);
+        if (t <= tlo) return Status::bad_input;
+        st = bracket_root([&](double pp, double& f) {
+          Status r = fl.tp(t, pp, probe, false);
+          f = h - fl.h(probe);
+          return r;
+        }, plo, phi, true, tol, root, ends);
+        if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(t, e, sol); });
+      }
+      if (st != Status::ok) break;
+      if (starts.size() == 2) {
+        Solution joined = std::fabs(fl.h(starts[1]) - h) < std::fabs(fl.h(starts[0]) - h) ? starts[1] : starts[0];
+        for (const Solution& e : starts) {
+          joined.cf.vap = joined.cf.vap || e.cf.vap;
+          joined.cf.liq1 = joined.cf.liq1 || e.cf.liq1;
+          joined.cf.liq2 = joined.cf.liq2 || e.cf.liq2;
+        }
+        starts.insert(starts.begin(), std::move(joined));
+      }
+      // At given T, H fixes the pressure only where a vapour stands beside a liquid.
+      if (spec == Spec::th) {
+        std::erase_if(starts, [](const Solution& e) { return !(e.cf.vap && (e.cf.liq1 || (e.cf.l2 && e.cf.liq2))); });
+        if (starts.empty()) return Status::no_solution;
+      }
       break;
     }
     case Spec::pv:
     case Spec::tv: {
       // The state where the vapour fraction passes `b`: bubble and dew
       // points are the edges of the flat one-phase stretches.
+      Solution probe;
       auto g = [&](double v, double& f) {
-        Status r = spec == Spec::pv ? fl.tp(v, units::pascal(a), s, false) : fl.tp(units::kelvin(a), v, s, false);
-        double frac = fl.vf(s);
+        Status r = spec == Spec::pv ? fl.tp(v, units::pascal(a), probe, false)
+                                    : fl.tp(units::kelvin(a), v, probe, false);
+        double frac = fl.vf(probe);
         f = spec == Spec::pv ? frac - b : b - frac;
         if (b == 0.0 && f == 0.0) f = spec == Spec::pv ? -1e-300 : 1e-300;
         if (b == 1.0 && f == 0.0) f = spec == Spec::pv ? 1e-300 : -1e-300;
         return r;
       };
-      // Where the fraction jumps (three phases of a binary at one
-      // temperature), the two ends of the bracket differ: take the end whose
-      // fraction lies nearer the one given.
-      double v = 0, ends[2] = {0, 0};
       if (spec == Spec::pv) {
-        st = bracket_root(g, tlo, thi, false, tol, v, ends);
+        st = bracket_root(g, tlo, thi, false, tol, root, ends);
+        if (st == Status::ok)
+          st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(e, units::pascal(a), sol); });
       } else {
         if (units::kelvin(a) <= tlo) return Status::bad_input;
-        st = bracket_root(g, plo, phi, true, tol, v, ends);
+        st = bracket_root(g, plo, phi, true, tol, root, ends);
+        if (st == Status::ok)
+          st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(units::kelvin(a), e, sol); });
       }
-      auto at = [&](double e, Solution& sol) {
-        return spec == Spec::pv ? fl.tp(e, units::pascal(a), sol) : fl.tp(units::kelvin(a), e, sol);
-      };
-      if (st == Status::ok) {
-        Solution other;
-        st = at(ends[0], s);
-        Status st2 = at(ends[1], other);
-        if (st != Status::ok || (st2 == Status::ok && std::fabs(fl.vf(other) - b) < std::fabs(fl.vf(s) - b))) {
-          st = st2;
-          s = std::move(other);
+      if (st != Status::ok) break;
+      // Where the fraction jumps (three phases of a binary at one
+      // temperature), the end nearer the given fraction first. The phase
+      // set is the one found there, with the vapour in it (at a bubble
+      // point it is incipient but in equilibrium); at a dew point the
+      // liquids are incipient and sum(y/K) = 1 closes.
+      std::stable_sort(starts.begin(), starts.end(), [&](const Solution& p, const Solution& q) {
+        return std::fabs(fl.vf(p) - b) < std::fabs(fl.vf(q) - b);
+      });
+      for (Solution& e : starts) {
+        const Layout L{m.n, e.cf.l2};
+        e.cf.vap = true;
+        if (b == 1.0) {
+          e.cf.liq1 = false;
+          e.cf.liq2 = false;
+          e.cf.dew = true;
         }
+        e.u[L.bv()] = b;
       }
-      if (st != Status::ok) return st;
-      // The phase set at the given fraction: the one found there, with the
-      // vapour in it (at a bubble point it is incipient but in equilibrium);
-      // at a dew point the liquids are incipient and sum(y/K) = 1 closes.
-      const Layout L{m.n, s.cf.l2};
-      s.cf.vap = true;
-      if (b == 1.0) {
-        s.cf.liq1 = false;
-        s.cf.liq2 = false;
-        s.cf.dew = true;
-      }
-      s.u[L.bv()] = b;
       break;
     }
   }
   if (st != Status::ok) return st;
-  s.cf.spec = spec;
   std::vector<double> q{a, b};
   q.insert(q.end(), fl.z.begin(), fl.z.end());
-  st = newton(m, s.cf, s.u, q);
-  if (st != Status::ok) return st;
-  // Without free water, the water must not be over-saturated.
-  if (fl.three && fl.rigor == Rigor::decant && !s.cf.liq2 && fl.water_activity(s) > 1.0 + 1e-9)
-    return Status::not_converged;
-  return consistent(s, m.n) ? Status::ok : Status::not_converged;
+  st = Status::not_converged;
+  for (Solution& e : starts) {
+    e.cf.spec = spec;
+    if (newton(m, e.cf, e.u, q) != Status::ok || !consistent(e, m.n) || !stable(m, e)) continue;
+    // Without free water, the water must not be over-saturated.
+    if (fl.three && fl.rigor == Rigor::decant && !e.cf.liq2 && fl.water_activity(e) > 1.0 + 1e-9) continue;
+    s = std::move(e);
+    return Status::ok;
+  }
+  return st;
 }
 
 // A loose search first; where Newton from there fails or lands in another
