@@ -186,14 +186,18 @@ class System {
   Status reaction(std::span<const double> nu, Phase phase, double t, Reaction& out) const;
 
   // Two-phase flash; a and b are the given pair of `spec` (T in C, P in bar,
-  // H in GJ/kmol, VF in kmol/kmol). The composition is normalised.
+  // H in GJ/kmol, VF in kmol/kmol). The composition is normalised. A VF
+  // outside [0, 1] is bad_input; (T, H) has a solution only where vapour and
+  // liquid stand together (no_solution otherwise, as for an enthalpy out of
+  // reach or a dew point of a feed with a non-volatile component).
   Status flash2(Spec spec, double a, double b, std::span<const double> z, Flash2& out,
                 bool derivatives = true) const;
   // Bubble and dew temperature at pressure p: a two-phase flash with VF 0 or 1.
   Status bubble_temperature(double p, std::span<const double> x, Flash2& out, bool derivatives = true) const;
   Status dew_temperature(double p, std::span<const double> y, Flash2& out, bool derivatives = true) const;
   // Three-phase (vapour-liquid-liquid) flash. `keys` name the key components
-  // for LiquidId::key_components (blank names are passed over).
+  // for LiquidId::key_components (blank names are passed over; an unknown
+  // one is unknown_component). Rigor::decant needs water in the list.
   Status flash3(Spec spec, double a, double b, std::span<const double> z, Rigor rigor, LiquidId id,
                 std::span<const std::string> keys, Flash3& out, bool derivatives = true) const;
 
