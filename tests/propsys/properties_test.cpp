@@ -40,6 +40,7 @@ TEST(PropsysData, EveryComponentCarriesItsSources) {
     EXPECT_EQ(c.has_antoine, !c.source_antoine.empty()) << c.name;
     EXPECT_EQ(c.has_cp_ig, !c.source_cp.empty()) << c.name;
     EXPECT_EQ(c.has_transport, !c.source_transport.empty()) << c.name;
+    EXPECT_EQ(c.has_vaporisation, !c.source_vaporisation.empty()) << c.name;
   }
   for (const char* name : {"water", "Methanol", "ETHANOL", "acetone", "benzene", "toluene", "n-hexane", "n-heptane",
                            "nitrogen", "oxygen", "carbon-dioxide", "methane", "propane", "h+", "oh-", "na+", "cl-",

@@ -116,6 +116,7 @@ Status read_component(const json& c, const std::map<std::string, std::string>& s
     out.has_vaporisation = true;
     out.hvap = r.positive(v, "dH_kJ_mol", w) * 1e3;
     out.hvap_t = r.positive(v, "T_K", w);
+    out.source_vaporisation = r.source(v, sources, w + " vaporisation");
   }
   const json& l = field(c, "liquid");
   out.v_liq = r.number(l, "V_cm3_mol", w) * 1e-6;

@@ -37,7 +37,8 @@ struct Component {
   double k_liq = 0, k_liq_t = 0, k_liq_slope = 0;  // W/m/K at K, W/m/K2
   double sigma = 0, sigma_t = 0;     // N/m at K
 
-  std::string source_constants, source_antoine, source_cp, source_formation, source_liquid, source_transport;
+  std::string source_constants, source_antoine, source_cp, source_formation, source_vaporisation, source_liquid,
+      source_transport;
 };
 
 }  // namespace propsys
