@@ -21,6 +21,10 @@ struct AssignCtx {
   unsigned int context;
   unsigned int level;
   std::tuple<> loops;
+  int* status;
+  void fail(int code) const {
+    if (*status >= 0) *status = code;
+  }
 };
 
 // Target = value (an int is assigned as an integer value, a double as a real).
@@ -32,7 +36,7 @@ struct SetValue {
   template <int N, class C>
   void run(const C& c) const {
     QV_Value v(value, c.context, c.level, N);
-    target.object(c).Assign(&v);
+    if (auto* t = target.object(c)) t->Assign(&v);
   }
 };
 
@@ -45,17 +49,20 @@ struct SetSpec {
   template <int N, class C>
   void run(const C& c) const {
     QV_Value v(code, c.context, c.level, N);
-    target.object(c).SPEC().Assign(&v);
+    if (auto* t = target.object(c)) t->SPEC().Assign(&v);
   }
 };
 
-template <class... S>
+template <class Body>
 struct Block {
-  static constexpr int numbers = (0 + ... + S::numbers);
-  std::tuple<S...> body;
+  static constexpr int numbers = Body::numbers;
+  Body body;
   template <int N, class C>
   void run(const C& c) const {
-    EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template run<M>(c); });
+    body.template each<N>([&]<int M, int>(const auto& s) {
+      s.template run<M>(c);
+      return 0;
+    });
   }
 };
 
@@ -92,11 +99,11 @@ constexpr auto Free(T target) {
 }
 template <class... S>
 constexpr auto Then(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 template <class... S>
 constexpr auto Else(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 template <class Cond, class A, class B>
 constexpr auto Choose(Cond cond, A then, B otherwise) {
@@ -104,12 +111,13 @@ constexpr auto Choose(Cond cond, A then, B otherwise) {
 }
 template <class... S>
 constexpr auto Assignments(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 
 template <class Self, const auto& Table>
 void RunAssignments(Self& self, int level, int context) {
-  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}};
+  int status = 0;
+  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}, &status};
   Table.template run<1>(c);
 }
 

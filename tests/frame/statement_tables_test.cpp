@@ -45,7 +45,7 @@ struct brindle::Tables<QV_TESTMIXTURE> {
 
   static constexpr auto equations = Table(
       Group(Eq(1, RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2))),
-      Group(Eq("Phase_fractions", -A + 2.5, A * A / RHO),  //
+      Group(Eq("Phase_fractions", -1.0 * A + 2.5, A * A / RHO),  //
             If(extra, Eq(A, LF1 - RHO))),
       Group(ForEach(bank, Eq(Y, X * X - A))),
       Group(Residual(-1.0 + A)));
@@ -129,7 +129,7 @@ TEST_F(Mixture, PrefixTreesTellIntegersFromReals) {
   ASSERT_EQ(problem.Build(), 0);
   const auto& eqs = model->Equations();
   EXPECT_EQ(Tree(eqs[0].expr), "20 i1 21 RHO 19 22 LF1 RHOL1 22 20 i1 LF1 RHOL2 ");
-  EXPECT_EQ(Tree(eqs[1].expr), "20 19 15 A r2.5 22 21 A A RHO ");
+  EXPECT_EQ(Tree(eqs[1].expr), "20 19 21 r-1 A r2.5 22 21 A A RHO ");
   EXPECT_EQ(Tree(eqs[2].expr), "20 1 20 21 1 1 A ");
   EXPECT_EQ(Tree(eqs[5].expr), "19 r-1 A ");
 }

@@ -5,36 +5,54 @@
 // Every operation calls its base first (the caller passes the base's
 // result). Self is the class level that owns the table: its own counters
 // m_GroupBase, m_LocalEqnCount and m_LocalNZCount are used.
+//
+// Every walk answers a status; a negative one (an element an array lacks,
+// kMissingElement) stops the walk and is the operation's result.
+//
+// Run-time alternatives. SetUpEquations and JacPattern register both
+// branches, the count reset between them and AddConditional after each
+// (JacPattern declares the condition after the first); Residuals writes the
+// branch that holds; Jacobian writes only the values of the branch that
+// holds and calls SetConditionalNZCount after each branch. When the first
+// branch is the longer one, the count is raised after the second to the
+// first's end, so the alternative always takes as many equations as its
+// larger branch; Residuals writes 0 in the rows the holding branch lacks.
 #pragma once
+
+#include <algorithm>
 
 #include "frame/equations/statements.h"
 #include "hlxexp/model.h"
 
 namespace brindle::st {
 
-// What a walk sees: the model instance (statements, conditions and leaves
-// reach their members through it) and the indices of the enclosing loops,
-// outermost first.
-template <class Self, class... Index>
-struct Ctx {
-  Self& self;
-  std::tuple<Index...> loops;
-
-  template <class I>
-  Ctx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
-    return {self, std::tuple_cat(loops, std::make_tuple(index))};
-  }
-};
-
 struct SetUpWalk {
   QV_ModelType& model;
   int group;
+  bool openEach;
   int& count;
   template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char*) {
-    model.SetGroupLimits(group);
+  int equation(const C& c, const E& e, const char*) {
+    if (openEach) model.SetGroupLimits(group);
     ++count;
-    e.nonzeros(c, [this](QV_VarParam* v) { model.AddNonZero(v); });
+    e.nonzeros(c, [this](QV_VarParam* v) {
+      if (v != nullptr) model.AddNonZero(v);
+    });
+    return *c.status;
+  }
+  template <int N1, int N2, class C, class A>
+  int alternative(const C& c, const A& a) {
+    const int saved = count;
+    int status = WalkList<N1>(a.first, c, *this);
+    if (status < 0) return status;
+    model.AddConditional();
+    const int firstEnd = count;
+    count = saved;
+    status = WalkList<N2>(a.second, c, *this);
+    if (status < 0) return status;
+    model.AddConditional();
+    count = std::max(count, firstEnd);
+    return 0;
   }
 };
 
@@ -46,9 +64,45 @@ struct PatternWalk {
   int group;
   int& count;
   template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char* label) {
+  int equation(const C& c, const E& e, const char* label) {
     model.AddEquation(label, count, group);
     e.pattern(c, PatternSink{ext, rows, cols, count - 1});
+    return *c.status;
+  }
+  template <int N1, int N2, class C, class A>
+  int alternative(const C& c, const A& a) {
+    const int saved = count;
+    int status = WalkList<N1>(a.first, c, *this);
+    if (status < 0) return status;
+    model.AddConditional();
+    ext.AddCondExpress(saved, A::label, 1);
+    a.cond.pattern(c, PatternSink{ext, rows, cols, count - 1});
+    ext.EndCondExpress(count - 1);
+    const int firstEnd = count;
+    count = saved;
+    status = WalkList<N2>(a.second, c, *this);
+    if (status < 0) return status;
+    model.AddConditional();
+    count = std::max(count, firstEnd);
+    return 0;
+  }
+};
+
+// Counts the equation instances of statements without evaluating them.
+struct CountWalk {
+  int count = 0;
+  template <int N, class C, class E>
+  int equation(const C& c, const E&, const char*) {
+    ++count;
+    return *c.status;
+  }
+  template <int N1, int N2, class C, class A>
+  int alternative(const C& c, const A& a) {
+    CountWalk first, second;
+    int status = WalkList<N1>(a.first, c, first);
+    if (status >= 0) status = WalkList<N2>(a.second, c, second);
+    count += std::max(first.count, second.count);
+    return status;
   }
 };
 
@@ -56,20 +110,52 @@ struct ResidualWalk {
   double* r;
   int& p;
   template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char*) {
+  int equation(const C& c, const E& e, const char*) {
     auto k = e.eval(c);
     r[p++] = e.value(k);
+    return *c.status;
+  }
+  template <int N1, int N2, class C, class A>
+  int alternative(const C& c, const A& a) {
+    const int start = p;
+    const bool holds = a.cond.holds(c);
+    int status = holds ? WalkList<N1>(a.first, c, *this) : WalkList<N2>(a.second, c, *this);
+    if (status < 0) return status;
+    CountWalk other;
+    status = holds ? WalkList<N2>(a.second, c, other) : WalkList<N1>(a.first, c, other);
+    for (const int end = start + std::max(p - start, other.count); p < end;) r[p++] = 0.0;
+    return status;
   }
 };
 
 // Writes through a cursor: the position is worked out once per group, so
-// consecutive equations carry no index arithmetic between them.
+// consecutive equations carry no index arithmetic between them. The branch
+// of an alternative that does not hold writes nothing.
 struct JacobianWalk {
+  QV_ModelType& model;
+  double* values;
   double* out;
   template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char*) {
+  int equation(const C& c, const E& e, const char*) {
     auto k = e.eval(c);
-    e.derivatives(k, 1.0, out);
+    e.derivatives(c, k, 1.0, out);
+    return *c.status;
+  }
+  template <int N1, int N2, class C, class A>
+  int alternative(const C& c, const A& a) {
+    const bool holds = a.cond.holds(c);
+    int status = holds ? WalkList<N1>(a.first, c, *this) : 0;
+    if (status < 0) return status;
+    Close();
+    status = holds ? 0 : WalkList<N2>(a.second, c, *this);
+    if (status < 0) return status;
+    Close();
+    return 0;
+  }
+  void Close() {
+    int p = static_cast<int>(out - values);
+    model.SetConditionalNZCount(values, p);
+    out = values + p;
   }
 };
 
@@ -80,12 +166,15 @@ int SetUpEquations(Self& self, int base) {
   self.m_GroupBase = QV_ModelType::m_stLastGroup;
   self.m_LocalEqnCount = 0;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self, {}};
-  Table.EachGroup([&]<int K, int N>(const auto& group) {
-    SetUpWalk w{self, b + K, c};
-    group.template walk<N>(ctx, w);
-    return true;
+  int status = 0;
+  Ctx<Self> ctx{self, {}, &status};
+  constexpr bool openEach = Table.limits == GroupLimits::PerEquation;
+  int result = Table.EachGroup([&]<int K, int N>(const auto& group) {
+    if constexpr (!openEach) self.SetGroupLimits(b + K);
+    SetUpWalk w{self, b + K, openEach, c};
+    return group.template walk<N>(ctx, w);
   });
+  if (result < 0) return result;
   self.m_LocalEqnCount = c - base;
   return self.SetLocalEqnCount(c);
 }
@@ -95,11 +184,11 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
   int n = base;
   const int* start = rows;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self, {}};
+  int status = 0;
+  Ctx<Self> ctx{self, {}, &status};
   Table.EachGroup([&]<int K, int N>(const auto& group) {
     PatternWalk w{self, self, rows, cols, b + K, n};
-    group.template walk<N>(ctx, w);
-    return true;
+    return group.template walk<N>(ctx, w);
   });
   self.m_LocalNZCount = static_cast<int>(rows - start);
   return n;
@@ -107,7 +196,7 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
 
 // Residuals (Jacobian): evaluates all groups for group 0, or only the one
 // asked, skipping the others by their host-known sizes; answers the
-// position after this level's entries.
+// position after this level's entries, or a walk's negative status.
 template <class Self, const auto& Table, bool Values>
 int Evaluate(Self& self, double* out, int group, int base) {
   if (base < 0) return base;
@@ -115,28 +204,31 @@ int Evaluate(Self& self, double* out, int group, int base) {
   const int end = p + (Values ? self.m_LocalNZCount : self.m_LocalEqnCount);
   if (self.ContainsGroup(group) == 0) return end;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self, {}};
-  bool all = true;
+  int status = 0;
+  Ctx<Self> ctx{self, {}, &status};
+  int failure = 0;
+  bool asked = false;
   Table.EachGroup([&]<int K, int N>(const auto& g) {
     if (group != 0 && group != b + K) {
       if constexpr (Values)
         self.AddNZsandProcsInGroup(b + K, p);
       else
         self.AddEqnsInGroup(b + K, p);
-      return true;
+      return 0;
     }
     if constexpr (Values) {
-      JacobianWalk w{out + p};
-      g.template walk<N>(ctx, w);
+      JacobianWalk w{self, out, out + p};
+      failure = g.template walk<N>(ctx, w);
       p = static_cast<int>(w.out - out);
     } else {
       ResidualWalk w{out, p};
-      g.template walk<N>(ctx, w);
+      failure = g.template walk<N>(ctx, w);
     }
-    all = group == 0;
-    return all;
+    asked = group != 0;
+    return failure < 0 || asked ? -1 : 0;  // after the one group asked, stop
   });
-  return all ? p : end;
+  if (failure < 0) return failure;
+  return asked ? end : p;
 }
 
 }  // namespace brindle::st
