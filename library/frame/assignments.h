@@ -33,9 +33,9 @@ struct SetValue {
   static constexpr int numbers = 1;
   Target target;
   V value;
-  template <int N, class C>
-  void run(const C& c) const {
-    QV_Value v(value, c.context, c.level, N);
+  template <class C>
+  void run(const C& c, int n) const {
+    QV_Value v(value, c.context, c.level, n);
     if (auto* t = target.object(c)) t->Assign(&v);
   }
 };
@@ -46,9 +46,9 @@ struct SetSpec {
   static constexpr int numbers = 1;
   Target target;
   QV_SpecType code;
-  template <int N, class C>
-  void run(const C& c) const {
-    QV_Value v(code, c.context, c.level, N);
+  template <class C>
+  void run(const C& c, int n) const {
+    QV_Value v(code, c.context, c.level, n);
     if (auto* t = target.object(c)) t->SPEC().Assign(&v);
   }
 };
@@ -57,10 +57,10 @@ template <class Body>
 struct Block {
   static constexpr int numbers = Body::numbers;
   Body body;
-  template <int N, class C>
-  void run(const C& c) const {
-    body.template each<N>([&]<int M, int>(const auto& s) {
-      s.template run<M>(c);
+  template <class C>
+  void run(const C& c, int n) const {
+    body.each(n, [&](const auto& s, int m, int) {
+      s.run(c, m);
       return 0;
     });
   }
@@ -72,12 +72,12 @@ struct Choice {
   Cond cond;
   A then;
   B otherwise;
-  template <int N, class C>
-  void run(const C& c) const {
+  template <class C>
+  void run(const C& c, int n) const {
     if (cond(c.self))
-      then.template run<N>(c);
+      then.run(c, n);
     else
-      otherwise.template run<N + A::numbers>(c);
+      otherwise.run(c, n + A::numbers);
   }
 };
 
@@ -118,7 +118,7 @@ template <class Self, const auto& Table>
 void RunAssignments(Self& self, int level, int context) {
   int status = 0;
   AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}, &status};
-  Table.template run<1>(c);
+  Table.run(c, 1);
 }
 
 }  // namespace brindle::st

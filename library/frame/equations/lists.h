@@ -7,7 +7,9 @@
 //
 // Items are numbered: each item type tells how many statement numbers it
 // takes (S::numbers); the list visits item I with the number of its first
-// statement, N + (numbers of the items before it).
+// statement, n + (numbers of the items before it). The numbers are passed
+// at run time, so statements of one type share their code; they are
+// checked at compile time (NumbersHold, statements.h).
 #pragma once
 
 #include <array>
@@ -37,16 +39,20 @@ struct ListOf<std::index_sequence<I...>, S...> : Slot<I, S>... {
   }
   static constexpr auto offsets = Offsets();
 
-  // Calls f.template operator()<n, i>(item) for each item in order, n being
-  // its first statement number (from N) and i its position (from 0); stops
-  // at the first negative answer and returns it, else 0.
-  template <int N, class F>
-  int each(F&& f) const {
+  // Calls f(item, number, i) for each item in order, number being its first
+  // statement number (from n) and i its position (from 0); stops at the
+  // first negative answer and returns it, else 0.
+  template <class F>
+  int each([[maybe_unused]] int n, [[maybe_unused]] F&& f) const {
     int status = 0;
-    (void)(((status = f.template operator()<N + offsets[I], static_cast<int>(I)>(
-                 static_cast<const Slot<I, S>&>(*this).item)) >= 0) &&
+    (void)(((status = f(static_cast<const Slot<I, S>&>(*this).item, n + offsets[I], static_cast<int>(I))) >= 0) &&
            ...);
     return status < 0 ? status : 0;
+  }
+  // Whether every item's written numbers hold when the first is N.
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return (S::template NumbersHold<N + offsets[I]>() && ...);
   }
 };
 

@@ -31,8 +31,8 @@ struct SetUpWalk {
   int group;
   bool openEach;
   int& count;
-  template <int N, class C, class E>
-  int equation(const C& c, const E& e, const char*) {
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char*, int) {
     if (openEach) model.SetGroupLimits(group);
     ++count;
     e.nonzeros(c, [this](QV_VarParam* v) {
@@ -40,15 +40,15 @@ struct SetUpWalk {
     });
     return *c.status;
   }
-  template <int N1, int N2, class C, class A>
-  int alternative(const C& c, const A& a) {
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
     const int saved = count;
-    int status = WalkList<N1>(a.first, c, *this);
+    int status = a.walkFirst(c, *this, n);
     if (status < 0) return status;
     model.AddConditional();
     const int firstEnd = count;
     count = saved;
-    status = WalkList<N2>(a.second, c, *this);
+    status = a.walkSecond(c, *this, n);
     if (status < 0) return status;
     model.AddConditional();
     count = std::max(count, firstEnd);
@@ -63,24 +63,24 @@ struct PatternWalk {
   int*& cols;
   int group;
   int& count;
-  template <int N, class C, class E>
-  int equation(const C& c, const E& e, const char* label) {
-    model.AddEquation(label, count, group);
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char* label, int n) {
+    model.AddEquation(label != nullptr ? label : NumberedLabel("QV_Eqn", n).text, count, group);
     e.pattern(c, PatternSink{ext, rows, cols, count - 1});
     return *c.status;
   }
-  template <int N1, int N2, class C, class A>
-  int alternative(const C& c, const A& a) {
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
     const int saved = count;
-    int status = WalkList<N1>(a.first, c, *this);
+    int status = a.walkFirst(c, *this, n);
     if (status < 0) return status;
     model.AddConditional();
-    ext.AddCondExpress(saved, A::label, 1);
+    ext.AddCondExpress(saved, NumberedLabel("QV_If", A::label).text, 1);
     a.cond.pattern(c, PatternSink{ext, rows, cols, count - 1});
     ext.EndCondExpress(count - 1);
     const int firstEnd = count;
     count = saved;
-    status = WalkList<N2>(a.second, c, *this);
+    status = a.walkSecond(c, *this, n);
     if (status < 0) return status;
     model.AddConditional();
     count = std::max(count, firstEnd);
@@ -91,16 +91,16 @@ struct PatternWalk {
 // Counts the equation instances of statements without evaluating them.
 struct CountWalk {
   int count = 0;
-  template <int N, class C, class E>
-  int equation(const C& c, const E&, const char*) {
+  template <class C, class E>
+  int equation(const C& c, const E&, const char*, int) {
     ++count;
     return *c.status;
   }
-  template <int N1, int N2, class C, class A>
-  int alternative(const C& c, const A& a) {
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
     CountWalk first, second;
-    int status = WalkList<N1>(a.first, c, first);
-    if (status >= 0) status = WalkList<N2>(a.second, c, second);
+    int status = a.walkFirst(c, first, n);
+    if (status >= 0) status = a.walkSecond(c, second, n);
     count += std::max(first.count, second.count);
     return status;
   }
@@ -109,20 +109,20 @@ struct CountWalk {
 struct ResidualWalk {
   double* r;
   int& p;
-  template <int N, class C, class E>
-  int equation(const C& c, const E& e, const char*) {
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char*, int) {
     auto k = e.eval(c);
     r[p++] = e.value(k);
     return *c.status;
   }
-  template <int N1, int N2, class C, class A>
-  int alternative(const C& c, const A& a) {
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
     const int start = p;
     const bool holds = a.cond.holds(c);
-    int status = holds ? WalkList<N1>(a.first, c, *this) : WalkList<N2>(a.second, c, *this);
+    int status = holds ? a.walkFirst(c, *this, n) : a.walkSecond(c, *this, n);
     if (status < 0) return status;
     CountWalk other;
-    status = holds ? WalkList<N2>(a.second, c, other) : WalkList<N1>(a.first, c, other);
+    status = holds ? a.walkSecond(c, other, n) : a.walkFirst(c, other, n);
     for (const int end = start + std::max(p - start, other.count); p < end;) r[p++] = 0.0;
     return status;
   }
@@ -135,19 +135,19 @@ struct JacobianWalk {
   QV_ModelType& model;
   double* values;
   double* out;
-  template <int N, class C, class E>
-  int equation(const C& c, const E& e, const char*) {
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char*, int) {
     auto k = e.eval(c);
     e.derivatives(c, k, 1.0, out);
     return *c.status;
   }
-  template <int N1, int N2, class C, class A>
-  int alternative(const C& c, const A& a) {
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
     const bool holds = a.cond.holds(c);
-    int status = holds ? WalkList<N1>(a.first, c, *this) : 0;
+    int status = holds ? a.walkFirst(c, *this, n) : 0;
     if (status < 0) return status;
     Close();
-    status = holds ? 0 : WalkList<N2>(a.second, c, *this);
+    status = holds ? 0 : a.walkSecond(c, *this, n);
     if (status < 0) return status;
     Close();
     return 0;
@@ -169,10 +169,10 @@ int SetUpEquations(Self& self, int base) {
   int status = 0;
   Ctx<Self> ctx{self, {}, &status};
   constexpr bool openEach = Table.limits == GroupLimits::PerEquation;
-  int result = Table.EachGroup([&]<int K, int N>(const auto& group) {
-    if constexpr (!openEach) self.SetGroupLimits(b + K);
-    SetUpWalk w{self, b + K, openEach, c};
-    return group.template walk<N>(ctx, w);
+  int result = Table.EachGroup([&](const auto& group, int k, int n) {
+    if constexpr (!openEach) self.SetGroupLimits(b + k);
+    SetUpWalk w{self, b + k, openEach, c};
+    return group.walk(ctx, w, n);
   });
   if (result < 0) return result;
   self.m_LocalEqnCount = c - base;
@@ -186,9 +186,9 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
   const int b = self.m_GroupBase;
   int status = 0;
   Ctx<Self> ctx{self, {}, &status};
-  Table.EachGroup([&]<int K, int N>(const auto& group) {
-    PatternWalk w{self, self, rows, cols, b + K, n};
-    return group.template walk<N>(ctx, w);
+  Table.EachGroup([&](const auto& group, int k, int first) {
+    PatternWalk w{self, self, rows, cols, b + k, n};
+    return group.walk(ctx, w, first);
   });
   self.m_LocalNZCount = static_cast<int>(rows - start);
   return n;
@@ -208,21 +208,21 @@ int Evaluate(Self& self, double* out, int group, int base) {
   Ctx<Self> ctx{self, {}, &status};
   int failure = 0;
   bool asked = false;
-  Table.EachGroup([&]<int K, int N>(const auto& g) {
-    if (group != 0 && group != b + K) {
+  Table.EachGroup([&](const auto& g, int k, int n) {
+    if (group != 0 && group != b + k) {
       if constexpr (Values)
-        self.AddNZsandProcsInGroup(b + K, p);
+        self.AddNZsandProcsInGroup(b + k, p);
       else
-        self.AddEqnsInGroup(b + K, p);
+        self.AddEqnsInGroup(b + k, p);
       return 0;
     }
     if constexpr (Values) {
       JacobianWalk w{self, out, out + p};
-      failure = g.template walk<N>(ctx, w);
+      failure = g.walk(ctx, w, n);
       p = static_cast<int>(w.out - out);
     } else {
       ResidualWalk w{out, p};
-      failure = g.template walk<N>(ctx, w);
+      failure = g.walk(ctx, w, n);
     }
     asked = group != 0;
     return failure < 0 || asked ? -1 : 0;  // after the one group asked, stop

@@ -16,12 +16,14 @@
 //             Alternative<29>(AtLeast(F, 0), Branch(Eq(T, IN_T)), Branch(Eq(T, OUT_TREV))));
 //
 // Statement kinds. Each is a type with `numbers` (the statement numbers it
-// takes) and `walk<N>(c, w)`, N being its first number, which answers the
-// walk's status (negative: stop, and hand the status to the host). A kind
-// that does its own work calls a hook of the walk: an equation calls
-// w.equation<N>(c, expression, label), a run-time alternative
-// w.alternative<N1, N2>(c, alternative). A new kind (the procedure
-// statements) adds its hook to each of the four walks of protocol.h.
+// takes), `NumbersHold<N>()` (whether the numbers written beside its
+// statements hold when its first number is N) and `walk(c, w, n)`, n being
+// its first number, which answers the walk's status (negative: stop, and
+// hand the status to the host). A kind that does its own work calls a hook
+// of the walk: an equation calls w.equation(c, expression, label, n), a
+// run-time alternative w.alternative(c, alternative, n). A new kind (the
+// procedure statements) adds its hook to each of the four walks of
+// protocol.h.
 #pragma once
 
 #include <array>
@@ -33,33 +35,26 @@
 
 namespace brindle::st {
 
-// "<stem><n>" as a constant text.
-template <int N>
+// "<stem><n>": the label of statement n ("QV_Eqn") or of alternative n
+// ("QV_If").
 struct NumberedLabel {
-  static constexpr auto make(const char* stem) {
-    std::array<char, 24> text{};
+  char text[24];
+  NumberedLabel(const char* stem, int n) {
     std::size_t i = 0;
     for (; stem[i] != '\0'; ++i) text[i] = stem[i];
     char digits[12]{};
     int d = 0;
-    for (int v = N; v > 0 || d == 0; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+    for (unsigned v = n < 0 ? 0u : static_cast<unsigned>(n); v > 0 || d == 0; v /= 10)
+      digits[d++] = static_cast<char>('0' + v % 10);
     while (d > 0) text[i++] = digits[--d];
-    return text;
+    text[i] = '\0';
   }
 };
-template <int N>
-struct EqnLabel {
-  static constexpr auto text = NumberedLabel<N>::make("QV_Eqn");
-};
-template <int N>
-struct IfLabel {
-  static constexpr auto text = NumberedLabel<N>::make("QV_If");
-};
 
-// Walks each statement of a list with walk w, numbering from N.
-template <int N, class L, class C, class W>
-int WalkList(const L& list, const C& c, W& w) {
-  return list.template each<N>([&]<int M, int>(const auto& s) { return s.template walk<M>(c, w); });
+// Walks each statement of a list with walk w, numbering from n.
+template <class L, class C, class W>
+int WalkList(const L& list, const C& c, W& w, int n) {
+  return list.each(n, [&](const auto& s, int m, int) { return s.walk(c, w, m); });
 }
 
 // ------------------------------------------------------------ statements
@@ -69,11 +64,17 @@ template <class E>
 struct Equation {
   static constexpr int numbers = 1;
   E e;
-  const char* label = nullptr;
+  const char* label = nullptr;  // none: "QV_Eqn<n>"
 
-  template <int N, class C, class W>
-  int walk(const C& c, W& w) const {
-    return w.template equation<N>(c, e, label != nullptr ? label : EqnLabel<N>::text.data());
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return true;
+  }
+  // Kept out of line: a table's walks stay a sequence of calls, which the
+  // compiler optimises statement by statement.
+  template <class C, class W>
+  int walk(const C& c, W& w, int n) const {
+    return w.equation(c, e, label, n);
   }
 };
 
@@ -98,16 +99,19 @@ constexpr auto Residual(E e) {
 template <int Expected, int Actual>
 constexpr bool NumberAsWritten() {
   static_assert(Expected == Actual, "the statement's number is not the one written beside it");
-  return true;
+  return Expected == Actual;
 }
 template <int K, class S>
 struct Numbered {
   static constexpr int numbers = S::numbers;
   S s;
-  template <int N, class C, class W>
-  int walk(const C& c, W& w) const {
-    static_assert(NumberAsWritten<K, N>());
-    return s.template walk<N>(c, w);
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return NumberAsWritten<K, N>() && S::template NumbersHold<N>();
+  }
+  template <class C, class W>
+  int walk(const C& c, W& w, int n) const {
+    return s.walk(c, w, n);
   }
 };
 template <int K, class S>
@@ -127,15 +131,19 @@ struct When {
   Then then;
   Otherwise otherwise;
 
-  template <int N, class C, class W>
-  int walk(const C& c, W& w) const {
-    if (Holds(cond, c)) return WalkList<N>(then, c, w);
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return Then::template NumbersHold<N>() && Otherwise::template NumbersHold<N + Then::numbers>();
+  }
+  template <class C, class W>
+  int walk(const C& c, W& w, int n) const {
+    if (Holds(cond, c)) return WalkList(then, c, w, n);
     if constexpr (kIsEmptyList<Otherwise>)
       return 0;
     else if constexpr (requires { Otherwise::size; })
-      return WalkList<N + Then::numbers>(otherwise, c, w);
+      return WalkList(otherwise, c, w, n + Then::numbers);
     else
-      return otherwise.template walk<N + Then::numbers>(c, w);
+      return otherwise.walk(c, w, n + Then::numbers);
   }
 
   template <class Cond2, class... S>
@@ -172,9 +180,13 @@ struct Loop {
   Set set;
   Body body;
 
-  template <int N, class C, class W>
-  int walk(const C& c, W& w) const {
-    return set.each(c, [&](const auto& inner) { return WalkList<N>(body, inner, w); });
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return Body::template NumbersHold<N>();
+  }
+  template <class C, class W>
+  int walk(const C& c, W& w, int n) const {
+    return set.each(c, [&](const auto& inner) { return WalkList(body, inner, w, n); });
   }
 };
 template <class Set, class... S>
@@ -191,14 +203,27 @@ constexpr auto ForEach(Set set, S... body) {
 template <int Label, class Cond, class First, class Second>
 struct AlternativeOf {
   static constexpr int numbers = First::numbers + Second::numbers;
-  static constexpr const char* label = IfLabel<Label>::text.data();
+  static constexpr int label = Label;
   Cond cond;
   First first;
   Second second;
 
-  template <int N, class C, class W>
-  int walk(const C& c, W& w) const {
-    return w.template alternative<N, N + First::numbers>(c, *this);
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return First::template NumbersHold<N>() && Second::template NumbersHold<N + First::numbers>();
+  }
+  // Walks a branch: the first or the second.
+  template <class C, class W>
+  int walkFirst(const C& c, W& w, int n) const {
+    return WalkList(first, c, w, n);
+  }
+  template <class C, class W>
+  int walkSecond(const C& c, W& w, int n) const {
+    return WalkList(second, c, w, n + First::numbers);
+  }
+  template <class C, class W>
+  int walk(const C& c, W& w, int n) const {
+    return w.alternative(c, *this, n);
   }
 };
 template <class... S>
@@ -217,9 +242,13 @@ struct GroupOf {
   static constexpr int numbers = Body::numbers;
   Body body;
 
-  template <int N, class C, class W>
-  int walk(const C& c, W& w) const {
-    return WalkList<N>(body, c, w);
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return Body::template NumbersHold<N>();
+  }
+  template <class C, class W>
+  int walk(const C& c, W& w, int n) const {
+    return WalkList(body, c, w, n);
   }
 };
 template <class... S>
@@ -238,16 +267,17 @@ struct TableOf {
   static constexpr int numbers = Groups::numbers;
   Groups body;
 
-  // Calls f.template operator()<k, n>(group) for groups k = 1, 2, ... in
-  // order, n being the group's first statement number; stops at the first
-  // negative answer and returns it, else 0.
+  // Calls f(group, k, n) for groups k = 1, 2, ... in order, n being the
+  // group's first statement number; stops at the first negative answer and
+  // returns it, else 0.
   template <class F>
   int EachGroup(F&& f) const {
-    return body.template each<1>([&]<int N, int I>(const auto& g) { return f.template operator()<I + 1, N>(g); });
+    return body.each(1, [&](const auto& g, int n, int i) { return f(g, i + 1, n); });
   }
 };
 template <GroupLimits Limits = GroupLimits::PerEquation, class... G>
 constexpr auto Table(G... groups) {
+  static_assert(List<G...>::template NumbersHold<1>());
   return TableOf<Limits, List<G...>>{MakeList(groups...)};
 }
 
