@@ -26,6 +26,26 @@
 
 namespace brindle::st {
 
+// Registers both branches of an alternative with walk w (SetUpEquations,
+// JacPattern): the count remembered, the first branch, AddConditional, then
+// (JacPattern) the condition, the count set back, the second branch,
+// AddConditional; the count ends after the larger branch.
+template <class W, class C, class A, class Between>
+int RegisterBranches(W& w, QV_ModelType& model, int& count, const C& c, const A& a, int n, Between&& between) {
+  const int saved = count;
+  int status = a.walkFirst(c, w, n);
+  if (status < 0) return status;
+  model.AddConditional();
+  between(saved);
+  const int firstEnd = count;
+  count = saved;
+  status = a.walkSecond(c, w, n);
+  if (status < 0) return status;
+  model.AddConditional();
+  count = std::max(count, firstEnd);
+  return 0;
+}
+
 struct SetUpWalk {
   QV_ModelType& model;
   int group;
@@ -42,17 +62,7 @@ struct SetUpWalk {
   }
   template <class C, class A>
   int alternative(const C& c, const A& a, int n) {
-    const int saved = count;
-    int status = a.walkFirst(c, *this, n);
-    if (status < 0) return status;
-    model.AddConditional();
-    const int firstEnd = count;
-    count = saved;
-    status = a.walkSecond(c, *this, n);
-    if (status < 0) return status;
-    model.AddConditional();
-    count = std::max(count, firstEnd);
-    return 0;
+    return RegisterBranches(*this, model, count, c, a, n, [](int) {});
   }
 };
 
@@ -71,20 +81,11 @@ struct PatternWalk {
   }
   template <class C, class A>
   int alternative(const C& c, const A& a, int n) {
-    const int saved = count;
-    int status = a.walkFirst(c, *this, n);
-    if (status < 0) return status;
-    model.AddConditional();
-    ext.AddCondExpress(saved, NumberedLabel("QV_If", A::label).text, 1);
-    a.cond.pattern(c, PatternSink{ext, rows, cols, count - 1});
-    ext.EndCondExpress(count - 1);
-    const int firstEnd = count;
-    count = saved;
-    status = a.walkSecond(c, *this, n);
-    if (status < 0) return status;
-    model.AddConditional();
-    count = std::max(count, firstEnd);
-    return 0;
+    return RegisterBranches(*this, model, count, c, a, n, [&](int saved) {
+      ext.AddCondExpress(saved, NumberedLabel("QV_If", A::label).text, 1);
+      a.cond.pattern(c, PatternSink{ext, rows, cols, count - 1});
+      ext.EndCondExpress(count - 1);
+    });
   }
 };
 
