@@ -269,6 +269,8 @@ struct brindle::Tables<QV_TESTSTREAM> {
   static constexpr auto FEED = Strings(&S::FEED);
   static constexpr auto usePart = Selected([](const S& s) { return s.USEPART.v(); });
   static constexpr auto mode = [](int m) { return [m](const S& s) { return s.MODE.v() == m; }; };
+  // Whether the innermost of three loops is at another element than A.
+  static constexpr auto notA = WithIndices([](const auto& c) { return std::string(std::get<2>(c.loops)) != "A"; });
 
   static constexpr auto equations = Table(
       Group(ForEach(usePart, Eq(var(at(&S::PART, ix<0>), &P::T), T))),
@@ -282,8 +284,8 @@ struct brindle::Tables<QV_TESTSTREAM> {
                             No<7>(Eq(var(at(&S::PART, ix<0>), at(&P::X, ix<1>)), Z<1>))))),
       Group(ForEach(usePart,
                     ForEach(CL, ForEach(Product(Only(ix<1>), FEED),
-                                        Eq(var(at(&S::Z2, ix<1>, ix<2>)),
-                                           FC<2> * var(at(&S::PART, 1), &P::VF) / var(at(&S::HM, 1))))))),
+                                        If(notA, Eq(var(at(&S::Z2, ix<1>, ix<2>)),
+                                                    FC<2> * var(at(&S::PART, 1), &P::VF) / var(at(&S::HM, 1)))))))),
       Group(No<9>(Eq(Abs(-1.0 + H), T))),
       Group(Alternative<29>(AtLeast(F, 0), Branch(No<10>(Eq(T, H))), Branch(No<11>(Eq(T, F * H)))),
             Alternative<31>(AtLeast(F, 0),  //
@@ -372,15 +374,15 @@ TEST_F(Kinds, ConditionsLoopsAndSetsGiveTheirInstancesUnderFixedNumbers) {
   Set("MODE", "2");
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   // Part 1 links over {B, C, D} * {A, B, C}; Z2 pairs over c in CL and
-  // {c} * FEED; "QV_If31" takes the larger branch's 1 + 3 rows.
+  // {c} * FEED but for A; "QV_If31" takes the larger branch's 1 + 3 rows.
   EXPECT_EQ(Labels(), (std::vector<std::string>{
                           "QV_Eqn1", "QV_Eqn3", "QV_Eqn5", "QV_Eqn5", "QV_Eqn5", "QV_Eqn6", "QV_Eqn7",
-                          "QV_Eqn7", "QV_Eqn8", "QV_Eqn8", "QV_Eqn9", "QV_Eqn11", "QV_Eqn14", "QV_Eqn15",
+                          "QV_Eqn7", "QV_Eqn8", "QV_Eqn9", "QV_Eqn11", "QV_Eqn14", "QV_Eqn15",
                           "QV_Eqn15", "QV_Eqn13", "QV_Eqn16", "QV_Eqn18"}));
   const auto& eqs = model->Equations();
   EXPECT_EQ(Tree(eqs[5].expr), "20 H 98 44 22 C C 22 A A 0 22 r0.01 46 A B C 0 ")
       << "the sum over FEED * CL runs in FEED's order, C then A";
-  EXPECT_EQ(Tree(eqs[10].expr), "20 39 19 r-1 H T ");
+  EXPECT_EQ(Tree(eqs[9].expr), "20 39 19 r-1 H T ");
   Set("USEPART", "false");
   Set("MODE", "7");
   ASSERT_EQ(problem.Build(), 0) << problem.Error();

@@ -28,11 +28,28 @@
 
 namespace brindle::st {
 
-// Whether a condition holds: it takes the walk context or the model.
+// A condition that reads the indices of the enclosing loops: f takes the
+// walk context (c.self, std::get<L>(c.loops)).
+template <class F>
+struct OnIndices {
+  static constexpr bool takesContext = true;
+  F f;
+  template <class C>
+  bool operator()(const C& c) const {
+    return static_cast<bool>(f(c));
+  }
+};
+template <class F>
+constexpr auto WithIndices(F f) {
+  return OnIndices<F>{f};
+}
+
+// Whether a condition holds: it takes the model, or (WithIndices) the walk
+// context.
 template <class Cond, class C>
 bool Holds(const Cond& cond, const C& c) {
-  if constexpr (std::is_invocable_v<const Cond&, const C&>)
-    return static_cast<bool>(cond(c));
+  if constexpr (requires { Cond::takesContext; })
+    return cond(c);
   else
     return static_cast<bool>(cond(c.self));
 }

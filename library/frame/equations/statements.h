@@ -121,9 +121,9 @@ constexpr auto No(S s) {
 
 // Statements that exist only while a structural condition holds, with an
 // optional chain of further conditions and a last alternative:
-// If(a, ...).ElseIf(b, ...).Else(...). A condition takes the model, or the
-// walk context when it depends on loop indices; it reads parameters and
-// variable attributes, never a variable's value.
+// If(a, ...).ElseIf(b, ...).Else(...). A condition takes the model, or
+// (WithIndices, sets.h) the walk context when it depends on loop indices; it
+// reads parameters and variable attributes, never a variable's value.
 template <class Cond, class Then, class Otherwise = List<>>
 struct When {
   static constexpr int numbers = Then::numbers + Otherwise::numbers;
