@@ -1,6 +1,6 @@
 // Statement tables beyond plain links: products and quotients with repeated
-// occurrences, literals, negation, labels, structural conditions and loops,
-// on a model made for the test.
+// occurrences, literals, the one-operand functions, labels, structural
+// conditions and loops, on a model made for the test.
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
@@ -48,7 +48,8 @@ struct brindle::Tables<QV_TESTMIXTURE> {
       Group(Eq("Phase_fractions", -1.0 * A + 2.5, A * A / RHO),  //
             If(extra, Eq(A, LF1 - RHO))),
       Group(ForEach(bank, Eq(Y, X * X - A))),
-      Group(Residual(-1.0 + A)));
+      Group(Residual(-1.0 + A)),
+      Group(IsZero(Sqrt(RHOL1) * Exp(-0.001 * RHO) - Ln(RHOL2) + Sqr(LF1))));
   static constexpr auto assignments = Assignments();
 };
 
@@ -94,14 +95,15 @@ TEST_F(Mixture, StatementsNumberLabelsAndGroups) {
                                                             {"QV_Eqn4", 3},
                                                             {"QV_Eqn4", 3},
                                                             {"QV_Eqn4", 3},
-                                                            {"QV_Eqn5", 4}}))
+                                                            {"QV_Eqn5", 4},
+                                                            {"QV_Eqn6", 5}}))
       << "the condition fails: statement 3 has no instance, and keeps its number";
   std::string error;
   ASSERT_TRUE(problem.SetValue("EXTRA", "true", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(problem.Rows()[2].label, "QV_Eqn3");
-  EXPECT_EQ(problem.EquationCount(), 7);
-  EXPECT_EQ(model->m_LocalEqnCount, 7);
+  EXPECT_EQ(problem.EquationCount(), 8);
+  EXPECT_EQ(model->m_LocalEqnCount, 8);
 }
 
 TEST_F(Mixture, RepeatedOccurrencesHaveEntriesOfTheirOwn) {
@@ -132,6 +134,7 @@ TEST_F(Mixture, PrefixTreesTellIntegersFromReals) {
   EXPECT_EQ(Tree(eqs[1].expr), "20 19 21 r-1 A r2.5 22 21 A A RHO ");
   EXPECT_EQ(Tree(eqs[2].expr), "20 1 20 21 1 1 A ");
   EXPECT_EQ(Tree(eqs[5].expr), "19 r-1 A ");
+  EXPECT_EQ(Tree(eqs[6].expr), "1 19 20 21 35 RHOL1 36 21 r-0.001 RHO 37 RHOL2 40 LF1 ");
 }
 
 TEST_F(Mixture, PassesTheEquationChecksInEveryStructure) {

@@ -22,7 +22,8 @@
 // Derivatives are formed from the outside in: a sum passes its factor on, a
 // difference its negation to the right, a product u*v passes v*factor to u
 // and u*factor to v, a quotient u/v passes factor/v to u and
-// -(u/sqr(v))*factor to v. ABS(u) passes sgn(u)*factor, sgn(0) being 1.
+// -(u/sqr(v))*factor to v. ABS(u) passes sgn(u)*factor, sgn(0) being 1;
+// SQRT, EXP, LN and SQR pass their derivative times the factor.
 // MAX(u, v) passes the factor to u when v - u <= 0 and to v when
 // v - u >= 0, so to both at a tie. A sum over a set passes the factor to
 // every member's term; a maximum over a set passes it to every member whose
@@ -211,6 +212,33 @@ struct AbsOp {
   static double apply(double a) { return std::fabs(a); }
   static double d(double a) { return a >= 0 ? 1.0 : -1.0; }
 };
+struct SqrtOp {
+  static constexpr EOp code = EOp_Sqrt;
+  static double apply(double a) { return std::sqrt(a); }
+  static double d(double a) { return 0.5 / std::sqrt(a); }
+};
+struct ExpOp {
+  static constexpr EOp code = EOp_Exp;
+  static double apply(double a) { return std::exp(a); }
+  static double d(double a) { return std::exp(a); }
+};
+struct LnOp {
+  static constexpr EOp code = EOp_Ln;
+  static double apply(double a) { return std::log(a); }
+  static double d(double a) { return 1.0 / a; }
+};
+// SQR(a) = a * a.
+struct SquareOp {
+  static constexpr EOp code = EOp_Square;
+  static double apply(double a) { return a * a; }
+  static double d(double a) { return 2.0 * a; }
+};
+// The root of an equation whose residual is its one operand (operand = 0).
+struct ValueOp {
+  static constexpr EOp code = EOp_Value;
+  static double apply(double a) { return a; }
+  static double d(double) { return 1.0; }
+};
 
 template <class Op, class A>
 struct Unary {
@@ -336,6 +364,22 @@ constexpr auto Max(L l, R r) {
 template <Expression A>
 constexpr auto Abs(A a) {
   return Unary<AbsOp, A>{a};
+}
+template <Expression A>
+constexpr auto Sqrt(A a) {
+  return Unary<SqrtOp, A>{a};
+}
+template <Expression A>
+constexpr auto Exp(A a) {
+  return Unary<ExpOp, A>{a};
+}
+template <Expression A>
+constexpr auto Ln(A a) {
+  return Unary<LnOp, A>{a};
+}
+template <Expression A>
+constexpr auto Sqr(A a) {
+  return Unary<SquareOp, A>{a};
 }
 // SIGMA(x, j in set): x sees the member as the index of one more loop.
 template <class Set, Expression X>

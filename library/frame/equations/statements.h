@@ -93,6 +93,12 @@ template <class E>
 constexpr auto Residual(E e) {
   return Equation<E>{e};
 }
+// The equation e = 0 written with the one-operand root (1, e).
+template <class E>
+constexpr auto IsZero(E e) {
+  auto root = Unary<ValueOp, decltype(lift(e))>{lift(e)};
+  return Equation<decltype(root)>{root};
+}
 
 // A statement written with the number it must have: a table that drifts
 // does not compile.
