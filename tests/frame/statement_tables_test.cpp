@@ -5,6 +5,8 @@
 #include <gtest/gtest-spi.h>
 
 #include <sstream>
+#include <string>
+#include <tuple>
 
 #include "basalt/generic.h"
 #include "frame/container.h"
