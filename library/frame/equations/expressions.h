@@ -361,26 +361,19 @@ template <class L, class R>
 constexpr auto Max(L l, R r) {
   return binary<MaxOp>(l, r);
 }
-template <Expression A>
-constexpr auto Abs(A a) {
-  return Unary<AbsOp, A>{a};
-}
-template <Expression A>
-constexpr auto Sqrt(A a) {
-  return Unary<SqrtOp, A>{a};
-}
-template <Expression A>
-constexpr auto Exp(A a) {
-  return Unary<ExpOp, A>{a};
-}
-template <Expression A>
-constexpr auto Ln(A a) {
-  return Unary<LnOp, A>{a};
-}
-template <Expression A>
-constexpr auto Sqr(A a) {
-  return Unary<SquareOp, A>{a};
-}
+// The one-operand functions: Abs(x), Sqrt(x), Exp(x), Ln(x), Sqr(x).
+template <class Op>
+struct UnaryFunction {
+  template <Expression A>
+  constexpr auto operator()(A a) const {
+    return Unary<Op, A>{a};
+  }
+};
+inline constexpr UnaryFunction<AbsOp> Abs{};
+inline constexpr UnaryFunction<SqrtOp> Sqrt{};
+inline constexpr UnaryFunction<ExpOp> Exp{};
+inline constexpr UnaryFunction<LnOp> Ln{};
+inline constexpr UnaryFunction<SquareOp> Sqr{};
 // SIGMA(x, j in set): x sees the member as the index of one more loop.
 template <class Set, Expression X>
 constexpr auto Sum(Set set, X x) {
