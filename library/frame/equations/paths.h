@@ -61,12 +61,23 @@ auto* ElementOf(Array& array, K... keys) {
     return &array(keys...);
 }
 
+// What a member stands for: the object its operator* answers (a port or a
+// linked object behind a wrapper), or the member itself where operator*
+// answers the member (variables, arrays, models), without the call.
+template <class T>
+auto* Through(T& member) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*member)>, T>)
+    return &member;
+  else
+    return &*member;
+}
+
 template <class M>
 struct MemberHop {
   M member;
   template <class Obj, class C>
   auto* follow(Obj* obj, const C&) const {
-    return &*(obj->*member);
+    return Through(obj->*member);
   }
 };
 template <class M, class... K>
@@ -75,7 +86,7 @@ struct ElementHop {
   std::tuple<K...> keys;
   template <class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
-    auto& array = *(obj->*member);
+    auto& array = *Through(obj->*member);
     return std::apply([&](const auto&... k) { return ElementOf(array, KeyValue(c, k)...); }, keys);
   }
 };
