@@ -8,8 +8,8 @@
 //       Choose(inletUnconnected, Then(Fix(W)), Else(Free(W))));
 //
 // A value is a constant (int, double, bool, text), the set of a stored list
-// text (TextSet("A\"B\"")), or a function of the model, read when its
-// statement runs ([](const QV_X& m) { return QV_IntSetValue(1, m.N.fv()); }).
+// text (TextSet{"A\"B\""}), or a function of the model, read when its
+// statement runs ([](QV_X& m) { return QV_IntSetValue(1, (*m.N).fv()); }).
 //
 // Internal index sets are given their values by InitSet statements, which
 // stand together as one run at the table's top level. The table is walked
@@ -33,7 +33,11 @@ struct AssignCtx {
   unsigned int context;
   unsigned int level;
   std::tuple<> loops;
+  int* status;
   bool secondPass = false;
+  void fail(int code) const {
+    if (*status >= 0) *status = code;
+  }
 };
 
 // A set of texts given by its stored list text.
@@ -59,14 +63,16 @@ struct SetValue {
   static constexpr int numbers = 1;
   Target target;
   V value;
-  template <int N, class C>
-  void run(const C& c) const {
+  template <class C>
+  void run(const C& c, int n) const {
     if (c.secondPass && !IndexSet) return;
-    QV_Value v(ValueNow(value, c), c.context, c.level, N);
+    QV_Value v(ValueNow(value, c), c.context, c.level, n);
+    auto* t = target.object(c);
+    if (t == nullptr) return;
     if constexpr (IndexSet)
-      c.self.InitialiseInternalIndexSet(target.object(c), &v, c.secondPass ? 1 : 0);
+      c.self.InitialiseInternalIndexSet(*t, &v, c.secondPass ? 1 : 0);
     else
-      target.object(c).Assign(&v);
+      t->Assign(&v);
   }
 };
 
@@ -76,21 +82,24 @@ struct SetSpec {
   static constexpr int numbers = 1;
   Target target;
   QV_SpecType code;
-  template <int N, class C>
-  void run(const C& c) const {
+  template <class C>
+  void run(const C& c, int n) const {
     if (c.secondPass) return;
-    QV_Value v(code, c.context, c.level, N);
-    target.object(c).SPEC().Assign(&v);
+    QV_Value v(code, c.context, c.level, n);
+    if (auto* t = target.object(c)) t->SPEC().Assign(&v);
   }
 };
 
-template <class... S>
+template <class Body>
 struct Block {
-  static constexpr int numbers = (0 + ... + S::numbers);
-  std::tuple<S...> body;
-  template <int N, class C>
-  void run(const C& c) const {
-    EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template run<M>(c); });
+  static constexpr int numbers = Body::numbers;
+  Body body;
+  template <class C>
+  void run(const C& c, int n) const {
+    body.each(n, [&](const auto& s, int m, int) {
+      s.run(c, m);
+      return 0;
+    });
   }
 };
 
@@ -100,13 +109,13 @@ struct Choice {
   Cond cond;
   A then;
   B otherwise;
-  template <int N, class C>
-  void run(const C& c) const {
+  template <class C>
+  void run(const C& c, int n) const {
     if (c.secondPass) return;
     if (cond(c.self))
-      then.template run<N>(c);
+      then.run(c, n);
     else
-      otherwise.template run<N + A::numbers>(c);
+      otherwise.run(c, n + A::numbers);
   }
 };
 
@@ -132,11 +141,11 @@ constexpr auto Free(T target) {
 }
 template <class... S>
 constexpr auto Then(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 template <class... S>
 constexpr auto Else(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 template <class Cond, class A, class B>
 constexpr auto Choose(Cond cond, A then, B otherwise) {
@@ -144,15 +153,16 @@ constexpr auto Choose(Cond cond, A then, B otherwise) {
 }
 template <class... S>
 constexpr auto Assignments(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 
 template <class Self, const auto& Table>
 void RunAssignments(Self& self, int level, int context) {
-  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}};
-  Table.template run<1>(c);
+  int status = 0;
+  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}, &status};
+  Table.run(c, 1);
   c.secondPass = true;
-  Table.template run<1>(c);
+  Table.run(c, 1);
 }
 
 }  // namespace brindle::st
