@@ -23,10 +23,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# GCC 12 warns falsely of overlapping copies inside std::string when a
-# text is put in front of a temporary string ("a" + std::string(...)).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
-
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
