@@ -13,11 +13,15 @@
 // The rows make the member declarations, the registration in Construct and
 // the dimensioning in SetDims (the type's own arrays in declaration order,
 // then the base's SetDims); C++ builds the members in declaration order,
-// destroys them in reverse and copies them in order. Each type then gives, in its source file, a
+// destroys them in reverse and copies them in order. BRINDLE_CONTAINER_WRAPPERS
+// follows the class. Each type then gives, in its source file, a
 // specialisation of brindle::Tables<QV_NAME> with its statement table
 // (equations) and its assignment table (assignments), and
 // BRINDLE_CONTAINER_DEFINITIONS derives every operation from them, and
-// instantiates the type's reference wrappers.
+// instantiates the type's reference wrappers. No operation lets an
+// exception out to the host (frame/guard.h): one that fails with an
+// exception answers -1, and SetDims, which answers nothing, reports it
+// through the host.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,7 @@
 #include "frame/arrays.h"
 #include "frame/assignments.h"
 #include "frame/equations/protocol.h"
+#include "frame/guard.h"
 #include "frame/wrappers.h"
 #include "hlxexp/model.h"
 
@@ -55,15 +60,17 @@ struct NoTables {
 
 // Declarations of a generated container class QV_<NAME>, inside its body.
 #define BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)                            \
+  static constexpr const char* Identity() { return #KIND " " #NAME "\tV7.0"; } \
+                                                                                \
  public:                                                                        \
   using BaseContainer = BASE;                                                   \
   explicit QV_##NAME(bool constructNow = true);                                 \
   QV_##NAME(const QV_##NAME&) = delete;                                         \
   ~QV_##NAME() override;                                                        \
   QV_##NAME& operator=(const QV_##NAME& other);                                 \
-  QV_##NAME& operator*() { return *this; }                                      \
+  QV_##NAME& operator*();                                                       \
   void Construct();                                                             \
-  static const char* QV_ContainerId() { return #KIND " " #NAME "\tV7.0"; }      \
+  static const char* QV_ContainerId();                                          \
   const char* QV_DefaultDESCRIPTION() const override;                           \
   bool ContainerDerivesFrom(const char* identity) override;                     \
   void SetDims() override;                                                      \
@@ -86,6 +93,8 @@ struct NoTables {
   }                                                                                                    \
   QV_##NAME::~QV_##NAME() = default;                                                                   \
   QV_##NAME& QV_##NAME::operator=(const QV_##NAME& other) = default;                                   \
+  QV_##NAME& QV_##NAME::operator*() { return *this; }                                                  \
+  const char* QV_##NAME::QV_ContainerId() { return Identity(); }                                       \
   void QV_##NAME::Construct() {                                                                        \
     BaseContainer::Construct();                                                                        \
     MEMBERS(BRINDLE_MEMBER_REGISTER)                                                                   \
@@ -96,31 +105,49 @@ struct NoTables {
     return BaseContainer::ContainerDerivesFrom(identity);                                              \
   }                                                                                                    \
   void QV_##NAME::SetDims() {                                                                          \
-    MEMBERS(BRINDLE_MEMBER_DIMENSION)                                                                  \
-    BaseContainer::SetDims();                                                                          \
+    brindle::Guarded(                                                                                  \
+        [&] {                                                                                          \
+          MEMBERS(BRINDLE_MEMBER_DIMENSION)                                                            \
+          BaseContainer::SetDims();                                                                    \
+        },                                                                                             \
+        "SetDims", QV_ContainerId());                                                                  \
   }                                                                                                    \
   int QV_##NAME::SetUpEquations() {                                                                    \
-    return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(             \
-        *this, BaseContainer::SetUpEquations());                                                       \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(           \
+          *this, BaseContainer::SetUpEquations());                                                     \
+    });                                                                                                \
   }                                                                                                    \
   long QV_##NAME::ExecuteAssignments(int level, int context) {                                         \
-    long result = BaseContainer::ExecuteAssignments(level - 1, context);                               \
-    brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(*this, level,     \
-                                                                                    context);          \
-    return result;                                                                                     \
+    return brindle::Guarded<long>([&] {                                                                \
+      long result = BaseContainer::ExecuteAssignments(level - 1, context);                             \
+      brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(*this, level,   \
+                                                                                      context);        \
+      return result;                                                                                   \
+    });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::JacPattern(int*& rows, int*& cols, QV_EquationType** eqns) {                          \
-    ResetExpressions();                                                                                \
-    return brindle::st::JacPattern<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(                 \
-        *this, BaseContainer::JacPattern(rows, cols, eqns), rows, cols);                               \
+    return brindle::Guarded<int>([&] {                                                                 \
+      ResetExpressions();                                                                              \
+      return brindle::st::JacPattern<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(               \
+          *this, BaseContainer::JacPattern(rows, cols, eqns), rows, cols);                             \
+    });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::Residuals(double* r, int group, int pos) {                                            \
-    return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, false>(            \
-        *this, r, group, BaseContainer::Residuals(r, group, pos));                                     \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, false>(          \
+          *this, r, group, BaseContainer::Residuals(r, group, pos));                                   \
+    });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::Jacobian(double* values, int group, int pos) {                                        \
-    return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(             \
-        *this, values, group, BaseContainer::Jacobian(values, group, pos));                            \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(           \
+          *this, values, group, BaseContainer::Jacobian(values, group, pos));                          \
+    });                                                                                                \
   }                                                                                                    \
-  template class BRINDLE_API QV_External<QV_##NAME>;                                                   \
-  template class BRINDLE_API QV_Virtual<QV_##NAME>;
+  BRINDLE_EXPORT_TEMPLATE(QV_External<QV_##NAME>)                                                      \
+  BRINDLE_EXPORT_TEMPLATE(QV_Virtual<QV_##NAME>)
+
+// After the class: its reference wrappers, made with its definitions only.
+#define BRINDLE_CONTAINER_WRAPPERS(NAME) \
+  BRINDLE_EXTERN_TEMPLATE(QV_External<QV_##NAME>) BRINDLE_EXTERN_TEMPLATE(QV_Virtual<QV_##NAME>)

@@ -12,8 +12,11 @@
 // Two private rows made by the same generator: their static defaults are
 // certainly unbuilt when a test first asks, whatever ran before it in this
 // process, so a failing first build can be shown on them.
-BRINDLE_VARIABLE_TYPE(QV_TESTROW_TEXT, QV_REALVARIABLE, .value = 3, .quantity = "TestQuantity", .unit = "tu")
-BRINDLE_VARIABLE_TYPE(QV_TESTROW_BUILD, QV_REALVARIABLE, .value = 4, .quantity = "BuildQuantity")
+#define TEST_ROWS(X)                                                                                   \
+  X(QV_TESTROW_TEXT, QV_REALVARIABLE, VALUE(3), PHYSICALQUANTITY("TestQuantity"), BASEUOMNAME("tu")) \
+  X(QV_TESTROW_BUILD, QV_REALVARIABLE, VALUE(4), PHYSICALQUANTITY("BuildQuantity"))
+TEST_ROWS(BRINDLE_VARIABLE_TYPE)
+TEST_ROWS(BRINDLE_VARIABLE_TYPE_DEFINITIONS)
 
 namespace {
 
@@ -291,9 +294,10 @@ TEST(VariableTypes, NewDefaultVirtualGivesTheBlockBackWhenConstructionFails) {
   QV_Virtual<QV_TESTROW_BUILD> slot;
   const long live = hlx::LiveAllocations();
   // The block comes first; the second allocation, the first build of the
-  // type's text default during initialisation, fails.
+  // type's text default during initialisation, fails: the slot answers
+  // null, as for a block that can't be had.
   hlx::FailAllocationAfter(2);
-  EXPECT_THROW(slot.NewDefaultVirtual(), std::bad_alloc);
+  EXPECT_EQ(slot.NewDefaultVirtual(), nullptr);
   hlx::FailAllocationAfter(0);
   EXPECT_EQ(hlx::LiveAllocations(), live);
 
