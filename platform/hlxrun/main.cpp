@@ -11,6 +11,10 @@
 #include "hlxexp/global.h"
 #include "hlxexp/session.h"
 
+#ifdef HLXRUN_INSTALLED_LIBRARY
+#include <unistd.h>
+#endif
+
 #ifndef HLXRUN_DEFAULT_LIBRARY
 #define HLXRUN_DEFAULT_LIBRARY "libBrindle220_1.so"
 #endif
@@ -79,6 +83,23 @@ void CollectProperties(QV_Containable* object, const QV_Containable* top, std::v
   }
 }
 
+// The library loaded when none is named: an installed runner's is the one
+// installed with it (HLXRUN_INSTALLED_LIBRARY, relative to the runner's
+// folder); in the build tree, the one this build makes.
+std::string DefaultLibrary() {
+#ifdef HLXRUN_INSTALLED_LIBRARY
+  char self[4096];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+  if (length > 0 && length < static_cast<ssize_t>(sizeof self)) {
+    std::string installed(self, static_cast<std::size_t>(length));
+    installed.erase(installed.rfind('/') + 1);
+    installed += HLXRUN_INSTALLED_LIBRARY;
+    if (access(installed.c_str(), F_OK) == 0) return installed;
+  }
+#endif
+  return HLXRUN_DEFAULT_LIBRARY;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
   return 2;
@@ -87,7 +108,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string libraryPath = HLXRUN_DEFAULT_LIBRARY;
+  std::string libraryPath = DefaultLibrary();
   if (const char* env = std::getenv("HLXRUN_LIBRARY")) libraryPath = env;
   std::string type;
   bool list = false, json = false;
