@@ -51,6 +51,16 @@ void CollectProperties(QV_Containable* object, const QV_Containable* top, std::v
   }
 }
 
+// One line of the text output, printf-formatted, without the padding that
+// empty last columns leave.
+template <typename... Args>
+void Line(const char* format, Args... args) {
+  std::string line(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, args...)), ' ');
+  std::snprintf(line.data(), line.size() + 1, format, args...);
+  line.erase(line.find_last_not_of(' ') + 1);
+  std::puts(line.c_str());
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
   return 2;
@@ -118,24 +128,21 @@ int Print(const Run& run, hlx::Library& library) {
     return 0;
   }
 
-  std::printf("%s (%s)\n", run.type.c_str(), identity.c_str());
-  std::printf("\nProperties\n");
-  const char* propertyRow = "  %-28s %-18s %-24s %s\n";
-  std::printf(propertyRow, "Path", "Kind", "Value", "Specification");
-  for (const Property& p : properties)
-    std::printf(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
-  std::printf("\nEquations\n");
-  std::printf("  %4s  %-20s %s\n", "Row", "Label", "Group");
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    std::printf("  %4zu  %-20s %d\n", i, rows[i].label.c_str(), rows[i].group);
-  std::printf("\nResiduals\n");
-  std::printf("  %4s  %s\n", "Row", "Residual");
-  for (std::size_t i = 0; i < residuals.size(); ++i) std::printf("  %4zu  %s\n", i, Number(residuals[i]).c_str());
-  std::printf("\nJacobian\n");
-  std::printf("  %4s  %-28s %s\n", "Row", "Variable", "Value");
+  Line("%s (%s)", run.type.c_str(), identity.c_str());
+  const char* propertyRow = "  %-28s %-18s %-24s %s";
+  Line("\nProperties");
+  Line(propertyRow, "Path", "Kind", "Value", "Specification");
+  for (const Property& p : properties) Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+  Line("\nEquations");
+  Line("  %4s  %-20s %s", "Row", "Label", "Group");
+  for (std::size_t i = 0; i < rows.size(); ++i) Line("  %4zu  %-20s %d", i, rows[i].label.c_str(), rows[i].group);
+  Line("\nResiduals");
+  Line("  %4s  %s", "Row", "Residual");
+  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, Number(residuals[i]).c_str());
+  Line("\nJacobian");
+  Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    std::printf("  %4d  %-28s %s\n", pattern[i].row, columnPath(pattern[i].column).c_str(),
-                Number(jacobian[i]).c_str());
+    Line("  %4d  %-28s %s", pattern[i].row, columnPath(pattern[i].column).c_str(), Number(jacobian[i]).c_str());
   return 0;
 }
 
