@@ -38,8 +38,11 @@ struct Outcome {
   int status;
 };
 
-Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH) {
-  std::string command = Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
+// Runs hlxrun with args on library; environment, if any, is a shell
+// prefix that sets variables for the run.
+Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
+               const std::string& environment = "") {
+  std::string command = environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
   Outcome run{"", -1};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -65,6 +68,21 @@ Json Entry(const Json& array, const char* field, const std::string& value) {
 
 TEST(Hlxrun, ListsTheOfferedTypes) {
   Outcome r = Hlxrun("--list");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
+}
+
+// The loader finds a library named without a folder: on Windows beside the
+// runner, elsewhere on the library path. Its types come from the file the
+// loader took.
+TEST(Hlxrun, ListsTheTypesOfALibraryNamedWithoutAFolder) {
+  const std::string path = BRINDLE_LIBRARY_PATH;
+  const std::size_t slash = path.find_last_of("/\\");
+#if defined(_WIN32)
+  Outcome r = Hlxrun("--list", path.substr(slash + 1));
+#else
+  Outcome r = Hlxrun("--list", path.substr(slash + 1), "LD_LIBRARY_PATH=" + path.substr(0, slash) + " ");
+#endif
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
 }

@@ -18,6 +18,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #endif
 
 namespace hlx {
@@ -59,10 +60,29 @@ int Library::Initialize(DLLInitializationData* record) {
   return init != nullptr ? init(record) : -1;
 }
 
+namespace {
+// The file the loader took for a library opened by path or by name.
+std::string LoadedFile(void* handle, const std::string& path) {
+#if defined(_WIN32)
+  std::string file(32768, '\0');
+  DWORD length = GetModuleFileNameA(static_cast<HMODULE>(handle), file.data(), static_cast<DWORD>(file.size()));
+  if (length == 0 || length >= file.size()) return path;
+  file.resize(length);
+  return file;
+#else
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr || *map->l_name == '\0')
+    return path;
+  return map->l_name;
+#endif
+}
+}  // namespace
+
 std::vector<std::string> Library::OfferedTypes(std::string* error) const {
   std::vector<std::string> types;
   static const std::string suffix = "Factory";
-  for (const std::string& name : ExportedSymbols(m_path, error)) {
+  const std::string file = m_handle != nullptr ? LoadedFile(m_handle, m_path) : m_path;
+  for (const std::string& name : ExportedSymbols(file, error)) {
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
       types.push_back(name.substr(0, name.size() - suffix.size()));
   }
