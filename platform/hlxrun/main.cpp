@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
   app.add_option("--library", run.library, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
       ->capture_default_str();
   app.add_flag("--list", run.list, "List the types the library offers");
   app.add_option("TYPE", run.type, "The type to create");
