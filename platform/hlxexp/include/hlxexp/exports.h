@@ -21,7 +21,9 @@ namespace hlx {
 
 #if !defined(_WIN32)
 // Defined global and weak symbols of an ELF image's dynamic symbol tables
-// (32- or 64-bit, either byte order), in table order.
+// (32- or 64-bit, either byte order), in table order. An image without a
+// dynamic symbol table, or whose section table lies outside it, is an
+// error.
 HLXEXP_API std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::string* error);
 #endif
 
