@@ -132,7 +132,8 @@ int Print(const Run& run, hlx::Library& library) {
   const char* propertyRow = "  %-28s %-18s %-24s %s";
   Line("\nProperties");
   Line(propertyRow, "Path", "Kind", "Value", "Specification");
-  for (const Property& p : properties) Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+  for (const Property& p : properties)
+    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
   Line("\nEquations");
   Line("  %4s  %-20s %s", "Row", "Label", "Group");
   for (std::size_t i = 0; i < rows.size(); ++i) Line("  %4zu  %-20s %d", i, rows[i].label.c_str(), rows[i].group);
@@ -150,9 +151,10 @@ int Print(const Run& run, hlx::Library& library) {
 
 int main(int argc, char** argv) {
   Run run;
-  CLI::App app("Loads a model library as the host does, creates one of its types, sets it up and prints its "
-               "properties, equations, residuals and Jacobian.",
-               "hlxrun");
+  CLI::App app(
+      "Loads a model library as the host does, creates one of its types, sets it up and prints its "
+      "properties, equations, residuals and Jacobian.",
+      "hlxrun");
   app.add_option("--library", run.library, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")

@@ -69,7 +69,8 @@ TEST(ExportTables, DamagedFilesGiveAnErrorNotAReadOutsideTheFile) {
     for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
       for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
         std::vector<unsigned char> image = whole;
-        for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+          image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
         check(image);
       }
     }

@@ -34,7 +34,8 @@ class Bytes {
   bool Read(std::uint64_t offset, int bytes, std::uint32_t* out) const {
     if (!Has(offset, static_cast<std::uint64_t>(bytes))) return false;
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | m_data[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)];
+    for (int i = bytes - 1; i >= 0; --i)
+      v = v << 8 | m_data[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)];
     *out = v;
     return true;
   }
@@ -86,8 +87,7 @@ std::vector<std::string> PeExports(std::span<const unsigned char> image, std::st
   // COFF header, then the optional header with its data directories.
   std::uint64_t coff = std::uint64_t{header} + 4;
   std::uint32_t sectionCount = 0, optionalSize = 0, magic = 0;
-  if (!bytes.U16(coff + 2, &sectionCount) || !bytes.U16(coff + 16, &optionalSize) ||
-      !bytes.U16(coff + 20, &magic))
+  if (!bytes.U16(coff + 2, &sectionCount) || !bytes.U16(coff + 16, &optionalSize) || !bytes.U16(coff + 20, &magic))
     return Fail(error, "bad PE header");
   std::uint64_t optional = coff + 20;
   std::uint64_t directories = magic == 0x10b ? 96 : magic == 0x20b ? 112 : 0;
