@@ -111,18 +111,20 @@ int Print(const Run& run, hlx::Library& library) {
 
   if (run.json) {
     using Json = nlohmann::ordered_json;
-    Json out = {{"type", run.type}, {"identity", identity}};
-    Json& props = out["properties"] = Json::array();
+    Json props = Json::array(), equations = Json::array(), entries = Json::array();
     for (const Property& p : properties)
       props.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.value}, {"spec", p.spec}});
-    Json& equations = out["equations"] = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i)
       equations.push_back({{"index", i}, {"label", rows[i].label}, {"group", rows[i].group}});
-    // A residual or derivative that is not a finite number is written as null.
-    out["residuals"] = residuals;
-    Json& entries = out["jacobian"] = Json::array();
     for (std::size_t i = 0; i < pattern.size(); ++i)
       entries.push_back({{"row", pattern[i].row}, {"var", columnPath(pattern[i].column)}, {"value", jacobian[i]}});
+    // A residual or derivative that is not a finite number is written as null.
+    Json out = {{"type", run.type},
+                {"identity", identity},
+                {"properties", std::move(props)},
+                {"equations", std::move(equations)},
+                {"residuals", residuals},
+                {"jacobian", std::move(entries)}};
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
     return 0;
