@@ -5,22 +5,13 @@
 #include <cstddef>
 #include <type_traits>
 
+class QV_Type;
+
 namespace brindle {
 void* AllocateObject(std::size_t bytes);
 void* AllocateArray(std::size_t bytes);
 void FreeObject(void* block);
 void FreeArray(void* block);
-
-// A new T from the class's allocation operators, built now: with the
-// construct-now flag set where T takes one, else with its default
-// constructor. Null when memory is short (nothing is built).
-template <class T>
-T* NewInstance() {
-  if constexpr (std::is_constructible_v<T, bool>)
-    return new T(true);
-  else
-    return new T();
-}
 }  // namespace brindle
 
 // Class-scope allocation operators of a library class, so that objects the
@@ -28,10 +19,61 @@ T* NewInstance() {
 // destructors) use the host allocator without replacing the process's
 // global operator new. A null block makes the new-expression yield null
 // without constructing; a constructor that throws gives the block back.
+// Derived classes inherit them, and the mark that they are the library's.
 #define BRINDLE_ALLOCATION_OPERATORS                                                               \
+  using BrindleAllocated = void;                                                                   \
   static void* operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); } \
   static void* operator new[](std::size_t bytes) noexcept { return brindle::AllocateArray(bytes); } \
   static void* operator new(std::size_t, void* place) noexcept { return place; }                  \
   static void operator delete(void* block) noexcept { brindle::FreeObject(block); }                \
   static void operator delete[](void* block) noexcept { brindle::FreeArray(block); }               \
   static void operator delete(void*, void*) noexcept {}
+
+namespace brindle {
+
+// Whether T's objects come from the library's allocation operators.
+template <class T>
+concept LibraryAllocated = requires { typename T::BrindleAllocated; };
+
+// An object of a host class (QV_REALVARIABLE, QV_STRINGSET, ...) that the
+// library makes: the host class itself, with the library's allocation
+// operators, so that its block comes from AllocateObject and goes back
+// through FreeObject when the host deletes it.
+template <class T>
+class HostObject final : public T {
+ public:
+  using T::T;
+  BRINDLE_ALLOCATION_OPERATORS
+};
+
+// A new T from the host allocator, built now: with the construct-now flag
+// set where T takes one, else with its default constructor. Null when the
+// block can't be had (nothing is built) or the construction fails (the
+// block goes back): nothing the host calls lets an exception out.
+template <class T>
+T* NewInstance() noexcept {
+  using Made = std::conditional_t<LibraryAllocated<T>, T, HostObject<T>>;
+  try {
+    if constexpr (std::is_constructible_v<T, bool>)
+      return new Made(true);
+    else
+      return new Made();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Tells the host, through the print handler, that an element of the array
+// named could not be made.
+void ReportMissingElement(const char* array) noexcept;
+
+// A new element of class T for array (an array's NewElement), or null with
+// a message through the host when it can't be made.
+template <class T, class Array>
+QV_Type* NewElement(const Array& array) noexcept {
+  T* made = NewInstance<T>();
+  if (made == nullptr) ReportMissingElement(array.Name());
+  return made;
+}
+
+}  // namespace brindle

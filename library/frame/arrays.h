@@ -50,7 +50,7 @@
     }                                                                                     \
     QV_ARRAY_##L& operator*() { return *this; }                                           \
     QV_ARRAY_##L& v() { return *this; }                                                   \
-    QV_Type* NewElement() override { return brindle::NewInstance<T>(); }                  \
+    QV_Type* NewElement() override { return brindle::NewElement<T>(*this); }             \
     T& operator() PARAMETERS { return *static_cast<T*>(QV_BASE_##L::Find ARGUMENTS); }    \
     BRINDLE_ALLOCATION_OPERATORS                                                          \
   };                                                                                      \

@@ -17,7 +17,10 @@
 // specialisation of brindle::Tables<QV_NAME> with its statement table
 // (equations) and its assignment table (assignments), and
 // BRINDLE_CONTAINER_DEFINITIONS derives every operation from them, and
-// instantiates the type's reference wrappers.
+// instantiates the type's reference wrappers. No operation lets an
+// exception out to the host (frame/guard.h): one that fails with an
+// exception answers -1, and SetDims, which answers nothing, reports it
+// through the host.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +30,7 @@
 #include "frame/arrays.h"
 #include "frame/assignments.h"
 #include "frame/equations/protocol.h"
+#include "frame/guard.h"
 #include "frame/wrappers.h"
 #include "hlxexp/model.h"
 
@@ -96,31 +100,45 @@ struct NoTables {
     return BaseContainer::ContainerDerivesFrom(identity);                                              \
   }                                                                                                    \
   void QV_##NAME::SetDims() {                                                                          \
-    MEMBERS(BRINDLE_MEMBER_DIMENSION)                                                                  \
-    BaseContainer::SetDims();                                                                          \
+    brindle::Guarded(                                                                                  \
+        [&] {                                                                                          \
+          MEMBERS(BRINDLE_MEMBER_DIMENSION)                                                            \
+          BaseContainer::SetDims();                                                                    \
+        },                                                                                             \
+        "SetDims", QV_ContainerId());                                                                  \
   }                                                                                                    \
   int QV_##NAME::SetUpEquations() {                                                                    \
-    return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(             \
-        *this, BaseContainer::SetUpEquations());                                                       \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(           \
+          *this, BaseContainer::SetUpEquations());                                                     \
+    });                                                                                                \
   }                                                                                                    \
   long QV_##NAME::ExecuteAssignments(int level, int context) {                                         \
-    long result = BaseContainer::ExecuteAssignments(level - 1, context);                               \
-    brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(*this, level,     \
-                                                                                    context);          \
-    return result;                                                                                     \
+    return brindle::Guarded<long>([&] {                                                                \
+      long result = BaseContainer::ExecuteAssignments(level - 1, context);                             \
+      brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(*this, level,   \
+                                                                                      context);        \
+      return result;                                                                                   \
+    });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::JacPattern(int*& rows, int*& cols, QV_EquationType** eqns) {                          \
-    ResetExpressions();                                                                                \
-    return brindle::st::JacPattern<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(                 \
-        *this, BaseContainer::JacPattern(rows, cols, eqns), rows, cols);                               \
+    return brindle::Guarded<int>([&] {                                                                 \
+      ResetExpressions();                                                                              \
+      return brindle::st::JacPattern<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(               \
+          *this, BaseContainer::JacPattern(rows, cols, eqns), rows, cols);                             \
+    });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::Residuals(double* r, int group, int pos) {                                            \
-    return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, false>(            \
-        *this, r, group, BaseContainer::Residuals(r, group, pos));                                     \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, false>(          \
+          *this, r, group, BaseContainer::Residuals(r, group, pos));                                   \
+    });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::Jacobian(double* values, int group, int pos) {                                        \
-    return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(             \
-        *this, values, group, BaseContainer::Jacobian(values, group, pos));                            \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(           \
+          *this, values, group, BaseContainer::Jacobian(values, group, pos));                          \
+    });                                                                                                \
   }                                                                                                    \
   template class BRINDLE_API QV_External<QV_##NAME>;                                                   \
   template class BRINDLE_API QV_Virtual<QV_##NAME>;

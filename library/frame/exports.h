@@ -1,6 +1,7 @@
 // The four exports of a type the host may create by name.
 #pragma once
 
+#include "frame/allocation.h"
 #include "frame/api.h"
 #include "hlxexp/model.h"
 
@@ -36,10 +37,11 @@ struct CompatibilityRecord {
 #endif
 
 // Factory, property-information integer and the compatibility record of
-// QV_<NAME>.
+// QV_<NAME>. The factory answers null when the object can't be made or
+// built.
 #define BRINDLE_OFFER(NAME)                                                           \
   BRINDLE_C_EXPORT QV_ModelType* NAME##Factory() {                                    \
-    QV_##NAME* object = new QV_##NAME(true);                                          \
+    QV_##NAME* object = brindle::NewInstance<QV_##NAME>();                            \
     if (object != nullptr) object->AddRef();                                          \
     return object;                                                                    \
   }                                                                                   \

@@ -9,6 +9,7 @@
 #include "frame/allocation.h"
 #include "frame/api.h"
 #include "frame/arrays.h"
+#include "frame/guard.h"
 #include "frame/wrappers.h"
 #include "hlxexp/multiport.h"
 #include "ports/energy_ports.h"
@@ -33,20 +34,25 @@ class BRINDLE_API QV_MULTIPORT : public QV_MULTIPORT_BaseType {
   // Adds the connection name to the set and answers the port the array now
   // holds for it. CONNECTION takes the multiport's current direction and
   // export state first. Null when the name did not make it into the set
-  // (the set refused the value) or its port could not be made.
+  // (the set refused the value) or its port could not be made, and when
+  // anything on the way fails.
   QV_PortType* CreateConnectionPort(const char* name, unsigned int context) override {
-    CONNECTION.SetDirection(Direction());
-    if (IsToBeExported())
-      CONNECTION.HostPortType(QV_PortType::HostPortType());
-    else
-      CONNECTION.UnsetIsToBeExported();
-    if (name == nullptr) return nullptr;
-    QV_StrSetValue names(static_cast<QV_SetValue>(ConnectionNames()));
-    names += name;
-    QV_Value value(names, context);
-    ConnectionNames().Assign(&value);
-    if (!ConnectionNames().v().Contains(name)) return nullptr;
-    return FindConnectionPort(name);
+    return brindle::Guarded<QV_PortType*>(
+        [&]() -> QV_PortType* {
+          CONNECTION.SetDirection(Direction());
+          if (IsToBeExported())
+            CONNECTION.HostPortType(QV_PortType::HostPortType());
+          else
+            CONNECTION.UnsetIsToBeExported();
+          if (name == nullptr) return nullptr;
+          QV_StrSetValue names(static_cast<QV_SetValue>(ConnectionNames()));
+          names += name;
+          QV_Value value(names, context);
+          ConnectionNames().Assign(&value);
+          if (!ConnectionNames().v().Contains(name)) return nullptr;
+          return FindConnectionPort(name);
+        },
+        nullptr);
   }
   // The port of a connection, or null for a name never added.
   QV_PortType* FindConnectionPort(const char* name) override {

@@ -9,8 +9,9 @@
 #include "frame/arrays.h"
 #include "frame/container.h"
 #include "hlxexp/memory.h"
-#include "support/allocation.h"
 #include "hlxexp/session.h"
+#include "support/allocation.h"
+#include "support/messages.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -26,12 +27,16 @@ struct Probe : QV_POWER {
 };
 
 using brindle::testing::FailingAllocation;
+using brindle::testing::PrintedMessages;
 
-void AssignNames(QV_Set& set, std::initializer_list<const char*> names) {
+QV_AssignStatus AssignNamesAnswer(QV_Set& set, std::initializer_list<const char*> names) {
   QV_StrSetValue value;
   for (const char* n : names) value += n;
   QV_Value v(value, 1);
-  ASSERT_EQ(set.Assign(&v), QV_ASSIGNED);
+  return set.Assign(&v);
+}
+void AssignNames(QV_Set& set, std::initializer_list<const char*> names) {
+  ASSERT_EQ(AssignNamesAnswer(set, names), QV_ASSIGNED);
 }
 void AssignPoints(QV_Set& set, std::initializer_list<int> points) {
   QV_IntSetValue value;
@@ -281,12 +286,19 @@ TEST(Arrays, ElementsThatCannotBeMadeAreMissingUntilTheArrayTriesAgain) {
   QV_STRINGSET names;
   AssignNames(names, {"A"});
   brindle::ArrayS<Probe<0>> array;
-  array.SetDim(names);
+  array.AddProperty(nullptr, "PROBES", nullptr, QV_DIRNONE, false);
+  EXPECT_EQ(array.SetDim(names), 0);
   Built().clear();
   {
+    PrintedMessages messages;
     FailingAllocation fail(1);
-    AssignNames(names, {"A", "B", "C"});  // B can't be made, C can
+    // B can't be made, C can: the assignment says so, and so does the
+    // library, through the host.
+    EXPECT_EQ(AssignNamesAnswer(names, {"A", "B", "C"}), QV_ASSIGNINCOMPLETE);
+    EXPECT_EQ(messages.text, "Out of memory: an element of array 'PROBES' could not be made\n<end -1>\n");
   }
+  EXPECT_EQ(names.v().SetSize(), 3) << "the set keeps the value";
+  EXPECT_EQ(array.MissingElements(), 1);
   EXPECT_EQ(Built().size(), 1u);  // no constructor ran for B
   EXPECT_EQ(array.Find("B"), nullptr);
   EXPECT_EQ(array.FindProperty("B"), nullptr);
@@ -307,11 +319,61 @@ TEST(Arrays, ElementsThatCannotBeMadeAreMissingUntilTheArrayTriesAgain) {
   AssignNames(names, {"D"});
   {
     FailingAllocation fail(1);
-    AssignNames(names, {"D", "E"});
+    EXPECT_EQ(array.SetDim(names), 0) << "nothing missing, nothing made";
+    EXPECT_EQ(AssignNamesAnswer(names, {"D", "E"}), QV_ASSIGNINCOMPLETE);
   }
   EXPECT_EQ(array.Find("E"), nullptr);
   array.NewElements();
   EXPECT_NE(array.Find("E"), nullptr);
+  EXPECT_EQ(array.MissingElements(), 0);
+
+  // Dimensioning that leaves an element missing answers -1.
+  QV_STRINGSET others;
+  AssignNames(others, {"F"});
+  {
+    FailingAllocation fail(1);
+    EXPECT_EQ(array.SetDim(others), -1);
+  }
+  EXPECT_EQ(array.SetDim(others), 0);
+}
+
+// Elements of the host's own classes come from the host allocator like
+// those of the library's, and go back to it when the array drops them.
+template <class T>
+class HostClassElements : public ::testing::Test {};
+using HostClasses =
+    ::testing::Types<QV_REALVARIABLE, QV_REALPARAMETER, QV_INTEGERPARAMETER, QV_STRINGPARAMETER, QV_STRINGSET>;
+TYPED_TEST_SUITE(HostClassElements, HostClasses);
+
+TYPED_TEST(HostClassElements, ComeFromTheHostAllocator) {
+  QV_STRINGSET names;
+  AssignNames(names, {"A"});
+  long live = 0;
+  {
+    brindle::ArrayS<TypeParam> array;
+    {
+      FailingAllocation fail(1);
+      EXPECT_EQ(array.SetDim(names), -1);
+    }
+    EXPECT_EQ(array.Find("A"), nullptr) << "an element the host had no memory for is missing";
+    // (The message about it may have taken the print facility's buffer,
+    // which it keeps.)
+    live = hlx::LiveAllocations();
+    ASSERT_EQ(array.SetDim(names), 0);
+    EXPECT_NE(dynamic_cast<TypeParam*>(array.Find("A")), nullptr);
+    EXPECT_EQ(hlx::LiveAllocations(), live + 1) << "the element's block is the host's";
+    AssignNames(names, {"B"});
+    EXPECT_NE(dynamic_cast<TypeParam*>(array.Find("B")), nullptr);
+    EXPECT_EQ(hlx::LiveAllocations(), live + 1) << "A went back";
+  }
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+
+  QV_Virtual<QV_REALVARIABLE> slot;
+  QV_Type* made = slot.NewDefaultVirtual();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(hlx::LiveAllocations(), live + 1) << "a virtual slot's default instance too";
+  delete made;
+  EXPECT_EQ(hlx::LiveAllocations(), live);
 }
 
 // ----------------------------------------------------------- in containers
@@ -377,6 +439,22 @@ TEST(ArraysInContainers, TheHostWalksAndFindsTheElements) {
   for (QV_VarParam* v : problem.Columns())
     if (dynamic_cast<QV_POWER*>(v) != nullptr) ++elementColumns;
   EXPECT_EQ(elementColumns, 2 + 2 + 2);
+}
+
+TEST(ArraysInContainers, ABuildThatLeavesAnElementUnmadeFailsAndTheNextMakesIt) {
+  auto* fixture = new QV_ARRAYFIXTURE(true);
+  hlx::Problem problem(fixture);
+  AssignNames(fixture->NAMES, {"A"});
+  AssignPoints(fixture->POINTS, {1});
+  {
+    PrintedMessages messages;
+    FailingAllocation fail(1);
+    EXPECT_EQ(problem.Build(), -1);
+    EXPECT_NE(messages.text.find("array 'FIRST' could not be made"), std::string::npos) << messages.text;
+  }
+  EXPECT_EQ(problem.Error(), "SetDims left 1 element(s) of FIRST unmade");
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_NE(fixture->FIRST.Find("A"), nullptr);
 }
 
 TEST(ArraysInContainers, ContainerCopiesGiveTheirArraysTheSourceSets) {

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
+
+#include "hlxexp/init.h"
+#include "hlxexp/memory.h"
+#include "support/allocation.h"
+#include "support/fresh_library.h"
 
 namespace brindle::testing {
 namespace {
@@ -143,7 +150,83 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
         << r[static_cast<std::size_t>(row)];
 }
 
+// Runs type through the host's steps; answers the first step that failed
+// (with the host's error), or "" when all succeeded.
+std::string Drive(const hlx::Library& library, const std::string& type) {
+  try {
+    QV_ModelType* model = library.Create(type);
+    if (model == nullptr) return "factory";
+    hlx::Problem problem(model);
+    model->Release();
+    if (problem.Build() != 0) return "build: " + problem.Error();
+    std::vector<double> values;
+    if (!problem.Residuals(values)) return "residuals: " + problem.Error();
+    if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
+    return "";
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "an exception left the library: " << e.what();
+  } catch (...) {
+    ADD_FAILURE() << "an exception left the library";
+  }
+  return "exception";
+}
+
 }  // namespace
+
+namespace {
+// A freshly loaded copy of the library, initialised with a print handler
+// that notes whether anything was printed.
+struct FreshLibrary : PrintHandler {
+  std::unique_ptr<hlx::Library> library = LoadFreshLibrary();
+  bool printed = false;
+  FreshLibrary() {
+    DLLInitializationData record{1, this, nullptr, nullptr};
+    if (library != nullptr) {
+      EXPECT_EQ(library->Initialize(&record), 1);
+    }
+  }
+  int PrintLine(const char*) override {
+    printed = true;
+    return 0;
+  }
+  int EndMessage(int) override { return 0; }
+};
+}  // namespace
+
+void CheckAllocationFailures(const std::string& type) {
+  SCOPED_TRACE(type);
+  long calls = 0;  // host allocations of a clean run on a fresh library
+  long kept = 0;   // and the blocks it leaves live
+  {
+    FreshLibrary fresh;
+    ASSERT_NE(fresh.library, nullptr);
+    const long live = hlx::LiveAllocations();
+    const long start = hlx::AllocationCalls();
+    ASSERT_EQ(Drive(*fresh.library, type), "");
+    calls = hlx::AllocationCalls() - start;
+    kept = hlx::LiveAllocations() - live;
+    ASSERT_FALSE(fresh.printed);
+  }
+  ASSERT_GT(calls, 0);
+  for (long n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
+    FreshLibrary fresh;
+    ASSERT_NE(fresh.library, nullptr);
+    const long live = hlx::LiveAllocations();
+    std::string failed;
+    {
+      FailingAllocation fail(n);
+      failed = Drive(*fresh.library, type);
+    }
+    EXPECT_NE(failed, "") << "no step reported the failed allocation";
+    std::string retry = Drive(*fresh.library, type);
+    EXPECT_EQ(retry, "") << "the retry failed";
+    // A message about the failure takes the print facility's buffer, which
+    // the library keeps like its static defaults.
+    EXPECT_EQ(hlx::LiveAllocations() - live, kept + (fresh.printed ? 1 : 0)) << "blocks left over";
+    if (::testing::Test::HasFailure()) return;  // one report per fault
+  }
+}
 
 std::vector<double> VariableValues(hlx::Problem& problem) {
   std::vector<double> values;

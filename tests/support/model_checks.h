@@ -2,10 +2,12 @@
 // between the passes, one group evaluates like the same group of a full
 // evaluation, the analytic Jacobian matches central finite differences of
 // the residuals, and each recorded prefix expression evaluates to its
-// residual.
+// residual. And the check every offered type goes through: host
+// allocations failed one at a time.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "hlxexp/session.h"
 
@@ -28,6 +30,15 @@ void CheckEquations(hlx::Problem& problem, const CheckOptions& options = {});
 // host recorded for the instance (for a type directly on a generic base).
 template <class T>
 void CheckLocalCounts(T& model, hlx::Problem& problem);
+
+// Drives the offered type as a host does on a freshly loaded library: its
+// factory, then dimensioning, assignments, set-up and pattern (a problem's
+// Build), residuals and Jacobian; once for each host allocation that a
+// clean run makes, with that allocation failed. Each time no exception may
+// leave the library, some step must answer null or a negative result, a
+// retry on the same library must succeed, and afterwards no more blocks may
+// be live than a clean run leaves (the static defaults, kept until unload).
+void CheckAllocationFailures(const std::string& type);
 
 // Values of the real variables below the top object, in column order.
 std::vector<double> VariableValues(hlx::Problem& problem);

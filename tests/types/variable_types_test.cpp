@@ -291,9 +291,10 @@ TEST(VariableTypes, NewDefaultVirtualGivesTheBlockBackWhenConstructionFails) {
   QV_Virtual<QV_TESTROW_BUILD> slot;
   const long live = hlx::LiveAllocations();
   // The block comes first; the second allocation, the first build of the
-  // type's text default during initialisation, fails.
+  // type's text default during initialisation, fails: the slot answers
+  // null, as for a block that can't be had.
   hlx::FailAllocationAfter(2);
-  EXPECT_THROW(slot.NewDefaultVirtual(), std::bad_alloc);
+  EXPECT_EQ(slot.NewDefaultVirtual(), nullptr);
   hlx::FailAllocationAfter(0);
   EXPECT_EQ(hlx::LiveAllocations(), live);
 

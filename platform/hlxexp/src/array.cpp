@@ -1,5 +1,6 @@
 #include "hlxexp/array.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -63,7 +64,7 @@ void QV_Matrix::Index::Read() {
 
 // ----------------------------------------------------------- dimensioning
 
-void QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
+int QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
   std::vector<Index> next;
   for (const hlx::IndexSet& i : indices) next.push_back(Index{i.kind, i.set, {}, {}});
   for (const Index& old : m_indices) {
@@ -73,19 +74,19 @@ void QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
   }
   for (const Index& n : next)
     if (n.set != nullptr) n.set->AddListener(this);
-  Follow(std::move(next));
+  return Follow(std::move(next)) ? 0 : -1;
 }
 
 void QV_Matrix::FollowSets() { Follow(m_indices); }
 
-void QV_Matrix::SetChanged(const QV_Set&) { FollowSets(); }
+bool QV_Matrix::SetChanged(const QV_Set&) { return Follow(m_indices); }
 
 void QV_Matrix::SetDestroyed(const QV_Set& set) {
   for (Index& index : m_indices)
     if (index.set == &set) index.set = nullptr;
 }
 
-void QV_Matrix::Follow(std::vector<Index> next) {
+bool QV_Matrix::Follow(std::vector<Index> next) {
   for (Index& index : next) index.Read();
   std::size_t total = next.empty() ? 0 : 1;
   for (const Index& index : next) total *= index.size();
@@ -121,6 +122,11 @@ void QV_Matrix::Follow(std::vector<Index> next) {
   for (QV_Type* e : gone) Drop(e);
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
     if (m_elements[slot] == nullptr) Adopt(slot);
+  return MissingElements() == 0;
+}
+
+int QV_Matrix::MissingElements() const {
+  return static_cast<int>(std::count(m_elements.begin(), m_elements.end(), nullptr));
 }
 
 void QV_Matrix::Adopt(std::size_t slot) {

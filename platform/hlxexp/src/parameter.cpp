@@ -75,9 +75,11 @@ QV_Set::~QV_Set() {
   for (Listener* l : listeners) l->SetDestroyed(*this);
 }
 
-void QV_Set::Notify() {
+bool QV_Set::Notify() {
   std::vector<Listener*> listeners = m_listeners;
-  for (Listener* l : listeners) l->SetChanged(*this);
+  bool complete = true;
+  for (Listener* l : listeners) complete = l->SetChanged(*this) && complete;
+  return complete;
 }
 
 void QV_Set::AddListener(Listener* l) {
@@ -101,6 +103,5 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
       next += v.Integer(i);
   }
   m_value = std::move(next);
-  Notify();
-  return QV_ASSIGNED;
+  return Notify() ? QV_ASSIGNED : QV_ASSIGNINCOMPLETE;
 }

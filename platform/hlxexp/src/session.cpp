@@ -10,6 +10,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "hlxexp/array.h"
 #include "hlxexp/parameter.h"
 
 #if defined(_WIN32)
@@ -117,6 +118,16 @@ Problem::~Problem() {
 }
 
 namespace {
+// The first array below object that lacks an element, or null.
+const QV_Matrix* IncompleteArray(const QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    auto* array = dynamic_cast<const QV_Matrix*>(child);
+    if (array != nullptr && array->MissingElements() > 0) return array;
+    if (const QV_Matrix* below = IncompleteArray(child)) return below;
+  }
+  return nullptr;
+}
+
 void Walk(QV_Containable* object, std::vector<QV_ModelType*>& models, std::vector<QV_VarParam*>& columns) {
   for (QV_Type* child : object->ContainedObjects()) {
     if (auto* v = dynamic_cast<QV_VarParam*>(child)) columns.push_back(v);
@@ -164,8 +175,14 @@ int Problem::Build() {
         grew = true;
       }
     }
+    if (const QV_Matrix* array = IncompleteArray(m_top)) {
+      m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " +
+                PathOf(array, m_top) + " unmade";
+      return -1;
+    }
+    return 0;
   };
-  dims();
+  if (dims() != 0) return -1;
   ++m_context;
   for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
     long r = (*it)->ExecuteAssignments(100, m_context);
@@ -174,7 +191,7 @@ int Problem::Build() {
       return static_cast<int>(r);
     }
   }
-  dims();
+  if (dims() != 0) return -1;
   for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
   int r = SetUp();
   if (r == 0) m_dirty = false;

@@ -54,7 +54,7 @@ QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
   if (value == nullptr) return QV_ASSIGNREJECTED;
   if (!value->IsUser() && m_userAssigned) return QV_ASSIGNIGNORED;
   QV_AssignStatus status = ApplyValue(*value);
-  if (status != QV_ASSIGNED) return status;
+  if (status != QV_ASSIGNED && status != QV_ASSIGNINCOMPLETE) return status;
   m_userAssigned = value->IsUser();
   m_statement = value->Statement();
   m_context = value->Context();

@@ -19,6 +19,12 @@
 // - A combination for which NewElement answered null (memory short) has no
 //   element until the array follows its sets again, when it tries anew.
 //   CreateMissingArrayElement(key) tries at once for one combination.
+//   SetDim answers 0 when every combination has its element and -1 when
+//   one lacks it; an assignment to a set that leaves an array over it
+//   lacking an element answers QV_ASSIGNINCOMPLETE (parameter.h);
+//   MissingElements counts the combinations without element. A problem's
+//   Build fails while an array below its top lacks an element
+//   (session.h).
 // - Find answers the element of a combination, or null for members outside
 //   the sets or a combination without element. Texts are matched ignoring
 //   case, as sets hold them.
@@ -98,9 +104,12 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
 
   // Number of indices given by the last SetDim (0 before).
   int Rank() const { return static_cast<int>(m_indices.size()); }
+  // Combinations of the sets that have no element.
+  int MissingElements() const;
 
  protected:
-  void Dimension(std::initializer_list<hlx::IndexSet> indices);
+  // 0 when every combination has its element, else -1.
+  int Dimension(std::initializer_list<hlx::IndexSet> indices);
   QV_Type* Lookup(std::initializer_list<hlx::IndexMember> members) const;
   void FollowSets();
   QV_Type* CreateMissing(const char* key);
@@ -116,9 +125,10 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
     long Position(const Index& other, std::size_t at) const;
     void Read();
   };
-  void SetChanged(const QV_Set& set) override;
+  bool SetChanged(const QV_Set& set) override;
   void SetDestroyed(const QV_Set& set) override;
-  void Follow(std::vector<Index> next);
+  // True when every combination has its element afterwards.
+  bool Follow(std::vector<Index> next);
   void Adopt(std::size_t slot);
   void Drop(QV_Type* element);
   long SlotOfKey(const char* key) const;
@@ -140,7 +150,7 @@ template <class... Member>
 class IndexedArray : public QV_Matrix {
  public:
   QV_Type* Find(Member... members) const { return Lookup({IndexMember(members)...}); }
-  void SetDim(SetOf<Member>... sets) { Dimension({IndexSet{KindOf<Member>, &sets}...}); }
+  int SetDim(SetOf<Member>... sets) { return Dimension({IndexSet{KindOf<Member>, &sets}...}); }
   virtual void NewElements() { FollowSets(); }
   virtual QV_Type* CreateMissingArrayElement(const char* key) { return CreateMissing(key); }
 };

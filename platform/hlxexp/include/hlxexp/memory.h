@@ -8,7 +8,8 @@
 //   FailAllocationAfter(n), the first n-1 calls succeed and the n-th returns
 //   null; later calls succeed again. FailAllocationAfter(0) disarms it.
 // - The engine counts live blocks, so a test can see that everything handed
-//   out came back.
+//   out came back, and every call of MyAllocate (failed ones included), so a
+//   test can tell how many allocations a run makes and fail each in turn.
 #pragma once
 
 #include <cstddef>

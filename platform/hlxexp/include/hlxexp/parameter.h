@@ -10,7 +10,9 @@
 // - A set takes set values; its elements keep their insertion order.
 // - A set tells its listeners (the arrays dimensioned over it) of every
 //   change of its value, and of its destruction, after which they no longer
-//   hear from it.
+//   hear from it. An assignment after which a listener could not follow
+//   completely (an array lacks an element that could not be made) answers
+//   QV_ASSIGNINCOMPLETE; the set keeps the value.
 // - A set iterator walks a copy of the set value it was built on, so changes
 //   of the set while it walks do not disturb it. It stands before the first
 //   member: Next moves to the next member and answers false when there is
@@ -119,7 +121,8 @@ class HLXEXP_API QV_Set : public QV_VarParam {
   // dimensioned over the set).
   class Listener {
    public:
-    virtual void SetChanged(const QV_Set& set) = 0;
+    // False when the listener could not follow the change completely.
+    virtual bool SetChanged(const QV_Set& set) = 0;
     virtual void SetDestroyed(const QV_Set& set) = 0;
 
    protected:
@@ -132,7 +135,8 @@ class HLXEXP_API QV_Set : public QV_VarParam {
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
 
  private:
-  void Notify();
+  // False when a listener could not follow completely.
+  bool Notify();
   XJValue m_value;
   std::vector<Listener*> m_listeners;
 };

@@ -6,6 +6,9 @@
 //   again, SetUpEquations, JacPattern. Residuals and Jacobian come after.
 //   A change of a parameter or of a specification (SetValue on one) makes
 //   the next evaluation run Build again from SetDims.
+// - After each SetDims pass, an array below the top object that lacks an
+//   element (one that could not be made) fails the build: -1, with Error()
+//   naming the array.
 // - The models of a problem are the top object and every model, stream,
 //   port and structure below it, in pre-order (owner before its
 //   properties). SetDims runs in that order; ExecuteAssignments runs owners

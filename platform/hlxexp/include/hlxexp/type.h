@@ -43,10 +43,14 @@ enum QV_HostPortType : int {
   QV_HOSTPORTENERGY = 2,
 };
 
+// QV_ASSIGNINCOMPLETE: the value was taken, but an array dimensioned over
+// the set assigned could not make every element (memory short); it tries
+// again when it next follows its sets.
 enum QV_AssignStatus : int {
   QV_ASSIGNED = 0,
   QV_ASSIGNIGNORED = 1,
   QV_ASSIGNREJECTED = -1,
+  QV_ASSIGNINCOMPLETE = -2,
 };
 
 class HLXEXP_API IUnknown {
