@@ -4,10 +4,18 @@
 # _Compatibility<TYPE> and _JacData<TYPE>, the last four bytes after the one
 # before it. No other undecorated name may be exported.
 #
+# Of the C++ names it checks the named members of every variable type of
+# BRINDLE_VARIABLE_TYPES (constructor, destructor, assignment, operator*,
+# exactly the defaults and positions of its row, and its wrappers'
+# constructors and type names), of every offered type (constructor,
+# destructor, assignment, operator*, Construct, QV_ContainerId) and of every
+# multiport direction class (constructor, destructor, assignment,
+# operator*).
+#
 #   cmake -DDLL=... -DOBJDUMP=... -DCXX=... -DSOURCE=<library folder>
-#         -DWORK=<scratch folder> -P check-exports.cmake
+#         -DPLATFORM=<platform folder> -DWORK=<scratch folder> -P check-exports.cmake
 cmake_minimum_required(VERSION 3.20)
-foreach(arg DLL OBJDUMP CXX SOURCE WORK)
+foreach(arg DLL OBJDUMP CXX SOURCE PLATFORM WORK)
   if(NOT ${arg})
     message(FATAL_ERROR "check-exports: ${arg} is not set")
   endif()
@@ -31,9 +39,74 @@ if(NOT types)
   message(FATAL_ERROR "check-exports: no offered types found")
 endif()
 
+# The variable types with the operations their rows declare, as the
+# compiler expands the rows.
+file(WRITE ${WORK}/variable_types_list.cpp [=[
+#include "ports/multiports.h"
+#include "types/variables/variable_types.h"
+#define BRINDLE_LIST_DIRECTION(DIRECTION, PORT) brindle_direction_class QV_QV_##DIRECTION##PORT
+#define BRINDLE_LIST_DIRECTIONS(PORT) BRINDLE_MULTIPORT_DIRECTIONS(BRINDLE_LIST_DIRECTION, PORT)
+BRINDLE_MULTIPORT_PORTS(BRINDLE_LIST_DIRECTIONS)
+#define BRINDLE_LIST_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_LIST_##KIND(ATTRIBUTE)
+#define BRINDLE_LIST_Default(ATTRIBUTE) QV_Default##ATTRIBUTE
+#define BRINDLE_LIST_Position(ATTRIBUTE) QV_##ATTRIBUTE
+#define BRINDLE_LIST_TYPE(NAME, BASE, ...) brindle_variable_type NAME BRINDLE_CELLS(BRINDLE_LIST_CELL, NAME, __VA_ARGS__);
+BRINDLE_VARIABLE_TYPES(BRINDLE_LIST_TYPE)
+]=])
+execute_process(COMMAND ${CXX} -std=c++20 -E -P -I${SOURCE} -I${PLATFORM}/hlxexp/include -I${PLATFORM}/basalt/include
+                        ${WORK}/variable_types_list.cpp
+                OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE error)
+if(failed)
+  message(FATAL_ERROR "check-exports: cannot expand the variable types: ${error}")
+endif()
+string(REGEX MATCHALL "brindle_variable_type [^;]*" variable_rows "${expanded}")
+string(REGEX MATCHALL "brindle_direction_class [A-Za-z0-9_]+" direction_rows "${expanded}")
+if(NOT variable_rows OR NOT direction_rows)
+  message(FATAL_ERROR "check-exports: no variable types or multiport direction classes found")
+endif()
+# Itanium names: <length><name>.
+function(brindle_source_name out name)
+  string(LENGTH "${name}" length)
+  set(${out} "${length}${name}" PARENT_SCOPE)
+endfunction()
+brindle_source_name(external QV_External)
+brindle_source_name(virtual QV_Virtual)
+brindle_source_name(external_type_name ExternalTypeName)
+brindle_source_name(new_default NewDefaultVirtual)
+brindle_source_name(base_type VirtualBaseType)
+set(operations QV_DefaultVALUE QV_DefaultLOWER QV_DefaultUPPER QV_DefaultSCALE QV_DefaultPHYSICALQUANTITY
+               QV_DefaultBASEUOMNAME QV_PQRow QV_PQCol)
+set(expected_members)
+set(unexpected_members)
+foreach(row IN LISTS variable_rows)
+  string(REGEX REPLACE "[ \t\n]+" ";" row "${row}")
+  list(GET row 1 type)
+  brindle_source_name(n ${type})
+  list(APPEND expected_members _ZN${n}C1Eb _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv
+       _ZN${external}I${n}EC1Ev _ZNK${external}I${n}E${external_type_name}Ev
+       _ZN${virtual}I${n}EC1Ev _ZN${virtual}I${n}E${new_default}Ev _ZNK${virtual}I${n}E${base_type}Ev)
+  foreach(operation IN LISTS operations)
+    # Exported by the type exactly when its row declares it.
+    brindle_source_name(o ${operation})
+    if(operation IN_LIST row)
+      list(APPEND expected_members _ZNK${n}${o}Ev)
+    else()
+      list(APPEND unexpected_members _ZNK${n}${o}Ev)
+    endif()
+  endforeach()
+endforeach()
+foreach(row IN LISTS direction_rows)
+  string(REPLACE "brindle_direction_class " "" class "${row}")
+  brindle_source_name(n ${class})
+  list(APPEND expected_members _ZN${n}C1Ev _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv)
+endforeach()
+
 set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
 foreach(type IN LISTS types)
   list(APPEND expected ${type}Factory ${type}PropertyInfo _Compatibility${type} _JacData${type})
+  brindle_source_name(n QV_${type})
+  list(APPEND expected_members _ZN${n}C1Eb _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv _ZN${n}9ConstructEv
+       _ZN${n}14QV_ContainerIdEv)
 endforeach()
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed ERROR_VARIABLE error)
@@ -66,6 +139,8 @@ foreach(entry IN LISTS entries)
   if(NOT name MATCHES "^_Z")
     list(APPEND exported ${name})
     set(index_${name} ${index})
+  else()
+    set(member_${name} TRUE)
   endif()
 endforeach()
 
@@ -77,6 +152,16 @@ foreach(name IN LISTS expected)
 endforeach()
 foreach(name IN LISTS exported)
   if(NOT name IN_LIST expected)
+    list(APPEND problems "unexpected export ${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS expected_members)
+  if(NOT member_${name})
+    list(APPEND problems "missing export ${name}")
+  endif()
+endforeach()
+foreach(name IN LISTS unexpected_members)
+  if(member_${name})
     list(APPEND problems "unexpected export ${name}")
   endif()
 endforeach()
@@ -97,5 +182,9 @@ if(problems)
 endif()
 list(LENGTH types count)
 list(LENGTH expected names)
+list(LENGTH variable_rows variable_types)
+list(LENGTH expected_members members)
 get_filename_component(file ${DLL} NAME)
-message(STATUS "${file} exports the ${names} names of its ${count} offered types")
+list(LENGTH direction_rows directions)
+message(STATUS "${file} exports the ${names} names of its ${count} offered types and the ${members} checked "
+               "members of its offered types, ${variable_types} variable types and ${directions} multiport classes")

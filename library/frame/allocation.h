@@ -5,13 +5,17 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "frame/api.h"
+
 class QV_Type;
 
+// Exported: the allocation operators of the library's classes, which
+// clients compile from these headers, call them.
 namespace brindle {
-void* AllocateObject(std::size_t bytes);
-void* AllocateArray(std::size_t bytes);
-void FreeObject(void* block);
-void FreeArray(void* block);
+BRINDLE_API void* AllocateObject(std::size_t bytes);
+BRINDLE_API void* AllocateArray(std::size_t bytes);
+BRINDLE_API void FreeObject(void* block);
+BRINDLE_API void FreeArray(void* block);
 }  // namespace brindle
 
 // Class-scope allocation operators of a library class, so that objects the
@@ -20,6 +24,12 @@ void FreeArray(void* block);
 // global operator new. A null block makes the new-expression yield null
 // without constructing; a constructor that throws gives the block back.
 // Derived classes inherit them, and the mark that they are the library's.
+//
+// A class template declares them (BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS)
+// and defines them out of line (BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS,
+// given the template head and the class, each in parentheses), so that
+// they are exported with each instance the library makes, like its other
+// members: a client imports an instance whole.
 #define BRINDLE_ALLOCATION_OPERATORS                                                               \
   using BrindleAllocated = void;                                                                   \
   static void* operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); } \
@@ -28,6 +38,25 @@ void FreeArray(void* block);
   static void operator delete(void* block) noexcept { brindle::FreeObject(block); }                \
   static void operator delete[](void* block) noexcept { brindle::FreeArray(block); }               \
   static void operator delete(void*, void*) noexcept {}
+
+#define BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS                \
+  using BrindleAllocated = void;                               \
+  static void* operator new(std::size_t bytes) noexcept;       \
+  static void* operator new[](std::size_t bytes) noexcept;     \
+  static void* operator new(std::size_t, void* place) noexcept; \
+  static void operator delete(void* block) noexcept;           \
+  static void operator delete[](void* block) noexcept;         \
+  static void operator delete(void*, void*) noexcept;
+#define BRINDLE_UNPARENTHESISE(...) __VA_ARGS__
+#define BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS(HEAD, CLASS) \
+  BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS_(BRINDLE_UNPARENTHESISE HEAD, BRINDLE_UNPARENTHESISE CLASS)
+#define BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS_(HEAD, CLASS)                                               \
+  HEAD void* CLASS::operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); }   \
+  HEAD void* CLASS::operator new[](std::size_t bytes) noexcept { return brindle::AllocateArray(bytes); } \
+  HEAD void* CLASS::operator new(std::size_t, void* place) noexcept { return place; }                    \
+  HEAD void CLASS::operator delete(void* block) noexcept { brindle::FreeObject(block); }                  \
+  HEAD void CLASS::operator delete[](void* block) noexcept { brindle::FreeArray(block); }                 \
+  HEAD void CLASS::operator delete(void*, void*) noexcept {}
 
 namespace brindle {
 
@@ -65,7 +94,7 @@ T* NewInstance() noexcept {
 
 // Tells the host, through the print handler, that an element of the array
 // named could not be made.
-void ReportMissingElement(const char* array) noexcept;
+BRINDLE_API void ReportMissingElement(const char* array) noexcept;
 
 // A new element of class T for array (an array's NewElement), or null with
 // a message through the host when it can't be made.

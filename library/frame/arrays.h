@@ -34,26 +34,53 @@
   X(SIS, (const char* s, int i, const char* t), (s, i, t))
 
 // The template QV_ARRAY_<L>, and its one-argument name brindle::Array<L>
-// for member rows (a type with a comma can't stand in a macro row).
+// for member rows (a type with a comma can't stand in a macro row). Every
+// member is defined out of line, so that each instance the library makes
+// exports them all.
 #define BRINDLE_ARRAY_TEMPLATE(L, PARAMETERS, ARGUMENTS)                                   \
   template <class T, class U>                                                             \
-  class BRINDLE_API QV_ARRAY_##L : public QV_BASE_##L {                                   \
+  class BRINDLE_TEMPLATE_API QV_ARRAY_##L : public QV_BASE_##L {                          \
     static_assert(std::is_same_v<T, U>, "both arguments are the element class");         \
                                                                                           \
    public:                                                                                \
-    QV_ARRAY_##L() : QV_BASE_##L() {}                                                     \
-    QV_ARRAY_##L(const QV_ARRAY_##L& other) : QV_BASE_##L(other) {}                       \
-    ~QV_ARRAY_##L() override {}                                                           \
-    QV_ARRAY_##L& operator=(const QV_ARRAY_##L& other) {                                  \
-      QV_BASE_##L::operator=(other);                                                      \
-      return *this;                                                                       \
-    }                                                                                     \
-    QV_ARRAY_##L& operator*() { return *this; }                                           \
-    QV_ARRAY_##L& v() { return *this; }                                                   \
-    QV_Type* NewElement() override { return brindle::NewElement<T>(*this); }             \
-    T& operator() PARAMETERS { return *static_cast<T*>(QV_BASE_##L::Find ARGUMENTS); }    \
-    BRINDLE_ALLOCATION_OPERATORS                                                          \
+    QV_ARRAY_##L();                                                                       \
+    QV_ARRAY_##L(const QV_ARRAY_##L& other);                                              \
+    ~QV_ARRAY_##L() override;                                                             \
+    QV_ARRAY_##L& operator=(const QV_ARRAY_##L& other);                                   \
+    QV_ARRAY_##L& operator*();                                                            \
+    QV_ARRAY_##L& v();                                                                    \
+    QV_Type* NewElement() override;                                                       \
+    T& operator() PARAMETERS;                                                             \
+    BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS                                              \
   };                                                                                      \
+  template <class T, class U>                                                             \
+  QV_ARRAY_##L<T, U>::QV_ARRAY_##L() : QV_BASE_##L() {}                                   \
+  template <class T, class U>                                                             \
+  QV_ARRAY_##L<T, U>::QV_ARRAY_##L(const QV_ARRAY_##L& other) : QV_BASE_##L(other) {}     \
+  template <class T, class U>                                                             \
+  QV_ARRAY_##L<T, U>::~QV_ARRAY_##L() {}                                                  \
+  template <class T, class U>                                                             \
+  QV_ARRAY_##L<T, U>& QV_ARRAY_##L<T, U>::operator=(const QV_ARRAY_##L& other) {          \
+    QV_BASE_##L::operator=(other);                                                        \
+    return *this;                                                                         \
+  }                                                                                       \
+  template <class T, class U>                                                             \
+  QV_ARRAY_##L<T, U>& QV_ARRAY_##L<T, U>::operator*() {                                   \
+    return *this;                                                                         \
+  }                                                                                       \
+  template <class T, class U>                                                             \
+  QV_ARRAY_##L<T, U>& QV_ARRAY_##L<T, U>::v() {                                           \
+    return *this;                                                                         \
+  }                                                                                       \
+  template <class T, class U>                                                             \
+  QV_Type* QV_ARRAY_##L<T, U>::NewElement() {                                             \
+    return brindle::NewElement<T>(*this);                                                 \
+  }                                                                                       \
+  template <class T, class U>                                                             \
+  T& QV_ARRAY_##L<T, U>::operator() PARAMETERS {                                          \
+    return *static_cast<T*>(QV_BASE_##L::Find ARGUMENTS);                                 \
+  }                                                                                       \
+  BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T, class U>), (QV_ARRAY_##L<T, U>)) \
   namespace brindle {                                                                     \
   template <class T>                                                                      \
   using Array##L = QV_ARRAY_##L<T, T>;                                                    \
@@ -67,9 +94,9 @@ BRINDLE_ARRAY_TEMPLATES(BRINDLE_ARRAY_TEMPLATE)
 // of (L, element) rows declares them in its header (BRINDLE_DECLARE_ARRAY,
 // so no other file makes them) and exports them from its one source file
 // (BRINDLE_EXPORT_ARRAY).
-#define BRINDLE_ARRAY_INSTANCE(KEYWORDS, L, ELEMENT)                      \
-  KEYWORDS class QV_ARRAY_##L<ELEMENT, ELEMENT>;                          \
-  KEYWORDS class QV_External<QV_ARRAY_##L<ELEMENT, ELEMENT>>;             \
-  KEYWORDS class QV_Virtual<QV_ARRAY_##L<ELEMENT, ELEMENT>>;
-#define BRINDLE_DECLARE_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(extern template, L, ELEMENT)
-#define BRINDLE_EXPORT_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(template, L, ELEMENT)
+#define BRINDLE_ARRAY_INSTANCE(INSTANCE, L, ELEMENT)    \
+  INSTANCE(QV_ARRAY_##L<ELEMENT, ELEMENT>)              \
+  INSTANCE(QV_External<QV_ARRAY_##L<ELEMENT, ELEMENT>>) \
+  INSTANCE(QV_Virtual<QV_ARRAY_##L<ELEMENT, ELEMENT>>)
+#define BRINDLE_DECLARE_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(BRINDLE_EXTERN_TEMPLATE, L, ELEMENT)
+#define BRINDLE_EXPORT_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(BRINDLE_EXPORT_TEMPLATE, L, ELEMENT)

@@ -13,7 +13,8 @@
 // The rows make the member declarations, the registration in Construct and
 // the dimensioning in SetDims (the type's own arrays in declaration order,
 // then the base's SetDims); C++ builds the members in declaration order,
-// destroys them in reverse and copies them in order. Each type then gives, in its source file, a
+// destroys them in reverse and copies them in order. BRINDLE_CONTAINER_WRAPPERS
+// follows the class. Each type then gives, in its source file, a
 // specialisation of brindle::Tables<QV_NAME> with its statement table
 // (equations) and its assignment table (assignments), and
 // BRINDLE_CONTAINER_DEFINITIONS derives every operation from them, and
@@ -59,15 +60,17 @@ struct NoTables {
 
 // Declarations of a generated container class QV_<NAME>, inside its body.
 #define BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)                            \
+  static constexpr const char* Identity() { return #KIND " " #NAME "\tV7.0"; } \
+                                                                                \
  public:                                                                        \
   using BaseContainer = BASE;                                                   \
   explicit QV_##NAME(bool constructNow = true);                                 \
   QV_##NAME(const QV_##NAME&) = delete;                                         \
   ~QV_##NAME() override;                                                        \
   QV_##NAME& operator=(const QV_##NAME& other);                                 \
-  QV_##NAME& operator*() { return *this; }                                      \
+  QV_##NAME& operator*();                                                       \
   void Construct();                                                             \
-  static const char* QV_ContainerId() { return #KIND " " #NAME "\tV7.0"; }      \
+  static const char* QV_ContainerId();                                          \
   const char* QV_DefaultDESCRIPTION() const override;                           \
   bool ContainerDerivesFrom(const char* identity) override;                     \
   void SetDims() override;                                                      \
@@ -90,6 +93,8 @@ struct NoTables {
   }                                                                                                    \
   QV_##NAME::~QV_##NAME() = default;                                                                   \
   QV_##NAME& QV_##NAME::operator=(const QV_##NAME& other) = default;                                   \
+  QV_##NAME& QV_##NAME::operator*() { return *this; }                                                  \
+  const char* QV_##NAME::QV_ContainerId() { return Identity(); }                                       \
   void QV_##NAME::Construct() {                                                                        \
     BaseContainer::Construct();                                                                        \
     MEMBERS(BRINDLE_MEMBER_REGISTER)                                                                   \
@@ -140,5 +145,9 @@ struct NoTables {
           *this, values, group, BaseContainer::Jacobian(values, group, pos));                          \
     });                                                                                                \
   }                                                                                                    \
-  template class BRINDLE_API QV_External<QV_##NAME>;                                                   \
-  template class BRINDLE_API QV_Virtual<QV_##NAME>;
+  BRINDLE_EXPORT_TEMPLATE(QV_External<QV_##NAME>)                                                      \
+  BRINDLE_EXPORT_TEMPLATE(QV_Virtual<QV_##NAME>)
+
+// After the class: its reference wrappers, made with its definitions only.
+#define BRINDLE_CONTAINER_WRAPPERS(NAME) \
+  BRINDLE_EXTERN_TEMPLATE(QV_External<QV_##NAME>) BRINDLE_EXTERN_TEMPLATE(QV_Virtual<QV_##NAME>)

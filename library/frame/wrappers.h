@@ -11,35 +11,77 @@
 #include "frame/api.h"
 #include "hlxexp/wrappers.h"
 
+// Every member is defined out of line, so that each instance the library
+// makes exports them all.
 template <class T>
-class BRINDLE_API QV_External : public QV_ExternalBase {
+class BRINDLE_TEMPLATE_API QV_External : public QV_ExternalBase {
  public:
-  QV_External() : QV_ExternalBase(nullptr) {}
-  QV_External(const QV_External& other) : QV_ExternalBase(other) {}
-  ~QV_External() override {}
-  QV_External& operator=(const QV_External& other) {
-    QV_ExternalBase::operator=(other);
-    return *this;
-  }
-  T& operator*() { return *static_cast<T*>(ExternalLink()); }
-  const char* ExternalTypeName() const override { return T::QV_ContainerId(); }
-  BRINDLE_ALLOCATION_OPERATORS
+  QV_External();
+  QV_External(const QV_External& other);
+  ~QV_External() override;
+  QV_External& operator=(const QV_External& other);
+  T& operator*();
+  const char* ExternalTypeName() const override;
+  BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
 };
 
 template <class T>
-class BRINDLE_API QV_Virtual : public QV_VirtualBase {
+class BRINDLE_TEMPLATE_API QV_Virtual : public QV_VirtualBase {
  public:
-  QV_Virtual() : QV_VirtualBase(nullptr) { QV_STRINGPARAMETER::InitializeSystemAttributes(); }
+  QV_Virtual();
   QV_Virtual(const QV_Virtual&) = delete;
-  ~QV_Virtual() override {}
-  QV_Virtual& operator=(const QV_Virtual& other) {
-    QV_VirtualBase::operator=(other);
-    return *this;
-  }
-  T& operator*() { return *static_cast<T*>(VirtualLink()); }
+  ~QV_Virtual() override;
+  QV_Virtual& operator=(const QV_Virtual& other);
+  T& operator*();
   // A new T (built now where T takes the construct-now flag); null when
   // memory is short.
-  QV_Type* NewDefaultVirtual() override { return brindle::NewInstance<T>(); }
-  const char* VirtualBaseType() const override { return T::QV_ContainerId(); }
-  BRINDLE_ALLOCATION_OPERATORS
+  QV_Type* NewDefaultVirtual() override;
+  const char* VirtualBaseType() const override;
+  BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
 };
+
+template <class T>
+QV_External<T>::QV_External() : QV_ExternalBase(nullptr) {}
+template <class T>
+QV_External<T>::QV_External(const QV_External& other) : QV_ExternalBase(other) {}
+template <class T>
+QV_External<T>::~QV_External() {}
+template <class T>
+QV_External<T>& QV_External<T>::operator=(const QV_External& other) {
+  QV_ExternalBase::operator=(other);
+  return *this;
+}
+template <class T>
+T& QV_External<T>::operator*() {
+  return *static_cast<T*>(ExternalLink());
+}
+template <class T>
+const char* QV_External<T>::ExternalTypeName() const {
+  return T::QV_ContainerId();
+}
+BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_External<T>))
+
+template <class T>
+QV_Virtual<T>::QV_Virtual() : QV_VirtualBase(nullptr) {
+  QV_STRINGPARAMETER::InitializeSystemAttributes();
+}
+template <class T>
+QV_Virtual<T>::~QV_Virtual() {}
+template <class T>
+QV_Virtual<T>& QV_Virtual<T>::operator=(const QV_Virtual& other) {
+  QV_VirtualBase::operator=(other);
+  return *this;
+}
+template <class T>
+T& QV_Virtual<T>::operator*() {
+  return *static_cast<T*>(VirtualLink());
+}
+template <class T>
+QV_Type* QV_Virtual<T>::NewDefaultVirtual() {
+  return brindle::NewInstance<T>();
+}
+template <class T>
+const char* QV_Virtual<T>::VirtualBaseType() const {
+  return T::QV_ContainerId();
+}
+BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_Virtual<T>))

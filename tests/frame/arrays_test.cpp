@@ -376,8 +376,12 @@ TYPED_TEST(HostClassElements, ComeFromTheHostAllocator) {
   EXPECT_EQ(hlx::LiveAllocations(), live);
 }
 
+}  // namespace
+
 // ----------------------------------------------------------- in containers
 
+// Fixtures with linkage of their own: the library exports a container's
+// operations and wrappers, which must not be private to this file.
 #define QV_ARRAYBASEFIXTURE_MEMBERS(M)              \
   M(Prop, QV_STRINGSET, NAMES, "Names")             \
   M(Array, brindle::ArrayS<Probe<3>>, THIRD, "Third", NAMES)
@@ -394,8 +398,6 @@ class QV_ARRAYBASEFIXTURE : public QV_GENERICMODEL {
 class QV_ARRAYFIXTURE : public QV_ARRAYBASEFIXTURE {
   BRINDLE_CONTAINER(Model, ARRAYFIXTURE, QV_ARRAYBASEFIXTURE, QV_ARRAYFIXTURE_MEMBERS)
 };
-
-}  // namespace
 
 template <>
 struct brindle::Tables<QV_ARRAYBASEFIXTURE> : brindle::NoTables {};

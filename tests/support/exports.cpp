@@ -19,6 +19,18 @@ std::string Demangle(const char* symbol) {
 
 std::string ClassName(const std::type_info& type) { return Demangle(type.name()); }
 
+const std::set<std::string>& ExportedNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    for (const std::string& symbol : hlx::ExportedSymbols(BRINDLE_LIBRARY_PATH, nullptr)) {
+      std::string name = Demangle(symbol.c_str());
+      out.insert(name.empty() ? symbol : name);
+    }
+    return out;
+  }();
+  return names;
+}
+
 const std::vector<std::string>& ExportedClasses() {
   static const std::vector<std::string> classes = [] {
     static const std::string prefix = "vtable for ";

@@ -1,6 +1,7 @@
 // What the library file exports, as the host's loader sees it.
 #pragma once
 
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -13,6 +14,9 @@ std::string ClassName(const std::type_info& type);
 // The classes whose virtual tables the library file exports, by readable
 // name.
 const std::vector<std::string>& ExportedClasses();
+
+// Every name the library file exports, demangled ("QV_POWER::operator*()").
+const std::set<std::string>& ExportedNames();
 
 // Whether T's virtual table is exported under T's own name.
 template <class T>

@@ -12,8 +12,11 @@
 // Two private rows made by the same generator: their static defaults are
 // certainly unbuilt when a test first asks, whatever ran before it in this
 // process, so a failing first build can be shown on them.
-BRINDLE_VARIABLE_TYPE(QV_TESTROW_TEXT, QV_REALVARIABLE, .value = 3, .quantity = "TestQuantity", .unit = "tu")
-BRINDLE_VARIABLE_TYPE(QV_TESTROW_BUILD, QV_REALVARIABLE, .value = 4, .quantity = "BuildQuantity")
+#define TEST_ROWS(X)                                                                                   \
+  X(QV_TESTROW_TEXT, QV_REALVARIABLE, VALUE(3), PHYSICALQUANTITY("TestQuantity"), BASEUOMNAME("tu")) \
+  X(QV_TESTROW_BUILD, QV_REALVARIABLE, VALUE(4), PHYSICALQUANTITY("BuildQuantity"))
+TEST_ROWS(BRINDLE_VARIABLE_TYPE)
+TEST_ROWS(BRINDLE_VARIABLE_TYPE_DEFINITIONS)
 
 namespace {
 

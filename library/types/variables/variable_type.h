@@ -2,99 +2,91 @@
 // over another variable type) that declares the defaults and the unit-table
 // position of its row and inherits the rest.
 //
-// A row holds only the cells the type declares; each declared default is an
-// operation of the type's own with its own static default, built on first
-// use and kept until unload; an undeclared one is answered by the nearest
-// ancestor (or the host). Types are made from rows by
-// BRINDLE_VARIABLE_TYPE(NAME, BASE, cells...), the cells being designated
-// initialisers of VariableRow: .value, .lower, .upper, .scale, .quantity,
-// .unit, .row, .col.
+// A row is (NAME, BASE, cells...), each cell one attribute the type
+// declares: VALUE(x), LOWER(x), UPPER(x), SCALE(x) (reals),
+// PHYSICALQUANTITY("text"), BASEUOMNAME("text") (texts), PQRow(n), PQCol(n)
+// (the unit-table position). A cell left out is answered by the nearest
+// ancestor (or the host).
+//
+// BRINDLE_VARIABLE_TYPE(row) declares the class: its constructor (with the
+// construct-now flag), destructor, assignment and operator*, and one
+// operation per cell (QV_DefaultVALUE, ..., QV_PQRow, QV_PQCol), all
+// exported members of the class itself. BRINDLE_VARIABLE_TYPE_DEFINITIONS
+// (row) defines them, in the one source file that makes the type: each
+// default is a function-local static value object of its own, built on
+// first use and kept until unload; a position is a constant.
 #pragma once
-
-#include <type_traits>
 
 #include "frame/allocation.h"
 #include "frame/api.h"
 #include "hlxexp/variable.h"
 
-namespace brindle {
+// A cell as (kind, attribute, value type, value).
+#define BRINDLE_CELL_VALUE(X) (Default, VALUE, double, X)
+#define BRINDLE_CELL_LOWER(X) (Default, LOWER, double, X)
+#define BRINDLE_CELL_UPPER(X) (Default, UPPER, double, X)
+#define BRINDLE_CELL_SCALE(X) (Default, SCALE, double, X)
+#define BRINDLE_CELL_PHYSICALQUANTITY(X) (Default, PHYSICALQUANTITY, const char*, X)
+#define BRINDLE_CELL_BASEUOMNAME(X) (Default, BASEUOMNAME, const char*, X)
+#define BRINDLE_CELL_PQRow(X) (Position, PQRow, int, X)
+#define BRINDLE_CELL_PQCol(X) (Position, PQCol, int, X)
 
-// A cell that may be empty.
-template <class T>
-struct Cell {
-  bool declared = false;
-  T v{};
-  constexpr Cell() = default;
-  constexpr Cell(T value) : declared(true), v(value) {}
-};
+// M(NAME, kind, attribute, value type, value) for each cell of a row (at
+// most eight: one per attribute).
+#define BRINDLE_CELLS(M, NAME, ...) \
+  BRINDLE_CELLS_N(BRINDLE_CELL_COUNT(__VA_ARGS__), M, NAME __VA_OPT__(, ) __VA_ARGS__)
+#define BRINDLE_CELL_COUNT(...) BRINDLE_CELL_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define BRINDLE_CELL_COUNT_(A, B, C, D, E, F, G, H, N, ...) N
+#define BRINDLE_CELLS_N(N, ...) BRINDLE_CELLS_N_(N, __VA_ARGS__)
+#define BRINDLE_CELLS_N_(N, ...) BRINDLE_CELLS_##N(__VA_ARGS__)
+#define BRINDLE_CELL(M, NAME, CELL) BRINDLE_CELL_APPLY(M, NAME, BRINDLE_CELL_UNPACK BRINDLE_CELL_##CELL)
+#define BRINDLE_CELL_UNPACK(...) __VA_ARGS__
+#define BRINDLE_CELL_APPLY(M, NAME, ...) BRINDLE_CELL_APPLY_(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELL_APPLY_(M, NAME, ...) M(NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_0(M, NAME)
+#define BRINDLE_CELLS_1(M, NAME, C) BRINDLE_CELL(M, NAME, C)
+#define BRINDLE_CELLS_2(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_1(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_3(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_2(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_4(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_3(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_5(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_4(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_6(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_5(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_7(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_6(M, NAME, __VA_ARGS__)
+#define BRINDLE_CELLS_8(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_7(M, NAME, __VA_ARGS__)
 
-struct VariableRow {
-  Cell<double> value{};
-  Cell<double> lower{};
-  Cell<double> upper{};
-  Cell<double> scale{};
-  Cell<const char*> quantity{};
-  Cell<const char*> unit{};
-  Cell<int> row{};
-  Cell<int> col{};
-};
-
-// One layer per attribute: a layer overrides its operation only when the
-// row declares the attribute, and is its base otherwise.
-#define BRINDLE_LAYER(LAYER, CELL, RESULT, OPERATION, ANSWER)                            \
-  template <class B, const VariableRow& R, bool = R.CELL.declared>                      \
-  struct LAYER : B {                                                                    \
-    using B::B;                                                                         \
-  };                                                                                    \
-  template <class B, const VariableRow& R>                                              \
-  struct LAYER<B, R, true> : B {                                                        \
-    using B::B;                                                                         \
-    RESULT OPERATION() const override { ANSWER }                                        \
-  };
-// A default: its own static value object, built on first use.
-#define BRINDLE_DEFAULT_LAYER(LAYER, CELL, OPERATION)                 \
-  BRINDLE_LAYER(LAYER, CELL, const QV_Value*, OPERATION,              \
-                static QV_Value Default(R.CELL.v, 0u); return &Default;)
-// A unit-table position: a plain constant.
-#define BRINDLE_POSITION_LAYER(LAYER, CELL, OPERATION) BRINDLE_LAYER(LAYER, CELL, int, OPERATION, return R.CELL.v;)
-
-BRINDLE_DEFAULT_LAYER(ValueLayer, value, QV_DefaultVALUE)
-BRINDLE_DEFAULT_LAYER(LowerLayer, lower, QV_DefaultLOWER)
-BRINDLE_DEFAULT_LAYER(UpperLayer, upper, QV_DefaultUPPER)
-BRINDLE_DEFAULT_LAYER(ScaleLayer, scale, QV_DefaultSCALE)
-BRINDLE_DEFAULT_LAYER(QuantityLayer, quantity, QV_DefaultPHYSICALQUANTITY)
-BRINDLE_DEFAULT_LAYER(UnitLayer, unit, QV_DefaultBASEUOMNAME)
-BRINDLE_POSITION_LAYER(RowLayer, row, QV_PQRow)
-BRINDLE_POSITION_LAYER(ColLayer, col, QV_PQCol)
-#undef BRINDLE_POSITION_LAYER
-#undef BRINDLE_DEFAULT_LAYER
-#undef BRINDLE_LAYER
-
-template <class Base, const VariableRow& R>
-using VariableLayers =
-    ColLayer<RowLayer<UnitLayer<QuantityLayer<ScaleLayer<UpperLayer<LowerLayer<ValueLayer<Base, R>, R>, R>, R>, R>, R>, R>,
-             R>;
-
-// The class of a variable type, below its name.
-template <class Base, const VariableRow& R>
-class VariableType : public VariableLayers<Base, R> {
- public:
-  // The base is built with the flag false; the most derived type initialises
-  // the system attributes once, with its own defaults in force.
-  explicit VariableType(bool constructNow) : VariableLayers<Base, R>(false) {
-    if (constructNow) this->InitializeSystemAttributes();
+// The operation of a cell: declared in the class, defined in its source.
+#define BRINDLE_DECLARE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DECLARE_##KIND(ATTRIBUTE)
+#define BRINDLE_DECLARE_Default(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
+#define BRINDLE_DECLARE_Position(ATTRIBUTE) int QV_##ATTRIBUTE() const override;
+#define BRINDLE_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
+#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)  \
+  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {   \
+    static QV_Value Default(static_cast<TYPE>(X), 0u);    \
+    return &Default;                                      \
   }
-};
+#define BRINDLE_DEFINE_Position(NAME, ATTRIBUTE, TYPE, X) \
+  int NAME::QV_##ATTRIBUTE() const { return X; }
 
-}  // namespace brindle
-
-#define BRINDLE_VARIABLE_TYPE(NAME, BASE, ...)                                       \
-  namespace brindle::rows {                                                          \
-  inline constexpr VariableRow NAME{__VA_ARGS__};                                    \
-  }                                                                                  \
-  class BRINDLE_API NAME : public brindle::VariableType<BASE, brindle::rows::NAME> { \
-   public:                                                                           \
-    explicit NAME(bool constructNow = true) : VariableType(constructNow) {}          \
-    NAME& operator*() { return *this; }                                              \
-    BRINDLE_ALLOCATION_OPERATORS                                                     \
+#define BRINDLE_VARIABLE_TYPE(NAME, BASE, ...)              \
+  class BRINDLE_API NAME : public BASE {                    \
+   public:                                                  \
+    explicit NAME(bool constructNow = true);                \
+    ~NAME() override;                                       \
+    NAME& operator=(const NAME& other);                     \
+    NAME& operator*();                                      \
+    BRINDLE_CELLS(BRINDLE_DECLARE_CELL, NAME, __VA_ARGS__)  \
+    BRINDLE_ALLOCATION_OPERATORS                            \
   };
+
+// The base is built with the flag false; the most derived type initialises
+// the system attributes once, with its own defaults in force.
+#define BRINDLE_VARIABLE_TYPE_DEFINITIONS(NAME, BASE, ...)                             \
+  NAME::NAME(bool constructNow) : BASE(false) {                                        \
+    if (constructNow) InitializeSystemAttributes();                                    \
+  }                                                                                    \
+  NAME::~NAME() = default;                                                             \
+  NAME& NAME::operator=(const NAME& other) {                                           \
+    BASE::operator=(other);                                                            \
+    return *this;                                                                      \
+  }                                                                                    \
+  NAME& NAME::operator*() { return *this; }                                            \
+  BRINDLE_CELLS(BRINDLE_DEFINE_CELL, NAME, __VA_ARGS__)

@@ -1,8 +1,8 @@
 #include "types/variables/variable_types.h"
 
-// The external and virtual wrappers of every variable type, exported with it
-// (the export is declared with the rows).
-#define BRINDLE_VARIABLE_WRAPPERS(NAME, ...) \
-  template class QV_External<NAME>;         \
-  template class QV_Virtual<NAME>;
+// Every variable type's operations, and its external and virtual wrappers,
+// made and exported here only.
+BRINDLE_VARIABLE_TYPES(BRINDLE_VARIABLE_TYPE_DEFINITIONS)
+
+#define BRINDLE_VARIABLE_WRAPPERS(NAME, ...) BRINDLE_EXPORT_TEMPLATE(QV_External<NAME>) BRINDLE_EXPORT_TEMPLATE(QV_Virtual<NAME>)
 BRINDLE_VARIABLE_TYPES(BRINDLE_VARIABLE_WRAPPERS)

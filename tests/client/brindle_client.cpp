@@ -1,0 +1,55 @@
+#include "tests/client/brindle_client.h"
+
+#include "frame/arrays.h"
+#include "ports/multiports.h"
+#include "streams/energy_streams.h"
+#include "types/variables/variable_types.h"
+
+namespace client {
+
+Report Run() {
+  Report report;
+
+  QV_POWER* power = new QV_POWER(true);
+  if (power == nullptr) return report;
+  report.powerValue = (**power).fv();
+  report.powerLower = power->QV_DefaultLOWER()->Real();
+  report.powerRow = power->QV_PQRow();
+  report.powerCol = power->QV_PQCol();
+  QV_POWER copy(false);
+  copy = *power;
+  report.copiedValue = copy.fv();
+
+  QV_External<QV_POWER> external;
+  external.Bind(power);
+  report.externalReachesVariable = &*external == power;
+  report.externalTypeName = external.ExternalTypeName();
+  QV_Virtual<QV_POWER> slot;
+  report.virtualUnit = (*slot).BaseUnit();
+
+  QV_STRINGSET names;
+  QV_StrSetValue members;
+  members += "A";
+  members += "B";
+  QV_Value value(members, 1);
+  names.Assign(&value);
+  QV_ARRAY_S<QV_FLOW_MOL, QV_FLOW_MOL> flows;
+  flows.SetDim(names);
+  report.arrayElements = static_cast<int>((*flows).ContainedObjects().size());
+  report.elementValue = flows.v()("B").fv();
+
+  QV_QV_MIWORKPORT inlet;
+  QV_PortType* connection = (*inlet).CreateConnectionPort("A", 1);
+  report.multiportPorts = inlet.PortCount(false);
+  if (connection != nullptr) report.connectionPower = static_cast<QV_WORKPORT*>(connection)->W.fv();
+
+  report.streamIdentity = QV_WORKSTREAM::QV_ContainerId();
+  QV_WORKPORT port;
+  report.portDescription = (*port).QV_DefaultDESCRIPTION();
+
+  power->AddRef();
+  power->Release();
+  return report;
+}
+
+}  // namespace client

@@ -1,0 +1,44 @@
+// A library built on Brindle, as another vendor's library would be: it
+// compiles against the library's headers and links against the built
+// library, and uses a variable type, its external wrapper, an array, a
+// multiport direction class and a container's identity.
+#pragma once
+
+#include <string>
+
+#if defined(_WIN32) && defined(BRINDLE_CLIENT_BUILD)
+#  define BRINDLE_CLIENT_API __declspec(dllexport)
+#elif defined(_WIN32)
+#  define BRINDLE_CLIENT_API __declspec(dllimport)
+#else
+#  define BRINDLE_CLIENT_API __attribute__((visibility("default")))
+#endif
+
+namespace client {
+
+// What the client saw.
+struct Report {
+  // A power variable made on the heap, then copied into a second one.
+  double powerValue = 0;
+  double powerLower = 0;
+  int powerRow = 0;
+  int powerCol = 0;
+  double copiedValue = 0;
+  // Its external wrapper, bound to it, and a virtual slot's own instance.
+  bool externalReachesVariable = false;
+  std::string externalTypeName;
+  std::string virtualUnit;
+  // A molar-flow array over the names "A" and "B".
+  int arrayElements = 0;
+  double elementValue = 0;
+  // An input multiport of work ports with one connection.
+  int multiportPorts = 0;
+  double connectionPower = 0;
+  // The work stream's identity, by class and by instance.
+  std::string streamIdentity;
+  std::string portDescription;
+};
+
+BRINDLE_CLIENT_API Report Run();
+
+}  // namespace client

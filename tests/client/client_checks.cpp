@@ -1,0 +1,39 @@
+// The client library, linked against the built library, sees the library's
+// types as the library itself does, and gives every block back to the host.
+#include <gtest/gtest.h>
+
+#include "hlxexp/memory.h"
+#include "hlxexp/variable.h"
+#include "tests/client/brindle_client.h"
+
+namespace {
+
+TEST(ClientLibrary, UsesTheExportedSurface) {
+  // The first run builds the static defaults, kept until unload; a second
+  // run gives every block it takes back.
+  client::Run();
+  const long live = hlx::LiveAllocations();
+  const client::Report report = client::Run();
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+
+  EXPECT_EQ(report.powerValue, 10);
+  EXPECT_EQ(report.powerLower, -1e8);
+  EXPECT_EQ(report.powerRow, 19);
+  EXPECT_EQ(report.powerCol, 3);
+  EXPECT_EQ(report.copiedValue, 10);
+
+  EXPECT_TRUE(report.externalReachesVariable);
+  EXPECT_EQ(report.externalTypeName, QV_REALVARIABLE::QV_ContainerId());
+  EXPECT_EQ(report.virtualUnit, "kW");
+
+  EXPECT_EQ(report.arrayElements, 2);
+  EXPECT_EQ(report.elementValue, 10);
+
+  EXPECT_EQ(report.multiportPorts, 2);
+  EXPECT_EQ(report.connectionPower, 10);
+
+  EXPECT_EQ(report.streamIdentity, "Model WORKSTREAM\tV7.0");
+  EXPECT_EQ(report.portDescription, "Port WORKPORT\tV7.0");
+}
+
+}  // namespace

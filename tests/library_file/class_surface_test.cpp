@@ -1,0 +1,167 @@
+// The library's exported class surface, by name: what a library built on
+// this one calls. Every named member of the variable types, containers,
+// arrays, multiports, direction classes and their reference wrappers is in
+// the library file's export table; a variable type exports exactly the
+// defaults and positions its row declares.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "frame/indexed_arrays.h"
+#include "ports/multiports.h"
+#include "streams/energy_streams.h"
+#include "support/exports.h"
+#include "types/variables/string_arrays.h"
+#include "types/variables/variable_types.h"
+
+namespace {
+
+using brindle::testing::ClassName;
+using brindle::testing::ExportedNames;
+
+// The name of a class without its template arguments: its constructors'.
+std::string ShortName(const std::string& name) { return name.substr(0, name.find('<')); }
+
+// Collects the named members that the library file does not export.
+class Surface {
+ public:
+  void Expect(const std::string& name) {
+    ++checked_;
+    if (!ExportedNames().contains(name)) missing_.push_back(name);
+  }
+  void ExpectNot(const std::string& name) {
+    ++checked_;
+    if (ExportedNames().contains(name)) unexpected_.push_back(name);
+  }
+  // "C::member" for each member.
+  void ExpectMembers(const std::string& c, const std::vector<std::string>& members) {
+    for (const std::string& m : members) Expect(c + "::" + m);
+  }
+  // Constructor (with the given parameters), destructor, assignment from
+  // its own class and operator*.
+  void ExpectBasics(const std::string& c, const std::string& constructorParameters) {
+    const std::string s = ShortName(c);
+    ExpectMembers(c, {s + "(" + constructorParameters + ")", "~" + s + "()", "operator=(" + c + " const&)",
+                      "operator*()"});
+  }
+  template <class T>
+  void ExpectWrappers() {
+    const std::string e = ClassName(typeid(QV_External<T>));
+    ExpectBasics(e, "");
+    ExpectMembers(e, {"QV_External(" + e + " const&)", "ExternalTypeName() const"});
+    const std::string v = ClassName(typeid(QV_Virtual<T>));
+    ExpectBasics(v, "");
+    ExpectMembers(v, {"NewDefaultVirtual()", "VirtualBaseType() const"});
+  }
+  int Checked() const { return checked_; }
+  std::string Report() const {
+    std::string text;
+    for (const std::string& m : missing_) text += "\n  missing: " + m;
+    for (const std::string& u : unexpected_) text += "\n  unexpected: " + u;
+    return text;
+  }
+
+ private:
+  int checked_ = 0;
+  std::vector<std::string> missing_, unexpected_;
+};
+
+// The operations a row declares, by name.
+#define OPERATION_NAME(NAME, KIND, ATTRIBUTE, TYPE, X) OPERATION_NAME_##KIND(ATTRIBUTE),
+#define OPERATION_NAME_Default(ATTRIBUTE) "QV_Default" #ATTRIBUTE
+#define OPERATION_NAME_Position(ATTRIBUTE) "QV_" #ATTRIBUTE
+
+template <class T>
+void ExpectVariableType(Surface& surface, const std::set<std::string>& declared) {
+  const std::string c = ClassName(typeid(T));
+  surface.ExpectBasics(c, "bool");
+  for (const char* operation : {"QV_DefaultVALUE", "QV_DefaultLOWER", "QV_DefaultUPPER", "QV_DefaultSCALE",
+                                "QV_DefaultPHYSICALQUANTITY", "QV_DefaultBASEUOMNAME", "QV_PQRow", "QV_PQCol"}) {
+    const std::string member = c + "::" + operation + "() const";
+    if (declared.contains(operation))
+      surface.Expect(member);
+    else
+      surface.ExpectNot(member);
+  }
+  surface.ExpectWrappers<T>();
+}
+
+TEST(ClassSurface, VariableTypesExportTheirMembersAndExactlyTheirRows) {
+  Surface surface;
+#define CHECK_TYPE(NAME, BASE, ...) \
+  ExpectVariableType<NAME>(surface, {BRINDLE_CELLS(OPERATION_NAME, NAME, __VA_ARGS__)});
+  BRINDLE_VARIABLE_TYPES(CHECK_TYPE)
+#undef CHECK_TYPE
+  EXPECT_GT(surface.Checked(), 188 * 20);
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The element access of an array: one parameter per index letter.
+std::string IndexParameters(const std::string& letters) {
+  std::string parameters;
+  for (char letter : letters) {
+    if (!parameters.empty()) parameters += ", ";
+    parameters += letter == 'I' ? "int" : "char const*";
+  }
+  return parameters;
+}
+
+template <class Array>
+void ExpectArray(Surface& surface, const std::string& letters) {
+  const std::string c = ClassName(typeid(Array));
+  surface.ExpectBasics(c, "");
+  surface.ExpectMembers(c, {ShortName(c) + "(" + c + " const&)", "v()", "NewElement()",
+                            "operator()(" + IndexParameters(letters) + ")"});
+  surface.ExpectWrappers<Array>();
+}
+
+TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
+  Surface surface;
+#define CHECK_ARRAY(L, ELEMENT) ExpectArray<QV_ARRAY_##L<ELEMENT, ELEMENT>>(surface, #L);
+  BRINDLE_INDEXED_VARIABLE_ARRAYS(CHECK_ARRAY)
+  BRINDLE_STRING_VARIABLE_ARRAYS(CHECK_ARRAY)
+#undef CHECK_ARRAY
+
+#define CHECK_DIRECTION(DIRECTION, PORT)                                    \
+  surface.ExpectBasics(ClassName(typeid(QV_QV_##DIRECTION##PORT)), ""); \
+  surface.ExpectWrappers<QV_QV_##DIRECTION##PORT>();
+#define CHECK_MULTIPORT(PORT)                                                                           \
+  {                                                                                                     \
+    const std::string c = ClassName(typeid(QV_MULTIPORT<QV_##PORT>));                                   \
+    surface.ExpectBasics(c, "");                                                                        \
+    surface.ExpectMembers(c, {"CreateConnectionPort(char const*, unsigned int)",                        \
+                              "FindConnectionPort(char const*)", "PortCount(bool) const", "GetPort(int&, bool)", \
+                              "DumpStructure()"});                                                      \
+    ExpectArray<brindle::ArrayS<QV_##PORT>>(surface, "S");                                              \
+    BRINDLE_MULTIPORT_DIRECTIONS(CHECK_DIRECTION, PORT)                                                 \
+  }
+  BRINDLE_MULTIPORT_PORTS(CHECK_MULTIPORT)
+#undef CHECK_MULTIPORT
+#undef CHECK_DIRECTION
+
+  auto container = [&]<class T>(const T*) {
+    const std::string c = ClassName(typeid(T));
+    surface.ExpectBasics(c, "bool");
+    surface.ExpectMembers(c, {"Construct()", "QV_ContainerId()", "QV_DefaultDESCRIPTION() const",
+                              "ContainerDerivesFrom(char const*)"});
+    surface.ExpectWrappers<T>();
+  };
+  container(static_cast<const QV_WORKSTREAM*>(nullptr));
+  container(static_cast<const QV_HEATSTREAM*>(nullptr));
+  container(static_cast<const QV_WORKPORT*>(nullptr));
+  container(static_cast<const QV_HEATPORT*>(nullptr));
+
+  // What the classes' allocation operators, compiled by a client, call.
+  for (const char* function : {"brindle::AllocateObject(", "brindle::AllocateArray(", "brindle::FreeObject(void*)",
+                               "brindle::FreeArray(void*)"}) {
+    const auto& names = ExportedNames();
+    auto found = names.lower_bound(function);
+    EXPECT_TRUE(found != names.end() && found->starts_with(function)) << function;
+  }
+  EXPECT_EQ(surface.Report(), "");
+}
+
+}  // namespace
