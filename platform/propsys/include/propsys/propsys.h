@@ -1,0 +1,211 @@
+#pragma once
+// The stand-in property system behind the procedure libraries: component
+// data, phase properties with exact derivatives, phase equilibrium and
+// flashes.
+//
+// Every value crosses this interface in the base units of units.h (C, bar,
+// GJ/kmol, kJ/kmol/K, ...). Every call returns a Status; on anything but
+// Status::ok the outputs are left unspecified and must not be used. Nothing
+// here throws.
+//
+// Derivatives are exact (forward-mode automatic differentiation; flashes by
+// the implicit-function theorem at the converged solution). A derivative
+// table is stored output by output, each row holding one entry per input
+// element in argument order.
+//
+// Component data: the data file data/components.json is built into the
+// library, so no file is looked for at run time. A caller may load another
+// data text with Database::parse.
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "propsys/component.h"
+
+namespace propsys {
+
+enum class Status {
+  ok = 0,
+  no_components = -1,      // an empty component list
+  unknown_component = -2,  // a name that the data does not hold
+  bad_input = -3,          // a negative, non-finite or otherwise invalid argument
+  not_converged = -4,      // an iteration that did not reach its tolerance
+  no_solution = -5,        // the specification cannot be met (e.g. no dew point)
+  bad_data = -6,           // a data text that cannot be read
+  no_data = -7,            // the data lacks what the property needs
+};
+const char* describe(Status status);
+
+enum class Phase { liquid, vapour };
+
+
+class Database {
+ public:
+  Database();
+  ~Database();
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+  // The data built into the library, read once. Its status is bad_data when
+  // the built-in text cannot be read (never for a correct build).
+  static const Database& builtin();
+  Status status() const { return status_; }
+  // Reads a data text in the layout of data/components.json. On failure
+  // `error` (when given) says what is wrong.
+  static Status parse(std::string_view text, Database& out, std::string* error = nullptr);
+  // The component with this name or formula, letters compared ignoring case.
+  const Component* find(std::string_view name) const;
+  std::size_t size() const;
+  const Component& component(std::size_t i) const;
+  // Source text of a source key used in the data.
+  std::string source(std::string_view key) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  Status status_ = Status::ok;
+  friend const Impl& database_impl(const Database&);
+};
+
+// One value with its derivatives with respect to (T, P, x1..xn).
+struct Value {
+  double value = 0.0;
+  std::vector<double> d;
+};
+// n values, row i holding the derivatives of value i with respect to
+// (T, P, x1..xn) (n rows of n + 2).
+struct Values {
+  std::vector<double> values;
+  std::vector<double> d;
+};
+
+enum class Property {
+  enthalpy,        // GJ/kmol
+  entropy,         // kJ/kmol/K
+  gibbs,           // GJ/kmol
+  cp,              // kJ/kmol/K
+  cv,              // kJ/kmol/K
+  mass_enthalpy,   // MJ/kg
+  mass_entropy,    // kJ/kg/K
+  molar_density,   // kmol/m3
+  mass_density,    // kg/m3
+  molar_weight,    // kg/kmol
+  viscosity,       // cP
+  conductivity,    // W/m/K
+  surface_tension, // N/m (liquid only)
+};
+
+enum class ComponentProperty {
+  vapour_pressure,        // bar, of each pure component at T (zero for non-volatile ones)
+  k_value,                // y/x at equilibrium with the given liquid (phase: liquid)
+  fugacity_coefficient,   // of each component in the given phase
+  activity_coefficient,   // of each component in the liquid
+  diffusivity,            // cm2/s, of each component in the phase's mixture
+};
+
+// Which flash: the two given quantities, in the order of the name.
+enum class Spec { tp, ph, pv, tv, th };
+
+// Two-phase (vapour-liquid) flash result. Outputs are ordered
+//   T, P, VF, y1..yn, x1..xn, HV, HL
+// and inputs (a, b, z1..zn), a and b being the given pair of the spec.
+// In a one-phase result the missing phase is the incipient one: the
+// composition in equilibrium with the phase present, VF being 0 or 1.
+struct Flash2 {
+  double t = 0, p = 0, vf = 0, hv = 0, hl = 0;
+  std::vector<double> y, x;
+  int phases = 0;           // 1 or 2
+  std::vector<double> d;    // (2n + 5) rows of (n + 2)
+  double h() const { return vf * hv + (1.0 - vf) * hl; }
+};
+
+// Rigour of a three-phase flash: "DECANT" treats the second liquid as pure
+// (free) water; "FULL" splits the liquid by the activity model after a
+// stability test.
+enum class Rigor { decant, full };
+// How the two liquids are told apart in a "FULL" flash: the second liquid is
+// the denser one, or the one richer in the key components.
+enum class LiquidId { density, key_components };
+
+// Three-phase flash result. Outputs are ordered
+//   T, P, VF, LF2, y1..yn, x1_1..x1_n, x2_1..x2_n, HV, HL1, HL2
+// and inputs (a, b, z1..zn). LF2 is the fraction of the second liquid. A
+// missing phase is reported as the incipient one; a missing second liquid in
+// "FULL" is reported with the first liquid's composition, in "DECANT" as
+// pure water.
+struct Flash3 {
+  double t = 0, p = 0, vf = 0, lf2 = 0, hv = 0, hl1 = 0, hl2 = 0;
+  std::vector<double> y, x1, x2;
+  int phases = 0;
+  std::vector<double> d;    // (3n + 7) rows of (n + 2)
+  double h() const { return vf * hv + (1.0 - vf - lf2) * hl1 + lf2 * hl2; }
+};
+
+// Heat and equilibrium constant of a reaction from the formation data:
+// dh = sum nu_i H_i (GJ/kmol), dg likewise, k = exp(-dg / RT), each with its
+// derivative with respect to T (per C).
+struct Reaction {
+  double dh = 0, dg = 0, k = 0;
+  double ddh_dt = 0, ddg_dt = 0, dk_dt = 0;
+};
+
+class System {
+ public:
+  System();
+  ~System();
+  System(System&&) noexcept;
+  System& operator=(System&&) noexcept;
+  System(const System&);
+  System& operator=(const System&);
+
+  // A component list, names matched ignoring case. Fails with no_components
+  // for an empty list, unknown_component for a name the data lacks and
+  // bad_input for a component named twice.
+  static Status make(const std::vector<std::string>& names, System& out,
+                     const Database& data = Database::builtin());
+  std::size_t size() const;
+  const Component& component(std::size_t i) const;
+  // Index of a component of the list by name, or -1.
+  int index(std::string_view name) const;
+
+  // Phase property at (T, P, composition); derivatives when `derivatives`.
+  Status property(Property what, Phase phase, double t, double p, std::span<const double> x,
+                  Value& out, bool derivatives = true) const;
+  // One value per component.
+  Status component_property(ComponentProperty what, Phase phase, double t, double p,
+                            std::span<const double> x, Values& out, bool derivatives = true) const;
+  // Binary diffusion coefficients D_ij (cm2/s) of the phase, n x n row by row,
+  // with derivatives (n*n rows of n + 2). The diagonal holds 0.
+  Status binary_diffusivity(Phase phase, double t, double p, std::span<const double> x,
+                            Values& out, bool derivatives = true) const;
+  // Reaction with stoichiometric coefficients nu (one per component; negative
+  // for reactants); molecular species in `phase`, ions aqueous, salts solid.
+  Status reaction(std::span<const double> nu, Phase phase, double t, Reaction& out) const;
+
+  // Two-phase flash; a and b are the given pair of `spec` (T in C, P in bar,
+  // H in GJ/kmol, VF in kmol/kmol). The composition is normalised. A VF
+  // outside [0, 1] is bad_input; (T, H) has a solution only where vapour and
+  // liquid stand together (no_solution otherwise, as for an enthalpy out of
+  // reach or a dew point of a feed with a non-volatile component).
+  Status flash2(Spec spec, double a, double b, std::span<const double> z, Flash2& out,
+                bool derivatives = true) const;
+  // Bubble and dew temperature at pressure p: a two-phase flash with VF 0 or 1.
+  Status bubble_temperature(double p, std::span<const double> x, Flash2& out, bool derivatives = true) const;
+  Status dew_temperature(double p, std::span<const double> y, Flash2& out, bool derivatives = true) const;
+  // Three-phase (vapour-liquid-liquid) flash. `keys` name the key components
+  // for LiquidId::key_components (blank names are passed over; an unknown
+  // one is unknown_component). Rigor::decant needs water in the list.
+  Status flash3(Spec spec, double a, double b, std::span<const double> z, Rigor rigor, LiquidId id,
+                std::span<const std::string> keys, Flash3& out, bool derivatives = true) const;
+
+  struct Impl;
+  const Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace propsys

@@ -1,0 +1,318 @@
+// Flashes of the stand-in property system: balances, hand values, the
+// liquid split, bad input and derivatives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "propsys/central_differences.h"
+#include "propsys/propsys.h"
+
+namespace {
+
+using namespace propsys;
+using propsys_test::expect_derivatives;
+
+System make(const std::vector<std::string>& names) {
+  System s;
+  EXPECT_EQ(System::make(names, s), Status::ok);
+  return s;
+}
+
+std::vector<double> flash2_outputs(const Flash2& f) {
+  std::vector<double> o{f.t, f.p, f.vf};
+  o.insert(o.end(), f.y.begin(), f.y.end());
+  o.insert(o.end(), f.x.begin(), f.x.end());
+  o.push_back(f.hv);
+  o.push_back(f.hl);
+  return o;
+}
+
+std::vector<double> flash3_outputs(const Flash3& f) {
+  std::vector<double> o{f.t, f.p, f.vf, f.lf2};
+  for (const auto* v : {&f.y, &f.x1, &f.x2}) o.insert(o.end(), v->begin(), v->end());
+  o.push_back(f.hv);
+  o.push_back(f.hl1);
+  o.push_back(f.hl2);
+  return o;
+}
+
+// Raoult's law bubble and dew temperatures of benzene-toluene at 1 atm from
+// the textbook Antoine constants, by bisection.
+double antoine_mmhg(double a, double b, double c, double t) { return std::pow(10.0, a - b / (t + c)); }
+double raoult(bool bubble, double xb) {
+  auto f = [&](double t) {
+    double kb = antoine_mmhg(6.90565, 1211.033, 220.790, t) / 760.0;
+    double kt = antoine_mmhg(6.95464, 1344.8, 219.482, t) / 760.0;
+    return bubble ? xb * kb + (1 - xb) * kt - 1.0 : 1.0 - xb / kb - (1 - xb) / kt;
+  };
+  double lo = 50, hi = 150;
+  for (int i = 0; i < 200; ++i) {
+    double mid = 0.5 * (lo + hi);
+    (f(mid) > 0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(PropsysFlash, BubbleAndDewTemperaturesFollowRaoult) {
+  System s = make({"benzene", "toluene"});
+  const std::vector<double> z{0.4, 0.6};
+  Flash2 bub, dew;
+  ASSERT_EQ(s.bubble_temperature(1.01325, z, bub), Status::ok);
+  ASSERT_EQ(s.dew_temperature(1.01325, z, dew), Status::ok);
+  EXPECT_NEAR(bub.t, raoult(true, 0.4), 0.01);
+  EXPECT_NEAR(dew.t, raoult(false, 0.4), 0.01);
+  EXPECT_NEAR(bub.vf, 0.0, 1e-12);
+  EXPECT_NEAR(dew.vf, 1.0, 1e-12);
+  // The incipient phases: vapour over the bubbling liquid, liquid under the dew.
+  EXPECT_NEAR(bub.x[0], 0.4, 1e-12);
+  EXPECT_NEAR(dew.y[0], 0.4, 1e-12);
+  EXPECT_GT(bub.y[0], 0.4);
+  EXPECT_LT(dew.x[0], 0.4);
+}
+
+// Every specification, each given the pair that a (T, P) flash produced, so
+// that they all meet at the same state.
+TEST(PropsysFlash, EverySpecificationClosesItsBalances) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<double> z;
+    double t, p;
+  } cases[] = {
+      {{"benzene", "toluene", "n-hexane"}, {0.3, 0.5, 0.2}, 95.0, 1.2},    // two phases, ideal
+      {{"methanol", "water", "nitrogen"}, {0.4, 0.5, 0.1}, 75.0, 1.0},     // two phases, light gas
+      {{"benzene", "toluene"}, {0.5, 0.5}, 40.0, 1.0},                     // liquid
+      {{"benzene", "toluene"}, {0.5, 0.5}, 140.0, 1.0},                    // vapour
+  };
+  for (const Case& c : cases) {
+    System s = make(c.names);
+    Flash2 tp;
+    ASSERT_EQ(s.flash2(Spec::tp, c.t, c.p, c.z, tp), Status::ok) << c.t;
+    struct Given {
+      Spec spec;
+      double a, b;
+    } given[] = {{Spec::tp, c.t, c.p}, {Spec::ph, c.p, tp.h()}, {Spec::pv, c.p, tp.vf}, {Spec::tv, c.t, tp.vf},
+                 {Spec::th, c.t, tp.h()}};
+    for (const Given& g : given) {
+      // Vapour fraction and T-H fix the state only with two phases.
+      if (tp.phases == 1 && (g.spec == Spec::pv || g.spec == Spec::tv || g.spec == Spec::th)) continue;
+      Flash2 f;
+      ASSERT_EQ(s.flash2(g.spec, g.a, g.b, c.z, f), Status::ok) << c.t << " spec " << static_cast<int>(g.spec);
+      for (std::size_t i = 0; i < c.z.size(); ++i)
+        EXPECT_NEAR(f.vf * f.y[i] + (1 - f.vf) * f.x[i], c.z[i], 1e-10) << "material, component " << i;
+      EXPECT_NEAR(f.h(), tp.h(), 1e-10 * std::fabs(tp.h())) << "energy";
+      EXPECT_NEAR(f.t, c.t, 1e-8);
+      EXPECT_NEAR(f.p, c.p, 1e-8 * c.p);
+      EXPECT_NEAR(f.vf, tp.vf, 1e-9);
+    }
+  }
+}
+
+TEST(PropsysFlash, TwoPhaseDerivativesMatchCentralDifferences) {
+  System s = make({"methanol", "water", "benzene"});
+  const std::vector<double> z{0.3, 0.5, 0.2};
+  Flash2 tp;
+  ASSERT_EQ(s.flash2(Spec::tp, 80.0, 1.0, z, tp), Status::ok);
+  ASSERT_EQ(tp.phases, 2);
+  struct Given {
+    Spec spec;
+    double a, b;
+  } given[] = {{Spec::tp, 80.0, 1.0}, {Spec::ph, 1.0, tp.h()}, {Spec::pv, 1.0, 0.3}, {Spec::tv, 80.0, 0.3},
+               {Spec::th, 80.0, tp.h()}, {Spec::tp, 30.0, 1.0} /* liquid */, {Spec::tp, 130.0, 1.0} /* vapour */};
+  for (const Given& g : given) {
+    Flash2 f;
+    ASSERT_EQ(s.flash2(g.spec, g.a, g.b, z, f), Status::ok) << static_cast<int>(g.spec);
+    std::vector<double> u{g.a, g.b};
+    u.insert(u.end(), z.begin(), z.end());
+    expect_derivatives(
+        [&](const std::vector<double>& in, std::vector<double>& out) {
+          Flash2 h;
+          bool ok = s.flash2(g.spec, in[0], in[1], std::vector<double>(in.begin() + 2, in.end()), h, false) ==
+                    Status::ok;
+          out = flash2_outputs(h);
+          return ok;
+        },
+        u, f.d, "flash2 spec " + std::to_string(static_cast<int>(g.spec)) + " at " + std::to_string(g.a));
+  }
+}
+
+TEST(PropsysFlash, WaterAndBenzeneSplitIntoTwoLiquids) {
+  System s = make({"water", "benzene"});
+  const std::vector<double> z{0.5, 0.5};
+  for (Rigor rigor : {Rigor::full, Rigor::decant}) {
+    Flash3 f;
+    ASSERT_EQ(s.flash3(Spec::tp, 25.0, 1.0, z, rigor, LiquidId::density, {}, f), Status::ok);
+    EXPECT_EQ(f.vf, 0.0);
+    EXPECT_GT(f.lf2, 0.4);
+    EXPECT_LT(f.lf2, 0.6);
+    // The second liquid is the water (denser; in "DECANT" the free water).
+    EXPECT_GT(f.x2[0], 0.99);
+    EXPECT_GT(f.x1[1], 0.99);
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_NEAR(f.vf * f.y[i] + (1 - f.vf - f.lf2) * f.x1[i] + f.lf2 * f.x2[i], z[i], 1e-10);
+  }
+  // Full split at 25 C reproduces the mutual solubilities the pair was fitted to.
+  Flash3 f;
+  ASSERT_EQ(s.flash3(Spec::tp, 25.0, 1.0, z, Rigor::full, LiquidId::density, {}, f), Status::ok);
+  EXPECT_NEAR(f.x1[0], 2.8e-3, 1e-5);
+  EXPECT_NEAR(f.x2[1], 4.14e-4, 1e-6);
+  // Key components choose the benzene-rich liquid as the second.
+  const std::vector<std::string> keys{"", "BENZENE"};
+  ASSERT_EQ(s.flash3(Spec::tp, 25.0, 1.0, z, Rigor::full, LiquidId::key_components, keys, f), Status::ok);
+  EXPECT_GT(f.x2[1], 0.99);
+  // The two liquids boil where their vapour pressures add up to the pressure
+  // (nearly immiscible liquids), and above that point free water stands
+  // beside the vapour, which holds water at its vapour pressure.
+  auto psat_water = [](double t) { return antoine_mmhg(8.07131, 1730.63, 233.426, t) / 760.0 * 1.01325; };
+  auto psat_benzene = [](double t) { return antoine_mmhg(6.90565, 1211.033, 220.790, t) / 760.0 * 1.01325; };
+  double lo = 50, hi = 90;
+  for (int i = 0; i < 100; ++i) {
+    double mid = 0.5 * (lo + hi);
+    (psat_water(mid) + psat_benzene(mid) > 1.01325 ? hi : lo) = mid;
+  }
+  for (Rigor rigor : {Rigor::full, Rigor::decant}) {
+    ASSERT_EQ(s.flash3(Spec::pv, 1.01325, 0.0, z, rigor, LiquidId::density, {}, f), Status::ok);
+    EXPECT_NEAR(f.t, lo, 0.3);
+    EXPECT_EQ(f.phases, 2);
+  }
+  ASSERT_EQ(s.flash3(Spec::tp, 80.0, 1.01325, z, Rigor::decant, LiquidId::density, {}, f), Status::ok);
+  EXPECT_NEAR(f.y[0], psat_water(80.0) / 1.01325, 1e-8);
+  EXPECT_GT(f.lf2, 0.05);
+  EXPECT_NEAR(1.0 - f.vf - f.lf2, 0.0, 1e-12);
+  // A feed of benzene saturated below its solubility stays one liquid.
+  ASSERT_EQ(s.flash3(Spec::tp, 25.0, 1.0, std::vector{0.001, 0.999}, Rigor::full, LiquidId::density, {}, f),
+            Status::ok);
+  EXPECT_EQ(f.lf2, 0.0);
+}
+
+TEST(PropsysFlash, ThreePhaseSpecificationsCloseBalancesWithDerivatives) {
+  System s = make({"water", "toluene", "n-hexane"});
+  const std::vector<double> z{0.5, 0.3, 0.2};
+  for (Rigor rigor : {Rigor::decant, Rigor::full}) {
+    Flash3 tp;
+    ASSERT_EQ(s.flash3(Spec::tp, 75.0, 1.0, z, rigor, LiquidId::density, {}, tp), Status::ok);
+    ASSERT_EQ(tp.phases, 3) << "rigor " << static_cast<int>(rigor);
+    struct Given {
+      Spec spec;
+      double a, b;
+    } given[] = {{Spec::tp, 75.0, 1.0}, {Spec::ph, 1.0, tp.h()}, {Spec::pv, 1.0, tp.vf}, {Spec::tv, 75.0, tp.vf},
+                 {Spec::th, 75.0, tp.h()}};
+    for (const Given& g : given) {
+      Flash3 f;
+      ASSERT_EQ(s.flash3(g.spec, g.a, g.b, z, rigor, LiquidId::density, {}, f), Status::ok)
+          << static_cast<int>(g.spec);
+      for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_NEAR(f.vf * f.y[i] + (1 - f.vf - f.lf2) * f.x1[i] + f.lf2 * f.x2[i], z[i], 1e-10);
+      EXPECT_NEAR(f.h(), tp.h(), 1e-10 * std::fabs(tp.h()));
+      EXPECT_NEAR(f.t, 75.0, 1e-8);
+      std::vector<double> u{g.a, g.b};
+      u.insert(u.end(), z.begin(), z.end());
+      expect_derivatives(
+          [&](const std::vector<double>& in, std::vector<double>& out) {
+            Flash3 h;
+            bool ok = s.flash3(g.spec, in[0], in[1], std::vector<double>(in.begin() + 2, in.end()), rigor,
+                               LiquidId::density, {}, h, false) == Status::ok;
+            out = flash3_outputs(h);
+            return ok;
+          },
+          u, f.d, "flash3 spec " + std::to_string(static_cast<int>(g.spec)));
+    }
+  }
+}
+
+TEST(PropsysFlash, PureComponentBoilsAtOneTemperature) {
+  // Between the saturated liquid's and vapour's enthalpy a pure component is
+  // two-phase at its boiling temperature (or, at given T, its vapour
+  // pressure); H no longer moves T, so the search must not settle on a
+  // superheated liquid.
+  System s = make({"water"});
+  const std::vector<double> z{1.0};
+  Flash2 sat, f;
+  ASSERT_EQ(s.flash2(Spec::pv, 1.01325, 0.5, z, sat), Status::ok);
+  const double tsat = 1730.63 / (8.07131 - std::log10(760.0)) - 233.426;
+  // (760 mmHg and 1.01325 bar differ by 3e-9 relative in the unit constant.)
+  EXPECT_NEAR(sat.t, tsat, 1e-6);
+  const double h = 0.25 * sat.hv + 0.75 * sat.hl;
+  ASSERT_EQ(s.flash2(Spec::ph, 1.01325, h, z, f), Status::ok);
+  EXPECT_NEAR(f.t, sat.t, 1e-9);
+  EXPECT_NEAR(f.vf, 0.25, 1e-9);
+  ASSERT_EQ(s.flash2(Spec::th, sat.t, h, z, f), Status::ok);
+  EXPECT_NEAR(f.p, 1.01325, 1e-9);
+  EXPECT_NEAR(f.vf, 0.25, 1e-9);
+}
+
+TEST(PropsysFlash, FreeWaterBesideAGasMeetsEverySpecification) {
+  // Vapour and free water only: no first liquid forms, the vapour is
+  // saturated with water, and every specification finds the same state.
+  System s = make({"nitrogen", "carbon-dioxide", "water"});
+  const std::vector<double> z{0.5, 0.2, 0.3};
+  Flash3 tp;
+  ASSERT_EQ(s.flash3(Spec::tp, 50.0, 5.0, z, Rigor::decant, LiquidId::density, {}, tp), Status::ok);
+  const double psat = std::pow(10.0, 8.07131 - 1730.63 / (50.0 + 233.426)) / 760.0 * 1.01325;
+  EXPECT_NEAR(tp.y[2], psat / 5.0, 1e-8);
+  EXPECT_NEAR(1.0 - tp.vf - tp.lf2, 0.0, 1e-12);
+  EXPECT_GT(tp.lf2, 0.2);
+  struct Given {
+    Spec spec;
+    double a, b;
+  } given[] = {{Spec::ph, 5.0, tp.h()}, {Spec::pv, 5.0, tp.vf}, {Spec::tv, 50.0, tp.vf}, {Spec::th, 50.0, tp.h()}};
+  for (const Given& g : given) {
+    Flash3 f;
+    ASSERT_EQ(s.flash3(g.spec, g.a, g.b, z, Rigor::decant, LiquidId::density, {}, f), Status::ok)
+        << static_cast<int>(g.spec);
+    EXPECT_NEAR(f.t, 50.0, 1e-8);
+    EXPECT_NEAR(f.p, 5.0, 1e-8);
+  }
+}
+
+TEST(PropsysFlash, BadInputIsReported) {
+  System s = make({"benzene", "toluene"});
+  System salt = make({"water", "NaCl"});
+  const double nan = std::nan("");
+  const std::vector<double> z{0.5, 0.5};
+  struct Case {
+    const char* what;
+    const System* sys;
+    Spec spec;
+    double a, b;
+    std::vector<double> z;
+    Status expected;
+  } cases[] = {
+      {"NaN pressure", &s, Spec::tp, 25.0, nan, z, Status::bad_input},
+      {"negative pressure", &s, Spec::ph, -1.0, 0.0, z, Status::bad_input},
+      {"zero pressure", &s, Spec::tp, 25.0, 0.0, z, Status::bad_input},
+      {"NaN temperature", &s, Spec::tv, nan, 0.5, z, Status::bad_input},
+      {"vapour fraction above one", &s, Spec::pv, 1.0, 1.5, z, Status::bad_input},
+      {"negative fraction", &s, Spec::tp, 25.0, 1.0, {-0.5, 1.5}, Status::bad_input},
+      {"no feed", &s, Spec::tp, 25.0, 1.0, {0.0, 0.0}, Status::bad_input},
+      {"wrong length", &s, Spec::tp, 25.0, 1.0, {1.0}, Status::bad_input},
+      {"enthalpy out of reach", &s, Spec::ph, 1.0, 1e6, z, Status::no_solution},
+      {"T and H in one phase", &s, Spec::th, 40.0, 0.0, z, Status::no_solution},
+      {"dew point with a salt", &salt, Spec::pv, 1.0, 1.0, {0.9, 0.1}, Status::no_solution},
+  };
+  for (const Case& c : cases) {
+    Flash2 f;
+    EXPECT_EQ(c.sys->flash2(c.spec, c.a, c.b, c.z, f), c.expected) << c.what;
+  }
+  Flash3 f3;
+  EXPECT_EQ(s.flash3(Spec::tp, 25.0, 1.0, z, Rigor::decant, LiquidId::density, {}, f3), Status::bad_input)
+      << "free water without water";
+  const std::vector<std::string> keys{"unobtainium"};
+  EXPECT_EQ(s.flash3(Spec::tp, 25.0, 1.0, z, Rigor::full, LiquidId::key_components, keys, f3),
+            Status::unknown_component);
+}
+
+TEST(PropsysFlash, SaltStaysInTheLiquid) {
+  // A non-volatile salt: the vapour holds none of it and the balances close.
+  System s = make({"water", "NaCl"});
+  const std::vector<double> z{0.95, 0.05};
+  Flash2 f;
+  ASSERT_EQ(s.flash2(Spec::pv, 1.0, 0.5, z, f), Status::ok);
+  EXPECT_EQ(f.y[1], 0.0);
+  EXPECT_NEAR(f.x[1], 0.1, 1e-12);
+  // Raoult: 0.9 Psat(T) = 1 bar with the Antoine constants gives 102.6 C.
+  EXPECT_NEAR(f.t, 102.6, 0.1);
+}
+
+}  // namespace

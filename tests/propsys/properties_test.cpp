@@ -1,0 +1,265 @@
+// Component data and phase properties of the stand-in property system,
+// against values worked out independently of it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "propsys/central_differences.h"
+#include "propsys/propsys.h"
+
+namespace {
+
+using namespace propsys;
+using propsys_test::expect_derivatives;
+
+constexpr double R = 8.314462618;  // J/mol/K
+
+System make(const std::vector<std::string>& names) {
+  System s;
+  EXPECT_EQ(System::make(names, s), Status::ok);
+  return s;
+}
+
+double value_of(const System& s, Property what, Phase ph, double t, double p, const std::vector<double>& x) {
+  Value v;
+  EXPECT_EQ(s.property(what, ph, t, p, x, v, false), Status::ok);
+  return v.value;
+}
+
+TEST(PropsysData, EveryComponentCarriesItsSources) {
+  const Database& db = Database::builtin();
+  ASSERT_EQ(db.status(), Status::ok);
+  ASSERT_GE(db.size(), 15u);
+  for (std::size_t i = 0; i < db.size(); ++i) {
+    const Component& c = db.component(i);
+    EXPECT_FALSE(c.source_constants.empty()) << c.name;
+    EXPECT_FALSE(c.source_formation.empty()) << c.name;
+    EXPECT_FALSE(c.source_liquid.empty()) << c.name;
+    EXPECT_EQ(c.has_antoine, !c.source_antoine.empty()) << c.name;
+    EXPECT_EQ(c.has_cp_ig, !c.source_cp.empty()) << c.name;
+    EXPECT_EQ(c.has_transport, !c.source_transport.empty()) << c.name;
+    EXPECT_EQ(c.has_vaporisation, !c.source_vaporisation.empty()) << c.name;
+  }
+  for (const char* name : {"water", "Methanol", "ETHANOL", "acetone", "benzene", "toluene", "n-hexane", "n-heptane",
+                           "nitrogen", "oxygen", "carbon-dioxide", "methane", "propane", "h+", "oh-", "na+", "cl-",
+                           "nacl", "CO2", "h2o"})
+    EXPECT_NE(db.find(name), nullptr) << name;
+}
+
+TEST(PropsysData, BadListsAndBadDataAreReported) {
+  System s;
+  EXPECT_EQ(System::make({}, s), Status::no_components);
+  EXPECT_EQ(System::make({"water", "unobtainium"}, s), Status::unknown_component);
+  EXPECT_EQ(System::make({"water", "H2O"}, s), Status::bad_input);
+
+  const std::string good_source = R"("sources": {"s": "test"})";
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"not JSON", "{"},
+      {"no components", "{" + good_source + ", \"components\": []}"},
+      {"no source", "{" + good_source +
+                        R"(, "components": [{"name": "A", "constants": {"molar_mass": 10},
+                        "formation": {"Hf_kJ_mol": 0, "Gf_kJ_mol": 0, "source": "s"},
+                        "liquid": {"T_K": 298, "V_cm3_mol": 20, "Cp_J_mol_K": 50, "source": "s"}}]})"},
+      {"text for a number", "{" + good_source +
+                                R"(, "components": [{"name": "A", "constants": {"molar_mass": "ten", "source": "s"},
+                        "formation": {"Hf_kJ_mol": 0, "Gf_kJ_mol": 0, "source": "s"},
+                        "liquid": {"T_K": 298, "V_cm3_mol": 20, "Cp_J_mol_K": 50, "source": "s"}}]})"},
+  };
+  for (const Case& c : cases) {
+    Database db;
+    std::string error;
+    EXPECT_EQ(Database::parse(c.text, db, &error), Status::bad_data) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_EQ(System::make({"A"}, s, db), Status::bad_data) << c.what;
+  }
+}
+
+TEST(PropsysProperties, HandValues) {
+  System water = make({"water"});
+  Values psat;
+  ASSERT_EQ(water.component_property(ComponentProperty::vapour_pressure, Phase::liquid, 100.0, 1.0, std::vector{1.0},
+                                     psat, false),
+            Status::ok);
+  EXPECT_NEAR(psat.values[0], 1.01325, 0.005 * 1.01325);
+
+  // Ideal gas at 25 C and 1 bar: P / RT, and nitrogen's mass density.
+  System n2 = make({"nitrogen"});
+  const double rho = 1e5 / (R * 298.15) / 1000.0;  // kmol/m3
+  EXPECT_NEAR(value_of(n2, Property::molar_density, Phase::vapour, 25.0, 1.0, {1.0}), rho, 1e-12 * rho);
+  EXPECT_NEAR(value_of(n2, Property::mass_density, Phase::vapour, 25.0, 1.0, {1.0}), rho * 28.014, 1e-9);
+  EXPECT_NEAR(value_of(n2, Property::molar_weight, Phase::vapour, 25.0, 1.0, {1.0}), 28.014, 1e-12);
+
+  // The liquid follows from the vapour pressure (Clausius-Clapeyron); its heat
+  // of vaporisation and heat capacity land near the handbook values.
+  const double hv = value_of(water, Property::enthalpy, Phase::vapour, 100.0, 1.0, {1.0});
+  const double hl = value_of(water, Property::enthalpy, Phase::liquid, 100.0, 1.0, {1.0});
+  EXPECT_NEAR((hv - hl) * 1e6, 40650.0, 0.05 * 40650.0);
+  EXPECT_NEAR(value_of(water, Property::cp, Phase::liquid, 25.0, 1.0, {1.0}), 75.3, 0.1 * 75.3);
+  EXPECT_NEAR(value_of(water, Property::mass_density, Phase::liquid, 25.0, 1.0, {1.0}), 997.0, 1.0);
+  EXPECT_NEAR(value_of(water, Property::viscosity, Phase::liquid, 25.0, 1.0, {1.0}), 0.890, 1e-9);
+  // Ideal-gas heat capacity at 298.15 K from its polynomial, and Cv = Cp - R.
+  const double cp = 32.24 + 1.924e-3 * 298.15 + 1.055e-5 * 298.15 * 298.15 - 3.596e-9 * std::pow(298.15, 3);
+  EXPECT_NEAR(value_of(water, Property::cp, Phase::vapour, 25.0, 1.0, {1.0}), cp, 1e-9);
+  EXPECT_NEAR(value_of(water, Property::cv, Phase::vapour, 25.0, 1.0, {1.0}), cp - R, 1e-9);
+  // Formation data at the reference state: H = Hf, G = Gf.
+  EXPECT_NEAR(value_of(water, Property::enthalpy, Phase::vapour, 25.0, 1.0, {1.0}), -241.81e-3, 1e-12);
+  EXPECT_NEAR(value_of(water, Property::gibbs, Phase::vapour, 25.0, 1.0, {1.0}), -228.42e-3, 1e-12);
+}
+
+TEST(PropsysProperties, ReactionsFromFormationData) {
+  System s = make({"water", "H+", "OH-", "NaCl", "Na+", "Cl-"});
+  Reaction r;
+  // Water's ionisation: K near 1e-14 at 25 C.
+  ASSERT_EQ(s.reaction(std::vector<double>{-1, 1, 1, 0, 0, 0}, Phase::liquid, 25.0, r), Status::ok);
+  EXPECT_NEAR(std::log10(r.k), -14.0, 0.05);
+  EXPECT_NEAR(r.dh, 55.8e-3, 0.5e-3);  // GJ/kmol
+  // Van 't Hoff: dlnK/dT = dH / RT^2; and every derivative by central differences.
+  EXPECT_NEAR(r.dk_dt / r.k, r.dh * 1e6 / (R * 298.15 * 298.15), 1e-9);
+  expect_derivatives(
+      [&](const std::vector<double>& in, std::vector<double>& out) {
+        Reaction q;
+        bool ok = s.reaction(std::vector<double>{-1, 1, 1, 0, 0, 0}, Phase::liquid, in[0], q) == Status::ok;
+        out = {q.dh, q.dg, q.k};
+        return ok;
+      },
+      {25.0}, {r.ddh_dt, r.ddg_dt, r.dk_dt}, "reaction");
+  // Rock salt dissolving: Ksp near 38.
+  ASSERT_EQ(s.reaction(std::vector<double>{0, 0, 0, -1, 1, 1}, Phase::liquid, 25.0, r), Status::ok);
+  EXPECT_NEAR(r.k, 37.7, 0.5);
+  EXPECT_EQ(s.reaction(std::vector<double>{1, 0}, Phase::liquid, 25.0, r), Status::bad_input);
+}
+
+// A liquid that really is non-ideal, and a vapour with a light gas.
+struct Mixture {
+  std::vector<std::string> names;
+  Phase phase;
+  double t, p;
+  std::vector<double> x;
+};
+const Mixture mixtures[] = {
+    {{"water", "benzene", "ethanol"}, Phase::liquid, 40.0, 2.0, {0.6, 0.3, 0.1}},
+    {{"water", "benzene", "nitrogen"}, Phase::vapour, 120.0, 3.0, {0.3, 0.2, 0.5}},
+};
+
+TEST(PropsysProperties, ThermalPropertiesAreConsistent) {
+  for (const Mixture& mx : mixtures) {
+    System s = make(mx.names);
+    Value h, cp, g, st;
+    ASSERT_EQ(s.property(Property::enthalpy, mx.phase, mx.t, mx.p, mx.x, h), Status::ok);
+    ASSERT_EQ(s.property(Property::cp, mx.phase, mx.t, mx.p, mx.x, cp), Status::ok);
+    ASSERT_EQ(s.property(Property::gibbs, mx.phase, mx.t, mx.p, mx.x, g), Status::ok);
+    ASSERT_EQ(s.property(Property::entropy, mx.phase, mx.t, mx.p, mx.x, st), Status::ok);
+    // dH/dT = Cp, by central difference (GJ/kmol per K against kJ/kmol/K).
+    const double dt = 1e-3;
+    double hu = value_of(s, Property::enthalpy, mx.phase, mx.t + dt, mx.p, mx.x);
+    double hd = value_of(s, Property::enthalpy, mx.phase, mx.t - dt, mx.p, mx.x);
+    EXPECT_NEAR((hu - hd) / (2 * dt) * 1e6, cp.value, 1e-6 * cp.value);
+    EXPECT_NEAR(h.d[0] * 1e6, cp.value, 1e-9 * cp.value);
+    // G = H - T S.
+    EXPECT_NEAR(g.value, h.value - (mx.t + 273.15) * st.value * 1e-6, 1e-12);
+  }
+}
+
+TEST(PropsysProperties, DerivativesMatchCentralDifferences) {
+  const Property all[] = {Property::enthalpy,      Property::entropy,      Property::gibbs,
+                          Property::cp,            Property::cv,           Property::mass_enthalpy,
+                          Property::mass_entropy,  Property::molar_density, Property::mass_density,
+                          Property::molar_weight,  Property::viscosity,    Property::conductivity,
+                          Property::surface_tension};
+  for (const Mixture& mx : mixtures) {
+    System s = make(mx.names);
+    std::vector<double> u{mx.t, mx.p};
+    u.insert(u.end(), mx.x.begin(), mx.x.end());
+    auto split = [&](const std::vector<double>& in) { return std::vector<double>(in.begin() + 2, in.end()); };
+    for (Property what : all) {
+      if (what == Property::surface_tension && mx.phase != Phase::liquid) continue;
+      Value v;
+      ASSERT_EQ(s.property(what, mx.phase, mx.t, mx.p, mx.x, v), Status::ok);
+      expect_derivatives(
+          [&](const std::vector<double>& in, std::vector<double>& out) {
+            Value w;
+            out.assign(1, 0.0);
+            bool ok = s.property(what, mx.phase, in[0], in[1], split(in), w, false) == Status::ok;
+            out[0] = w.value;
+            return ok;
+          },
+          u, v.d, "property " + std::to_string(static_cast<int>(what)));
+    }
+    const ComponentProperty per_component[] = {ComponentProperty::vapour_pressure, ComponentProperty::k_value,
+                                               ComponentProperty::fugacity_coefficient,
+                                               ComponentProperty::activity_coefficient,
+                                               ComponentProperty::diffusivity};
+    for (ComponentProperty what : per_component) {
+      if ((what == ComponentProperty::k_value || what == ComponentProperty::activity_coefficient) &&
+          mx.phase != Phase::liquid)
+        continue;
+      Values v;
+      ASSERT_EQ(s.component_property(what, mx.phase, mx.t, mx.p, mx.x, v), Status::ok);
+      expect_derivatives(
+          [&](const std::vector<double>& in, std::vector<double>& out) {
+            Values w;
+            bool ok = s.component_property(what, mx.phase, in[0], in[1], split(in), w, false) == Status::ok;
+            out = w.values;
+            return ok;
+          },
+          u, v.d, "component property " + std::to_string(static_cast<int>(what)));
+    }
+    Values bin;
+    ASSERT_EQ(s.binary_diffusivity(mx.phase, mx.t, mx.p, mx.x, bin), Status::ok);
+    expect_derivatives(
+        [&](const std::vector<double>& in, std::vector<double>& out) {
+          Values w;
+          bool ok = s.binary_diffusivity(mx.phase, in[0], in[1], split(in), w, false) == Status::ok;
+          out = w.values;
+          return ok;
+        },
+        u, bin.d, "binary diffusivity");
+  }
+}
+
+TEST(PropsysProperties, EntropyOfAPureComponentHasNoMixingTerm) {
+  // A zero fraction adds nothing: the entropy of (1, 0) is that of the pure
+  // component, and its derivatives stay finite.
+  System pure = make({"nitrogen"});
+  System pair = make({"nitrogen", "oxygen"});
+  Value a, b;
+  ASSERT_EQ(pure.property(Property::entropy, Phase::vapour, 30.0, 2.0, std::vector{1.0}, a), Status::ok);
+  ASSERT_EQ(pair.property(Property::entropy, Phase::vapour, 30.0, 2.0, std::vector{1.0, 0.0}, b), Status::ok);
+  EXPECT_DOUBLE_EQ(a.value, b.value);
+  for (double d : b.d) EXPECT_TRUE(std::isfinite(d));
+}
+
+TEST(PropsysProperties, BadInputIsReported) {
+  System s = make({"water", "benzene"});
+  System salt = make({"water", "NaCl"});
+  Value v;
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    const System* sys;
+    Property prop;
+    Phase phase;
+    double t, p;
+    std::vector<double> x;
+    Status expected;
+  } cases[] = {
+      {"NaN temperature", &s, Property::enthalpy, Phase::liquid, nan, 1.0, {0.5, 0.5}, Status::bad_input},
+      {"below absolute zero", &s, Property::enthalpy, Phase::liquid, -300.0, 1.0, {0.5, 0.5}, Status::bad_input},
+      {"negative pressure", &s, Property::entropy, Phase::vapour, 25.0, -1.0, {0.5, 0.5}, Status::bad_input},
+      {"NaN fraction", &s, Property::enthalpy, Phase::liquid, 25.0, 1.0, {nan, 0.5}, Status::bad_input},
+      {"negative fraction", &s, Property::enthalpy, Phase::liquid, 25.0, 1.0, {-0.1, 1.1}, Status::bad_input},
+      {"all fractions zero", &s, Property::enthalpy, Phase::liquid, 25.0, 1.0, {0.0, 0.0}, Status::bad_input},
+      {"wrong length", &s, Property::enthalpy, Phase::liquid, 25.0, 1.0, {1.0}, Status::bad_input},
+      {"vapour surface tension", &s, Property::surface_tension, Phase::vapour, 25.0, 1.0, {0.5, 0.5},
+       Status::bad_input},
+      {"salt in a vapour", &salt, Property::enthalpy, Phase::vapour, 25.0, 1.0, {0.5, 0.5}, Status::no_data},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.sys->property(c.prop, c.phase, c.t, c.p, c.x, v), c.expected) << c.what;
+}
+
+}  // namespace
