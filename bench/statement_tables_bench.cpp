@@ -1,7 +1,12 @@
-// Residuals and Jacobian of a model of a few thousand equations written as a
-// statement table, against the same equations written by hand.
+// Residuals and Jacobian of models written as statement tables, against the
+// same equations written by hand: a model of a few thousand equations over
+// one index, and a stream shaped like the material stream
+// (synthetic_stream.h).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "hlxexp/session.h"
 #include "frame/container.h"
 #include "support/variable_bank.h"
+#include "synthetic_stream.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -163,10 +169,68 @@ void Jacobian(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 3 * kSize);
 }
 
+// The synthetic stream, built once; the hand-written evaluation is checked
+// against the table's before any timing.
+template <class Model>
+struct Synthetic {
+  Model* model = new Model;
+  hlx::Problem problem{model};
+  std::vector<double> out;
+  Synthetic() {
+    if (!PrepareSyntheticStream(*model, problem)) Fail("the synthetic stream does not build: " + problem.Error());
+    out.assign(static_cast<std::size_t>(std::max(problem.EquationCount(), problem.NonZeroCount())), 0.0);
+    if constexpr (std::is_same_v<Model, QV_SYNTHHAND>) Compare();
+  }
+  static void Fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::abort();
+  }
+  // Table and hand give the same residuals and Jacobian.
+  void Compare() {
+    for (bool values : {false, true}) {
+      std::vector<double> hand, table(out.size(), 0.0);
+      if (!(values ? problem.Jacobian(hand) : problem.Residuals(hand))) Fail(problem.Error());
+      model->BeginEvaluation();
+      int p = values ? model->QV_SYNTHSTREAM::Jacobian(table.data(), 0, 0)
+                     : model->QV_SYNTHSTREAM::Residuals(table.data(), 0, 0);
+      if (p != static_cast<int>(hand.size())) Fail("the table wrote " + std::to_string(p) + " values");
+      for (std::size_t i = 0; i < hand.size(); ++i)
+        if (std::fabs(hand[i] - table[i]) > 1e-12 * std::max(1.0, std::fabs(table[i])))
+          Fail(std::string(values ? "Jacobian" : "residual") + " " + std::to_string(i) + ": hand " +
+               std::to_string(hand[i]) + ", table " + std::to_string(table[i]));
+    }
+  }
+};
+
+template <class Model>
+void SyntheticResiduals(benchmark::State& state) {
+  Synthetic<Model> p;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p.model->Residuals(p.out.data(), 0, 0));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * p.problem.EquationCount());
+}
+
+template <class Model>
+void SyntheticJacobian(benchmark::State& state) {
+  Synthetic<Model> p;
+  for (auto _ : state) {
+    p.model->BeginEvaluation();
+    benchmark::DoNotOptimize(p.model->Jacobian(p.out.data(), 0, 0));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * p.problem.EquationCount());
+}
+
 BENCHMARK_TEMPLATE(Residuals, QV_BENCHTABLE);
 BENCHMARK_TEMPLATE(Residuals, QV_BENCHHAND);
 BENCHMARK_TEMPLATE(Jacobian, QV_BENCHTABLE);
 BENCHMARK_TEMPLATE(Jacobian, QV_BENCHHAND);
+BENCHMARK_TEMPLATE(SyntheticResiduals, QV_SYNTHSTREAM);
+BENCHMARK_TEMPLATE(SyntheticResiduals, QV_SYNTHHAND);
+BENCHMARK_TEMPLATE(SyntheticJacobian, QV_SYNTHSTREAM);
+BENCHMARK_TEMPLATE(SyntheticJacobian, QV_SYNTHHAND);
 
 }  // namespace
 

@@ -21,6 +21,10 @@ struct AssignCtx {
   unsigned int context;
   unsigned int level;
   std::tuple<> loops;
+  int* status;
+  void fail(int code) const {
+    if (*status >= 0) *status = code;
+  }
 };
 
 // Target = value (an int is assigned as an integer value, a double as a real).
@@ -29,10 +33,10 @@ struct SetValue {
   static constexpr int numbers = 1;
   Target target;
   V value;
-  template <int N, class C>
-  void run(const C& c) const {
-    QV_Value v(value, c.context, c.level, N);
-    target.object(c).Assign(&v);
+  template <class C>
+  void run(const C& c, int n) const {
+    QV_Value v(value, c.context, c.level, n);
+    if (auto* t = target.object(c)) t->Assign(&v);
   }
 };
 
@@ -42,20 +46,23 @@ struct SetSpec {
   static constexpr int numbers = 1;
   Target target;
   QV_SpecType code;
-  template <int N, class C>
-  void run(const C& c) const {
-    QV_Value v(code, c.context, c.level, N);
-    target.object(c).SPEC().Assign(&v);
+  template <class C>
+  void run(const C& c, int n) const {
+    QV_Value v(code, c.context, c.level, n);
+    if (auto* t = target.object(c)) t->SPEC().Assign(&v);
   }
 };
 
-template <class... S>
+template <class Body>
 struct Block {
-  static constexpr int numbers = (0 + ... + S::numbers);
-  std::tuple<S...> body;
-  template <int N, class C>
-  void run(const C& c) const {
-    EachNumbered<N>(body, [&]<int M>(const auto& s) { s.template run<M>(c); });
+  static constexpr int numbers = Body::numbers;
+  Body body;
+  template <class C>
+  void run(const C& c, int n) const {
+    body.each(n, [&](const auto& s, int m, int) {
+      s.run(c, m);
+      return 0;
+    });
   }
 };
 
@@ -65,12 +72,12 @@ struct Choice {
   Cond cond;
   A then;
   B otherwise;
-  template <int N, class C>
-  void run(const C& c) const {
+  template <class C>
+  void run(const C& c, int n) const {
     if (cond(c.self))
-      then.template run<N>(c);
+      then.run(c, n);
     else
-      otherwise.template run<N + A::numbers>(c);
+      otherwise.run(c, n + A::numbers);
   }
 };
 
@@ -92,11 +99,11 @@ constexpr auto Free(T target) {
 }
 template <class... S>
 constexpr auto Then(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 template <class... S>
 constexpr auto Else(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 template <class Cond, class A, class B>
 constexpr auto Choose(Cond cond, A then, B otherwise) {
@@ -104,13 +111,14 @@ constexpr auto Choose(Cond cond, A then, B otherwise) {
 }
 template <class... S>
 constexpr auto Assignments(S... s) {
-  return Block<S...>{std::tuple<S...>(s...)};
+  return Block<List<S...>>{MakeList(s...)};
 }
 
 template <class Self, const auto& Table>
 void RunAssignments(Self& self, int level, int context) {
-  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}};
-  Table.template run<1>(c);
+  int status = 0;
+  AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}, &status};
+  Table.run(c, 1);
 }
 
 }  // namespace brindle::st

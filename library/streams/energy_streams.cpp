@@ -23,10 +23,10 @@ struct brindle::Tables<QV_WORKSTREAM> {
   static constexpr auto OUT_W = var(&S::OUT_WS, &P::W);
   static constexpr auto OUT_SPEED = var(&S::OUT_WS, &P::SPEED);
 
-  static constexpr auto equations = Table(  //
-      Group(Eq(W, IN_W)),                   //
-      Group(Eq(OUT_W, W)),                  //
-      Group(Eq(SPEED, IN_SPEED)),           //
+  static constexpr auto equations = Table<GroupLimits::PerGroup>(  //
+      Group(Eq(W, IN_W)),                                          //
+      Group(Eq(OUT_W, W)),                                         //
+      Group(Eq(SPEED, IN_SPEED)),                                  //
       Group(Eq(OUT_SPEED, SPEED)));
 
   static constexpr auto assignments = Assignments(  //
@@ -44,8 +44,8 @@ struct brindle::Tables<QV_HEATSTREAM> {
   static constexpr auto IN_Q = var(&S::IN_HS, &P::Q);
   static constexpr auto OUT_Q = var(&S::OUT_HS, &P::Q);
 
-  static constexpr auto equations = Table(  //
-      Group(Eq(Q, IN_Q)),                   //
+  static constexpr auto equations = Table<GroupLimits::PerGroup>(  //
+      Group(Eq(Q, IN_Q)),                                          //
       Group(Eq(OUT_Q, Q)));
 
   static constexpr auto assignments = Assignments(  //

@@ -19,6 +19,8 @@ class VariableBank : public QV_Container {
   }
   VariableBank& operator*() { return *this; }
   V& operator()(int i) { return items[static_cast<std::size_t>(i - 1)]; }
+  // The element at i, or null outside 1..N.
+  V* Find(int i) { return i >= 1 && i <= N ? &items[static_cast<std::size_t>(i - 1)] : nullptr; }
   std::vector<V> items;
 };
 

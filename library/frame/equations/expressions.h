@@ -8,26 +8,38 @@
 // derivative through every occurrence of every variable: nothing is
 // interpreted at run time.
 //
-// Walks over an expression e, given a walk context c (the model instance
-// and, inside loops, the loop indices):
-//   e.eval(c)              a cache of the value of every node (all reads first)
+// Walks over an expression e, given a walk context c (paths.h: the model
+// instance, the loop indices, the walk's status):
+//   e.eval(c)              a cache of the values the node needs (all reads
+//                          first)
 //   e.value(cache)         the node's value from the cache
 //   e.nonzeros(c, f)       f(QV_VarParam*) for each occurrence, left to right
+//                          (null for an element its array lacks)
 //   e.pattern(c, sink)     AddOp/AddTerm in prefix order
-//   e.derivatives(cache, seed, out)
+//   e.derivatives(c, cache, seed, out)
 //                          writes, for each occurrence in the same order, the
 //                          partial derivative of seed * e through it
 // Derivatives are formed from the outside in: a sum passes its factor on, a
 // difference its negation to the right, a product u*v passes v*factor to u
 // and u*factor to v, a quotient u/v passes factor/v to u and
-// -(u/sqr(v))*factor to v.
+// -(u/sqr(v))*factor to v. ABS(u) passes sgn(u)*factor, sgn(0) being 1;
+// SQRT, EXP, LN and SQR pass their derivative times the factor.
+// MAX(u, v) passes the factor to u when v - u <= 0 and to v when
+// v - u >= 0, so to both at a tie. A sum over a set passes the factor to
+// every member's term; a maximum over a set passes it to every member whose
+// value equals the maximum, 0 to the others.
+//
+// There is no negation node: a negative number is a literal of its own.
 #pragma once
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "frame/equations/sets.h"
 #include "hlxexp/model.h"
 #include "hlxexp/variable.h"
 
@@ -56,61 +68,13 @@ double NumericValueOf(const V& v) {
 
 // ------------------------------------------------------------------ leaves
 
-// A hop from one object to the next: a member, reached through operator*
-// (so ports, sub-models and reference wrappers are followed alike), or an
-// element of an array member at the index of an enclosing loop.
-template <class M>
-struct MemberHop {
-  M member;
-  template <class Obj, class C>
-  decltype(auto) follow(Obj& obj, const C&) const {
-    return *(obj.*member);
-  }
-};
-template <class M, int Loop>
-struct ElementHop {
-  M member;
-  template <class Obj, class C>
-  decltype(auto) follow(Obj& obj, const C& c) const {
-    return *((obj.*member)(std::get<Loop>(c.loops)));
-  }
-};
-
-template <class H>
-constexpr auto hop(H h) {
-  if constexpr (requires { h.member; })
-    return h;
-  else
-    return MemberHop<H>{h};
-}
-
-// The element at the index of enclosing loop L (0 the outermost) of the
-// array member m: var(at<0>(&S::X), &Elem::T).
-template <int L, class M>
-constexpr ElementHop<M, L> at(M m) {
-  return ElementHop<M, L>{m};
-}
-
-// A variable or parameter, reached from the model through its hops.
+// A variable or parameter, reached from the model through its path.
 template <class... Hops>
-struct Var {
-  std::tuple<Hops...> hops;
-
-  template <std::size_t I, class Obj, class C>
-  decltype(auto) follow(Obj& obj, const C& c) const {
-    auto& next = std::get<I>(hops).follow(obj, c);
-    if constexpr (I + 1 == sizeof...(Hops))
-      return (next);
-    else
-      return follow<I + 1>(next, c);
-  }
-  template <class C>
-  decltype(auto) object(const C& c) const {
-    return follow<0>(c.self, c);
-  }
+struct Var : Path<Hops...> {
   template <class C>
   QV_VarParam* address(const C& c) const {
-    return static_cast<QV_VarParam*>(&object(c));
+    auto* p = this->object(c);
+    return p != nullptr ? static_cast<QV_VarParam*>(p) : nullptr;
   }
 
   struct Cache {
@@ -118,7 +82,10 @@ struct Var {
   };
   template <class C>
   Cache eval(const C& c) const {
-    return {NumericValueOf(object(c))};
+    auto* p = this->object(c);
+    if (p == nullptr) [[unlikely]]
+      return {std::numeric_limits<double>::quiet_NaN()};
+    return {NumericValueOf(*p)};
   }
   static double value(const Cache& k) { return k.v; }
   template <class C, class F>
@@ -129,12 +96,15 @@ struct Var {
   void pattern(const C& c, const PatternSink& s) const {
     s.term(address(c));
   }
-  static void derivatives(const Cache&, double seed, double*& out) { *out++ = seed; }
+  template <class C>
+  static void derivatives(const C&, const Cache&, double seed, double*& out) {
+    *out++ = seed;
+  }
 };
 
 template <class... Hops>
 constexpr auto var(Hops... hops) {
-  return Var<decltype(hop(hops))...>{std::tuple<decltype(hop(hops))...>(hop(hops)...)};
+  return Var<decltype(hop(hops))...>{path(hops...)};
 }
 
 // A literal; integers and reals are told apart in the prefix tree.
@@ -153,7 +123,8 @@ struct Lit {
   void pattern(const C&, const PatternSink& s) const {
     s.term(v);
   }
-  static void derivatives(const Cache&, double, double*&) {}
+  template <class C>
+  static void derivatives(const C&, const Cache&, double, double*&) {}
 };
 
 template <class T>
@@ -195,6 +166,13 @@ struct DivideOp {
   static double dl(double, double b) { return 1.0 / b; }
   static double dr(double a, double b) { return -(a / (b * b)); }
 };
+// MAX(a, b): a when b is not larger (a tie included), else b.
+struct MaxOp {
+  static constexpr EOp code = EOp_Max;
+  static double apply(double a, double b) { return b <= a ? a : b; }
+  static double dl(double a, double b) { return b - a <= 0 ? 1.0 : 0.0; }
+  static double dr(double a, double b) { return b - a >= 0 ? 1.0 : 0.0; }
+};
 
 template <class Op, class L, class R>
 struct Binary {
@@ -220,17 +198,46 @@ struct Binary {
     l.pattern(c, s);
     r.pattern(c, s);
   }
-  void derivatives(const Cache& k, double seed, double*& out) const {
+  template <class C>
+  void derivatives(const C& c, const Cache& k, double seed, double*& out) const {
     double a = l.value(k.l), b = r.value(k.r);
-    l.derivatives(k.l, seed * Op::dl(a, b), out);
-    r.derivatives(k.r, seed * Op::dr(a, b), out);
+    l.derivatives(c, k.l, seed * Op::dl(a, b), out);
+    r.derivatives(c, k.r, seed * Op::dr(a, b), out);
   }
 };
 
-struct NegateOp {
-  static constexpr EOp code = EOp_Negate;
-  static double apply(double a) { return -a; }
-  static double d(double) { return -1.0; }
+// ABS(a); its derivative takes the sign of a, 1 at 0.
+struct AbsOp {
+  static constexpr EOp code = EOp_Abs;
+  static double apply(double a) { return std::fabs(a); }
+  static double d(double a) { return a >= 0 ? 1.0 : -1.0; }
+};
+struct SqrtOp {
+  static constexpr EOp code = EOp_Sqrt;
+  static double apply(double a) { return std::sqrt(a); }
+  static double d(double a) { return 0.5 / std::sqrt(a); }
+};
+struct ExpOp {
+  static constexpr EOp code = EOp_Exp;
+  static double apply(double a) { return std::exp(a); }
+  static double d(double a) { return std::exp(a); }
+};
+struct LnOp {
+  static constexpr EOp code = EOp_Ln;
+  static double apply(double a) { return std::log(a); }
+  static double d(double a) { return 1.0 / a; }
+};
+// SQR(a) = a * a.
+struct SquareOp {
+  static constexpr EOp code = EOp_Square;
+  static double apply(double a) { return a * a; }
+  static double d(double a) { return 2.0 * a; }
+};
+// The root of an equation whose residual is its one operand (operand = 0).
+struct ValueOp {
+  static constexpr EOp code = EOp_Value;
+  static double apply(double a) { return a; }
+  static double d(double) { return 1.0; }
 };
 
 template <class Op, class A>
@@ -253,8 +260,68 @@ struct Unary {
     s.op(Op::code);
     a.pattern(c, s);
   }
-  void derivatives(const Cache& k, double seed, double*& out) const {
-    a.derivatives(k.a, seed * Op::d(a.value(k.a)), out);
+  template <class C>
+  void derivatives(const C& c, const Cache& k, double seed, double*& out) const {
+    a.derivatives(c, k.a, seed * Op::d(a.value(k.a)), out);
+  }
+};
+
+// SIGMA (44) and MAX (46) over a set: one term per member, in the set's
+// order, inside the member's context; the list closes with 0. The sum of an
+// empty set is 0, its maximum the lowest finite double.
+struct SumOp {
+  static constexpr EOp code = EOp_Sum;
+  static constexpr double start = 0.0;
+  static double fold(double acc, double v) { return acc + v; }
+  static double d(double, double) { return 1.0; }
+};
+struct MaxListOp {
+  static constexpr EOp code = EOp_MaxList;
+  static constexpr double start = -std::numeric_limits<double>::max();
+  static double fold(double acc, double v) { return v <= acc ? acc : v; }
+  static double d(double v, double max) { return v == max ? 1.0 : 0.0; }
+};
+
+template <class Op, class Set, class X>
+struct OverSet {
+  Set set;
+  X x;
+  struct Cache {
+    double v;
+  };
+  template <class C>
+  Cache eval(const C& c) const {
+    double acc = Op::start;
+    set.each(c, [&](const auto& inner) {
+      acc = Op::fold(acc, x.value(x.eval(inner)));
+      return 0;
+    });
+    return {acc};
+  }
+  static double value(const Cache& k) { return k.v; }
+  template <class C, class F>
+  void nonzeros(const C& c, F&& f) const {
+    set.each(c, [&](const auto& inner) {
+      x.nonzeros(inner, f);
+      return 0;
+    });
+  }
+  template <class C>
+  void pattern(const C& c, const PatternSink& s) const {
+    s.op(Op::code);
+    set.each(c, [&](const auto& inner) {
+      x.pattern(inner, s);
+      return 0;
+    });
+    s.op(EOp_End);
+  }
+  template <class C>
+  void derivatives(const C& c, const Cache& k, double seed, double*& out) const {
+    set.each(c, [&](const auto& inner) {
+      auto kx = x.eval(inner);
+      x.derivatives(inner, kx, seed * Op::d(x.value(kx), k.v), out);
+      return 0;
+    });
   }
 };
 
@@ -289,9 +356,82 @@ template <class L, class R>
 constexpr auto operator/(L l, R r) {
   return binary<DivideOp>(l, r);
 }
-template <Expression A>
-constexpr auto operator-(A a) {
-  return Unary<NegateOp, A>{a};
+template <class L, class R>
+  requires Operands<L, R>
+constexpr auto Max(L l, R r) {
+  return binary<MaxOp>(l, r);
+}
+// The one-operand functions: Abs(x), Sqrt(x), Exp(x), Ln(x), Sqr(x).
+template <class Op>
+struct UnaryFunction {
+  template <Expression A>
+  constexpr auto operator()(A a) const {
+    return Unary<Op, A>{a};
+  }
+};
+inline constexpr UnaryFunction<AbsOp> Abs{};
+inline constexpr UnaryFunction<SqrtOp> Sqrt{};
+inline constexpr UnaryFunction<ExpOp> Exp{};
+inline constexpr UnaryFunction<LnOp> Ln{};
+inline constexpr UnaryFunction<SquareOp> Sqr{};
+// SIGMA(x, j in set): x sees the member as the index of one more loop.
+template <class Set, Expression X>
+constexpr auto Sum(Set set, X x) {
+  auto s = AsSet(set);
+  return OverSet<SumOp, decltype(s), X>{s, x};
+}
+// MAX(x, j in set).
+template <class Set, Expression X>
+constexpr auto MaxOver(Set set, X x) {
+  auto s = AsSet(set);
+  return OverSet<MaxListOp, decltype(s), X>{s, x};
+}
+
+// ------------------------------------------------------------ conditions
+
+// The condition of a run-time alternative: a comparison of two expressions
+// of variable values; a comparison with a NaN does not hold.
+struct AtLeastOp {
+  static constexpr EOp code = EOp_GreaterEqual;
+  static bool holds(double a, double b) { return a >= b; }
+};
+struct BelowOp {
+  static constexpr EOp code = EOp_Less;
+  static bool holds(double a, double b) { return a < b; }
+};
+
+template <class Op, class L, class R>
+struct Comparison {
+  L l;
+  R r;
+  template <class C>
+  bool holds(const C& c) const {
+    return Op::holds(l.value(l.eval(c)), r.value(r.eval(c)));
+  }
+  template <class C>
+  void pattern(const C& c, const PatternSink& s) const {
+    s.op(Op::code);
+    l.pattern(c, s);
+    r.pattern(c, s);
+  }
+};
+template <class Op, class L, class R>
+constexpr auto comparison(L l, R r) {
+  auto a = lift(l);
+  auto b = lift(r);
+  return Comparison<Op, decltype(a), decltype(b)>{a, b};
+}
+// a >= b (11).
+template <class L, class R>
+  requires Operands<L, R>
+constexpr auto AtLeast(L l, R r) {
+  return comparison<AtLeastOp>(l, r);
+}
+// a < b (10).
+template <class L, class R>
+  requires Operands<L, R>
+constexpr auto Below(L l, R r) {
+  return comparison<BelowOp>(l, r);
 }
 
 }  // namespace brindle::st

@@ -5,36 +5,64 @@
 // Every operation calls its base first (the caller passes the base's
 // result). Self is the class level that owns the table: its own counters
 // m_GroupBase, m_LocalEqnCount and m_LocalNZCount are used.
+//
+// Every walk answers a status; a negative one (an element an array lacks,
+// kMissingElement) stops the walk and is the operation's result.
+//
+// Run-time alternatives. SetUpEquations and JacPattern register both
+// branches, the count reset between them and AddConditional after each
+// (JacPattern declares the condition after the first); Residuals writes the
+// branch that holds; Jacobian writes only the values of the branch that
+// holds and calls SetConditionalNZCount after each branch. When the first
+// branch is the longer one, the count is raised after the second to the
+// first's end, so the alternative always takes as many equations as its
+// larger branch; Residuals writes 0 in the rows the holding branch lacks.
 #pragma once
+
+#include <algorithm>
 
 #include "frame/equations/statements.h"
 #include "hlxexp/model.h"
 
 namespace brindle::st {
 
-// What a walk sees: the model instance (statements, conditions and leaves
-// reach their members through it) and the indices of the enclosing loops,
-// outermost first.
-template <class Self, class... Index>
-struct Ctx {
-  Self& self;
-  std::tuple<Index...> loops;
-
-  template <class I>
-  Ctx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
-    return {self, std::tuple_cat(loops, std::make_tuple(index))};
-  }
-};
+// Registers both branches of an alternative with walk w (SetUpEquations,
+// JacPattern): the count remembered, the first branch, AddConditional, then
+// (JacPattern) the condition, the count set back, the second branch,
+// AddConditional; the count ends after the larger branch.
+template <class W, class C, class A, class Between>
+int RegisterBranches(W& w, QV_ModelType& model, int& count, const C& c, const A& a, int n, Between&& between) {
+  const int saved = count;
+  int status = a.walkFirst(c, w, n);
+  if (status < 0) return status;
+  model.AddConditional();
+  between(saved);
+  const int firstEnd = count;
+  count = saved;
+  status = a.walkSecond(c, w, n);
+  if (status < 0) return status;
+  model.AddConditional();
+  count = std::max(count, firstEnd);
+  return 0;
+}
 
 struct SetUpWalk {
   QV_ModelType& model;
   int group;
+  bool openEach;
   int& count;
-  template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char*) {
-    model.SetGroupLimits(group);
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char*, int) {
+    if (openEach) model.SetGroupLimits(group);
     ++count;
-    e.nonzeros(c, [this](QV_VarParam* v) { model.AddNonZero(v); });
+    e.nonzeros(c, [this](QV_VarParam* v) {
+      if (v != nullptr) model.AddNonZero(v);
+    });
+    return *c.status;
+  }
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
+    return RegisterBranches(*this, model, count, c, a, n, [](int) {});
   }
 };
 
@@ -45,31 +73,90 @@ struct PatternWalk {
   int*& cols;
   int group;
   int& count;
-  template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char* label) {
-    model.AddEquation(label, count, group);
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char* label, int n) {
+    model.AddEquation(label != nullptr ? label : NumberedLabel("QV_Eqn", n).text, count, group);
     e.pattern(c, PatternSink{ext, rows, cols, count - 1});
+    return *c.status;
+  }
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
+    return RegisterBranches(*this, model, count, c, a, n, [&](int saved) {
+      ext.AddCondExpress(saved, NumberedLabel("QV_If", A::label).text, 1);
+      a.cond.pattern(c, PatternSink{ext, rows, cols, count - 1});
+      ext.EndCondExpress(count - 1);
+    });
+  }
+};
+
+// Counts the equation instances of statements without evaluating them.
+struct CountWalk {
+  int count = 0;
+  template <class C, class E>
+  int equation(const C& c, const E&, const char*, int) {
+    ++count;
+    return *c.status;
+  }
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
+    CountWalk first, second;
+    int status = a.walkFirst(c, first, n);
+    if (status >= 0) status = a.walkSecond(c, second, n);
+    count += std::max(first.count, second.count);
+    return status;
   }
 };
 
 struct ResidualWalk {
   double* r;
   int& p;
-  template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char*) {
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char*, int) {
     auto k = e.eval(c);
     r[p++] = e.value(k);
+    return *c.status;
+  }
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
+    const int start = p;
+    const bool holds = a.cond.holds(c);
+    int status = holds ? a.walkFirst(c, *this, n) : a.walkSecond(c, *this, n);
+    if (status < 0) return status;
+    CountWalk other;
+    status = holds ? a.walkSecond(c, other, n) : a.walkFirst(c, other, n);
+    for (const int end = start + std::max(p - start, other.count); p < end;) r[p++] = 0.0;
+    return status;
   }
 };
 
 // Writes through a cursor: the position is worked out once per group, so
-// consecutive equations carry no index arithmetic between them.
+// consecutive equations carry no index arithmetic between them. The branch
+// of an alternative that does not hold writes nothing.
 struct JacobianWalk {
+  QV_ModelType& model;
+  double* values;
   double* out;
-  template <int N, class C, class E>
-  void equation(const C& c, const E& e, const char*) {
+  template <class C, class E>
+  int equation(const C& c, const E& e, const char*, int) {
     auto k = e.eval(c);
-    e.derivatives(k, 1.0, out);
+    e.derivatives(c, k, 1.0, out);
+    return *c.status;
+  }
+  template <class C, class A>
+  int alternative(const C& c, const A& a, int n) {
+    const bool holds = a.cond.holds(c);
+    int status = holds ? a.walkFirst(c, *this, n) : 0;
+    if (status < 0) return status;
+    Close();
+    status = holds ? 0 : a.walkSecond(c, *this, n);
+    if (status < 0) return status;
+    Close();
+    return 0;
+  }
+  void Close() {
+    int p = static_cast<int>(out - values);
+    model.SetConditionalNZCount(values, p);
+    out = values + p;
   }
 };
 
@@ -80,12 +167,15 @@ int SetUpEquations(Self& self, int base) {
   self.m_GroupBase = QV_ModelType::m_stLastGroup;
   self.m_LocalEqnCount = 0;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self, {}};
-  Table.EachGroup([&]<int K, int N>(const auto& group) {
-    SetUpWalk w{self, b + K, c};
-    group.template walk<N>(ctx, w);
-    return true;
+  int status = 0;
+  Ctx<Self> ctx{self, {}, &status};
+  constexpr bool openEach = Table.limits == GroupLimits::PerEquation;
+  int result = Table.EachGroup([&](const auto& group, int k, int n) {
+    if constexpr (!openEach) self.SetGroupLimits(b + k);
+    SetUpWalk w{self, b + k, openEach, c};
+    return group.walk(ctx, w, n);
   });
+  if (result < 0) return result;
   self.m_LocalEqnCount = c - base;
   return self.SetLocalEqnCount(c);
 }
@@ -95,11 +185,11 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
   int n = base;
   const int* start = rows;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self, {}};
-  Table.EachGroup([&]<int K, int N>(const auto& group) {
-    PatternWalk w{self, self, rows, cols, b + K, n};
-    group.template walk<N>(ctx, w);
-    return true;
+  int status = 0;
+  Ctx<Self> ctx{self, {}, &status};
+  Table.EachGroup([&](const auto& group, int k, int first) {
+    PatternWalk w{self, self, rows, cols, b + k, n};
+    return group.walk(ctx, w, first);
   });
   self.m_LocalNZCount = static_cast<int>(rows - start);
   return n;
@@ -107,7 +197,7 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
 
 // Residuals (Jacobian): evaluates all groups for group 0, or only the one
 // asked, skipping the others by their host-known sizes; answers the
-// position after this level's entries.
+// position after this level's entries, or a walk's negative status.
 template <class Self, const auto& Table, bool Values>
 int Evaluate(Self& self, double* out, int group, int base) {
   if (base < 0) return base;
@@ -115,28 +205,31 @@ int Evaluate(Self& self, double* out, int group, int base) {
   const int end = p + (Values ? self.m_LocalNZCount : self.m_LocalEqnCount);
   if (self.ContainsGroup(group) == 0) return end;
   const int b = self.m_GroupBase;
-  Ctx<Self> ctx{self, {}};
-  bool all = true;
-  Table.EachGroup([&]<int K, int N>(const auto& g) {
-    if (group != 0 && group != b + K) {
+  int status = 0;
+  Ctx<Self> ctx{self, {}, &status};
+  int failure = 0;
+  bool asked = false;
+  Table.EachGroup([&](const auto& g, int k, int n) {
+    if (group != 0 && group != b + k) {
       if constexpr (Values)
-        self.AddNZsandProcsInGroup(b + K, p);
+        self.AddNZsandProcsInGroup(b + k, p);
       else
-        self.AddEqnsInGroup(b + K, p);
-      return true;
+        self.AddEqnsInGroup(b + k, p);
+      return 0;
     }
     if constexpr (Values) {
-      JacobianWalk w{out + p};
-      g.template walk<N>(ctx, w);
+      JacobianWalk w{self, out, out + p};
+      failure = g.walk(ctx, w, n);
       p = static_cast<int>(w.out - out);
     } else {
       ResidualWalk w{out, p};
-      g.template walk<N>(ctx, w);
+      failure = g.walk(ctx, w, n);
     }
-    all = group == 0;
-    return all;
+    asked = group != 0;
+    return failure < 0 || asked ? -1 : 0;  // after the one group asked, stop
   });
-  return all ? p : end;
+  if (failure < 0) return failure;
+  return asked ? end : p;
 }
 
 }  // namespace brindle::st

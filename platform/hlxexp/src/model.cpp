@@ -1,6 +1,7 @@
 #include "hlxexp/model.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "hlxexp/variable.h"
@@ -57,9 +58,9 @@ void QV_ModelType::BeginSetUp() {
   m_branches.clear();
   m_currentGroup = 0;
   m_eqnCount = 0;
-  m_extraEntries = 0;
-  m_secondBranch = false;
+  m_NZTally = 0;
   m_branchStart = 0;
+  m_describing = false;
 }
 
 hlx::GroupRecord& QV_ModelType::Group(int group) {
@@ -77,14 +78,13 @@ const hlx::GroupRecord* QV_ModelType::FindGroup(int group) const {
 
 void QV_ModelType::SetGroupLimits(int group) {
   m_currentGroup = group;
-  hlx::GroupRecord& g = Group(group);
-  if (!m_secondBranch) ++g.equations;
+  Group(group);
   if (group > m_stLastGroup) m_stLastGroup = group;
 }
 
 void QV_ModelType::AddNonZero(QV_VarParam* variable) {
   m_nonZeros.push_back(variable);
-  ++Group(m_currentGroup).entries;
+  ++m_NZTally;
 }
 
 int QV_ModelType::SetLocalEqnCount(int count) {
@@ -93,20 +93,12 @@ int QV_ModelType::SetLocalEqnCount(int count) {
 }
 
 void QV_ModelType::AddConditional() {
-  int here = static_cast<int>(m_nonZeros.size()) + m_extraEntries;
-  m_branches.push_back(hlx::BranchRecord{m_currentGroup, m_branchStart, here});
-  m_branchStart = here;
-  m_secondBranch = !m_secondBranch;
-}
-
-void QV_ModelType::AddGroupContribution(int group, int equations, int entries) {
-  m_currentGroup = group;
-  hlx::GroupRecord& g = Group(group);
-  g.equations += equations;
-  g.entries += entries;
-  m_extraEntries += entries;
-  if (group > m_stLastGroup) m_stLastGroup = group;
-  m_branchStart = static_cast<int>(m_nonZeros.size()) + m_extraEntries;
+  if (m_describing) {
+    m_secondBranch = -1;  // after the first branch the condition follows
+    return;
+  }
+  m_branches.push_back(hlx::BranchRecord{m_currentGroup, m_branchStart, m_NZTally});
+  m_branchStart = m_NZTally;
 }
 
 int QV_ModelType::ContainsGroup(int group) const {
@@ -129,10 +121,29 @@ void QV_ModelType::SetConditionalNZCount(double*, int& pos) {
 }
 
 void QV_ModelType::AddEquation(const char* name, int& count, int group) {
-  hlx::EquationRecord e;
+  if (count < 0) {
+    ++count;
+    return;
+  }
+  const auto index = static_cast<std::size_t>(count);
+  while (m_equations.size() <= index) {
+    m_equations.emplace_back();
+    m_equations.back().group = -1;
+  }
+  hlx::EquationRecord& e = m_equations[index];
+  if (e.group >= 0) --Group(e.group).equations;
+  if (m_secondBranch >= 0) {
+    // The second branch of an alternative shares the first's equations.
+    if (e.alternative != m_secondBranch) e = hlx::EquationRecord{};
+    e.alternative = m_secondBranch;
+    e.inSecond = true;
+    e.expr.clear();
+  } else {
+    e = hlx::EquationRecord{};
+  }
   e.label = name != nullptr ? name : "";
   e.group = group;
-  m_equations.push_back(std::move(e));
+  ++Group(group).equations;
   ++count;
 }
 
@@ -145,7 +156,11 @@ int QV_ModelType::PatternOverflows() { return g_overflows; }
 
 void QV_ModelType::ResetExpressionsImpl() {
   m_equations.clear();
-  m_condEquation = -1;
+  m_conditions.clear();
+  m_condition = -1;
+  m_secondBranch = -1;
+  m_describing = true;
+  for (auto& g : m_groups) g.equations = g.entries = 0;
 }
 
 void QV_ModelType::AddOpImpl(int code, int eqn) {
@@ -155,9 +170,9 @@ void QV_ModelType::AddOpImpl(int code, int eqn) {
 
 void QV_ModelType::AddTermImpl(const hlx::ExprNode& node, int eqn) {
   // Between AddCondExpress and EndCondExpress every node belongs to the
-  // condition of the alternative's first equation.
-  if (m_condEquation >= 0) {
-    m_equations[static_cast<std::size_t>(m_condEquation)].condition.push_back(node);
+  // condition being described.
+  if (m_condition >= 0) {
+    m_conditions[static_cast<std::size_t>(m_condition)].tree.push_back(node);
     return;
   }
   if (eqn < 0 || eqn >= static_cast<int>(m_equations.size())) return;
@@ -167,7 +182,11 @@ void QV_ModelType::AddTermImpl(const hlx::ExprNode& node, int eqn) {
 void QV_ModelType::AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, int eqn) {
   hlx::ExprNode n{hlx::ExprNode::Variable, 0, v, 0, 0.0};
   AddTermImpl(n, eqn);
-  if (m_condEquation >= 0) return;  // condition terms are not entries
+  if (m_condition >= 0) return;  // condition terms are not entries
+  if (eqn >= 0 && eqn < static_cast<int>(m_equations.size())) {
+    int group = m_equations[static_cast<std::size_t>(eqn)].group;
+    if (group >= 0) ++Group(group).entries;
+  }
   if (rows == nullptr || cols == nullptr || rows >= g_rowsEnd || cols >= g_colsEnd) {
     ++g_overflows;
     return;
@@ -177,14 +196,23 @@ void QV_ModelType::AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, i
 }
 
 void QV_ModelType::AddCondExpressImpl(int start, const char* label, int) {
-  // The condition of an alternative belongs to the equation it starts at.
-  if (start < 0 || start >= static_cast<int>(m_equations.size())) return;
-  m_equations[static_cast<std::size_t>(start)].conditionLabel = label != nullptr ? label : "";
-  m_equations[static_cast<std::size_t>(start)].condition.clear();
-  m_condEquation = start;
+  // The equations registered since start are the first branch.
+  m_conditions.push_back(hlx::ConditionRecord{start, label != nullptr ? label : "", {}});
+  m_condition = static_cast<int>(m_conditions.size()) - 1;
+  for (std::size_t i = start < 0 ? 0 : static_cast<std::size_t>(start); i < m_equations.size(); ++i) {
+    hlx::EquationRecord& e = m_equations[i];
+    if (e.alternative >= 0) continue;
+    e.alternative = m_condition;
+    e.inFirst = true;
+    e.firstExpr = std::move(e.expr);
+    e.expr.clear();
+  }
 }
 
-void QV_ModelType::EndCondExpressImpl(int) { m_condEquation = -1; }
+void QV_ModelType::EndCondExpressImpl(int) {
+  m_secondBranch = m_condition;
+  m_condition = -1;
+}
 
 QV_ModelExtensions::~QV_ModelExtensions() = default;
 void QV_ModelExtensions::ResetExpressions() { m_model->ResetExpressionsImpl(); }
@@ -243,7 +271,7 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
     case EOp_Sum: return list(0.0, [](double acc, double v, bool) { return acc + v; });
     case EOp_Product: return list(1.0, [](double acc, double v, bool) { return acc * v; });
     case EOp_MaxList:
-      return list(0.0, [](double acc, double v, bool first) { return first || v > acc ? v : acc; });
+      return list(-DBL_MAX, [](double acc, double v, bool) { return v <= acc ? acc : v; });
     default: break;
   }
   double a = EvaluateNode(nodes, i);
@@ -265,8 +293,14 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
 double QV_ModelExtensions::Evaluate(int eqn) const {
   const auto& eqns = m_model->Equations();
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
+  const hlx::EquationRecord& e = eqns[static_cast<std::size_t>(eqn)];
   std::size_t i = 0;
-  return EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i);
+  if (e.alternative < 0) return EvaluateNode(e.expr, i);
+  const auto& condition = m_model->Conditions()[static_cast<std::size_t>(e.alternative)];
+  const double h = EvaluateNode(condition.tree, i);
+  i = 0;
+  if (h != 0.0 && !std::isnan(h)) return e.inFirst ? EvaluateNode(e.firstExpr, i) : 0.0;
+  return e.inSecond ? EvaluateNode(e.expr, i) : 0.0;
 }
 
 QV_ModelDiscontinuity::~QV_ModelDiscontinuity() = default;

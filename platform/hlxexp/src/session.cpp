@@ -213,16 +213,12 @@ int Problem::SetUp() {
       m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n);
       return n;
     }
-    int grouped = 0, modelEntries = 0;
-    for (const GroupRecord& g : m->Groups()) {
-      grouped += g.equations;
-      modelEntries += g.entries;
-    }
-    if (grouped != n || m->EquationCount() != n) {
-      m_error = "SetUpEquations of " + name + " counted " + std::to_string(n) + " equations but opened " +
-                std::to_string(grouped);
+    if (m->EquationCount() != n) {
+      m_error = "SetUpEquations of " + name + " returned " + std::to_string(n) + " but recorded " +
+                std::to_string(m->EquationCount()) + " equations";
       return -1;
     }
+    const int modelEntries = m->m_NZTally;
     counts.push_back(modelEntries);
     m_rows += n;
     entries += modelEntries;
@@ -243,9 +239,11 @@ int Problem::SetUp() {
                 std::to_string(counts[i]);
       return -1;
     }
-    if (n != m->EquationCount() || static_cast<int>(m->Equations().size()) != n) {
-      m_error = "JacPattern of " + name + " registered " + std::to_string(m->Equations().size()) +
-                " equations, SetUpEquations " + std::to_string(m->EquationCount());
+    int grouped = 0;
+    for (const GroupRecord& g : m->Groups()) grouped += g.equations;
+    if (n != m->EquationCount() || static_cast<int>(m->Equations().size()) != n || grouped != n) {
+      m_error = "JacPattern of " + name + " registered " + std::to_string(m->Equations().size()) + " equations (" +
+                std::to_string(grouped) + " in groups), SetUpEquations " + std::to_string(m->EquationCount());
       return -1;
     }
     for (std::size_t k = 0; k < m->Equations().size(); ++k)

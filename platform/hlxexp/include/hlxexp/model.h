@@ -4,16 +4,26 @@
 // Host rules (stand-in engine), where the protocol leaves the host open:
 // - Groups. m_stLastGroup is the last group number in use in the problem
 //   being set up; the host resets it to 0 before a set-up pass over all
-//   models. SetGroupLimits(g) opens one equation in group g: the host counts
-//   the equations of a group by these calls (one per equation instance) and
-//   raises m_stLastGroup to g when g is higher. AddNonZero adds one entry to
-//   the group that was opened last. A group belongs to the model that opened
-//   it. A procedure call adds its equations and entries to a group through
-//   AddGroupContribution.
-// - Run-time alternatives. AddConditional closes a branch. The equations of
-//   the two branches of one alternative are counted once (they share their
-//   numbers); each branch keeps its own entries, so the group holds the
-//   entries of both, first branch first.
+//   models. SetGroupLimits(g) opens group g, or extends it when it is open
+//   already: a type may call it once per group or once per equation
+//   instance. It raises m_stLastGroup to g when g is higher. A group
+//   belongs to the model that opened it. The sizes of a group are what the
+//   model registers in it, not the number of SetGroupLimits calls: its
+//   equations are those JacPattern registers with AddEquation, its entries
+//   the pattern entries of their variable terms.
+// - Non-zero tally. m_NZTally counts the entries the model registered in
+//   its last SetUpEquations: AddNonZero adds one, and the model adds the
+//   count of each procedure call itself. JacPattern must describe exactly
+//   as many pattern entries.
+// - Run-time alternatives. In SetUpEquations, AddConditional closes a
+//   branch and records where its entries end (counted from the model's first
+//   entry, by the tally); each branch keeps its own entries, so the group
+//   holds the entries of both, first branch first. In JacPattern the branches
+//   share their equations: AddEquation after the count was reset overwrites
+//   the record at that index. The host keeps both trees of a shared
+//   equation and evaluates the one the alternative's condition selects (the
+//   first while it holds); a row that only the other branch has evaluates
+//   to 0.
 // - ContainsGroup(g) is nonzero for 0 and for every group opened by this
 //   model since its last set-up began.
 // - AddEqnsInGroup and AddNZsandProcsInGroup advance a position by the
@@ -26,14 +36,16 @@
 //   takes the next branch, and AddNZsandProcsInGroup passes the branches of
 //   a skipped group.
 // - Expressions. ResetExpressions forgets the model's equations.
-//   AddEquation appends one equation under its label and group and raises
-//   the count; equation index i of AddOp and AddTerm is the position in the
-//   model's own list. AddTerm of a variable appends its pattern entry at the
-//   cursors (row: the model's first row + i; column: the variable's column)
-//   and advances both; when the pattern buffer the host gave is full the
-//   entry is counted as an overflow and the cursors stay. Between
-//   AddCondExpress(start, ...) and EndCondExpress every node goes to the
-//   condition tree of equation start; its variables are not entries.
+//   AddEquation registers one equation at index count under its label and
+//   group and raises the count; equation index i of AddOp and AddTerm is the
+//   position in the model's own list. AddTerm of a variable appends its
+//   pattern entry at the cursors (row: the model's first row + i; column:
+//   the variable's column) and advances both; when the pattern buffer the
+//   host gave is full the entry is counted as an overflow and the cursors
+//   stay. AddCondExpress(start, label, flag) opens the condition of the
+//   alternative whose first branch starts at equation start (the equations
+//   registered since are its first branch); every node up to EndCondExpress
+//   belongs to the condition, and its variables are not entries.
 // - The model's equation count is what it last passed to SetLocalEqnCount.
 #pragma once
 
@@ -87,9 +99,19 @@ struct EquationRecord {
   std::string label;
   int group = 0;
   std::vector<ExprNode> expr;
-  // Condition trees of run-time alternatives that start at this equation.
-  std::vector<ExprNode> condition;
-  std::string conditionLabel;
+  // An equation of a run-time alternative: the alternative (an index into
+  // Conditions()), and the tree of the first branch when it has one; expr
+  // is the second branch's tree then.
+  int alternative = -1;
+  bool inFirst = false;
+  bool inSecond = false;
+  std::vector<ExprNode> firstExpr;
+};
+// The condition of a run-time alternative, declared at its first equation.
+struct ConditionRecord {
+  int start = 0;
+  std::string label;
+  std::vector<ExprNode> tree;
 };
 struct GroupRecord {
   int group = 0;
@@ -147,8 +169,8 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   void AddNonZero(QV_VarParam* variable);
   int SetLocalEqnCount(int count);
   void AddConditional();
-  // Procedure calls: equations and entries added to a group as a whole.
-  void AddGroupContribution(int group, int equations, int entries);
+  // The entries registered in the last SetUpEquations (see above).
+  int m_NZTally = 0;
 
   // Evaluation bookkeeping.
   int ContainsGroup(int group) const;
@@ -164,6 +186,7 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   const std::vector<hlx::GroupRecord>& Groups() const { return m_groups; }
   const std::vector<const QV_VarParam*>& NonZeros() const { return m_nonZeros; }
   const std::vector<hlx::EquationRecord>& Equations() const { return m_equations; }
+  const std::vector<hlx::ConditionRecord>& Conditions() const { return m_conditions; }
   const hlx::GroupRecord* FindGroup(int group) const;
   // Called by the host before a set-up pass of this model.
   void BeginSetUp();
@@ -192,15 +215,16 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   std::vector<hlx::GroupRecord> m_groups;
   std::vector<const QV_VarParam*> m_nonZeros;
   std::vector<hlx::EquationRecord> m_equations;
+  std::vector<hlx::ConditionRecord> m_conditions;
   std::vector<hlx::BranchRecord> m_branches;
   int m_currentGroup = 0;
   int m_eqnCount = 0;
   int m_firstRow = 0;
   int m_firstEntry = 0;
-  int m_extraEntries = 0;     // entries added by procedure calls
   int m_branchStart = 0;      // entry where the open branch began
-  bool m_secondBranch = false;
-  int m_condEquation = -1;
+  bool m_describing = false;  // in JacPattern (after ResetExpressions)
+  int m_condition = -1;       // the condition being described
+  int m_secondBranch = -1;    // the alternative whose second branch is open
   mutable std::size_t m_branchCursor = 0;
 };
 

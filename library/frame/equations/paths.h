@@ -1,0 +1,144 @@
+// What a walk sees, and how a statement reaches the members of the model.
+//
+// A walk context holds the model instance, the indices of the enclosing
+// loops (outermost first) and the walk's status. A path leads from the
+// model to a member through hops: a member (followed through operator*, so
+// ports, sub-models and reference wrappers are followed alike) or an
+// element of an array member, at keys that are indices of enclosing loops
+// (ix<L>) or constants (1, "A"). An element the array lacks ends the path in
+// null: the walk records kMissingElement in its status and never
+// dereferences it.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace brindle::st {
+
+// The status of a walk that reached an element its array lacks.
+inline constexpr int kMissingElement = -2;
+
+template <class Self, class... Index>
+struct Ctx {
+  Self& self;
+  std::tuple<Index...> loops;
+  int* status;
+
+  template <class I>
+  Ctx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
+    return {self, std::tuple_cat(loops, std::make_tuple(index)), status};
+  }
+  void fail(int code) const {
+    if (*status >= 0) *status = code;
+  }
+};
+
+// The index of enclosing loop L (0 the outermost), as the key of an element.
+template <int L>
+struct LoopIndex {};
+template <int L>
+inline constexpr LoopIndex<L> ix{};
+
+template <class C, int L>
+decltype(auto) KeyValue(const C& c, LoopIndex<L>) {
+  return std::get<L>(c.loops);
+}
+template <class C, class K>
+K KeyValue(const C&, K key) {
+  return key;
+}
+
+// The element of array at keys, or null when the array has none there.
+template <class Array, class... K>
+auto* ElementOf(Array& array, K... keys) {
+  using Element = std::remove_reference_t<decltype(array(keys...))>;
+  if constexpr (requires { array.Find(keys...); })
+    return static_cast<Element*>(array.Find(keys...));
+  else
+    return &array(keys...);
+}
+
+// What a member stands for: the object its operator* answers (a port or a
+// linked object behind a wrapper), or the member itself where operator*
+// answers the member (variables, arrays, models), without the call.
+template <class T>
+auto* Through(T& member) {
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*member)>, T>)
+    return &member;
+  else
+    return &*member;
+}
+
+template <class M>
+struct MemberHop {
+  M member;
+  template <class Obj, class C>
+  auto* follow(Obj* obj, const C&) const {
+    return Through(obj->*member);
+  }
+};
+template <class M, class... K>
+struct ElementHop {
+  M member;
+  std::tuple<K...> keys;
+  template <class Obj, class C>
+  auto* follow(Obj* obj, const C& c) const {
+    auto& array = *Through(obj->*member);
+    return std::apply([&](const auto&... k) { return ElementOf(array, KeyValue(c, k)...); }, keys);
+  }
+};
+
+template <class H>
+constexpr auto hop(H h) {
+  if constexpr (requires { h.member; })
+    return h;
+  else
+    return MemberHop<H>{h};
+}
+
+// The element of array member m at keys: at(&S::X, ix<0>, ix<1>),
+// at(&S::HM_NC, 1), at(&S::SSENSOR, 1).
+template <class M, class... K>
+constexpr auto at(M m, K... keys) {
+  return ElementHop<M, K...>{m, std::tuple<K...>(keys...)};
+}
+// The element at the indices of enclosing loops L...: at<0>(&S::X).
+template <int... L, class M>
+  requires(sizeof...(L) > 0)
+constexpr auto at(M m) {
+  return ElementHop<M, LoopIndex<L>...>{m, {}};
+}
+
+// A path from the model through its hops.
+template <class... Hops>
+struct Path {
+  std::tuple<Hops...> hops;
+
+  template <std::size_t I, class Obj, class C>
+  auto* follow(Obj* obj, const C& c) const {
+    using Next = std::remove_pointer_t<decltype(std::get<I>(hops).follow(obj, c))>;
+    Next* next = obj != nullptr ? std::get<I>(hops).follow(obj, c) : nullptr;
+    if constexpr (I + 1 == sizeof...(Hops))
+      return next;
+    else
+      return follow<I + 1>(next, c);
+  }
+  // The member reached, or null (with the walk's status set).
+  template <class C>
+  auto* object(const C& c) const {
+    auto* p = follow<0>(&c.self, c);
+    if (p == nullptr) [[unlikely]]
+      c.fail(kMissingElement);
+    return p;
+  }
+};
+
+template <class... Hops>
+constexpr auto path(Hops... hops) {
+  return Path<decltype(hop(hops))...>{std::tuple<decltype(hop(hops))...>(hop(hops)...)};
+}
+
+}  // namespace brindle::st
