@@ -23,9 +23,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# GCC 12 warns falsely of overlapping copies inside std::string when a
-# text is put in front of a temporary string ("a" + std::string(...)).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+# The template-heavy objects pass the 32767 sections of a plain COFF object
+# when built without optimisation, and come close with it.
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-mbig-obj")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")

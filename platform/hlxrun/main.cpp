@@ -16,6 +16,10 @@
 
 #include "hlxexp/session.h"
 
+#ifdef HLXRUN_INSTALLED_LIBRARY
+#include <unistd.h>
+#endif
+
 #ifndef HLXRUN_DEFAULT_LIBRARY
 #define HLXRUN_DEFAULT_LIBRARY "libBrindle220_1.so"
 #endif
@@ -61,13 +65,30 @@ void Line(const char* format, Args... args) {
   std::puts(line.c_str());
 }
 
+// The library loaded when none is named: an installed runner's is the one
+// installed with it (HLXRUN_INSTALLED_LIBRARY, relative to the runner's
+// folder); in the build tree, the one this build makes.
+std::string DefaultLibrary() {
+#ifdef HLXRUN_INSTALLED_LIBRARY
+  char self[4096];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+  if (length > 0 && length < static_cast<ssize_t>(sizeof self)) {
+    std::string installed(self, static_cast<std::size_t>(length));
+    installed.erase(installed.rfind('/') + 1);
+    installed += HLXRUN_INSTALLED_LIBRARY;
+    if (access(installed.c_str(), F_OK) == 0) return installed;
+  }
+#endif
+  return HLXRUN_DEFAULT_LIBRARY;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
   return 2;
 }
 
 struct Run {
-  std::string library = HLXRUN_DEFAULT_LIBRARY;
+  std::string library = DefaultLibrary();
   std::string type;
   bool list = false, json = false;
   std::vector<std::string> sets;

@@ -9,17 +9,17 @@
 namespace {
 
 TEST(EnergyVariableTypes, DeclareEveryDefaultAndPosition) {
-  QV_POWER power;
-  QV_VEL_ANGULAR speed;
-  QV_ENTHFLOW heat;
+  QV_POWER power, power2;
+  QV_VEL_ANGULAR speed, speed2;
+  QV_ENTHFLOW heat, heat2;
   struct Row {
-    QV_REALVARIABLE* v;
+    QV_REALVARIABLE *v, *sameType;
     double value, lower, upper;
     const char *quantity, *unit;
     int row, col;
-  } rows[] = {{&power, 10, -1e8, 1e8, "Power", "kW", 19, 3},
-              {&speed, 5000, 0, 100000, "AngularVelocityRPM", "rpm", 28, 2},
-              {&heat, 1, -100000, 100000, "HeatFlow", "GJ/hr", 13, 5}};
+  } rows[] = {{&power, &power2, 10, -1e8, 1e8, "Power", "kW", 19, 3},
+              {&speed, &speed2, 5000, 0, 100000, "AngularVelocityRPM", "rpm", 28, 2},
+              {&heat, &heat2, 1, -100000, 100000, "HeatFlow", "GJ/hr", 13, 5}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.quantity);
     EXPECT_EQ(r.v->QV_DefaultVALUE()->Real(), r.value);
@@ -36,13 +36,15 @@ TEST(EnergyVariableTypes, DeclareEveryDefaultAndPosition) {
     EXPECT_EQ(r.v->Upper(), r.upper);
     EXPECT_STREQ(r.v->BaseUnit(), r.unit);
     EXPECT_EQ(r.v->SystemAttributeInitializations(), 1);
-    // The same static default on every call and for every object.
-    QV_POWER other;
-    EXPECT_EQ(r.v->QV_DefaultVALUE(), r.v->QV_DefaultVALUE());
+    // One static default per type, shared by every object of the type.
+    EXPECT_EQ(r.v->QV_DefaultVALUE(), r.sameType->QV_DefaultVALUE());
+    EXPECT_EQ(r.v->QV_DefaultLOWER(), r.sameType->QV_DefaultLOWER());
+    EXPECT_EQ(r.v->QV_DefaultBASEUOMNAME(), r.sameType->QV_DefaultBASEUOMNAME());
   }
-  QV_POWER a, b;
-  EXPECT_EQ(a.QV_DefaultLOWER(), b.QV_DefaultLOWER());
-  EXPECT_NE(a.QV_DefaultLOWER(), heat.QV_DefaultLOWER());
+  // ... and none shared between types.
+  EXPECT_NE(power.QV_DefaultVALUE(), speed.QV_DefaultVALUE());
+  EXPECT_NE(power.QV_DefaultLOWER(), heat.QV_DefaultLOWER());
+  EXPECT_NE(speed.QV_DefaultBASEUOMNAME(), heat.QV_DefaultBASEUOMNAME());
   QV_POWER unbuilt(false);
   EXPECT_EQ(unbuilt.SystemAttributeInitializations(), 0);
 }
