@@ -1,12 +1,18 @@
 // hlxrun: the stand-in host's runner. Loads a model library through its
 // exports, creates one instance of a type, drives it through the host's
-// passes and prints what the host sees.
-#include <cmath>
+// passes and prints what the host sees, as columns of text or as one JSON
+// object.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "hlxexp/global.h"
 #include "hlxexp/session.h"
@@ -21,50 +27,17 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: hlxrun [--library PATH] --list\n"
-    "       hlxrun [--library PATH] TYPE [--set PATH=VALUE]... [--connect PORT]... [--json]\n"
-    "  VALUE: a number, true or false, a text, or a set's members separated by\n"
-    "  commas ({A,B}, 1:3,7); PATH may name a global parameter (GLOBALTIMESCALER)\n";
-
 // The host's solver options: nothing is configured here.
 class NoOptions : public HLXOptionsHandler {
  public:
   int Request(int, int*, double*, const char**) override { return -1; }
 };
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
+// Shortest text that reads back as the same number.
 std::string Number(double v) {
-  if (!std::isfinite(v)) return "null";
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  return buffer;
-}
-
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (char c : s) out += c == '\t' ? std::string("\\t") : std::string(1, c);
-  return out;
+  auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return status == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 struct Property {
@@ -81,6 +54,16 @@ void CollectProperties(QV_Containable* object, const QV_Containable* top, std::v
     out.push_back(p);
     CollectProperties(child, top, out);
   }
+}
+
+// One line of the text output, printf-formatted, without the padding that
+// empty last columns leave.
+template <typename... Args>
+void Line(const char* format, Args... args) {
+  std::string line(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, args...)), ' ');
+  std::snprintf(line.data(), line.size() + 1, format, args...);
+  line.erase(line.find_last_not_of(' ') + 1);
+  std::puts(line.c_str());
 }
 
 // The library loaded when none is named: an installed runner's is the one
@@ -105,79 +88,36 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string libraryPath = DefaultLibrary();
-  if (const char* env = std::getenv("HLXRUN_LIBRARY")) libraryPath = env;
+struct Run {
+  std::string library = DefaultLibrary();
   std::string type;
   bool list = false, json = false;
-  std::vector<std::pair<std::string, std::string>> sets;
+  std::vector<std::string> sets;
   std::vector<std::string> connects;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)what;
-      return argv[++i];
-    };
-    if (a == "--list") {
-      list = true;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--library") {
-      const char* v = next("--library");
-      if (v == nullptr) return Fail("--library needs a path");
-      libraryPath = v;
-    } else if (a == "--set") {
-      const char* v = next("--set");
-      if (v == nullptr) return Fail("--set needs PATH=VALUE");
-      std::string s = v;
-      std::size_t eq = s.find('=');
-      if (eq == std::string::npos || eq == 0) return Fail("--set needs PATH=VALUE, not " + s);
-      sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
-    } else if (a == "--connect") {
-      const char* v = next("--connect");
-      if (v == nullptr) return Fail("--connect needs a port path");
-      connects.emplace_back(v);
-    } else if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (!a.empty() && a[0] != '-' && type.empty()) {
-      type = a;
-    } else {
-      std::fputs(kUsage, stderr);
-      return Fail("unexpected argument " + a);
-    }
-  }
-  if (!list && type.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+};
 
-  hlx::Library library;
-  if (!library.Open(libraryPath)) return Fail("cannot load " + libraryPath + ": " + library.Error());
-  hlx::ConsolePrintHandler printer;
-  NoOptions options;
-  DLLInitializationData record{3, &printer, &options, nullptr};
-  if (library.Initialize(&record) != 1) return Fail(libraryPath + " refused its initialisation");
+int List(hlx::Library& library) {
+  std::string error;
+  std::vector<std::string> types = library.OfferedTypes(&error);
+  if (!error.empty()) return Fail(error);
+  for (const std::string& t : types) std::printf("%s\n", t.c_str());
+  return 0;
+}
 
-  if (list) {
-    for (const std::string& t : library.OfferedTypes()) std::printf("%s\n", t.c_str());
-    return 0;
-  }
-
-  QV_ModelType* instance = library.Create(type);
-  if (instance == nullptr) return Fail("no type " + type + " in " + libraryPath);
+int Print(const Run& run, hlx::Library& library) {
+  QV_ModelType* instance = library.Create(run.type);
+  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
 
   std::string error;
-  for (const std::string& port : connects)
+  for (const std::string& port : run.connects)
     if (!problem.ConnectPort(port, &error)) return Fail(error);
   if (problem.Build() != 0) return Fail(problem.Error());
-  for (const auto& [path, value] : sets)
-    if (!problem.SetValue(path, value, &error)) return Fail(error);
+  for (const std::string& set : run.sets) {
+    std::size_t eq = set.find('=');
+    if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return Fail(error);
+  }
   std::vector<double> residuals, jacobian;
   if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian)) return Fail(problem.Error());
 
@@ -199,49 +139,110 @@ int main(int argc, char** argv) {
     if (column < 0 || column >= static_cast<int>(problem.Columns().size())) return std::string("?");
     return hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(column)], problem.Top());
   };
+  const std::string identity = instance->QV_DefaultDESCRIPTION();
 
-  if (json) {
+  if (run.json) {
+    using Json = nlohmann::ordered_json;
     auto list = [](const std::vector<Property>& ps) {
-      std::string out;
-      for (std::size_t i = 0; i < ps.size(); ++i) {
-        const Property& p = ps[i];
-        out += (i ? ", " : "") + std::string("{\"path\": ") + JsonString(p.path) + ", \"kind\": " + JsonString(p.kind) +
-               ", \"value\": " + JsonString(p.value) + ", \"spec\": " + JsonString(p.spec) + "}";
-      }
+      Json out = Json::array();
+      for (const Property& p : ps)
+        out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.value}, {"spec", p.spec}});
       return out;
     };
-    std::string out = "{\"type\": " + JsonString(type) + ", \"identity\": " +
-                      JsonString(instance->QV_DefaultDESCRIPTION()) + ", \"properties\": [" + list(properties) +
-                      "], \"globals\": [" + list(globals);
-    out += "], \"equations\": [";
+    Json equations = Json::array(), entries = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i)
-      out += (i ? ", " : "") + std::string("{\"index\": ") + std::to_string(i) +
-             ", \"label\": " + JsonString(rows[i].label) + ", \"group\": " + std::to_string(rows[i].group) + "}";
-    out += "], \"residuals\": [";
-    for (std::size_t i = 0; i < residuals.size(); ++i) out += (i ? ", " : "") + Number(residuals[i]);
-    out += "], \"jacobian\": [";
+      equations.push_back({{"index", i}, {"label", rows[i].label}, {"group", rows[i].group}});
     for (std::size_t i = 0; i < pattern.size(); ++i)
-      out += (i ? ", " : "") + std::string("{\"row\": ") + std::to_string(pattern[i].row) +
-             ", \"var\": " + JsonString(columnPath(pattern[i].column)) + ", \"value\": " + Number(jacobian[i]) + "}";
-    out += "]}\n";
-    std::fputs(out.c_str(), stdout);
+      entries.push_back({{"row", pattern[i].row}, {"var", columnPath(pattern[i].column)}, {"value", jacobian[i]}});
+    // A residual or derivative that is not a finite number is written as null.
+    Json out = {{"type", run.type},
+                {"identity", identity},
+                {"properties", list(properties)},
+                {"globals", list(globals)},
+                {"equations", std::move(equations)},
+                {"residuals", residuals},
+                {"jacobian", std::move(entries)}};
+    // Texts from the library that are not UTF-8 are written with U+FFFD.
+    std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
     return 0;
   }
 
-  std::printf("%s (%s)\n\nProperties\n", type.c_str(), Printable(instance->QV_DefaultDESCRIPTION()).c_str());
+  Line("%s (%s)", run.type.c_str(), identity.c_str());
+  const char* propertyRow = "  %-28s %-18s %-24s %s";
+  Line("\nProperties");
+  Line(propertyRow, "Path", "Kind", "Value", "Specification");
   for (const Property& p : properties)
-    std::printf("  %-28s %-18s %-24s %s\n", p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
-  if (!globals.empty()) std::printf("\nGlobals\n");
+    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+  if (!globals.empty()) {
+    Line("\nGlobals");
+    Line(propertyRow, "Name", "Kind", "Value", "Specification");
+  }
   for (const Property& p : globals)
-    std::printf("  %-28s %-18s %-24s %s\n", p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
-  std::printf("\nEquations\n");
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    std::printf("  %4zu  %-20s group %d\n", i, rows[i].label.c_str(), rows[i].group);
-  std::printf("\nResiduals\n");
-  for (std::size_t i = 0; i < residuals.size(); ++i) std::printf("  %4zu  %s\n", i, Number(residuals[i]).c_str());
-  std::printf("\nJacobian\n");
+    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+  Line("\nEquations");
+  Line("  %4s  %-20s %s", "Row", "Label", "Group");
+  for (std::size_t i = 0; i < rows.size(); ++i) Line("  %4zu  %-20s %d", i, rows[i].label.c_str(), rows[i].group);
+  Line("\nResiduals");
+  Line("  %4s  %s", "Row", "Residual");
+  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, Number(residuals[i]).c_str());
+  Line("\nJacobian");
+  Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    std::printf("  %4d  %-28s %s\n", pattern[i].row, columnPath(pattern[i].column).c_str(),
-                Number(jacobian[i]).c_str());
+    Line("  %4d  %-28s %s", pattern[i].row, columnPath(pattern[i].column).c_str(), Number(jacobian[i]).c_str());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run;
+  CLI::App app(
+      "Loads a model library as the host does, creates one of its types, sets it up and prints its "
+      "properties, equations, residuals and Jacobian.",
+      "hlxrun");
+  app.add_option("--library", run.library, "The model library to load")
+      ->envname("HLXRUN_LIBRARY")
+      ->type_name("PATH")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+      ->capture_default_str();
+  app.add_flag("--list", run.list, "List the types the library offers");
+  app.add_option("TYPE", run.type, "The type to create");
+  app.add_option("--set", run.sets,
+                 "Set a user's value: W=5, W.SPEC=Free (a specification), X(A)=1, a text, true or false, a "
+                 "set's members (\"KEYCOMPS={A, B}\", SITES=1:3,7, {}), or a global parameter "
+                 "(GLOBALTIMESCALER=7200)")
+      ->type_name("PATH=VALUE")
+      ->allow_extra_args(false);
+  app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);
+  app.add_flag("--json", run.json, "Print one JSON object instead of text");
+  app.allow_extras();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Fail(std::string(e.what()) + " (see --help)");
+  }
+  if (!app.remaining().empty()) return Fail("unexpected argument " + app.remaining().front() + " (see --help)");
+  if (!run.list && run.type.empty()) {
+    std::fputs(app.help().c_str(), stderr);
+    return Fail("give a TYPE or --list");
+  }
+  for (const std::string& set : run.sets)
+    if (std::size_t eq = set.find('='); eq == std::string::npos || eq == 0)
+      return Fail("--set needs PATH=VALUE, not " + set);
+
+  try {
+    hlx::Library library;
+    if (!library.Open(run.library)) return Fail("cannot load " + run.library + ": " + library.Error());
+    if (library.Symbol("KHInitialize") == nullptr)
+      return Fail(run.library + " has no KHInitialize: it is not a model library");
+    hlx::ConsolePrintHandler printer;
+    NoOptions options;
+    DLLInitializationData record{3, &printer, &options, nullptr};
+    if (library.Initialize(&record) != 1) return Fail(run.library + " refused its initialisation");
+    return run.list ? List(library) : Print(run, library);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
 }

@@ -1,8 +1,15 @@
 // The runner as a user calls it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,8 +40,11 @@ struct Outcome {
   int status;
 };
 
-Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH) {
-  std::string command = Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
+// Runs hlxrun with args on library; environment, if any, is a shell
+// prefix that sets variables for the run.
+Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
+               const std::string& environment = "") {
+  std::string command = environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
   Outcome run{"", -1};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -46,8 +56,35 @@ Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIB
   return run;
 }
 
+using Json = nlohmann::json;
+
+// The run's output as JSON; discarded when it is not.
+Json JsonOf(const Outcome& r) { return Json::parse(r.out, nullptr, false); }
+
+// The entry of an array of objects whose field is value.
+Json Entry(const Json& array, const char* field, const std::string& value) {
+  for (const Json& entry : array)
+    if (entry.value(field, "") == value) return entry;
+  return nullptr;
+}
+
 TEST(Hlxrun, ListsTheOfferedTypes) {
   Outcome r = Hlxrun("--list");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
+}
+
+// The loader finds a library named without a folder: on Windows beside the
+// runner, elsewhere on the library path. Its types come from the file the
+// loader took.
+TEST(Hlxrun, ListsTheTypesOfALibraryNamedWithoutAFolder) {
+  const std::string path = BRINDLE_LIBRARY_PATH;
+  const std::size_t slash = path.find_last_of("/\\");
+#if defined(_WIN32)
+  Outcome r = Hlxrun("--list", path.substr(slash + 1));
+#else
+  Outcome r = Hlxrun("--list", path.substr(slash + 1), "LD_LIBRARY_PATH=" + path.substr(0, slash) + " ");
+#endif
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
 }
@@ -56,75 +93,142 @@ TEST(Hlxrun, PrintsTheWorkedExampleAsJson) {
   Outcome r = Hlxrun(
       "WORKSTREAM --set W=5 --set IN_WS.W=3 --set OUT_WS.W=5 --set IN_WS.SPEED=3600 --set OUT_WS.SPEED=3000 --json");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\"residuals\": [2, 0, 0, -600]"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("{\"path\": \"SPEED\", \"kind\": \"RealVariable\", \"value\": \"3600\", \"spec\": \"Fixed\"}"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("{\"row\": 0, \"var\": \"W\", \"value\": 1}, {\"row\": 0, \"var\": \"IN_WS.W\", \"value\": -1}"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("{\"index\": 3, \"label\": \"QV_Eqn4\", \"group\": 4}"), std::string::npos) << r.out;
+  Json j = JsonOf(r);
+  ASSERT_FALSE(j.is_discarded()) << r.out;
+  EXPECT_EQ(j["type"], "WORKSTREAM");
+  EXPECT_EQ(j["identity"], "Model WORKSTREAM\tV7.0");
+  EXPECT_EQ(j["residuals"], Json::array({2, 0, 0, -600}));
+  EXPECT_EQ(Entry(j["properties"], "path", "SPEED"),
+            (Json{{"path", "SPEED"}, {"kind", "RealVariable"}, {"value", "3600"}, {"spec", "Fixed"}}));
+  ASSERT_EQ(j["jacobian"].size(), 8u);
+  EXPECT_EQ(j["jacobian"][0], (Json{{"row", 0}, {"var", "W"}, {"value", 1}}));
+  EXPECT_EQ(j["jacobian"][1], (Json{{"row", 0}, {"var", "IN_WS.W"}, {"value", -1}}));
+  ASSERT_EQ(j["equations"].size(), 4u);
+  EXPECT_EQ(j["equations"][3], (Json{{"index", 3}, {"label", "QV_Eqn4"}, {"group", 4}}));
 }
 
 TEST(Hlxrun, ConnectingTheInletFreesTheStream) {
   Outcome r = Hlxrun("HEATSTREAM --connect IN_HS --json");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("{\"path\": \"Q\", \"kind\": \"RealVariable\", \"value\": \"1\", \"spec\": \"Free\"}"),
-            std::string::npos)
+  EXPECT_EQ(Entry(JsonOf(r)["properties"], "path", "Q"),
+            (Json{{"path", "Q"}, {"kind", "RealVariable"}, {"value", "1"}, {"spec", "Free"}}))
       << r.out;
 }
 
-TEST(Hlxrun, RejectsBadTypesPathsAndValues) {
+TEST(Hlxrun, TextKeepsTabsAndLabelsItsColumns) {
+  Outcome r = Hlxrun("WORKSTREAM --set W=5 --set IN_WS.W=3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* part : {
+           "WORKSTREAM (Model WORKSTREAM\tV7.0)\n",
+           "Properties\n  Path      ",
+           "Specification\n  IN_WS     ",
+           "Equations\n   Row  Label                Group\n     0  QV_Eqn1              1\n",
+           "Residuals\n   Row  Residual\n     0  2\n     1  5\n",
+           "Jacobian\n   Row  Variable                     Value\n     0  W                            1\n",
+       })
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << " is not in\n" << r.out;
+}
+
+TEST(Hlxrun, TakesEveryFiniteNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"5", 5}, {"+5", 5}, {"-0.25", -0.25}, {"1e-310", 1e-310}, {"1.7976931348623157e308", 1.7976931348623157e308},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(std::string("WORKSTREAM --set IN_WS.W=0 --set W=") + c.text + " --json");
+    ASSERT_EQ(r.status, 0) << c.text << ": " << r.out;
+    // The first equation is W = IN_WS.W.
+    EXPECT_EQ(JsonOf(r)["residuals"][0].get<double>(), c.value) << c.text;
+  }
+}
+
+TEST(Hlxrun, HelpDescribesTheCommandLine) {
+  Outcome r = Hlxrun("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* option : {"--library PATH", "--list", "--set PATH=VALUE", "--connect PORT", "--json", "TYPE"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option << " is not in\n" << r.out;
+}
+
+TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
   struct Case {
     const char* args;
     const char* message;
+    const char* library = BRINDLE_LIBRARY_PATH;
   } cases[] = {
       {"NOSUCHTYPE", "no type NOSUCHTYPE"},
       {"WORKSTREAM --set NOPE=1", "no property NOPE"},
       {"WORKSTREAM --set W=abc", "W: not a number: abc"},
+      {"WORKSTREAM --set W=nan", "W: not a finite number: nan"},
+      {"WORKSTREAM --set W=-inf", "W: not a finite number: -inf"},
+      {"WORKSTREAM --set W=0x10", "W: not a number: 0x10"},
+      {"WORKSTREAM --set \"W= 5\"", "W: not a number:  5"},
+      {"WORKSTREAM --set W=5x", "W: not a number: 5x"},
+      {"WORKSTREAM --set W=1e400", "W: out of range: 1e400"},
+      {"WORKSTREAM --set W=-1e-400", "W: out of range: -1e-400"},
       {"WORKSTREAM --set W", "--set needs PATH=VALUE"},
+      {"WORKSTREAM --set", "--set"},
       {"WORKSTREAM --set W.SPEC=Tight", "not a specification"},
       {"WORKSTREAM --connect W", "no port W"},
       {"WORKSTREAM --bogus", "unexpected argument --bogus"},
-      {"", "usage"},
+      {"WORKSTREAM HEATSTREAM", "unexpected argument HEATSTREAM"},
+      {"", "Usage: hlxrun"},
+      {"--list", "has no KHInitialize", BASALT_LIBRARY_PATH},
   };
   for (const Case& c : cases) {
-    Outcome r = Hlxrun(c.args);
+    Outcome r = Hlxrun(c.args, c.library);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
   }
 }
 
 #if defined(PARAMS_FIXTURE_PATH)
-// A client library's type that holds a parameter of every kind.
-std::string JsonProperty(const char* path, const char* kind, const char* value) {
-  return std::string("{\"path\": \"") + path + "\", \"kind\": \"" + kind + "\", \"value\": \"" + value + "\"";
+// A client library's type that holds a parameter of every kind: what
+// --json shows of each property and global, as path -> "kind value".
+std::map<std::string, std::string> Shown(const std::string& out) {
+  std::map<std::string, std::string> shown;
+  nlohmann::json json = nlohmann::json::parse(out);
+  for (const char* list : {"properties", "globals"})
+    for (const auto& p : json.at(list))
+      shown[p.at("path").get<std::string>()] = p.at("kind").get<std::string>() + " " + p.at("value").get<std::string>();
+  return shown;
 }
 
 TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
   struct Case {
     const char* args;
-    std::vector<std::string> shown;
+    std::map<std::string, std::string> shown;
   };
   const Case cases[] = {
-      {"", // the model's own values
-       {JsonProperty("FLASHBASIS", "StringParameter", "Equation"), JsonProperty("TIMESCALER", "RealParameter", "3600"),
-        JsonProperty("NRXN", "IntegerParameter", "2"), JsonProperty("ACTIVE", "LogicalParameter", "true"),
-        JsonProperty("KEYCOMPS", "Set", "{\\\"WATER\\\", \\\"METHANOL\\\"}"), JsonProperty("SITES", "Set", "{1, 2, 3}"),
-        JsonProperty("SIZES(2)", "RealParameter", "1"), JsonProperty("GLOBALTIMESCALER", "RealParameter", "3600")}},
+      {"",  // the model's own values
+       {{"FLASHBASIS", "StringParameter Equation"},
+        {"TIMESCALER", "RealParameter 3600"},
+        {"NRXN", "IntegerParameter 2"},
+        {"ACTIVE", "LogicalParameter true"},
+        {"KEYCOMPS", "Set {\"WATER\", \"METHANOL\"}"},
+        {"SITES", "Set {1, 2, 3}"},
+        {"SIZES(2)", "RealParameter 1"},
+        {"GLOBALTIMESCALER", "RealParameter 3600"},
+        {"CATATTSET", "Set {\"CDSFLOW\", \"CPSFLOW\"}"}}},
       {"--set FLASHBASIS=procedureph --set NRXN=3 --set ACTIVE=false --set \"KEYCOMPS={A, B}\" "
        "--set SITES=1:2,5 --set GLOBALTIMESCALER=7200 --set CATATTSET={}",
-       {JsonProperty("FLASHBASIS", "StringParameter", "ProcedurePH"), JsonProperty("NRXN", "IntegerParameter", "3"),
-        JsonProperty("ACTIVE", "LogicalParameter", "false"), JsonProperty("KEYCOMPS", "Set", "{\\\"A\\\", \\\"B\\\"}"),
-        JsonProperty("SITES", "Set", "{1, 2, 5}"), JsonProperty("SIZES(3)", "RealParameter", "1"),
+       {{"FLASHBASIS", "StringParameter ProcedurePH"},
+        {"NRXN", "IntegerParameter 3"},
+        {"ACTIVE", "LogicalParameter false"},
+        {"KEYCOMPS", "Set {\"A\", \"B\"}"},
+        {"SITES", "Set {1, 2, 5}"},
+        {"SIZES(3)", "RealParameter 1"},
         // the model reads the global through its link
-        JsonProperty("TIMESCALER", "RealParameter", "7200"), JsonProperty("GLOBALTIMESCALER", "RealParameter", "7200"),
-        JsonProperty("CATATTSET", "Set", "{}")}},
+        {"TIMESCALER", "RealParameter 7200"},
+        {"GLOBALTIMESCALER", "RealParameter 7200"},
+        {"CATATTSET", "Set {}"}}},
   };
   for (const Case& c : cases) {
     Outcome r = Hlxrun(std::string("PARAMFIXTURE --json ") + c.args, PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
-    for (const std::string& shown : c.shown) EXPECT_NE(r.out.find(shown), std::string::npos) << shown << "\n" << r.out;
+    std::map<std::string, std::string> shown = Shown(r.out);
+    for (const auto& [path, value] : c.shown) EXPECT_EQ(shown[path], value) << path;
   }
 }
 
@@ -144,6 +248,26 @@ TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
     Outcome r = Hlxrun(std::string("PARAMFIXTURE ") + c.args, PARAMS_FIXTURE_PATH);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+  }
+}
+#endif
+
+#if !defined(_WIN32)
+// The loader reads no section table, so a library whose table is damaged
+// loads; listing its types must then fail cleanly.
+TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
+  std::ifstream in(BRINDLE_LIBRARY_PATH, std::ios::binary);
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(image.size(), 64u);
+  const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
+  for (std::uint64_t offset : offsets) {
+    std::memcpy(image.data() + 0x28, &offset, sizeof offset);  // the section table's offset
+    const std::string path = ::testing::TempDir() + "hlxrun-damaged.so";
+    std::ofstream(path, std::ios::binary) << image;
+    Outcome r = Hlxrun("--list", path);
+    EXPECT_EQ(r.status, 2) << offset;
+    EXPECT_NE(r.out.find("hlxrun-damaged.so: bad section table"), std::string::npos) << r.out;
+    std::remove(path.c_str());
   }
 }
 #endif

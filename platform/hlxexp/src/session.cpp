@@ -1,13 +1,14 @@
 #include "hlxexp/session.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
+#include <system_error>
+#include <type_traits>
 
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
@@ -19,7 +20,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
-#include <elf.h>
+#include <link.h>
 #endif
 
 namespace hlx {
@@ -62,10 +63,29 @@ int Library::Initialize(DLLInitializationData* record) {
   return init != nullptr ? init(record) : -1;
 }
 
-std::vector<std::string> Library::OfferedTypes() const {
+namespace {
+// The file the loader took for a library opened by path or by name.
+std::string LoadedFile(void* handle, const std::string& path) {
+#if defined(_WIN32)
+  std::string file(32768, '\0');
+  DWORD length = GetModuleFileNameA(static_cast<HMODULE>(handle), file.data(), static_cast<DWORD>(file.size()));
+  if (length == 0 || length >= file.size()) return path;
+  file.resize(length);
+  return file;
+#else
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr || *map->l_name == '\0')
+    return path;
+  return map->l_name;
+#endif
+}
+}  // namespace
+
+std::vector<std::string> Library::OfferedTypes(std::string* error) const {
   std::vector<std::string> types;
   static const std::string suffix = "Factory";
-  for (const std::string& name : ExportedSymbols(m_path, nullptr)) {
+  const std::string file = m_handle != nullptr ? LoadedFile(m_handle, m_path) : m_path;
+  for (const std::string& name : ExportedSymbols(file, error)) {
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
       types.push_back(name.substr(0, name.size() - suffix.size()));
   }
@@ -79,70 +99,6 @@ QV_ModelType* Library::Create(const std::string& type) const {
   auto factory = reinterpret_cast<Factory>(Symbol(type + "Factory"));
   return factory != nullptr ? factory() : nullptr;
 }
-
-#if defined(_WIN32)
-std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
-  std::vector<std::string> names;
-  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-  if (module == nullptr) {
-    if (error != nullptr) *error = "cannot load " + path;
-    return names;
-  }
-  auto* base = reinterpret_cast<const unsigned char*>(module);
-  auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-  if (dir.VirtualAddress != 0) {
-    auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
-    auto* nameRvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
-      names.emplace_back(reinterpret_cast<const char*>(base + nameRvas[i]));
-  }
-  FreeLibrary(module);
-  return names;
-}
-#else
-std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
-  std::vector<std::string> names;
-  auto fail = [&](const char* why) {
-    if (error != nullptr) *error = path + ": " + why;
-    return std::vector<std::string>();
-  };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot be read");
-  std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
-      file[EI_CLASS] != ELFCLASS64)
-    return fail("not a 64-bit ELF file");
-  Elf64_Ehdr eh;
-  std::memcpy(&eh, file.data(), sizeof eh);
-  if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) ||
-      eh.e_shoff + static_cast<std::uint64_t>(eh.e_shnum) * sizeof(Elf64_Shdr) > file.size())
-    return fail("bad section table");
-  auto section = [&](std::size_t i) {
-    Elf64_Shdr sh;
-    std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof(Elf64_Shdr), sizeof sh);
-    return sh;
-  };
-  for (std::size_t i = 0; i < eh.e_shnum; ++i) {
-    Elf64_Shdr sym = section(i);
-    if (sym.sh_type != SHT_DYNSYM || sym.sh_link >= eh.e_shnum) continue;
-    Elf64_Shdr str = section(sym.sh_link);
-    if (sym.sh_offset + sym.sh_size > file.size() || str.sh_offset + str.sh_size > file.size())
-      return fail("bad symbol table");
-    for (std::size_t k = 0; k + 1 <= sym.sh_size / sizeof(Elf64_Sym); ++k) {
-      Elf64_Sym s;
-      std::memcpy(&s, file.data() + sym.sh_offset + k * sizeof(Elf64_Sym), sizeof s);
-      if (s.st_shndx == SHN_UNDEF || s.st_name >= str.sh_size) continue;
-      int bind = ELF64_ST_BIND(s.st_info);
-      if (bind != STB_GLOBAL && bind != STB_WEAK) continue;
-      const char* name = file.data() + str.sh_offset + s.st_name;
-      names.emplace_back(name, strnlen(name, str.sh_size - s.st_name));
-    }
-  }
-  return names;
-}
-#endif
 
 int ConsolePrintHandler::PrintLine(const char* line) {
   std::printf("%s\n", line);
@@ -365,13 +321,6 @@ QV_Type* Problem::Find(const std::string& path) const {
 }
 
 namespace {
-bool ParseReal(const std::string& text, double* out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  *out = std::strtod(text.c_str(), &end);
-  return end != nullptr && *end == '\0' && errno != ERANGE;
-}
 std::string Trimmed(const std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();
@@ -402,14 +351,21 @@ bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   *out = QV_IntSetValue(stored.c_str());
   return out->IsSet();
 }
-bool ParseInt(const std::string& text, int* out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L) return false;
-  *out = static_cast<int>(v);
-  return true;
+// A user's number: the whole text is one decimal number, an optional sign
+// and digits with an optional fraction and exponent; no spaces, no
+// hexadecimal, no infinity or NaN. Answers why not, or an empty text.
+template <typename T>
+std::string ParseNumber(const std::string& text, T* out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
+  auto [end, status] = std::from_chars(first, last, *out);
+  if (status == std::errc::result_out_of_range) return "out of range";
+  if (status != std::errc() || end != last) return std::is_integral_v<T> ? "not an integer" : "not a number";
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(*out)) return "not a finite number";
+  }
+  return "";
 }
 }  // namespace
 
@@ -438,12 +394,12 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   } else if (dynamic_cast<QV_REALVARIABLE*>(target) != nullptr ||
              dynamic_cast<QV_REALPARAMETER*>(target) != nullptr) {
     double d = 0;
-    if (!ParseReal(text, &d)) return fail(path + ": not a number: " + text);
+    if (std::string why = ParseNumber(text, &d); !why.empty()) return fail(path + ": " + why + ": " + text);
     value = XJValue(d);
     structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
   } else if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr) {
     int i = 0;
-    if (!ParseInt(text, &i)) return fail(path + ": not an integer: " + text);
+    if (std::string why = ParseNumber(text, &i); !why.empty()) return fail(path + ": " + why + ": " + text);
     value = XJValue(i);
   } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
     if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "hlxexp/api.h"
+#include "hlxexp/exports.h"
 #include "hlxexp/init.h"
 #include "hlxexp/model.h"
 #include "hlxexp/variable.h"
@@ -46,8 +47,9 @@ class HLXEXP_API Library {
   // Calls KHInitialize with the record; answers its result (or -1 when the
   // library has no such export).
   int Initialize(DLLInitializationData* record);
-  // The types the library offers: every "<TYPE>Factory" export, sorted.
-  std::vector<std::string> OfferedTypes() const;
+  // The types the library offers: every "<TYPE>Factory" export, sorted;
+  // none, with *error set, when the file's export table can't be read.
+  std::vector<std::string> OfferedTypes(std::string* error = nullptr) const;
   // Runs "<TYPE>Factory"; null when there is no such type or it fails.
   QV_ModelType* Create(const std::string& type) const;
   const std::string& Error() const { return m_error; }
@@ -58,9 +60,6 @@ class HLXEXP_API Library {
   std::string m_path;
   std::string m_error;
 };
-
-// Names of the dynamic symbols a shared library file exports.
-HLXEXP_API std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error);
 
 // The host's print handler: every line to standard output.
 class HLXEXP_API ConsolePrintHandler : public PrintHandler {
@@ -97,6 +96,9 @@ class HLXEXP_API Problem {
   // parameter, true/false for a logical, a text for a string parameter, the
   // members of a set separated by commas ("{A,B}", "1:3,7"; "{}" empty), a
   // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC".
+  // A number is one decimal number and nothing else (no spaces,
+  // hexadecimal, infinity or NaN); one past the type's range is refused as
+  // out of range.
   bool SetValue(const std::string& path, const std::string& value, std::string* error);
   // Marks a port connected (ConnectPort) for the next build.
   bool ConnectPort(const std::string& path, std::string* error);

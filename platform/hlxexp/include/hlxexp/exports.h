@@ -1,0 +1,37 @@
+// Export tables of library files, read from the file's bytes.
+//
+// Host rules (stand-in engine):
+// - A library's exports are the names in its file's export table: on Linux
+//   the defined global and weak symbols of the ELF file's dynamic symbol
+//   tables (read with libelf), on Windows the names of the PE file's export
+//   directory.
+// - A damaged file is an error (an empty list with the error set), never a
+//   read outside the file: every offset, size and count the file gives is
+//   checked against the file's size before it is used.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hlxexp/api.h"
+
+namespace hlx {
+
+#if !defined(_WIN32)
+// Defined global and weak symbols of an ELF image's dynamic symbol tables
+// (32- or 64-bit, either byte order), in table order. An image without a
+// dynamic symbol table, or whose section table lies outside it, is an
+// error.
+HLXEXP_API std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::string* error);
+#endif
+
+// Names in a PE image's export directory (PE32 or PE32+), in table order.
+HLXEXP_API std::vector<std::string> PeExports(std::span<const unsigned char> image, std::string* error);
+
+// Names a shared library file exports: ElfExports of the file on Linux,
+// PeExports on Windows. Errors name the file.
+HLXEXP_API std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error);
+
+}  // namespace hlx

@@ -1,0 +1,104 @@
+// The host's readers of library files' export tables, on small library
+// files with a known export table, whole and damaged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hlxexp/exports.h"
+
+namespace {
+
+using Reader = std::function<std::vector<std::string>(std::span<const unsigned char>, std::string*)>;
+
+struct Fixture {
+  const char* file;
+  Reader read;
+  std::vector<std::string> names;  // in table order
+};
+
+std::vector<Fixture> Fixtures() {
+  // PE export names are sorted; ELF symbols are in the linker's order.
+  const std::vector<std::string> pe = {"ALPHAFactory", "BETAFactory", "KHInitialize", "keep"};
+  return {
+#if !defined(_WIN32)
+      {"exports.so", hlx::ElfExports, {"KHInitialize", "keep", "ALPHAFactory", "BETAFactory"}},
+#endif
+      {"exports-i686.dll", hlx::PeExports, pe},
+      {"exports-x86_64.dll", hlx::PeExports, pe},
+  };
+}
+
+std::vector<unsigned char> Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ExportTables, ReadsTheExportTablesOfSmallLibraries) {
+  for (const Fixture& f : Fixtures()) {
+    SCOPED_TRACE(f.file);
+    std::vector<unsigned char> image = Read(std::string(BRINDLE_TEST_DATA) + "/" + f.file);
+    ASSERT_FALSE(image.empty());
+    std::string error;
+    EXPECT_EQ(f.read(image, &error), f.names);
+    EXPECT_EQ(error, "");
+  }
+}
+
+// Every word of each file overwritten in turn with values that break
+// offsets, sizes and counts, and every truncation: each read either gives
+// names or an error, and never reads outside the image (the sanitizer
+// build sees every such read).
+TEST(ExportTables, DamagedFilesGiveAnErrorNotAReadOutsideTheFile) {
+  for (const Fixture& f : Fixtures()) {
+    SCOPED_TRACE(f.file);
+    const std::vector<unsigned char> whole = Read(std::string(BRINDLE_TEST_DATA) + "/" + f.file);
+    ASSERT_FALSE(whole.empty());
+    int errors = 0;
+    auto check = [&](const std::vector<unsigned char>& image) {
+      std::string error;
+      std::vector<std::string> names = f.read(image, &error);
+      EXPECT_TRUE(error.empty() || names.empty()) << error;
+      errors += !error.empty();
+    };
+    for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
+      for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
+        std::vector<unsigned char> image = whole;
+        for (int i = 0; i < 4; ++i)
+          image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+        check(image);
+      }
+    }
+    for (std::size_t size = 0; size < whole.size(); ++size)
+      check(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    EXPECT_GT(errors, 0);
+  }
+}
+
+TEST(ExportTables, FilesThatAreNoLibraryAreErrors) {
+  const std::string data = BRINDLE_TEST_DATA;
+  struct Case {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {data + "/no-such-file", "no-such-file: cannot be read"},
+#if defined(_WIN32)
+      {data + "/exports.so", "exports.so: not a PE file"},
+#else
+      {data + "/exports-x86_64.dll", "exports-x86_64.dll: not an ELF file"},
+#endif
+      {data + "/exports.c", "exports.c: not a"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_TRUE(hlx::ExportedSymbols(c.path, &error).empty()) << c.path;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+}  // namespace
