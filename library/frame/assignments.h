@@ -7,6 +7,12 @@
 //       Set(SPEED, 3600),
 //       Choose(inletUnconnected, Then(Fix(W)), Else(Free(W))));
 //
+// ForEvery(set, statements...) runs its statements once for each element of
+// a set (the set descriptors of frame/equations/sets.h), the element being
+// the loop's index ix<0> (ix<1> inside a nested loop); its statements keep
+// their numbers at every element. Lower(target, value) assigns a real
+// variable's lower bound.
+//
 // A value is a constant (int, double, bool, text), the set of a stored list
 // text (TextSet{"A\"B\""}), or a function of the model, read when its
 // statement runs ([](QV_X& m) { return QV_IntSetValue(1, (*m.N).fv()); }).
@@ -22,19 +28,24 @@
 #include <tuple>
 #include <type_traits>
 
+#include "frame/equations/sets.h"
 #include "frame/equations/statements.h"
 #include "hlxexp/value.h"
 
 namespace brindle::st {
 
-template <class Self>
+template <class Self, class... Index>
 struct AssignCtx {
   Self& self;
   unsigned int context;
   unsigned int level;
-  std::tuple<> loops;
+  std::tuple<Index...> loops;
   int* status;
   bool secondPass = false;
+  template <class I>
+  AssignCtx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
+    return {self, context, level, std::tuple_cat(loops, std::make_tuple(index)), status, secondPass};
+  }
   void fail(int code) const {
     if (*status >= 0) *status = code;
   }
@@ -90,6 +101,35 @@ struct SetSpec {
   }
 };
 
+// Target's lower bound = value.
+template <class Target, class V>
+struct SetLower {
+  static constexpr int numbers = 1;
+  Target target;
+  V value;
+  template <class C>
+  void run(const C& c, int n) const {
+    if (c.secondPass) return;
+    QV_Value v(ValueNow(value, c), c.context, c.level, n);
+    if (auto* t = target.object(c)) t->LOWER().Assign(&v);
+  }
+};
+
+template <class Set, class Body>
+struct AssignLoop {
+  static constexpr int numbers = Body::numbers;
+  Set set;
+  Body body;
+  template <class C>
+  void run(const C& c, int n) const {
+    if (c.secondPass) return;
+    set.each(c, [&](const auto& inner) {
+      body.run(inner, n);
+      return 0;
+    });
+  }
+};
+
 template <class Body>
 struct Block {
   static constexpr int numbers = Body::numbers;
@@ -138,6 +178,15 @@ constexpr auto Fix(T target) {
 template <class T>
 constexpr auto Free(T target) {
   return SetSpec<T>{target, QV_SPECFREE};
+}
+template <class T, class V>
+constexpr auto Lower(T target, V value) {
+  return SetLower<T, V>{target, value};
+}
+template <class Set, class... S>
+constexpr auto ForEvery(Set set, S... s) {
+  auto body = Block<List<S...>>{MakeList(s...)};
+  return AssignLoop<decltype(AsSet(set)), decltype(body)>{AsSet(set), body};
 }
 template <class... S>
 constexpr auto Then(S... s) {

@@ -13,6 +13,7 @@
 #include "frame/wrappers.h"
 #include "hlxexp/multiport.h"
 #include "ports/energy_ports.h"
+#include "ports/material_ports.h"
 
 // Every member is defined out of line, so that each instance the library
 // makes exports them all.
@@ -101,7 +102,18 @@ BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_MULTIPORT<T>))
 // the QV_ prefix. A row makes the three direction classes of the port.
 #define BRINDLE_MULTIPORT_PORTS(X) \
   X(WORKPORT)                      \
-  X(HEATPORT)
+  X(HEATPORT)                      \
+  X(MAINPORT)                      \
+  X(MOLEFRACTIONPORT)              \
+  X(MATERIALPORT)                  \
+  X(MATERIALPORTR)                 \
+  X(MATERIALPORTRP)                \
+  X(MATERIALPORTRPREV)             \
+  X(MATERIALPORTRREV)              \
+  X(MATERIALPORTREV)               \
+  X(MATERIALPORTREV_EXT)           \
+  X(MATERIALPORT_EXT)              \
+  X(MOLEFRACTIONPORT_SI)
 
 #define BRINDLE_MULTIPORT_DIRECTIONS(X, PORT) X(MI, PORT) X(MO, PORT) X(MIO, PORT)
 

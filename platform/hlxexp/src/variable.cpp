@@ -65,7 +65,7 @@ const QV_Value* QV_REALVARIABLE::QV_DefaultUPPER() const { return nullptr; }
 
 void QV_REALVARIABLE::ReadDefaults() {
   if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();
-  if (const QV_Value* v = QV_DefaultLOWER()) m_lower = v->Real();
+  if (const QV_Value* v = QV_DefaultLOWER()) m_lower.Set(v->Real());
   if (const QV_Value* v = QV_DefaultUPPER()) m_upper = v->Real();
   if (const QV_Value* v = QV_DefaultSCALE()) m_scale = v->Real();
   if (const QV_Value* v = QV_DefaultPHYSICALQUANTITY()) m_quantity = v->String();
@@ -79,4 +79,11 @@ QV_AssignStatus QV_REALVARIABLE::ApplyValue(const QV_Value& value) {
     return QV_ASSIGNED;
   }
   return QV_ASSIGNREJECTED;
+}
+
+QV_AssignStatus QV_RealAttributeProp::ApplyValue(const QV_Value& value) {
+  const XJValue& v = value.Value();
+  if (v.ValueType() != XJValue::kInteger && v.ValueType() != XJValue::kReal) return QV_ASSIGNREJECTED;
+  m_value = v.Real();
+  return QV_ASSIGNED;
 }

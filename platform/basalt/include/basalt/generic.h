@@ -4,6 +4,9 @@
 // - The generic bases register no members of their own, except the port:
 //   QV_GENERICPORT registers its connection flag as the logical parameter
 //   "CONNECTED" (false until the host connects the port).
+// - A port holds its component list ComponentList (not registered): the
+//   components over which the port's composition arrays are dimensioned,
+//   assigned by the port's holder or the host; empty until then.
 // - Their equation operations contribute nothing: SetUpEquations and
 //   JacPattern answer a running count of 0, Residuals and Jacobian answer
 //   the position they were given, ExecuteAssignments answers 0.
@@ -54,4 +57,5 @@ class BASALT_API QV_GENERICPORT : public QV_PortTypeEx {
   bool IsConnected() const override { return CONNECTED.v(); }
   // The connection flag, as the containers read it.
   QV_FalseLOGICALPARAMETER CONNECTED;
+  QV_COMPONENTLISTNAME ComponentList;
 };

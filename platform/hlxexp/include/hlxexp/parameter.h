@@ -250,6 +250,12 @@ class HLXEXP_API QV_STRINGSET : public QV_Set {
   static const char* QV_ContainerId();
   const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
 };
+// A component list: the names of its components, as a string set that its
+// holder assigns (in insertion order).
+class HLXEXP_API QV_COMPONENTLISTNAME : public QV_STRINGSET {
+ public:
+  QV_COMPONENTLISTNAME() : QV_STRINGSET(true) {}
+};
 class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:
   QV_INTEGERSET() : QV_Set(false) {}

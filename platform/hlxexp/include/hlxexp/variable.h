@@ -9,7 +9,8 @@
 //   PHYSICALQUANTITY "Unknown", BASEUOMNAME "", SCALE 1, SPEC free (1);
 //   QV_VarParam::QV_PQRow and QV_PQCol answer 0.
 // - Values assigned to a variable may be integers or reals; a
-//   specification is assigned through the SPEC property.
+//   specification is assigned through the SPEC property, the lower bound of
+//   a real variable through its LOWER property (integers or reals).
 // - Each variable and parameter can be a column of the Jacobian; the host
 //   numbers them when it builds a problem (Column(), -1 before).
 #pragma once
@@ -56,6 +57,22 @@ class HLXEXP_API QV_KORVOSpecVarParamProp : public QV_VarParamProp {
   int m_spec = QV_SPECFREE;
 };
 
+// A real-valued attribute of a variable (its lower bound): assignable like
+// a value, taking integers and reals.
+class HLXEXP_API QV_RealAttributeProp : public QV_VarParamProp {
+ public:
+  explicit QV_RealAttributeProp(double value = 0.0) : m_value(value) {}
+  double v() const { return m_value; }
+  void Set(double value) { m_value = value; }
+  const char* KindName() const override { return "Attribute"; }
+
+ protected:
+  QV_AssignStatus ApplyValue(const QV_Value& value) override;
+
+ private:
+  double m_value;
+};
+
 class HLXEXP_API QV_Variable : public QV_VarParam {
  public:
   explicit QV_Variable(bool constructNow = true);
@@ -93,7 +110,8 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
 
   double fv() const { return m_value; }
   void SetValue(double value) { m_value = value; }
-  double Lower() const { return m_lower; }
+  double Lower() const { return m_lower.v(); }
+  QV_RealAttributeProp& LOWER() { return m_lower; }
   double Upper() const { return m_upper; }
   double Scale() const { return m_scale; }
   const char* PhysicalQuantity() const { return m_quantity.c_str(); }
@@ -114,7 +132,7 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
 
  private:
   double m_value = 1.0;
-  double m_lower = -1e20;
+  QV_RealAttributeProp m_lower{-1e20};
   double m_upper = 1e20;
   double m_scale = 1.0;
   std::string m_quantity = "Unknown";

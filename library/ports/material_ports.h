@@ -1,0 +1,123 @@
+// The material port family: the main port and the ports built on it, one
+// step at a time (mole-fraction, material, slip, polymer, reverse-flow and
+// extended ports), and the SI mole-fraction port, each a container of
+// variables, sets and arrays without equations. Composition arrays are
+// dimensioned over the port's component list.
+#pragma once
+
+#include "basalt/generic.h"
+#include "frame/container.h"
+#include "frame/indexed_arrays.h"
+#include "types/parameters/parameter_types.h"
+#include "types/variables/string_arrays.h"
+#include "types/variables/variable_types.h"
+
+#define QV_MAINPORT_MEMBERS(M)                                                     \
+  M(Prop, QV_FLOW_MOL, F, "Molar flow rate")                                      \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, "Mole fractions", ComponentList) \
+  M(Prop, QV_TEMPERATURE, T, "Temperature")                                       \
+  M(Prop, QV_PRESSURE, P, "Pressure")                                             \
+  M(Prop, QV_ENTH_MOL, H, "Molar enthalpy")
+
+class BRINDLE_API QV_MAINPORT : public QV_GENERICPORT {
+  BRINDLE_CONTAINER(Port, MAINPORT, QV_GENERICPORT, QV_MAINPORT_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MAINPORT)
+
+#define QV_MOLEFRACTIONPORT_MEMBERS(M) M(Prop, QV_VOL_MOL, V, "Molar Volume")
+
+class BRINDLE_API QV_MOLEFRACTIONPORT : public QV_MAINPORT {
+  BRINDLE_CONTAINER(Port, MOLEFRACTIONPORT, QV_MAINPORT, QV_MOLEFRACTIONPORT_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MOLEFRACTIONPORT)
+
+#define QV_MATERIALPORT_MEMBERS(M) M(Prop, QV_FRACTION, AV, nullptr)
+
+class BRINDLE_API QV_MATERIALPORT : public QV_MOLEFRACTIONPORT {
+  BRINDLE_CONTAINER(Port, MATERIALPORT, QV_MOLEFRACTIONPORT, QV_MATERIALPORT_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORT)
+
+#define QV_MATERIALPORTR_MEMBERS(M) M(Prop, QV_NOTYPE, SLIP, nullptr)
+
+class BRINDLE_API QV_MATERIALPORTR : public QV_MATERIALPORT {
+  BRINDLE_CONTAINER(Port, MATERIALPORTR, QV_MATERIALPORT, QV_MATERIALPORTR_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORTR)
+
+// The polymer attribute sets, filled from outside the port, the attribute
+// arrays over them and the array W over RSET.
+#define QV_MATERIALPORTRP_MEMBERS(M)                                                                 \
+  M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                                                          \
+  M(Prop, QV_INTEGERSET, SITES, nullptr)                                                            \
+  M(Prop, QV_STRINGSET, ATTS, nullptr)                                                              \
+  M(Prop, QV_STRINGSET, SEGATTS, nullptr)                                                           \
+  M(Prop, QV_STRINGSET, SITEATTS, nullptr)                                                          \
+  M(Prop, QV_STRINGSET, SITESEGATTS, nullptr)                                                       \
+  M(Prop, QV_STRINGSET, CATATTS, nullptr)                                                           \
+  M(Prop, QV_STRINGSET, CATSITEATTS, nullptr)                                                       \
+  M(Array, brindle::ArrayS<QV_POLATTRIBUTES>, POLSCALAR, nullptr, ATTS)                             \
+  M(Array, brindle::ArraySS<QV_POLATTRIBUTES>, POLSEG, nullptr, SEGMENTS, SEGATTS)                  \
+  M(Array, brindle::ArrayIS<QV_POLATTRIBUTES>, POLSITE, nullptr, SITES, SITEATTS)                   \
+  M(Array, brindle::ArraySIS<QV_POLATTRIBUTES>, POLSITESEG, nullptr, SEGMENTS, SITES, SITESEGATTS) \
+  M(Array, brindle::ArrayS<QV_POLATTRIBUTES>, CATSCALAR, nullptr, CATATTS)                          \
+  M(Array, brindle::ArrayIS<QV_POLATTRIBUTES>, CATSITE, nullptr, SITES, CATSITEATTS)                \
+  M(Prop, QV_INTEGERSET, RSET, nullptr)                                                             \
+  M(Array, brindle::ArrayI<QV_POS_LARGE>, W, nullptr, RSET)
+
+class BRINDLE_API QV_MATERIALPORTRP : public QV_MATERIALPORTR {
+  BRINDLE_CONTAINER(Port, MATERIALPORTRP, QV_MATERIALPORTR, QV_MATERIALPORTRP_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORTRP)
+
+// The state of the material flowing against the port's direction.
+#define QV_REVERSEFLOW_MEMBERS(M)                 \
+  M(Prop, QV_FRACTION, AVREV, nullptr)            \
+  M(Prop, QV_TEMPERATURE, TREV, nullptr)          \
+  M(Prop, QV_ENTH_MOL, HREV, nullptr)             \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, ZREV, nullptr, ComponentList)
+
+class BRINDLE_API QV_MATERIALPORTRPREV : public QV_MATERIALPORTRP {
+  BRINDLE_CONTAINER(Port, MATERIALPORTRPREV, QV_MATERIALPORTRP, QV_REVERSEFLOW_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORTRPREV)
+
+class BRINDLE_API QV_MATERIALPORTRREV : public QV_MATERIALPORTR {
+  BRINDLE_CONTAINER(Port, MATERIALPORTRREV, QV_MATERIALPORTR, QV_REVERSEFLOW_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORTRREV)
+
+class BRINDLE_API QV_MATERIALPORTREV : public QV_MATERIALPORT {
+  BRINDLE_CONTAINER(Port, MATERIALPORTREV, QV_MATERIALPORT, QV_REVERSEFLOW_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORTREV)
+
+// An untyped variable with the host's defaults.
+#define QV_EXTENDEDPORT_MEMBERS(M) \
+  M(Prop, QV_REALVARIABLE, EXTRA, "Extra constraint variable for external condenser option in Fendrow")
+
+class BRINDLE_API QV_MATERIALPORTREV_EXT : public QV_MATERIALPORTREV {
+  BRINDLE_CONTAINER(Port, MATERIALPORTREV_EXT, QV_MATERIALPORTREV, QV_EXTENDEDPORT_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORTREV_EXT)
+
+class BRINDLE_API QV_MATERIALPORT_EXT : public QV_MATERIALPORT {
+  BRINDLE_CONTAINER(Port, MATERIALPORT_EXT, QV_MATERIALPORT, QV_EXTENDEDPORT_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALPORT_EXT)
+
+// The mole-fraction port in the steady-state simulator's own units:
+// untyped variables, on the generic port directly.
+#define QV_MOLEFRACTIONPORT_SI_MEMBERS(M)                                      \
+  M(Prop, QV_EXPORTPARAM, EXPORTAS, nullptr)                                  \
+  M(Prop, QV_NOTYPE, F, "Molar flow rate")                                    \
+  M(Prop, QV_NOTYPE, T, "Temperature")                                        \
+  M(Prop, QV_NOTYPE, P, "Pressure")                                           \
+  M(Prop, QV_NOTYPE, H, "Molar enthalpy")                                     \
+  M(Prop, QV_NOTYPE, V, "Molar volume")                                       \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, Z, "Mole fractions", ComponentList)
+
+class BRINDLE_API QV_MOLEFRACTIONPORT_SI : public QV_GENERICPORT {
+  BRINDLE_CONTAINER(Port, MOLEFRACTIONPORT_SI, QV_GENERICPORT, QV_MOLEFRACTIONPORT_SI_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(MOLEFRACTIONPORT_SI)
