@@ -151,8 +151,9 @@ TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
   };
   container(static_cast<const QV_WORKSTREAM*>(nullptr));
   container(static_cast<const QV_HEATSTREAM*>(nullptr));
-  container(static_cast<const QV_WORKPORT*>(nullptr));
-  container(static_cast<const QV_HEATPORT*>(nullptr));
+#define CHECK_PORT(PORT) container(static_cast<const QV_##PORT*>(nullptr));
+  BRINDLE_MULTIPORT_PORTS(CHECK_PORT)
+#undef CHECK_PORT
 
   // What the classes' allocation operators, compiled by a client, call.
   for (const char* function : {"brindle::AllocateObject(", "brindle::AllocateArray(", "brindle::FreeObject(void*)",
