@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "basalt/generic.h"
 #include "hlxexp/global.h"
 #include "hlxexp/session.h"
 
@@ -94,7 +95,35 @@ struct Run {
   bool list = false, json = false;
   std::vector<std::string> sets;
   std::vector<std::string> connects;
+  std::vector<std::string> components;
+  std::vector<std::string> options;  // NAME=VALUE
 };
+
+// A comma-separated list as a set of texts.
+QV_StrSetValue TextSet(const std::string& list) {
+  QV_StrSetValue set;
+  std::size_t start = 0;
+  while (start <= list.size() && !list.empty()) {
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > start) set += list.substr(start, comma - start).c_str();
+    start = comma + 1;
+  }
+  return set;
+}
+
+// The host gives every port of the instance the instance's component list.
+void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
+                      const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) {
+      QV_Value value(components, 1);
+      port->ComponentList.AssignAlways(&value);
+      for (const auto& [name, set] : options) port->ComponentList.OptionArray().SetOption(name.c_str(), set);
+    }
+    UseComponentList(child, components, options);
+  }
+}
 
 int List(hlx::Library& library) {
   std::string error;
@@ -109,6 +138,15 @@ int Print(const Run& run, hlx::Library& library) {
   if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
+
+  QV_StrSetValue components;
+  for (const std::string& c : run.components) components += TextSet(c);
+  std::vector<std::pair<std::string, QV_StrSetValue>> options;
+  for (const std::string& o : run.options) {
+    std::size_t eq = o.find('=');
+    options.emplace_back(o.substr(0, eq), TextSet(o.substr(eq + 1)));
+  }
+  UseComponentList(problem.Top(), components, options);
 
   std::string error;
   for (const std::string& port : run.connects)
@@ -155,8 +193,17 @@ int Print(const Run& run, hlx::Library& library) {
     for (std::size_t i = 0; i < pattern.size(); ++i)
       entries.push_back({{"row", pattern[i].row}, {"var", columnPath(pattern[i].column)}, {"value", jacobian[i]}});
     // A residual or derivative that is not a finite number is written as null.
+    auto texts = [](const XJValue& set) {
+      Json out = Json::array();
+      for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
+      return out;
+    };
+    Json optionValues = Json::object();
+    for (const auto& [name, set] : options) optionValues[name] = texts(set);
     Json out = {{"type", run.type},
                 {"identity", identity},
+                {"components", texts(components)},
+                {"options", std::move(optionValues)},
                 {"properties", list(properties)},
                 {"globals", list(globals)},
                 {"equations", std::move(equations)},
@@ -214,6 +261,14 @@ int main(int argc, char** argv) {
       ->type_name("PATH=VALUE")
       ->allow_extra_args(false);
   app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);
+  app.add_option("--components", run.components,
+                 "The instance's component list, given to each of its ports: WATER,BENZENE")
+      ->type_name("NAMES")
+      ->allow_extra_args(false);
+  app.add_option("--option", run.options,
+                 "An option of the component list, as a set of texts: SUBSTREAM-NAMES=CISOLID,NC")
+      ->type_name("NAME=VALUE")
+      ->allow_extra_args(false);
   app.add_flag("--json", run.json, "Print one JSON object instead of text");
   app.allow_extras();
   try {
@@ -231,6 +286,9 @@ int main(int argc, char** argv) {
   for (const std::string& set : run.sets)
     if (std::size_t eq = set.find('='); eq == std::string::npos || eq == 0)
       return Fail("--set needs PATH=VALUE, not " + set);
+  for (const std::string& option : run.options)
+    if (std::size_t eq = option.find('='); eq == std::string::npos || eq == 0)
+      return Fail("--option needs NAME=VALUE, not " + option);
 
   try {
     hlx::Library library;

@@ -232,6 +232,29 @@ TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
   }
 }
 
+TEST(Hlxrun, GivesEveryPortTheComponentListAndShowsItsOptions) {
+  Outcome r = Hlxrun("PORTFIXTURE --json --connect IN_F --components WATER,BENZENE --components TOLUENE "
+                     "--option SUBSTREAM-NAMES=CISOLID,NC",
+                     PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  nlohmann::json json = nlohmann::json::parse(r.out);
+  EXPECT_EQ(json.at("components"), nlohmann::json({"WATER", "BENZENE", "TOLUENE"}));
+  EXPECT_EQ(json.at("options"), nlohmann::json({{"SUBSTREAM-NAMES", {"CISOLID", "NC"}}}));
+  std::map<std::string, std::string> shown = Shown(r.out);
+  const std::string third = "RealVariable " + std::to_string(1.0 / 3).substr(0, 6);
+  for (const char* path : {"IN_F.Z(WATER)", "IN_F.ZREV(TOLUENE)"})
+    EXPECT_EQ(shown[path].substr(0, third.size()), third) << path;
+  EXPECT_EQ(shown["IN_F.CONNECTED"], "LogicalParameter true");
+  EXPECT_EQ(shown["IN_F.AVREV"], "RealVariable 1");
+  EXPECT_EQ(shown["EXPORT.EXPORTAS"], "StringParameter MoleFractionPort");
+  EXPECT_EQ(shown.count("EXPORT.Z(BENZENE)"), 1u);
+  EXPECT_EQ(shown.count("EXPORT.Z(XYLENE)"), 0u);
+
+  Outcome bad = Hlxrun("PORTFIXTURE --option NOVALUE", PARAMS_FIXTURE_PATH);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.out.find("--option needs NAME=VALUE"), std::string::npos) << bad.out;
+}
+
 TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
   struct Case {
     const char* args;

@@ -197,3 +197,21 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
   m_value = std::move(next);
   return Notify() ? QV_ASSIGNED : QV_ASSIGNINCOMPLETE;
 }
+
+const QV_ComponentListOption& QV_ComponentListOptionArray::operator()(const char* name) const {
+  static const QV_ComponentListOption undefined;
+  if (name != nullptr)
+    for (const auto& [n, option] : m_options)
+      if (hlx_stricmp(n.c_str(), name) == 0) return option;
+  return undefined;
+}
+
+void QV_ComponentListOptionArray::SetOption(const char* name, const XJValue& value) {
+  if (name == nullptr) return;
+  for (auto& [n, option] : m_options)
+    if (hlx_stricmp(n.c_str(), name) == 0) {
+      option = QV_ComponentListOption(value);
+      return;
+    }
+  m_options.emplace_back(name, QV_ComponentListOption(value));
+}

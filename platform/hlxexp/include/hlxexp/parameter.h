@@ -250,11 +250,42 @@ class HLXEXP_API QV_STRINGSET : public QV_Set {
   static const char* QV_ContainerId();
   const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
 };
+// One option of a component list: a set value (of texts, as the host keeps
+// options).
+class HLXEXP_API QV_ComponentListOption {
+ public:
+  QV_ComponentListOption() = default;
+  explicit QV_ComponentListOption(XJValue value) : m_value(std::move(value)) {}
+  const XJValue& v() const { return m_value; }
+
+ private:
+  XJValue m_value{QV_StrSetValue()};
+};
+
+// The options of a component list, by name (ignoring case). An option the
+// list does not define reads as the empty set of texts.
+class HLXEXP_API QV_ComponentListOptionArray {
+ public:
+  QV_ComponentListOptionArray& operator*() { return *this; }
+  const QV_ComponentListOption& operator()(const char* name) const;
+  // Defines or replaces an option.
+  void SetOption(const char* name, const XJValue& value);
+  const std::vector<std::pair<std::string, QV_ComponentListOption>>& Options() const { return m_options; }
+
+ private:
+  std::vector<std::pair<std::string, QV_ComponentListOption>> m_options;
+};
+
 // A component list: the names of its components, as a string set that its
-// holder assigns (in insertion order).
+// holder assigns (in insertion order), and its options.
 class HLXEXP_API QV_COMPONENTLISTNAME : public QV_STRINGSET {
  public:
   QV_COMPONENTLISTNAME() : QV_STRINGSET(true) {}
+  QV_ComponentListOptionArray& OptionArray() { return m_options; }
+  const QV_ComponentListOptionArray& OptionArray() const { return m_options; }
+
+ private:
+  QV_ComponentListOptionArray m_options;
 };
 class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:
