@@ -10,8 +10,13 @@
 // ForEvery(set, statements...) runs its statements once for each element of
 // a set (the set descriptors of frame/equations/sets.h), the element being
 // the loop's index ix<0> (ix<1> inside a nested loop); its statements keep
-// their numbers at every element. Lower(target, value) assigns a real
-// variable's lower bound.
+// their numbers at every element. Lower, Upper and Valid(target, value)
+// assign a bound or the valid list of their target. A value that reads the
+// loop indices is given WithIndices (frame/equations/sets.h).
+//
+// A statement may fail the walk (c.fail with a negative code); the type's
+// ExecuteAssignments then answers that code. An element missing from its
+// array is passed over, as before.
 //
 // A value is a constant (int, double, bool, text), the set of a stored list
 // text (TextSet{"A\"B\""}), or a function of the model, read when its
@@ -59,7 +64,9 @@ struct TextSet {
 // The value a statement assigns, read now.
 template <class V, class C>
 decltype(auto) ValueNow(const V& value, const C& c) {
-  if constexpr (std::is_invocable_v<const V&, decltype(c.self)>)
+  if constexpr (requires { V::takesContext; })
+    return value(c);
+  else if constexpr (std::is_invocable_v<const V&, decltype(c.self)>)
     return value(c.self);
   else if constexpr (std::is_same_v<V, TextSet>)
     return QV_StrSetValue(value.stored);
@@ -101,19 +108,23 @@ struct SetSpec {
   }
 };
 
-// Target's lower bound = value.
-template <class Target, class V>
-struct SetLower {
+// An attribute of target (its lower or upper bound, its valid list) = value.
+template <class Target, class V, class Attribute>
+struct SetAttribute {
   static constexpr int numbers = 1;
   Target target;
   V value;
+  Attribute attribute;
   template <class C>
   void run(const C& c, int n) const {
     if (c.secondPass) return;
     QV_Value v(ValueNow(value, c), c.context, c.level, n);
-    if (auto* t = target.object(c)) t->LOWER().Assign(&v);
+    if (auto* t = target.object(c)) attribute(*t).Assign(&v);
   }
 };
+inline constexpr auto lowerOf = [](auto& t) -> auto& { return t.LOWER(); };
+inline constexpr auto upperOf = [](auto& t) -> auto& { return t.UPPER(); };
+inline constexpr auto validOf = [](auto& t) -> auto& { return t.VALID(); };
 
 template <class Set, class Body>
 struct AssignLoop {
@@ -181,7 +192,15 @@ constexpr auto Free(T target) {
 }
 template <class T, class V>
 constexpr auto Lower(T target, V value) {
-  return SetLower<T, V>{target, value};
+  return SetAttribute<T, V, decltype(lowerOf)>{target, value, lowerOf};
+}
+template <class T, class V>
+constexpr auto Upper(T target, V value) {
+  return SetAttribute<T, V, decltype(upperOf)>{target, value, upperOf};
+}
+template <class T, class V>
+constexpr auto Valid(T target, V value) {
+  return SetAttribute<T, V, decltype(validOf)>{target, value, validOf};
 }
 template <class Set, class... S>
 constexpr auto ForEvery(Set set, S... s) {
@@ -205,13 +224,15 @@ constexpr auto Assignments(S... s) {
   return Block<List<S...>>{MakeList(s...)};
 }
 
+// The walk's failure code, or 0 (a missing element is no failure here).
 template <class Self, const auto& Table>
-void RunAssignments(Self& self, int level, int context) {
+int RunAssignments(Self& self, int level, int context) {
   int status = 0;
   AssignCtx<Self> c{self, static_cast<unsigned int>(context), static_cast<unsigned int>(level), {}, &status};
   Table.run(c, 1);
   c.secondPass = true;
   Table.run(c, 1);
+  return status == kMissingElement ? 0 : status;
 }
 
 }  // namespace brindle::st

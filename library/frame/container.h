@@ -169,9 +169,9 @@ struct NoTables {
   long QV_##NAME::ExecuteAssignments(int level, int context) {                                         \
     return brindle::Guarded<long>([&] {                                                                \
       long result = BaseContainer::ExecuteAssignments(level - 1, context);                             \
-      brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(*this, level,   \
-                                                                                      context);        \
-      return result;                                                                                   \
+      int failed = brindle::st::RunAssignments<QV_##NAME, brindle::Tables<QV_##NAME>::assignments>(    \
+          *this, level, context);                                                                      \
+      return failed < 0 ? long(failed) : result;                                                       \
     });                                                                                                \
   }                                                                                                    \
   int QV_##NAME::JacPattern(int*& rows, int*& cols, QV_EquationType** eqns) {                          \
