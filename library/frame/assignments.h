@@ -12,7 +12,8 @@
 // the loop's index ix<0> (ix<1> inside a nested loop); its statements keep
 // their numbers at every element. Lower, Upper and Valid(target, value)
 // assign a bound or the valid list of their target. A value that reads the
-// loop indices is given WithIndices (frame/equations/sets.h).
+// loop indices is given IndexedValue(f), f taking the walk context
+// (c.self, std::get<L>(c.loops)).
 //
 // A statement may fail the walk (c.fail with a negative code); the type's
 // ExecuteAssignments then answers that code. An element missing from its
@@ -60,6 +61,21 @@ struct AssignCtx {
 struct TextSet {
   const char* stored;
 };
+
+// A value read from the walk context.
+template <class F>
+struct ContextValue {
+  static constexpr bool takesContext = true;
+  F f;
+  template <class C>
+  auto operator()(const C& c) const {
+    return f(c);
+  }
+};
+template <class F>
+constexpr auto IndexedValue(F f) {
+  return ContextValue<F>{f};
+}
 
 // The value a statement assigns, read now.
 template <class V, class C>
