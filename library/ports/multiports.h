@@ -15,6 +15,7 @@
 #include "ports/energy_ports.h"
 #include "ports/material_ports.h"
 #include "ports/solid_port.h"
+#include "ports/tessel_port.h"
 
 // Every member is defined out of line, so that each instance the library
 // makes exports them all.
@@ -115,6 +116,7 @@ BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_MULTIPORT<T>))
   X(MATERIALPORTREV_EXT)           \
   X(MATERIALPORT_EXT)              \
   X(SOLIDPORT)                     \
+  X(TESSELPORT)                    \
   X(MOLEFRACTIONPORT_SI)
 
 #define BRINDLE_MULTIPORT_DIRECTIONS(X, PORT) X(MI, PORT) X(MO, PORT) X(MIO, PORT)
