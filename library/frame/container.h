@@ -199,3 +199,15 @@ struct NoTables {
 // After the class: its reference wrappers, made with its definitions only.
 #define BRINDLE_CONTAINER_WRAPPERS(NAME) \
   BRINDLE_EXTERN_TEMPLATE(QV_External<QV_##NAME>) BRINDLE_EXTERN_TEMPLATE(QV_Virtual<QV_##NAME>)
+
+// A container class with nothing of its own beyond its member rows, and
+// its wrappers; rows of (NAME, BASE, MEMBERS) lists of such classes take
+// BRINDLE_PORT_CLASS in the header and BRINDLE_PORT_DEFINITIONS in the
+// source file.
+#define BRINDLE_CONTAINER_CLASS(KIND, NAME, BASE, MEMBERS) \
+  class BRINDLE_API QV_##NAME : public BASE {              \
+    BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)           \
+  };                                                       \
+  BRINDLE_CONTAINER_WRAPPERS(NAME)
+#define BRINDLE_PORT_CLASS(NAME, BASE, MEMBERS) BRINDLE_CONTAINER_CLASS(Port, NAME, BASE, MEMBERS)
+#define BRINDLE_PORT_DEFINITIONS(NAME, BASE, MEMBERS) BRINDLE_CONTAINER_DEFINITIONS(NAME, MEMBERS)
