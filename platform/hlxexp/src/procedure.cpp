@@ -175,6 +175,24 @@ bool Differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a !=
 
 }  // namespace
 
+void ConstProcValue::Set(const char* text) {
+  std::snprintf(m_text, sizeof m_text, "%s", text != nullptr ? text : "");
+  m_int = std::atoi(m_text);
+  m_real = std::atof(m_text);
+}
+void ConstProcValue::Set(int value) {
+  m_int = value;
+  m_real = value;
+  std::snprintf(m_text, sizeof m_text, "%d", value);
+}
+void ConstProcValue::Set(double value) {
+  m_real = value;
+  m_int = std::fabs(value) < 2e9 ? static_cast<int>(value) : 0;
+  std::snprintf(m_text, sizeof m_text, "%.17g", value);
+}
+int ConstProcValue::Integer() const { return m_int; }
+double ConstProcValue::Real() const { return m_real; }
+
 QV_Controller::~QV_Controller() = default;
 void QV_Controller::VariableChanged(QV_VarParam*) {}
 
@@ -436,9 +454,9 @@ void PublishProcedureComponents(const char* const* names, int count) {
   g_componentCount = count > 0 && names != nullptr ? count : 0;
 }
 void* ProcedureLibrarySymbol(const char* library, const char* symbol) {
-  if (library == nullptr || symbol == nullptr) return nullptr;
-  auto it = Libraries().find(Folded(library));
-  return it == Libraries().end() ? nullptr : Symbol(it->second->handle, symbol);
+  if (!BareName(library) || symbol == nullptr) return nullptr;
+  Library* lib = Load(library);
+  return lib != nullptr ? Symbol(lib->handle, symbol) : nullptr;
 }
 void SetProcedureLibraryFolder(const char* folder) { g_folder = folder != nullptr ? folder : ""; }
 void SetProcedureController(QV_Controller* controller) { g_controller = controller; }

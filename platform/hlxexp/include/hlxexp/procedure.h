@@ -92,6 +92,27 @@ union QV_ArgUnit {
   char text[8];
 };
 
+// A constant argument of a call: a text, an integer or a real, read as any
+// of the three (a text by atoi and atof, numbers as "%d" and "%.17g").
+class HLXEXP_API ConstProcValue {
+ public:
+  ConstProcValue() = default;
+  explicit ConstProcValue(const char* text) { Set(text); }
+  explicit ConstProcValue(int value) { Set(value); }
+  explicit ConstProcValue(double value) { Set(value); }
+  void Set(const char* text);
+  void Set(int value);
+  void Set(double value);
+  int Integer() const;
+  double Real() const;
+  const char* String() const { return m_text; }
+
+ private:
+  int m_int = 0;
+  double m_real = 0.0;
+  char m_text[64] = {};
+};
+
 class HLXEXP_API QV_ProcedureType {
  public:
   QV_ProcedureType();
@@ -235,8 +256,9 @@ namespace hlx {
 // Publishes (count >= 0) or withdraws (null, 0) the component list of the
 // call in progress.
 HLXEXP_API void PublishProcedureComponents(const char* const* names, int count);
-// An export of a procedure library this process loaded (for tests and the
-// runner: the stand-in libraries' controls); null if there is none.
+// An export of a procedure library, loaded as EnsureCompatibleDLLLoaded
+// loads it (for tests and the runner: the stand-in libraries' controls);
+// null if there is none.
 HLXEXP_API void* ProcedureLibrarySymbol(const char* library, const char* symbol);
 HLXEXP_API void SetProcedureLibraryFolder(const char* folder);
 HLXEXP_API void SetProcedureController(QV_Controller* controller);
