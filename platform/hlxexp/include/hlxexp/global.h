@@ -41,7 +41,8 @@ class HLXEXP_API QV_GlobalBase : public QV_Containable {
   virtual QV_Type* NewDefaultGlobal();
 
  private:
-  QV_Containable* m_container;
+  // Kept for the host: the model the link belongs to.
+  [[maybe_unused]] QV_Containable* m_container;
 };
 
 namespace hlx {
