@@ -18,6 +18,8 @@
 #include "hlxexp/variable.h"
 
 #if defined(_WIN32)
+#  define NOMINMAX
+#  define WIN32_LEAN_AND_MEAN
 #  include <windows.h>
 #else
 #  include <dlfcn.h>
