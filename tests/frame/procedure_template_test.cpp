@@ -8,113 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/procedures/procedure_template.h"
+#include "fixtures/flash_call.h"
 #include "hlxexp/memory.h"
-#include "types/variables/variable_types.h"
 
 namespace {
 
-using brindle::proc::Arg;
-using brindle::proc::Declaration;
-
-// The two-phase flash: T, P, Z[c] in; Y[c], X[c], VF, HV, HL out.
-constexpr Arg kIn{4, 0, true}, kInArray{4, 1, true}, kOut{4, 0, false}, kOutArray{4, 1, false};
-constexpr Declaration<3, 5> kFlash{"XJ55IF_gpi2fe", "vpq", 2, {kIn, kIn, kInArray, kOutArray, kOutArray, kOut, kOut, kOut}};
-// The same routine asked for its derivatives, and called on every request.
-constexpr Declaration<3, 5> kFlashAnalytic{
-    "XJ55IF_gpi2fe", "vpq", 2, {kIn, kIn, kInArray, kOutArray, kOutArray, kOut, kOut, kOut}, false, false, false, true};
-constexpr Declaration<3, 5> kFlashAlways{
-    "XJ55IF_gpi2fe", "vpq", 2, {kIn, kIn, kInArray, kOutArray, kOutArray, kOut, kOut, kOut}, false, false, true};
-
-class Flash : public QV_ProcedureDeclaration<Flash, kFlash> {
- public:
-  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
-  using QV_ProcedureDeclaration::bufSize;
-};
-class FlashAnalytic : public QV_ProcedureDeclaration<FlashAnalytic, kFlashAnalytic> {
- public:
-  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
-};
-class FlashAlways : public QV_ProcedureDeclaration<FlashAlways, kFlashAlways> {
- public:
-  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
-};
-
-const char* const kComponents[] = {"METHANOL", "WATER", "ETHANOL"};
-constexpr int kN = 3;
-
-int RoutineCalls() {
-  auto calls = reinterpret_cast<int (*)(const char*)>(hlx::ProcedureLibrarySymbol("vpq", "HlxProcLibCalls"));
-  return calls != nullptr ? calls("XJ55IF_gpi2fe") : -1;
-}
-void FailRoutine(int ifail) {
-  auto fail = reinterpret_cast<void (*)(const char*, int)>(hlx::ProcedureLibrarySymbol("vpq", "HlxProcLibFail"));
-  ASSERT_NE(fail, nullptr);
-  fail("XJ55IF_gpi2fe", ifail);
-}
-
-// A model with the flash's variables, calling it as a model does.
-class FlashModel : public QV_ModelTypeEx {
- public:
-  FlashModel() : T(true), P(true), VF(true), HV(true), HL(true) {
-    Z.reserve(kN);
-    Y.reserve(kN);
-    X.reserve(kN);
-    T.SetValue(80.0);
-    P.SetValue(1.0);
-    VF.SetValue(0.5);
-    for (int i = 0; i < kN; ++i) {
-      Z.emplace_back(true);
-      Y.emplace_back(true);
-      X.emplace_back(true);
-      Z.back().SetValue(1.0 / kN);
-      Y.back().SetValue(1.0 / kN);
-      X.back().SetValue(1.0 / kN);
-    }
-  }
-  template <class D>
-  void Describe(D& d) {
-    d.Argument(T);
-    d.Argument(P);
-    d.Argument();
-    d.SetDimensionSize(kN);
-    for (auto& z : Z) d.Element(z);
-    d.Argument();
-    d.SetDimensionSize(kN);
-    for (auto& y : Y) d.Element(y);
-    d.Argument();
-    d.SetDimensionSize(kN);
-    for (auto& x : X) d.Element(x);
-    d.Argument(VF);
-    d.Argument(HV);
-    d.Argument(HL);
-  }
-  // The pattern object: two passes, then its equations in group 1.
-  template <class D>
-  D* Register(int& rowsCount) {
-    D* d = new D(false, 0);
-    if (d == nullptr) return nullptr;
-    Describe(*d);
-    d->LastArgument();
-    Describe(*d);
-    d->LastArgument();
-    rows.assign(200, -1);
-    cols.assign(200, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
-    int count = 0;
-    status = d->CreateEquationsAndSetGroup(1, 139914408, r, c, count, this, "Proc_flash", 0);
-    rowsCount = count;
-    return d;
-  }
-  using QV_ModelType::ProcedureEquation;
-  QV_NOTYPE T, P, VF, HV, HL;
-  std::vector<QV_NOTYPE> Z, Y, X;
-  std::vector<int> rows, cols;
-  int status = 0;
-};
+using namespace flash_fixture;
 
 class ProcedureTemplate : public ::testing::Test {
  protected:
@@ -245,23 +144,23 @@ TEST_F(ProcedureTemplate, FailedCallsAreReportedAndNeverServedAgainAsSuccess) {
   Flash* f = m.Register<Flash>(count);
   std::vector<double> r(9, -7.0);
   int pos = 0;
-  FailRoutine(5);
+  ASSERT_TRUE(FailRoutine(5));
   EXPECT_LT(f->Residuals(r.data(), pos), 0);
   EXPECT_EQ(pos, 9) << "the position still advances";
   EXPECT_EQ(r[0], -7.0) << "nothing is written";
-  FailRoutine(0);
+  ASSERT_TRUE(FailRoutine(0));
   const int before = RoutineCalls();
   pos = 0;
   EXPECT_EQ(f->Residuals(r.data(), pos), 0);
   EXPECT_EQ(RoutineCalls() - before, 1) << "the same request calls the routine again";
 
   // A failed perturbation: its column stays unwritten, the failure is returned.
-  FailRoutine(5);
+  ASSERT_TRUE(FailRoutine(5));
   std::vector<double> j(9 * 6, -7.0);
   pos = 0;
   m.T.SetValue(81.0);
   EXPECT_LT(f->Jacobian(j.data(), pos), 0);
-  FailRoutine(0);
+  ASSERT_TRUE(FailRoutine(0));
   f->Release();
 }
 
