@@ -68,6 +68,34 @@ TEST_F(ProcedureTemplate, RegistersOneLabelledEquationPerOutputElement) {
   EXPECT_EQ(hlx::LiveAllocations(), live) << "the host frees the call and its equations";
 }
 
+TEST_F(ProcedureTemplate, EveryFailedAllocationOfThePatternIsReported) {
+  const long live = hlx::LiveAllocations();
+  for (long k = 1;; ++k) {
+    bool failed = false;
+    {
+      FlashModel m;
+      int count = -1;
+      const long calls = hlx::AllocationCalls();
+      hlx::FailAllocationAfter(k);
+      Flash* f = m.Register<Flash>(count);
+      const bool reached = hlx::AllocationCalls() - calls >= k;
+      hlx::FailAllocationAfter(0);
+      if (!reached) {
+        ASSERT_EQ(m.status, 0);
+        f->Release();
+        break;
+      }
+      failed = f == nullptr || m.status < 0;
+      if (f != nullptr) {
+        EXPECT_EQ(count, 9) << "allocation " << k << ": later equations keep their places";
+        f->Release();
+      }
+    }
+    EXPECT_TRUE(failed) << "allocation " << k << " failed silently";
+    EXPECT_EQ(hlx::LiveAllocations(), live) << "allocation " << k;
+  }
+}
+
 TEST_F(ProcedureTemplate, UnchangedInputsCostOneRoutineCall) {
   struct Case {
     bool always;

@@ -199,31 +199,31 @@ class QV_ProcedureTemplate : public Base {
   // equations after it keep their places) or the object is unusable.
   int CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols, int& counter,
                                  QV_ModelTypeEx* owner, const char* stem, int flag) {
-    int status = broken || this->argItems == nullptr ? -1 : 0;
-    if (status == 0 && !MakeSolverMask()) status = -1;
+    const bool usable = !broken && this->argItems != nullptr && MakeSolverMask();
+    int status = usable ? 0 : -1;
     int element = 1;
     int ds = outDimSlot;
-    QV_VarParam** out = this->argItems != nullptr ? this->argItems + this->inputItemCount : nullptr;
-    for (int i = nIn; i < nIn + nOut && status == 0; ++i) {
+    QV_VarParam** out = usable ? this->argItems + this->inputItemCount : nullptr;
+    for (int i = nIn; i < nIn + nOut; ++i) {
       const int dims = P::Dimensions(i);
       long long n = 1;
-      for (int d = 0; d < dims; ++d) n *= dimSizes[ds++];
+      for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= dimSizes[ds++];
       for (long long k = 1; k <= n; ++k) {
         char label[1024];
         if (dims > 0)
           std::snprintf(label, sizeof label, "[%d_%lld]", i - nIn + 1, k);
         else
           std::snprintf(label, sizeof label, "[%d]", i - nIn + 1);
-        void* block = brindle::AllocateObject(sizeof(Equation));
+        void* block = usable ? brindle::AllocateObject(sizeof(Equation)) : nullptr;
         Equation* e = block != nullptr ? new (block) Equation(this, element, callId, owner, stem, counter, flag, label)
                                        : nullptr;
-        if (e != nullptr)
-          ++element;
-        else
-          status = -1;
+        if (e != nullptr) ++element;
+        if (e == nullptr || e->EquationName() == nullptr) status = -1;
+        // An equation that could not be made still takes its place.
         owner->AddEquation(e, counter, group);
         const int eqn = counter - 1;
         owner->AddProcExpression(this, element - 1, eqn, stem);
+        if (!usable) continue;
         owner->AddTerm(*out++, rows, cols, eqn);
         for (int j = 0; j < this->inputItemCount; ++j)
           if (solverMask[j]) owner->AddTerm(this->argItems[j], rows, cols, eqn);
