@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
 #include "hlxexp/variable.h"
 
 namespace {
@@ -49,7 +50,7 @@ QV_ModelType& QV_ModelType::operator=(const QV_ModelType& other) {
   QV_Container::operator=(other);
   return *this;
 }
-QV_ModelType::~QV_ModelType() = default;
+QV_ModelType::~QV_ModelType() { ClearProcedures(); }
 
 int QV_ModelType::SetUpEquations() { return 0; }
 int QV_ModelType::JacPattern(int*&, int*&, QV_EquationType**) { return 0; }
@@ -119,6 +120,7 @@ void QV_ModelType::AddNZsandProcsInGroup(int group, int& pos) const {
   if (const hlx::GroupRecord* g = FindGroup(group)) pos += g->entries;
   while (m_branchCursor < m_branches.size() && m_branches[m_branchCursor].group == group)
     ++m_branchCursor;
+  while (m_procCursor < m_procCalls.size() && m_procCalls[m_procCursor].group == group) ++m_procCursor;
 }
 
 void QV_ModelType::SetConditionalNZCount(double*, int& pos) {
@@ -160,7 +162,64 @@ void QV_ModelType::SetPatternBuffer(int* rowsEnd, int* colsEnd) {
 }
 int QV_ModelType::PatternOverflows() { return g_overflows; }
 
+void QV_ModelType::ClearProcedures() {
+  for (auto& c : m_procCalls)
+    if (c.procedure != nullptr) c.procedure->Release();
+  m_procCalls.clear();
+  for (QV_ProcedureEquationType* e : m_procEquations) delete e;
+  m_procEquations.clear();
+  m_pendingCall = nullptr;
+  m_pendingFirst = -1;
+  m_procCursor = 0;
+}
+
+void QV_ModelType::AddEquation(QV_ProcedureEquationType* eqn, int& count, int group) {
+  const int index = count;
+  const char* name = eqn != nullptr ? eqn->EquationName() : nullptr;
+  AddEquation(name, count, group);
+  if (eqn == nullptr) return;
+  m_procEquations.push_back(eqn);
+  if (index >= 0 && index < static_cast<int>(m_equations.size())) {
+    m_equations[static_cast<std::size_t>(index)].procedure = true;
+    m_equations[static_cast<std::size_t>(index)].callId = eqn->CallId();
+  }
+}
+
+void QV_ModelType::AddProcExpression(QV_ProcedureType* procedure, int, int eqn, const char*) {
+  if (procedure != m_pendingCall || m_pendingFirst < 0) {
+    m_pendingCall = procedure;
+    m_pendingFirst = eqn;
+  }
+}
+
+void QV_ModelType::AddProcCall(QV_ProcedureType* procedure, int group) {
+  hlx::ProcCallRecord r;
+  r.procedure = procedure;
+  r.group = group;
+  if (procedure != nullptr && procedure == m_pendingCall && m_pendingFirst >= 0 &&
+      m_pendingFirst < static_cast<int>(m_equations.size())) {
+    r.firstEquation = m_pendingFirst;
+    r.callId = m_equations[static_cast<std::size_t>(m_pendingFirst)].callId;
+  }
+  if (procedure != nullptr) procedure->AddRef();
+  m_procCalls.push_back(r);
+  m_pendingCall = nullptr;
+  m_pendingFirst = -1;
+}
+
+QV_ProcedureType* QV_ModelType::ProcedureEquation(int position, int callId) const {
+  if (position == 0 && callId == 0) {
+    if (m_procCursor >= m_procCalls.size()) return nullptr;
+    return m_procCalls[m_procCursor++].procedure;
+  }
+  const int first = position - 1 - m_firstRow;
+  for (const auto& c : m_procCalls)
+    if (c.procedure != nullptr && c.firstEquation == first && c.callId == callId) return c.procedure;
+  return nullptr;
+}
+
 void QV_ModelType::ResetExpressionsImpl() {
+  ClearProcedures();
   m_equations.clear();
   m_conditions.clear();
   m_condition = -1;

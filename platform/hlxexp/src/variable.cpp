@@ -87,3 +87,22 @@ QV_AssignStatus QV_RealAttributeProp::ApplyValue(const QV_Value& value) {
   m_value = v.Real();
   return QV_ASSIGNED;
 }
+
+bool QV_VarParam::IsSolverVariable() const {
+  const auto* v = dynamic_cast<const QV_REALVARIABLE*>(this);
+  return v != nullptr && v->SPEC().Spec() == QV_SPECFREE;
+}
+
+void QV_VarParam::SetCurrentValue(double value) {
+  if (auto* v = dynamic_cast<QV_REALVARIABLE*>(this)) v->SetValue(value);
+}
+
+double QV_VarParam::QV_LOWERValue() const {
+  const auto* v = dynamic_cast<const QV_REALVARIABLE*>(this);
+  return v != nullptr ? v->Lower() : -1e20;
+}
+
+double QV_VarParam::QV_UPPERValue() const {
+  const auto* v = dynamic_cast<const QV_REALVARIABLE*>(this);
+  return v != nullptr ? v->Upper() : 1e20;
+}

@@ -60,6 +60,8 @@ class QV_VarParam;
 class QV_Set;
 class QV_PortType;
 class QV_ModelType;
+class QV_ProcedureType;
+class QV_ProcedureEquationType;
 
 // Operator codes of prefix expressions.
 enum EOp : int {
@@ -107,6 +109,17 @@ struct EquationRecord {
   bool inFirst = false;
   bool inSecond = false;
   std::vector<ExprNode> firstExpr;
+  // An equation of a procedure call: the call's identifier.
+  bool procedure = false;
+  int callId = 0;
+};
+// A registered procedure call: the object (or none), its group, its first
+// equation (the model's own index, -1 without equations) and identifier.
+struct ProcCallRecord {
+  QV_ProcedureType* procedure = nullptr;
+  int group = 0;
+  int firstEquation = -1;
+  int callId = 0;
 };
 // The condition of a run-time alternative, declared at its first equation.
 struct ConditionRecord {
@@ -191,6 +204,18 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   // Pattern bookkeeping.
   void AddEquation(const char* name, int& count, int group);
 
+  // Procedure calls. AddEquation registers a procedure equation (or none:
+  // the equation is still counted, without a name) and takes ownership of
+  // it; AddProcExpression records that equation eqn is output element
+  // `element` of the call; AddProcCall registers the call (or none, which
+  // keeps its slot) in the group and takes a reference to it. The registry
+  // is emptied, and its references released, by ResetExpressions and when
+  // the model goes.
+  void AddEquation(QV_ProcedureEquationType* eqn, int& count, int group);
+  void AddProcExpression(QV_ProcedureType* procedure, int element, int eqn, const char* stem);
+  void AddProcCall(QV_ProcedureType* procedure, int group);
+  const std::vector<hlx::ProcCallRecord>& ProcCalls() const { return m_procCalls; }
+
   // What the host has recorded (for the host's own use and for tests).
   int EquationCount() const { return m_eqnCount; }
   const std::vector<hlx::GroupRecord>& Groups() const { return m_groups; }
@@ -206,12 +231,26 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   void SetFirstEntry(int entry) { m_firstEntry = entry; }
   int FirstEntry() const { return m_firstEntry; }
   // Called by the host before each Jacobian evaluation of this model.
-  void BeginEvaluation() const { m_branchCursor = 0; }
+  void BeginEvaluation() const {
+    m_branchCursor = 0;
+    m_procCursor = 0;
+  }
   const std::vector<hlx::BranchRecord>& Branches() const { return m_branches; }
   static void SetPatternBuffer(int* rowsEnd, int* colsEnd);
   static int PatternOverflows();
 
  protected:
+  // The registered procedure call, for Residuals and Jacobian:
+  // - (position + 1, callId): the call with that identifier whose first
+  //   equation lies at that position (the host passes FirstRow() as the
+  //   position of the model's first equation); none if there is no such
+  //   call.
+  // - (0, 0): the next call in registration order, from a cursor that
+  //   BeginEvaluation resets and AddNZsandProcsInGroup moves past the calls
+  //   of a skipped group; a call registered without an object answers none
+  //   and keeps its slot; none after the last.
+  QV_ProcedureType* ProcedureEquation(int position, int callId) const;
+
   friend class QV_ModelExtensions;
   void ResetExpressionsImpl();
   void AddOpImpl(int code, int eqn);
@@ -236,6 +275,12 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   int m_condition = -1;       // the condition being described
   int m_secondBranch = -1;    // the alternative whose second branch is open
   mutable std::size_t m_branchCursor = 0;
+  void ClearProcedures();
+  std::vector<hlx::ProcCallRecord> m_procCalls;
+  std::vector<QV_ProcedureEquationType*> m_procEquations;
+  QV_ProcedureType* m_pendingCall = nullptr;  // the call being registered
+  int m_pendingFirst = -1;
+  mutable std::size_t m_procCursor = 0;
 };
 
 // The expression interface of a model: its own virtual table.

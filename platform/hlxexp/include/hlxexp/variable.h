@@ -35,6 +35,20 @@ class HLXEXP_API QV_VarParam : public QV_Type {
   virtual std::string ValueText() const { return std::string(); }
   bool IsValue() const override { return true; }
 
+  // Services of procedure calls. A solver variable is a real variable whose
+  // specification is free; fixed variables, parameters and constants are
+  // not. A default assignment is a value no assignment has set yet.
+  // SetCurrentValue changes a real variable's value and nothing of its
+  // assignment record (other kinds ignore it); the bounds of anything but a
+  // real variable are -1e20 and 1e20.
+  bool IsSolverVariable() const;
+  double Real() const { return NumericValue(); }
+  int Integer() const { return static_cast<int>(NumericValue()); }
+  bool IsDefaultAssignment() const { return AssignmentCount() == 0 && !IsUserAssigned(); }
+  void SetCurrentValue(double value);
+  double QV_LOWERValue() const;
+  double QV_UPPERValue() const;
+
   int Column() const { return m_column; }
   void SetColumn(int column) { m_column = column; }
 

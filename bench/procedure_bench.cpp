@@ -1,0 +1,41 @@
+// Procedure calls: what a model evaluation costs in routine calls and time.
+// Residuals then Jacobian at one point calls the routine once with analytic
+// derivatives, and 1 + (solver inputs) times with finite differences; the
+// counter "calls" gives the routine calls per evaluation.
+#include <benchmark/benchmark.h>
+
+#include "fixtures/flash_call.h"
+
+namespace {
+
+using namespace flash_fixture;
+
+template <class D>
+void ResidualsThenJacobian(benchmark::State& state) {
+  hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+  hlx::PublishProcedureComponents(kComponents, kN);
+  FlashModel m;
+  int count = 0;
+  D* f = m.Register<D>(count);
+  std::vector<double> r(9), j(9 * 6);
+  const int before = RoutineCalls();
+  long evaluations = 0;
+  for (auto _ : state) {
+    m.T.SetValue(evaluations % 2 == 0 ? 80.0 : 80.5);  // a new point each time
+    int pos = 0;
+    benchmark::DoNotOptimize(f->Residuals(r.data(), pos));
+    pos = 0;
+    benchmark::DoNotOptimize(f->Jacobian(j.data(), pos));
+    ++evaluations;
+  }
+  state.counters["calls"] = static_cast<double>(RoutineCalls() - before) / static_cast<double>(evaluations);
+  f->Release();
+  hlx::PublishProcedureComponents(nullptr, 0);
+}
+
+BENCHMARK_TEMPLATE(ResidualsThenJacobian, FlashAnalytic);
+BENCHMARK_TEMPLATE(ResidualsThenJacobian, Flash);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,587 @@
+// Calls of external procedures: a declaration is one row of data (routine,
+// library, level, arguments with type code, dimensions and write-back,
+// policies), and one class template over the host's procedure object lays
+// out the arguments, calls the routine through the host, and writes the
+// call's residuals, Jacobian block and equations.
+//
+// A model describes a call in passes: each argument in the declaration's
+// order, inputs then outputs (Argument with a variable, or Argument() then
+// one SetDimensionSize per dimension and one Element per element, or
+// Argument with a constant), then LastArgument. In SetUpEquations one
+// counting pass on a stack object gives NZAndEqnContribution; in
+// JacPattern an allocated object gets two passes and then registers its
+// equations with CreateEquationsAndSetGroup.
+//
+// Buffer layout, in 8-byte units: every argument owns one region in
+// declaration order; a scalar takes (size + 7) / 8 units, an array of n
+// elements (size * n + 7) / 8, size being the host's TypeSize of its code
+// (4 for integers, 8 for reals, 40 for strings). Offsets are stored with the
+// convention's LanguageBaseIndex added. All outputs are reals, so they form
+// one run of outputCount reals from the first output's region.
+//
+// Beyond the host's own checks, a procedure object refuses (negative
+// results) what would write outside its arrays: an argument sequence longer
+// than its declaration, or a buffer the host could not make.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/allocation.h"
+#include "hlxexp/model.h"
+#include "hlxexp/procedure.h"
+#include "hlxexp/variable.h"
+
+namespace brindle::proc {
+
+// One argument of a declaration: type code, number of dimensions, and for
+// an input whether the routine's value is written back to its variable.
+struct Arg {
+  signed char type = 4;
+  signed char dims = 0;
+  bool variable = true;
+};
+
+// A declaration: one row per routine.
+template <int NIn, int NOut>
+struct Declaration {
+  static constexpr int nIn = NIn;
+  static constexpr int nOut = NOut;
+  const char* routine;
+  const char* library;
+  int level;
+  std::array<Arg, NIn + NOut> args;
+  bool presetOutputs = false;
+  bool postsetInputs = false;
+  bool alwaysCall = false;
+  bool returnsDerivatives = false;
+  constexpr int DimSlots() const {
+    int n = 0;
+    for (const Arg& a : args) n += a.dims;
+    return n;
+  }
+};
+
+// The largest finite-difference entry, with its sign.
+inline constexpr double kGuard = 1.79769313486231e308;
+
+// Finite-difference step for x within [lo, hi]: 1e-6, relative above 1,
+// turned back at a bound, else towards the farther bound; never zero (a
+// variable without room steps outside its bounds).
+inline double Step(double x, double lo, double hi) {
+  const double h0 = std::fabs(x) > 1.0 ? 1e-6 * std::fabs(x) : 1e-6;
+  auto outside = [&](double v) { return lo > v || hi < v; };
+  double xp = x + h0;
+  if (outside(xp)) {
+    xp = x - h0;
+    if (outside(xp)) xp = x - lo > hi - x ? lo : hi;
+  }
+  const double h = xp - x;
+  return h != 0.0 && std::isfinite(h) ? h : h0;
+}
+
+// The entry -dy / h, guarded against overflow for small steps.
+inline double Difference(double dy, double h) {
+  if (std::fabs(h) <= 1.0 && std::fabs(dy) > std::fabs(h) * kGuard)
+    return (h < 0.0) == (dy < 0.0) ? -kGuard : kGuard;
+  return -dy / h;
+}
+
+}  // namespace brindle::proc
+
+template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+class QV_ProcedureTemplate : public Base {
+ public:
+  BRINDLE_ALLOCATION_OPERATORS
+
+  QV_ProcedureTemplate() { this->baseFlag = false; }
+  QV_ProcedureTemplate(const QV_ProcedureTemplate&) = delete;
+  QV_ProcedureTemplate& operator=(const QV_ProcedureTemplate&) = delete;
+  ~QV_ProcedureTemplate() override {
+    brindle::FreeArray(savedOutputs);
+    brindle::FreeArray(derivRows);
+    brindle::FreeArray(derivCols);
+    brindle::FreeArray(solverMask);
+  }
+
+  P& Decl() { return static_cast<P&>(*this); }
+  const P& Decl() const { return static_cast<const P&>(*this); }
+  static int InputArgs() { return nIn; }
+  static int OutputArgs() { return nOut; }
+  static int TotalArgs() { return nIn + nOut; }
+
+  // ---------------------------------------------------------- declaring
+  void Argument(QV_VarParam& v) {
+    bool ref = true;
+    SetArg(ref);
+    Element(v);
+  }
+  void Argument() {
+    bool ref = true;
+    SetArg(ref);
+  }
+  void Argument(const char* text) { Constant().Set(text); }
+  void Argument(int value) { Constant().Set(value); }
+  void Argument(double value) { Constant().Set(value); }
+
+  void SetArg(bool& ref) {
+    ++argIdx;
+    if (argIdx >= nIn + nOut) {
+      broken = true;
+      return;
+    }
+    byRef[argIdx] = ref;
+    if (!firstPass) return;
+    SetOffset(bufSize);
+    dimsLeft = P::Dimensions(argIdx);
+    if (dimsLeft == 0)
+      bufSize += (Base::TypeSize(P::Type(argIdx)) + 7) / 8;
+    else
+      elemProduct = 1;
+    if (argIdx == nIn) outDimSlot = dimSlot;
+  }
+
+  void SetDimensionSize(int n) {
+    if (!firstPass || broken) return;
+    if (dimSlot > nDimSlots || dimsLeft <= 0 || n < 0) {
+      broken = true;
+      return;
+    }
+    dimSizes[dimSlot++] = n;
+    elemProduct *= n;
+    if (--dimsLeft > 0) return;
+    bufSize += static_cast<int>((static_cast<long long>(Base::TypeSize(P::Type(argIdx))) * elemProduct + 7) / 8);
+  }
+
+  void Element(QV_VarParam& v) {
+    if (argIdx < 0 || argIdx >= nIn + nOut) {
+      broken = true;
+      return;
+    }
+    if (argIdx < nIn) {
+      if (firstPass) {
+        if (v.IsSolverVariable()) ++this->solverInputCount;
+      } else if (!Store(this->inputItemCount, v)) {
+        return;
+      }
+      ++this->inputItemCount;
+      ++this->inputValueCount;
+    } else {
+      if (!firstPass && !Store(this->inputItemCount + this->outputItemCount, v)) return;
+      ++this->outputItemCount;
+    }
+  }
+
+  // Ends a pass; answers negative when the object cannot be used (the
+  // sequence did not fit the declaration, or the host could not size it).
+  int LastArgument() {
+    if (firstPass) {
+      Decl().CreateDerivatives();
+      if (!broken && this->FinalizeConstruction(GetOffset(nIn), bufSize) < 0) broken = true;
+      this->inputItemCount = this->outputItemCount = this->inputValueCount = 0;
+      argIdx = -1;
+      firstPass = false;
+    }
+    return broken ? -1 : 0;
+  }
+
+  int NZAndEqnContribution(QV_ModelType* owner, int group, int& count) {
+    owner->SetGroupLimits(group);
+    count += this->outputItemCount;
+    return this->outputItemCount * this->solverInputCount + this->outputItemCount;
+  }
+
+  // Registers one equation per output element, labelled stem[o] or
+  // stem[o_k], with the output variable and the solver-variable inputs as
+  // terms, then the call. Negative when an equation could not be made (the
+  // equations after it keep their places) or the object is unusable.
+  int CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols, int& counter,
+                                 QV_ModelTypeEx* owner, const char* stem, int flag) {
+    const bool usable = !broken && this->argItems != nullptr && MakeSolverMask();
+    int status = usable ? 0 : -1;
+    int element = 1;
+    int ds = outDimSlot;
+    QV_VarParam** out = usable ? this->argItems + this->inputItemCount : nullptr;
+    for (int i = nIn; i < nIn + nOut; ++i) {
+      const int dims = P::Dimensions(i);
+      long long n = 1;
+      for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= dimSizes[ds++];
+      for (long long k = 1; k <= n; ++k) {
+        char label[1024];
+        if (dims > 0)
+          std::snprintf(label, sizeof label, "[%d_%lld]", i - nIn + 1, k);
+        else
+          std::snprintf(label, sizeof label, "[%d]", i - nIn + 1);
+        void* block = usable ? brindle::AllocateObject(sizeof(Equation)) : nullptr;
+        Equation* e = block != nullptr ? new (block) Equation(this, element, callId, owner, stem, counter, flag, label)
+                                       : nullptr;
+        if (e != nullptr) ++element;
+        if (e == nullptr || e->EquationName() == nullptr) status = -1;
+        // An equation that could not be made still takes its place.
+        owner->AddEquation(e, counter, group);
+        const int eqn = counter - 1;
+        owner->AddProcExpression(this, element - 1, eqn, stem);
+        if (!usable) continue;
+        owner->AddTerm(*out++, rows, cols, eqn);
+        for (int j = 0; j < this->inputItemCount; ++j)
+          if (solverMask[j]) owner->AddTerm(this->argItems[j], rows, cols, eqn);
+      }
+    }
+    owner->AddProcCall(this->outputCount > 0 ? this : nullptr, group);
+    return status;
+  }
+
+  // ------------------------------------------------------------ packing
+  void SetOffset(int units) { argOffset[argIdx] = units + Base::LanguageBaseIndex(); }
+  int GetOffset(int i) const { return argOffset[i] - Base::LanguageBaseIndex(); }
+  int* GetOffsets(int i) { return argOffset + i; }
+  int GetIntegerArg(int i) const { return constArgs[i].Integer(); }
+  double GetRealArg(int i) const { return constArgs[i].Real(); }
+  const char* GetStringArg(int i) const { return constArgs[i].String(); }
+  bool ByReference(int i) const { return byRef[i]; }
+
+  bool PackVal(int x) {
+    auto* slot = &this->argBuffer[GetOffset(argIdx++)];
+    if (slot->integer[0] != x) {
+      slot->integer[0] = x;
+      this->inputsChanged = true;
+    }
+    return this->inputsChanged;
+  }
+  bool PackVal(double x) {
+    auto* slot = &this->argBuffer[GetOffset(argIdx++)];
+    if (std::isnan(slot->real) || std::isnan(x) || slot->real != x) {
+      slot->real = x;
+      this->inputsChanged = true;
+    }
+    return this->inputsChanged;
+  }
+  bool PackVal(const char* text) { return this->PackStr(&this->argBuffer[GetOffset(argIdx++)], text); }
+
+  bool PackVarReal() {
+    return PackVar([&](QV_VarParam* v) { return PackVal(v->Real()); },
+                   [&](QV_ArgUnit* r, int n, const int* s) { this->PackRealArray(r, n, s); });
+  }
+  bool PackVarInteger() {
+    return PackVar([&](QV_VarParam* v) { return PackVal(v->Integer()); },
+                   [&](QV_ArgUnit* r, int n, const int* s) { this->PackIntegerArray(r, n, s); });
+  }
+  bool PackVarString() {
+    return PackVar([&](QV_VarParam* v) { return PackVal(v->ValueText().c_str()); },
+                   [&](QV_ArgUnit* r, int n, const int* s) { this->PackStringArray(r, n, s); });
+  }
+
+  void PackInputVars() {
+    dimSlot = 0;
+    argIdx = 0;
+    this->itemCursor = this->argItems;
+    while (argIdx < nIn) {
+      const bool ref = byRef[argIdx];
+      switch (P::Type(argIdx)) {
+        case 4:
+          ref ? PackVarReal() : PackVal(GetRealArg(argIdx));
+          break;
+        case 5:
+          ref ? PackVarString() : PackVal(GetStringArg(argIdx));
+          break;
+        case 2:
+        case 3:
+          ref ? PackVarInteger() : PackVal(GetIntegerArg(argIdx));
+          break;
+        default:
+          ++argIdx;
+      }
+    }
+  }
+
+  void PackOutputVars() {
+    double* run = Outputs();
+    for (int j = 0; j < this->outputCount; ++j) run[j] = (*this->itemCursor++)->Real();
+  }
+
+  // Writes the routine's input values back to the solver variables of the
+  // inputs that the declaration marks as written back.
+  void UnpackInputVars() {
+    QV_Controller* controller = this->UpdateController();
+    int ds = 0;
+    QV_VarParam** item = this->argItems;
+    for (int i = 0; i < nIn; ++i) {
+      const int dims = P::Dimensions(i);
+      long long n = 1;
+      for (int d = 0; d < dims; ++d) n *= dimSizes[ds++];
+      if (!byRef[i]) continue;
+      if (!P::IsVariableInput(i) || (P::Type(i) != 4 && P::Type(i) != 2 && P::Type(i) != 3)) {
+        item += n;
+        continue;
+      }
+      const QV_ArgUnit* region = &this->argBuffer[GetOffset(i)];
+      for (long long k = 0; k < n; ++k) {
+        QV_VarParam* v = *item++;
+        const double x = P::Type(i) == 4 ? region[k].real : reinterpret_cast<const int*>(region)[k];
+        const double now = P::Type(i) == 4 ? v->Real() : v->Integer();
+        if (!v->IsSolverVariable() || !(std::isnan(x) || std::isnan(now) || x != now)) continue;
+        v->SetCurrentValue(x);
+        if (controller != nullptr) controller->VariableChanged(v);
+      }
+    }
+    dimSlot = argIdx = 0;
+  }
+
+  // -------------------------------------------------------------- calls
+  int CallFn(CallType type, bool flag) {
+    if (broken || this->argBuffer == nullptr) return -1;
+    int t = type;
+    switch (t) {
+      case CallPre:
+        if (this->LastCall(CallPre)) return 0;
+        for (int k = 0; k < this->derivCount; ++k) this->derivWork[k] = 0.0;
+        this->inputsChanged = true;
+        break;
+      case CallPost:
+        if (this->LastCall(CallPost) || this->LastCall(CallNone)) return 0;
+        this->inputsChanged = true;
+        break;
+      case CallValues:
+      case CallJacobianValues:
+      case CallDerivatives:
+        if (t != CallDerivatives) t = P::ReturnsDerivatives() ? CallDerivatives : CallValues;
+        this->inputsChanged = !(this->LastCall(t) && !P::AlwaysCall() && nIn > 0);
+        break;
+      default:
+        break;
+    }
+    PackInputVars();
+    if (!this->inputsChanged) return 0;
+    if (Decl().PresetOutputs()) PackOutputVars();
+    int ifail = 1;
+    int realCount = this->routineRealCount;
+    if (const int loaded = this->EnsureCompatibleDLLLoaded(Level); loaded < 0) return loaded;
+    if (!Invoke(t, ifail, realCount)) return -1;
+    const int r = this->CheckIFailAndOutputs(ifail, t, flag);
+    if (r < 0) return r;
+    if (this->LastCall(CallValues) || this->LastCall(CallDerivatives)) {
+      if (P::PostsetInputs() && writeBack) UnpackInputVars();
+      if (this->LastCall(CallDerivatives)) Decl().NegateDerivatives();
+    }
+    return r;
+  }
+
+  int Residuals(double* values, int& pos) override {
+    const int r = CallFn(CallValues, true);
+    if (r < 0) {
+      pos += this->outputCount;
+      return r;
+    }
+    const double* run = Outputs();
+    for (int j = 0; j < this->outputCount; ++j) values[pos++] = this->argItems[this->inputItemCount + j]->Real() - run[j];
+    return r;
+  }
+
+  int Jacobian(double* values, int& pos) override {
+    int r = CallFn(CallJacobianValues, true);
+    const int width = 1 + Solvers();
+    if (r < 0 || P::ReturnsDerivatives()) {
+      for (int i = 0; i < this->outputCount; ++i) {
+        values[pos++] = 1.0;
+        int k = i * this->inputValueCount;
+        WalkInputs([&](int item) {
+          if (item >= 0 && solverMask != nullptr && solverMask[item])
+            values[pos++] = this->derivMatrix != nullptr ? this->derivMatrix[k] : 0.0;
+          ++k;
+        });
+      }
+      return r;
+    }
+    const int p0 = pos;
+    if (savedOutputs == nullptr)
+      savedOutputs = static_cast<double*>(brindle::AllocateArray(sizeof(double) * static_cast<std::size_t>(this->outputCount)));
+    if (savedOutputs == nullptr) return -1;
+    std::memcpy(savedOutputs, Outputs(), sizeof(double) * static_cast<std::size_t>(this->outputCount));
+    int c = 0;
+    writeBack = false;  // perturbed calls never move the model's variables
+    for (int item = 0; item < this->inputItemCount; ++item) {
+      if (solverMask == nullptr || !solverMask[item]) continue;
+      QV_VarParam* v = this->argItems[item];
+      const double x = v->Real();
+      const double h = brindle::proc::Step(x, v->QV_LOWERValue(), v->QV_UPPERValue());
+      v->SetCurrentValue(x + h);
+      const int rc = CallFn(CallValues, true);
+      v->SetCurrentValue(x);
+      ++c;
+      if (rc < 0) {
+        if (r >= 0) r = rc;
+        continue;
+      }
+      const double* run = Outputs();
+      for (int j = 0; j < this->outputCount; ++j)
+        values[p0 + c + j * width] = brindle::proc::Difference(run[j] - savedOutputs[j], h);
+    }
+    writeBack = true;
+    for (int j = 0; j < this->outputCount; ++j) values[p0 + j * width] = 1.0;
+    pos = p0 + this->outputCount * width;
+    return r;
+  }
+
+  // Level 4 only: 1-based output row and input column of every derivative
+  // entry, row-major over outputs times input values.
+  int* derivRows = nullptr;
+  int* derivCols = nullptr;
+  double* savedOutputs = nullptr;
+
+ protected:
+  int elemProduct = 0;
+  int dimsLeft = 0;
+  int dimSlot = 0;
+  int outDimSlot = 0;
+  int dimSizes[nDimSlots + 1] = {};
+  int argIdx = -1;
+  int bufSize = 0;
+  int argOffset[nIn + nOut > 0 ? nIn + nOut : 1] = {};
+  bool firstPass = true;
+  bool byRef[nIn + nOut > 0 ? nIn + nOut : 1] = {};
+  ConstProcValue constArgs[nIn + 1];
+
+ private:
+  using Equation = QV_ProcedureEquationType;
+  bool broken = false;
+  bool writeBack = true;
+  bool* solverMask = nullptr;  // per input item: a column of the pattern
+
+  ConstProcValue& Constant() {
+    bool ref = false;
+    SetArg(ref);
+    ++this->inputValueCount;
+    if (argIdx < 0 || argIdx >= nIn) {
+      broken = true;
+      return constArgs[nIn];
+    }
+    return constArgs[argIdx];
+  }
+
+  bool Store(int index, QV_VarParam& v) {
+    if (this->argItems == nullptr || index < 0 || index >= Items()) {
+      broken = true;
+      return false;
+    }
+    this->argItems[index] = &v;
+    return true;
+  }
+  int Items() const { return itemsSized; }
+
+  double* Outputs() { return &this->argBuffer[GetOffset(nIn)].real; }
+
+  int Solvers() const {
+    int n = 0;
+    for (int j = 0; j < this->inputItemCount; ++j) n += solverMask != nullptr && solverMask[j] ? 1 : 0;
+    return n;
+  }
+
+  bool MakeSolverMask() {
+    if (solverMask == nullptr && this->inputItemCount > 0)
+      solverMask = static_cast<bool*>(brindle::AllocateArray(static_cast<std::size_t>(this->inputItemCount)));
+    if (solverMask == nullptr && this->inputItemCount > 0) return false;
+    for (int j = 0; j < this->inputItemCount; ++j) solverMask[j] = this->argItems[j]->IsSolverVariable();
+    return true;
+  }
+
+  // Calls f with the item index of every input value in argument order
+  // (-1 for a constant input).
+  template <class F>
+  void WalkInputs(F f) const {
+    int ds = 0, item = 0;
+    for (int i = 0; i < nIn; ++i) {
+      const int dims = P::Dimensions(i);
+      long long n = 1;
+      for (int d = 0; d < dims; ++d) n *= dimSizes[ds++];
+      if (!byRef[i]) {
+        f(-1);
+        continue;
+      }
+      for (long long k = 0; k < n; ++k) f(item++);
+    }
+  }
+
+  template <class Scalar, class Array>
+  bool PackVar(Scalar scalar, Array array) {
+    const int n = P::Dimensions(argIdx);
+    if (n == 0) return scalar(*this->itemCursor++);
+    array(&this->argBuffer[GetOffset(argIdx)], n, dimSizes + dimSlot);
+    ++argIdx;
+    dimSlot += n;
+    return this->inputsChanged;
+  }
+
+  bool Invoke(int t, int& ifail, int& realCount) {
+    int outputs = this->outputItemCount, inputs = this->inputValueCount, type = t;
+    double* buffer = &this->argBuffer[0].real;
+    if constexpr (Level == 4) {
+      if (derivRows == nullptr || derivCols == nullptr) {
+        const long long n = static_cast<long long>(this->outputItemCount) * this->inputValueCount;
+        derivRows = static_cast<int*>(brindle::AllocateArray(sizeof(int) * static_cast<std::size_t>(n)));
+        derivCols = static_cast<int*>(brindle::AllocateArray(sizeof(int) * static_cast<std::size_t>(n)));
+        if (derivRows == nullptr || derivCols == nullptr) {
+          brindle::FreeArray(derivRows);
+          brindle::FreeArray(derivCols);
+          derivRows = derivCols = nullptr;
+          return false;
+        }
+        for (int i = 0, k = 0; i < this->outputItemCount; ++i)
+          for (int j = 0; j < this->inputValueCount; ++j, ++k) {
+            derivRows[k] = i + 1;
+            derivCols[k] = j + 1;
+          }
+      }
+      QV_ProcRoutine13 f = this->GetProcedure13Address(this->routineHandle);
+      if (f == nullptr) return false;
+      int derivs = this->derivCount, scratch = 0, option = this->routineOption;
+      f(&type, buffer, dimSizes, buffer, dimSizes + outDimSlot, argOffset, argOffset + nIn, &option,
+        this->routineReals, &realCount, &derivs, derivRows, derivCols, &scratch, this->derivWork, &ifail);
+    } else {
+      QV_ProcRoutine f = this->GetProcedureAddress(this->routineHandle);
+      if (f == nullptr) return false;
+      int option = this->routineOption;
+      f(buffer, dimSizes, buffer, dimSizes + outDimSlot, argOffset, argOffset + nIn, &ifail, &option,
+        this->routineReals, &realCount, this->derivWork, &outputs, &inputs, &type);
+    }
+    return true;
+  }
+
+  int itemsSized = 0;
+
+ public:
+  // Called by the host's finalization through LastArgument: the item list
+  // holds the counts of the first pass.
+  int FinalizeConstruction(int firstOutputUnit, int units) {
+    const int r = Base::FinalizeConstruction(firstOutputUnit, units);
+    itemsSized = r < 0 ? 0 : this->inputItemCount + this->outputItemCount;
+    return r;
+  }
+};
+
+// A declaration class made from its row.
+template <class Self, const auto& Row, class Base = QV_ProcedureType_F>
+class QV_ProcedureDeclaration
+    : public QV_ProcedureTemplate<Self, Row.nIn, Row.nOut, Row.DimSlots(), Base, Row.level> {
+ public:
+  explicit QV_ProcedureDeclaration(bool flag = true, int mode = 0) { this->SetMode(flag, mode); }
+  const char* ProcedureName() const override { return Row.routine; }
+  const char* DLLName() const override { return Row.library; }
+  static int Type(int i) { return InRange(i) ? Row.args[static_cast<std::size_t>(i)].type : 0; }
+  static int Dimensions(int i) { return InRange(i) ? Row.args[static_cast<std::size_t>(i)].dims : 0; }
+  static bool IsVariableInput(int i) { return i >= 0 && i < Row.nIn && Row.args[static_cast<std::size_t>(i)].variable; }
+  bool PresetOutputs() const { return Row.presetOutputs; }
+  static bool PostsetInputs() { return Row.postsetInputs; }
+  static bool AlwaysCall() { return Row.alwaysCall; }
+  static bool ReturnsDerivatives() { return Row.returnsDerivatives; }
+  void CreateDerivatives() {
+    if (Row.returnsDerivatives) this->HandleDerivatives(false);
+  }
+  void NegateDerivatives() {
+    if (Row.returnsDerivatives) this->HandleDerivatives(true);
+  }
+
+ private:
+  static bool InRange(int i) { return i >= 0 && i < Row.nIn + Row.nOut; }
+};

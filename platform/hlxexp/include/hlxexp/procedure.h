@@ -1,0 +1,267 @@
+// Procedure objects of the host: a model's call of a routine in a procedure
+// library, the loading of those libraries and the routine interface.
+//
+// Host rules (stand-in engine), where the protocol leaves the host open:
+// - Memory. A procedure object and a procedure equation live in host memory
+//   (MyAllocate) and are constructed there in place; their deleting
+//   destructors hand the block back with MyFree. A procedure object is
+//   reference-counted: it starts with one reference, AddRef and Release
+//   move the count, and the last Release destroys it.
+// - Libraries. EnsureCompatibleDLLLoaded(level) loads the procedure library
+//   named by DLLName() once per process. The name is a bare name: empty
+//   names and names holding a path separator, "." or ":" are refused. The
+//   file is "lib<name>.so" (on Windows "<name>.dll") in the procedure
+//   library folder (hlx::SetProcedureLibraryFolder, else the environment
+//   variable HLXEXP_PROCEDURE_LIBRARIES, else the folder the engine itself
+//   was loaded from); file names match ignoring case, so "Brindle" and
+//   "brindle" are one library, and as only that exact name matches, a name
+//   never resolves to the model library. A library states its level by
+//   exporting `int HlxProcedureLibraryLevel(void)`; it is compatible with a
+//   request of level L when that level is L or higher. A library without
+//   the export, or of a lower level, is not loaded; a library that answers a
+//   negative level refuses to load (it is unloaded and asked again on the
+//   next request). The result is 0, or
+//   negative: -1 library not found or not loadable, -2 incompatible, -3 no
+//   argument buffer (the object was never finalized, or its buffer could
+//   not be made).
+// - Routines. GetProcedureAddress and GetProcedure13Address resolve
+//   ProcedureName() by its exact name in the library the object loaded, and
+//   remember the result in routineHandle; null when it is not exported.
+// - Last-call record. CheckIFailAndOutputs(ifail, type, flag) judges a call:
+//   failure flag 0 is success, any other value, or a non-finite value in
+//   the output run, a failure (-1). Only a success is recorded: the record
+//   then holds the call type, and LastCall(type) answers whether it does.
+//   A failed load, a missing routine or a failed check sets the record to
+//   -1 (no successful call), so the next request calls the routine again.
+//   With flag set, a failure is kept as text (LastFailure()).
+// - Controller. UpdateController gives the controller set with
+//   hlx::SetProcedureController, or none; its VariableChanged receives each
+//   variable a call writes back.
+// - Finalization. FinalizeConstruction sizes the object from its counts:
+//   argBuffer (units, zeroed), argItems (inputItemCount + outputItemCount
+//   entries), outputCount = outputItemCount, derivCount = outputCount *
+//   inputValueCount, derivWork (derivCount reals) and, when derivatives were
+//   asked for with HandleDerivatives(false), derivMatrix. A count that
+//   overflows or an allocation that fails leaves the object without a
+//   buffer: it answers -1 and every later call fails.
+#pragma once
+
+#include <cstddef>
+
+#include "hlxexp/api.h"
+
+class QV_VarParam;
+class QV_ModelType;
+class QV_COMPONENTLISTNAME;
+
+// Call types; -1 is the last-call record's "no successful call".
+enum CallType : int {
+  CallNone = -1,
+  CallValues = 0,
+  CallPre = 1,
+  CallPost = 2,
+  CallJacobianValues = 3,
+  CallDerivatives = 4,
+};
+
+// Routine interfaces: levels 1 and 2 (14 arguments), level 4 (16).
+extern "C" {
+typedef void (*QV_ProcRoutine)(double* in, int* inDims, double* out, int* outDims, int* inOffsets,
+                               int* outOffsets, int* ifail, int* option, double* reals, int* realCount,
+                               double* derivs, int* outputCount, int* inputCount, int* callType);
+typedef void (*QV_ProcRoutine13)(int* callType, double* in, int* inDims, double* out, int* outDims,
+                                 int* inOffsets, int* outOffsets, int* option, double* reals,
+                                 int* realCount, int* derivCount, int* derivRows, int* derivCols,
+                                 int* scratch, double* derivs, int* ifail);
+}
+
+// A resolved routine of a loaded library (host-owned, lives until unload).
+struct DLLFunction;
+
+// Receives the variables that a call writes back.
+class HLXEXP_API QV_Controller {
+ public:
+  virtual ~QV_Controller();
+  virtual void VariableChanged(QV_VarParam* variable);
+};
+
+// One 8-byte unit of an argument buffer.
+union QV_ArgUnit {
+  double real;
+  int integer[2];
+  char text[8];
+};
+
+// A constant argument of a call: a text, an integer or a real, read as any
+// of the three (a text by atoi and atof, numbers as "%d" and "%.17g").
+class HLXEXP_API ConstProcValue {
+ public:
+  ConstProcValue() = default;
+  explicit ConstProcValue(const char* text) { Set(text); }
+  explicit ConstProcValue(int value) { Set(value); }
+  explicit ConstProcValue(double value) { Set(value); }
+  void Set(const char* text);
+  void Set(int value);
+  void Set(double value);
+  int Integer() const;
+  double Real() const;
+  const char* String() const { return m_text; }
+
+ private:
+  int m_int = 0;
+  double m_real = 0.0;
+  char m_text[64] = {};
+};
+
+class HLXEXP_API QV_ProcedureType {
+ public:
+  QV_ProcedureType();
+  QV_ProcedureType(const QV_ProcedureType&) = delete;
+  QV_ProcedureType& operator=(const QV_ProcedureType&) = delete;
+  virtual ~QV_ProcedureType();
+  static void operator delete(void* block);
+
+  long AddRef();
+  long Release();
+  long References() const { return m_references; }
+
+  virtual void Destroy() {}
+  virtual const char* Name() const { return ProcedureName(); }
+  virtual const char* ProcedureName() const = 0;
+  virtual const char* DLLName() const = 0;
+  virtual QV_COMPONENTLISTNAME* ComponentListName() const { return nullptr; }
+  virtual int Jacobian(double* values, int& pos);
+  virtual int Residuals(double* values, int& pos);
+  virtual int Precall(bool flag);
+  virtual int Postcall(bool flag);
+  // The variable of output element i (from 0), or none.
+  virtual QV_VarParam* OutputVar(int i) const;
+
+  void SetMode(bool flag, int mode);
+  bool Flag() const { return m_flag; }
+  int Mode() const { return m_mode; }
+  // Bytes of one element of type code `code`: 4 for 2 and 3, 8 for 4, 40
+  // for 5, 0 for any other code.
+  static int TypeSize(int code);
+  // Answers 0, or -1 when the object could not be sized (see above).
+  int FinalizeConstruction(int firstOutputUnit, int units);
+
+  // Pack the variables at itemCursor into a region of the buffer,
+  // advancing the cursor; set inputsChanged when a value differs. A real
+  // differs when either side is not a number.
+  void PackIntegerArray(QV_ArgUnit* region, int dims, const int* sizes);
+  void PackRealArray(QV_ArgUnit* region, int dims, const int* sizes);
+
+  int EnsureCompatibleDLLLoaded(int level);
+  QV_ProcRoutine GetProcedureAddress(DLLFunction*& handle);
+  QV_ProcRoutine13 GetProcedure13Address(DLLFunction*& handle);
+  int CheckIFailAndOutputs(int ifail, int callType, bool flag);
+  bool LastCall(int callType) const { return m_lastCall == callType; }
+  const char* LastFailure() const;
+  QV_Controller* UpdateController();
+
+  // Policy defaults of the declarations.
+  bool PresetOutputs() const { return false; }
+  static bool PostsetInputs() { return false; }
+  static bool AlwaysCall() { return false; }
+  static bool ReturnsDerivatives() { return false; }
+  void CreateDerivatives() {}
+  void NegateDerivatives() {}
+
+  // Buffer and bookkeeping, read and written by the template.
+  QV_ArgUnit* argBuffer = nullptr;
+  double* derivMatrix = nullptr;
+  double* derivWork = nullptr;
+  double* routineReals = nullptr;
+  int routineRealCount = 0;
+  int derivCount = 0;
+  DLLFunction* routineHandle = nullptr;
+  int routineOption = 0;
+  int solverInputCount = 0;
+  int inputItemCount = 0;
+  int outputCount = 0;
+  int inputValueCount = 0;
+  int outputItemCount = 0;
+  QV_VarParam** argItems = nullptr;
+  QV_VarParam** itemCursor = nullptr;
+  bool baseFlag = false;
+  bool inputsChanged = false;
+
+ protected:
+  // Derivative storage: asked for before finalization (false), or the
+  // routine's derivatives negated into derivMatrix (true).
+  void HandleDerivativesImpl(bool negate);
+  int FirstOutputUnit() const { return m_firstOutputUnit; }
+  int Units() const { return m_units; }
+
+ private:
+  friend struct ProcedureAccess;
+  long m_references = 1;
+  bool m_flag = false;
+  int m_mode = 0;
+  int m_lastCall = CallNone;
+  int m_firstOutputUnit = 0;
+  int m_units = 0;
+  bool m_wantsDerivatives = false;
+  void* m_library = nullptr;  // the loaded library's record
+  char* m_failure = nullptr;
+};
+
+// The Fortran convention: 1-based offsets, strings as blank-padded
+// 40-character fields.
+class HLXEXP_API QV_ProcedureType_F : public QV_ProcedureType {
+ public:
+  static bool IsFortran() { return true; }
+  static int LanguageBaseIndex() { return 1; }
+  void HandleDerivatives(bool negate) { HandleDerivativesImpl(negate); }
+  // Stores text in a 40-character field, blank-padded (longer text is cut);
+  // sets inputsChanged when the field differs. Answers inputsChanged.
+  bool PackStr(QV_ArgUnit* slot, const char* text);
+  void PackStringArray(QV_ArgUnit* region, int dims, const int* sizes);
+};
+
+// One equation of a procedure call: output element `element` (from 1).
+class HLXEXP_API QV_ProcedureEquationType {
+ public:
+  QV_ProcedureEquationType(QV_ProcedureType* procedure, int element, int callId, QV_ModelType* owner,
+                           const char* stem, int counter, int flag, const char* label);
+  QV_ProcedureEquationType(const QV_ProcedureEquationType&) = delete;
+  QV_ProcedureEquationType& operator=(const QV_ProcedureEquationType&) = delete;
+  virtual ~QV_ProcedureEquationType();
+  static void operator delete(void* block);
+
+  QV_ProcedureType* Procedure() const { return m_procedure; }
+  int Element() const { return m_element; }
+  int CallId() const { return m_callId; }
+  int Flag() const { return m_flag; }
+  // stem followed by the element label, for example "Proc_flash[1_2]".
+  const char* EquationName() const { return m_name; }
+
+ private:
+  QV_ProcedureType* m_procedure;
+  int m_element;
+  int m_callId;
+  int m_flag;
+  char* m_name = nullptr;
+};
+
+// The component list of the routine call in progress, for the procedure
+// libraries: the names (through `names`) and their count. The model's
+// component list publishes itself around each call (BeginPropertiesCall,
+// EndPropertiesCall); outside a call the count is 0 and the names null.
+// The names stay valid until the call ends.
+extern "C" HLXEXP_API int HlxProcedureComponents(const char* const** names);
+
+namespace hlx {
+// Publishes (count >= 0) or withdraws (null, 0) the component list of the
+// call in progress.
+HLXEXP_API void PublishProcedureComponents(const char* const* names, int count);
+// An export of a procedure library, loaded as EnsureCompatibleDLLLoaded
+// loads it (for tests and the runner: the stand-in libraries' controls);
+// null if there is none.
+HLXEXP_API void* ProcedureLibrarySymbol(const char* library, const char* symbol);
+HLXEXP_API void SetProcedureLibraryFolder(const char* folder);
+HLXEXP_API void SetProcedureController(QV_Controller* controller);
+// How many procedure libraries the process has loaded (for tests).
+HLXEXP_API int LoadedProcedureLibraries();
+}  // namespace hlx

@@ -1,0 +1,470 @@
+#include "hlxexp/procedure.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "hlxexp/memory.h"
+#include "hlxexp/variable.h"
+
+#if defined(_WIN32)
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
+#  ifndef WIN32_LEAN_AND_MEAN
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#endif
+
+struct DLLFunction {
+  void* address = nullptr;
+};
+
+namespace {
+
+struct Library {
+  void* handle = nullptr;
+  int level = 0;
+  std::map<std::string, std::unique_ptr<DLLFunction>> routines;
+};
+
+std::string g_folder;
+const char* const* g_components = nullptr;
+int g_componentCount = 0;
+QV_Controller* g_controller = nullptr;
+
+std::map<std::string, std::unique_ptr<Library>>& Libraries() {
+  static std::map<std::string, std::unique_ptr<Library>> libraries;
+  return libraries;
+}
+
+std::string Folded(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool BareName(const char* name) {
+  if (name == nullptr || *name == '\0') return false;
+  for (const char* p = name; *p != '\0'; ++p)
+    if (*p == '/' || *p == '\\' || *p == ':' || *p == '.') return false;
+  return true;
+}
+
+std::string EngineFolder() {
+#if defined(_WIN32)
+  HMODULE self = nullptr;
+  if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&EngineFolder), &self) == 0)
+    return std::string();
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(self, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return std::string();
+  return std::filesystem::path(path).parent_path().string();
+#else
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&EngineFolder), &info) == 0 || info.dli_fname == nullptr)
+    return std::string();
+  return std::filesystem::path(info.dli_fname).parent_path().string();
+#endif
+}
+
+std::string Folder() {
+  if (!g_folder.empty()) return g_folder;
+  if (const char* env = std::getenv("HLXEXP_PROCEDURE_LIBRARIES"); env != nullptr && *env != '\0') return env;
+  return EngineFolder();
+}
+
+// The file in the folder whose name is the library's file name, ignoring
+// case; empty when there is none.
+std::string FindLibraryFile(const std::string& name) {
+#if defined(_WIN32)
+  const std::string wanted = Folded(name + ".dll");
+#else
+  const std::string wanted = Folded("lib" + name + ".so");
+#endif
+  std::error_code ec;
+  std::filesystem::directory_iterator it(Folder(), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (Folded(it->path().filename().string()) == wanted) return it->path().string();
+  }
+  return std::string();
+}
+
+void* OpenLibrary(const std::string& file) {
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(LoadLibraryA(file.c_str()));
+#else
+  return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+void CloseLibrary(void* handle) {
+#if defined(_WIN32)
+  FreeLibrary(reinterpret_cast<HMODULE>(handle));
+#else
+  dlclose(handle);
+#endif
+}
+
+void* Symbol(void* handle, const char* name) {
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle), name));
+#else
+  return dlsym(handle, name);
+#endif
+}
+
+// A library of the folder, loaded once; null when it cannot be loaded or
+// states no level.
+Library* Load(const char* name) {
+  const std::string key = Folded(name);
+  auto& libraries = Libraries();
+  if (auto it = libraries.find(key); it != libraries.end()) return it->second.get();
+  const std::string file = FindLibraryFile(name);
+  if (file.empty()) return nullptr;
+  void* handle = OpenLibrary(file);
+  if (handle == nullptr) return nullptr;
+  using LevelFn = int (*)();
+  auto level = reinterpret_cast<LevelFn>(Symbol(handle, "HlxProcedureLibraryLevel"));
+  if (level == nullptr) {
+    CloseLibrary(handle);
+    return nullptr;
+  }
+  const int stated = level();
+  if (stated < 0) {
+    CloseLibrary(handle);
+    return nullptr;
+  }
+  auto lib = std::make_unique<Library>();
+  lib->handle = handle;
+  lib->level = stated;
+  Library* out = lib.get();
+  libraries.emplace(key, std::move(lib));
+  return out;
+}
+
+// n elements from the sizes of `dims` dimensions; -1 on overflow.
+long long Elements(int dims, const int* sizes) {
+  long long n = 1;
+  for (int d = 0; d < dims; ++d) {
+    if (sizes[d] < 0) return -1;
+    n *= sizes[d];
+    if (n > std::numeric_limits<int>::max()) return -1;
+  }
+  return n;
+}
+
+template <class T>
+T* Allocate(long long count) {
+  if (count < 0 || static_cast<unsigned long long>(count) > SIZE_MAX / sizeof(T)) return nullptr;
+  void* block = MyAllocate(static_cast<std::size_t>(count) * sizeof(T));
+  if (block == nullptr) return nullptr;
+  std::memset(block, 0, static_cast<std::size_t>(count) * sizeof(T));
+  return static_cast<T*>(block);
+}
+
+bool Differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
+
+}  // namespace
+
+void ConstProcValue::Set(const char* text) {
+  std::snprintf(m_text, sizeof m_text, "%s", text != nullptr ? text : "");
+  m_int = std::atoi(m_text);
+  m_real = std::atof(m_text);
+}
+void ConstProcValue::Set(int value) {
+  m_int = value;
+  m_real = value;
+  std::snprintf(m_text, sizeof m_text, "%d", value);
+}
+void ConstProcValue::Set(double value) {
+  m_real = value;
+  m_int = std::fabs(value) < 2e9 ? static_cast<int>(value) : 0;
+  std::snprintf(m_text, sizeof m_text, "%.17g", value);
+}
+int ConstProcValue::Integer() const { return m_int; }
+double ConstProcValue::Real() const { return m_real; }
+
+QV_Controller::~QV_Controller() = default;
+void QV_Controller::VariableChanged(QV_VarParam*) {}
+
+QV_ProcedureType::QV_ProcedureType() = default;
+
+QV_ProcedureType::~QV_ProcedureType() {
+  MyFree(argBuffer);
+  MyFree(argItems);
+  MyFree(derivWork);
+  MyFree(derivMatrix);
+  MyFree(m_failure);
+}
+
+void QV_ProcedureType::operator delete(void* block) { MyFree(block); }
+
+long QV_ProcedureType::AddRef() { return ++m_references; }
+
+long QV_ProcedureType::Release() {
+  long n = --m_references;
+  if (n == 0) delete this;
+  return n;
+}
+
+int QV_ProcedureType::Jacobian(double*, int&) { return 0; }
+int QV_ProcedureType::Residuals(double*, int&) { return 0; }
+int QV_ProcedureType::Precall(bool) { return 0; }
+int QV_ProcedureType::Postcall(bool) { return 0; }
+
+QV_VarParam* QV_ProcedureType::OutputVar(int i) const {
+  if (argItems == nullptr || i < 0 || i >= outputCount) return nullptr;
+  return argItems[inputItemCount + i];
+}
+
+void QV_ProcedureType::SetMode(bool flag, int mode) {
+  m_flag = flag;
+  m_mode = mode;
+}
+
+int QV_ProcedureType::TypeSize(int code) {
+  switch (code) {
+    case 2:
+    case 3:
+      return 4;
+    case 4:
+      return 8;
+    case 5:
+      return 40;
+    default:
+      return 0;
+  }
+}
+
+int QV_ProcedureType::FinalizeConstruction(int firstOutputUnit, int units) {
+  MyFree(argBuffer);
+  MyFree(argItems);
+  MyFree(derivWork);
+  MyFree(derivMatrix);
+  argBuffer = nullptr;
+  argItems = nullptr;
+  derivWork = nullptr;
+  derivMatrix = nullptr;
+  itemCursor = nullptr;
+  outputCount = outputItemCount;
+  m_firstOutputUnit = firstOutputUnit;
+  m_units = units;
+  const long long derivs = static_cast<long long>(outputCount) * inputValueCount;
+  const bool sane = units > 0 && firstOutputUnit >= 0 && outputCount >= 0 && inputItemCount >= 0 &&
+                    inputValueCount >= 0 && firstOutputUnit + static_cast<long long>(outputCount) <= units &&
+                    derivs <= std::numeric_limits<int>::max();
+  derivCount = sane ? static_cast<int>(derivs) : 0;
+  if (!sane) return -1;
+  QV_ArgUnit* buffer = Allocate<QV_ArgUnit>(units);
+  QV_VarParam** items = Allocate<QV_VarParam*>(static_cast<long long>(inputItemCount) + outputItemCount);
+  double* work = Allocate<double>(derivs);
+  double* matrix = m_wantsDerivatives ? Allocate<double>(derivs) : nullptr;
+  if (buffer == nullptr || items == nullptr || work == nullptr || (m_wantsDerivatives && matrix == nullptr)) {
+    MyFree(buffer);
+    MyFree(items);
+    MyFree(work);
+    MyFree(matrix);
+    derivCount = 0;
+    return -1;
+  }
+  argBuffer = buffer;
+  argItems = items;
+  itemCursor = items;
+  derivWork = work;
+  derivMatrix = matrix;
+  return 0;
+}
+
+void QV_ProcedureType::HandleDerivativesImpl(bool negate) {
+  if (!negate) {
+    m_wantsDerivatives = true;
+    return;
+  }
+  if (derivMatrix == nullptr || derivWork == nullptr) return;
+  for (int k = 0; k < derivCount; ++k) derivMatrix[k] = -derivWork[k];
+}
+
+void QV_ProcedureType::PackIntegerArray(QV_ArgUnit* region, int dims, const int* sizes) {
+  const long long n = Elements(dims, sizes);
+  auto* slots = reinterpret_cast<std::int32_t*>(region);
+  for (long long k = 0; k < n; ++k) {
+    QV_VarParam* v = *itemCursor++;
+    const auto x = static_cast<std::int32_t>(v != nullptr ? v->NumericValue() : 0.0);
+    if (slots[k] != x) {
+      slots[k] = x;
+      inputsChanged = true;
+    }
+  }
+}
+
+void QV_ProcedureType::PackRealArray(QV_ArgUnit* region, int dims, const int* sizes) {
+  const long long n = Elements(dims, sizes);
+  for (long long k = 0; k < n; ++k) {
+    QV_VarParam* v = *itemCursor++;
+    const double x = v != nullptr ? v->NumericValue() : 0.0;
+    if (Differs(region[k].real, x)) {
+      region[k].real = x;
+      inputsChanged = true;
+    }
+  }
+}
+
+bool QV_ProcedureType_F::PackStr(QV_ArgUnit* slot, const char* text) {
+  char field[40];
+  std::memset(field, ' ', sizeof field);
+  if (text != nullptr) {
+    std::size_t n = std::strlen(text);
+    std::memcpy(field, text, n < sizeof field ? n : sizeof field);
+  }
+  if (std::memcmp(slot, field, sizeof field) != 0) {
+    std::memcpy(slot, field, sizeof field);
+    inputsChanged = true;
+  }
+  return inputsChanged;
+}
+
+void QV_ProcedureType_F::PackStringArray(QV_ArgUnit* region, int dims, const int* sizes) {
+  const long long n = Elements(dims, sizes);
+  char* fields = reinterpret_cast<char*>(region);
+  for (long long k = 0; k < n; ++k) {
+    QV_VarParam* v = *itemCursor++;
+    const std::string text = v != nullptr ? v->ValueText() : std::string();
+    PackStr(reinterpret_cast<QV_ArgUnit*>(fields + 40 * k), text.c_str());
+  }
+}
+
+int QV_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
+  if (argBuffer == nullptr) {
+    m_lastCall = CallNone;
+    return -3;
+  }
+  const char* name = DLLName();
+  if (!BareName(name)) {
+    m_lastCall = CallNone;
+    return -1;
+  }
+  Library* lib = Load(name);
+  if (lib == nullptr) {
+    m_lastCall = CallNone;
+    return -1;
+  }
+  if (lib->level < level) {
+    m_lastCall = CallNone;
+    return -2;
+  }
+  m_library = lib;
+  return 0;
+}
+
+namespace {
+void* Resolve(void* library, const char* name, DLLFunction*& handle) {
+  if (handle != nullptr) return handle->address;
+  auto* lib = static_cast<Library*>(library);
+  if (lib == nullptr || name == nullptr) return nullptr;
+  auto& slot = lib->routines[name];
+  if (!slot) {
+    slot = std::make_unique<DLLFunction>();
+    slot->address = Symbol(lib->handle, name);
+  }
+  if (slot->address == nullptr) return nullptr;
+  handle = slot.get();
+  return handle->address;
+}
+}  // namespace
+
+QV_ProcRoutine QV_ProcedureType::GetProcedureAddress(DLLFunction*& handle) {
+  auto f = reinterpret_cast<QV_ProcRoutine>(Resolve(m_library, ProcedureName(), handle));
+  if (f == nullptr) m_lastCall = CallNone;
+  return f;
+}
+
+QV_ProcRoutine13 QV_ProcedureType::GetProcedure13Address(DLLFunction*& handle) {
+  auto f = reinterpret_cast<QV_ProcRoutine13>(Resolve(m_library, ProcedureName(), handle));
+  if (f == nullptr) m_lastCall = CallNone;
+  return f;
+}
+
+int QV_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
+  int bad = -1;
+  if (ifail == 0 && argBuffer != nullptr) {
+    bad = 0;
+    for (int j = 0; j < outputCount; ++j)
+      if (!std::isfinite(argBuffer[m_firstOutputUnit + j].real)) {
+        bad = j + 1;
+        break;
+      }
+  }
+  if (ifail == 0 && bad == 0) {
+    m_lastCall = callType;
+    return 0;
+  }
+  m_lastCall = CallNone;
+  if (flag) {
+    char text[160];
+    if (ifail != 0)
+      std::snprintf(text, sizeof text, "%s failed (failure flag %d)", ProcedureName(), ifail);
+    else
+      std::snprintf(text, sizeof text, "%s returned a non-finite output %d", ProcedureName(), bad);
+    MyFree(m_failure);
+    m_failure = static_cast<char*>(MyAllocate(std::strlen(text) + 1));
+    if (m_failure != nullptr) std::memcpy(m_failure, text, std::strlen(text) + 1);
+  }
+  return -1;
+}
+
+const char* QV_ProcedureType::LastFailure() const { return m_failure != nullptr ? m_failure : ""; }
+
+QV_Controller* QV_ProcedureType::UpdateController() { return g_controller; }
+
+QV_ProcedureEquationType::QV_ProcedureEquationType(QV_ProcedureType* procedure, int element, int callId,
+                                                   QV_ModelType*, const char* stem, int, int flag,
+                                                   const char* label)
+    : m_procedure(procedure), m_element(element), m_callId(callId), m_flag(flag) {
+  const std::size_t a = stem != nullptr ? std::strlen(stem) : 0;
+  const std::size_t b = label != nullptr ? std::strlen(label) : 0;
+  m_name = static_cast<char*>(MyAllocate(a + b + 1));
+  if (m_name != nullptr) {
+    if (a != 0) std::memcpy(m_name, stem, a);
+    if (b != 0) std::memcpy(m_name + a, label, b);
+    m_name[a + b] = '\0';
+  }
+}
+
+QV_ProcedureEquationType::~QV_ProcedureEquationType() { MyFree(m_name); }
+
+void QV_ProcedureEquationType::operator delete(void* block) { MyFree(block); }
+
+extern "C" int HlxProcedureComponents(const char* const** names) {
+  if (names != nullptr) *names = g_components;
+  return g_componentCount;
+}
+
+namespace hlx {
+void PublishProcedureComponents(const char* const* names, int count) {
+  g_components = count > 0 ? names : nullptr;
+  g_componentCount = count > 0 && names != nullptr ? count : 0;
+}
+void* ProcedureLibrarySymbol(const char* library, const char* symbol) {
+  if (!BareName(library) || symbol == nullptr) return nullptr;
+  Library* lib = Load(library);
+  return lib != nullptr ? Symbol(lib->handle, symbol) : nullptr;
+}
+void SetProcedureLibraryFolder(const char* folder) { g_folder = folder != nullptr ? folder : ""; }
+void SetProcedureController(QV_Controller* controller) { g_controller = controller; }
+int LoadedProcedureLibraries() { return static_cast<int>(Libraries().size()); }
+}  // namespace hlx

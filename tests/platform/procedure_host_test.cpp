@@ -1,0 +1,379 @@
+// The stand-in host's procedure services: loading procedure libraries,
+// resolving routines, judging calls, sizing procedure objects, packing, and
+// the registry through which models find their calls again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "hlxexp/memory.h"
+#include "hlxexp/model.h"
+#include "hlxexp/procedure.h"
+#include "types/variables/variable_types.h"
+
+namespace {
+
+void SetEnv(const char* name, const char* value) {
+#if defined(_WIN32)
+  _putenv_s(name, value);
+#else
+  if (*value == '\0')
+    unsetenv(name);
+  else
+    setenv(name, value, 1);
+#endif
+}
+
+// A procedure object over any routine of any library.
+class Probe : public QV_ProcedureType_F {
+ public:
+  Probe(std::string routine, std::string library) : m_routine(std::move(routine)), m_library(std::move(library)) {}
+  const char* ProcedureName() const override { return m_routine.c_str(); }
+  const char* DLLName() const override { return m_library.c_str(); }
+
+ private:
+  std::string m_routine, m_library;
+};
+
+// Procedure objects live in host memory, as a model library makes them.
+Probe* NewProbe(const char* routine = "XJ55IF_gpi2fe", const char* library = "vpq") {
+  void* block = MyAllocate(sizeof(Probe));
+  return block != nullptr ? new (block) Probe(routine, library) : nullptr;
+}
+
+// The two-phase flash layout over nc components: T, P, Z[nc] in; Y[nc],
+// X[nc], VF, HV, HL out.
+struct FlashLayout {
+  explicit FlashLayout(Probe& p, int nc) : n(nc) {
+    p.inputItemCount = p.inputValueCount = 2 + nc;
+    p.outputItemCount = 3 + 2 * nc;
+    dims = {nc, nc, nc};
+    in = {1, 2, 3};
+    out = {3 + nc, 3 + 2 * nc, 3 + 3 * nc, 4 + 3 * nc, 5 + 3 * nc};
+  }
+  int Units() const { return 5 + 3 * n; }
+  int FirstOutput() const { return 2 + n; }
+  int n;
+  std::vector<int> dims, in, out;
+};
+
+class ProcedureHost : public ::testing::Test {
+ protected:
+  void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
+};
+
+TEST_F(ProcedureHost, LoadsLibrariesByBareNameIgnoringCaseAndChecksTheLevel) {
+  struct Case {
+    const char* library;
+    int level;
+    int expected;
+  } cases[] = {
+      {"vpq", 2, 0},      {"VPQ", 4, 0},         {"Vpq", 1, 0},    {"vpq", 5, -2},
+      {"nosuch", 2, -1},  {"../platform/vpq", 2, -1}, {"", 2, -1},  {"vpq.so", 2, -1},
+      {"hlxexp", 2, -1},  // a library that states no level is no procedure library
+  };
+  for (const Case& c : cases) {
+    Probe* p = NewProbe("XJ55IF_gpi2fe", c.library);
+    ASSERT_NE(p, nullptr);
+    p->outputItemCount = 1;
+    ASSERT_EQ(p->FinalizeConstruction(0, 1), 0);
+    EXPECT_EQ(p->EnsureCompatibleDLLLoaded(c.level), c.expected) << c.library << " level " << c.level;
+    p->Release();
+  }
+  const int loaded = hlx::LoadedProcedureLibraries();
+  Probe* again = NewProbe("XJ55IF_gpi2fe", "vPQ");
+  again->outputItemCount = 1;
+  ASSERT_EQ(again->FinalizeConstruction(0, 1), 0);
+  EXPECT_EQ(again->EnsureCompatibleDLLLoaded(2), 0);
+  EXPECT_EQ(hlx::LoadedProcedureLibraries(), loaded) << "one library whatever the case of its name";
+  again->Release();
+}
+
+TEST_F(ProcedureHost, ALibraryThatRefusesIsAskedAgainLater) {
+  Probe* p = NewProbe("anything", "qvpropmod");
+  p->outputItemCount = 1;
+  ASSERT_EQ(p->FinalizeConstruction(0, 1), 0);
+  SetEnv("BRINDLE_PROCLIB_REFUSE", "QVPropMod");
+  EXPECT_EQ(p->EnsureCompatibleDLLLoaded(1), -1);
+  SetEnv("BRINDLE_PROCLIB_REFUSE", "");
+  EXPECT_EQ(p->EnsureCompatibleDLLLoaded(1), 0);
+  p->Release();
+}
+
+TEST_F(ProcedureHost, AnObjectWithoutBufferNeverLoads) {
+  Probe* p = NewProbe();
+  EXPECT_EQ(p->EnsureCompatibleDLLLoaded(2), -3);
+  p->Release();
+}
+
+TEST_F(ProcedureHost, ResolvesRoutinesByTheirExactName) {
+  Probe* p = NewProbe("XJ55IF_gpi2fe");
+  Probe* q = NewProbe("xj55if_gpi2fe");
+  for (Probe* o : {p, q}) {
+    o->outputItemCount = 1;
+    ASSERT_EQ(o->FinalizeConstruction(0, 1), 0);
+    ASSERT_EQ(o->EnsureCompatibleDLLLoaded(2), 0);
+  }
+  EXPECT_NE(p->GetProcedureAddress(p->routineHandle), nullptr);
+  EXPECT_NE(p->routineHandle, nullptr);
+  ASSERT_EQ(q->CheckIFailAndOutputs(0, CallValues, false), 0);
+  EXPECT_EQ(q->GetProcedureAddress(q->routineHandle), nullptr);
+  EXPECT_TRUE(q->LastCall(CallNone)) << "a missing routine clears the last-call record";
+  p->Release();
+  q->Release();
+}
+
+TEST_F(ProcedureHost, OnlySuccessfulCallsAreRecorded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int ifail;
+    double output;
+    int expected;
+  } cases[] = {{0, 1.5, 0}, {1, 1.5, -1}, {-3, 1.5, -1}, {0, std::nan(""), -1}, {0, inf, -1}, {0, -inf, -1}};
+  for (const Case& c : cases) {
+    Probe* p = NewProbe();
+    p->inputItemCount = p->inputValueCount = 1;
+    p->outputItemCount = 2;
+    ASSERT_EQ(p->FinalizeConstruction(1, 3), 0);
+    p->argBuffer[2].real = 1.0;
+    ASSERT_EQ(p->CheckIFailAndOutputs(0, CallDerivatives, false), 0);
+    p->argBuffer[2].real = c.output;
+    EXPECT_EQ(p->CheckIFailAndOutputs(c.ifail, CallValues, true), c.expected);
+    EXPECT_EQ(p->LastCall(CallValues), c.expected == 0);
+    EXPECT_EQ(p->LastCall(CallNone), c.expected != 0);
+    EXPECT_FALSE(p->LastCall(CallDerivatives)) << "a failure never leaves an earlier success on record";
+    EXPECT_EQ(std::string(p->LastFailure()).empty(), c.expected == 0);
+    p->Release();
+  }
+}
+
+TEST_F(ProcedureHost, FinalizationSizesTheObjectOrLeavesItUnusable) {
+  Probe* p = NewProbe();
+  FlashLayout f(*p, 3);
+  p->HandleDerivatives(false);
+  ASSERT_EQ(p->FinalizeConstruction(f.FirstOutput(), f.Units()), 0);
+  EXPECT_EQ(p->outputCount, 9);
+  EXPECT_EQ(p->derivCount, 9 * 5);
+  EXPECT_NE(p->derivMatrix, nullptr);
+  EXPECT_NE(p->derivWork, nullptr);
+  EXPECT_EQ(p->itemCursor, p->argItems);
+  p->Release();
+
+  // Each allocation of the finalization fails in turn: no buffer, no leak.
+  for (long k = 1; k <= 4; ++k) {
+    const long live = hlx::LiveAllocations();
+    Probe* q = NewProbe();
+    FlashLayout g(*q, 3);
+    q->HandleDerivatives(false);
+    hlx::FailAllocationAfter(k);
+    EXPECT_EQ(q->FinalizeConstruction(g.FirstOutput(), g.Units()), -1) << "allocation " << k;
+    hlx::FailAllocationAfter(0);
+    EXPECT_EQ(q->argBuffer, nullptr);
+    EXPECT_EQ(q->EnsureCompatibleDLLLoaded(2), -3);
+    q->Release();
+    EXPECT_EQ(hlx::LiveAllocations(), live);
+  }
+
+  // Counts that overflow, or outputs outside the buffer, are refused.
+  Probe* r = NewProbe();
+  r->outputItemCount = 1 << 20;
+  r->inputValueCount = 1 << 20;
+  EXPECT_EQ(r->FinalizeConstruction(0, (1 << 20) + 1), -1);
+  r->outputItemCount = 4;
+  r->inputValueCount = 1;
+  EXPECT_EQ(r->FinalizeConstruction(1, 4), -1);
+  r->Release();
+}
+
+TEST_F(ProcedureHost, PackingMarksOnlyChangedValues) {
+  Probe* p = NewProbe();
+  p->inputItemCount = p->inputValueCount = 2;
+  p->outputItemCount = 1;
+  ASSERT_EQ(p->FinalizeConstruction(7, 8), 0);
+  QV_NOTYPE a(true), b(true);
+  p->argItems[0] = &a;
+  p->argItems[1] = &b;
+  a.SetValue(2.0);
+  b.SetValue(3.0);
+  const int size = 2;
+  auto pack = [&] {
+    p->inputsChanged = false;
+    p->itemCursor = p->argItems;
+    p->PackRealArray(p->argBuffer, 1, &size);
+    return p->inputsChanged;
+  };
+  EXPECT_TRUE(pack());
+  EXPECT_EQ(p->argBuffer[1].real, 3.0);
+  EXPECT_FALSE(pack()) << "equal values leave the flag";
+  b.SetValue(std::nan(""));
+  EXPECT_TRUE(pack());
+  EXPECT_TRUE(pack()) << "a NaN always counts as changed";
+
+  // Strings: blank-padded 40-character fields, longer texts cut.
+  p->inputsChanged = false;
+  EXPECT_TRUE(p->PackStr(p->argBuffer + 2, "ABC"));
+  EXPECT_EQ(std::string(p->argBuffer[2].text, 8), "ABC     ");
+  p->inputsChanged = false;
+  EXPECT_FALSE(p->PackStr(p->argBuffer + 2, "ABC"));
+  const std::string longer(50, 'x');
+  EXPECT_TRUE(p->PackStr(p->argBuffer + 2, longer.c_str()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->argBuffer + 2), 40), std::string(40, 'x'));
+  EXPECT_EQ(p->argBuffer[7].real, 0.0) << "the field ends within its five units";
+  p->Release();
+}
+
+// Calls the flash routine through the host's address with the layout above.
+struct FlashCall {
+  FlashCall() : p(NewProbe()), f(*p, 2) {
+    EXPECT_EQ(p->FinalizeConstruction(f.FirstOutput(), f.Units()), 0);
+  }
+  ~FlashCall() { p->Release(); }
+  int Run(double t, double pr, std::vector<double> z, int type) {
+    int ifail = 1, option = 0, nreal = 0, nout = p->outputItemCount, nin = p->inputValueCount;
+    double* in = &p->argBuffer[0].real;
+    in[0] = t;
+    in[1] = pr;
+    for (int i = 0; i < f.n; ++i) in[2 + i] = z[static_cast<std::size_t>(i)];
+    if (p->EnsureCompatibleDLLLoaded(2) < 0) return -100;
+    QV_ProcRoutine r = p->GetProcedureAddress(p->routineHandle);
+    if (r == nullptr) return -101;
+    const char* names[] = {"METHANOL", "WATER"};
+    hlx::PublishProcedureComponents(names, 2);
+    r(in, f.dims.data(), in, f.dims.data() + 1, f.in.data(), f.out.data(), &ifail, &option, nullptr, &nreal,
+      p->derivWork, &nout, &nin, &type);
+    hlx::PublishProcedureComponents(nullptr, 0);
+    return p->CheckIFailAndOutputs(ifail, type, true) < 0 ? ifail : 0;
+  }
+  double Out(int k) const { return p->argBuffer[f.FirstOutput() + k].real; }
+  Probe* p;
+  FlashLayout f;
+};
+
+TEST_F(ProcedureHost, TheFlashRoutineWritesItsOutputsAndExactDerivatives) {
+  FlashCall c;
+  const std::vector<double> z{0.5, 0.5};
+  ASSERT_EQ(c.Run(80.0, 1.0, z, CallDerivatives), 0) << c.p->LastFailure();
+  const double vf = c.Out(4);
+  EXPECT_GT(vf, 0.0);
+  EXPECT_LT(vf, 1.0);
+  EXPECT_NEAR(c.Out(0) + c.Out(1), 1.0, 1e-9);  // Y
+  EXPECT_NEAR(c.Out(2) + c.Out(3), 1.0, 1e-9);  // X
+  EXPECT_NEAR(vf * c.Out(0) + (1 - vf) * c.Out(2), 0.5, 1e-7) << "methanol balance";
+  const std::vector<double> d(c.p->derivWork, c.p->derivWork + c.p->derivCount);
+
+  // Each derivative against central differences of the routine's own outputs.
+  const int rows = c.p->outputCount, cols = c.p->inputValueCount;
+  const double base[] = {80.0, 1.0, 0.5, 0.5};
+  for (int j = 0; j < cols; ++j) {
+    const double h = j == 0 ? 1e-4 : 1e-6;
+    std::vector<double> up(rows), down(rows);
+    for (int s = 0; s < 2; ++s) {
+      double x[4] = {base[0], base[1], base[2], base[3]};
+      x[j] += s == 0 ? h : -h;
+      ASSERT_EQ(c.Run(x[0], x[1], {x[2], x[3]}, CallValues), 0);
+      for (int i = 0; i < rows; ++i) (s == 0 ? up : down)[static_cast<std::size_t>(i)] = c.Out(i);
+    }
+    for (int i = 0; i < rows; ++i) {
+      const double fd = (up[static_cast<std::size_t>(i)] - down[static_cast<std::size_t>(i)]) / (2 * h);
+      EXPECT_NEAR(d[static_cast<std::size_t>(i * cols + j)], fd, 1e-4 * (1 + std::fabs(fd)))
+          << "output " << i << " input " << j;
+    }
+  }
+}
+
+TEST_F(ProcedureHost, ARoutineCanBeMadeToFail) {
+  FlashCall c;
+  ASSERT_EQ(c.Run(80.0, 1.0, {0.5, 0.5}, CallValues), 0);
+  using Fail = void (*)(const char*, int);
+  using Calls = int (*)(const char*);
+  auto fail = reinterpret_cast<Fail>(hlx::ProcedureLibrarySymbol("VPQ", "HlxProcLibFail"));
+  auto calls = reinterpret_cast<Calls>(hlx::ProcedureLibrarySymbol("vpq", "HlxProcLibCalls"));
+  ASSERT_NE(fail, nullptr);
+  ASSERT_NE(calls, nullptr);
+  const int before = calls("XJ55IF_gpi2fe");
+  fail("XJ55IF_gpi2fe", 7);
+  EXPECT_EQ(c.Run(80.0, 1.0, {0.5, 0.5}, CallValues), 7);
+  EXPECT_TRUE(c.p->LastCall(CallNone));
+  fail("XJ55IF_gpi2fe", -1);
+  EXPECT_EQ(c.Run(80.0, 1.0, {0.5, 0.5}, CallValues), 0) << "the routine reports success";
+  EXPECT_TRUE(c.p->LastCall(CallNone)) << "but its NaN output fails the check";
+  fail(nullptr, 0);
+  EXPECT_EQ(c.Run(80.0, 1.0, {0.5, 0.5}, CallValues), 0);
+  EXPECT_EQ(calls("XJ55IF_gpi2fe"), before + 3);
+  // An input the property system rejects fails the routine.
+  EXPECT_EQ(c.Run(80.0, -1.0, {0.5, 0.5}, CallValues), 3);
+}
+
+// A model that registers procedure calls as a model library does.
+class Registrar : public QV_ModelTypeEx {
+ public:
+  using QV_ModelType::ProcedureEquation;
+  // Registers a call with `outputs` equations in `group`; none when
+  // `procedure` is null.
+  void Register(QV_ProcedureType* procedure, int callId, int outputs, int group, int& count) {
+    SetGroupLimits(group);
+    for (int k = 1; k <= outputs; ++k) {
+      void* block = MyAllocate(sizeof(QV_ProcedureEquationType));
+      char label[16];
+      std::snprintf(label, sizeof label, "[%d]", k);
+      auto* e = new (block) QV_ProcedureEquationType(procedure, k, callId, this, "Proc", count, 0, label);
+      AddEquation(e, count, group);
+      AddProcExpression(procedure, k, count - 1, "Proc");
+    }
+    AddProcCall(procedure, group);
+  }
+};
+
+TEST_F(ProcedureHost, ModelsFindTheirCallsAgain) {
+  const long live = hlx::LiveAllocations();
+  {
+    Registrar m;
+    m.SetFirstRow(10);
+    m.ResetExpressions();
+    Probe* a = NewProbe();
+    Probe* b = NewProbe();
+    int count = 0;
+    m.Register(a, 111, 2, 1, count);
+    m.Register(nullptr, 0, 0, 1, count);
+    m.Register(b, 222, 3, 2, count);
+    a->Release();  // the model's own references go; the host keeps them
+    b->Release();
+    EXPECT_EQ(a->References(), 1);
+    EXPECT_EQ(count, 5);
+    ASSERT_NE(m.FindGroup(2), nullptr);
+    EXPECT_EQ(m.FindGroup(2)->equations, 3);
+    EXPECT_EQ(m.Equations()[3].label, "Proc[2]");
+
+    // Residuals: by position + 1 and identifier.
+    EXPECT_EQ(m.ProcedureEquation(11, 111), a);
+    EXPECT_EQ(m.ProcedureEquation(13, 222), b);
+    EXPECT_EQ(m.ProcedureEquation(13, 111), nullptr);
+    EXPECT_EQ(m.ProcedureEquation(12, 111), nullptr) << "only at the call's first equation";
+
+    // Jacobian: registration order, the empty slot kept, reset per evaluation.
+    for (int round = 0; round < 2; ++round) {
+      m.BeginEvaluation();
+      EXPECT_EQ(m.ProcedureEquation(0, 0), a);
+      EXPECT_EQ(m.ProcedureEquation(0, 0), nullptr);
+      EXPECT_EQ(m.ProcedureEquation(0, 0), b);
+      EXPECT_EQ(m.ProcedureEquation(0, 0), nullptr);
+    }
+    // A skipped group moves the cursor past its calls.
+    m.BeginEvaluation();
+    int pos = 0;
+    m.AddNZsandProcsInGroup(1, pos);
+    EXPECT_EQ(m.ProcedureEquation(0, 0), b);
+
+    // Set up again: the old calls are released and destroyed.
+    m.ResetExpressions();
+    EXPECT_TRUE(m.ProcCalls().empty());
+  }
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+}
+
+}  // namespace
