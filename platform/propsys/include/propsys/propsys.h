@@ -111,7 +111,7 @@ enum class Spec { tp, ph, pv, tv, th };
 
 // Two-phase (vapour-liquid) flash result. Outputs are ordered
 //   T, P, VF, y1..yn, x1..xn, HV, HL
-// and inputs (a, b, z1..zn), a and b being the given pair of the spec.
+// and inputs (a, b, z1..zn), a and b being the two given quantities.
 // In a one-phase result the missing phase is the incipient one: the
 // composition in equilibrium with the phase present, VF being 0 or 1.
 struct Flash2 {
