@@ -15,7 +15,7 @@ using P = QV_SOLIDPORT;
 // A text that may be unset reads as empty.
 const char* TextOrEmpty(const char* text) { return text != nullptr ? text : ""; }
 
-// The value of the component list's option named by the parts, joined.
+// The value of the component list's option of that name.
 const XJValue& Option(P& port, const std::string& name) {
   return (*port.ComponentList.OptionArray())(name.c_str()).v();
 }
