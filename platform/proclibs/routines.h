@@ -22,6 +22,8 @@
 
 #include <span>
 
+#include "proclib_api.h"
+
 namespace brindle::proclibs {
 
 // The arguments of one call, as the routine sees them.
@@ -54,3 +56,13 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
            int* outOffsets, int* ifail, double* derivs, int* outputCount, int* inputCount, int* callType);
 
 }  // namespace brindle::proclibs
+
+// The exported entry point `symbol` of routine row `row` (namespace
+// brindle::proclibs), with the 14-argument interface.
+#define PROCLIB_ENTRY(symbol, row)                                                                          \
+  extern "C" PROCLIB_API void symbol(double* in, int* inDims, double* out, int* outDims, int* inOffsets,    \
+                                     int* outOffsets, int* ifail, int*, double*, int*, double* derivs,      \
+                                     int* outputCount, int* inputCount, int* callType) {                    \
+    brindle::proclibs::Enter(brindle::proclibs::row, in, inDims, out, outDims, inOffsets, outOffsets, ifail, \
+                             derivs, outputCount, inputCount, callType);                                    \
+  }

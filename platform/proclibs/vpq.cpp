@@ -47,12 +47,4 @@ constexpr Routine kFlashTP{"XJ55IF_gpi2fe", FlashTP};
 }  // namespace
 }  // namespace brindle::proclibs
 
-#define PROCLIB_ENTRY(symbol, row)                                                                          \
-  extern "C" PROCLIB_API void symbol(double* in, int* inDims, double* out, int* outDims, int* inOffsets,    \
-                                     int* outOffsets, int* ifail, int*, double*, int*, double* derivs,      \
-                                     int* outputCount, int* inputCount, int* callType) {                    \
-    brindle::proclibs::Enter(brindle::proclibs::row, in, inDims, out, outDims, inOffsets, outOffsets, ifail, \
-                             derivs, outputCount, inputCount, callType);                                    \
-  }
-
 PROCLIB_ENTRY(XJ55IF_gpi2fe, kFlashTP)
