@@ -1,0 +1,3 @@
+#include "procedures/equilibrium.h"
+
+BRINDLE_EQUILIBRIUM_PROCEDURES(BRINDLE_PROCEDURE_TABLES)
