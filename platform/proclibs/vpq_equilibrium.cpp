@@ -124,7 +124,7 @@ int FugacitySolid(const Call& c) {
 // VALIDPHASES -> RESID.
 int TrayPolymer(const Call& c) {
   if (c.inDims == nullptr || c.inDims[3] < 0) return 2;
-  return TrayRelation(c, TrayArgs{false, 3, -1, 4, 5, 4 + c.inDims[3]});
+  return TrayRelation(c, TrayArgs{false, 3, -1, 4, 5, 3 + c.inDims[3]});
 }
 
 // Free-water K-values K1W, K2W from T, P, X1 (and the polymer inputs) and

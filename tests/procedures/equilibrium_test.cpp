@@ -39,19 +39,48 @@ constexpr int kCallId = 139036592;
 // One argument as a model passes it: variables (a scalar or an array, free
 // or fixed), a constant, or string parameters.
 struct Piece {
-  enum Kind { scalar, array, real, integer, text, texts } kind = scalar;
+  enum Kind { scalar, array, constant_real, constant_integer, constant_text, strings } kind = scalar;
   std::vector<double> values;
   bool fixed = false;
   double real = 0.0;
   int integer = 0;
   std::vector<std::string> names;
 };
-Piece Var(double v, bool fixed = false) { return {Piece::scalar, {v}, fixed}; }
-Piece Vars(std::vector<double> v) { return {Piece::array, std::move(v)}; }
-Piece Real(double v) { return {Piece::real, {}, false, v}; }
-Piece Int(int v) { return {Piece::integer, {}, false, 0.0, v}; }
-Piece Text(std::string t) { return {Piece::text, {}, false, 0.0, 0, {std::move(t)}}; }
-Piece Texts(std::vector<std::string> t) { return {Piece::texts, {}, false, 0.0, 0, std::move(t)}; }
+Piece Vars(std::vector<double> v, bool fixed = false) {
+  Piece p;
+  p.kind = Piece::array;
+  p.values = std::move(v);
+  p.fixed = fixed;
+  return p;
+}
+Piece Var(double v, bool fixed = false) {
+  Piece p = Vars({v}, fixed);
+  p.kind = Piece::scalar;
+  return p;
+}
+Piece Real(double v) {
+  Piece p;
+  p.kind = Piece::constant_real;
+  p.real = v;
+  return p;
+}
+Piece Int(int v) {
+  Piece p;
+  p.kind = Piece::constant_integer;
+  p.integer = v;
+  return p;
+}
+Piece Texts(std::vector<std::string> t) {
+  Piece p;
+  p.kind = Piece::strings;
+  p.names = std::move(t);
+  return p;
+}
+Piece Text(std::string t) {
+  Piece p = Texts({std::move(t)});
+  p.kind = Piece::constant_text;
+  return p;
+}
 Piece Out(int n = 0) { return n == 0 ? Var(0.0) : Vars(std::vector<double>(static_cast<std::size_t>(n), 0.0)); }
 
 // A model holding the variables of one call and calling it.
@@ -66,7 +95,7 @@ class CallModel : public QV_ModelTypeEx {
         if (p.fixed) x.SPEC().SetSpec(QV_SPECFIXED);
         slot.push_back(&x);
       }
-      if (p.kind == Piece::texts)
+      if (p.kind == Piece::strings)
         for (const std::string& name : p.names) {
           QV_STRINGPARAMETER& s = texts.emplace_back(true);
           const QV_Value value(name.c_str(), 0u);
@@ -82,11 +111,11 @@ class CallModel : public QV_ModelTypeEx {
       const Piece& p = pieces_[i];
       switch (p.kind) {
         case Piece::scalar: d.Argument(*slots[i][0]); break;
-        case Piece::real: d.Argument(p.real); break;
-        case Piece::integer: d.Argument(p.integer); break;
-        case Piece::text: d.Argument(p.names[0].c_str()); break;
+        case Piece::constant_real: d.Argument(p.real); break;
+        case Piece::constant_integer: d.Argument(p.integer); break;
+        case Piece::constant_text: d.Argument(p.names[0].c_str()); break;
         case Piece::array:
-        case Piece::texts:
+        case Piece::strings:
           d.Argument();
           d.SetDimensionSize(static_cast<int>(slots[i].size()));
           for (QV_VarParam* v : slots[i]) d.Element(*v);
@@ -675,7 +704,7 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
   // x (not normalised), T, P, activity-coefficient estimates, solutes.
   auto pieces = [&](bool fixedEstimate) {
     return std::vector<Piece>{Vars({0.4, 1.0, 0.6}), Var(kT), Var(kP),
-                              {Piece::array, {1.0, 1.0, 1.0}, fixedEstimate}, Texts({"", "WATER"}), Out()};
+                              Vars({1.0, 1.0, 1.0}, fixedEstimate), Texts({"", "WATER"}), Out()};
   };
   std::vector<double> unsymmetric = Gamma(x);
   unsymmetric[1] /= Gamma({0.4, 0.0, 0.6})[1];
