@@ -32,7 +32,9 @@ BRINDLE_PROCEDURE_TABLES(QVProc_PEQTESTBLOCK, kTestBlock)
 
 namespace {
 
-const char* const kComponents[] = {"METHANOL", "WATER", "ETHANOL"};
+// Water with two hydrocarbons, whose activity coefficients in water are far
+// from 1.
+const char* const kComponents[] = {"BENZENE", "WATER", "TOLUENE"};
 constexpr int kN = 3;
 constexpr int kCallId = 139036592;
 
@@ -194,7 +196,7 @@ class Equilibrium : public ::testing::Test {
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     Publish(kComponents, kN);
-    ASSERT_EQ(propsys::System::make({"METHANOL", "WATER", "ETHANOL"}, system), propsys::Status::ok);
+    ASSERT_EQ(propsys::System::make({"BENZENE", "WATER", "TOLUENE"}, system), propsys::Status::ok);
   }
   void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
   static void Publish(const char* const* names, int n) { hlx::PublishProcedureComponents(names, n); }
@@ -464,6 +466,7 @@ TEST_F(Equilibrium, RoutinesAnswerThePropertySystemsValues) {
   using CP = propsys::ComponentProperty;
   using PH = propsys::Phase;
   const std::vector<double> k = K(kT, kP, x), g = Gamma(x), g2 = Gamma(x2), ps = Psat(kT);
+  ASSERT_GT(g[0], 2.0) << "a non-ideal liquid";
   const double lock = 0.1;
   std::vector<double> tray(kN), murphree(kN), trayWater(kN), murphreeWater(kN), kll(kN), solid(kN);
   for (int i = 0; i < kN; ++i) {
@@ -540,7 +543,7 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
   ExpectNear(Outputs<QVProc_PKLLVALUESL>({Var(kT), Var(h), Out(kN)}, kN), {1.0, 1.0, 1.0}, "PKLLVALUESL");
   // One component, named ignoring case, against its own K-value.
   const double got = Outputs<QVProc_PYKX_MURPHREEL>(
-      {Var(0.3), Var(0.2), Var(0.9), Var(0.1), Var(0.4), Var(kT), Var(kP), Text("ethanol"), Var(h, true), Int(1), Out()}, 1)[0];
+      {Var(0.3), Var(0.2), Var(0.9), Var(0.1), Var(0.4), Var(kT), Var(kP), Text("toluene"), Var(h, true), Int(1), Out()}, 1)[0];
   EXPECT_NEAR(got, 0.3 - (0.4 + 0.9 * (k[2] * 1.1 * 0.2 - 0.4)), 1e-12);
   EXPECT_NEAR(Outputs<QVProc_PYKXL>({Var(0.3), Var(0.2), Var(0.9), Real(0.0), Var(kT), Var(kP), Text("WATER"), Var(h, true), Int(2), Out()}, 1)[0],
               0.3 - 0.9 * k[1] * 0.2, 1e-12);
@@ -591,8 +594,8 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
       {"arrays of another size", {"METHANOL", "ETHANOL"}, status(std::type_identity<QVProc_PKVALUES>{}, {Var(kT), Var(kP), Vars(x), Vars(y), Out(kN)})},
       {"free water without water", {"METHANOL", "ETHANOL"}, status(std::type_identity<QVProc_PKVALUES_WAT>{}, {Var(kT), Var(kP), Vars(two), Vars(two), Out(), Out()})},
       {"vapour pressure without water", {"METHANOL", "ETHANOL"}, status(std::type_identity<QVProc_PVAP_PRESSUREW>{}, {Var(kT), Vars(two), Out()})},
-      {"an unknown solute", {"METHANOL", "WATER", "ETHANOL"}, status(std::type_identity<QVProc_PACT_COEFF_LIQ_UNSYMMETRIC>{}, {Var(kT), Var(kP), Vars(x), Texts({"BENZENE"}), Out(kN)})},
-      {"no zeroth moment", {"METHANOL", "WATER", "ETHANOL"}, status(std::type_identity<QVProc_PLOG_RATIO_LIQ>{}, {Var(kT), Var(kP), Vars(x), Var(0.0), Vars({1.0}), Var(1.0), Out(), Out()})},
+      {"an unknown solute", {"BENZENE", "WATER", "TOLUENE"}, status(std::type_identity<QVProc_PACT_COEFF_LIQ_UNSYMMETRIC>{}, {Var(kT), Var(kP), Vars(x), Texts({"NITROGEN"}), Out(kN)})},
+      {"no zeroth moment", {"BENZENE", "WATER", "TOLUENE"}, status(std::type_identity<QVProc_PLOG_RATIO_LIQ>{}, {Var(kT), Var(kP), Vars(x), Var(0.0), Vars({1.0}), Var(1.0), Out(), Out()})},
   };
   for (const Case& c : cases) {
     Publish(c.list.empty() ? nullptr : c.list.data(), static_cast<int>(c.list.size()));
@@ -664,7 +667,7 @@ TEST_F(Equilibrium, JacobianRowsAgreeWithCentralDifferences) {
       {"PKVALUESL", jac(std::type_identity<QVProc_PKVALUESL>{}, {Var(kT), Var(kP), Var(h, true), Int(1), Out(n)}), n * 2},
       {"PKVALUESP_MOL", jac(std::type_identity<QVProc_PKVALUESP_MOL>{}, with({Vars(y), Out(n)})), n * (6 + 2 * n)},
       {"PYKX", jac(std::type_identity<QVProc_PYKX>{}, {Vars(y), Vars(x), Vars(eff), Var(0.1), Var(kT), Var(kP), Text("Vapor-Liquid-Liquid"), Out(n)}), n * (3 * n + 3)},
-      {"PYKXL", jac(std::type_identity<QVProc_PYKXL>{}, {Var(0.3), Var(0.2), Var(0.9), Var(0.1), Var(kT), Var(kP), Text("METHANOL"), Var(h, true), Int(1), Out()}), 6},
+      {"PYKXL", jac(std::type_identity<QVProc_PYKXL>{}, {Var(0.3), Var(0.2), Var(0.9), Var(0.1), Var(kT), Var(kP), Text("BENZENE"), Var(h, true), Int(1), Out()}), 6},
       {"PYKXP", jac(std::type_identity<QVProc_PYKXP>{}, {Vars(y), Vars(x), Vars(eff), Real(0.0), Var(kT), Var(kP), Var(2.0), Vars({3.0}), Var(9.0), Text("Vapor-Liquid"), Out(n)}), n * (3 * n + 5)},
       {"PYKX_MURPHREE", jac(std::type_identity<QVProc_PYKX_MURPHREE>{}, {Vars(y), Vars(x), Vars(eff), Var(0.1), Vars(yin), Var(kT), Var(kP), Text("Vapor-Liquid"), Out(n)}), n * (4 * n + 3)},
       // The lock constant, the name and the liquid number have no column.
@@ -731,7 +734,7 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
   EXPECT_NEAR(fixed.At(0, 1).fv(), 0.5, 1e-15);
 
   // A failed call writes nothing.
-  CallModel failed({Vars({0.4, 1.0, 0.6}), Var(kT), Var(kP), Vars({1.0, 1.0, 1.0}), Texts({"BENZENE"}), Out()});
+  CallModel failed({Vars({0.4, 1.0, 0.6}), Var(kT), Var(kP), Vars({1.0, 1.0, 1.0}), Texts({"NITROGEN"}), Out()});
   Computed(failed.Register<QVProc_PACT_COEFF_LIQ_INIT>(), 1, status);
   EXPECT_LT(status, 0);
   EXPECT_EQ(failed.At(0, 1).fv(), 1.0);
