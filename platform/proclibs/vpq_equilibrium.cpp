@@ -16,8 +16,8 @@
 //   name not in the list is a failure (flag 2), and so is a composition
 //   with no solvent (flag 3).
 // - The initialising form: x[n], T, P, g[n], solute names -> sum x ln
-//   gamma*(x), and the routine returns x normalised to sum 1 and g = gamma*
-//   in its input slots.
+//   gamma*(x), and the routine returns x normalised to sum 1, g = gamma*
+//   and the solute names in the list's own spelling in its input slots.
 // - Polymer log ratios: ln of the number-average degree of polymerisation
 //   (sum SFLOWC / ZMOMC) and ln of the polydispersity (SMOMC ZMOMC /
 //   (sum SFLOWC)^2); every moment must be positive (flag 3). The phase does
@@ -27,7 +27,10 @@
 //   adds the vapour pressure of a free-water liquid to the bubble pressure
 //   of the water-free liquid (Psat of water alone when nothing else is
 //   there).
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "equilibrium_rules.h"
@@ -249,8 +252,8 @@ int ActivityUnsymmetric(const Call& c) {
   return 0;
 }
 
-// x[n], T, P, g[n], names[m] -> sum x ln gamma*; returns x normalised and
-// g = gamma* in its input slots.
+// x[n], T, P, g[n], names[m] -> sum x ln gamma*; returns x normalised, g =
+// gamma* and the names in the list's spelling in its input slots.
 int ActivityInitial(const Call& c) {
   int n = 0;
   const System* s = Listed(n);
@@ -269,6 +272,15 @@ int ActivityInitial(const Call& c) {
     x[i] /= sum;
     estimate[i] = g[U(i)];
     if (x[i] > 0) gibbs += x[i] * std::log(g[U(i)]);
+  }
+  // The solutes in the list's own spelling.
+  char* fields = reinterpret_cast<char*>(c.in + (c.inOffsets[4] - 1));
+  for (int k = 0; k < c.inDims[2]; ++k) {
+    const std::string name = TextInput(c, 4, k);
+    if (name.empty()) continue;
+    const std::string& own = s->component(U(s->index(name))).name;
+    std::memset(fields + 40 * k, ' ', 40);
+    std::memcpy(fields + 40 * k, own.data(), std::min<std::size_t>(own.size(), 40));
   }
   *c.Output(0) = gibbs;
   return 0;

@@ -41,12 +41,13 @@ constexpr int kCallId = 139036592;
 // One argument as a model passes it: variables (a scalar or an array, free
 // or fixed), a constant, or string parameters.
 struct Piece {
-  enum Kind { scalar, array, constant_real, constant_integer, constant_text, strings } kind = scalar;
+  enum Kind { scalar, array, constant_real, constant_integer, constant_text, set_member, strings } kind = scalar;
   std::vector<double> values;
   bool fixed = false;
   double real = 0.0;
   int integer = 0;
   std::vector<std::string> names;
+  const QV_StringSetIter* member = nullptr;
 };
 Piece Vars(std::vector<double> v, bool fixed = false) {
   Piece p;
@@ -76,6 +77,12 @@ Piece Texts(std::vector<std::string> t) {
   Piece p;
   p.kind = Piece::strings;
   p.names = std::move(t);
+  return p;
+}
+Piece Member(const QV_StringSetIter& at) {
+  Piece p;
+  p.kind = Piece::set_member;
+  p.member = &at;
   return p;
 }
 Piece Text(std::string t) {
@@ -116,6 +123,7 @@ class CallModel : public QV_ModelTypeEx {
         case Piece::constant_real: d.Argument(p.real); break;
         case Piece::constant_integer: d.Argument(p.integer); break;
         case Piece::constant_text: d.Argument(p.names[0].c_str()); break;
+        case Piece::set_member: d.Argument(*p.member); break;
         case Piece::array:
         case Piece::strings:
           d.Argument();
@@ -445,6 +453,13 @@ TEST_F(Equilibrium, RegisteredCallsLabelTheirEquationsAndCallsWithoutOutputsHave
     none.Register<QVProc_PVAP_PRESSURES>();
     EXPECT_EQ(none.equations, 0);
     EXPECT_EQ(none.ProcCalls()[0].procedure, nullptr);
+
+    // One argument more than the declaration has is refused, not written
+    // past its tables.
+    CallModel extra({Var(kT), Vars(x), Out(), Out()});
+    QVProc_PVAP_PRESSURE d2(false, 0, nullptr);
+    extra.Describe(d2);
+    EXPECT_LT(d2.LastArgument(), 0);
   }
   EXPECT_EQ(hlx::LiveAllocations(), live);
 }
@@ -547,6 +562,22 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
   EXPECT_NEAR(got, 0.3 - (0.4 + 0.9 * (k[2] * 1.1 * 0.2 - 0.4)), 1e-12);
   EXPECT_NEAR(Outputs<QVProc_PYKXL>({Var(0.3), Var(0.2), Var(0.9), Real(0.0), Var(kT), Var(kP), Text("WATER"), Var(h, true), Int(2), Out()}, 1)[0],
               0.3 - 0.9 * k[1] * 0.2, 1e-12);
+
+  // One call per component of the model's list, named by the list's
+  // iterator where the call is built.
+  QV_COMPONENTLISTNAME list;
+  QV_StrSetValue members;
+  for (const char* c : kComponents) members += c;
+  const QV_Value assigned(members, 1u);
+  ASSERT_EQ(list.Assign(&assigned), QV_ASSIGNED);
+  QV_StringSetIter at(list.fv());
+  std::size_t i = 0;
+  for (; at.Next(); ++i) {
+    const std::vector<Piece> call{Var(y[i]), Var(x[i]), Var(eff[i]), Real(0.0), Var(yin[i]), Var(kT), Var(kP),
+                                  Member(at), Var(h, true), Int(1), Out()};
+    ExpectNear(Outputs<QVProc_PYKX_MURPHREEL>(call, 1), {y[i] - (yin[i] + eff[i] * (k[i] * x[i] - yin[i]))}, at.fv());
+  }
+  EXPECT_EQ(i, static_cast<std::size_t>(kN));
 
   // A handle that names no block, an unknown liquid, an unknown component.
   struct Bad {
@@ -707,16 +738,23 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
   // x (not normalised), T, P, activity-coefficient estimates, solutes.
   auto pieces = [&](bool fixedEstimate) {
     return std::vector<Piece>{Vars({0.4, 1.0, 0.6}), Var(kT), Var(kP),
-                              Vars({1.0, 1.0, 1.0}, fixedEstimate), Texts({"", "WATER"}), Out()};
+                              Vars({1.0, 1.0, 1.0}, fixedEstimate), Texts({"", "water"}), Out()};
   };
   std::vector<double> unsymmetric = Gamma(x);
   unsymmetric[1] /= Gamma({0.4, 0.0, 0.6})[1];
 
+  struct Counting : QV_Controller {
+    void VariableChanged(QV_VarParam*) override { ++changed; }
+    int changed = 0;
+  } controller;
+  hlx::SetProcedureController(&controller);
   CallModel m(pieces(false));
   auto* d = m.Register<QVProc_PACT_COEFF_LIQ_INIT>();
   int status = -1;
   const double gibbs = Computed(d, 1, status)[0];
+  hlx::SetProcedureController(nullptr);
   ASSERT_EQ(status, 0);
+  EXPECT_EQ(controller.changed, 2 * kN) << "the controller hears of every variable written";
   double expected = 0.0;
   for (int i = 0; i < kN; ++i) {
     EXPECT_NEAR(m.At(0, i).fv(), x[static_cast<std::size_t>(i)], 1e-15) << "x normalised, element " << i;
@@ -724,7 +762,10 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
     expected += x[static_cast<std::size_t>(i)] * std::log(unsymmetric[static_cast<std::size_t>(i)]);
   }
   EXPECT_NEAR(gibbs, expected, 1e-12);
-  EXPECT_EQ(m.texts[1].ValueText(), "WATER");
+  // The routine returns "water" as "WATER": texts are parameters, never
+  // written, and the blank one stays blank.
+  EXPECT_EQ(m.texts[0].ValueText(), "");
+  EXPECT_EQ(m.texts[1].ValueText(), "water");
 
   // Fixed estimates are no solver variables: they keep their values.
   CallModel fixed(pieces(true));
