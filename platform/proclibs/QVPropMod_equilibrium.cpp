@@ -9,6 +9,20 @@
 #include "equilibrium_rules.h"
 #include "proclib_api.h"
 
+// The routines: each one's exported name and its function.
+#define QVPROPMOD_EQUILIBRIUM_ROUTINES(X) \
+  X(XJ55IF_spykxD, Tray) \
+  X(XJ55IF_spykxl, TrayLocal) \
+  X(XJ55IF_spykx_murphreeD, TrayMurphree) \
+  X(XJ55IF_spykx_murphreel, TrayMurphreeLocal) \
+  X(XJ55IF_spykx_murphreew, TrayMurphreeWater) \
+  X(XJ55IF_spykxw, TrayWater) \
+  X(XJ55IF_vpq0kx, KValuesLocal) \
+  X(XJ55IF_vpq0kw, WaterKLocal) \
+  X(XJ55IF_vpqklw, LiquidWaterKLocal) \
+  X(XJ55IF_vpqkll, LiquidLiquidKLocal) \
+  X(XJ55IF_vpqeqtestblock, TestBlock)
+
 namespace brindle::proclibs {
 namespace {
 
@@ -91,29 +105,12 @@ int TestBlock(const Call& c) {
   return h > 0 ? 0 : 2;
 }
 
-constexpr Routine kTray{"XJ55IF_spykxD", Tray};
-constexpr Routine kTrayLocal{"XJ55IF_spykxl", TrayLocal};
-constexpr Routine kTrayMurphree{"XJ55IF_spykx_murphreeD", TrayMurphree};
-constexpr Routine kTrayMurphreeLocal{"XJ55IF_spykx_murphreel", TrayMurphreeLocal};
-constexpr Routine kTrayMurphreeWater{"XJ55IF_spykx_murphreew", TrayMurphreeWater};
-constexpr Routine kTrayWater{"XJ55IF_spykxw", TrayWater};
-constexpr Routine kKValuesLocal{"XJ55IF_vpq0kx", KValuesLocal};
-constexpr Routine kWaterKLocal{"XJ55IF_vpq0kw", WaterKLocal};
-constexpr Routine kLiquidWaterKLocal{"XJ55IF_vpqklw", LiquidWaterKLocal};
-constexpr Routine kLiquidLiquidKLocal{"XJ55IF_vpqkll", LiquidLiquidKLocal};
-constexpr Routine kTestBlock{"XJ55IF_vpqeqtestblock", TestBlock};
+#define ROUTINE_ROW(symbol, run) constexpr Routine k_##symbol{#symbol, run};
+QVPROPMOD_EQUILIBRIUM_ROUTINES(ROUTINE_ROW)
+#undef ROUTINE_ROW
 
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_spykxD, kTray)
-PROCLIB_ENTRY(XJ55IF_spykxl, kTrayLocal)
-PROCLIB_ENTRY(XJ55IF_spykx_murphreeD, kTrayMurphree)
-PROCLIB_ENTRY(XJ55IF_spykx_murphreel, kTrayMurphreeLocal)
-PROCLIB_ENTRY(XJ55IF_spykx_murphreew, kTrayMurphreeWater)
-PROCLIB_ENTRY(XJ55IF_spykxw, kTrayWater)
-PROCLIB_ENTRY(XJ55IF_vpq0kx, kKValuesLocal)
-PROCLIB_ENTRY(XJ55IF_vpq0kw, kWaterKLocal)
-PROCLIB_ENTRY(XJ55IF_vpqklw, kLiquidWaterKLocal)
-PROCLIB_ENTRY(XJ55IF_vpqkll, kLiquidLiquidKLocal)
-PROCLIB_ENTRY(XJ55IF_vpqeqtestblock, kTestBlock)
+#define ROUTINE_ENTRY(symbol, run) PROCLIB_ENTRY(symbol, k_##symbol)
+QVPROPMOD_EQUILIBRIUM_ROUTINES(ROUTINE_ENTRY)

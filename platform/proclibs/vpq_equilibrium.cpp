@@ -36,6 +36,32 @@
 #include "equilibrium_rules.h"
 #include "proclib_api.h"
 
+// The routines: each one's exported name and its function.
+#define VPQ_EQUILIBRIUM_ROUTINES(X) \
+  X(XJ55IF_gpid0kx, KValues) \
+  X(XJ55IF_gpipkvl, KValuesPolymer) \
+  X(XJ55IF_spykxp, TrayPolymer) \
+  X(XJ55IF_gpikvw, WaterKValuesRigorous) \
+  X(XJ55IF_gpipkvw, WaterKValuesPolymer) \
+  X(XJ55IF_gpiklw, LiquidWaterK) \
+  X(XJ55IF_gpipklw, LiquidWaterKPolymer) \
+  X(XJ55IF_gpidkll, LiquidLiquidRigorous) \
+  X(XJ55IF_gpipkll, LiquidLiquidPolymer) \
+  X(XJ55IF_gpidlfu, FugacityLiquid) \
+  X(XJ55IF_gpidvfu, FugacityVapour) \
+  X(XJ55IF_gpisfu, FugacitySolid) \
+  X(XJ55IF_gpipful, FugacityLiquidPolymer) \
+  X(XJ55IF_gpipfuv, FugacityVapourPolymer) \
+  X(XJ55IF_gpilax, Activity) \
+  X(XJ55IF_gpiluax, ActivityUnsymmetric) \
+  X(XJ55IF_gpiluaxini, ActivityInitial) \
+  X(XJ55IF_gpiplrl, LogRatios) \
+  X(XJ55IF_gpiplrv, LogRatios) \
+  X(XJ55IF_gpi0px, VapourPressure) \
+  X(XJ55IF_gpi3px, VapourPressure) \
+  X(XJ55IF_gpizp0, VapourPressuresEach) \
+  X(XJ55IF_gpiwpx, VapourPressureWater)
+
 namespace brindle::proclibs {
 namespace {
 
@@ -348,53 +374,12 @@ int VapourPressuresEach(const Call& c) {
   return 0;
 }
 
-constexpr Routine kKValues{"XJ55IF_gpid0kx", KValues};
-constexpr Routine kKValuesPolymer{"XJ55IF_gpipkvl", KValuesPolymer};
-constexpr Routine kTrayPolymer{"XJ55IF_spykxp", TrayPolymer};
-constexpr Routine kWaterKValues{"XJ55IF_gpikvw", WaterKValuesRigorous};
-constexpr Routine kWaterKValuesPolymer{"XJ55IF_gpipkvw", WaterKValuesPolymer};
-constexpr Routine kLiquidWaterK{"XJ55IF_gpiklw", LiquidWaterK};
-constexpr Routine kLiquidWaterKPolymer{"XJ55IF_gpipklw", LiquidWaterKPolymer};
-constexpr Routine kLiquidLiquidK{"XJ55IF_gpidkll", LiquidLiquidRigorous};
-constexpr Routine kLiquidLiquidKPolymer{"XJ55IF_gpipkll", LiquidLiquidPolymer};
-constexpr Routine kFugacityLiquid{"XJ55IF_gpidlfu", FugacityLiquid};
-constexpr Routine kFugacityVapour{"XJ55IF_gpidvfu", FugacityVapour};
-constexpr Routine kFugacitySolid{"XJ55IF_gpisfu", FugacitySolid};
-constexpr Routine kFugacityLiquidPolymer{"XJ55IF_gpipful", FugacityLiquidPolymer};
-constexpr Routine kFugacityVapourPolymer{"XJ55IF_gpipfuv", FugacityVapourPolymer};
-constexpr Routine kActivity{"XJ55IF_gpilax", Activity};
-constexpr Routine kActivityUnsymmetric{"XJ55IF_gpiluax", ActivityUnsymmetric};
-constexpr Routine kActivityInitial{"XJ55IF_gpiluaxini", ActivityInitial};
-constexpr Routine kLogRatiosLiquid{"XJ55IF_gpiplrl", LogRatios};
-constexpr Routine kLogRatiosVapour{"XJ55IF_gpiplrv", LogRatios};
-constexpr Routine kVapourPressure{"XJ55IF_gpi0px", VapourPressure};
-constexpr Routine kVapourPressure3{"XJ55IF_gpi3px", VapourPressure};
-constexpr Routine kVapourPressures{"XJ55IF_gpizp0", VapourPressuresEach};
-constexpr Routine kVapourPressureWater{"XJ55IF_gpiwpx", VapourPressureWater};
+#define ROUTINE_ROW(symbol, run) constexpr Routine k_##symbol{#symbol, run};
+VPQ_EQUILIBRIUM_ROUTINES(ROUTINE_ROW)
+#undef ROUTINE_ROW
 
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpid0kx, kKValues)
-PROCLIB_ENTRY(XJ55IF_gpipkvl, kKValuesPolymer)
-PROCLIB_ENTRY(XJ55IF_spykxp, kTrayPolymer)
-PROCLIB_ENTRY(XJ55IF_gpikvw, kWaterKValues)
-PROCLIB_ENTRY(XJ55IF_gpipkvw, kWaterKValuesPolymer)
-PROCLIB_ENTRY(XJ55IF_gpiklw, kLiquidWaterK)
-PROCLIB_ENTRY(XJ55IF_gpipklw, kLiquidWaterKPolymer)
-PROCLIB_ENTRY(XJ55IF_gpidkll, kLiquidLiquidK)
-PROCLIB_ENTRY(XJ55IF_gpipkll, kLiquidLiquidKPolymer)
-PROCLIB_ENTRY(XJ55IF_gpidlfu, kFugacityLiquid)
-PROCLIB_ENTRY(XJ55IF_gpidvfu, kFugacityVapour)
-PROCLIB_ENTRY(XJ55IF_gpisfu, kFugacitySolid)
-PROCLIB_ENTRY(XJ55IF_gpipful, kFugacityLiquidPolymer)
-PROCLIB_ENTRY(XJ55IF_gpipfuv, kFugacityVapourPolymer)
-PROCLIB_ENTRY(XJ55IF_gpilax, kActivity)
-PROCLIB_ENTRY(XJ55IF_gpiluax, kActivityUnsymmetric)
-PROCLIB_ENTRY(XJ55IF_gpiluaxini, kActivityInitial)
-PROCLIB_ENTRY(XJ55IF_gpiplrl, kLogRatiosLiquid)
-PROCLIB_ENTRY(XJ55IF_gpiplrv, kLogRatiosVapour)
-PROCLIB_ENTRY(XJ55IF_gpi0px, kVapourPressure)
-PROCLIB_ENTRY(XJ55IF_gpi3px, kVapourPressure3)
-PROCLIB_ENTRY(XJ55IF_gpizp0, kVapourPressures)
-PROCLIB_ENTRY(XJ55IF_gpiwpx, kVapourPressureWater)
+#define ROUTINE_ENTRY(symbol, run) PROCLIB_ENTRY(symbol, k_##symbol)
+VPQ_EQUILIBRIUM_ROUTINES(ROUTINE_ENTRY)
