@@ -749,6 +749,9 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
   } controller;
   hlx::SetProcedureController(&controller);
   CallModel m(pieces(false));
+  // The first estimate holds a user's value, the others their defaults.
+  const QV_Value user = QV_Value::User(XJValue(1.0));
+  ASSERT_EQ(m.At(3, 0).Assign(&user), QV_ASSIGNED);
   auto* d = m.Register<QVProc_PACT_COEFF_LIQ_INIT>();
   int status = -1;
   const double gibbs = Computed(d, 1, status)[0];
@@ -762,6 +765,8 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
     expected += x[static_cast<std::size_t>(i)] * std::log(unsymmetric[static_cast<std::size_t>(i)]);
   }
   EXPECT_NEAR(gibbs, expected, 1e-12);
+  EXPECT_TRUE(m.At(3, 0).IsUserAssigned()) << "a written value keeps the user's assignment";
+  EXPECT_TRUE(m.At(3, 1).IsDefaultAssignment()) << "and a default stays a default";
   // The routine returns "water" as "WATER": texts are parameters, never
   // written, and the blank one stays blank.
   EXPECT_EQ(m.texts[0].ValueText(), "");
