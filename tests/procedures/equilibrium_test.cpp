@@ -437,6 +437,14 @@ TEST_F(Equilibrium, RegisteredCallsLabelTheirEquationsAndCallsWithoutOutputsHave
     EXPECT_EQ(m.FindGroup(1)->entries, 27);
     EXPECT_EQ(m.ProcCalls().back().procedure, d);
 
+    // The derivative storage of the Murphree form: every input value, the
+    // lock constant and the text included, for each output element.
+    CallModel mur({Vars(y), Vars(x), Vars(eff), Real(0.0), Vars(yin), Var(kT), Var(kP), Text("Vapor-Liquid"), Out(kN)});
+    auto* murphree = mur.Register<QVProc_PYKX_MURPHREE>("Rig_Equilibrium1b");
+    EXPECT_EQ(murphree->derivCount, kN * (4 * kN + 4));
+    EXPECT_NE(murphree->derivMatrix, nullptr);
+    EXPECT_EQ(mur.Equations()[2].label, "Rig_Equilibrium1b[1_3]");
+
     CallModel w({Var(kT), Var(kP), Vars(x), Vars(y), Out(), Out()});
     w.Register<QVProc_PKVALUES_WAT>("Rig_kvalues2");
     ASSERT_EQ(w.equations, 2);
