@@ -112,12 +112,12 @@ class CallModel : public QV_ModelTypeEx {
     status = d->CreateEquationsAndSetGroup(1, 4242, r, c, count, this, "Proc_flash", 0);
     return d;
   }
-  // The routine's values: the residuals with every output variable at 0.
+  // The routine's values: each output variable less its residual.
   int Results(QV_ProcedureType& d, std::vector<double>& out) {
     out.assign(static_cast<std::size_t>(d.outputCount), 0.0);
     int pos = 0;
     const int r = d.Residuals(out.data(), pos);
-    for (double& v : out) v = -v;
+    for (int j = 0; j < d.outputCount; ++j) out[Index(j)] = d.argItems[d.inputItemCount + j]->Real() - out[Index(j)];
     return r;
   }
   static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
