@@ -7,7 +7,8 @@
 //   rigour:   RIGOR, a 40-character text: "DECANT" settles the second liquid
 //             as free water, pure water, the component that the global
 //             "WATERID" names (its default "Water" before any model made the
-//             global), by name or formula ignoring case; "FULL" splits the
+//             global or while it is blank), by name or formula ignoring
+//             case (failure flag 3 when the list has none); "FULL" splits the
 //             liquid by the activity model, the second liquid the denser;
 //   keys:     RIGOR, LIQIDMETHOD ("Density" or "Key components") and one
 //             key-component name per element of KEYCOMPSA; with "Key
@@ -114,10 +115,14 @@ bool Same(std::string_view a, std::string_view b) {
          });
 }
 
-// The free-water component's name: the global "WATERID", else its default.
+// The free-water component's name: the global "WATERID"; its default
+// "Water" while no model has made it or given it a value.
 std::string WaterId() {
   const auto* id = dynamic_cast<const QV_STRINGPARAMETER*>(hlx::FindGlobal("WATERID"));
-  return id != nullptr ? id->ValueText() : std::string("Water");
+  std::string name = id != nullptr ? id->ValueText() : std::string();
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "Water";
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
 // Inputs after Z, read and checked: the three-phase options and keys.

@@ -16,6 +16,7 @@
 #include "procedures/flash.h"
 #include "propsys/propsys.h"
 #include "support/exports.h"
+#include "types/parameters/globals.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -513,6 +514,36 @@ TEST_F(FlashProcedures, TextsAreReadAtEveryCallAndCheckedByTheRoutine) {
   auto* kd = k.Register();
   EXPECT_LT(k.Results(*kd, bad), 0);
   kd->Release();
+}
+
+TEST_F(FlashProcedures, DecantSettlesTheComponentTheWaterIdentifierNames) {
+  Publish({"WATER", "BENZENE"});
+  QV_ModelTypeEx owner;
+  QV_Global<QV_STRINGPARAMETER> waterId;
+  waterId.AddProperty(&owner, "WATERID", nullptr, QV_DIRNONE, false);
+  struct Case {
+    const char* id;
+    int status;
+    double water, benzene;  // the second liquid
+  } cases[] = {{"", 0, 1.0, 0.0}, {"water", 0, 1.0, 0.0}, {" Benzene ", 0, 0.0, 1.0}, {"TOLUENE", -1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("WATERID \"") + c.id + "\"");
+    const QV_Value v(c.id, 0u);
+    (*waterId).AssignAlways(&v);
+    CallModel<QVProc_PFLASH3> m(2, 0);
+    m.SetInputs({25.0, 1.0, 0.5, 0.5});
+    m.Text(3, "DECANT");
+    auto* d = m.Register();
+    std::vector<double> got;
+    const int status = m.Results(*d, got);
+    d->Release();
+    EXPECT_EQ(status < 0 ? -1 : 0, c.status);
+    if (status < 0 || c.status < 0) continue;
+    EXPECT_NEAR(got[4], c.water, 1e-12);
+    EXPECT_NEAR(got[5], c.benzene, 1e-12);
+    EXPECT_GT(got[7], 0.3) << "a second liquid settles";
+  }
+  hlx::ReleaseGlobals();
 }
 
 // ------------------------------------------------------ skipping, presetting
