@@ -546,6 +546,79 @@ TEST_F(FlashProcedures, DecantSettlesTheComponentTheWaterIdentifierNames) {
   hlx::ReleaseGlobals();
 }
 
+// The same routines asked for their derivatives (call type 4), as a
+// declaration that declares them would ask: the analytic Jacobian block
+// agrees with the finite differences of the declaration as it stands.
+template <const auto& Row>
+constexpr auto Analytic() {
+  auto r = Row;
+  r.returnsDerivatives = true;
+  return r;
+}
+inline constexpr auto kAnalyticFLASH3PH = Analytic<brindle::flash::kPFLASH3PH>();
+inline constexpr auto kAnalyticFLASH3KC = Analytic<brindle::flash::kPFLASH3KC>();
+inline constexpr auto kAnalyticDEWT = Analytic<brindle::flash::kPDEWT>();
+class AnalyticFLASH3PH : public QV_ProcedureDeclaration<AnalyticFLASH3PH, kAnalyticFLASH3PH> {
+  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
+};
+class AnalyticFLASH3KC : public QV_ProcedureDeclaration<AnalyticFLASH3KC, kAnalyticFLASH3KC> {
+  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
+};
+class AnalyticDEWT : public QV_ProcedureDeclaration<AnalyticDEWT, kAnalyticDEWT> {
+  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
+};
+
+// The Jacobian block of D at the inputs, with RIGOR and LIQIDMETHOD where D
+// has them.
+template <class D>
+std::vector<double> Block(const std::vector<double>& in, const char* rigor, int& status) {
+  CallModel<D> m(CallModel<D>::Components(in), 1);
+  m.SetInputs(in);
+  if (D::InputArgs() > 3) m.Text(3, rigor);
+  if (D::InputArgs() > 4) m.Text(4, "Density");
+  Probe<D>* d = m.Register();
+  std::vector<double> r(static_cast<std::size_t>(d->outputCount)), j(r.size() * static_cast<std::size_t>(1 + d->solverInputCount));
+  int pos = 0;
+  status = d->Residuals(r.data(), pos);
+  pos = 0;
+  if (status >= 0) status = d->Jacobian(j.data(), pos);
+  EXPECT_EQ(pos, static_cast<int>(j.size()));
+  d->Release();
+  return j;
+}
+
+TEST_F(FlashProcedures, RoutinesGiveDerivativesThatAgreeWithDifferences) {
+  Publish({"WATER", "TOLUENE", "N-HEXANE"});
+  propsys::System s;
+  ASSERT_EQ(propsys::System::make({"WATER", "TOLUENE", "N-HEXANE"}, s), propsys::Status::ok);
+  const std::vector<double> z{0.5, 0.3, 0.2};
+  propsys::Flash3 tp;
+  ASSERT_EQ(s.flash3(propsys::Spec::tp, 75.0, 1.0, z, propsys::Rigor::decant, propsys::LiquidId::density, {}, tp, false),
+            propsys::Status::ok);
+  ASSERT_EQ(tp.phases, 3);
+  using Blocks = std::vector<double> (*)(const std::vector<double>&, const char*, int&);
+  struct Case {
+    const char* what;
+    Blocks analytic, differences;
+    std::vector<double> in;
+    const char* rigor;
+  } cases[] = {
+      {"three-phase (P, H), DECANT", Block<AnalyticFLASH3PH>, Block<QVProc_PFLASH3PH>, {1.0, tp.h(), 0.5, 0.3, 0.2}, "DECANT"},
+      {"key components (T, P), FULL", Block<AnalyticFLASH3KC>, Block<QVProc_PFLASH3KC>, {75.0, 1.0, 0.5, 0.3, 0.2}, "FULL"},
+      {"dew point", Block<AnalyticDEWT>, Block<QVProc_PDEWT>, {1.0, 0.1, 0.5, 0.4}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int sa = -9, sd = -9;
+    const std::vector<double> a = c.analytic(c.in, c.rigor, sa);
+    const std::vector<double> d = c.differences(c.in, c.rigor, sd);
+    ASSERT_EQ(sa, 0);
+    ASSERT_EQ(sd, 0);
+    ASSERT_EQ(a.size(), d.size());
+    for (std::size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], d[k], 1e-3 * (1 + std::fabs(a[k]))) << "entry " << k;
+  }
+}
+
 // ------------------------------------------------------ skipping, presetting
 
 // After a call, an output variable changes and the call is asked again:
