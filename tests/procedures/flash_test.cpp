@@ -26,7 +26,6 @@ template <class D>
 class Probe : public D {
  public:
   using D::D;
-  using D::bufSize;
   using D::dimSizes;
   int FirstOutputUnit() const { return QV_ProcedureType::FirstOutputUnit(); }
   int Units() const { return QV_ProcedureType::Units(); }
@@ -487,7 +486,7 @@ TEST_F(FlashProcedures, WaterAndBenzeneSplitIntoTwoLiquidsByTheirRule) {
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-6 * (1 + std::fabs(expected[k]))) << k;
 }
 
-TEST_F(FlashProcedures, TextsAreReadAtEveryCallAndCheckedByTheRoutine) {
+TEST_F(FlashProcedures, RoutinesReadTextsAtEveryCallAndRefuseWhatDoesNotFit) {
   Publish({"WATER", "BENZENE"});
   CallModel<QVProc_PFLASH3> m(2, 0);
   m.SetInputs({80.0, 1.01325, 0.5, 0.5});
@@ -514,6 +513,14 @@ TEST_F(FlashProcedures, TextsAreReadAtEveryCallAndCheckedByTheRoutine) {
   auto* kd = k.Register();
   EXPECT_LT(k.Results(*kd, bad), 0);
   kd->Release();
+
+  // A call sized for another component list than the host's fails.
+  Publish({"WATER", "BENZENE", "TOLUENE"});
+  CallModel<QVProc_PFLASH> two(2, 0);
+  two.SetInputs({80.0, 1.0, 0.5, 0.5});
+  auto* td = two.Register();
+  EXPECT_LT(two.Results(*td, bad), 0);
+  td->Release();
 }
 
 TEST_F(FlashProcedures, DecantSettlesTheComponentTheWaterIdentifierNames) {
