@@ -5,10 +5,10 @@
 // Arguments (the flash declarations' order): the given pair (a, b), Z[c],
 // then by form
 //   rigour:   RIGOR, a 40-character text: "DECANT" settles the second liquid
-//             as free water, pure water, the component that the global
-//             "WATERID" names (its default "Water" before any model made the
-//             global or while it is blank), by name or formula ignoring
-//             case (failure flag 3 when the list has none); "FULL" splits the
+//             as free water, the pure component that the global "WATERID"
+//             names (its default "Water" before any model made the global
+//             or while it is blank), by name or formula ignoring case
+//             (failure flag 3 when the list has none); "FULL" splits the
 //             liquid by the activity model, the second liquid the denser;
 //   keys:     RIGOR, LIQIDMETHOD ("Density" or "Key components") and one
 //             key-component name per element of KEYCOMPSA; with "Key
