@@ -9,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <string>
 #include <type_traits>
 #include <vector>
