@@ -348,6 +348,35 @@ void QV_ProcedureType_F::PackStringArray(QV_ArgUnit* region, int dims, const int
   }
 }
 
+bool QV_ProcedureType_C::PackStr(QV_ArgUnit* slot, const char* text) {
+  char field[40] = {};
+  if (text != nullptr) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(field, text, n < sizeof field - 1 ? n : sizeof field - 1);
+  }
+  if (std::memcmp(slot, field, sizeof field) != 0) {
+    std::memcpy(slot, field, sizeof field);
+    inputsChanged = true;
+  }
+  return inputsChanged;
+}
+
+void QV_ProcedureType_C::PackStringArray(QV_ArgUnit* region, int dims, const int* sizes) {
+  const long long n = Elements(dims, sizes);
+  char* fields = reinterpret_cast<char*>(region + AddressTableUnits(n < 0 ? 0 : n));
+  for (long long k = 0; k < n; ++k) {
+    QV_VarParam* v = *itemCursor++;
+    const std::string text = v != nullptr ? v->ValueText() : std::string();
+    PackStr(reinterpret_cast<QV_ArgUnit*>(fields + 40 * k), text.c_str());
+  }
+}
+
+int QV_ProcedureType_C::FinalizeConstruction(int firstOutputUnit, int units) {
+  const int r = QV_ProcedureType::FinalizeConstruction(firstOutputUnit, units);
+  if (r == 0) InitializeCStrings();
+  return r;
+}
+
 int QV_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
   if (argBuffer == nullptr) {
     m_lastCall = CallNone;
