@@ -2,6 +2,8 @@
 
 QVProc_PKESTREL::QVProc_PKESTREL(bool flag, int mode) : Template(flag, mode) {}
 
+QVProc_PKESTREL::~QVProc_PKESTREL() = default;
+
 const char* QVProc_PKESTREL::ProcedureName() const { return brindle::proc::kPKESTREL.routine; }
 
 const char* QVProc_PKESTREL::DLLName() const { return brindle::proc::kPKESTREL.library; }

@@ -28,6 +28,7 @@ class BRINDLE_API QVProc_PKESTREL
     : public QV_ProcedureDeclaration<QVProc_PKESTREL, brindle::proc::kPKESTREL, QV_ProcedureType_C> {
  public:
   explicit QVProc_PKESTREL(bool flag = true, int mode = 0);
+  ~QVProc_PKESTREL() override;
   const char* ProcedureName() const override;
   const char* DLLName() const override;
   int Precall(bool flag) override;
