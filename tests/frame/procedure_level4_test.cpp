@@ -128,6 +128,23 @@ TEST_F(LevelFour, TheDerivativePatternRunsOverOutputElementsTimesInputValues) {
   }
 }
 
+TEST_F(LevelFour, TheIndexArraysAreSizedFromTheCountsNotFromTheHostsDerivativeCount) {
+  // A derivative count short of outputs times inputs: the arrays still hold
+  // every entry the template writes (the sanitizer build sees a write past
+  // them), and the routine, given the short count, refuses the call.
+  PowModel m(false);
+  PowSum* d = m.Register<PowSum>();
+  d->derivCount = 1;
+  std::vector<double> r(kN + 1);
+  int pos = 0;
+  EXPECT_LT(d->Residuals(r.data(), pos), 0);
+  ASSERT_NE(d->derivRows, nullptr);
+  const int last = (kN + 1) * (kN + 1) - 1;
+  EXPECT_EQ(d->derivRows[last], kN + 1);
+  EXPECT_EQ(d->derivCols[last], kN + 1);
+  d->Release();
+}
+
 // Residuals then the Jacobian block of a registered call.
 template <class D>
 std::vector<double> Block(int& status, int& calls) {
