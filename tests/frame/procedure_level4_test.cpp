@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fixtures/procedure_call.h"
 #include "frame/procedures/procedure_template.h"
 #include "types/variables/variable_types.h"
 
@@ -40,7 +41,7 @@ constexpr double kExponent = 1.7;
 
 // A model calling the power sum over three elements, with A as a variable
 // or as a constant.
-class PowModel : public QV_ModelTypeEx {
+class PowModel : public procedure_fixture::CallModel {
  public:
   explicit PowModel(bool constantA) : constant(constantA), A(true), S(true) {
     const double x[kN] = {1.5, 2.0, 0.5};
@@ -67,28 +68,16 @@ class PowModel : public QV_ModelTypeEx {
     for (auto& y : Y) d.Element(y);
     d.Argument(S);
   }
-  // The pattern object: two passes, then its equations.
   template <class D>
   D* Register() {
-    D* d = new D(false, 0);
-    Describe(*d);
-    d->LastArgument();
-    Describe(*d);
-    d->LastArgument();
-    rows.assign(64, -1);
-    cols.assign(64, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
     int count = 0;
-    EXPECT_EQ(d->CreateEquationsAndSetGroup(1, 4711, r, c, count, this, "Proc_pow", 0), 0);
+    D* d = RegisterCall<D>([this](D& call) { Describe(call); }, "Proc_pow", 4711, count);
+    EXPECT_EQ(status, 0);
     return d;
   }
   bool constant;
   QV_NOTYPE A, S;
   std::vector<QV_NOTYPE> X, Y;
-  std::vector<int> rows, cols;
 };
 
 int RoutineCalls() {
