@@ -9,6 +9,7 @@
 
 #include "fixtures/procedure_call.h"
 #include "frame/procedures/procedure_template.h"
+#include "hlxexp/memory.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -132,6 +133,29 @@ TEST_F(LevelFour, TheIndexArraysAreSizedFromTheCountsNotFromTheHostsDerivativeCo
   EXPECT_EQ(d->derivRows[last], kN + 1);
   EXPECT_EQ(d->derivCols[last], kN + 1);
   d->Release();
+}
+
+TEST_F(LevelFour, IndexArraysThatCannotBeMadeFailTheCallWithoutCallingTheRoutine) {
+  for (long k : {1L, 2L}) {
+    SCOPED_TRACE(k == 1 ? "row array" : "column array");
+    PowModel m(false);
+    PowSum* d = m.Register<PowSum>();
+    const long live = hlx::LiveAllocations();
+    const int before = RoutineCalls();
+    std::vector<double> r(kN + 1);
+    int pos = 0;
+    hlx::FailAllocationAfter(k);
+    EXPECT_LT(d->Residuals(r.data(), pos), 0);
+    hlx::FailAllocationAfter(0);
+    EXPECT_EQ(RoutineCalls(), before);
+    EXPECT_EQ(d->derivRows, nullptr);
+    EXPECT_EQ(d->derivCols, nullptr);
+    EXPECT_EQ(hlx::LiveAllocations(), live);
+    pos = 0;
+    EXPECT_EQ(d->Residuals(r.data(), pos), 0) << "the next request makes them";
+    EXPECT_NE(d->derivCols, nullptr);
+    d->Release();
+  }
 }
 
 // Residuals then the Jacobian block of a registered call.
