@@ -11,8 +11,9 @@
 # destructor, assignment, operator*, Construct, QV_ContainerId) and of every
 # multiport direction class (constructor, destructor, assignment,
 # operator*), and of the procedure declarations offered to model libraries
-# built on this one (constructor, destructor, ProcedureName, DLLName, and the
-# InitializeCStrings, Precall and Postcall of the C-convention one).
+# built on this one (constructor, destructor, ProcedureName, DLLName, the
+# byte tables iTypes, nDims and bIsVar, and the InitializeCStrings, Precall
+# and Postcall of the C-convention one).
 #
 #   cmake -DDLL=... -DOBJDUMP=... -DCXX=... -DSOURCE=<library folder>
 #         -DPLATFORM=<platform folder> -DWORK=<scratch folder> -P check-exports.cmake
@@ -106,7 +107,8 @@ endforeach()
 # The controller link, the one declaration under the C convention.
 brindle_source_name(n QVProc_PKESTREL)
 list(APPEND expected_members _ZN${n}C1Ebi _ZN${n}D1Ev _ZNK${n}13ProcedureNameEv _ZNK${n}7DLLNameEv
-     _ZN${n}18InitializeCStringsEv _ZN${n}7PrecallEb _ZN${n}8PostcallEb)
+     _ZN${n}18InitializeCStringsEv _ZN${n}7PrecallEb _ZN${n}8PostcallEb _ZN${n}6iTypesE _ZN${n}5nDimsE
+     _ZN${n}6bIsVarE)
 
 set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
 foreach(type IN LISTS types)

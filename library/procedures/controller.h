@@ -14,18 +14,23 @@ namespace brindle::proc {
 // Tag; six string arrays; three real arrays; an integer; a real that is
 // never written back; the output array.
 inline constexpr Declaration<12, 1> kPKESTREL{
-    "spkestrel",
-    "Kestrelif",
-    2,
-    {Arg{5, 0, true}, Arg{5, 1, true}, Arg{5, 1, true}, Arg{5, 1, true}, Arg{5, 1, true}, Arg{5, 1, true},
-     Arg{5, 1, true}, Arg{4, 1, true}, Arg{4, 1, true}, Arg{4, 1, true}, Arg{2, 0, true}, Arg{4, 0, false},
-     Arg{4, 1, false}},
-    true};
+    .routine = "spkestrel",
+    .library = "Kestrelif",
+    .level = 2,
+    .args = {Arg{5, 0, true}, Arg{5, 1, true}, Arg{5, 1, true}, Arg{5, 1, true}, Arg{5, 1, true}, Arg{5, 1, true},
+             Arg{5, 1, true}, Arg{4, 1, true}, Arg{4, 1, true}, Arg{4, 1, true}, Arg{2, 0, true}, Arg{4, 0, false},
+             Arg{4, 1, false}},
+    .presetOutputs = true,
+    .precall = true,
+    .postcall = true,
+    .cConvention = true};
 
 }  // namespace brindle::proc
 
-class BRINDLE_API QVProc_PKESTREL
-    : public QV_ProcedureDeclaration<QVProc_PKESTREL, brindle::proc::kPKESTREL, QV_ProcedureType_C> {
+// The declaration class of the row, as BRINDLE_PROCEDURE makes it, with its
+// named operations defined in the library so that they are exported with
+// it (those of the class template are not).
+class BRINDLE_API QVProc_PKESTREL : public QV_ProcedureDeclaration<QVProc_PKESTREL, brindle::proc::kPKESTREL> {
  public:
   explicit QVProc_PKESTREL(bool flag = true, int mode = 0);
   ~QVProc_PKESTREL() override;
@@ -34,7 +39,7 @@ class BRINDLE_API QVProc_PKESTREL
   int Precall(bool flag) override;
   int Postcall(bool flag) override;
   void InitializeCStrings() override;
-
- private:
-  using Template = QV_ProcedureDeclaration<QVProc_PKESTREL, brindle::proc::kPKESTREL, QV_ProcedureType_C>;
+  static const brindle::proc::ByteTable<13> iTypes;
+  static const brindle::proc::ByteTable<13> nDims;
+  static const brindle::proc::ByteTable<12> bIsVar;
 };

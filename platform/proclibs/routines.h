@@ -1,8 +1,9 @@
 // The stand-in procedure libraries: routines over the property system,
-// called by the host through the 14-argument interface (levels 1 and 2).
+// called by the host through the 14-argument interface (levels 1 and 2) or
+// the 16-argument one (level 4).
 //
 // Rules of these libraries:
-// - Each library exports `int HlxProcedureLibraryLevel(void)`: 4, or -1
+// - Each library exports `int HlxProcedureLibraryLevel(void)`: its level, or -1
 //   (it refuses to load) when the environment variable
 //   BRINDLE_PROCLIB_REFUSE names it (letters compared ignoring case).
 // - Each exports `void HlxProcLibFail(const char* routine, int ifail)`: from
@@ -14,15 +15,15 @@
 // - A routine reads its components from the host (HlxProcedureComponents)
 //   and its inputs and outputs through the offsets it is given, 1-based
 //   (0-based for a routine of the C convention).
-// - A level-4 routine (16 arguments, PROCLIB_ENTRY13) learns its shape from
-//   the derivative count and the 1-based row and column arrays: its output
-//   and input counts are their largest entries.
-// - A library states level 4 unless its build gives PROCLIB_LEVEL.
 //   It fails (flag 2) when the component list is missing or unknown to the
 //   property system, or when an array's dimension is not the component
 //   count; (3) when the property system reports a failure. With call type
 //   4 it writes the derivatives of its outputs (row by output element,
 //   column by input value) into the derivative array.
+// - A level-4 routine (16 arguments, PROCLIB_ENTRY13) learns its shape from
+//   the derivative count and the 1-based row and column arrays: its output
+//   and input counts are their largest entries.
+// - A library states level 4 unless its build gives PROCLIB_LEVEL.
 #pragma once
 
 #include <span>
@@ -73,8 +74,9 @@ void Enter13(const Routine& r, int* callType, double* in, int* inDims, double* o
 
 }  // namespace brindle::proclibs
 
-// The exported entry point `symbol` of routine `row`, with the 14-argument
-// interface of levels 1 and 2, or (PROCLIB_ENTRY13) the 16 of level 4.
+// The exported entry point `symbol` of routine row `row` (namespace
+// brindle::proclibs), with the 14-argument interface of levels 1 and 2, or
+// (PROCLIB_ENTRY13) the 16 of level 4.
 #define PROCLIB_ENTRY(symbol, row)                                                                          \
   extern "C" PROCLIB_API void symbol(double* in, int* inDims, double* out, int* outDims, int* inOffsets,    \
                                      int* outOffsets, int* ifail, int*, double*, int*, double* derivs,      \

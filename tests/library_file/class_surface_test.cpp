@@ -171,7 +171,7 @@ TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
   Surface surface;
   surface.ExpectMembers("QVProc_PKESTREL", {"QVProc_PKESTREL(bool, int)", "~QVProc_PKESTREL()", "ProcedureName() const",
                                             "DLLName() const", "InitializeCStrings()", "Precall(bool)",
-                                            "Postcall(bool)"});
+                                            "Postcall(bool)", "iTypes", "nDims", "bIsVar"});
   EXPECT_EQ(surface.Report(), "");
   EXPECT_TRUE(brindle::testing::IsExported<QVProc_PKESTREL>()) << "its virtual table";
 }

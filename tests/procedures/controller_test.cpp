@@ -105,6 +105,18 @@ class ControllerLink : public ::testing::Test {
   void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
 };
 
+TEST(ControllerLinkDeclaration, NamesItsRoutineAndExportsItsArgumentTables) {
+  using D = QVProc_PKESTREL;
+  EXPECT_EQ(D::iTypes, (brindle::proc::ByteTable<13>{5, 5, 5, 5, 5, 5, 5, 4, 4, 4, 2, 4, 4}));
+  EXPECT_EQ(D::nDims, (brindle::proc::ByteTable<13>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}));
+  EXPECT_EQ(D::bIsVar, (brindle::proc::ByteTable<12>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+  const D d(false, 0);
+  EXPECT_STREQ(d.ProcedureName(), "spkestrel");
+  EXPECT_STREQ(d.DLLName(), "Kestrelif");
+  EXPECT_TRUE(d.PresetOutputs());
+  EXPECT_FALSE(D::IsFortran());
+}
+
 TEST_F(ControllerLink, StringArraysHoldATableOfThisMachinesAddressesBeforeTheirTexts) {
   Link link;
   Kestrel counting;
