@@ -91,10 +91,22 @@ Piece Text(std::string t) {
 }
 Piece Out(int n = 0) { return n == 0 ? Var(0.0) : Vars(std::vector<double>(static_cast<std::size_t>(n), 0.0)); }
 
-// A model holding the variables of one call and calling it.
+// Makes `names` the members of a component list.
+void Members(QV_COMPONENTLISTNAME& list, const std::vector<const char*>& names) {
+  QV_StrSetValue members;
+  for (const char* c : names) members += c;
+  const QV_Value assigned(members, 1u);
+  ASSERT_EQ(list.Assign(&assigned), QV_ASSIGNED);
+}
+
+// A model holding the variables of one call and calling it, with its
+// component list (by default the test's components).
 class CallModel : public QV_ModelTypeEx {
  public:
-  explicit CallModel(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {
+  explicit CallModel(std::vector<Piece> pieces,
+                     const std::vector<const char*>& components = {std::begin(kComponents), std::end(kComponents)})
+      : pieces_(std::move(pieces)) {
+    Members(list_, components);
     for (const Piece& p : pieces_) {
       std::vector<QV_VarParam*> slot;
       for (double v : p.values) {
@@ -573,10 +585,7 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
   // One call per component of the model's list, named by the list's
   // iterator where the call is built.
   QV_COMPONENTLISTNAME list;
-  QV_StrSetValue members;
-  for (const char* c : kComponents) members += c;
-  const QV_Value assigned(members, 1u);
-  ASSERT_EQ(list.Assign(&assigned), QV_ASSIGNED);
+  Members(list, {std::begin(kComponents), std::end(kComponents)});
   QV_StringSetIter at(list.fv());
   std::size_t i = 0;
   for (; at.Next(); ++i) {
@@ -615,12 +624,12 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
   struct Case {
     const char* name;
     std::vector<const char*> list;
-    std::function<int()> call;
+    std::function<int(const std::vector<const char*>&)> call;
   };
   auto status = [](auto tag, std::vector<Piece> pieces) {
     using D = typename decltype(tag)::type;
-    return [pieces] {
-      CallModel m(pieces);
+    return [pieces](const std::vector<const char*>& list) {
+      CallModel m(pieces, list);
       std::vector<double> r(8);
       int pos = 0;
       return m.Register<D>()->Residuals(r.data(), pos);
@@ -637,7 +646,7 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
   };
   for (const Case& c : cases) {
     Publish(c.list.empty() ? nullptr : c.list.data(), static_cast<int>(c.list.size()));
-    EXPECT_LT(c.call(), 0) << c.name;
+    EXPECT_LT(c.call(c.list), 0) << c.name;
   }
 }
 
