@@ -27,7 +27,7 @@ inline constexpr brindle::proc::Declaration<1, 1> kTestBlock{
     .routine = "XJ55IF_vpqeqtestblock", .library = "QVPropMod", .level = 1, .args = {eq::kIn, eq::kOut},
     .componentList = true};
 BRINDLE_PROCEDURE(QVProc_PEQTESTBLOCK, kTestBlock)
-BRINDLE_PROCEDURE_TABLES(QVProc_PEQTESTBLOCK, kTestBlock)
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PEQTESTBLOCK, kTestBlock)
 
 namespace {
 
