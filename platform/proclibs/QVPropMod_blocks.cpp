@@ -149,3 +149,14 @@ PROCLIB_ENTRY(XJ55IF_gplwsp, k_XJ55IF_gplwsp)
 PROCLIB_ENTRY(XJ55IF_gpllwe, k_XJ55IF_gpllwe)
 PROCLIB_ENTRY(XJ55IF_gpllle, k_XJ55IF_gpllle)
 PROCLIB_ENTRY(XJ55IF_gplllekc, k_XJ55IF_gplllekc)
+
+// For tests: copies up to `capacity` of the real inputs that the block of
+// `handle` holds into `state` and answers how many it holds; -1 when no
+// block has the handle.
+extern "C" PROCLIB_API int HlxPropModBlockState(double handle, double* state, int capacity) {
+  const brindle::proclibs::Block* b = brindle::proclibs::FindBlock(handle);
+  if (b == nullptr) return -1;
+  const int n = static_cast<int>(b->state.size());
+  for (int i = 0; i < n && i < capacity && state != nullptr; ++i) state[i] = b->state[static_cast<std::size_t>(i)];
+  return n;
+}
