@@ -67,6 +67,11 @@ void ExpectRow(const Expected& e) {
 }
 
 TEST(BlockDeclarations, EveryRowHasTheTablesAndPoliciesOfItsMember) {
+#define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
+  EXPECT_EQ(ROW.level, 1) << #NAME;      \
+  EXPECT_TRUE(ROW.precall && ROW.postcall && ROW.componentList) << #NAME;
+  BRINDLE_BLOCK_PROCEDURES(BRINDLE_EXPECT_LEVEL)
+#undef BRINDLE_EXPECT_LEVEL
   const std::string r20(20, '1'), z12(12, '0'), z13(13, '0');
   ExpectRow<QVProc_PFLASH2_PAR>({"XJ55IF_gpl2pf", 13, 1, 3, true, true, "1111111111110", "00110100000000",
                                  "44444444444424"});

@@ -56,6 +56,11 @@ void ExpectRow(const char* routine, const char* isVar, const char* dims, const c
 }
 
 TEST(CompositionDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
+#define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
+  EXPECT_EQ(ROW.level, 2) << #NAME;      \
+  EXPECT_TRUE(ROW.componentList) << #NAME;
+  BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_EXPECT_LEVEL)
+#undef BRINDLE_EXPECT_LEVEL
   ExpectRow<QVProc_PTRUECMPVLS>("XJ55IF_gpitrvls", "111", "001111000", "444444444");
   ExpectRow<QVProc_PTRUECMP2>("XJ55IF_gpitr2", "111", "00111100", "44444444");
   ExpectRow<QVProc_PTRUECOMP>("XJ55IF_gpitru", "111", "001100", "444444");
@@ -86,9 +91,6 @@ TEST_F(Composition, TheTrueCompositionCallLabelsEveryOutputElement) {
 template <class D, const auto& Row>
 std::vector<double> TrueOutputs(double t, double p, const std::vector<double>& z, int* rc = nullptr) {
   RowModel<Row> m(static_cast<int>(z.size()));
-  m.Real(0).SetValue(t);
-  m.Real(1).SetValue(p);
-  for (std::size_t i = 0; i < z.size(); ++i) m.Real(2, static_cast<int>(i)).SetValue(z[i]);
   for (QV_NOTYPE& v : m.reals) v.SetValue(0.0);
   m.Real(0).SetValue(t);
   m.Real(1).SetValue(p);

@@ -59,6 +59,11 @@ void ExpectRow(const char* routine, const char* isVar, const char* dims, const c
 }
 
 TEST(PropertyDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
+#define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
+  EXPECT_EQ(ROW.level, 2) << #NAME;      \
+  EXPECT_TRUE(ROW.componentList) << #NAME;
+  BRINDLE_PROPERTY_PROCEDURES(BRINDLE_EXPECT_LEVEL)
+#undef BRINDLE_EXPECT_LEVEL
   ExpectRow<QVProc_PPROPZ>("XJ55IF_gpipz", "01", "010", "544");
   ExpectRow<QVProc_PPROPZPCT>("XJ55IF_gpipzu", "011", "0100", "5444");
   ExpectRow<QVProc_PPROPZPPCT>("XJ55IF_gpipzpu", "0111", "01000", "54444");

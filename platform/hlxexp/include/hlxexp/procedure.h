@@ -254,7 +254,7 @@ extern "C" HLXEXP_API int HlxProcedureComponents(const char* const** names);
 
 // The host's run mode, for the procedure libraries: 1 steady state (the
 // setting until hlx::SetRunMode changes it), 2 dynamic.
-enum HlxRunModes : int { HlxSteadyState = 1, HlxDynamic = 2 };
+inline constexpr int HlxSteadyState = 1, HlxDynamic = 2;
 extern "C" HLXEXP_API int HlxRunMode(void);
 
 namespace hlx {
