@@ -15,4 +15,11 @@ inline constexpr Arg kTexts{5, 1, true};      // an array of strings, read back 
 inline constexpr Arg kOut{4, 0, false};       // a real output
 inline constexpr Arg kOuts{4, 1, false};      // an array of real outputs
 
+// A routine of "vpq" at level 2 over the model's component list, with no
+// policy of its own.
+template <int NIn, int NOut>
+constexpr Declaration<NIn, NOut> Vpq(const char* routine, std::array<Arg, NIn + NOut> args) {
+  return {.routine = routine, .library = "vpq", .level = 2, .args = args, .componentList = true};
+}
+
 }  // namespace brindle::proc::kinds

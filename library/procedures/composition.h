@@ -24,11 +24,6 @@ namespace brindle::proc::composition {
 
 using namespace kinds;
 
-template <int NIn, int NOut>
-constexpr Declaration<NIn, NOut> Vpq(const char* routine, std::array<Arg, NIn + NOut> args) {
-  return {.routine = routine, .library = "vpq", .level = 2, .args = args, .componentList = true};
-}
-
 inline constexpr auto kPTRUECMPVLS =
     Vpq<3, 6>("XJ55IF_gpitrvls", {kReal, kReal, kReals, kOuts, kOuts, kOuts, kOut, kOut, kOut});
 inline constexpr auto kPTRUECMP2 = Vpq<3, 5>("XJ55IF_gpitr2", {kReal, kReal, kReals, kOuts, kOuts, kOuts, kOut, kOut});

@@ -19,11 +19,6 @@ namespace brindle::proc::properties {
 
 using namespace kinds;
 
-template <int NIn, int NOut>
-constexpr Declaration<NIn, NOut> Vpq(const char* routine, std::array<Arg, NIn + NOut> args) {
-  return {.routine = routine, .library = "vpq", .level = 2, .args = args, .componentList = true};
-}
-
 inline constexpr auto kPPROPZ = Vpq<2, 1>("XJ55IF_gpipz", {kText, kReals, kOut});
 inline constexpr auto kPPROPZPCT = Vpq<3, 1>("XJ55IF_gpipzu", {kText, kReals, kReal, kOut});
 inline constexpr auto kPPROPZPPCT = Vpq<4, 1>("XJ55IF_gpipzpu", {kText, kReals, kReal, kReal, kOut});

@@ -116,39 +116,29 @@ constexpr BlockForm kLweForm{"XJ55IF_gpllwe", kLwe, 13, 1, true};
 constexpr BlockForm kLleForm{"XJ55IF_gpllle", kLle, 15, 3, false};
 constexpr BlockForm kLleKcForm{"XJ55IF_gplllekc", kLle, 17, 3, false};
 
+// The block routines: exported name and form.
+#define BRINDLE_BLOCK_ROUTINES(X)     \
+  X(XJ55IF_gpl2pf, kFlash2Form)       \
+  X(XJ55IF_gpl2pw, kFlash2WForm)      \
+  X(XJ55IF_gpl3pf, kFlash3Form)       \
+  X(XJ55IF_gpl3pfkc, kFlash3KcForm)   \
+  X(XJ55IF_gpllpr, kLiquidForm)       \
+  X(XJ55IF_gplvpr, kVapourForm)       \
+  X(XJ55IF_gpllsp, kLiquidEntropyForm) \
+  X(XJ55IF_gplvsp, kVapourEntropyForm) \
+  X(XJ55IF_gplwpr, kWaterForm)        \
+  X(XJ55IF_gplwsp, kWaterEntropyForm) \
+  X(XJ55IF_gpllwe, kLweForm)          \
+  X(XJ55IF_gpllle, kLleForm)          \
+  X(XJ55IF_gplllekc, kLleKcForm)
+#define BRINDLE_BLOCK_ROW(symbol, form) constexpr Routine k_##symbol{form.name, StoreBlockRoutine<form>};
+BRINDLE_BLOCK_ROUTINES(BRINDLE_BLOCK_ROW)
+
 }  // namespace
-
-#define BRINDLE_BLOCK_ROUTINE(symbol, form) \
-  constexpr Routine k_##symbol{form.name, StoreBlockRoutine<form>};
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpl2pf, kFlash2Form)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpl2pw, kFlash2WForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpl3pf, kFlash3Form)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpl3pfkc, kFlash3KcForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpllpr, kLiquidForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gplvpr, kVapourForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpllsp, kLiquidEntropyForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gplvsp, kVapourEntropyForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gplwpr, kWaterForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gplwsp, kWaterEntropyForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpllwe, kLweForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gpllle, kLleForm)
-BRINDLE_BLOCK_ROUTINE(XJ55IF_gplllekc, kLleKcForm)
-
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpl2pf, k_XJ55IF_gpl2pf)
-PROCLIB_ENTRY(XJ55IF_gpl2pw, k_XJ55IF_gpl2pw)
-PROCLIB_ENTRY(XJ55IF_gpl3pf, k_XJ55IF_gpl3pf)
-PROCLIB_ENTRY(XJ55IF_gpl3pfkc, k_XJ55IF_gpl3pfkc)
-PROCLIB_ENTRY(XJ55IF_gpllpr, k_XJ55IF_gpllpr)
-PROCLIB_ENTRY(XJ55IF_gplvpr, k_XJ55IF_gplvpr)
-PROCLIB_ENTRY(XJ55IF_gpllsp, k_XJ55IF_gpllsp)
-PROCLIB_ENTRY(XJ55IF_gplvsp, k_XJ55IF_gplvsp)
-PROCLIB_ENTRY(XJ55IF_gplwpr, k_XJ55IF_gplwpr)
-PROCLIB_ENTRY(XJ55IF_gplwsp, k_XJ55IF_gplwsp)
-PROCLIB_ENTRY(XJ55IF_gpllwe, k_XJ55IF_gpllwe)
-PROCLIB_ENTRY(XJ55IF_gpllle, k_XJ55IF_gpllle)
-PROCLIB_ENTRY(XJ55IF_gplllekc, k_XJ55IF_gplllekc)
+#define BRINDLE_BLOCK_ENTRY(symbol, form) PROCLIB_ENTRY(symbol, k_##symbol)
+BRINDLE_BLOCK_ROUTINES(BRINDLE_BLOCK_ENTRY)
 
 // For tests: copies up to `capacity` of the real inputs that the block of
 // `handle` holds into `state` and answers how many it holds; -1 when no

@@ -14,26 +14,19 @@
 namespace {
 
 using namespace brindle::proc::blocks;
+using row_call::Digits;
 using row_call::RowModel;
 
 const char* const kComponents[] = {"METHANOL", "WATER"};
 constexpr int kN = 2;
 
-class Blocks : public ::testing::Test {
+class Blocks : public row_call::ListedCalls {
  protected:
   void SetUp() override {
-    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
+    ListedCalls::SetUp();
+    Publish(kComponents, kN);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
 };
-
-template <std::size_t N>
-std::string Digits(const brindle::proc::ByteTable<N>& t) {
-  std::string s;
-  for (unsigned char c : t) s += static_cast<char>('0' + c);
-  return s;
-}
 
 struct Expected {
   const char* routine;
@@ -217,7 +210,7 @@ TEST_F(Blocks, ABlockKeepsItsHandleAndTheStateItWasGiven) {
   RowModel<kPVAPOR_PAR> v(kN);
   EXPECT_NE((Handle<QVProc_PVAPOR_PAR, kPVAPOR_PAR>(v)), h) << "another kind of block";
   const char* const other[] = {"WATER", "METHANOL"};
-  hlx::PublishProcedureComponents(other, 2);
+  Publish(other, 2);
   EXPECT_NE((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b)), h) << "another component list";
 }
 

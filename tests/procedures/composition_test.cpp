@@ -16,44 +16,18 @@
 namespace {
 
 using namespace brindle::proc::composition;
+using row_call::Digits;
 using row_call::RowModel;
 
 const char* const kSaltWater[] = {"WATER", "METHANOL", "NA+", "CL-", "NACL"};
 
-class Composition : public ::testing::Test {
+class Composition : public row_call::ListedCalls {
  protected:
   void SetUp() override {
-    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    ListedCalls::SetUp();
     Publish(kSaltWater, 5);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
-  void Publish(const char* const* names, int n) {
-    hlx::PublishProcedureComponents(names, n);
-    ASSERT_EQ(propsys::System::make(std::vector<std::string>(names, names + n), system), propsys::Status::ok);
-  }
-  propsys::System system;
 };
-
-template <std::size_t N>
-std::string Digits(const brindle::proc::ByteTable<N>& t) {
-  std::string s;
-  for (unsigned char c : t) s += static_cast<char>('0' + c);
-  return s;
-}
-
-template <class D>
-void ExpectRow(const char* routine, const char* isVar, const char* dims, const char* types) {
-  SCOPED_TRACE(routine);
-  QV_COMPONENTLISTNAME list;
-  D d(false, 0, &list);
-  EXPECT_STREQ(d.ProcedureName(), routine);
-  EXPECT_STREQ(d.DLLName(), "vpq");
-  EXPECT_EQ(d.ComponentListName(), &list);
-  EXPECT_EQ(Digits(D::bIsVar), isVar);
-  EXPECT_EQ(Digits(D::nDims), dims);
-  EXPECT_EQ(Digits(D::iTypes), types);
-  EXPECT_FALSE(d.PresetOutputs() || D::PostsetInputs() || D::AlwaysCall() || D::ReturnsDerivatives());
-}
 
 TEST(CompositionDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
 #define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
@@ -61,11 +35,11 @@ TEST(CompositionDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
   EXPECT_TRUE(ROW.componentList) << #NAME;
   BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_EXPECT_LEVEL)
 #undef BRINDLE_EXPECT_LEVEL
-  ExpectRow<QVProc_PTRUECMPVLS>("XJ55IF_gpitrvls", "111", "001111000", "444444444");
-  ExpectRow<QVProc_PTRUECMP2>("XJ55IF_gpitr2", "111", "00111100", "44444444");
-  ExpectRow<QVProc_PTRUECOMP>("XJ55IF_gpitru", "111", "001100", "444444");
-  ExpectRow<QVProc_PEQRESID>("XJ55IF_vpqEqResid", "11111", "001110", "444544");
-  ExpectRow<QVProc_PSALTRESID>("XJ55IF_vpqSaltResid", "111111", "0011100", "4445444");
+  row_call::ExpectPlainListedRow<QVProc_PTRUECMPVLS>("XJ55IF_gpitrvls", "vpq", "111", "001111000", "444444444");
+  row_call::ExpectPlainListedRow<QVProc_PTRUECMP2>("XJ55IF_gpitr2", "vpq", "111", "00111100", "44444444");
+  row_call::ExpectPlainListedRow<QVProc_PTRUECOMP>("XJ55IF_gpitru", "vpq", "111", "001100", "444444");
+  row_call::ExpectPlainListedRow<QVProc_PEQRESID>("XJ55IF_vpqEqResid", "vpq", "11111", "001110", "444544");
+  row_call::ExpectPlainListedRow<QVProc_PSALTRESID>("XJ55IF_vpqSaltResid", "vpq", "111111", "0011100", "4445444");
 }
 
 TEST_F(Composition, TheTrueCompositionCallLabelsEveryOutputElement) {

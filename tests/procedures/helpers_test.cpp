@@ -12,6 +12,7 @@
 namespace {
 
 using namespace brindle::proc::helpers;
+using row_call::Digits;
 using row_call::RowModel;
 
 class Helpers : public ::testing::Test {
@@ -19,13 +20,6 @@ class Helpers : public ::testing::Test {
   void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
   void TearDown() override { hlx::SetRunMode(HlxSteadyState); }
 };
-
-template <std::size_t N>
-std::string Digits(const brindle::proc::ByteTable<N>& t) {
-  std::string s;
-  for (unsigned char c : t) s += static_cast<char>('0' + c);
-  return s;
-}
 
 template <class D, const auto& Row>
 void ExpectRow(const char* routine, const char* library, int level, const char* isVar, const char* dims,

@@ -15,48 +15,19 @@
 namespace {
 
 using namespace brindle::proc::properties;
+using row_call::Digits;
 using row_call::RowModel;
 
 const char* const kOils[] = {"N-HEXANE", "N-HEPTANE", "TOLUENE"};
 const char* const kBrine[] = {"WATER", "H+", "OH-", "NA+", "CL-"};
 
-class Properties : public ::testing::Test {
+class Properties : public row_call::ListedCalls {
  protected:
   void SetUp() override {
-    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    ListedCalls::SetUp();
     Publish(kOils, 3);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
-  void Publish(const char* const* names, int n) {
-    hlx::PublishProcedureComponents(names, n);
-    names_.assign(names, names + n);
-    ASSERT_EQ(propsys::System::make(names_, system), propsys::Status::ok);
-  }
-  std::vector<std::string> names_;
-  propsys::System system;
 };
-
-template <std::size_t N>
-std::string Digits(const brindle::proc::ByteTable<N>& t) {
-  std::string s;
-  for (unsigned char c : t) s += static_cast<char>('0' + c);
-  return s;
-}
-
-template <class D>
-void ExpectRow(const char* routine, const char* isVar, const char* dims, const char* types) {
-  SCOPED_TRACE(routine);
-  QV_COMPONENTLISTNAME list;
-  D d(false, 0, &list);
-  EXPECT_STREQ(d.ProcedureName(), routine);
-  EXPECT_STREQ(d.DLLName(), "vpq");
-  EXPECT_EQ(d.ComponentListName(), &list);
-  EXPECT_EQ(Digits(D::bIsVar), isVar);
-  EXPECT_EQ(Digits(D::nDims), dims);
-  EXPECT_EQ(Digits(D::iTypes), types);
-  EXPECT_FALSE(d.PresetOutputs() || D::PostsetInputs() || D::AlwaysCall() || D::ReturnsDerivatives());
-  EXPECT_EQ(d.Precall(true), 0) << "the host's pre-call";
-}
 
 TEST(PropertyDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
 #define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
@@ -64,11 +35,11 @@ TEST(PropertyDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
   EXPECT_TRUE(ROW.componentList) << #NAME;
   BRINDLE_PROPERTY_PROCEDURES(BRINDLE_EXPECT_LEVEL)
 #undef BRINDLE_EXPECT_LEVEL
-  ExpectRow<QVProc_PPROPZ>("XJ55IF_gpipz", "01", "010", "544");
-  ExpectRow<QVProc_PPROPZPCT>("XJ55IF_gpipzu", "011", "0100", "5444");
-  ExpectRow<QVProc_PPROPZPPCT>("XJ55IF_gpipzpu", "0111", "01000", "54444");
-  ExpectRow<QVProc_PPROPZTP>("XJ55IF_gpipztp", "0111", "01001", "54444");
-  ExpectRow<QVProc_PPH>("XJ55IF_gpiph", "111", "0010", "4444");
+  row_call::ExpectPlainListedRow<QVProc_PPROPZ>("XJ55IF_gpipz", "vpq", "01", "010", "544");
+  row_call::ExpectPlainListedRow<QVProc_PPROPZPCT>("XJ55IF_gpipzu", "vpq", "011", "0100", "5444");
+  row_call::ExpectPlainListedRow<QVProc_PPROPZPPCT>("XJ55IF_gpipzpu", "vpq", "0111", "01000", "54444");
+  row_call::ExpectPlainListedRow<QVProc_PPROPZTP>("XJ55IF_gpipztp", "vpq", "0111", "01001", "54444");
+  row_call::ExpectPlainListedRow<QVProc_PPH>("XJ55IF_gpiph", "vpq", "111", "0010", "4444");
 }
 
 TEST_F(Properties, CountsAndAreasOfTheWorkedLayouts) {
