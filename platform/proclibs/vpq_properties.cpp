@@ -163,9 +163,10 @@ bool D1160(const propsys::System& s, const std::vector<double>& z, const double*
   std::vector<double> tb(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     const Component& c = s.component(i);
-    if (!c.has_antoine) return false;
-    // log10(P / mmHg) = A - B / (t + C)
-    tb[i] = c.ant_b / (c.ant_a - std::log10(p * 750.0617)) - c.ant_c + 273.15;
+    // log10(P / mmHg) = A - B / (t + C), for a component that boils at P.
+    const double room = c.ant_a - std::log10(p * 750.0617);
+    if (!c.has_antoine || !(room > 0.0)) return false;
+    tb[i] = c.ant_b / room - c.ant_c + 273.15;
   }
   return Distilled(s, z, tb, scalars[1], out);
 }
