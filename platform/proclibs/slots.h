@@ -1,25 +1,17 @@
-// Reading the integer and string slots of a routine's argument buffer: an
-// integer sits in the first four bytes of its 8-byte unit, a string in a
-// 40-character field without terminator, padded with blanks (or NULs).
+// Reading the string slots of a routine's argument buffer: a string sits in
+// a 40-character field without terminator, padded with blanks (or NULs).
 #pragma once
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "routines.h"
 
 namespace brindle::proclibs {
 
-inline int IntegerInput(const Call& c, int arg) {
-  int v = 0;
-  std::memcpy(&v, c.InputArray(arg), sizeof v);
-  return v;
-}
-
 // Field k (from 0) of string input `arg`, trailing blanks and NULs removed.
 inline std::string TextInput(const Call& c, int arg, int k = 0) {
-  const char* field = reinterpret_cast<const char*>(c.InputArray(arg)) + 40 * k;
+  const char* field = c.Slot(arg) + 40 * k;
   std::size_t n = 40;
   while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
   return std::string(field, n);
