@@ -176,6 +176,29 @@ TEST_F(Blocks, PreAndPostCallsRunTheRoutineByTheirOwnRules) {
   d->Release();
 }
 
+// The output slot as the routine finds it: made to fail, the routine
+// leaves it as the call packed it.
+template <class D, const auto& Row>
+double OutputSlotSeen(const char* routine) {
+  RowModel<Row> m(kN);
+  m.Real(Row.nIn).SetValue(42.0);
+  auto* d = m.template Register<D>();
+  auto fail = reinterpret_cast<void (*)(const char*, int)>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxProcLibFail"));
+  fail(routine, 2);
+  int rc = 0;
+  m.Residuals(d, &rc);
+  fail(routine, 0);
+  EXPECT_LT(rc, 0);
+  const double seen = d->argBuffer[d->GetOffset(Row.nIn)].real;
+  d->Release();
+  return seen;
+}
+
+TEST_F(Blocks, OnlyPresettingMembersHandTheRoutineTheHandleTheModelHolds) {
+  EXPECT_EQ((OutputSlotSeen<QVProc_PFLASH2_PAR, kPFLASH2_PAR>("XJ55IF_gpl2pf")), 42.0);
+  EXPECT_EQ((OutputSlotSeen<QVProc_PFLASH2W_PAR, kPFLASH2W_PAR>("XJ55IF_gpl2pw")), 0.0) << "the host's answer: no";
+}
+
 // The handle of a registered block call after one value call, and the
 // state that the library keeps under it.
 template <class D, const auto& Row>
