@@ -64,7 +64,7 @@ int KValuesLocal(const Call& c) {
   const int liquid = IntegerInput(c, 3);
   if (!Dims(c.outDims, {n}) || c.outputCount != n || (liquid != 1 && liquid != 2)) return 2;
   LocalK k;
-  if (!LocalKValues(b->system, c.Input(0), c.Input(1), k)) return 3;
+  if (!LocalKValues(*b, liquid, c.Input(0), c.Input(1), k)) return 3;
   std::vector<int> all(U(n));
   for (int i = 0; i < n; ++i) all[U(i)] = i;
   return WriteLocal(c, k, all, 1);
@@ -77,30 +77,45 @@ int WaterKLocal(const Call& c) {
   const int w = WaterIndex(b->system);
   if (w < 0) return 2;
   LocalK k;
-  if (!LocalKValues(b->system, c.Input(0), c.Input(1), k)) return 3;
+  if (!LocalKValues(*b, 2, c.Input(0), c.Input(1), k)) return 3;
   return WriteLocal(c, k, {w}, 1);
 }
 
-// Liquid-liquid and liquid-water K-values of the ideal local model: 1, of
-// every component or of water; T and DSID in, no derivative.
-int UnitK(const Call& c, bool water) {
+// Liquid-liquid K-values gamma1 / gamma2 of the block's liquids, of every
+// component or of water; T and DSID in, no derivative (the coefficients
+// are frozen).
+int LiquidRatio(const Call& c, bool water) {
   const Block* b = HandleBlock(c, 1);
   if (b == nullptr || c.inputCount != 2) return 2;
+  const int w = WaterIndex(b->system);
   const int n = water ? 1 : static_cast<int>(b->system.size());
-  if ((water && WaterIndex(b->system) < 0) || (!water && !Dims(c.outDims, {n})) || c.outputCount != n) return 2;
-  for (int i = 0; i < n; ++i) c.Output(0)[i] = 1.0;
+  if ((water && w < 0) || (!water && !Dims(c.outDims, {n})) || c.outputCount != n) return 2;
+  std::vector<double> g1, g2;
+  if (!FrozenGamma(*b, 1, g1) || !FrozenGamma(*b, 2, g2)) return 3;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t j = U(water ? w : i);
+    c.Output(0)[i] = g1[j] / g2[j];
+  }
   if (c.callType == 4 && c.derivs != nullptr)
     for (int j = 0; j < n * c.inputCount; ++j) c.derivs[j] = 0.0;
   return 0;
 }
-int LiquidWaterKLocal(const Call& c) { return UnitK(c, true); }
-int LiquidLiquidKLocal(const Call& c) { return UnitK(c, false); }
+int LiquidWaterKLocal(const Call& c) { return LiquidRatio(c, true); }
+int LiquidLiquidKLocal(const Call& c) { return LiquidRatio(c, false); }
 
 // For tests of the local forms: a parameter block over the published
-// component list holding the given temperature; T -> DSID.
+// component list fitted at T, P and the compositions X1 and X2 of its two
+// liquids (either may be empty); T, P, X1, X2 -> DSID.
 int TestBlock(const Call& c) {
-  if (c.inputCount != 1 || c.outputCount != 1) return 2;
-  const double h = StoreBlock("XJ55IF_vpqeqtestblock", {c.Input(0)});
+  const propsys::System* s = CurrentSystem();
+  if (s == nullptr || c.inDims == nullptr || c.inputCount != 2 + c.inDims[0] + c.inDims[1] || c.outputCount != 1)
+    return 2;
+  BlockPhases phases;
+  phases.t = c.Input(0);
+  phases.p = c.Input(1);
+  phases.liquid1.assign(c.InputArray(2), c.InputArray(2) + c.inDims[0]);
+  phases.liquid2.assign(c.InputArray(3), c.InputArray(3) + c.inDims[1]);
+  const double h = StoreBlock("XJ55IF_vpqeqtestblock", {phases.t, phases.p}, phases);
   *c.Output(0) = h;
   return h > 0 ? 0 : 2;
 }

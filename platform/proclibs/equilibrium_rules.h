@@ -9,10 +9,12 @@
 // - The water component is the one named "WATER" or with formula H2O; a
 //   routine that needs it fails with flag 2 when the list has none.
 // - The local routines work from the parameter block that their handle
-//   names (blocks.h), over the block's component list, with the ideal local
-//   model: K = Psat(T) / P for vapour-liquid, activity coefficients 1 (so
-//   liquid-liquid and liquid-water K-values of 1). They do not read the
-//   state the block holds, and the handle has no derivative.
+//   names (blocks.h), over the block's component list. Their model keeps
+//   the activity coefficients frozen at the block's state (its temperature
+//   and the composition of the liquid concerned; 1 where the block holds no
+//   composition of that liquid, as for free water): vapour-liquid K = gamma
+//   Psat(T) / P, liquid-liquid K = gamma1 / gamma2, and the liquid-water K
+//   the same for water. The handle has no derivative.
 // - The polymer forms compute as their rigorous forms: the polymer
 //   attributes (ZMOMC, SFLOWC, SMOMC) are checked for shape only.
 // - Texts travel as 40-character fields; trailing blanks and NULs are not
@@ -89,20 +91,36 @@ inline bool VapourPressures(const System& s, double t, std::vector<double>& psat
   return true;
 }
 
-// K-values of the ideal local model: Psat(T) / P, derivatives by T and P.
+// Activity coefficients of a block's liquid (1 or 2), frozen at the
+// block's state; false when the property system refuses that state.
+inline bool FrozenGamma(const Block& b, int liquid, std::vector<double>& g) {
+  const std::vector<double>& x = liquid == 2 ? b.phases.liquid2 : b.phases.liquid1;
+  g.assign(b.system.size(), 1.0);
+  if (x.size() != b.system.size()) return true;
+  Values v;
+  if (!Property(b.system, ComponentProperty::activity_coefficient, Phase::liquid, b.phases.t,
+                b.phases.p > 0 ? b.phases.p : 1.0, x.data(), v, false))
+    return false;
+  g = v.values;
+  return true;
+}
+
+// Vapour-liquid K-values of the local model against a block's liquid:
+// gamma Psat(T) / P, derivatives by T and P.
 struct LocalK {
   std::vector<double> k, dt, dp;
 };
-inline bool LocalKValues(const System& s, double t, double p, LocalK& out) {
-  std::vector<double> psat, dpsat;
-  if (!(p > 0) || !VapourPressures(s, t, psat, &dpsat)) return false;
-  out.k.assign(s.size(), 0.0);
-  out.dt.assign(s.size(), 0.0);
-  out.dp.assign(s.size(), 0.0);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    out.k[i] = psat[i] / p;
-    out.dt[i] = dpsat[i] / p;
-    out.dp[i] = -psat[i] / (p * p);
+inline bool LocalKValues(const Block& b, int liquid, double t, double p, LocalK& out) {
+  std::vector<double> psat, dpsat, g;
+  if (!(p > 0) || !FrozenGamma(b, liquid, g) || !VapourPressures(b.system, t, psat, &dpsat)) return false;
+  const std::size_t n = b.system.size();
+  out.k.assign(n, 0.0);
+  out.dt.assign(n, 0.0);
+  out.dp.assign(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    out.k[i] = g[i] * psat[i] / p;
+    out.dt[i] = g[i] * dpsat[i] / p;
+    out.dp[i] = -g[i] * psat[i] / (p * p);
   }
   return true;
 }
@@ -201,7 +219,7 @@ inline int LocalTrayRelation(const Call& c, bool murphree) {
   const int i = b->system.index(TextInput(c, 6 + shift));
   if (i < 0) return 2;
   LocalK k;
-  if (!LocalKValues(b->system, c.Input(4 + shift), c.Input(5 + shift), k)) return 3;
+  if (!LocalKValues(*b, liquid, c.Input(4 + shift), c.Input(5 + shift), k)) return 3;
   const double yin = murphree ? c.Input(4) : 0.0;
   const Tray r = Relation(murphree, c.Input(0), c.Input(1), c.Input(2), c.Input(3), yin, k.k[U(i)]);
   *c.Output(0) = r.r;

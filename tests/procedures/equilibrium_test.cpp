@@ -21,11 +21,12 @@
 
 namespace eq = brindle::proc::equilibrium;
 
-// A parameter block of the local routines' library over the published
-// component list: T -> DSID (a routine for tests).
-inline constexpr brindle::proc::Declaration<1, 1> kTestBlock{
-    .routine = "XJ55IF_vpqeqtestblock", .library = "QVPropMod", .level = 1, .args = {eq::kIn, eq::kOut},
-    .componentList = true};
+// A parameter block of the local routines' library over the model's
+// component list, fitted at T, P and its two liquids' compositions: T, P,
+// X1, X2 -> DSID (a routine for tests).
+inline constexpr brindle::proc::Declaration<4, 1> kTestBlock{
+    .routine = "XJ55IF_vpqeqtestblock", .library = "QVPropMod", .level = 1,
+    .args = {eq::kIn, eq::kIn, eq::kArray, eq::kArray, eq::kOut}, .componentList = true};
 BRINDLE_PROCEDURE(QVProc_PEQTESTBLOCK, kTestBlock)
 BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PEQTESTBLOCK, kTestBlock)
 
@@ -220,9 +221,10 @@ class Equilibrium : public ::testing::Test {
   void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
   static void Publish(const char* const* names, int n) { hlx::PublishProcedureComponents(names, n); }
 
-  // The handle of a parameter block over the published list.
-  static double Block() {
-    CallModel m({Var(25.0), Out()});
+  // The handle of a parameter block fitted at kBlockT, 1 bar and the
+  // liquids x and x2.
+  double Block() const {
+    CallModel m({Var(kBlockT), Var(1.0), Vars(x), Vars(x2), Out()});
     auto* d = m.Register<QVProc_PEQTESTBLOCK>();
     int status = 0;
     const double h = Computed(d, 1, status)[0];
@@ -242,15 +244,15 @@ class Equilibrium : public ::testing::Test {
     EXPECT_EQ(system.component_property(what, ph, t, p, x, v, false), propsys::Status::ok);
     return v.values;
   }
-  std::vector<double> Gamma(const std::vector<double>& x) const {
-    return Each(propsys::ComponentProperty::activity_coefficient, propsys::Phase::liquid, kT, kP, x);
+  std::vector<double> Gamma(const std::vector<double>& x, double t = kT) const {
+    return Each(propsys::ComponentProperty::activity_coefficient, propsys::Phase::liquid, t, kP, x);
   }
   std::vector<double> Psat(double t) const {
     return Each(propsys::ComponentProperty::vapour_pressure, propsys::Phase::liquid, t, 1.0, {1, 1, 1});
   }
 
   propsys::System system;
-  static constexpr double kT = 70.0, kP = 1.2;
+  static constexpr double kT = 70.0, kP = 1.2, kBlockT = 25.0;
   const std::vector<double> x{0.2, 0.5, 0.3}, y{0.4, 0.3, 0.3}, x2{0.1, 0.8, 0.1}, eff{0.9, 1.0, 0.8},
       yin{0.3, 0.4, 0.3};
 };
@@ -570,17 +572,26 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
   const std::vector<double> ps = Psat(kT);
   // The local forms have no component list: nothing is published for them.
   Publish(nullptr, 0);
-  const std::vector<double> k{ps[0] / kP, ps[1] / kP, ps[2] / kP};
-  ExpectNear(Outputs<QVProc_PKVALUESL>({Var(kT), Var(kP), Var(h), Int(2), Out(kN)}, kN), k, "PKVALUESL");
-  ExpectNear(Outputs<QVProc_PKVALUES_WATL>({Var(kT), Var(kP), Var(h), Out()}, 1), {k[1]}, "PKVALUES_WATL");
-  ExpectNear(Outputs<QVProc_PKLWVALUEL>({Var(kT), Var(h), Out()}, 1), {1.0}, "PKLWVALUEL");
-  ExpectNear(Outputs<QVProc_PKLLVALUESL>({Var(kT), Var(h), Out(kN)}, kN), {1.0, 1.0, 1.0}, "PKLLVALUESL");
+  // Activity coefficients frozen at the block's temperature and liquids.
+  const std::vector<double> g1 = Gamma(x, kBlockT), g2 = Gamma(x2, kBlockT);
+  std::vector<double> k(kN), k2(kN), kll(kN);
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    k[i] = g1[i] * ps[i] / kP;
+    k2[i] = g2[i] * ps[i] / kP;
+    kll[i] = g1[i] / g2[i];
+  }
+  ASSERT_GT(std::fabs(kll[0] - 1.0), 0.5) << "two different liquids";
+  ExpectNear(Outputs<QVProc_PKVALUESL>({Var(kT), Var(kP), Var(h), Int(1), Out(kN)}, kN), k, "PKVALUESL");
+  ExpectNear(Outputs<QVProc_PKVALUESL>({Var(kT), Var(kP), Var(h), Int(2), Out(kN)}, kN), k2, "PKVALUESL, liquid 2");
+  ExpectNear(Outputs<QVProc_PKVALUES_WATL>({Var(kT), Var(kP), Var(h), Out()}, 1), {k2[1]}, "PKVALUES_WATL");
+  ExpectNear(Outputs<QVProc_PKLWVALUEL>({Var(kT), Var(h), Out()}, 1), {kll[1]}, "PKLWVALUEL");
+  ExpectNear(Outputs<QVProc_PKLLVALUESL>({Var(kT), Var(h), Out(kN)}, kN), kll, "PKLLVALUESL");
   // One component, named ignoring case, against its own K-value.
   const double got = Outputs<QVProc_PYKX_MURPHREEL>(
       {Var(0.3), Var(0.2), Var(0.9), Var(0.1), Var(0.4), Var(kT), Var(kP), Text("toluene"), Var(h, true), Int(1), Out()}, 1)[0];
   EXPECT_NEAR(got, 0.3 - (0.4 + 0.9 * (k[2] * 1.1 * 0.2 - 0.4)), 1e-12);
   EXPECT_NEAR(Outputs<QVProc_PYKXL>({Var(0.3), Var(0.2), Var(0.9), Real(0.0), Var(kT), Var(kP), Text("WATER"), Var(h, true), Int(2), Out()}, 1)[0],
-              0.3 - 0.9 * k[1] * 0.2, 1e-12);
+              0.3 - 0.9 * k2[1] * 0.2, 1e-12);
 
   // One call per component of the model's list, named by the list's
   // iterator where the call is built.
