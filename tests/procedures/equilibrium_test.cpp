@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fixtures/procedure_call.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/value.h"
 #include "procedures/equilibrium.h"
@@ -100,14 +101,11 @@ void Members(QV_COMPONENTLISTNAME& list, const std::vector<const char*>& names) 
   ASSERT_EQ(list.Assign(&assigned), QV_ASSIGNED);
 }
 
-// A model holding the variables of one call and calling it, with its
-// component list (by default the test's components).
-class CallModel : public QV_ModelTypeEx {
+// A model holding the variables of one call and calling it. Its calls
+// take no component list: the routines find the one the test publishes.
+class CallModel : public procedure_fixture::CallModel {
  public:
-  explicit CallModel(std::vector<Piece> pieces,
-                     const std::vector<const char*>& components = {std::begin(kComponents), std::end(kComponents)})
-      : pieces_(std::move(pieces)) {
-    Members(list_, components);
+  explicit CallModel(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {
     for (const Piece& p : pieces_) {
       std::vector<QV_VarParam*> slot;
       for (double v : p.values) {
@@ -157,19 +155,7 @@ class CallModel : public QV_ModelTypeEx {
   // The registered object: two passes, then its equations in group 1.
   template <class D>
   D* Register(const char* stem = "Proc_test") {
-    D* d = new D(false, 0, &list_);
-    Describe(*d);
-    d->LastArgument();
-    Describe(*d);
-    d->LastArgument();
-    rows.assign(4000, -1);
-    cols.assign(4000, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
-    equations = 0;
-    status = d->CreateEquationsAndSetGroup(1, kCallId, r, c, equations, this, stem, 0);
+    D* d = RegisterCall<D>([this](D& call) { Describe(call); }, stem, kCallId, equations);
     d->Release();
     return d;
   }
@@ -186,13 +172,10 @@ class CallModel : public QV_ModelTypeEx {
   std::deque<QV_NOTYPE> vars;
   std::deque<QV_STRINGPARAMETER> texts;
   std::vector<std::vector<QV_VarParam*>> slots;
-  std::vector<int> rows, cols;
   int equations = 0;
-  int status = 0;
 
  private:
   std::vector<Piece> pieces_;
-  QV_COMPONENTLISTNAME list_;
 };
 
 // The routine's values: the residuals with every output at 0, negated.
@@ -635,12 +618,12 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
   struct Case {
     const char* name;
     std::vector<const char*> list;
-    std::function<int(const std::vector<const char*>&)> call;
+    std::function<int()> call;
   };
   auto status = [](auto tag, std::vector<Piece> pieces) {
     using D = typename decltype(tag)::type;
-    return [pieces](const std::vector<const char*>& list) {
-      CallModel m(pieces, list);
+    return [pieces] {
+      CallModel m(pieces);
       std::vector<double> r(8);
       int pos = 0;
       return m.Register<D>()->Residuals(r.data(), pos);
@@ -657,7 +640,7 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
   };
   for (const Case& c : cases) {
     Publish(c.list.empty() ? nullptr : c.list.data(), static_cast<int>(c.list.size()));
-    EXPECT_LT(c.call(c.list), 0) << c.name;
+    EXPECT_LT(c.call(), 0) << c.name;
   }
 }
 
