@@ -1,0 +1,3 @@
+#include "procedures/density.h"
+
+BRINDLE_DENSITY_PROCEDURES(BRINDLE_PROCEDURE_TABLES)

@@ -1,0 +1,3 @@
+#include "procedures/transport.h"
+
+BRINDLE_TRANSPORT_PROCEDURES(BRINDLE_PROCEDURE_TABLES)
