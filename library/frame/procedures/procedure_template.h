@@ -135,6 +135,17 @@ inline double Difference(double dy, double h) {
 
 }  // namespace brindle::proc
 
+namespace brindle::proc {
+// A procedure equation made by the library: its deleting destructor runs
+// the host's destructor and hands the block back through the library's own
+// allocation operators, the ones it came from.
+class ProcedureEquation final : public QV_ProcedureEquationType {
+ public:
+  using QV_ProcedureEquationType::QV_ProcedureEquationType;
+  BRINDLE_ALLOCATION_OPERATORS
+};
+}  // namespace brindle::proc
+
 template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
 class QV_ProcedureTemplate : public Base {
  public:
@@ -488,7 +499,7 @@ class QV_ProcedureTemplate : public Base {
   ConstProcValue constArgs[nIn + 1];
 
  private:
-  using Equation = QV_ProcedureEquationType;
+  using Equation = brindle::proc::ProcedureEquation;
   bool broken = false;
   bool writeBack = true;
   bool* solverMask = nullptr;  // per input item: a column of the pattern
