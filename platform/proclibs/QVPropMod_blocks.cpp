@@ -1,5 +1,7 @@
+// The parameter blocks of the local routines, by handle.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "blocks.h"
 
