@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "fixtures/flash_call.h"
@@ -303,6 +304,16 @@ class PropertyCalls : public ::testing::Test {
   }
   // T, P and X as a model declares them.
   static CallModel& State(CallModel& m, double t) { return m.Scalar(t).Scalar(kP).Array(kX); }
+  // The result of a residual request of a registered call.
+  template <class D>
+  static int Evaluate(CallModel& m) {
+    D* d = m.Register<D>();
+    std::vector<double> r(static_cast<std::size_t>(std::max(m.equations, 1)));
+    int pos = 0;
+    const int rc = d->Residuals(r.data(), pos);
+    d->Release();
+    return rc;
+  }
   // A scalar of (T, P, X) called through declaration D.
   template <class D>
   void Scalar(double t, double expected, double tolerance) {
@@ -592,6 +603,58 @@ TEST_F(PropertyCalls, DiffusivitiesAndSurfaceTensionOfTwoCompositions) {
   EXPECT_EQ(xy.Count<QVProc_PSURF_TENSY>(eqns), 1 + 8);
   ExpectCall<QVProc_PSURF_TENSY>(xy, {Direct(Property::surface_tension, Phase::liquid, kT)}, 1e-4,
                                  "QVProc_PSURF_TENSY");
+}
+
+TEST_F(PropertyCalls, MisSizedArraysFailTheCallInsteadOfReadingPastThem) {
+  // A composition or an output over another list than the published one.
+  struct Case {
+    const char* what;
+    int (*run)();
+  } cases[] = {
+      {"composition of two", [] {
+         CallModel m;
+         m.Scalar(kT).Scalar(kP).Array({0.5, 0.5}).Scalar(0.0);
+         return Evaluate<QVProc_PDENS_MOL_LIQ>(m);
+       }},
+      {"diffusivities of two", [] {
+         CallModel m;
+         Output(State(m, kT), {2});
+         return Evaluate<QVProc_PDIFFUS_LIQ>(m);
+       }},
+      {"binary diffusivities of 3 x 2", [] {
+         CallModel m;
+         Output(State(m, kT), {kN, 2});
+         return Evaluate<QVProc_PDIFFUS_BIN_LIQ>(m);
+       }},
+      {"molar weights of four", [] {
+         CallModel m;
+         Output(m, {kN + 1});
+         return Evaluate<QVProc_PMOLWEIGHTS>(m);
+       }},
+      {"segments beyond the list", [] {
+         CallModel m;
+         Output(m, {kN + 1});
+         return Evaluate<QVProc_PMOLWEIGHTS_SEG>(m);
+       }},
+  };
+  for (const Case& c : cases) EXPECT_LT(c.run(), 0) << c.what;
+}
+
+TEST_F(PropertyCalls, NcSolidDensityCountsEveryAttributeElement) {
+  // Three mass fractions and attribute arrays of 2 x 4, 2 x 5, 1 x 3, 1 x 2.
+  CallModel m;
+  m.Scalar(kT).Scalar(kP).Array({0.2, 0.3, 0.5});
+  for (auto [a, b] : {std::pair{2, 4}, {2, 5}, {1, 3}, {1, 2}})
+    m.Array(std::vector<double>(static_cast<std::size_t>(a * b), 1.0), {a, b});
+  m.Scalar(0.0);
+  int eqns = 0;
+  EXPECT_EQ(m.Count<QVProc_PDENS_MASS_NCSOLID>(eqns), 1 + 28);
+  EXPECT_EQ(eqns, 1);
+  QVProc_PDENS_MASS_NCSOLID d(false, 0);
+  m.Describe(d);
+  ASSERT_EQ(d.LastArgument(), 0);
+  const int offsets[] = {0, 1, 2, 5, 13, 23, 26, 28};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(d.GetOffset(i), offsets[i]) << "argument " << i;
 }
 
 }  // namespace
