@@ -1,45 +1,62 @@
-// The parameter blocks of the local routines, by handle.
+// The parameter blocks of the library "QVPropMod".
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
-#include "blocks.h"
+#include "parameter_blocks.h"
 
 namespace brindle::proclibs {
 namespace {
 
-std::vector<Block>& Blocks() {
-  static std::vector<Block> blocks;
+std::map<int, ParameterBlock>& Blocks() {
+  static std::map<int, ParameterBlock> blocks;
   return blocks;
 }
+int next = 1;
 
 }  // namespace
 
-const Block* FindBlock(double handle) {
-  if (!(handle >= 1) || handle != std::floor(handle) || handle > static_cast<double>(Blocks().size())) return nullptr;
-  return &Blocks()[static_cast<std::size_t>(handle) - 1];
-}
-
-double AddBlock(Block block) {
-  Blocks().push_back(std::move(block));
-  return static_cast<double>(Blocks().size());
-}
-
-}  // namespace brindle::proclibs
-
-extern "C" PROCLIB_API double HlxProcLibRegisterBlock(const char* const* names, int n, double p,
-                                                      const double* liquid1, const double* liquid2,
-                                                      const double* vapour) try {
-  if (names == nullptr || n <= 0 || liquid1 == nullptr || liquid2 == nullptr || vapour == nullptr) return -1;
-  std::vector<std::string> list;
-  for (int i = 0; i < n; ++i) list.emplace_back(names[i] != nullptr ? names[i] : "");
-  brindle::proclibs::Block b;
-  if (propsys::System::make(list, b.system) != propsys::Status::ok) return -1;
-  b.p = p;
-  b.liquid1.assign(liquid1, liquid1 + n);
-  b.liquid2.assign(liquid2, liquid2 + n);
-  b.vapour.assign(vapour, vapour + n);
-  return brindle::proclibs::AddBlock(std::move(b));
+int RegisterBlock(ParameterBlock block) try {
+  if (next <= 0) return -1;
+  const int handle = next++;
+  Blocks().emplace(handle, std::move(block));
+  return handle;
 } catch (...) {
   return -1;
 }
+
+const ParameterBlock* FindBlock(double handle) {
+  if (!std::isfinite(handle) || handle != std::floor(handle) || handle < 1 || handle >= next) return nullptr;
+  auto it = Blocks().find(static_cast<int>(handle));
+  return it == Blocks().end() ? nullptr : &it->second;
+}
+
+void ClearBlocks() { Blocks().clear(); }
+
+}  // namespace brindle::proclibs
+
+extern "C" PROCLIB_API double HlxPropModRegisterBlock(const HlxPropModBlock* b) try {
+  using namespace brindle::proclibs;
+  if (b == nullptr || b->components == nullptr || b->componentCount <= 0 || !std::isfinite(b->t) ||
+      !std::isfinite(b->p))
+    return -1;
+  std::vector<std::string> names;
+  for (int i = 0; i < b->componentCount; ++i) names.emplace_back(b->components[i] != nullptr ? b->components[i] : "");
+  ParameterBlock block;
+  if (propsys::System::make(names, block.system) != propsys::Status::ok) return -1;
+  block.t = b->t;
+  block.p = b->p;
+  auto copy = [&](const double* from, std::vector<double>& to) {
+    if (from != nullptr) to.assign(from, from + b->componentCount);
+  };
+  copy(b->liquid1, block.liquid[0]);
+  copy(b->liquid2, block.liquid[1]);
+  copy(b->vapour, block.vapour);
+  block.freeWater = b->freeWater != 0;
+  return RegisterBlock(std::move(block));
+} catch (...) {
+  return -1;
+}
+
+extern "C" PROCLIB_API void HlxPropModClearBlocks(void) { brindle::proclibs::ClearBlocks(); }

@@ -1,9 +1,20 @@
-// Local density and molecular-weight routines of "QVPropMod": the state
-// and components come from the parameter block of the handle input.
+// The procedure library "QVPropMod": local densities and the molecular
+// weight on a parameter block.
+//
+// A block's local density is the rigorous density at the block's
+// reference state (its temperature, pressure and the phase's reference
+// composition: the liquid of the given number, the vapour, or the list's
+// water when the block covers free water) carried to the call's
+// temperature, and pressure where the routine takes one, by its
+// first-order expansion there. The molecular weight is exact, over the
+// block's components. With call type 4 a routine also writes the
+// derivatives of its output with respect to each input value in argument
+// order; the handle's and the liquid number's are 0.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "blocks.h"
+#include "parameter_blocks.h"
 #include "routines.h"
 
 namespace brindle::proclibs {
@@ -12,74 +23,80 @@ namespace {
 using propsys::Phase;
 using propsys::Property;
 
-// One property of the block's components at (t, p, x); with derivatives,
-// those by T and P go to the given columns of the routine's row (-1: not an
-// input) and every other column, the handle's and the liquid number's, is 0.
-int Local(const Call& c, const Block* b, Property what, Phase ph, double t, double p,
-          const std::vector<double>& x, int tColumn, int pColumn) {
-  if (b == nullptr || c.outputCount != 1) return 2;
-  const bool derivs = c.callType == 4 && c.derivs != nullptr;
+// The reference composition a local density is expanded at.
+enum class Reference { liquid, vapour, water };
+
+// Where a local density finds its inputs (argument positions, -1: none);
+// the temperature is argument 0.
+struct LocalDensity {
+  Property property;
+  Reference reference;
+  int pressure;
+  int handle;
+  int liquidNumber;
+  int inputs;
+};
+
+template <const LocalDensity& F>
+int Density(const Call& c) {
+  const ParameterBlock* b = FindBlock(c.Input(F.handle));
+  if (b == nullptr || c.outputCount != 1 || c.inputCount != F.inputs) return 2;
+  const int n = static_cast<int>(b->system.size());
+  const std::vector<double>* ref = &b->vapour;
+  std::vector<double> water;
+  if (F.reference == Reference::water) {
+    const int w = b->system.index("WATER");
+    if (!b->freeWater || w < 0) return 2;
+    water.assign(static_cast<std::size_t>(n), 0.0);
+    water[static_cast<std::size_t>(w)] = 1.0;
+    ref = &water;
+  } else if (F.reference == Reference::liquid) {
+    int number = 0;
+    std::memcpy(&number, c.InputArray(F.liquidNumber), sizeof number);
+    if (number != 1 && number != 2) return 2;
+    ref = &b->liquid[number - 1];
+  }
+  if (ref->size() != static_cast<std::size_t>(n)) return 2;
+  const Phase phase = F.reference == Reference::vapour ? Phase::vapour : Phase::liquid;
   propsys::Value v;
-  if (b->system.property(what, ph, t, p, x, v, derivs) != propsys::Status::ok) return 3;
-  *c.Output(0) = v.value;
-  if (derivs) {
-    for (int j = 0; j < c.inputCount; ++j) c.derivs[j] = 0.0;
-    if (tColumn >= 0) c.derivs[tColumn] = v.d[0];
-    if (pColumn >= 0) c.derivs[pColumn] = v.d[1];
+  if (b->system.property(F.property, phase, b->t, b->p, *ref, v, true) != propsys::Status::ok) return 3;
+  const double dp = F.pressure >= 0 ? c.Input(F.pressure) - b->p : 0.0;
+  *c.Output(0) = v.value + v.d[0] * (c.Input(0) - b->t) + v.d[1] * dp;
+  if (c.callType == 4 && c.derivs != nullptr) {
+    std::fill_n(c.derivs, c.inputCount, 0.0);
+    c.derivs[0] = v.d[0];
+    if (F.pressure >= 0) c.derivs[F.pressure] = v.d[1];
   }
   return 0;
-}
-
-// T, handle, liquid number (an integer in its unit): the mass density of
-// the block's first or second liquid at T and the block's pressure.
-int LiquidMass(const Call& c) {
-  const Block* b = FindBlock(c.Input(1));
-  int liquid = 0;
-  std::memcpy(&liquid, c.InputArray(2), sizeof liquid);
-  if (b == nullptr || c.inputCount != 3 || (liquid != 1 && liquid != 2)) return 2;
-  return Local(c, b, Property::mass_density, Phase::liquid, c.Input(0), b->p, liquid == 1 ? b->liquid1 : b->liquid2,
-               0, -1);
-}
-
-// T, P, handle: the molar density of the block's vapour.
-int VapourMolar(const Call& c) {
-  const Block* b = FindBlock(c.Input(2));
-  if (b == nullptr || c.inputCount != 3) return 2;
-  return Local(c, b, Property::molar_density, Phase::vapour, c.Input(0), c.Input(1), b->vapour, 0, 1);
-}
-
-// T, handle: the mass density of liquid water at T and the block's
-// pressure; water must be in the block's list.
-int WaterMass(const Call& c) {
-  const Block* b = FindBlock(c.Input(1));
-  if (b == nullptr || c.inputCount != 2 || b->system.index("WATER") < 0) return 2;
-  std::vector<double> x(b->system.size(), 0.0);
-  x[static_cast<std::size_t>(b->system.index("WATER"))] = 1.0;
-  return Local(c, b, Property::mass_density, Phase::liquid, c.Input(0), b->p, x, 0, -1);
 }
 
 // X[c], handle: the molar weight of X over the block's components.
 int MolarWeight(const Call& c) {
   const int n = c.inDims != nullptr ? c.inDims[0] : -1;
-  const Block* b = FindBlock(c.Input(1));
+  const ParameterBlock* b = FindBlock(c.Input(1));
   if (b == nullptr || n != static_cast<int>(b->system.size()) || c.inputCount != n + 1 || c.outputCount != 1)
     return 2;
   const bool derivs = c.callType == 4 && c.derivs != nullptr;
   propsys::Value v;
-  if (b->system.property(Property::molar_weight, Phase::liquid, 25.0, 1.0,
+  if (b->system.property(Property::molar_weight, Phase::liquid, b->t, b->p,
                          {c.InputArray(0), static_cast<std::size_t>(n)}, v, derivs) != propsys::Status::ok)
     return 3;
   *c.Output(0) = v.value;
   if (derivs) {
-    for (int j = 0; j < n; ++j) c.derivs[j] = v.d[static_cast<std::size_t>(j + 2)];
+    std::copy_n(v.d.begin() + 2, n, c.derivs);
     c.derivs[n] = 0.0;
   }
   return 0;
 }
 
-constexpr Routine kLiquidMass{"XJ55IF_vpqldx", LiquidMass};
-constexpr Routine kVapourMolar{"XJ55IF_vpqvmx", VapourMolar};
-constexpr Routine kWaterMass{"XJ55IF_vpqwdx", WaterMass};
+// T, handle, liquid number; T, P, handle; T, handle.
+constexpr LocalDensity kLiquid{Property::mass_density, Reference::liquid, -1, 1, 2, 3};
+constexpr LocalDensity kVapour{Property::molar_density, Reference::vapour, 1, 2, -1, 3};
+constexpr LocalDensity kWater{Property::mass_density, Reference::water, -1, 1, -1, 2};
+
+constexpr Routine kLiquidMass{"XJ55IF_vpqldx", Density<kLiquid>};
+constexpr Routine kVapourMolar{"XJ55IF_vpqvmx", Density<kVapour>};
+constexpr Routine kWaterMass{"XJ55IF_vpqwdx", Density<kWater>};
 constexpr Routine kMolarWeight{"XJ55IF_vpq0wx", MolarWeight};
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "procedures/density.h"
 #include "procedures/transport.h"
 #include "propsys/propsys.h"
+#include "../../platform/proclibs/parameter_blocks.h"
 
 namespace {
 
@@ -435,38 +436,45 @@ TEST_F(PropertyCalls, MolecularWeightsWithoutInputsAreCalledOnEveryRequest) {
 }
 
 TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
-  auto registerBlock = reinterpret_cast<double (*)(const char* const*, int, double, const double*, const double*,
-                                                   const double*)>(
-      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxProcLibRegisterBlock"));
-  ASSERT_NE(registerBlock, nullptr);
-  const double pb = 1.5;
+  auto add = reinterpret_cast<double (*)(const HlxPropModBlock*)>(
+      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModRegisterBlock"));
+  ASSERT_NE(add, nullptr);
+  const double tb = 55.0, pb = 1.5;
   const std::vector<double> x1{0.3, 0.5, 0.2}, x2{0.1, 0.8, 0.1}, y{0.5, 0.3, 0.2}, water{0, 1, 0};
-  const double handle = registerBlock(kComponents, kN, pb, x1.data(), x2.data(), y.data());
+  const HlxPropModBlock block{kComponents, kN, tb, pb, x1.data(), x2.data(), y.data(), 1};
+  const double handle = add(&block);
   ASSERT_GE(handle, 1.0);
-  auto at = [&](Property w, Phase ph, double t, double p, const std::vector<double>& x) {
+  // The block's density at its reference state, carried to (t, p) to first
+  // order.
+  auto local = [&](Property w, Phase ph, double t, double p, const std::vector<double>& x) {
     propsys::Value v;
-    EXPECT_EQ(system.property(w, ph, t, p, x, v, false), propsys::Status::ok);
-    return v.value;
+    EXPECT_EQ(system.property(w, ph, tb, pb, x, v, true), propsys::Status::ok);
+    return v.value + v.d[0] * (t - tb) + v.d[1] * (p - pb);
   };
   const double analytic = 1e-6;
   for (int liquid : {1, 2}) {
     CallModel m;
     m.Scalar(kT).Scalar(handle).Integer(liquid).Scalar(0.0);
-    ExpectCall<QVProc_PDENS_MASS_LIQL>(m, {at(Property::mass_density, Phase::liquid, kT, pb, liquid == 1 ? x1 : x2)},
+    ExpectCall<QVProc_PDENS_MASS_LIQL>(m, {local(Property::mass_density, Phase::liquid, kT, pb, liquid == 1 ? x1 : x2)},
                                        analytic, "QVProc_PDENS_MASS_LIQL", {&m.Item(1)});
   }
   CallModel vap;
   vap.Scalar(kTV).Scalar(kP).Scalar(handle).Scalar(0.0);
-  ExpectCall<QVProc_PDENS_MOL_VAPL>(vap, {at(Property::molar_density, Phase::vapour, kTV, kP, y)}, analytic,
+  ExpectCall<QVProc_PDENS_MOL_VAPL>(vap, {local(Property::molar_density, Phase::vapour, kTV, kP, y)}, analytic,
                                     "QVProc_PDENS_MOL_VAPL", {&vap.Item(2)});
   CallModel wat;
   wat.Scalar(kT).Scalar(handle).Scalar(0.0);
-  ExpectCall<QVProc_PDENS_MASS_WATL>(wat, {at(Property::mass_density, Phase::liquid, kT, pb, water)}, analytic,
+  ExpectCall<QVProc_PDENS_MASS_WATL>(wat, {local(Property::mass_density, Phase::liquid, kT, pb, water)}, analytic,
                                      "QVProc_PDENS_MASS_WATL", {&wat.Item(1)});
   CallModel mw;
   mw.Array(kX).Scalar(handle).Scalar(0.0);
   ExpectCall<QVProc_PMOLWEIGHTL>(mw, {Direct(Property::molar_weight, Phase::liquid, kT)}, analytic,
                                  "QVProc_PMOLWEIGHTL", {&mw.Item(1)});
+  // A block without free water has no free-water density.
+  const HlxPropModBlock dry{kComponents, kN, tb, pb, x1.data(), x2.data(), y.data(), 0};
+  CallModel noWater;
+  noWater.Scalar(kT).Scalar(add(&dry)).Scalar(0.0);
+  EXPECT_LT(Evaluate<QVProc_PDENS_MASS_WATL>(noWater), 0);
 
   // The liquid number is a constant in its own unit: no element, no column.
   CallModel m;
