@@ -4,8 +4,8 @@
 // A block's local density is the rigorous density at the block's
 // reference state (its temperature, pressure and the phase's reference
 // composition: the liquid of the given number, the vapour, or the list's
-// water when the block covers free water) carried to the call's
-// temperature, and pressure where the routine takes one, by its
+// water when the block covers free water; block_states.h) carried to the
+// call's temperature, and pressure where the routine takes one, by its
 // first-order expansion there. The molecular weight is exact, over the
 // block's components. With call type 4 a routine also writes the
 // derivatives of its output with respect to each input value in argument
@@ -14,7 +14,8 @@
 #include <cstring>
 #include <vector>
 
-#include "parameter_blocks.h"
+#include "block_states.h"
+#include "proclib_api.h"
 #include "routines.h"
 
 namespace brindle::proclibs {
@@ -39,29 +40,30 @@ struct LocalDensity {
 
 template <const LocalDensity& F>
 int Density(const Call& c) {
-  const ParameterBlock* b = FindBlock(c.Input(F.handle));
-  if (b == nullptr || c.outputCount != 1 || c.inputCount != F.inputs) return 2;
-  const int n = static_cast<int>(b->system.size());
-  const std::vector<double>* ref = &b->vapour;
+  const Block* b = FindBlock(c.Input(F.handle));
+  BlockState s;
+  if (b == nullptr || !ReadBlockState(*b, s) || c.outputCount != 1 || c.inputCount != F.inputs) return 2;
+  const std::size_t n = b->system.size();
+  std::span<const double> ref = s.vapour;
   std::vector<double> water;
   if (F.reference == Reference::water) {
     const int w = b->system.index("WATER");
-    if (!b->freeWater || w < 0) return 2;
-    water.assign(static_cast<std::size_t>(n), 0.0);
+    if (!s.freeWater || w < 0) return 2;
+    water.assign(n, 0.0);
     water[static_cast<std::size_t>(w)] = 1.0;
-    ref = &water;
+    ref = water;
   } else if (F.reference == Reference::liquid) {
     int number = 0;
     std::memcpy(&number, c.InputArray(F.liquidNumber), sizeof number);
     if (number != 1 && number != 2) return 2;
-    ref = &b->liquid[number - 1];
+    ref = s.liquid[number - 1];
   }
-  if (ref->size() != static_cast<std::size_t>(n)) return 2;
+  if (ref.size() != n) return 2;
   const Phase phase = F.reference == Reference::vapour ? Phase::vapour : Phase::liquid;
   propsys::Value v;
-  if (b->system.property(F.property, phase, b->t, b->p, *ref, v, true) != propsys::Status::ok) return 3;
-  const double dp = F.pressure >= 0 ? c.Input(F.pressure) - b->p : 0.0;
-  *c.Output(0) = v.value + v.d[0] * (c.Input(0) - b->t) + v.d[1] * dp;
+  if (b->system.property(F.property, phase, s.t, s.p, ref, v, true) != propsys::Status::ok) return 3;
+  const double dp = F.pressure >= 0 ? c.Input(F.pressure) - s.p : 0.0;
+  *c.Output(0) = v.value + v.d[0] * (c.Input(0) - s.t) + v.d[1] * dp;
   if (c.callType == 4 && c.derivs != nullptr) {
     std::fill_n(c.derivs, c.inputCount, 0.0);
     c.derivs[0] = v.d[0];
@@ -73,12 +75,12 @@ int Density(const Call& c) {
 // X[c], handle: the molar weight of X over the block's components.
 int MolarWeight(const Call& c) {
   const int n = c.inDims != nullptr ? c.inDims[0] : -1;
-  const ParameterBlock* b = FindBlock(c.Input(1));
+  const Block* b = FindBlock(c.Input(1));
   if (b == nullptr || n != static_cast<int>(b->system.size()) || c.inputCount != n + 1 || c.outputCount != 1)
     return 2;
   const bool derivs = c.callType == 4 && c.derivs != nullptr;
   propsys::Value v;
-  if (b->system.property(Property::molar_weight, Phase::liquid, b->t, b->p,
+  if (b->system.property(Property::molar_weight, Phase::liquid, 25.0, 1.0,
                          {c.InputArray(0), static_cast<std::size_t>(n)}, v, derivs) != propsys::Status::ok)
     return 3;
   *c.Output(0) = v.value;
@@ -101,6 +103,16 @@ constexpr Routine kMolarWeight{"XJ55IF_vpq0wx", MolarWeight};
 
 }  // namespace
 }  // namespace brindle::proclibs
+
+// Stores a block as block routine `kind` would over the published component
+// list, with the block routine's inputs `state` (n values): its handle, or 0
+// without a list. For hosts and tests without the block routines.
+extern "C" PROCLIB_API double HlxProcLibStoreBlock(const char* kind, const double* state, int n) try {
+  if (kind == nullptr || n < 0 || (state == nullptr && n > 0)) return 0.0;
+  return brindle::proclibs::StoreBlock(kind, std::vector<double>(state, state + n));
+} catch (...) {
+  return 0.0;
+}
 
 PROCLIB_ENTRY(XJ55IF_vpqldx, kLiquidMass)
 PROCLIB_ENTRY(XJ55IF_vpqvmx, kVapourMolar)

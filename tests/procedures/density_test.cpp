@@ -17,7 +17,6 @@
 #include "procedures/density.h"
 #include "procedures/transport.h"
 #include "propsys/propsys.h"
-#include "../../platform/proclibs/parameter_blocks.h"
 
 namespace {
 
@@ -436,14 +435,21 @@ TEST_F(PropertyCalls, MolecularWeightsWithoutInputsAreCalledOnEveryRequest) {
 }
 
 TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
-  auto add = reinterpret_cast<double (*)(const HlxPropModBlock*)>(
-      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModRegisterBlock"));
-  ASSERT_NE(add, nullptr);
+  auto store = reinterpret_cast<double (*)(const char*, const double*, int)>(
+      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxProcLibStoreBlock"));
+  ASSERT_NE(store, nullptr);
   const double tb = 55.0, pb = 1.5;
   const std::vector<double> x1{0.3, 0.5, 0.2}, x2{0.1, 0.8, 0.1}, y{0.5, 0.3, 0.2}, water{0, 1, 0};
-  const HlxPropModBlock block{kComponents, kN, tb, pb, x1.data(), x2.data(), y.data(), 1};
-  const double handle = add(&block);
+  // A three-phase block (T, P, X1, X2, Y, ...) and a free-water block (T, P,
+  // X1, Y, ...) over the published list.
+  std::vector<double> three{tb, pb}, free{tb, pb};
+  for (const auto* x : {&x1, &x2, &y}) three.insert(three.end(), x->begin(), x->end());
+  for (const auto* x : {&x1, &y}) free.insert(free.end(), x->begin(), x->end());
+  three.push_back(0.4);  // the first-liquid fraction, not read
+  const double handle = store("XJ55IF_gpl3pf", three.data(), static_cast<int>(three.size()));
+  const double freeHandle = store("XJ55IF_gpl2pw", free.data(), static_cast<int>(free.size()));
   ASSERT_GE(handle, 1.0);
+  ASSERT_GE(freeHandle, 1.0);
   // The block's density at its reference state, carried to (t, p) to first
   // order.
   auto local = [&](Property w, Phase ph, double t, double p, const std::vector<double>& x) {
@@ -463,18 +469,22 @@ TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
   ExpectCall<QVProc_PDENS_MOL_VAPL>(vap, {local(Property::molar_density, Phase::vapour, kTV, kP, y)}, analytic,
                                     "QVProc_PDENS_MOL_VAPL", {&vap.Item(2)});
   CallModel wat;
-  wat.Scalar(kT).Scalar(handle).Scalar(0.0);
+  wat.Scalar(kT).Scalar(freeHandle).Scalar(0.0);
   ExpectCall<QVProc_PDENS_MASS_WATL>(wat, {local(Property::mass_density, Phase::liquid, kT, pb, water)}, analytic,
                                      "QVProc_PDENS_MASS_WATL", {&wat.Item(1)});
   CallModel mw;
   mw.Array(kX).Scalar(handle).Scalar(0.0);
   ExpectCall<QVProc_PMOLWEIGHTL>(mw, {Direct(Property::molar_weight, Phase::liquid, kT)}, analytic,
                                  "QVProc_PMOLWEIGHTL", {&mw.Item(1)});
-  // A block without free water has no free-water density.
-  const HlxPropModBlock dry{kComponents, kN, tb, pb, x1.data(), x2.data(), y.data(), 0};
+  // A block without free water has no free-water density, one without a
+  // vapour no vapour density.
   CallModel noWater;
-  noWater.Scalar(kT).Scalar(add(&dry)).Scalar(0.0);
+  noWater.Scalar(kT).Scalar(handle).Scalar(0.0);
   EXPECT_LT(Evaluate<QVProc_PDENS_MASS_WATL>(noWater), 0);
+  CallModel noVapour;
+  const double liquids[] = {tb, pb, 0.3, 0.5, 0.2, 0.1, 0.8, 0.1};
+  noVapour.Scalar(kTV).Scalar(kP).Scalar(store("XJ55IF_gplllekc", liquids, 8)).Scalar(0.0);
+  EXPECT_LT(Evaluate<QVProc_PDENS_MOL_VAPL>(noVapour), 0);
 
   // The liquid number is a constant in its own unit: no element, no column.
   CallModel m;
