@@ -2,6 +2,7 @@
 
 #include "frame/arrays.h"
 #include "ports/multiports.h"
+#include "procedures/controller.h"
 #include "procedures/flash.h"
 #include "procedures/transport.h"
 #include "streams/energy_streams.h"
@@ -57,6 +58,11 @@ Report Run() {
   const QVProc_PDIFFUS_BIN_LIQ binary(true, 0, nullptr);
   report.binaryRoutine = binary.ProcedureName();
   for (unsigned char dims : QVProc_PDIFFUS_BIN_LIQ::nDims) report.binaryDims += static_cast<char>('0' + dims);
+
+  const QVProc_PKESTREL link(true, 0);
+  report.controllerRoutine = link.ProcedureName();
+  report.controllerLibrary = link.DLLName();
+  for (unsigned char type : QVProc_PKESTREL::iTypes) report.controllerTypes += static_cast<char>('0' + type);
 
   power->AddRef();
   power->Release();

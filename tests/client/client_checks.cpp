@@ -40,6 +40,10 @@ TEST(ClientLibrary, UsesTheExportedSurface) {
   EXPECT_EQ(report.dewTypes, "444");
   EXPECT_EQ(report.binaryRoutine, "XJ55IF_gpDiffus_bin_liq");
   EXPECT_EQ(report.binaryDims, "0012");
+
+  EXPECT_EQ(report.controllerRoutine, "spkestrel");
+  EXPECT_EQ(report.controllerLibrary, "Kestrelif");
+  EXPECT_EQ(report.controllerTypes, "5555555444244");
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 // elements (size * n + 7) / 8, size being the host's TypeSize of its code
 // (4 for integers, 8 for reals, 40 for strings). Offsets are stored with the
 // convention's LanguageBaseIndex added. All outputs are reals, so they form
-// one run of outputCount reals from the first output's region.
+// one run of outputCount reals from the first output's region. Under the C
+// convention a string array's region starts with a table of one address of
+// this machine per element (the host's AddressTableUnits), which
+// InitializeCStrings fills, and its 40-byte fields follow the table.
 //
 // Beyond the host's own checks, a procedure object refuses (negative
 // results) what would write outside its arrays: an argument sequence longer
@@ -106,6 +109,10 @@ constexpr ByteTable<Row.nIn> WriteBackTable() {
 template <bool C>
 struct ConventionBase {
   using type = QV_ProcedureType_F;
+};
+template <>
+struct ConventionBase<true> {
+  using type = QV_ProcedureType_C;
 };
 
 // The largest finite-difference entry, with its sign.
@@ -207,6 +214,9 @@ class QV_ProcedureTemplate : public Base {
     dimSizes[dimSlot++] = n;
     elemProduct *= n;
     if (--dimsLeft > 0) return;
+    // A string array of the C convention starts with its address table.
+    if constexpr (!Base::IsFortran())
+      if (P::Type(argIdx) == 5) bufSize += static_cast<int>(Base::AddressTableUnits(elemProduct));
     bufSize += static_cast<int>((static_cast<long long>(Base::TypeSize(P::Type(argIdx))) * elemProduct + 7) / 8);
   }
 
@@ -383,6 +393,34 @@ class QV_ProcedureTemplate : public Base {
     }
     dimSlot = argIdx = 0;
   }
+
+  // Points entry k of each string-array input's address table at the
+  // element's field, the tables and fields laid out as the C convention
+  // sizes them (the host calls it whenever it has made the buffer). The
+  // Fortran convention has no tables, and nothing calls it there.
+#if defined(__clang__)
+#  pragma clang diagnostic push
+#  pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
+  void InitializeCStrings() {
+    if constexpr (!Base::IsFortran()) {
+      if (this->argBuffer == nullptr) return;
+      int ds = 0;
+      for (int i = 0; i < nIn; ++i) {
+        const int dims = P::Dimensions(i);
+        long long n = 1;
+        for (int d = 0; d < dims && ds < nDimSlots; ++d) n *= dimSizes[ds++];
+        if (dims == 0 || P::Type(i) != 5) continue;
+        char* table = reinterpret_cast<char*>(&this->argBuffer[GetOffset(i)]);
+        char* field = reinterpret_cast<char*>(&this->argBuffer[GetOffset(i) + Base::AddressTableUnits(n)]);
+        for (long long k = 0; k < n; ++k, field += Base::TypeSize(5))
+          std::memcpy(table + k * static_cast<long long>(sizeof field), &field, sizeof field);
+      }
+    }
+  }
+#if defined(__clang__)
+#  pragma clang diagnostic pop
+#endif
 
   // -------------------------------------------------------------- calls
   int CallFn(CallType type, bool flag) {
@@ -650,21 +688,40 @@ class QV_ProcedureDeclaration
   QV_COMPONENTLISTNAME* componentList = nullptr;
 };
 
-// A declaration class of the library's surface, made from its row: the
-// constructors (flag, mode) and (flag, mode, component list) and the
-// exported byte tables iTypes, nDims and bIsVar. The tables are defined,
-// from the same row, by BRINDLE_PROCEDURE_TABLES in the one source file of
-// the class's family.
-#define BRINDLE_PROCEDURE(NAME, ROW)                                                           \
-  class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> {                        \
-   public:                                                                                     \
-    explicit NAME(bool flag = true, int mode = 0) : QV_ProcedureDeclaration(flag, mode) {}     \
-    NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {} \
-    static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes;                          \
-    static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;                           \
-    static const brindle::proc::ByteTable<ROW.nIn> bIsVar;                                     \
+// A declaration class of the library's surface, made from its row. Its
+// named operations (the constructors (flag, mode) and (flag, mode,
+// component list), the destructor, ProcedureName, DLLName,
+// ComponentListName, Precall, Postcall) are defined in the library, so they
+// are exported with the class, and so are its byte tables iTypes, nDims and
+// bIsVar; BRINDLE_PROCEDURE_DEFINITIONS defines them all from the same row,
+// in the one source file of the class's family. A class that adds
+// operations of its own declares BRINDLE_PROCEDURE_MEMBERS in its body.
+#define BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                        \
+ public:                                                            \
+  explicit NAME(bool flag = true, int mode = 0);                    \
+  NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list);            \
+  ~NAME() override;                                                 \
+  const char* ProcedureName() const override;                       \
+  const char* DLLName() const override;                             \
+  QV_COMPONENTLISTNAME* ComponentListName() const override;         \
+  int Precall(bool flag) override;                                  \
+  int Postcall(bool flag) override;                                 \
+  static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes; \
+  static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;  \
+  static const brindle::proc::ByteTable<ROW.nIn> bIsVar;
+#define BRINDLE_PROCEDURE(NAME, ROW)                                    \
+  class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> { \
+    BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                                \
   };
-#define BRINDLE_PROCEDURE_TABLES(NAME, ROW)                                                          \
-  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();      \
-  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();  \
+#define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW)                                                                  \
+  NAME::NAME(bool flag, int mode) : QV_ProcedureDeclaration(flag, mode) {}                                       \
+  NAME::NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {}     \
+  NAME::~NAME() = default;                                                                                        \
+  const char* NAME::ProcedureName() const { return QV_ProcedureDeclaration::ProcedureName(); }                   \
+  const char* NAME::DLLName() const { return QV_ProcedureDeclaration::DLLName(); }                               \
+  QV_COMPONENTLISTNAME* NAME::ComponentListName() const { return QV_ProcedureDeclaration::ComponentListName(); } \
+  int NAME::Precall(bool flag) { return QV_ProcedureDeclaration::Precall(flag); }                                \
+  int NAME::Postcall(bool flag) { return QV_ProcedureDeclaration::Postcall(flag); }                              \
+  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();              \
+  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();          \
   const brindle::proc::ByteTable<ROW.nIn> NAME::bIsVar = brindle::proc::WriteBackTable<ROW>();
