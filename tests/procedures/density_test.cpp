@@ -658,7 +658,7 @@ TEST_F(PropertyCalls, MisSizedArraysFailTheCallInsteadOfReadingPastThem) {
   for (const Case& c : cases) EXPECT_LT(c.run(), 0) << c.what;
 }
 
-TEST_F(PropertyCalls, NcSolidDensityCountsEveryAttributeElement) {
+TEST_F(PropertyCalls, NcSolidDensityTakesEveryAttributeElementAtLevelFour) {
   // Three mass fractions and attribute arrays of 2 x 4, 2 x 5, 1 x 3, 1 x 2.
   CallModel m;
   m.Scalar(kT).Scalar(kP).Array({0.2, 0.3, 0.5});
@@ -673,6 +673,28 @@ TEST_F(PropertyCalls, NcSolidDensityCountsEveryAttributeElement) {
   ASSERT_EQ(d.LastArgument(), 0);
   const int offsets[] = {0, 1, 2, 5, 13, 23, 26, 28};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(d.GetOffset(i), offsets[i]) << "argument " << i;
+
+  // The first call builds one (row, column) pair per input element, the
+  // row always 1 and the columns 1 to 28.
+  auto* r = m.Register<QVProc_PDENS_MASS_NCSOLID>();
+  std::vector<double> v(1);
+  int pos = 0;
+  EXPECT_EQ(r->Residuals(v.data(), pos), 0);
+  ASSERT_NE(r->derivRows, nullptr);
+  ASSERT_NE(r->derivCols, nullptr);
+  for (int k = 0; k < 28; ++k) {
+    EXPECT_EQ(r->derivRows[k], 1);
+    EXPECT_EQ(r->derivCols[k], k + 1);
+  }
+  r->Release();
+
+  // The mass density of the mass fractions as a solid mixture.
+  const std::vector<double> w{0.2, 0.3, 0.5};
+  std::vector<double> x;
+  for (int i = 0; i < kN; ++i) x.push_back(w[static_cast<std::size_t>(i)] / system.component(static_cast<std::size_t>(i)).molar_mass);
+  propsys::Value rho;
+  ASSERT_EQ(system.solid_property(Property::mass_density, kT, kP, x, rho, false), propsys::Status::ok);
+  ExpectCall<QVProc_PDENS_MASS_NCSOLID>(m, {rho.value}, 1e-4, "QVProc_PDENS_MASS_NCSOLID");
 }
 
 }  // namespace
