@@ -4,7 +4,7 @@
 // A block's local density is the rigorous density at the block's
 // reference state (its temperature, pressure and the phase's reference
 // composition: the liquid of the given number, the vapour, or the list's
-// water when the block covers free water; block_states.h) carried to the
+// water when the block covers free water; Block::phases) carried to the
 // call's temperature, and pressure where the routine takes one, by its
 // first-order expansion there. The molecular weight is exact, over the
 // block's components. With call type 4 a routine also writes the
@@ -12,11 +12,13 @@
 // order; the handle's and the liquid number's are 0.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
-#include "block_states.h"
+#include "blocks.h"
 #include "proclib_api.h"
 #include "routines.h"
+#include "system.h"
 
 namespace brindle::proclibs {
 namespace {
@@ -41,8 +43,8 @@ struct LocalDensity {
 template <const LocalDensity& F>
 int Density(const Call& c) {
   const Block* b = FindBlock(c.Input(F.handle));
-  BlockState s;
-  if (b == nullptr || !ReadBlockState(*b, s) || c.outputCount != 1 || c.inputCount != F.inputs) return 2;
+  if (b == nullptr || c.outputCount != 1 || c.inputCount != F.inputs) return 2;
+  const BlockPhases& s = b->phases;
   const std::size_t n = b->system.size();
   std::span<const double> ref = s.vapour;
   std::vector<double> water;
@@ -56,7 +58,7 @@ int Density(const Call& c) {
     int number = 0;
     std::memcpy(&number, c.InputArray(F.liquidNumber), sizeof number);
     if (number != 1 && number != 2) return 2;
-    ref = s.liquid[number - 1];
+    ref = number == 1 ? s.liquid1 : s.liquid2;
   }
   if (ref.size() != n) return 2;
   const Phase phase = F.reference == Reference::vapour ? Phase::vapour : Phase::liquid;
@@ -104,12 +106,21 @@ constexpr Routine kMolarWeight{"XJ55IF_vpq0wx", MolarWeight};
 }  // namespace
 }  // namespace brindle::proclibs
 
-// Stores a block as block routine `kind` would over the published component
-// list, with the block routine's inputs `state` (n values): its handle, or 0
-// without a list. For hosts and tests without the block routines.
-extern "C" PROCLIB_API double HlxProcLibStoreBlock(const char* kind, const double* state, int n) try {
-  if (kind == nullptr || n < 0 || (state == nullptr && n > 0)) return 0.0;
-  return brindle::proclibs::StoreBlock(kind, std::vector<double>(state, state + n));
+// Stores a block of kind `kind` over the published component list, fitted
+// at (t, p) with the given phase compositions (one value per component;
+// null for a phase the block does not cover): its handle, or 0 without a
+// list. For tests, which need no block routine's whole argument list.
+extern "C" PROCLIB_API double HlxProcLibStoreBlock(const char* kind, double t, double p, const double* liquid1,
+                                                   const double* liquid2, const double* vapour, int freeWater) try {
+  using namespace brindle::proclibs;
+  const propsys::System* s = CurrentSystem();
+  if (kind == nullptr || s == nullptr) return 0.0;
+  const std::size_t n = s->size();
+  BlockPhases phases{t, p, {}, {}, {}, freeWater != 0};
+  if (liquid1 != nullptr) phases.liquid1.assign(liquid1, liquid1 + n);
+  if (liquid2 != nullptr) phases.liquid2.assign(liquid2, liquid2 + n);
+  if (vapour != nullptr) phases.vapour.assign(vapour, vapour + n);
+  return StoreBlock(kind, {t, p}, phases);
 } catch (...) {
   return 0.0;
 }

@@ -435,19 +435,14 @@ TEST_F(PropertyCalls, MolecularWeightsWithoutInputsAreCalledOnEveryRequest) {
 }
 
 TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
-  auto store = reinterpret_cast<double (*)(const char*, const double*, int)>(
-      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxProcLibStoreBlock"));
+  auto store = reinterpret_cast<double (*)(const char*, double, double, const double*, const double*, const double*,
+                                           int)>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxProcLibStoreBlock"));
   ASSERT_NE(store, nullptr);
   const double tb = 55.0, pb = 1.5;
   const std::vector<double> x1{0.3, 0.5, 0.2}, x2{0.1, 0.8, 0.1}, y{0.5, 0.3, 0.2}, water{0, 1, 0};
-  // A three-phase block (T, P, X1, X2, Y, ...) and a free-water block (T, P,
-  // X1, Y, ...) over the published list.
-  std::vector<double> three{tb, pb}, free{tb, pb};
-  for (const auto* x : {&x1, &x2, &y}) three.insert(three.end(), x->begin(), x->end());
-  for (const auto* x : {&x1, &y}) free.insert(free.end(), x->begin(), x->end());
-  three.push_back(0.4);  // the first-liquid fraction, not read
-  const double handle = store("XJ55IF_gpl3pf", three.data(), static_cast<int>(three.size()));
-  const double freeHandle = store("XJ55IF_gpl2pw", free.data(), static_cast<int>(free.size()));
+  // A three-phase block and a free-water block over the published list.
+  const double handle = store("XJ55IF_gpl3pf", tb, pb, x1.data(), x2.data(), y.data(), 0);
+  const double freeHandle = store("XJ55IF_gpl2pw", tb, pb, x1.data(), nullptr, y.data(), 1);
   ASSERT_GE(handle, 1.0);
   ASSERT_GE(freeHandle, 1.0);
   // The block's density at its reference state, carried to (t, p) to first
@@ -482,8 +477,7 @@ TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
   noWater.Scalar(kT).Scalar(handle).Scalar(0.0);
   EXPECT_LT(Evaluate<QVProc_PDENS_MASS_WATL>(noWater), 0);
   CallModel noVapour;
-  const double liquids[] = {tb, pb, 0.3, 0.5, 0.2, 0.1, 0.8, 0.1};
-  noVapour.Scalar(kTV).Scalar(kP).Scalar(store("XJ55IF_gplllekc", liquids, 8)).Scalar(0.0);
+  noVapour.Scalar(kTV).Scalar(kP).Scalar(store("XJ55IF_gplllekc", tb, pb, x1.data(), x2.data(), nullptr, 0)).Scalar(0.0);
   EXPECT_LT(Evaluate<QVProc_PDENS_MOL_VAPL>(noVapour), 0);
 
   // The liquid number is a constant in its own unit: no element, no column.
