@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/flash_call.h"
+#include "procedures/blocks.h"
 #include "procedures/density.h"
 #include "procedures/transport.h"
 #include "propsys/propsys.h"
@@ -214,6 +215,7 @@ class CallModel : public QV_ModelTypeEx {
   std::vector<int> rows, cols;
   int equations = 0;
   int status = 0;
+  double residual = 0;  // the first residual of the last evaluation
 
  private:
   QV_NOTYPE& Var(double v) {
@@ -311,6 +313,7 @@ class PropertyCalls : public ::testing::Test {
     std::vector<double> r(static_cast<std::size_t>(std::max(m.equations, 1)));
     int pos = 0;
     const int rc = d->Residuals(r.data(), pos);
+    m.residual = r[0];
     d->Release();
     return rc;
   }
@@ -479,6 +482,17 @@ TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
   CallModel noVapour;
   noVapour.Scalar(kTV).Scalar(kP).Scalar(store("XJ55IF_gplllekc", tb, pb, x1.data(), x2.data(), nullptr, 0)).Scalar(0.0);
   EXPECT_LT(Evaluate<QVProc_PDENS_MOL_VAPL>(noVapour), 0);
+
+  // A block made by the liquid block routine, read back by the local liquid
+  // density.
+  CallModel fit;
+  fit.Scalar(tb).Scalar(pb).Array(x2).Scalar(0.0);
+  ASSERT_EQ(Evaluate<QVProc_PLIQUID_PAR>(fit), 0);
+  const double made = fit.Item(3).Real() - fit.residual;
+  CallModel fitted;
+  fitted.Scalar(kT).Scalar(made).Integer(1).Scalar(0.0);
+  ExpectCall<QVProc_PDENS_MASS_LIQL>(fitted, {local(Property::mass_density, Phase::liquid, kT, pb, x2)}, analytic,
+                                     "QVProc_PDENS_MASS_LIQL on a fitted block", {&fitted.Item(1)});
 
   // The liquid number is a constant in its own unit: no element, no column.
   CallModel m;
