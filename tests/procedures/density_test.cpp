@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/flash_call.h"
+#include "fixtures/procedure_call.h"
 #include "procedures/blocks.h"
 #include "procedures/density.h"
 #include "procedures/transport.h"
@@ -136,7 +137,7 @@ int Calls(const char* library, const char* routine) {
 
 // A model holding one call's arguments, declared in order: scalars, arrays
 // (with their sizes) and integer constants; the last argument is the output.
-class CallModel : public QV_ModelTypeEx {
+class CallModel : public procedure_fixture::CallModel {
  public:
   struct Argument {
     std::vector<QV_NOTYPE*> items;
@@ -187,20 +188,7 @@ class CallModel : public QV_ModelTypeEx {
   // The pattern object: two passes, then its equations under "Stem".
   template <class D>
   D* Register() {
-    D* d = new D(false, 0);
-    Describe(*d);
-    d->LastArgument();
-    Describe(*d);
-    d->LastArgument();
-    rows.assign(400, -1);
-    cols.assign(400, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
-    equations = 0;
-    status = d->CreateEquationsAndSetGroup(1, 4242, r, c, equations, this, "Stem", 0);
-    return d;
+    return RegisterCall<D>([this](D& d) { Describe(d); }, "Stem", 4242, equations);
   }
   // The solver-variable elements of the inputs, in argument order.
   std::vector<QV_NOTYPE*> SolverInputs(int nIn) {
@@ -212,9 +200,7 @@ class CallModel : public QV_ModelTypeEx {
   }
 
   std::vector<Argument> args;
-  std::vector<int> rows, cols;
   int equations = 0;
-  int status = 0;
   double residual = 0;  // the first residual of the last evaluation
 
  private:
