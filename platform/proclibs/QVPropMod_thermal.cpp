@@ -1,0 +1,103 @@
+// The procedure library "QVPropMod": local enthalpies and entropies of the
+// liquids, the vapour and free water on a parameter block.
+//
+// A block's local model of a property is the rigorous property at the
+// block's reference state (its temperature, pressure and the phase's
+// reference composition) carried to the call's state by its first-order
+// expansion there. The liquid forms take no pressure: the block's holds.
+// With call type 4 a routine also writes the derivatives of its output with
+// respect to each input value in argument order; the handle's and the
+// liquid number's are 0.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "parameter_blocks.h"
+#include "proclib_api.h"
+#include "routines.h"
+
+namespace brindle::proclibs {
+namespace {
+
+using propsys::Phase;
+using propsys::Property;
+
+// Where a local routine finds its inputs (argument positions, -1: none).
+struct LocalForm {
+  Property property;
+  Phase phase;
+  int pressure;      // the pressure argument
+  int composition;   // the composition argument; none for free water
+  int handle;
+  int liquidNumber;  // the integer liquid number (liquid enthalpy only)
+};
+
+int IntegerInput(const Call& c, int arg) {
+  int v = 0;
+  std::memcpy(&v, c.in + (c.inOffsets[arg] - 1), sizeof v);
+  return v;
+}
+
+template <const LocalForm& F>
+int LocalProperty(const Call& c) {
+  const ParameterBlock* b = FindBlock(c.Input(F.handle));
+  if (b == nullptr || c.outputCount != 1) return 2;
+  const int n = static_cast<int>(b->system.size());
+  // The reference composition of the phase, and the call's.
+  const std::vector<double>* ref = &b->vapour;
+  std::vector<double> water;
+  if (F.composition < 0) {
+    const int w = b->system.index("WATER");
+    if (!b->freeWater || w < 0) return 2;
+    water.assign(static_cast<std::size_t>(n), 0.0);
+    water[static_cast<std::size_t>(w)] = 1.0;
+    ref = &water;
+  } else if (F.phase == Phase::liquid) {
+    const int number = F.liquidNumber >= 0 ? IntegerInput(c, F.liquidNumber) : 1;
+    if (number != 1 && number != 2) return 2;
+    ref = &b->liquid[number - 1];
+  }
+  const int values = F.composition < 0 ? 0 : n;
+  const int expected = 2 + (F.pressure >= 0 ? 1 : 0) + values + (F.liquidNumber >= 0 ? 1 : 0);
+  if (ref->size() != static_cast<std::size_t>(n) || c.inputCount != expected) return 2;
+  if (F.composition >= 0 && (c.inDims == nullptr || c.inDims[0] != n)) return 2;
+  propsys::Value v;
+  if (b->system.property(F.property, F.phase, b->t, b->p, *ref, v, true) != propsys::Status::ok) return 3;
+  const double* x = F.composition >= 0 ? c.InputArray(F.composition) : ref->data();
+  const double dp = F.pressure >= 0 ? c.Input(F.pressure) - b->p : 0.0;
+  double out = v.value + v.d[0] * (c.Input(0) - b->t) + v.d[1] * dp;
+  for (int i = 0; i < n; ++i) out += v.d[2 + static_cast<std::size_t>(i)] * (x[i] - (*ref)[static_cast<std::size_t>(i)]);
+  *c.Output(0) = out;
+  if (c.callType == 4 && c.derivs != nullptr) {
+    std::fill_n(c.derivs, c.inputCount, 0.0);
+    int k = 0;
+    c.derivs[k++] = v.d[0];
+    if (F.pressure >= 0) c.derivs[k++] = v.d[1];
+    if (F.composition >= 0) std::copy_n(v.d.begin() + 2, n, c.derivs + k);
+  }
+  return 0;
+}
+
+constexpr LocalForm kLiquidEnthalpy{Property::enthalpy, Phase::liquid, -1, 1, 2, 3};
+constexpr LocalForm kVapourEnthalpy{Property::enthalpy, Phase::vapour, 1, 2, 3, -1};
+constexpr LocalForm kLiquidEntropy{Property::entropy, Phase::liquid, -1, 1, 2, -1};
+constexpr LocalForm kVapourEntropy{Property::entropy, Phase::vapour, 1, 2, 3, -1};
+constexpr LocalForm kWaterEnthalpy{Property::enthalpy, Phase::liquid, -1, -1, 1, -1};
+constexpr LocalForm kWaterEntropy{Property::entropy, Phase::liquid, -1, -1, 1, -1};
+
+constexpr Routine kLocalLiquidEnthalpy{"XJ55IF_vpqlex", LocalProperty<kLiquidEnthalpy>};
+constexpr Routine kLocalVapourEnthalpy{"XJ55IF_vpqvex", LocalProperty<kVapourEnthalpy>};
+constexpr Routine kLocalLiquidEntropy{"XJ55IF_vpqlsx", LocalProperty<kLiquidEntropy>};
+constexpr Routine kLocalVapourEntropy{"XJ55IF_vpqvsx", LocalProperty<kVapourEntropy>};
+constexpr Routine kLocalWaterEnthalpy{"XJ55IF_vpqwex", LocalProperty<kWaterEnthalpy>};
+constexpr Routine kLocalWaterEntropy{"XJ55IF_vpqwsx", LocalProperty<kWaterEntropy>};
+
+}  // namespace
+}  // namespace brindle::proclibs
+
+PROCLIB_ENTRY(XJ55IF_vpqlex, kLocalLiquidEnthalpy)
+PROCLIB_ENTRY(XJ55IF_vpqvex, kLocalVapourEnthalpy)
+PROCLIB_ENTRY(XJ55IF_vpqlsx, kLocalLiquidEntropy)
+PROCLIB_ENTRY(XJ55IF_vpqvsx, kLocalVapourEntropy)
+PROCLIB_ENTRY(XJ55IF_vpqwex, kLocalWaterEnthalpy)
+PROCLIB_ENTRY(XJ55IF_vpqwsx, kLocalWaterEntropy)
