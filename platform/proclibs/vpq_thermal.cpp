@@ -78,26 +78,25 @@ int PolymerProperty(const Call& c) {
   return 0;
 }
 
-// T, P, x[c] -> the molar property of the solid.
-template <Property W>
-int SolidProperty(const Call& c) {
+// T, P, x[c] -> one value over the list, computed by `Compute`.
+template <Status (*Compute)(const propsys::System&, const Call&, std::span<const double>, double&)>
+int ValueOver(const Call& c) {
   const propsys::System* s = Checked(c, 2, 1);
   if (s == nullptr) return 2;
   double out = 0;
-  if (propsys::solid_property(*s, W, c.Input(0), Array(c, 2, Size(s)), out) != Status::ok) return 3;
+  if (Compute(*s, c, Array(c, 2, Size(s)), out) != Status::ok) return 3;
   *c.Output(0) = out;
   return 0;
 }
-
-// T, P, z[c] -> the molar property of the mixture, whatever its phases.
+// The molar property of the solid.
 template <Property W>
-int MixtureProperty(const Call& c) {
-  const propsys::System* s = Checked(c, 2, 1);
-  if (s == nullptr) return 2;
-  double out = 0;
-  if (propsys::mixture_property(*s, W, c.Input(0), c.Input(1), Array(c, 2, Size(s)), out) != Status::ok) return 3;
-  *c.Output(0) = out;
-  return 0;
+Status Solid(const propsys::System& s, const Call& c, std::span<const double> x, double& out) {
+  return propsys::solid_property(s, W, c.Input(0), x, out);
+}
+// The molar property of the mixture, whatever its phases.
+template <Property W>
+Status Mixture(const propsys::System& s, const Call& c, std::span<const double> x, double& out) {
+  return propsys::mixture_property(s, W, c.Input(0), c.Input(1), x, out);
 }
 
 // T, z[c] -> G[c], the ideal-gas Gibbs energy of each component at the
@@ -129,13 +128,13 @@ constexpr Routine kEnthalpyPolymerLiquid{"XJ55IF_gpipenth", PolymerProperty<Prop
 constexpr Routine kEnthalpyPolymerVapour{"XJ55IF_gpipenthv", PolymerProperty<Property::enthalpy, Phase::vapour>};
 constexpr Routine kEntropyPolymerLiquid{"XJ55IF_gpipent", PolymerProperty<Property::entropy, Phase::liquid>};
 constexpr Routine kCpPolymerLiquid{"XJ55IF_gpipcp", PolymerProperty<Property::cp, Phase::liquid>};
-constexpr Routine kEnthalpySolid{"XJ55IF_gpisex", SolidProperty<Property::enthalpy>};
-constexpr Routine kEnthalpyInertSolid{"XJ55IF_gpisexci", SolidProperty<Property::enthalpy>};
-constexpr Routine kEntropySolid{"XJ55IF_gpissx", SolidProperty<Property::entropy>};
-constexpr Routine kGibbsSolid{"XJ55IF_gpisgx", SolidProperty<Property::gibbs>};
+constexpr Routine kEnthalpySolid{"XJ55IF_gpisex", ValueOver<Solid<Property::enthalpy>>};
+constexpr Routine kEnthalpyInertSolid{"XJ55IF_gpisexci", ValueOver<Solid<Property::enthalpy>>};
+constexpr Routine kEntropySolid{"XJ55IF_gpissx", ValueOver<Solid<Property::entropy>>};
+constexpr Routine kGibbsSolid{"XJ55IF_gpisgx", ValueOver<Solid<Property::gibbs>>};
 constexpr Routine kGibbsIdealGas{"XJ55IF_gpizgx_idlgas", IdealGasGibbs};
-constexpr Routine kEnthalpyMixture{"XJ55IF_gpi2ex", MixtureProperty<Property::enthalpy>};
-constexpr Routine kEntropyMixture{"XJ55IF_gpi2sx", MixtureProperty<Property::entropy>};
+constexpr Routine kEnthalpyMixture{"XJ55IF_gpi2ex", ValueOver<Mixture<Property::enthalpy>>};
+constexpr Routine kEntropyMixture{"XJ55IF_gpi2sx", ValueOver<Mixture<Property::entropy>>};
 
 }  // namespace
 }  // namespace brindle::proclibs

@@ -446,6 +446,30 @@ TEST_F(Thermal, ARigorousResidualAndJacobianShareOneDerivativeCall) {
   d->Release();
 }
 
+TEST_F(Thermal, RoutinesRefuseArraysThatDoNotFitThePublishedList) {
+  const char* const two[] = {"METHANOL", "WATER"};
+  hlx::PublishProcedureComponents(two, 2);
+  auto refused = [&](auto tag, std::vector<Shape> shapes, std::vector<double> values) {
+    using D = typename decltype(tag)::type;
+    CallModel m(shapes, values);
+    D* d = m.Register<D>("Thermal");
+    std::vector<double> r(m.Outputs().size(), -7.0);
+    int pos = 0;
+    EXPECT_LT(d->Residuals(r.data(), pos), 0) << d->ProcedureName();
+    EXPECT_EQ(pos, static_cast<int>(r.size()));
+    d->Release();
+  };
+  using std::type_identity;
+  refused(type_identity<QVProc_PENTH_MOL_LIQ>{}, kPhase, kPhaseValues);
+  refused(type_identity<QVProc_PENTH_MOL_LIQP>{}, kPolymer, kPolymerValues);
+  refused(type_identity<QVProc_PENTR_MOL_SOL>{}, kPhase, kPhaseValues);
+  refused(type_identity<QVProc_PGIBBS_MOL_IDLGAS>{}, kIdealGas, Values({{60.0}, kX}));
+  // Free water needs water in the list.
+  const char* const dry[] = {"METHANOL", "ETHANOL"};
+  hlx::PublishProcedureComponents(dry, 2);
+  refused(type_identity<QVProc_PENTH_MOL_WAT>{}, kWater, {60.0, 1.5});
+}
+
 // ---------------------------------------------------------- local forms
 
 class LocalThermal : public Thermal {
