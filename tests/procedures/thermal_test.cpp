@@ -14,7 +14,6 @@
 #include "hlxexp/procedure.h"
 #include "procedures/thermal.h"
 #include "propsys/thermal_forms.h"
-#include "../../platform/proclibs/parameter_blocks.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -476,15 +475,20 @@ class LocalThermal : public Thermal {
  protected:
   void SetUp() override {
     Thermal::SetUp();
-    auto add = reinterpret_cast<double (*)(const HlxPropModBlock*)>(
-        hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModRegisterBlock"));
-    ASSERT_NE(add, nullptr);
-    const HlxPropModBlock b{kComponents, kN, 55.0, 1.2, kRef1.data(), kRef2.data(), kRefV.data(), 1};
-    handle = add(&b);
+    ASSERT_NE(store, nullptr);
+    // A three-phase flash block (T, P, X1, X2, Y, ...) and a free-water
+    // entropy block (T, P), as their block routines keep them.
+    const std::vector<double> state = Values({{55.0, 1.2}, kRef1, kRef2, kRefV});
+    handle = store("XJ55IF_gpl3pfkc", state.data(), static_cast<int>(state.size()));
+    const double water[] = {55.0, 1.2};
+    waterHandle = store("XJ55IF_gplwsp", water, 2);
     ASSERT_GT(handle, 0);
+    ASSERT_GT(waterHandle, 0);
   }
+  double (*store)(const char*, const double*, int) = reinterpret_cast<double (*)(const char*, const double*, int)>(
+      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModStoreBlock"));
   const std::vector<double> kRef1{0.3, 0.4, 0.3}, kRef2{0.05, 0.9, 0.05}, kRefV{0.5, 0.2, 0.3};
-  double handle = 0;
+  double handle = 0, waterHandle = 0;
 };
 
 TEST_F(LocalThermal, AtTheBlocksStateTheLocalFormsAreTheRigorousOnes) {
@@ -509,9 +513,9 @@ TEST_F(LocalThermal, AtTheBlocksStateTheLocalFormsAreTheRigorousOnes) {
         Prop(Property::enthalpy, Phase::vapour, kRefV, 55.0, 1.2));
   local(type_identity<QVProc_PENTR_MOL_VAPL>{}, kLocalVapour, Values({{55.0, 1.2}, kRefV, {handle}}), 5, 1,
         Prop(Property::entropy, Phase::vapour, kRefV, 55.0, 1.2));
-  local(type_identity<QVProc_PENTH_MOL_WATL>{}, kWater, {55.0, handle}, 1, 1,
+  local(type_identity<QVProc_PENTH_MOL_WATL>{}, kWater, {55.0, waterHandle}, 1, 1,
         Prop(Property::enthalpy, Phase::liquid, water, 55.0, 1.2));
-  local(type_identity<QVProc_PENTR_MOL_WATL>{}, kWater, {55.0, handle}, 1, 1,
+  local(type_identity<QVProc_PENTR_MOL_WATL>{}, kWater, {55.0, waterHandle}, 1, 1,
         Prop(Property::entropy, Phase::liquid, water, 55.0, 1.2));
 }
 
@@ -551,20 +555,24 @@ TEST_F(LocalThermal, UnknownHandlesAndLiquidsFail) {
     EXPECT_EQ(r, -7.0);
     d->Release();
   }
-  // A block without free water serves no free-water call.
-  auto add = reinterpret_cast<double (*)(const HlxPropModBlock*)>(
-      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModRegisterBlock"));
-  const HlxPropModBlock dry{kComponents, kN, 55.0, 1.2, kRef1.data(), nullptr, nullptr, 0};
-  const double h = add(&dry);
-  CallModel m(kWater, {55.0, h});
-  auto* d = m.Register<QVProc_PENTH_MOL_WATL>("Loc");
+  // A block serves only the phases its routine describes.
+  const double flash[] = {55.0, 1.2, 0.3, 0.4, 0.3};
+  const double unknownKind = store("NO_SUCH_BLOCK", flash, 5);
+  const double liquidOnly = store("XJ55IF_gpllpr", flash, 5);
+  for (double h : {handle, unknownKind}) {  // no free water; a kind of block unknown here
+    CallModel m(kWater, {55.0, h});
+    auto* d = m.Register<QVProc_PENTH_MOL_WATL>("Loc");
+    double r = 0;
+    int pos = 0;
+    EXPECT_LT(d->Residuals(&r, pos), 0) << h;
+    d->Release();
+  }
+  CallModel m(kLocalVapour, Values({{55.0, 1.2}, kRefV, {liquidOnly}}));
+  auto* d = m.Register<QVProc_PENTH_MOL_VAPL>("Loc");
   double r = 0;
   int pos = 0;
-  EXPECT_LT(d->Residuals(&r, pos), 0);
+  EXPECT_LT(d->Residuals(&r, pos), 0) << "a liquid block has no vapour";
   d->Release();
-  const char* unknown[] = {"NO-SUCH-COMPONENT"};
-  const HlxPropModBlock bad{unknown, 1, 55.0, 1.2, nullptr, nullptr, nullptr, 0};
-  EXPECT_EQ(add(&bad), -1);
 }
 
 // ----------------------------------------------------- other families
