@@ -5,10 +5,13 @@
 // differences through the routine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "hlxexp/procedure.h"
@@ -186,7 +189,7 @@ class CallModel : public QV_ModelTypeEx {
     status = d->CreateEquationsAndSetGroup(1, 4711, r, c, equations, this, stem, 0);
     return d;
   }
-  // Every input variable in argument order, and the outputs.
+  // Every input variable in argument order; then the output variables.
   std::vector<QV_NOTYPE*> Inputs() {
     std::vector<QV_NOTYPE*> in;
     for (std::size_t a = 0; a < shapes.size(); ++a)
