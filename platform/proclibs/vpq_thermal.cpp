@@ -2,7 +2,8 @@
 // water, polymer-carrying phases, solids and mixtures, and the ideal-gas
 // Gibbs energies of the components, over the model's component list.
 //
-// Every routine writes one property in its output slot; the fluid-phase and
+// Every routine writes one property in its output slot (the non-conventional
+// solid enthalpy through the level-4 interface); the fluid-phase and
 // free-water routines also write, with call type 4, the derivatives of
 // their output with respect to each input value in argument order.
 #include <algorithm>
@@ -112,6 +113,30 @@ int IdealGasGibbs(const Call& c) {
   return 0;
 }
 
+// T, P, w[m], then the attribute tables PROXANAL, ULTANAL, SULFANAL and
+// GENANAL (components by attributes, component index fastest) -> the mass
+// enthalpy of the non-conventional solid. Level 4. Its components are the
+// mass fractions' dimension alone: they need not be known to the property
+// system.
+int NcSolidEnthalpy(const Call& c) {
+  if (c.inDims == nullptr || c.outputCount != 1 || c.inDims[0] < 0) return 2;
+  const int m = c.inDims[0];
+  propsys::AttributeTable tables[4];
+  long long values = 2 + static_cast<long long>(m);
+  for (int k = 0; k < 4; ++k) {
+    tables[k] = {c.inDims[1 + 2 * k], c.inDims[2 + 2 * k], c.InputArray(3 + k)};
+    if (tables[k].components < 0 || tables[k].attributes < 0) return 2;
+    values += static_cast<long long>(tables[k].components) * tables[k].attributes;
+  }
+  if (c.inputCount != values) return 2;
+  double out = 0;
+  if (propsys::nc_solid_enthalpy(c.Input(0), {c.InputArray(2), static_cast<std::size_t>(m)}, tables, out) !=
+      Status::ok)
+    return 3;
+  *c.Output(0) = out;
+  return 0;
+}
+
 constexpr Routine kEnthalpyLiquid{"XJ55IF_gpidlhx", PhaseProperty<Property::enthalpy, Phase::liquid>};
 constexpr Routine kEnthalpyVapour{"XJ55IF_gpidvhx", PhaseProperty<Property::enthalpy, Phase::vapour>};
 constexpr Routine kEntropyLiquid{"XJ55IF_gpidlsx", PhaseProperty<Property::entropy, Phase::liquid>};
@@ -135,6 +160,7 @@ constexpr Routine kGibbsSolid{"XJ55IF_gpisgx", ValueOver<Solid<Property::gibbs>>
 constexpr Routine kGibbsIdealGas{"XJ55IF_gpizgx_idlgas", IdealGasGibbs};
 constexpr Routine kEnthalpyMixture{"XJ55IF_gpi2ex", ValueOver<Mixture<Property::enthalpy>>};
 constexpr Routine kEntropyMixture{"XJ55IF_gpi2sx", ValueOver<Mixture<Property::entropy>>};
+constexpr Routine kEnthalpyNcSolid{"HLX13_gpenth_mass_ncsolid", NcSolidEnthalpy};
 
 }  // namespace
 }  // namespace brindle::proclibs
@@ -162,3 +188,4 @@ PROCLIB_ENTRY(XJ55IF_gpisgx, kGibbsSolid)
 PROCLIB_ENTRY(XJ55IF_gpizgx_idlgas, kGibbsIdealGas)
 PROCLIB_ENTRY(XJ55IF_gpi2ex, kEnthalpyMixture)
 PROCLIB_ENTRY(XJ55IF_gpi2sx, kEntropyMixture)
+PROCLIB_ENTRY13(HLX13_gpenth_mass_ncsolid, kEnthalpyNcSolid)

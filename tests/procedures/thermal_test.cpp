@@ -635,6 +635,52 @@ TEST_F(Thermal, SolidFormsAndTheirDuplicatesCallTheSameRule) {
               1e-12);
 }
 
+TEST_F(Thermal, TheNonConventionalSolidCallsItsLevelFourRoutine) {
+  // Components unknown to the property system: the rule needs only the
+  // fractions and the attribute tables.
+  const char* const coal[] = {"COAL", "CHAR"};
+  hlx::PublishProcedureComponents(coal, 2);
+  const double* v = kNcSolidValues.data();
+  const propsys::AttributeTable tables[4] = {{2, 4, v + 4}, {2, 3, v + 12}, {2, 1, v + 18}, {2, 0, nullptr}};
+  double h = 0;
+  ASSERT_EQ(propsys::nc_solid_enthalpy(150.0, {v + 2, 2}, tables, h), propsys::Status::ok);
+  // Moisture, fixed carbon, volatile matter and ash of each component.
+  const double cp1 = (10 * 4.18 + 40 * 0.71 + 35 * 1.75 + 15 * 0.80) / 100;
+  const double cp2 = (5 * 4.18 + 30 * 0.71 + 45 * 1.75 + 20 * 0.80) / 100;
+  EXPECT_NEAR(h, (0.7 * cp1 + 0.3 * cp2) * 125.0 * 1e-3, 1e-12);
+  CallModel m(kNcSolid, kNcSolidValues);
+  Check<QVProc_PENTH_MASS_NCSOLID>(m, {h}, 1e-4, "QV_Eqn342");
+
+  // The index arrays: output 1 against each of the 20 input values, made
+  // at the first call and kept.
+  CallModel again(kNcSolid, kNcSolidValues);
+  auto* d = again.Register<QVProc_PENTH_MASS_NCSOLID>("QV_Eqn342");
+  double r = 0;
+  int pos = 0;
+  ASSERT_EQ(d->Residuals(&r, pos), 0);
+  ASSERT_NE(d->derivRows, nullptr);
+  const int* rows = d->derivRows;
+  for (int k = 0; k < 20; ++k) {
+    EXPECT_EQ(d->derivRows[k], 1);
+    EXPECT_EQ(d->derivCols[k], k + 1);
+  }
+  again.Inputs()[0]->SetValue(151.0);
+  pos = 0;
+  ASSERT_EQ(d->Residuals(&r, pos), 0);
+  EXPECT_EQ(d->derivRows, rows);
+  d->Release();
+
+  // A table whose rows are not the substream's components is refused.
+  std::vector<Shape> misfit = kNcSolid;
+  misfit[3] = {kTable, 3, 4};
+  CallModel bad(misfit, Values({{150.0, 1.5, 0.7, 0.3}, std::vector<double>(12, 25.0)}));
+  d = bad.Register<QVProc_PENTH_MASS_NCSOLID>("QV_Eqn342");
+  pos = 0;
+  EXPECT_LT(d->Residuals(&r, pos), 0);
+  EXPECT_EQ(pos, 1);
+  d->Release();
+}
+
 TEST_F(Thermal, IdealGasGibbsEnergiesAreOnePerComponent) {
   std::vector<double> g;
   ASSERT_EQ(propsys::ideal_gas_gibbs(system, 60.0, g), propsys::Status::ok);
