@@ -14,9 +14,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "fixtures/procedure_call.h"
 #include "hlxexp/procedure.h"
 #include "procedures/thermal.h"
 #include "propsys/thermal_forms.h"
+#include "support/exports.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -121,6 +123,8 @@ TEST(ThermalProcedures, EveryRowMatchesItsExpectedTableAndPolicies) {
     EXPECT_FALSE(a.preset);
     EXPECT_FALSE(a.postset);
     EXPECT_TRUE(a.classAgrees) << "Type, Dimensions and IsVariableInput answer the exported tables";
+    for (const char* table : {"::iTypes", "::nDims", "::bIsVar"})
+      EXPECT_TRUE(brindle::testing::ExportedNames().contains(a.name + table)) << table << " is not exported";
   }
 }
 
@@ -140,9 +144,9 @@ struct Shape {
 
 // A model holding the variables of one call, taking their values in
 // argument order, and describing the call as a model does.
-class CallModel : public QV_ModelTypeEx {
+class ThermalModel : public procedure_fixture::CallModel {
  public:
-  CallModel(std::vector<Shape> shapes, const std::vector<double>& values, int integer = 1)
+  ThermalModel(std::vector<Shape> shapes, const std::vector<double>& values, int integer = 1)
       : shapes(std::move(shapes)), integer(integer) {
     std::size_t v = 0;
     for (const Shape& s : this->shapes) {
@@ -174,20 +178,7 @@ class CallModel : public QV_ModelTypeEx {
   }
   template <class D>
   D* Register(const char* stem) {
-    D* d = new D(false, 0);
-    Describe(*d);
-    d->LastArgument();
-    Describe(*d);
-    d->LastArgument();
-    rows.assign(400, -1);
-    cols.assign(400, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
-    equations = 0;
-    status = d->CreateEquationsAndSetGroup(1, 4711, r, c, equations, this, stem, 0);
-    return d;
+    return RegisterCall<D>([&](D& d) { Describe(d); }, stem, 4711, equations);
   }
   // Every input variable in argument order; then the output variables.
   std::vector<QV_NOTYPE*> Inputs() {
@@ -202,8 +193,7 @@ class CallModel : public QV_ModelTypeEx {
   std::deque<QV_NOTYPE> vars;
   std::vector<std::vector<QV_NOTYPE*>> args;
   int integer;
-  std::vector<int> rows, cols;
-  int equations = 0, status = 0;
+  int equations = 0;
 };
 
 // The object with what the host was told when it was sized.
@@ -260,7 +250,7 @@ class Thermal : public ::testing::Test {
   // The routine's outputs through Residuals, its Jacobian rows, and the
   // same rows by central differences of Residuals.
   template <class D>
-  void Evaluate(CallModel& m, const char* stem, std::vector<double>& values, std::vector<double>& jac,
+  void Evaluate(ThermalModel& m, const char* stem, std::vector<double>& values, std::vector<double>& jac,
                 std::vector<double>& central, int& status) {
     D* d = m.Register<D>(stem);
     ASSERT_EQ(m.status, 0);
@@ -299,7 +289,7 @@ class Thermal : public ::testing::Test {
   // Checks a call's values against `expected` and its Jacobian against
   // central differences (tolerance relative to the row's scale).
   template <class D>
-  void Check(CallModel& m, const std::vector<double>& expected, double tolerance, const char* stem = "Thermal") {
+  void Check(ThermalModel& m, const std::vector<double>& expected, double tolerance, const char* stem = "Thermal") {
     std::vector<double> values, jac, central;
     int status = -1;
     Evaluate<D>(m, stem, values, jac, central, status);
@@ -331,7 +321,7 @@ struct Layout {
 };
 
 template <class D>
-Layout LayoutOf(CallModel& m) {
+Layout LayoutOf(ThermalModel& m) {
   Probe<D> counting(true, 0);
   m.Describe(counting);
   int eqns = 0;
@@ -349,7 +339,7 @@ TEST_F(Thermal, EveryShapeLaysOutItsBufferAndCountsItsEntries) {
   };
   auto with = [](std::vector<Shape> shapes, std::vector<double> values, bool fixedFirst, auto tag) {
     return [=]() {
-      CallModel m(shapes, values);
+      ThermalModel m(shapes, values);
       if (fixedFirst) m.Inputs()[0]->SPEC().SetSpec(QV_SPECFIXED);
       return LayoutOf<typename decltype(tag)::type>(m);
     };
@@ -386,7 +376,7 @@ TEST_F(Thermal, EveryShapeLaysOutItsBufferAndCountsItsEntries) {
 }
 
 TEST_F(Thermal, IdealGasGibbsOnlyTemperatureFixedCountsOneColumnPerEquation) {
-  CallModel m(kIdealGas, {});
+  ThermalModel m(kIdealGas, {});
   for (int i = 1; i <= kN; ++i) m.Inputs()[static_cast<std::size_t>(i)]->SPEC().SetSpec(QV_SPECFIXED);
   EXPECT_EQ(LayoutOf<QVProc_PGIBBS_MOL_IDLGAS>(m).nonZeros, 6);
 }
@@ -397,7 +387,7 @@ TEST_F(Thermal, RigorousPhaseFormsAgreeWithThePropertySystemAndDifferentiateExac
   using propsys::Phase;
   using propsys::Property;
   auto run = [&](auto tag, Property w, Phase ph) {
-    CallModel m(kPhase, kPhaseValues);
+    ThermalModel m(kPhase, kPhaseValues);
     Check<typename decltype(tag)::type>(m, {Prop(w, ph, kX)}, 1e-6);
   };
   using std::type_identity;
@@ -414,7 +404,7 @@ TEST_F(Thermal, RigorousPhaseFormsAgreeWithThePropertySystemAndDifferentiateExac
 }
 
 TEST_F(Thermal, ARigorousResidualAndJacobianShareOneDerivativeCall) {
-  CallModel m(kPhase, kPhaseValues);
+  ThermalModel m(kPhase, kPhaseValues);
   m.Inputs()[0]->SPEC().SetSpec(QV_SPECFIXED);  // T: its derivative is stepped over
   auto* d = m.Register<QVProc_PENTH_MOL_LIQ>("Rig_enth_mol_liq");
   EXPECT_EQ(m.Equations().at(0).label, "Rig_enth_mol_liq[1]");
@@ -453,7 +443,7 @@ TEST_F(Thermal, RoutinesRefuseArraysThatDoNotFitThePublishedList) {
   hlx::PublishProcedureComponents(two, 2);
   auto refused = [&](auto tag, std::vector<Shape> shapes, std::vector<double> values) {
     using D = typename decltype(tag)::type;
-    CallModel m(shapes, values);
+    ThermalModel m(shapes, values);
     D* d = m.Register<D>("Thermal");
     std::vector<double> r(m.Outputs().size(), -7.0);
     int pos = 0;
@@ -501,7 +491,7 @@ TEST_F(LocalThermal, AtTheBlocksStateTheLocalFormsAreTheRigorousOnes) {
   // The handle is fixed: a perturbed handle names no block.
   auto local = [&](auto tag, std::vector<Shape> shapes, std::vector<double> values, std::size_t handleAt, int number,
                    double expected) {
-    CallModel m(shapes, values, number);
+    ThermalModel m(shapes, values, number);
     m.Inputs()[handleAt]->SPEC().SetSpec(QV_SPECFIXED);
     Check<typename decltype(tag)::type>(m, {expected}, 1e-7);
   };
@@ -523,7 +513,7 @@ TEST_F(LocalThermal, AtTheBlocksStateTheLocalFormsAreTheRigorousOnes) {
 }
 
 TEST_F(LocalThermal, TheLiquidNumberTravelsAsAnIntegerAndEveryRequestCallsTheRoutine) {
-  CallModel m(kLocalLiquid, Values({{55.0}, kRef2, {handle}}), 2);
+  ThermalModel m(kLocalLiquid, Values({{55.0}, kRef2, {handle}}), 2);
   auto* d = m.Register<QVProc_PENTH_MOL_LIQL>("Loc_enth_mol_liq2");
   const int before = Calls("QVPropMod", "XJ55IF_vpqlex");
   double r = 0;
@@ -549,7 +539,7 @@ TEST_F(LocalThermal, UnknownHandlesAndLiquidsFail) {
     int number;
   } cases[] = {{handle + 0.5, 1}, {handle + 1000, 1}, {-1, 1}, {std::nan(""), 1}, {handle, 3}, {handle, 0}};
   for (const Case& c : cases) {
-    CallModel m(kLocalLiquid, Values({{55.0}, kRef1, {c.handle}}), c.number);
+    ThermalModel m(kLocalLiquid, Values({{55.0}, kRef1, {c.handle}}), c.number);
     auto* d = m.Register<QVProc_PENTH_MOL_LIQL>("Loc");
     double r = -7.0;
     int pos = 0;
@@ -563,14 +553,14 @@ TEST_F(LocalThermal, UnknownHandlesAndLiquidsFail) {
   const double unknownKind = store("NO_SUCH_BLOCK", flash, 5);
   const double liquidOnly = store("XJ55IF_gpllpr", flash, 5);
   for (double h : {handle, unknownKind}) {  // no free water; a kind of block unknown here
-    CallModel m(kWater, {55.0, h});
+    ThermalModel m(kWater, {55.0, h});
     auto* d = m.Register<QVProc_PENTH_MOL_WATL>("Loc");
     double r = 0;
     int pos = 0;
     EXPECT_LT(d->Residuals(&r, pos), 0) << h;
     d->Release();
   }
-  CallModel m(kLocalVapour, Values({{55.0, 1.2}, kRefV, {liquidOnly}}));
+  ThermalModel m(kLocalVapour, Values({{55.0, 1.2}, kRefV, {liquidOnly}}));
   auto* d = m.Register<QVProc_PENTH_MOL_VAPL>("Loc");
   double r = 0;
   int pos = 0;
@@ -582,9 +572,9 @@ TEST_F(LocalThermal, UnknownHandlesAndLiquidsFail) {
 
 TEST_F(Thermal, FreeWaterFormsAreThePureWaterLiquid) {
   const std::vector<double> water{0, 1, 0};
-  CallModel h(kWater, {60.0, 1.5});
+  ThermalModel h(kWater, {60.0, 1.5});
   Check<QVProc_PENTH_MOL_WAT>(h, {Prop(propsys::Property::enthalpy, propsys::Phase::liquid, water)}, 1e-6);
-  CallModel s(kWater, {60.0, 1.5});
+  ThermalModel s(kWater, {60.0, 1.5});
   Check<QVProc_PENTR_MOL_WAT>(s, {Prop(propsys::Property::entropy, propsys::Phase::liquid, water)}, 1e-6);
 }
 
@@ -598,7 +588,7 @@ TEST_F(Thermal, PolymerFormsAddTheSegmentsShare) {
   };
   using propsys::Phase;
   using propsys::Property;
-  CallModel a(kPolymer, kPolymerValues), b(kPolymer, kPolymerValues), c(kPolymer, kPolymerValues),
+  ThermalModel a(kPolymer, kPolymerValues), b(kPolymer, kPolymerValues), c(kPolymer, kPolymerValues),
       d(kPolymer, kPolymerValues);
   Check<QVProc_PENTH_MOL_LIQP>(a, {expected(Property::enthalpy, Phase::liquid)}, 1e-4);
   Check<QVProc_PENTH_MOL_VAPP>(b, {expected(Property::enthalpy, Phase::vapour)}, 1e-4);
@@ -617,18 +607,18 @@ TEST_F(Thermal, SolidFormsAndTheirDuplicatesCallTheSameRule) {
   };
   using propsys::Property;
   const struct {
-    std::function<void(CallModel&, double)> check;
+    std::function<void(ThermalModel&, double)> check;
     Property property;
   } cases[] = {
-      {[&](CallModel& m, double v) { Check<QVProc_PENTH_MOL_SOL_PK>(m, {v}, 1e-4); }, Property::enthalpy},
-      {[&](CallModel& m, double v) { Check<QVProc_PENTH_MOL_SOL>(m, {v}, 1e-4); }, Property::enthalpy},
-      {[&](CallModel& m, double v) { Check<QVProc_PENTH_MOL_CISOL>(m, {v}, 1e-4); }, Property::enthalpy},
-      {[&](CallModel& m, double v) { Check<QVProc_PENTR_MOL_SOL>(m, {v}, 1e-4); }, Property::entropy},
-      {[&](CallModel& m, double v) { Check<QVProc_PGIBBS_MOL_SOL>(m, {v}, 1e-4); }, Property::gibbs},
-      {[&](CallModel& m, double v) { Check<QVProc_PGIBB_MOL_SOL>(m, {v}, 1e-4); }, Property::gibbs},
+      {[&](ThermalModel& m, double v) { Check<QVProc_PENTH_MOL_SOL_PK>(m, {v}, 1e-4); }, Property::enthalpy},
+      {[&](ThermalModel& m, double v) { Check<QVProc_PENTH_MOL_SOL>(m, {v}, 1e-4); }, Property::enthalpy},
+      {[&](ThermalModel& m, double v) { Check<QVProc_PENTH_MOL_CISOL>(m, {v}, 1e-4); }, Property::enthalpy},
+      {[&](ThermalModel& m, double v) { Check<QVProc_PENTR_MOL_SOL>(m, {v}, 1e-4); }, Property::entropy},
+      {[&](ThermalModel& m, double v) { Check<QVProc_PGIBBS_MOL_SOL>(m, {v}, 1e-4); }, Property::gibbs},
+      {[&](ThermalModel& m, double v) { Check<QVProc_PGIBB_MOL_SOL>(m, {v}, 1e-4); }, Property::gibbs},
   };
   for (const auto& c : cases) {
-    CallModel m(kPhase, kPhaseValues);
+    ThermalModel m(kPhase, kPhaseValues);
     c.check(m, expected(c.property));
   }
   EXPECT_NEAR(expected(Property::gibbs), expected(Property::enthalpy) - 333.15 * expected(Property::entropy) * 1e-6,
@@ -648,12 +638,12 @@ TEST_F(Thermal, TheNonConventionalSolidCallsItsLevelFourRoutine) {
   const double cp1 = (10 * 4.18 + 40 * 0.71 + 35 * 1.75 + 15 * 0.80) / 100;
   const double cp2 = (5 * 4.18 + 30 * 0.71 + 45 * 1.75 + 20 * 0.80) / 100;
   EXPECT_NEAR(h, (0.7 * cp1 + 0.3 * cp2) * 125.0 * 1e-3, 1e-12);
-  CallModel m(kNcSolid, kNcSolidValues);
+  ThermalModel m(kNcSolid, kNcSolidValues);
   Check<QVProc_PENTH_MASS_NCSOLID>(m, {h}, 1e-4, "QV_Eqn342");
 
   // The index arrays: output 1 against each of the 20 input values, made
   // at the first call and kept.
-  CallModel again(kNcSolid, kNcSolidValues);
+  ThermalModel again(kNcSolid, kNcSolidValues);
   auto* d = again.Register<QVProc_PENTH_MASS_NCSOLID>("QV_Eqn342");
   double r = 0;
   int pos = 0;
@@ -673,7 +663,7 @@ TEST_F(Thermal, TheNonConventionalSolidCallsItsLevelFourRoutine) {
   // A table whose rows are not the substream's components is refused.
   std::vector<Shape> misfit = kNcSolid;
   misfit[3] = {kTable, 3, 4};
-  CallModel bad(misfit, Values({{150.0, 1.5, 0.7, 0.3}, std::vector<double>(12, 25.0)}));
+  ThermalModel bad(misfit, Values({{150.0, 1.5, 0.7, 0.3}, std::vector<double>(12, 25.0)}));
   d = bad.Register<QVProc_PENTH_MASS_NCSOLID>("QV_Eqn342");
   pos = 0;
   EXPECT_LT(d->Residuals(&r, pos), 0);
@@ -691,7 +681,7 @@ TEST_F(Thermal, IdealGasGibbsEnergiesAreOnePerComponent) {
     EXPECT_NEAR(g[static_cast<std::size_t>(i)], Prop(propsys::Property::gibbs, propsys::Phase::vapour, pure, 60.0, 1.0),
                 1e-12);
   }
-  CallModel m(kIdealGas, Values({{60.0}, {1.0 / 3, 1.0 / 3, 1.0 / 3}}));
+  ThermalModel m(kIdealGas, Values({{60.0}, {1.0 / 3, 1.0 / 3, 1.0 / 3}}));
   Check<QVProc_PGIBBS_MOL_IDLGAS>(m, g, 1e-4, "QV_Eqn4");
   EXPECT_EQ(m.Equations().at(0).label, "QV_Eqn4[1_1]");
   EXPECT_EQ(m.Equations().at(2).label, "QV_Eqn4[1_3]");
@@ -703,7 +693,7 @@ TEST_F(Thermal, MixtureFormsWeighTheFlashPhases) {
     double h = 0, s = 0;
     ASSERT_EQ(propsys::mixture_property(system, Property::enthalpy, t, 1.0, kX, h), propsys::Status::ok);
     ASSERT_EQ(propsys::mixture_property(system, Property::entropy, t, 1.0, kX, s), propsys::Status::ok);
-    CallModel a(kPhase, Values({{t, 1.0}, kX})), b(kPhase, Values({{t, 1.0}, kX}));
+    ThermalModel a(kPhase, Values({{t, 1.0}, kX})), b(kPhase, Values({{t, 1.0}, kX}));
     Check<QVProc_PENTH_MOL>(a, {h}, 1e-3);
     Check<QVProc_PENTR_MOL>(b, {s}, 1e-3);
   }
