@@ -1,4 +1,5 @@
-// The exported byte tables of the thermal property procedures.
+// The thermal property procedures: their exported operations and byte
+// tables.
 #include "procedures/thermal.h"
 
-BRINDLE_THERMAL_PROCEDURES(BRINDLE_PROCEDURE_TABLES)
+BRINDLE_THERMAL_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)
