@@ -3,21 +3,22 @@
 //
 // A block's local model of a property is the rigorous property at the
 // block's reference state (the temperature, pressure and the phase's
-// composition that its block routine was given) carried to the call's state
-// by its first-order expansion there. The liquid forms take no pressure:
-// the block's holds. Which phases a block covers follows from the routine
-// that made it (kCoverage); a block that does not cover the phase asked for
-// fails the call (flag 2).
+// composition that its block routine was given, blocks.h) carried to the
+// call's state by its first-order expansion there. The liquid forms take no
+// pressure: the block's holds. A block that does not cover the phase asked
+// for fails the call (flag 2).
 // With call type 4 a routine also writes the derivatives of its output with
 // respect to each input value in argument order; the handle's and the
 // liquid number's are 0.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "blocks.h"
 #include "proclib_api.h"
 #include "routines.h"
+#include "system.h"
 
 namespace brindle::proclibs {
 namespace {
@@ -41,42 +42,20 @@ int IntegerInput(const Call& c, int arg) {
   return v;
 }
 
-// The phases a block routine's state describes: its inputs begin with T, P
-// and then the compositions, of which these are the liquids' (by liquid
-// number) and the vapour's (-1: not described); `water`: it covers free
-// water.
-struct Coverage {
-  const char* kind;
-  int liquid1, liquid2, vapour;
-  bool water;
-};
-constexpr Coverage kCoverage[] = {
-    {"XJ55IF_gpllpr", 0, -1, -1, false},   {"XJ55IF_gplvpr", -1, -1, 0, false}, {"XJ55IF_gpllsp", 0, -1, -1, false},
-    {"XJ55IF_gplvsp", -1, -1, 0, false},   {"XJ55IF_gplwsp", -1, -1, -1, true}, {"XJ55IF_gpl2pf", 0, -1, 1, false},
-    {"XJ55IF_gpl2pw", 0, -1, 1, true},     {"XJ55IF_gpl3pfkc", 0, 1, 2, false}, {"XJ55IF_gpl3pf", 0, 1, 2, false},
-    {"XJ55IF_gpllwe", 0, -1, -1, true},    {"XJ55IF_gplllekc", 0, 1, -1, false},
-};
-
 // The reference composition of a phase in block b (liquid 1 or 2, 0 for
-// the vapour, -1 for free water), or false.
-bool Reference(const Block& b, int liquid, std::vector<double>& x) {
+// the vapour, -1 for free water: the list's water alone), or false when the
+// block does not cover it.
+bool Reference(const Block& b, int phase, std::vector<double>& x) {
   const std::size_t n = b.system.size();
-  for (const Coverage& c : kCoverage) {
-    if (b.kind != c.kind) continue;
-    if (liquid < 0) {
-      const int w = b.system.index("WATER");
-      if (!c.water || w < 0 || b.state.size() < 2) return false;
-      x.assign(n, 0.0);
-      x[static_cast<std::size_t>(w)] = 1.0;
-      return true;
-    }
-    const int at = liquid == 0 ? c.vapour : liquid == 1 ? c.liquid1 : c.liquid2;
-    const std::size_t first = 2 + static_cast<std::size_t>(at) * n;
-    if (at < 0 || b.state.size() < first + n) return false;
-    x.assign(b.state.begin() + static_cast<std::ptrdiff_t>(first), b.state.begin() + static_cast<std::ptrdiff_t>(first + n));
+  if (phase < 0) {
+    const int w = b.system.index("WATER");
+    if (!b.phases.freeWater || w < 0) return false;
+    x.assign(n, 0.0);
+    x[static_cast<std::size_t>(w)] = 1.0;
     return true;
   }
-  return false;
+  x = phase == 0 ? b.phases.vapour : phase == 1 ? b.phases.liquid1 : b.phases.liquid2;
+  return x.size() == n;
 }
 
 template <const LocalForm& F>
@@ -97,7 +76,7 @@ int LocalProperty(const Call& c) {
   const int expected = 2 + (F.pressure >= 0 ? 1 : 0) + values + (F.liquidNumber >= 0 ? 1 : 0);
   if (c.inputCount != expected) return 2;
   if (F.composition >= 0 && (c.inDims == nullptr || c.inDims[0] != n)) return 2;
-  const double t0 = b->state[0], p0 = b->state[1];
+  const double t0 = b->phases.t, p0 = b->phases.p;
   propsys::Value v;
   if (b->system.property(F.property, F.phase, t0, p0, ref, v, true) != propsys::Status::ok) return 3;
   const double* x = F.composition >= 0 ? c.InputArray(F.composition) : ref.data();
@@ -139,12 +118,26 @@ PROCLIB_ENTRY(XJ55IF_vpqvsx, kLocalVapourEntropy)
 PROCLIB_ENTRY(XJ55IF_vpqwex, kLocalWaterEnthalpy)
 PROCLIB_ENTRY(XJ55IF_vpqwsx, kLocalWaterEntropy)
 
-// For tests, until the block routines exist: stores a block of routine
-// `kind` with `count` state values over the published component list, as
-// the block routine would; its handle, or 0.
-extern "C" PROCLIB_API double HlxPropModStoreBlock(const char* kind, const double* state, int count) try {
-  if (state == nullptr || count < 0) return 0.0;
-  return brindle::proclibs::StoreBlock(kind, std::vector<double>(state, state + count));
+// For tests: stores a block of routine `kind` over the published component
+// list at (t, p) with the given phase compositions (null: not covered), as
+// a block routine would; its handle, or 0.
+extern "C" PROCLIB_API double HlxPropModStoreBlock(const char* kind, double t, double p, const double* liquid1,
+                                                   const double* liquid2, const double* vapour, int freeWater) try {
+  using namespace brindle::proclibs;
+  const propsys::System* s = CurrentSystem();
+  if (s == nullptr) return 0.0;
+  const std::size_t n = s->size();
+  BlockPhases phases;
+  phases.t = t;
+  phases.p = p;
+  std::vector<double> state{t, p};
+  for (auto [from, to] : {std::pair{liquid1, &phases.liquid1}, {liquid2, &phases.liquid2}, {vapour, &phases.vapour}}) {
+    if (from == nullptr) continue;
+    to->assign(from, from + n);
+    state.insert(state.end(), from, from + n);
+  }
+  phases.freeWater = freeWater != 0;
+  return StoreBlock(kind, state, phases);
 } catch (...) {
   return 0.0;
 }

@@ -469,17 +469,15 @@ class LocalThermal : public Thermal {
   void SetUp() override {
     Thermal::SetUp();
     ASSERT_NE(store, nullptr);
-    // A three-phase flash block (T, P, X1, X2, Y, ...) and a free-water
-    // entropy block (T, P), as their block routines keep them.
-    const std::vector<double> state = Values({{55.0, 1.2}, kRef1, kRef2, kRefV});
-    handle = store("XJ55IF_gpl3pfkc", state.data(), static_cast<int>(state.size()));
-    const double water[] = {55.0, 1.2};
-    waterHandle = store("XJ55IF_gplwsp", water, 2);
+    // A three-phase flash block (both liquids and the vapour) and a
+    // free-water entropy block, at 55 C and 1.2 bar.
+    handle = store("XJ55IF_gpl3pfkc", 55.0, 1.2, kRef1.data(), kRef2.data(), kRefV.data(), 0);
+    waterHandle = store("XJ55IF_gplwsp", 55.0, 1.2, nullptr, nullptr, nullptr, 1);
     ASSERT_GT(handle, 0);
     ASSERT_GT(waterHandle, 0);
   }
-  double (*store)(const char*, const double*, int) = reinterpret_cast<double (*)(const char*, const double*, int)>(
-      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModStoreBlock"));
+  using Store = double (*)(const char*, double, double, const double*, const double*, const double*, int);
+  Store store = reinterpret_cast<Store>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModStoreBlock"));
   const std::vector<double> kRef1{0.3, 0.4, 0.3}, kRef2{0.05, 0.9, 0.05}, kRefV{0.5, 0.2, 0.3};
   double handle = 0, waterHandle = 0;
 };
@@ -549,10 +547,8 @@ TEST_F(LocalThermal, UnknownHandlesAndLiquidsFail) {
     d->Release();
   }
   // A block serves only the phases its routine describes.
-  const double flash[] = {55.0, 1.2, 0.3, 0.4, 0.3};
-  const double unknownKind = store("NO_SUCH_BLOCK", flash, 5);
-  const double liquidOnly = store("XJ55IF_gpllpr", flash, 5);
-  for (double h : {handle, unknownKind}) {  // no free water; a kind of block unknown here
+  const double liquidOnly = store("XJ55IF_gpllpr", 55.0, 1.2, kRef1.data(), nullptr, nullptr, 0);
+  for (double h : {handle, liquidOnly}) {  // neither covers free water
     ThermalModel m(kWater, {55.0, h});
     auto* d = m.Register<QVProc_PENTH_MOL_WATL>("Loc");
     double r = 0;
