@@ -14,6 +14,7 @@
 // input values and outputs are not those of its argument list.
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "blocks.h"
@@ -149,4 +150,28 @@ extern "C" PROCLIB_API int HlxPropModBlockState(double handle, double* state, in
   const int n = static_cast<int>(b->state.size());
   for (int i = 0; i < n && i < capacity && state != nullptr; ++i) state[i] = b->state[static_cast<std::size_t>(i)];
   return n;
+}
+
+// For tests: stores a block of routine `kind` over the published component
+// list at (t, p) with the given phase compositions (null: not covered), as
+// a block routine would; its handle, or 0.
+extern "C" PROCLIB_API double HlxPropModStoreBlock(const char* kind, double t, double p, const double* liquid1,
+                                                   const double* liquid2, const double* vapour, int freeWater) try {
+  using namespace brindle::proclibs;
+  const propsys::System* s = CurrentSystem();
+  if (s == nullptr) return 0.0;
+  const std::size_t n = s->size();
+  BlockPhases phases;
+  phases.t = t;
+  phases.p = p;
+  std::vector<double> state{t, p};
+  for (auto [from, to] : {std::pair{liquid1, &phases.liquid1}, {liquid2, &phases.liquid2}, {vapour, &phases.vapour}}) {
+    if (from == nullptr) continue;
+    to->assign(from, from + n);
+    state.insert(state.end(), from, from + n);
+  }
+  phases.freeWater = freeWater != 0;
+  return StoreBlock(kind, state, phases);
+} catch (...) {
+  return 0.0;
 }

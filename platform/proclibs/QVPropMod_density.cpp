@@ -106,25 +106,6 @@ constexpr Routine kMolarWeight{"XJ55IF_vpq0wx", MolarWeight};
 }  // namespace
 }  // namespace brindle::proclibs
 
-// Stores a block of kind `kind` over the published component list, fitted
-// at (t, p) with the given phase compositions (one value per component;
-// null for a phase the block does not cover): its handle, or 0 without a
-// list. For tests, which need no block routine's whole argument list.
-extern "C" PROCLIB_API double HlxProcLibStoreBlock(const char* kind, double t, double p, const double* liquid1,
-                                                   const double* liquid2, const double* vapour, int freeWater) try {
-  using namespace brindle::proclibs;
-  const propsys::System* s = CurrentSystem();
-  if (kind == nullptr || s == nullptr) return 0.0;
-  const std::size_t n = s->size();
-  BlockPhases phases{t, p, {}, {}, {}, freeWater != 0};
-  if (liquid1 != nullptr) phases.liquid1.assign(liquid1, liquid1 + n);
-  if (liquid2 != nullptr) phases.liquid2.assign(liquid2, liquid2 + n);
-  if (vapour != nullptr) phases.vapour.assign(vapour, vapour + n);
-  return StoreBlock(kind, {t, p}, phases);
-} catch (...) {
-  return 0.0;
-}
-
 PROCLIB_ENTRY(XJ55IF_vpqldx, kLiquidMass)
 PROCLIB_ENTRY(XJ55IF_vpqvmx, kVapourMolar)
 PROCLIB_ENTRY(XJ55IF_vpqwdx, kWaterMass)

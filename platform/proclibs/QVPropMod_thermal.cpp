@@ -118,26 +118,3 @@ PROCLIB_ENTRY(XJ55IF_vpqvsx, kLocalVapourEntropy)
 PROCLIB_ENTRY(XJ55IF_vpqwex, kLocalWaterEnthalpy)
 PROCLIB_ENTRY(XJ55IF_vpqwsx, kLocalWaterEntropy)
 
-// For tests: stores a block of routine `kind` over the published component
-// list at (t, p) with the given phase compositions (null: not covered), as
-// a block routine would; its handle, or 0.
-extern "C" PROCLIB_API double HlxPropModStoreBlock(const char* kind, double t, double p, const double* liquid1,
-                                                   const double* liquid2, const double* vapour, int freeWater) try {
-  using namespace brindle::proclibs;
-  const propsys::System* s = CurrentSystem();
-  if (s == nullptr) return 0.0;
-  const std::size_t n = s->size();
-  BlockPhases phases;
-  phases.t = t;
-  phases.p = p;
-  std::vector<double> state{t, p};
-  for (auto [from, to] : {std::pair{liquid1, &phases.liquid1}, {liquid2, &phases.liquid2}, {vapour, &phases.vapour}}) {
-    if (from == nullptr) continue;
-    to->assign(from, from + n);
-    state.insert(state.end(), from, from + n);
-  }
-  phases.freeWater = freeWater != 0;
-  return StoreBlock(kind, state, phases);
-} catch (...) {
-  return 0.0;
-}

@@ -425,7 +425,7 @@ TEST_F(PropertyCalls, MolecularWeightsWithoutInputsAreCalledOnEveryRequest) {
 
 TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
   auto store = reinterpret_cast<double (*)(const char*, double, double, const double*, const double*, const double*,
-                                           int)>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxProcLibStoreBlock"));
+                                           int)>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModStoreBlock"));
   ASSERT_NE(store, nullptr);
   const double tb = 55.0, pb = 1.5;
   const std::vector<double> x1{0.3, 0.5, 0.2}, x2{0.1, 0.8, 0.1}, y{0.5, 0.3, 0.2}, water{0, 1, 0};
