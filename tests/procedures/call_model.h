@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "frame/procedures/procedure_template.h"
@@ -85,6 +86,22 @@ class CallModel : public QV_ModelTypeEx {
   std::vector<int> rows, cols;
   int equations = 0, status = 0, lastArgument = 0;
 };
+
+// A scalar input: a variable or parameter, or a constant text, real or
+// integer.
+using In = std::variant<QV_VarParam*, const char*, double, int>;
+
+// The argument sequence of a declaration whose arguments are all scalars.
+template <class D>
+void Scalars(D& d, const std::vector<In>& ins, const std::vector<QV_NOTYPE*>& outs) {
+  for (const In& in : ins) std::visit([&](auto x) {
+      if constexpr (std::is_same_v<decltype(x), QV_VarParam*>)
+        d.Argument(*x);
+      else
+        d.Argument(x);
+    }, in);
+  for (QV_NOTYPE* o : outs) d.Argument(*o);
+}
 
 // Residuals of a call (status in `rc`).
 inline std::vector<double> Residuals(QV_ProcedureType& p, int n, int& rc) {
