@@ -33,6 +33,20 @@ class ScalarCalls : public ::testing::Test {
     EXPECT_EQ(rc, 0);
     return v;
   }
+  // The value of a call of one output made and released; its status in
+  // `rc` when asked for, else expected to be success.
+  template <class D>
+  double Evaluate(const std::vector<In>& ins, int* rc = nullptr) {
+    D* p = Make<D>(ins, 1);
+    int r = 0;
+    const double v = Values(*p, r)[0];
+    p->Release();
+    if (rc != nullptr)
+      *rc = r;
+    else
+      EXPECT_EQ(r, 0);
+    return v;
+  }
   // The first output unit and the buffer size of a first pass over `ins`.
   template <class D>
   std::pair<int, int> Finalized(const std::vector<In>& ins, int nOut) {
