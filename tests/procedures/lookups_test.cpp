@@ -45,6 +45,21 @@ class LookUps : public ::testing::Test {
       for (QV_NOTYPE* v : outs) d.Element(*v);
     }, &list);
   }
+  // A look-up by one of the four declarations.
+  enum Routine { kParam, kParamT, kParamBin, kParamBinT };
+  QV_ProcedureType* CallOf(Routine r, const char* name, std::vector<int> sizes, int set = 1) {
+    switch (r) {
+      case kParam:
+        return Call<QVProc_PPARAM>(name, sizes, set);
+      case kParamT:
+        return Call<QVProc_PPARAMT>(name, sizes, set);
+      case kParamBin:
+        return Call<QVProc_PPARAMBIN>(name, sizes, set);
+      case kParamBinT:
+        return Call<QVProc_PPARAMBINT>(name, sizes, set);
+    }
+    return nullptr;
+  }
   // The routine's values: the residuals of outputs held at 0, negated.
   static std::vector<double> Values(QV_ProcedureType& p, int n, int& rc) {
     std::vector<double> r = Residuals(p, n, rc);
@@ -83,9 +98,10 @@ TEST_F(LookUps, OutputsAreOneBlockAfterTheNameAndTheInteger) {
       for (int s : c.sizes) d.SetDimensionSize(s);
       for (int k = 0; k < c.elements; ++k) d.Element(m.Var(0.0));
     };
-    const std::pair<int, int> counted =
-        c.sizes.size() == 1 ? m.Count<QVProc_PPARAM>(describe)
-                            : (c.sizes.size() == 2 ? m.Count<QVProc_PPARAMBIN>(describe) : m.Count<QVProc_PPARAMBINT>(describe));
+    std::pair<int, int> counted;
+    if (c.sizes.size() == 1) counted = m.Count<QVProc_PPARAM>(describe);
+    if (c.sizes.size() == 2) counted = m.Count<QVProc_PPARAMBIN>(describe);
+    if (c.sizes.size() == 3) counted = m.Count<QVProc_PPARAMBINT>(describe);
     EXPECT_EQ(counted, std::make_pair(c.elements, c.elements)) << "constants add no column";
     Probe<QVProc_PPARAMBINT> probe(false, 0, nullptr);
     if (c.sizes.size() == 3) {
@@ -139,27 +155,25 @@ TEST_F(LookUps, RoutinesAnswerTheComponentDataFirstIndexFastest) {
   const auto& w = s.component(0);
   const auto& b = s.component(2);
   struct Case {
+    Routine routine;
     const char* name;
     std::vector<int> sizes;
     int element;  // flattened position
     double expected;
   } cases[] = {
-      {"tc", {kN}, 2, propsys::units::celsius(b.tc)},
-      {"PC", {kN}, 0, propsys::units::bar(w.pc)},
-      {"ANTOINE", {kN, 5}, 1 * kN + 2, b.ant_b},
-      {"CPIG", {kN, 4}, 3 * kN + 0, w.cp_ig[3]},
-      {"MWIJ", {kN, kN}, 2 + kN * 0, 2 * w.molar_mass * b.molar_mass / (w.molar_mass + b.molar_mass)},
-      {"TCIJ", {kN, kN}, 0 + kN * 2, propsys::units::celsius(std::sqrt(w.tc * b.tc))},
-      {"ANTOINE", {kN, kN, 5}, 2 + kN * 0 + kN * kN * 0, (w.ant_a + b.ant_a) / 2},
+      {kParam, "tc", {kN}, 2, propsys::units::celsius(b.tc)},
+      {kParam, "PC", {kN}, 0, propsys::units::bar(w.pc)},
+      {kParamT, "ANTOINE", {kN, 5}, 1 * kN + 2, b.ant_b},
+      {kParamT, "CPIG", {kN, 4}, 3 * kN + 0, w.cp_ig[3]},
+      {kParamBin, "MWIJ", {kN, kN}, 2 + kN * 0, 2 * w.molar_mass * b.molar_mass / (w.molar_mass + b.molar_mass)},
+      {kParamBin, "TCIJ", {kN, kN}, 0 + kN * 2, propsys::units::celsius(std::sqrt(w.tc * b.tc))},
+      {kParamBinT, "ANTOINE", {kN, kN, 5}, 2 + kN * 0 + kN * kN * 0, (w.ant_a + b.ant_a) / 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QV_ProcedureType* p = nullptr;
     int n = 1;
     for (int x : c.sizes) n *= x;
-    if (c.sizes.size() == 1) p = Call<QVProc_PPARAM>(c.name, c.sizes);
-    if (c.sizes.size() == 2) p = std::string(c.name).find("IJ") != std::string::npos ? static_cast<QV_ProcedureType*>(Call<QVProc_PPARAMBIN>(c.name, c.sizes)) : Call<QVProc_PPARAMT>(c.name, c.sizes);
-    if (c.sizes.size() == 3) p = Call<QVProc_PPARAMBINT>(c.name, c.sizes);
+    QV_ProcedureType* p = CallOf(c.routine, c.name, c.sizes);
     ASSERT_NE(p, nullptr);
     int rc = 0;
     const std::vector<double> v = Values(*p, n, rc);
@@ -186,15 +200,18 @@ TEST_F(LookUps, ANameGivenByParameterFillsTheSameField) {
 
 TEST_F(LookUps, CallsThatDoNotFitTheirNameFail) {
   struct Case {
+    Routine routine;
     const char* name;
     std::vector<int> sizes;
     int set;
-  } cases[] = {{"MW", {kN}, 2}, {"KIJ", {kN, kN}, 1}, {"MW", {kN + 1}, 1}, {"ANTOINE", {kN, 4}, 1}};
+  } cases[] = {{kParam, "MW", {kN}, 2},
+               {kParamBin, "KIJ", {kN, kN}, 1},
+               {kParam, "MW", {kN + 1}, 1},
+               {kParamT, "ANTOINE", {kN, 4}, 1},
+               {kParamBinT, "CPIG", {kN, kN, 5}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QV_ProcedureType* p = c.sizes.size() == 1 ? static_cast<QV_ProcedureType*>(Call<QVProc_PPARAM>(c.name, c.sizes, c.set))
-                                              : (std::string(c.name) == "KIJ" ? static_cast<QV_ProcedureType*>(Call<QVProc_PPARAMBIN>(c.name, c.sizes, c.set))
-                                                                              : Call<QVProc_PPARAMT>(c.name, c.sizes, c.set));
+    QV_ProcedureType* p = CallOf(c.routine, c.name, c.sizes, c.set);
     int rc = 0;
     int n = 1;
     for (int x : c.sizes) n *= x;
