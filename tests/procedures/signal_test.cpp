@@ -144,6 +144,18 @@ TEST_F(Signal, StationFollowsItsModeActionAndLimits) {
   p->Release();
 }
 
+TEST_F(Signal, StationJacobianInAutoAgreesWithCentralDifferences) {
+  // SP, PV, OPMAN, BIAS, GAIN, OPMIN, OPMAX, PVMIN, PVMAX as variables.
+  std::vector<QV_NOTYPE*> in;
+  for (double v : {100.0, 80.0, 40.0, 50.0, 2.0, 0.0, 100.0, 0.0, 200.0}) in.push_back(&m.Var(v));
+  std::vector<In> args = {"Auto", "Reverse"};
+  args.insert(args.end(), in.begin(), in.end());
+  args.push_back("No");
+  QVProc_PMANW* p = Make<QVProc_PMANW>(args, 3);
+  ExpectCentralDifferences(*p, 3, in, 1e-4, "station");
+  p->Release();
+}
+
 TEST_F(Signal, BinarySignalRepeatsAMaximalSequence) {
   QV_NOTYPE& time = m.Var(0.0);
   QVProc_PPRBS* p = Make<QVProc_PPRBS>({"On", &time, 2.0, -1.0, 1.0, 5.0}, 1);
