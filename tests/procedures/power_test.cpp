@@ -155,6 +155,12 @@ TEST_F(Power, GeometryRoutinesMeetTheirClosedForms) {
   std::vector<In> coarse = kTorusWall;
   coarse[8] = 2;
   EXPECT_GT(std::fabs(Evaluate<QVProc_PAWTORUSSIMPSON>(coarse) - torusWall), 1e-4);
+  // Given by a parameter, the count is read as an integer.
+  QV_INTEGERPARAMETER intervals(true);
+  const QV_Value sixtyFour(64, 0);
+  ASSERT_EQ(intervals.Assign(&sixtyFour), QV_ASSIGNED);
+  coarse[8] = &intervals;
+  EXPECT_EQ(Evaluate<QVProc_PAWTORUSSIMPSON>(coarse), Evaluate<QVProc_PAWTORUSSIMPSON>(kTorusWall));
   coarse[8] = 3;
   int rc = 0;
   Evaluate<QVProc_PAWTORUSSIMPSON>(coarse, &rc);
