@@ -141,33 +141,6 @@ constexpr Routine kHorizontalTorus{"HLX13_SPVVHORIZTOR", HorizontalTorus};
 }  // namespace
 }  // namespace brindle::proclibs
 
-#ifndef PROCLIB_ENTRY13
-// The 16-argument entry point of level 4, over the routine support of
-// levels 1 and 2: the numbers of output and input values are the largest
-// row and column of the derivative pattern, whose entries run output by
-// output in the derivative array.
-namespace brindle::proclibs {
-inline void EnterLevel4(const Routine& r, int* callType, double* in, int* inDims, double* out, int* outDims,
-                        int* inOffsets, int* outOffsets, int* derivCount, int* derivRows, int* derivCols,
-                        double* derivs, int* ifail) {
-  int outputs = 0, inputs = 0;
-  if (derivCount != nullptr && derivRows != nullptr && derivCols != nullptr)
-    for (int i = 0; i < *derivCount; ++i) {
-      outputs = std::max(outputs, derivRows[i]);
-      inputs = std::max(inputs, derivCols[i]);
-    }
-  Enter(r, in, inDims, out, outDims, inOffsets, outOffsets, ifail, derivs, &outputs, &inputs, callType);
-}
-}  // namespace brindle::proclibs
-#define PROCLIB_ENTRY13(symbol, row)                                                                            \
-  extern "C" PROCLIB_API void symbol(int* callType, double* in, int* inDims, double* out, int* outDims,          \
-                                     int* inOffsets, int* outOffsets, int*, double*, int*, int* derivCount,     \
-                                     int* derivRows, int* derivCols, int*, double* derivs, int* ifail) {        \
-    brindle::proclibs::EnterLevel4(brindle::proclibs::row, callType, in, inDims, out, outDims, inOffsets,       \
-                                   outOffsets, derivCount, derivRows, derivCols, derivs, ifail);                \
-  }
-#endif
-
 PROCLIB_ENTRY13(HLX13_spPow, kPower)
 PROCLIB_ENTRY13(HLX13_spAWCSimpson, kConeWall)
 PROCLIB_ENTRY13(HLX13_spAWTSimpson, kTorusWall)

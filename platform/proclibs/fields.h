@@ -14,13 +14,13 @@ inline constexpr int kTextWidth = 40;
 
 inline int IntegerInput(const Call& c, int arg) {
   int v = 0;
-  std::memcpy(&v, c.InputArray(arg), sizeof v);
+  std::memcpy(&v, c.Slot(arg), sizeof v);
   return v;
 }
 
 // Text `element` of a string argument, without its padding.
 inline std::string TextInput(const Call& c, int arg, int element = 0) {
-  const char* field = reinterpret_cast<const char*>(c.InputArray(arg)) + element * kTextWidth;
+  const char* field = c.Slot(arg) + element * kTextWidth;
   std::size_t n = kTextWidth;
   while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
   return std::string(field, n);

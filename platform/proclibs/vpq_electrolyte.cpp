@@ -67,7 +67,7 @@ int KrxnInit(const Call& c) {
   propsys::Reaction r;
   const double tref = c.Input(1);
   if (!Reaction(c, 3, 3, tref, r)) return Failed();
-  double& lnKRef = c.in[c.inOffsets[2] - 1];
+  double& lnKRef = c.in[c.inOffsets[2] - c.base];
   lnKRef = LnK(r, tref);
   *c.Output(0) = VantHoff(lnKRef, r, c.Input(0), tref);
   return 0;

@@ -33,6 +33,17 @@ inline int RoutineCalls(const char* library, const char* routine) {
   return calls != nullptr ? calls(routine) : -1;
 }
 
+// Publishes `names` as the components of the calls to come, and makes them
+// the members of `list` (which a call of a listed declaration may publish
+// itself).
+inline void UseComponents(QV_COMPONENTLISTNAME& list, const char* const* names, int n) {
+  QV_StrSetValue members;
+  for (int i = 0; i < n; ++i) members += names[i];
+  const QV_Value value(members, 1);
+  EXPECT_EQ(list.Assign(&value), QV_ASSIGNED);
+  hlx::PublishProcedureComponents(names, n);
+}
+
 class CallModel : public QV_ModelTypeEx {
  public:
   // A variable, a solver variable unless fixed.

@@ -26,7 +26,7 @@ class Electrolyte : public ::testing::Test {
  protected:
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
+    UseComponents(list, kComponents, kN);
     ASSERT_EQ(propsys::System::make({kComponents, kComponents + kN}, system), propsys::Status::ok);
     for (double nu : kNu) stoic.push_back(&m.Var(nu));
   }

@@ -24,7 +24,7 @@ class LookUps : public ::testing::Test {
  protected:
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
+    UseComponents(list, kComponents, kN);
   }
   void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
 
@@ -221,7 +221,7 @@ TEST_F(LookUps, CallsThatDoNotFitTheirNameFail) {
   }
   // Ions have no critical data.
   const char* const ions[] = {"WATER", "H+", "OH-"};
-  hlx::PublishProcedureComponents(ions, 3);
+  UseComponents(list, ions, 3);
   QVProc_PPARAM* p = Call<QVProc_PPARAM>("TC", {3});
   int rc = 0;
   Residuals(*p, 3, rc);

@@ -29,7 +29,7 @@ class ReactionRates : public ::testing::Test {
  protected:
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, 3);
+    UseComponents(list, kComponents, 3);
   }
   void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
 
