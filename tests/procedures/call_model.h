@@ -43,6 +43,8 @@ inline void UseComponents(QV_COMPONENTLISTNAME& list, const char* const* names, 
   EXPECT_EQ(list.Assign(&value), QV_ASSIGNED);
   hlx::PublishProcedureComponents(names, n);
 }
+// Withdraws what UseComponents published.
+inline void WithdrawComponents() { hlx::PublishProcedureComponents(nullptr, 0); }
 
 class CallModel : public QV_ModelTypeEx {
  public:

@@ -31,7 +31,7 @@ class Electrolyte : public ::testing::Test {
     for (double nu : kNu) stoic.push_back(&m.Var(nu));
   }
   void TearDown() override {
-    hlx::PublishProcedureComponents(nullptr, 0);
+    WithdrawComponents();
     hlx::SetProcedureController(nullptr);
   }
   // ln K and the heat of reaction (J/mol) at t (C) by the property system.

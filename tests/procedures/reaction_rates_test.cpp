@@ -31,7 +31,7 @@ class ReactionRates : public ::testing::Test {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     UseComponents(list, kComponents, 3);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
+  void TearDown() override { WithdrawComponents(); }
 
   static int Elements(const std::vector<int>& sizes) {
     int n = 1;
