@@ -13,7 +13,7 @@
 
 // A declaration class of the library's kind, made from the flash's row.
 BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlashListed)
-BRINDLE_PROCEDURE_TABLES(QVProc_PTESTFLASH, flash_fixture::kFlashListed)
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PTESTFLASH, flash_fixture::kFlashListed)
 
 namespace {
 
