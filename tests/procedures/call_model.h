@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "fixtures/row_call.h"
 #include "frame/procedures/procedure_template.h"
 #include "hlxexp/parameter.h"
 #include "types/variables/variable_types.h"
@@ -28,10 +29,7 @@ struct Probe : D {
   using D::bufSize;
 };
 
-inline int RoutineCalls(const char* library, const char* routine) {
-  auto calls = reinterpret_cast<int (*)(const char*)>(hlx::ProcedureLibrarySymbol(library, "HlxProcLibCalls"));
-  return calls != nullptr ? calls(routine) : -1;
-}
+using row_call::RoutineCalls;
 
 // Publishes `names` as the components of the calls to come, and makes them
 // the members of `list` (which a call of a listed declaration may publish
