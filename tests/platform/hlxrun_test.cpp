@@ -18,6 +18,7 @@
 #define pclose _pclose
 #else
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -303,11 +304,13 @@ TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
   const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
   for (std::uint64_t offset : offsets) {
     std::memcpy(image.data() + 0x28, &offset, sizeof offset);  // the section table's offset
-    const std::string path = ::testing::TempDir() + "hlxrun-damaged.so";
+    // A name of this process's own: a library being rewritten under a
+    // loader that maps it can crash the runner.
+    const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
     std::ofstream(path, std::ios::binary) << image;
     Outcome r = Hlxrun("--list", path);
     EXPECT_EQ(r.status, 2) << offset;
-    EXPECT_NE(r.out.find("hlxrun-damaged.so: bad section table"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(".so: bad section table"), std::string::npos) << r.out;
     std::remove(path.c_str());
   }
 }

@@ -34,6 +34,7 @@
 
 #include "frame/allocation.h"
 #include "hlxexp/model.h"
+#include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/variable.h"
 
@@ -187,6 +188,9 @@ class QV_ProcedureTemplate : public Base {
   void Argument(const char* text) { Constant().Set(text); }
   void Argument(int value) { Constant().Set(value); }
   void Argument(double value) { Constant().Set(value); }
+  // The member a set iterator stands at, as a constant.
+  void Argument(const QV_StringSetIter& member) { Argument(member.fv()); }
+  void Argument(const QV_IntegerSetIter& member) { Argument(member.fv()); }
 
   void SetArg(bool& ref) {
     ++argIdx;
