@@ -1,0 +1,3 @@
+#include "procedures/electrolyte.h"
+
+BRINDLE_ELECTROLYTE_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

@@ -1,0 +1,3 @@
+#include "procedures/lookups.h"
+
+BRINDLE_LOOKUP_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

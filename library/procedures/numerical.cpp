@@ -1,0 +1,3 @@
+#include "procedures/numerical.h"
+
+BRINDLE_NUMERICAL_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

@@ -1,0 +1,3 @@
+#include "procedures/power.h"
+
+BRINDLE_POWER_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

@@ -1,0 +1,3 @@
+#include "procedures/reaction_rates.h"
+
+BRINDLE_REACTION_RATE_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

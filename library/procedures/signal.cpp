@@ -1,0 +1,3 @@
+#include "procedures/signal.h"
+
+BRINDLE_SIGNAL_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

@@ -1,0 +1,196 @@
+// A model that makes one call of a declaration over variables and texts of
+// its own, as a model library's type does: a counting pass, then the
+// pattern object with its two passes and its equations, then evaluations.
+// Also the stand-in libraries' controls and a check of a call's Jacobian
+// block against central differences of its residuals.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fixtures/row_call.h"
+#include "frame/procedures/procedure_template.h"
+#include "hlxexp/parameter.h"
+#include "types/variables/variable_types.h"
+
+namespace call_model {
+
+// A declaration with its buffer size readable.
+template <class D>
+struct Probe : D {
+  using D::D;
+  using D::bufSize;
+};
+
+using row_call::RoutineCalls;
+
+// Publishes `names` as the components of the calls to come, and makes them
+// the members of `list` (which a call of a listed declaration may publish
+// itself).
+inline void UseComponents(QV_COMPONENTLISTNAME& list, const char* const* names, int n) {
+  QV_StrSetValue members;
+  for (int i = 0; i < n; ++i) members += names[i];
+  const QV_Value value(members, 1);
+  EXPECT_EQ(list.Assign(&value), QV_ASSIGNED);
+  hlx::PublishProcedureComponents(names, n);
+}
+// Withdraws what UseComponents published.
+inline void WithdrawComponents() { hlx::PublishProcedureComponents(nullptr, 0); }
+
+class CallModel : public QV_ModelTypeEx {
+ public:
+  // A variable, a solver variable unless fixed.
+  QV_NOTYPE& Var(double value, bool solver = true) {
+    QV_NOTYPE& v = vars.emplace_back(true);
+    v.SetValue(value);
+    if (!solver) v.SPEC().SetSpec(QV_SPECFIXED);
+    return v;
+  }
+  QV_STRINGPARAMETER& Text(const char* text) {
+    QV_STRINGPARAMETER& p = texts.emplace_back(true);
+    const QV_Value value(text, 0);
+    EXPECT_EQ(p.Assign(&value), QV_ASSIGNED);
+    return p;
+  }
+
+  // The counting pass of SetUpEquations: (non-zeros, equations added).
+  template <class D, class Describe>
+  std::pair<int, int> Count(Describe describe, QV_COMPONENTLISTNAME* list = nullptr) {
+    D d(true, 0, list);
+    describe(d);
+    int eqns = 0;
+    BeginSetUp();
+    const int nz = d.NZAndEqnContribution(this, 1, eqns);
+    return {nz, eqns};
+  }
+
+  // The pattern object, registered in group 1; null when it could not be
+  // made. `equations` receives the number of equations registered.
+  template <class D, class Describe>
+  D* Register(Describe describe, QV_COMPONENTLISTNAME* list = nullptr) {
+    D* d = new D(false, 0, list);
+    if (d == nullptr) return nullptr;
+    describe(*d);
+    lastArgument = d->LastArgument();
+    describe(*d);
+    d->LastArgument();
+    rows.assign(4096, -1);
+    cols.assign(4096, -1);
+    int* r = rows.data();
+    int* c = cols.data();
+    SetPatternBuffer(r + rows.size(), c + cols.size());
+    ResetExpressions();
+    equations = 0;
+    status = d->CreateEquationsAndSetGroup(1, 4711, r, c, equations, this, "Proc", 0);
+    return d;
+  }
+
+  std::deque<QV_NOTYPE> vars;
+  std::deque<QV_STRINGPARAMETER> texts;
+  std::vector<int> rows, cols;
+  int equations = 0, status = 0, lastArgument = 0;
+};
+
+// A scalar input: a variable or parameter, or a constant text, real or
+// integer.
+using In = std::variant<QV_VarParam*, const char*, double, int>;
+
+// The argument sequence of a declaration whose arguments are all scalars.
+template <class D>
+void Scalars(D& d, const std::vector<In>& ins, const std::vector<QV_NOTYPE*>& outs) {
+  for (const In& in : ins) std::visit([&](auto x) {
+      if constexpr (std::is_same_v<decltype(x), QV_VarParam*>)
+        d.Argument(*x);
+      else
+        d.Argument(x);
+    }, in);
+  for (QV_NOTYPE* o : outs) d.Argument(*o);
+}
+
+// Residuals of a call (status in `rc`).
+inline std::vector<double> Residuals(QV_ProcedureType& p, int n, int& rc) {
+  std::vector<double> r(static_cast<std::size_t>(n), 0.0);
+  int pos = 0;
+  rc = p.Residuals(r.data(), pos);
+  EXPECT_EQ(pos, n);
+  return r;
+}
+
+// Checks the Jacobian block of a call with `outputs` equations over the
+// solver variables `inputs` (in argument order) against central
+// differences of its residuals, to `tol` relative to each row's scale.
+inline void ExpectCentralDifferences(QV_ProcedureType& p, int outputs, const std::vector<QV_NOTYPE*>& inputs,
+                                     double tol, const std::string& what) {
+  const int width = 1 + static_cast<int>(inputs.size());
+  int rc = 0;
+  Residuals(p, outputs, rc);
+  ASSERT_GE(rc, 0) << what;
+  std::vector<double> j(static_cast<std::size_t>(outputs * width), -7.0);
+  int pos = 0;
+  ASSERT_GE(p.Jacobian(j.data(), pos), 0) << what;
+  ASSERT_EQ(pos, outputs * width) << what;
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    QV_NOTYPE& v = *inputs[k];
+    const double x = v.fv(), h = 1e-5 * std::max(std::fabs(x), 1e-2);
+    v.SetValue(x + h);
+    const std::vector<double> up = Residuals(p, outputs, rc);
+    v.SetValue(x - h);
+    const std::vector<double> dn = Residuals(p, outputs, rc);
+    v.SetValue(x);
+    for (int r = 0; r < outputs; ++r) {
+      double scale = 1e-12;
+      for (int c = 1; c < width; ++c) scale = std::max(scale, std::fabs(j[static_cast<std::size_t>(r * width + c)]));
+      const double fd = (up[static_cast<std::size_t>(r)] - dn[static_cast<std::size_t>(r)]) / (2 * h);
+      EXPECT_NEAR(j[static_cast<std::size_t>(r * width + 1 + static_cast<int>(k))], fd, tol * scale)
+          << what << ": row " << r << ", input " << k;
+    }
+  }
+  for (int r = 0; r < outputs; ++r) EXPECT_EQ(j[static_cast<std::size_t>(r * width)], 1.0) << what;
+}
+
+// What a declaration class answers: its names, level, byte tables and
+// policies.
+struct Expected {
+  const char* routine;
+  const char* library;
+  int level;
+  std::vector<int> types, dims, written;
+  bool preset = false, postset = false, always = false, derivatives = false, list = false, precall = false;
+};
+
+template <class D, const auto& Row>
+void ExpectDeclaration(const Expected& e, const char* name) {
+  SCOPED_TRACE(name);
+  QV_COMPONENTLISTNAME list;
+  D d(false, 3, &list);
+  EXPECT_STREQ(d.ProcedureName(), e.routine);
+  EXPECT_STREQ(d.DLLName(), e.library);
+  EXPECT_EQ(Row.level, e.level);
+  EXPECT_EQ(d.Mode(), 3);
+  EXPECT_EQ(D::TotalArgs(), static_cast<int>(e.types.size()));
+  EXPECT_EQ(D::InputArgs(), static_cast<int>(e.written.size()));
+  EXPECT_EQ(std::vector<int>(D::iTypes.begin(), D::iTypes.end()), e.types);
+  EXPECT_EQ(std::vector<int>(D::nDims.begin(), D::nDims.end()), e.dims);
+  EXPECT_EQ(std::vector<int>(D::bIsVar.begin(), D::bIsVar.end()), e.written);
+  for (int i = 0; i < D::TotalArgs(); ++i) {
+    EXPECT_EQ(D::Type(i), e.types[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(D::Dimensions(i), e.dims[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(d.PresetOutputs(), e.preset);
+  EXPECT_EQ(D::PostsetInputs(), e.postset);
+  EXPECT_EQ(D::AlwaysCall(), e.always);
+  EXPECT_EQ(D::ReturnsDerivatives(), e.derivatives);
+  EXPECT_EQ(d.ComponentListName(), e.list ? &list : nullptr);
+  EXPECT_EQ(Row.precall, e.precall);
+  EXPECT_FALSE(Row.postcall);
+  EXPECT_FALSE(Row.cConvention);
+}
+
+}  // namespace call_model
