@@ -13,7 +13,6 @@ using namespace flash_fixture;
 template <class D>
 void ResidualsThenJacobian(benchmark::State& state) {
   hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-  hlx::PublishProcedureComponents(kComponents, kN);
   FlashModel m;
   int count = 0;
   D* f = m.Register<D>(count);
@@ -30,7 +29,6 @@ void ResidualsThenJacobian(benchmark::State& state) {
   }
   state.counters["calls"] = static_cast<double>(RoutineCalls() - before) / static_cast<double>(evaluations);
   f->Release();
-  hlx::PublishProcedureComponents(nullptr, 0);
 }
 
 BENCHMARK_TEMPLATE(ResidualsThenJacobian, FlashAnalytic);

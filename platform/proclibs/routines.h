@@ -11,8 +11,9 @@
 //   routine clears every failure.
 // - Each exports `int HlxProcLibCalls(const char* routine)`: how many times
 //   the routine has been called in this process.
-// - A routine reads its components from the host (HlxProcedureComponents)
-//   and its inputs and outputs through the offsets it is given, 1-based.
+// - A routine reads its components from the host (HlxProcedureComponents,
+//   which publishes the caller's component list during the call only) and
+//   its inputs and outputs through the offsets it is given, 1-based.
 //   It fails (flag 2) when the component list is missing or unknown to the
 //   property system, or when an array's dimension is not the component
 //   count; (3) when the property system reports a failure. With call type
@@ -21,6 +22,8 @@
 #pragma once
 
 #include <span>
+
+#include "proclib_api.h"
 
 namespace brindle::proclibs {
 
@@ -39,6 +42,8 @@ struct Call {
 
   double Input(int arg) const { return in[inOffsets[arg] - 1]; }
   const double* InputArray(int arg) const { return in + (inOffsets[arg] - 1); }
+  // An input's elements, for a routine that writes its inputs back.
+  double* InputToWrite(int arg) const { return in + (inOffsets[arg] - 1); }
   double* Output(int arg) const { return out + (outOffsets[arg] - 1); }
 };
 
@@ -54,3 +59,13 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
            int* outOffsets, int* ifail, double* derivs, int* outputCount, int* inputCount, int* callType);
 
 }  // namespace brindle::proclibs
+
+// The exported entry point `symbol` (levels 1 and 2) of the routine row
+// brindle::proclibs::row.
+#define PROCLIB_ENTRY(symbol, row)                                                                          \
+  extern "C" PROCLIB_API void symbol(double* in, int* inDims, double* out, int* outDims, int* inOffsets,    \
+                                     int* outOffsets, int* ifail, int*, double*, int*, double* derivs,      \
+                                     int* outputCount, int* inputCount, int* callType) {                    \
+    brindle::proclibs::Enter(brindle::proclibs::row, in, inDims, out, outDims, inOffsets, outOffsets, ifail, \
+                             derivs, outputCount, inputCount, callType);                                    \
+  }

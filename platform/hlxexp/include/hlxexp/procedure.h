@@ -248,14 +248,12 @@ class HLXEXP_API QV_ProcedureEquationType {
 // The component list of the routine call in progress, for the procedure
 // libraries: the names (through `names`) and their count. The model's
 // component list publishes itself around each call (BeginPropertiesCall,
-// EndPropertiesCall); outside a call the count is 0 and the names null.
-// The names stay valid until the call ends.
+// EndPropertiesCall in parameter.h) and nothing else does; outside such a
+// call the count is 0 and the names null. The names stay valid until the
+// call ends.
 extern "C" HLXEXP_API int HlxProcedureComponents(const char* const** names);
 
 namespace hlx {
-// Publishes (count >= 0) or withdraws (null, 0) the component list of the
-// call in progress.
-HLXEXP_API void PublishProcedureComponents(const char* const* names, int count);
 // An export of a procedure library, loaded as EnsureCompatibleDLLLoaded
 // loads it (for tests and the runner: the stand-in libraries' controls);
 // null if there is none.
