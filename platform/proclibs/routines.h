@@ -60,8 +60,8 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
 
 }  // namespace brindle::proclibs
 
-// The exported entry point `symbol` (levels 1 and 2) of the routine row
-// brindle::proclibs::row.
+// The exported entry point `symbol` of routine row `row` (namespace
+// brindle::proclibs), with the 14-argument interface.
 #define PROCLIB_ENTRY(symbol, row)                                                                          \
   extern "C" PROCLIB_API void symbol(double* in, int* inDims, double* out, int* outDims, int* inOffsets,    \
                                      int* outOffsets, int* ifail, int*, double*, int*, double* derivs,      \

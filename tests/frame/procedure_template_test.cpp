@@ -14,6 +14,10 @@
 #include "fixtures/liquid_enthalpy_call.h"
 #include "hlxexp/memory.h"
 
+// A declaration class of the library's kind, made from the flash's row.
+BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlash)
+BRINDLE_PROCEDURE_TABLES(QVProc_PTESTFLASH, flash_fixture::kFlash)
+
 namespace {
 
 using namespace flash_fixture;
@@ -405,6 +409,29 @@ TEST_F(ProcedureTemplate, TheLiquidEnthalpysFailureIsReported) {
     EXPECT_EQ(f->Residuals(&r, pos), 0) << "the routine is called again, and succeeds";
     f->Release();
   }
+}
+
+TEST(ProcedureDeclarations, TheClassAndItsTablesComeFromTheRow) {
+  using D = QVProc_PTESTFLASH;
+  EXPECT_EQ(D::iTypes, (brindle::proc::ByteTable<8>{4, 4, 4, 4, 4, 4, 4, 4}));
+  EXPECT_EQ(D::nDims, (brindle::proc::ByteTable<8>{0, 0, 1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(D::bIsVar, (brindle::proc::ByteTable<3>{1, 1, 1}));
+  for (int i = 0; i < D::TotalArgs(); ++i) {
+    EXPECT_EQ(D::Type(i), D::iTypes[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(D::Dimensions(i), D::nDims[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(D::IsVariableInput(i), i < D::InputArgs() && D::bIsVar[static_cast<std::size_t>(i)] != 0);
+  }
+  QV_COMPONENTLISTNAME list;
+  D listed(false, 5, &list);
+  EXPECT_EQ(listed.ComponentListName(), &list);
+  EXPECT_EQ(listed.Mode(), 5);
+  EXPECT_FALSE(listed.Flag());
+  EXPECT_STREQ(listed.ProcedureName(), "XJ55IF_gpi2fe");
+  EXPECT_STREQ(listed.DLLName(), "vpq");
+  // Without a component list in its row, a declaration answers the host's.
+  FlashNoList plain(true, 0);
+  EXPECT_EQ(plain.ComponentListName(), nullptr);
+  EXPECT_EQ(plain.Precall(true), 0) << "no pre-call of its own: the host's, which calls nothing";
 }
 
 TEST(ProcedureSteps, StepsStayWithinBoundsAndNeverVanish) {

@@ -61,12 +61,18 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
   for (const auto& g : model.Groups()) grouped += g.equations;
   EXPECT_EQ(grouped, model.EquationCount()) << "equations opened in groups";
   EXPECT_EQ(static_cast<int>(model.Equations().size()), model.EquationCount()) << "equations described";
-  EXPECT_EQ(static_cast<int>(model.NonZeros().size()), ownEntries) << "AddNonZero calls";
+  EXPECT_EQ(model.m_NZTally, ownEntries) << "entries counted in SetUpEquations";
 
-  int described = 0;
-  for (const auto& e : problem.Pattern())
-    if (e.row >= model.FirstRow() && e.row < model.FirstRow() + model.EquationCount()) ++described;
+  // Entries of plain equations are each named by AddNonZero; a procedure
+  // call counts its own.
+  int described = 0, plain = 0;
+  for (const auto& e : problem.Pattern()) {
+    if (e.row < model.FirstRow() || e.row >= model.FirstRow() + model.EquationCount()) continue;
+    ++described;
+    if (!model.Equations()[static_cast<std::size_t>(e.row - model.FirstRow())].procedure) ++plain;
+  }
   EXPECT_EQ(described, ownEntries) << "pattern entries";
+  EXPECT_EQ(static_cast<int>(model.NonZeros().size()), plain) << "AddNonZero calls";
 
   Written r = Evaluate(model, false, 0, rows);
   EXPECT_EQ(r.returned, model.FirstRow() + model.EquationCount());
@@ -116,6 +122,12 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
   EXPECT_EQ(rf.returned, r.returned);
 }
 
+// A row written by a procedure call has no expression of its own.
+bool IsProcedureRow(const hlx::Problem& problem, int row) {
+  const auto& info = problem.Rows()[static_cast<std::size_t>(row)];
+  return info.model->Equations()[static_cast<std::size_t>(info.index)].procedure;
+}
+
 void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
   std::vector<double> r, j, up, down;
   ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
@@ -138,6 +150,9 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
     for (int row = 0; row < problem.EquationCount(); ++row) {
       double numeric = (up[static_cast<std::size_t>(row)] - down[static_cast<std::size_t>(row)]) / (2 * h);
       auto it = analytic.find({row, static_cast<int>(c)});
+      // A procedure call has no entries for inputs that are not solver
+      // variables (fixed ones).
+      if (it == analytic.end() && !v->IsSolverVariable()) continue;
       double value = it == analytic.end() ? 0.0 : it->second;
       EXPECT_TRUE(Close(value, numeric, options.tolerance * 10))
           << "d(row " << row << " " << problem.Rows()[static_cast<std::size_t>(row)].label << ")/d("
@@ -145,9 +160,11 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
     }
   }
   for (int row = 0; row < problem.EquationCount(); ++row)
-    EXPECT_TRUE(Close(problem.EvaluateRow(row), r[static_cast<std::size_t>(row)], options.tolerance))
+    if (!IsProcedureRow(problem, row)) {
+      EXPECT_TRUE(Close(problem.EvaluateRow(row), r[static_cast<std::size_t>(row)], options.tolerance))
         << "prefix expression of row " << row << " gives " << problem.EvaluateRow(row) << ", residual "
         << r[static_cast<std::size_t>(row)];
+    }
 }
 
 // Runs type through the host's steps; answers the first step that failed

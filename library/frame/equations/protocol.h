@@ -21,8 +21,10 @@
 
 #include <algorithm>
 
+#include "frame/allocation.h"
 #include "frame/equations/statements.h"
 #include "hlxexp/model.h"
+#include "hlxexp/procedure.h"
 
 namespace brindle::st {
 
@@ -64,6 +66,16 @@ struct SetUpWalk {
   int alternative(const C& c, const A& a, int n) {
     return RegisterBranches(*this, model, count, c, a, n, [](int) {});
   }
+  // A call: counted on a declaration object on the stack, which never gets
+  // a buffer; its entries go into the model's tally.
+  template <class C, class S>
+  int procedure(const C& c, const S& s, int) {
+    typename S::Declaration d = s.make(c, true);
+    const int status = s.pass(c, d);
+    if (status < 0) return status;
+    model.m_NZTally += d.NZAndEqnContribution(&model, group, count);
+    return *c.status;
+  }
 };
 
 struct PatternWalk {
@@ -87,6 +99,26 @@ struct PatternWalk {
       ext.EndCondExpress(count - 1);
     });
   }
+  // A call: its object made in host memory, the arguments given twice, its
+  // equations registered, the object left to the host. An object that
+  // can't be made or sized fails the walk (-1): later equations never move
+  // into its place.
+  template <class C, class S>
+  int procedure(const C& c, const S& s, int n) {
+    using D = typename S::Declaration;
+    void* block = brindle::AllocateObject(sizeof(D));
+    if (block == nullptr) return -1;
+    D* d = s.allocate(c, block);
+    int status = s.pass(c, *d);
+    if (status >= 0) status = d->LastArgument();
+    if (status >= 0) status = s.pass(c, *d);
+    if (status >= 0) status = d->LastArgument();
+    if (status >= 0)
+      status = d->CreateEquationsAndSetGroup(group, S::callId, rows, cols, count, &c.self,
+                                             NumberedLabel("QV_Eqn", n).text, s.flag);
+    d->Release();
+    return status < 0 ? status : *c.status;
+  }
 };
 
 // Counts the equation instances of statements without evaluating them.
@@ -104,6 +136,11 @@ struct CountWalk {
     if (status >= 0) status = a.walkSecond(c, second, n);
     count += std::max(first.count, second.count);
     return status;
+  }
+  template <class C, class S>
+  int procedure(const C&, const S&, int) {
+    static_assert(sizeof(S) == 0, "a procedure statement can't stand in a run-time alternative");
+    return 0;
   }
 };
 
@@ -126,6 +163,15 @@ struct ResidualWalk {
     status = holds ? a.walkSecond(c, other, n) : a.walkFirst(c, other, n);
     for (const int end = start + std::max(p - start, other.count); p < end;) r[p++] = 0.0;
     return status;
+  }
+  // A call: the registered object whose first equation is at p writes its
+  // residuals; without one nothing is written.
+  template <class C, class S>
+  int procedure(const C& c, const S&, int) {
+    QV_ProcedureType* call = c.self.ProcedureEquation(p + 1, S::callId);
+    if (call == nullptr) return *c.status;
+    const int status = call->Residuals(r, p);
+    return status < 0 ? status : *c.status;
   }
 };
 
@@ -152,6 +198,17 @@ struct JacobianWalk {
     if (status < 0) return status;
     Close();
     return 0;
+  }
+  // A call: the next registered object writes its entries; without one
+  // nothing is written.
+  template <class C, class S>
+  int procedure(const C& c, const S&, int) {
+    QV_ProcedureType* call = c.self.ProcedureEquation(0, 0);
+    if (call == nullptr) return *c.status;
+    int p = static_cast<int>(out - values);
+    const int status = call->Jacobian(values, p);
+    out = values + p;
+    return status < 0 ? status : *c.status;
   }
   void Close() {
     int p = static_cast<int>(out - values);
@@ -187,12 +244,12 @@ int JacPattern(Self& self, int base, int*& rows, int*& cols) {
   const int b = self.m_GroupBase;
   int status = 0;
   Ctx<Self> ctx{self, {}, &status};
-  Table.EachGroup([&](const auto& group, int k, int first) {
+  const int result = Table.EachGroup([&](const auto& group, int k, int first) {
     PatternWalk w{self, self, rows, cols, b + k, n};
     return group.walk(ctx, w, first);
   });
   self.m_LocalNZCount = static_cast<int>(rows - start);
-  return n;
+  return result < 0 ? result : n;
 }
 
 // Residuals (Jacobian): evaluates all groups for group 0, or only the one

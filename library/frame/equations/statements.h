@@ -21,15 +21,15 @@
 // its first number, which answers the walk's status (negative: stop, and
 // hand the status to the host). A kind that does its own work calls a hook
 // of the walk: an equation calls w.equation(c, expression, label, n), a
-// run-time alternative w.alternative(c, alternative, n). A new kind (the
-// procedure statements) adds its hook to each of the four walks of
-// protocol.h.
+// run-time alternative w.alternative(c, alternative, n), a procedure
+// statement (calls.h) w.procedure(c, call, n).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <utility>
 
+#include "frame/equations/calls.h"
 #include "frame/equations/expressions.h"
 #include "frame/equations/lists.h"
 

@@ -58,7 +58,13 @@ struct Arg {
   bool variable = true;
 };
 
-// A declaration: one row per routine.
+// A declaration: one row per routine, written with designated initializers
+// (the policies a routine does not declare keep the host's answer, false):
+//
+//   inline constexpr Declaration<3, 5> kFlashTP{
+//       .routine = "XJ55IF_gpi2fe", .library = "vpq", .level = 2,
+//       .args = {kIn, kIn, kInArray, kOutArray, kOutArray, kOut, kOut, kOut},
+//       .componentList = true, .returnsDerivatives = true};
 template <int NIn, int NOut>
 struct Declaration {
   static constexpr int nIn = NIn;
@@ -71,15 +77,51 @@ struct Declaration {
   bool postsetInputs = false;
   bool alwaysCall = false;
   bool returnsDerivatives = false;
-  // The call takes the model's component list: the constructor gets it, and
-  // each routine call is bracketed by its BeginPropertiesCall and
-  // EndPropertiesCall, through which the routine learns its components.
+  // The call takes the model's component list: the constructor gets it,
+  // ComponentListName answers it, and each routine call is bracketed by its
+  // BeginPropertiesCall and EndPropertiesCall, through which the routine
+  // learns its components.
   bool componentList = false;
+  // Precall and Postcall make calls of type 1 and 2.
+  bool precall = false;
+  bool postcall = false;
+  // The routine's calling convention: false Fortran, true C.
+  bool cConvention = false;
   constexpr int DimSlots() const {
     int n = 0;
     for (const Arg& a : args) n += a.dims;
     return n;
   }
+};
+
+// The exported byte tables of a declaration class: type codes and
+// dimension counts of every argument, and per input whether it is written
+// back.
+template <std::size_t N>
+using ByteTable = std::array<unsigned char, N>;
+template <const auto& Row>
+constexpr ByteTable<Row.nIn + Row.nOut> TypeTable() {
+  ByteTable<Row.nIn + Row.nOut> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<unsigned char>(Row.args[i].type);
+  return t;
+}
+template <const auto& Row>
+constexpr ByteTable<Row.nIn + Row.nOut> DimensionTable() {
+  ByteTable<Row.nIn + Row.nOut> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<unsigned char>(Row.args[i].dims);
+  return t;
+}
+template <const auto& Row>
+constexpr ByteTable<Row.nIn> WriteBackTable() {
+  ByteTable<Row.nIn> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = Row.args[i].variable ? 1 : 0;
+  return t;
+}
+
+// The host base of a convention.
+template <bool C>
+struct ConventionBase {
+  using type = QV_ProcedureType_F;
 };
 
 // The largest finite-difference entry, with its sign.
@@ -121,6 +163,17 @@ inline double Difference(double dy, double h) {
   return -dy / h;
 }
 
+}  // namespace brindle::proc
+
+namespace brindle::proc {
+// A procedure equation made by the library: its deleting destructor runs
+// the host's destructor and hands the block back through the library's own
+// allocation operators, the ones it came from.
+class ProcedureEquation final : public QV_ProcedureEquationType {
+ public:
+  using QV_ProcedureEquationType::QV_ProcedureEquationType;
+  BRINDLE_ALLOCATION_OPERATORS
+};
 }  // namespace brindle::proc
 
 template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
@@ -485,7 +538,7 @@ class QV_ProcedureTemplate : public Base {
   ConstProcValue constArgs[nIn + 1];
 
  private:
-  using Equation = QV_ProcedureEquationType;
+  using Equation = brindle::proc::ProcedureEquation;
   bool broken = false;
   bool writeBack = true;
   bool* solverMask = nullptr;  // per input item: a column of the pattern
@@ -602,25 +655,21 @@ class QV_ProcedureTemplate : public Base {
 };
 
 // A declaration class made from its row.
-template <class Self, const auto& Row, class Base = QV_ProcedureType_F>
+template <class Self, const auto& Row, class Base = typename brindle::proc::ConventionBase<Row.cConvention>::type>
 class QV_ProcedureDeclaration
     : public QV_ProcedureTemplate<Self, Row.nIn, Row.nOut, Row.DimSlots(), Base, Row.level> {
  public:
-  explicit QV_ProcedureDeclaration(bool flag = true, int mode = 0)
-    requires(!Row.componentList)
-  {
-    this->SetMode(flag, mode);
-  }
-  // A declaration that takes a component list keeps the pointer (the model
-  // owns the list).
-  QV_ProcedureDeclaration(bool flag, int mode, QV_COMPONENTLISTNAME* list)
-    requires(Row.componentList)
-      : m_list(list) {
+  explicit QV_ProcedureDeclaration(bool flag = true, int mode = 0) { this->SetMode(flag, mode); }
+  QV_ProcedureDeclaration(bool flag, int mode, QV_COMPONENTLISTNAME* list) : componentList(list) {
     this->SetMode(flag, mode);
   }
   const char* ProcedureName() const override { return Row.routine; }
   const char* DLLName() const override { return Row.library; }
-  QV_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+  QV_COMPONENTLISTNAME* ComponentListName() const override {
+    return Row.componentList ? componentList : Base::ComponentListName();
+  }
+  int Precall(bool flag) override { return Row.precall ? this->CallFn(CallPre, flag) : Base::Precall(flag); }
+  int Postcall(bool flag) override { return Row.postcall ? this->CallFn(CallPost, flag) : Base::Postcall(flag); }
   static int Type(int i) { return InRange(i) ? Row.args[static_cast<std::size_t>(i)].type : 0; }
   static int Dimensions(int i) { return InRange(i) ? Row.args[static_cast<std::size_t>(i)].dims : 0; }
   static bool IsVariableInput(int i) { return i >= 0 && i < Row.nIn && Row.args[static_cast<std::size_t>(i)].variable; }
@@ -637,5 +686,24 @@ class QV_ProcedureDeclaration
 
  private:
   static bool InRange(int i) { return i >= 0 && i < Row.nIn + Row.nOut; }
-  QV_COMPONENTLISTNAME* m_list = nullptr;
+  QV_COMPONENTLISTNAME* componentList = nullptr;
 };
+
+// A declaration class of the library's surface, made from its row: the
+// constructors (flag, mode) and (flag, mode, component list) and the
+// exported byte tables iTypes, nDims and bIsVar. The tables are defined,
+// from the same row, by BRINDLE_PROCEDURE_TABLES in the one source file of
+// the class's family.
+#define BRINDLE_PROCEDURE(NAME, ROW)                                                           \
+  class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> {                        \
+   public:                                                                                     \
+    explicit NAME(bool flag = true, int mode = 0) : QV_ProcedureDeclaration(flag, mode) {}     \
+    NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {} \
+    static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes;                          \
+    static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;                           \
+    static const brindle::proc::ByteTable<ROW.nIn> bIsVar;                                     \
+  };
+#define BRINDLE_PROCEDURE_TABLES(NAME, ROW)                                                          \
+  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();      \
+  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();  \
+  const brindle::proc::ByteTable<ROW.nIn> NAME::bIsVar = brindle::proc::WriteBackTable<ROW>();

@@ -239,7 +239,6 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   static void SetPatternBuffer(int* rowsEnd, int* colsEnd);
   static int PatternOverflows();
 
- protected:
   // The registered procedure call, for Residuals and Jacobian:
   // - (position + 1, callId): the call with that identifier whose first
   //   equation lies at that position (the host passes FirstRow() as the
@@ -251,6 +250,7 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   //   and keeps its slot; none after the last.
   QV_ProcedureType* ProcedureEquation(int position, int callId) const;
 
+ protected:
   friend class QV_ModelExtensions;
   void ResetExpressionsImpl();
   void AddOpImpl(int code, int eqn);

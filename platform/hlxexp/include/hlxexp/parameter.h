@@ -290,6 +290,7 @@ class HLXEXP_API QV_ComponentListOptionArray {
 class HLXEXP_API QV_COMPONENTLISTNAME : public QV_STRINGSET {
  public:
   QV_COMPONENTLISTNAME() : QV_STRINGSET(true) {}
+  QV_COMPONENTLISTNAME& operator*() { return *this; }
   QV_ComponentListOptionArray& OptionArray() { return m_options; }
   const QV_ComponentListOptionArray& OptionArray() const { return m_options; }
   void BeginPropertiesCall();
