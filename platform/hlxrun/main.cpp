@@ -17,6 +17,7 @@
 #include "basalt/generic.h"
 #include "hlxexp/global.h"
 #include "hlxexp/session.h"
+#include "hlxexp/solver.h"
 
 #ifdef HLXRUN_INSTALLED_LIBRARY
 #include <unistd.h>
@@ -92,7 +93,7 @@ int Fail(const std::string& message) {
 struct Run {
   std::string library = DefaultLibrary();
   std::string type;
-  bool list = false, json = false;
+  bool list = false, json = false, solve = false;
   std::vector<std::string> sets;
   std::vector<std::string> connects;
   std::vector<std::string> components;
@@ -156,6 +157,8 @@ int Print(const Run& run, hlx::Library& library) {
     std::size_t eq = set.find('=');
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return Fail(error);
   }
+  hlx::SolveReport solved;
+  if (run.solve) solved = hlx::Solve(problem);
   std::vector<double> residuals, jacobian;
   if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian)) return Fail(problem.Error());
 
@@ -209,12 +212,36 @@ int Print(const Run& run, hlx::Library& library) {
                 {"equations", std::move(equations)},
                 {"residuals", residuals},
                 {"jacobian", std::move(entries)}};
+    if (run.solve) {
+      Json iterations = Json::array();
+      for (const hlx::SolveIteration& i : solved.iterations)
+        iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"step", i.step},
+                              {"damping", i.damping}});
+      out["solve"] = {{"converged", solved.converged},
+                      {"square", solved.square},
+                      {"equations", solved.equations},
+                      {"unknowns", solved.unknowns},
+                      {"unmatched_variables", solved.unmatchedVariables},
+                      {"unmatched_equations", solved.unmatchedEquations},
+                      {"iterations", std::move(iterations)},
+                      {"message", solved.message}};
+    }
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
-    return 0;
+    return run.solve && !solved.converged ? 1 : 0;
   }
 
   Line("%s (%s)", run.type.c_str(), identity.c_str());
+  if (run.solve) {
+    Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
+    for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
+    for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
+    if (!solved.iterations.empty()) Line("  %4s  %-24s %-24s %s", "Iter", "Largest residual", "Largest step", "Damping");
+    for (const hlx::SolveIteration& i : solved.iterations)
+      Line("  %4d  %-24s %-24s %s", i.iteration, Number(i.residual).c_str(), Number(i.step).c_str(),
+           Number(i.damping).c_str());
+    Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
+  }
   const char* propertyRow = "  %-28s %-18s %-24s %s";
   Line("\nProperties");
   Line(propertyRow, "Path", "Kind", "Value", "Specification");
@@ -236,7 +263,7 @@ int Print(const Run& run, hlx::Library& library) {
   Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (std::size_t i = 0; i < pattern.size(); ++i)
     Line("  %4d  %-28s %s", pattern[i].row, columnPath(pattern[i].column).c_str(), Number(jacobian[i]).c_str());
-  return 0;
+  return run.solve && !solved.converged ? 1 : 0;
 }
 
 }  // namespace
@@ -269,6 +296,9 @@ int main(int argc, char** argv) {
                  "An option of the component list, as a set of texts: SUBSTREAM-NAMES=CISOLID,NC")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
+  app.add_flag("--solve", run.solve,
+               "Solve the instance by Newton's method before printing it (the problem must be square: as many "
+               "free variables as equations); exit status 1 when it is not solved");
   app.add_flag("--json", run.json, "Print one JSON object instead of text");
   app.allow_extras();
   try {

@@ -11,6 +11,8 @@
 #include "fixtures/flash_call.h"
 #include "frame/container.h"
 #include "hlxexp/memory.h"
+#include "hlxexp/solver.h"
+#include "propsys/propsys.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 #include "support/variable_bank.h"
@@ -125,7 +127,7 @@ class ProcedureStatements : public ::testing::Test {
     model->T.SetValue(85.0);
     model->P.SetValue(1.0);
     model->F.SetValue(10.0);
-    model->HF.SetValue(-250000.0);
+    model->HF.SetValue(-0.25);
     for (int i = 1; i <= kN; ++i) {
       model->Z(i).SetValue(z[i - 1]);
       model->Y(i).SetValue(z[i - 1]);
@@ -136,6 +138,18 @@ class ProcedureStatements : public ::testing::Test {
       }
     }
     for (int s = 1; s <= 2; ++s) model->TS(s).SetValue(80.0 + 5.0 * s);
+  }
+  // Fixes the variables named, and those of the stages (no equation has
+  // them while the stages are off).
+  void Fix(std::vector<std::string> names) {
+    for (const char* stage : {"TS", "VFS", "HVS", "HLS", "QS"})
+      for (int s = 1; s <= 2; ++s) names.push_back(std::string(stage) + "(" + std::to_string(s) + ")");
+    for (const char* stage : {"YS", "XS"})
+      for (int s = 1; s <= 2; ++s)
+        for (int i = 1; i <= kN; ++i)
+          names.push_back(std::string(stage) + "(" + std::to_string(s) + "_" + std::to_string(i) + ")");
+    std::string error;
+    for (const std::string& name : names) ASSERT_TRUE(problem.SetValue(name + ".SPEC", "Fixed", &error)) << error;
   }
   void Staged() {
     std::string error;
@@ -260,6 +274,76 @@ TEST_F(ProcedureStatements, EveryFailedAllocationFailsTheBuild) {
     ASSERT_EQ(problem.Build(), 0) << problem.Error();
     EXPECT_TRUE(problem.Jacobian(values)) << problem.Error();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace flash_fixture;
+
+// The drum with T, P, feed and its enthalpy fixed is square: the host
+// solves it from a poor start to the property system's own flash.
+TEST_F(ProcedureStatements, TheHostSolvesTheDrumToThePropertySystemsFlash) {
+  Fix({"T", "P", "F", "HF", "Z(1)", "Z(2)", "Z(3)"});
+  model->VF.SetValue(0.5);
+  model->HV.SetValue(-0.2);
+  model->HL.SetValue(-0.3);
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_LE(report.iterations.size(), 10u);
+
+  propsys::System s;
+  ASSERT_EQ(propsys::System::make({"METHANOL", "WATER", "ETHANOL"}, s), propsys::Status::ok);
+  propsys::Flash2 f;
+  const std::vector<double> z{0.3, 0.5, 0.2};
+  ASSERT_EQ(s.flash2(propsys::Spec::tp, 85.0, 1.0, z, f, false), propsys::Status::ok);
+  EXPECT_NEAR(model->VF.fv(), f.vf, 1e-8);
+  for (int i = 1; i <= kN; ++i) {
+    EXPECT_NEAR(model->Y(i).fv(), f.y[static_cast<std::size_t>(i - 1)], 1e-8);
+    EXPECT_NEAR(model->X(i).fv(), f.x[static_cast<std::size_t>(i - 1)], 1e-8);
+  }
+  EXPECT_NEAR(model->V.fv(), 10.0 * f.vf, 1e-7);
+  EXPECT_NEAR(model->Q.fv(), 10.0 * f.h() - 10.0 * -0.25, 1e-7);
+}
+
+TEST_F(ProcedureStatements, TheHostNamesWhatKeepsAProblemFromBeingSquare) {
+  Fix({"P", "F", "HF", "Z(1)", "Z(2)", "Z(3)"});
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  const std::vector<double> before = brindle::testing::VariableValues(problem);
+  hlx::SolveReport report = hlx::Solve(problem);
+  EXPECT_FALSE(report.square);
+  EXPECT_FALSE(report.converged);
+  EXPECT_EQ(report.unknowns, 13);
+  EXPECT_EQ(report.equations, 12);
+  EXPECT_EQ(report.unmatchedVariables.size(), 1u) << "one unknown too many";
+  EXPECT_TRUE(report.unmatchedEquations.empty());
+  EXPECT_EQ(report.message, "the problem is not square: 12 equations, 13 free variables");
+  EXPECT_EQ(brindle::testing::VariableValues(problem), before) << "nothing changed";
+
+  // Over-specified: an equation has no unknown left (the flash's outputs and
+  // V fixed, L free only in the one balance).
+  std::string error;
+  for (const char* fixed : {"T", "V"}) ASSERT_TRUE(problem.SetValue(std::string(fixed) + ".SPEC", "Fixed", &error));
+  report = hlx::Solve(problem);
+  EXPECT_FALSE(report.square);
+  EXPECT_EQ(report.unmatchedEquations.size(), 1u);
+}
+
+TEST_F(ProcedureStatements, TheHostStopsWhenItCannotConverge) {
+  Fix({"T", "P", "F", "HF", "Z(1)", "Z(2)", "Z(3)"});
+  model->VF.SetValue(0.5);
+  hlx::SolveOptions options;
+  options.maxIterations = 1;
+  const hlx::SolveReport report = hlx::Solve(problem, options);
+  EXPECT_FALSE(report.converged);
+  EXPECT_EQ(report.message.rfind("no convergence after 1 iterations: largest residual ", 0), 0u) << report.message;
+  ASSERT_TRUE(FailRoutine(5));
+  model->T.SetValue(86.0);  // a new call, which fails
+  const hlx::SolveReport failed = hlx::Solve(problem);
+  EXPECT_FALSE(failed.converged);
+  EXPECT_EQ(failed.message.rfind("the residuals could not be evaluated", 0), 0u) << failed.message;
+  ASSERT_TRUE(FailRoutine(0));
 }
 
 }  // namespace

@@ -115,6 +115,24 @@ TEST(Hlxrun, ConnectingTheInletFreesTheStream) {
       << r.out;
 }
 
+// The work stream's outlet follows from its fixed work and speed; with the
+// work freed it has one free variable too many, and says which.
+TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
+  Outcome r = Hlxrun("WORKSTREAM --set W=25 --solve --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json out = JsonOf(r);
+  EXPECT_EQ(out["solve"]["converged"], true) << r.out;
+  EXPECT_EQ(out["solve"]["iterations"].back()["residual"], 0.0);
+  EXPECT_EQ(Entry(out["properties"], "path", "OUT_WS.W")["value"], "25");
+  for (const double v : out["residuals"]) EXPECT_EQ(v, 0.0);
+
+  r = Hlxrun("WORKSTREAM --set W.SPEC=Free --solve");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Solve: 4 equations, 5 free variables\n  no equation for "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  not solved: the problem is not square: 4 equations, 5 free variables\n"), std::string::npos)
+      << r.out;
+}
+
 TEST(Hlxrun, TextKeepsTabsAndLabelsItsColumns) {
   Outcome r = Hlxrun("WORKSTREAM --set W=5 --set IN_WS.W=3");
   ASSERT_EQ(r.status, 0) << r.out;

@@ -1,0 +1,51 @@
+#include "blocks.h"
+
+#include <cctype>
+#include <cmath>
+#include <deque>
+
+#include "system.h"
+
+namespace brindle::proclibs {
+namespace {
+
+std::deque<Block>& Blocks() {
+  static std::deque<Block> blocks;
+  return blocks;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+double StoreBlock(const char* kind, const std::vector<double>& state) {
+  const propsys::System* system = CurrentSystem();
+  if (system == nullptr || kind == nullptr) return 0.0;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < system->size(); ++i) names.push_back(system->component(i).name);
+  auto& blocks = Blocks();
+  for (std::size_t h = 0; h < blocks.size(); ++h) {
+    Block& b = blocks[h];
+    if (b.kind != kind || b.components.size() != names.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < names.size() && same; ++i) same = SameName(b.components[i], names[i]);
+    if (!same) continue;
+    b.state = state;
+    return static_cast<double>(h + 1);
+  }
+  blocks.push_back(Block{kind, names, *system, state});
+  return static_cast<double>(blocks.size());
+}
+
+const Block* FindBlock(double h) {
+  auto& blocks = Blocks();
+  if (!(h >= 1.0) || h != std::floor(h) || h > static_cast<double>(blocks.size())) return nullptr;
+  return &blocks[static_cast<std::size_t>(h) - 1];
+}
+
+}  // namespace brindle::proclibs

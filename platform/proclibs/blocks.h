@@ -1,0 +1,37 @@
+// Parameter blocks of a procedure library: what a block routine was given
+// (its kind, the component list of the call and the state), kept under a
+// handle that the library's local routines take as an input instead of a
+// component list.
+//
+// Rules of the stand-in libraries:
+// - A handle is a positive whole number carried in a real (1, 2, ...).
+// - The same block, the same kind of block routine over the same component
+//   list (names compared ignoring case), keeps its handle; storing it again
+//   replaces the state it holds.
+// - Handles are per library and per process; a handle that no block of
+//   this library has (0, a fraction, an unknown number, a NaN) finds none,
+//   and a routine given one fails with flag 2.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "propsys/propsys.h"
+
+namespace brindle::proclibs {
+
+struct Block {
+  std::string kind;                     // the block routine that made it
+  std::vector<std::string> components;  // the component list of its call
+  propsys::System system;               // over those components
+  std::vector<double> state;            // the block routine's inputs, as given
+};
+
+// Stores block b made by routine `kind` over the system of the call in
+// progress (CurrentSystem()); answers its handle, or 0 when there is no
+// system.
+double StoreBlock(const char* kind, const std::vector<double>& state);
+// The block of handle h, or null.
+const Block* FindBlock(double h);
+
+}  // namespace brindle::proclibs
