@@ -2,6 +2,7 @@
 
 #include "frame/arrays.h"
 #include "ports/multiports.h"
+#include "procedures/flash.h"
 #include "streams/energy_streams.h"
 #include "types/variables/variable_types.h"
 
@@ -46,6 +47,11 @@ Report Run() {
   report.streamIdentity = QV_WORKSTREAM::QV_ContainerId();
   QV_WORKPORT port;
   report.portDescription = (*port).QV_DefaultDESCRIPTION();
+
+  const QVProc_PDEWT dew(true, 100, nullptr);
+  report.dewRoutine = dew.ProcedureName();
+  report.dewLibrary = dew.DLLName();
+  for (unsigned char type : QVProc_PDEWT::iTypes) report.dewTypes += static_cast<char>('0' + type);
 
   power->AddRef();
   power->Release();

@@ -1,7 +1,8 @@
 // A library built on Brindle, as another vendor's library would be: it
 // compiles against the library's headers and links against the built
 // library, and uses a variable type, its external wrapper, an array, a
-// multiport direction class and a container's identity.
+// multiport direction class, a container's identity and a procedure
+// declaration.
 #pragma once
 
 #include <string>
@@ -37,6 +38,10 @@ struct Report {
   // The work stream's identity, by class and by instance.
   std::string streamIdentity;
   std::string portDescription;
+  // The dew-point declaration: its routine, library and type table.
+  std::string dewRoutine;
+  std::string dewLibrary;
+  std::string dewTypes;
 };
 
 BRINDLE_CLIENT_API Report Run();

@@ -34,6 +34,10 @@ TEST(ClientLibrary, UsesTheExportedSurface) {
 
   EXPECT_EQ(report.streamIdentity, "Model WORKSTREAM\tV7.0");
   EXPECT_EQ(report.portDescription, "Port WORKPORT\tV7.0");
+
+  EXPECT_EQ(report.dewRoutine, "XJ55IF_gpidtx");
+  EXPECT_EQ(report.dewLibrary, "vpq");
+  EXPECT_EQ(report.dewTypes, "444");
 }
 
 }  // namespace

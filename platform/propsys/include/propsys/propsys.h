@@ -170,6 +170,10 @@ class System {
   const Component& component(std::size_t i) const;
   // Index of a component of the list by name, or -1.
   int index(std::string_view name) const;
+  // The component that a "DECANT" flash settles as free water, by name or
+  // formula (ignoring case); make() chooses the one named WATER. Fails with
+  // unknown_component, the choice unchanged, when the list has no such one.
+  Status choose_water(std::string_view name);
 
   // Phase property at (T, P, composition); derivatives when `derivatives`.
   Status property(Property what, Phase phase, double t, double p, std::span<const double> x,
