@@ -10,7 +10,10 @@
 # constructors and type names), of every offered type (constructor,
 # destructor, assignment, operator*, Construct, QV_ContainerId) and of every
 # multiport direction class (constructor, destructor, assignment,
-# operator*).
+# operator*), and of the procedure declarations offered to model libraries
+# built on this one (constructor, destructor, ProcedureName, DLLName, the
+# byte tables iTypes, nDims and bIsVar, and the InitializeCStrings, Precall
+# and Postcall of the C-convention one).
 #
 #   cmake -DDLL=... -DOBJDUMP=... -DCXX=... -DSOURCE=<library folder>
 #         -DPLATFORM=<platform folder> -DWORK=<scratch folder> -P check-exports.cmake
@@ -101,6 +104,12 @@ foreach(row IN LISTS direction_rows)
   list(APPEND expected_members _ZN${n}C1Ev _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv)
 endforeach()
 
+# The controller link, the one declaration under the C convention.
+brindle_source_name(n QVProc_PKESTREL)
+list(APPEND expected_members _ZN${n}C1Ebi _ZN${n}D1Ev _ZNK${n}13ProcedureNameEv _ZNK${n}7DLLNameEv
+     _ZN${n}18InitializeCStringsEv _ZN${n}7PrecallEb _ZN${n}8PostcallEb _ZN${n}6iTypesE _ZN${n}5nDimsE
+     _ZN${n}6bIsVarE)
+
 set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
 foreach(type IN LISTS types)
   list(APPEND expected ${type}Factory ${type}PropertyInfo _Compatibility${type} _JacData${type})
@@ -187,4 +196,5 @@ list(LENGTH expected_members members)
 get_filename_component(file ${DLL} NAME)
 list(LENGTH direction_rows directions)
 message(STATUS "${file} exports the ${names} names of its ${count} offered types and the ${members} checked "
-               "members of its offered types, ${variable_types} variable types and ${directions} multiport classes")
+               "members of its offered types, ${variable_types} variable types, ${directions} multiport classes "
+               "and the controller link")

@@ -1,5 +1,6 @@
 #include "routines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -31,10 +32,14 @@ bool SameFolded(const char* a, const char* b) {
 
 }  // namespace
 
+#ifndef PROCLIB_LEVEL
+#  define PROCLIB_LEVEL 4
+#endif
+
 extern "C" PROCLIB_API int HlxProcedureLibraryLevel(void) {
   const char* refused = std::getenv("BRINDLE_PROCLIB_REFUSE");
   if (refused != nullptr && SameFolded(refused, PROCLIB_NAME)) return -1;
-  return 4;
+  return PROCLIB_LEVEL;
 }
 
 extern "C" PROCLIB_API void HlxProcLibFail(const char* routine, int ifail) {
@@ -53,6 +58,16 @@ extern "C" PROCLIB_API int HlxProcLibCalls(const char* routine) {
 
 namespace brindle::proclibs {
 
+namespace {
+// Runs the routine unless a test made it fail; answers the failure flag.
+int Run(const Routine& r, Control& c, Call call) {
+  call.base = r.base;
+  const int ifail = c.ifail > 0 ? c.ifail : r.run(call);
+  if (ifail == 0 && c.ifail < 0 && call.outputCount > 0) *call.Output(0) = std::nan("");
+  return ifail;
+}
+}  // namespace
+
 void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims, int* inOffsets,
            int* outOffsets, int* ifail, double* derivs, int* outputCount, int* inputCount, int* callType) try {
   Control& c = Controls()[r.name];
@@ -63,9 +78,30 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
     *ifail = 2;
     return;
   }
-  const Call call{in, inDims, out, outDims, inOffsets, outOffsets, derivs, *outputCount, *inputCount, *callType};
-  *ifail = c.ifail > 0 ? c.ifail : r.run(call);
-  if (*ifail == 0 && c.ifail < 0 && call.outputCount > 0) *call.Output(0) = std::nan("");
+  *ifail = Run(r, c, Call{in, inDims, out, outDims, inOffsets, outOffsets, derivs, *outputCount, *inputCount, *callType});
+} catch (...) {
+  if (ifail != nullptr) *ifail = 3;
+}
+
+void Enter13(const Routine& r, int* callType, double* in, int* inDims, double* out, int* outDims, int* inOffsets,
+             int* outOffsets, int* derivCount, int* derivRows, int* derivCols, double* derivs, int* ifail) try {
+  Control& c = Controls()[r.name];
+  ++c.calls;
+  if (ifail == nullptr) return;
+  if (callType == nullptr || in == nullptr || out == nullptr || inOffsets == nullptr || outOffsets == nullptr ||
+      derivCount == nullptr || *derivCount < 0 || (*derivCount > 0 && (derivRows == nullptr || derivCols == nullptr))) {
+    *ifail = 2;
+    return;
+  }
+  Call call{in, inDims, out, outDims, inOffsets, outOffsets, derivs, 0, 0, *callType};
+  call.derivCount = *derivCount;
+  call.derivRows = derivRows;
+  call.derivCols = derivCols;
+  for (int i = 0; i < call.derivCount; ++i) {
+    call.outputCount = std::max(call.outputCount, derivRows[i]);
+    call.inputCount = std::max(call.inputCount, derivCols[i]);
+  }
+  *ifail = Run(r, c, call);
 } catch (...) {
   if (ifail != nullptr) *ifail = 3;
 }

@@ -2,6 +2,7 @@
 
 #include "frame/arrays.h"
 #include "ports/multiports.h"
+#include "procedures/controller.h"
 #include "procedures/flash.h"
 #include "streams/energy_streams.h"
 #include "types/variables/variable_types.h"
@@ -52,6 +53,11 @@ Report Run() {
   report.dewRoutine = dew.ProcedureName();
   report.dewLibrary = dew.DLLName();
   for (unsigned char type : QVProc_PDEWT::iTypes) report.dewTypes += static_cast<char>('0' + type);
+
+  const QVProc_PKESTREL link(true, 0);
+  report.controllerRoutine = link.ProcedureName();
+  report.controllerLibrary = link.DLLName();
+  for (unsigned char type : QVProc_PKESTREL::iTypes) report.controllerTypes += static_cast<char>('0' + type);
 
   power->AddRef();
   power->Release();

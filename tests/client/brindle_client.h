@@ -1,8 +1,8 @@
 // A library built on Brindle, as another vendor's library would be: it
 // compiles against the library's headers and links against the built
 // library, and uses a variable type, its external wrapper, an array, a
-// multiport direction class, a container's identity and a procedure
-// declaration.
+// multiport direction class, a container's identity, a procedure
+// declaration and the controller link.
 #pragma once
 
 #include <string>
@@ -42,6 +42,10 @@ struct Report {
   std::string dewRoutine;
   std::string dewLibrary;
   std::string dewTypes;
+  // The controller link: its routine, library and type table.
+  std::string controllerRoutine;
+  std::string controllerLibrary;
+  std::string controllerTypes;
 };
 
 BRINDLE_CLIENT_API Report Run();

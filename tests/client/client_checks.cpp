@@ -38,6 +38,10 @@ TEST(ClientLibrary, UsesTheExportedSurface) {
   EXPECT_EQ(report.dewRoutine, "XJ55IF_gpidtx");
   EXPECT_EQ(report.dewLibrary, "vpq");
   EXPECT_EQ(report.dewTypes, "444");
+
+  EXPECT_EQ(report.controllerRoutine, "spkestrel");
+  EXPECT_EQ(report.controllerLibrary, "Kestrelif");
+  EXPECT_EQ(report.controllerTypes, "5555555444244");
 }
 
 }  // namespace

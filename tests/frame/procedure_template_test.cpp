@@ -281,7 +281,7 @@ class ScaleModel : public procedure_fixture::CallModel {
   }
   Scale* Register() {
     int count = 0;
-    return CallModel::Register<Scale>([this](Scale& d) { Describe(d); }, count, "Scale");
+    return RegisterCall<Scale>([this](Scale& d) { Describe(d); }, "Scale", 139914411, count);
   }
   QV_NOTYPE TOTAL, S;
   std::vector<QV_NOTYPE> Z;

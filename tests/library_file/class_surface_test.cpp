@@ -1,6 +1,7 @@
 // The library's exported class surface, by name: what a library built on
 // this one calls. Every named member of the variable types, containers,
-// arrays, multiports, direction classes and their reference wrappers is in
+// arrays, multiports, direction classes, their reference wrappers and the
+// procedure declarations is in
 // the library file's export table; a variable type exports exactly the
 // defaults and positions its row declares.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "frame/indexed_arrays.h"
 #include "ports/multiports.h"
+#include "procedures/controller.h"
 #include "streams/energy_streams.h"
 #include "support/exports.h"
 #include "types/variables/string_arrays.h"
@@ -163,6 +165,15 @@ TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
     EXPECT_TRUE(found != names.end() && found->starts_with(function)) << function;
   }
   EXPECT_EQ(surface.Report(), "");
+}
+
+TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
+  Surface surface;
+  surface.ExpectMembers("QVProc_PKESTREL", {"QVProc_PKESTREL(bool, int)", "~QVProc_PKESTREL()", "ProcedureName() const",
+                                            "DLLName() const", "InitializeCStrings()", "Precall(bool)",
+                                            "Postcall(bool)", "iTypes", "nDims", "bIsVar"});
+  EXPECT_EQ(surface.Report(), "");
+  EXPECT_TRUE(brindle::testing::IsExported<QVProc_PKESTREL>()) << "its virtual table";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -253,6 +254,95 @@ TEST_F(ProcedureHost, PackingMarksOnlyChangedValues) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->argBuffer + 2), 40), std::string(40, 'x'));
   EXPECT_EQ(p->argBuffer[7].real, 0.0) << "the field ends within its five units";
   p->Release();
+}
+
+// A procedure object of the C convention that records each time the host
+// asks it to fill its address tables, and the buffer it had then.
+class CProbe : public QV_ProcedureType_C {
+ public:
+  const char* ProcedureName() const override { return "spkestrel"; }
+  const char* DLLName() const override { return "Kestrelif"; }
+  void InitializeCStrings() override { buffers.push_back(argBuffer); }
+  std::vector<const QV_ArgUnit*> buffers;
+};
+
+TEST_F(ProcedureHost, AddressTablesTakeOnePointerOfTheMachinePerElement) {
+  struct Case {
+    long long n, units4, units8;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 2}, {3, 2, 3}, {5, 3, 5}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(QV_ProcedureType_C::AddressTableUnits(c.n, 4), c.units4) << c.n << " elements, 32-bit";
+    EXPECT_EQ(QV_ProcedureType_C::AddressTableUnits(c.n, 8), c.units8) << c.n << " elements, 64-bit";
+    EXPECT_EQ(QV_ProcedureType_C::AddressTableUnits(c.n), sizeof(void*) == 8 ? c.units8 : c.units4)
+        << "this machine's pointers";
+  }
+  EXPECT_FALSE(QV_ProcedureType_C::IsFortran());
+  EXPECT_EQ(QV_ProcedureType_C::LanguageBaseIndex(), 0);
+}
+
+TEST_F(ProcedureHost, CTextsAreTerminatedWithinTheirFieldAndArraysFollowTheirTable) {
+  CProbe p;
+  p.inputItemCount = p.inputValueCount = 3;
+  p.outputItemCount = 1;
+  ASSERT_EQ(p.FinalizeConstruction(20, 21), 0);
+  const std::string longer(50, 'x');
+  struct Case {
+    const char* text;
+    std::string field;  // the 40 bytes
+  } cases[] = {
+      {"ABC", "ABC" + std::string(37, '\0')},
+      {"", std::string(40, '\0')},
+      {nullptr, std::string(40, '\0')},
+      {longer.c_str(), std::string(39, 'x') + '\0'},
+  };
+  for (const Case& c : cases) {
+    std::memset(p.argBuffer, 0x55, 6 * sizeof(QV_ArgUnit));
+    p.inputsChanged = false;
+    EXPECT_TRUE(p.PackStr(p.argBuffer, c.text));
+    EXPECT_EQ(std::string(p.argBuffer[0].text, 40), c.field) << (c.text != nullptr ? c.text : "(null)");
+    EXPECT_EQ(p.argBuffer[5].integer[0], 0x55555555) << "the field ends within its five units";
+    p.inputsChanged = false;
+    EXPECT_FALSE(p.PackStr(p.argBuffer, c.text)) << "an unchanged text";
+  }
+
+  // Three elements: the fields start at the first unit after the table.
+  struct Text : QV_VarParam {
+    explicit Text(std::string t) : text(std::move(t)) {}
+    std::string ValueText() const override { return text; }
+    std::string text;
+  } a("A1"), b("B22"), c("C333");
+  p.argItems[0] = &a;
+  p.argItems[1] = &b;
+  p.argItems[2] = &c;
+  p.itemCursor = p.argItems;
+  std::memset(p.argBuffer, 0, 21 * sizeof(QV_ArgUnit));
+  const int three = 3;
+  p.PackStringArray(p.argBuffer, 1, &three);
+  EXPECT_EQ(p.itemCursor, p.argItems + 3);
+  const char* fields = p.argBuffer[QV_ProcedureType_C::AddressTableUnits(3)].text;
+  EXPECT_STREQ(fields, "A1");
+  EXPECT_STREQ(fields + 40, "B22");
+  EXPECT_STREQ(fields + 80, "C333");
+  for (long long u = 0; u < QV_ProcedureType_C::AddressTableUnits(3); ++u)
+    EXPECT_EQ(p.argBuffer[u].real, 0.0) << "the table is the declaration's to fill";
+}
+
+TEST_F(ProcedureHost, TheCConventionFillsItsTablesWheneverItMakesABuffer) {
+  const long live = hlx::LiveAllocations();
+  {
+    CProbe p;
+    p.outputItemCount = 1;
+    ASSERT_EQ(p.FinalizeConstruction(0, 1), 0);
+    ASSERT_EQ(p.FinalizeConstruction(1, 2), 0);
+    ASSERT_EQ(p.buffers.size(), 2u) << "once per buffer made";
+    EXPECT_EQ(p.buffers.back(), p.argBuffer) << "with the buffer in place";
+    EXPECT_NE(p.buffers.front(), nullptr);
+    hlx::FailAllocationAfter(1);
+    EXPECT_EQ(p.FinalizeConstruction(0, 1), -1);
+    hlx::FailAllocationAfter(0);
+    EXPECT_EQ(p.buffers.size(), 2u) << "not without a buffer";
+  }
+  EXPECT_EQ(hlx::LiveAllocations(), live);
 }
 
 // Calls the flash routine through the host's address with the layout above.

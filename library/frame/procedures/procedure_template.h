@@ -17,7 +17,10 @@
 // elements (size * n + 7) / 8, size being the host's TypeSize of its code
 // (4 for integers, 8 for reals, 40 for strings). Offsets are stored with the
 // convention's LanguageBaseIndex added. All outputs are reals, so they form
-// one run of outputCount reals from the first output's region.
+// one run of outputCount reals from the first output's region. Under the C
+// convention a string array's region starts with a table of one address of
+// this machine per element (the host's AddressTableUnits), which
+// InitializeCStrings fills, and its 40-byte fields follow the table.
 //
 // A declaration that takes a component list brackets every routine call
 // with the list's BeginPropertiesCall and EndPropertiesCall: the routine
@@ -122,6 +125,10 @@ constexpr ByteTable<Row.nIn> WriteBackTable() {
 template <bool C>
 struct ConventionBase {
   using type = QV_ProcedureType_F;
+};
+template <>
+struct ConventionBase<true> {
+  using type = QV_ProcedureType_C;
 };
 
 // The largest finite-difference entry, with its sign.
@@ -237,6 +244,9 @@ class QV_ProcedureTemplate : public Base {
     dimSizes[dimSlot++] = n;
     elemProduct *= n;
     if (--dimsLeft > 0) return;
+    // A string array of the C convention starts with its address table.
+    if constexpr (!Base::IsFortran())
+      if (P::Type(argIdx) == 5) bufSize += static_cast<int>(Base::AddressTableUnits(elemProduct));
     bufSize += static_cast<int>((static_cast<long long>(Base::TypeSize(P::Type(argIdx))) * elemProduct + 7) / 8);
   }
 
@@ -415,6 +425,34 @@ class QV_ProcedureTemplate : public Base {
     }
     dimSlot = argIdx = 0;
   }
+
+  // Points entry k of each string-array input's address table at the
+  // element's field, the tables and fields laid out as the C convention
+  // sizes them (the host calls it whenever it has made the buffer). The
+  // Fortran convention has no tables, and nothing calls it there.
+#if defined(__clang__)
+#  pragma clang diagnostic push
+#  pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
+  void InitializeCStrings() {
+    if constexpr (!Base::IsFortran()) {
+      if (this->argBuffer == nullptr) return;
+      int ds = 0;
+      for (int i = 0; i < nIn; ++i) {
+        const int dims = P::Dimensions(i);
+        long long n = 1;
+        for (int d = 0; d < dims && ds < nDimSlots; ++d) n *= dimSizes[ds++];
+        if (dims == 0 || P::Type(i) != 5) continue;
+        char* table = reinterpret_cast<char*>(&this->argBuffer[GetOffset(i)]);
+        char* field = reinterpret_cast<char*>(&this->argBuffer[GetOffset(i) + Base::AddressTableUnits(n)]);
+        for (long long k = 0; k < n; ++k, field += Base::TypeSize(5))
+          std::memcpy(table + k * static_cast<long long>(sizeof field), &field, sizeof field);
+      }
+    }
+  }
+#if defined(__clang__)
+#  pragma clang diagnostic pop
+#endif
 
   // -------------------------------------------------------------- calls
   int CallFn(CallType type, bool flag) {

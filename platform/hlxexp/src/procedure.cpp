@@ -180,6 +180,18 @@ T* Allocate(long long count) {
 
 bool Differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
+// Packs the texts of the n variables at `cursor` (advancing it) into the
+// 40-byte fields that follow one another from `fields`.
+template <class Pack>
+void PackTexts(QV_VarParam**& cursor, QV_ArgUnit* fields, long long n, Pack pack) {
+  char* field = reinterpret_cast<char*>(fields);
+  for (long long k = 0; k < n; ++k, field += 40) {
+    QV_VarParam* v = *cursor++;
+    const std::string text = v != nullptr ? v->ValueText() : std::string();
+    pack(reinterpret_cast<QV_ArgUnit*>(field), text.c_str());
+  }
+}
+
 }  // namespace
 
 void ConstProcValue::Set(const char* text) {
@@ -340,13 +352,33 @@ bool QV_ProcedureType_F::PackStr(QV_ArgUnit* slot, const char* text) {
 }
 
 void QV_ProcedureType_F::PackStringArray(QV_ArgUnit* region, int dims, const int* sizes) {
-  const long long n = Elements(dims, sizes);
-  char* fields = reinterpret_cast<char*>(region);
-  for (long long k = 0; k < n; ++k) {
-    QV_VarParam* v = *itemCursor++;
-    const std::string text = v != nullptr ? v->ValueText() : std::string();
-    PackStr(reinterpret_cast<QV_ArgUnit*>(fields + 40 * k), text.c_str());
+  PackTexts(itemCursor, region, Elements(dims, sizes),
+            [this](QV_ArgUnit* field, const char* text) { PackStr(field, text); });
+}
+
+bool QV_ProcedureType_C::PackStr(QV_ArgUnit* slot, const char* text) {
+  char field[40] = {};
+  if (text != nullptr) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(field, text, n < sizeof field - 1 ? n : sizeof field - 1);
   }
+  if (std::memcmp(slot, field, sizeof field) != 0) {
+    std::memcpy(slot, field, sizeof field);
+    inputsChanged = true;
+  }
+  return inputsChanged;
+}
+
+void QV_ProcedureType_C::PackStringArray(QV_ArgUnit* region, int dims, const int* sizes) {
+  const long long n = Elements(dims, sizes);
+  PackTexts(itemCursor, region + AddressTableUnits(n < 0 ? 0 : n), n,
+            [this](QV_ArgUnit* field, const char* text) { PackStr(field, text); });
+}
+
+int QV_ProcedureType_C::FinalizeConstruction(int firstOutputUnit, int units) {
+  const int r = QV_ProcedureType::FinalizeConstruction(firstOutputUnit, units);
+  if (r == 0) InitializeCStrings();
+  return r;
 }
 
 int QV_ProcedureType::EnsureCompatibleDLLLoaded(int level) {

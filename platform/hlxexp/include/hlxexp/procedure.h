@@ -208,16 +208,51 @@ class HLXEXP_API QV_ProcedureType {
 };
 
 // The Fortran convention: 1-based offsets, strings as blank-padded
-// 40-character fields.
+// 40-character fields. It has no address tables: a declaration's
+// InitializeCStrings over this base is an ordinary member nothing calls.
 class HLXEXP_API QV_ProcedureType_F : public QV_ProcedureType {
  public:
-  static bool IsFortran() { return true; }
-  static int LanguageBaseIndex() { return 1; }
+  static constexpr bool IsFortran() { return true; }
+  static constexpr int LanguageBaseIndex() { return 1; }
   void HandleDerivatives(bool negate) { HandleDerivativesImpl(negate); }
   // Stores text in a 40-character field, blank-padded (longer text is cut);
   // sets inputsChanged when the field differs. Answers inputsChanged.
   bool PackStr(QV_ArgUnit* slot, const char* text);
   void PackStringArray(QV_ArgUnit* region, int dims, const int* sizes);
+};
+
+// The C convention: 0-based offsets; strings are C texts.
+// - A single string is a field of TypeSize(5) = 40 bytes holding the text
+//   and its NUL terminator: at most 39 characters (longer texts are cut
+//   there), the rest of the field NULs.
+// - A string array of n elements starts with a table of n element
+//   addresses, one pointer of this machine each (8 bytes on 64-bit, 4 on
+//   32-bit), taking AddressTableUnits(n) whole units; the n fields of 40
+//   bytes follow from the first unit after the table, laid out as a single
+//   string. Entry k holds the address of field k.
+// - The tables are filled by the virtual InitializeCStrings, which the
+//   declaration supplies (it knows where its string arrays are) and which
+//   FinalizeConstruction calls every time it has made a buffer, so the
+//   tables always hold the current buffer's addresses.
+class HLXEXP_API QV_ProcedureType_C : public QV_ProcedureType {
+ public:
+  static constexpr bool IsFortran() { return false; }
+  static constexpr int LanguageBaseIndex() { return 0; }
+  // Units of the address table of n elements, with addresses of `width`
+  // bytes (this machine's by default).
+  static constexpr long long AddressTableUnits(long long n, long long width = sizeof(char*)) {
+    return (n * width + 7) / 8;
+  }
+  void HandleDerivatives(bool negate) { HandleDerivativesImpl(negate); }
+  // Stores text in a 40-byte field as above; sets inputsChanged when the
+  // field differs. Answers inputsChanged.
+  bool PackStr(QV_ArgUnit* slot, const char* text);
+  // Writes each element's text, from the variables at itemCursor, into its
+  // field behind the region's address table.
+  void PackStringArray(QV_ArgUnit* region, int dims, const int* sizes);
+  // The common finalization, then InitializeCStrings once the buffer exists.
+  int FinalizeConstruction(int firstOutputUnit, int units);
+  virtual void InitializeCStrings() {}
 };
 
 // One equation of a procedure call: output element `element` (from 1).
