@@ -27,19 +27,8 @@ inline constexpr Declaration<12, 1> kPKESTREL{
 
 }  // namespace brindle::proc
 
-// The declaration class of the row, as BRINDLE_PROCEDURE makes it, with its
-// named operations defined in the library so that they are exported with
-// it (those of the class template are not).
+// The declaration class of the row, with the C convention's own operation.
 class BRINDLE_API QVProc_PKESTREL : public QV_ProcedureDeclaration<QVProc_PKESTREL, brindle::proc::kPKESTREL> {
- public:
-  explicit QVProc_PKESTREL(bool flag = true, int mode = 0);
-  ~QVProc_PKESTREL() override;
-  const char* ProcedureName() const override;
-  const char* DLLName() const override;
-  int Precall(bool flag) override;
-  int Postcall(bool flag) override;
+  BRINDLE_PROCEDURE_MEMBERS(QVProc_PKESTREL, brindle::proc::kPKESTREL)
   void InitializeCStrings() override;
-  static const brindle::proc::ByteTable<13> iTypes;
-  static const brindle::proc::ByteTable<13> nDims;
-  static const brindle::proc::ByteTable<12> bIsVar;
 };

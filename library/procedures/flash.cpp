@@ -1,4 +1,5 @@
-// The exported byte tables of the flash procedure declarations.
+// The flash procedure declarations: their exported operations and byte
+// tables.
 #include "procedures/flash.h"
 
-BRINDLE_FLASH_PROCEDURES(BRINDLE_PROCEDURE_TABLES)
+BRINDLE_FLASH_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

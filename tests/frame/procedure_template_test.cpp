@@ -16,7 +16,7 @@
 
 // A declaration class of the library's kind, made from the flash's row.
 BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlash)
-BRINDLE_PROCEDURE_TABLES(QVProc_PTESTFLASH, flash_fixture::kFlash)
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PTESTFLASH, flash_fixture::kFlash)
 
 namespace {
 

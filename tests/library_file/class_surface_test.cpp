@@ -176,4 +176,15 @@ TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
   EXPECT_TRUE(brindle::testing::IsExported<QVProc_PKESTREL>()) << "its virtual table";
 }
 
+// Every declaration class made from its row exports the same operations.
+TEST(ClassSurface, DeclarationClassesExportTheirNamedMembers) {
+  Surface surface;
+  for (const char* name : {"QVProc_PBUBT", "QVProc_PFLASH3TH"})
+    surface.ExpectMembers(name, {std::string(name) + "(bool, int)",
+                                 std::string(name) + "(bool, int, QV_COMPONENTLISTNAME*)", std::string("~") + name + "()",
+                                 "ProcedureName() const", "DLLName() const", "ComponentListName() const",
+                                 "Precall(bool)", "Postcall(bool)", "iTypes", "nDims", "bIsVar"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
 }  // namespace

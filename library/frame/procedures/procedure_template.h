@@ -727,21 +727,40 @@ class QV_ProcedureDeclaration
   QV_COMPONENTLISTNAME* componentList = nullptr;
 };
 
-// A declaration class of the library's surface, made from its row: the
-// constructors (flag, mode) and (flag, mode, component list) and the
-// exported byte tables iTypes, nDims and bIsVar. The tables are defined,
-// from the same row, by BRINDLE_PROCEDURE_TABLES in the one source file of
-// the class's family.
-#define BRINDLE_PROCEDURE(NAME, ROW)                                                           \
-  class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> {                        \
-   public:                                                                                     \
-    explicit NAME(bool flag = true, int mode = 0) : QV_ProcedureDeclaration(flag, mode) {}     \
-    NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {} \
-    static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes;                          \
-    static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;                           \
-    static const brindle::proc::ByteTable<ROW.nIn> bIsVar;                                     \
+// A declaration class of the library's surface, made from its row. Its
+// named operations (the constructors (flag, mode) and (flag, mode,
+// component list), the destructor, ProcedureName, DLLName,
+// ComponentListName, Precall, Postcall) are defined in the library, so they
+// are exported with the class, and so are its byte tables iTypes, nDims and
+// bIsVar; BRINDLE_PROCEDURE_DEFINITIONS defines them all from the same row,
+// in the one source file of the class's family. A class that adds
+// operations of its own declares BRINDLE_PROCEDURE_MEMBERS in its body.
+#define BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                        \
+ public:                                                            \
+  explicit NAME(bool flag = true, int mode = 0);                    \
+  NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list);            \
+  ~NAME() override;                                                 \
+  const char* ProcedureName() const override;                       \
+  const char* DLLName() const override;                             \
+  QV_COMPONENTLISTNAME* ComponentListName() const override;         \
+  int Precall(bool flag) override;                                  \
+  int Postcall(bool flag) override;                                 \
+  static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes; \
+  static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;  \
+  static const brindle::proc::ByteTable<ROW.nIn> bIsVar;
+#define BRINDLE_PROCEDURE(NAME, ROW)                                    \
+  class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> { \
+    BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                                \
   };
-#define BRINDLE_PROCEDURE_TABLES(NAME, ROW)                                                          \
-  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();      \
-  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();  \
+#define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW)                                                                  \
+  NAME::NAME(bool flag, int mode) : QV_ProcedureDeclaration(flag, mode) {}                                       \
+  NAME::NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {}     \
+  NAME::~NAME() = default;                                                                                        \
+  const char* NAME::ProcedureName() const { return QV_ProcedureDeclaration::ProcedureName(); }                   \
+  const char* NAME::DLLName() const { return QV_ProcedureDeclaration::DLLName(); }                               \
+  QV_COMPONENTLISTNAME* NAME::ComponentListName() const { return QV_ProcedureDeclaration::ComponentListName(); } \
+  int NAME::Precall(bool flag) { return QV_ProcedureDeclaration::Precall(flag); }                                \
+  int NAME::Postcall(bool flag) { return QV_ProcedureDeclaration::Postcall(flag); }                              \
+  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();              \
+  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();          \
   const brindle::proc::ByteTable<ROW.nIn> NAME::bIsVar = brindle::proc::WriteBackTable<ROW>();
