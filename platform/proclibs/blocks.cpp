@@ -23,7 +23,7 @@ bool SameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-double StoreBlock(const char* kind, const std::vector<double>& state) {
+double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases) {
   const propsys::System* system = CurrentSystem();
   if (system == nullptr || kind == nullptr) return 0.0;
   std::vector<std::string> names;
@@ -36,9 +36,10 @@ double StoreBlock(const char* kind, const std::vector<double>& state) {
     for (std::size_t i = 0; i < names.size() && same; ++i) same = SameName(b.components[i], names[i]);
     if (!same) continue;
     b.state = state;
+    b.phases = phases;
     return static_cast<double>(h + 1);
   }
-  blocks.push_back(Block{kind, names, *system, state});
+  blocks.push_back(Block{kind, names, *system, state, phases});
   return static_cast<double>(blocks.size());
 }
 

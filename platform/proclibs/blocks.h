@@ -20,17 +20,29 @@
 
 namespace brindle::proclibs {
 
+// The state a block routine fitted its block at, read from its inputs: T
+// (C), P (bar) and the mole fractions of the first and second liquid and of
+// the vapour (one per component; empty for a phase the routine does not
+// take), and whether the block covers free water (the second liquid of the
+// free-water blocks, the whole of the water blocks).
+struct BlockPhases {
+  double t = 0, p = 0;
+  std::vector<double> liquid1, liquid2, vapour;
+  bool freeWater = false;
+};
+
 struct Block {
   std::string kind;                     // the block routine that made it
   std::vector<std::string> components;  // the component list of its call
   propsys::System system;               // over those components
-  std::vector<double> state;            // the block routine's inputs, as given
+  std::vector<double> state;            // the block routine's real inputs, as given
+  BlockPhases phases;                   // the same, read as phases
 };
 
 // Stores block b made by routine `kind` over the system of the call in
 // progress (CurrentSystem()); answers its handle, or 0 when there is no
 // system.
-double StoreBlock(const char* kind, const std::vector<double>& state);
+double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases = {});
 // The block of handle h, or null.
 const Block* FindBlock(double h);
 

@@ -179,7 +179,8 @@ TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
 // Every declaration class made from its row exports the same operations.
 TEST(ClassSurface, DeclarationClassesExportTheirNamedMembers) {
   Surface surface;
-  for (const char* name : {"QVProc_PBUBT", "QVProc_PFLASH3TH"})
+  for (const char* name : {"QVProc_PBUBT", "QVProc_PFLASH3TH", "QVProc_PLLEKC_PAR", "QVProc_PPROPZ", "QVProc_PSALTRESID",
+                           "QVProc_PSOLMODE"})
     surface.ExpectMembers(name, {std::string(name) + "(bool, int)",
                                  std::string(name) + "(bool, int, QV_COMPONENTLISTNAME*)", std::string("~") + name + "()",
                                  "ProcedureName() const", "DLLName() const", "ComponentListName() const",

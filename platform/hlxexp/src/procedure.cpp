@@ -482,6 +482,12 @@ QV_ProcedureEquationType::~QV_ProcedureEquationType() { MyFree(m_name); }
 
 void QV_ProcedureEquationType::operator delete(void* block) { MyFree(block); }
 
+namespace {
+int g_runMode = HlxSteadyState;
+}  // namespace
+
+extern "C" int HlxRunMode(void) { return g_runMode; }
+
 extern "C" int HlxProcedureComponents(const char* const** names) {
   if (names != nullptr) *names = g_components;
   return g_componentCount;
@@ -518,4 +524,9 @@ void* ProcedureLibrarySymbol(const char* library, const char* symbol) {
 void SetProcedureLibraryFolder(const char* folder) { g_folder = folder != nullptr ? folder : ""; }
 void SetProcedureController(QV_Controller* controller) { g_controller = controller; }
 int LoadedProcedureLibraries() { return static_cast<int>(Libraries().size()); }
+bool SetRunMode(int mode) {
+  if (mode != HlxSteadyState && mode != HlxDynamic) return false;
+  g_runMode = mode;
+  return true;
+}
 }  // namespace hlx

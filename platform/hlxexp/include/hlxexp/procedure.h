@@ -288,7 +288,15 @@ class HLXEXP_API QV_ProcedureEquationType {
 // call ends.
 extern "C" HLXEXP_API int HlxProcedureComponents(const char* const** names);
 
+// The host's run mode, for the procedure libraries: 1 steady state (the
+// setting until hlx::SetRunMode changes it), 2 dynamic.
+inline constexpr int HlxSteadyState = 1, HlxDynamic = 2;
+extern "C" HLXEXP_API int HlxRunMode(void);
+
 namespace hlx {
+// Sets the run mode (HlxSteadyState or HlxDynamic); false, keeping the
+// mode, for any other value.
+HLXEXP_API bool SetRunMode(int mode);
 // An export of a procedure library, loaded as EnsureCompatibleDLLLoaded
 // loads it (for tests and the runner: the stand-in libraries' controls);
 // null if there is none.

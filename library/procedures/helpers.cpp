@@ -1,0 +1,3 @@
+#include "procedures/helpers.h"
+
+BRINDLE_HELPER_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)

@@ -1,0 +1,3 @@
+#include "procedures/properties.h"
+
+BRINDLE_PROPERTY_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)
