@@ -4,6 +4,7 @@
 #include "ports/multiports.h"
 #include "procedures/controller.h"
 #include "procedures/flash.h"
+#include "procedures/transport.h"
 #include "streams/energy_streams.h"
 #include "types/variables/variable_types.h"
 
@@ -53,6 +54,10 @@ Report Run() {
   report.dewRoutine = dew.ProcedureName();
   report.dewLibrary = dew.DLLName();
   for (unsigned char type : QVProc_PDEWT::iTypes) report.dewTypes += static_cast<char>('0' + type);
+
+  const QVProc_PDIFFUS_BIN_LIQ binary(true, 0, nullptr);
+  report.binaryRoutine = binary.ProcedureName();
+  for (unsigned char dims : QVProc_PDIFFUS_BIN_LIQ::nDims) report.binaryDims += static_cast<char>('0' + dims);
 
   const QVProc_PKESTREL link(true, 0);
   report.controllerRoutine = link.ProcedureName();

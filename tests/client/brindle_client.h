@@ -42,6 +42,10 @@ struct Report {
   std::string dewRoutine;
   std::string dewLibrary;
   std::string dewTypes;
+  // The binary liquid diffusivity, offered only to libraries like this one:
+  // its routine and dimension table.
+  std::string binaryRoutine;
+  std::string binaryDims;
   // The controller link: its routine, library and type table.
   std::string controllerRoutine;
   std::string controllerLibrary;

@@ -38,6 +38,8 @@ TEST(ClientLibrary, UsesTheExportedSurface) {
   EXPECT_EQ(report.dewRoutine, "XJ55IF_gpidtx");
   EXPECT_EQ(report.dewLibrary, "vpq");
   EXPECT_EQ(report.dewTypes, "444");
+  EXPECT_EQ(report.binaryRoutine, "XJ55IF_gpDiffus_bin_liq");
+  EXPECT_EQ(report.binaryDims, "0012");
 
   EXPECT_EQ(report.controllerRoutine, "spkestrel");
   EXPECT_EQ(report.controllerLibrary, "Kestrelif");

@@ -180,7 +180,7 @@ TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
 TEST(ClassSurface, DeclarationClassesExportTheirNamedMembers) {
   Surface surface;
   for (const char* name : {"QVProc_PBUBT", "QVProc_PFLASH3TH", "QVProc_PLLEKC_PAR", "QVProc_PPROPZ", "QVProc_PSALTRESID",
-                           "QVProc_PSOLMODE"})
+                           "QVProc_PSOLMODE", "QVProc_PMOLWEIGHTS", "QVProc_PDENS_MASS_NCSOLID", "QVProc_PDIFFUS_BIN_LIQ"})
     surface.ExpectMembers(name, {std::string(name) + "(bool, int)",
                                  std::string(name) + "(bool, int, QV_COMPONENTLISTNAME*)", std::string("~") + name + "()",
                                  "ProcedureName() const", "DLLName() const", "ComponentListName() const",

@@ -181,6 +181,13 @@ class System {
   // One value per component.
   Status component_property(ComponentProperty what, Phase phase, double t, double p,
                             std::span<const double> x, Values& out, bool derivatives = true) const;
+  // Solid phase at (T, P, composition): molar_density, mass_density or
+  // molar_weight of an ideal mixture of the components' condensed molar
+  // volumes (the data's liquid reference volumes, taken as independent of
+  // T and P). Other properties are bad_input; a component present without a
+  // volume is no_data.
+  Status solid_property(Property what, double t, double p, std::span<const double> x, Value& out,
+                        bool derivatives = true) const;
   // Binary diffusion coefficients D_ij (cm2/s) of the phase, n x n row by row,
   // with derivatives (n*n rows of n + 2). The diagonal holds 0.
   Status binary_diffusivity(Phase phase, double t, double p, std::span<const double> x,
