@@ -1,7 +1,10 @@
 // Procedure calls: what a model evaluation costs in routine calls and time.
 // Residuals then Jacobian at one point calls the routine once with analytic
-// derivatives, and 1 + (solver inputs) times with finite differences; the
-// counter "calls" gives the routine calls per evaluation.
+// derivatives, and 1 + (solver inputs) times with finite differences (for
+// the flash over n = 3 components, n + 2 = 5 solver inputs: 6 calls); the
+// counter "calls" gives the routine calls per evaluation. Residuals alone
+// gives the cost of one value call, against which the derivative call of
+// the analytic path compares.
 #include <benchmark/benchmark.h>
 
 #include "fixtures/flash_call.h"
@@ -10,10 +13,9 @@ namespace {
 
 using namespace flash_fixture;
 
-template <class D>
-void ResidualsThenJacobian(benchmark::State& state) {
+template <class D, bool withJacobian>
+void Evaluate(benchmark::State& state) {
   hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-  hlx::PublishProcedureComponents(kComponents, kN);
   FlashModel m;
   int count = 0;
   D* f = m.Register<D>(count);
@@ -24,17 +26,23 @@ void ResidualsThenJacobian(benchmark::State& state) {
     m.T.SetValue(evaluations % 2 == 0 ? 80.0 : 80.5);  // a new point each time
     int pos = 0;
     benchmark::DoNotOptimize(f->Residuals(r.data(), pos));
-    pos = 0;
-    benchmark::DoNotOptimize(f->Jacobian(j.data(), pos));
+    if (withJacobian) {
+      pos = 0;
+      benchmark::DoNotOptimize(f->Jacobian(j.data(), pos));
+    }
     ++evaluations;
   }
   state.counters["calls"] = static_cast<double>(RoutineCalls() - before) / static_cast<double>(evaluations);
   f->Release();
-  hlx::PublishProcedureComponents(nullptr, 0);
 }
 
-BENCHMARK_TEMPLATE(ResidualsThenJacobian, FlashAnalytic);
-BENCHMARK_TEMPLATE(ResidualsThenJacobian, Flash);
+void ResidualsThenAnalyticJacobian(benchmark::State& state) { Evaluate<FlashAnalytic, true>(state); }
+void ResidualsThenFiniteDifferenceJacobian(benchmark::State& state) { Evaluate<Flash, true>(state); }
+void ResidualsAlone(benchmark::State& state) { Evaluate<Flash, false>(state); }
+
+BENCHMARK(ResidualsThenAnalyticJacobian);
+BENCHMARK(ResidualsThenFiniteDifferenceJacobian);
+BENCHMARK(ResidualsAlone);
 
 }  // namespace
 

@@ -12,8 +12,9 @@
 //   routine clears every failure.
 // - Each exports `int HlxProcLibCalls(const char* routine)`: how many times
 //   the routine has been called in this process.
-// - A routine reads its components from the host (HlxProcedureComponents)
-//   and its inputs and outputs through the offsets it is given, 1-based
+// - A routine reads its components from the host (HlxProcedureComponents,
+//   which publishes the caller's component list during the call only) and
+//   its inputs and outputs through the offsets it is given, 1-based
 //   (0-based for a routine of the C convention).
 //   It fails (flag 2) when the component list is missing or unknown to the
 //   property system, or when an array's dimension is not the component
@@ -55,6 +56,8 @@ struct Call {
   double* Output(int arg) const { return out + (outOffsets[arg] - base); }
   // The first byte of an input's slot (texts, integers, address tables).
   const char* Slot(int arg) const { return reinterpret_cast<const char*>(in + (inOffsets[arg] - base)); }
+  // An input's elements, for a routine that writes its inputs back.
+  double* InputToWrite(int arg) const { return in + (inOffsets[arg] - base); }
 };
 
 // One routine: its exported name, what it computes (answers the failure

@@ -24,4 +24,18 @@ const propsys::System* CurrentSystem() {
   return valid ? &system : nullptr;
 }
 
+const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int outputs) {
+  const propsys::System* s = CurrentSystem();
+  if (s == nullptr) return nullptr;
+  const int n = static_cast<int>(s->size());
+  if (c.inDims == nullptr || c.inDims[0] != n || c.outputCount != outputsPerComponent * n + outputs ||
+      c.inputCount != n + 2)
+    return nullptr;
+  return s;
+}
+
+std::vector<double> Composition(const Call& c, const propsys::System& s) {
+  return std::vector<double>(c.InputArray(2), c.InputArray(2) + s.size());
+}
+
 }  // namespace brindle::proclibs

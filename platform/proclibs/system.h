@@ -2,12 +2,25 @@
 // call in progress.
 #pragma once
 
+#include <vector>
+
 #include "propsys/propsys.h"
+#include "routines.h"
 
 namespace brindle::proclibs {
 
 // The system of the published list, made once per distinct list; null when
 // there is no list or the property system does not know it.
 const propsys::System* CurrentSystem();
+
+// The system of the call's components when the call fits it: the first
+// input array has one element per component, there are n + 2 input values
+// (T, P, the composition) and outputsPerComponent * n + outputs output
+// elements. Null otherwise.
+const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int outputs);
+// The composition input (argument 3) of such a call.
+std::vector<double> Composition(const Call& c, const propsys::System& s);
+// Whether the call asks for derivatives and has room for them.
+inline bool WantsDerivatives(const Call& c) { return c.callType == 4 && c.derivs != nullptr; }
 
 }  // namespace brindle::proclibs

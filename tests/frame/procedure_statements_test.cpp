@@ -65,7 +65,8 @@ using STAGECOMPONENTS = Bank2<QV_NOTYPE, 2, flash_fixture::kN>;
   M(Prop, STAGES, HLS, "Stage liquid enthalpy")            \
   M(Prop, STAGES, QS, "Stage duty")                        \
   M(Prop, STAGECOMPONENTS, YS, "Stage vapour composition") \
-  M(Prop, STAGECOMPONENTS, XS, "Stage liquid composition")
+  M(Prop, STAGECOMPONENTS, XS, "Stage liquid composition") \
+  M(Prop, QV_COMPONENTLISTNAME, ComponentList, "Components")
 
 class QV_TESTFLASHDRUM : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, TESTFLASHDRUM, QV_GENERICMODEL, QV_TESTFLASHDRUM_MEMBERS)
@@ -93,7 +94,8 @@ struct brindle::Tables<QV_TESTFLASHDRUM> {
   static constexpr auto equations = Table(
       Group(No<1>(Call<flash_fixture::FlashAnalytic, 139914408>(
           T, P, Elements(components, var(at<0>(&S::Z))), Elements(components, var(at<0>(&S::Y))),
-          Elements(components, var(at<0>(&S::X))), VF, HV, HL))),
+          Elements(components, var(at<0>(&S::X))), VF, HV, HL)
+                                  .WithList(path(&S::ComponentList)))),
       Group(No<2>(Eq(V, VF * F)), No<3>(Eq(L, F - V))),
       Group(No<4>(Eq(Q, V * HV + L * HL - F * HF))),
       Group(If(staged, No<5>(ForEach(stages, Call<flash_fixture::Flash, 139914409>(
@@ -101,7 +103,8 @@ struct brindle::Tables<QV_TESTFLASHDRUM> {
                                                  Elements(components, var(at<0, 1>(&S::YS))),
                                                  Elements(components, var(at<0, 1>(&S::XS))), var(at<0>(&S::VFS)),
                                                  var(at<0>(&S::HVS)), var(at<0>(&S::HLS)))
-                                                 .Flag(1))),
+                                                 .Flag(1)
+                                                 .WithList(path(&S::ComponentList)))),
                No<6>(ForEach(stages, Eq(var(at<0>(&S::QS)), var(at<0>(&S::HVS)) - var(at<0>(&S::HLS))))))));
   static constexpr auto assignments = Assignments();
 };
@@ -118,7 +121,8 @@ class ProcedureStatements : public ::testing::Test {
   hlx::Problem problem{model};
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
+    QV_Value components(QV_StrSetValue("METHANOL\"WATER\"ETHANOL\""), 1);
+    ASSERT_EQ(model->ComponentList.Assign(&components), QV_ASSIGNED);
     const double z[] = {0.3, 0.5, 0.2};
     model->T.SetValue(85.0);
     model->P.SetValue(1.0);
@@ -135,7 +139,6 @@ class ProcedureStatements : public ::testing::Test {
     }
     for (int s = 1; s <= 2; ++s) model->TS(s).SetValue(80.0 + 5.0 * s);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
   // Fixes the variables named, and those of the stages (no equation has
   // them while the stages are off).
   void Fix(std::vector<std::string> names) {

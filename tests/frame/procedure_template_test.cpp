@@ -1,7 +1,9 @@
 // Procedure calls: a declaration row, its argument layout and counts, the
 // call skipping, residuals, the analytic and the finite-difference
-// Jacobian, the registered equations, and the failure paths, against the
-// stand-in procedure library's two-phase flash.
+// Jacobian, the registered equations, the component list, how inputs are
+// moved and written back, and the failure paths, against the stand-in
+// procedure libraries' two-phase flash, liquid enthalpy and composition
+// scaling.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +11,12 @@
 #include <vector>
 
 #include "fixtures/flash_call.h"
+#include "fixtures/liquid_enthalpy_call.h"
 #include "hlxexp/memory.h"
 
 // A declaration class of the library's kind, made from the flash's row.
-BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlashListed)
-BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PTESTFLASH, flash_fixture::kFlashListed)
+BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlash)
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PTESTFLASH, flash_fixture::kFlash)
 
 namespace {
 
@@ -21,17 +24,13 @@ using namespace flash_fixture;
 
 class ProcedureTemplate : public ::testing::Test {
  protected:
-  void SetUp() override {
-    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
-  }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
+  void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
 };
 
 TEST_F(ProcedureTemplate, LaysOutTheFlashAndCountsItsEntries) {
   FlashModel m;
   {
-    Flash counting;
+    Flash counting(true, 0, &m.Components);
     m.Describe(counting);
     int eqns = 4;
     m.BeginSetUp();
@@ -39,7 +38,7 @@ TEST_F(ProcedureTemplate, LaysOutTheFlashAndCountsItsEntries) {
     EXPECT_EQ(eqns, 4 + 9);
   }
   m.T.SPEC().SetSpec(QV_SPECFIXED);
-  Flash fixedT;
+  Flash fixedT(true, 0, &m.Components);
   m.Describe(fixedT);
   int eqns = 0;
   EXPECT_EQ(fixedT.NZAndEqnContribution(&m, 1, eqns), 45) << "with T fixed";
@@ -196,6 +195,222 @@ TEST_F(ProcedureTemplate, FailedCallsAreReportedAndNeverServedAgainAsSuccess) {
   f->Release();
 }
 
+TEST_F(ProcedureTemplate, RoutinesSeeTheComponentsOnlyThroughTheDeclaredList) {
+  FlashModel m;
+  int count = 0;
+  std::vector<double> r(9, -7.0);
+  int pos = 0;
+  // Declared without a list, the routine sees no components and fails.
+  FlashNoList* bare = m.Register<FlashNoList>(count);
+  EXPECT_LT(bare->Residuals(r.data(), pos), 0);
+  EXPECT_EQ(pos, 9);
+  EXPECT_EQ(r[0], -7.0) << "nothing is written";
+  EXPECT_EQ(std::string(bare->LastFailure()), "XJ55IF_gpi2fe failed (failure flag 2)");
+  bare->Release();
+
+  Flash* f = m.Register<Flash>(count);
+  pos = 0;
+  EXPECT_EQ(f->Residuals(r.data(), pos), 0) << f->LastFailure();
+  const char* const* names = &kFlash.routine;
+  EXPECT_EQ(HlxProcedureComponents(&names), 0) << "the list is withdrawn after the call";
+  EXPECT_EQ(names, nullptr);
+  f->Release();
+}
+
+TEST_F(ProcedureTemplate, PerturbationsLeaveEveryVariableAsItWas) {
+  FlashModel m;
+  // P holds a model's assignment; T and Z their default values.
+  const QV_Value assigned(1.25, 1u, 2u, 7);
+  ASSERT_EQ(m.P.Assign(&assigned), QV_ASSIGNED);
+  ASSERT_TRUE(m.T.IsDefaultAssignment());
+  int count = 0;
+  Flash* f = m.Register<Flash>(count);
+  std::vector<double> j(9 * 6, 0.0);
+  int pos = 0;
+  ASSERT_EQ(f->Jacobian(j.data(), pos), 0) << f->LastFailure();
+  // Each was moved: its column has entries (T is column 1, P column 2).
+  for (int column : {1, 2}) {
+    bool moved = false;
+    for (int row = 0; row < 9; ++row) moved = moved || j[static_cast<std::size_t>(row * 6 + column)] != 0.0;
+    EXPECT_TRUE(moved) << "column " << column;
+  }
+  for (QV_NOTYPE* v : {&m.T, &m.Z[0], &m.Z[1], &m.Z[2]}) {
+    EXPECT_TRUE(v->IsDefaultAssignment()) << "a default stays a default";
+    EXPECT_EQ(v->SPEC().Spec(), QV_SPECFREE);
+  }
+  EXPECT_EQ(m.T.fv(), 80.0);
+  EXPECT_EQ(m.Z[2].fv(), 1.0 / kN);
+  EXPECT_EQ(m.P.fv(), 1.25);
+  EXPECT_EQ(m.P.AssignmentCount(), 1) << "the model's assignment is the only one";
+  EXPECT_EQ(m.P.AssignedStatement(), 7);
+  f->Release();
+}
+
+// A routine that writes its inputs back: TOTAL (here a constant or a
+// fixed variable) and Z in, Z scaled to TOTAL left in the input, the
+// first scaled element out.
+using brindle::proc::Arg;
+inline constexpr brindle::proc::Declaration<2, 1> kScale{
+    .routine = "XJ55IF_spnormz", .library = "brindle", .level = 2,
+    .args = {Arg{4, 0, true}, Arg{4, 1, true}, Arg{4, 0, false}}, .postsetInputs = true};
+class Scale : public QV_ProcedureDeclaration<Scale, kScale> {
+ public:
+  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
+};
+
+class ScaleModel : public procedure_fixture::CallModel {
+ public:
+  explicit ScaleModel(bool constantTotal) : CallModel({}), TOTAL(true), S(true), constant(constantTotal) {
+    TOTAL.SetValue(1.0);
+    TOTAL.SPEC().SetSpec(QV_SPECFIXED);
+    Z.reserve(3);
+    for (double z : {1.0, 1.0, 2.0}) {
+      Z.emplace_back(true);
+      Z.back().SetValue(z);
+    }
+  }
+  void Describe(Scale& d) {
+    if (constant)
+      d.Argument(1.0);
+    else
+      d.Argument(TOTAL);
+    d.Argument();
+    d.SetDimensionSize(3);
+    for (auto& z : Z) d.Element(z);
+    d.Argument(S);
+  }
+  Scale* Register() {
+    int count = 0;
+    return RegisterCall<Scale>([this](Scale& d) { Describe(d); }, "Scale", 139914411, count);
+  }
+  QV_NOTYPE TOTAL, S;
+  std::vector<QV_NOTYPE> Z;
+  bool constant;
+};
+
+// Records what the calls report as written back.
+struct Recorder : QV_Controller {
+  void VariableChanged(QV_VarParam* v) override { changed.push_back(v); }
+  std::vector<QV_VarParam*> changed;
+};
+
+class WriteBack : public ProcedureTemplate {
+ protected:
+  void SetUp() override {
+    ProcedureTemplate::SetUp();
+    hlx::SetProcedureController(&recorder);
+  }
+  void TearDown() override { hlx::SetProcedureController(nullptr); }
+  Recorder recorder;
+};
+
+TEST_F(WriteBack, TheValueCallWritesBackFreeVariablesAndTellsTheController) {
+  struct Case {
+    bool constantTotal, fixFirst;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constantTotal ? "constant total" : "fixed total, Z(1) fixed");
+    recorder.changed.clear();
+    ScaleModel m(c.constantTotal);
+    if (c.fixFirst) m.Z[0].SPEC().SetSpec(QV_SPECFIXED);
+    Scale* f = m.Register();
+    std::vector<double> r(1);
+    int pos = 0;
+    ASSERT_EQ(f->Residuals(r.data(), pos), 0) << f->LastFailure();
+    EXPECT_EQ(m.Z[0].fv(), c.fixFirst ? 1.0 : 0.25) << "a fixed variable is never written";
+    EXPECT_EQ(m.Z[1].fv(), 0.25);
+    EXPECT_EQ(m.Z[2].fv(), 0.5);
+    EXPECT_EQ(m.TOTAL.fv(), 1.0);
+    EXPECT_TRUE(m.Z[1].IsDefaultAssignment()) << "written back as a default";
+    std::vector<QV_VarParam*> told{&m.Z[1], &m.Z[2]};
+    if (!c.fixFirst) told.insert(told.begin(), &m.Z[0]);
+    EXPECT_EQ(recorder.changed, told);
+    EXPECT_EQ(r[0], m.S.fv() - 0.25) << "the output: Z(1) scaled";
+    f->Release();
+  }
+}
+
+TEST_F(WriteBack, PerturbedCallsNeverMoveTheModelsVariables) {
+  ScaleModel m(true);
+  Scale* f = m.Register();
+  std::vector<double> r(1), j(4, -7.0);
+  int pos = 0;
+  ASSERT_EQ(f->Residuals(r.data(), pos), 0) << f->LastFailure();
+  ASSERT_EQ(recorder.changed.size(), 3u);
+  pos = 0;
+  ASSERT_EQ(f->Jacobian(j.data(), pos), 0) << f->LastFailure();
+  EXPECT_EQ(pos, 4);
+  EXPECT_EQ(recorder.changed.size(), 3u) << "no perturbed call wrote back";
+  const double scaled[] = {0.25, 0.25, 0.5};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m.Z[static_cast<std::size_t>(i)].fv(), scaled[i]) << "Z(" << i + 1 << ")";
+  // The scaled first element by each Z at the scaled point: 0.75, -0.25, -0.25.
+  const double expected[] = {1.0, -0.75, 0.25, 0.25};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(j[static_cast<std::size_t>(k)], expected[k], 1e-5) << "entry " << k;
+  f->Release();
+}
+
+TEST_F(ProcedureTemplate, TheLiquidEnthalpyGivesItsExactDerivatives) {
+  using namespace enthalpy_fixture;
+  LiquidModel m;
+  int count = 0;
+  LiquidEnthalpy* f = m.Register(count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(m.Equations()[0].label, "Rig_enth_mol_liq[1]");
+  const int before = enthalpy_fixture::RoutineCalls();
+  double r = 0.0;
+  std::vector<double> j(5, -7.0);
+  int pos = 0;
+  ASSERT_EQ(f->Residuals(&r, pos), 0) << f->LastFailure();
+  pos = 0;
+  ASSERT_EQ(f->Jacobian(j.data(), pos), 0);
+  EXPECT_EQ(enthalpy_fixture::RoutineCalls() - before, 1) << "values and derivatives come from one call";
+  EXPECT_TRUE(std::isfinite(r));
+
+  // Each entry against central differences of the residual.
+  EXPECT_EQ(j[0], 1.0);
+  QV_NOTYPE* inputs[] = {&m.T, &m.P, &m.X[0], &m.X[1]};
+  for (int k = 0; k < 4; ++k) {
+    QV_NOTYPE& v = *inputs[k];
+    const double x = v.fv(), h = k == 0 ? 1e-3 : 1e-5;
+    double up = 0.0, down = 0.0;
+    v.SetValue(x + h);
+    pos = 0;
+    ASSERT_EQ(f->Residuals(&up, pos), 0);
+    v.SetValue(x - h);
+    pos = 0;
+    ASSERT_EQ(f->Residuals(&down, pos), 0);
+    v.SetValue(x);
+    const double fd = (up - down) / (2 * h);
+    EXPECT_NEAR(j[static_cast<std::size_t>(k + 1)], fd, 1e-6 * (1 + std::fabs(fd))) << "input " << k;
+  }
+  f->Release();
+}
+
+TEST_F(ProcedureTemplate, TheLiquidEnthalpysFailureIsReported) {
+  using namespace enthalpy_fixture;
+  // A failure flag, and a success with a NaN output.
+  for (int ifail : {4, -1}) {
+    LiquidModel m;
+    int count = 0;
+    LiquidEnthalpy* f = m.Register(count);
+    ASSERT_TRUE(enthalpy_fixture::FailRoutine(ifail));
+    double r = -7.0;
+    std::vector<double> j(5, -7.0);
+    int pos = 0;
+    EXPECT_LT(f->Residuals(&r, pos), 0) << "ifail " << ifail;
+    EXPECT_EQ(pos, 1);
+    EXPECT_EQ(r, -7.0);
+    pos = 0;
+    EXPECT_LT(f->Jacobian(j.data(), pos), 0) << "ifail " << ifail;
+    EXPECT_EQ(pos, 5) << "the row is still written";
+    EXPECT_EQ(j[0], 1.0);
+    ASSERT_TRUE(enthalpy_fixture::FailRoutine(0));
+    pos = 0;
+    EXPECT_EQ(f->Residuals(&r, pos), 0) << "the routine is called again, and succeeds";
+    f->Release();
+  }
+}
+
 TEST(ProcedureDeclarations, TheClassAndItsTablesComeFromTheRow) {
   using D = QVProc_PTESTFLASH;
   EXPECT_EQ(D::iTypes, (brindle::proc::ByteTable<8>{4, 4, 4, 4, 4, 4, 4, 4}));
@@ -214,7 +429,7 @@ TEST(ProcedureDeclarations, TheClassAndItsTablesComeFromTheRow) {
   EXPECT_STREQ(listed.ProcedureName(), "XJ55IF_gpi2fe");
   EXPECT_STREQ(listed.DLLName(), "vpq");
   // Without a component list in its row, a declaration answers the host's.
-  Flash plain(true, 0);
+  FlashNoList plain(true, 0);
   EXPECT_EQ(plain.ComponentListName(), nullptr);
   EXPECT_EQ(plain.Precall(true), 0) << "no pre-call of its own: the host's, which calls nothing";
 }

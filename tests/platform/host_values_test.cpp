@@ -148,4 +148,26 @@ TEST(HostAssignments, UserThenNewerPassThenHigherLevelPrevails) {
   EXPECT_EQ(p.fv(), 5.0);
 }
 
+// A default value moves a real variable that holds its default and leaves
+// it a default; it never moves what the user set, and gives any other
+// property an assignment like any value.
+TEST(HostAssignments, ADefaultValueMovesADefaultAndKeepsItOne) {
+  QV_Value value(0.0, 1048576000u);
+  QV_REALVARIABLE v;
+  for (double x : {2.5, 1.0}) {
+    value.ResetValue(x);
+    EXPECT_EQ(v.Assign(&value), QV_ASSIGNED);
+    EXPECT_EQ(v.fv(), x);
+    EXPECT_TRUE(v.IsDefaultAssignment());
+  }
+  QV_REALVARIABLE user;
+  QV_Value users = QV_Value::User(XJValue(7.5));
+  ASSERT_EQ(user.Assign(&users), QV_ASSIGNED);
+  EXPECT_EQ(user.Assign(&value), QV_ASSIGNIGNORED);
+  EXPECT_EQ(user.fv(), 7.5);
+  QV_REALPARAMETER p;
+  EXPECT_EQ(p.Assign(&value), QV_ASSIGNED);
+  EXPECT_EQ(p.AssignmentCount(), 1);
+}
+
 }  // namespace

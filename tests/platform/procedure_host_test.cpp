@@ -14,6 +14,7 @@
 
 #include "hlxexp/memory.h"
 #include "hlxexp/model.h"
+#include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "types/variables/variable_types.h"
 
@@ -77,6 +78,8 @@ TEST_F(ProcedureHost, LoadsLibrariesByBareNameIgnoringCaseAndChecksTheLevel) {
       {"vpq", 2, 0},      {"VPQ", 4, 0},         {"Vpq", 1, 0},    {"vpq", 5, -2},
       {"nosuch", 2, -1},  {"../platform/vpq", 2, -1}, {"", 2, -1},  {"vpq.so", 2, -1},
       {"hlxexp", 2, -1},  // a library that states no level is no procedure library
+      {"Brindle", 2, 0},  {"brindle", 4, 0},
+      {"Brindle220_1", 2, -1},  // the model library is no procedure library
   };
   for (const Case& c : cases) {
     Probe* p = NewProbe("XJ55IF_gpi2fe", c.library);
@@ -93,6 +96,31 @@ TEST_F(ProcedureHost, LoadsLibrariesByBareNameIgnoringCaseAndChecksTheLevel) {
   EXPECT_EQ(again->EnsureCompatibleDLLLoaded(2), 0);
   EXPECT_EQ(hlx::LoadedProcedureLibraries(), loaded) << "one library whatever the case of its name";
   again->Release();
+  // "Brindle" is the procedure library, never the model library of that name.
+  EXPECT_NE(hlx::ProcedureLibrarySymbol("Brindle", "XJ55IF_spnormz"), nullptr);
+  EXPECT_EQ(hlx::ProcedureLibrarySymbol("Brindle", "KHInitialize"), nullptr);
+  EXPECT_EQ(hlx::ProcedureLibrarySymbol("Brindle", "HlxProcedureLibraryLevel"),
+            hlx::ProcedureLibrarySymbol("brindle", "HlxProcedureLibraryLevel"));
+}
+
+TEST_F(ProcedureHost, AComponentListPublishesItsMembersForTheCallOnly) {
+  QV_COMPONENTLISTNAME list;
+  QV_StrSetValue members("WATER\"METHANOL\"ETHANOL\"");
+  QV_Value value(members, 1);
+  ASSERT_EQ(list.Assign(&value), QV_ASSIGNED);
+  const char* const* names = nullptr;
+  EXPECT_EQ(HlxProcedureComponents(&names), 0);
+  list.BeginPropertiesCall();
+  ASSERT_EQ(HlxProcedureComponents(&names), 3);
+  EXPECT_EQ(std::vector<std::string>(names, names + 3), (std::vector<std::string>{"WATER", "METHANOL", "ETHANOL"}));
+  list.EndPropertiesCall();
+  EXPECT_EQ(HlxProcedureComponents(&names), 0);
+  EXPECT_EQ(names, nullptr);
+
+  QV_COMPONENTLISTNAME empty;
+  empty.BeginPropertiesCall();
+  EXPECT_EQ(HlxProcedureComponents(&names), 0);
+  empty.EndPropertiesCall();
 }
 
 TEST_F(ProcedureHost, ALibraryThatRefusesIsAskedAgainLater) {
@@ -321,6 +349,8 @@ TEST_F(ProcedureHost, TheCConventionFillsItsTablesWheneverItMakesABuffer) {
 struct FlashCall {
   FlashCall() : p(NewProbe()), f(*p, 2) {
     EXPECT_EQ(p->FinalizeConstruction(f.FirstOutput(), f.Units()), 0);
+    QV_Value names(QV_StrSetValue("METHANOL\"WATER\""), 1);
+    list.Assign(&names);
   }
   ~FlashCall() { p->Release(); }
   int Run(double t, double pr, std::vector<double> z, int type) {
@@ -332,16 +362,16 @@ struct FlashCall {
     if (p->EnsureCompatibleDLLLoaded(2) < 0) return -100;
     QV_ProcRoutine r = p->GetProcedureAddress(p->routineHandle);
     if (r == nullptr) return -101;
-    const char* names[] = {"METHANOL", "WATER"};
-    hlx::PublishProcedureComponents(names, 2);
+    list.BeginPropertiesCall();
     r(in, f.dims.data(), in, f.dims.data() + 1, f.in.data(), f.out.data(), &ifail, &option, nullptr, &nreal,
       p->derivWork, &nout, &nin, &type);
-    hlx::PublishProcedureComponents(nullptr, 0);
+    list.EndPropertiesCall();
     return p->CheckIFailAndOutputs(ifail, type, true) < 0 ? ifail : 0;
   }
   double Out(int k) const { return p->argBuffer[f.FirstOutput() + k].real; }
   Probe* p;
   FlashLayout f;
+  QV_COMPONENTLISTNAME list;
 };
 
 TEST_F(ProcedureHost, TheFlashRoutineWritesItsOutputsAndExactDerivatives) {

@@ -264,7 +264,7 @@ TEST_F(Blocks, CallsThatDoNotFitTheComponentListFail) {
     EXPECT_LT(rc, 0) << "one mole fraction too many";
     d->Release();
   }
-  hlx::PublishProcedureComponents(nullptr, 0);
+  Withdraw();
   RowModel<kPWAT_PAR> m(kN);
   auto* d = m.Register<QVProc_PWAT_PAR>();
   int rc = 0;

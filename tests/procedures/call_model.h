@@ -31,18 +31,14 @@ struct Probe : D {
 
 using row_call::RoutineCalls;
 
-// Publishes `names` as the components of the calls to come, and makes them
-// the members of `list` (which a call of a listed declaration may publish
-// itself).
+// Makes `names` the members of `list`, which a call of a listed declaration
+// publishes around its routine call.
 inline void UseComponents(QV_COMPONENTLISTNAME& list, const char* const* names, int n) {
   QV_StrSetValue members;
   for (int i = 0; i < n; ++i) members += names[i];
   const QV_Value value(members, 1);
   EXPECT_EQ(list.Assign(&value), QV_ASSIGNED);
-  hlx::PublishProcedureComponents(names, n);
 }
-// Withdraws what UseComponents published.
-inline void WithdrawComponents() { hlx::PublishProcedureComponents(nullptr, 0); }
 
 class CallModel : public QV_ModelTypeEx {
  public:

@@ -139,6 +139,8 @@ int Calls(const char* library, const char* routine) {
 // (with their sizes) and integer constants; the last argument is the output.
 class CallModel : public procedure_fixture::CallModel {
  public:
+  // Over the flash's components, the list its calls take.
+  CallModel() : procedure_fixture::CallModel(kComponents, kN) {}
   struct Argument {
     std::vector<QV_NOTYPE*> items;
     std::vector<int> sizes;  // empty for a scalar
@@ -269,15 +271,13 @@ void ExpectCall(CallModel& m, const std::vector<double>& expected, double tolera
   d->Release();
 }
 
-// The property system over the published components, at the call's state.
+// The property system over the models' components, at the call's state.
 class PropertyCalls : public ::testing::Test {
  protected:
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
     ASSERT_EQ(propsys::System::make({kComponents, kComponents + kN}, system), propsys::Status::ok);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
 
   // The property system's own value at (t, kP, x).
   double Direct(Property w, Phase ph, double t, const std::vector<double>& x = kX) const {
@@ -424,12 +424,22 @@ TEST_F(PropertyCalls, MolecularWeightsWithoutInputsAreCalledOnEveryRequest) {
 }
 
 TEST_F(PropertyCalls, LocalFormsReadTheirParameterBlock) {
-  auto store = reinterpret_cast<double (*)(const char*, double, double, const double*, const double*, const double*,
-                                           int)>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModStoreBlock"));
-  ASSERT_NE(store, nullptr);
+  auto storeBlock = reinterpret_cast<double (*)(const char*, double, double, const double*, const double*,
+                                                const double*, int)>(
+      hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModStoreBlock"));
+  ASSERT_NE(storeBlock, nullptr);
+  // A block is stored over a component list, as a block routine is called.
+  procedure_fixture::CallModel listed(kComponents, kN);
+  auto store = [&](const char* routine, double t, double p, const double* a, const double* b, const double* c,
+                   int free) {
+    listed.Components.BeginPropertiesCall();
+    const double h = storeBlock(routine, t, p, a, b, c, free);
+    listed.Components.EndPropertiesCall();
+    return h;
+  };
   const double tb = 55.0, pb = 1.5;
   const std::vector<double> x1{0.3, 0.5, 0.2}, x2{0.1, 0.8, 0.1}, y{0.5, 0.3, 0.2}, water{0, 1, 0};
-  // A three-phase block and a free-water block over the published list.
+  // A three-phase block and a free-water block over the list.
   const double handle = store("XJ55IF_gpl3pf", tb, pb, x1.data(), x2.data(), y.data(), 0);
   const double freeHandle = store("XJ55IF_gpl2pw", tb, pb, x1.data(), nullptr, y.data(), 1);
   ASSERT_GE(handle, 1.0);

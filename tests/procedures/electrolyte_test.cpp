@@ -31,7 +31,6 @@ class Electrolyte : public ::testing::Test {
     for (double nu : kNu) stoic.push_back(&m.Var(nu));
   }
   void TearDown() override {
-    WithdrawComponents();
     hlx::SetProcedureController(nullptr);
   }
   // ln K and the heat of reaction (J/mol) at t (C) by the property system.

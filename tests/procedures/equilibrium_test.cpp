@@ -201,8 +201,8 @@ class Equilibrium : public ::testing::Test {
     Publish(kComponents, kN);
     ASSERT_EQ(propsys::System::make({"BENZENE", "WATER", "TOLUENE"}, system), propsys::Status::ok);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
-  static void Publish(const char* const* names, int n) { hlx::PublishProcedureComponents(names, n); }
+  void TearDown() override { procedure_fixture::UseComponents(nullptr, 0); }
+  static void Publish(const char* const* names, int n) { procedure_fixture::UseComponents(names, n); }
 
   // The handle of a parameter block fitted at kBlockT, 1 bar and the
   // liquids x and x2.

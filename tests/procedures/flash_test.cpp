@@ -31,14 +31,24 @@ class Probe : public D {
   int Units() const { return QV_ProcedureType::Units(); }
 };
 
+// The component names the models of a test take for their lists.
+std::vector<const char*>& ComponentNames() {
+  static std::vector<const char*> names;
+  return names;
+}
+
 // A model holding one variable or parameter per argument element of
 // declaration D: compositions of n components, the second input array (key
-// components or segments) of `extra` elements. Reals start free (solver
-// variables), texts blank.
+// components or segments) of `extra` elements, and its component list (the
+// test's names). Reals start free (solver variables), texts blank.
 template <class D>
 class CallModel : public QV_ModelTypeEx {
  public:
   CallModel(int n, int extra) {
+    QV_StrSetValue names;
+    for (const char* c : ComponentNames()) names += c;
+    const QV_Value value(names, 1);
+    list.Assign(&value);
     bool secondArray = false;
     for (int i = 0; i < D::TotalArgs(); ++i) {
       int size = 1;
@@ -143,12 +153,9 @@ void Fail(const char* routine, int ifail) {
 class FlashProcedures : public ::testing::Test {
  protected:
   void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
-  void Publish(const std::vector<const char*>& names) {
-    components = names;
-    hlx::PublishProcedureComponents(components.data(), static_cast<int>(components.size()));
-  }
-  std::vector<const char*> components;
+  void TearDown() override { ComponentNames().clear(); }
+  // The component list of the models made from now on.
+  void UseComponents(const std::vector<const char*>& names) { ComponentNames() = names; }
 };
 
 // ------------------------------------------------------------------ rows
@@ -353,7 +360,7 @@ std::vector<double> CallThrough(const std::vector<double>& in, int& status) {
 }
 
 TEST_F(FlashProcedures, TwoPhaseRoutinesGiveThePropertySystemsFlash) {
-  Publish({"BENZENE", "TOLUENE"});
+  UseComponents({"BENZENE", "TOLUENE"});
   propsys::System s;
   ASSERT_EQ(propsys::System::make({"BENZENE", "TOLUENE"}, s), propsys::Status::ok);
   const std::vector<double> z{0.4, 0.6};
@@ -392,7 +399,7 @@ TEST_F(FlashProcedures, TwoPhaseRoutinesGiveThePropertySystemsFlash) {
 }
 
 TEST_F(FlashProcedures, BubbleAndDewTemperaturesAreThePropertySystems) {
-  Publish({"BENZENE", "TOLUENE"});
+  UseComponents({"BENZENE", "TOLUENE"});
   propsys::System s;
   ASSERT_EQ(propsys::System::make({"BENZENE", "TOLUENE"}, s), propsys::Status::ok);
   const std::vector<double> x{0.4, 0.6};
@@ -420,7 +427,7 @@ std::vector<double> Three(const propsys::Flash3& r, std::initializer_list<double
 }
 
 TEST_F(FlashProcedures, WaterAndBenzeneSplitIntoTwoLiquidsByTheirRule) {
-  Publish({"WATER", "BENZENE"});
+  UseComponents({"WATER", "BENZENE"});
   propsys::System s;
   ASSERT_EQ(propsys::System::make({"WATER", "BENZENE"}, s), propsys::Status::ok);
   const std::vector<double> z{0.5, 0.5};
@@ -487,7 +494,7 @@ TEST_F(FlashProcedures, WaterAndBenzeneSplitIntoTwoLiquidsByTheirRule) {
 }
 
 TEST_F(FlashProcedures, RoutinesReadTextsAtEveryCallAndRefuseWhatDoesNotFit) {
-  Publish({"WATER", "BENZENE"});
+  UseComponents({"WATER", "BENZENE"});
   CallModel<QVProc_PFLASH3> m(2, 0);
   m.SetInputs({80.0, 1.01325, 0.5, 0.5});
   m.Text(3, "DECANT");
@@ -515,7 +522,7 @@ TEST_F(FlashProcedures, RoutinesReadTextsAtEveryCallAndRefuseWhatDoesNotFit) {
   kd->Release();
 
   // A call sized for another component list than the host's fails.
-  Publish({"WATER", "BENZENE", "TOLUENE"});
+  UseComponents({"WATER", "BENZENE", "TOLUENE"});
   CallModel<QVProc_PFLASH> two(2, 0);
   two.SetInputs({80.0, 1.0, 0.5, 0.5});
   auto* td = two.Register();
@@ -524,7 +531,7 @@ TEST_F(FlashProcedures, RoutinesReadTextsAtEveryCallAndRefuseWhatDoesNotFit) {
 }
 
 TEST_F(FlashProcedures, DecantSettlesTheComponentTheWaterIdentifierNames) {
-  Publish({"WATER", "BENZENE"});
+  UseComponents({"WATER", "BENZENE"});
   QV_ModelTypeEx owner;
   QV_Global<QV_STRINGPARAMETER> waterId;
   waterId.AddProperty(&owner, "WATERID", nullptr, QV_DIRNONE, false);
@@ -595,7 +602,7 @@ std::vector<double> Block(const std::vector<double>& in, const char* rigor, int&
 }
 
 TEST_F(FlashProcedures, RoutinesGiveDerivativesThatAgreeWithDifferences) {
-  Publish({"WATER", "TOLUENE", "N-HEXANE"});
+  UseComponents({"WATER", "TOLUENE", "N-HEXANE"});
   propsys::System s;
   ASSERT_EQ(propsys::System::make({"WATER", "TOLUENE", "N-HEXANE"}, s), propsys::Status::ok);
   const std::vector<double> z{0.5, 0.3, 0.2};
@@ -666,7 +673,7 @@ void CheckSkippingAndPresetting(const char* routine, std::vector<double> in, boo
 }
 
 TEST_F(FlashProcedures, UnchangedInputsSkipTheCallAndPresetOutputsReachTheRoutine) {
-  Publish({"BENZENE", "TOLUENE"});
+  UseComponents({"BENZENE", "TOLUENE"});
   propsys::System s;
   ASSERT_EQ(propsys::System::make({"BENZENE", "TOLUENE"}, s), propsys::Status::ok);
   propsys::Flash2 tp;

@@ -26,7 +26,6 @@ class LookUps : public ::testing::Test {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     UseComponents(list, kComponents, kN);
   }
-  void TearDown() override { WithdrawComponents(); }
 
   // A look-up of `name` (a constant, or a string parameter) and data set
   // `set`, its output sized `sizes`, over fresh output variables.

@@ -31,7 +31,6 @@ class ReactionRates : public ::testing::Test {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     UseComponents(list, kComponents, 3);
   }
-  void TearDown() override { WithdrawComponents(); }
 
   static int Elements(const std::vector<int>& sizes) {
     int n = 1;

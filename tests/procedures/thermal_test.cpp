@@ -242,10 +242,10 @@ class Thermal : public ::testing::Test {
  protected:
   void SetUp() override {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    hlx::PublishProcedureComponents(kComponents, kN);
+    procedure_fixture::UseComponents(kComponents, kN);
     ASSERT_EQ(propsys::System::make({kComponents, kComponents + kN}, system), propsys::Status::ok);
   }
-  void TearDown() override { hlx::PublishProcedureComponents(nullptr, 0); }
+  void TearDown() override { procedure_fixture::UseComponents(nullptr, 0); }
 
   // The routine's outputs through Residuals, its Jacobian rows, and the
   // same rows by central differences of Residuals.
@@ -440,7 +440,7 @@ TEST_F(Thermal, ARigorousResidualAndJacobianShareOneDerivativeCall) {
 
 TEST_F(Thermal, RoutinesRefuseArraysThatDoNotFitThePublishedList) {
   const char* const two[] = {"METHANOL", "WATER"};
-  hlx::PublishProcedureComponents(two, 2);
+  procedure_fixture::UseComponents(two, 2);
   auto refused = [&](auto tag, std::vector<Shape> shapes, std::vector<double> values) {
     using D = typename decltype(tag)::type;
     ThermalModel m(shapes, values);
@@ -458,7 +458,7 @@ TEST_F(Thermal, RoutinesRefuseArraysThatDoNotFitThePublishedList) {
   refused(type_identity<QVProc_PGIBBS_MOL_IDLGAS>{}, kIdealGas, Values({{60.0}, kX}));
   // Free water needs water in the list.
   const char* const dry[] = {"METHANOL", "ETHANOL"};
-  hlx::PublishProcedureComponents(dry, 2);
+  procedure_fixture::UseComponents(dry, 2);
   refused(type_identity<QVProc_PENTH_MOL_WAT>{}, kWater, {60.0, 1.5});
 }
 
@@ -470,9 +470,12 @@ class LocalThermal : public Thermal {
     Thermal::SetUp();
     ASSERT_NE(store, nullptr);
     // A three-phase flash block (both liquids and the vapour) and a
-    // free-water entropy block, at 55 C and 1.2 bar.
+    // free-water entropy block, at 55 C and 1.2 bar, stored over the test's
+    // list as a block routine's call is.
+    procedure_fixture::DefaultList().BeginPropertiesCall();
     handle = store("XJ55IF_gpl3pfkc", 55.0, 1.2, kRef1.data(), kRef2.data(), kRefV.data(), 0);
     waterHandle = store("XJ55IF_gplwsp", 55.0, 1.2, nullptr, nullptr, nullptr, 1);
+    procedure_fixture::DefaultList().EndPropertiesCall();
     ASSERT_GT(handle, 0);
     ASSERT_GT(waterHandle, 0);
   }
@@ -625,7 +628,7 @@ TEST_F(Thermal, TheNonConventionalSolidCallsItsLevelFourRoutine) {
   // Components unknown to the property system: the rule needs only the
   // fractions and the attribute tables.
   const char* const coal[] = {"COAL", "CHAR"};
-  hlx::PublishProcedureComponents(coal, 2);
+  procedure_fixture::UseComponents(coal, 2);
   const double* v = kNcSolidValues.data();
   const propsys::AttributeTable tables[4] = {{2, 4, v + 4}, {2, 3, v + 12}, {2, 1, v + 18}, {2, 0, nullptr}};
   double h = 0;

@@ -22,6 +22,19 @@
 // this machine per element (the host's AddressTableUnits), which
 // InitializeCStrings fills, and its 40-byte fields follow the table.
 //
+// A declaration that takes a component list brackets every routine call
+// with the list's BeginPropertiesCall and EndPropertiesCall: the routine
+// learns its components there and nowhere else.
+//
+// Moving the model's variables: a finite-difference perturbation, and a
+// value that a routine writes back into an input (PostsetInputs), moves a
+// variable that holds a default value through Assign of a default value, so
+// it stays a default, and any other variable with SetCurrentValue; a
+// perturbation is undone the same way it was made. Only the unperturbed
+// call of an evaluation writes inputs back (and tells the controller);
+// perturbed calls never move the model's variables. Fixed variables and
+// constants are never written.
+//
 // Beyond the host's own checks, a procedure object refuses (negative
 // results) what would write outside its arrays: an argument sequence longer
 // than its declaration, or a buffer the host could not make.
@@ -67,8 +80,10 @@ struct Declaration {
   bool postsetInputs = false;
   bool alwaysCall = false;
   bool returnsDerivatives = false;
-  // The constructor takes the model's component list; ComponentListName
-  // answers it.
+  // The call takes the model's component list: the constructor gets it,
+  // ComponentListName answers it, and each routine call is bracketed by its
+  // BeginPropertiesCall and EndPropertiesCall, through which the routine
+  // learns its components.
   bool componentList = false;
   // Precall and Postcall make calls of type 1 and 2.
   bool precall = false;
@@ -133,6 +148,20 @@ inline double Step(double x, double lo, double hi) {
   const double h = xp - x;
   return h != 0.0 && std::isfinite(h) ? h : h0;
 }
+
+// Moves an input variable to x the way a procedure call does: through
+// Assign of a default value while it holds one (it stays a default), else
+// SetCurrentValue. `value` is the call's value object, reset to x.
+inline void MoveInput(QV_VarParam& v, QV_Value& value, double x, bool viaAssign) {
+  if (viaAssign) {
+    value.ResetValue(x);
+    v.Assign(&value);
+  } else {
+    v.SetCurrentValue(x);
+  }
+}
+// The value object of a call's moves: a default value.
+inline QV_Value MoveValue() { return QV_Value(0.0, 1048576000u); }
 
 // The entry -dy / h, guarded against overflow for small steps.
 inline double Difference(double dy, double h) {
@@ -371,9 +400,11 @@ class QV_ProcedureTemplate : public Base {
   }
 
   // Writes the routine's input values back to the solver variables of the
-  // inputs that the declaration marks as written back.
+  // inputs that the declaration marks as written back, and tells the
+  // controller of each.
   void UnpackInputVars() {
     QV_Controller* controller = this->UpdateController();
+    QV_Value value = brindle::proc::MoveValue();
     int ds = 0;
     QV_VarParam** item = this->argItems;
     for (int i = 0; i < nIn; ++i) {
@@ -391,7 +422,7 @@ class QV_ProcedureTemplate : public Base {
         const double x = P::Type(i) == 4 ? region[k].real : reinterpret_cast<const int*>(region)[k];
         const double now = P::Type(i) == 4 ? v->Real() : v->Integer();
         if (!v->IsSolverVariable() || !(std::isnan(x) || std::isnan(now) || x != now)) continue;
-        v->SetCurrentValue(x);
+        brindle::proc::MoveInput(*v, value, x, v->IsDefaultAssignment());
         if (controller != nullptr) controller->VariableChanged(v);
       }
     }
@@ -455,7 +486,11 @@ class QV_ProcedureTemplate : public Base {
     int ifail = 1;
     int realCount = this->routineRealCount;
     if (const int loaded = this->EnsureCompatibleDLLLoaded(Level); loaded < 0) return loaded;
-    if (!Invoke(t, ifail, realCount)) return -1;
+    QV_COMPONENTLISTNAME* list = this->ComponentListName();
+    if (list != nullptr) list->BeginPropertiesCall();
+    const bool invoked = Invoke(t, ifail, realCount);
+    if (list != nullptr) list->EndPropertiesCall();
+    if (!invoked) return -1;
     const int r = this->CheckIFailAndOutputs(ifail, t, flag);
     if (r < 0) return r;
     if (this->LastCall(CallValues) || this->LastCall(CallDerivatives)) {
@@ -497,15 +532,18 @@ class QV_ProcedureTemplate : public Base {
     if (savedOutputs == nullptr) return -1;
     std::memcpy(savedOutputs, Outputs(), sizeof(double) * static_cast<std::size_t>(this->outputCount));
     int c = 0;
+    QV_Value value = brindle::proc::MoveValue();
     writeBack = false;  // perturbed calls never move the model's variables
     for (int item = 0; item < this->inputItemCount; ++item) {
       if (solverMask == nullptr || !solverMask[item]) continue;
       QV_VarParam* v = this->argItems[item];
       const double x = v->Real();
       const double h = brindle::proc::Step(x, v->QV_LOWERValue(), v->QV_UPPERValue());
-      v->SetCurrentValue(x + h);
+      // Undone the way it was made, so a default stays a default.
+      const bool viaAssign = v->IsDefaultAssignment();
+      brindle::proc::MoveInput(*v, value, x + h, viaAssign);
       const int rc = CallFn(CallValues, true);
-      v->SetCurrentValue(x);
+      brindle::proc::MoveInput(*v, value, x, viaAssign);
       ++c;
       if (rc < 0) {
         if (r >= 0) r = rc;

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "hlxexp/memory.h"
+#include "hlxexp/parameter.h"
 #include "hlxexp/variable.h"
 
 #if defined(_WIN32)
@@ -492,11 +493,29 @@ extern "C" int HlxProcedureComponents(const char* const** names) {
   return g_componentCount;
 }
 
-namespace hlx {
-void PublishProcedureComponents(const char* const* names, int count) {
-  g_components = count > 0 ? names : nullptr;
-  g_componentCount = count > 0 && names != nullptr ? count : 0;
+void QV_COMPONENTLISTNAME::BeginPropertiesCall() {
+  g_components = nullptr;
+  g_componentCount = 0;
+  const XJValue& members = v();
+  const int n = members.SetSize();
+  try {
+    m_published.clear();
+    m_published.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
+  } catch (...) {
+    return;  // nothing published
+  }
+  for (int i = 0; i < n; ++i) m_published.push_back(members.String(i));
+  if (n <= 0) return;
+  g_components = m_published.data();
+  g_componentCount = n;
 }
+
+void QV_COMPONENTLISTNAME::EndPropertiesCall() {
+  g_components = nullptr;
+  g_componentCount = 0;
+}
+
+namespace hlx {
 void* ProcedureLibrarySymbol(const char* library, const char* symbol) {
   if (!BareName(library) || symbol == nullptr) return nullptr;
   Library* lib = Load(library);

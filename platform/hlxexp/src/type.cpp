@@ -55,6 +55,7 @@ std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }
 QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
   if (value == nullptr) return QV_ASSIGNREJECTED;
   if (!value->IsUser() && m_userAssigned) return QV_ASSIGNIGNORED;
+  if (value->IsDefault() && m_assignments == 0 && TakesDefaultValues()) return ApplyValue(*value);
   if (!value->IsUser() && m_assignments > 0 && value->Context() == m_context && value->Level() < m_level)
     return QV_ASSIGNIGNORED;
   return AssignAlways(value);

@@ -350,9 +350,9 @@ QV_IntSetValue& QV_IntSetValue::operator*=(const QV_SetValue& other) {
   return *this;
 }
 
-QV_Value::QV_Value(int value, unsigned int context) : m_value(value), m_context(context) {}
-QV_Value::QV_Value(double value, unsigned int context) : m_value(value), m_context(context) {}
-QV_Value::QV_Value(const char* text, unsigned int context) : m_value(text), m_context(context) {}
+QV_Value::QV_Value(int value, unsigned int context) : m_value(value), m_context(context), m_default(true) {}
+QV_Value::QV_Value(double value, unsigned int context) : m_value(value), m_context(context), m_default(true) {}
+QV_Value::QV_Value(const char* text, unsigned int context) : m_value(text), m_context(context), m_default(true) {}
 QV_Value::QV_Value(int value, unsigned int context, unsigned int level, int statement)
     : m_value(value), m_context(context), m_level(level), m_statement(statement) {}
 QV_Value::QV_Value(double value, unsigned int context, unsigned int level, int statement)
@@ -366,7 +366,9 @@ QV_Value::QV_Value(const char* text, unsigned int context, unsigned int level, i
 QV_Value::QV_Value(QV_SpecType spec, unsigned int context, unsigned int level, int statement)
     : m_value(spec), m_context(context), m_level(level), m_statement(statement) {}
 QV_Value::QV_Value(const QV_SetValue& set, unsigned int context)
-    : m_value(static_cast<const XJValue&>(set)), m_context(context) {}
+    : m_value(static_cast<const XJValue&>(set)), m_context(context), m_default(true) {}
+void QV_Value::ResetValue(double value) { m_value = XJValue(value); }
+void QV_Value::ResetValue(const char* text) { m_value = XJValue(text); }
 QV_Value QV_Value::User(const XJValue& value) {
   QV_Value v;
   v.m_value = value;

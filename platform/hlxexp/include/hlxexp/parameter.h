@@ -278,14 +278,27 @@ class HLXEXP_API QV_ComponentListOptionArray {
 
 // A component list: the names of its components, as a string set that its
 // holder assigns (in insertion order), and its options.
+//
+// The procedure libraries learn the components of a routine call from the
+// list alone: BeginPropertiesCall publishes the list's members, in order,
+// through the host's C interface HlxProcedureComponents (procedure.h), and
+// EndPropertiesCall withdraws them; a procedure call brackets each routine
+// call with the two when its declaration names a list. Between the two the
+// list must not change. A list that cannot be published (memory short)
+// publishes no components, so the routine sees a count of 0, as it does
+// outside a bracketed call.
 class HLXEXP_API QV_COMPONENTLISTNAME : public QV_STRINGSET {
  public:
   QV_COMPONENTLISTNAME() : QV_STRINGSET(true) {}
+  QV_COMPONENTLISTNAME& operator*() { return *this; }
   QV_ComponentListOptionArray& OptionArray() { return m_options; }
   const QV_ComponentListOptionArray& OptionArray() const { return m_options; }
+  void BeginPropertiesCall();
+  void EndPropertiesCall();
 
  private:
   QV_ComponentListOptionArray m_options;
+  std::vector<const char*> m_published;  // the members while published
 };
 class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:

@@ -283,8 +283,9 @@ class HLXEXP_API QV_ProcedureEquationType {
 // The component list of the routine call in progress, for the procedure
 // libraries: the names (through `names`) and their count. The model's
 // component list publishes itself around each call (BeginPropertiesCall,
-// EndPropertiesCall); outside a call the count is 0 and the names null.
-// The names stay valid until the call ends.
+// EndPropertiesCall in parameter.h) and nothing else does; outside such a
+// call the count is 0 and the names null. The names stay valid until the
+// call ends.
 extern "C" HLXEXP_API int HlxProcedureComponents(const char* const** names);
 
 // The host's run mode, for the procedure libraries: 1 steady state (the
@@ -293,9 +294,6 @@ inline constexpr int HlxSteadyState = 1, HlxDynamic = 2;
 extern "C" HLXEXP_API int HlxRunMode(void);
 
 namespace hlx {
-// Publishes (count >= 0) or withdraws (null, 0) the component list of the
-// call in progress.
-HLXEXP_API void PublishProcedureComponents(const char* const* names, int count);
 // Sets the run mode (HlxSteadyState or HlxDynamic); false, keeping the
 // mode, for any other value.
 HLXEXP_API bool SetRunMode(int mode);

@@ -24,6 +24,10 @@
 //   assigned at a higher level (a derived type's statements at level L
 //   prevail over its base's at L - 1, whichever runs last); at equal levels
 //   the later assignment prevails. A refused value changes nothing.
+//   A default value (QV_Value::IsDefault) assigned to a property that takes
+//   default values (a real variable) while it holds its default value (no
+//   assignment recorded, not set by the user) moves the value and records
+//   no assignment: the property still holds a default value.
 // - An external (a link to a property of an enclosing model) is registered
 //   with AddExternalToContainer: it gets its name and owner but is not one of
 //   the owner's properties.
@@ -141,6 +145,8 @@ class HLXEXP_API QV_VarParamProp : public QV_Containable {
  protected:
   // Stores the value; answers QV_ASSIGNREJECTED for a value of the wrong kind.
   virtual QV_AssignStatus ApplyValue(const QV_Value& value);
+  // Whether a default value moves the value while it is a default (above).
+  virtual bool TakesDefaultValues() const { return false; }
 
  private:
   bool m_userAssigned = false;

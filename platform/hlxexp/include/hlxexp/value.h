@@ -26,6 +26,11 @@
 //   assignment; one built with only a context of 0 is a static default; the
 //   host's own user assignments are marked with IsUser(). A model assignment
 //   never replaces a value that the user set (see QV_VarParamProp::Assign).
+// - A QV_Value built from a value and a context alone is a default value
+//   (IsDefault()); ResetValue gives it another value and keeps it one.
+//   Assigned to a real variable that holds a default value, it moves the
+//   value and the variable still holds a default value (variable.h): the
+//   procedure calls perturb and write back default-assigned inputs this way.
 #pragma once
 
 #include <cstdint>
@@ -192,6 +197,10 @@ class HLXEXP_API QV_Value {
   unsigned int Level() const { return m_level; }
   int Statement() const { return m_statement; }
   bool IsUser() const { return m_user; }
+  bool IsDefault() const { return m_default; }
+  // A new value of the same assignment (a real or a text).
+  void ResetValue(double value);
+  void ResetValue(const char* text);
 
  private:
   QV_Value() = default;
@@ -200,4 +209,5 @@ class HLXEXP_API QV_Value {
   unsigned int m_level = 0;
   int m_statement = 0;
   bool m_user = false;
+  bool m_default = false;
 };

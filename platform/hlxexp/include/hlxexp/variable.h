@@ -40,7 +40,11 @@ class HLXEXP_API QV_VarParam : public QV_Type {
   // not. A default assignment is a value no assignment has set yet.
   // SetCurrentValue changes a real variable's value and nothing of its
   // assignment record (other kinds ignore it); the bounds of anything but a
-  // real variable are -1e20 and 1e20.
+  // real variable are -1e20 and 1e20. A procedure call moves an input that
+  // holds a default value with Assign of a default value (a QV_Value of
+  // (value, context), reset to each new value), which keeps it a default
+  // (type.h), and any other input with SetCurrentValue; it moves the input
+  // back the same way.
   bool IsSolverVariable() const;
   double Real() const { return NumericValue(); }
   int Integer() const { return static_cast<int>(NumericValue()); }
@@ -142,6 +146,7 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  bool TakesDefaultValues() const override { return true; }
   void ReadDefaults() override;
 
  private:
