@@ -57,13 +57,6 @@ inline constexpr std::array<Arg, 21> kThreePhase{kReal, kReal, kReals, kReals, k
 inline constexpr std::array<Arg, 15> kTwoLiquids{kReal, kReal, kReals, kReals, kReal, kReal, kReals, kReal,
                                                  kReal, kReal, kReal, kReal, kReal, kReal, kReal};
 
-template <std::size_t N, std::size_t M>
-constexpr std::array<Arg, N + M> Join(const std::array<Arg, N>& a, const std::array<Arg, M>& b) {
-  std::array<Arg, N + M> all{};
-  for (std::size_t i = 0; i < N; ++i) all[i] = a[i];
-  for (std::size_t i = 0; i < M; ++i) all[N + i] = b[i];
-  return all;
-}
 inline constexpr std::array<Arg, 3> kLocks{kOut, kOut, kOut};
 inline constexpr std::array<Arg, 2> kKeys{kText, kTexts};
 

@@ -1,20 +1,10 @@
 #include "procedures/composition.h"
 
-#include <cctype>
+#include "hlxexp/type.h"
 
 BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_PROCEDURE_DEFINITIONS)
 
 namespace brindle::proc::composition {
-namespace {
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-}  // namespace
 
 bool ComponentTypeOrder(const std::vector<std::string>& model, const std::vector<std::string>& chemistry,
                         std::vector<int>& order, std::string& missing) {
@@ -22,7 +12,7 @@ bool ComponentTypeOrder(const std::vector<std::string>& model, const std::vector
   std::vector<bool> used(chemistry.size(), false);
   for (std::size_t i = 0; i < model.size(); ++i) {
     for (std::size_t j = 0; j < chemistry.size() && order[i] < 0; ++j)
-      if (!used[j] && SameName(model[i], chemistry[j])) {
+      if (!used[j] && hlx_stricmp(model[i].c_str(), chemistry[j].c_str()) == 0) {
         order[i] = static_cast<int>(j);
         used[j] = true;
       }

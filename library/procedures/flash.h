@@ -34,6 +34,8 @@
 
 namespace brindle::flash {
 
+using brindle::proc::Join;
+
 using proc::Arg;
 using proc::Declaration;
 
@@ -43,14 +45,6 @@ inline constexpr Arg kText{5, 0, false};      // a string input, never written b
 inline constexpr Arg kTexts{5, 1, true};      // the key-component names
 inline constexpr Arg kOut{4, 0, false};       // a real output
 inline constexpr Arg kOuts{4, 1, false};      // an array of real outputs
-
-template <std::size_t I, std::size_t O>
-constexpr std::array<Arg, I + O> Join(const std::array<Arg, I>& in, const std::array<Arg, O>& out) {
-  std::array<Arg, I + O> all{};
-  for (std::size_t i = 0; i < I; ++i) all[i] = in[i];
-  for (std::size_t i = 0; i < O; ++i) all[I + i] = out[i];
-  return all;
-}
 
 // Inputs: the state pair and Z; then RIGOR; then LIQIDMETHOD and KEYCOMPSA;
 // or the polymer's ZMOMC, SFLOWC and SMOMC.

@@ -1,9 +1,9 @@
 #include "blocks.h"
 
-#include <cctype>
 #include <cmath>
 #include <deque>
 
+#include "hlxexp/type.h"
 #include "system.h"
 
 namespace brindle::proclibs {
@@ -12,13 +12,6 @@ namespace {
 std::deque<Block>& Blocks() {
   static std::deque<Block> blocks;
   return blocks;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 }  // namespace
@@ -33,7 +26,7 @@ double StoreBlock(const char* kind, const std::vector<double>& state, const Bloc
     Block& b = blocks[h];
     if (b.kind != kind || b.components.size() != names.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < names.size() && same; ++i) same = SameName(b.components[i], names[i]);
+    for (std::size_t i = 0; i < names.size() && same; ++i) same = hlx_stricmp(b.components[i].c_str(), names[i].c_str()) == 0;
     if (!same) continue;
     b.state = state;
     b.phases = phases;

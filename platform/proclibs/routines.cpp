@@ -1,7 +1,6 @@
 #include "routines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "hlxexp/procedure.h"
+#include "hlxexp/type.h"
 #include "proclib_api.h"
 
 namespace {
@@ -24,11 +24,6 @@ std::map<std::string, Control>& Controls() {
   return controls;
 }
 
-bool SameFolded(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
-}
 
 }  // namespace
 
@@ -38,7 +33,7 @@ bool SameFolded(const char* a, const char* b) {
 
 extern "C" PROCLIB_API int HlxProcedureLibraryLevel(void) {
   const char* refused = std::getenv("BRINDLE_PROCLIB_REFUSE");
-  if (refused != nullptr && SameFolded(refused, PROCLIB_NAME)) return -1;
+  if (refused != nullptr && hlx_stricmp(refused, PROCLIB_NAME) == 0) return -1;
   return PROCLIB_LEVEL;
 }
 

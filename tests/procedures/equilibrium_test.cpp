@@ -41,7 +41,7 @@ constexpr int kCallId = 139036592;
 
 // One argument as a model passes it: variables (a scalar or an array, free
 // or fixed), a constant, or string parameters.
-struct Piece {
+struct Operand {
   enum Kind { scalar, array, constant_real, constant_integer, constant_text, set_member, strings } kind = scalar;
   std::vector<double> values;
   bool fixed = false;
@@ -50,48 +50,48 @@ struct Piece {
   std::vector<std::string> names;
   const QV_StringSetIter* member = nullptr;
 };
-Piece Vars(std::vector<double> v, bool fixed = false) {
-  Piece p;
-  p.kind = Piece::array;
+Operand Vars(std::vector<double> v, bool fixed = false) {
+  Operand p;
+  p.kind = Operand::array;
   p.values = std::move(v);
   p.fixed = fixed;
   return p;
 }
-Piece Var(double v, bool fixed = false) {
-  Piece p = Vars({v}, fixed);
-  p.kind = Piece::scalar;
+Operand Var(double v, bool fixed = false) {
+  Operand p = Vars({v}, fixed);
+  p.kind = Operand::scalar;
   return p;
 }
-Piece Real(double v) {
-  Piece p;
-  p.kind = Piece::constant_real;
+Operand Real(double v) {
+  Operand p;
+  p.kind = Operand::constant_real;
   p.real = v;
   return p;
 }
-Piece Int(int v) {
-  Piece p;
-  p.kind = Piece::constant_integer;
+Operand Int(int v) {
+  Operand p;
+  p.kind = Operand::constant_integer;
   p.integer = v;
   return p;
 }
-Piece Texts(std::vector<std::string> t) {
-  Piece p;
-  p.kind = Piece::strings;
+Operand Texts(std::vector<std::string> t) {
+  Operand p;
+  p.kind = Operand::strings;
   p.names = std::move(t);
   return p;
 }
-Piece Member(const QV_StringSetIter& at) {
-  Piece p;
-  p.kind = Piece::set_member;
+Operand Member(const QV_StringSetIter& at) {
+  Operand p;
+  p.kind = Operand::set_member;
   p.member = &at;
   return p;
 }
-Piece Text(std::string t) {
-  Piece p = Texts({std::move(t)});
-  p.kind = Piece::constant_text;
+Operand Text(std::string t) {
+  Operand p = Texts({std::move(t)});
+  p.kind = Operand::constant_text;
   return p;
 }
-Piece Out(int n = 0) { return n == 0 ? Var(0.0) : Vars(std::vector<double>(static_cast<std::size_t>(n), 0.0)); }
+Operand Out(int n = 0) { return n == 0 ? Var(0.0) : Vars(std::vector<double>(static_cast<std::size_t>(n), 0.0)); }
 
 // Makes `names` the members of a component list.
 void Members(QV_COMPONENTLISTNAME& list, const std::vector<const char*>& names) {
@@ -105,8 +105,8 @@ void Members(QV_COMPONENTLISTNAME& list, const std::vector<const char*>& names) 
 // take no component list: the routines find the one the test publishes.
 class CallModel : public procedure_fixture::CallModel {
  public:
-  explicit CallModel(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {
-    for (const Piece& p : pieces_) {
+  explicit CallModel(std::vector<Operand> operands) : operands_(std::move(operands)) {
+    for (const Operand& p : operands_) {
       std::vector<QV_VarParam*> slot;
       for (double v : p.values) {
         QV_NOTYPE& x = vars.emplace_back(true);
@@ -114,7 +114,7 @@ class CallModel : public procedure_fixture::CallModel {
         if (p.fixed) x.SPEC().SetSpec(QV_SPECFIXED);
         slot.push_back(&x);
       }
-      if (p.kind == Piece::strings)
+      if (p.kind == Operand::strings)
         for (const std::string& name : p.names) {
           QV_STRINGPARAMETER& s = texts.emplace_back(true);
           const QV_Value value(name.c_str(), 0u);
@@ -126,16 +126,16 @@ class CallModel : public procedure_fixture::CallModel {
   }
   template <class D>
   void Describe(D& d) {
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-      const Piece& p = pieces_[i];
+    for (std::size_t i = 0; i < operands_.size(); ++i) {
+      const Operand& p = operands_[i];
       switch (p.kind) {
-        case Piece::scalar: d.Argument(*slots[i][0]); break;
-        case Piece::constant_real: d.Argument(p.real); break;
-        case Piece::constant_integer: d.Argument(p.integer); break;
-        case Piece::constant_text: d.Argument(p.names[0].c_str()); break;
-        case Piece::set_member: d.Argument(*p.member); break;
-        case Piece::array:
-        case Piece::strings:
+        case Operand::scalar: d.Argument(*slots[i][0]); break;
+        case Operand::constant_real: d.Argument(p.real); break;
+        case Operand::constant_integer: d.Argument(p.integer); break;
+        case Operand::constant_text: d.Argument(p.names[0].c_str()); break;
+        case Operand::set_member: d.Argument(*p.member); break;
+        case Operand::array:
+        case Operand::strings:
           d.Argument();
           d.SetDimensionSize(static_cast<int>(slots[i].size()));
           for (QV_VarParam* v : slots[i]) d.Element(*v);
@@ -159,7 +159,7 @@ class CallModel : public procedure_fixture::CallModel {
     d->Release();
     return d;
   }
-  // The variables of input piece i's elements in call order.
+  // The variables of input operand i's elements in call order.
   std::vector<QV_NOTYPE*> SolverInputs(int nIn) {
     std::vector<QV_NOTYPE*> out;
     for (int i = 0; i < nIn; ++i)
@@ -167,7 +167,7 @@ class CallModel : public procedure_fixture::CallModel {
         if (v->IsSolverVariable()) out.push_back(static_cast<QV_NOTYPE*>(v));
     return out;
   }
-  QV_NOTYPE& At(int piece, int k = 0) { return *static_cast<QV_NOTYPE*>(slots[static_cast<std::size_t>(piece)][static_cast<std::size_t>(k)]); }
+  QV_NOTYPE& At(int operand, int k = 0) { return *static_cast<QV_NOTYPE*>(slots[static_cast<std::size_t>(operand)][static_cast<std::size_t>(k)]); }
 
   std::deque<QV_NOTYPE> vars;
   std::deque<QV_STRINGPARAMETER> texts;
@@ -175,7 +175,7 @@ class CallModel : public procedure_fixture::CallModel {
   int equations = 0;
 
  private:
-  std::vector<Piece> pieces_;
+  std::vector<Operand> operands_;
 };
 
 // The routine's values: the residuals with every output at 0, negated.
@@ -345,10 +345,10 @@ TEST_F(Equilibrium, KValueLayoutsFollowTheArgumentOrder) {
     std::vector<int> offsets;
     int units;
   };
-  auto layout = [](auto tag, std::vector<Piece> pieces) {
+  auto layout = [](auto tag, std::vector<Operand> operands) {
     using D = typename decltype(tag)::type;
-    return [pieces](std::vector<int>& offsets, int& units) {
-      CallModel m(pieces);
+    return [operands](std::vector<int>& offsets, int& units) {
+      CallModel m(operands);
       Open<D> d(false, 0, nullptr);
       m.Describe(d);
       ASSERT_EQ(d.LastArgument(), 0);
@@ -386,10 +386,10 @@ TEST_F(Equilibrium, CountsAndLabelsOfTheWorkedCalls) {
     std::function<int(int&)> count;
     int equations, nonZeros;
   };
-  auto count = [](auto tag, std::vector<Piece> pieces) {
+  auto count = [](auto tag, std::vector<Operand> operands) {
     using D = typename decltype(tag)::type;
-    return [pieces](int& equations) {
-      CallModel m(pieces);
+    return [operands](int& equations) {
+      CallModel m(operands);
       return m.Count<D>(equations);
     };
   };
@@ -472,8 +472,8 @@ TEST_F(Equilibrium, RegisteredCallsLabelTheirEquationsAndCallsWithoutOutputsHave
 
 // The routine's outputs through a registered call.
 template <class D>
-std::vector<double> Outputs(std::vector<Piece> pieces, int outputs) {
-  CallModel m(std::move(pieces));
+std::vector<double> Outputs(std::vector<Operand> operands, int outputs) {
+  CallModel m(std::move(operands));
   D* d = m.template Register<D>();
   int status = -1;
   std::vector<double> v = Computed(d, outputs, status);
@@ -505,11 +505,11 @@ TEST_F(Equilibrium, RoutinesAnswerThePropertySystemsValues) {
   const std::vector<double> dry = Gamma({0.4, 0.0, 0.6});
   const double freeWater = ps[1] + 0.4 * dry[0] * ps[0] + 0.6 * dry[2] * ps[2];
   const auto polymer = [&](std::vector<double> tail) {
-    std::vector<Piece> p{Var(kT), Var(kP), Vars(x), Var(2.0), Vars({3.0, 5.0}), Var(40.0)};
+    std::vector<Operand> p{Var(kT), Var(kP), Vars(x), Var(2.0), Vars({3.0, 5.0}), Var(40.0)};
     for (double v : tail) p.push_back(Var(v));
     return p;
   };
-  auto withOut = [](std::vector<Piece> p, std::vector<Piece> tail) {
+  auto withOut = [](std::vector<Operand> p, std::vector<Operand> tail) {
     p.insert(p.end(), tail.begin(), tail.end());
     return p;
   };
@@ -583,7 +583,7 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
   QV_StringSetIter at(list.fv());
   std::size_t i = 0;
   for (; at.Next(); ++i) {
-    const std::vector<Piece> call{Var(y[i]), Var(x[i]), Var(eff[i]), Real(0.0), Var(yin[i]), Var(kT), Var(kP),
+    const std::vector<Operand> call{Var(y[i]), Var(x[i]), Var(eff[i]), Real(0.0), Var(yin[i]), Var(kT), Var(kP),
                                   Member(at), Var(h, true), Int(1), Out()};
     ExpectNear(Outputs<QVProc_PYKX_MURPHREEL>(call, 1), {y[i] - (yin[i] + eff[i] * (k[i] * x[i] - yin[i]))}, at.fv());
   }
@@ -592,7 +592,7 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
   // A handle that names no block, an unknown liquid, an unknown component.
   struct Bad {
     const char* name;
-    std::vector<Piece> pieces;
+    std::vector<Operand> operands;
   } bad[] = {
       {"no block", {Var(kT), Var(kP), Var(h + 100), Int(1), Out(kN)}},
       {"fractional handle", {Var(kT), Var(kP), Var(h + 0.5), Int(1), Out(kN)}},
@@ -600,7 +600,7 @@ TEST_F(Equilibrium, LocalFormsReadTheirParameterBlock) {
       {"two components", {Var(kT), Var(kP), Var(h), Int(1), Out(2)}},
   };
   for (const Bad& b : bad) {
-    CallModel m(b.pieces);
+    CallModel m(b.operands);
     auto* d = m.Register<QVProc_PKVALUESL>();
     std::vector<double> r(static_cast<std::size_t>(m.equations), -7.0);
     int pos = 0;
@@ -620,10 +620,10 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
     std::vector<const char*> list;
     std::function<int()> call;
   };
-  auto status = [](auto tag, std::vector<Piece> pieces) {
+  auto status = [](auto tag, std::vector<Operand> operands) {
     using D = typename decltype(tag)::type;
-    return [pieces] {
-      CallModel m(pieces);
+    return [operands] {
+      CallModel m(operands);
       std::vector<double> r(8);
       int pos = 0;
       return m.Register<D>()->Residuals(r.data(), pos);
@@ -649,8 +649,8 @@ TEST_F(Equilibrium, RigorousRoutinesFailWithoutTheirComponentsOrWater) {
 // The call's Jacobian block against central differences of its residuals
 // in every solver-variable input; answers the number of entries compared.
 template <class D>
-int CheckJacobian(const std::vector<Piece>& pieces, const char* name) {
-  CallModel m(pieces);
+int CheckJacobian(const std::vector<Operand>& operands, const char* name) {
+  CallModel m(operands);
   D* d = m.template Register<D>();
   EXPECT_EQ(m.status, 0) << name;
   const int rows = m.equations;
@@ -687,9 +687,9 @@ int CheckJacobian(const std::vector<Piece>& pieces, const char* name) {
 
 TEST_F(Equilibrium, JacobianRowsAgreeWithCentralDifferences) {
   const double h = Block();
-  const std::vector<Piece> poly{Var(kT), Var(kP), Vars(x), Var(2.0), Vars({3.0, 5.0}), Var(40.0)};
-  auto with = [&](std::vector<Piece> tail) {
-    std::vector<Piece> p = poly;
+  const std::vector<Operand> poly{Var(kT), Var(kP), Vars(x), Var(2.0), Vars({3.0, 5.0}), Var(40.0)};
+  auto with = [&](std::vector<Operand> tail) {
+    std::vector<Operand> p = poly;
     p.insert(p.end(), tail.begin(), tail.end());
     return p;
   };
@@ -698,9 +698,9 @@ TEST_F(Equilibrium, JacobianRowsAgreeWithCentralDifferences) {
     std::function<int(const char*)> check;
     int entries;  // rows x solver-variable inputs
   };
-  auto jac = [](auto tag, std::vector<Piece> pieces) {
+  auto jac = [](auto tag, std::vector<Operand> operands) {
     using D = typename decltype(tag)::type;
-    return [pieces](const char* name) { return CheckJacobian<D>(pieces, name); };
+    return [operands](const char* name) { return CheckJacobian<D>(operands, name); };
   };
   const int n = kN;
   const std::vector<Case> cases = {
@@ -746,8 +746,8 @@ TEST_F(Equilibrium, JacobianRowsAgreeWithCentralDifferences) {
 
 TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
   // x (not normalised), T, P, activity-coefficient estimates, solutes.
-  auto pieces = [&](bool fixedEstimate) {
-    return std::vector<Piece>{Vars({0.4, 1.0, 0.6}), Var(kT), Var(kP),
+  auto operands = [&](bool fixedEstimate) {
+    return std::vector<Operand>{Vars({0.4, 1.0, 0.6}), Var(kT), Var(kP),
                               Vars({1.0, 1.0, 1.0}, fixedEstimate), Texts({"", "water"}), Out()};
   };
   std::vector<double> unsymmetric = Gamma(x);
@@ -758,7 +758,7 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
     int changed = 0;
   } controller;
   hlx::SetProcedureController(&controller);
-  CallModel m(pieces(false));
+  CallModel m(operands(false));
   // The first estimate holds a user's value, the others their defaults.
   const QV_Value user = QV_Value::User(XJValue(1.0));
   ASSERT_EQ(m.At(3, 0).Assign(&user), QV_ASSIGNED);
@@ -783,7 +783,7 @@ TEST_F(Equilibrium, TheInitialisingFormWritesItsReturnedInputsBack) {
   EXPECT_EQ(m.texts[1].ValueText(), "water");
 
   // Fixed estimates are no solver variables: they keep their values.
-  CallModel fixed(pieces(true));
+  CallModel fixed(operands(true));
   Computed(fixed.Register<QVProc_PACT_COEFF_LIQ_INIT>(), 1, status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(fixed.At(3, 1).fv(), 1.0);

@@ -97,6 +97,15 @@ struct Declaration {
   }
 };
 
+// The arguments of a row joined from two lists: a, then b.
+template <std::size_t N, std::size_t M>
+constexpr std::array<Arg, N + M> Join(const std::array<Arg, N>& a, const std::array<Arg, M>& b) {
+  std::array<Arg, N + M> all{};
+  for (std::size_t i = 0; i < N; ++i) all[i] = a[i];
+  for (std::size_t i = 0; i < M; ++i) all[N + i] = b[i];
+  return all;
+}
+
 // The exported byte tables of a declaration class: type codes and
 // dimension counts of every argument, and per input whether it is written
 // back.
