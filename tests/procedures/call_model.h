@@ -73,18 +73,8 @@ class CallModel : public QV_ModelTypeEx {
   D* Register(Describe describe, QV_COMPONENTLISTNAME* list = nullptr) {
     D* d = new D(false, 0, list);
     if (d == nullptr) return nullptr;
-    describe(*d);
-    lastArgument = d->LastArgument();
-    describe(*d);
-    d->LastArgument();
-    rows.assign(4096, -1);
-    cols.assign(4096, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
-    equations = 0;
-    status = d->CreateEquationsAndSetGroup(1, 4711, r, c, equations, this, "Proc", 0);
+    status = procedure_fixture::RegisterInPattern(*this, *d, describe, "Proc", 4711, 0, equations, rows, cols,
+                                                  &lastArgument);
     return d;
   }
 

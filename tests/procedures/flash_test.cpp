@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/procedure_call.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/parameter.h"
 #include "procedures/flash.h"
@@ -108,18 +109,9 @@ class CallModel : public QV_ModelTypeEx {
   // its equations under "Proc_flash" in group 1.
   Probe<D>* Register() {
     auto* d = new Probe<D>(false, 100, &list);
-    Describe(*d);
-    d->LastArgument();
-    Describe(*d);
-    d->LastArgument();
-    rows.assign(4096, -1);
-    cols.assign(4096, -1);
-    int* r = rows.data();
-    int* c = cols.data();
-    SetPatternBuffer(r + rows.size(), c + cols.size());
-    ResetExpressions();
     int count = 0;
-    status = d->CreateEquationsAndSetGroup(1, 4242, r, c, count, this, "Proc_flash", 0);
+    status = procedure_fixture::RegisterInPattern(*this, *d, [this](auto& call) { Describe(call); }, "Proc_flash", 4242,
+                                                  0, count, rows, cols);
     return d;
   }
   // The routine's values: each output variable less its residual.
