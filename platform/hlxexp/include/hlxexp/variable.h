@@ -9,7 +9,7 @@
 //   PHYSICALQUANTITY "Unknown", BASEUOMNAME "", SCALE 1, SPEC free (1);
 //   QV_VarParam::QV_PQRow and QV_PQCol answer 0.
 // - Values assigned to a variable may be integers or reals; a
-//   fixed or free status is assigned through the SPEC property, the lower bound of
+//   variable is fixed or freed through its fixed-or-free status property, the lower bound of
 //   a real variable through its LOWER property (integers or reals).
 // - Each variable and parameter can be a column of the Jacobian; the host
 //   numbers them when it builds a problem (Column(), -1 before).
