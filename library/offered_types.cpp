@@ -1,6 +1,7 @@
 #include "offered_types.h"
 
 #include "frame/exports.h"
+#include "properties/flash2.h"
 #include "streams/energy_streams.h"
 
 BRINDLE_OFFERED_TYPES(BRINDLE_OFFER)

@@ -4,4 +4,7 @@
 
 #define BRINDLE_OFFERED_TYPES(X) \
   X(WORKSTREAM)                  \
-  X(HEATSTREAM)
+  X(HEATSTREAM)                  \
+  X(PROPS_FLASH2)                \
+  X(PROPS_FLASH2_EXT)            \
+  X(PROPS_FLASH2_ENTR)

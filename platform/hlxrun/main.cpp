@@ -113,15 +113,19 @@ QV_StrSetValue TextSet(const std::string& list) {
   return set;
 }
 
-// The host gives every port of the instance the instance's component list.
+// The host gives the instance, and every model and port in it, the
+// instance's component list.
+void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& components,
+                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
+  QV_Value value(components, 1);
+  list.AssignAlways(&value);
+  for (const auto& [name, set] : options) list.OptionArray().SetOption(name.c_str(), set);
+}
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
   for (QV_Type* child : object->ContainedObjects()) {
-    if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) {
-      QV_Value value(components, 1);
-      port->ComponentList.AssignAlways(&value);
-      for (const auto& [name, set] : options) port->ComponentList.OptionArray().SetOption(name.c_str(), set);
-    }
+    if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) GiveComponentList(port->ComponentList, components, options);
     UseComponentList(child, components, options);
   }
 }
@@ -289,7 +293,7 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);
   app.add_option("--components", run.components,
-                 "The instance's component list, given to each of its ports: WATER,BENZENE")
+                 "The instance's component list, given to it and to each model and port in it: WATER,BENZENE")
       ->type_name("NAMES")
       ->allow_extra_args(false);
   app.add_option("--option", run.options,

@@ -3,11 +3,14 @@
 // equation protocol's positions, groups and assignments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "frame/exports.h"
 #include "hlxexp/memory.h"
+#include "offered_types.h"
 #include "streams/energy_streams.h"
 #include "support/fresh_library.h"
 
@@ -94,7 +97,10 @@ TEST(Container, CopyAssignmentCopiesValuesAndCountersButNotIdentity) {
 TEST(Exports, FactoriesCompatibilityAndPropertyInformation) {
   auto library = brindle::testing::LoadFreshLibrary();
   std::set<int*> infos;
-  for (const char* type : {"WORKSTREAM", "HEATSTREAM"}) {
+#define BRINDLE_TYPE_NAME(NAME) #NAME,
+  std::vector<std::string> offered{BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
+#undef BRINDLE_TYPE_NAME
+  for (const std::string& type : offered) {
     SCOPED_TRACE(type);
     std::string t = type;
     auto* compatibility = static_cast<const int*>(library->Symbol("_Compatibility" + t));
@@ -118,8 +124,9 @@ TEST(Exports, FactoriesCompatibilityAndPropertyInformation) {
     first->Release();
     second->Release();
   }
-  EXPECT_EQ(infos.size(), 2u);
-  EXPECT_EQ(library->OfferedTypes(), (std::vector<std::string>{"HEATSTREAM", "WORKSTREAM"}));
+  EXPECT_EQ(infos.size(), offered.size());
+  std::sort(offered.begin(), offered.end());
+  EXPECT_EQ(library->OfferedTypes(), offered);
 }
 
 TEST(Exports, FactoryUnderAllocationFailureBuildsNothing) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "offered_types.h"
+
 #if defined(_WIN32)
 #define popen _popen
 #define pclose _pclose
@@ -69,10 +71,21 @@ Json Entry(const Json& array, const char* field, const std::string& value) {
   return nullptr;
 }
 
+// The library's offered types, one a line, in byte order.
+std::string OfferedList() {
+#define BRINDLE_TYPE_NAME(NAME) #NAME,
+  std::vector<std::string> types{BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
+#undef BRINDLE_TYPE_NAME
+  std::sort(types.begin(), types.end());
+  std::string out;
+  for (const std::string& t : types) out += t + "\n";
+  return out;
+}
+
 TEST(Hlxrun, ListsTheOfferedTypes) {
   Outcome r = Hlxrun("--list");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
+  EXPECT_EQ(r.out, OfferedList());
 }
 
 // The loader finds a library named without a folder: on Windows beside the
@@ -87,7 +100,7 @@ TEST(Hlxrun, ListsTheTypesOfALibraryNamedWithoutAFolder) {
   Outcome r = Hlxrun("--list", path.substr(slash + 1), "LD_LIBRARY_PATH=" + path.substr(0, slash) + " ");
 #endif
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "HEATSTREAM\nWORKSTREAM\n");
+  EXPECT_EQ(r.out, OfferedList());
 }
 
 TEST(Hlxrun, PrintsTheWorkedExampleAsJson) {

@@ -15,7 +15,8 @@
 //                         array, b's members inside a's.
 //   3, 1.5, "TEXT"        a constant input
 //   ix<L>                 the member of enclosing loop L as a constant input
-// The call takes one statement number: its equations are named after it
+// The call takes one statement number: its equations are named after its
+// label (.Label("Rig_MW_liq")) or, without one, after the number
 // ("QV_Eqn<n>[o]", "QV_Eqn<n>[o_k]"). Mode, pattern flag and component list
 // default to 0, 0 and none.
 //
@@ -136,6 +137,7 @@ struct ProcedureStatement {
   int mode = 0;
   int flag = 0;
   ListOf list{};
+  const char* label = nullptr;  // none: "QV_Eqn<n>"
 
   template <int N>
   static constexpr bool NumbersHold() {
@@ -183,9 +185,14 @@ struct ProcedureStatement {
     s.flag = f;
     return s;
   }
+  constexpr ProcedureStatement Label(const char* text) const {
+    ProcedureStatement s = *this;
+    s.label = text;
+    return s;
+  }
   template <class... H>
   constexpr auto WithList(Path<H...> where) const {
-    return ProcedureStatement<Decl, CallId, ListAt<Path<H...>>, A...>{args, mode, flag, {where}};
+    return ProcedureStatement<Decl, CallId, ListAt<Path<H...>>, A...>{args, mode, flag, {where}, label};
   }
 };
 

@@ -63,11 +63,15 @@ auto* ElementOf(Array& array, K... keys) {
 
 // What a member stands for: the object its operator* answers (a port or a
 // linked object behind a wrapper), or the member itself where operator*
-// answers the member (variables, arrays, models), without the call.
+// answers the member (variables, arrays, models), without the call. A link
+// to an enclosing model's property that has no target answers null.
 template <class T>
 auto* Through(T& member) {
-  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*member)>, T>)
+  using Target = std::remove_reference_t<decltype(*member)>;
+  if constexpr (std::is_same_v<std::remove_cvref_t<Target>, T>)
     return &member;
+  else if constexpr (requires { member.ExternalLink(); })
+    return static_cast<Target*>(member.ExternalLink());
   else
     return &*member;
 }
@@ -86,8 +90,11 @@ struct ElementHop {
   std::tuple<K...> keys;
   template <class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
-    auto& array = *Through(obj->*member);
-    return std::apply([&](const auto&... k) { return ElementOf(array, KeyValue(c, k)...); }, keys);
+    auto* array = Through(obj->*member);
+    using Element = std::remove_pointer_t<decltype(std::apply(
+        [&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys))>;
+    if (array == nullptr) return static_cast<Element*>(nullptr);
+    return std::apply([&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys);
   }
 };
 

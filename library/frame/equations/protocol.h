@@ -115,7 +115,8 @@ struct PatternWalk {
     if (status >= 0) status = d->LastArgument();
     if (status >= 0)
       status = d->CreateEquationsAndSetGroup(group, S::callId, rows, cols, count, &c.self,
-                                             NumberedLabel("QV_Eqn", n).text, s.flag);
+                                             s.label != nullptr ? s.label : NumberedLabel("QV_Eqn", n).text,
+                                             s.flag);
     d->Release();
     return status < 0 ? status : *c.status;
   }

@@ -93,6 +93,10 @@ template <class E>
 constexpr auto Residual(E e) {
   return Equation<E>{e};
 }
+template <class E>
+constexpr auto Residual(const char* label, E e) {
+  return Equation<E>{e, label};
+}
 // The equation e = 0 written with the one-operand root (1, e).
 template <class E>
 constexpr auto IsZero(E e) {
@@ -259,6 +263,13 @@ struct GroupOf {
 };
 template <class... S>
 constexpr auto Group(S... body) {
+  return GroupOf<List<S...>>{MakeList(body...)};
+}
+
+// A run of statements that stands where one statement does (the body of a
+// branch built apart).
+template <class... S>
+constexpr auto Sequence(S... body) {
   return GroupOf<List<S...>>{MakeList(body...)};
 }
 

@@ -66,7 +66,7 @@ const QV_Value* QV_REALVARIABLE::QV_DefaultUPPER() const { return nullptr; }
 void QV_REALVARIABLE::ReadDefaults() {
   if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();
   if (const QV_Value* v = QV_DefaultLOWER()) m_lower.Set(v->Real());
-  if (const QV_Value* v = QV_DefaultUPPER()) m_upper = v->Real();
+  if (const QV_Value* v = QV_DefaultUPPER()) m_upper.Set(v->Real());
   if (const QV_Value* v = QV_DefaultSCALE()) m_scale = v->Real();
   if (const QV_Value* v = QV_DefaultPHYSICALQUANTITY()) m_quantity = v->String();
   if (const QV_Value* v = QV_DefaultBASEUOMNAME()) m_unit = v->String();

@@ -14,6 +14,12 @@ QV_ExternalBase::~QV_ExternalBase() = default;
 
 const char* QV_ExternalBase::ExternalTypeName() const { return ""; }
 
+QV_ExternalBase* QV_ExternalBase::AddProperty(QV_Containable* owner, const char* name, const char*, QV_Direction,
+                                              bool) {
+  if (owner != nullptr) owner->AddExternalToContainer(name, this);
+  return this;
+}
+
 namespace {
 // The identity of a property's kind: the host class's for variables and
 // parameters (whose types may give a description of their own), else the

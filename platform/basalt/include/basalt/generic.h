@@ -4,9 +4,10 @@
 // - The generic bases register no members of their own, except the port:
 //   QV_GENERICPORT registers its connection flag as the logical parameter
 //   "CONNECTED" (false until the host connects the port).
-// - A port holds its component list ComponentList (not registered): the
-//   components over which the port's composition arrays are dimensioned,
-//   assigned by the port's holder or the host; empty until then.
+// - A port and a model hold their component list ComponentList (not
+//   registered): the components over which their composition arrays are
+//   dimensioned, assigned by the holder or the host; empty until then. A
+//   copy keeps its own list.
 // - Their equation operations contribute nothing: SetUpEquations and
 //   JacPattern answer a running count of 0, Residuals and Jacobian answer
 //   the position they were given, ExecuteAssignments answers 0.
@@ -38,6 +39,10 @@
 
 class BASALT_API QV_GENERICMODEL : public QV_ModelTypeEx2 {
   BASALT_GENERIC_OPERATIONS(QV_GENERICMODEL)
+
+ public:
+  // The model's component list (not registered), as a port holds one.
+  QV_COMPONENTLISTNAME ComponentList;
 };
 
 class BASALT_API QV_GENERICSTREAM : public QV_ModelTypeEx2 {

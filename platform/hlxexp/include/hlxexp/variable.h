@@ -10,7 +10,8 @@
 //   QV_VarParam::QV_PQRow and QV_PQCol answer 0.
 // - Values assigned to a variable may be integers or reals; a
 //   variable is fixed or freed through its fixed-or-free status property, the lower bound of
-//   a real variable through its LOWER property (integers or reals).
+//   a real variable through its LOWER property and the upper bound through
+//   its UPPER property (integers or reals).
 // - Each variable and parameter can be a column of the Jacobian; the host
 //   numbers them when it builds a problem (Column(), -1 before).
 #pragma once
@@ -130,7 +131,8 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   void SetValue(double value) { m_value = value; }
   double Lower() const { return m_lower.v(); }
   QV_RealAttributeProp& LOWER() { return m_lower; }
-  double Upper() const { return m_upper; }
+  double Upper() const { return m_upper.v(); }
+  QV_RealAttributeProp& UPPER() { return m_upper; }
   double Scale() const { return m_scale; }
   const char* PhysicalQuantity() const { return m_quantity.c_str(); }
   const char* BaseUnit() const { return m_unit.c_str(); }
@@ -152,7 +154,7 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
  private:
   double m_value = 1.0;
   QV_RealAttributeProp m_lower{-1e20};
-  double m_upper = 1e20;
+  QV_RealAttributeProp m_upper{1e20};
   double m_scale = 1.0;
   std::string m_quantity = "Unknown";
   std::string m_unit;

@@ -25,6 +25,10 @@ class HLXEXP_API QV_ExternalBase : public QV_Containable {
   ~QV_ExternalBase() override;
 
   const char* KindName() const override { return "External"; }
+  // Registers the link under its owner, as the owner's global links are
+  // (named, owned, not one of the owner's properties); returns the link.
+  QV_ExternalBase* AddProperty(QV_Containable* owner, const char* name, const char* description,
+                               QV_Direction direction, bool flag);
   QV_Type* ExternalLink() const;
   void Bind(QV_Type* target) { m_link = target; }
   virtual const char* ExternalTypeName() const;

@@ -1,0 +1,113 @@
+// What the property models share: switch tests, statements that only some
+// types of a family have, and the default assignments of the family
+// (globals from the catalogue, one over the number of components).
+#pragma once
+
+#include <type_traits>
+
+#include "frame/assignments.h"
+#include "frame/equations/statements.h"
+#include "types/parameters/globals.h"
+#include "types/parameters/sets.h"
+
+namespace brindle::props {
+
+// Whether a switch (a text parameter, or a link to one) holds text,
+// ignoring case; an unlinked switch holds nothing.
+template <class M>
+bool TextIs(M& member, const char* text) {
+  auto* p = brindle::st::Through(member);
+  return p != nullptr && XJValue::CompareCI(p->String(), text) == 0;
+}
+
+// No statement: what a variant leaves out.
+struct Nothing {
+  static constexpr int numbers = 0;
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return true;
+  }
+  template <class C, class W>
+  int walk(const C& c, W&, int) const {
+    return *c.status;
+  }
+};
+template <bool Present, class S>
+constexpr auto Only(S s) {
+  if constexpr (Present)
+    return s;
+  else
+    return Nothing{};
+}
+// Statements over members that only some types have: make(types) builds
+// them for the type (types::type) and its call identifiers (types::ids),
+// and is called only where they are present.
+template <class S, class Ids>
+struct TypeAndIds {
+  using type = S;
+  using ids = Ids;
+};
+template <bool Present, class S, class Ids, class Make>
+constexpr auto OnlyWith(Make make) {
+  if constexpr (Present)
+    return make(TypeAndIds<S, Ids>{});
+  else
+    return Nothing{};
+}
+
+// No assignment: what a type of a family leaves out.
+struct NoAssignment {
+  static constexpr int numbers = 0;
+  template <class C>
+  void run(const C&, int) const {}
+};
+template <bool Present, class S>
+constexpr auto OnlyAssigned(S s) {
+  if constexpr (Present)
+    return s;
+  else
+    return NoAssignment{};
+}
+
+// The sum of the current values of an array's elements over the model's
+// component list, from 0 in the set's order (0 for an array that is not
+// linked; elements the array lacks add nothing).
+template <auto Member, class M>
+double SumOver(M& m) {
+  auto* array = st::Through(m.*Member);
+  double sum = 0.0;
+  if (array == nullptr) return sum;
+  QV_StringSetIter it{QV_SetValue(m.ComponentList.v())};
+  while (it.Next())
+    if (auto* element = st::ElementOf(*array, it.fv())) sum += element->fv();
+  return sum;
+}
+
+// The global's catalogue value, assigned through the type's link.
+template <const GlobalRow& Row, class Target>
+constexpr auto CatalogueValue(Target target) {
+  if constexpr (Row.value.kind == GlobalValue::Text)
+    return st::Set(target, Row.value.text);
+  else if constexpr (Row.value.kind == GlobalValue::Real)
+    return st::Set(target, Row.value.real);
+  else if constexpr (Row.value.kind == GlobalValue::Integer)
+    return st::Set(target, Row.value.integer);
+  else
+    static_assert(Row.value.kind == GlobalValue::Logical, "a global of a kind the family does not assign");
+}
+
+// 1 / the number of the model's components, read for each element.
+inline constexpr auto oneOverComponents = [](auto& m) {
+  return 1.0 / brindle::SetElementCount(m.ComponentList.v());
+};
+// The text, or the real value, of a linked global or parameter.
+template <auto Member>
+constexpr auto textOf = [](auto& m) { return (*(m.*Member)).String(); };
+template <auto Member>
+constexpr auto valueOf = [](auto& m) { return static_cast<double>((*(m.*Member)).fv()); };
+// The set value of an option of the model's component list.
+inline constexpr auto componentListOption = [](const char* name) {
+  return [name](auto& m) -> const XJValue& { return (*m.ComponentList.OptionArray())(name).v(); };
+};
+
+}  // namespace brindle::props
