@@ -13,6 +13,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/wrappers.h"
 
 #if defined(_WIN32)
 // Lean: the host's own IUnknown and IDispatch are not the system's.
@@ -138,6 +139,23 @@ void Walk(QV_Containable* object, std::vector<QV_ModelType*>& models, std::vecto
     Walk(child, models, columns);
   }
 }
+
+// A model as the host's messages name it.
+std::string NameOf(const QV_ModelType* model, const QV_ModelType* top) {
+  return model == top ? std::string("the top model") : Problem::PathOf(model, top);
+}
+
+// The links of a model that reach no property of an enclosing model, named
+// after a failed set-up ("": every link has its target).
+std::string UnlinkedLinks(const QV_ModelType& model) {
+  std::vector<std::string> names;
+  for (const QV_ExternalBase* link : model.Links())
+    if (link->ExternalLink() == nullptr) names.emplace_back(link->Name());
+  if (names.empty()) return "";
+  std::string text = names.size() == 1 ? ": its link " : ": its links ";
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
+  return text + (names.size() == 1 ? " has" : " have") + " no target in an enclosing model";
+}
 }  // namespace
 
 void Problem::Collect() {
@@ -190,7 +208,7 @@ int Problem::Build() {
   for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
     long r = (*it)->ExecuteAssignments(100, m_context);
     if (r < 0) {
-      m_error = "ExecuteAssignments of " + PathOf(*it, m_top) + " failed with " + std::to_string(r);
+      m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
       return static_cast<int>(r);
     }
   }
@@ -211,9 +229,9 @@ int Problem::SetUp() {
     m->SetFirstRow(m_rows);
     m->SetFirstEntry(entries);
     int n = m->SetUpEquations();
-    std::string name = m == m_top ? std::string("the top model") : PathOf(m, m_top);
+    const std::string name = NameOf(m, m_top);
     if (n < 0) {
-      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n);
+      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n) + UnlinkedLinks(*m);
       return n;
     }
     if (m->EquationCount() != n) {
@@ -235,7 +253,7 @@ int Problem::SetUp() {
     QV_ModelType* m = m_models[i];
     int* start = rp;
     int n = m->JacPattern(rp, cp, nullptr);
-    std::string name = m == m_top ? std::string("the top model") : PathOf(m, m_top);
+    const std::string name = NameOf(m, m_top);
     if (QV_ModelType::PatternOverflows() > 0 || rp - start != counts[i]) {
       m_error = "JacPattern of " + name + " described " +
                 std::to_string(rp - start + QV_ModelType::PatternOverflows()) + " entries, SetUpEquations " +
@@ -265,7 +283,7 @@ bool Problem::Residuals(std::vector<double>& r, int group) {
   for (QV_ModelType* m : m_models) {
     int p = m->Residuals(r.data(), group, m->FirstRow());
     if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
-      m_error = "Residuals of " + PathOf(m, m_top) + " returned " + std::to_string(p);
+      m_error = "Residuals of " + NameOf(m, m_top) + " returned " + std::to_string(p);
       return false;
     }
   }
@@ -281,7 +299,7 @@ bool Problem::Jacobian(std::vector<double>& values, int group) {
     m->BeginEvaluation();
     int p = m->Jacobian(values.data(), group, m->FirstEntry());
     if (p < 0 || p != end) {
-      m_error = "Jacobian of " + PathOf(m, m_top) + " returned " + std::to_string(p);
+      m_error = "Jacobian of " + NameOf(m, m_top) + " returned " + std::to_string(p);
       return false;
     }
   }

@@ -1,5 +1,6 @@
 #include "hlxexp/wrappers.h"
 
+#include "hlxexp/model.h"
 #include "hlxexp/variable.h"
 
 QV_ExternalBase::QV_ExternalBase(QV_Containable* container) : m_container(container) {}
@@ -17,6 +18,7 @@ const char* QV_ExternalBase::ExternalTypeName() const { return ""; }
 QV_ExternalBase* QV_ExternalBase::AddProperty(QV_Containable* owner, const char* name, const char*, QV_Direction,
                                               bool) {
   if (owner != nullptr) owner->AddExternalToContainer(name, this);
+  if (auto* container = dynamic_cast<QV_Container*>(owner)) container->AddLinkToContainer(this);
   return this;
 }
 

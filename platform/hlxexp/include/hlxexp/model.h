@@ -61,6 +61,7 @@ class QV_Set;
 class QV_PortType;
 class QV_ModelType;
 class QV_ProcedureType;
+class QV_ExternalBase;
 class QV_ProcedureEquationType;
 
 // Operator codes of prefix expressions.
@@ -164,8 +165,15 @@ class HLXEXP_API QV_Container : public QV_Type {
   // than 0 and 1.
   QV_AssignStatus InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass);
 
+  // The links to enclosing models' properties registered under this
+  // container (QV_ExternalBase::AddProperty notes each), in registration
+  // order: the host names those without a target when a set-up fails.
+  void AddLinkToContainer(QV_ExternalBase* link) { m_links.push_back(link); }
+  const std::vector<QV_ExternalBase*>& Links() const { return m_links; }
+
  private:
   std::vector<QV_Type*> m_properties;
+  std::vector<QV_ExternalBase*> m_links;
 };
 
 class HLXEXP_API QV_ModelType : public QV_Container {
