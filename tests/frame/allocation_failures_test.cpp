@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "basalt/generic.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
 #include "offered_types.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
@@ -47,10 +49,23 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 const char* const kOfferedTypes[] = {BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
 #undef BRINDLE_TYPE_NAME
 
-class OfferedType : public ::testing::TestWithParam<const char*> {};
+// What the host gives a type beyond a bare instance. A flash over no
+// components has nothing to split, and its routines refuse it: the flashes
+// get two components. The flash on external state is driven inside a flash
+// on its own state, which offers every property its links name.
+brindle::testing::Hosting HostingOf(const std::string& type) {
+  const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
+  if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
+  if (type.starts_with("PROPS_FLASH2")) return {two, ""};
+  return {};
+}
+
+class OfferedType : public ::testing::TestWithParam<const char*> {
+  void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
+};
 
 TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
-  brindle::testing::CheckAllocationFailures(GetParam());
+  brindle::testing::CheckAllocationFailures(GetParam(), HostingOf(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllocationFailures, OfferedType, ::testing::ValuesIn(kOfferedTypes),

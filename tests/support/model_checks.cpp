@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "basalt/generic.h"
 #include "hlxexp/init.h"
 #include "hlxexp/memory.h"
 #include "support/allocation.h"
@@ -167,19 +168,46 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
     }
 }
 
-// Runs type through the host's steps; answers the first step that failed
-// (with the host's error), or "" when all succeeded.
-std::string Drive(const hlx::Library& library, const std::string& type) {
+// Gives every model and port below object the component list, as a host
+// gives an instance's.
+void GiveComponents(QV_Containable* object, const QV_Value& list) {
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
+  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
+  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, list);
+}
+
+// Runs a problem on top through the host's steps; answers the first step
+// that failed (with the host's error), or "" when all succeeded.
+std::string Run(QV_ModelType* top, const Hosting& hosting) {
+  hlx::Problem problem(top);
+  top->Release();
+  if (!hosting.components.empty()) {
+    QV_StrSetValue members;
+    for (const std::string& c : hosting.components) members += c.c_str();
+    GiveComponents(top, QV_Value(members, 1));
+  }
+  if (problem.Build() != 0) return "build: " + problem.Error();
+  std::vector<double> values;
+  if (!problem.Residuals(values)) return "residuals: " + problem.Error();
+  if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
+  return "";
+}
+
+// Runs type, within its enclosure if it has one, through the host's steps.
+std::string Drive(const hlx::Library& library, const std::string& type, const Hosting& hosting) {
   try {
     QV_ModelType* model = library.Create(type);
     if (model == nullptr) return "factory";
-    hlx::Problem problem(model);
-    model->Release();
-    if (problem.Build() != 0) return "build: " + problem.Error();
-    std::vector<double> values;
-    if (!problem.Residuals(values)) return "residuals: " + problem.Error();
-    if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
-    return "";
+    if (hosting.enclosure.empty()) return Run(model, hosting);
+    QV_ModelType* enclosure = library.Create(hosting.enclosure);
+    if (enclosure == nullptr) {
+      model->Release();
+      return "factory of the enclosure";
+    }
+    model->AddProperty(enclosure, type.c_str(), nullptr, QV_DIRNONE, false);
+    std::string failed = Run(enclosure, hosting);
+    model->Release();  // after its enclosure, which lists it
+    return failed;
   } catch (const std::exception& e) {
     ADD_FAILURE() << "an exception left the library: " << e.what();
   } catch (...) {
@@ -210,7 +238,7 @@ struct FreshLibrary : PrintHandler {
 };
 }  // namespace
 
-void CheckAllocationFailures(const std::string& type) {
+void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   SCOPED_TRACE(type);
   long calls = 0;  // host allocations of a clean run on a fresh library
   long kept = 0;   // and the blocks it leaves live
@@ -219,7 +247,7 @@ void CheckAllocationFailures(const std::string& type) {
     ASSERT_NE(fresh.library, nullptr);
     const long live = hlx::LiveAllocations();
     const long start = hlx::AllocationCalls();
-    ASSERT_EQ(Drive(*fresh.library, type), "");
+    ASSERT_EQ(Drive(*fresh.library, type, hosting), "");
     calls = hlx::AllocationCalls() - start;
     kept = hlx::LiveAllocations() - live;
     ASSERT_FALSE(fresh.printed);
@@ -233,10 +261,10 @@ void CheckAllocationFailures(const std::string& type) {
     std::string failed;
     {
       FailingAllocation fail(n);
-      failed = Drive(*fresh.library, type);
+      failed = Drive(*fresh.library, type, hosting);
     }
     EXPECT_NE(failed, "") << "no step reported the failed allocation";
-    std::string retry = Drive(*fresh.library, type);
+    std::string retry = Drive(*fresh.library, type, hosting);
     EXPECT_EQ(retry, "") << "the retry failed";
     // A message about the failure takes the print facility's buffer, which
     // the library keeps like its static defaults.

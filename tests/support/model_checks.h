@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hlxexp/session.h"
 
@@ -31,6 +32,17 @@ void CheckEquations(hlx::Problem& problem, const CheckOptions& options = {});
 template <class T>
 void CheckLocalCounts(T& model, hlx::Problem& problem);
 
+// What a host gives an offered type it drives: the component list of every
+// model and port in the instance (none: no list is given), and, for a type
+// whose state belongs to the model that encloses it, the offered type whose
+// instance encloses it: the host makes both from the same library and
+// registers the driven instance as a property of the enclosing one, under
+// the driven type's name, where its links find their targets.
+struct Hosting {
+  std::vector<std::string> components;
+  std::string enclosure;
+};
+
 // Drives the offered type as a host does on a freshly loaded library: its
 // factory, then dimensioning, assignments, set-up and pattern (a problem's
 // Build), residuals and Jacobian; once for each host allocation that a
@@ -38,7 +50,7 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // leave the library, some step must answer null or a negative result, a
 // retry on the same library must succeed, and afterwards no more blocks may
 // be live than a clean run leaves (the static defaults, kept until unload).
-void CheckAllocationFailures(const std::string& type);
+void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
 // Values of the real variables below the top object, in column order.
 std::vector<double> VariableValues(hlx::Problem& problem);
