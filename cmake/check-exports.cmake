@@ -8,7 +8,8 @@
 # BRINDLE_VARIABLE_TYPES (constructor, destructor, assignment, operator*,
 # exactly the defaults and positions of its row, and its wrappers'
 # constructors and type names), of every offered type (constructor,
-# destructor, assignment, operator*, Construct, QV_ContainerId) and of every
+# destructor, assignment, operator*, Construct, QV_ContainerId, and its
+# wrappers' constructors and type names) and of every
 # multiport direction class (constructor, destructor, assignment,
 # operator*), and of the procedure declarations offered to model libraries
 # built on this one (constructor, destructor, ProcedureName, DLLName, the
@@ -77,6 +78,12 @@ brindle_source_name(virtual QV_Virtual)
 brindle_source_name(external_type_name ExternalTypeName)
 brindle_source_name(new_default NewDefaultVirtual)
 brindle_source_name(base_type VirtualBaseType)
+# The named members of a class's reference wrappers: their constructors and
+# type names.
+function(brindle_wrapper_members out n)
+  set(${out} _ZN${external}I${n}EC1Ev _ZNK${external}I${n}E${external_type_name}Ev
+      _ZN${virtual}I${n}EC1Ev _ZN${virtual}I${n}E${new_default}Ev _ZNK${virtual}I${n}E${base_type}Ev PARENT_SCOPE)
+endfunction()
 set(operations QV_DefaultVALUE QV_DefaultLOWER QV_DefaultUPPER QV_DefaultSCALE QV_DefaultPHYSICALQUANTITY
                QV_DefaultBASEUOMNAME QV_PQRow QV_PQCol)
 set(expected_members)
@@ -85,9 +92,8 @@ foreach(row IN LISTS variable_rows)
   string(REGEX REPLACE "[ \t\n]+" ";" row "${row}")
   list(GET row 1 type)
   brindle_source_name(n ${type})
-  list(APPEND expected_members _ZN${n}C1Eb _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv
-       _ZN${external}I${n}EC1Ev _ZNK${external}I${n}E${external_type_name}Ev
-       _ZN${virtual}I${n}EC1Ev _ZN${virtual}I${n}E${new_default}Ev _ZNK${virtual}I${n}E${base_type}Ev)
+  brindle_wrapper_members(wrappers ${n})
+  list(APPEND expected_members _ZN${n}C1Eb _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv ${wrappers})
   foreach(operation IN LISTS operations)
     # Exported by the type exactly when its row declares it.
     brindle_source_name(o ${operation})
@@ -114,8 +120,9 @@ set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
 foreach(type IN LISTS types)
   list(APPEND expected ${type}Factory ${type}PropertyInfo _Compatibility${type} _JacData${type})
   brindle_source_name(n QV_${type})
+  brindle_wrapper_members(wrappers ${n})
   list(APPEND expected_members _ZN${n}C1Eb _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv _ZN${n}9ConstructEv
-       _ZN${n}14QV_ContainerIdEv)
+       _ZN${n}14QV_ContainerIdEv ${wrappers})
 endforeach()
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed ERROR_VARIABLE error)

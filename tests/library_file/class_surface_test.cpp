@@ -1,7 +1,7 @@
 // The library's exported class surface, by name: what a library built on
-// this one calls. Every named member of the variable types, containers,
-// arrays, multiports, direction classes, their reference wrappers and the
-// procedure declarations is in
+// this one calls. Every named member of the variable types, containers (the
+// offered types among them), arrays, multiports, direction classes, their
+// reference wrappers and the procedure declarations is in
 // the library file's export table; a variable type exports exactly the
 // defaults and positions its row declares.
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "frame/indexed_arrays.h"
+#include "offered_types.h"
 #include "ports/multiports.h"
+#include "properties/flash2.h"
 #include "procedures/controller.h"
 #include "streams/energy_streams.h"
 #include "support/exports.h"
@@ -151,8 +153,9 @@ TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
                               "ContainerDerivesFrom(char const*)"});
     surface.ExpectWrappers<T>();
   };
-  container(static_cast<const QV_WORKSTREAM*>(nullptr));
-  container(static_cast<const QV_HEATSTREAM*>(nullptr));
+#define CHECK_OFFERED(NAME) container(static_cast<const QV_##NAME*>(nullptr));
+  BRINDLE_OFFERED_TYPES(CHECK_OFFERED)
+#undef CHECK_OFFERED
 #define CHECK_PORT(PORT) container(static_cast<const QV_##PORT*>(nullptr));
   BRINDLE_MULTIPORT_PORTS(CHECK_PORT)
 #undef CHECK_PORT
@@ -164,6 +167,17 @@ TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
     auto found = names.lower_bound(function);
     EXPECT_TRUE(found != names.end() && found->starts_with(function)) << function;
   }
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The flashes' own members, and the sub-model array through which streams
+// and sensors hold the flash.
+TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_FLASH2", {"Sigma139874424()", "Sigma139874736()"});
+  surface.ExpectMembers("QV_PROPS_FLASH2_EXT", {"Sigma139954976()", "Sigma139955288()"});
+  surface.ExpectMembers("QV_PROPS_FLASH2_ENTR", {"Sigma140041704()", "Sigma140042016()"});
+  ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2, QV_PROPS_FLASH2>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 
