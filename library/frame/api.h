@@ -26,6 +26,15 @@
 #  define BRINDLE_C_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+// The exports a library defines itself, this one or one built on it that
+// offers its own types (BRINDLE_OFFER): exported from the library that
+// defines them, never imported.
+#if defined(_WIN32) && !defined(BRINDLE_LINKED_IN)
+#  define BRINDLE_C_DEFINE extern "C" __declspec(dllexport)
+#else
+#  define BRINDLE_C_DEFINE BRINDLE_C_EXPORT
+#endif
+
 #if defined(_WIN32)
 #  define BRINDLE_TEMPLATE_API
 #else

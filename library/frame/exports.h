@@ -37,17 +37,18 @@ struct CompatibilityRecord {
 #endif
 
 // Factory, property-information integer and the compatibility record of
-// QV_<NAME>. The factory answers null when the object can't be made or
-// built.
+// QV_<NAME>, exported from the library that offers the type (this one, or a
+// library built on it). The factory answers null when the object can't be
+// made or built.
 #define BRINDLE_OFFER(NAME)                                                           \
-  BRINDLE_C_EXPORT QV_ModelType* NAME##Factory() {                                    \
+  BRINDLE_C_DEFINE QV_ModelType* NAME##Factory() {                                    \
     QV_##NAME* object = brindle::NewInstance<QV_##NAME>();                            \
     if (object != nullptr) object->AddRef();                                          \
     return object;                                                                    \
   }                                                                                   \
-  BRINDLE_C_EXPORT int* NAME##PropertyInfo() {                                        \
+  BRINDLE_C_DEFINE int* NAME##PropertyInfo() {                                        \
     static int info = 0;                                                              \
     return &info;                                                                     \
   }                                                                                   \
-  BRINDLE_C_EXPORT const brindle::CompatibilityRecord _Compatibility##NAME = {6, {}}; \
+  BRINDLE_C_DEFINE const brindle::CompatibilityRecord _Compatibility##NAME = {6, {}}; \
   BRINDLE_JACDATA_ALIAS(NAME)
