@@ -112,10 +112,11 @@ void SolveToThePropertySystemsFlash(const Case& c) {
 }
 
 // Two phases at 100 C, all vapour at 150 C. Through the procedure the
-// vapour-only case needs more steps: with the liquid fraction exactly 0 the
-// phase factor's slack has no finite root (its smoothing puts it at
-// infinity), so each step only doubles the slack until the residual is
-// under the tolerance.
+// vapour-only case needs more steps: the flash gives a liquid fraction of
+// exactly 0, where no equation of that path settles the liquid's slack
+// (every slack of 0 or more meets the exact condition) and the phase-factor
+// routine's smoothing puts its root at infinity; each step doubles the
+// slack until the residual is under the tolerance.
 const Case kCases[] = {
     {"Equation", 100.0, 6},
     {"Procedure", 100.0, 6},
