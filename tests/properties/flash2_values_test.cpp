@@ -5,14 +5,14 @@
 // at a tolerance of 0, and failing routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fixtures/flash2_fixture.h"
-#include "fixtures/liquid_enthalpy_call.h"
 #include "fixtures/procedure_call.h"
 #include "procedures/thermal.h"
 #include "propsys/propsys.h"
@@ -55,10 +55,9 @@ const Feed kThree{{"BENZENE", "TOLUENE", "P-XYLENE"}, {0.4, 0.4, 0.2}, 100.0, 1.
 template <class M>
 struct Flash {
   Built<M> built;
-  const Feed& feed;
   propsys::Flash2 split;
   Flash(const Feed& f, const Switches& switches, const std::vector<std::string>& segments = {})
-      : built(f.components, segments), feed(f) {
+      : built(f.components, segments) {
     for (const auto& [path, value] : switches) Set(PathOf<M>(path), value);
     EXPECT_EQ(built.problem.Build(), 0) << built.problem.Error();
     propsys::System s;
@@ -84,20 +83,27 @@ struct Flash {
       Value("YIN" + c, split.y[i]);
       Value("K" + c, split.y[i] / split.x[i]);
     }
+    // Polymer attributes well inside their domain (not negative).
     for (const std::string& s : segments) Value("SFLOWC(" + s + ")", 1.0);
+    if (!segments.empty()) Value("ZMOMC", 1.0);
   }
   hlx::Problem& problem() { return built.problem; }
   void Set(const std::string& path, const std::string& value) {
     std::string error;
     EXPECT_TRUE(problem().SetValue(path, value, &error)) << path << ": " << error;
   }
-  QV_REALVARIABLE& Variable(const std::string& member) {
+  QV_REALVARIABLE* Variable(const std::string& member) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem().Find(PathOf<M>(member)));
     EXPECT_NE(v, nullptr) << member;
-    static QV_REALVARIABLE none;
-    return v != nullptr ? *v : none;
+    return v;
   }
-  void Value(const std::string& member, double value) { Variable(member).SetValue(value); }
+  double Get(const std::string& member) {
+    QV_REALVARIABLE* v = Variable(member);
+    return v != nullptr ? v->fv() : NAN;
+  }
+  void Value(const std::string& member, double value) {
+    if (QV_REALVARIABLE* v = Variable(member)) v->SetValue(value);
+  }
   // The flash model itself.
   QV_ModelType& Model() {
     if constexpr (std::is_same_v<M, QV_FLASH2ENCLOSURE>)
@@ -106,6 +112,24 @@ struct Flash {
       return *built.model;
   }
 };
+
+// Runs check.template operator()<M>() for the three types (the flash on
+// external state in its enclosure).
+template <class Check>
+void ForEachType(Check check, bool entropyOnly = false) {
+  if (!entropyOnly) {
+    {
+      SCOPED_TRACE("PROPS_FLASH2");
+      check.template operator()<QV_PROPS_FLASH2>();
+    }
+    {
+      SCOPED_TRACE("PROPS_FLASH2_EXT");
+      check.template operator()<QV_FLASH2ENCLOSURE>();
+    }
+  }
+  SCOPED_TRACE("PROPS_FLASH2_ENTR");
+  check.template operator()<QV_PROPS_FLASH2_ENTR>();
+}
 
 // The parameter-block handles of the local property mode, and the rows
 // whose call writes each.
@@ -126,8 +150,7 @@ std::vector<std::string> SettleHandles(Flash<M>& f) {
     for (const auto& [handle, label] : kHandles)
       for (std::size_t row = 0; row < problem.Rows().size(); ++row)
         if (problem.Rows()[row].label.rfind(label, 0) == 0) {
-          QV_REALVARIABLE& v = f.Variable(handle);
-          v.SetValue(v.fv() - r[row]);
+          f.Value(handle, f.Get(handle) - r[row]);
           if (round == 0) handles.push_back(PathOf<M>(handle));
         }
     if (evaluated) return handles;
@@ -277,19 +300,225 @@ void CheckHandCase(const HandCase& c) {
 TEST(Flash2Values, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
   for (const HandCase& c : HandCases()) {
     SCOPED_TRACE(c.name);
-    if (!c.entropyOnly) {
-      {
-        SCOPED_TRACE("PROPS_FLASH2");
-        CheckHandCase<QV_PROPS_FLASH2>(c);
-      }
-      {
-        SCOPED_TRACE("PROPS_FLASH2_EXT");
-        CheckHandCase<QV_FLASH2ENCLOSURE>(c);
-      }
-    }
-    SCOPED_TRACE("PROPS_FLASH2_ENTR");
-    CheckHandCase<QV_PROPS_FLASH2_ENTR>(c);
+    ForEachType([&]<class M>() { CheckHandCase<M>(c); }, c.entropyOnly);
   }
+}
+
+// A structure of the flash: the switches that choose it, and the start of
+// a label that shows they took effect.
+struct Structure {
+  const char* name;
+  Switches switches;
+  const char* mark;
+  bool polymer = false;  // given segments
+  bool local = false;    // on parameter blocks
+};
+const std::vector<std::string> kSegments{"SEG1", "SEG2"};
+void PrintTo(const Structure& s, std::ostream* os) { *os << s.name; }
+
+// The whole Jacobian against central differences of the residuals, near
+// the feed's split. In the local mode the blocks stay as they were fitted
+// at the split and their handles unperturbed: the model's derivatives are
+// those of the local models of its blocks, which the block calls give none
+// for.
+template <class M>
+void CheckStructure(const Feed& feed, const Structure& s) {
+  Flash<M> f(feed, s.switches, s.polymer ? kSegments : std::vector<std::string>{});
+  const auto& rows = f.problem().Rows();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.label.rfind(s.mark, 0) == 0; }))
+      << "no " << s.mark;
+  brindle::testing::CheckOptions options;
+  options.spread = 0.02;  // stay in the two-phase region
+  options.tolerance = 1e-4;
+  std::optional<HeldBlocks> held;
+  if (s.local) {
+    options.held = SettleHandles(f);
+    held.emplace();
+  }
+  brindle::testing::CheckEquations(f.problem(), options);
+}
+
+class Flash2Structures : public ::testing::TestWithParam<Structure> {};
+
+TEST_P(Flash2Structures, JacobianAgreesWithCentralDifferences) {
+  for (const Feed* feed : {&kTwo, &kThree}) {
+    SCOPED_TRACE(std::to_string(feed->components.size()) + " components");
+    ForEachType([&]<class M>() { CheckStructure<M>(*feed, GetParam()); });
+  }
+}
+
+const Structure kStructures[] = {
+    {"Equation", {}, "Rig_Equilibrium1a["},
+    {"SmoothEquation", {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3"},
+    {"Procedure", {{"FLASHBASIS", "Procedure"}}, "Proc_flash["},
+    {"ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}}, "Proc_flashPH["},
+    {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}}, "Proc_flashPV["},
+    {"ProcedureTV", {{"FLASHBASIS", "ProcedureTV"}}, "Proc_flashTV["},
+    {"Murphree", {{"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b["},
+    {"Local", {{"PROPMODE", "Local"}}, "Loc_Equilibrium1a", false, true},
+    {"LocalMurphree", {{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}}, "Loc_Equilibrium1b", false, true},
+    {"LocalDamped", {{"PROPMODE", "Local"}, {"PROPDAMPING", "On"}}, "Loc_flash2_par", false, true},
+    {"Polymer", {{"POLYMERPROP", "Yes"}}, "QV_Eqn22", true},
+    {"PolymerMurphree", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b", true},
+    {"PolymerProcedure", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "Procedure"}}, "Proc_flashPol", true},
+    {"PolymerProcedurePH", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedurePH"}}, "Proc_flashPHPol", true},
+    {"PolymerProcedurePV", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedurePV"}}, "Proc_flashPVOL", true},
+    {"PolymerProcedureTV", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedureTV"}}, "Proc_flashTVOL", true},
+};
+INSTANTIATE_TEST_SUITE_P(Flash2Values, Flash2Structures, ::testing::ValuesIn(kStructures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rigorous liquid enthalpy called directly, as a model calls it, over
+// the feed's components.
+struct DirectLiquidEnthalpy : procedure_fixture::CallModel {
+  explicit DirectLiquidEnthalpy(const Feed& feed) : CallModel(Names(feed).data(), static_cast<int>(feed.components.size())) {
+    X.reserve(feed.components.size());
+    for (std::size_t i = 0; i < feed.components.size(); ++i) X.emplace_back(true);
+  }
+  static std::vector<const char*> Names(const Feed& feed) {
+    std::vector<const char*> names;
+    for (const std::string& c : feed.components) names.push_back(c.c_str());
+    return names;
+  }
+  QVProc_PENTH_MOL_LIQ* Register() {
+    int count = 0;
+    return RegisterCall<QVProc_PENTH_MOL_LIQ>(
+        [this](QVProc_PENTH_MOL_LIQ& d) {
+          d.Argument(T);
+          d.Argument(P);
+          d.Argument();
+          d.SetDimensionSize(static_cast<int>(X.size()));
+          for (auto& x : X) d.Element(x);
+          d.Argument(HL);
+        },
+        "Rig_enth_mol_liq", 1, count);
+  }
+  QV_NOTYPE T{true}, P{true}, HL{true};
+  std::vector<QV_NOTYPE> X;
+};
+
+TEST(Flash2Values, ARigorousCallGivesItsRoutinesRows) {
+  ForEachType([]<class M>() {
+    Flash<M> f(kTwo, {});
+    f.Value("HL", f.split.hl + 0.01);  // a residual that is not 0
+    const Row row = RowOf(f.problem(), "Rig_enth_mol_liq[1]", 0);
+
+    DirectLiquidEnthalpy direct(kTwo);
+    direct.T.SetValue(f.Get("T"));
+    direct.P.SetValue(f.Get("P"));
+    direct.HL.SetValue(f.Get("HL"));
+    for (std::size_t i = 0; i < kTwo.components.size(); ++i)
+      direct.X[i].SetValue(f.Get("X(" + kTwo.components[i] + ")"));
+    QVProc_PENTH_MOL_LIQ* d = direct.Register();
+    ASSERT_NE(d, nullptr);
+    double residual = 0.0;
+    std::vector<double> entries(5, 0.0);
+    int pos = 0;
+    EXPECT_EQ(d->Residuals(&residual, pos), 0);
+    pos = 0;
+    EXPECT_EQ(d->Jacobian(entries.data(), pos), 0);
+    d->Release();
+
+    EXPECT_EQ(row.residual, residual);
+    std::vector<std::pair<std::string, double>> expected{{"HL", entries[0]}, {"T", entries[1]}, {"P", entries[2]}};
+    for (std::size_t i = 0; i < kTwo.components.size(); ++i)
+      expected.emplace_back("X(" + kTwo.components[i] + ")", entries[3 + i]);
+    for (auto& [member, value] : expected) member = PathOf<M>(member);
+    EXPECT_EQ(row.entries, expected);
+  });
+}
+
+// A smoothing tolerance of 0 counts as the smallest positive double: with
+// each phase fraction equal to its factor the smoothed rows stay finite.
+TEST(Flash2Values, ASmoothingToleranceOfZeroKeepsTheSmoothedRowsFinite) {
+  ForEachType([]<class M>() {
+    Flash<M> f(kTwo, {{"FLASHBASIS", "SmoothEquation"}, {"FLASHSMOOTHTOL", "0"}});
+    f.Value("LFACTOR", f.Get("LF"));
+    f.Value("VFACTOR", f.Get("VF"));
+    std::vector<double> r, j;
+    ASSERT_TRUE(f.problem().Residuals(r)) << f.problem().Error();
+    ASSERT_TRUE(f.problem().Jacobian(j)) << f.problem().Error();
+    for (double v : r) EXPECT_TRUE(std::isfinite(v));
+    for (double v : j) EXPECT_TRUE(std::isfinite(v));
+    for (const char* label : {"Equilibrium3", "Equilibrium4"}) {
+      SCOPED_TRACE(label);
+      const Row row = RowOf(f.problem(), label, 0);
+      EXPECT_NEAR(row.residual, f.Get(label[11] == '3' ? "LFACTOR" : "VFACTOR"), 1e-150);
+      ASSERT_EQ(row.entries.size(), 6u);
+      EXPECT_EQ(row.entries[0].second, 1.0);
+      EXPECT_EQ(row.entries[1].second, -0.5);
+      EXPECT_EQ(row.entries[2].second, 0.5);
+      EXPECT_EQ(row.entries[3].second, 0.0);
+      EXPECT_EQ(row.entries[4].second, 0.0);
+      // -1 / (4 sqrt(tolerance)): large, as for a tolerance near 0.
+      EXPECT_LT(row.entries[5].second, -1e150);
+    }
+  });
+}
+
+// A routine that fails makes the evaluation fail with a negative result,
+// and the evaluation succeeds again once the routine does; the switches
+// choose a path that calls it.
+struct FailingRoutine {
+  Switches switches;
+  const char* library;
+  const char* routine;
+  bool entropyOnly = false;
+};
+const FailingRoutine kFailingRoutines[] = {
+    {{}, "vpq", "XJ55IF_gpidlhx"},                             // rigorous liquid enthalpy
+    {{{"FLASHBASIS", "Procedure"}}, "vpq", "XJ55IF_gpi2fe"},   // the flash
+    {{{"PROPMODE", "Local"}}, "QVPropMod", "XJ55IF_vpqlex"},   // local liquid enthalpy
+    {{}, "vpq", "XJ55IF_gpidlsx", true},                       // rigorous liquid entropy
+};
+
+TEST(Flash2Values, AFailingRoutineFailsTheEvaluation) {
+  for (const FailingRoutine& c : kFailingRoutines) {
+    SCOPED_TRACE(c.routine);
+    ForEachType(
+        [&]<class M>() {
+          Flash<M> f(kTwo, c.switches);
+          std::vector<std::string> handles;
+          if (c.library == std::string("QVPropMod")) handles = SettleHandles(f);
+          f.Value("T", kTwo.t + 0.5);  // a new call
+          QV_ModelType& model = f.Model();
+          std::vector<double> values(static_cast<std::size_t>(f.problem().NonZeroCount()), 0.0);
+          ASSERT_TRUE(procedure_fixture::FailRoutine(c.library, c.routine, 5));
+          EXPECT_LT(model.Residuals(values.data(), 0, model.FirstRow()), 0);
+          model.BeginEvaluation();
+          EXPECT_LT(model.Jacobian(values.data(), 0, model.FirstEntry()), 0);
+          ASSERT_TRUE(procedure_fixture::FailRoutine(c.library, c.routine, 0));
+          std::vector<double> r, j;
+          EXPECT_TRUE(f.problem().Residuals(r)) << f.problem().Error();
+          EXPECT_TRUE(f.problem().Jacobian(j)) << f.problem().Error();
+        },
+        c.entropyOnly);
+  }
+}
+
+// A group that is none of the flash's: nothing written, the position past
+// the flash's own rows or entries.
+TEST(Flash2Values, AForeignGroupWritesNothing) {
+  ForEachType([]<class M>() {
+    Flash<M> f(kTwo, {});
+    QV_ModelType& model = f.Model();
+    const int foreign = QV_ModelType::m_stLastGroup + 1000;
+    const double unwritten = -7.25;
+    for (bool jacobian : {false, true}) {
+      SCOPED_TRACE(jacobian ? "Jacobian" : "Residuals");
+      std::vector<double> values(static_cast<std::size_t>(f.problem().NonZeroCount()), unwritten);
+      auto run = [&](int group) {
+        model.BeginEvaluation();
+        return jacobian ? model.Jacobian(values.data(), group, model.FirstEntry())
+                        : model.Residuals(values.data(), group, model.FirstRow());
+      };
+      const int all = run(0);
+      ASSERT_GT(all, 0);
+      std::fill(values.begin(), values.end(), unwritten);
+      EXPECT_EQ(run(foreign), all);
+      EXPECT_EQ(std::count(values.begin(), values.end(), unwritten), static_cast<long>(values.size()));
+    }
+  });
 }
 
 }  // namespace
