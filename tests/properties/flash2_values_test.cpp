@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fixtures/flash2_fixture.h"
+#include "fixtures/liquid_enthalpy_call.h"
 #include "fixtures/procedure_call.h"
 #include "procedures/thermal.h"
 #include "propsys/propsys.h"
@@ -368,48 +369,23 @@ const Structure kStructures[] = {
 INSTANTIATE_TEST_SUITE_P(Flash2Values, Flash2Structures, ::testing::ValuesIn(kStructures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The rigorous liquid enthalpy called directly, as a model calls it, over
-// the feed's components.
-struct DirectLiquidEnthalpy : procedure_fixture::CallModel {
-  explicit DirectLiquidEnthalpy(const Feed& feed) : CallModel(Names(feed).data(), static_cast<int>(feed.components.size())) {
-    X.reserve(feed.components.size());
-    for (std::size_t i = 0; i < feed.components.size(); ++i) X.emplace_back(true);
-  }
-  static std::vector<const char*> Names(const Feed& feed) {
-    std::vector<const char*> names;
-    for (const std::string& c : feed.components) names.push_back(c.c_str());
-    return names;
-  }
-  QVProc_PENTH_MOL_LIQ* Register() {
-    int count = 0;
-    return RegisterCall<QVProc_PENTH_MOL_LIQ>(
-        [this](QVProc_PENTH_MOL_LIQ& d) {
-          d.Argument(T);
-          d.Argument(P);
-          d.Argument();
-          d.SetDimensionSize(static_cast<int>(X.size()));
-          for (auto& x : X) d.Element(x);
-          d.Argument(HL);
-        },
-        "Rig_enth_mol_liq", 1, count);
-  }
-  QV_NOTYPE T{true}, P{true}, HL{true};
-  std::vector<QV_NOTYPE> X;
-};
-
 TEST(Flash2Values, ARigorousCallGivesItsRoutinesRows) {
   ForEachType([]<class M>() {
     Flash<M> f(kTwo, {});
     f.Value("HL", f.split.hl + 0.01);  // a residual that is not 0
     const Row row = RowOf(f.problem(), "Rig_enth_mol_liq[1]", 0);
 
-    DirectLiquidEnthalpy direct(kTwo);
+    // The model's declaration, called directly over the same components.
+    std::vector<const char*> names;
+    for (const std::string& c : kTwo.components) names.push_back(c.c_str());
+    enthalpy_fixture::LiquidModel direct(names);
     direct.T.SetValue(f.Get("T"));
     direct.P.SetValue(f.Get("P"));
-    direct.HL.SetValue(f.Get("HL"));
+    direct.H.SetValue(f.Get("HL"));
     for (std::size_t i = 0; i < kTwo.components.size(); ++i)
       direct.X[i].SetValue(f.Get("X(" + kTwo.components[i] + ")"));
-    QVProc_PENTH_MOL_LIQ* d = direct.Register();
+    int count = 0;
+    auto* d = direct.Register<QVProc_PENTH_MOL_LIQ>(count);
     ASSERT_NE(d, nullptr);
     double residual = 0.0;
     std::vector<double> entries(5, 0.0);
