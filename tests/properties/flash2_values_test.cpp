@@ -49,6 +49,8 @@ struct Feed {
 };
 const Feed kTwo{{"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.0};
 const Feed kThree{{"BENZENE", "TOLUENE", "P-XYLENE"}, {0.4, 0.4, 0.2}, 100.0, 1.0};
+// The segments of the polymer forms.
+const std::vector<std::string> kSegments{"SEG1", "SEG2"};
 
 // The flash of type M (the enclosure for the flash on external state) over
 // a feed, with its switches, built, and its state set to the property
@@ -148,6 +150,7 @@ std::vector<std::string> SettleHandles(Flash<M>& f) {
   for (int round = 0; round < 4; ++round) {
     std::vector<double> r;
     const bool evaluated = problem.Residuals(r);
+    if (r.size() != problem.Rows().size()) break;  // not built
     for (const auto& [handle, label] : kHandles)
       for (std::size_t row = 0; row < problem.Rows().size(); ++row)
         if (problem.Rows()[row].label.rfind(label, 0) == 0) {
@@ -272,7 +275,7 @@ const std::vector<HandCase>& HandCases() {
        {{"Y(BENZENE)", 1}, {"YIN(BENZENE)", -1}, {"EFF(BENZENE)", -(0.4 * 1.4 - 0.5)}, {"K(BENZENE)", -0.4},
         {"X(BENZENE)", -1.4}, {"YIN(BENZENE)", 1}},
        false,
-       {"SEG1", "SEG2"}},
+       kSegments},
       {"entropy balance",
        kRigorous,
        {{"S", 10.0}, {"VF", 0.25}, {"SV", 20.0}, {"LF", 0.75}, {"SL", 4.0}},
@@ -314,7 +317,6 @@ struct Structure {
   bool polymer = false;  // given segments
   bool local = false;    // on parameter blocks
 };
-const std::vector<std::string> kSegments{"SEG1", "SEG2"};
 void PrintTo(const Structure& s, std::ostream* os) { *os << s.name; }
 
 // The whole Jacobian against central differences of the residuals, near
