@@ -152,6 +152,11 @@ extern "C" PROCLIB_API int HlxPropModBlockState(double handle, double* state, in
   return n;
 }
 
+// For tests: holds the blocks as they were fitted (hold non-zero), so that
+// the block routines answer their handles without fitting their blocks
+// again, or lets them fit again (0).
+extern "C" PROCLIB_API void HlxPropModHoldBlocks(int hold) { brindle::proclibs::HoldBlocks(hold != 0); }
+
 // For tests: stores a block of routine `kind` over the published component
 // list at (t, p) with the given phase compositions (null: not covered), as
 // a block routine would; its handle, or 0.

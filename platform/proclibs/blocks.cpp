@@ -13,6 +13,7 @@ std::deque<Block>& Blocks() {
   static std::deque<Block> blocks;
   return blocks;
 }
+bool held = false;
 
 }  // namespace
 
@@ -28,6 +29,7 @@ double StoreBlock(const char* kind, const std::vector<double>& state, const Bloc
     bool same = true;
     for (std::size_t i = 0; i < names.size() && same; ++i) same = hlx_stricmp(b.components[i].c_str(), names[i].c_str()) == 0;
     if (!same) continue;
+    if (held) return static_cast<double>(h + 1);
     b.state = state;
     b.phases = phases;
     return static_cast<double>(h + 1);
@@ -41,5 +43,7 @@ const Block* FindBlock(double h) {
   if (!(h >= 1.0) || h != std::floor(h) || h > static_cast<double>(blocks.size())) return nullptr;
   return &blocks[static_cast<std::size_t>(h) - 1];
 }
+
+void HoldBlocks(bool hold) { held = hold; }
 
 }  // namespace brindle::proclibs

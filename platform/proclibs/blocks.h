@@ -11,6 +11,10 @@
 // - Handles are per library and per process; a handle that no block of
 //   this library has (0, a fraction, an unknown number, a NaN) finds none,
 //   and a routine given one fails with flag 2.
+// - While blocks are held (HoldBlocks, for tests), a block routine that
+//   already has its block over the call's component list answers that
+//   block's handle and leaves the block as it was fitted; a routine that has
+//   none still makes one.
 #pragma once
 
 #include <string>
@@ -45,5 +49,8 @@ struct Block {
 double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases = {});
 // The block of handle h, or null.
 const Block* FindBlock(double h);
+// Holds the blocks as they are (true) or lets block routines fit them again
+// (false, the setting at load).
+void HoldBlocks(bool hold);
 
 }  // namespace brindle::proclibs

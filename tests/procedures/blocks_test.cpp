@@ -237,6 +237,30 @@ TEST_F(Blocks, ABlockKeepsItsHandleAndTheStateItWasGiven) {
   EXPECT_NE((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b)), h) << "another component list";
 }
 
+// Held (a control for tests), a block keeps the state it was fitted at and
+// its handle; a block routine that has no block yet still makes one.
+TEST_F(Blocks, AHeldBlockKeepsTheStateItWasFittedAt) {
+  auto hold = reinterpret_cast<void (*)(int)>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
+  ASSERT_NE(hold, nullptr);
+  RowModel<kPLIQUID_PAR> a(kN);
+  a.Real(0).SetValue(60.0);
+  std::vector<double> fitted, state;
+  const double h = Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(a, &fitted);
+  hold(1);
+  RowModel<kPLIQUID_PAR> b(kN);
+  b.Real(0).SetValue(70.0);
+  const double held = Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state);
+  RowModel<kPLIQ_ENTR_PAR> e(kN);
+  const double made = Handle<QVProc_PLIQ_ENTR_PAR, kPLIQ_ENTR_PAR>(e);
+  hold(0);
+  EXPECT_EQ(held, h);
+  EXPECT_EQ(state, fitted);
+  EXPECT_GE(made, 1.0);
+  EXPECT_NE(made, h);
+  EXPECT_EQ((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state)), h);
+  EXPECT_EQ(state[0], 70.0) << "released, the block is fitted again";
+}
+
 TEST_F(Blocks, LocksAreZeroWhileBothLiquidsExist) {
   struct Case {
     double lf1, lf2, lock1, lock2;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "basalt/generic.h"
@@ -129,7 +130,18 @@ bool IsProcedureRow(const hlx::Problem& problem, int row) {
   return info.model->Equations()[static_cast<std::size_t>(info.index)].procedure;
 }
 
-void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
+// The columns of the variables that options.held names.
+std::set<const QV_VarParam*> HeldColumns(hlx::Problem& problem, const CheckOptions& options) {
+  std::set<const QV_VarParam*> held;
+  for (const std::string& path : options.held) {
+    auto* v = dynamic_cast<QV_VarParam*>(problem.Find(path));
+    EXPECT_NE(v, nullptr) << "no variable " << path;
+    held.insert(v);
+  }
+  return held;
+}
+
+void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const std::set<const QV_VarParam*>& held) {
   std::vector<double> r, j, up, down;
   ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
   ASSERT_TRUE(problem.Jacobian(j)) << problem.Error();
@@ -140,7 +152,7 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options) {
     analytic[{problem.Pattern()[k].row, problem.Pattern()[k].column}] += j[k];
   for (std::size_t c = 0; c < columns.size(); ++c) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(columns[c]);
-    if (v == nullptr) continue;
+    if (v == nullptr || held.count(v) != 0) continue;
     double x = v->fv();
     double h = options.step * std::max(1.0, std::fabs(x));
     v->SetValue(x + h);
@@ -296,6 +308,10 @@ void CheckEquations(hlx::Problem& problem, const CheckOptions& options) {
     ASSERT_EQ(problem.Build(), 0) << problem.Error();
   }
   for (QV_ModelType* model : problem.Models()) CheckCounts(problem, *model);
+  const std::set<const QV_VarParam*> held = HeldColumns(problem, options);
+  std::vector<bool> spreads;  // by real variable, in column order
+  for (QV_VarParam* c : problem.Columns())
+    if (dynamic_cast<QV_REALVARIABLE*>(c) != nullptr) spreads.push_back(held.count(c) == 0);
   const std::vector<double> saved = VariableValues(problem);
   std::mt19937 random(options.seed);
   std::uniform_real_distribution<double> spread(-options.spread, options.spread);
@@ -303,10 +319,11 @@ void CheckEquations(hlx::Problem& problem, const CheckOptions& options) {
     SCOPED_TRACE("point " + std::to_string(point));
     if (point > 0) {
       std::vector<double> values = saved;
-      for (double& v : values) v = v * (1 + spread(random)) + spread(random);
+      for (std::size_t i = 0; i < values.size(); ++i)
+        if (spreads[i]) values[i] = values[i] * (1 + spread(random)) + spread(random);
       SetVariableValues(problem, values);
     }
-    CheckDerivatives(problem, options);
+    CheckDerivatives(problem, options, held);
   }
   SetVariableValues(problem, saved);
 }

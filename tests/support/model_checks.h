@@ -20,6 +20,11 @@ struct CheckOptions {
   double step = 1e-6;         // relative finite-difference step
   double tolerance = 1e-6;    // relative tolerance of the comparisons
   unsigned seed = 12345;
+  // Variables (paths from the top model) that the check leaves at their
+  // values, neither spread nor perturbed, and whose columns it does not
+  // compare: values that are no points of a smooth function, such as the
+  // handles of parameter blocks.
+  std::vector<std::string> held = {};
 };
 
 // Builds the problem if needed and runs every check on all its models,
