@@ -2,6 +2,8 @@
 // call, each on a freshly loaded copy of the library.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "hlxexp/init.h"
 #include "hlxexp/kernel.h"
 #include "support/fresh_library.h"
@@ -9,6 +11,7 @@
 namespace {
 
 using brindle::testing::Export;
+using brindle::testing::FreshLibraryPtr;
 using brindle::testing::LoadFreshLibrary;
 
 class FixedAnswer : public HLXOptionsHandler {
@@ -34,7 +37,7 @@ class NoPrint : public PrintHandler {
 };
 
 struct Entry {
-  std::unique_ptr<hlx::Library> library = LoadFreshLibrary();
+  FreshLibraryPtr library = LoadFreshLibrary();
   int (*init)(DLLInitializationData*) = Export<int (*)(DLLInitializationData*)>(*library, "KHInitialize");
   DLLInitializationData* (*data)() = Export<DLLInitializationData* (*)()>(*library, "GetDLLInitializationData");
   int (*reg)(HLXOptionsHandler*) = Export<int (*)(HLXOptionsHandler*)>(*library, "RegisterDummyOptionsHandler");
@@ -161,6 +164,17 @@ TEST(OptionsHandler, SecondRegistrationReplacesOnlyTheFallbackAndNeverLoops) {
   EXPECT_EQ(e.Ask(), 2);
   EXPECT_EQ(host.calls, 1) << "the host's handler is still asked first";
   EXPECT_EQ(first.calls, 0);
+}
+
+// A fresh copy's file goes with the copy: the allocation-failure sweep
+// loads one per allocation of a type, hundreds of large files.
+TEST(Loading, AClosedFreshCopyLeavesNoFileBehind) {
+  FreshLibraryPtr library = LoadFreshLibrary();
+  ASSERT_NE(library, nullptr);
+  const std::filesystem::path copy = library->Path();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  library.reset();
+  EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 // On Windows the entry point calls the kernel itself, not the stand-in.

@@ -318,8 +318,9 @@ TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
 TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
   const std::string fixed =
       "FLASH2ENCLOSURE --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=100 "
-      "--set P=1.01325 --set 'FLASH.Z(BENZENE).SPEC=Fixed' --set 'FLASH.Z(TOLUENE).SPEC=Fixed' "
-      "--set 'FLASH.Z(BENZENE)=0.4' --set 'FLASH.Z(TOLUENE)=0.6' --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6' --solve";
+      "--set P=1.01325 --set \"FLASH.Z(BENZENE).SPEC=Fixed\" --set \"FLASH.Z(TOLUENE).SPEC=Fixed\" "
+      "--set \"FLASH.Z(BENZENE)=0.4\" --set \"FLASH.Z(TOLUENE)=0.6\" --set \"X(BENZENE)=0.3\" "
+      "--set \"Y(BENZENE)=0.6\" --solve";
   Outcome r = Hlxrun(fixed, PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 18 equations, 18 free variables\n"), std::string::npos) << r.out;

@@ -20,15 +20,27 @@ struct CopyFolder {
 };
 }  // namespace
 
-std::unique_ptr<hlx::Library> LoadFreshLibrary() {
+void CloseFreshCopy::operator()(hlx::Library* library) const {
+  const fs::path copy = library->Path();
+  delete library;
+  std::error_code ignored;
+  fs::remove(copy, ignored);
+}
+
+FreshLibraryPtr LoadFreshLibrary() {
   static CopyFolder folder;
   static int copies = 0;
   fs::path copy = folder.path / ("libBrindle220_1-" + std::to_string(++copies) + ".so");
   fs::copy_file(BRINDLE_LIBRARY_PATH, copy, fs::copy_options::overwrite_existing);
-  auto library = std::make_unique<hlx::Library>();
+  FreshLibraryPtr library(new hlx::Library);
   bool opened = library->Open(copy.string());
   EXPECT_TRUE(opened) << library->Error();
-  return opened ? std::move(library) : nullptr;
+  if (!opened) {
+    library.reset();
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+  }
+  return library;
 }
 
 }  // namespace brindle::testing

@@ -10,7 +10,14 @@
 
 namespace brindle::testing {
 
-std::unique_ptr<hlx::Library> LoadFreshLibrary();
+// Closes a fresh copy and removes its file: a sweep loads hundreds of
+// copies, which would otherwise fill the disk before the process ends.
+struct CloseFreshCopy {
+  void operator()(hlx::Library* library) const;
+};
+using FreshLibraryPtr = std::unique_ptr<hlx::Library, CloseFreshCopy>;
+
+FreshLibraryPtr LoadFreshLibrary();
 
 template <class F>
 F Export(const hlx::Library& library, const char* name) {

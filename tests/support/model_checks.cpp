@@ -234,7 +234,7 @@ namespace {
 // A freshly loaded copy of the library, initialised with a print handler
 // that notes whether anything was printed.
 struct FreshLibrary : PrintHandler {
-  std::unique_ptr<hlx::Library> library = LoadFreshLibrary();
+  FreshLibraryPtr library = LoadFreshLibrary();
   bool printed = false;
   FreshLibrary() {
     DLLInitializationData record{1, this, nullptr, nullptr};
