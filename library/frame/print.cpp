@@ -164,6 +164,17 @@ int CLibraryWrite(char* buffer, std::size_t capacity, const PrintConversion& c) 
 
 PrintBoundedWrite g_write = &CLibraryWrite;
 
+// The scratch buffer is kept from one conversion to the next, and goes back
+// to the host when the library is unloaded (a host that loads the library
+// again would otherwise lose it each time).
+struct ScratchRelease {
+  ~ScratchRelease() {
+    FreeArray(g_scratch);
+    g_scratch = nullptr;
+    g_scratchCapacity = 0;
+  }
+} g_scratchRelease;
+
 // Grows the scratch buffer to at least `needed` characters. The new block
 // is taken before the old one is given back, so that when the host has no
 // memory the old buffer stays and a conversion that does not fit it fails.

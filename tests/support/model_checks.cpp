@@ -267,20 +267,25 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   ASSERT_GT(calls, 0);
   for (long n = 1; n <= calls; ++n) {
     SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
-    FreshLibrary fresh;
-    ASSERT_NE(fresh.library, nullptr);
-    const long live = hlx::LiveAllocations();
-    std::string failed;
+    const long unloaded = hlx::LiveAllocations();
     {
-      FailingAllocation fail(n);
-      failed = Drive(*fresh.library, type, hosting);
+      FreshLibrary fresh;
+      ASSERT_NE(fresh.library, nullptr);
+      const long live = hlx::LiveAllocations();
+      std::string failed;
+      {
+        FailingAllocation fail(n);
+        failed = Drive(*fresh.library, type, hosting);
+      }
+      EXPECT_NE(failed, "") << "no step reported the failed allocation";
+      std::string retry = Drive(*fresh.library, type, hosting);
+      EXPECT_EQ(retry, "") << "the retry failed";
+      // A message about the failure takes the print facility's buffer, which
+      // the library keeps like its static defaults.
+      EXPECT_EQ(hlx::LiveAllocations() - live, kept + (fresh.printed ? 1 : 0)) << "blocks left over";
     }
-    EXPECT_NE(failed, "") << "no step reported the failed allocation";
-    std::string retry = Drive(*fresh.library, type, hosting);
-    EXPECT_EQ(retry, "") << "the retry failed";
-    // A message about the failure takes the print facility's buffer, which
-    // the library keeps like its static defaults.
-    EXPECT_EQ(hlx::LiveAllocations() - live, kept + (fresh.printed ? 1 : 0)) << "blocks left over";
+    // Unloaded, the library has given back what it kept.
+    EXPECT_EQ(hlx::LiveAllocations(), unloaded) << "blocks kept after unload";
     if (::testing::Test::HasFailure()) return;  // one report per fault
   }
 }

@@ -53,8 +53,9 @@ struct Hosting {
 // Build), residuals and Jacobian; once for each host allocation that a
 // clean run makes, with that allocation failed. Each time no exception may
 // leave the library, some step must answer null or a negative result, a
-// retry on the same library must succeed, and afterwards no more blocks may
-// be live than a clean run leaves (the static defaults, kept until unload).
+// retry on the same library must succeed, afterwards no more blocks may be
+// live than a clean run leaves (the static defaults, kept until unload), and
+// once the library is unloaded none of them.
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
 // Values of the real variables below the top object, in column order.
