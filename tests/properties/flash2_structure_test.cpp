@@ -1,0 +1,507 @@
+// The structure of the three two-phase flash models as the host sees it:
+// equation, group, call and entry counts of every configuration of the
+// switches, the order and labels of the rows and the prefix trees of the
+// explicit equations, the members and their registration, the default
+// assignments, and the evaluation of one group at a time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/flash2_fixture.h"
+#include "hlxexp/global.h"
+#include "hlxexp/wrappers.h"
+
+namespace {
+
+using flash2_fixture::Built;
+
+enum class Type { Flash2, Ext, Entr };
+const char* NameOf(Type t) { return t == Type::Flash2 ? "PROPS_FLASH2" : t == Type::Ext ? "PROPS_FLASH2_EXT" : "PROPS_FLASH2_ENTR"; }
+
+const std::vector<std::string> kTwo{"BENZENE", "TOLUENE"};
+const std::vector<std::string> kThree{"BENZENE", "TOLUENE", "ETHANOL"};
+const std::vector<std::string> kSegments{"S1", "S2", "S3", "S4"};
+
+// One flash of any of the three types in a problem: the flash on external
+// state inside its enclosure, whose own properties are then reached as
+// "FLASH.<name>" and whose links as the enclosure's "<name>".
+class Subject {
+ public:
+  Subject(Type type, const std::vector<std::string>& components, const std::vector<std::string>& segments = {})
+      : type(type) {
+    switch (type) {
+      case Type::Flash2: Take(flash2 = std::make_unique<Built<QV_PROPS_FLASH2>>(components, segments)); break;
+      case Type::Ext:
+        ext = std::make_unique<Built<QV_FLASH2ENCLOSURE>>(components, segments);
+        problem = &ext->problem;
+        flash = &ext->model->FLASH;
+        counts = [m = flash] {
+          auto* f = static_cast<QV_PROPS_FLASH2_EXT*>(m);
+          return std::array<int, 3>{f->m_GroupBase, f->m_LocalEqnCount, f->m_LocalNZCount};
+        };
+        break;
+      case Type::Entr: Take(entr = std::make_unique<Built<QV_PROPS_FLASH2_ENTR>>(components, segments)); break;
+    }
+  }
+  // A path of the flash's own property (or its link's target).
+  std::string Path(const std::string& name) const {
+    static const std::vector<std::string> links{"EFFTYPE", "HL", "HV", "LF", "MWV", "P", "RHOV", "T", "VF", "X", "Y"};
+    if (type != Type::Ext) return name;
+    const std::string head = name.substr(0, name.find_first_of("(."));
+    for (const auto& l : links)
+      if (head == l) return name;
+    return "FLASH." + name;
+  }
+  // Sets switches as a user does, but with their valid lists opened: a text
+  // is kept as written (in any case, or outside the list), so that what
+  // decides is the models' own case-blind tests.
+  void Set(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string error;
+    for (const auto& [path, value] : values) {
+      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
+        const QV_Value any = QV_Value::User(XJValue::TextSet());
+        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
+      }
+      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << error;
+    }
+  }
+  int GroupBase() const { return counts()[0]; }
+  int LocalEqnCount() const { return counts()[1]; }
+  int LocalNZCount() const { return counts()[2]; }
+  // The flash's rows: (label, group - group base).
+  std::vector<std::pair<std::string, int>> Rows() const {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const auto& r : problem->Rows())
+      if (r.model == flash) rows.emplace_back(r.label, r.group - GroupBase());
+    return rows;
+  }
+
+  Type type;
+  hlx::Problem* problem = nullptr;
+  QV_ModelType* flash = nullptr;
+  std::function<std::array<int, 3>()> counts;
+
+ private:
+  template <class M>
+  void Take(const std::unique_ptr<Built<M>>& built) {
+    problem = &built->problem;
+    flash = built->model;
+    counts = [m = built->model] { return std::array<int, 3>{m->m_GroupBase, m->m_LocalEqnCount, m->m_LocalNZCount}; };
+  }
+  std::unique_ptr<Built<QV_PROPS_FLASH2>> flash2;
+  std::unique_ptr<Built<QV_FLASH2ENCLOSURE>> ext;
+  std::unique_ptr<Built<QV_PROPS_FLASH2_ENTR>> entr;
+};
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// ---------------------------------------------------------------------------
+// Counts. n components, s segments. A call's entries are, per output
+// element, its own and one per input element that is a free variable: T, P,
+// the compositions, K, H, the phase fractions and properties, DSID and the
+// polymer inputs are free; EFF and RESID are fixed, and so is YIN in the
+// flash with entropies (free in the other two). VALIDPHASES, constants and
+// names are no entries. Explicit equations have one entry per occurrence.
+//
+// Entries of the statements common to the equation flash: Phase_fractions 2,
+// Required_VF 4, Enth_constraint 5, Comp_constraint 5 each, Equilibrium2
+// 2 + 2n; the phase-factor calls 3 each and Equilibrium5 1 (or the smoothed
+// pair, 6 each); liquid density 3. Rigorous: HV, RHOV, HL, RHOL n + 3 each,
+// MWL, MWV n + 1 each, YKX n(2n + 3), Murphree n(3n + 3); polymer HL, RHOL
+// n + s + 5 each, K and YKXP n(2n + s + 5), explicit Murphree 6 each. Local:
+// block 3n + 10, YKXL 6 each (Murphree 7), HV n + 4, RHOV 4, HL n + 3, RHOML
+// 3, MWL and MWV n + 2 each, K 4n. Procedure flash: PFLASH, PV, TV
+// (2n + 3)(n + 3), PH (2n + 4)(n + 3), polymer forms (2n + 3 or 2n + 4) times
+// (n + s + 5); RHOL n + 3, K n(2n + 3), polymer RHOL n + s + 5, K
+// n(2n + s + 5). Entropy calls: SV, SL n + 3 each, polymer SL n + s + 5;
+// local blocks n + 3 each, SV n + 4, SL n + 3; Entr_constraint 5.
+using Count = int (*)(int n, int s);
+struct CountCase {
+  const char* name;
+  Settings settings;
+  Count equations, calls, entries;           // the flash on its own or on external state
+  Count entrEquations, entrCalls, entrEntries;  // the flash with entropies
+};
+
+const std::vector<CountCase>& CountCases() {
+  static const std::vector<CountCase> cases{
+      {"Equation, Rigorous, no polymer, Vaporization", {},
+       [](int n, int) { return 14 + 2 * n; }, [](int, int) { return 9; },
+       [](int n, int) { return 37 + 16 * n + 2 * n * n; },
+       // No rigorous liquid density; the balance and two entropy calls.
+       [](int n, int) { return 16 + 2 * n; }, [](int, int) { return 11; },
+       [](int n, int) { return 45 + 18 * n + 2 * n * n; }},
+      {"SmoothEquation (any case)", {{"FLASHBASIS", "smoothequation"}},
+       [](int n, int) { return 13 + 2 * n; }, [](int, int) { return 7; },
+       [](int n, int) { return 42 + 16 * n + 2 * n * n; },
+       [](int n, int) { return 15 + 2 * n; }, [](int, int) { return 9; },
+       [](int n, int) { return 50 + 18 * n + 2 * n * n; }},
+      {"Procedure", {{"FLASHBASIS", "Procedure"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
+       [](int n, int) { return 38 + 16 * n + 4 * n * n; },
+       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
+       [](int n, int) { return 49 + 18 * n + 4 * n * n; }},
+      {"ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
+       [](int n, int) { return 36 + 17 * n + 4 * n * n; },
+       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
+       [](int n, int) { return 47 + 19 * n + 4 * n * n; }},
+      {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
+       [](int n, int) { return 38 + 16 * n + 4 * n * n; },
+       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
+       [](int n, int) { return 49 + 18 * n + 4 * n * n; }},
+      {"ProcedureTV", {{"FLASHBASIS", "ProcedureTV"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
+       [](int n, int) { return 38 + 16 * n + 4 * n * n; },
+       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
+       [](int n, int) { return 49 + 18 * n + 4 * n * n; }},
+      // The procedure path without an enthalpy balance and without a flash.
+      {"an unknown basis", {{"FLASHBASIS", "Whatever"}},
+       [](int n, int) { return 10 + n; }, [](int, int) { return 7; },
+       [](int n, int) { return 24 + 7 * n + 2 * n * n; },
+       [](int n, int) { return 13 + n; }, [](int, int) { return 9; },
+       [](int n, int) { return 35 + 9 * n + 2 * n * n; }},
+      {"Local, damping off", {{"PROPMODE", "Local"}},
+       [](int n, int) { return 15 + 3 * n; }, [](int n, int) { return 10 + n; },
+       [](int n, int) { return 51 + 24 * n; },
+       [](int n, int) { return 20 + 3 * n; }, [](int n, int) { return 14 + n; },
+       [](int n, int) { return 69 + 28 * n; }},
+      // Any text but "Rigorous" is the local mode, any but "Off" damping.
+      {"Local, damping on", {{"PROPMODE", "Elsewhere"}, {"PROPDAMPING", "Partly"}},
+       [](int n, int) { return 15 + 3 * n; }, [](int n, int) { return 10 + n; },
+       [](int n, int) { return 51 + 24 * n; },
+       [](int n, int) { return 20 + 3 * n; }, [](int n, int) { return 14 + n; },
+       [](int n, int) { return 69 + 28 * n; }},
+      {"Local, Murphree", {{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}},
+       [](int n, int) { return 15 + 3 * n; }, [](int n, int) { return 10 + n; },
+       [](int n, int) { return 51 + 25 * n; },
+       [](int n, int) { return 20 + 3 * n; }, [](int n, int) { return 14 + n; },
+       [](int n, int) { return 69 + 28 * n; }},
+      {"Rigorous (any case), Murphree", {{"PROPMODE", "RIGOROUS"}, {"EFFTYPE", "Murphree"}},
+       [](int n, int) { return 14 + 2 * n; }, [](int, int) { return 9; },
+       [](int n, int) { return 37 + 16 * n + 3 * n * n; },
+       [](int n, int) { return 16 + 2 * n; }, [](int, int) { return 11; },
+       [](int n, int) { return 45 + 18 * n + 2 * n * n; }},
+      {"polymer, Vaporization", {{"POLYMERPROP", "Yes"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 10; },
+       [](int n, int s) { return 41 + 23 * n + 4 * n * n + 2 * s + 2 * n * s; },
+       [](int n, int) { return 16 + 3 * n; }, [](int, int) { return 12; },
+       [](int n, int s) { return 51 + 25 * n + 4 * n * n + 3 * s + 2 * n * s; }},
+      // Any text but "No" is the polymer form, any but "Vaporization" Murphree.
+      {"polymer, Murphree", {{"POLYMERPROP", "maybe"}, {"EFFTYPE", "Other"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 9; },
+       [](int n, int s) { return 41 + 24 * n + 2 * n * n + 2 * s + n * s; },
+       [](int n, int) { return 16 + 3 * n; }, [](int, int) { return 11; },
+       [](int n, int s) { return 51 + 26 * n + 2 * n * n + 3 * s + n * s; }},
+      {"polymer, Procedure", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "Procedure"}},
+       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
+       [](int n, int s) { return 46 + 22 * n + 4 * n * n + 4 * s + 3 * n * s; },
+       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
+       [](int n, int s) { return 59 + 24 * n + 4 * n * n + 5 * s + 3 * n * s; }},
+  };
+  return cases;
+}
+
+TEST(Flash2Structure, CountsOfEveryConfiguration) {
+  const int s = static_cast<int>(kSegments.size());
+  for (Type type : {Type::Flash2, Type::Ext, Type::Entr}) {
+    for (const auto& components : {kTwo, kThree}) {
+      const int n = static_cast<int>(components.size());
+      for (const CountCase& c : CountCases()) {
+        SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(n) + " components, " + c.name);
+        Subject subject(type, components, kSegments);
+        subject.Set(c.settings);
+        ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+        const bool entropy = type == Type::Entr;
+        const int equations = (entropy ? c.entrEquations : c.equations)(n, s);
+        const int entries = (entropy ? c.entrEntries : c.entries)(n, s);
+        EXPECT_EQ(subject.LocalEqnCount(), equations);
+        EXPECT_EQ(subject.flash->EquationCount(), equations);
+        // Groups base + 1, + 2 (and + 3 for the entropy balance) hold one
+        // equation each; the last group everything else.
+        std::vector<int> sizes(entropy ? 3 : 2, 1);
+        sizes.push_back(equations - static_cast<int>(sizes.size()));
+        std::vector<int> groups, recorded;
+        for (const auto& g : subject.flash->Groups()) {
+          groups.push_back(g.group - subject.GroupBase());
+          recorded.push_back(g.equations);
+        }
+        EXPECT_EQ(recorded, sizes);
+        EXPECT_EQ(groups, entropy ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 3}));
+        int calls = 0;
+        for (const auto& p : subject.flash->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
+        EXPECT_EQ(calls, (entropy ? c.entrCalls : c.calls)(n, s));
+        EXPECT_EQ(subject.flash->m_NZTally, entries);
+        EXPECT_EQ(subject.LocalNZCount(), entries);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rows in order. Explicit equations carry their label; a call's equations
+// are "<stem>[o]" for a scalar output o and "<stem>[o_k]" for element k of
+// an array output.
+struct Rows {
+  std::vector<std::pair<std::string, int>> rows;
+  int group = 0;
+  Rows& In(int g) {
+    group = g;
+    return *this;
+  }
+  Rows& operator()(const std::string& label, int times = 1) {
+    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
+    return *this;
+  }
+  // The elements of array output o of a call.
+  Rows& Elements(const std::string& stem, int o, int n) {
+    for (int k = 1; k <= n; ++k) rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
+    return *this;
+  }
+};
+
+// The rows of the equation flash up to its phase properties; with entropies
+// the balance has a group of its own and the rest moves up by one.
+Rows EquationFlashStart(int n, bool entropy, bool smooth = false) {
+  Rows r;
+  r.In(1)("Phase_fractions").In(2)("Required_VF");
+  if (entropy) r.In(3)("Entr_constraint");
+  r.In(entropy ? 4 : 3)("Enth_constraint")("Comp_constraint", n)("Equilibrium2");
+  if (smooth)
+    r("Equilibrium3")("Equilibrium4");
+  else
+    r("Equilibrium3[1]")("Equilibrium4[1]")("Equilibrium5");
+  return r;
+}
+Rows ProcedureFlashStart(bool entropy) {
+  Rows r;
+  r.In(1)("Phase_fractions").In(2)("Required_VF");
+  if (entropy) r.In(3)("Entr_constraint");
+  r.In(entropy ? 4 : 3)("Equilibrium3[1]")("Equilibrium4[1]")("Equilibrium5");
+  return r;
+}
+
+struct RowsCase {
+  const char* name;
+  Settings settings;
+  std::function<Rows(int n, bool entropy)> expected;
+};
+
+const std::vector<RowsCase>& RowsCases() {
+  static const std::vector<RowsCase> cases{
+      {"Equation, Rigorous", {},
+       [](int n, bool entropy) {
+         Rows r = EquationFlashStart(n, entropy);
+         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
+         if (!entropy) r("Rig_mole_dens_liq");
+         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         if (entropy) r("Rig_entr_mol_vap[1]");
+         r("Rig_enth_mol_liq[1]")("Rig_dens_mol_liq[1]");
+         if (entropy) r("Rig_entr_mol_liq[1]");
+         return r.Elements("Rig_Equilibrium1a", 1, n);
+       }},
+      {"SmoothEquation, Rigorous, Murphree", {{"FLASHBASIS", "SmoothEquation"}, {"EFFTYPE", "Murphree"}},
+       [](int n, bool entropy) {
+         Rows r = EquationFlashStart(n, entropy, true);
+         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
+         if (!entropy) r("Rig_mole_dens_liq");
+         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         if (entropy) r("Rig_entr_mol_vap[1]");
+         r("Rig_enth_mol_liq[1]")("Rig_dens_mol_liq[1]");
+         if (entropy) r("Rig_entr_mol_liq[1]");
+         return r.Elements("Rig_Equilibrium1b", 1, n);
+       }},
+      {"Equation, Rigorous, polymer, Murphree", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}},
+       [](int n, bool entropy) {
+         Rows r = EquationFlashStart(n, entropy);
+         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
+         if (!entropy) r("Rig_mole_dens_liq");
+         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         if (entropy)
+           r("Rig_entr_mol_vap[1]")("QV_Eqn22[1]")("QV_Eqn23[1]")("QV_Eqn24[1]").Elements("QV_Eqn25", 1, n);
+         else
+           r("QV_Eqn20[1]")("QV_Eqn21[1]").Elements("QV_Eqn22", 1, n);
+         return r("Rig_Equilibrium1b", n);
+       }},
+      {"Equation, Rigorous, polymer, Vaporization", {{"POLYMERPROP", "Yes"}},
+       [](int n, bool entropy) {
+         Rows r = EquationFlashStart(n, entropy);
+         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
+         if (!entropy) r("Rig_mole_dens_liq");
+         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         if (entropy)
+           r("Rig_entr_mol_vap[1]")("QV_Eqn22[1]")("QV_Eqn23[1]")("QV_Eqn24[1]").Elements("QV_Eqn25", 1, n);
+         else
+           r("QV_Eqn20[1]")("QV_Eqn21[1]").Elements("QV_Eqn22", 1, n);
+         return r.Elements("Rig_Equilibrium1a", 1, n);
+       }},
+      {"Equation, Local, damping on, Murphree", {{"PROPMODE", "Local"}, {"PROPDAMPING", "On"}, {"EFFTYPE", "Murphree"}},
+       [](int n, bool entropy) {
+         Rows r = EquationFlashStart(n, entropy);
+         r("Loc_flash2_par[1]")("Loc_Equilibrium1b[1]", n)("Loc_enth_mol_vap[1]")("Loc_dens_mol_vap[1]");
+         r("Loc_enth_mol_liq[1]")("Loc_dens_mass_liq[1]")(entropy ? "Loc_MW_liq[1]" : "Loc_MW_liq1[1]");
+         r("Loc_mole_dens_liq")("Loc_MW_vap[1]").Elements(entropy ? "Loc_kvalues" : "Loc_kvalues1", 1, n);
+         if (entropy) r("Loc_entr_liq_par[1]")("Loc_entr_vap_par[1]")("Loc_entr_mol_vap[1]")("Loc_entr_mol_liq[1]");
+         return r;
+       }},
+      {"Procedure", {{"FLASHBASIS", "Procedure"}},
+       [](int n, bool entropy) {
+         Rows r = ProcedureFlashStart(entropy);
+         r("Enth_constraint").Elements("Proc_flash", 1, n).Elements("Proc_flash", 2, n);
+         r("Proc_flash[3]")("Proc_flash[4]")("Proc_flash[5]")("Proc_dens_mol_liq[1]").Elements("Proc_kvalues", 1, n);
+         if (entropy) r("Proc_entr_mol_liq[1]");
+         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
+         if (entropy) r("Proc_entr_mol_vap[1]");
+         return r;
+       }},
+      {"ProcedurePH, polymer", {{"FLASHBASIS", "ProcedurePH"}, {"POLYMERPROP", "Yes"}},
+       [](int n, bool entropy) {
+         Rows r = ProcedureFlashStart(entropy);
+         r("Proc_flashPHPol[1]")("Proc_flashPHPol[2]").Elements("Proc_flashPHPol", 3, n);
+         r.Elements("Proc_flashPHPol", 4, n)("Proc_flashPHPol[5]")("Proc_flashPHPol[6]");
+         r("Proc_dens_mol_liqPol[1]").Elements("Proc_kvaluesPol", 1, n);
+         if (entropy) r("Proc_entr_mol_pol[1]");
+         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
+         if (entropy) r("Proc_entr_mol_vap[1]");
+         return r;
+       }},
+      {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}},
+       [](int n, bool entropy) {
+         Rows r = ProcedureFlashStart(entropy);
+         r("Enth_constraint")("Proc_flashPV[1]").Elements("Proc_flashPV", 2, n).Elements("Proc_flashPV", 3, n);
+         r("Proc_flashPV[4]")("Proc_flashPV[5]")("Proc_dens_mol_liq[1]").Elements("Proc_kvalues", 1, n);
+         if (entropy) r("Proc_entr_mol_liq[1]");
+         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
+         if (entropy) r("Proc_entr_mol_vap[1]");
+         return r;
+       }},
+      {"ProcedureTV, polymer", {{"FLASHBASIS", "ProcedureTV"}, {"POLYMERPROP", "Yes"}},
+       [](int n, bool entropy) {
+         Rows r = ProcedureFlashStart(entropy);
+         r("Enth_constraint")("Proc_flashTVOL[1]").Elements("Proc_flashTVOL", 2, n);
+         r.Elements("Proc_flashTVOL", 3, n)("Proc_flashTVOL[4]")("Proc_flashTVOL[5]");
+         r("Proc_dens_mol_liqPol[1]").Elements("Proc_kvaluesPol", 1, n);
+         if (entropy) r("Proc_entr_mol_pol[1]");
+         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
+         if (entropy) r("Proc_entr_mol_vap[1]");
+         return r;
+       }},
+  };
+  return cases;
+}
+
+TEST(Flash2Structure, RowsInOrderWithTheirLabelsAndGroups) {
+  for (Type type : {Type::Flash2, Type::Ext, Type::Entr}) {
+    for (const auto& components : {kTwo, kThree}) {
+      const int n = static_cast<int>(components.size());
+      for (const RowsCase& c : RowsCases()) {
+        SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(n) + " components, " + c.name);
+        Subject subject(type, components, kSegments);
+        subject.Set(c.settings);
+        ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+        EXPECT_EQ(subject.Rows(), c.expected(n, type == Type::Entr).rows);
+      }
+    }
+  }
+}
+
+// A recorded prefix tree: operator codes, r<value> for a real constant,
+// the path of a variable or parameter.
+std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
+  std::ostringstream out;
+  for (const auto& node : nodes) {
+    switch (node.kind) {
+      case hlx::ExprNode::Op: out << node.code << ' '; break;
+      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
+      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
+      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
+      case hlx::ExprNode::Text: out << "t "; break;
+    }
+  }
+  return out.str();
+}
+// The tree of the first equation of the flash under a label.
+std::string TreeOf(const Subject& subject, const std::string& label) {
+  for (const auto& e : subject.flash->Equations())
+    if (e.label == label) return Tree(e.expr, subject.problem->Top());
+  return "no equation " + label;
+}
+
+TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {
+  struct Case {
+    Type type;
+    Settings settings;
+    const char* label;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {Type::Flash2, {}, "Phase_fractions", "20 r1 19 VF LF "},
+      {Type::Flash2, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR LFACTOR "},
+      {Type::Flash2, {}, "Enth_constraint", "20 H 19 21 VF HV 21 LF HL "},
+      {Type::Flash2, {}, "Comp_constraint", "20 Z(BENZENE) 19 21 VF Y(BENZENE) 21 LF X(BENZENE) "},
+      {Type::Flash2, {}, "Equilibrium2",
+       "20 19 VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
+      {Type::Flash2, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
+      {Type::Flash2, {}, "Rig_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+      {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+       "20 LFACTOR 21 r0.5 19 20 LFACTOR LF 35 19 40 20 LFACTOR LF FLASHSMOOTHTOL "},
+      {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+       "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+      {Type::Flash2, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b",
+       "20 Y(BENZENE) 19 YIN(BENZENE) 21 EFF(BENZENE) 20 21 K(BENZENE) X(BENZENE) YIN(BENZENE) "},
+      {Type::Flash2, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+      {Type::Flash2, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+      // Through the links: the enclosing model's variables.
+      {Type::Ext, {}, "Equilibrium2",
+       "20 19 FLASH.VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 FLASH.LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
+      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+       "20 FLASH.LFACTOR 21 r0.5 19 20 FLASH.LFACTOR LF 35 19 40 20 FLASH.LFACTOR LF FLASH.FLASHSMOOTHTOL "},
+      {Type::Entr, {}, "Entr_constraint", "20 S 19 21 VF SV 21 LF SL "},
+      {Type::Entr, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+       "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(NameOf(c.type)) + " " + c.label);
+    Subject subject(c.type, kTwo, kSegments);
+    subject.Set(c.settings);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    EXPECT_EQ(TreeOf(subject, c.label), c.tree);
+  }
+}
+
+// The variables of a row's entries, by path.
+std::vector<std::string> EntriesOfRow(const Subject& subject, const std::string& label) {
+  std::vector<std::string> names;
+  int row = -1;
+  for (std::size_t r = 0; r < subject.problem->Rows().size(); ++r)
+    if (subject.problem->Rows()[r].label == label) row = static_cast<int>(r);
+  for (const auto& e : subject.problem->Pattern())
+    if (e.row == row)
+      names.push_back(hlx::Problem::PathOf(subject.problem->Columns()[static_cast<std::size_t>(e.column)],
+                                           subject.problem->Top()));
+  return names;
+}
+
+TEST(Flash2Structure, AnEmptyComponentListLeavesTheSumsEmpty) {
+  for (Type type : {Type::Flash2, Type::Ext, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject subject(type, {});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    const bool entropy = type == Type::Entr;
+    EXPECT_EQ(subject.LocalEqnCount(), entropy ? 16 : 14);
+    for (const auto& [label, group] : subject.Rows()) EXPECT_NE(label, "Comp_constraint");
+    const std::string prefix = type == Type::Ext ? "FLASH." : "";
+    EXPECT_EQ(EntriesOfRow(subject, "Equilibrium2"), (std::vector<std::string>{prefix + "VFACTOR", prefix + "LFACTOR"}));
+    EXPECT_EQ(TreeOf(subject, "Equilibrium2"), "20 19 " + prefix + "VFACTOR 44 0 19 " + prefix + "LFACTOR 44 0 ");
+  }
+}
+
+}  // namespace
