@@ -5,12 +5,16 @@
 // assignments, and the evaluation of one group at a time.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -502,6 +506,281 @@ TEST(Flash2Structure, AnEmptyComponentListLeavesTheSumsEmpty) {
     EXPECT_EQ(EntriesOfRow(subject, "Equilibrium2"), (std::vector<std::string>{prefix + "VFACTOR", prefix + "LFACTOR"}));
     EXPECT_EQ(TreeOf(subject, "Equilibrium2"), "20 19 " + prefix + "VFACTOR 44 0 19 " + prefix + "LFACTOR 44 0 ");
   }
+}
+
+// ---------------------------------------------------------------------------
+// Members as the host lists them: the global links (in registration
+// order), then the registered properties. Name, description, kind.
+using Member = std::tuple<std::string, std::string, std::string>;
+
+std::vector<Member> Listed(const QV_ModelType& model) {
+  std::vector<Member> members;
+  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model)) members.emplace_back(g->Name(), g->Description(), g->KindName());
+  for (const QV_Type* p : model.ContainedObjects()) members.emplace_back(p->Name(), p->Description(), p->KindName());
+  return members;
+}
+
+const std::vector<Member>& Flash2Members() {
+  static const std::vector<Member> members{
+      {"GLOBALFLASHBASIS", "Global flash calculation method", "Global"},
+      {"GLOBALFLASHSMOOTHTOL", "Global tolerance for SmoothEquation flash", "Global"},
+      {"GLOBALPROPDAMPING", "Flag for damping local property coefficients", "Global"},
+      {"GLOBALPROPMODE", "Global property mode", "Global"},
+      {"P_MAX", "Pressure upper limit (bar)", "Global"},
+      {"P_MIN", "Pressure lower limit (bar)", "Global"},
+      {"T_MAX", "Temperature upper limit (C)", "Global"},
+      {"T_MIN", "Temperature lower limit (C)", "Global"},
+      {"PROPMODE", "Property calculation method", "StringParameter"},
+      {"EFFTYPE", "Efficiency type", "StringParameter"},
+      {"FLASHBASIS", "Basis for solving flash", "StringParameter"},
+      {"PROPDAMPING", "Local property damping flag", "StringParameter"},
+      {"FLASHSMOOTHTOL", "Tolerance for SmoothEquation Flash", "RealParameter"},
+      {"T", "", "RealVariable"},
+      {"P", "", "RealVariable"},
+      {"X", "", "Array"},
+      {"Y", "", "Array"},
+      {"Z", "", "Array"},
+      {"LF", "", "RealVariable"},
+      {"VF", "", "RealVariable"},
+      {"VFR", "", "RealVariable"},
+      {"H", "", "RealVariable"},
+      {"HL", "", "RealVariable"},
+      {"HV", "", "RealVariable"},
+      {"RHOL", "", "RealVariable"},
+      {"RHOV", "", "RealVariable"},
+      {"MWL", "", "RealVariable"},
+      {"MWV", "", "RealVariable"},
+      {"EFF", "Component VLE efficiency", "Array"},
+      {"YIN", "", "Array"},
+      {"RESID", "", "Array"},
+      {"K", "", "Array"},
+      {"RHOML", "", "RealVariable"},
+      {"VFACTOR", "", "RealVariable"},
+      {"LFACTOR", "", "RealVariable"},
+      {"ZFACTOR", "", "RealVariable"},
+      {"DSID", "", "RealVariable"},
+      {"POLYMERPROP", "", "StringParameter"},
+      {"SEGMENTS", "", "Set"},
+      {"ZMOMC", "", "RealVariable"},
+      {"SFLOWC", "", "Array"},
+      {"SMOMC", "", "RealVariable"},
+      {"VALIDPHASES", "", "StringParameter"},
+  };
+  return members;
+}
+const Member& Flash2Member(const std::string& name) {
+  for (const Member& m : Flash2Members())
+    if (std::get<0>(m) == name) return m;
+  throw std::logic_error("no member " + name);
+}
+
+TEST(Flash2Structure, MembersInOrderWithDescriptionsAndKinds) {
+  ASSERT_EQ(Flash2Members().size(), 43u);
+  {
+    Subject subject(Type::Flash2, kTwo);
+    EXPECT_EQ(Listed(*subject.flash), Flash2Members());
+  }
+  {
+    // The flash with entropies: VALIDPHASES after the switches, S, SL, SV
+    // after RESID, the two entropy handles after DSID.
+    std::vector<Member> expected;
+    for (const Member& m : Flash2Members()) {
+      const std::string& name = std::get<0>(m);
+      if (name == "VALIDPHASES") continue;
+      expected.push_back(m);
+      if (name == "FLASHSMOOTHTOL") expected.push_back(Flash2Member("VALIDPHASES"));
+      if (name == "RESID")
+        for (const char* s : {"S", "SL", "SV"}) expected.emplace_back(s, "", "RealVariable");
+      if (name == "DSID")
+        for (const char* d : {"DSID_ENTR_VAP", "DSID_ENTR_LIQ"}) expected.emplace_back(d, "", "RealVariable");
+    }
+    ASSERT_EQ(expected.size(), 48u);
+    Subject subject(Type::Entr, kTwo);
+    EXPECT_EQ(Listed(*subject.flash), expected);
+  }
+  {
+    // On external state: the eleven links are named and owned by the flash
+    // but are none of its properties; the host links them by name to the
+    // enclosing model's properties.
+    std::vector<Member> expected(Flash2Members().begin(), Flash2Members().begin() + 8);
+    for (const char* name : {"PROPMODE", "FLASHBASIS", "PROPDAMPING", "FLASHSMOOTHTOL", "VALIDPHASES", "Z", "VFR", "H",
+                             "RHOL", "MWL", "EFF", "YIN", "RESID", "K", "RHOML", "VFACTOR", "LFACTOR", "ZFACTOR",
+                             "DSID", "POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"})
+      expected.push_back(Flash2Member(name));
+    Subject subject(Type::Ext, kTwo);
+    EXPECT_EQ(Listed(*subject.flash), expected);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    auto& f = *static_cast<QV_PROPS_FLASH2_EXT*>(subject.flash);
+    QV_ExternalBase* links[] = {&f.EFFTYPE, &f.HL, &f.HV, &f.LF, &f.MWV, &f.P, &f.RHOV, &f.T, &f.VF, &f.X, &f.Y};
+    const char* names[] = {"EFFTYPE", "HL", "HV", "LF", "MWV", "P", "RHOV", "T", "VF", "X", "Y"};
+    for (std::size_t k = 0; k < std::size(links); ++k) {
+      SCOPED_TRACE(names[k]);
+      EXPECT_TRUE(links[k]->IsRegistered());
+      EXPECT_EQ(links[k]->Owner(), &f);
+      EXPECT_STREQ(links[k]->Name(), names[k]);
+      EXPECT_STREQ(links[k]->Description(), "");
+      EXPECT_EQ(links[k]->ExternalLink(), subject.problem->Top()->FindProperty(names[k]));
+      EXPECT_EQ(f.FindProperty(names[k]), nullptr);
+    }
+  }
+}
+
+// The number of elements of an array, by path.
+int Elements(const Subject& subject, const std::string& name) {
+  QV_Type* array = subject.problem->Find(subject.Path(name));
+  return array != nullptr ? static_cast<int>(array->ContainedObjects().size()) : -1;
+}
+
+TEST(Flash2Structure, ArraysTakeTheSizesOfTheComponentListAndTheSegments) {
+  for (Type type : {Type::Flash2, Type::Ext, Type::Entr}) {
+    for (const auto& segments : {kSegments, std::vector<std::string>{}}) {
+      SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(segments.size()) + " segments");
+      Subject subject(type, kThree, segments);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"}) EXPECT_EQ(Elements(subject, array), 3) << array;
+      EXPECT_EQ(Elements(subject, "SFLOWC"), static_cast<int>(segments.size()));
+    }
+  }
+}
+
+TEST(Flash2Structure, IdentitiesAndDescent) {
+  QV_PROPS_FLASH2 flash2(false);
+  QV_PROPS_FLASH2_EXT ext(false);
+  QV_PROPS_FLASH2_ENTR entr(false);
+  EXPECT_STREQ(QV_PROPS_FLASH2::QV_ContainerId(), "Model PROPS_FLASH2\tV7.0");
+  EXPECT_STREQ(QV_PROPS_FLASH2_EXT::QV_ContainerId(), "Model PROPS_FLASH2_EXT\tV7.0");
+  EXPECT_STREQ(QV_PROPS_FLASH2_ENTR::QV_ContainerId(), "Model PROPS_FLASH2_ENTR\tV7.0");
+  EXPECT_STREQ(flash2.QV_DefaultDESCRIPTION(), "Model PROPS_FLASH2\tV7.0");
+  EXPECT_STREQ(ext.QV_DefaultDESCRIPTION(), "Model PROPS_FLASH2_EXT\tV7.0");
+  EXPECT_STREQ(entr.QV_DefaultDESCRIPTION(), "Model PROPS_FLASH2_ENTR\tV7.0");
+  struct Case {
+    QV_Type* model;
+    const char* asked;
+    bool derives;
+  };
+  const Case cases[] = {
+      {&flash2, "model props_flash2\tv7.0", true},
+      {&flash2, "MODEL PROPS_FLASH2\tV7.0", true},
+      {&flash2, "Model PROPS_FLASH2_EXT\tV7.0", false},
+      {&flash2, "Model GENERICMODEL\tV7.0", true},
+      {&ext, "model props_flash2_ext\tv7.0", true},
+      {&ext, "Model PROPS_FLASH2\tV7.0", false},
+      {&ext, "Model GENERICMODEL\tV7.0", true},
+      {&entr, "Model props_FLASH2_entr\tV7.0", true},
+      {&entr, "Model PROPS_FLASH2\tV7.0", false},
+      {&entr, "Model PROPS_FLASH2", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.model->ContainerDerivesFrom(c.asked), c.derives) << c.model->QV_DefaultDESCRIPTION() << " asked " << c.asked;
+}
+
+// A copy carries the group base and the two own counts.
+template <class M>
+void CheckCopy(Type type) {
+  SCOPED_TRACE(NameOf(type));
+  Subject subject(type, kTwo);
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  auto& original = *static_cast<M*>(subject.flash);
+  M copy(false);
+  copy = original;
+  EXPECT_EQ(copy.m_GroupBase, original.m_GroupBase);
+  EXPECT_EQ(copy.m_LocalEqnCount, original.m_LocalEqnCount);
+  EXPECT_EQ(copy.m_LocalNZCount, original.m_LocalNZCount);
+  EXPECT_GT(copy.m_LocalEqnCount, 0);
+  EXPECT_GT(copy.m_LocalNZCount, 0);
+  // The host's own records (groups, registered calls) stay with the
+  // instance it set up; a group the copy's host part does not know is
+  // stepped over by the copy's own count.
+  std::vector<double> r(static_cast<std::size_t>(subject.problem->EquationCount()), 0.0);
+  EXPECT_EQ(copy.Residuals(r.data(), original.m_GroupBase + 2, 5), 5 + original.m_LocalEqnCount);
+  std::vector<double> j(static_cast<std::size_t>(subject.problem->NonZeroCount()), 0.0);
+  EXPECT_EQ(copy.Jacobian(j.data(), original.m_GroupBase + 2, 5), 5 + original.m_LocalNZCount);
+}
+
+TEST(Flash2Structure, ACopyCarriesTheGroupBaseAndTheOwnCounts) {
+  CheckCopy<QV_PROPS_FLASH2>(Type::Flash2);
+  CheckCopy<QV_PROPS_FLASH2_EXT>(Type::Ext);
+  CheckCopy<QV_PROPS_FLASH2_ENTR>(Type::Entr);
+}
+
+TEST(Flash2Structure, SumsOfTheCompositions) {
+  const double y[] = {0.125, 0.25, 0.5}, x[] = {0.5, 0.75, 1.5};
+  for (Type type : {Type::Flash2, Type::Ext, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject subject(type, kThree);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    for (std::size_t i = 0; i < kThree.size(); ++i) {
+      static_cast<QV_REALVARIABLE*>(subject.problem->Find(subject.Path("Y(" + kThree[i] + ")")))->SetValue(y[i]);
+      static_cast<QV_REALVARIABLE*>(subject.problem->Find(subject.Path("X(" + kThree[i] + ")")))->SetValue(x[i]);
+    }
+    double sumY = 0, sumX = 0;
+    if (type == Type::Flash2) {
+      auto* f = static_cast<QV_PROPS_FLASH2*>(subject.flash);
+      sumY = f->Sigma139874424();
+      sumX = f->Sigma139874736();
+    } else if (type == Type::Ext) {
+      auto* f = static_cast<QV_PROPS_FLASH2_EXT*>(subject.flash);
+      sumY = f->Sigma139954976();
+      sumX = f->Sigma139955288();
+    } else {
+      auto* f = static_cast<QV_PROPS_FLASH2_ENTR*>(subject.flash);
+      sumY = f->Sigma140041704();
+      sumX = f->Sigma140042016();
+    }
+    EXPECT_EQ(sumY, 0.875);
+    EXPECT_EQ(sumX, 2.75);
+  }
+  Subject empty(Type::Flash2, {});
+  ASSERT_EQ(empty.problem->Build(), 0) << empty.problem->Error();
+  EXPECT_EQ(static_cast<QV_PROPS_FLASH2*>(empty.flash)->Sigma139874424(), 0.0);
+  EXPECT_EQ(static_cast<QV_PROPS_FLASH2*>(empty.flash)->Sigma139874736(), 0.0);
+}
+
+}  // namespace
+
+// A model that holds the flash as streams do: the single element of an
+// integer-indexed sub-model array, over an internal set that is {1} while
+// ACTIVE holds and empty otherwise.
+#define QV_TESTFLASHHOLDER_MEMBERS(M)                    \
+  M(Prop, QV_LOGICALPARAMETER, ACTIVE, "Hold a flash")  \
+  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr)      \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1)
+
+class QV_TESTFLASHHOLDER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, TESTFLASHHOLDER, QV_GENERICMODEL, QV_TESTFLASHHOLDER_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_TESTFLASHHOLDER> {
+  using S = QV_TESTFLASHHOLDER;
+  static constexpr auto equations = brindle::st::Table();
+  static constexpr auto assignments = brindle::st::Assignments(brindle::st::InitSet(
+      brindle::st::var(&S::QV_PFLASH2_SET1), [](S& s) { return QV_IntSetValue(1, s.ACTIVE.fv() ? 1 : 0); }));
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(TESTFLASHHOLDER, QV_TESTFLASHHOLDER_MEMBERS)
+
+namespace {
+
+TEST(Flash2Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
+  auto* holder = new QV_TESTFLASHHOLDER;
+  hlx::Problem problem(holder);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("ACTIVE", "true", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  QV_Type* element = holder->PFLASH2.Find(1);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(&holder->PFLASH2(1), element);
+  auto* flash = dynamic_cast<QV_PROPS_FLASH2*>(element);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->ContainedObjects().size(), 35u) << "constructed with its properties registered";
+  EXPECT_EQ(holder->PFLASH2.Find(2), nullptr);
+  EXPECT_EQ(problem.EquationCount(), 14) << "the flash's equations, with no components";
+
+  ASSERT_TRUE(problem.SetValue("ACTIVE", "false", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(holder->PFLASH2.Find(1), nullptr);
+  EXPECT_EQ(problem.EquationCount(), 0);
 }
 
 }  // namespace
