@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -672,6 +673,271 @@ TEST(Flash2Structure, IdentitiesAndDescent) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.model->ContainerDerivesFrom(c.asked), c.derives) << c.model->QV_DefaultDESCRIPTION() << " asked " << c.asked;
+}
+
+// ---------------------------------------------------------------------------
+// Assignments: which statement set each value, and the value.
+const std::vector<std::string> kFour{"BENZENE", "TOLUENE", "ETHANOL", "ACETONE"};
+
+// The target of an assignment: a global by name, a property by path, or a
+// variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC").
+const QV_VarParamProp* Target(const Subject& subject, const std::string& path) {
+  for (const char* attribute : {".LOWER", ".UPPER", ".SPEC"}) {
+    const std::size_t at = path.size() - std::strlen(attribute);
+    if (path.size() <= std::strlen(attribute) || path.compare(at, std::string::npos, attribute) != 0) continue;
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(subject.problem->Find(subject.Path(path.substr(0, at))));
+    if (v == nullptr) return nullptr;
+    if (attribute[1] == 'L') return &v->LOWER();
+    if (attribute[1] == 'U') return &v->UPPER();
+    return &v->SPEC();
+  }
+  if (QV_Type* global = hlx::FindGlobal(path.c_str())) return global;
+  return subject.problem->Find(subject.Path(path));
+}
+std::string ValueOf(const QV_VarParamProp* target) {
+  char text[64];
+  auto real = [&](double v) {
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
+  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target)) return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
+  if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
+  if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
+  if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
+  return "?";
+}
+
+struct Assigned {
+  std::string path;  // "(*)" stands for every component
+  int statement;     // 0: never assigned
+  std::string value;
+};
+std::vector<Assigned> GlobalDefaults() {
+  return {{"GLOBALFLASHBASIS", 1, "Equation"}, {"GLOBALFLASHSMOOTHTOL", 2, "1e-06"}, {"GLOBALPROPDAMPING", 3, "Off"},
+          {"GLOBALPROPMODE", 4, "Rigorous"},  {"P_MAX", 5, "500"},                 {"P_MIN", 6, "1e-05"},
+          {"T_MAX", 7, "1995"},               {"T_MIN", 8, "-214"}};
+}
+std::vector<Assigned> Plus(std::vector<Assigned> first, const std::vector<Assigned>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+void CheckAssignments(Type type, const std::vector<Assigned>& expected) {
+  SCOPED_TRACE(NameOf(type));
+  Subject subject(type, kFour, kSegments);
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  for (const Assigned& a : expected) {
+    std::vector<std::string> paths;
+    const std::size_t star = a.path.find("(*)");
+    if (star == std::string::npos)
+      paths.push_back(a.path);
+    else
+      for (const std::string& c : kFour) paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      const QV_VarParamProp* target = Target(subject, path);
+      ASSERT_NE(target, nullptr);
+      if (a.statement == 0) {
+        EXPECT_EQ(target->AssignmentCount(), 0);
+        continue;
+      }
+      EXPECT_EQ(target->AssignedStatement(), a.statement);
+      EXPECT_EQ(ValueOf(target), a.value);
+    }
+  }
+}
+
+TEST(Flash2Structure, DefaultAssignmentsWithTheirStatementNumbers) {
+  CheckAssignments(Type::Flash2,
+                   Plus(GlobalDefaults(), {{"PROPMODE", 9, "Rigorous"},
+                                           {"EFFTYPE", 10, "Vaporization"},
+                                           {"FLASHBASIS", 11, "Equation"},
+                                           {"PROPDAMPING", 12, "Off"},
+                                           {"FLASHSMOOTHTOL", 13, "1e-06"},
+                                           {"T.LOWER", 14, "-214"},
+                                           {"T.UPPER", 15, "1995"},
+                                           {"P.LOWER", 16, "1e-05"},
+                                           {"P.UPPER", 17, "500"},
+                                           {"X(*)", 18, "0.25"},
+                                           {"Y(*)", 19, "0.25"},
+                                           {"Z(*)", 20, "0.25"},
+                                           {"VFR.LOWER", 21, "-1"},
+                                           {"VFR.UPPER", 22, "2"},
+                                           {"EFF(*).SPEC", 23, "Fixed"},
+                                           {"EFF(*)", 24, "1"},
+                                           {"YIN(*)", 25, "0.25"},
+                                           {"RESID(*).SPEC", 26, "Fixed"},
+                                           {"RESID(*)", 27, "0"},
+                                           {"POLYMERPROP", 28, "No"},
+                                           {"SEGMENTS", 29, R"({"S1", "S2", "S3", "S4"})"},
+                                           {"VALIDPHASES", 30, "Vapor-Liquid"}}));
+  // On external state: no composition at all, VALIDPHASES after the
+  // switches, the bounds of the enclosing model's T and P.
+  CheckAssignments(Type::Ext, Plus(GlobalDefaults(), {{"PROPMODE", 9, "Rigorous"},
+                                                      {"FLASHBASIS", 10, "Equation"},
+                                                      {"PROPDAMPING", 11, "Off"},
+                                                      {"FLASHSMOOTHTOL", 12, "1e-06"},
+                                                      {"VALIDPHASES", 13, "Vapor-Liquid"},
+                                                      {"T.LOWER", 14, "-214"},
+                                                      {"T.UPPER", 15, "1995"},
+                                                      {"P.LOWER", 16, "1e-05"},
+                                                      {"P.UPPER", 17, "500"},
+                                                      {"VFR.LOWER", 18, "-1"},
+                                                      {"VFR.UPPER", 19, "2"},
+                                                      {"EFF(*).SPEC", 20, "Fixed"},
+                                                      {"EFF(*)", 21, "1"},
+                                                      {"RESID(*).SPEC", 22, "Fixed"},
+                                                      {"RESID(*)", 23, "0"},
+                                                      {"POLYMERPROP", 24, "No"},
+                                                      {"SEGMENTS", 25, R"({"S1", "S2", "S3", "S4"})"},
+                                                      {"Z(*)", 0, ""},
+                                                      {"YIN(*)", 0, ""},
+                                                      {"YIN(*).SPEC", 0, ""}}));
+  // With entropies: VALIDPHASES after the switches, YIN fixed with no value.
+  CheckAssignments(Type::Entr, Plus(GlobalDefaults(), {{"PROPMODE", 9, "Rigorous"},
+                                                       {"EFFTYPE", 10, "Vaporization"},
+                                                       {"FLASHBASIS", 11, "Equation"},
+                                                       {"PROPDAMPING", 12, "Off"},
+                                                       {"FLASHSMOOTHTOL", 13, "1e-06"},
+                                                       {"VALIDPHASES", 14, "Vapor-Liquid"},
+                                                       {"T.LOWER", 15, "-214"},
+                                                       {"T.UPPER", 16, "1995"},
+                                                       {"P.LOWER", 17, "1e-05"},
+                                                       {"P.UPPER", 18, "500"},
+                                                       {"X(*)", 19, "0.25"},
+                                                       {"Y(*)", 20, "0.25"},
+                                                       {"Z(*)", 21, "0.25"},
+                                                       {"VFR.LOWER", 22, "-1"},
+                                                       {"VFR.UPPER", 23, "2"},
+                                                       {"EFF(*).SPEC", 24, "Fixed"},
+                                                       {"EFF(*)", 25, "1"},
+                                                       {"YIN(*).SPEC", 26, "Fixed"},
+                                                       {"YIN(*)", 0, ""},
+                                                       {"RESID(*).SPEC", 27, "Fixed"},
+                                                       {"RESID(*)", 28, "0"},
+                                                       {"POLYMERPROP", 29, "No"},
+                                                       {"SEGMENTS", 30, R"({"S1", "S2", "S3", "S4"})"}}));
+}
+
+// The bounds of T and P and the property mode follow the globals; a
+// polymer flash ("yes" in any case) is always rigorous, by the type's last
+// statement.
+TEST(Flash2Structure, BoundsAndModeFollowTheGlobalsAndPolymerForcesRigorous) {
+  struct Case {
+    Type type;
+    const char* polymer;
+    const char* mode;
+    int statement;
+  };
+  const Case cases[] = {
+      {Type::Flash2, "No", "Local", 9},  {Type::Flash2, "yes", "Rigorous", 31}, {Type::Ext, "No", "Local", 9},
+      {Type::Ext, "YES", "Rigorous", 26}, {Type::Entr, "No", "Local", 9},        {Type::Entr, "yes", "Rigorous", 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(NameOf(c.type)) + ", POLYMERPROP " + c.polymer);
+    Subject subject(c.type, kTwo);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();  // makes the globals
+    std::string error;
+    for (const auto& [global, value] : {std::pair{"GLOBALPROPMODE", "Local"}, {"T_MIN", "-100"}, {"T_MAX", "900"},
+                                         {"P_MIN", "0.5"}, {"P_MAX", "40"}})
+      ASSERT_TRUE(subject.problem->SetValue(global, value, &error)) << error;
+    subject.Set({{"POLYMERPROP", c.polymer}});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    const QV_VarParamProp* mode = Target(subject, "PROPMODE");
+    EXPECT_EQ(ValueOf(mode), c.mode);
+    EXPECT_EQ(mode->AssignedStatement(), c.statement);
+    EXPECT_EQ(ValueOf(Target(subject, "T.LOWER")), "-100");
+    EXPECT_EQ(ValueOf(Target(subject, "T.UPPER")), "900");
+    EXPECT_EQ(ValueOf(Target(subject, "P.LOWER")), "0.5");
+    EXPECT_EQ(ValueOf(Target(subject, "P.UPPER")), "40");
+  }
+}
+
+TEST(Flash2Structure, AnEmptyComponentListAssignsNoComposition) {
+  for (Type type : {Type::Flash2, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject subject(type, {});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"}) EXPECT_EQ(Elements(subject, array), 0) << array;
+    EXPECT_EQ(ValueOf(Target(subject, "VFR.UPPER")), "2") << "the statements after them still run";
+    EXPECT_EQ(ValueOf(Target(subject, "POLYMERPROP")), "No");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// One group at a time: a request for one group writes exactly that group's
+// rows (entries) and answers the end of the model's rows (entries); a
+// foreign group writes nothing.
+//
+// The local routines read the parameter block whose handle they are given,
+// and handles count up per process: the handle variables are first given
+// the handles their block calls answer (a call's residual is its output
+// less the routine's value), so that every routine finds its block.
+void SettleHandles(Subject& subject) {
+  const std::pair<const char*, const char*> blocks[] = {
+      {"Loc_flash2_par[1]", "DSID"}, {"Loc_entr_liq_par[1]", "DSID_ENTR_LIQ"}, {"Loc_entr_vap_par[1]", "DSID_ENTR_VAP"}};
+  for (int round = 0; round < 3; ++round) {
+    std::vector<double> r;
+    if (subject.problem->Residuals(r)) return;  // the rows before a failing call are written
+    for (const auto& [label, handle] : blocks)
+      for (std::size_t row = 0; row < r.size(); ++row)
+        if (subject.problem->Rows()[row].label == label) {
+          auto* v = static_cast<QV_REALVARIABLE*>(subject.problem->Find(subject.Path(handle)));
+          v->SetValue(v->fv() - r[row]);
+        }
+  }
+}
+
+void CheckGroupWise(Subject& subject) {
+  hlx::Problem& problem = *subject.problem;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  QV_ModelType& flash = *subject.flash;
+  std::vector<double> residuals, values;
+  SettleHandles(subject);
+  ASSERT_TRUE(problem.Residuals(residuals)) << problem.Error();
+  ASSERT_TRUE(problem.Jacobian(values)) << problem.Error();
+  const double unwritten = -98765.4321;
+  const int groups = subject.type == Type::Entr ? 4 : 3;
+  const int b = subject.GroupBase();
+  for (int k = 1; k <= groups + 1; ++k) {
+    const int group = k <= groups ? b + k : b + 40;  // the last: a group of no model
+    SCOPED_TRACE("group base + " + std::to_string(group - b));
+    std::vector<double> r(residuals.size(), unwritten), expectedR(residuals.size(), unwritten);
+    for (std::size_t row = 0; row < problem.Rows().size(); ++row)
+      if (problem.Rows()[row].model == &flash && problem.Rows()[row].group == group) expectedR[row] = residuals[row];
+    EXPECT_EQ(flash.Residuals(r.data(), group, flash.FirstRow()), flash.FirstRow() + subject.LocalEqnCount());
+    EXPECT_EQ(r, expectedR);
+
+    std::vector<double> j(values.size(), unwritten), expectedJ(values.size(), unwritten);
+    for (std::size_t e = 0; e < problem.Pattern().size(); ++e) {
+      const auto& row = problem.Rows()[static_cast<std::size_t>(problem.Pattern()[e].row)];
+      if (row.model == &flash && row.group == group) expectedJ[e] = values[e];
+    }
+    flash.BeginEvaluation();
+    EXPECT_EQ(flash.Jacobian(j.data(), group, flash.FirstEntry()), flash.FirstEntry() + subject.LocalNZCount());
+    EXPECT_EQ(j, expectedJ);
+  }
+}
+
+TEST(Flash2Structure, OneGroupAtATime) {
+  const std::pair<Type, Settings> cases[] = {
+      {Type::Flash2, {}},
+      {Type::Flash2, {{"PROPMODE", "Local"}}},
+      {Type::Ext, {{"FLASHBASIS", "ProcedurePH"}}},
+      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}},
+      {Type::Entr, {}},
+      {Type::Entr, {{"FLASHBASIS", "Procedure"}}},
+      {Type::Entr, {{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}}},
+  };
+  for (const auto& [type, settings] : cases) {
+    for (const auto& components : {kTwo, kThree}) {
+      SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(components.size()) + " components");
+      Subject subject(type, components);
+      subject.Set(settings);
+      CheckGroupWise(subject);
+    }
+  }
 }
 
 // A copy carries the group base and the two own counts.
