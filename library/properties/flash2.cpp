@@ -5,7 +5,7 @@
 
 namespace {
 // The call identifiers of the flash on its own state.
-struct Ids {
+struct Ids : brindle::props::Flash2Labels {
   static constexpr int eq3 = 139875000, eq4 = 139875600, rigHV = 139876200, rigRHOV = 139876800;
   static constexpr int rigMWL = 139877400, rigMWV = 139878000, rigHL = 139878600, rigRHOL = 139879200;
   static constexpr int rigYKX = 139879800, rigYKXM = 139880400, polHL = 139881000, polRHOL = 139881600;
@@ -17,26 +17,8 @@ struct Ids {
   static constexpr int pTVP = 139894200, pFlash = 139894800, pFlashP = 139895400, pRHOL = 139896000;
   static constexpr int pK = 139896600, pRHOLP = 139897200, pKP = 139897800, pRHOV = 139898400;
   static constexpr int pMWL = 139899000, pMWV = 139899600;
-  // The labels of the unlabelled polymer calls and of two local calls.
-  static constexpr const char* polHLLabel = "QV_Eqn20";
-  static constexpr const char* polRHOLLabel = "QV_Eqn21";
-  static constexpr const char* polKLabel = "QV_Eqn22";
-  static constexpr const char* locMWLLabel = "Loc_MW_liq1";
-  static constexpr const char* locKLabel = "Loc_kvalues1";
-  static constexpr bool rigorousLiquidDensity = true;
 };
 }  // namespace
 
-template <>
-struct brindle::Tables<QV_PROPS_FLASH2> {
-  static constexpr auto equations = brindle::props::Flash2Table<QV_PROPS_FLASH2, Ids, false>();
-  static constexpr auto assignments =
-      brindle::props::Flash2Assignments<QV_PROPS_FLASH2, true, false, brindle::props::YinDefault::Value>();
-};
-
-double QV_PROPS_FLASH2::Sigma139874424() { return brindle::props::SumOver<&QV_PROPS_FLASH2::Y>(*this); }
-double QV_PROPS_FLASH2::Sigma139874736() { return brindle::props::SumOver<&QV_PROPS_FLASH2::X>(*this); }
-
-BRINDLE_CONTAINER_DEFINITIONS(PROPS_FLASH2, QV_PROPS_FLASH2_MEMBERS)
-
+BRINDLE_FLASH2_TYPE(PROPS_FLASH2, Ids, false, true, false, Value, Sigma139874424, Sigma139874736)
 BRINDLE_EXPORT_ARRAY(I, QV_PROPS_FLASH2)

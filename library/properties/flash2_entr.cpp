@@ -6,7 +6,7 @@
 
 namespace {
 // The call identifiers of the flash with entropies.
-struct Ids {
+struct Ids : brindle::props::EntropyFlash2Labels {
   static constexpr int eq3 = 140042840, eq4 = 140043440, rigHV = 140046360, rigRHOV = 140047056;
   static constexpr int rigMWL = 140047552, rigMWV = 140048048, rigSV = 140048720, rigHL = 140049560;
   static constexpr int rigRHOL = 140050256, rigSL = 140050928, rigYKX = 140052024, rigYKXM = 140053160;
@@ -20,24 +20,7 @@ struct Ids {
   static constexpr int pFlash = 140086264, pFlashP = 140087640, pRHOL = 140088584, pK = 140089336;
   static constexpr int pSL = 140090024, pRHOLP = 140091048, pKP = 140092056, pSLP = 140092992;
   static constexpr int pRHOV = 140093680, pMWL = 140094672, pMWV = 140095168, pSV = 140095920;
-  // The labels of the unlabelled polymer calls and of two local calls.
-  static constexpr const char* polHLLabel = "QV_Eqn22";
-  static constexpr const char* polRHOLLabel = "QV_Eqn23";
-  static constexpr const char* polKLabel = "QV_Eqn25";
-  static constexpr const char* locMWLLabel = "Loc_MW_liq";
-  static constexpr const char* locKLabel = "Loc_kvalues";
-  static constexpr bool rigorousLiquidDensity = false;
 };
 }  // namespace
 
-template <>
-struct brindle::Tables<QV_PROPS_FLASH2_ENTR> {
-  static constexpr auto equations = brindle::props::Flash2Table<QV_PROPS_FLASH2_ENTR, Ids, true>();
-  static constexpr auto assignments =
-      brindle::props::Flash2Assignments<QV_PROPS_FLASH2_ENTR, true, true, brindle::props::YinDefault::Fixed>();
-};
-
-double QV_PROPS_FLASH2_ENTR::Sigma140041704() { return brindle::props::SumOver<&QV_PROPS_FLASH2_ENTR::Y>(*this); }
-double QV_PROPS_FLASH2_ENTR::Sigma140042016() { return brindle::props::SumOver<&QV_PROPS_FLASH2_ENTR::X>(*this); }
-
-BRINDLE_CONTAINER_DEFINITIONS(PROPS_FLASH2_ENTR, QV_PROPS_FLASH2_ENTR_MEMBERS)
+BRINDLE_FLASH2_TYPE(PROPS_FLASH2_ENTR, Ids, true, true, true, Fixed, Sigma140041704, Sigma140042016)

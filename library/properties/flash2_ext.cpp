@@ -4,7 +4,7 @@
 
 namespace {
 // The call identifiers of the flash on its enclosing model's state.
-struct Ids {
+struct Ids : brindle::props::Flash2Labels {
   static constexpr int eq3 = 139956104, eq4 = 139956704, rigHV = 139959624, rigRHOV = 139960328;
   static constexpr int rigMWL = 139961320, rigMWV = 139961816, rigHL = 139962656, rigRHOL = 139963352;
   static constexpr int rigYKX = 139964456, rigYKXM = 139965592, polHL = 139966624, polRHOL = 139967560;
@@ -16,24 +16,7 @@ struct Ids {
   static constexpr int pTVP = 139992800, pFlash = 139994904, pFlashP = 139996272, pRHOL = 139997224;
   static constexpr int pK = 139997976, pRHOLP = 139999016, pKP = 140000024, pRHOV = 140000728;
   static constexpr int pMWL = 140001720, pMWV = 140002216;
-  // The labels of the unlabelled polymer calls and of two local calls.
-  static constexpr const char* polHLLabel = "QV_Eqn20";
-  static constexpr const char* polRHOLLabel = "QV_Eqn21";
-  static constexpr const char* polKLabel = "QV_Eqn22";
-  static constexpr const char* locMWLLabel = "Loc_MW_liq1";
-  static constexpr const char* locKLabel = "Loc_kvalues1";
-  static constexpr bool rigorousLiquidDensity = true;
 };
 }  // namespace
 
-template <>
-struct brindle::Tables<QV_PROPS_FLASH2_EXT> {
-  static constexpr auto equations = brindle::props::Flash2Table<QV_PROPS_FLASH2_EXT, Ids, false>();
-  static constexpr auto assignments =
-      brindle::props::Flash2Assignments<QV_PROPS_FLASH2_EXT, false, true, brindle::props::YinDefault::None>();
-};
-
-double QV_PROPS_FLASH2_EXT::Sigma139954976() { return brindle::props::SumOver<&QV_PROPS_FLASH2_EXT::Y>(*this); }
-double QV_PROPS_FLASH2_EXT::Sigma139955288() { return brindle::props::SumOver<&QV_PROPS_FLASH2_EXT::X>(*this); }
-
-BRINDLE_CONTAINER_DEFINITIONS(PROPS_FLASH2_EXT, QV_PROPS_FLASH2_EXT_MEMBERS)
+BRINDLE_FLASH2_TYPE(PROPS_FLASH2_EXT, Ids, false, false, true, None, Sigma139954976, Sigma139955288)

@@ -255,6 +255,26 @@ constexpr auto Flash2Table() {
     return Table(phaseFractions, requiredVF, flash);
 }
 
+// The labels that differ between the types, and whether the rigorous branch
+// of the equation flash has the liquid-density relation; a type's call
+// identifiers derive from one of them.
+struct Flash2Labels {
+  static constexpr const char* polHLLabel = "QV_Eqn20";
+  static constexpr const char* polRHOLLabel = "QV_Eqn21";
+  static constexpr const char* polKLabel = "QV_Eqn22";
+  static constexpr const char* locMWLLabel = "Loc_MW_liq1";
+  static constexpr const char* locKLabel = "Loc_kvalues1";
+  static constexpr bool rigorousLiquidDensity = true;
+};
+struct EntropyFlash2Labels {
+  static constexpr const char* polHLLabel = "QV_Eqn22";
+  static constexpr const char* polRHOLLabel = "QV_Eqn23";
+  static constexpr const char* polKLabel = "QV_Eqn25";
+  static constexpr const char* locMWLLabel = "Loc_MW_liq";
+  static constexpr const char* locKLabel = "Loc_kvalues";
+  static constexpr bool rigorousLiquidDensity = false;
+};
+
 // The default assignments. Own: the type has its own state (it assigns
 // EFFTYPE and the compositions); PhasesFirst: VALIDPHASES comes right
 // after the switches; Yin: what YIN(i) gets (a value, a fixed
@@ -293,3 +313,16 @@ constexpr auto Flash2Assignments() {
 }
 
 }  // namespace brindle::props
+
+// A flash type's tables, its two sums (of Y and of X over the component
+// list) and every operation, after its call identifiers IDS.
+#define BRINDLE_FLASH2_TYPE(NAME, IDS, ENTROPY, OWN, PHASES_FIRST, YIN, SIGMA_Y, SIGMA_X)                        \
+  template <>                                                                                                   \
+  struct brindle::Tables<QV_##NAME> {                                                                           \
+    static constexpr auto equations = brindle::props::Flash2Table<QV_##NAME, IDS, ENTROPY>();                   \
+    static constexpr auto assignments =                                                                        \
+        brindle::props::Flash2Assignments<QV_##NAME, OWN, PHASES_FIRST, brindle::props::YinDefault::YIN>();     \
+  };                                                                                                            \
+  double QV_##NAME::SIGMA_Y() { return brindle::props::SumOver<&QV_##NAME::Y>(*this); }                         \
+  double QV_##NAME::SIGMA_X() { return brindle::props::SumOver<&QV_##NAME::X>(*this); }                         \
+  BRINDLE_CONTAINER_DEFINITIONS(NAME, QV_##NAME##_MEMBERS)

@@ -257,7 +257,7 @@ struct Unary {
   }
   template <class C>
   void pattern(const C& c, const PatternSink& s) const {
-    s.op(Op::code);
+    if constexpr (requires { Op::code; }) s.op(Op::code);
     a.pattern(c, s);
   }
   template <class C>
@@ -267,39 +267,18 @@ struct Unary {
 };
 
 // A tolerance kept off zero: below the smallest positive normal double it
-// counts as that value, so a root or a quotient of it stays finite. The
-// prefix tree shows the operand alone; its derivative passes through
-// unchanged.
-template <class A>
-struct Floored {
-  A a;
-  struct Cache {
-    typename A::Cache a;
-  };
-  template <class C>
-  Cache eval(const C& c) const {
-    return {a.eval(c)};
+// counts as that value, so a root or a quotient of it stays finite. It has
+// no operator of the prefix tree (the tree shows the operand alone), and
+// its derivative passes the factor through unchanged.
+struct FloorOp {
+  static double apply(double a) {
+    return a < std::numeric_limits<double>::min() ? std::numeric_limits<double>::min() : a;
   }
-  double value(const Cache& k) const {
-    const double v = a.value(k.a);
-    return v < std::numeric_limits<double>::min() ? std::numeric_limits<double>::min() : v;
-  }
-  template <class C, class F>
-  void nonzeros(const C& c, F&& f) const {
-    a.nonzeros(c, f);
-  }
-  template <class C>
-  void pattern(const C& c, const PatternSink& s) const {
-    a.pattern(c, s);
-  }
-  template <class C>
-  void derivatives(const C& c, const Cache& k, double seed, double*& out) const {
-    a.derivatives(c, k.a, seed, out);
-  }
+  static double d(double) { return 1.0; }
 };
 template <class A>
 constexpr auto PositiveTolerance(A a) {
-  return Floored<decltype(lift(a))>{lift(a)};
+  return Unary<FloorOp, decltype(lift(a))>{lift(a)};
 }
 
 // SIGMA (44) and MAX (46) over a set: one term per member, in the set's
