@@ -5,11 +5,13 @@
 // assignments, and the evaluation of one group at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -106,6 +108,11 @@ class Subject {
 };
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
+std::string Describe(const Settings& settings) {
+  std::string text;
+  for (const auto& [name, value] : settings) text += " " + name + "=" + value;
+  return text;
+}
 
 // ---------------------------------------------------------------------------
 // Counts. n components, s segments. A call's entries are, per output
@@ -127,90 +134,52 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 // (n + s + 5); RHOL n + 3, K n(2n + 3), polymer RHOL n + s + 5, K
 // n(2n + s + 5). Entropy calls: SV, SL n + 3 each, polymer SL n + s + 5;
 // local blocks n + 3 each, SV n + 4, SL n + 3; Entr_constraint 5.
-using Count = int (*)(int n, int s);
+//
+// A count c0 + c1 n + c2 n^2 + c3 s + c4 n s.
+struct Count {
+  std::array<int, 5> c{};
+  Count(std::initializer_list<int> coefficients) { std::copy(coefficients.begin(), coefficients.end(), c.begin()); }
+  int operator()(int n, int s) const { return c[0] + c[1] * n + c[2] * n * n + c[3] * s + c[4] * n * s; }
+};
+// Per case: equations, calls and entries of the flash on its own or on
+// external state, then the same of the flash with entropies.
 struct CountCase {
   const char* name;
-  Settings settings;
-  Count equations, calls, entries;           // the flash on its own or on external state
-  Count entrEquations, entrCalls, entrEntries;  // the flash with entropies
+  std::vector<Settings> alternatives;  // each gives the same counts
+  Count equations, calls, entries;
+  Count entrEquations, entrCalls, entrEntries;
 };
 
 const std::vector<CountCase>& CountCases() {
   static const std::vector<CountCase> cases{
-      {"Equation, Rigorous, no polymer, Vaporization", {},
-       [](int n, int) { return 14 + 2 * n; }, [](int, int) { return 9; },
-       [](int n, int) { return 37 + 16 * n + 2 * n * n; },
-       // No rigorous liquid density; the balance and two entropy calls.
-       [](int n, int) { return 16 + 2 * n; }, [](int, int) { return 11; },
-       [](int n, int) { return 45 + 18 * n + 2 * n * n; }},
-      {"SmoothEquation (any case)", {{"FLASHBASIS", "smoothequation"}},
-       [](int n, int) { return 13 + 2 * n; }, [](int, int) { return 7; },
-       [](int n, int) { return 42 + 16 * n + 2 * n * n; },
-       [](int n, int) { return 15 + 2 * n; }, [](int, int) { return 9; },
-       [](int n, int) { return 50 + 18 * n + 2 * n * n; }},
-      {"Procedure", {{"FLASHBASIS", "Procedure"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
-       [](int n, int) { return 38 + 16 * n + 4 * n * n; },
-       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
-       [](int n, int) { return 49 + 18 * n + 4 * n * n; }},
-      {"ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
-       [](int n, int) { return 36 + 17 * n + 4 * n * n; },
-       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
-       [](int n, int) { return 47 + 19 * n + 4 * n * n; }},
-      {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
-       [](int n, int) { return 38 + 16 * n + 4 * n * n; },
-       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
-       [](int n, int) { return 49 + 18 * n + 4 * n * n; }},
-      {"ProcedureTV", {{"FLASHBASIS", "ProcedureTV"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
-       [](int n, int) { return 38 + 16 * n + 4 * n * n; },
-       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
-       [](int n, int) { return 49 + 18 * n + 4 * n * n; }},
+      {"Equation, Rigorous, no polymer, Vaporization", {{}},
+       // With entropies: no rigorous liquid density, the balance, two calls.
+       {14, 2}, {9}, {37, 16, 2},   {16, 2}, {11}, {45, 18, 2}},
+      {"SmoothEquation (any case)", {{{"FLASHBASIS", "smoothequation"}}},
+       {13, 2}, {7}, {42, 16, 2},   {15, 2}, {9}, {50, 18, 2}},
+      {"Procedure, ProcedurePV, ProcedureTV",
+       {{{"FLASHBASIS", "Procedure"}}, {{"FLASHBASIS", "ProcedurePV"}}, {{"FLASHBASIS", "ProcedureTV"}}},
+       {14, 3}, {8}, {38, 16, 4},   {17, 3}, {10}, {49, 18, 4}},
+      {"ProcedurePH", {{{"FLASHBASIS", "ProcedurePH"}}},
+       {14, 3}, {8}, {36, 17, 4},   {17, 3}, {10}, {47, 19, 4}},
       // The procedure path without an enthalpy balance and without a flash.
-      {"an unknown basis", {{"FLASHBASIS", "Whatever"}},
-       [](int n, int) { return 10 + n; }, [](int, int) { return 7; },
-       [](int n, int) { return 24 + 7 * n + 2 * n * n; },
-       [](int n, int) { return 13 + n; }, [](int, int) { return 9; },
-       [](int n, int) { return 35 + 9 * n + 2 * n * n; }},
-      {"Local, damping off", {{"PROPMODE", "Local"}},
-       [](int n, int) { return 15 + 3 * n; }, [](int n, int) { return 10 + n; },
-       [](int n, int) { return 51 + 24 * n; },
-       [](int n, int) { return 20 + 3 * n; }, [](int n, int) { return 14 + n; },
-       [](int n, int) { return 69 + 28 * n; }},
+      {"an unknown basis", {{{"FLASHBASIS", "Whatever"}}},
+       {10, 1}, {7}, {24, 7, 2},   {13, 1}, {9}, {35, 9, 2}},
       // Any text but "Rigorous" is the local mode, any but "Off" damping.
-      {"Local, damping on", {{"PROPMODE", "Elsewhere"}, {"PROPDAMPING", "Partly"}},
-       [](int n, int) { return 15 + 3 * n; }, [](int n, int) { return 10 + n; },
-       [](int n, int) { return 51 + 24 * n; },
-       [](int n, int) { return 20 + 3 * n; }, [](int n, int) { return 14 + n; },
-       [](int n, int) { return 69 + 28 * n; }},
-      {"Local, Murphree", {{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}},
-       [](int n, int) { return 15 + 3 * n; }, [](int n, int) { return 10 + n; },
-       [](int n, int) { return 51 + 25 * n; },
-       [](int n, int) { return 20 + 3 * n; }, [](int n, int) { return 14 + n; },
-       [](int n, int) { return 69 + 28 * n; }},
-      {"Rigorous (any case), Murphree", {{"PROPMODE", "RIGOROUS"}, {"EFFTYPE", "Murphree"}},
-       [](int n, int) { return 14 + 2 * n; }, [](int, int) { return 9; },
-       [](int n, int) { return 37 + 16 * n + 3 * n * n; },
-       [](int n, int) { return 16 + 2 * n; }, [](int, int) { return 11; },
-       [](int n, int) { return 45 + 18 * n + 2 * n * n; }},
-      {"polymer, Vaporization", {{"POLYMERPROP", "Yes"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 10; },
-       [](int n, int s) { return 41 + 23 * n + 4 * n * n + 2 * s + 2 * n * s; },
-       [](int n, int) { return 16 + 3 * n; }, [](int, int) { return 12; },
-       [](int n, int s) { return 51 + 25 * n + 4 * n * n + 3 * s + 2 * n * s; }},
+      {"Local, damping off or on",
+       {{{"PROPMODE", "Local"}}, {{"PROPMODE", "Elsewhere"}, {"PROPDAMPING", "Partly"}}},
+       {15, 3}, {10, 1}, {51, 24},   {20, 3}, {14, 1}, {69, 28}},
+      {"Local, Murphree", {{{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}}},
+       {15, 3}, {10, 1}, {51, 25},   {20, 3}, {14, 1}, {69, 28}},
+      {"Rigorous (any case), Murphree", {{{"PROPMODE", "RIGOROUS"}, {"EFFTYPE", "Murphree"}}},
+       {14, 2}, {9}, {37, 16, 3},   {16, 2}, {11}, {45, 18, 2}},
+      {"polymer, Vaporization", {{{"POLYMERPROP", "Yes"}}},
+       {14, 3}, {10}, {41, 23, 4, 2, 2},   {16, 3}, {12}, {51, 25, 4, 3, 2}},
       // Any text but "No" is the polymer form, any but "Vaporization" Murphree.
-      {"polymer, Murphree", {{"POLYMERPROP", "maybe"}, {"EFFTYPE", "Other"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 9; },
-       [](int n, int s) { return 41 + 24 * n + 2 * n * n + 2 * s + n * s; },
-       [](int n, int) { return 16 + 3 * n; }, [](int, int) { return 11; },
-       [](int n, int s) { return 51 + 26 * n + 2 * n * n + 3 * s + n * s; }},
-      {"polymer, Procedure", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "Procedure"}},
-       [](int n, int) { return 14 + 3 * n; }, [](int, int) { return 8; },
-       [](int n, int s) { return 46 + 22 * n + 4 * n * n + 4 * s + 3 * n * s; },
-       [](int n, int) { return 17 + 3 * n; }, [](int, int) { return 10; },
-       [](int n, int s) { return 59 + 24 * n + 4 * n * n + 5 * s + 3 * n * s; }},
+      {"polymer, Murphree", {{{"POLYMERPROP", "maybe"}, {"EFFTYPE", "Other"}}},
+       {14, 3}, {9}, {41, 24, 2, 2, 1},   {16, 3}, {11}, {51, 26, 2, 3, 1}},
+      {"polymer, Procedure", {{{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "Procedure"}}},
+       {14, 3}, {8}, {46, 22, 4, 4, 3},   {17, 3}, {10}, {59, 24, 4, 5, 3}},
   };
   return cases;
 }
@@ -221,31 +190,34 @@ TEST(Flash2Structure, CountsOfEveryConfiguration) {
     for (const auto& components : {kTwo, kThree}) {
       const int n = static_cast<int>(components.size());
       for (const CountCase& c : CountCases()) {
-        SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(n) + " components, " + c.name);
-        Subject subject(type, components, kSegments);
-        subject.Set(c.settings);
-        ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-        const bool entropy = type == Type::Entr;
-        const int equations = (entropy ? c.entrEquations : c.equations)(n, s);
-        const int entries = (entropy ? c.entrEntries : c.entries)(n, s);
-        EXPECT_EQ(subject.LocalEqnCount(), equations);
-        EXPECT_EQ(subject.flash->EquationCount(), equations);
-        // Groups base + 1, + 2 (and + 3 for the entropy balance) hold one
-        // equation each; the last group everything else.
-        std::vector<int> sizes(entropy ? 3 : 2, 1);
-        sizes.push_back(equations - static_cast<int>(sizes.size()));
-        std::vector<int> groups, recorded;
-        for (const auto& g : subject.flash->Groups()) {
-          groups.push_back(g.group - subject.GroupBase());
-          recorded.push_back(g.equations);
+        for (const Settings& settings : c.alternatives) {
+          SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(n) + " components, " + c.name + ":" +
+                       Describe(settings));
+          Subject subject(type, components, kSegments);
+          subject.Set(settings);
+          ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+          const bool entropy = type == Type::Entr;
+          const int equations = (entropy ? c.entrEquations : c.equations)(n, s);
+          const int entries = (entropy ? c.entrEntries : c.entries)(n, s);
+          EXPECT_EQ(subject.LocalEqnCount(), equations);
+          EXPECT_EQ(subject.flash->EquationCount(), equations);
+          // Groups base + 1, + 2 (and + 3 for the entropy balance) hold one
+          // equation each; the last group everything else.
+          std::vector<int> sizes(entropy ? 3 : 2, 1);
+          sizes.push_back(equations - static_cast<int>(sizes.size()));
+          std::vector<int> groups, recorded;
+          for (const auto& g : subject.flash->Groups()) {
+            groups.push_back(g.group - subject.GroupBase());
+            recorded.push_back(g.equations);
+          }
+          EXPECT_EQ(recorded, sizes);
+          EXPECT_EQ(groups, entropy ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 3}));
+          int calls = 0;
+          for (const auto& p : subject.flash->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
+          EXPECT_EQ(calls, (entropy ? c.entrCalls : c.calls)(n, s));
+          EXPECT_EQ(subject.flash->m_NZTally, entries);
+          EXPECT_EQ(subject.LocalNZCount(), entries);
         }
-        EXPECT_EQ(recorded, sizes);
-        EXPECT_EQ(groups, entropy ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 3}));
-        int calls = 0;
-        for (const auto& p : subject.flash->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
-        EXPECT_EQ(calls, (entropy ? c.entrCalls : c.calls)(n, s));
-        EXPECT_EQ(subject.flash->m_NZTally, entries);
-        EXPECT_EQ(subject.LocalNZCount(), entries);
       }
     }
   }
@@ -294,6 +266,27 @@ Rows ProcedureFlashStart(bool entropy) {
   return r;
 }
 
+// The rigorous vapour properties and molar weights (the flash with
+// entropies has no rigorous liquid density).
+void RigorousVapour(Rows& r, bool entropy) {
+  r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
+  if (!entropy) r("Rig_mole_dens_liq");
+  r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+}
+// The properties after the procedure flash.
+Rows ProcedureProperties(Rows& r, int n, bool entropy, bool polymer) {
+  if (polymer) {
+    r("Proc_dens_mol_liqPol[1]").Elements("Proc_kvaluesPol", 1, n);
+    if (entropy) r("Proc_entr_mol_pol[1]");
+  } else {
+    r("Proc_dens_mol_liq[1]").Elements("Proc_kvalues", 1, n);
+    if (entropy) r("Proc_entr_mol_liq[1]");
+  }
+  r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
+  if (entropy) r("Proc_entr_mol_vap[1]");
+  return r;
+}
+
 struct RowsCase {
   const char* name;
   Settings settings;
@@ -305,9 +298,7 @@ const std::vector<RowsCase>& RowsCases() {
       {"Equation, Rigorous", {},
        [](int n, bool entropy) {
          Rows r = EquationFlashStart(n, entropy);
-         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
-         if (!entropy) r("Rig_mole_dens_liq");
-         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         RigorousVapour(r, entropy);
          if (entropy) r("Rig_entr_mol_vap[1]");
          r("Rig_enth_mol_liq[1]")("Rig_dens_mol_liq[1]");
          if (entropy) r("Rig_entr_mol_liq[1]");
@@ -316,9 +307,7 @@ const std::vector<RowsCase>& RowsCases() {
       {"SmoothEquation, Rigorous, Murphree", {{"FLASHBASIS", "SmoothEquation"}, {"EFFTYPE", "Murphree"}},
        [](int n, bool entropy) {
          Rows r = EquationFlashStart(n, entropy, true);
-         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
-         if (!entropy) r("Rig_mole_dens_liq");
-         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         RigorousVapour(r, entropy);
          if (entropy) r("Rig_entr_mol_vap[1]");
          r("Rig_enth_mol_liq[1]")("Rig_dens_mol_liq[1]");
          if (entropy) r("Rig_entr_mol_liq[1]");
@@ -327,9 +316,7 @@ const std::vector<RowsCase>& RowsCases() {
       {"Equation, Rigorous, polymer, Murphree", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}},
        [](int n, bool entropy) {
          Rows r = EquationFlashStart(n, entropy);
-         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
-         if (!entropy) r("Rig_mole_dens_liq");
-         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         RigorousVapour(r, entropy);
          if (entropy)
            r("Rig_entr_mol_vap[1]")("QV_Eqn22[1]")("QV_Eqn23[1]")("QV_Eqn24[1]").Elements("QV_Eqn25", 1, n);
          else
@@ -339,9 +326,7 @@ const std::vector<RowsCase>& RowsCases() {
       {"Equation, Rigorous, polymer, Vaporization", {{"POLYMERPROP", "Yes"}},
        [](int n, bool entropy) {
          Rows r = EquationFlashStart(n, entropy);
-         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]");
-         if (!entropy) r("Rig_mole_dens_liq");
-         r("Rig_MW_liq[1]")("Rig_MW_vap[1]");
+         RigorousVapour(r, entropy);
          if (entropy)
            r("Rig_entr_mol_vap[1]")("QV_Eqn22[1]")("QV_Eqn23[1]")("QV_Eqn24[1]").Elements("QV_Eqn25", 1, n);
          else
@@ -361,43 +346,29 @@ const std::vector<RowsCase>& RowsCases() {
        [](int n, bool entropy) {
          Rows r = ProcedureFlashStart(entropy);
          r("Enth_constraint").Elements("Proc_flash", 1, n).Elements("Proc_flash", 2, n);
-         r("Proc_flash[3]")("Proc_flash[4]")("Proc_flash[5]")("Proc_dens_mol_liq[1]").Elements("Proc_kvalues", 1, n);
-         if (entropy) r("Proc_entr_mol_liq[1]");
-         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
-         if (entropy) r("Proc_entr_mol_vap[1]");
-         return r;
+         r("Proc_flash[3]")("Proc_flash[4]")("Proc_flash[5]");
+         return ProcedureProperties(r, n, entropy, false);
        }},
       {"ProcedurePH, polymer", {{"FLASHBASIS", "ProcedurePH"}, {"POLYMERPROP", "Yes"}},
        [](int n, bool entropy) {
          Rows r = ProcedureFlashStart(entropy);
          r("Proc_flashPHPol[1]")("Proc_flashPHPol[2]").Elements("Proc_flashPHPol", 3, n);
          r.Elements("Proc_flashPHPol", 4, n)("Proc_flashPHPol[5]")("Proc_flashPHPol[6]");
-         r("Proc_dens_mol_liqPol[1]").Elements("Proc_kvaluesPol", 1, n);
-         if (entropy) r("Proc_entr_mol_pol[1]");
-         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
-         if (entropy) r("Proc_entr_mol_vap[1]");
-         return r;
+         return ProcedureProperties(r, n, entropy, true);
        }},
       {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}},
        [](int n, bool entropy) {
          Rows r = ProcedureFlashStart(entropy);
          r("Enth_constraint")("Proc_flashPV[1]").Elements("Proc_flashPV", 2, n).Elements("Proc_flashPV", 3, n);
-         r("Proc_flashPV[4]")("Proc_flashPV[5]")("Proc_dens_mol_liq[1]").Elements("Proc_kvalues", 1, n);
-         if (entropy) r("Proc_entr_mol_liq[1]");
-         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
-         if (entropy) r("Proc_entr_mol_vap[1]");
-         return r;
+         r("Proc_flashPV[4]")("Proc_flashPV[5]");
+         return ProcedureProperties(r, n, entropy, false);
        }},
       {"ProcedureTV, polymer", {{"FLASHBASIS", "ProcedureTV"}, {"POLYMERPROP", "Yes"}},
        [](int n, bool entropy) {
          Rows r = ProcedureFlashStart(entropy);
          r("Enth_constraint")("Proc_flashTVOL[1]").Elements("Proc_flashTVOL", 2, n);
          r.Elements("Proc_flashTVOL", 3, n)("Proc_flashTVOL[4]")("Proc_flashTVOL[5]");
-         r("Proc_dens_mol_liqPol[1]").Elements("Proc_kvaluesPol", 1, n);
-         if (entropy) r("Proc_entr_mol_pol[1]");
-         r("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq")("Proc_MW_liq[1]")("Proc_MW_vap[1]");
-         if (entropy) r("Proc_entr_mol_vap[1]");
-         return r;
+         return ProcedureProperties(r, n, entropy, true);
        }},
   };
   return cases;
@@ -708,116 +679,79 @@ std::string ValueOf(const QV_VarParamProp* target) {
   return "?";
 }
 
+// One target in the three types: its value and the number of the statement
+// that assigns it in the flash on its own state, on external state and with
+// entropies (0: never assigned; -1: not the flash's to assign).
 struct Assigned {
   std::string path;  // "(*)" stands for every component
-  int statement;     // 0: never assigned
   std::string value;
+  std::array<int, 3> statement;
 };
-std::vector<Assigned> GlobalDefaults() {
-  return {{"GLOBALFLASHBASIS", 1, "Equation"}, {"GLOBALFLASHSMOOTHTOL", 2, "1e-06"}, {"GLOBALPROPDAMPING", 3, "Off"},
-          {"GLOBALPROPMODE", 4, "Rigorous"},  {"P_MAX", 5, "500"},                 {"P_MIN", 6, "1e-05"},
-          {"T_MAX", 7, "1995"},               {"T_MIN", 8, "-214"}};
-}
-std::vector<Assigned> Plus(std::vector<Assigned> first, const std::vector<Assigned>& more) {
-  first.insert(first.end(), more.begin(), more.end());
-  return first;
-}
-
-void CheckAssignments(Type type, const std::vector<Assigned>& expected) {
-  SCOPED_TRACE(NameOf(type));
-  Subject subject(type, kFour, kSegments);
-  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-  for (const Assigned& a : expected) {
-    std::vector<std::string> paths;
-    const std::size_t star = a.path.find("(*)");
-    if (star == std::string::npos)
-      paths.push_back(a.path);
-    else
-      for (const std::string& c : kFour) paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
-    for (const std::string& path : paths) {
-      SCOPED_TRACE(path);
-      const QV_VarParamProp* target = Target(subject, path);
-      ASSERT_NE(target, nullptr);
-      if (a.statement == 0) {
-        EXPECT_EQ(target->AssignmentCount(), 0);
-        continue;
-      }
-      EXPECT_EQ(target->AssignedStatement(), a.statement);
-      EXPECT_EQ(ValueOf(target), a.value);
-    }
-  }
-}
 
 TEST(Flash2Structure, DefaultAssignmentsWithTheirStatementNumbers) {
-  CheckAssignments(Type::Flash2,
-                   Plus(GlobalDefaults(), {{"PROPMODE", 9, "Rigorous"},
-                                           {"EFFTYPE", 10, "Vaporization"},
-                                           {"FLASHBASIS", 11, "Equation"},
-                                           {"PROPDAMPING", 12, "Off"},
-                                           {"FLASHSMOOTHTOL", 13, "1e-06"},
-                                           {"T.LOWER", 14, "-214"},
-                                           {"T.UPPER", 15, "1995"},
-                                           {"P.LOWER", 16, "1e-05"},
-                                           {"P.UPPER", 17, "500"},
-                                           {"X(*)", 18, "0.25"},
-                                           {"Y(*)", 19, "0.25"},
-                                           {"Z(*)", 20, "0.25"},
-                                           {"VFR.LOWER", 21, "-1"},
-                                           {"VFR.UPPER", 22, "2"},
-                                           {"EFF(*).SPEC", 23, "Fixed"},
-                                           {"EFF(*)", 24, "1"},
-                                           {"YIN(*)", 25, "0.25"},
-                                           {"RESID(*).SPEC", 26, "Fixed"},
-                                           {"RESID(*)", 27, "0"},
-                                           {"POLYMERPROP", 28, "No"},
-                                           {"SEGMENTS", 29, R"({"S1", "S2", "S3", "S4"})"},
-                                           {"VALIDPHASES", 30, "Vapor-Liquid"}}));
-  // On external state: no composition at all, VALIDPHASES after the
-  // switches, the bounds of the enclosing model's T and P.
-  CheckAssignments(Type::Ext, Plus(GlobalDefaults(), {{"PROPMODE", 9, "Rigorous"},
-                                                      {"FLASHBASIS", 10, "Equation"},
-                                                      {"PROPDAMPING", 11, "Off"},
-                                                      {"FLASHSMOOTHTOL", 12, "1e-06"},
-                                                      {"VALIDPHASES", 13, "Vapor-Liquid"},
-                                                      {"T.LOWER", 14, "-214"},
-                                                      {"T.UPPER", 15, "1995"},
-                                                      {"P.LOWER", 16, "1e-05"},
-                                                      {"P.UPPER", 17, "500"},
-                                                      {"VFR.LOWER", 18, "-1"},
-                                                      {"VFR.UPPER", 19, "2"},
-                                                      {"EFF(*).SPEC", 20, "Fixed"},
-                                                      {"EFF(*)", 21, "1"},
-                                                      {"RESID(*).SPEC", 22, "Fixed"},
-                                                      {"RESID(*)", 23, "0"},
-                                                      {"POLYMERPROP", 24, "No"},
-                                                      {"SEGMENTS", 25, R"({"S1", "S2", "S3", "S4"})"},
-                                                      {"Z(*)", 0, ""},
-                                                      {"YIN(*)", 0, ""},
-                                                      {"YIN(*).SPEC", 0, ""}}));
-  // With entropies: VALIDPHASES after the switches, YIN fixed with no value.
-  CheckAssignments(Type::Entr, Plus(GlobalDefaults(), {{"PROPMODE", 9, "Rigorous"},
-                                                       {"EFFTYPE", 10, "Vaporization"},
-                                                       {"FLASHBASIS", 11, "Equation"},
-                                                       {"PROPDAMPING", 12, "Off"},
-                                                       {"FLASHSMOOTHTOL", 13, "1e-06"},
-                                                       {"VALIDPHASES", 14, "Vapor-Liquid"},
-                                                       {"T.LOWER", 15, "-214"},
-                                                       {"T.UPPER", 16, "1995"},
-                                                       {"P.LOWER", 17, "1e-05"},
-                                                       {"P.UPPER", 18, "500"},
-                                                       {"X(*)", 19, "0.25"},
-                                                       {"Y(*)", 20, "0.25"},
-                                                       {"Z(*)", 21, "0.25"},
-                                                       {"VFR.LOWER", 22, "-1"},
-                                                       {"VFR.UPPER", 23, "2"},
-                                                       {"EFF(*).SPEC", 24, "Fixed"},
-                                                       {"EFF(*)", 25, "1"},
-                                                       {"YIN(*).SPEC", 26, "Fixed"},
-                                                       {"YIN(*)", 0, ""},
-                                                       {"RESID(*).SPEC", 27, "Fixed"},
-                                                       {"RESID(*)", 28, "0"},
-                                                       {"POLYMERPROP", 29, "No"},
-                                                       {"SEGMENTS", 30, R"({"S1", "S2", "S3", "S4"})"}}));
+  const std::string segments = R"({"S1", "S2", "S3", "S4"})";
+  const Assigned assigned[] = {
+      {"GLOBALFLASHBASIS", "Equation", {1, 1, 1}},
+      {"GLOBALFLASHSMOOTHTOL", "1e-06", {2, 2, 2}},
+      {"GLOBALPROPDAMPING", "Off", {3, 3, 3}},
+      {"GLOBALPROPMODE", "Rigorous", {4, 4, 4}},
+      {"P_MAX", "500", {5, 5, 5}},
+      {"P_MIN", "1e-05", {6, 6, 6}},
+      {"T_MAX", "1995", {7, 7, 7}},
+      {"T_MIN", "-214", {8, 8, 8}},
+      {"PROPMODE", "Rigorous", {9, 9, 9}},
+      {"EFFTYPE", "Vaporization", {10, -1, 10}},
+      {"FLASHBASIS", "Equation", {11, 10, 11}},
+      {"PROPDAMPING", "Off", {12, 11, 12}},
+      {"FLASHSMOOTHTOL", "1e-06", {13, 12, 13}},
+      {"VALIDPHASES", "Vapor-Liquid", {30, 13, 14}},
+      // On external state, the bounds of the enclosing model's T and P.
+      {"T.LOWER", "-214", {14, 14, 15}},
+      {"T.UPPER", "1995", {15, 15, 16}},
+      {"P.LOWER", "1e-05", {16, 16, 17}},
+      {"P.UPPER", "500", {17, 17, 18}},
+      // On external state no composition at all.
+      {"X(*)", "0.25", {18, -1, 19}},
+      {"Y(*)", "0.25", {19, -1, 20}},
+      {"Z(*)", "0.25", {20, 0, 21}},
+      {"VFR.LOWER", "-1", {21, 18, 22}},
+      {"VFR.UPPER", "2", {22, 19, 23}},
+      {"EFF(*).SPEC", "Fixed", {23, 20, 24}},
+      {"EFF(*)", "1", {24, 21, 25}},
+      // With entropies YIN is fixed and keeps its value.
+      {"YIN(*)", "0.25", {25, 0, 0}},
+      {"YIN(*).SPEC", "Fixed", {0, 0, 26}},
+      {"RESID(*).SPEC", "Fixed", {26, 22, 27}},
+      {"RESID(*)", "0", {27, 23, 28}},
+      {"POLYMERPROP", "No", {28, 24, 29}},
+      {"SEGMENTS", segments, {29, 25, 30}},
+  };
+  for (Type type : {Type::Flash2, Type::Ext, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject subject(type, kFour, kSegments);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    for (const Assigned& a : assigned) {
+      const int statement = a.statement[static_cast<std::size_t>(type)];
+      if (statement < 0) continue;
+      std::vector<std::string> paths;
+      const std::size_t star = a.path.find("(*)");
+      if (star == std::string::npos)
+        paths.push_back(a.path);
+      else
+        for (const std::string& c : kFour) paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
+      for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const QV_VarParamProp* target = Target(subject, path);
+        ASSERT_NE(target, nullptr);
+        if (statement == 0) {
+          EXPECT_EQ(target->AssignmentCount(), 0);
+          continue;
+        }
+        EXPECT_EQ(target->AssignedStatement(), statement);
+        EXPECT_EQ(ValueOf(target), a.value);
+      }
+    }
+  }
 }
 
 // The bounds of T and P and the property mode follow the globals; a
