@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -30,11 +29,15 @@ namespace {
 using flash2_fixture::Built;
 
 enum class Type { Flash2, Ext, Entr };
-const char* NameOf(Type t) { return t == Type::Flash2 ? "PROPS_FLASH2" : t == Type::Ext ? "PROPS_FLASH2_EXT" : "PROPS_FLASH2_ENTR"; }
+const char* NameOf(Type t) {
+  return t == Type::Flash2 ? "PROPS_FLASH2" : t == Type::Ext ? "PROPS_FLASH2_EXT" : "PROPS_FLASH2_ENTR";
+}
 
 const std::vector<std::string> kTwo{"BENZENE", "TOLUENE"};
 const std::vector<std::string> kThree{"BENZENE", "TOLUENE", "ETHANOL"};
 const std::vector<std::string> kSegments{"S1", "S2", "S3", "S4"};
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // One flash of any of the three types in a problem: the flash on external
 // state inside its enclosure, whose own properties are then reached as
@@ -44,17 +47,18 @@ class Subject {
   Subject(Type type, const std::vector<std::string>& components, const std::vector<std::string>& segments = {})
       : type(type) {
     switch (type) {
-      case Type::Flash2: Take(flash2 = std::make_unique<Built<QV_PROPS_FLASH2>>(components, segments)); break;
+      case Type::Flash2:
+        flash2 = std::make_unique<Built<QV_PROPS_FLASH2>>(components, segments);
+        Take(*flash2, flash2->model);
+        break;
       case Type::Ext:
         ext = std::make_unique<Built<QV_FLASH2ENCLOSURE>>(components, segments);
-        problem = &ext->problem;
-        flash = &ext->model->FLASH;
-        counts = [m = flash] {
-          auto* f = static_cast<QV_PROPS_FLASH2_EXT*>(m);
-          return std::array<int, 3>{f->m_GroupBase, f->m_LocalEqnCount, f->m_LocalNZCount};
-        };
+        Take(*ext, &ext->model->FLASH);
         break;
-      case Type::Entr: Take(entr = std::make_unique<Built<QV_PROPS_FLASH2_ENTR>>(components, segments)); break;
+      case Type::Entr:
+        entr = std::make_unique<Built<QV_PROPS_FLASH2_ENTR>>(components, segments);
+        Take(*entr, entr->model);
+        break;
     }
   }
   // A path of the flash's own property (or its link's target).
@@ -69,7 +73,7 @@ class Subject {
   // Sets switches as a user does, but with their valid lists opened: a text
   // is kept as written (in any case, or outside the list), so that what
   // decides is the models' own case-blind tests.
-  void Set(const std::vector<std::pair<std::string, std::string>>& values) {
+  void Set(const Settings& values) {
     std::string error;
     for (const auto& [path, value] : values) {
       if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
@@ -96,18 +100,17 @@ class Subject {
   std::function<std::array<int, 3>()> counts;
 
  private:
-  template <class M>
-  void Take(const std::unique_ptr<Built<M>>& built) {
-    problem = &built->problem;
-    flash = built->model;
-    counts = [m = built->model] { return std::array<int, 3>{m->m_GroupBase, m->m_LocalEqnCount, m->m_LocalNZCount}; };
+  template <class M, class F>
+  void Take(Built<M>& built, F* model) {
+    problem = &built.problem;
+    flash = model;
+    counts = [model] { return std::array<int, 3>{model->m_GroupBase, model->m_LocalEqnCount, model->m_LocalNZCount}; };
   }
   std::unique_ptr<Built<QV_PROPS_FLASH2>> flash2;
   std::unique_ptr<Built<QV_FLASH2ENCLOSURE>> ext;
   std::unique_ptr<Built<QV_PROPS_FLASH2_ENTR>> entr;
 };
 
-using Settings = std::vector<std::pair<std::string, std::string>>;
 std::string Describe(const Settings& settings) {
   std::string text;
   for (const auto& [name, value] : settings) text += " " + name + "=" + value;
@@ -240,7 +243,8 @@ struct Rows {
   }
   // The elements of array output o of a call.
   Rows& Elements(const std::string& stem, int o, int n) {
-    for (int k = 1; k <= n; ++k) rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
+    for (int k = 1; k <= n; ++k)
+      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
     return *this;
   }
 };
@@ -475,7 +479,8 @@ TEST(Flash2Structure, AnEmptyComponentListLeavesTheSumsEmpty) {
     EXPECT_EQ(subject.LocalEqnCount(), entropy ? 16 : 14);
     for (const auto& [label, group] : subject.Rows()) EXPECT_NE(label, "Comp_constraint");
     const std::string prefix = type == Type::Ext ? "FLASH." : "";
-    EXPECT_EQ(EntriesOfRow(subject, "Equilibrium2"), (std::vector<std::string>{prefix + "VFACTOR", prefix + "LFACTOR"}));
+    EXPECT_EQ(EntriesOfRow(subject, "Equilibrium2"),
+              (std::vector<std::string>{prefix + "VFACTOR", prefix + "LFACTOR"}));
     EXPECT_EQ(TreeOf(subject, "Equilibrium2"), "20 19 " + prefix + "VFACTOR 44 0 19 " + prefix + "LFACTOR 44 0 ");
   }
 }
@@ -487,7 +492,8 @@ using Member = std::tuple<std::string, std::string, std::string>;
 
 std::vector<Member> Listed(const QV_ModelType& model) {
   std::vector<Member> members;
-  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model)) members.emplace_back(g->Name(), g->Description(), g->KindName());
+  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model))
+    members.emplace_back(g->Name(), g->Description(), g->KindName());
   for (const QV_Type* p : model.ContainedObjects()) members.emplace_back(p->Name(), p->Description(), p->KindName());
   return members;
 }
@@ -609,7 +615,8 @@ TEST(Flash2Structure, ArraysTakeTheSizesOfTheComponentListAndTheSegments) {
       SCOPED_TRACE(std::string(NameOf(type)) + ", " + std::to_string(segments.size()) + " segments");
       Subject subject(type, kThree, segments);
       ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-      for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"}) EXPECT_EQ(Elements(subject, array), 3) << array;
+      for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"})
+        EXPECT_EQ(Elements(subject, array), 3) << array;
       EXPECT_EQ(Elements(subject, "SFLOWC"), static_cast<int>(segments.size()));
     }
   }
@@ -643,7 +650,8 @@ TEST(Flash2Structure, IdentitiesAndDescent) {
       {&entr, "Model PROPS_FLASH2", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.model->ContainerDerivesFrom(c.asked), c.derives) << c.model->QV_DefaultDESCRIPTION() << " asked " << c.asked;
+    EXPECT_EQ(c.model->ContainerDerivesFrom(c.asked), c.derives)
+        << c.model->QV_DefaultDESCRIPTION() << " asked " << c.asked;
 }
 
 // ---------------------------------------------------------------------------
@@ -672,7 +680,8 @@ std::string ValueOf(const QV_VarParamProp* target) {
     return std::string(text);
   };
   if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
-  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target)) return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
+  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target))
+    return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
   if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
   if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
   if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
@@ -738,7 +747,8 @@ TEST(Flash2Structure, DefaultAssignmentsWithTheirStatementNumbers) {
       if (star == std::string::npos)
         paths.push_back(a.path);
       else
-        for (const std::string& c : kFour) paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
+        for (const std::string& c : kFour)
+          paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
       for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const QV_VarParamProp* target = Target(subject, path);
@@ -793,7 +803,8 @@ TEST(Flash2Structure, AnEmptyComponentListAssignsNoComposition) {
     SCOPED_TRACE(NameOf(type));
     Subject subject(type, {});
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"}) EXPECT_EQ(Elements(subject, array), 0) << array;
+    for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"})
+      EXPECT_EQ(Elements(subject, array), 0) << array;
     EXPECT_EQ(ValueOf(Target(subject, "VFR.UPPER")), "2") << "the statements after them still run";
     EXPECT_EQ(ValueOf(Target(subject, "POLYMERPROP")), "No");
   }
@@ -810,7 +821,9 @@ TEST(Flash2Structure, AnEmptyComponentListAssignsNoComposition) {
 // less the routine's value), so that every routine finds its block.
 void SettleHandles(Subject& subject) {
   const std::pair<const char*, const char*> blocks[] = {
-      {"Loc_flash2_par[1]", "DSID"}, {"Loc_entr_liq_par[1]", "DSID_ENTR_LIQ"}, {"Loc_entr_vap_par[1]", "DSID_ENTR_VAP"}};
+      {"Loc_flash2_par[1]", "DSID"},
+      {"Loc_entr_liq_par[1]", "DSID_ENTR_LIQ"},
+      {"Loc_entr_vap_par[1]", "DSID_ENTR_VAP"}};
   for (int round = 0; round < 3; ++round) {
     std::vector<double> r;
     if (subject.problem->Residuals(r)) return;  // the rows before a failing call are written
