@@ -227,6 +227,7 @@ int Print(const Run& run, hlx::Library& library) {
                       {"unknowns", solved.unknowns},
                       {"unmatched_variables", solved.unmatchedVariables},
                       {"unmatched_equations", solved.unmatchedEquations},
+                      {"in_no_equation", solved.inNoEquation},
                       {"iterations", std::move(iterations)},
                       {"message", solved.message}};
     }
@@ -240,6 +241,7 @@ int Print(const Run& run, hlx::Library& library) {
     Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
     for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
     for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
+    for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
     if (!solved.iterations.empty()) Line("  %4s  %-24s %-24s %s", "Iter", "Largest residual", "Largest step", "Damping");
     for (const hlx::SolveIteration& i : solved.iterations)
       Line("  %4d  %-24s %-24s %s", i.iteration, Number(i.residual).c_str(), Number(i.step).c_str(),
@@ -302,7 +304,8 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
-               "free variables as equations); exit status 1 when it is not solved");
+               "free variables in its equations as equations; free variables in no equation keep their values and are "
+               "listed); exit status 1 when it is not solved");
   app.add_flag("--json", run.json, "Print one JSON object instead of text");
   app.allow_extras();
   try {

@@ -1,6 +1,7 @@
 #include "routines.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,23 @@ std::map<std::string, Control>& Controls() {
   static std::map<std::string, Control> controls;
   return controls;
 }
+
+// Time spent inside this library's routines, in seconds.
+double& RoutineSeconds() {
+  static double seconds = 0.0;
+  return seconds;
+}
+
+// Adds the time from its construction to its end to RoutineSeconds.
+class RoutineClock {
+ public:
+  ~RoutineClock() {
+    RoutineSeconds() += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
 
 
 }  // namespace
@@ -51,6 +69,8 @@ extern "C" PROCLIB_API int HlxProcLibCalls(const char* routine) {
   return it == Controls().end() ? 0 : it->second.calls;
 }
 
+extern "C" PROCLIB_API double HlxProcLibSeconds(void) { return RoutineSeconds(); }
+
 namespace brindle::proclibs {
 
 namespace {
@@ -65,6 +85,7 @@ int Run(const Routine& r, Control& c, Call call) {
 
 void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims, int* inOffsets,
            int* outOffsets, int* ifail, double* derivs, int* outputCount, int* inputCount, int* callType) try {
+  const RoutineClock clock;
   Control& c = Controls()[r.name];
   ++c.calls;
   if (ifail == nullptr) return;
@@ -80,6 +101,7 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
 
 void Enter13(const Routine& r, int* callType, double* in, int* inDims, double* out, int* outDims, int* inOffsets,
              int* outOffsets, int* derivCount, int* derivRows, int* derivCols, double* derivs, int* ifail) try {
+  const RoutineClock clock;
   Control& c = Controls()[r.name];
   ++c.calls;
   if (ifail == nullptr) return;

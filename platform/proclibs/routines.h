@@ -12,6 +12,8 @@
 //   routine clears every failure.
 // - Each exports `int HlxProcLibCalls(const char* routine)`: how many times
 //   the routine has been called in this process.
+// - Each exports `double HlxProcLibSeconds(void)`: the time (seconds, a
+//   steady clock) spent inside the library's routines in this process.
 // - A routine reads its components from the host (HlxProcedureComponents,
 //   which publishes the caller's component list during the call only) and
 //   its inputs and outputs through the offsets it is given, 1-based

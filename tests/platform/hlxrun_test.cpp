@@ -305,6 +305,29 @@ TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
   }
 }
+
+// The flash on external state solved inside its enclosure: the variables
+// the active path does not use (the K-values of the rigorous equation path,
+// the handle of the local one) are no unknowns and are named.
+TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
+  const std::string fixed =
+      "FLASH2ENCLOSURE --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=100 "
+      "--set P=1.01325 --set 'FLASH.Z(BENZENE).SPEC=Fixed' --set 'FLASH.Z(TOLUENE).SPEC=Fixed' "
+      "--set 'FLASH.Z(BENZENE)=0.4' --set 'FLASH.Z(TOLUENE)=0.6' --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6' --solve";
+  Outcome r = Hlxrun(fixed, PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Solve: 18 equations, 18 free variables\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  in no equation: FLASH.K(BENZENE)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  converged\n"), std::string::npos) << r.out;
+
+  r = Hlxrun(fixed + " --json", PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json solve = JsonOf(r)["solve"];
+  EXPECT_EQ(solve["converged"], true) << r.out;
+  const Json& names = solve["in_no_equation"];
+  EXPECT_NE(std::find(names.begin(), names.end(), "FLASH.DSID"), names.end()) << r.out;
+  EXPECT_EQ(std::find(names.begin(), names.end(), "FLASH.VFR"), names.end()) << r.out;
+}
 #endif
 
 #if !defined(_WIN32)

@@ -54,12 +54,19 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     report.message = "the problem could not be built: " + problem.Error();
     return report;
   }
-  // The unknowns, and their place among the columns.
+  // The unknowns (free real variables that some equation contains), and
+  // their place among the columns; free ones in no equation stay as they are.
+  std::vector<bool> inEquation(problem.Columns().size(), false);
+  for (const PatternEntry& e : problem.Pattern()) inEquation[static_cast<std::size_t>(e.column)] = true;
   std::vector<QV_REALVARIABLE*> unknowns;
   std::vector<int> unknownOfColumn(problem.Columns().size(), -1);
   for (std::size_t c = 0; c < problem.Columns().size(); ++c) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Columns()[c]);
     if (v == nullptr || !v->IsSolverVariable()) continue;
+    if (!inEquation[c]) {
+      report.inNoEquation.push_back(Problem::PathOf(v, problem.Top()));
+      continue;
+    }
     unknownOfColumn[c] = static_cast<int>(unknowns.size());
     unknowns.push_back(v);
   }

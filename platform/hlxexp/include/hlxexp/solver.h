@@ -3,8 +3,11 @@
 //
 // Host rules (stand-in engine):
 // - The unknowns are the real variables among the problem's columns that
-//   are free (IsSolverVariable); fixed variables and parameters keep their
-//   values. The problem is square when there are as many unknowns as
+//   are free (IsSolverVariable) and occur in at least one equation of the
+//   pattern; fixed variables and parameters keep their values. A free
+//   variable that no equation contains (one a model only uses in another
+//   configuration) is no unknown: it keeps its value and the report lists
+//   it (inNoEquation). The problem is square when there are as many unknowns as
 //   equations and every equation can be paired with an unknown it contains
 //   (a maximum matching of the pattern). Otherwise the report names the
 //   unknowns left without an equation (to be fixed) and the equations left
@@ -47,6 +50,7 @@ struct SolveReport {
   int equations = 0;
   std::vector<std::string> unmatchedVariables;  // paths of unknowns without an equation
   std::vector<std::string> unmatchedEquations;  // labels of equations without an unknown
+  std::vector<std::string> inNoEquation;        // paths of free variables that no equation contains
   std::vector<SolveIteration> iterations;
   std::string message;  // why it stopped, when it did not converge
 };
