@@ -20,7 +20,7 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
-// Member rows, in pieces the three types share.
+// Member rows, in blocks the three types share.
 #define BRINDLE_FLASH2_GLOBALS(M)                                                                   \
   M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")           \
   M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash") \
