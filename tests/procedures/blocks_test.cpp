@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 namespace {
 
 using namespace brindle::proc::blocks;
-using row_call::Digits;
 using row_call::RowModel;
 
 const char* const kComponents[] = {"METHANOL", "WATER"};
@@ -28,64 +28,63 @@ class Blocks : public row_call::ListedCalls {
   }
 };
 
-struct Expected {
-  const char* routine;
-  int nIn, nOut, dimSlots;
-  bool preset, postset;
-  const char *isVar, *dims, *types;
-};
-
-template <class D>
-void ExpectRow(const Expected& e) {
-  SCOPED_TRACE(e.routine);
-  QV_COMPONENTLISTNAME list;
-  D d(false, kFlashMode, &list);
-  EXPECT_STREQ(d.ProcedureName(), e.routine);
-  EXPECT_STREQ(d.DLLName(), "QVPropMod");
-  EXPECT_EQ(d.ComponentListName(), &list);
-  EXPECT_EQ(d.Mode(), kFlashMode);
-  EXPECT_EQ(D::InputArgs(), e.nIn);
-  EXPECT_EQ(D::OutputArgs(), e.nOut);
-  EXPECT_EQ(Digits(D::bIsVar), e.isVar);
-  EXPECT_EQ(Digits(D::nDims), e.dims);
-  EXPECT_EQ(Digits(D::iTypes), e.types);
-  int slots = 0;
-  for (int i = 0; i < D::TotalArgs(); ++i) slots += D::Dimensions(i);
-  EXPECT_EQ(slots, e.dimSlots);
-  EXPECT_EQ(d.PresetOutputs(), e.preset);
-  EXPECT_EQ(D::PostsetInputs(), e.postset);
-  // The family's own AlwaysCall is never consulted: the host's answer stands.
-  EXPECT_FALSE(D::AlwaysCall());
-  EXPECT_FALSE(D::ReturnsDerivatives());
+// A row of the family: routine, argument counts, dimension slots, preset
+// outputs and written-back inputs, tables; every row in "QVPropMod" at level
+// 1 with a pre- and post-call and the component list it is given. The
+// family's own AlwaysCall is never consulted: the host's answer stands.
+row_call::ExpectedFacts BlockRow(const char* routine, int nIn, int nOut, int slots, bool preset, bool postset,
+                                 const std::string& isVar, const std::string& dims, const std::string& types) {
+  return {.routine = routine,
+          .library = "QVPropMod",
+          .level = 1,
+          .nIn = nIn,
+          .nOut = nOut,
+          .slots = slots,
+          .types = types,
+          .dims = dims,
+          .isVar = isVar,
+          .listed = true,
+          .rowList = true,
+          .preset = preset,
+          .postset = postset,
+          .always = false,
+          .derivatives = false,
+          .precall = true,
+          .postcall = true,
+          .mode = kFlashMode};
 }
 
 TEST(BlockDeclarations, EveryRowHasTheTablesAndPoliciesOfItsMember) {
-#define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
-  EXPECT_EQ(ROW.level, 1) << #NAME;      \
-  EXPECT_TRUE(ROW.precall && ROW.postcall && ROW.componentList) << #NAME;
-  BRINDLE_BLOCK_PROCEDURES(BRINDLE_EXPECT_LEVEL)
-#undef BRINDLE_EXPECT_LEVEL
   const std::string r20(20, '1'), z12(12, '0'), z13(13, '0');
-  ExpectRow<QVProc_PFLASH2_PAR>({"XJ55IF_gpl2pf", 13, 1, 3, true, true, "1111111111110", "00110100000000",
-                                 "44444444444424"});
-  ExpectRow<QVProc_PFLASH2W_PAR>({"XJ55IF_gpl2pw", 18, 1, 3, false, true, "111111111111111111",
-                                  "0011001000000000000", "4444444444444444444"});
-  ExpectRow<QVProc_PFLASH3_PAR>({"XJ55IF_gpl3pf", 21, 3, 5, true, true, (r20 + "0").c_str(),
-                                 ("001110011" + z12 + "000").c_str(), (std::string(20, '4') + "2444").c_str()});
-  ExpectRow<QVProc_PFLASH3KC_PAR>({"XJ55IF_gpl3pfkc", 23, 3, 6, true, true, (r20 + "001").c_str(),
-                                   ("001110011" + z13 + "1000").c_str(), (std::string(20, '4') + "255444").c_str()});
-  ExpectRow<QVProc_PLIQUID_PAR>({"XJ55IF_gpllpr", 3, 1, 1, true, false, "111", "0010", "4444"});
-  ExpectRow<QVProc_PVAPOR_PAR>({"XJ55IF_gplvpr", 3, 1, 1, true, false, "111", "0010", "4444"});
-  ExpectRow<QVProc_PLIQ_ENTR_PAR>({"XJ55IF_gpllsp", 3, 1, 1, true, false, "111", "0010", "4444"});
-  ExpectRow<QVProc_PVAP_ENTR_PAR>({"XJ55IF_gplvsp", 3, 1, 1, true, false, "111", "0010", "4444"});
-  ExpectRow<QVProc_PWAT_PAR>({"XJ55IF_gplwpr", 2, 1, 0, true, false, "11", "000", "444"});
-  ExpectRow<QVProc_PWAT_ENTR_PAR>({"XJ55IF_gplwsp", 2, 1, 0, true, false, "11", "000", "444"});
-  ExpectRow<QVProc_PLWE_PAR>({"XJ55IF_gpllwe", 13, 1, 1, false, true, "1111111111111", "00100000000000",
-                              "44444444444444"});
-  ExpectRow<QVProc_PLLE_PAR>({"XJ55IF_gpllle", 15, 3, 3, true, true, "111111111111111", "001100100000000000",
-                              "444444444444444444"});
-  ExpectRow<QVProc_PLLEKC_PAR>({"XJ55IF_gplllekc", 17, 3, 4, true, true, "11111111111111101",
-                                "00110010000000001000", "44444444444444455444"});
+  const std::map<std::string, row_call::ExpectedFacts> expected = {
+      {"QVProc_PFLASH2_PAR",
+       BlockRow("XJ55IF_gpl2pf", 13, 1, 3, true, true, "1111111111110", "00110100000000", "44444444444424")},
+      {"QVProc_PFLASH2W_PAR", BlockRow("XJ55IF_gpl2pw", 18, 1, 3, false, true, "111111111111111111",
+                                       "0011001000000000000", "4444444444444444444")},
+      {"QVProc_PFLASH3_PAR", BlockRow("XJ55IF_gpl3pf", 21, 3, 5, true, true, r20 + "0", "001110011" + z12 + "000",
+                                      std::string(20, '4') + "2444")},
+      {"QVProc_PFLASH3KC_PAR", BlockRow("XJ55IF_gpl3pfkc", 23, 3, 6, true, true, r20 + "001",
+                                        "001110011" + z13 + "1000", std::string(20, '4') + "255444")},
+      {"QVProc_PLIQUID_PAR", BlockRow("XJ55IF_gpllpr", 3, 1, 1, true, false, "111", "0010", "4444")},
+      {"QVProc_PVAPOR_PAR", BlockRow("XJ55IF_gplvpr", 3, 1, 1, true, false, "111", "0010", "4444")},
+      {"QVProc_PLIQ_ENTR_PAR", BlockRow("XJ55IF_gpllsp", 3, 1, 1, true, false, "111", "0010", "4444")},
+      {"QVProc_PVAP_ENTR_PAR", BlockRow("XJ55IF_gplvsp", 3, 1, 1, true, false, "111", "0010", "4444")},
+      {"QVProc_PWAT_PAR", BlockRow("XJ55IF_gplwpr", 2, 1, 0, true, false, "11", "000", "444")},
+      {"QVProc_PWAT_ENTR_PAR", BlockRow("XJ55IF_gplwsp", 2, 1, 0, true, false, "11", "000", "444")},
+      {"QVProc_PLWE_PAR",
+       BlockRow("XJ55IF_gpllwe", 13, 1, 1, false, true, "1111111111111", "00100000000000", "44444444444444")},
+      {"QVProc_PLLE_PAR",
+       BlockRow("XJ55IF_gpllle", 15, 3, 3, true, true, "111111111111111", "001100100000000000", "444444444444444444")},
+      {"QVProc_PLLEKC_PAR", BlockRow("XJ55IF_gplllekc", 17, 3, 4, true, true, "11111111111111101",
+                                     "00110010000000001000", "44444444444444455444")},
+  };
+  std::size_t seen = 0;
+#define BRINDLE_EXPECT_ROW(NAME, ROW) \
+  ++seen;                             \
+  row_call::ExpectFacts(row_call::FactsOf<NAME, ROW>(kFlashMode), expected.at(#NAME), #NAME);
+  BRINDLE_BLOCK_PROCEDURES(BRINDLE_EXPECT_ROW)
+#undef BRINDLE_EXPECT_ROW
+  EXPECT_EQ(seen, expected.size());
 }
 
 TEST(BlockDeclarations, DampingIsOffOnlyForOffInAnyCase) {

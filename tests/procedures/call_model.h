@@ -153,30 +153,19 @@ struct Expected {
 
 template <class D, const auto& Row>
 void ExpectDeclaration(const Expected& e, const char* name) {
-  SCOPED_TRACE(name);
-  QV_COMPONENTLISTNAME list;
-  D d(false, 3, &list);
-  EXPECT_STREQ(d.ProcedureName(), e.routine);
-  EXPECT_STREQ(d.DLLName(), e.library);
-  EXPECT_EQ(Row.level, e.level);
-  EXPECT_EQ(d.Mode(), 3);
-  EXPECT_EQ(D::TotalArgs(), static_cast<int>(e.types.size()));
-  EXPECT_EQ(D::InputArgs(), static_cast<int>(e.written.size()));
-  EXPECT_EQ(std::vector<int>(D::iTypes.begin(), D::iTypes.end()), e.types);
-  EXPECT_EQ(std::vector<int>(D::nDims.begin(), D::nDims.end()), e.dims);
-  EXPECT_EQ(std::vector<int>(D::bIsVar.begin(), D::bIsVar.end()), e.written);
-  for (int i = 0; i < D::TotalArgs(); ++i) {
-    EXPECT_EQ(D::Type(i), e.types[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(D::Dimensions(i), e.dims[static_cast<std::size_t>(i)]);
-  }
-  EXPECT_EQ(d.PresetOutputs(), e.preset);
-  EXPECT_EQ(D::PostsetInputs(), e.postset);
-  EXPECT_EQ(D::AlwaysCall(), e.always);
-  EXPECT_EQ(D::ReturnsDerivatives(), e.derivatives);
-  EXPECT_EQ(d.ComponentListName(), e.list ? &list : nullptr);
-  EXPECT_EQ(Row.precall, e.precall);
-  EXPECT_FALSE(Row.postcall);
-  EXPECT_FALSE(Row.cConvention);
+  const auto digits = [](const std::vector<int>& v) {
+    std::string s;
+    for (int x : v) s += std::to_string(x);
+    return s;
+  };
+  const int inputs = static_cast<int>(e.written.size());
+  row_call::ExpectFacts(row_call::FactsOf<D, Row>(3),
+                        {.routine = e.routine, .library = e.library, .level = e.level, .nIn = inputs,
+                         .nOut = static_cast<int>(e.types.size()) - inputs, .types = digits(e.types),
+                         .dims = digits(e.dims), .isVar = digits(e.written), .listed = e.list, .noList = !e.list,
+                         .preset = e.preset, .postset = e.postset, .always = e.always, .derivatives = e.derivatives,
+                         .precall = e.precall, .postcall = false, .cConvention = false, .mode = 3},
+                        name);
 }
 
 }  // namespace call_model

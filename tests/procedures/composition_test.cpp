@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 namespace {
 
 using namespace brindle::proc::composition;
-using row_call::Digits;
 using row_call::RowModel;
 
 const char* const kSaltWater[] = {"WATER", "METHANOL", "NA+", "CL-", "NACL"};
@@ -30,16 +30,20 @@ class Composition : public row_call::ListedCalls {
 };
 
 TEST(CompositionDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
-#define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
-  EXPECT_EQ(ROW.level, 2) << #NAME;      \
-  EXPECT_TRUE(ROW.componentList) << #NAME;
-  BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_EXPECT_LEVEL)
-#undef BRINDLE_EXPECT_LEVEL
-  row_call::ExpectPlainListedRow<QVProc_PTRUECMPVLS>("XJ55IF_gpitrvls", "vpq", "111", "001111000", "444444444");
-  row_call::ExpectPlainListedRow<QVProc_PTRUECMP2>("XJ55IF_gpitr2", "vpq", "111", "00111100", "44444444");
-  row_call::ExpectPlainListedRow<QVProc_PTRUECOMP>("XJ55IF_gpitru", "vpq", "111", "001100", "444444");
-  row_call::ExpectPlainListedRow<QVProc_PEQRESID>("XJ55IF_vpqEqResid", "vpq", "11111", "001110", "444544");
-  row_call::ExpectPlainListedRow<QVProc_PSALTRESID>("XJ55IF_vpqSaltResid", "vpq", "111111", "0011100", "4445444");
+  const std::map<std::string, row_call::ExpectedFacts> expected = {
+      {"QVProc_PTRUECMPVLS", row_call::PlainListedRow("XJ55IF_gpitrvls", "vpq", 2, "111", "001111000", "444444444")},
+      {"QVProc_PTRUECMP2", row_call::PlainListedRow("XJ55IF_gpitr2", "vpq", 2, "111", "00111100", "44444444")},
+      {"QVProc_PTRUECOMP", row_call::PlainListedRow("XJ55IF_gpitru", "vpq", 2, "111", "001100", "444444")},
+      {"QVProc_PEQRESID", row_call::PlainListedRow("XJ55IF_vpqEqResid", "vpq", 2, "11111", "001110", "444544")},
+      {"QVProc_PSALTRESID", row_call::PlainListedRow("XJ55IF_vpqSaltResid", "vpq", 2, "111111", "0011100", "4445444")},
+  };
+  std::size_t seen = 0;
+#define BRINDLE_EXPECT_ROW(NAME, ROW) \
+  ++seen;                             \
+  row_call::ExpectFacts(row_call::FactsOf<NAME, ROW>(), expected.at(#NAME), #NAME);
+  BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_EXPECT_ROW)
+#undef BRINDLE_EXPECT_ROW
+  EXPECT_EQ(seen, expected.size());
 }
 
 TEST_F(Composition, TheTrueCompositionCallLabelsEveryOutputElement) {

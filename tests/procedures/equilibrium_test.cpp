@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/procedure_call.h"
+#include "fixtures/row_call.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/value.h"
 #include "procedures/equilibrium.h"
@@ -287,38 +288,21 @@ const std::map<std::string, Expected> kExpected = {
     {"QVProc_PVAP_PRESSUREW", {"XJ55IF_gpiwpx", "vpq", 2, 2, 1, 1, "444", "010", "11", "l"}},
 };
 
-template <std::size_t N>
-std::string Digits(const brindle::proc::ByteTable<N>& t) {
-  std::string s;
-  for (unsigned char b : t) s += static_cast<char>('0' + b);
-  return s;
-}
-
 template <class D, const auto& Row>
 void CheckRow(const char* name, int& seen) {
   ++seen;
   const auto it = kExpected.find(name);
   ASSERT_NE(it, kExpected.end()) << name;
   const Expected& e = it->second;
-  QV_COMPONENTLISTNAME list;
-  D d(false, 0, &list);
-  EXPECT_STREQ(d.ProcedureName(), e.routine) << name;
-  EXPECT_STREQ(d.DLLName(), e.library) << name;
-  EXPECT_EQ(Row.level, e.level) << name;
-  EXPECT_EQ(D::InputArgs(), e.nIn) << name;
-  EXPECT_EQ(D::OutputArgs(), e.nOut) << name;
-  EXPECT_EQ(Row.DimSlots(), e.slots) << name;
-  EXPECT_EQ(Digits(D::iTypes), e.types) << name;
-  EXPECT_EQ(Digits(D::nDims), e.dims) << name;
-  EXPECT_EQ(Digits(D::bIsVar), e.variable) << name;
-  std::string policies;
-  if (D::ReturnsDerivatives()) policies += 'd';
-  if (D::AlwaysCall()) policies += 'a';
-  if (D::PostsetInputs()) policies += 'w';
-  if (d.ComponentListName() == &list) policies += 'l';
-  EXPECT_EQ(policies, e.policies) << name;
-  EXPECT_FALSE(d.PresetOutputs()) << name;
-  EXPECT_EQ(d.Mode(), 0);
+  const std::string policies = e.policies;
+  const auto has = [&](char p) { return policies.find(p) != std::string::npos; };
+  ASSERT_EQ(policies.find_first_not_of("dawl"), std::string::npos) << name;
+  row_call::ExpectFacts(row_call::FactsOf<D, Row>(),
+                        {.routine = e.routine, .library = e.library, .level = e.level, .nIn = e.nIn,
+                         .nOut = e.nOut, .slots = e.slots, .types = e.types, .dims = e.dims, .isVar = e.variable,
+                         .listed = has('l'), .preset = false, .postset = has('w'), .always = has('a'),
+                         .derivatives = has('d'), .mode = 0},
+                        name);
 }
 
 TEST(EquilibriumRows, EveryDeclarationHasItsRoutineTablesAndPolicies) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <iterator>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fixtures/procedure_call.h"
+#include "fixtures/row_call.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/parameter.h"
 #include "procedures/flash.h"
@@ -152,45 +154,11 @@ class FlashProcedures : public ::testing::Test {
 
 // ------------------------------------------------------------------ rows
 
-std::string Bytes(const unsigned char* t, int from, int to) {
-  std::string s;
-  for (int i = from; i < to; ++i) s += static_cast<char>('0' + t[i]);
-  return s;
-}
-
-struct RowView {
-  std::string name, routine, library, counts, isVar, dims, types;
-  int level;
-  bool preset, listed, otherPolicies;
-  int mode;
-};
-
-template <class D>
-RowView View(const char* name) {
-  QV_COMPONENTLISTNAME list;
-  const D d(true, 100, &list);
-  const int in = D::InputArgs(), all = D::TotalArgs();
-  const std::string split = "/";
-  int slots = 0;
-  for (int i = 0; i < all; ++i) slots += D::Dimensions(i);
-  return {name,
-          d.ProcedureName(),
-          d.DLLName(),
-          std::to_string(in) + split + std::to_string(D::OutputArgs()) + split + std::to_string(slots),
-          Bytes(D::bIsVar.data(), 0, in),
-          Bytes(D::nDims.data(), 0, in) + split + Bytes(D::nDims.data(), in, all),
-          Bytes(D::iTypes.data(), 0, in) + split + Bytes(D::iTypes.data(), in, all),
-          0,
-          d.PresetOutputs(),
-          d.ComponentListName() == &list,
-          D::AlwaysCall() || D::PostsetInputs() || D::ReturnsDerivatives(),
-          d.Mode()};
-}
-
 TEST(FlashDeclarations, EveryRowHasItsRoutineTablesAndPolicies) {
-#define FLASH_VIEW(NAME, ROW) View<NAME>(#NAME),
-  const std::vector<RowView> rows = {BRINDLE_FLASH_PROCEDURES(FLASH_VIEW)};
-#undef FLASH_VIEW
+  std::vector<std::pair<std::string, row_call::RowFacts>> rows;
+#define FLASH_FACTS(NAME, ROW) rows.emplace_back(#NAME, row_call::FactsOf<NAME, ROW>(100, true));
+  BRINDLE_FLASH_PROCEDURES(FLASH_FACTS)
+#undef FLASH_FACTS
   struct Expected {
     const char *name, *routine, *counts, *isVar, *dims, *types;
     bool preset;
@@ -223,23 +191,30 @@ TEST(FlashDeclarations, EveryRowHasItsRoutineTablesAndPolicies) {
   };
   ASSERT_EQ(rows.size(), std::size(expected));
   const std::set<std::string>& exported = brindle::testing::ExportedNames();
+  // "in/out/slots"; the tables split into inputs and outputs at the "/".
+  const auto split = [](const std::string& t, int in) {
+    EXPECT_EQ(t.find('/'), static_cast<std::size_t>(in)) << t;
+    std::string digits = t;
+    std::erase(digits, '/');
+    return digits;
+  };
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const RowView& r = rows[i];
+    const auto& [name, facts] = rows[i];
     const Expected& e = expected[i];
-    SCOPED_TRACE(r.name);
-    EXPECT_EQ(r.name, e.name);
-    EXPECT_EQ(r.routine, e.routine);
-    EXPECT_EQ(r.library, "vpq");
-    EXPECT_EQ(r.counts, e.counts);
-    EXPECT_EQ(r.isVar, e.isVar);
-    EXPECT_EQ(r.dims, e.dims);
-    EXPECT_EQ(r.types, e.types);
-    EXPECT_EQ(r.preset, e.preset);
-    EXPECT_TRUE(r.listed) << "answers the component list it was given";
-    EXPECT_FALSE(r.otherPolicies) << "no forced call, write-back or derivatives";
-    EXPECT_EQ(r.mode, 100);
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(name, e.name);
+    int in = -1, out = -1, slots = -1;
+    ASSERT_EQ(std::sscanf(e.counts, "%d/%d/%d", &in, &out, &slots), 3) << e.counts;
+    // Every row answers the component list it was given, with no forced
+    // call, write-back or derivatives.
+    row_call::ExpectFacts(facts,
+                          {.routine = e.routine, .library = "vpq", .nIn = in, .nOut = out, .slots = slots,
+                           .types = split(e.types, in), .dims = split(e.dims, in), .isVar = e.isVar,
+                           .listed = true, .preset = e.preset, .postset = false, .always = false,
+                           .derivatives = false, .mode = 100},
+                          e.name);
     for (const char* table : {"::iTypes", "::nDims", "::bIsVar"})
-      EXPECT_TRUE(exported.contains(r.name + table)) << table << " is not exported";
+      EXPECT_TRUE(exported.contains(name + table)) << table << " is not exported";
   }
 }
 

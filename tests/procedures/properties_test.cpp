@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace brindle::proc::properties;
-using row_call::Digits;
 using row_call::RowModel;
 
 const char* const kOils[] = {"N-HEXANE", "N-HEPTANE", "TOLUENE"};
@@ -30,16 +30,20 @@ class Properties : public row_call::ListedCalls {
 };
 
 TEST(PropertyDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
-#define BRINDLE_EXPECT_LEVEL(NAME, ROW) \
-  EXPECT_EQ(ROW.level, 2) << #NAME;      \
-  EXPECT_TRUE(ROW.componentList) << #NAME;
-  BRINDLE_PROPERTY_PROCEDURES(BRINDLE_EXPECT_LEVEL)
-#undef BRINDLE_EXPECT_LEVEL
-  row_call::ExpectPlainListedRow<QVProc_PPROPZ>("XJ55IF_gpipz", "vpq", "01", "010", "544");
-  row_call::ExpectPlainListedRow<QVProc_PPROPZPCT>("XJ55IF_gpipzu", "vpq", "011", "0100", "5444");
-  row_call::ExpectPlainListedRow<QVProc_PPROPZPPCT>("XJ55IF_gpipzpu", "vpq", "0111", "01000", "54444");
-  row_call::ExpectPlainListedRow<QVProc_PPROPZTP>("XJ55IF_gpipztp", "vpq", "0111", "01001", "54444");
-  row_call::ExpectPlainListedRow<QVProc_PPH>("XJ55IF_gpiph", "vpq", "111", "0010", "4444");
+  const std::map<std::string, row_call::ExpectedFacts> expected = {
+      {"QVProc_PPROPZ", row_call::PlainListedRow("XJ55IF_gpipz", "vpq", 2, "01", "010", "544")},
+      {"QVProc_PPROPZPCT", row_call::PlainListedRow("XJ55IF_gpipzu", "vpq", 2, "011", "0100", "5444")},
+      {"QVProc_PPROPZPPCT", row_call::PlainListedRow("XJ55IF_gpipzpu", "vpq", 2, "0111", "01000", "54444")},
+      {"QVProc_PPROPZTP", row_call::PlainListedRow("XJ55IF_gpipztp", "vpq", 2, "0111", "01001", "54444")},
+      {"QVProc_PPH", row_call::PlainListedRow("XJ55IF_gpiph", "vpq", 2, "111", "0010", "4444")},
+  };
+  std::size_t seen = 0;
+#define BRINDLE_EXPECT_ROW(NAME, ROW) \
+  ++seen;                             \
+  row_call::ExpectFacts(row_call::FactsOf<NAME, ROW>(), expected.at(#NAME), #NAME);
+  BRINDLE_PROPERTY_PROCEDURES(BRINDLE_EXPECT_ROW)
+#undef BRINDLE_EXPECT_ROW
+  EXPECT_EQ(seen, expected.size());
 }
 
 TEST_F(Properties, CountsAndAreasOfTheWorkedLayouts) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixtures/procedure_call.h"
+#include "fixtures/row_call.h"
 #include "hlxexp/procedure.h"
 #include "procedures/thermal.h"
 #include "propsys/thermal_forms.h"
@@ -73,58 +74,24 @@ const Expected kExpected[] = {
     {"QVProc_PENTR_MOL", "XJ55IF_gpi2sx", "vpq", 2, "4444", "0010", "111", false, false, true},
 };
 
-template <std::size_t N>
-std::string Digits(const brindle::proc::ByteTable<N>& t) {
-  std::string s;
-  for (unsigned char b : t) s += static_cast<char>('0' + b);
-  return s;
-}
-
-struct Actual {
-  std::string name, routine, library, types, dims, isVar;
-  int level;
-  bool derivatives, always, list, preset, postset, classAgrees;
-};
-
-template <class D, const auto& Row>
-Actual Answers(const char* name) {
-  QV_COMPONENTLISTNAME list;
-  D d(true, 0, &list);
-  bool agrees = true;
-  for (int i = 0; i < D::TotalArgs(); ++i)
-    agrees = agrees && D::Type(i) == D::iTypes[static_cast<std::size_t>(i)] &&
-             D::Dimensions(i) == D::nDims[static_cast<std::size_t>(i)] &&
-             D::IsVariableInput(i) == (i < D::InputArgs() && D::bIsVar[static_cast<std::size_t>(i)] != 0);
-  return {name,        d.ProcedureName(),       d.DLLName(),        Digits(D::iTypes),
-          Digits(D::nDims), Digits(D::bIsVar),   Row.level,          D::ReturnsDerivatives(),
-          D::AlwaysCall(), d.ComponentListName() == &list, d.PresetOutputs(), D::PostsetInputs(), agrees};
-}
-
 TEST(ThermalProcedures, EveryRowMatchesItsExpectedTableAndPolicies) {
-  std::vector<Actual> actual;
-#define BRINDLE_TEST_ANSWERS(NAME, ROW) actual.push_back(Answers<NAME, ROW>(#NAME));
+  std::vector<std::pair<std::string, row_call::RowFacts>> actual;
+#define BRINDLE_TEST_ANSWERS(NAME, ROW) actual.emplace_back(#NAME, row_call::FactsOf<NAME, ROW>());
   BRINDLE_THERMAL_PROCEDURES(BRINDLE_TEST_ANSWERS)
 #undef BRINDLE_TEST_ANSWERS
   ASSERT_EQ(actual.size(), std::size(kExpected));
   for (std::size_t k = 0; k < actual.size(); ++k) {
     const Expected& e = kExpected[k];
-    const Actual& a = actual[k];
-    SCOPED_TRACE(e.name);
-    EXPECT_EQ(a.name, e.name);
-    EXPECT_EQ(a.routine, e.routine);
-    EXPECT_EQ(a.library, e.library);
-    EXPECT_EQ(a.level, e.level);
-    EXPECT_EQ(a.types, e.types);
-    EXPECT_EQ(a.dims, e.dims);
-    EXPECT_EQ(a.isVar, e.isVar);
-    EXPECT_EQ(a.derivatives, e.derivatives);
-    EXPECT_EQ(a.always, e.always);
-    EXPECT_EQ(a.list, e.list) << "the component list is kept exactly where the row declares one";
-    EXPECT_FALSE(a.preset);
-    EXPECT_FALSE(a.postset);
-    EXPECT_TRUE(a.classAgrees) << "Type, Dimensions and IsVariableInput answer the exported tables";
+    const auto& [name, facts] = actual[k];
+    EXPECT_EQ(name, e.name);
+    // The component list is kept exactly where the row declares one.
+    row_call::ExpectFacts(facts,
+                          {.routine = e.routine, .library = e.library, .level = e.level, .types = e.types,
+                           .dims = e.dims, .isVar = e.isVar, .listed = e.list, .preset = false, .postset = false,
+                           .always = e.always, .derivatives = e.derivatives},
+                          e.name);
     for (const char* table : {"::iTypes", "::nDims", "::bIsVar"})
-      EXPECT_TRUE(brindle::testing::ExportedNames().contains(a.name + table)) << table << " is not exported";
+      EXPECT_TRUE(brindle::testing::ExportedNames().contains(name + table)) << table << " is not exported";
   }
 }
 
