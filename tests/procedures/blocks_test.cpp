@@ -78,13 +78,9 @@ TEST(BlockDeclarations, EveryRowHasTheTablesAndPoliciesOfItsMember) {
       {"QVProc_PLLEKC_PAR", BlockRow("XJ55IF_gplllekc", 17, 3, 4, true, true, "11111111111111101",
                                      "00110010000000001000", "44444444444444455444")},
   };
-  std::size_t seen = 0;
-#define BRINDLE_EXPECT_ROW(NAME, ROW) \
-  ++seen;                             \
-  row_call::ExpectFacts(row_call::FactsOf<NAME, ROW>(kFlashMode), expected.at(#NAME), #NAME);
-  BRINDLE_BLOCK_PROCEDURES(BRINDLE_EXPECT_ROW)
-#undef BRINDLE_EXPECT_ROW
-  EXPECT_EQ(seen, expected.size());
+#define BLOCK_FACTS(NAME, ROW) {#NAME, row_call::FactsOf<NAME, ROW>(kFlashMode)},
+  row_call::ExpectRows({BRINDLE_BLOCK_PROCEDURES(BLOCK_FACTS)}, expected);
+#undef BLOCK_FACTS
 }
 
 TEST(BlockDeclarations, DampingIsOffOnlyForOffInAnyCase) {

@@ -30,20 +30,17 @@ class Composition : public row_call::ListedCalls {
 };
 
 TEST(CompositionDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
-  const std::map<std::string, row_call::ExpectedFacts> expected = {
-      {"QVProc_PTRUECMPVLS", row_call::PlainListedRow("XJ55IF_gpitrvls", "vpq", 2, "111", "001111000", "444444444")},
-      {"QVProc_PTRUECMP2", row_call::PlainListedRow("XJ55IF_gpitr2", "vpq", 2, "111", "00111100", "44444444")},
-      {"QVProc_PTRUECOMP", row_call::PlainListedRow("XJ55IF_gpitru", "vpq", 2, "111", "001100", "444444")},
-      {"QVProc_PEQRESID", row_call::PlainListedRow("XJ55IF_vpqEqResid", "vpq", 2, "11111", "001110", "444544")},
-      {"QVProc_PSALTRESID", row_call::PlainListedRow("XJ55IF_vpqSaltResid", "vpq", 2, "111111", "0011100", "4445444")},
-  };
-  std::size_t seen = 0;
-#define BRINDLE_EXPECT_ROW(NAME, ROW) \
-  ++seen;                             \
-  row_call::ExpectFacts(row_call::FactsOf<NAME, ROW>(), expected.at(#NAME), #NAME);
-  BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_EXPECT_ROW)
-#undef BRINDLE_EXPECT_ROW
-  EXPECT_EQ(seen, expected.size());
+  row_call::ExpectRows(
+      {BRINDLE_COMPOSITION_PROCEDURES(ROW_CALL_NAMED_FACTS)},
+      {
+          {"QVProc_PTRUECMPVLS",
+           row_call::PlainListedRow("XJ55IF_gpitrvls", "vpq", 2, "111", "001111000", "444444444")},
+          {"QVProc_PTRUECMP2", row_call::PlainListedRow("XJ55IF_gpitr2", "vpq", 2, "111", "00111100", "44444444")},
+          {"QVProc_PTRUECOMP", row_call::PlainListedRow("XJ55IF_gpitru", "vpq", 2, "111", "001100", "444444")},
+          {"QVProc_PEQRESID", row_call::PlainListedRow("XJ55IF_vpqEqResid", "vpq", 2, "11111", "001110", "444544")},
+          {"QVProc_PSALTRESID",
+           row_call::PlainListedRow("XJ55IF_vpqSaltResid", "vpq", 2, "111111", "0011100", "4445444")},
+      });
 }
 
 TEST_F(Composition, TheTrueCompositionCallLabelsEveryOutputElement) {

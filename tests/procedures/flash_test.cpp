@@ -155,9 +155,8 @@ class FlashProcedures : public ::testing::Test {
 // ------------------------------------------------------------------ rows
 
 TEST(FlashDeclarations, EveryRowHasItsRoutineTablesAndPolicies) {
-  std::vector<std::pair<std::string, row_call::RowFacts>> rows;
-#define FLASH_FACTS(NAME, ROW) rows.emplace_back(#NAME, row_call::FactsOf<NAME, ROW>(100, true));
-  BRINDLE_FLASH_PROCEDURES(FLASH_FACTS)
+#define FLASH_FACTS(NAME, ROW) {#NAME, row_call::FactsOf<NAME, ROW>(100, true)},
+  const row_call::NamedFacts rows = {BRINDLE_FLASH_PROCEDURES(FLASH_FACTS)};
 #undef FLASH_FACTS
   struct Expected {
     const char *name, *routine, *counts, *isVar, *dims, *types;

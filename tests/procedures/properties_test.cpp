@@ -30,20 +30,15 @@ class Properties : public row_call::ListedCalls {
 };
 
 TEST(PropertyDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
-  const std::map<std::string, row_call::ExpectedFacts> expected = {
-      {"QVProc_PPROPZ", row_call::PlainListedRow("XJ55IF_gpipz", "vpq", 2, "01", "010", "544")},
-      {"QVProc_PPROPZPCT", row_call::PlainListedRow("XJ55IF_gpipzu", "vpq", 2, "011", "0100", "5444")},
-      {"QVProc_PPROPZPPCT", row_call::PlainListedRow("XJ55IF_gpipzpu", "vpq", 2, "0111", "01000", "54444")},
-      {"QVProc_PPROPZTP", row_call::PlainListedRow("XJ55IF_gpipztp", "vpq", 2, "0111", "01001", "54444")},
-      {"QVProc_PPH", row_call::PlainListedRow("XJ55IF_gpiph", "vpq", 2, "111", "0010", "4444")},
-  };
-  std::size_t seen = 0;
-#define BRINDLE_EXPECT_ROW(NAME, ROW) \
-  ++seen;                             \
-  row_call::ExpectFacts(row_call::FactsOf<NAME, ROW>(), expected.at(#NAME), #NAME);
-  BRINDLE_PROPERTY_PROCEDURES(BRINDLE_EXPECT_ROW)
-#undef BRINDLE_EXPECT_ROW
-  EXPECT_EQ(seen, expected.size());
+  row_call::ExpectRows(
+      {BRINDLE_PROPERTY_PROCEDURES(ROW_CALL_NAMED_FACTS)},
+      {
+          {"QVProc_PPROPZ", row_call::PlainListedRow("XJ55IF_gpipz", "vpq", 2, "01", "010", "544")},
+          {"QVProc_PPROPZPCT", row_call::PlainListedRow("XJ55IF_gpipzu", "vpq", 2, "011", "0100", "5444")},
+          {"QVProc_PPROPZPPCT", row_call::PlainListedRow("XJ55IF_gpipzpu", "vpq", 2, "0111", "01000", "54444")},
+          {"QVProc_PPROPZTP", row_call::PlainListedRow("XJ55IF_gpipztp", "vpq", 2, "0111", "01001", "54444")},
+          {"QVProc_PPH", row_call::PlainListedRow("XJ55IF_gpiph", "vpq", 2, "111", "0010", "4444")},
+      });
 }
 
 TEST_F(Properties, CountsAndAreasOfTheWorkedLayouts) {

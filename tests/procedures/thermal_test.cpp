@@ -75,10 +75,7 @@ const Expected kExpected[] = {
 };
 
 TEST(ThermalProcedures, EveryRowMatchesItsExpectedTableAndPolicies) {
-  std::vector<std::pair<std::string, row_call::RowFacts>> actual;
-#define BRINDLE_TEST_ANSWERS(NAME, ROW) actual.emplace_back(#NAME, row_call::FactsOf<NAME, ROW>());
-  BRINDLE_THERMAL_PROCEDURES(BRINDLE_TEST_ANSWERS)
-#undef BRINDLE_TEST_ANSWERS
+  const row_call::NamedFacts actual = {BRINDLE_THERMAL_PROCEDURES(ROW_CALL_NAMED_FACTS)};
   ASSERT_EQ(actual.size(), std::size(kExpected));
   for (std::size_t k = 0; k < actual.size(); ++k) {
     const Expected& e = kExpected[k];
