@@ -15,6 +15,7 @@
 
 #include "fixtures/flash_call.h"
 #include "fixtures/procedure_call.h"
+#include "fixtures/row_call.h"
 #include "procedures/blocks.h"
 #include "procedures/density.h"
 #include "procedures/transport.h"
@@ -38,43 +39,12 @@ struct Answers {
   bool derivatives, always, list;
 };
 
-template <class D>
-std::string Digits(int from, int to, int (*f)(int)) {
-  std::string s;
-  for (int i = from; i < to; ++i) s += static_cast<char>('0' + f(i));
-  return s;
-}
-
-template <class D, const auto& Row>
-Answers Answer(const char* name) {
-  QV_COMPONENTLISTNAME list;
-  D d(true, 0, &list);
-  const int nIn = D::InputArgs();
-  // The exported tables are the ones the statics read.
-  for (int i = 0; i < D::TotalArgs(); ++i) {
-    EXPECT_EQ(D::iTypes[static_cast<std::size_t>(i)], D::Type(i)) << name;
-    EXPECT_EQ(D::nDims[static_cast<std::size_t>(i)], D::Dimensions(i)) << name;
-  }
-  for (int i = 0; i < nIn; ++i) EXPECT_EQ(D::bIsVar[static_cast<std::size_t>(i)] != 0, D::IsVariableInput(i)) << name;
-  EXPECT_FALSE(D::IsVariableInput(nIn)) << name << ": the output is no input";
-  EXPECT_EQ(D::OutputArgs(), 1) << name;
-  return {name,
-          d.ProcedureName(),
-          d.DLLName(),
-          Row.level,
-          Digits<D>(0, nIn, D::Dimensions) + "|" + Digits<D>(nIn, nIn + 1, D::Dimensions),
-          Digits<D>(0, nIn, D::Type) + "|" + Digits<D>(nIn, nIn + 1, D::Type),
-          Digits<D>(0, nIn, [](int i) { return D::IsVariableInput(i) ? 1 : 0; }),
-          D::ReturnsDerivatives(),
-          D::AlwaysCall(),
-          d.ComponentListName() == &list};
-}
-
-#define BRINDLE_ANSWER(NAME, ROW) Answer<NAME, ROW>(#NAME),
+// Made as the counting pass makes them.
+#define BRINDLE_ANSWER(NAME, ROW) {#NAME, row_call::FactsOf<NAME, ROW>(0, true)},
 
 TEST(DensityProcedures, EveryDeclarationAnswersAsDeclared) {
-  const std::vector<Answers> actual = {BRINDLE_DENSITY_PROCEDURES(BRINDLE_ANSWER)
-                                           BRINDLE_TRANSPORT_PROCEDURES(BRINDLE_ANSWER)};
+  const row_call::NamedFacts actual = {BRINDLE_DENSITY_PROCEDURES(BRINDLE_ANSWER)
+                                          BRINDLE_TRANSPORT_PROCEDURES(BRINDLE_ANSWER)};
   const char* vpq = "vpq";
   const char* local = "QVPropMod";
   const std::vector<Answers> expected = {
@@ -112,19 +82,24 @@ TEST(DensityProcedures, EveryDeclarationAnswersAsDeclared) {
       {"QVProc_PSURF_TENSY", "XJ55IF_gpiltxy", vpq, 2, "0011|0", "4444|4", "1111", false, false, true},
   };
   ASSERT_EQ(actual.size(), expected.size());
+  // The inputs stand before the "|", the one output after it.
+  const auto split = [](const std::string& t) {
+    std::string digits = t;
+    std::erase(digits, '|');
+    return digits;
+  };
   for (std::size_t k = 0; k < expected.size(); ++k) {
-    const Answers& a = actual[k];
+    const auto& [name, facts] = actual[k];
     const Answers& e = expected[k];
-    EXPECT_EQ(a.name, e.name);
-    EXPECT_EQ(a.routine, e.routine) << e.name;
-    EXPECT_EQ(a.library, e.library) << e.name;
-    EXPECT_EQ(a.level, e.level) << e.name;
-    EXPECT_EQ(a.dims, e.dims) << e.name;
-    EXPECT_EQ(a.types, e.types) << e.name;
-    EXPECT_EQ(a.variable, e.variable) << e.name;
-    EXPECT_EQ(a.derivatives, e.derivatives) << e.name;
-    EXPECT_EQ(a.always, e.always) << e.name;
-    EXPECT_EQ(a.list, e.list) << e.name << ": answers the constructor's component list";
+    EXPECT_EQ(name, e.name);
+    const int inputs = static_cast<int>(e.dims.find('|'));
+    EXPECT_EQ(static_cast<int>(e.types.find('|')), inputs) << e.name;
+    // `listed`: answers the constructor's component list.
+    row_call::ExpectFacts(facts,
+                          {.routine = e.routine, .library = e.library, .level = e.level, .nIn = inputs, .nOut = 1,
+                           .types = split(e.types), .dims = split(e.dims), .isVar = e.variable, .listed = e.list,
+                           .always = e.always, .derivatives = e.derivatives},
+                          e.name);
   }
 }
 

@@ -3,6 +3,7 @@
 // the no-input mode query called on every request with its one-entry row.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,6 @@
 namespace {
 
 using namespace brindle::proc::helpers;
-using row_call::Digits;
 using row_call::RowModel;
 
 class Helpers : public ::testing::Test {
@@ -21,20 +21,17 @@ class Helpers : public ::testing::Test {
   void TearDown() override { hlx::SetRunMode(HlxSteadyState); }
 };
 
+// A helper row: no component list and no policy but, for some, derivatives;
+// every argument real.
 template <class D, const auto& Row>
 void ExpectRow(const char* routine, const char* library, int level, const char* isVar, const char* dims,
                bool derivatives) {
-  SCOPED_TRACE(routine);
-  D d(false, 0);
-  EXPECT_STREQ(d.ProcedureName(), routine);
-  EXPECT_STREQ(d.DLLName(), library);
-  EXPECT_EQ(d.ComponentListName(), nullptr);
-  EXPECT_EQ(Digits(D::bIsVar), isVar);
-  EXPECT_EQ(Digits(D::nDims), dims);
-  for (int i = 0; i < D::TotalArgs(); ++i) EXPECT_EQ(D::Type(i), 4);
-  EXPECT_EQ(D::ReturnsDerivatives(), derivatives);
-  EXPECT_FALSE(d.PresetOutputs() || D::PostsetInputs() || D::AlwaysCall());
-  EXPECT_EQ(Row.level, level);
+  row_call::ExpectFacts(row_call::FactsOf<D, Row>(),
+                        {.routine = routine, .library = library, .level = level,
+                         .types = std::string(std::strlen(dims), '4'), .dims = dims, .isVar = isVar,
+                         .noList = true, .preset = false, .postset = false, .always = false,
+                         .derivatives = derivatives},
+                        routine);
 }
 
 TEST(HelperDeclarations, EveryRowHasTheTablesOfItsDeclaration) {
