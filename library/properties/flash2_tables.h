@@ -61,6 +61,19 @@ constexpr auto LiquidDensity(const char* label) {
   return Eq(label, 0.05 * var(&S::RHOML) / var(&S::MWL), 0.05 * var(&S::RHOL));
 }
 
+// The complementarity of each phase's fraction and slack by the phase-factor
+// routine, whose common output ZFACTOR is held at 1 ("Equilibrium3" to
+// "Equilibrium5"); the equation flash and the procedure flash each have
+// this run under call identifiers of their own.
+template <class S, int LiquidId, int VapourId>
+constexpr auto PhaseFactors() {
+  constexpr auto ZFACTOR = var(&S::ZFACTOR);
+  return Sequence(
+      Unlisted<QVProc_PPHASEFAC, LiquidId>("Equilibrium3", var(&S::LF), var(&S::LFACTOR), ZFACTOR).Mode(20),
+      Unlisted<QVProc_PPHASEFAC, VapourId>("Equilibrium4", var(&S::VF), var(&S::VFACTOR), ZFACTOR).Mode(20),
+      Residual("Equilibrium5", -1.0 + ZFACTOR));
+}
+
 template <class S, class Ids, bool Entropy>
 constexpr auto Flash2Table() {
   // Members, and the elements of component i (loop 0).
@@ -79,7 +92,6 @@ constexpr auto Flash2Table() {
   constexpr auto MWV = var(&S::MWV);
   constexpr auto VFACTOR = var(&S::VFACTOR);
   constexpr auto LFACTOR = var(&S::LFACTOR);
-  constexpr auto ZFACTOR = var(&S::ZFACTOR);
   constexpr auto DSID = var(&S::DSID);
   constexpr auto ZMOMC = var(&S::ZMOMC);
   constexpr auto SMOMC = var(&S::SMOMC);
@@ -101,9 +113,9 @@ constexpr auto Flash2Table() {
   constexpr auto RESID_ = Elements(CL, RESIDi);
   constexpr auto SFLOWC_ = Elements(Strings(&S::SEGMENTS), var(at<0>(&S::SFLOWC)));
 
-  // The balances of the equation flash.
+  // The enthalpy balance (the equation flash, and the procedure flashes that
+  // take the vapour fraction or P and T).
   constexpr auto enthalpyBalance = Eq("Enth_constraint", H, VF * HV + LF * HL);
-  constexpr auto factorIsOne = Residual("Equilibrium5", -1.0 + ZFACTOR);
 
   // Phase properties by the rigorous procedures.
   constexpr auto rigorousBranch = Sequence(
@@ -183,8 +195,7 @@ constexpr auto Flash2Table() {
 
   // The flash by one procedure call, then the properties.
   constexpr auto procedurePath = Sequence(
-      Unlisted<QVProc_PPHASEFAC, Ids::pEq3>("Equilibrium3", LF, LFACTOR, ZFACTOR).Mode(20),
-      Unlisted<QVProc_PPHASEFAC, Ids::pEq4>("Equilibrium4", VF, VFACTOR, ZFACTOR).Mode(20), factorIsOne,
+      PhaseFactors<S, Ids::pEq3, Ids::pEq4>(),
       If(basisIs("ProcedurePH"),
          If(noPolymer, Listed<QVProc_PFLASHPH, Ids::pPH, S>("Proc_flashPH", P, H, Z_, T, VF, Y_, X_, HV, HL).Mode(100))
              .Else(Listed<QVProc_PFLASHPHP, Ids::pPHP, S>("Proc_flashPHPol", P, H, Z_, ZMOMC, SFLOWC_, SMOMC, T, VF,
@@ -238,8 +249,7 @@ constexpr auto Flash2Table() {
   constexpr auto flash = Group(
       If(equationBasis, enthalpyBalance, ForEach(CL, Eq("Comp_constraint", Zi, VF * Yi + LF * Xi)),
          Eq("Equilibrium2", VFACTOR + Sum(CL, Yi), LFACTOR + Sum(CL, Xi)),
-         If(basisIs("Equation"), Unlisted<QVProc_PPHASEFAC, Ids::eq3>("Equilibrium3", LF, LFACTOR, ZFACTOR).Mode(20),
-            Unlisted<QVProc_PPHASEFAC, Ids::eq4>("Equilibrium4", VF, VFACTOR, ZFACTOR).Mode(20), factorIsOne)
+         If(basisIs("Equation"), PhaseFactors<S, Ids::eq3, Ids::eq4>())
              // min(LFACTOR, LF) = 0 and min(VFACTOR, VF) = 0, smoothed.
              .Else(Eq("Equilibrium3", LFACTOR, 0.5 * ((LFACTOR - LF) + Sqrt(Sqr(LFACTOR - LF) + TOL))),
                    Eq("Equilibrium4", VFACTOR, 0.5 * ((VFACTOR - VF) + Sqrt(Sqr(VFACTOR - VF) + TOL)))),
