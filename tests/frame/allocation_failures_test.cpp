@@ -10,7 +10,7 @@
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
-#include "offered_types.h"
+#include "support/offered.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
@@ -45,9 +45,6 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
   EXPECT_STREQ(model.MODE.String(), "Rigorous");
 }
 
-#define BRINDLE_TYPE_NAME(NAME) #NAME,
-const char* const kOfferedTypes[] = {BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
-#undef BRINDLE_TYPE_NAME
 
 // What the host gives a type beyond a bare instance. A flash over no
 // components has nothing to split, and its routines refuse it: the flashes
@@ -60,7 +57,7 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   return {};
 }
 
-class OfferedType : public ::testing::TestWithParam<const char*> {
+class OfferedType : public ::testing::TestWithParam<std::string> {
   void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
 };
 
@@ -68,7 +65,7 @@ TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
   brindle::testing::CheckAllocationFailures(GetParam(), HostingOf(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllocationFailures, OfferedType, ::testing::ValuesIn(kOfferedTypes),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllocationFailures, OfferedType, ::testing::ValuesIn(brindle::testing::OfferedTypeNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

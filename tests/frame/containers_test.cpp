@@ -10,9 +10,9 @@
 
 #include "frame/exports.h"
 #include "hlxexp/memory.h"
-#include "offered_types.h"
 #include "streams/energy_streams.h"
 #include "support/fresh_library.h"
+#include "support/offered.h"
 
 namespace {
 
@@ -97,9 +97,7 @@ TEST(Container, CopyAssignmentCopiesValuesAndCountersButNotIdentity) {
 TEST(Exports, FactoriesCompatibilityAndPropertyInformation) {
   auto library = brindle::testing::LoadFreshLibrary();
   std::set<int*> infos;
-#define BRINDLE_TYPE_NAME(NAME) #NAME,
-  std::vector<std::string> offered{BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
-#undef BRINDLE_TYPE_NAME
+  std::vector<std::string> offered = brindle::testing::OfferedTypeNames();
   for (const std::string& type : offered) {
     SCOPED_TRACE(type);
     std::string t = type;

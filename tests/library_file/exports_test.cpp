@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "hlxexp/session.h"
-#include "offered_types.h"
+#include "support/offered.h"
 
 namespace {
 
-#define BRINDLE_TYPE_NAME(NAME) #NAME,
-const std::vector<std::string> kOfferedTypes = {BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
-#undef BRINDLE_TYPE_NAME
+const std::vector<std::string>& kOfferedTypes = brindle::testing::OfferedTypeNames();
 
 TEST(LibraryFile, ExportsEveryOfferedTypeByItsUndecoratedNames) {
   hlx::Library library;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "offered_types.h"
+#include "support/offered.h"
 
 #if defined(_WIN32)
 #define popen _popen
@@ -73,9 +73,7 @@ Json Entry(const Json& array, const char* field, const std::string& value) {
 
 // The library's offered types, one a line, in byte order.
 std::string OfferedList() {
-#define BRINDLE_TYPE_NAME(NAME) #NAME,
-  std::vector<std::string> types{BRINDLE_OFFERED_TYPES(BRINDLE_TYPE_NAME)};
-#undef BRINDLE_TYPE_NAME
+  std::vector<std::string> types = brindle::testing::OfferedTypeNames();
   std::sort(types.begin(), types.end());
   std::string out;
   for (const std::string& t : types) out += t + "\n";
