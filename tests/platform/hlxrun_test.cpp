@@ -206,7 +206,7 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"", "Usage: hlxrun"},
       {"--list", "has no KHInitialize", BASALT_LIBRARY_PATH},
       // A flash over no components: its routines refuse it.
-      {"PROPS_FLASH2", "Residuals of the top model returned -1"},
+      {"PROPS_FLASH2", "Residuals of the top model, all groups, returned -1"},
       // A flash on external state alone: no enclosing model offers its state.
       {"PROPS_FLASH2_EXT --components BENZENE,TOLUENE",
        "SetUpEquations of the top model failed with -2: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "

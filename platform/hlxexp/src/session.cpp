@@ -1,6 +1,8 @@
 #include "hlxexp/session.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -179,43 +181,65 @@ std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* 
   return path;
 }
 
+bool Problem::NeedsBuild() const {
+  return m_dirty || (m_top != nullptr && m_top->StructureChanges() != m_builtChanges);
+}
+
+// SetDims over every model, again for those that appear meanwhile; fails
+// while an array lacks an element.
+int Problem::Dimension() {
+  std::set<QV_ModelType*> done;
+  for (bool grew = true; grew;) {
+    grew = false;
+    Collect();
+    for (QV_ModelType* m : std::vector<QV_ModelType*>(m_models)) {
+      if (!done.insert(m).second) continue;
+      m->SetDims();
+      grew = true;
+    }
+  }
+  if (const QV_Matrix* array = IncompleteArray(m_top)) {
+    m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " + PathOf(array, m_top) +
+              " unmade";
+    return -1;
+  }
+  return 0;
+}
+
 int Problem::Build() {
   m_error.clear();
   if (m_top == nullptr) {
     m_error = "no model";
     return -1;
   }
-  auto dims = [this] {
-    std::set<QV_ModelType*> done;
-    for (bool grew = true; grew;) {
-      grew = false;
-      Collect();
-      for (QV_ModelType* m : std::vector<QV_ModelType*>(m_models)) {
-        if (!done.insert(m).second) continue;
-        m->SetDims();
-        grew = true;
-      }
-    }
-    if (const QV_Matrix* array = IncompleteArray(m_top)) {
-      m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " +
-                PathOf(array, m_top) + " unmade";
+  if (Dimension() != 0) return -1;
+  // Rounds of assignments and dimensioning until a round makes no element.
+  for (int round = 1;; ++round) {
+    if (round > kMaxAssignmentRounds) {
+      const std::string& last = QV_Matrix::LastGrown();
+      m_error = "the arrays did not settle: each of " + std::to_string(kMaxAssignmentRounds) +
+                " rounds of assignments and dimensioning made new elements (the last in " +
+                (last.empty() ? std::string("the top model") : last) + ")";
       return -1;
     }
-    return 0;
-  };
-  if (dims() != 0) return -1;
-  ++m_context;
-  for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
-    long r = (*it)->ExecuteAssignments(100, m_context);
-    if (r < 0) {
-      m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
-      return static_cast<int>(r);
+    const unsigned long made = QV_Matrix::ElementsMade();
+    ++m_context;
+    for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
+      long r = (*it)->ExecuteAssignments(100, m_context);
+      if (r < 0) {
+        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
+        return static_cast<int>(r);
+      }
     }
+    if (Dimension() != 0) return -1;
+    if (QV_Matrix::ElementsMade() == made) break;
   }
-  if (dims() != 0) return -1;
   for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
   int r = SetUp();
-  if (r == 0) m_dirty = false;
+  if (r == 0) {
+    m_dirty = false;
+    m_builtChanges = m_top->StructureChanges();
+  }
   return r;
 }
 
@@ -271,39 +295,95 @@ int Problem::SetUp() {
       m_rowInfo.push_back(RowInfo{m, static_cast<int>(k), m->Equations()[k].label, m->Equations()[k].group});
   }
   m_pattern.clear();
-  for (int k = 0; k < entries; ++k)
-    m_pattern.push_back(PatternEntry{rows[static_cast<std::size_t>(k)], cols[static_cast<std::size_t>(k)]});
+  for (QV_ModelType* m : m_models)
+    for (const ExprNode& term : m->EntryTerms()) {
+      const auto k = m_pattern.size();
+      m_pattern.push_back(PatternEntry{rows[k], cols[k], term.variable, term.integer});
+    }
   QV_ModelType::SetPatternBuffer(nullptr, nullptr);
   return 0;
 }
 
-bool Problem::Residuals(std::vector<double>& r, int group) {
-  if (m_dirty && Build() != 0) return false;
-  r.assign(static_cast<std::size_t>(m_rows), 0.0);
-  for (QV_ModelType* m : m_models) {
-    int p = m->Residuals(r.data(), group, m->FirstRow());
-    if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
-      m_error = "Residuals of " + NameOf(m, m_top) + " returned " + std::to_string(p);
-      return false;
+namespace {
+// What a walk leaves in a row or an entry it does not write: a NaN with a
+// payload no arithmetic makes, told apart from a model's NaN by its bits.
+constexpr std::uint64_t kUnwrittenBits = 0x7ff4dead0000beefULL;
+double Unwritten() { return std::bit_cast<double>(kUnwrittenBits); }
+bool IsUnwritten(double v) { return std::bit_cast<std::uint64_t>(v) == kUnwrittenBits; }
+// After a failed walk: what was written stays, the rest reads 0.
+void ClearUnwritten(std::vector<double>& out) {
+  for (double& v : out)
+    if (IsUnwritten(v)) v = 0.0;
+}
+std::string GroupText(int group) { return group == 0 ? std::string("all groups") : "group " + std::to_string(group); }
+}  // namespace
+
+bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what) {
+  auto fail = [&](std::size_t k, const std::string& why) {
+    const RowInfo& info = m_rowInfo[static_cast<std::size_t>(rows ? k : m_pattern[k].row)];
+    m_error = what + std::string(" of ") + NameOf(info.model, m_top) + ", " + GroupText(group) + ": equation " +
+              std::to_string(info.index) + " \"" + info.label + "\" (group " + std::to_string(info.group) + ")" +
+              (rows ? std::string() : " by " + EntryName(k)) + why;
+    return false;
+  };
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const int row = rows ? static_cast<int>(k) : m_pattern[k].row;
+    const bool asked = group == 0 || m_rowInfo[static_cast<std::size_t>(row)].group == group;
+    if (IsUnwritten(out[k])) {
+      if (asked && rows) return fail(k, " was not written: the walk disagrees with its set-up");
+      out[k] = 0.0;
+    } else if (!asked) {
+      return fail(k, " was written though not asked: the walk disagrees with its set-up");
+    } else if (!std::isfinite(out[k])) {
+      return fail(k, std::isnan(out[k]) ? " is NaN" : " is infinite");
     }
   }
   return true;
 }
 
+bool Problem::Residuals(std::vector<double>& r, int group) {
+  if (NeedsBuild() && Build() != 0) return false;
+  r.assign(static_cast<std::size_t>(m_rows), Unwritten());
+  for (QV_ModelType* m : m_models) {
+    int p = m->Residuals(r.data(), group, m->FirstRow());
+    if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
+      m_error = "Residuals of " + NameOf(m, m_top) + ", " + GroupText(group) + ", returned " + std::to_string(p) +
+                (p < 0 ? std::string() : ", its set-up registered rows " + std::to_string(m->FirstRow()) + " to " +
+                                             std::to_string(m->FirstRow() + m->EquationCount()));
+      ClearUnwritten(r);
+      return false;
+    }
+  }
+  if (!CheckWritten(r, group, true, "Residuals")) return false;
+  return true;
+}
+
 bool Problem::Jacobian(std::vector<double>& values, int group) {
-  if (m_dirty && Build() != 0) return false;
-  values.assign(m_pattern.size(), 0.0);
+  if (NeedsBuild() && Build() != 0) return false;
+  values.assign(m_pattern.size(), Unwritten());
   for (std::size_t i = 0; i < m_models.size(); ++i) {
     QV_ModelType* m = m_models[i];
     int end = i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(m_pattern.size());
     m->BeginEvaluation();
     int p = m->Jacobian(values.data(), group, m->FirstEntry());
     if (p < 0 || p != end) {
-      m_error = "Jacobian of " + NameOf(m, m_top) + " returned " + std::to_string(p);
+      m_error = "Jacobian of " + NameOf(m, m_top) + ", " + GroupText(group) + ", returned " + std::to_string(p) +
+                (p < 0 ? std::string() : ", its set-up registered entries " + std::to_string(m->FirstEntry()) +
+                                             " to " + std::to_string(end));
+      ClearUnwritten(values);
       return false;
     }
   }
-  return true;
+  return CheckWritten(values, group, false, "Jacobian");
+}
+
+std::string Problem::EntryName(std::size_t k) const {
+  const PatternEntry& e = m_pattern.at(k);
+  if (e.column >= 0 && e.column < static_cast<int>(m_columns.size()))
+    return PathOf(m_columns[static_cast<std::size_t>(e.column)], m_top);
+  if (e.object == nullptr) return "#" + std::to_string(e.member);
+  const std::string path = e.object->Path();
+  return path.empty() ? std::string(e.object->Name()) : path;
 }
 
 double Problem::EvaluateRow(int row) const {
