@@ -5,17 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
-unsigned long g_elementsMade = 0;
-std::string& LastGrownPath() {
-  static std::string path;
-  return path;
-}
-}  // namespace
-
-unsigned long QV_Matrix::ElementsMade() { return g_elementsMade; }
-const std::string& QV_Matrix::LastGrown() { return LastGrownPath(); }
-
 QV_Matrix::QV_Matrix() = default;
 // A copy is a new array: it is dimensioned by its own owner.
 QV_Matrix::QV_Matrix(const QV_Matrix& other) : QV_Type(other), QV_Set::Listener() {}
@@ -140,10 +129,8 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   m_indices = std::move(next);
   m_elements = std::move(grid);
   for (QV_Type* e : gone) Drop(e);
-  const unsigned long made = g_elementsMade;
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
     if (m_elements[slot] == nullptr) Adopt(slot);
-  if (g_elementsMade != made) LastGrownPath() = Path();
   return !m_overfull && MissingElements() == 0;
 }
 
@@ -159,7 +146,6 @@ void QV_Matrix::Adopt(std::size_t slot) {
   element->AddProperty(this, KeyText(slot).c_str(), nullptr, Direction(), false);
   if (!IsToBeExported()) element->UnsetIsToBeExported();
   if (HostPortTypeCalls() > 0) element->HostPortType(HostPortType());
-  ++g_elementsMade;
   element->SetDims();
 }
 
@@ -229,10 +215,7 @@ QV_Type* QV_Matrix::FindProperty(const char* key) {
 QV_Type* QV_Matrix::CreateMissing(const char* key) {
   long slot = SlotOfKey(key);
   if (slot < 0) return nullptr;
-  if (m_elements[static_cast<std::size_t>(slot)] == nullptr) {
-    Adopt(static_cast<std::size_t>(slot));
-    if (m_elements[static_cast<std::size_t>(slot)] != nullptr) LastGrownPath() = Path();
-  }
+  if (m_elements[static_cast<std::size_t>(slot)] == nullptr) Adopt(static_cast<std::size_t>(slot));
   return m_elements[static_cast<std::size_t>(slot)];
 }
 

@@ -134,6 +134,25 @@ const QV_Matrix* IncompleteArray(const QV_Containable* object) {
   return nullptr;
 }
 
+// Every array below object with its number of elements, in pre-order.
+struct ArraySize {
+  const QV_Matrix* array;
+  std::size_t elements;
+  bool operator==(const ArraySize&) const = default;
+};
+void CollectArraySizes(const QV_Containable* object, std::vector<ArraySize>& sizes) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* array = dynamic_cast<const QV_Matrix*>(child))
+      sizes.push_back(ArraySize{array, array->ContainedObjects().size()});
+    CollectArraySizes(child, sizes);
+  }
+}
+std::vector<ArraySize> ArraySizes(const QV_Containable* object) {
+  std::vector<ArraySize> sizes;
+  CollectArraySizes(object, sizes);
+  return sizes;
+}
+
 void Walk(QV_Containable* object, std::vector<QV_ModelType*>& models, std::vector<QV_VarParam*>& columns) {
   for (QV_Type* child : object->ContainedObjects()) {
     if (auto* v = dynamic_cast<QV_VarParam*>(child)) columns.push_back(v);
@@ -213,16 +232,10 @@ int Problem::Build() {
     return -1;
   }
   if (Dimension() != 0) return -1;
-  // Rounds of assignments and dimensioning until a round makes no element.
+  // Rounds of assignments and dimensioning until a round leaves every array
+  // as large as the round before it did.
+  std::vector<ArraySize> before = ArraySizes(m_top);
   for (int round = 1;; ++round) {
-    if (round > kMaxAssignmentRounds) {
-      const std::string& last = QV_Matrix::LastGrown();
-      m_error = "the arrays did not settle: each of " + std::to_string(kMaxAssignmentRounds) +
-                " rounds of assignments and dimensioning made new elements (the last in " +
-                (last.empty() ? std::string("the top model") : last) + ")";
-      return -1;
-    }
-    const unsigned long made = QV_Matrix::ElementsMade();
     ++m_context;
     for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
       long r = (*it)->ExecuteAssignments(100, m_context);
@@ -232,7 +245,17 @@ int Problem::Build() {
       }
     }
     if (Dimension() != 0) return -1;
-    if (QV_Matrix::ElementsMade() == made) break;
+    std::vector<ArraySize> after = ArraySizes(m_top);
+    if (after == before) break;
+    if (round == kMaxAssignmentRounds) {
+      std::size_t k = 0;
+      while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;
+      m_error = "the arrays did not settle: each of " + std::to_string(kMaxAssignmentRounds) +
+                " rounds of assignments and dimensioning changed them (the last change in " +
+                (k < after.size() ? PathOf(after[k].array, m_top) : std::string("an array that went")) + ")";
+      return -1;
+    }
+    before = std::move(after);
   }
   for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
   int r = SetUp();
@@ -343,38 +366,58 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
 
 bool Problem::Residuals(std::vector<double>& r, int group) {
   if (NeedsBuild() && Build() != 0) return false;
-  r.assign(static_cast<std::size_t>(m_rows), Unwritten());
-  for (QV_ModelType* m : m_models) {
-    int p = m->Residuals(r.data(), group, m->FirstRow());
-    if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
-      m_error = "Residuals of " + NameOf(m, m_top) + ", " + GroupText(group) + ", returned " + std::to_string(p) +
-                (p < 0 ? std::string() : ", its set-up registered rows " + std::to_string(m->FirstRow()) + " to " +
-                                             std::to_string(m->FirstRow() + m->EquationCount()));
-      ClearUnwritten(r);
-      return false;
-    }
-  }
-  if (!CheckWritten(r, group, true, "Residuals")) return false;
-  return true;
+  return Evaluate(r, group, true);
 }
 
 bool Problem::Jacobian(std::vector<double>& values, int group) {
   if (NeedsBuild() && Build() != 0) return false;
-  values.assign(m_pattern.size(), Unwritten());
+  return Evaluate(values, group, false);
+}
+
+bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
+  const char* what = rows ? "Residuals" : "Jacobian";
+  const std::size_t size = rows ? static_cast<std::size_t>(m_rows) : m_pattern.size();
+  // The models write into a buffer with a guard behind it, so that a walk
+  // that runs past the end is told, not written into the host's memory.
+  std::vector<double> buffer(size + kGuard, Unwritten());
+  auto give = [&](bool ok) {
+    out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+    if (!ok) ClearUnwritten(out);
+    return ok;
+  };
   for (std::size_t i = 0; i < m_models.size(); ++i) {
     QV_ModelType* m = m_models[i];
-    int end = i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(m_pattern.size());
-    m->BeginEvaluation();
-    int p = m->Jacobian(values.data(), group, m->FirstEntry());
+    const int start = rows ? m->FirstRow() : m->FirstEntry();
+    const int end = rows ? start + m->EquationCount()
+                         : (i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(size));
+    int p = 0;
+    if (rows) {
+      p = m->Residuals(buffer.data(), group, start);
+    } else {
+      m->BeginEvaluation();
+      p = m->Jacobian(buffer.data(), group, start);
+    }
     if (p < 0 || p != end) {
-      m_error = "Jacobian of " + NameOf(m, m_top) + ", " + GroupText(group) + ", returned " + std::to_string(p) +
-                (p < 0 ? std::string() : ", its set-up registered entries " + std::to_string(m->FirstEntry()) +
-                                             " to " + std::to_string(end));
-      ClearUnwritten(values);
-      return false;
+      m_error = what + std::string(" of ") + NameOf(m, m_top) + ", " + GroupText(group) + ", returned " +
+                std::to_string(p) +
+                (p < 0 ? std::string()
+                       : ", its set-up registered " + std::string(rows ? "rows " : "entries ") + std::to_string(start) +
+                             " to " + std::to_string(end));
+      return give(false);
     }
   }
-  return CheckWritten(values, group, false, "Jacobian");
+  for (std::size_t k = size; k < buffer.size(); ++k)
+    if (!IsUnwritten(buffer[k])) {
+      m_error = what + std::string(", ") + GroupText(group) + ": a model wrote past the last " +
+                (rows ? "row" : "entry");
+      return give(false);
+    }
+  std::vector<double> written(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+  buffer.swap(written);
+  const bool ok = CheckWritten(buffer, group, rows, what);
+  out.swap(buffer);
+  if (!ok) ClearUnwritten(out);
+  return ok;
 }
 
 std::string Problem::EntryName(std::size_t k) const {

@@ -57,7 +57,9 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   // The unknowns (free real variables that some equation contains), and
   // their place among the columns; free ones in no equation stay as they are.
   std::vector<bool> inEquation(problem.Columns().size(), false);
-  for (const PatternEntry& e : problem.Pattern()) inEquation[static_cast<std::size_t>(e.column)] = true;
+  // Entries without a column (globals, loop indices) are no unknowns.
+  for (const PatternEntry& e : problem.Pattern())
+    if (e.column >= 0) inEquation[static_cast<std::size_t>(e.column)] = true;
   std::vector<QV_REALVARIABLE*> unknowns;
   std::vector<int> unknownOfColumn(problem.Columns().size(), -1);
   for (std::size_t c = 0; c < problem.Columns().size(); ++c) {
@@ -77,6 +79,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
 
   std::vector<std::vector<int>> unknownsOf(static_cast<std::size_t>(rows));
   for (const PatternEntry& e : problem.Pattern()) {
+    if (e.column < 0) continue;
     const int u = unknownOfColumn[static_cast<std::size_t>(e.column)];
     if (u >= 0) unknownsOf[static_cast<std::size_t>(e.row)].push_back(u);
   }
@@ -133,6 +136,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     }
     std::map<std::pair<int, int>, double> summed;
     for (std::size_t e = 0; e < problem.Pattern().size(); ++e) {
+      if (problem.Pattern()[e].column < 0) continue;
       const int u = unknownOfColumn[static_cast<std::size_t>(problem.Pattern()[e].column)];
       if (u >= 0) summed[{problem.Pattern()[e].row, u}] += j[e];
     }

@@ -22,10 +22,7 @@
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
 // - A new element is dimensioned (its SetDims) as soon as it is made and
 //   registered, so that a model's statement after the one that made it
-//   (an internal index set's, see model.h) finds it whole. The host counts
-//   the elements made (ElementsMade) and notes the last array that made
-//   one (LastGrown, its path): a problem's build repeats its assignments
-//   until no array grows (session.h).
+//   (an internal index set's, see model.h) finds it whole.
 // - A combination for which NewElement answered null (memory short) has no
 //   element until the array follows its sets again, when it tries anew.
 //   CreateMissingArrayElement(key) tries at once for one combination.
@@ -118,10 +115,6 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   bool Overfull() const { return m_overfull; }
   // Combinations of the sets that have no element.
   int MissingElements() const;
-  // Elements made by all arrays so far, and the path of the last array
-  // that made one (see the header comment).
-  static unsigned long ElementsMade();
-  static const std::string& LastGrown();
 
  protected:
   // 0 when every combination has its element, else -1.

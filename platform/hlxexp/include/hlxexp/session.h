@@ -3,9 +3,10 @@
 //
 // Host rules (stand-in engine):
 // - Pass order of Problem::Build: SetDims; then rounds of
-//   ExecuteAssignments and SetDims until a round makes no new element
-//   (at most kMaxAssignmentRounds, else the build fails naming the last
-//   array that grew); then SetUpEquations and JacPattern. Residuals and
+//   ExecuteAssignments and SetDims until a round leaves every array below
+//   the top with as many elements as the round before (at most
+//   kMaxAssignmentRounds, else the build fails naming the first array that
+//   still changed); then SetUpEquations and JacPattern. Residuals and
 //   Jacobian come after. Each round is a new assignment pass (a new
 //   context): an element made in one round (by an internal index set,
 //   model.h, or by a set its owner assigned) gets its own defaults in the
@@ -164,6 +165,9 @@ class HLXEXP_API Problem {
   void Collect();
   int SetUp();
   int Dimension();
+  // Residuals (rows) or Jacobian values of every model, checked.
+  bool Evaluate(std::vector<double>& out, int group, bool rows);
+  static constexpr std::size_t kGuard = 64;
   // The checks of the header comment, after every model wrote into out
   // (rows: one value per row; else one per entry).
   bool CheckWritten(std::vector<double>& out, int group, bool rows, const char* what);
