@@ -219,8 +219,8 @@ int Print(const Run& run, hlx::Library& library) {
     if (run.solve) {
       Json iterations = Json::array();
       for (const hlx::SolveIteration& i : solved.iterations)
-        iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"step", i.step},
-                              {"damping", i.damping}});
+        iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
+                              {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback}});
       out["solve"] = {{"converged", solved.converged},
                       {"square", solved.square},
                       {"equations", solved.equations},
@@ -229,7 +229,9 @@ int Print(const Run& run, hlx::Library& library) {
                       {"unmatched_equations", solved.unmatchedEquations},
                       {"in_no_equation", solved.inNoEquation},
                       {"iterations", std::move(iterations)},
-                      {"message", solved.message}};
+                      {"message", solved.message},
+                      {"unsolved_equations", solved.unsolvedEquations},
+                      {"at_bound", solved.atBound}};
     }
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
@@ -242,11 +244,15 @@ int Print(const Run& run, hlx::Library& library) {
     for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
     for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
     for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
-    if (!solved.iterations.empty()) Line("  %4s  %-24s %-24s %s", "Iter", "Largest residual", "Largest step", "Damping");
+    const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
+    if (!solved.iterations.empty())
+      Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
     for (const hlx::SolveIteration& i : solved.iterations)
-      Line("  %4d  %-24s %-24s %s", i.iteration, Number(i.residual).c_str(), Number(i.step).c_str(),
-           Number(i.damping).c_str());
+      Line(iterationRow, std::to_string(i.iteration).c_str(), Number(i.residual).c_str(), Number(i.scaled).c_str(),
+           Number(i.step).c_str(), (Number(i.damping) + (i.fallback ? " fallback" : "")).c_str());
     Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
+    for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
+    for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
   }
   const char* propertyRow = "  %-28s %-18s %-24s %s";
   Line("\nProperties");
@@ -305,7 +311,8 @@ int main(int argc, char** argv) {
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
                "free variables in its equations as equations; free variables in no equation keep their values and are "
-               "listed); exit status 1 when it is not solved");
+               "listed); when it is not solved, it names the equations left and the variables held at a bound, and "
+               "the exit status is 1");
   app.add_flag("--json", run.json, "Print one JSON object instead of text");
   app.allow_extras();
   try {

@@ -145,6 +145,29 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
       << r.out;
 }
 
+// T and P fixed with the flash procedure that takes the vapour fraction, at a
+// superheated state: no vapour fraction within its bounds meets the
+// procedure; the runner names the equations left and what is held.
+TEST(Hlxrun, NamesTheEquationsLeftAndTheVariablesHeldAtABound) {
+  const std::string superheated =
+      "PROPS_FLASH2 --components BENZENE,TOLUENE --set FLASHBASIS=ProcedurePV --set T.SPEC=Fixed --set P.SPEC=Fixed "
+      "--set T=150 --set P=1.01325 --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" "
+      "--set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve";
+  Outcome r = Hlxrun(superheated);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("\n  not solved: row 6 Proc_flashPV[1]: scaled residual "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  held: VF at its upper bound 1\n"), std::string::npos) << r.out;
+
+  r = Hlxrun(superheated + " --json");
+  EXPECT_EQ(r.status, 1) << r.out;
+  const Json solve = JsonOf(r)["solve"];
+  EXPECT_EQ(solve["converged"], false);
+  const Json& held = solve["at_bound"];
+  EXPECT_NE(std::find(held.begin(), held.end(), "VF at its upper bound 1"), held.end()) << r.out;
+  EXPECT_FALSE(solve["unsolved_equations"].empty()) << r.out;
+  EXPECT_NE(solve["message"].get<std::string>().find("no solution within the bounds"), std::string::npos);
+}
+
 TEST(Hlxrun, TextKeepsTabsAndLabelsItsColumns) {
   Outcome r = Hlxrun("WORKSTREAM --set W=5 --set IN_WS.W=3");
   ASSERT_EQ(r.status, 0) << r.out;
