@@ -13,6 +13,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
 #include "hlxexp/wrappers.h"
 
 #if defined(_WIN32)
@@ -28,6 +29,12 @@ namespace hlx {
 
 // ---------------------------------------------------------------- Library
 
+#if defined(_WIN32)
+constexpr const char* kFolderSeparators = "/\\:";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
+
 Library::~Library() {
   ReleaseGlobals();  // the library made them
 #if defined(_WIN32)
@@ -39,6 +46,14 @@ Library::~Library() {
 
 bool Library::Open(const std::string& path) {
   m_path = path;
+  // A damaged file can crash the loader: its structure is checked first.
+  // A name without a folder is the loader's to search, and is not.
+  if (path.find_first_of(kFolderSeparators) != std::string::npos) {
+    if (std::string why = LibraryFileDamage(path); !why.empty()) {
+      m_error = "damaged library file: " + why;
+      return false;
+    }
+  }
 #if defined(_WIN32)
   m_handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
   if (m_handle == nullptr) m_error = "cannot load " + path;
@@ -156,6 +171,23 @@ std::string UnlinkedLinks(const QV_ModelType& model) {
   for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
   return text + (names.size() == 1 ? " has" : " have") + " no target in an enclosing model";
 }
+
+// An internal index set whose value the model's statements could not give,
+// named after a model's assignments ("": none).
+std::string RefusedIndexSet(const QV_ModelType& model, const QV_ModelType* top) {
+  if (model.RefusedIndexSets().empty()) return "";
+  const QV_Set* set = model.RefusedIndexSets().front();
+  return ": its index set " + Problem::PathOf(set, top) + " cannot take the value its statements give (a set holds at most " +
+         std::to_string(kMaxSetMembers) + " members; a count that sizes it may be too large); it keeps " +
+         set->ValueText();
+}
+
+// What the procedure layer knows of a failed evaluation, as ": cause" ("":
+// no procedure call failed since the evaluation began).
+std::string ProcedureCause() {
+  const ProcedureFailure* f = LastProcedureFailure();
+  return f != nullptr ? ": " + f->Text() : std::string();
+}
 }  // namespace
 
 void Problem::Collect() {
@@ -210,6 +242,10 @@ int Problem::Build() {
     if (r < 0) {
       m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
       return static_cast<int>(r);
+    }
+    if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
+      m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
+      return -1;
     }
   }
   if (dims() != 0) return -1;
@@ -281,9 +317,10 @@ bool Problem::Residuals(std::vector<double>& r, int group) {
   if (m_dirty && Build() != 0) return false;
   r.assign(static_cast<std::size_t>(m_rows), 0.0);
   for (QV_ModelType* m : m_models) {
+    ClearProcedureFailure();
     int p = m->Residuals(r.data(), group, m->FirstRow());
     if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
-      m_error = "Residuals of " + NameOf(m, m_top) + " returned " + std::to_string(p);
+      m_error = "Residuals of " + NameOf(m, m_top) + " returned " + std::to_string(p) + ProcedureCause();
       return false;
     }
   }
@@ -297,9 +334,10 @@ bool Problem::Jacobian(std::vector<double>& values, int group) {
     QV_ModelType* m = m_models[i];
     int end = i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(m_pattern.size());
     m->BeginEvaluation();
+    ClearProcedureFailure();
     int p = m->Jacobian(values.data(), group, m->FirstEntry());
     if (p < 0 || p != end) {
-      m_error = "Jacobian of " + NameOf(m, m_top) + " returned " + std::to_string(p);
+      m_error = "Jacobian of " + NameOf(m, m_top) + " returned " + std::to_string(p) + ProcedureCause();
       return false;
     }
   }
@@ -346,17 +384,28 @@ std::string Trimmed(const std::string& text) {
 }
 // A set as a user writes it: members separated by commas, in braces or
 // not ("{A, B}", "1:3,7"); "{}" is the empty set. A member of an integer
-// set may be a range first:last.
-bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
+// set may be a range first:last. Answers why the text is no set ("" when
+// it is one): a brace that does not enclose the whole set, an empty
+// member, a text member given twice (ignoring case, as a set holds it) or
+// holding a quote, or an integer set the value layer refuses (*out is then
+// invalid, and the caller names the rules).
+std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   std::string body = Trimmed(text);
   if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
+  if (body.find_first_of("{}") != std::string::npos) return "a brace that does not enclose the whole set";
   std::string stored;
+  std::vector<std::string> members;
   if (!Trimmed(body).empty()) {
     std::size_t start = 0;
     for (;;) {
       std::size_t comma = body.find(',', start);
       std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (member.find('"') != std::string::npos) return false;
+      if (member.empty()) return "an empty member";
+      if (member.find('"') != std::string::npos) return "a quote in member " + member;
+      if (ofTexts)
+        for (const std::string& m : members)
+          if (hlx_stricmp(m.c_str(), member.c_str()) == 0) return "member " + member + " given twice";
+      members.push_back(member);
       stored += member + '"';
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -364,10 +413,10 @@ bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   }
   if (ofTexts) {
     *out = QV_StrSetValue(stored.c_str());
-    return true;
+    return "";
   }
   *out = QV_IntSetValue(stored.c_str());
-  return out->IsSet();
+  return out->IsSet() ? "" : "not a set of integers";
 }
 // A user's number: the whole text is one decimal number, an optional sign
 // and digits with an optional fraction and exponent; no spaces, no
@@ -430,15 +479,27 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     value = XJValue(text.c_str());
   } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
     bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
-    if (!ParseSet(text, ofTexts, &value))
-      return fail(path + ": not a set of " + (ofTexts ? "texts" : "integers") + ": " + text +
-                  " (members separated by commas, integers or ranges first:last, at most " +
+    const std::string why = ParseSet(text, ofTexts, &value);
+    if (!why.empty() && ofTexts) return fail(path + ": not a set of texts: " + text + " (" + why + ")");
+    if (!why.empty())
+      return fail(path + ": not a set of integers: " + text + " (" +
+                  (why == "not a set of integers" ? std::string() : why + "; ") +
+                  "members separated by commas, integers or ranges first:last, at most " +
                   std::to_string(kMaxSetMembers) + ")");
   } else {
     return fail(path + ": a " + target->KindName() + " takes no value");
   }
   QV_Value user = QV_Value::User(value);
-  if (into->Assign(&user) != QV_ASSIGNED) return fail(path + ": value rejected: " + text);
+  if (into->Assign(&user) != QV_ASSIGNED) {
+    // A switch names the values it takes.
+    std::string valid;
+    if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {
+      const QV_SetValue list = s->QV_VALIDValue();
+      for (int i = 0; i < list.SetSize(); ++i) valid += (i == 0 ? " (valid values: " : ", ") + std::string(list.String(i));
+      if (!valid.empty()) valid += ")";
+    }
+    return fail(path + ": value rejected: " + text + valid);
+  }
   if (structural) m_dirty = true;
   return true;
 }
