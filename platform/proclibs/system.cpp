@@ -54,6 +54,11 @@ const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int
   return s;
 }
 
+int Refused(propsys::Status status, const std::string& what) {
+  Reason("the property system's " + what + " failed: " + propsys::describe(status));
+  return 3;
+}
+
 std::vector<double> Composition(const Call& c, const propsys::System& s) {
   return std::vector<double>(c.InputArray(2), c.InputArray(2) + s.size());
 }

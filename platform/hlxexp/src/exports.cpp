@@ -351,7 +351,7 @@ std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
         return std::string("bad ") + t.name;
       const GElf_Addr place = rela ? r.r_offset : plain.r_offset;
       if (!InMemory(loads, place, file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4))
-        return std::string("a relocation of the ") + t.name + " writes outside the segments";
+        return std::string("a relocation in the ") + t.name + " writes outside the segments";
     }
   }
   return "";

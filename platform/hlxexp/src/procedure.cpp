@@ -38,7 +38,6 @@ struct DLLFunction {
 namespace {
 
 struct Library {
-  std::string name;  // as the first request gave it
   void* handle = nullptr;
   int level = 0;
   std::map<std::string, std::unique_ptr<DLLFunction>> routines;
@@ -205,7 +204,6 @@ Library* Load(const char* name, std::string* why) {
     return nullptr;
   }
   auto lib = std::make_unique<Library>();
-  lib->name = name;
   lib->handle = handle;
   lib->level = stated;
   Library* out = lib.get();
@@ -527,8 +525,7 @@ int QV_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
       if (auto why = reinterpret_cast<ReasonFn>(Symbol(lib->handle, "HlxProcLibLastFailure")); why != nullptr)
         reason = why() != nullptr ? why() : "";
     }
-    RecordFailure(lib != nullptr ? lib->name : std::string(DLLName() != nullptr ? DLLName() : ""), ProcedureName(),
-                  ifail, reason);
+    RecordFailure(DLLName() != nullptr ? DLLName() : "", ProcedureName(), ifail, reason);
   }
   if (flag) {
     char text[160];
