@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int
     return nullptr;
   }
   return s;
+}
+
+std::string AtState(double t, double p, const std::vector<double>* x) {
+  char text[160];
+  double sum = 0;
+  if (x != nullptr)
+    for (double v : *x) sum += v;
+  if (x != nullptr)
+    std::snprintf(text, sizeof text, "at T = %g C, P = %g bar (composition summing to %g)", t, p, sum);
+  else
+    std::snprintf(text, sizeof text, "at T = %g C, P = %g bar", t, p);
+  return text;
 }
 
 int Refused(propsys::Status status, const std::string& what) {

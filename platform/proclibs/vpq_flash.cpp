@@ -184,7 +184,7 @@ std::string Asked(const Shape& f, const Call& c, const std::vector<double>& z) {
   }
   double sum = 0;
   for (double x : z) sum += x;
-  return text + " (Z summing to " + number(sum) + ")";
+  return text + " (composition summing to " + number(sum) + ")";
 }
 
 int Flash(const Shape& f, const Call& c) {

@@ -283,12 +283,15 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
       {"PROPS_FLASH2 --components BENZENE --components benzene", {"--components: benzene given twice"}},
       {"WORKSTREAM --option NAMES=A,,B", {"--option NAMES: an empty name in A,,B"}},
       {flash + "--set T=-300 --set P=1.01325 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
-       {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): "}},
+       {"Residuals of the top model returned -1: vpq routine ",
+        " failed (failure flag 3): the property system's vapour property at T = -300 C, P = 1.01325 bar ",
+        "failed: bad input"}},
       {flash + "--set T=100 --set P=0 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
-       {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): "}},
+       {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): the property system's ",
+        " at T = 100 C, P = 0 bar"}},
       {flash + "--set FLASHBASIS=Procedure --set T=100 --set P=1.01325 --set \"Z(BENZENE)=0\" --set \"Z(TOLUENE)=0\"",
        {"Residuals of the top model returned -1: vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property "
-        "system's flash at T = 100 C, P = 1.01325 bar (Z summing to 0) failed: "}},
+        "system's flash at T = 100 C, P = 1.01325 bar (composition summing to 0) failed: "}},
   };
   for (const Case& c : cases) {
     Outcome r = Hlxrun(c.args);
@@ -468,8 +471,8 @@ TEST(Hlxrun, NamesAProcedureLibraryThatCannotBeLoaded) {
     std::string message;
   } cases[] = {
       {"HLXEXP_PROCEDURE_LIBRARIES=/no-such-folder ",
-       "Residuals of the top model returned -1: procedure library vpq cannot be loaded: no file libvpq.so in "
-       "/no-such-folder"},
+       "Residuals of the top model returned -1: procedure library QVPropMod cannot be loaded: no file "
+       "libQVPropMod.so in /no-such-folder"},
       {"BRINDLE_PROCLIB_REFUSE=vpq ", "procedure library vpq cannot be loaded: "},
   };
   for (const Case& c : cases) {

@@ -444,8 +444,8 @@ TEST_F(ProcedureHost, AFailureKeepsItsCause) {
       {1.0, {0.5, 0.5}, 7, "vpq routine XJ55IF_gpi2fe failed (failure flag 7): made to fail by HlxProcLibFail"},
       {1.0, {0.5, 0.5}, -1, "vpq routine XJ55IF_gpi2fe failed: non-finite output 1"},
       {-1.0, {0.5, 0.5}, 0,
-       "vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property system's flash at T = 80 C, P = -1 bar (Z "
-       "summing to 1) failed: bad input"},
+       "vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property system's flash at T = 80 C, P = -1 bar (composition "
+       "summing to 1) failed: bad input (a negative, non-finite or otherwise invalid argument)"},
   };
   for (const Case& k : cases) {
     FlashCall c;
