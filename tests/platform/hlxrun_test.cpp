@@ -101,8 +101,10 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
   ASSERT_TRUE(in) << BRINDLE_README;
   std::vector<std::string> commands;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("    ./build/platform/hlxrun ", 0) != 0) continue;
-    std::string command = line.substr(4);
+    // A command line, or the run at the end of one that builds first.
+    const std::size_t at = line.find("./build/platform/hlxrun ");
+    if (line.rfind("    ", 0) != 0 || at == std::string::npos) continue;
+    std::string command = line.substr(at);
     while (!command.empty() && command.back() == '\\' && std::getline(in, line))
       command = command.substr(0, command.size() - 1) + line;
     commands.push_back(command);
