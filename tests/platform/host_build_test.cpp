@@ -269,7 +269,7 @@ TEST_F(Terms, AValueThatIsNotFiniteFailsTheEvaluationNamingTheEquation) {
   std::vector<double> v;
   model->poisonResidual = true;
   EXPECT_FALSE(problem.Residuals(v));
-  EXPECT_EQ(problem.Error(), "Residuals of the top model, all groups: equation 0 \"QV_Eqn\" (group " +
+  EXPECT_EQ(problem.Error(), "Residuals of the top model: equation 0 \"QV_Eqn\" (group " +
                                  std::to_string(model->base + 1) + ") is NaN");
   hlx::SolveReport report = hlx::Solve(problem);
   EXPECT_FALSE(report.converged);
@@ -287,11 +287,8 @@ TEST_F(Terms, AWalkThatDisagreesWithItsSetUpFailsNamingTheModelAndTheGroup) {
   for (int group : {0, model->base + 1}) {
     SCOPED_TRACE("group " + std::to_string(group));
     EXPECT_FALSE(problem.Residuals(r, group));
-    EXPECT_NE(problem.Error().find("Residuals of the top model, "), std::string::npos) << problem.Error();
-    EXPECT_NE(problem.Error().find(group == 0 ? "all groups" : "group " + std::to_string(group)), std::string::npos)
-        << problem.Error();
-    EXPECT_NE(problem.Error().find("returned 4, its set-up registered rows 0 to 3"), std::string::npos)
-        << problem.Error();
+    const std::string named = group == 0 ? "" : ", group " + std::to_string(group);
+    EXPECT_EQ(problem.Error(), "Residuals of the top model" + named + " returned 4, its set-up registered rows 0 to 3");
   }
 }
 

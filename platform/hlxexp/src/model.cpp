@@ -41,7 +41,11 @@ long QV_Container::ExecuteAssignments(int, int) { return 0; }
 
 QV_AssignStatus QV_Container::InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass) {
   if (pass != 0 && pass != 1) return QV_ASSIGNREJECTED;
-  return set.AssignAlways(value);
+  const QV_AssignStatus r = set.AssignAlways(value);
+  auto kept = std::find(m_refusedSets.begin(), m_refusedSets.end(), &set);
+  if (r == QV_ASSIGNED && kept != m_refusedSets.end()) m_refusedSets.erase(kept);
+  if (r != QV_ASSIGNED && kept == m_refusedSets.end()) m_refusedSets.push_back(&set);
+  return r;
 }
 
 QV_ModelType::QV_ModelType() = default;

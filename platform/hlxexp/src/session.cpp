@@ -15,6 +15,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
 #include "hlxexp/wrappers.h"
 
 #if defined(_WIN32)
@@ -30,6 +31,12 @@ namespace hlx {
 
 // ---------------------------------------------------------------- Library
 
+#if defined(_WIN32)
+constexpr const char* kFolderSeparators = "/\\:";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
+
 Library::~Library() {
   ReleaseGlobals();  // the library made them
 #if defined(_WIN32)
@@ -41,6 +48,14 @@ Library::~Library() {
 
 bool Library::Open(const std::string& path) {
   m_path = path;
+  // A damaged file can crash the loader: its structure is checked first.
+  // A name without a folder is the loader's to search, and is not.
+  if (path.find_first_of(kFolderSeparators) != std::string::npos) {
+    if (std::string why = LibraryFileDamage(path); !why.empty()) {
+      m_error = "damaged library file: " + why;
+      return false;
+    }
+  }
 #if defined(_WIN32)
   m_handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
   if (m_handle == nullptr) m_error = "cannot load " + path;
@@ -177,6 +192,23 @@ std::string UnlinkedLinks(const QV_ModelType& model) {
   for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
   return text + (names.size() == 1 ? " has" : " have") + " no target in an enclosing model";
 }
+
+// An internal index set whose value the model's statements could not give,
+// named after a model's assignments ("": none).
+std::string RefusedIndexSet(const QV_ModelType& model, const QV_ModelType* top) {
+  if (model.RefusedIndexSets().empty()) return "";
+  const QV_Set* set = model.RefusedIndexSets().front();
+  return ": its index set " + Problem::PathOf(set, top) + " cannot take the value its statements give (a set holds at most " +
+         std::to_string(kMaxSetMembers) + " members; a count that sizes it may be too large); it keeps " +
+         set->ValueText();
+}
+
+// What the procedure layer knows of a failed evaluation, as ": cause" ("":
+// no procedure call failed since the evaluation began).
+std::string ProcedureCause() {
+  const ProcedureFailure* f = LastProcedureFailure();
+  return f != nullptr ? ": " + f->Text() : std::string();
+}
 }  // namespace
 
 void Problem::Collect() {
@@ -242,6 +274,10 @@ int Problem::Build() {
       if (r < 0) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
         return static_cast<int>(r);
+      }
+      if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
+        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
+        return -1;
       }
     }
     if (Dimension() != 0) return -1;
@@ -338,13 +374,14 @@ void ClearUnwritten(std::vector<double>& out) {
   for (double& v : out)
     if (IsUnwritten(v)) v = 0.0;
 }
-std::string GroupText(int group) { return group == 0 ? std::string("all groups") : "group " + std::to_string(group); }
+// ", group G" for a request of one group; nothing for all of them.
+std::string GroupText(int group) { return group == 0 ? std::string() : ", group " + std::to_string(group); }
 }  // namespace
 
 bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what) {
   auto fail = [&](std::size_t k, const std::string& why) {
     const RowInfo& info = m_rowInfo[static_cast<std::size_t>(rows ? k : m_pattern[k].row)];
-    m_error = what + std::string(" of ") + NameOf(info.model, m_top) + ", " + GroupText(group) + ": equation " +
+    m_error = what + std::string(" of ") + NameOf(info.model, m_top) + GroupText(group) + ": equation " +
               std::to_string(info.index) + " \"" + info.label + "\" (group " + std::to_string(info.group) + ")" +
               (rows ? std::string() : " by " + EntryName(k)) + why;
     return false;
@@ -391,6 +428,7 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
     const int end = rows ? start + m->EquationCount()
                          : (i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(size));
     int p = 0;
+    ClearProcedureFailure();
     if (rows) {
       p = m->Residuals(buffer.data(), group, start);
     } else {
@@ -398,17 +436,18 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
       p = m->Jacobian(buffer.data(), group, start);
     }
     if (p < 0 || p != end) {
-      m_error = what + std::string(" of ") + NameOf(m, m_top) + ", " + GroupText(group) + ", returned " +
+      m_error = what + std::string(" of ") + NameOf(m, m_top) + GroupText(group) + " returned " +
                 std::to_string(p) +
                 (p < 0 ? std::string()
                        : ", its set-up registered " + std::string(rows ? "rows " : "entries ") + std::to_string(start) +
-                             " to " + std::to_string(end));
+                             " to " + std::to_string(end)) +
+                ProcedureCause();
       return give(false);
     }
   }
   for (std::size_t k = size; k < buffer.size(); ++k)
     if (!IsUnwritten(buffer[k])) {
-      m_error = what + std::string(", ") + GroupText(group) + ": a model wrote past the last " +
+      m_error = what + GroupText(group) + ": a model wrote past the last " +
                 (rows ? "row" : "entry");
       return give(false);
     }
@@ -469,17 +508,28 @@ std::string Trimmed(const std::string& text) {
 }
 // A set as a user writes it: members separated by commas, in braces or
 // not ("{A, B}", "1:3,7"); "{}" is the empty set. A member of an integer
-// set may be a range first:last.
-bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
+// set may be a range first:last. Answers why the text is no set ("" when
+// it is one): a brace that does not enclose the whole set, an empty
+// member, a text member given twice (ignoring case, as a set holds it) or
+// holding a quote, or an integer set the value layer refuses (*out is then
+// invalid, and the caller names the rules).
+std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   std::string body = Trimmed(text);
   if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
+  if (body.find_first_of("{}") != std::string::npos) return "a brace that does not enclose the whole set";
   std::string stored;
+  std::vector<std::string> members;
   if (!Trimmed(body).empty()) {
     std::size_t start = 0;
     for (;;) {
       std::size_t comma = body.find(',', start);
       std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (member.find('"') != std::string::npos) return false;
+      if (member.empty()) return "an empty member";
+      if (member.find('"') != std::string::npos) return "a quote in member " + member;
+      if (ofTexts)
+        for (const std::string& m : members)
+          if (hlx_stricmp(m.c_str(), member.c_str()) == 0) return "member " + member + " given twice";
+      members.push_back(member);
       stored += member + '"';
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -487,10 +537,10 @@ bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   }
   if (ofTexts) {
     *out = QV_StrSetValue(stored.c_str());
-    return true;
+    return "";
   }
   *out = QV_IntSetValue(stored.c_str());
-  return out->IsSet();
+  return out->IsSet() ? "" : "not a set of integers";
 }
 // A user's number: the whole text is one decimal number, an optional sign
 // and digits with an optional fraction and exponent; no spaces, no
@@ -553,15 +603,27 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     value = XJValue(text.c_str());
   } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
     bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
-    if (!ParseSet(text, ofTexts, &value))
-      return fail(path + ": not a set of " + (ofTexts ? "texts" : "integers") + ": " + text +
-                  " (members separated by commas, integers or ranges first:last, at most " +
+    const std::string why = ParseSet(text, ofTexts, &value);
+    if (!why.empty() && ofTexts) return fail(path + ": not a set of texts: " + text + " (" + why + ")");
+    if (!why.empty())
+      return fail(path + ": not a set of integers: " + text + " (" +
+                  (why == "not a set of integers" ? std::string() : why + "; ") +
+                  "members separated by commas, integers or ranges first:last, at most " +
                   std::to_string(kMaxSetMembers) + ")");
   } else {
     return fail(path + ": a " + target->KindName() + " takes no value");
   }
   QV_Value user = QV_Value::User(value);
-  if (into->Assign(&user) != QV_ASSIGNED) return fail(path + ": value rejected: " + text);
+  if (into->Assign(&user) != QV_ASSIGNED) {
+    // A switch names the values it takes.
+    std::string valid;
+    if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {
+      const QV_SetValue list = s->QV_VALIDValue();
+      for (int i = 0; i < list.SetSize(); ++i) valid += (i == 0 ? " (valid values: " : ", ") + std::string(list.String(i));
+      if (!valid.empty()) valid += ")";
+    }
+    return fail(path + ": value rejected: " + text + valid);
+  }
   if (structural) m_dirty = true;
   return true;
 }

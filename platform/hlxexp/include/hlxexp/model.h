@@ -175,8 +175,10 @@ class HLXEXP_API QV_Container : public QV_Type {
   // never the user's), so the value of pass 1 stands; it keeps the identity
   // of the statement. Answers QV_ASSIGNREJECTED (and the set keeps its
   // value) for a value that is no set of the set's kind, or a pass other
-  // than 0 and 1.
+  // than 0 and 1. The sets whose last value was refused are kept
+  // (RefusedIndexSets): a build with one fails, naming it.
   QV_AssignStatus InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass);
+  const std::vector<const QV_Set*>& RefusedIndexSets() const { return m_refusedSets; }
 
   // The links to enclosing models' properties registered under this
   // container (QV_ExternalBase::AddProperty notes each), in registration
@@ -187,6 +189,7 @@ class HLXEXP_API QV_Container : public QV_Type {
  private:
   std::vector<QV_Type*> m_properties;
   std::vector<QV_ExternalBase*> m_links;
+  std::vector<const QV_Set*> m_refusedSets;
 };
 
 class HLXEXP_API QV_ModelType : public QV_Container {

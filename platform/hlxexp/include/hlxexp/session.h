@@ -62,7 +62,9 @@ class HLXEXP_API Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  // False with Error() set when the file can't be loaded.
+  // False with Error() set when the file can't be loaded. A path with a
+  // folder is checked first (LibraryFileDamage, exports.h): a damaged file
+  // is refused rather than handed to the loader.
   bool Open(const std::string& path);
   void* Symbol(const std::string& name) const;
   // Calls KHInitialize with the record; answers its result (or -1 when the
