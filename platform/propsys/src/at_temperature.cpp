@@ -8,8 +8,20 @@ namespace propsys {
 
 using namespace model;
 
-AtTemperature::AtTemperature(const System::Impl& m, double t) : m_(&m), n_(m.n), t_(t) {
+AtTemperature::AtTemperature(const System::Impl& m, double t) : m_(&m), n_(m.n) { at(t); }
+
+void AtTemperature::at(double t) {
+  const System::Impl& m = *m_;
   const std::size_t n = n_;
+  t_ = t;
+  row_.clear();
+  col_.clear();
+  tau_.clear();
+  g_.clear();
+  tau_d_.clear();
+  g_d_.clear();
+  tau_dd_.clear();
+  g_dd_.clear();
   if (m.nrtl) {
     for (std::size_t k = 0; k < n * n; ++k) {
       if (m.b[k] == 0.0) continue;
@@ -27,6 +39,9 @@ AtTemperature::AtTemperature(const System::Impl& m, double t) : m_(&m), n_(m.n),
   }
   lnps_.assign(n, 0.0);
   lnps_t_.assign(n, 0.0);
+  psat_.assign(n, 0.0);
+  paired_.assign(n, false);
+  for (std::size_t e = 0; e < row_.size(); ++e) paired_[row_[e]] = paired_[col_[e]] = true;
   hig_.resize(n);
   cpig_.resize(n);
   href_.resize(n);
@@ -36,11 +51,11 @@ AtTemperature::AtTemperature(const System::Impl& m, double t) : m_(&m), n_(m.n),
     if (volatile_(c)) {
       lnps_[i] = model::ln_psat(c, t);
       lnps_t_[i] = dln_psat_dt(c, t);
+      psat_[i] = std::exp(lnps_[i]);
     }
     hig_[i] = model::h_ig(c, t);
     cpig_[i] = model::cp_ig(c, t);
-    D h, s;
-    liquid_reference(c, D(t, 1.0), h, s);
+    const D h = liquid_reference_enthalpy(c, D(t, 1.0));
     href_[i] = h.v;
     href_t_[i] = h.d;
   }
@@ -129,9 +144,21 @@ void AtTemperature::ln_gamma(const double* x, double* out) const {
   nrtl(tau_.data(), g_.data(), x, out, inv_.data(), eps_.data());
 }
 
+// A component in no pair with parameters has ln gamma -c, the same for all
+// of them (see nrtl): one exponential serves them.
 void AtTemperature::k_values(double p, const double* x, double* k) const {
   ln_gamma(x, k);
-  for (std::size_t i = 0; i < n_; ++i) k[i] = volatile_(m_->c[i]) ? std::exp(k[i] + lnps_[i]) / p : 0.0;
+  double unpaired = -1.0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    if (!volatile_(m_->c[i])) {
+      k[i] = 0.0;
+    } else if (paired_[i]) {
+      k[i] = std::exp(k[i] + lnps_[i]) / p;
+    } else {
+      if (unpaired < 0) unpaired = std::exp(k[i]);
+      k[i] = psat_[i] * unpaired / p;
+    }
+  }
 }
 
 double AtTemperature::vapour_enthalpy(const double* y) const {

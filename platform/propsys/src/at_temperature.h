@@ -27,6 +27,8 @@ struct LiquidState {
 class AtTemperature {
  public:
   AtTemperature(const System::Impl& m, double t);
+  // Moves to another temperature, keeping the storage.
+  void at(double t);
   double t() const { return t_; }
 
   // ln gamma of the liquid x (zero without NRTL pairs).
@@ -68,7 +70,8 @@ class AtTemperature {
   std::vector<double> tau_, g_;
   std::vector<D> tau_d_, g_d_;             // with d/dT
   mutable std::vector<DD> tau_dd_, g_dd_;  // with two orders of d/dT, made on first use
-  std::vector<double> lnps_, lnps_t_, hig_, cpig_, href_, href_t_;
+  std::vector<double> lnps_, lnps_t_, psat_, hig_, cpig_, href_, href_t_;
+  std::vector<bool> paired_;  // whether a component is in a pair with parameters
   mutable std::vector<double> inv_, eps_;
   mutable std::vector<D> inv_d_, eps_d_, lg_d_;
 };

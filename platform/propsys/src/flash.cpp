@@ -403,36 +403,140 @@ void reference_jacobians(const System::Impl& m, const Config& cf, const std::vec
 struct Models {
   const System::Impl& m;
   bool reference = false;
-  mutable std::shared_ptr<const AtTemperature> cache = nullptr;
+  mutable std::shared_ptr<AtTemperature> cache = nullptr;
 
   std::shared_ptr<const AtTemperature> at(double t) const {
-    if (!cache || cache->t() != t) cache = std::make_shared<const AtTemperature>(m, t);
+    if (cache && cache->t() == t) return cache;
+    if (cache && cache.use_count() == 1)
+      cache->at(t);
+    else
+      cache = std::make_shared<AtTemperature>(m, t);
     return cache;
   }
 };
 
-using Lu = Eigen::PartialPivLU<Eigen::MatrixXd>;
+// LU factors with partial pivoting of the flash Jacobian, small and dense:
+// stored row by row, so that every inner loop of the factorisation and of
+// the solves runs along a row.
+class Lu {
+ public:
+  explicit Lu(const Eigen::MatrixXd& m) : n_(static_cast<std::size_t>(m.rows())), a_(n_ * n_), piv_(n_) {
+    const std::size_t n = n_;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) a_[i * n + j] = m(ix(i), ix(j));
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t p = k;
+      for (std::size_t i = k + 1; i < n; ++i)
+        if (std::fabs(a_[i * n + k]) > std::fabs(a_[p * n + k])) p = i;
+      piv_[k] = p;
+      if (p != k) std::swap_ranges(a_.begin() + static_cast<long>(k * n), a_.begin() + static_cast<long>(k * n + n),
+                                   a_.begin() + static_cast<long>(p * n));
+      const double* rk = a_.data() + k * n;
+      for (std::size_t i = k + 1; i < n; ++i) {
+        double* ri = a_.data() + i * n;
+        const double f = ri[k] / rk[k];
+        ri[k] = f;
+        if (f == 0.0) continue;
+        for (std::size_t j = k + 1; j < n; ++j) ri[j] -= f * rk[j];
+      }
+    }
+  }
+
+  // X with A X = B.
+  Eigen::MatrixXd solve(const Eigen::MatrixXd& b) const {
+    const std::size_t n = n_, m = static_cast<std::size_t>(b.cols());
+    std::vector<double> x(n * m);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t c = 0; c < m; ++c) x[i * m + c] = b(ix(i), ix(c));
+    for (std::size_t k = 0; k < n; ++k)
+      if (piv_[k] != k)
+        std::swap_ranges(x.begin() + static_cast<long>(k * m), x.begin() + static_cast<long>(k * m + m),
+                         x.begin() + static_cast<long>(piv_[k] * m));
+    for (std::size_t i = 0; i < n; ++i) {
+      double* xi = x.data() + i * m;
+      for (std::size_t j = 0; j < i; ++j) {
+        const double f = a_[i * n + j];
+        if (f == 0.0) continue;
+        const double* xj = x.data() + j * m;
+        for (std::size_t c = 0; c < m; ++c) xi[c] -= f * xj[c];
+      }
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      double* xi = x.data() + i * m;
+      for (std::size_t j = i + 1; j < n; ++j) {
+        const double f = a_[i * n + j];
+        if (f == 0.0) continue;
+        const double* xj = x.data() + j * m;
+        for (std::size_t c = 0; c < m; ++c) xi[c] -= f * xj[c];
+      }
+      const double d = a_[i * n + i];
+      for (std::size_t c = 0; c < m; ++c) xi[c] /= d;
+    }
+    Eigen::MatrixXd out(ix(n), ix(m));
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t c = 0; c < m; ++c) out(ix(i), ix(c)) = x[i * m + c];
+    return out;
+  }
+  Eigen::VectorXd solve(const Eigen::VectorXd& b) const {
+    const std::size_t n = n_;
+    Eigen::VectorXd x = b;
+    for (std::size_t k = 0; k < n; ++k)
+      if (piv_[k] != k) std::swap(x(ix(k)), x(ix(piv_[k])));
+    for (std::size_t i = 0; i < n; ++i) {
+      double v = x(ix(i));
+      for (std::size_t j = 0; j < i; ++j) v -= a_[i * n + j] * x(ix(j));
+      x(ix(i)) = v;
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      double v = x(ix(i));
+      for (std::size_t j = i + 1; j < n; ++j) v -= a_[i * n + j] * x(ix(j));
+      x(ix(i)) = v / a_[i * n + i];
+    }
+    return x;
+  }
+
+ private:
+  std::size_t n_;
+  std::vector<double> a_;
+  std::vector<std::size_t> piv_;
+};
 
 bool all_finite(const Eigen::VectorXd& v) { return v.allFinite(); }
 
-// Newton on the whole system from u. On the fast path, when the last step
-// was below the tolerance, `lu` receives the factorised Jacobian of that
-// step: taken within 1e-13 of the solution, it serves the derivatives.
-Status newton(const Models& md, const Config& cf, std::vector<double>& u, const std::vector<double>& q,
-              std::shared_ptr<const Lu>* lu = nullptr) {
+// Newton on the whole system from u. Once a full step is small, the
+// residual after it and the step that the same factorised Jacobian gives
+// from there (which differs from a new Newton step only in the size of the
+// last step) tell whether u has converged, without a new Jacobian.
+Status newton(const Models& md, const Config& cf, std::vector<double>& u, const std::vector<double>& q) {
   const System::Impl& m = md.m;
   const Layout L{m.n, cf.l2};
-  if (lu) lu->reset();
   Eigen::VectorXd r;
   Eigen::MatrixXd ju;
+  auto residual_at = [&]() {
+    if (md.reference) {
+      Eigen::MatrixXd unused;
+      reference_jacobians(m, cf, u, q, r, unused, nullptr);
+    } else {
+      r = fast_residual(*md.at(u[L.t()]), m, cf, u, q);
+    }
+  };
+  // The largest change of a step relative to the unknown's scale.
+  auto size = [&](const Eigen::VectorXd& du) {
+    double step = 0;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+      const double scale = i == L.t() ? u[L.t()] : i == L.p() ? u[L.p()] : 1.0;
+      step = std::max(step, std::fabs(du(ix(i))) / scale);
+    }
+    return step;
+  };
   for (int it = 0; it < 60; ++it) {
     if (md.reference)
       reference_jacobians(m, cf, u, q, r, ju, nullptr);
     else
       fast_jacobian(*md.at(u[L.t()]), m, cf, u, q, r, ju);
     if (!all_finite(r) || !ju.allFinite()) return Status::not_converged;
-    auto factors = std::make_shared<const Lu>(ju);
-    Eigen::VectorXd du = factors->solve(-r);
+    const Lu lu(ju);
+    Eigen::VectorXd du = lu.solve(Eigen::VectorXd(-r));
     if (!all_finite(du)) return Status::not_converged;
     // Keep T and P positive and the step on them moderate.
     double lambda = 1.0;
@@ -440,24 +544,23 @@ Status newton(const Models& md, const Config& cf, std::vector<double>& u, const 
     const double dt = du(ix(L.t())), dp = du(ix(L.p()));
     if (std::fabs(dt) > 0.2 * t) lambda = std::min(lambda, 0.2 * t / std::fabs(dt));
     if (dp < -0.5 * p) lambda = std::min(lambda, 0.5 * p / -dp);
-    double step = 0;
-    for (std::size_t i = 0; i < u.size(); ++i) {
-      double scale = i == L.t() ? t : i == L.p() ? p : 1.0;
-      step = std::max(step, std::fabs(du(ix(i))) / scale);
-      u[i] += lambda * du(ix(i));
-    }
-    if (lambda == 1.0 && step < 1e-13) {
-      if (lu && !md.reference) *lu = std::move(factors);
-      return Status::ok;
-    }
+    const double step = size(du);
+    for (std::size_t i = 0; i < u.size(); ++i) u[i] += lambda * du(ix(i));
+    if (lambda == 1.0 && step < 1e-13) return Status::ok;
     if (lambda == 1.0 && step < 1e-11 && r.cwiseAbs().maxCoeff() < 1e-14) return Status::ok;
+    if (lambda == 1.0 && step < 1e-6) {
+      residual_at();
+      if (!all_finite(r)) return Status::not_converged;
+      Eigen::VectorXd next = lu.solve(Eigen::VectorXd(-r));
+      if (all_finite(next) && size(next) < 1e-13) {
+        for (std::size_t i = 0; i < u.size(); ++i) u[i] += next(ix(i));
+        return Status::ok;
+      }
+    }
   }
   // Accept a solution whose residual is at round-off even if the last steps
   // kept moving in the last digits.
-  if (md.reference)
-    reference_jacobians(m, cf, u, q, r, ju, nullptr);
-  else
-    r = fast_residual(*md.at(u[L.t()]), m, cf, u, q);
+  residual_at();
   return r.cwiseAbs().maxCoeff() < 1e-12 ? Status::ok : Status::not_converged;
 }
 
@@ -470,10 +573,12 @@ std::vector<double> kvalues(const AtTemperature& at, double p, const std::vector
 
 // Replaces k by the K-values against x; returns the largest relative change.
 double update_k(const AtTemperature& at, double p, const std::vector<double>& x, std::vector<double>& k) {
-  std::vector<double> kn = kvalues(at, p, x);
+  thread_local std::vector<double> kn;
+  kn.resize(k.size());
+  at.k_values(p, x.data(), kn.data());
   double change = 0;
   for (std::size_t i = 0; i < k.size(); ++i) change = std::max(change, std::fabs(kn[i] - k[i]) / std::max(k[i], 1e-300));
-  k = std::move(kn);
+  k.swap(kn);
   return change;
 }
 
@@ -515,7 +620,6 @@ double rachford_rice(const std::vector<double>& z, const std::vector<double>& k,
 struct Solution {
   Config cf;
   std::vector<double> u;
-  std::shared_ptr<const Lu> lu;  // the Jacobian at u, factorised, when Newton left it
 };
 
 // Where the substitutions of a search last converged: the liquid in
@@ -901,16 +1005,16 @@ struct Flasher : Models {
     if (!polish) return Status::ok;
     std::vector<double> q{units::celsius(t), units::bar(p)};
     q.insert(q.end(), z.begin(), z.end());
-    st = newton(*this, s.cf, s.u, q, &s.lu);
+    st = newton(*this, s.cf, s.u, q);
     if (st != Status::ok) return st;
     // A phase that the polish drove out: solve again without it.
     const Layout L{m.n, s.cf.l2};
     if (s.cf.vap && s.u[L.bv()] < 0) {
       s.cf.vap = false;
-      st = newton(*this, s.cf, s.u, q, &s.lu);
+      st = newton(*this, s.cf, s.u, q);
     } else if (s.cf.l2 && s.cf.liq2 && s.u[L.b2()] < 0) {
       s.cf.liq2 = false;
-      st = newton(*this, s.cf, s.u, q, &s.lu);
+      st = newton(*this, s.cf, s.u, q);
     }
     return st != Status::ok ? st : consistent(s, m.n) ? Status::ok : Status::not_converged;
   }
@@ -1138,7 +1242,7 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
     e.cf.spec = spec;
     // A (T, P) start is the polished solution of these equations already.
     const bool solved = spec == Spec::tp;
-    if (!solved && newton(fl, e.cf, e.u, q, &e.lu) != Status::ok) continue;
+    if (!solved && newton(fl, e.cf, e.u, q) != Status::ok) continue;
     if (!consistent(e, m.n) || !stable(fl, e)) continue;
     // Without free water, the water must not be over-saturated.
     if (fl.three && fl.rigor == Rigor::decant && !e.cf.liq2 && fl.water_activity(e) > 1.0 + 1e-9) continue;
@@ -1175,7 +1279,7 @@ Status finish(const Models& md, const Solution& s, double a, double b, std::span
     Eigen::VectorXd r;
     Eigen::MatrixXd ju, jq;
     reference_jacobians(m, s.cf, s.u, q, r, ju, &jq);
-    Eigen::MatrixXd du = Lu(ju).solve(-jq);
+    Eigen::MatrixXd du = Lu(ju).solve(Eigen::MatrixXd(-jq));
     if (!du.allFinite()) return Status::not_converged;
     d.assign(nout * nq, 0.0);
     std::vector<D> ud(nu), od(nout);
@@ -1192,15 +1296,12 @@ Status finish(const Models& md, const Solution& s, double a, double b, std::span
     snapshot(*at, m, s.cf, s.u.data(), true, derivatives, snap);
     outputs(m, s.cf, s.u.data(), snap.v, out.data());
     if (!derivatives) return Status::ok;
-    // J_u du = -J_q dq. Newton's last Jacobian serves when it left one;
-    // J_q holds only the feed's normalisation and the given pair.
-    std::shared_ptr<const Lu> lu = s.lu;
-    if (!lu) {
-      Eigen::VectorXd r;
-      Eigen::MatrixXd ju;
-      fast_jacobian(*at, m, s.cf, s.u, q, r, ju);
-      lu = std::make_shared<const Lu>(ju);
-    }
+    // J_u du = -J_q dq at the solution; J_q holds only the feed's
+    // normalisation and the given pair.
+    Eigen::VectorXd r;
+    Eigen::MatrixXd ju;
+    fast_jacobian(*at, m, s.cf, s.u, q, r, ju);
+    const Lu lu(ju);
     Eigen::MatrixXd jq(ix(nu), ix(nq));
     std::vector<D> ud(s.u.begin(), s.u.end()), qd(q.begin(), q.end()), z(n), rd(nu), od(nout);
     Phases<D> ph;
@@ -1212,7 +1313,7 @@ Status finish(const Models& md, const Solution& s, double a, double b, std::span
       qd[k].d = 0.0;
       for (std::size_t i = 0; i < nu; ++i) jq(ix(i), ix(k)) = rd[i].d;
     }
-    Eigen::MatrixXd du = lu->solve(-jq);
+    Eigen::MatrixXd du = lu.solve(Eigen::MatrixXd(-jq));
     if (!du.allFinite()) return Status::not_converged;
     d.assign(nout * nq, 0.0);
     for (std::size_t k = 0; k < nq; ++k) {
@@ -1314,7 +1415,7 @@ Status flash3_by(const System& sys, bool reference, Spec spec, double a, double 
       const double b1 = 1.0 - s.u[L.bv()] - s.u[L.b2()];
       std::swap_ranges(s.u.begin() + L.x1(), s.u.begin() + L.x1() + n, s.u.begin() + L.x2());
       s.u[L.b2()] = b1;
-      if (Status st = newton(fl, s.cf, s.u, q, &s.lu); st != Status::ok) return st;
+      if (Status st = newton(fl, s.cf, s.u, q); st != Status::ok) return st;
     }
   }
   std::vector<double> o;
