@@ -279,7 +279,8 @@ void expect_same(const std::vector<double>& fast, const std::vector<double>& ref
     double scale = 1.0;
     for (std::size_t k = 0; k < columns; ++k) scale = std::max(scale, std::fabs(ref[r * columns + k]));
     for (std::size_t k = 0; k < columns; ++k)
-      EXPECT_NEAR(fast[r * columns + k], ref[r * columns + k], 1e-10 * scale) << what << ", row " << r << ", column " << k;
+      EXPECT_NEAR(fast[r * columns + k], ref[r * columns + k], 1e-10 * scale)
+          << what << ", row " << r << ", column " << k;
   }
 }
 
@@ -293,14 +294,18 @@ TEST(PropsysFlash, FastPathAgreesWithTheReferencePath) {
   struct State {
     const std::vector<std::string>* names;
     double t, p;
-  } states[] = {{&five, 60.0, 5.0},   {&five, 20.0, 40.0},  {&five, 300.0, 5.0},  {&twenty, 60.0, 5.0},
-                {&twenty, 10.0, 60.0}, {&twenty, 250.0, 2.0}, {&ideal, 60.0, 5.0}, {&ideal, 120.0, 1.0}};
+    bool absent = false;  // the first component not in the feed
+  } states[] = {{&five, 60.0, 5.0},    {&five, 20.0, 40.0},   {&five, 300.0, 5.0},        {&five, 60.0, 5.0, true},
+                {&twenty, 60.0, 5.0},  {&twenty, 10.0, 60.0}, {&twenty, 250.0, 2.0},      {&ideal, 60.0, 5.0},
+                {&ideal, 120.0, 1.0}, {&ideal, 60.0, 5.0, true}};
   for (const State& st : states) {
     System s = make(*st.names);
     const std::size_t n = st.names->size();
     std::vector<double> z(n);
     for (std::size_t i = 0; i < n; ++i) z[i] = 1.0 + 0.1 * static_cast<double>(i % 3);
-    const std::string at = std::to_string(n) + " components at " + std::to_string(st.t) + " C";
+    if (st.absent) z[0] = 0.0;
+    const std::string at =
+        std::to_string(n) + " components at " + std::to_string(st.t) + " C" + (st.absent ? ", one absent" : "");
     Flash2 tp;
     ASSERT_EQ(s.flash2(Spec::tp, st.t, st.p, z, tp), Status::ok) << at;
     struct Given {

@@ -9,7 +9,15 @@
 // specifications search T or P by bracketing around that (T, P) flash.
 // The derivatives of the outputs with respect to the inputs follow from the
 // implicit-function theorem at the solution: J_u du = -J_q dq, with both
-// Jacobians exact by forward-mode differentiation.
+// Jacobians exact.
+//
+// Everything iterates in plain doubles. The equations are written once over
+// the scalar type and take what they need of the phase models (K-values,
+// activity coefficients, enthalpies) as values. The fast path evaluates the
+// models once per state with their derivatives in closed form
+// (at_temperature.h) and seeds them into one cheap forward pass of the
+// equations per unknown; the reference path (propsys/reference.h) takes
+// every Jacobian by forward passes through the models themselves.
 //
 // A phase that is absent is carried as the incipient phase: its composition
 // is the one in equilibrium with the phase present, and its fraction is held
