@@ -522,8 +522,12 @@ Status newton(const Models& md, const Config& cf, std::vector<double>& u, const 
   Eigen::MatrixXd ju;
   auto residual_at = [&]() {
     if (md.reference) {
-      Eigen::MatrixXd unused;
-      reference_jacobians(m, cf, u, q, r, unused, nullptr);
+      Phases<double> ph;
+      std::vector<double> z(m.n), rv(u.size());
+      phases(m, cf, u.data(), given_h(cf.spec), ph);
+      feed(m.n, q.data(), z.data());
+      residual(m, cf, u.data(), q.data(), z.data(), ph, rv.data());
+      r = Eigen::Map<const Eigen::VectorXd>(rv.data(), ix(rv.size()));
     } else {
       r = fast_residual(*md.at(u[L.t()]), m, cf, u, q);
     }
@@ -579,9 +583,10 @@ std::vector<double> kvalues(const AtTemperature& at, double p, const std::vector
   return k;
 }
 
-// Replaces k by the K-values against x; returns the largest relative change.
-double update_k(const AtTemperature& at, double p, const std::vector<double>& x, std::vector<double>& k) {
-  thread_local std::vector<double> kn;
+// Replaces k by the K-values against x (kn is room for them); returns the
+// largest relative change.
+double update_k(const AtTemperature& at, double p, const std::vector<double>& x, std::vector<double>& k,
+                std::vector<double>& kn) {
   kn.resize(k.size());
   at.k_values(p, x.data(), kn.data());
   double change = 0;
@@ -650,7 +655,7 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
   s.u.assign(L.size(), 0.0);
   s.u[L.t()] = t;
   s.u[L.p()] = p;
-  std::vector<double> x = z, y(n), k = kvalues(*at, p, z);
+  std::vector<double> x = z, y(n), k = kvalues(*at, p, z), kn(n);
   // Below the bubble point: liquid with its incipient vapour.
   double skz = 0;
   for (std::size_t i = 0; i < n; ++i) skz += k[i] * z[i];
@@ -676,7 +681,7 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
         szk += x[i];
       }
       normalise(x);
-      if (update_k(*at, p, x, k) < 1e-12) break;
+      if (update_k(*at, p, x, k, kn) < 1e-12) break;
     }
     if (warm) warm->dew_x = x;
     if (szk <= 1.0) {
@@ -699,7 +704,7 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
     }
     normalise(x);
     normalise(y);
-    if (update_k(*at, p, x, k) < 1e-10) break;
+    if (update_k(*at, p, x, k, kn) < 1e-10) break;
   }
   std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
   std::copy(y.begin(), y.end(), s.u.begin() + L.y());
