@@ -293,7 +293,8 @@ TEST(Arrays, AMissingElementIsReportedAndAnsweredByTheArraysInertElement) {
   AssignNames(names, {"A"});
   AssignPoints(points, {1, 2});
   {
-    PrintedMessages warm;  // the print facility keeps a scratch block
+    QV_POWER warm;  // the type's static defaults are built before counting
+    PrintedMessages messages;  // and so is the print facility's scratch block
     brindle::XjPrint(0, "%s\n", "warm");
   }
   const long live = hlx::LiveAllocations();
