@@ -429,6 +429,42 @@ TEST_F(ProcedureHost, ARoutineCanBeMadeToFail) {
   EXPECT_EQ(c.Run(80.0, -1.0, {0.5, 0.5}, CallValues), 3);
 }
 
+// Each failure leaves its cause in the host's record: the library, the
+// routine, the failure flag and the routine's reason.
+TEST_F(ProcedureHost, AFailureKeepsItsCause) {
+  using Fail = void (*)(const char*, int);
+  auto fail = reinterpret_cast<Fail>(hlx::ProcedureLibrarySymbol("vpq", "HlxProcLibFail"));
+  ASSERT_NE(fail, nullptr);
+  struct Case {
+    double p;
+    std::vector<double> z;
+    int forced;  // HlxProcLibFail's flag, 0 none
+    std::string text;
+  } cases[] = {
+      {1.0, {0.5, 0.5}, 7, "vpq routine XJ55IF_gpi2fe failed (failure flag 7): made to fail by HlxProcLibFail"},
+      {1.0, {0.5, 0.5}, -1, "vpq routine XJ55IF_gpi2fe failed: non-finite output 1"},
+      {-1.0, {0.5, 0.5}, 0,
+       "vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property system's flash at T = 80 C, P = -1 bar (composition "
+       "summing to 1) failed: bad input (a negative, non-finite or otherwise invalid argument)"},
+  };
+  for (const Case& k : cases) {
+    FlashCall c;
+    fail("XJ55IF_gpi2fe", k.forced);
+    hlx::ClearProcedureFailure();
+    c.Run(80.0, k.p, k.z, CallValues);
+    fail(nullptr, 0);
+    const hlx::ProcedureFailure* cause = hlx::LastProcedureFailure();
+    ASSERT_NE(cause, nullptr) << k.text;
+    EXPECT_EQ(cause->Text(), k.text);
+    EXPECT_FALSE(cause->noComponents);
+  }
+  // A success leaves the record as it was.
+  FlashCall c;
+  hlx::ClearProcedureFailure();
+  EXPECT_EQ(c.Run(80.0, 1.0, {0.5, 0.5}, CallValues), 0);
+  EXPECT_EQ(hlx::LastProcedureFailure(), nullptr);
+}
+
 // A model that registers procedure calls as a model library does.
 class Registrar : public QV_ModelTypeEx {
  public:
