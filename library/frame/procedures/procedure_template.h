@@ -198,15 +198,13 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
  public:
   BRINDLE_ALLOCATION_OPERATORS
 
-  QV_ProcedureTemplate() { this->baseFlag = false; }
+  // Defined out of line, as are the owner forms of NZAndEqnContribution and
+  // CreateEquationsAndSetGroup, so that each instance the library makes
+  // exports them on every platform.
+  QV_ProcedureTemplate();
   QV_ProcedureTemplate(const QV_ProcedureTemplate&) = delete;
   QV_ProcedureTemplate& operator=(const QV_ProcedureTemplate&) = delete;
-  ~QV_ProcedureTemplate() override {
-    brindle::FreeArray(savedOutputs);
-    brindle::FreeArray(derivRows);
-    brindle::FreeArray(derivCols);
-    brindle::FreeArray(solverMask);
-  }
+  ~QV_ProcedureTemplate() override;
 
   P& Decl() { return static_cast<P&>(*this); }
   const P& Decl() const { return static_cast<const P&>(*this); }
@@ -299,23 +297,17 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   // equation per output element counted, and the call's entries answered.
   // A model or a structure (a reaction structure) may own calls; both go
   // through the same registry of the host.
-  int NZAndEqnContribution(QV_ModelTypeEx* owner, int group, int& count) { return Contribute(*owner, group, count); }
-  int NZAndEqnContribution(QV_StructureTypeEx* owner, int group, int& count) {
-    return Contribute(*owner, group, count);
-  }
+  int NZAndEqnContribution(QV_ModelTypeEx* owner, int group, int& count);
+  int NZAndEqnContribution(QV_StructureTypeEx* owner, int group, int& count);
 
   // Registers one equation per output element, labelled stem[o] or
   // stem[o_k], with the output variable and the solver-variable inputs as
   // terms, then the call. Negative when an equation could not be made (the
   // equations after it keep their places) or the object is unusable.
   int CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols, int& counter,
-                                 QV_ModelTypeEx* owner, const char* stem, int flag) {
-    return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
-  }
+                                 QV_ModelTypeEx* owner, const char* stem, int flag);
   int CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols, int& counter,
-                                 QV_StructureTypeEx* owner, const char* stem, int flag) {
-    return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
-  }
+                                 QV_StructureTypeEx* owner, const char* stem, int flag);
 
   // ------------------------------------------------------------ packing
   void SetOffset(int units) { argOffset[argIdx] = units + Base::LanguageBaseIndex(); }
@@ -725,6 +717,42 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   }
 };
 
+#define BRINDLE_PROCEDURE_TEMPLATE_HEAD template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+#define BRINDLE_PROCEDURE_TEMPLATE_SELF QV_ProcedureTemplate<P, nIn, nOut, nDimSlots, Base, Level>
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate() {
+  this->baseFlag = false;
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+BRINDLE_PROCEDURE_TEMPLATE_SELF::~QV_ProcedureTemplate() {
+  brindle::FreeArray(savedOutputs);
+  brindle::FreeArray(derivRows);
+  brindle::FreeArray(derivCols);
+  brindle::FreeArray(solverMask);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::NZAndEqnContribution(QV_ModelTypeEx* owner, int group, int& count) {
+  return Contribute(*owner, group, count);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::NZAndEqnContribution(QV_StructureTypeEx* owner, int group, int& count) {
+  return Contribute(*owner, group, count);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols,
+                                                                int& counter, QV_ModelTypeEx* owner,
+                                                                const char* stem, int flag) {
+  return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols,
+                                                                int& counter, QV_StructureTypeEx* owner,
+                                                                const char* stem, int flag) {
+  return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
+}
+#undef BRINDLE_PROCEDURE_TEMPLATE_SELF
+#undef BRINDLE_PROCEDURE_TEMPLATE_HEAD
+
 // A declaration class made from its row.
 template <class Self, const auto& Row, class Base = typename brindle::proc::ConventionBase<Row.cConvention>::type>
 class QV_ProcedureDeclaration
@@ -767,9 +795,10 @@ class QV_ProcedureDeclaration
 // are exported with the class, and so are its byte tables iTypes, nDims and
 // bIsVar; BRINDLE_PROCEDURE_DEFINITIONS defines them all from the same row,
 // in the one source file of the class's family. The template's instance
-// under the class is made there too, once, and exported with every member
-// (its constructor and destructor, which a client's declaration
-// constructors and destructors run, among them); the header declares it
+// under the class is made there too, once, and exported (its constructor
+// and destructor, which the declaration's run, and its owner forms of
+// NZAndEqnContribution and CreateEquationsAndSetGroup, which a model
+// library's calls run, on every platform); the header declares it
 // with BRINDLE_PROCEDURE_INSTANCE ahead of the class, so a client uses the
 // library's. A class that adds operations of its own declares
 // BRINDLE_PROCEDURE_INSTANCE before it and BRINDLE_PROCEDURE_MEMBERS in its
