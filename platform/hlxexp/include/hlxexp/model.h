@@ -397,6 +397,9 @@ class HLXEXP_API QV_PortTypeEx : public QV_PortType, public QV_ModelExtensions {
   ~QV_PortTypeEx() override;
 };
 
+// A structure keeps its groups, equations and procedure calls as a model
+// does (a reaction structure may own calls): a procedure's registration with
+// a QV_StructureTypeEx owner goes through the same bookkeeping.
 class HLXEXP_API QV_StructureType : public QV_ModelType {
  public:
   const char* KindName() const override { return "Structure"; }
