@@ -1,7 +1,5 @@
 #include "frame/arrays.h"
 
-#include <cstdlib>
-
 #include "frame/print.h"
 
 namespace brindle {
@@ -19,9 +17,8 @@ void ReportMissingLookup(const char* array, const char* key) noexcept {
 
 void ReportNoInertElement(const char* array) noexcept {
   try {
-    XjPrint(-1, "Out of memory: array '%s' has no element to answer for a missing one; stopping\n", Named(array));
+    XjPrint(-1, "Out of memory: array '%s' has no element to answer for a missing one\n", Named(array));
   } catch (...) {
   }
-  std::abort();
 }
 }  // namespace brindle

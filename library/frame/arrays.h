@@ -28,6 +28,7 @@
 #pragma once
 
 #include <string>
+#include <new>
 #include <type_traits>
 
 #include "basalt/arrays.h"
@@ -54,13 +55,16 @@ std::string KeyText(M... members) {
 // named for an element (key) that it lacks; the second when the array's
 // inert element could not be made either.
 BRINDLE_API void ReportMissingLookup(const char* array, const char* key) noexcept;
-[[noreturn]] BRINDLE_API void ReportNoInertElement(const char* array) noexcept;
+BRINDLE_API void ReportNoInertElement(const char* array) noexcept;
 
 // What an array's index operator answers for members the array holds no
 // element for (see the header comment): reports the first miss, counts
-// every miss and answers the inert element, made at the first need.
+// every miss and answers the inert element, made at the first need. When
+// memory is too short for that, it throws std::bad_alloc, which the
+// container operation that asked turns into its failure result (as a
+// global link's does).
 template <class T, class... M>
-T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) noexcept {
+T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) {
   if (misses++ == 0) {
     try {
       ReportMissingLookup(array.Name(), KeyText(members...).c_str());
@@ -70,7 +74,10 @@ T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) no
   }
   if (inert == nullptr) {
     inert = NewInstance<T>();
-    if (inert == nullptr) ReportNoInertElement(array.Name());
+    if (inert == nullptr) {
+      ReportNoInertElement(array.Name());
+      throw std::bad_alloc();
+    }
     inert->AddRef();
   }
   return *inert;

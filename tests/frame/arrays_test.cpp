@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -348,22 +347,26 @@ TEST(Arrays, AMissingElementIsReportedAndAnsweredByTheArraysInertElement) {
   EXPECT_EQ(hlx::LiveAllocations(), live) << "inert elements go with their arrays";
 }
 
-#if GTEST_HAS_DEATH_TEST
-TEST(ArraysDeathTest, WithoutMemoryForTheInertElementTheLibrarySaysSoAndStops) {
+// Without memory even for the inert element the look-up throws, as a global
+// link does, for the container operation that asked to turn into its
+// failure result; the library says why.
+TEST(Arrays, WithoutMemoryForTheInertElementTheLookUpFailsAndSaysSo) {
   QV_STRINGSET names;
   AssignNames(names, {"A"});
   brindle::ArrayS<QV_POWER> array;
   array.SetDim(names);
-  EXPECT_EXIT(
-      {
-        brindle::ArrayS<QV_POWER> warm;  // the print facility's buffer is made
-        warm("Z");
-        FailingAllocation fail(1);
-        array("Z");
-      },
-      ::testing::KilledBySignal(SIGABRT), "");
+  brindle::ArrayS<QV_POWER> warm;  // the print facility's buffer is made
+  warm.SetDim(names);
+  PrintedMessages messages;
+  warm("Z");
+  {
+    FailingAllocation fail(1);
+    EXPECT_THROW(array("Z"), std::bad_alloc);
+  }
+  EXPECT_NE(messages.text.find("Out of memory: array"), std::string::npos) << messages.text;
+  EXPECT_EQ(array.MissedLookups(), 1);
+  EXPECT_EQ(&array("Z"), &array("Y")) << "made at the next need";
 }
-#endif
 
 // ----------------------------------------------------------- memory short
 
