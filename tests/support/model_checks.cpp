@@ -292,7 +292,11 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
     ASSERT_FALSE(fresh.printed);
   }
   ASSERT_GT(calls, 0);
-  for (long n : FailedAllocations(calls)) {
+  const std::vector<long> failedAllocations = FailedAllocations(calls);
+  // In the test report: what the check costs.
+  ::testing::Test::RecordProperty("host_allocations", std::to_string(calls));
+  ::testing::Test::RecordProperty("failed_allocations", std::to_string(failedAllocations.size()));
+  for (long n : failedAllocations) {
     SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
     const long unloaded = hlx::LiveAllocations();
     {
