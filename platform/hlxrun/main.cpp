@@ -16,8 +16,10 @@
 
 #include "basalt/generic.h"
 #include "hlxexp/global.h"
+#include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
+#include "propsys/propsys.h"
 
 #ifdef HLXRUN_INSTALLED_LIBRARY
 #include <unistd.h>
@@ -85,32 +87,63 @@ std::string DefaultLibrary() {
   return HLXRUN_DEFAULT_LIBRARY;
 }
 
+using Json = nlohmann::ordered_json;
+
+// Whether errors are written as JSON (--json).
+bool g_json = false;
+
+// An error: text on standard error, or with --json the object
+// {"error": message} on standard output. Exit status 2.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
+  if (g_json)
+    std::puts(Json{{"error", message}}.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+  else
+    std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
   return 2;
 }
 
 struct Run {
   std::string library = DefaultLibrary();
   std::string type;
-  bool list = false, json = false, solve = false;
+  bool list = false, listComponents = false, json = false, solve = false;
   std::vector<std::string> sets;
   std::vector<std::string> connects;
   std::vector<std::string> components;
   std::vector<std::string> options;  // NAME=VALUE
 };
 
-// A comma-separated list as a set of texts.
-QV_StrSetValue TextSet(const std::string& list) {
-  QV_StrSetValue set;
-  std::size_t start = 0;
-  while (start <= list.size() && !list.empty()) {
+const char* const kComponentsHint = "hlxrun --list-components lists the known names";
+
+// The members of a comma-separated list, added to *set. Answers why the
+// list is refused ("" when it is not): an empty list or name, a name with
+// spaces around it, a name given twice (ignoring case, as a set of texts
+// holds its members once).
+std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set) {
+  if (list.empty()) return what + ": an empty list";
+  for (std::size_t start = 0; start <= list.size();) {
     std::size_t comma = list.find(',', start);
     if (comma == std::string::npos) comma = list.size();
-    if (comma > start) set += list.substr(start, comma - start).c_str();
+    const std::string name = list.substr(start, comma - start);
+    if (name.empty()) return what + ": an empty name in " + list;
+    if (name.front() == ' ' || name.back() == ' ') return what + ": a name with spaces around it: \"" + name + "\"";
+    for (int i = 0; i < set->SetSize(); ++i)
+      if (hlx_stricmp(set->String(i), name.c_str()) == 0) return what + ": " + name + " given twice";
+    *set += name.c_str();
     start = comma + 1;
   }
-  return set;
+  return "";
+}
+
+// The property system's components, one a line, or as a JSON list.
+int ListComponents(bool json) {
+  const propsys::Database& data = propsys::Database::builtin();
+  Json names = Json::array();
+  for (std::size_t i = 0; i < data.size(); ++i) names.push_back(data.component(i).name);
+  if (json)
+    std::puts(names.dump(2).c_str());
+  else
+    for (const auto& name : names) std::printf("%s\n", name.get<std::string>().c_str());
+  return 0;
 }
 
 // The host gives the instance, and every model and port in it, the
@@ -130,12 +163,24 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
   }
 }
 
-int List(hlx::Library& library) {
+int List(hlx::Library& library, bool json) {
   std::string error;
   std::vector<std::string> types = library.OfferedTypes(&error);
   if (!error.empty()) return Fail(error);
-  for (const std::string& t : types) std::printf("%s\n", t.c_str());
+  if (json)
+    std::puts(Json(types).dump(2).c_str());
+  else
+    for (const std::string& t : types) std::printf("%s\n", t.c_str());
   return 0;
+}
+
+// A failed evaluation's message; a type whose procedures found no
+// component list is told to get one.
+std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
+  const hlx::ProcedureFailure* cause = hlx::LastProcedureFailure();
+  if (cause == nullptr || !cause->noComponents || !run.components.empty()) return problem.Error();
+  return run.type + " needs a component list: give it with --components NAMES (" + kComponentsHint + "); " +
+         problem.Error();
 }
 
 int Print(const Run& run, hlx::Library& library) {
@@ -145,11 +190,20 @@ int Print(const Run& run, hlx::Library& library) {
   instance->Release();  // the problem holds its own reference
 
   QV_StrSetValue components;
-  for (const std::string& c : run.components) components += TextSet(c);
+  for (const std::string& c : run.components)
+    if (std::string why = AddMembers(c, "--components", &components); !why.empty()) return Fail(why);
+  const propsys::Database& known = propsys::Database::builtin();
+  for (int i = 0; i < components.SetSize(); ++i)
+    if (known.find(components.String(i)) == nullptr)
+      return Fail(std::string("--components: unknown component ") + components.String(i) + " (" + kComponentsHint +
+                  ")");
   std::vector<std::pair<std::string, QV_StrSetValue>> options;
   for (const std::string& o : run.options) {
     std::size_t eq = o.find('=');
-    options.emplace_back(o.substr(0, eq), TextSet(o.substr(eq + 1)));
+    QV_StrSetValue set;
+    if (std::string why = AddMembers(o.substr(eq + 1), "--option " + o.substr(0, eq), &set); !why.empty())
+      return Fail(why);
+    options.emplace_back(o.substr(0, eq), set);
   }
   UseComponentList(problem.Top(), components, options);
 
@@ -164,7 +218,7 @@ int Print(const Run& run, hlx::Library& library) {
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
   std::vector<double> residuals, jacobian;
-  if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian)) return Fail(problem.Error());
+  if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian)) return Fail(EvaluationFailure(run, problem));
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
@@ -180,14 +234,9 @@ int Print(const Run& run, hlx::Library& library) {
   }
   const auto& rows = problem.Rows();
   const auto& pattern = problem.Pattern();
-  auto columnPath = [&](int column) {
-    if (column < 0 || column >= static_cast<int>(problem.Columns().size())) return std::string("?");
-    return hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(column)], problem.Top());
-  };
   const std::string identity = instance->QV_DefaultDESCRIPTION();
 
   if (run.json) {
-    using Json = nlohmann::ordered_json;
     auto list = [](const std::vector<Property>& ps) {
       Json out = Json::array();
       for (const Property& p : ps)
@@ -198,7 +247,7 @@ int Print(const Run& run, hlx::Library& library) {
     for (std::size_t i = 0; i < rows.size(); ++i)
       equations.push_back({{"index", i}, {"label", rows[i].label}, {"group", rows[i].group}});
     for (std::size_t i = 0; i < pattern.size(); ++i)
-      entries.push_back({{"row", pattern[i].row}, {"var", columnPath(pattern[i].column)}, {"value", jacobian[i]}});
+      entries.push_back({{"row", pattern[i].row}, {"var", problem.EntryName(i)}, {"value", jacobian[i]}});
     // A residual or derivative that is not a finite number is written as null.
     auto texts = [](const XJValue& set) {
       Json out = Json::array();
@@ -219,8 +268,8 @@ int Print(const Run& run, hlx::Library& library) {
     if (run.solve) {
       Json iterations = Json::array();
       for (const hlx::SolveIteration& i : solved.iterations)
-        iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"step", i.step},
-                              {"damping", i.damping}});
+        iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
+                              {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback}});
       out["solve"] = {{"converged", solved.converged},
                       {"square", solved.square},
                       {"equations", solved.equations},
@@ -229,7 +278,9 @@ int Print(const Run& run, hlx::Library& library) {
                       {"unmatched_equations", solved.unmatchedEquations},
                       {"in_no_equation", solved.inNoEquation},
                       {"iterations", std::move(iterations)},
-                      {"message", solved.message}};
+                      {"message", solved.message},
+                      {"unsolved_equations", solved.unsolvedEquations},
+                      {"at_bound", solved.atBound}};
     }
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
@@ -242,11 +293,15 @@ int Print(const Run& run, hlx::Library& library) {
     for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
     for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
     for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
-    if (!solved.iterations.empty()) Line("  %4s  %-24s %-24s %s", "Iter", "Largest residual", "Largest step", "Damping");
+    const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
+    if (!solved.iterations.empty())
+      Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
     for (const hlx::SolveIteration& i : solved.iterations)
-      Line("  %4d  %-24s %-24s %s", i.iteration, Number(i.residual).c_str(), Number(i.step).c_str(),
-           Number(i.damping).c_str());
+      Line(iterationRow, std::to_string(i.iteration).c_str(), Number(i.residual).c_str(), Number(i.scaled).c_str(),
+           Number(i.step).c_str(), (Number(i.damping) + (i.fallback ? " fallback" : "")).c_str());
     Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
+    for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
+    for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
   }
   const char* propertyRow = "  %-28s %-18s %-24s %s";
   Line("\nProperties");
@@ -268,7 +323,7 @@ int Print(const Run& run, hlx::Library& library) {
   Line("\nJacobian");
   Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    Line("  %4d  %-28s %s", pattern[i].row, columnPath(pattern[i].column).c_str(), Number(jacobian[i]).c_str());
+    Line("  %4d  %-28s %s", pattern[i].row, problem.EntryName(i).c_str(), Number(jacobian[i]).c_str());
   return run.solve && !solved.converged ? 1 : 0;
 }
 
@@ -286,16 +341,20 @@ int main(int argc, char** argv) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
       ->capture_default_str();
   app.add_flag("--list", run.list, "List the types the library offers");
+  app.add_flag("--list-components", run.listComponents,
+               "List the component names that --components takes (the property system's components)");
   app.add_option("TYPE", run.type, "The type to create");
   app.add_option("--set", run.sets,
                  "Set a user's value: W=5, W.SPEC=Free (a specification), X(A)=1, a text, true or false, a "
                  "set's members (\"KEYCOMPS={A, B}\", SITES=1:3,7, {}), or a global parameter "
-                 "(GLOBALTIMESCALER=7200)")
+                 "(GLOBALTIMESCALER=7200). A switch (a string parameter such as FLASHBASIS) takes one of its "
+                 "valid values: a value it refuses lists them. Values are in the base units (C, bar, GJ/kmol, ...)")
       ->type_name("PATH=VALUE")
       ->allow_extra_args(false);
   app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);
   app.add_option("--components", run.components,
-                 "The instance's component list, given to it and to each model and port in it: WATER,BENZENE")
+                 "The instance's component list, given to it and to each model and port in it: WATER,BENZENE "
+                 "(the names are those of --list-components)")
       ->type_name("NAMES")
       ->allow_extra_args(false);
   app.add_option("--option", run.options,
@@ -305,9 +364,14 @@ int main(int argc, char** argv) {
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
                "free variables in its equations as equations; free variables in no equation keep their values and are "
-               "listed); exit status 1 when it is not solved");
-  app.add_flag("--json", run.json, "Print one JSON object instead of text");
+               "listed); when it is not solved, it names the equations left and the variables held at a bound, and "
+               "the exit status is 1");
+  app.add_flag("--json", run.json,
+               "Print one JSON object instead of text (a list with --list and --list-components); an error is "
+               "{\"error\": MESSAGE} on standard output");
   app.allow_extras();
+  // Errors of the command line itself are JSON too when it asks for JSON.
+  for (int i = 1; i < argc; ++i) g_json = g_json || std::string(argv[i]) == "--json";
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -316,9 +380,10 @@ int main(int argc, char** argv) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
   if (!app.remaining().empty()) return Fail("unexpected argument " + app.remaining().front() + " (see --help)");
+  if (run.listComponents) return ListComponents(run.json);
   if (!run.list && run.type.empty()) {
-    std::fputs(app.help().c_str(), stderr);
-    return Fail("give a TYPE or --list");
+    if (!g_json) std::fputs(app.help().c_str(), stderr);
+    return Fail("give a TYPE, --list or --list-components");
   }
   for (const std::string& set : run.sets)
     if (std::size_t eq = set.find('='); eq == std::string::npos || eq == 0)
@@ -336,7 +401,7 @@ int main(int argc, char** argv) {
     NoOptions options;
     DLLInitializationData record{3, &printer, &options, nullptr};
     if (library.Initialize(&record) != 1) return Fail(run.library + " refused its initialisation");
-    return run.list ? List(library) : Print(run, library);
+    return run.list ? List(library, run.json) : Print(run, library);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

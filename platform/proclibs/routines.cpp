@@ -20,6 +20,12 @@ struct Control {
   int calls = 0;
 };
 
+// Why the last call failed ("" after a success).
+std::string& LastFailure() {
+  static std::string text;
+  return text;
+}
+
 std::map<std::string, Control>& Controls() {
   static std::map<std::string, Control> controls;
   return controls;
@@ -71,14 +77,31 @@ extern "C" PROCLIB_API int HlxProcLibCalls(const char* routine) {
 
 extern "C" PROCLIB_API double HlxProcLibSeconds(void) { return RoutineSeconds(); }
 
+extern "C" PROCLIB_API const char* HlxProcLibLastFailure(void) { return LastFailure().c_str(); }
+
 namespace brindle::proclibs {
 
+void Reason(std::string why) { LastFailure() = std::move(why); }
+
 namespace {
-// Runs the routine unless a test made it fail; answers the failure flag.
+// Runs the routine unless a test made it fail; answers the failure flag and
+// leaves why it failed in LastFailure.
 int Run(const Routine& r, Control& c, Call call) {
   call.base = r.base;
-  const int ifail = c.ifail > 0 ? c.ifail : r.run(call);
+  LastFailure().clear();
+  if (c.ifail > 0) {
+    Reason("made to fail by HlxProcLibFail");
+    return c.ifail;
+  }
+  const int ifail = r.run(call);
   if (ifail == 0 && c.ifail < 0 && call.outputCount > 0) *call.Output(0) = std::nan("");
+  if (ifail == 0) {
+    LastFailure().clear();
+  } else if (LastFailure().empty()) {
+    Reason(ifail == 2   ? "the call does not fit the routine (its component list, sizes or options)"
+           : ifail == 3 ? "the property system reports a failure"
+                        : "failure flag " + std::to_string(ifail));
+  }
   return ifail;
 }
 }  // namespace
@@ -91,11 +114,13 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
   if (ifail == nullptr) return;
   if (in == nullptr || out == nullptr || inOffsets == nullptr || outOffsets == nullptr || outputCount == nullptr ||
       inputCount == nullptr || callType == nullptr) {
+    Reason("an argument is missing");
     *ifail = 2;
     return;
   }
   *ifail = Run(r, c, Call{in, inDims, out, outDims, inOffsets, outOffsets, derivs, *outputCount, *inputCount, *callType});
 } catch (...) {
+  LastFailure() = "out of memory";  // short: no allocation
   if (ifail != nullptr) *ifail = 3;
 }
 
@@ -107,6 +132,7 @@ void Enter13(const Routine& r, int* callType, double* in, int* inDims, double* o
   if (ifail == nullptr) return;
   if (callType == nullptr || in == nullptr || out == nullptr || inOffsets == nullptr || outOffsets == nullptr ||
       derivCount == nullptr || *derivCount < 0 || (*derivCount > 0 && (derivRows == nullptr || derivCols == nullptr))) {
+    Reason("an argument is missing");
     *ifail = 2;
     return;
   }
@@ -120,6 +146,7 @@ void Enter13(const Routine& r, int* callType, double* in, int* inDims, double* o
   }
   *ifail = Run(r, c, call);
 } catch (...) {
+  LastFailure() = "out of memory";  // short: no allocation
   if (ifail != nullptr) *ifail = 3;
 }
 

@@ -14,6 +14,10 @@
 //   the routine has been called in this process.
 // - Each exports `double HlxProcLibSeconds(void)`: the time (seconds, a
 //   steady clock) spent inside the library's routines in this process.
+// - Each exports `const char* HlxProcLibLastFailure(void)`: why the last
+//   call of one of its routines failed, "" when it succeeded. A routine
+//   that knows the cause states it (Reason); otherwise the text says what
+//   its failure flag means.
 // - A routine reads its components from the host (HlxProcedureComponents,
 //   which publishes the caller's component list during the call only) and
 //   its inputs and outputs through the offsets it is given, 1-based
@@ -30,6 +34,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "proclib_api.h"
 
@@ -69,6 +74,9 @@ struct Routine {
   int (*run)(const Call& call);
   int base = 1;
 };
+
+// States why the call in progress fails (the last statement stands).
+void Reason(std::string why);
 
 // Runs routine `r` for the exported entry point with the host's arguments:
 // the 14 of levels 1 and 2, or the 16 of level 4.

@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,30 @@
 
 namespace brindle::proclibs {
 
+namespace {
+// Why the property system refuses a component list.
+std::string Refused(const std::vector<std::string>& names) {
+  const propsys::Database& data = propsys::Database::builtin();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (data.find(names[i]) == nullptr) return "unknown component \"" + names[i] + "\"";
+    for (std::size_t j = 0; j < i; ++j)
+      if (data.find(names[j]) == data.find(names[i]))
+        return "component \"" + names[i] + "\" named twice in the component list";
+  }
+  return "the property system refuses the component list";
+}
+}  // namespace
+
 const propsys::System* CurrentSystem() {
   static std::vector<std::string> names;
   static propsys::System system;
   static bool valid = false;
   const char* const* list = nullptr;
   const int n = HlxProcedureComponents(&list);
-  if (n <= 0 || list == nullptr) return nullptr;
+  if (n <= 0 || list == nullptr) {
+    Reason("no component list (the calling model's component list is empty)");
+    return nullptr;
+  }
   std::vector<std::string> now;
   now.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) now.emplace_back(list[i] != nullptr ? list[i] : "");
@@ -21,6 +39,7 @@ const propsys::System* CurrentSystem() {
     names = now;
     valid = propsys::System::make(names, system) == propsys::Status::ok;
   }
+  if (!valid) Reason(Refused(names));
   return valid ? &system : nullptr;
 }
 
@@ -29,9 +48,28 @@ const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int
   if (s == nullptr) return nullptr;
   const int n = static_cast<int>(s->size());
   if (c.inDims == nullptr || c.inDims[0] != n || c.outputCount != outputsPerComponent * n + outputs ||
-      c.inputCount != n + 2)
+      c.inputCount != n + 2) {
+    Reason("the call's sizes do not fit its " + std::to_string(n) + " components");
     return nullptr;
+  }
   return s;
+}
+
+std::string AtState(double t, double p, const std::vector<double>* x) {
+  char text[160];
+  double sum = 0;
+  if (x != nullptr)
+    for (double v : *x) sum += v;
+  if (x != nullptr)
+    std::snprintf(text, sizeof text, "at T = %g C, P = %g bar (composition summing to %g)", t, p, sum);
+  else
+    std::snprintf(text, sizeof text, "at T = %g C, P = %g bar", t, p);
+  return text;
+}
+
+int Refused(propsys::Status status, const std::string& what) {
+  Reason("the property system's " + what + " failed: " + propsys::describe(status));
+  return 3;
 }
 
 std::vector<double> Composition(const Call& c, const propsys::System& s) {

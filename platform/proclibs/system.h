@@ -2,6 +2,7 @@
 // call in progress.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "propsys/propsys.h"
@@ -20,6 +21,11 @@ const propsys::System* CurrentSystem();
 const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int outputs);
 // The composition input (argument 3) of such a call.
 std::vector<double> Composition(const Call& c, const propsys::System& s);
+// A state as a failure's reason names it: "at T = 80 C, P = 1 bar" and,
+// given a composition, " (composition summing to 1)".
+std::string AtState(double t, double p, const std::vector<double>* x = nullptr);
+// Failure flag 3, stating that the property system's `what` failed and why.
+int Refused(propsys::Status status, const std::string& what);
 // Whether the call asks for derivatives and has room for them.
 inline bool WantsDerivatives(const Call& c) { return c.callType == 4 && c.derivs != nullptr; }
 

@@ -32,6 +32,7 @@
 // respect to the pair and Z are written; the other inputs have none.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,32 @@ int ReadOptions(const Shape& f, const Call& c, Options& o) {
   return 0;
 }
 
+// The flash the property system was asked for and its inputs, in the base
+// units, for a failure's reason.
+std::string Asked(const Shape& f, const Call& c, const std::vector<double>& z) {
+  auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  std::string text;
+  if (f.form == Form::bubble || f.form == Form::dew) {
+    text = std::string(f.form == Form::bubble ? "bubble point" : "dew point") + " at P = " + number(c.Input(0)) + " bar";
+  } else {
+    static const char* const pairs[][2] = {{"T", "C"}, {"P", "bar"}, {"H", "GJ/kmol"}, {"VF", ""}};
+    static const int given[][2] = {{0, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}};  // tp, ph, pv, tv, th
+    const int* pair = given[static_cast<int>(f.spec)];
+    text = std::string(f.phases == 3 ? "three-phase flash" : "flash") + " at ";
+    for (int k = 0; k < 2; ++k) {
+      const char* const* q = pairs[pair[k]];
+      text += std::string(k == 0 ? "" : ", ") + q[0] + " = " + number(c.Input(k)) + (*q[1] != '\0' ? " " : "") + q[1];
+    }
+  }
+  double sum = 0;
+  for (double x : z) sum += x;
+  return text + " (composition summing to " + number(sum) + ")";
+}
+
 int Flash(const Shape& f, const Call& c) {
   const propsys::System* s = CurrentSystem();
   if (s == nullptr || c.inDims == nullptr) return 2;
@@ -195,8 +222,9 @@ int Flash(const Shape& f, const Call& c) {
       }
     }
     propsys::Flash3 r;
-    if (sys->flash3(f.spec, c.Input(0), c.Input(1), z, o.rigor, o.id, o.keys, r, derivs) != propsys::Status::ok)
-      return 3;
+    if (const propsys::Status st = sys->flash3(f.spec, c.Input(0), c.Input(1), z, o.rigor, o.id, o.keys, r, derivs);
+        st != propsys::Status::ok)
+      return Refused(st, Asked(f, c, z));
     v = {r.t, r.p, r.vf, r.lf2};
     v.insert(v.end(), r.y.begin(), r.y.end());
     v.insert(v.end(), r.x1.begin(), r.x1.end());
@@ -208,7 +236,8 @@ int Flash(const Shape& f, const Call& c) {
     propsys::Status st = f.form == Form::bubble ? s->bubble_temperature(c.Input(0), z, r, derivs)
                          : f.form == Form::dew  ? s->dew_temperature(c.Input(0), z, r, derivs)
                                                 : s->flash2(f.spec, c.Input(0), c.Input(1), z, r, derivs);
-    if (st != propsys::Status::ok) return 3;
+    if (st != propsys::Status::ok)
+      return Refused(st, Asked(f, c, z));
     v = {r.t, r.p, r.vf};
     v.insert(v.end(), r.y.begin(), r.y.end());
     v.insert(v.end(), r.x.begin(), r.x.end());

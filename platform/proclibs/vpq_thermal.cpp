@@ -7,6 +7,7 @@
 // free-water routines also write, with call type 4, the derivatives of
 // their output with respect to each input value in argument order.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "proclib_api.h"
@@ -41,7 +42,10 @@ int PhaseProperty(const Call& c) {
   if (s == nullptr) return 2;
   propsys::Value v;
   const bool d = Derivatives(c);
-  if (s->property(W, Ph, c.Input(0), c.Input(1), Array(c, 2, Size(s)), v, d) != Status::ok) return 3;
+  const std::vector<double> x = Array(c, 2, Size(s));
+  if (const Status st = s->property(W, Ph, c.Input(0), c.Input(1), x, v, d); st != Status::ok)
+    return Refused(st, std::string(Ph == Phase::vapour ? "vapour" : "liquid") + " property " +
+                           AtState(c.Input(0), c.Input(1), &x));
   *c.Output(0) = v.value;
   if (d) std::copy(v.d.begin(), v.d.end(), c.derivs);
   return 0;
@@ -59,7 +63,8 @@ int WaterProperty(const Call& c) {
   x[static_cast<std::size_t>(water)] = 1.0;
   propsys::Value v;
   const bool d = Derivatives(c);
-  if (s->property(W, Phase::liquid, c.Input(0), c.Input(1), x, v, d) != Status::ok) return 3;
+  if (const Status st = s->property(W, Phase::liquid, c.Input(0), c.Input(1), x, v, d); st != Status::ok)
+    return Refused(st, "free-water property " + AtState(c.Input(0), c.Input(1)));
   *c.Output(0) = v.value;
   if (d) std::copy_n(v.d.begin(), 2, c.derivs);
   return 0;

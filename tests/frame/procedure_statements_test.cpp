@@ -337,7 +337,7 @@ TEST_F(ProcedureStatements, TheHostStopsWhenItCannotConverge) {
   options.maxIterations = 1;
   const hlx::SolveReport report = hlx::Solve(problem, options);
   EXPECT_FALSE(report.converged);
-  EXPECT_EQ(report.message.rfind("no convergence after 1 iterations: largest residual ", 0), 0u) << report.message;
+  EXPECT_EQ(report.message.rfind("no convergence after 1 iterations: largest scaled residual ", 0), 0u) << report.message;
   ASSERT_TRUE(FailRoutine(5));
   model->T.SetValue(86.0);  // a new call, which fails
   const hlx::SolveReport failed = hlx::Solve(problem);

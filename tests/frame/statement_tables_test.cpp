@@ -68,6 +68,7 @@ std::string Tree(const std::vector<hlx::ExprNode>& nodes) {
       case hlx::ExprNode::Integer: out << 'i' << n.integer << ' '; break;
       case hlx::ExprNode::Real: out << 'r' << n.real << ' '; break;
       case hlx::ExprNode::Text: out << "t "; break;
+      case hlx::ExprNode::Index: out << '#' << n.integer << ' '; break;
     }
   }
   return out.str();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hlxexp/exports.h"
@@ -39,6 +40,21 @@ std::vector<unsigned char> Read(const std::string& path) {
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Runs check on every image of whole with one 4-byte word overwritten (by
+// extreme and zero values) and on every truncation of it.
+template <class Check>
+void EachDamagedImage(const std::vector<unsigned char>& whole, Check&& check) {
+  for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
+    for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
+      std::vector<unsigned char> image = whole;
+      for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+      check(image);
+    }
+  }
+  for (std::size_t size = 0; size < whole.size(); ++size)
+    check(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+}
+
 TEST(ExportTables, ReadsTheExportTablesOfSmallLibraries) {
   for (const Fixture& f : Fixtures()) {
     SCOPED_TRACE(f.file);
@@ -66,18 +82,35 @@ TEST(ExportTables, DamagedFilesGiveAnErrorNotAReadOutsideTheFile) {
       EXPECT_TRUE(error.empty() || names.empty()) << error;
       errors += !error.empty();
     };
-    for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
-      for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
-        std::vector<unsigned char> image = whole;
-        for (int i = 0; i < 4; ++i)
-          image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-        check(image);
-      }
-    }
-    for (std::size_t size = 0; size < whole.size(); ++size)
-      check(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    EachDamagedImage(whole, check);
     EXPECT_GT(errors, 0);
   }
+}
+
+// The structure check before loading: the small libraries and the model
+// library are sound; every overwritten word and every truncation is judged
+// without a read outside the image, and a file cut short of its segments
+// is damaged.
+TEST(LibraryFiles, TheStructureCheckPassesSoundFilesAndReadsNothingOutside) {
+  using Check = std::function<std::string(std::span<const unsigned char>)>;
+  const std::pair<std::string, Check> files[] = {
+#if !defined(_WIN32)
+      {std::string(BRINDLE_TEST_DATA) + "/exports.so", hlx::ElfDamage},
+#endif
+      {std::string(BRINDLE_TEST_DATA) + "/exports-i686.dll", hlx::PeDamage},
+      {std::string(BRINDLE_TEST_DATA) + "/exports-x86_64.dll", hlx::PeDamage},
+  };
+  for (const auto& [path, check] : files) {
+    SCOPED_TRACE(path);
+    const std::vector<unsigned char> whole = Read(path);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(check(whole), "");
+    EachDamagedImage(whole, check);
+    EXPECT_NE(check(std::vector<unsigned char>(whole.begin(), whole.begin() + 1024)), "");
+  }
+  EXPECT_EQ(hlx::LibraryFileDamage(BRINDLE_LIBRARY_PATH), "");
+  EXPECT_EQ(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/no-such-file"), "") << "the loader says why";
+  EXPECT_NE(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/exports.c"), "");
 }
 
 TEST(ExportTables, FilesThatAreNoLibraryAreErrors) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -80,6 +81,54 @@ std::string OfferedList() {
   return out;
 }
 
+// Building the runner alone builds every library its examples load.
+TEST(Hlxrun, BuildingTheRunnerBuildsTheLibrariesItLoads) {
+  const std::string dependencies = std::string(",") + HLXRUN_DEPENDENCIES + ",";
+  std::string loads = HLXRUN_LOADS;
+  for (std::size_t start = 0; start < loads.size();) {
+    std::size_t comma = std::min(loads.find(',', start), loads.size());
+    const std::string name = loads.substr(start, comma - start);
+    EXPECT_NE(dependencies.find("," + name + ","), std::string::npos) << name << " is not built with hlxrun";
+    start = comma + 1;
+  }
+}
+
+#if !defined(_WIN32)
+// Every hlxrun command of the README runs as it stands there (its paths
+// those of the build tree) and succeeds.
+TEST(Hlxrun, RunsTheReadmeExamples) {
+  std::ifstream in(BRINDLE_README);
+  ASSERT_TRUE(in) << BRINDLE_README;
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(in, line);) {
+    // A command line, or the run at the end of one that builds first.
+    const std::size_t at = line.find("./build/platform/hlxrun ");
+    if (line.rfind("    ", 0) != 0 || at == std::string::npos) continue;
+    std::string command = line.substr(at);
+    while (!command.empty() && command.back() == '\\' && std::getline(in, line))
+      command = command.substr(0, command.size() - 1) + line;
+    commands.push_back(command);
+  }
+  ASSERT_GE(commands.size(), 3u);
+  for (std::string command : commands) {
+    const std::string shown = command;
+    auto replace = [&](const std::string& from, const std::string& to) {
+      if (std::size_t at = command.find(from); at != std::string::npos) command.replace(at, from.size(), to);
+    };
+    replace("./build/platform/hlxrun", HLXRUN_PATH);
+#if defined(PARAMS_FIXTURE_PATH)
+    replace("build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
+#endif
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(ExitCode(pclose(pipe)), 0) << shown << "\n" << out;
+  }
+}
+#endif
+
 TEST(Hlxrun, ListsTheOfferedTypes) {
   Outcome r = Hlxrun("--list");
   EXPECT_EQ(r.status, 0);
@@ -145,6 +194,29 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
       << r.out;
 }
 
+// T and P fixed with the flash procedure that takes the vapour fraction, at a
+// superheated state: no vapour fraction within its bounds meets the
+// procedure; the runner names the equations left and what is held.
+TEST(Hlxrun, NamesTheEquationsLeftAndTheVariablesHeldAtABound) {
+  const std::string superheated =
+      "PROPS_FLASH2 --components BENZENE,TOLUENE --set FLASHBASIS=ProcedurePV --set T.SPEC=Fixed --set P.SPEC=Fixed "
+      "--set T=150 --set P=1.01325 --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" "
+      "--set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve";
+  Outcome r = Hlxrun(superheated);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("\n  not solved: row 6 Proc_flashPV[1]: scaled residual "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  held: VF at its upper bound 1\n"), std::string::npos) << r.out;
+
+  r = Hlxrun(superheated + " --json");
+  EXPECT_EQ(r.status, 1) << r.out;
+  const Json solve = JsonOf(r)["solve"];
+  EXPECT_EQ(solve["converged"], false);
+  const Json& held = solve["at_bound"];
+  EXPECT_NE(std::find(held.begin(), held.end(), "VF at its upper bound 1"), held.end()) << r.out;
+  EXPECT_FALSE(solve["unsolved_equations"].empty()) << r.out;
+  EXPECT_NE(solve["message"].get<std::string>().find("no solution within the bounds"), std::string::npos);
+}
+
 TEST(Hlxrun, TextKeepsTabsAndLabelsItsColumns) {
   Outcome r = Hlxrun("WORKSTREAM --set W=5 --set IN_WS.W=3");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -177,8 +249,81 @@ TEST(Hlxrun, TakesEveryFiniteNumber) {
 TEST(Hlxrun, HelpDescribesTheCommandLine) {
   Outcome r = Hlxrun("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--library PATH", "--list", "--set PATH=VALUE", "--connect PORT", "--json", "TYPE"})
+  for (const char* option : {"--library PATH", "--list", "--set PATH=VALUE", "--connect PORT", "--json", "TYPE",
+                             "--list-components", "(the names are those of --list-components)",
+                             "a value it refuses lists them"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option << " is not in\n" << r.out;
+}
+
+TEST(Hlxrun, ListsTheComponentNames) {
+  Outcome r = Hlxrun("--list-components");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\nBENZENE\n"), std::string::npos) << r.out;
+  r = Hlxrun("--list-components --json");
+  EXPECT_EQ(r.status, 0);
+  const Json names = JsonOf(r);
+  ASSERT_TRUE(names.is_array()) << r.out;
+  EXPECT_NE(std::find(names.begin(), names.end(), "TOLUENE"), names.end()) << r.out;
+}
+
+// With --json the lists are JSON and so are errors; the exit status is as
+// without it.
+TEST(Hlxrun, WritesListsAndErrorsAsJson) {
+  Outcome r = Hlxrun("--list --json");
+  EXPECT_EQ(r.status, 0);
+  std::vector<std::string> types = brindle::testing::OfferedTypeNames();
+  std::sort(types.begin(), types.end());
+  EXPECT_EQ(JsonOf(r), Json(types)) << r.out;
+  for (const char* args : {"NOSUCHTYPE --json", "WORKSTREAM --set W=abc --json", "--json", "WORKSTREAM --bogus --json",
+                           "PROPS_FLASH2 --json"}) {
+    r = Hlxrun(args);
+    EXPECT_EQ(r.status, 2) << args;
+    const Json error = JsonOf(r);
+    ASSERT_TRUE(error.is_object()) << args << ": " << r.out;
+    EXPECT_EQ(error.size(), 1u) << r.out;
+    EXPECT_TRUE(error["error"].is_string()) << r.out;
+  }
+}
+
+// A failed evaluation names its cause: the routine, its library, its
+// failure flag and the routine's reason, or a list the runner refuses.
+TEST(Hlxrun, NamesTheCauseOfAFailure) {
+  const std::string flash = "PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed "
+                            "--set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" --set \"X(BENZENE)=0.3\" "
+                            "--set \"Y(BENZENE)=0.6\" ";
+  struct Case {
+    std::string args;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"PROPS_FLASH2",
+       {"PROPS_FLASH2 needs a component list: give it with --components NAMES (hlxrun --list-components lists the "
+        "known names); Residuals of the top model returned -1: vpq routine ",
+        " failed (failure flag 2): no component list (the calling model's component list is empty)"}},
+      {"PROPS_FLASH2 --components BENZENE,UNOBTAINIUM",
+       {"--components: unknown component UNOBTAINIUM (hlxrun --list-components lists the known names)"}},
+      {"PROPS_FLASH2 --components \" BENZENE,TOLUENE\"",
+       {"--components: a name with spaces around it: \" BENZENE\""}},
+      {"PROPS_FLASH2 --components \"\"", {"--components: an empty list"}},
+      {"PROPS_FLASH2 --components BENZENE,,TOLUENE", {"--components: an empty name in BENZENE,,TOLUENE"}},
+      {"PROPS_FLASH2 --components BENZENE --components benzene", {"--components: benzene given twice"}},
+      {"WORKSTREAM --option NAMES=A,,B", {"--option NAMES: an empty name in A,,B"}},
+      {flash + "--set T=-300 --set P=1.01325 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
+       {"Residuals of the top model returned -1: vpq routine ",
+        " failed (failure flag 3): the property system's vapour property at T = -300 C, P = 1.01325 bar ",
+        "failed: bad input"}},
+      {flash + "--set T=100 --set P=0 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
+       {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): the property system's ",
+        " at T = 100 C, P = 0 bar"}},
+      {flash + "--set FLASHBASIS=Procedure --set T=100 --set P=1.01325 --set \"Z(BENZENE)=0\" --set \"Z(TOLUENE)=0\"",
+       {"Residuals of the top model returned -1: vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property "
+        "system's flash at T = 100 C, P = 1.01325 bar (composition summing to 0) failed: "}},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+    for (const std::string& message : c.messages)
+      EXPECT_NE(r.out.find(message), std::string::npos) << c.args << ": " << r.out;
+  }
 }
 
 TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
@@ -205,8 +350,6 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"WORKSTREAM HEATSTREAM", "unexpected argument HEATSTREAM"},
       {"", "Usage: hlxrun"},
       {"--list", "has no KHInitialize", BASALT_LIBRARY_PATH},
-      // A flash over no components: its routines refuse it.
-      {"PROPS_FLASH2", "Residuals of the top model returned -1"},
       // A flash on external state alone: no enclosing model offers its state.
       {"PROPS_FLASH2_EXT --components BENZENE,TOLUENE",
        "SetUpEquations of the top model failed with -2: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "
@@ -296,7 +439,16 @@ TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
     const char* args;
     const char* message;
   } cases[] = {
-      {"--set FLASHBASIS=Flash", "FLASHBASIS: value rejected: Flash"},
+      {"--set FLASHBASIS=Flash", "FLASHBASIS: value rejected: Flash (valid values: Equation, "},
+      {"--set \"KEYCOMPS={A,B\"", "KEYCOMPS: not a set of texts: {A,B (a brace that does not enclose the whole set)"},
+      {"--set \"KEYCOMPS=A,B}\"", "KEYCOMPS: not a set of texts: A,B} (a brace that does not enclose the whole set)"},
+      {"--set KEYCOMPS=A,,B", "KEYCOMPS: not a set of texts: A,,B (an empty member)"},
+      {"--set KEYCOMPS=A,", "KEYCOMPS: not a set of texts: A, (an empty member)"},
+      {"--set KEYCOMPS=A,b,a", "KEYCOMPS: not a set of texts: A,b,a (member a given twice)"},
+      {"--set SITES=1,,2", "SITES: not a set of integers: 1,,2 (an empty member; members separated by commas"},
+      // the count's index set cannot follow it
+      {"--set NRXN=100000000",
+       "ExecuteAssignments of the top model: its index set QV_SIZES_SET1 cannot take the value its statements give"},
       {"--set TIMESCALER=0", "TIMESCALER: value rejected: 0"},
       {"--set NRXN=2.5", "NRXN: not an integer: 2.5"},
       {"--set ACTIVE=maybe", "ACTIVE: not a logical value: maybe"},
@@ -336,6 +488,101 @@ TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
 #endif
 
 #if !defined(_WIN32)
+// A procedure library that cannot be loaded is named with the reason.
+TEST(Hlxrun, NamesAProcedureLibraryThatCannotBeLoaded) {
+  const std::string flash = "PROPS_FLASH2 --components BENZENE,TOLUENE --set FLASHBASIS=Procedure";
+  struct Case {
+    std::string environment;
+    std::string message;
+  } cases[] = {
+      {"HLXEXP_PROCEDURE_LIBRARIES=/no-such-folder ",
+       "Residuals of the top model returned -1: procedure library QVPropMod cannot be loaded: no file "
+       "libQVPropMod.so in /no-such-folder"},
+      {"BRINDLE_PROCLIB_REFUSE=vpq ", "procedure library vpq cannot be loaded: "},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(flash, BRINDLE_LIBRARY_PATH, c.environment);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.environment << ": " << r.out;
+  }
+}
+
+// A 64-bit little-endian ELF library's bytes, with the places a damage
+// test changes.
+struct ElfImage {
+  std::string bytes;
+  template <class T>
+  T Get(std::uint64_t at) const {
+    T v{};
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+  }
+  template <class T>
+  void Put(std::uint64_t at, T v) {
+    std::memcpy(bytes.data() + at, &v, sizeof v);
+  }
+  // The file offset of the first program header of a type.
+  std::uint64_t Header(std::uint32_t type) const {
+    const auto table = Get<std::uint64_t>(0x20);
+    for (std::uint16_t i = 0; i < Get<std::uint16_t>(0x38); ++i)
+      if (Get<std::uint32_t>(table + 56u * i) == type) return table + 56u * i;
+    return 0;
+  }
+  // The file offset of the dynamic entry with a tag.
+  std::uint64_t Dynamic(std::int64_t tag) const {
+    const std::uint64_t dynamic = Header(2);  // PT_DYNAMIC
+    const auto offset = Get<std::uint64_t>(dynamic + 8), size = Get<std::uint64_t>(dynamic + 32);
+    for (std::uint64_t at = offset; at + 16 <= offset + size; at += 16)
+      if (Get<std::int64_t>(at) == tag) return at;
+    return 0;
+  }
+};
+
+// A damaged library is refused with a message before the loader maps it
+// (the loader would crash on each of these).
+TEST(Hlxrun, RefusesADamagedLibraryFile) {
+  std::ifstream in(BRINDLE_LIBRARY_PATH, std::ios::binary);
+  const ElfImage whole{std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+  ASSERT_GT(whole.bytes.size(), 4096u);
+  ASSERT_NE(whole.Header(1), 0u);
+  ASSERT_NE(whole.Dynamic(5), 0u);  // DT_STRTAB
+  struct Case {
+    const char* damage;
+    std::function<void(ElfImage&)> make;
+    const char* message;
+  } cases[] = {
+      {"truncated to 1 KiB", [](ElfImage& e) { e.bytes.resize(1024); }, "lies past the end of the file (1024 bytes)"},
+      {"a segment's offset", [](ElfImage& e) { e.Put<std::uint64_t>(e.Header(1) + 8, 0x7ffffffff000u); },
+       "lies past the end of the file"},
+      {"the program headers' offset", [](ElfImage& e) { e.Put<std::uint64_t>(0x20, 0xfffffffffff0u); },
+       "bad program header table"},
+      {"the string table's address", [](ElfImage& e) { e.Put<std::uint64_t>(e.Dynamic(5) + 8, 0x7fff0000000u); },
+       "the dynamic string table lies outside the segments"},
+      {"a needed library's name", [](ElfImage& e) { e.Put<std::uint64_t>(e.Dynamic(1) + 8, 0x7fffffffu); },
+       "a needed library's name lies outside the string table"},
+      {"a relocation's place",
+       [](ElfImage& e) {
+         const auto table = e.Get<std::uint64_t>(e.Dynamic(7) + 8);  // DT_RELA, an address
+         const std::uint64_t load = e.Header(1);
+         e.Put<std::uint64_t>(table - e.Get<std::uint64_t>(load + 16) + e.Get<std::uint64_t>(load + 8),
+                              0x7ffff0000000u);
+       },
+       "a relocation in the relocation table writes outside the segments"},
+  };
+  const std::string path = ::testing::TempDir() + "hlxrun-damaged-lib-" + std::to_string(getpid()) + ".so";
+  for (const Case& c : cases) {
+    ElfImage image = whole;
+    c.make(image);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << image.bytes;
+    Outcome r = Hlxrun("--list", path);
+    EXPECT_EQ(r.status, 2) << c.damage;
+    EXPECT_NE(r.out.find("cannot load " + path + ": damaged library file: "), std::string::npos) << c.damage << ": "
+                                                                                               << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.damage << ": " << r.out;
+  }
+  std::remove(path.c_str());
+}
+
 // The loader reads no section table, so a library whose table is damaged
 // loads; listing its types must then fail cleanly.
 TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {

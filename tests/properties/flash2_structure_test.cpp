@@ -404,6 +404,7 @@ std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* to
       case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
       case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
       case hlx::ExprNode::Text: out << "t "; break;
+      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
     }
   }
   return out.str();

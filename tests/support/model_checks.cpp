@@ -16,12 +16,21 @@
 #include "hlxexp/memory.h"
 #include "support/allocation.h"
 #include "support/fresh_library.h"
+#include "support/row_scale.h"
 
 namespace brindle::testing {
 namespace {
 
 constexpr double kUnwritten = -7.654321e300;
 
+// Equal, or both NaN: a group's values against the full evaluation's.
+bool Same(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return a == b;
+}
+
+// Within `tolerance` relative to the larger magnitude, at least 1: a
+// residual against its prefix expression.
 bool Close(double a, double b, double tolerance) {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
   return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
@@ -105,7 +114,7 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
     EXPECT_EQ(static_cast<int>(rg.values.size()), g.equations);
     for (const auto& [pos, v] : rg.values) {
       ASSERT_TRUE(r.values.count(pos)) << "row " << pos << " not written by the full evaluation";
-      EXPECT_TRUE(Close(v, r.values[pos], 0.0)) << "row " << pos;
+      EXPECT_TRUE(Same(v, r.values[pos])) << "row " << pos;
     }
     Written jg = Evaluate(model, true, g.group, entries);
     EXPECT_EQ(jg.returned, j.returned);
@@ -114,7 +123,7 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
     }
     for (const auto& [pos, v] : jg.values) {
       ASSERT_TRUE(j.values.count(pos)) << "entry " << pos << " not written by the full evaluation";
-      EXPECT_TRUE(Close(v, j.values[pos], 0.0)) << "entry " << pos;
+      EXPECT_TRUE(Same(v, j.values[pos])) << "entry " << pos;
     }
   }
   // A group of no model: nothing written, the position past the model.
@@ -150,6 +159,10 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
   std::map<std::pair<int, int>, double> analytic;
   for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
     analytic[{problem.Pattern()[k].row, problem.Pattern()[k].column}] += j[k];
+  // Each row's scale: its largest analytic derivative.
+  std::vector<double> scale(static_cast<std::size_t>(problem.EquationCount()), kLeastRowScale);
+  for (const auto& [at, value] : analytic)
+    if (!std::isnan(value)) scale[static_cast<std::size_t>(at.first)] = std::max(scale[static_cast<std::size_t>(at.first)], std::fabs(value));
   for (std::size_t c = 0; c < columns.size(); ++c) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(columns[c]);
     if (v == nullptr || held.count(v) != 0) continue;
@@ -167,7 +180,10 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
       // variables (fixed ones).
       if (it == analytic.end() && !v->IsSolverVariable()) continue;
       double value = it == analytic.end() ? 0.0 : it->second;
-      EXPECT_TRUE(Close(value, numeric, options.tolerance * 10))
+      const bool close = std::isnan(value) || std::isnan(numeric)
+                             ? std::isnan(value) && std::isnan(numeric)
+                             : std::fabs(value - numeric) <= RowTolerance(scale[static_cast<std::size_t>(row)], options.tolerance * 10);
+      EXPECT_TRUE(close)
           << "d(row " << row << " " << problem.Rows()[static_cast<std::size_t>(row)].label << ")/d("
           << hlx::Problem::PathOf(v, problem.Top()) << "): analytic " << value << ", numeric " << numeric;
     }

@@ -18,7 +18,11 @@ struct CheckOptions {
   int points = 3;             // evaluation points besides the current values
   double spread = 0.2;        // relative spread of the points around the values
   double step = 1e-6;         // relative finite-difference step
-  double tolerance = 1e-6;    // relative tolerance of the comparisons
+  // Tolerance of the comparisons: a prefix expression against its residual
+  // relative to the larger (at least 1), an analytic derivative against its
+  // central difference ten times this relative to the largest analytic
+  // derivative of its row.
+  double tolerance = 1e-6;
   unsigned seed = 12345;
   // Variables (paths from the top model) that the check leaves at their
   // values, neither spread nor perturbed, and whose columns it does not

@@ -146,6 +146,7 @@ void QV_Matrix::Adopt(std::size_t slot) {
   element->AddProperty(this, KeyText(slot).c_str(), nullptr, Direction(), false);
   if (!IsToBeExported()) element->UnsetIsToBeExported();
   if (HostPortTypeCalls() > 0) element->HostPortType(HostPortType());
+  element->SetDims();
 }
 
 void QV_Matrix::Drop(QV_Type* element) {

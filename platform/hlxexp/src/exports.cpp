@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #if !defined(_WIN32)
 #include <gelf.h>
@@ -137,6 +139,31 @@ std::vector<std::string> PeExports(std::span<const unsigned char> image, std::st
   return out;
 }
 
+
+std::string PeDamage(std::span<const unsigned char> image) {
+  const Bytes bytes(image);
+  std::uint32_t header = 0, signature = 0;
+  if (!bytes.Has(0, 64) || image[0] != 'M' || image[1] != 'Z' || !bytes.U32(0x3c, &header) ||
+      !bytes.U32(header, &signature) || signature != 0x00004550)
+    return "not a PE file";
+  const std::uint64_t coff = std::uint64_t{header} + 4;
+  std::uint32_t sectionCount = 0, optionalSize = 0, magic = 0;
+  if (!bytes.U16(coff + 2, &sectionCount) || !bytes.U16(coff + 16, &optionalSize) || !bytes.U16(coff + 20, &magic) ||
+      (magic != 0x10b && magic != 0x20b) || !bytes.Has(coff + 20, optionalSize))
+    return "bad PE header";
+  const std::uint64_t table = coff + 20 + optionalSize;
+  if (sectionCount == 0 || !bytes.Has(table, std::uint64_t{sectionCount} * 40)) return "bad section table";
+  for (std::uint64_t i = 0; i < sectionCount; ++i) {
+    std::uint32_t rawSize = 0, offset = 0;
+    bytes.U32(table + i * 40 + 16, &rawSize);
+    bytes.U32(table + i * 40 + 20, &offset);
+    if (rawSize != 0 && !bytes.Has(offset, rawSize))
+      return "section " + std::to_string(i) + " lies past the end of the file (" + std::to_string(bytes.Size()) +
+             " bytes)";
+  }
+  return "";
+}
+
 #if !defined(_WIN32)
 std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::string* error) {
   if (elf_version(EV_CURRENT) == EV_NONE) return Fail(error, "libelf is out of date");
@@ -193,7 +220,166 @@ std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::s
   if (!why.empty()) return Fail(error, why);
   return out;
 }
+
+namespace {
+// A segment's addresses and where its data lies in the file.
+struct Segment {
+  GElf_Addr address;
+  GElf_Xword fileSize, memorySize;
+  GElf_Off offset;
+};
+
+// The file offset of [address, address + length) when it lies in one
+// segment's file data.
+bool InFile(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_t length, GElf_Off* offset = nullptr) {
+  for (const Segment& s : loads) {
+    if (address < s.address || address - s.address > s.fileSize || length > s.fileSize - (address - s.address))
+      continue;
+    if (offset != nullptr) *offset = s.offset + (address - s.address);
+    return true;
+  }
+  return false;
+}
+bool InMemory(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_t length) {
+  for (const Segment& s : loads)
+    if (address >= s.address && address - s.address <= s.memorySize && length <= s.memorySize - (address - s.address))
+      return true;
+  return false;
+}
+
+// The n words (in the file's byte order) at a file offset.
+bool Words(Elf* elf, GElf_Off offset, std::size_t n, std::uint32_t* out) {
+  Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(offset), n * 4, ELF_T_WORD);
+  if (data == nullptr || data->d_size < n * 4) return false;
+  std::memcpy(out, data->d_buf, n * 4);
+  return true;
+}
+
+std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
+  GElf_Ehdr file;
+  if (elf_kind(elf) != ELF_K_ELF || gelf_getehdr(elf, &file) == nullptr) return "bad ELF header";
+  if (file.e_type != ET_DYN) return "not a shared library";
+  std::size_t count = 0;
+  if (elf_getphdrnum(elf, &count) != 0 || count == 0 || file.e_phentsize != gelf_fsize(elf, ELF_T_PHDR, 1, EV_CURRENT) ||
+      file.e_phoff > size || count * std::uint64_t{file.e_phentsize} > size - file.e_phoff)
+    return "bad program header table";
+  std::vector<Segment> loads;
+  GElf_Phdr dynamic{};
+  for (std::size_t i = 0; i < count; ++i) {
+    GElf_Phdr ph;
+    if (gelf_getphdr(elf, static_cast<int>(i), &ph) == nullptr) return "bad program header table";
+    if (ph.p_type != PT_LOAD && ph.p_type != PT_DYNAMIC) continue;
+    if (ph.p_offset > size || ph.p_filesz > size - ph.p_offset)
+      return "segment " + std::to_string(i) + " lies past the end of the file (" + std::to_string(size) + " bytes)";
+    if (ph.p_filesz > ph.p_memsz) return "segment " + std::to_string(i) + " has more file data than memory";
+    if (ph.p_type == PT_LOAD)
+      loads.push_back(Segment{ph.p_vaddr, ph.p_filesz, ph.p_memsz, ph.p_offset});
+    else
+      dynamic = ph;
+  }
+  if (loads.empty()) return "no loadable segment";
+  if (dynamic.p_type != PT_DYNAMIC) return "no dynamic section";
+  if (!InFile(loads, dynamic.p_vaddr, dynamic.p_filesz)) return "the dynamic section lies outside the segments";
+
+  // The dynamic entries, up to DT_NULL.
+  Elf_Data* entries = elf_getdata_rawchunk(elf, static_cast<int64_t>(dynamic.p_offset), dynamic.p_filesz, ELF_T_DYN);
+  const std::size_t entry = gelf_fsize(elf, ELF_T_DYN, 1, EV_CURRENT);
+  if (entries == nullptr || entry == 0) return "bad dynamic section";
+  std::map<GElf_Sxword, GElf_Xword> tags;
+  std::vector<GElf_Xword> names;  // string table offsets
+  bool ended = false;
+  for (std::size_t i = 0; i < entries->d_size / entry && !ended; ++i) {
+    GElf_Dyn d;
+    if (gelf_getdyn(entries, static_cast<int>(i), &d) == nullptr) return "bad dynamic section";
+    ended = d.d_tag == DT_NULL;
+    if (d.d_tag == DT_NEEDED || d.d_tag == DT_SONAME || d.d_tag == DT_RPATH || d.d_tag == DT_RUNPATH)
+      names.push_back(d.d_un.d_val);
+    else
+      tags[d.d_tag] = d.d_un.d_val;
+  }
+  if (!ended) return "the dynamic section has no end";
+  auto has = [&](GElf_Sxword tag) { return tags.count(tag) != 0; };
+  auto value = [&](GElf_Sxword tag) { return has(tag) ? tags[tag] : GElf_Xword{0}; };
+  if (!has(DT_STRTAB) || !has(DT_SYMTAB)) return "no dynamic string or symbol table";
+  // Tables and their sizes.
+  struct Table {
+    GElf_Sxword at, size;
+    const char* name;
+  };
+  static const Table tables[] = {
+      {DT_STRTAB, DT_STRSZ, "string table"},     {DT_RELA, DT_RELASZ, "relocation table"},
+      {DT_REL, DT_RELSZ, "relocation table"},    {DT_JMPREL, DT_PLTRELSZ, "procedure relocation table"},
+      {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialiser array"}, {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finaliser array"},
+  };
+  for (const Table& t : tables)
+    if (has(t.at) && !InFile(loads, value(t.at), value(t.size)))
+      return std::string("the dynamic ") + t.name + " lies outside the segments";
+  static const std::pair<GElf_Sxword, std::uint64_t> places[] = {
+      {DT_SYMTAB, 1}, {DT_HASH, 8}, {DT_GNU_HASH, 16}, {DT_VERSYM, 2}, {DT_VERNEED, 16},
+      {DT_VERDEF, 20}, {DT_INIT, 1},  {DT_FINI, 1},
+  };
+  for (const auto& [tag, length] : places)
+    if (has(tag) && !InFile(loads, value(tag), length)) return "a dynamic entry points outside the segments";
+  for (GElf_Xword name : names)
+    if (name >= value(DT_STRSZ)) return "a needed library's name lies outside the string table";
+
+  // The hash tables' extents, from their headers.
+  GElf_Off at = 0;
+  std::uint32_t head[4] = {};
+  if (has(DT_HASH) && (!InFile(loads, value(DT_HASH), 8, &at) || !Words(elf, at, 2, head) ||
+                       !InFile(loads, value(DT_HASH), 8 + 4 * (std::uint64_t{head[0]} + head[1]))))
+    return "bad hash table";
+  if (has(DT_GNU_HASH) &&
+      (!InFile(loads, value(DT_GNU_HASH), 16, &at) || !Words(elf, at, 4, head) ||
+       !InFile(loads, value(DT_GNU_HASH),
+               16 + std::uint64_t{head[2]} * (file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4) + 4 * std::uint64_t{head[0]})))
+    return "bad hash table";
+
+  // Every relocation writes inside a segment.
+  for (const Table& t : {tables[1], tables[2], tables[3]}) {
+    if (!has(t.at) || !InFile(loads, value(t.at), value(t.size), &at)) continue;
+    const bool rela = t.at == DT_RELA || (t.at == DT_JMPREL && value(DT_PLTREL) == DT_RELA);
+    const Elf_Type type = rela ? ELF_T_RELA : ELF_T_REL;
+    const std::size_t one = gelf_fsize(elf, type, 1, EV_CURRENT);
+    Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(at), value(t.size), type);
+    if (data == nullptr || one == 0) return std::string("bad ") + t.name;
+    for (std::size_t i = 0; i < data->d_size / one; ++i) {
+      GElf_Rela r{};
+      GElf_Rel plain{};
+      if (rela ? gelf_getrela(data, static_cast<int>(i), &r) == nullptr
+               : gelf_getrel(data, static_cast<int>(i), &plain) == nullptr)
+        return std::string("bad ") + t.name;
+      const GElf_Addr place = rela ? r.r_offset : plain.r_offset;
+      if (!InMemory(loads, place, file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4))
+        return std::string("a relocation in the ") + t.name + " writes outside the segments";
+    }
+  }
+  return "";
+}
+}  // namespace
+
+std::string ElfDamage(std::span<const unsigned char> image) {
+  if (elf_version(EV_CURRENT) == EV_NONE) return "libelf is out of date";
+  if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return "not an ELF file";
+  std::vector<char> copy(image.begin(), image.end());
+  Elf* elf = elf_memory(copy.data(), copy.size());
+  if (elf == nullptr) return std::string("not an ELF file: ") + elf_errmsg(-1);
+  std::string why = ElfImageDamage(elf, image.size());
+  elf_end(elf);
+  return why;
+}
 #endif
+
+std::string LibraryFileDamage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";  // the loader names what is missing
+  std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+#if defined(_WIN32)
+  return PeDamage(file);
+#else
+  return ElfDamage(file);
+#endif
+}
 
 std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);

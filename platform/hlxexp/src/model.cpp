@@ -41,7 +41,11 @@ long QV_Container::ExecuteAssignments(int, int) { return 0; }
 
 QV_AssignStatus QV_Container::InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass) {
   if (pass != 0 && pass != 1) return QV_ASSIGNREJECTED;
-  return set.AssignAlways(value);
+  const QV_AssignStatus r = set.AssignAlways(value);
+  auto kept = std::find(m_refusedSets.begin(), m_refusedSets.end(), &set);
+  if (r == QV_ASSIGNED && kept != m_refusedSets.end()) m_refusedSets.erase(kept);
+  if (r != QV_ASSIGNED && kept == m_refusedSets.end()) m_refusedSets.push_back(&set);
+  return r;
 }
 
 QV_ModelType::QV_ModelType() = default;
@@ -91,6 +95,11 @@ void QV_ModelType::SetGroupLimits(int group) {
 
 void QV_ModelType::AddNonZero(QV_VarParam* variable) {
   m_nonZeros.push_back(variable);
+  ++m_NZTally;
+}
+
+void QV_ModelType::AddNonZero(QV_SetIter&) {
+  m_nonZeros.push_back(nullptr);
   ++m_NZTally;
 }
 
@@ -221,6 +230,7 @@ QV_ProcedureType* QV_ModelType::ProcedureEquation(int position, int callId) cons
 void QV_ModelType::ResetExpressionsImpl() {
   ClearProcedures();
   m_equations.clear();
+  m_entryTerms.clear();
   m_conditions.clear();
   m_condition = -1;
   m_secondBranch = -1;
@@ -245,7 +255,11 @@ void QV_ModelType::AddTermImpl(const hlx::ExprNode& node, int eqn) {
 }
 
 void QV_ModelType::AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, int eqn) {
-  hlx::ExprNode n{hlx::ExprNode::Variable, 0, v, 0, 0.0};
+  AddEntryTermImpl(hlx::ExprNode{hlx::ExprNode::Variable, 0, v, 0, 0.0}, v != nullptr ? v->Column() : -1, rows, cols,
+                   eqn);
+}
+
+void QV_ModelType::AddEntryTermImpl(const hlx::ExprNode& n, int column, int*& rows, int*& cols, int eqn) {
   AddTermImpl(n, eqn);
   if (m_condition >= 0) return;  // condition terms are not entries
   if (eqn >= 0 && eqn < static_cast<int>(m_equations.size())) {
@@ -256,8 +270,9 @@ void QV_ModelType::AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, i
     ++g_overflows;
     return;
   }
+  m_entryTerms.push_back(n);
   *rows++ = m_firstRow + eqn;
-  *cols++ = v != nullptr ? v->Column() : -1;
+  *cols++ = column;
 }
 
 void QV_ModelType::AddCondExpressImpl(int start, const char* label, int) {
@@ -294,6 +309,9 @@ void QV_ModelExtensions::AddTerm(int value, int eqn) {
 void QV_ModelExtensions::AddTerm(QV_VarParam* variable, int*& rows, int*& cols, int eqn) {
   m_model->AddVariableTermImpl(variable, rows, cols, eqn);
 }
+void QV_ModelExtensions::AddTerm(QV_IntegerSetIter& index, int*& rows, int*& cols, int eqn) {
+  m_model->AddEntryTermImpl(hlx::ExprNode{hlx::ExprNode::Index, 0, nullptr, index.fv(), 0.0}, -1, rows, cols, eqn);
+}
 void QV_ModelExtensions::AddCondExpress(int start, const char* label, int flag) {
   m_model->AddCondExpressImpl(start, label, flag);
 }
@@ -306,7 +324,8 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
   const hlx::ExprNode& n = nodes[i++];
   switch (n.kind) {
     case hlx::ExprNode::Variable: return n.variable != nullptr ? n.variable->NumericValue() : 0.0;
-    case hlx::ExprNode::Integer: return n.integer;
+    case hlx::ExprNode::Integer:
+    case hlx::ExprNode::Index: return n.integer;
     case hlx::ExprNode::Real: return n.real;
     case hlx::ExprNode::Text: return std::nan("");
     case hlx::ExprNode::Op: break;

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "hlxexp/exports.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/variable.h"
@@ -46,6 +47,33 @@ std::string g_folder;
 const char* const* g_components = nullptr;
 int g_componentCount = 0;
 QV_Controller* g_controller = nullptr;
+// The size of the component list the call in progress published; -1 when
+// it published none.
+int g_published = -1;
+
+// The last failed call's cause (hlx::LastProcedureFailure).
+struct FailureRecord {
+  bool set = false;
+  hlx::ProcedureFailure failure;
+};
+FailureRecord& Failure() {
+  static FailureRecord record;
+  return record;
+}
+// Records a failure; a record that cannot be made is left as it was.
+void RecordFailure(const std::string& library, const char* routine, int ifail, const std::string& reason) noexcept {
+  try {
+    hlx::ProcedureFailure f;
+    f.library = library;
+    f.routine = routine != nullptr ? routine : "";
+    f.ifail = ifail;
+    f.reason = reason;
+    f.noComponents = g_published == 0;
+    Failure().failure = std::move(f);
+    Failure().set = true;
+  } catch (...) {
+  }
+}
 
 std::map<std::string, std::unique_ptr<Library>>& Libraries() {
   static std::map<std::string, std::unique_ptr<Library>> libraries;
@@ -129,25 +157,50 @@ void* Symbol(void* handle, const char* name) {
 #endif
 }
 
-// A library of the folder, loaded once; null when it cannot be loaded or
-// states no level.
-Library* Load(const char* name) {
+std::string LoaderError() {
+#if defined(_WIN32)
+  return "error " + std::to_string(GetLastError());
+#else
+  const char* text = dlerror();
+  return text != nullptr ? text : "";
+#endif
+}
+
+// A library of the folder, loaded once; null, with *why set, when it cannot
+// be loaded or states no level.
+Library* Load(const char* name, std::string* why) {
   const std::string key = Folded(name);
   auto& libraries = Libraries();
   if (auto it = libraries.find(key); it != libraries.end()) return it->second.get();
   const std::string file = FindLibraryFile(name);
-  if (file.empty()) return nullptr;
+  if (file.empty()) {
+#if defined(_WIN32)
+    *why = "no file " + std::string(name) + ".dll in " + Folder();
+#else
+    *why = "no file lib" + std::string(name) + ".so in " + Folder();
+#endif
+    return nullptr;
+  }
+  if (std::string damage = hlx::LibraryFileDamage(file); !damage.empty()) {
+    *why = "damaged library file " + file + ": " + damage;
+    return nullptr;
+  }
   void* handle = OpenLibrary(file);
-  if (handle == nullptr) return nullptr;
+  if (handle == nullptr) {
+    *why = "cannot load " + file + ": " + LoaderError();
+    return nullptr;
+  }
   using LevelFn = int (*)();
   auto level = reinterpret_cast<LevelFn>(Symbol(handle, "HlxProcedureLibraryLevel"));
   if (level == nullptr) {
     CloseLibrary(handle);
+    *why = file + " exports no HlxProcedureLibraryLevel: it is no procedure library";
     return nullptr;
   }
   const int stated = level();
   if (stated < 0) {
     CloseLibrary(handle);
+    *why = file + " refuses to load (level " + std::to_string(stated) + ")";
     return nullptr;
   }
   auto lib = std::make_unique<Library>();
@@ -382,22 +435,31 @@ int QV_ProcedureType_C::FinalizeConstruction(int firstOutputUnit, int units) {
 }
 
 int QV_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
+  g_published = -1;
+  const char* name = DLLName();
+  const std::string library = name != nullptr ? name : "";
   if (argBuffer == nullptr) {
     m_lastCall = CallNone;
+    RecordFailure(library, ProcedureName(), 0, "the procedure object has no argument buffer");
     return -3;
   }
-  const char* name = DLLName();
   if (!BareName(name)) {
     m_lastCall = CallNone;
+    RecordFailure(library, ProcedureName(), 0, "the library's name is no bare name");
     return -1;
   }
-  Library* lib = Load(name);
+  std::string why;
+  Library* lib = Load(name, &why);
   if (lib == nullptr) {
     m_lastCall = CallNone;
+    RecordFailure(library, nullptr, 0, why);
     return -1;
   }
   if (lib->level < level) {
     m_lastCall = CallNone;
+    RecordFailure(library, ProcedureName(), 0,
+                  "the library's level " + std::to_string(lib->level) + " is below the level " +
+                      std::to_string(level) + " the call needs");
     return -2;
   }
   m_library = lib;
@@ -422,13 +484,19 @@ void* Resolve(void* library, const char* name, DLLFunction*& handle) {
 
 QV_ProcRoutine QV_ProcedureType::GetProcedureAddress(DLLFunction*& handle) {
   auto f = reinterpret_cast<QV_ProcRoutine>(Resolve(m_library, ProcedureName(), handle));
-  if (f == nullptr) m_lastCall = CallNone;
+  if (f == nullptr) {
+    m_lastCall = CallNone;
+    RecordFailure(DLLName() != nullptr ? DLLName() : "", ProcedureName(), 0, "the library exports no such routine");
+  }
   return f;
 }
 
 QV_ProcRoutine13 QV_ProcedureType::GetProcedure13Address(DLLFunction*& handle) {
   auto f = reinterpret_cast<QV_ProcRoutine13>(Resolve(m_library, ProcedureName(), handle));
-  if (f == nullptr) m_lastCall = CallNone;
+  if (f == nullptr) {
+    m_lastCall = CallNone;
+    RecordFailure(DLLName() != nullptr ? DLLName() : "", ProcedureName(), 0, "the library exports no such routine");
+  }
   return f;
 }
 
@@ -447,6 +515,18 @@ int QV_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
     return 0;
   }
   m_lastCall = CallNone;
+  {
+    auto* lib = static_cast<Library*>(m_library);
+    std::string reason;
+    if (ifail == 0) {
+      reason = "non-finite output " + std::to_string(bad);
+    } else if (lib != nullptr) {
+      using ReasonFn = const char* (*)();
+      if (auto why = reinterpret_cast<ReasonFn>(Symbol(lib->handle, "HlxProcLibLastFailure")); why != nullptr)
+        reason = why() != nullptr ? why() : "";
+    }
+    RecordFailure(DLLName() != nullptr ? DLLName() : "", ProcedureName(), ifail, reason);
+  }
   if (flag) {
     char text[160];
     if (ifail != 0)
@@ -498,6 +578,7 @@ void QV_COMPONENTLISTNAME::BeginPropertiesCall() {
   g_componentCount = 0;
   const XJValue& members = v();
   const int n = members.SetSize();
+  g_published = n > 0 ? n : 0;
   try {
     m_published.clear();
     m_published.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
@@ -518,12 +599,23 @@ void QV_COMPONENTLISTNAME::EndPropertiesCall() {
 namespace hlx {
 void* ProcedureLibrarySymbol(const char* library, const char* symbol) {
   if (!BareName(library) || symbol == nullptr) return nullptr;
-  Library* lib = Load(library);
+  std::string why;
+  Library* lib = Load(library, &why);
   return lib != nullptr ? Symbol(lib->handle, symbol) : nullptr;
 }
 void SetProcedureLibraryFolder(const char* folder) { g_folder = folder != nullptr ? folder : ""; }
 void SetProcedureController(QV_Controller* controller) { g_controller = controller; }
 int LoadedProcedureLibraries() { return static_cast<int>(Libraries().size()); }
+
+std::string ProcedureFailure::Text() const {
+  std::string text = routine.empty() ? "procedure library " + library + " cannot be loaded"
+                                     : library + " routine " + routine + " failed";
+  if (ifail != 0) text += " (failure flag " + std::to_string(ifail) + ")";
+  if (!reason.empty()) text += ": " + reason;
+  return text;
+}
+const ProcedureFailure* LastProcedureFailure() { return Failure().set ? &Failure().failure : nullptr; }
+void ClearProcedureFailure() { Failure().set = false; }
 bool SetRunMode(int mode) {
   if (mode != HlxSteadyState && mode != HlxDynamic) return false;
   g_runMode = mode;

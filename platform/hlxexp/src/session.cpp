@@ -1,6 +1,8 @@
 #include "hlxexp/session.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
 #include "hlxexp/wrappers.h"
 
 #if defined(_WIN32)
@@ -28,6 +31,12 @@ namespace hlx {
 
 // ---------------------------------------------------------------- Library
 
+#if defined(_WIN32)
+constexpr const char* kFolderSeparators = "/\\:";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
+
 Library::~Library() {
   ReleaseGlobals();  // the library made them
 #if defined(_WIN32)
@@ -39,6 +48,14 @@ Library::~Library() {
 
 bool Library::Open(const std::string& path) {
   m_path = path;
+  // A damaged file can crash the loader: its structure is checked first.
+  // A name without a folder is the loader's to search, and is not.
+  if (path.find_first_of(kFolderSeparators) != std::string::npos) {
+    if (std::string why = LibraryFileDamage(path); !why.empty()) {
+      m_error = "damaged library file: " + why;
+      return false;
+    }
+  }
 #if defined(_WIN32)
   m_handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
   if (m_handle == nullptr) m_error = "cannot load " + path;
@@ -132,6 +149,25 @@ const QV_Matrix* IncompleteArray(const QV_Containable* object) {
   return nullptr;
 }
 
+// Every array below object with its number of elements, in pre-order.
+struct ArraySize {
+  const QV_Matrix* array;
+  std::size_t elements;
+  bool operator==(const ArraySize&) const = default;
+};
+void CollectArraySizes(const QV_Containable* object, std::vector<ArraySize>& sizes) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* array = dynamic_cast<const QV_Matrix*>(child))
+      sizes.push_back(ArraySize{array, array->ContainedObjects().size()});
+    CollectArraySizes(child, sizes);
+  }
+}
+std::vector<ArraySize> ArraySizes(const QV_Containable* object) {
+  std::vector<ArraySize> sizes;
+  CollectArraySizes(object, sizes);
+  return sizes;
+}
+
 void Walk(QV_Containable* object, std::vector<QV_ModelType*>& models, std::vector<QV_VarParam*>& columns) {
   for (QV_Type* child : object->ContainedObjects()) {
     if (auto* v = dynamic_cast<QV_VarParam*>(child)) columns.push_back(v);
@@ -156,6 +192,23 @@ std::string UnlinkedLinks(const QV_ModelType& model) {
   for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
   return text + (names.size() == 1 ? " has" : " have") + " no target in an enclosing model";
 }
+
+// An internal index set whose value the model's statements could not give,
+// named after a model's assignments ("": none).
+std::string RefusedIndexSet(const QV_ModelType& model, const QV_ModelType* top) {
+  if (model.RefusedIndexSets().empty()) return "";
+  const QV_Set* set = model.RefusedIndexSets().front();
+  return ": its index set " + Problem::PathOf(set, top) + " cannot take the value its statements give (a set holds at most " +
+         std::to_string(kMaxSetMembers) + " members; a count that sizes it may be too large); it keeps " +
+         set->ValueText();
+}
+
+// What the procedure layer knows of a failed evaluation, as ": cause" ("":
+// no procedure call failed since the evaluation began).
+std::string ProcedureCause() {
+  const ProcedureFailure* f = LastProcedureFailure();
+  return f != nullptr ? ": " + f->Text() : std::string();
+}
 }  // namespace
 
 void Problem::Collect() {
@@ -179,43 +232,73 @@ std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* 
   return path;
 }
 
+bool Problem::NeedsBuild() const {
+  return m_dirty || (m_top != nullptr && m_top->StructureChanges() != m_builtChanges);
+}
+
+// SetDims over every model, again for those that appear meanwhile; fails
+// while an array lacks an element.
+int Problem::Dimension() {
+  std::set<QV_ModelType*> done;
+  for (bool grew = true; grew;) {
+    grew = false;
+    Collect();
+    for (QV_ModelType* m : std::vector<QV_ModelType*>(m_models)) {
+      if (!done.insert(m).second) continue;
+      m->SetDims();
+      grew = true;
+    }
+  }
+  if (const QV_Matrix* array = IncompleteArray(m_top)) {
+    m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " + PathOf(array, m_top) +
+              " unmade";
+    return -1;
+  }
+  return 0;
+}
+
 int Problem::Build() {
   m_error.clear();
   if (m_top == nullptr) {
     m_error = "no model";
     return -1;
   }
-  auto dims = [this] {
-    std::set<QV_ModelType*> done;
-    for (bool grew = true; grew;) {
-      grew = false;
-      Collect();
-      for (QV_ModelType* m : std::vector<QV_ModelType*>(m_models)) {
-        if (!done.insert(m).second) continue;
-        m->SetDims();
-        grew = true;
+  if (Dimension() != 0) return -1;
+  // Rounds of assignments and dimensioning until a round leaves every array
+  // as large as the round before it did.
+  std::vector<ArraySize> before = ArraySizes(m_top);
+  for (int round = 1;; ++round) {
+    ++m_context;
+    for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
+      long r = (*it)->ExecuteAssignments(100, m_context);
+      if (r < 0) {
+        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
+        return static_cast<int>(r);
+      }
+      if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
+        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
+        return -1;
       }
     }
-    if (const QV_Matrix* array = IncompleteArray(m_top)) {
-      m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " +
-                PathOf(array, m_top) + " unmade";
+    if (Dimension() != 0) return -1;
+    std::vector<ArraySize> after = ArraySizes(m_top);
+    if (after == before) break;
+    if (round == kMaxAssignmentRounds) {
+      std::size_t k = 0;
+      while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;
+      m_error = "the arrays did not settle: each of " + std::to_string(kMaxAssignmentRounds) +
+                " rounds of assignments and dimensioning changed them (the last change in " +
+                (k < after.size() ? PathOf(after[k].array, m_top) : std::string("an array that went")) + ")";
       return -1;
     }
-    return 0;
-  };
-  if (dims() != 0) return -1;
-  ++m_context;
-  for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
-    long r = (*it)->ExecuteAssignments(100, m_context);
-    if (r < 0) {
-      m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
-      return static_cast<int>(r);
-    }
+    before = std::move(after);
   }
-  if (dims() != 0) return -1;
   for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
   int r = SetUp();
-  if (r == 0) m_dirty = false;
+  if (r == 0) {
+    m_dirty = false;
+    m_builtChanges = m_top->StructureChanges();
+  }
   return r;
 }
 
@@ -271,39 +354,118 @@ int Problem::SetUp() {
       m_rowInfo.push_back(RowInfo{m, static_cast<int>(k), m->Equations()[k].label, m->Equations()[k].group});
   }
   m_pattern.clear();
-  for (int k = 0; k < entries; ++k)
-    m_pattern.push_back(PatternEntry{rows[static_cast<std::size_t>(k)], cols[static_cast<std::size_t>(k)]});
+  for (QV_ModelType* m : m_models)
+    for (const ExprNode& term : m->EntryTerms()) {
+      const auto k = m_pattern.size();
+      m_pattern.push_back(PatternEntry{rows[k], cols[k], term.variable, term.integer});
+    }
   QV_ModelType::SetPatternBuffer(nullptr, nullptr);
   return 0;
 }
 
-bool Problem::Residuals(std::vector<double>& r, int group) {
-  if (m_dirty && Build() != 0) return false;
-  r.assign(static_cast<std::size_t>(m_rows), 0.0);
-  for (QV_ModelType* m : m_models) {
-    int p = m->Residuals(r.data(), group, m->FirstRow());
-    if (p < 0 || p != m->FirstRow() + m->EquationCount()) {
-      m_error = "Residuals of " + NameOf(m, m_top) + " returned " + std::to_string(p);
-      return false;
+namespace {
+// What a walk leaves in a row or an entry it does not write: a NaN with a
+// payload no arithmetic makes, told apart from a model's NaN by its bits.
+constexpr std::uint64_t kUnwrittenBits = 0x7ff4dead0000beefULL;
+double Unwritten() { return std::bit_cast<double>(kUnwrittenBits); }
+bool IsUnwritten(double v) { return std::bit_cast<std::uint64_t>(v) == kUnwrittenBits; }
+// After a failed walk: what was written stays, the rest reads 0.
+void ClearUnwritten(std::vector<double>& out) {
+  for (double& v : out)
+    if (IsUnwritten(v)) v = 0.0;
+}
+// ", group G" for a request of one group; nothing for all of them.
+std::string GroupText(int group) { return group == 0 ? std::string() : ", group " + std::to_string(group); }
+}  // namespace
+
+bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what) {
+  auto fail = [&](std::size_t k, const std::string& why) {
+    const RowInfo& info = m_rowInfo[static_cast<std::size_t>(rows ? k : m_pattern[k].row)];
+    m_error = what + std::string(" of ") + NameOf(info.model, m_top) + GroupText(group) + ": equation " +
+              std::to_string(info.index) + " \"" + info.label + "\" (group " + std::to_string(info.group) + ")" +
+              (rows ? std::string() : " by " + EntryName(k)) + why;
+    return false;
+  };
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const int row = rows ? static_cast<int>(k) : m_pattern[k].row;
+    const bool asked = group == 0 || m_rowInfo[static_cast<std::size_t>(row)].group == group;
+    if (IsUnwritten(out[k])) {
+      if (asked && rows) return fail(k, " was not written: the walk disagrees with its set-up");
+      out[k] = 0.0;
+    } else if (!asked) {
+      return fail(k, " was written though not asked: the walk disagrees with its set-up");
+    } else if (!std::isfinite(out[k])) {
+      return fail(k, std::isnan(out[k]) ? " is NaN" : " is infinite");
     }
   }
   return true;
 }
 
+bool Problem::Residuals(std::vector<double>& r, int group) {
+  if (NeedsBuild() && Build() != 0) return false;
+  return Evaluate(r, group, true);
+}
+
 bool Problem::Jacobian(std::vector<double>& values, int group) {
-  if (m_dirty && Build() != 0) return false;
-  values.assign(m_pattern.size(), 0.0);
+  if (NeedsBuild() && Build() != 0) return false;
+  return Evaluate(values, group, false);
+}
+
+bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
+  const char* what = rows ? "Residuals" : "Jacobian";
+  const std::size_t size = rows ? static_cast<std::size_t>(m_rows) : m_pattern.size();
+  // The models write into a buffer with a guard behind it, so that a walk
+  // that runs past the end is told, not written into the host's memory.
+  std::vector<double> buffer(size + kGuard, Unwritten());
+  auto give = [&](bool ok) {
+    out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+    if (!ok) ClearUnwritten(out);
+    return ok;
+  };
   for (std::size_t i = 0; i < m_models.size(); ++i) {
     QV_ModelType* m = m_models[i];
-    int end = i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(m_pattern.size());
-    m->BeginEvaluation();
-    int p = m->Jacobian(values.data(), group, m->FirstEntry());
+    const int start = rows ? m->FirstRow() : m->FirstEntry();
+    const int end = rows ? start + m->EquationCount()
+                         : (i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(size));
+    int p = 0;
+    ClearProcedureFailure();
+    if (rows) {
+      p = m->Residuals(buffer.data(), group, start);
+    } else {
+      m->BeginEvaluation();
+      p = m->Jacobian(buffer.data(), group, start);
+    }
     if (p < 0 || p != end) {
-      m_error = "Jacobian of " + NameOf(m, m_top) + " returned " + std::to_string(p);
-      return false;
+      m_error = what + std::string(" of ") + NameOf(m, m_top) + GroupText(group) + " returned " +
+                std::to_string(p) +
+                (p < 0 ? std::string()
+                       : ", its set-up registered " + std::string(rows ? "rows " : "entries ") + std::to_string(start) +
+                             " to " + std::to_string(end)) +
+                ProcedureCause();
+      return give(false);
     }
   }
-  return true;
+  for (std::size_t k = size; k < buffer.size(); ++k)
+    if (!IsUnwritten(buffer[k])) {
+      m_error = what + GroupText(group) + ": a model wrote past the last " +
+                (rows ? "row" : "entry");
+      return give(false);
+    }
+  std::vector<double> written(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+  buffer.swap(written);
+  const bool ok = CheckWritten(buffer, group, rows, what);
+  out.swap(buffer);
+  if (!ok) ClearUnwritten(out);
+  return ok;
+}
+
+std::string Problem::EntryName(std::size_t k) const {
+  const PatternEntry& e = m_pattern.at(k);
+  if (e.column >= 0 && e.column < static_cast<int>(m_columns.size()))
+    return PathOf(m_columns[static_cast<std::size_t>(e.column)], m_top);
+  if (e.object == nullptr) return "#" + std::to_string(e.member);
+  const std::string path = e.object->Path();
+  return path.empty() ? std::string(e.object->Name()) : path;
 }
 
 double Problem::EvaluateRow(int row) const {
@@ -346,17 +508,28 @@ std::string Trimmed(const std::string& text) {
 }
 // A set as a user writes it: members separated by commas, in braces or
 // not ("{A, B}", "1:3,7"); "{}" is the empty set. A member of an integer
-// set may be a range first:last.
-bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
+// set may be a range first:last. Answers why the text is no set ("" when
+// it is one): a brace that does not enclose the whole set, an empty
+// member, a text member given twice (ignoring case, as a set holds it) or
+// holding a quote, or an integer set the value layer refuses (*out is then
+// invalid, and the caller names the rules).
+std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   std::string body = Trimmed(text);
   if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
+  if (body.find_first_of("{}") != std::string::npos) return "a brace that does not enclose the whole set";
   std::string stored;
+  std::vector<std::string> members;
   if (!Trimmed(body).empty()) {
     std::size_t start = 0;
     for (;;) {
       std::size_t comma = body.find(',', start);
       std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (member.find('"') != std::string::npos) return false;
+      if (member.empty()) return "an empty member";
+      if (member.find('"') != std::string::npos) return "a quote in member " + member;
+      if (ofTexts)
+        for (const std::string& m : members)
+          if (hlx_stricmp(m.c_str(), member.c_str()) == 0) return "member " + member + " given twice";
+      members.push_back(member);
       stored += member + '"';
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -364,10 +537,10 @@ bool ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   }
   if (ofTexts) {
     *out = QV_StrSetValue(stored.c_str());
-    return true;
+    return "";
   }
   *out = QV_IntSetValue(stored.c_str());
-  return out->IsSet();
+  return out->IsSet() ? "" : "not a set of integers";
 }
 // A user's number: the whole text is one decimal number, an optional sign
 // and digits with an optional fraction and exponent; no spaces, no
@@ -430,15 +603,27 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     value = XJValue(text.c_str());
   } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
     bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
-    if (!ParseSet(text, ofTexts, &value))
-      return fail(path + ": not a set of " + (ofTexts ? "texts" : "integers") + ": " + text +
-                  " (members separated by commas, integers or ranges first:last, at most " +
+    const std::string why = ParseSet(text, ofTexts, &value);
+    if (!why.empty() && ofTexts) return fail(path + ": not a set of texts: " + text + " (" + why + ")");
+    if (!why.empty())
+      return fail(path + ": not a set of integers: " + text + " (" +
+                  (why == "not a set of integers" ? std::string() : why + "; ") +
+                  "members separated by commas, integers or ranges first:last, at most " +
                   std::to_string(kMaxSetMembers) + ")");
   } else {
     return fail(path + ": a " + target->KindName() + " takes no value");
   }
   QV_Value user = QV_Value::User(value);
-  if (into->Assign(&user) != QV_ASSIGNED) return fail(path + ": value rejected: " + text);
+  if (into->Assign(&user) != QV_ASSIGNED) {
+    // A switch names the values it takes.
+    std::string valid;
+    if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {
+      const QV_SetValue list = s->QV_VALIDValue();
+      for (int i = 0; i < list.SetSize(); ++i) valid += (i == 0 ? " (valid values: " : ", ") + std::string(list.String(i));
+      if (!valid.empty()) valid += ")";
+    }
+    return fail(path + ": value rejected: " + text + valid);
+  }
   if (structural) m_dirty = true;
   return true;
 }

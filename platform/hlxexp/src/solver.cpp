@@ -1,5 +1,6 @@
 #include "hlxexp/solver.h"
 
+#include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 
@@ -7,15 +8,18 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace hlx {
 namespace {
 
-double Largest(const std::vector<double>& v) {
-  double m = 0.0;
-  for (double x : v) m = std::isnan(x) || std::isnan(m) ? std::nan("") : std::max(m, std::fabs(x));
-  return m;
-}
+constexpr double kArmijo = 1e-4;
+constexpr int kHalvings = 30;
+constexpr double kRegularisation = 1e-6;
+constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
+constexpr int kExtensions = 30;
+constexpr const char* kHeld = "; unknowns are held at a bound: the specification may have no solution within the bounds";
+constexpr std::size_t kNamedEquations = 5;
 
 std::string Number(double v) {
   char text[32];
@@ -23,20 +27,25 @@ std::string Number(double v) {
   return text;
 }
 
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// x within a variable's bounds (the lower one first, should they cross).
+double Within(double x, const QV_REALVARIABLE* v) { return std::max(v->QV_LOWERValue(), std::min(x, v->QV_UPPERValue())); }
+
 // Pairs equations with unknowns they contain (augmenting paths); answers
 // the unknown of each equation, -1 where there is none.
 std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unknowns) {
-  std::vector<int> equationOf(static_cast<std::size_t>(unknowns), -1);
+  std::vector<int> equationOf(At(unknowns), -1);
   std::vector<int> unknownOf(unknownsOf.size(), -1);
-  std::vector<int> seen(static_cast<std::size_t>(unknowns), -1);
+  std::vector<int> seen(At(unknowns), -1);
   std::function<bool(int, int)> augment = [&](int row, int round) {
-    for (int u : unknownsOf[static_cast<std::size_t>(row)]) {
-      if (seen[static_cast<std::size_t>(u)] == round) continue;
-      seen[static_cast<std::size_t>(u)] = round;
-      int& holder = equationOf[static_cast<std::size_t>(u)];
+    for (int u : unknownsOf[At(row)]) {
+      if (seen[At(u)] == round) continue;
+      seen[At(u)] = round;
+      int& holder = equationOf[At(u)];
       if (holder < 0 || augment(holder, round)) {
         holder = row;
-        unknownOf[static_cast<std::size_t>(row)] = u;
+        unknownOf[At(row)] = u;
         return true;
       }
     }
@@ -44,6 +53,310 @@ std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unkn
   };
   for (int row = 0; row < static_cast<int>(unknownsOf.size()); ++row) augment(row, row);
   return unknownOf;
+}
+
+// The Newton iteration over a square problem's unknowns.
+class Newton {
+ public:
+  Newton(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<int>& unknownOfColumn,
+         const SolveOptions& options, SolveReport& report)
+      : m_problem(problem),
+        m_unknowns(unknowns),
+        m_unknownOfColumn(unknownOfColumn),
+        m_options(options),
+        m_report(report),
+        m_n(static_cast<int>(unknowns.size())),
+        m_rows(problem.EquationCount()) {
+    for (QV_VarParam* c : problem.Columns()) m_realOfColumn.push_back(dynamic_cast<QV_REALVARIABLE*>(c));
+  }
+
+  void Run();
+
+ private:
+  std::string RowName(int row) const {
+    const Problem::RowInfo& info = m_problem.Rows()[At(row)];
+    std::string name = "row " + std::to_string(row) + " " + info.label;
+    if (info.model != m_problem.Top()) name += " in " + Problem::PathOf(info.model, m_problem.Top());
+    return name;
+  }
+  std::vector<double> Values() const {
+    std::vector<double> x(At(m_n));
+    for (int u = 0; u < m_n; ++u) x[At(u)] = m_unknowns[At(u)]->fv();
+    return x;
+  }
+  void SetValues(const std::vector<double>& x) {
+    for (int u = 0; u < m_n; ++u) m_unknowns[At(u)]->SetValue(x[At(u)]);
+  }
+  // The residuals at the current values; false, with the reason, when they
+  // cannot be evaluated or one is not finite.
+  bool Residuals(std::vector<double>& r, std::string& why) {
+    if (!m_problem.Residuals(r)) {
+      why = "the residuals could not be evaluated: " + m_problem.Error();
+      return false;
+    }
+    for (int i = 0; i < m_rows; ++i)
+      if (!std::isfinite(r[At(i)])) {
+        why = "the residual of " + RowName(i) + " is " + Number(r[At(i)]);
+        return false;
+      }
+    return true;
+  }
+  bool Linearise(std::string& why);
+  double Merit(const std::vector<double>& r) const {
+    double m = 0.0;
+    for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
+    return m;
+  }
+  bool NewtonStep(Eigen::VectorXd& d);
+  bool FallbackStep(Eigen::VectorXd& d);
+  bool Search(const Eigen::VectorXd& d, std::string& failure);
+  void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
+  void Diagnose();
+
+  Problem& m_problem;
+  const std::vector<QV_REALVARIABLE*>& m_unknowns;
+  const std::vector<int>& m_unknownOfColumn;
+  const SolveOptions& m_options;
+  SolveReport& m_report;
+  const int m_n, m_rows;
+  std::vector<QV_REALVARIABLE*> m_realOfColumn;
+
+  // The current point: unknowns, residuals, row scales, the Jacobian over
+  // the unknowns, the merit and its gradient.
+  std::vector<double> m_x, m_r, m_scale, m_values;
+  Eigen::SparseMatrix<double> m_J;
+  double m_merit = 0.0;
+  Eigen::VectorXd m_gradient;
+  // The last step taken.
+  double m_step = 0.0, m_damping = 1.0;
+};
+
+// The Jacobian at the current point, summed over entries of one row and
+// column, the row scales, the merit and its gradient.
+bool Newton::Linearise(std::string& why) {
+  if (!m_problem.Jacobian(m_values)) {
+    why = "the Jacobian could not be evaluated: " + m_problem.Error();
+    return false;
+  }
+  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  std::map<std::pair<int, int>, double> summed;
+  for (std::size_t e = 0; e < pattern.size(); ++e) {
+    if (pattern[e].column < 0) continue;
+    if (!std::isfinite(m_values[e])) {
+      why = "the derivative of " + RowName(pattern[e].row) + " by " +
+            Problem::PathOf(m_problem.Columns()[At(pattern[e].column)], m_problem.Top()) + " is " +
+            Number(m_values[e]);
+      return false;
+    }
+    summed[{pattern[e].row, pattern[e].column}] += m_values[e];
+  }
+  m_scale.assign(At(m_rows), 1.0);
+  std::vector<Eigen::Triplet<double>> triplets;
+  for (const auto& [at, value] : summed) {
+    const auto [row, column] = at;
+    if (const QV_REALVARIABLE* v = m_realOfColumn[At(column)])
+      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(value) * std::max(std::fabs(v->fv()), 1.0));
+    const int u = m_unknownOfColumn[At(column)];
+    if (u >= 0) triplets.emplace_back(row, u, value);
+  }
+  m_J.resize(m_rows, m_n);
+  m_J.setFromTriplets(triplets.begin(), triplets.end());
+  m_J.makeCompressed();
+  m_merit = Merit(m_r);
+  Eigen::VectorXd scaled(m_rows);
+  for (int i = 0; i < m_rows; ++i) scaled[i] = m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
+  m_gradient = m_J.transpose() * scaled;
+  return true;
+}
+
+// Newton's step, J d = -r; false when J is singular or the step not finite.
+bool Newton::NewtonStep(Eigen::VectorXd& d) {
+  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+  lu.compute(m_J);
+  if (lu.info() != Eigen::Success) return false;
+  Eigen::VectorXd rhs(m_rows);
+  for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
+  d = lu.solve(rhs);
+  return lu.info() == Eigen::Success && d.allFinite();
+}
+
+// The regularised least-squares step on the scaled rows; the steepest
+// descent of the merit when even that cannot be factorised.
+bool Newton::FallbackStep(Eigen::VectorXd& d) {
+  Eigen::VectorXd inverse(m_rows);
+  for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
+  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J;
+  Eigen::SparseMatrix<double> A = Js.transpose() * Js;
+  const Eigen::VectorXd diagonal = A.diagonal();
+  const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
+  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+  Eigen::SparseMatrix<double> shift(m_n, m_n);
+  shift.setIdentity();
+  for (int u = 0; u < m_n; ++u) shift.coeffRef(u, u) = kRegularisation * (diagonal[u] + 1e-12 * largest);
+  A += shift;
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
+  ldlt.compute(A);
+  if (ldlt.info() == Eigen::Success) {
+    d = ldlt.solve(-m_gradient);
+    if (ldlt.info() == Eigen::Success && d.allFinite()) return true;
+  }
+  d = -m_gradient / largest;
+  return d.allFinite();
+}
+
+// Searches along d (projected on the bounds) for a point where the merit
+// falls enough; there it leaves the unknowns and the residuals. Otherwise it
+// puts the unknowns back and answers false, with why the last trial point
+// failed when none could be evaluated.
+bool Newton::Search(const Eigen::VectorXd& d, std::string& failure) {
+  bool evaluated = false;
+  std::vector<double> trial(At(m_n)), r;
+  double slope = 0.0, step = 0.0;
+  // The point a d from here, projected on the bounds, with the merit's
+  // slope towards it and the largest change.
+  auto project = [&](double a) {
+    slope = step = 0.0;
+    for (int u = 0; u < m_n; ++u) {
+      const QV_REALVARIABLE* v = m_unknowns[At(u)];
+      const double from = m_x[At(u)];
+      trial[At(u)] = Within(from + a * d[u], v);
+      slope += m_gradient[u] * (trial[At(u)] - from);
+      step = std::max(step, std::fabs(trial[At(u)] - from));
+    }
+  };
+  double a = 1.0;
+  for (int h = 0; h <= kHalvings; ++h, a *= 0.5) {
+    project(a);
+    if (step == 0.0) break;  // every unknown it moves is held at a bound
+    SetValues(trial);
+    std::string why;
+    if (!Residuals(r, why)) {
+      failure = why;
+      continue;
+    }
+    evaluated = true;
+    const double merit = Merit(r);
+    if (merit < m_merit && merit <= m_merit + kArmijo * std::min(slope, 0.0)) {
+      const double before = m_merit;
+      const std::vector<double> origin = m_x;
+      m_x = trial;
+      m_r = std::move(r);
+      m_step = step;
+      m_damping = a;
+      if (h == 0 && merit > kSlowFall * before) Extend(origin, d, merit);
+      SetValues(m_x);
+      return true;
+    }
+  }
+  if (evaluated) failure.clear();
+  SetValues(m_x);
+  return false;
+}
+
+// After a full step that lowered the merit only a little (a root at a
+// great distance, such as an absent phase's slack whose residual halves
+// with each doubling), longer steps along d, doubled while the merit keeps
+// falling and the projected point still moves.
+void Newton::Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit) {
+  std::vector<double> trial(At(m_n)), r;
+  double a = 1.0;
+  for (int e = 0; e < kExtensions; ++e) {
+    a *= 2.0;
+    double moved = 0.0, step = 0.0;
+    for (int u = 0; u < m_n; ++u) {
+      const QV_REALVARIABLE* v = m_unknowns[At(u)];
+      trial[At(u)] = Within(origin[At(u)] + a * d[u], v);
+      moved = std::max(moved, std::fabs(trial[At(u)] - m_x[At(u)]));
+      step = std::max(step, std::fabs(trial[At(u)] - origin[At(u)]));
+    }
+    if (moved == 0.0) return;
+    SetValues(trial);
+    std::string why;
+    if (!Residuals(r, why)) return;
+    const double next = Merit(r);
+    if (!(next < merit)) return;
+    merit = next;
+    m_x = trial;
+    m_r = std::move(r);
+    m_step = step;
+    m_damping = a;
+  }
+}
+
+// What is left when it stops: the equations that did not fall, the
+// unknowns at a bound that the merit would have them cross.
+void Newton::Diagnose() {
+  std::vector<std::pair<double, int>> left;
+  for (int i = 0; i < m_rows; ++i) {
+    const double s = std::fabs(m_r[At(i)]) / m_scale[At(i)];
+    if (s > m_options.tolerance) left.emplace_back(-s, i);
+  }
+  std::sort(left.begin(), left.end());
+  for (std::size_t k = 0; k < left.size() && k < kNamedEquations; ++k)
+    m_report.unsolvedEquations.push_back(RowName(left[k].second) + ": scaled residual " + Number(-left[k].first));
+  if (left.size() > kNamedEquations)
+    m_report.unsolvedEquations.push_back("and " + std::to_string(left.size() - kNamedEquations) + " more");
+  if (m_gradient.size() != m_n) return;
+  for (int u = 0; u < m_n; ++u) {
+    const QV_REALVARIABLE* v = m_unknowns[At(u)];
+    const std::string path = Problem::PathOf(v, m_problem.Top());
+    if (m_x[At(u)] <= v->QV_LOWERValue() && m_gradient[u] > 0.0)
+      m_report.atBound.push_back(path + " at its lower bound " + Number(v->QV_LOWERValue()));
+    else if (m_x[At(u)] >= v->QV_UPPERValue() && m_gradient[u] < 0.0)
+      m_report.atBound.push_back(path + " at its upper bound " + Number(v->QV_UPPERValue()));
+  }
+}
+
+void Newton::Run() {
+  std::string why;
+  // A start outside the bounds begins at the nearest bound.
+  m_x = Values();
+  for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
+  SetValues(m_x);
+  if (!Residuals(m_r, why)) {
+    m_report.message = why;
+    return;
+  }
+  bool fallback = false;
+  for (int k = 0;; ++k) {
+    if (!Linearise(why)) {
+      m_report.message = why;
+      return;
+    }
+    double largest = 0.0, scaled = 0.0;
+    for (int i = 0; i < m_rows; ++i) {
+      largest = std::max(largest, std::fabs(m_r[At(i)]));
+      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
+    }
+    m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback});
+    if (scaled <= m_options.tolerance) {
+      m_report.converged = true;
+      return;
+    }
+    if (k == m_options.maxIterations) {
+      m_report.message = "no convergence after " + std::to_string(k) + " iterations: largest scaled residual " +
+                         Number(scaled);
+      Diagnose();
+      if (!m_report.atBound.empty()) m_report.message += kHeld;
+      return;
+    }
+    Eigen::VectorXd d;
+    const bool regular = NewtonStep(d);
+    std::string failure;
+    fallback = !regular || !Search(d, failure);
+    if (fallback && !(FallbackStep(d) && Search(d, failure))) {
+      Diagnose();
+      if (!failure.empty()) {
+        m_report.message = failure;
+        return;
+      }
+      m_report.message = "no step lowers the residuals at iteration " + std::to_string(k + 1) +
+                         ": largest scaled residual " + Number(scaled);
+      if (!regular) m_report.message += "; the Jacobian is singular";
+      if (!m_report.atBound.empty()) m_report.message += kHeld;
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -55,12 +368,16 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     return report;
   }
   // The unknowns (free real variables that some equation contains), and
-  // their place among the columns; free ones in no equation stay as they are.
-  std::vector<bool> inEquation(problem.Columns().size(), false);
-  for (const PatternEntry& e : problem.Pattern()) inEquation[static_cast<std::size_t>(e.column)] = true;
+  // their place among the columns; free ones in no equation stay as they
+  // are. An entry with a negative column is a term for something that is no
+  // column.
+  const std::size_t columns = problem.Columns().size();
+  std::vector<bool> inEquation(columns, false);
+  for (const PatternEntry& e : problem.Pattern())
+    if (e.column >= 0 && At(e.column) < columns) inEquation[At(e.column)] = true;
   std::vector<QV_REALVARIABLE*> unknowns;
-  std::vector<int> unknownOfColumn(problem.Columns().size(), -1);
-  for (std::size_t c = 0; c < problem.Columns().size(); ++c) {
+  std::vector<int> unknownOfColumn(columns, -1);
+  for (std::size_t c = 0; c < columns; ++c) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Columns()[c]);
     if (v == nullptr || !v->IsSolverVariable()) continue;
     if (!inEquation[c]) {
@@ -75,109 +392,31 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   report.unknowns = n;
   report.equations = rows;
 
-  std::vector<std::vector<int>> unknownsOf(static_cast<std::size_t>(rows));
+  std::vector<std::vector<int>> unknownsOf(At(rows));
   for (const PatternEntry& e : problem.Pattern()) {
-    const int u = unknownOfColumn[static_cast<std::size_t>(e.column)];
-    if (u >= 0) unknownsOf[static_cast<std::size_t>(e.row)].push_back(u);
+    if (e.column < 0 || At(e.column) >= columns) continue;
+    const int u = unknownOfColumn[At(e.column)];
+    if (u >= 0) unknownsOf[At(e.row)].push_back(u);
   }
   const std::vector<int> matched = Match(unknownsOf, n);
-  std::vector<bool> used(static_cast<std::size_t>(n), false);
+  std::vector<bool> used(At(n), false);
   for (int row = 0; row < rows; ++row) {
-    const int u = matched[static_cast<std::size_t>(row)];
+    const int u = matched[At(row)];
     if (u >= 0)
-      used[static_cast<std::size_t>(u)] = true;
+      used[At(u)] = true;
     else
-      report.unmatchedEquations.push_back("row " + std::to_string(row) + " " +
-                                          problem.Rows()[static_cast<std::size_t>(row)].label);
+      report.unmatchedEquations.push_back("row " + std::to_string(row) + " " + problem.Rows()[At(row)].label);
   }
   for (int u = 0; u < n; ++u)
-    if (!used[static_cast<std::size_t>(u)])
-      report.unmatchedVariables.push_back(Problem::PathOf(unknowns[static_cast<std::size_t>(u)], problem.Top()));
+    if (!used[At(u)]) report.unmatchedVariables.push_back(Problem::PathOf(unknowns[At(u)], problem.Top()));
   report.square = report.unmatchedEquations.empty() && report.unmatchedVariables.empty();
   if (!report.square) {
     report.message = "the problem is not square: " + std::to_string(rows) + " equations, " + std::to_string(n) +
                      " free variables";
     return report;
   }
-
-  std::vector<double> r, j;
-  auto evaluate = [&](double& norm) {
-    if (!problem.Residuals(r)) return false;
-    norm = Largest(r);
-    return true;
-  };
-  double norm = 0.0;
-  if (!evaluate(norm)) {
-    report.message = "the residuals could not be evaluated: " + problem.Error();
-    return report;
-  }
-  report.iterations.push_back({0, norm, 0.0, 1.0});
-  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-  for (int k = 1;; ++k) {
-    if (norm <= options.tolerance) {
-      report.converged = true;
-      return report;
-    }
-    if (std::isnan(norm)) {
-      report.message = "a residual is not a number";
-      return report;
-    }
-    if (k > options.maxIterations) {
-      report.message = "no convergence after " + std::to_string(options.maxIterations) +
-                       " iterations: largest residual " + Number(norm);
-      return report;
-    }
-    if (!problem.Jacobian(j)) {
-      report.message = "the Jacobian could not be evaluated: " + problem.Error();
-      return report;
-    }
-    std::map<std::pair<int, int>, double> summed;
-    for (std::size_t e = 0; e < problem.Pattern().size(); ++e) {
-      const int u = unknownOfColumn[static_cast<std::size_t>(problem.Pattern()[e].column)];
-      if (u >= 0) summed[{problem.Pattern()[e].row, u}] += j[e];
-    }
-    std::vector<Eigen::Triplet<double>> triplets;
-    for (const auto& [at, value] : summed) triplets.emplace_back(at.first, at.second, value);
-    Eigen::SparseMatrix<double> J(rows, n);
-    J.setFromTriplets(triplets.begin(), triplets.end());
-    J.makeCompressed();
-    lu.compute(J);
-    if (lu.info() != Eigen::Success) {
-      report.message = "the Jacobian is singular at iteration " + std::to_string(k);
-      return report;
-    }
-    Eigen::VectorXd rhs(rows);
-    for (int i = 0; i < rows; ++i) rhs[i] = -r[static_cast<std::size_t>(i)];
-    const Eigen::VectorXd d = lu.solve(rhs);
-    if (lu.info() != Eigen::Success || !d.allFinite()) {
-      report.message = "the Newton step could not be solved at iteration " + std::to_string(k);
-      return report;
-    }
-    std::vector<double> x(static_cast<std::size_t>(n));
-    for (int u = 0; u < n; ++u) x[static_cast<std::size_t>(u)] = unknowns[static_cast<std::size_t>(u)]->fv();
-    double a = 1.0, next = norm, step = 0.0;
-    bool lower = false;
-    for (int halvings = 0; halvings <= 30 && !lower; ++halvings, a *= 0.5) {
-      step = 0.0;
-      for (int u = 0; u < n; ++u) {
-        QV_REALVARIABLE* v = unknowns[static_cast<std::size_t>(u)];
-        const double from = x[static_cast<std::size_t>(u)];
-        const double to = std::clamp(from + a * d[u], v->QV_LOWERValue(), v->QV_UPPERValue());
-        step = std::max(step, std::fabs(to - from));
-        v->SetValue(to);
-      }
-      lower = evaluate(next) && !std::isnan(next) && next < norm;
-      if (lower) break;
-    }
-    if (!lower) {
-      for (int u = 0; u < n; ++u) unknowns[static_cast<std::size_t>(u)]->SetValue(x[static_cast<std::size_t>(u)]);
-      evaluate(norm);
-      report.message = "no step lowers the largest residual " + Number(norm) + " at iteration " + std::to_string(k);
-      return report;
-    }
-    norm = next;
-    report.iterations.push_back({k, norm, step, a});
-  }
+  Newton(problem, unknowns, unknownOfColumn, options, report).Run();
+  return report;
 }
 
 }  // namespace hlx

@@ -44,6 +44,16 @@ std::string QV_Containable::Path() const {
 
 bool QV_Containable::AddPropertyToContainer(QV_Type*) { return false; }
 
+void QV_Containable::CountStructureChange() {
+  QV_Containable* root = this;
+  for (;;) {
+    QV_Containable* up = root->m_owner != nullptr ? root->m_owner : root->m_holder;
+    if (up == nullptr) break;
+    root = up;
+  }
+  ++root->m_structureChanges;
+}
+
 void QV_Containable::AddExternalToContainer(const char* name, QV_Containable* external) {
   external->m_owner = this;
   external->m_name = name != nullptr ? name : "";
@@ -65,6 +75,7 @@ QV_AssignStatus QV_VarParamProp::AssignAlways(const QV_Value* value) {
   if (value == nullptr) return QV_ASSIGNREJECTED;
   QV_AssignStatus status = ApplyValue(*value);
   if (status != QV_ASSIGNED && status != QV_ASSIGNINCOMPLETE) return status;
+  if (SelectsStructure()) CountStructureChange();
   m_userAssigned = value->IsUser();
   m_statement = value->Statement();
   m_context = value->Context();

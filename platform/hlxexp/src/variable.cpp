@@ -21,8 +21,9 @@ QV_AssignStatus QV_KORVOSpecVarParamProp::ApplyValue(const QV_Value& value) {
   return QV_ASSIGNREJECTED;
 }
 
-QV_Variable::QV_Variable(bool) {}
+QV_Variable::QV_Variable(bool) { m_spec.SetHolder(this); }
 QV_Variable::QV_Variable(const QV_Variable& other) : QV_VarParam(other), m_spec() {
+  m_spec.SetHolder(this);
   m_spec.SetSpec(other.m_spec.Spec());
 }
 QV_Variable& QV_Variable::operator=(const QV_Variable& other) {

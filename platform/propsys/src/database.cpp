@@ -248,9 +248,9 @@ const char* describe(Status status) {
     case Status::ok: return "ok";
     case Status::no_components: return "no components";
     case Status::unknown_component: return "unknown component";
-    case Status::bad_input: return "bad input";
+    case Status::bad_input: return "bad input (a negative, non-finite or otherwise invalid argument)";
     case Status::not_converged: return "not converged";
-    case Status::no_solution: return "no solution";
+    case Status::no_solution: return "no solution (the specification cannot be met)";
     case Status::bad_data: return "bad data";
     case Status::no_data: return "no data for this property";
   }

@@ -20,6 +20,9 @@
 //   sizes multiply past that leave the array without elements, and
 //   Overfull() answers true until the sets shrink; it counts as lacking
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
+// - A new element is dimensioned (its SetDims) as soon as it is made and
+//   registered, so that a model's statement after the one that made it
+//   (an internal index set's, see model.h) finds it whole.
 // - A combination for which NewElement answered null (memory short) has no
 //   element until the array follows its sets again, when it tries anew.
 //   CreateMissingArrayElement(key) tries at once for one combination.

@@ -30,6 +30,23 @@ HLXEXP_API std::vector<std::string> ElfExports(std::span<const unsigned char> im
 // Names in a PE image's export directory (PE32 or PE32+), in table order.
 HLXEXP_API std::vector<std::string> PeExports(std::span<const unsigned char> image, std::string* error);
 
+// Why a library image would fail or crash the system's loader, "" when its
+// structure is sound. An ELF image (read with libelf): a shared object whose
+// program headers, loadable segments and dynamic section lie inside it, and
+// whose dynamic entries (string, symbol and hash tables, relocation tables,
+// initialisers, needed names) point into its loadable segments' file data;
+// every relocation's place lies in a segment. A PE image: its headers and
+// its sections' data lie inside it. What the loader reads past these (code,
+// symbol and version contents, the relocations' symbols) is not checked.
+#if !defined(_WIN32)
+HLXEXP_API std::string ElfDamage(std::span<const unsigned char> image);
+#endif
+HLXEXP_API std::string PeDamage(std::span<const unsigned char> image);
+// The check of the system's kind (ElfDamage, on Windows PeDamage) for a
+// library file; "" for a sound file, or one that cannot be read (the
+// loader then says why).
+HLXEXP_API std::string LibraryFileDamage(const std::string& path);
+
 // Names a shared library file exports: ElfExports of the file on Linux,
 // PeExports on Windows. Errors name the file.
 HLXEXP_API std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error);

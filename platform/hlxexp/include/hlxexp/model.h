@@ -15,6 +15,16 @@
 //   its last SetUpEquations: AddNonZero adds one, and the model adds the
 //   count of each procedure call itself. JacPattern must describe exactly
 //   as many pattern entries.
+// - Entries that are no unknown. A term may be a parameter, a global, a
+//   member of a global structure (AddNonZero and AddTerm with the object)
+//   or the current member of an integer loop (AddNonZero and AddTerm with
+//   the loop's iterator). Each is a pattern entry like any other, with a
+//   Jacobian value at its place; its column is the object's column when the
+//   object lies below the problem's top model and -1 otherwise (a global, a
+//   structure member, a loop index). A loop index stands in the expression
+//   as its integer value at the time it was described. The problem keeps,
+//   for every entry, the object or the loop value it stands for
+//   (EntryTerms).
 // - Run-time alternatives. In SetUpEquations, AddConditional closes a
 //   branch and records where its entries end (counted from the model's first
 //   entry, by the tally); each branch keeps its own entries, so the group
@@ -62,6 +72,8 @@ class QV_PortType;
 class QV_ModelType;
 class QV_ProcedureType;
 class QV_ExternalBase;
+class QV_SetIter;
+class QV_IntegerSetIter;
 class QV_ProcedureEquationType;
 
 // Operator codes of prefix expressions.
@@ -93,7 +105,8 @@ struct QV_EquationType;
 namespace hlx {
 // One node of a recorded prefix expression.
 struct ExprNode {
-  enum Kind { Op, Variable, Integer, Real, Text } kind;
+  // Index: the current member of an integer loop, held in `integer`.
+  enum Kind { Op, Variable, Integer, Real, Text, Index } kind;
   int code = 0;
   const QV_VarParam* variable = nullptr;
   int integer = 0;
@@ -162,8 +175,10 @@ class HLXEXP_API QV_Container : public QV_Type {
   // never the user's), so the value of pass 1 stands; it keeps the identity
   // of the statement. Answers QV_ASSIGNREJECTED (and the set keeps its
   // value) for a value that is no set of the set's kind, or a pass other
-  // than 0 and 1.
+  // than 0 and 1. The sets whose last value was refused are kept
+  // (RefusedIndexSets): a build with one fails, naming it.
   QV_AssignStatus InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass);
+  const std::vector<const QV_Set*>& RefusedIndexSets() const { return m_refusedSets; }
 
   // The links to enclosing models' properties registered under this
   // container (QV_ExternalBase::AddProperty notes each), in registration
@@ -174,6 +189,7 @@ class HLXEXP_API QV_Container : public QV_Type {
  private:
   std::vector<QV_Type*> m_properties;
   std::vector<QV_ExternalBase*> m_links;
+  std::vector<const QV_Set*> m_refusedSets;
 };
 
 class HLXEXP_API QV_ModelType : public QV_Container {
@@ -198,6 +214,8 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   static int m_stLastGroup;
   void SetGroupLimits(int group);
   void AddNonZero(QV_VarParam* variable);
+  // One occurrence of a loop index (the iterator's current member).
+  void AddNonZero(QV_SetIter& index);
   int SetLocalEqnCount(int count);
   void AddConditional();
   // The entries registered in the last SetUpEquations (see above).
@@ -227,7 +245,11 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   // What the host has recorded (for the host's own use and for tests).
   int EquationCount() const { return m_eqnCount; }
   const std::vector<hlx::GroupRecord>& Groups() const { return m_groups; }
+  // The objects of the entries registered in SetUpEquations (null for a
+  // loop index), and what each pattern entry described in JacPattern stands
+  // for (a Variable node: its object; an Index node: the loop's member).
   const std::vector<const QV_VarParam*>& NonZeros() const { return m_nonZeros; }
+  const std::vector<hlx::ExprNode>& EntryTerms() const { return m_entryTerms; }
   const std::vector<hlx::EquationRecord>& Equations() const { return m_equations; }
   const std::vector<hlx::ConditionRecord>& Conditions() const { return m_conditions; }
   const hlx::GroupRecord* FindGroup(int group) const;
@@ -264,6 +286,7 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   void AddOpImpl(int code, int eqn);
   void AddTermImpl(const hlx::ExprNode& node, int eqn);
   void AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, int eqn);
+  void AddEntryTermImpl(const hlx::ExprNode& node, int column, int*& rows, int*& cols, int eqn);
   void AddCondExpressImpl(int start, const char* label, int flag);
   void EndCondExpressImpl(int eqn);
 
@@ -271,6 +294,7 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   hlx::GroupRecord& Group(int group);
   std::vector<hlx::GroupRecord> m_groups;
   std::vector<const QV_VarParam*> m_nonZeros;
+  std::vector<hlx::ExprNode> m_entryTerms;
   std::vector<hlx::EquationRecord> m_equations;
   std::vector<hlx::ConditionRecord> m_conditions;
   std::vector<hlx::BranchRecord> m_branches;
@@ -306,6 +330,9 @@ class HLXEXP_API QV_ModelExtensions {
   virtual void AddTerm(double value, int eqn);
   virtual void AddTerm(int value, int eqn);
   virtual void AddTerm(QV_VarParam* variable, int*& rows, int*& cols, int eqn);
+  // The current member of an integer loop as a term (an entry that is no
+  // unknown; see the header comment).
+  virtual void AddTerm(QV_IntegerSetIter& index, int*& rows, int*& cols, int eqn);
   virtual void AddCondExpress(int start, const char* label, int flag);
   virtual void EndCondExpress(int eqn);
   // Value of the recorded prefix expression of equation eqn of the model.

@@ -18,7 +18,8 @@
 //   never resolves to the model library. A library states its level by
 //   exporting `int HlxProcedureLibraryLevel(void)`; it is compatible with a
 //   request of level L when that level is L or higher. A library without
-//   the export, or of a lower level, is not loaded; a library that answers a
+//   the export, or of a lower level, is not loaded, nor is a damaged file
+//   (LibraryFileDamage, exports.h); a library that answers a
 //   negative level refuses to load (it is unloaded and asked again on the
 //   next request). The result is 0, or
 //   negative: -1 library not found or not loadable, -2 incompatible, -3 no
@@ -34,6 +35,13 @@
 //   A failed load, a missing routine or a failed check sets the record to
 //   -1 (no successful call), so the next request calls the routine again.
 //   With flag set, a failure is kept as text (LastFailure()).
+// - Failure cause. Every failed load, missing routine and failed call of the
+//   process, whatever the flag, replaces one record (hlx::LastProcedure-
+//   Failure): the library, the routine, the failure flag, and the reason the
+//   library gives through its export `const char* HlxProcLibLastFailure(void)`
+//   when it has one. hlx::ClearProcedureFailure empties it; the host's
+//   Problem does so before each model's evaluation and names the cause when
+//   the evaluation fails.
 // - Controller. UpdateController gives the controller set with
 //   hlx::SetProcedureController, or none; its VariableChanged receives each
 //   variable a call writes back.
@@ -47,6 +55,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "hlxexp/api.h"
 
@@ -305,4 +314,19 @@ HLXEXP_API void SetProcedureLibraryFolder(const char* folder);
 HLXEXP_API void SetProcedureController(QV_Controller* controller);
 // How many procedure libraries the process has loaded (for tests).
 HLXEXP_API int LoadedProcedureLibraries();
+
+// The cause of the last failed procedure call (host rules above).
+struct HLXEXP_API ProcedureFailure {
+  std::string library;
+  std::string routine;  // empty when the library itself failed
+  int ifail = 0;        // the routine's failure flag; 0 for a load or a non-finite output
+  std::string reason;   // the library's reason, or the host's
+  // The call published an empty component list (its model has none).
+  bool noComponents = false;
+  // All of it as one text: "vpq routine X failed (failure flag 2): reason".
+  std::string Text() const;
+};
+// Null when no call failed since the last ClearProcedureFailure.
+HLXEXP_API const ProcedureFailure* LastProcedureFailure();
+HLXEXP_API void ClearProcedureFailure();
 }  // namespace hlx

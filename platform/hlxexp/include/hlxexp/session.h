@@ -2,10 +2,20 @@
 // and driving it through the equation passes.
 //
 // Host rules (stand-in engine):
-// - Pass order of Problem::Build: SetDims, ExecuteAssignments, SetDims
-//   again, SetUpEquations, JacPattern. Residuals and Jacobian come after.
-//   A change of a parameter or of a specification (SetValue on one) makes
-//   the next evaluation run Build again from SetDims.
+// - Pass order of Problem::Build: SetDims; then rounds of
+//   ExecuteAssignments and SetDims until a round leaves every array below
+//   the top with as many elements as the round before (at most
+//   kMaxAssignmentRounds, else the build fails naming the first array that
+//   still changed); then SetUpEquations and JacPattern. Residuals and
+//   Jacobian come after. Each round is a new assignment pass (a new
+//   context): an element made in one round (by an internal index set,
+//   model.h, or by a set its owner assigned) gets its own defaults in the
+//   next, and its owner's statements after them, which therefore prevail
+//   (type.h). A new element is dimensioned as soon as it is made
+//   (array.h).
+// - A change of a parameter or of a specification (SetValue on one, or any
+//   assignment that counts a structure change on the top model, type.h)
+//   makes the next evaluation run Build again from SetDims.
 // - After each SetDims pass, an array below the top object that lacks an
 //   element (one that could not be made) fails the build: -1, with Error()
 //   naming the array.
@@ -19,6 +29,17 @@
 //   numbered in pre-order.
 // - Rows are numbered model by model in pre-order; within a model in the
 //   order of its own count.
+// - Pattern entries are numbered in the order JacPattern describes them;
+//   an entry whose term is no variable below the top (a global, a member of
+//   a global structure, a loop index) has the column -1 (model.h).
+// - Evaluation checks. Residuals and Jacobian fail (false, Error() naming
+//   the model, the group and the equation) when a model's walk returns a
+//   position other than the one its set-up registered, when a walk for one
+//   group writes a row or an entry of another group or, for residuals,
+//   leaves a row of its group unwritten, and when a value written is not
+//   finite (NaN or infinite). Rows and entries of the group asked that a
+//   walk does not write (the branch of an alternative that does not hold)
+//   are 0.
 #pragma once
 
 #include <memory>
@@ -41,7 +62,9 @@ class HLXEXP_API Library {
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
 
-  // False with Error() set when the file can't be loaded.
+  // False with Error() set when the file can't be loaded. A path with a
+  // folder is checked first (LibraryFileDamage, exports.h): a damaged file
+  // is refused rather than handed to the loader.
   bool Open(const std::string& path);
   void* Symbol(const std::string& name) const;
   // Calls KHInitialize with the record; answers its result (or -1 when the
@@ -70,7 +93,11 @@ class HLXEXP_API ConsolePrintHandler : public PrintHandler {
 
 struct PatternEntry {
   int row;
-  int column;
+  int column;  // -1: no variable below the top (see the header comment)
+  // What the entry stands for: its object (a variable, a parameter, a
+  // global), or none for a loop index, whose member is `member`.
+  const QV_VarParam* object = nullptr;
+  int member = 0;
 };
 
 class HLXEXP_API Problem {
@@ -82,10 +109,14 @@ class HLXEXP_API Problem {
   Problem(const Problem&) = delete;
   Problem& operator=(const Problem&) = delete;
 
+  // The most rounds of assignments and dimensioning a build runs.
+  static constexpr int kMaxAssignmentRounds = 16;
   // Runs the pass order; 0 on success, else the first negative result (with
   // Error() set).
   int Build();
-  bool NeedsBuild() const { return m_dirty; }
+  // True when the next evaluation builds first (a value set by the user, or
+  // a structure change counted on the top model since the last build).
+  bool NeedsBuild() const;
 
   // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
   // specification of W); an array element is named by its key, "X(A)" or,
@@ -125,6 +156,9 @@ class HLXEXP_API Problem {
   bool Jacobian(std::vector<double>& values, int group = 0);
   // Value of the recorded prefix expression of global row i.
   double EvaluateRow(int row) const;
+  // What pattern entry k stands for: the path of its object below the top,
+  // a global's name, or "#<member>" for a loop index.
+  std::string EntryName(std::size_t k) const;
 
   const std::string& Error() const { return m_error; }
   static std::string PathOf(const QV_Containable* object, const QV_Containable* top);
@@ -132,6 +166,13 @@ class HLXEXP_API Problem {
  private:
   void Collect();
   int SetUp();
+  int Dimension();
+  // Residuals (rows) or Jacobian values of every model, checked.
+  bool Evaluate(std::vector<double>& out, int group, bool rows);
+  static constexpr std::size_t kGuard = 64;
+  // The checks of the header comment, after every model wrote into out
+  // (rows: one value per row; else one per entry).
+  bool CheckWritten(std::vector<double>& out, int group, bool rows, const char* what);
   QV_ModelType* m_top;
   std::vector<QV_ModelType*> m_models;
   std::vector<QV_VarParam*> m_columns;
@@ -141,6 +182,7 @@ class HLXEXP_API Problem {
   int m_rows = 0;
   int m_context = 0;
   bool m_dirty = true;
+  unsigned long m_builtChanges = 0;  // the top's structure changes when built
   std::string m_error;
 };
 

@@ -1,10 +1,12 @@
-// Solving a problem in the stand-in host: Newton's method over the free
-// variables, with the Jacobian the models give.
+// Solving a problem in the stand-in host: a globalised Newton method over
+// the free variables, with the Jacobian the models give.
 //
 // Host rules (stand-in engine):
 // - The unknowns are the real variables among the problem's columns that
 //   are free (IsSolverVariable) and occur in at least one equation of the
-//   pattern; fixed variables and parameters keep their values. A free
+//   pattern; fixed variables and parameters keep their values. A pattern
+//   entry whose column is negative (a term for a parameter, a global or a
+//   loop index that is no column) is no unknown's and is ignored. A free
 //   variable that no equation contains (one a model only uses in another
 //   configuration) is no unknown: it keeps its value and the report lists
 //   it (inNoEquation). The problem is square when there are as many unknowns as
@@ -12,15 +14,31 @@
 //   (a maximum matching of the pattern). Otherwise the report names the
 //   unknowns left without an equation (to be fixed) and the equations left
 //   without an unknown (to be freed or dropped), and nothing is changed.
-// - Each iteration evaluates the residuals r and the Jacobian J (entries of
-//   one row and column summed), solves J d = -r by sparse LU, and takes the
-//   step x + a d with a = 1, halved (at most 30 times) until the largest
-//   absolute residual falls. A step never leaves a variable's bounds: it
-//   stops at the bound.
-// - It has converged when the largest absolute residual is at most the
-//   tolerance. It fails, with a message, when the evaluation fails, the
-//   Jacobian is singular, no step lowers the residual, or the iterations
-//   run out; the variables then keep the last values reached.
+// - Each row is measured on its own scale: the largest of 1 and
+//   |dr/dx| * max(|x|, 1) over the row's real variables (fixed ones too),
+//   from the Jacobian at the current point. The scaled residual is r / scale.
+// - It has converged when the largest scaled residual is at most the
+//   tolerance.
+// - A start outside a variable's bounds is moved to the bound first.
+// - Each iteration solves J d = -r by sparse LU and searches along d for a
+//   point where the merit (half the sum of the squared scaled residuals)
+//   falls enough (Armijo, factor 1e-4), halving the step up to 30 times. A
+//   trial point is projected on the variables' bounds (each variable stops
+//   at its bound). When the Jacobian is singular, its step is not finite,
+//   or the search along it finds no such point, the fallback step of the
+//   iteration is the regularised least-squares one,
+//   (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = -Js' rs, mu = 1e-6, on
+//   the scaled rows, searched the same way.
+// - A point where the residuals or the Jacobian cannot be evaluated (the
+//   problem answers false, or a value is not finite) is never taken: a trial
+//   point that fails shortens the step; when the current point fails, the
+//   solve stops with the problem's message.
+// - It fails, with a message, when the evaluation fails, no step lowers the
+//   merit, or the iterations run out; the variables then keep the last
+//   point reached, and the report names the equations that did not fall
+//   (largest scaled residual first, at most 5) and the unknowns held at a
+//   bound (at the bound, the last step pointing out of it). The steps are
+//   deterministic: the same problem and start give the same iterations.
 #pragma once
 
 #include <string>
@@ -33,14 +51,16 @@ namespace hlx {
 
 struct SolveOptions {
   int maxIterations = 50;
-  double tolerance = 1e-10;
+  double tolerance = 1e-10;  // on the largest scaled residual
 };
 
 struct SolveIteration {
-  int iteration;         // 0: the start
-  double residual;       // largest absolute residual
-  double step;           // largest absolute change of an unknown (0 at the start)
-  double damping;        // the step factor taken (1 at the start)
+  int iteration;     // 0: the start
+  double residual;   // largest absolute residual
+  double scaled;     // largest scaled residual
+  double step;       // largest absolute change of an unknown (0 at the start)
+  double damping;    // the step factor taken (1 at the start)
+  bool fallback;     // the step taken was the regularised one
 };
 
 struct SolveReport {
@@ -52,6 +72,12 @@ struct SolveReport {
   std::vector<std::string> unmatchedEquations;  // labels of equations without an unknown
   std::vector<std::string> inNoEquation;        // paths of free variables that no equation contains
   std::vector<SolveIteration> iterations;
+  // When it did not converge: the equations whose scaled residual is above
+  // the tolerance ("row 7 Equilibrium4: scaled residual 2e-08", " in MODEL"
+  // after the label for a row of a model below the top), and the unknowns
+  // held at a bound ("VF at its upper bound 1").
+  std::vector<std::string> unsolvedEquations;
+  std::vector<std::string> atBound;
   std::string message;  // why it stopped, when it did not converge
 };
 

@@ -28,6 +28,13 @@
 //   default values (a real variable) while it holds its default value (no
 //   assignment recorded, not set by the user) moves the value and records
 //   no assignment: the property still holds a default value.
+// - Structure changes. A value assigned to anything but a real variable or
+//   its bounds (a parameter, a set, a specification) may change which
+//   equations a model has: each such assignment counts one change on the
+//   root of the object's owner chain (StructureChanges). A problem notes the
+//   count of its top model when it is built and builds again before the
+//   next evaluation when the count has moved (session.h). A specification
+//   counts on its variable's chain.
 // - An external (a link to a property of an enclosing model) is registered
 //   with AddExternalToContainer: it gets its name and owner but is not one of
 //   the owner's properties.
@@ -105,6 +112,14 @@ class HLXEXP_API QV_Containable : public QV_Update {
   // is written with its key after the array's name ("X(A).W").
   std::string Path() const;
   virtual bool IsAnArray() const { return false; }
+  // Changes of structure counted on this object as the root of an owner
+  // chain (see the header comment).
+  unsigned long StructureChanges() const { return m_structureChanges; }
+  // A part held by holder without being its property (a specification)
+  // counts its structure changes on holder's chain.
+  void SetHolder(QV_Containable* holder) { m_holder = holder; }
+  // Counts one structure change on the root of the owner chain.
+  void CountStructureChange();
 
   // Properties held by this object, in registration order.
   virtual bool AddPropertyToContainer(QV_Type* property);
@@ -119,6 +134,10 @@ class HLXEXP_API QV_Containable : public QV_Update {
  protected:
   friend class QV_Type;
   QV_Containable* m_owner = nullptr;
+  // The object whose owner chain an unregistered part (a specification)
+  // counts its structure changes on.
+  QV_Containable* m_holder = nullptr;
+  unsigned long m_structureChanges = 0;
   std::string m_name;
   std::string m_description;
   bool m_registered = false;
@@ -147,6 +166,8 @@ class HLXEXP_API QV_VarParamProp : public QV_Containable {
   virtual QV_AssignStatus ApplyValue(const QV_Value& value);
   // Whether a default value moves the value while it is a default (above).
   virtual bool TakesDefaultValues() const { return false; }
+  // Whether an assigned value can change a model's equations (above).
+  virtual bool SelectsStructure() const { return true; }
 
  private:
   bool m_userAssigned = false;

@@ -87,6 +87,7 @@ class HLXEXP_API QV_RealAttributeProp : public QV_VarParamProp {
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  bool SelectsStructure() const override { return false; }
 
  private:
   double m_value;
@@ -149,6 +150,7 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
   bool TakesDefaultValues() const override { return true; }
+  bool SelectsStructure() const override { return false; }
   void ReadDefaults() override;
 
  private:

@@ -1,0 +1,319 @@
+// The stand-in host's build and evaluation: rounds of assignments until the
+// arrays settle, entries that are no unknown, and the checks that stop an
+// evaluation (positions, groups, values that are not finite, a structure
+// changed after set-up).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "frame/assignments.h"
+#include "frame/container.h"
+#include "hlxexp/array.h"
+#include "hlxexp/global.h"
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "types/parameters/globals.h"
+#include "types/parameters/parameter_types.h"
+#include "types/parameters/sets.h"
+#include "types/variables/variable_types.h"
+
+// ----------------------------------------------------------- assignment rounds
+
+// A part with defaults of its own: its points {1, 2} and X = 1, and an array
+// over its points.
+#define QV_BUILDPART_MEMBERS(M)               \
+  M(Prop, QV_INTEGERSET, POINTS, nullptr)     \
+  M(Prop, QV_POWER, X, nullptr)               \
+  M(Array, brindle::ArrayI<QV_POWER>, V, nullptr, POINTS)
+
+class QV_BUILDPART : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, BUILDPART, QV_GENERICMODEL, QV_BUILDPART_MEMBERS)
+};
+
+// An owner whose parts an internal index set makes (1..N, N assigned after
+// it), and whose statements then give each part i X = 10 i and the points
+// 1..i + 1. With GROW set, each pass makes the set one larger.
+#define QV_BUILDOWNER_MEMBERS(M)                    \
+  M(Prop, QV_INTEGERPARAMETER0, N, nullptr)         \
+  M(Prop, QV_LOGICALPARAMETER, GROW, nullptr)       \
+  M(Prop, QV_INTEGERSET, QV_PARTS_SET1, nullptr)    \
+  M(Array, brindle::ArrayI<QV_BUILDPART>, PARTS, nullptr, QV_PARTS_SET1)
+
+class QV_BUILDOWNER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, BUILDOWNER, QV_GENERICMODEL, QV_BUILDOWNER_MEMBERS)
+};
+
+namespace {
+int g_passes = 0;  // passes of the owner's index-set statement
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_BUILDPART> {
+  using S = QV_BUILDPART;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments(
+      st::Set(st::var(&S::POINTS), [](S&) { return QV_IntSetValue(1, 2); }), st::Set(st::var(&S::X), 1.0));
+};
+
+template <>
+struct brindle::Tables<QV_BUILDOWNER> {
+  using S = QV_BUILDOWNER;
+  using P = QV_BUILDPART;
+  static constexpr auto assignments = st::Assignments(
+      st::InitSet(st::var(&S::QV_PARTS_SET1),
+                  [](S& s) { return QV_IntSetValue(1, (*s.GROW).fv() ? ++g_passes : (*s.N).fv()); }),
+      st::Set(st::var(&S::N), 3),
+      st::ForEvery(st::Integers(&S::QV_PARTS_SET1),
+                   st::Set(st::var(st::at<0>(&S::PARTS), &P::X),
+                           st::IndexedValue([](const auto& c) { return 10.0 * std::get<0>(c.loops); })),
+                   st::Set(st::var(st::at<0>(&S::PARTS), &P::POINTS), st::IndexedValue([](const auto& c) {
+                             return QV_IntSetValue(1, std::get<0>(c.loops) + 1);
+                           }))));
+  static constexpr auto equations = st::Table();
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(BUILDPART, QV_BUILDPART_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(BUILDOWNER, QV_BUILDOWNER_MEMBERS)
+
+namespace {
+
+TEST(HostBuild, ElementsMadeByAnIndexSetGetTheirDefaultsThenTheirOwnersStatements) {
+  auto* owner = new QV_BUILDOWNER(true);
+  hlx::Problem problem(owner);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  ASSERT_EQ(owner->PARTS.ContainedObjects().size(), 3u);
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE("part " + std::to_string(i));
+    auto* part = static_cast<QV_BUILDPART*>(owner->PARTS.Find(i));
+    ASSERT_NE(part, nullptr);
+    // The owner's statement prevails over the part's own default.
+    EXPECT_EQ(part->X.fv(), 10.0 * i);
+    EXPECT_EQ(part->X.AssignedStatement(), 3);
+    // The part's array follows the points the owner gave it.
+    EXPECT_EQ(part->V.ContainedObjects().size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(problem.Find("PARTS(" + std::to_string(i) + ").V(" + std::to_string(i + 1) + ")"),
+              part->V.Find(i + 1));
+  }
+  // A larger count makes more parts, each settled the same way.
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("N", "5", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  // The statement before the count's own sees it as the user set it.
+  ASSERT_EQ(owner->PARTS.ContainedObjects().size(), 5u);
+  auto* fifth = static_cast<QV_BUILDPART*>(owner->PARTS.Find(5));
+  ASSERT_NE(fifth, nullptr);
+  EXPECT_EQ(fifth->X.fv(), 50.0);
+  EXPECT_EQ(fifth->V.ContainedObjects().size(), 6u);
+}
+
+TEST(HostBuild, AnElementIsDimensionedAsSoonAsItIsMade) {
+  auto* owner = new QV_BUILDOWNER(true);
+  hlx::Problem problem(owner);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  QV_Value more(QV_IntSetValue(1, 4), 1u);
+  ASSERT_EQ(owner->InitialiseInternalIndexSet(owner->QV_PARTS_SET1, &more, 0), QV_ASSIGNED);
+  auto* fourth = static_cast<QV_BUILDPART*>(owner->PARTS.Find(4));
+  ASSERT_NE(fourth, nullptr);
+  // Its array is bound to its points before anything assigned them.
+  QV_Value points(QV_IntSetValue(1, 2), 1u);
+  ASSERT_EQ(fourth->POINTS.Assign(&points), QV_ASSIGNED);
+  EXPECT_EQ(fourth->V.ContainedObjects().size(), 2u);
+}
+
+TEST(HostBuild, ArraysThatNeverSettleFailTheBuildNamingTheArray) {
+  auto* owner = new QV_BUILDOWNER(true);
+  hlx::Problem problem(owner);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("GROW", "true", &error)) << error;
+  g_passes = 0;
+  EXPECT_EQ(problem.Build(), -1);
+  EXPECT_NE(problem.Error().find("the arrays did not settle"), std::string::npos) << problem.Error();
+  EXPECT_NE(problem.Error().find("PARTS"), std::string::npos) << problem.Error();
+  // Back to a fixed count, it builds.
+  ASSERT_TRUE(problem.SetValue("GROW", "false", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(owner->PARTS.ContainedObjects().size(), 3u);
+}
+
+// ----------------------------------------------------------- hand-written models
+
+// Equations X_i - i P - G = 0 for i in 1..3 in one group: P a parameter of
+// the model, G a global, i the member of an integer loop. Terms in the
+// order X_i, i, P, G. A test may make a residual or a derivative poison,
+// or the walks write one more equation than registered.
+class QV_TERMSMODEL : public QV_GENERICMODEL {
+ public:
+  QV_TERMSMODEL() : QV_GENERICMODEL(false) {
+    QV_GENERICMODEL::Construct();
+    for (int i = 0; i < 3; ++i) x[i].AddProperty(this, kNames[i], nullptr, QV_DIRNONE, false);
+    p.AddProperty(this, "P", nullptr, QV_DIRNONE, false);
+    g.AddProperty(this, "GLOBALTIMESCALER", nullptr, QV_DIRNONE, false);
+    count.AddProperty(this, "COUNT", nullptr, QV_DIRNONE, false);
+  }
+  int SetUpEquations() override {
+    int n = QV_GENERICMODEL::SetUpEquations();
+    base = m_stLastGroup;
+    SetGroupLimits(base + 1);
+    QV_IntegerSetIter i(QV_IntSetValue(1, Equations()));
+    for (int k = 0; i.Next(); ++k) {
+      ++n;
+      AddNonZero(&x[k]);
+      AddNonZero(i);
+      AddNonZero(&p);
+      AddNonZero(&*g);
+    }
+    return SetLocalEqnCount(n);
+  }
+  int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
+    ResetExpressions();
+    int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
+    QV_IntegerSetIter i(QV_IntSetValue(1, Equations()));
+    for (int k = 0; i.Next(); ++k) {
+      AddEquation("QV_Eqn", n, base + 1);
+      AddOp(EOp_Minus, n - 1);
+      AddTerm(&x[k], rows, cols, n - 1);
+      AddOp(EOp_Plus, n - 1);
+      AddOp(EOp_Times, n - 1);
+      AddTerm(i, rows, cols, n - 1);
+      AddTerm(&p, rows, cols, n - 1);
+      AddTerm(&*g, rows, cols, n - 1);
+    }
+    return n;
+  }
+  int Residuals(double* r, int group, int pos) override {
+    pos = QV_GENERICMODEL::Residuals(r, group, pos);
+    for (int k = 0; k < Equations() + (extraRow ? 1 : 0); ++k)
+      r[pos++] = k == 0 && poisonResidual ? std::nan("") : x[k % 3].fv() - (k + 1) * p.fv() - (*g).fv();
+    return pos;
+  }
+  int Jacobian(double* v, int group, int pos) override {
+    pos = QV_GENERICMODEL::Jacobian(v, group, pos);
+    for (int k = 0; k < Equations(); ++k) {
+      v[pos++] = 1.0;
+      v[pos++] = -p.fv();
+      v[pos++] = -(k + 1.0);
+      v[pos++] = k == 1 && poisonDerivative ? std::numeric_limits<double>::infinity() : -1.0;
+    }
+    return pos;
+  }
+  int Equations() const { return count.fv() > 0 ? std::min(count.fv(), 3) : 3; }
+  static constexpr const char* kNames[3] = {"X1", "X2", "X3"};
+  QV_POWER x[3];
+  QV_LENGTHPARAMETER p;
+  QV_Global<QV_TIMESCALERPARAMETER> g;
+  QV_INTEGERPARAMETER0 count;
+  int base = 0;
+  bool poisonResidual = false;
+  bool poisonDerivative = false;
+  bool extraRow = false;
+};
+
+struct Terms : ::testing::Test {
+  QV_TERMSMODEL* model = new QV_TERMSMODEL;
+  hlx::Problem problem{model};
+  void SetUp() override {
+    // The global is made when the model first reaches it.
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    std::string error;
+    ASSERT_TRUE(problem.SetValue("P", "2", &error)) << error;
+    ASSERT_TRUE(problem.SetValue("GLOBALTIMESCALER", "7", &error)) << error;
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  }
+};
+
+TEST_F(Terms, ParametersGlobalsAndLoopIndicesAreEntriesWithTheirValuesInPlace) {
+  ASSERT_EQ(problem.NonZeroCount(), 12);
+  std::vector<double> j;
+  ASSERT_TRUE(problem.Jacobian(j)) << problem.Error();
+  const int pColumn = model->p.Column();
+  ASSERT_GE(pColumn, 0);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("equation " + std::to_string(k));
+    const auto e = static_cast<std::size_t>(4 * k);
+    const auto& pattern = problem.Pattern();
+    EXPECT_EQ(pattern[e].column, model->x[k].Column());
+    // The loop index: no column, its member kept.
+    EXPECT_EQ(pattern[e + 1].column, -1);
+    EXPECT_EQ(pattern[e + 1].object, nullptr);
+    EXPECT_EQ(pattern[e + 1].member, k + 1);
+    EXPECT_EQ(problem.EntryName(e + 1), "#" + std::to_string(k + 1));
+    // The parameter lies below the top: it has its column.
+    EXPECT_EQ(pattern[e + 2].column, pColumn);
+    EXPECT_EQ(problem.EntryName(e + 2), "P");
+    // The global lies outside: no column, the object kept.
+    EXPECT_EQ(pattern[e + 3].column, -1);
+    EXPECT_EQ(pattern[e + 3].object, &*model->g);
+    EXPECT_EQ(problem.EntryName(e + 3), "GLOBALTIMESCALER");
+    EXPECT_EQ(j[e], 1.0);
+    EXPECT_EQ(j[e + 1], -2.0);
+    EXPECT_EQ(j[e + 2], -(k + 1.0));
+    EXPECT_EQ(j[e + 3], -1.0);
+    // The recorded tree reads the loop index as its member.
+    model->x[k].SetValue(100.0);
+    EXPECT_DOUBLE_EQ(problem.EvaluateRow(k), 100.0 - (k + 1) * 2.0 - 7.0);
+  }
+}
+
+TEST_F(Terms, TheSolverTakesOnlyVariablesBelowTheTopAsUnknowns) {
+  hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_EQ(report.unknowns, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(model->x[k].fv(), (k + 1) * 2.0 + 7.0, 1e-12);
+}
+
+TEST_F(Terms, AValueThatIsNotFiniteFailsTheEvaluationNamingTheEquation) {
+  std::vector<double> v;
+  model->poisonResidual = true;
+  EXPECT_FALSE(problem.Residuals(v));
+  EXPECT_EQ(problem.Error(), "Residuals of the top model: equation 0 \"QV_Eqn\" (group " +
+                                 std::to_string(model->base + 1) + ") is NaN");
+  hlx::SolveReport report = hlx::Solve(problem);
+  EXPECT_FALSE(report.converged);
+  EXPECT_NE(report.message.find("is NaN"), std::string::npos) << report.message;
+  model->poisonResidual = false;
+  model->poisonDerivative = true;
+  EXPECT_FALSE(problem.Jacobian(v, model->base + 1));
+  EXPECT_NE(problem.Error().find("equation 1 \"QV_Eqn\""), std::string::npos) << problem.Error();
+  EXPECT_NE(problem.Error().find("by GLOBALTIMESCALER is infinite"), std::string::npos) << problem.Error();
+}
+
+TEST_F(Terms, AWalkThatDisagreesWithItsSetUpFailsNamingTheModelAndTheGroup) {
+  std::vector<double> r;
+  model->extraRow = true;
+  for (int group : {0, model->base + 1}) {
+    SCOPED_TRACE("group " + std::to_string(group));
+    EXPECT_FALSE(problem.Residuals(r, group));
+    const std::string named = group == 0 ? "" : ", group " + std::to_string(group);
+    EXPECT_EQ(problem.Error(), "Residuals of the top model" + named + " returned 4, its set-up registered rows 0 to 3");
+  }
+}
+
+TEST_F(Terms, AStructureChangedAfterSetUpIsSetUpAgainBeforeTheNextEvaluation) {
+  std::vector<double> r;
+  ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
+  EXPECT_EQ(r.size(), 3u);
+  EXPECT_FALSE(problem.NeedsBuild());
+  // The count changed directly, as a model or a script would, not through
+  // the problem.
+  QV_Value two = QV_Value::User(XJValue(2));
+  ASSERT_EQ(model->count.Assign(&two), QV_ASSIGNED);
+  EXPECT_TRUE(problem.NeedsBuild());
+  ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
+  EXPECT_EQ(r.size(), 2u);
+  EXPECT_EQ(problem.NonZeroCount(), 8);
+  // A variable's value is no structure.
+  model->x[0].SetValue(5.0);
+  QV_Value five = QV_Value::User(XJValue(5.0));
+  ASSERT_EQ(model->x[1].Assign(&five), QV_ASSIGNED);
+  EXPECT_FALSE(problem.NeedsBuild());
+  // A specification is.
+  QV_Value fixed = QV_Value::User(XJValue(QV_SPECFIXED));
+  ASSERT_EQ(model->x[1].SPEC().Assign(&fixed), QV_ASSIGNED);
+  EXPECT_TRUE(problem.NeedsBuild());
+}
+
+}  // namespace
