@@ -264,6 +264,33 @@ struct FreshLibrary : PrintHandler {
   }
   int EndMessage(int) override { return 0; }
 };
+
+// The host allocations of a clean run (numbered from 1) that the check
+// fails in turn: every one, or, in a build that gives
+// BRINDLE_ALLOCATION_SAMPLE (the sanitizer build, where each run is slow and
+// the sweep grows with the square of a run's allocations), that many: the
+// first, the last and the rest spread over the run by the golden ratio, so
+// that no regular pattern of allocations is always missed. The same ones
+// every time.
+std::vector<long> FailedAllocations(long calls) {
+#if defined(BRINDLE_ALLOCATION_SAMPLE)
+  const long sample = BRINDLE_ALLOCATION_SAMPLE;
+#else
+  const long sample = 0;
+#endif
+  std::set<long> failed;
+  if (sample < 2 || calls <= sample) {
+    for (long n = 1; n <= calls; ++n) failed.insert(n);
+  } else {
+    failed = {1, calls};
+    const double golden = 0.6180339887498949;
+    for (long k = 1; static_cast<long>(failed.size()) < sample; ++k) {
+      const double position = k * golden - std::floor(k * golden);
+      failed.insert(1 + static_cast<long>(position * calls));
+    }
+  }
+  return {failed.begin(), failed.end()};
+}
 }  // namespace
 
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
@@ -281,7 +308,11 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
     ASSERT_FALSE(fresh.printed);
   }
   ASSERT_GT(calls, 0);
-  for (long n = 1; n <= calls; ++n) {
+  const std::vector<long> failedAllocations = FailedAllocations(calls);
+  // In the test report: what the check costs.
+  ::testing::Test::RecordProperty("host_allocations", std::to_string(calls));
+  ::testing::Test::RecordProperty("failed_allocations", std::to_string(failedAllocations.size()));
+  for (long n : failedAllocations) {
     SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
     const long unloaded = hlx::LiveAllocations();
     {

@@ -55,7 +55,8 @@ struct Hosting {
 // Drives the offered type as a host does on a freshly loaded library: its
 // factory, then dimensioning, assignments, set-up and pattern (a problem's
 // Build), residuals and Jacobian; once for each host allocation that a
-// clean run makes, with that allocation failed. Each time no exception may
+// clean run makes, with that allocation failed (in the sanitizer build for
+// a fixed sample of them). Each time no exception may
 // leave the library, some step must answer null or a negative result, a
 // retry on the same library must succeed, afterwards no more blocks may be
 // live than a clean run leaves (the static defaults, kept until unload), and
