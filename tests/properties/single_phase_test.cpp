@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "fixtures/flash2_fixture.h"
+#include "fixtures/procedure_call.h"
+#include "frame/equations/protocol.h"
 #include "hlxexp/global.h"
 #include "hlxexp/solver.h"
 #include "properties/single_phase.h"
@@ -424,6 +426,38 @@ TEST(SinglePhaseValues, TheDensityRelationByHandInEveryLiquid) {
     EXPECT_FALSE(subject.problem->Jacobian(j));
     EXPECT_NE(subject.problem->Error().find(std::string("\"") + c.label + "\""), std::string::npos)
         << subject.problem->Error();
+  }
+}
+
+// A call whose object the host does not give fails the walk, as does a
+// routine that fails; later rows never move into their places.
+TEST(SinglePhaseValues, AMissingCallObjectOrAFailingRoutineFailsTheWalk) {
+  for (Kind kind : {Kind::Vapor, Kind::VapEntr, Kind::Liquid, Kind::LiqEntr}) {
+    SCOPED_TRACE(NameOf(kind));
+    Subject subject(kind, kTwo);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    SetState(subject, kTwo, false);
+    QV_ModelType& model = *subject.model;
+    std::vector<double> values(static_cast<std::size_t>(subject.problem->NonZeroCount()) + 8, 0.0);
+    // One row late: no call starts there.
+    model.BeginEvaluation();
+    EXPECT_EQ(model.Residuals(values.data(), 0, model.FirstRow() + 1), brindle::st::kMissingProcedure);
+    // A second Jacobian walk without a new start: the host's calls are used up.
+    model.BeginEvaluation();
+    EXPECT_GT(model.Jacobian(values.data(), 0, model.FirstEntry()), 0);
+    EXPECT_EQ(model.Jacobian(values.data(), 0, model.FirstEntry()), brindle::st::kMissingProcedure);
+
+    const char* routine = IsVapour(kind) ? "XJ55IF_gpidvhx" : "XJ55IF_gpidlhx";  // the rigorous enthalpy
+    subject.Value("T", 96.0);  // a new call
+    ASSERT_TRUE(procedure_fixture::FailRoutine("vpq", routine, 5));
+    model.BeginEvaluation();
+    EXPECT_LT(model.Residuals(values.data(), 0, model.FirstRow()), 0);
+    model.BeginEvaluation();
+    EXPECT_LT(model.Jacobian(values.data(), 0, model.FirstEntry()), 0);
+    ASSERT_TRUE(procedure_fixture::FailRoutine("vpq", routine, 0));
+    std::vector<double> r, j;
+    EXPECT_TRUE(subject.problem->Residuals(r)) << subject.problem->Error();
+    EXPECT_TRUE(subject.problem->Jacobian(j)) << subject.problem->Error();
   }
 }
 
