@@ -566,6 +566,22 @@ TEST(SinglePhaseStructure, DefaultAssignmentsWithTheirStatementNumbers) {
   }
 }
 
+// An empty component list: no composition to assign or pass, the same
+// equations.
+TEST(SinglePhaseStructure, AnEmptyComponentListBuildsTheSameEquations) {
+  const std::pair<Kind, int> cases[] = {{Kind::Vapor, 3},     {Kind::VapEntr, 4},   {Kind::Solid, 3},
+                                        {Kind::Liquid, 4},    {Kind::LiquidExt, 4}, {Kind::LiqEntr, 5}};
+  for (const auto& [kind, equations] : cases) {
+    SCOPED_TRACE(NameOf(kind));
+    Subject subject(kind, {});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    EXPECT_EQ(subject.model->EquationCount(), equations);
+    QV_Type* composition = subject.problem->Find(subject.Path(IsVapour(kind) ? "Y" : "X"));
+    ASSERT_NE(composition, nullptr);
+    EXPECT_TRUE(composition->ContainedObjects().empty());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The sub-model arrays hold one model while their sets are {1}.
 TEST(SinglePhaseStructure, TheSubModelArraysHoldOneModelWhileTheirSetIsOne) {
