@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fixtures/flash2_fixture.h"
+#include "fixtures/liquid_enclosure.h"
 #include "fixtures/procedure_call.h"
 #include "frame/equations/protocol.h"
 #include "hlxexp/global.h"
@@ -25,21 +26,6 @@
 #include "properties/single_phase.h"
 #include "propsys/propsys.h"
 #include "support/model_checks.h"
-
-// A model that holds the liquid on external state as its member LIQ and
-// offers the state the liquid links to.
-#define QV_TESTLIQUIDENCLOSURE_MEMBERS(M)                                               \
-  M(Prop, QV_TEMPERATURE, T, "Temperature")                                             \
-  M(Prop, QV_PRESSURE, P, "Pressure")                                                   \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X, "Liquid mole fractions", ComponentList) \
-  M(Prop, QV_PROPS_LIQUID_EXT, LIQ, "Liquid")
-
-class QV_TESTLIQUIDENCLOSURE : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, TESTLIQUIDENCLOSURE, QV_GENERICMODEL, QV_TESTLIQUIDENCLOSURE_MEMBERS)
-};
-template <>
-struct brindle::Tables<QV_TESTLIQUIDENCLOSURE> : brindle::NoTables {};
-BRINDLE_CONTAINER_DEFINITIONS(TESTLIQUIDENCLOSURE, QV_TESTLIQUIDENCLOSURE_MEMBERS)
 
 // A model that holds a vapour, a liquid and a solid through their sub-model
 // arrays while ACTIVE, as streams do.
@@ -104,7 +90,7 @@ class Subject {
       case Kind::Liquid: top = model = new QV_PROPS_LIQUID; break;
       case Kind::LiqEntr: top = model = new QV_PROPS_LIQ_ENTR; break;
       case Kind::LiquidExt: {
-        auto* enclosure = new QV_TESTLIQUIDENCLOSURE;
+        auto* enclosure = new QV_LIQUIDENCLOSURE;
         flash2_fixture::UseComponents(enclosure->LIQ, components, segments);
         top = enclosure;
         model = &enclosure->LIQ;
