@@ -25,6 +25,7 @@
 #include "hlxexp/solver.h"
 #include "properties/single_phase.h"
 #include "propsys/propsys.h"
+#include "support/allocation.h"
 #include "support/model_checks.h"
 
 // A model that holds a vapour, a liquid and a solid through their sub-model
@@ -445,6 +446,26 @@ TEST(SinglePhaseValues, AMissingCallObjectOrAFailingRoutineFailsTheWalk) {
     EXPECT_TRUE(subject.problem->Residuals(r)) << subject.problem->Error();
     EXPECT_TRUE(subject.problem->Jacobian(j)) << subject.problem->Error();
   }
+}
+
+// The vapour with entropies whose vapour level fails its pattern (a call
+// object the host can't give) fails too and registers nothing of its own.
+TEST(SinglePhaseValues, AFailedBaseLevelFailsThePatternOfTheEntropyLevel) {
+  Subject subject(Kind::VapEntr, kTwo);
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  const std::size_t entries = static_cast<std::size_t>(subject.problem->NonZeroCount());
+  std::vector<int> rows(entries), cols(entries);
+  QV_ModelType::SetPatternBuffer(rows.data() + entries, cols.data() + entries);
+  int* r = rows.data();
+  int* c = cols.data();
+  int result = 0;
+  {
+    brindle::testing::FailingAllocation fail(1);  // the vapour's first call
+    result = subject.model->JacPattern(r, c, nullptr);
+  }
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(r, rows.data());
+  EXPECT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
 }
 
 // ---------------------------------------------------------------------------

@@ -246,6 +246,7 @@ int SetUpEquations(Self& self, int base) {
 
 template <class Self, const auto& Table>
 int JacPattern(Self& self, int base, int*& rows, int*& cols) {
+  if (base < 0) return base;
   int n = base;
   const int* start = rows;
   const int b = self.m_GroupBase;
