@@ -7,4 +7,10 @@
   X(HEATSTREAM)                  \
   X(PROPS_FLASH2)                \
   X(PROPS_FLASH2_EXT)            \
-  X(PROPS_FLASH2_ENTR)
+  X(PROPS_FLASH2_ENTR)           \
+  X(PROPS_VAPOR)                 \
+  X(PROPS_VAP_ENTR)              \
+  X(PROPS_SOLID)                 \
+  X(PROPS_LIQUID)                \
+  X(PROPS_LIQUID_EXT)            \
+  X(PROPS_LIQ_ENTR)

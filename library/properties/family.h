@@ -55,6 +55,20 @@ constexpr auto OnlyWith(Make make) {
     return Nothing{};
 }
 
+// The property mode and the polymer switch of every property model.
+inline constexpr auto rigorous = [](auto& m) { return TextIs(m.PROPMODE, "Rigorous"); };
+inline constexpr auto noPolymer = [](auto& m) { return TextIs(m.POLYMERPROP, "No"); };
+
+// A call that takes the model's component list, and one that takes none.
+template <class D, int Id, class S, class... A>
+constexpr auto Listed(const char* label, A... args) {
+  return st::Call<D, Id>(args...).Label(label).WithList(st::path(&S::ComponentList));
+}
+template <class D, int Id, class... A>
+constexpr auto Unlisted(const char* label, A... args) {
+  return st::Call<D, Id>(args...).Label(label);
+}
+
 // No assignment: what a type of a family leaves out.
 struct NoAssignment {
   static constexpr int numbers = 0;

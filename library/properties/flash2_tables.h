@@ -38,22 +38,10 @@ inline constexpr auto equationBasis = [](auto& m) {
 constexpr auto basisIs(const char* text) {
   return [text](auto& m) { return TextIs(m.FLASHBASIS, text); };
 }
-inline constexpr auto rigorous = [](auto& m) { return TextIs(m.PROPMODE, "Rigorous"); };
-inline constexpr auto noPolymer = [](auto& m) { return TextIs(m.POLYMERPROP, "No"); };
 inline constexpr auto vaporization = [](auto& m) { return TextIs(m.EFFTYPE, "Vaporization"); };
 inline constexpr auto dampingOff = [](auto& m) { return TextIs(m.PROPDAMPING, "Off"); };
 
 using namespace brindle::st;
-
-// A call that takes the model's component list, and one that takes none.
-template <class D, int Id, class S, class... A>
-constexpr auto Listed(const char* label, A... args) {
-  return Call<D, Id>(args...).Label(label).WithList(path(&S::ComponentList));
-}
-template <class D, int Id, class... A>
-constexpr auto Unlisted(const char* label, A... args) {
-  return Call<D, Id>(args...).Label(label);
-}
 
 // RHOML / MWL = RHOL, both sides scaled by 0.05.
 template <class S>

@@ -47,13 +47,17 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 
 
 // What the host gives a type beyond a bare instance. A flash over no
-// components has nothing to split, and its routines refuse it: the flashes
-// get two components. The flash on external state is driven inside a flash
-// on its own state, which offers every property its links name.
+// components has nothing to split, and its routines refuse it: the property
+// models get two components. The flash on external state is driven inside
+// a flash on its own state, which offers every property its links name.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
+  // The liquid on external state inside a liquid on its own state, which
+  // offers the T, P and X it links to.
+  if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};
+  if (type.starts_with("PROPS_")) return {two, ""};
   return {};
 }
 

@@ -15,6 +15,7 @@
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/flash2.h"
+#include "properties/single_phase.h"
 #include "procedures/blocks.h"
 #include "procedures/composition.h"
 #include "procedures/controller.h"
@@ -193,6 +194,15 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
   surface.ExpectMembers("QV_PROPS_FLASH2_EXT", {"Sigma139954976()", "Sigma139955288()"});
   surface.ExpectMembers("QV_PROPS_FLASH2_ENTR", {"Sigma140041704()", "Sigma140042016()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2, QV_PROPS_FLASH2>>(surface, "I");
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The sub-model arrays through which streams and sensors hold the phases.
+TEST(ClassSurface, TheSinglePhaseSubModelArraysExportTheirNamedMembers) {
+  Surface surface;
+  ExpectArray<QV_ARRAY_I<QV_PROPS_VAPOR, QV_PROPS_VAPOR>>(surface, "I");
+  ExpectArray<QV_ARRAY_I<QV_PROPS_LIQUID, QV_PROPS_LIQUID>>(surface, "I");
+  ExpectArray<QV_ARRAY_I<QV_PROPS_SOLID, QV_PROPS_SOLID>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 

@@ -7,7 +7,8 @@
 // m_GroupBase, m_LocalEqnCount and m_LocalNZCount are used.
 //
 // Every walk answers a status; a negative one (an element an array lacks,
-// kMissingElement) stops the walk and is the operation's result.
+// kMissingElement; a call the host has no object for, kMissingProcedure)
+// stops the walk and is the operation's result.
 //
 // Run-time alternatives. SetUpEquations and JacPattern register both
 // branches, the count reset between them and AddConditional after each
@@ -27,6 +28,11 @@
 #include "hlxexp/procedure.h"
 
 namespace brindle::st {
+
+// The status of an evaluation walk that finds no registered object for a
+// call: its rows would stay unwritten, and in the Jacobian the objects of
+// the later calls would take its place.
+inline constexpr int kMissingProcedure = -3;
 
 // Registers both branches of an alternative with walk w (SetUpEquations,
 // JacPattern): the count remembered, the first branch, AddConditional, then
@@ -167,11 +173,11 @@ struct ResidualWalk {
     return status;
   }
   // A call: the registered object whose first equation is at p writes its
-  // residuals; without one nothing is written.
+  // residuals; without one the walk fails.
   template <class C, class S>
   int procedure(const C& c, const S&, int) {
     QV_ProcedureType* call = c.self.ProcedureEquation(p + 1, S::callId);
-    if (call == nullptr) return *c.status;
+    if (call == nullptr) return kMissingProcedure;
     const int status = call->Residuals(r, p);
     return status < 0 ? status : *c.status;
   }
@@ -202,11 +208,11 @@ struct JacobianWalk {
     return 0;
   }
   // A call: the next registered object writes its entries; without one
-  // nothing is written.
+  // the walk fails.
   template <class C, class S>
   int procedure(const C& c, const S&, int) {
     QV_ProcedureType* call = c.self.ProcedureEquation(0, 0);
-    if (call == nullptr) return *c.status;
+    if (call == nullptr) return kMissingProcedure;
     int p = static_cast<int>(out - values);
     const int status = call->Jacobian(values, p);
     out = values + p;
@@ -241,6 +247,7 @@ int SetUpEquations(Self& self, int base) {
 
 template <class Self, const auto& Table>
 int JacPattern(Self& self, int base, int*& rows, int*& cols) {
+  if (base < 0) return base;
   int n = base;
   const int* start = rows;
   const int b = self.m_GroupBase;
