@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -25,6 +26,14 @@
 #endif
 
 namespace {
+
+// The whole of a file, read in one stream copy.
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 #if defined(_WIN32)
 // The command processor takes paths with backslashes and answers the
@@ -541,8 +550,7 @@ struct ElfImage {
 // A damaged library is refused with a message before the loader maps it
 // (the loader would crash on each of these).
 TEST(Hlxrun, RefusesADamagedLibraryFile) {
-  std::ifstream in(BRINDLE_LIBRARY_PATH, std::ios::binary);
-  const ElfImage whole{std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+  const ElfImage whole{ReadAll(BRINDLE_LIBRARY_PATH)};
   ASSERT_GT(whole.bytes.size(), 4096u);
   ASSERT_NE(whole.Header(1), 0u);
   ASSERT_NE(whole.Dynamic(5), 0u);  // DT_STRTAB
@@ -586,8 +594,7 @@ TEST(Hlxrun, RefusesADamagedLibraryFile) {
 // The loader reads no section table, so a library whose table is damaged
 // loads; listing its types must then fail cleanly.
 TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
-  std::ifstream in(BRINDLE_LIBRARY_PATH, std::ios::binary);
-  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string image = ReadAll(BRINDLE_LIBRARY_PATH);
   ASSERT_GT(image.size(), 64u);
   const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
   for (std::uint64_t offset : offsets) {

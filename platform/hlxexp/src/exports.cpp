@@ -171,7 +171,8 @@ std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::s
     return Fail(error, "not an ELF file");
   // libelf reads the image in place and may convert parts of it: it gets
   // a copy of its own.
-  std::vector<char> copy(image.begin(), image.end());
+  std::vector<char> copy(image.size());
+  if (!image.empty()) std::memcpy(copy.data(), image.data(), image.size());
   Elf* elf = elf_memory(copy.data(), copy.size());
   if (elf == nullptr) return Fail(error, std::string("not an ELF file: ") + elf_errmsg(-1));
 
@@ -361,7 +362,8 @@ std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
 std::string ElfDamage(std::span<const unsigned char> image) {
   if (elf_version(EV_CURRENT) == EV_NONE) return "libelf is out of date";
   if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return "not an ELF file";
-  std::vector<char> copy(image.begin(), image.end());
+  std::vector<char> copy(image.size());
+  if (!image.empty()) std::memcpy(copy.data(), image.data(), image.size());
   Elf* elf = elf_memory(copy.data(), copy.size());
   if (elf == nullptr) return std::string("not an ELF file: ") + elf_errmsg(-1);
   std::string why = ElfImageDamage(elf, image.size());
@@ -370,10 +372,24 @@ std::string ElfDamage(std::span<const unsigned char> image) {
 }
 #endif
 
+namespace {
+// The whole of a file in one read (a byte at a time is slow for a library
+// of hundreds of megabytes, as a build with sanitizers makes); false when it
+// can't be read.
+bool ReadWhole(const std::string& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+}
+}  // namespace
+
 std::string LibraryFileDamage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";  // the loader names what is missing
-  std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> file;
+  if (!ReadWhole(path, file)) return "";  // the loader names what is missing
 #if defined(_WIN32)
   return PeDamage(file);
 #else
@@ -382,9 +398,8 @@ std::string LibraryFileDamage(const std::string& path) {
 }
 
 std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, path + ": cannot be read");
-  std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> file;
+  if (!ReadWhole(path, file)) return Fail(error, path + ": cannot be read");
   std::string why;
 #if defined(_WIN32)
   std::vector<std::string> names = PeExports(file, &why);
