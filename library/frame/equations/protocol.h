@@ -28,6 +28,10 @@
 
 namespace brindle::st {
 
+// The status of a walk that found no registered object for a call with
+// equations.
+inline constexpr int kFailedCall = -1;
+
 // Registers both branches of an alternative with walk w (SetUpEquations,
 // JacPattern): the count remembered, the first branch, AddConditional, then
 // (JacPattern) the condition, the count set back, the second branch,
@@ -166,11 +170,13 @@ struct ResidualWalk {
     return status;
   }
   // A call: the registered object whose first equation is at p writes its
-  // residuals; without one nothing is written.
+  // residuals. Without one the walk fails where the call has equations
+  // (nothing after it may move into its rows); a call without output values
+  // has none and no object.
   template <class C, class S>
-  int procedure(const C& c, const S&, int) {
+  int procedure(const C& c, const S& s, int) {
     QV_ProcedureType* call = c.self.ProcedureEquation(p + 1, S::callId);
-    if (call == nullptr) return *c.status;
+    if (call == nullptr) return s.equations(c) > 0 ? kFailedCall : *c.status;
     const int status = call->Residuals(r, p);
     return status < 0 ? status : *c.status;
   }
@@ -200,12 +206,12 @@ struct JacobianWalk {
     Close();
     return 0;
   }
-  // A call: the next registered object writes its entries; without one
-  // nothing is written.
+  // A call: the next registered object writes its entries; without one the
+  // walk fails as in Residuals.
   template <class C, class S>
-  int procedure(const C& c, const S&, int) {
+  int procedure(const C& c, const S& s, int) {
     QV_ProcedureType* call = c.self.ProcedureEquation(0, 0);
-    if (call == nullptr) return *c.status;
+    if (call == nullptr) return s.equations(c) > 0 ? kFailedCall : *c.status;
     int p = static_cast<int>(out - values);
     const int status = call->Jacobian(values, p);
     out = values + p;
