@@ -2,6 +2,7 @@
 
 #include "frame/exports.h"
 #include "properties/flash2.h"
+#include "properties/liquids.h"
 #include "streams/energy_streams.h"
 
 BRINDLE_OFFERED_TYPES(BRINDLE_OFFER)

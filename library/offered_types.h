@@ -7,4 +7,8 @@
   X(HEATSTREAM)                  \
   X(PROPS_FLASH2)                \
   X(PROPS_FLASH2_EXT)            \
-  X(PROPS_FLASH2_ENTR)
+  X(PROPS_FLASH2_ENTR)           \
+  X(PROPS_LWE)                   \
+  X(PROPS_LLE)                   \
+  X(PROPS_LLE_EXT)               \
+  X(PROPS_ENTR)

@@ -15,6 +15,7 @@
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/flash2.h"
+#include "properties/liquids.h"
 #include "procedures/controller.h"
 #include "streams/energy_streams.h"
 #include "support/exports.h"
@@ -178,6 +179,19 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
   surface.ExpectMembers("QV_PROPS_FLASH2_EXT", {"Sigma139954976()", "Sigma139955288()"});
   surface.ExpectMembers("QV_PROPS_FLASH2_ENTR", {"Sigma140041704()", "Sigma140042016()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2, QV_PROPS_FLASH2>>(surface, "I");
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The liquid models' sums over their components.
+TEST(ClassSurface, TheLiquidModelsExportTheirSums) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_LWE", {"Sigma140825192()", "Sigma140825512()"});
+  surface.ExpectMembers("QV_PROPS_LLE", {"Sigma140892872(QV_StringSetIter&)", "Sigma140894992(QV_StringSetIter&)",
+                                         "Sigma140896688(QV_StringSetIter&)", "Sigma140898808(QV_StringSetIter&)",
+                                         "Sigma140899760()", "Sigma140900080()"});
+  surface.ExpectMembers("QV_PROPS_LLE_EXT", {"Sigma140976624(QV_StringSetIter&)", "Sigma140978744(QV_StringSetIter&)",
+                                             "Sigma140980440(QV_StringSetIter&)", "Sigma140982560(QV_StringSetIter&)",
+                                             "Sigma140983512()", "Sigma140983832()"});
   EXPECT_EQ(surface.Report(), "");
 }
 
