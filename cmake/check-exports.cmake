@@ -14,7 +14,8 @@
 # operator*), and of the procedure declarations offered to model libraries
 # built on this one (constructor, destructor, ProcedureName, DLLName, the
 # byte tables iTypes, nDims and bIsVar, and the InitializeCStrings, Precall
-# and Postcall of the C-convention one).
+# and Postcall of the C-convention one), and the constructor and destructor
+# of the procedure-call template's instance under every declaration class.
 #
 #   cmake -DDLL=... -DOBJDUMP=... -DCXX=... -DSOURCE=<library folder>
 #         -DPLATFORM=<platform folder> -DWORK=<scratch folder> -P check-exports.cmake
@@ -110,6 +111,57 @@ foreach(row IN LISTS direction_rows)
   list(APPEND expected_members _ZN${n}C1Ev _ZN${n}D1Ev _ZN${n}aSERKS_ _ZN${n}deEv)
 endforeach()
 
+# The procedure declarations of every family, as the compiler expands the
+# family lists; the controller link is declared on its own.
+file(WRITE ${WORK}/procedures_list.cpp [=[
+#include "procedures/blocks.h"
+#include "procedures/composition.h"
+#include "procedures/density.h"
+#include "procedures/electrolyte.h"
+#include "procedures/equilibrium.h"
+#include "procedures/flash.h"
+#include "procedures/helpers.h"
+#include "procedures/lookups.h"
+#include "procedures/numerical.h"
+#include "procedures/power.h"
+#include "procedures/properties.h"
+#include "procedures/reaction_rates.h"
+#include "procedures/signal.h"
+#include "procedures/thermal.h"
+#include "procedures/transport.h"
+#define BRINDLE_LIST_PROCEDURE(NAME, ROW) brindle_procedure NAME
+BRINDLE_BLOCK_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_DENSITY_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_ELECTROLYTE_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_EQUILIBRIUM_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_FLASH_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_HELPER_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_LOOKUP_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_NUMERICAL_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_POWER_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_PROPERTY_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_REACTION_RATE_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_SIGNAL_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_THERMAL_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+BRINDLE_TRANSPORT_PROCEDURES(BRINDLE_LIST_PROCEDURE)
+]=])
+execute_process(COMMAND ${CXX} -std=c++20 -E -P -I${SOURCE} -I${PLATFORM}/hlxexp/include -I${PLATFORM}/basalt/include
+                        ${WORK}/procedures_list.cpp
+                OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE error)
+if(failed)
+  message(FATAL_ERROR "check-exports: cannot expand the procedure declarations: ${error}")
+endif()
+string(REGEX MATCHALL "brindle_procedure [A-Za-z0-9_]+" procedure_rows "${expanded}")
+if(NOT procedure_rows)
+  message(FATAL_ERROR "check-exports: no procedure declarations found")
+endif()
+set(procedures QVProc_PKESTREL)
+foreach(row IN LISTS procedure_rows)
+  string(REPLACE "brindle_procedure " "" class "${row}")
+  list(APPEND procedures ${class})
+endforeach()
+
 # The controller link, the one declaration under the C convention.
 brindle_source_name(n QVProc_PKESTREL)
 list(APPEND expected_members _ZN${n}C1Ebi _ZN${n}D1Ev _ZNK${n}13ProcedureNameEv _ZNK${n}7DLLNameEv
@@ -157,6 +209,11 @@ foreach(entry IN LISTS entries)
     set(index_${name} ${index})
   else()
     set(member_${name} TRUE)
+    # The template instance under a declaration, whose arguments (counts,
+    # convention, level) the names carry: its constructor and destructor.
+    if(name MATCHES "^_ZN20QV_ProcedureTemplateI[0-9]+(QVProc_[A-Za-z0-9_]+)Li[0-9]+ELi[0-9]+ELi[0-9]+E18QV_ProcedureType_[FC]Li[0-9]+EE(C1|D1)Ev$")
+      set(template_${CMAKE_MATCH_1}_${CMAKE_MATCH_2} TRUE)
+    endif()
   endif()
 endforeach()
 
@@ -175,6 +232,13 @@ foreach(name IN LISTS expected_members)
   if(NOT member_${name})
     list(APPEND problems "missing export ${name}")
   endif()
+endforeach()
+foreach(class IN LISTS procedures)
+  foreach(member C1 D1)
+    if(NOT template_${class}_${member})
+      list(APPEND problems "missing export ${member} of the procedure-call template's instance under ${class}")
+    endif()
+  endforeach()
 endforeach()
 foreach(name IN LISTS unexpected_members)
   if(member_${name})
@@ -202,6 +266,8 @@ list(LENGTH variable_rows variable_types)
 list(LENGTH expected_members members)
 get_filename_component(file ${DLL} NAME)
 list(LENGTH direction_rows directions)
+list(LENGTH procedures declarations)
 message(STATUS "${file} exports the ${names} names of its ${count} offered types and the ${members} checked "
                "members of its offered types, ${variable_types} variable types, ${directions} multiport classes "
-               "and the controller link")
+               "and the controller link, and the constructor and destructor of the template instances of its "
+               "${declarations} procedure declarations")

@@ -8,11 +8,27 @@
 // dimensions it in SetDims (the Array member row of frame/container.h); the
 // base makes every element through NewElement, with the construct-now flag
 // set, so an element is complete (a variable answers its type's defaults, a
-// port has its members registered). The index operator takes members of
-// the array's sets, in the order of the letters, and must not be asked for
-// anything else.
+// port has its members registered).
+//
+// Look-ups take members of the array's sets, in the order of the letters:
+// - At answers the element, or null when the array has none there (a
+//   member outside its set, or an element that could not be made); for
+//   callers that can go on without it. Statement tables look elements up
+//   through the base's Find in the same way (frame/equations/paths.h).
+// - The index operator answers the element. Asked for one the array lacks,
+//   it does not fail silently: it tells the host through the print handler
+//   (level -1, "Array 'NAME' has no element (KEY)", for the first miss of
+//   each array), counts the miss (MissedLookups) and answers the array's
+//   inert element: an element of the same class with its type's defaults,
+//   made on the first miss, no property of the array (its contents and the
+//   host never see it), kept until the array goes. What a caller writes
+//   into it is lost. Should even that element not be made (memory short),
+//   the library says so and stops the process: there is no element to
+//   answer.
 #pragma once
 
+#include <string>
+#include <new>
 #include <type_traits>
 
 #include "basalt/arrays.h"
@@ -20,6 +36,54 @@
 #include "frame/api.h"
 #include "frame/wrappers.h"
 #include "hlxexp/array.h"
+
+namespace brindle {
+
+// The key text of an element, as the host names it: the members in index
+// order joined by commas ("A", "2", "1,A").
+inline void AppendKeyMember(std::string& key, int member) { key += std::to_string(member); }
+inline void AppendKeyMember(std::string& key, const char* member) { key += member != nullptr ? member : ""; }
+template <class... M>
+std::string KeyText(M... members) {
+  std::string key;
+  bool first = true;
+  ((key += first ? "" : ",", first = false, AppendKeyMember(key, members)), ...);
+  return key;
+}
+
+// Tells the host, through the print handler, that a look-up asked the array
+// named for an element (key) that it lacks; the second when the array's
+// inert element could not be made either.
+BRINDLE_API void ReportMissingLookup(const char* array, const char* key) noexcept;
+BRINDLE_API void ReportNoInertElement(const char* array) noexcept;
+
+// What an array's index operator answers for members the array holds no
+// element for (see the header comment): reports the first miss, counts
+// every miss and answers the inert element, made at the first need. When
+// memory is too short for that, it throws std::bad_alloc, which the
+// container operation that asked turns into its failure result (as a
+// global link's does).
+template <class T, class... M>
+T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) {
+  if (misses++ == 0) {
+    try {
+      ReportMissingLookup(array.Name(), KeyText(members...).c_str());
+    } catch (...) {
+      ReportMissingLookup(array.Name(), "");
+    }
+  }
+  if (inert == nullptr) {
+    inert = NewInstance<T>();
+    if (inert == nullptr) {
+      ReportNoInertElement(array.Name());
+      throw std::bad_alloc();
+    }
+    inert->AddRef();
+  }
+  return *inert;
+}
+
+}  // namespace brindle
 
 // One template a row: the index letters (naming the template QV_ARRAY_<L>
 // and its base QV_BASE_<L>), the index parameters, the same as arguments.
@@ -51,14 +115,22 @@
     QV_ARRAY_##L& v();                                                                    \
     QV_Type* NewElement() override;                                                       \
     T& operator() PARAMETERS;                                                             \
+    T* At PARAMETERS const;                                                               \
+    int MissedLookups() const;                                                            \
     BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS                                              \
+                                                                                          \
+   private:                                                                               \
+    T* m_inert = nullptr;                                                                 \
+    int m_missedLookups = 0;                                                              \
   };                                                                                      \
   template <class T, class U>                                                             \
   QV_ARRAY_##L<T, U>::QV_ARRAY_##L() : QV_BASE_##L() {}                                   \
   template <class T, class U>                                                             \
   QV_ARRAY_##L<T, U>::QV_ARRAY_##L(const QV_ARRAY_##L& other) : QV_BASE_##L(other) {}     \
   template <class T, class U>                                                             \
-  QV_ARRAY_##L<T, U>::~QV_ARRAY_##L() {}                                                  \
+  QV_ARRAY_##L<T, U>::~QV_ARRAY_##L() {                                                   \
+    if (m_inert != nullptr) m_inert->Release();                                           \
+  }                                                                                       \
   template <class T, class U>                                                             \
   QV_ARRAY_##L<T, U>& QV_ARRAY_##L<T, U>::operator=(const QV_ARRAY_##L& other) {          \
     QV_BASE_##L::operator=(other);                                                        \
@@ -78,7 +150,16 @@
   }                                                                                       \
   template <class T, class U>                                                             \
   T& QV_ARRAY_##L<T, U>::operator() PARAMETERS {                                          \
-    return *static_cast<T*>(QV_BASE_##L::Find ARGUMENTS);                                 \
+    if (QV_Type* found = QV_BASE_##L::Find ARGUMENTS) return *static_cast<T*>(found);     \
+    return brindle::InertElement(*this, m_inert, m_missedLookups, BRINDLE_UNPARENTHESISE ARGUMENTS); \
+  }                                                                                       \
+  template <class T, class U>                                                             \
+  T* QV_ARRAY_##L<T, U>::At PARAMETERS const {                                            \
+    return static_cast<T*>(QV_BASE_##L::Find ARGUMENTS);                                  \
+  }                                                                                       \
+  template <class T, class U>                                                             \
+  int QV_ARRAY_##L<T, U>::MissedLookups() const {                                         \
+    return m_missedLookups;                                                               \
   }                                                                                       \
   BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T, class U>), (QV_ARRAY_##L<T, U>)) \
   namespace brindle {                                                                     \

@@ -242,10 +242,6 @@ int Print(const Run& run, hlx::Library& library) {
   }
   const auto& rows = problem.Rows();
   const auto& pattern = problem.Pattern();
-  auto columnPath = [&](int column) {
-    if (column < 0 || column >= static_cast<int>(problem.Columns().size())) return std::string("?");
-    return hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(column)], problem.Top());
-  };
   const std::string identity = instance->QV_DefaultDESCRIPTION();
 
   if (run.json) {
@@ -259,7 +255,7 @@ int Print(const Run& run, hlx::Library& library) {
     for (std::size_t i = 0; i < rows.size(); ++i)
       equations.push_back({{"index", i}, {"label", rows[i].label}, {"group", rows[i].group}});
     for (std::size_t i = 0; i < pattern.size(); ++i)
-      entries.push_back({{"row", pattern[i].row}, {"var", columnPath(pattern[i].column)}, {"value", jacobian[i]}});
+      entries.push_back({{"row", pattern[i].row}, {"var", problem.EntryName(i)}, {"value", jacobian[i]}});
     // A residual or derivative that is not a finite number is written as null.
     auto texts = [](const XJValue& set) {
       Json out = Json::array();
@@ -335,7 +331,7 @@ int Print(const Run& run, hlx::Library& library) {
   Line("\nJacobian");
   Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    Line("  %4d  %-28s %s", pattern[i].row, columnPath(pattern[i].column).c_str(), Number(jacobian[i]).c_str());
+    Line("  %4d  %-28s %s", pattern[i].row, problem.EntryName(i).c_str(), Number(jacobian[i]).c_str());
   return run.solve && !solved.converged ? 1 : 0;
 }
 

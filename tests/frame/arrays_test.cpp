@@ -8,6 +8,7 @@
 #include "basalt/generic.h"
 #include "frame/arrays.h"
 #include "frame/container.h"
+#include "frame/print.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/session.h"
 #include "support/allocation.h"
@@ -278,6 +279,93 @@ TEST(Arrays, OwnersWalkTheirElementsWithTheSetIterators) {
   AssignNames(names, {"C"});
   ASSERT_TRUE(n.Next());
   EXPECT_STREQ(n.fv(), "A");
+}
+
+// ----------------------------------------------------------- look-ups
+
+// Hand-written code looks elements up by At (null when missing) or by the
+// index operator, which reports a missing element and answers the array's
+// inert element rather than dereferencing nothing.
+TEST(Arrays, AMissingElementIsReportedAndAnsweredByTheArraysInertElement) {
+  QV_STRINGSET names;
+  QV_INTEGERSET points;
+  AssignNames(names, {"A"});
+  AssignPoints(points, {1, 2});
+  {
+    QV_POWER warm;  // the type's static defaults are built before counting
+    PrintedMessages messages;  // and so is the print facility's scratch block
+    brindle::XjPrint(0, "%s\n", "warm");
+  }
+  const long live = hlx::LiveAllocations();
+  {
+    brindle::ArrayS<QV_POWER> byName;
+    brindle::ArrayIS<QV_POWER> pairs;
+    brindle::ArrayI<QV_POWER> undimensioned;
+    byName.AddProperty(nullptr, "W", nullptr, QV_DIRNONE, false);
+    pairs.AddProperty(nullptr, "WS", nullptr, QV_DIRNONE, false);
+    byName.SetDim(names);
+    pairs.SetDim(points, names);
+
+    QV_POWER* a = byName.At("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(&byName("A"), a);
+    EXPECT_EQ(pairs.At(2, "A"), &pairs(2, "A"));
+    EXPECT_EQ(byName.At("Z"), nullptr);
+    EXPECT_EQ(pairs.At(3, "A"), nullptr);
+    EXPECT_EQ(byName.MissedLookups(), 0) << "At leaves it to the caller";
+
+    PrintedMessages messages;
+    QV_POWER& inert = byName("Z");
+    EXPECT_EQ(messages.text, "Array 'W' has no element (Z)\n<end -1>\n");
+    EXPECT_EQ(inert.fv(), 10) << "the type's defaults";
+    EXPECT_EQ(inert.Owner(), nullptr);
+    EXPECT_EQ(&byName("Y"), &inert) << "one inert element per array";
+    EXPECT_EQ(byName.MissedLookups(), 2);
+    EXPECT_EQ(Keys(byName), (std::vector<std::string>{"A"})) << "the inert element is none of the array's";
+    EXPECT_EQ(byName.FindProperty("Z"), nullptr);
+
+    QV_POWER& other = pairs(3, "A");
+    EXPECT_NE(&other, &inert);
+    EXPECT_EQ(other.fv(), 10);
+    EXPECT_EQ(&undimensioned(1), &undimensioned(1));
+    EXPECT_EQ(messages.text,
+              "Array 'W' has no element (Z)\n<end -1>\n"
+              "Array 'WS' has no element (3,A)\n<end -1>\n"
+              "Array '(unnamed)' has no element (1)\n<end -1>\n")
+        << "the first miss of each array";
+
+    // An element that could not be made is missing the same way.
+    AssignNames(names, {"A", "B"});
+    {
+      FailingAllocation fail(1);
+      EXPECT_EQ(AssignNamesAnswer(names, {"A", "B", "C"}), QV_ASSIGNINCOMPLETE);
+    }
+    EXPECT_EQ(byName.At("C"), nullptr);
+    EXPECT_EQ(&byName("C"), &inert);
+    EXPECT_EQ(byName.MissedLookups(), 3);
+  }
+  EXPECT_EQ(hlx::LiveAllocations(), live) << "inert elements go with their arrays";
+}
+
+// Without memory even for the inert element the look-up throws, as a global
+// link does, for the container operation that asked to turn into its
+// failure result; the library says why.
+TEST(Arrays, WithoutMemoryForTheInertElementTheLookUpFailsAndSaysSo) {
+  QV_STRINGSET names;
+  AssignNames(names, {"A"});
+  brindle::ArrayS<QV_POWER> array;
+  array.SetDim(names);
+  brindle::ArrayS<QV_POWER> warm;  // the print facility's buffer is made
+  warm.SetDim(names);
+  PrintedMessages messages;
+  warm("Z");
+  {
+    FailingAllocation fail(1);
+    EXPECT_THROW(array("Z"), std::bad_alloc);
+  }
+  EXPECT_NE(messages.text.find("Out of memory: array"), std::string::npos) << messages.text;
+  EXPECT_EQ(array.MissedLookups(), 1);
+  EXPECT_EQ(&array("Z"), &array("Y")) << "made at the next need";
 }
 
 // ----------------------------------------------------------- memory short

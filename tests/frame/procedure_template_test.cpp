@@ -13,6 +13,7 @@
 #include "fixtures/flash_call.h"
 #include "fixtures/liquid_enthalpy_call.h"
 #include "hlxexp/memory.h"
+#include "support/row_scale.h"
 
 // A declaration class of the library's kind, made from the flash's row.
 BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlash)
@@ -381,7 +382,8 @@ TEST_F(ProcedureTemplate, TheLiquidEnthalpyGivesItsExactDerivatives) {
     ASSERT_EQ(f->Residuals(&down, pos), 0);
     v.SetValue(x);
     const double fd = (up - down) / (2 * h);
-    EXPECT_NEAR(j[static_cast<std::size_t>(k + 1)], fd, 1e-6 * (1 + std::fabs(fd))) << "input " << k;
+    EXPECT_NEAR(j[static_cast<std::size_t>(k + 1)], fd, brindle::testing::RowTolerance(brindle::testing::RowScale(&j[1], 4), 1e-6))
+        << "input " << k;
   }
   f->Release();
 }

@@ -16,7 +16,22 @@
 #include "ports/multiports.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"
+#include "procedures/blocks.h"
+#include "procedures/composition.h"
 #include "procedures/controller.h"
+#include "procedures/density.h"
+#include "procedures/electrolyte.h"
+#include "procedures/equilibrium.h"
+#include "procedures/flash.h"
+#include "procedures/helpers.h"
+#include "procedures/lookups.h"
+#include "procedures/numerical.h"
+#include "procedures/power.h"
+#include "procedures/properties.h"
+#include "procedures/reaction_rates.h"
+#include "procedures/signal.h"
+#include "procedures/thermal.h"
+#include "procedures/transport.h"
 #include "streams/energy_streams.h"
 #include "support/exports.h"
 #include "types/variables/string_arrays.h"
@@ -213,6 +228,56 @@ TEST(ClassSurface, DeclarationClassesExportTheirNamedMembers) {
                                  std::string(name) + "(bool, int, QV_COMPONENTLISTNAME*)", std::string("~") + name + "()",
                                  "ProcedureName() const", "DLLName() const", "ComponentListName() const",
                                  "Precall(bool)", "Postcall(bool)", "iTypes", "nDims", "bIsVar"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The template instance under a declaration class, by name.
+template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+std::string TemplateOf(const QV_ProcedureTemplate<P, nIn, nOut, nDimSlots, Base, Level>*) {
+  return ClassName(typeid(QV_ProcedureTemplate<P, nIn, nOut, nDimSlots, Base, Level>));
+}
+
+// The template instance under every declaration class exports its members:
+// what a library built on this one runs when it makes a call of one of the
+// declarations (the declaration's constructors and destructor run the
+// instance's).
+TEST(ClassSurface, EveryDeclarationsTemplateInstanceExportsItsMembers) {
+  static const std::vector<std::string> kMembers = {
+      "QV_ProcedureTemplate()",
+      "~QV_ProcedureTemplate()",
+      "NZAndEqnContribution(QV_ModelTypeEx*, int, int&)",
+      "NZAndEqnContribution(QV_StructureTypeEx*, int, int&)",
+      "CreateEquationsAndSetGroup(int, int, int*&, int*&, int&, QV_ModelTypeEx*, char const*, int)",
+      "CreateEquationsAndSetGroup(int, int, int*&, int*&, int&, QV_StructureTypeEx*, char const*, int)",
+  };
+  Surface surface;
+  int instances = 0;
+  auto instance = [&](const std::string& c) {
+    ++instances;
+    surface.ExpectMembers(c, kMembers);
+  };
+#define CHECK_INSTANCE(NAME, ROW) instance(TemplateOf(static_cast<const NAME*>(nullptr)));
+  BRINDLE_BLOCK_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_COMPOSITION_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_DENSITY_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_ELECTROLYTE_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_EQUILIBRIUM_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_FLASH_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_HELPER_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_LOOKUP_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_NUMERICAL_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_POWER_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_PROPERTY_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_REACTION_RATE_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_SIGNAL_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_THERMAL_PROCEDURES(CHECK_INSTANCE)
+  BRINDLE_TRANSPORT_PROCEDURES(CHECK_INSTANCE)
+  CHECK_INSTANCE(QVProc_PKESTREL, brindle::proc::kPKESTREL)
+#undef CHECK_INSTANCE
+  // Two of them by their full names.
+  surface.Expect("QV_ProcedureTemplate<QVProc_PFLASH3PH, 4, 9, 4, QV_ProcedureType_F, 2>::QV_ProcedureTemplate()");
+  surface.Expect("QV_ProcedureTemplate<QVProc_PFLASH3TVKC, 6, 8, 5, QV_ProcedureType_F, 2>::~QV_ProcedureTemplate()");
+  EXPECT_GT(instances, 100);
   EXPECT_EQ(surface.Report(), "");
 }
 

@@ -43,4 +43,17 @@ TEST(LibraryFile, ExportsEveryOfferedTypeByItsUndecoratedNames) {
   EXPECT_EQ(library.OfferedTypes(), sorted);
 }
 
+// The sweeps over the offered types take their list from the library's own:
+// a type dropped from it would only shrink them. The list, by name.
+TEST(LibraryFile, OffersExactlyItsTypes) {
+  const std::vector<std::string> offered{"WORKSTREAM", "HEATSTREAM", "PROPS_FLASH2", "PROPS_FLASH2_EXT",
+                                         "PROPS_FLASH2_ENTR"};
+  EXPECT_EQ(kOfferedTypes, offered);
+  hlx::Library library;
+  ASSERT_TRUE(library.Open(BRINDLE_LIBRARY_PATH)) << library.Error();
+  std::vector<std::string> sorted = offered;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(library.OfferedTypes(), sorted);
+}
+
 }  // namespace

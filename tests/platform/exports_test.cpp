@@ -40,6 +40,21 @@ std::vector<unsigned char> Read(const std::string& path) {
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Runs check on every image of whole with one 4-byte word overwritten (by
+// extreme and zero values) and on every truncation of it.
+template <class Check>
+void EachDamagedImage(const std::vector<unsigned char>& whole, Check&& check) {
+  for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
+    for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
+      std::vector<unsigned char> image = whole;
+      for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+      check(image);
+    }
+  }
+  for (std::size_t size = 0; size < whole.size(); ++size)
+    check(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+}
+
 TEST(ExportTables, ReadsTheExportTablesOfSmallLibraries) {
   for (const Fixture& f : Fixtures()) {
     SCOPED_TRACE(f.file);
@@ -67,16 +82,7 @@ TEST(ExportTables, DamagedFilesGiveAnErrorNotAReadOutsideTheFile) {
       EXPECT_TRUE(error.empty() || names.empty()) << error;
       errors += !error.empty();
     };
-    for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
-      for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
-        std::vector<unsigned char> image = whole;
-        for (int i = 0; i < 4; ++i)
-          image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-        check(image);
-      }
-    }
-    for (std::size_t size = 0; size < whole.size(); ++size)
-      check(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    EachDamagedImage(whole, check);
     EXPECT_GT(errors, 0);
   }
 }
@@ -99,16 +105,7 @@ TEST(LibraryFiles, TheStructureCheckPassesSoundFilesAndReadsNothingOutside) {
     const std::vector<unsigned char> whole = Read(path);
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(check(whole), "");
-    for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
-      for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
-        std::vector<unsigned char> image = whole;
-        for (int i = 0; i < 4; ++i)
-          image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-        check(image);
-      }
-    }
-    for (std::size_t size = 0; size < whole.size(); ++size)
-      check(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    EachDamagedImage(whole, check);
     EXPECT_NE(check(std::vector<unsigned char>(whole.begin(), whole.begin() + 1024)), "");
   }
   EXPECT_EQ(hlx::LibraryFileDamage(BRINDLE_LIBRARY_PATH), "");

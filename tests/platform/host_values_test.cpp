@@ -75,6 +75,12 @@ TEST(HostSets, StoredTextsAndRangesMakeTheirMembers) {
       {QV_IntSetValue("1:3\"7\"2\""), {1, 2, 3, 7}},
       {QV_IntSetValue("-2:-1\""), {-2, -1}},
       {QV_IntSetValue(static_cast<const char*>(nullptr)), {}},
+      // A range as generated code writes it: first, then :last.
+      {QV_IntSetValue("1\":2\""), {1, 2}},
+      {QV_IntSetValue("1\":4\""), {1, 2, 3, 4}},
+      {QV_IntSetValue("7\"1\":3\"2\""), {7, 1, 2, 3}},
+      {QV_IntSetValue("5\":3\""), {}},
+      {QV_IntSetValue("-1\":1\""), {-1, 0, 1}},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(c.value.IsSet());
@@ -92,6 +98,11 @@ TEST(HostSets, AnImpossibleCountIsNoValueAndIsRefused) {
       QV_IntSetValue("99999999999\""),
       QV_IntSetValue("1:x\""),
       QV_IntSetValue(" 5\""),
+      QV_IntSetValue("1\":2000000000\""),
+      QV_IntSetValue(":4\""),        // closes no range
+      QV_IntSetValue("1:2\":4\""),  // a range already closed
+      QV_IntSetValue("1\":x\""),
+      QV_IntSetValue(QV_StrSetValue("3\"x\"")),  // a text that is no integer
   };
   QV_INTEGERSET set;
   QV_Value first(QV_IntSetValue(1, 2), 1u, 100u, 1);
@@ -105,6 +116,161 @@ TEST(HostSets, AnImpossibleCountIsNoValueAndIsRefused) {
   }
   // The limit itself is a set.
   EXPECT_EQ(QV_IntSetValue(1, hlx::kMaxSetMembers).SetSize(), hlx::kMaxSetMembers);
+}
+
+// The empty set that model libraries build from the code 8, and the
+// one-element sets and clearing of their set functions.
+TEST(HostSets, TheUntypedEmptySetEqualsEveryEmptySetAndTakesTheKindAddedFirst) {
+  const QV_SetValue untyped(XJValue::kSetBit);
+  EXPECT_EQ(untyped.ValueType(), 8);
+  EXPECT_TRUE(untyped.IsSet());
+  EXPECT_EQ(untyped.SetSize(), 0);
+  EXPECT_EQ(QV_SetValue(static_cast<unsigned short>(8)).ValueType(), 8);
+  EXPECT_EQ(QV_SetValue(static_cast<unsigned short>(XJValue::kIntegerSet)).ValueType(), XJValue::kIntegerSet);
+  EXPECT_EQ(QV_SetValue(static_cast<unsigned short>(XJValue::kText)).ValueType(), XJValue::kTextSet);
+
+  const XJValue empties[] = {untyped, QV_StrSetValue(), QV_IntSetValue(), QV_IntSetValue(1, 0),
+                             QV_StrSetValue(static_cast<const char*>(nullptr))};
+  const XJValue others[] = {QV_StrSetValue("A\""), QV_IntSetValue(1, 1), QV_StrSetValue("\""), XJValue(),
+                            XJValue(0), XJValue("")};
+  for (const XJValue& a : empties) {
+    for (const XJValue& b : empties) {
+      EXPECT_TRUE(a == b) << a.ValueType() << " == " << b.ValueType();
+      EXPECT_FALSE(a != b) << a.ValueType() << " != " << b.ValueType();
+      EXPECT_EQ(a.CompareCI(b), 0);
+    }
+    for (const XJValue& b : others) {
+      EXPECT_FALSE(a == b) << a.ValueType() << " == " << b.ToText();
+      EXPECT_TRUE(b != a) << b.ToText() << " != " << a.ValueType();
+    }
+  }
+
+  // The first thing added gives the kind; -= and *= leave it untyped.
+  struct Case {
+    void (*add)(XJValue&);
+    unsigned short kind;
+    int size;
+  };
+  const Case cases[] = {
+      {[](XJValue& v) { v += "A"; }, XJValue::kTextSet, 1},
+      {[](XJValue& v) { v += 4; }, XJValue::kIntegerSet, 1},
+      {[](XJValue& v) { v += QV_IntSetValue(); }, XJValue::kIntegerSet, 0},
+      {[](XJValue& v) { v += QV_StrSetValue("A\"B\""); }, XJValue::kTextSet, 2},
+      {[](XJValue& v) { v += QV_SetValue(XJValue::kSetBit); }, XJValue::kSetBit, 0},
+      {[](XJValue& v) { v -= QV_IntSetValue(1, 3); }, XJValue::kSetBit, 0},
+      {[](XJValue& v) { v *= QV_IntSetValue(1, 3); }, XJValue::kSetBit, 0},
+      {[](XJValue& v) { v -= 1; }, XJValue::kSetBit, 0},
+  };
+  for (const Case& c : cases) {
+    QV_SetValue v = untyped;
+    c.add(v);
+    EXPECT_EQ(v.ValueType(), c.kind);
+    EXPECT_EQ(v.SetSize(), c.size);
+  }
+
+  // A union function: cleared, given a one-element set, then unions.
+  QV_SetValue result(XJValue::kSetBit);
+  for (int pass = 0; pass < 2; ++pass) {
+    result.Clear(0);
+    result = QV_SetValue(3);
+    result += QV_SetValue(5);
+    result += QV_SetValue(3);
+    EXPECT_EQ(Integers(result), (std::vector<int>{3, 5}));
+  }
+  result.Clear(0);
+  EXPECT_EQ(result.ValueType(), XJValue::kIntegerSet) << "a cleared set stays a set of its kind";
+  EXPECT_EQ(result.SetSize(), 0);
+  XJValue text("x");
+  text.Clear(1);
+  EXPECT_EQ(text.ValueType(), XJValue::kEmpty);
+  EXPECT_STREQ(text.String(), "");
+
+  // The untyped empty set and a cleared set empty a set property.
+  QV_STRINGSET names;
+  QV_Value some(QV_StrSetValue("A\"B\""), 1u, 100u, 1);
+  ASSERT_EQ(names.Assign(&some), QV_ASSIGNED);
+  QV_Value none(untyped, 1u, 100u, 2);
+  EXPECT_EQ(names.Assign(&none), QV_ASSIGNED);
+  EXPECT_EQ(names.v().ValueType(), XJValue::kTextSet);
+  EXPECT_EQ(names.v().SetSize(), 0);
+  QV_INTEGERSET points;
+  QV_Value cleared(result, 1u, 100u, 1);
+  EXPECT_EQ(points.Assign(&cleared), QV_ASSIGNED);
+  EXPECT_EQ(points.v().ValueType(), XJValue::kIntegerSet);
+}
+
+TEST(HostSets, SetsOfOneKindTakeNoMembersOfTheOtherAndCopiesConvert) {
+  QV_StrSetValue texts("1\"A\"");
+  texts += QV_IntSetValue(1, 2);
+  texts -= QV_IntSetValue(1, 2);
+  EXPECT_EQ(Texts(texts), (Texts_{"1", "A"}));
+  texts *= QV_IntSetValue(1, 2);
+  EXPECT_EQ(texts.SetSize(), 0);
+  EXPECT_EQ(Texts(QV_StrSetValue(QV_IntSetValue(-1, 1))), (Texts_{"-1", "0", "1"}));
+  EXPECT_EQ(Integers(QV_IntSetValue(QV_StrSetValue("3\"03\"-2\""))), (std::vector<int>{3, -2}));
+}
+
+// Membership goes through an index: sets of a million members are built,
+// compared, cut and copied in time in proportion to their members. (A
+// quadratic path would keep this test running for hours.)
+TEST(HostSets, AMillionMembersKeepTheirOrderAndTheirIndexThroughEveryOperation) {
+  const int n = hlx::kMaxSetMembers;
+  const QV_IntSetValue range(1, n);
+  ASSERT_EQ(range.SetSize(), n);
+  EXPECT_EQ(QV_IntSetValue(("1\":" + std::to_string(n) + "\"").c_str()).SetSize(), n);
+
+  // Added one by one, in a scrambled order (a step prime to n), each
+  // twice: the order is that of first insertion.
+  QV_SetValue added(XJValue::kSetBit);
+  const int step = 7919;
+  for (int k = 0; k < n; ++k) added += 1 + static_cast<int>((static_cast<long long>(k) * step) % n);
+  for (int k = 0; k < n; k += 3) added += 1 + static_cast<int>((static_cast<long long>(k) * step) % n);
+  ASSERT_EQ(added.SetSize(), n);
+  for (int k : {0, 1, n / 2, n - 1}) {
+    int member = 1 + static_cast<int>((static_cast<long long>(k) * step) % n);
+    EXPECT_EQ(added.Integer(k), member);
+    EXPECT_EQ(added.IndexOf(member), k);
+  }
+  EXPECT_TRUE(added == range);
+  EXPECT_FALSE(added >= 0);
+  EXPECT_FALSE(added >= n + 1);
+
+  // A copy answers from an index of its own; the original keeps its.
+  QV_SetValue copy = added;
+  copy -= QV_IntSetValue(1, n / 2);
+  copy -= n;
+  EXPECT_EQ(copy.SetSize(), n / 2 - 1);
+  EXPECT_FALSE(copy >= 1);
+  EXPECT_FALSE(copy >= n);
+  EXPECT_TRUE(copy >= n / 2 + 1);
+  for (int i : {0, 1000, n / 2 - 2}) EXPECT_EQ(copy.IndexOf(copy.Integer(i)), i) << "places after a removal";
+  EXPECT_EQ(added.SetSize(), n);
+  EXPECT_TRUE(added >= 1);
+  EXPECT_TRUE(added >= n);
+  QV_SetValue moved = std::move(copy);
+  EXPECT_TRUE(moved >= n - 1);
+  moved *= QV_IntSetValue(n - 9, n);  // n - 9 .. n - 1: n is gone
+  ASSERT_EQ(moved.SetSize(), 9);
+  for (int i = 0; i < moved.SetSize(); ++i) EXPECT_EQ(moved.IndexOf(moved.Integer(i)), i);
+  moved += n;  // appended after the kept members
+  EXPECT_EQ(moved.IndexOf(n), 9);
+  EXPECT_EQ(moved.IndexOf(1), -1);
+
+  // Texts, ignoring case.
+  QV_StrSetValue names;
+  for (int i = 0; i < n; ++i) names += ("Name" + std::to_string(i)).c_str();
+  for (int i = 0; i < n; i += 2) names += ("NAME" + std::to_string(i)).c_str();
+  ASSERT_EQ(names.SetSize(), n);
+  EXPECT_EQ(names.IndexOf("nAmE12345"), 12345);
+  EXPECT_STREQ(names.String(12345), "Name12345");
+  names -= "NAME0";
+  EXPECT_EQ(names.IndexOf("name1"), 0);
+  EXPECT_FALSE(names >= "name0");
+  QV_StrSetValue lower;
+  for (int i = n - 1; i >= 1; --i) lower += ("name" + std::to_string(i)).c_str();
+  EXPECT_TRUE(names == lower);
+  lower *= QV_StrSetValue("NAME7\"name8\"other\"");
+  EXPECT_EQ(Texts(lower), (Texts_{"name8", "name7"}));
 }
 
 TEST(HostSets, ArraysRefuseCombinationsPastTheLimit) {

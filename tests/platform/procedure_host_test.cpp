@@ -2,11 +2,13 @@
 // resolving routines, judging calls, sizing procedure objects, packing, and
 // the registry through which models find their calls again.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <string>
@@ -19,6 +21,15 @@
 #include "types/variables/variable_types.h"
 
 namespace {
+
+// The file name of a procedure library as the host looks for it.
+std::string LibraryFile(const std::string& name) {
+#if defined(_WIN32)
+  return name + ".dll";
+#else
+  return "lib" + name + ".so";
+#endif
+}
 
 void SetEnv(const char* name, const char* value) {
 #if defined(_WIN32)
@@ -123,15 +134,34 @@ TEST_F(ProcedureHost, AComponentListPublishesItsMembersForTheCallOnly) {
   empty.EndPropertiesCall();
 }
 
+// The host keeps a library once it has loaded it, and any test of the
+// process may have loaded QVPropMod already: the refusal is asked of a copy
+// under a name of its own, in a folder of its own, new on every run.
 TEST_F(ProcedureHost, ALibraryThatRefusesIsAskedAgainLater) {
-  Probe* p = NewProbe("anything", "qvpropmod");
+  namespace fs = std::filesystem;
+  static int copies = 0;
+  const std::string name = "qvpropmod_copy" + std::to_string(++copies);
+  const fs::path folder = fs::temp_directory_path() / ("brindle-proclib-" + std::to_string(getpid()) + "-" + name);
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(PROCEDURE_LIBRARY_FOLDER) / LibraryFile("QVPropMod"), folder / LibraryFile(name),
+                fs::copy_options::overwrite_existing);
+  hlx::SetProcedureLibraryFolder(folder.string().c_str());
+  const int loaded = hlx::LoadedProcedureLibraries();
+
+  Probe* p = NewProbe("anything", name.c_str());
   p->outputItemCount = 1;
-  ASSERT_EQ(p->FinalizeConstruction(0, 1), 0);
+  EXPECT_EQ(p->FinalizeConstruction(0, 1), 0);
   SetEnv("BRINDLE_PROCLIB_REFUSE", "QVPropMod");
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(1), -1);
+  EXPECT_EQ(hlx::LoadedProcedureLibraries(), loaded) << "a refusing library is not kept";
   SetEnv("BRINDLE_PROCLIB_REFUSE", "");
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(1), 0);
+  EXPECT_EQ(hlx::LoadedProcedureLibraries(), loaded + 1);
   p->Release();
+
+  hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+  std::error_code ignored;  // a loaded library cannot be removed everywhere
+  fs::remove_all(folder, ignored);
 }
 
 TEST_F(ProcedureHost, AnObjectWithoutBufferNeverLoads) {

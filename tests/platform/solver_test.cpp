@@ -23,8 +23,8 @@ struct Functions {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Rows "First" (X and Y, and a term without a column whose value is not a
-// number) and "Second" (X and Y).
+// Rows "First" (X and Y, and a term without a column whose value would
+// wreck any step that took it) and "Second" (X and Y).
 class QV_TWOROWS : public QV_GENERICMODEL {
  public:
   explicit QV_TWOROWS(Functions f) : QV_GENERICMODEL(false), m_f(std::move(f)) {
@@ -63,7 +63,7 @@ class QV_TWOROWS : public QV_GENERICMODEL {
   int Jacobian(double* v, int group, int pos) override {
     pos = QV_GENERICMODEL::Jacobian(v, group, pos);
     const double a = x.fv(), b = y.fv();
-    for (double d : {m_f.d0x(a, b), m_f.d0y(a, b), kNaN, m_f.d1x(a, b), m_f.d1y(a, b)}) v[pos++] = d;
+    for (double d : {m_f.d0x(a, b), m_f.d0y(a, b), 1e300, m_f.d1x(a, b), m_f.d1y(a, b)}) v[pos++] = d;
     return pos;
   }
   QV_NOTYPE x, y;
@@ -126,14 +126,17 @@ TEST(Solver, StopsWhereTheStartCannotBeEvaluated) {
   residual.r1 = [](double, double) { return kNaN; };
   Solved r(residual, 1.5, 1.5);
   EXPECT_FALSE(r.report.converged);
-  EXPECT_EQ(r.report.message, "the residual of row 1 Second is nan");
+  EXPECT_EQ(r.report.message,
+            "the residuals could not be evaluated: Residuals of the top model: equation 1 \"Second\" (group 1) is NaN");
   EXPECT_EQ(r.model->x.fv(), 1.5);
 
   Functions derivative = Curve();
   derivative.d0y = [](double, double) { return std::numeric_limits<double>::infinity(); };
   Solved d(derivative, 1.5, 1.5);
   EXPECT_FALSE(d.report.converged);
-  EXPECT_EQ(d.report.message, "the derivative of row 0 First by Y is inf");
+  EXPECT_EQ(d.report.message,
+            "the Jacobian could not be evaluated: Jacobian of the top model: equation 0 \"First\" (group 1) by Y is "
+            "infinite");
   EXPECT_EQ(d.model->y.fv(), 1.5);
 }
 

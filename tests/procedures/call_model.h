@@ -18,6 +18,7 @@
 #include "fixtures/row_call.h"
 #include "frame/procedures/procedure_template.h"
 #include "hlxexp/parameter.h"
+#include "support/row_scale.h"
 #include "types/variables/variable_types.h"
 
 namespace call_model {
@@ -131,10 +132,10 @@ inline void ExpectCentralDifferences(QV_ProcedureType& p, int outputs, const std
     const std::vector<double> dn = Residuals(p, outputs, rc);
     v.SetValue(x);
     for (int r = 0; r < outputs; ++r) {
-      double scale = 1e-12;
-      for (int c = 1; c < width; ++c) scale = std::max(scale, std::fabs(j[static_cast<std::size_t>(r * width + c)]));
+      const double scale = brindle::testing::RowScale(&j[static_cast<std::size_t>(r * width + 1)], inputs.size());
       const double fd = (up[static_cast<std::size_t>(r)] - dn[static_cast<std::size_t>(r)]) / (2 * h);
-      EXPECT_NEAR(j[static_cast<std::size_t>(r * width + 1 + static_cast<int>(k))], fd, tol * scale)
+      EXPECT_NEAR(j[static_cast<std::size_t>(r * width + 1 + static_cast<int>(k))], fd,
+                  brindle::testing::RowTolerance(scale, tol))
           << what << ": row " << r << ", input " << k;
     }
   }

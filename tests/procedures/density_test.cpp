@@ -20,6 +20,7 @@
 #include "procedures/density.h"
 #include "procedures/transport.h"
 #include "propsys/propsys.h"
+#include "support/row_scale.h"
 
 namespace {
 
@@ -236,9 +237,8 @@ void ExpectCall(CallModel& m, const std::vector<double>& expected, double tolera
     ASSERT_EQ(residuals(down), 0) << what;
     v->SetValue(x);
     for (int k = 0; k < n; ++k) {
-      double scale = 1e-300;
-      for (std::size_t q = 1; q < width; ++q) scale = std::max(scale, std::fabs(j[k * width + q]));
-      EXPECT_NEAR(j[k * width + 1 + c], (up[k] - down[k]) / (2 * h), tolerance * scale)
+      const double scale = brindle::testing::RowScale(&j[k * width + 1], width - 1);
+      EXPECT_NEAR(j[k * width + 1 + c], (up[k] - down[k]) / (2 * h), brindle::testing::RowTolerance(scale, tolerance))
           << what << ": output " << k << ", input " << c;
     }
   }

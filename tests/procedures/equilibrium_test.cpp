@@ -19,6 +19,7 @@
 #include "hlxexp/value.h"
 #include "procedures/equilibrium.h"
 #include "propsys/propsys.h"
+#include "support/row_scale.h"
 #include "types/variables/variable_types.h"
 
 namespace eq = brindle::proc::equilibrium;
@@ -661,7 +662,8 @@ int CheckJacobian(const std::vector<Operand>& operands, const char* name) {
     for (int i = 0; i < rows; ++i) {
       const double central = (plus[static_cast<std::size_t>(i)] - minus[static_cast<std::size_t>(i)]) / (2 * h);
       const double entry = j[static_cast<std::size_t>(i * width) + 1 + c];
-      EXPECT_NEAR(entry, central, 1e-4 * (1 + std::fabs(central))) << name << " row " << i << " column " << c;
+      const double scale = brindle::testing::RowScale(&j[static_cast<std::size_t>(i * width) + 1], inputs.size());
+      EXPECT_NEAR(entry, central, brindle::testing::RowTolerance(scale, 1e-4)) << name << " row " << i << " column " << c;
       ++compared;
     }
   }

@@ -187,4 +187,33 @@ TEST_F(Power, GeometryJacobiansAreDifferencedAndSimpsonsAreAlwaysCalled) {
   simpson->Release();
 }
 
+// A call whose routine is skipped while its inputs stand still must see a
+// change of an integer input alone: Simpson's count of the knuckle's
+// volume, given by a parameter, is its only changed input.
+TEST_F(Power, AChangedIntegerInputAloneCallsTheRoutineAgain) {
+  std::vector<In> two = kHorizontalTorus;
+  two[6] = 2;
+  const double fine = Evaluate<QVProc_PVOLHORIZTORVL>(kHorizontalTorus);
+  const double coarse = Evaluate<QVProc_PVOLHORIZTORVL>(two);
+  ASSERT_GT(std::fabs(coarse - fine), 1e-6) << "Simpson's rule over 2 intervals is coarser";
+
+  QV_INTEGERPARAMETER intervals(true);
+  const auto count = [&](int n) {
+    const QV_Value value(n, 0);
+    EXPECT_EQ(intervals.Assign(&value), QV_ASSIGNED);
+  };
+  count(64);
+  std::vector<In> ins = kHorizontalTorus;
+  ins[6] = &intervals;
+  QVProc_PVOLHORIZTORVL* p = Make<QVProc_PVOLHORIZTORVL>(ins, 1);
+  EXPECT_EQ(Value(*p), fine);
+  const int calls = RoutineCalls("brindle", "HLX13_SPVVHORIZTOR");
+  count(2);
+  EXPECT_EQ(Value(*p), coarse) << "not the result of the old count";
+  EXPECT_EQ(RoutineCalls("brindle", "HLX13_SPVVHORIZTOR"), calls + 1) << "the changed count is a new call";
+  Value(*p);
+  EXPECT_EQ(RoutineCalls("brindle", "HLX13_SPVVHORIZTOR"), calls + 1) << "unchanged again";
+  p->Release();
+}
+
 }  // namespace

@@ -121,6 +121,32 @@ TEST_F(Properties, EachNameAgreesWithThePropertySystem) {
   EXPECT_NEAR((ByName<QVProc_PPROPZ, kPPROPZ>("WAT", hexane)), 12.8, 0.2);
   EXPECT_NEAR((ByName<QVProc_PPROPZ, kPPROPZ>("QVALGRS", hexane)), 48.7, 0.1);
   EXPECT_NEAR((ByName<QVProc_PPROPZ, kPPROPZ>("QVALNET", hexane)), 45.1, 0.1);
+  // The mixture by the rules: the molar mean boiling point, the specific
+  // gravity above, and the heats of burning each molecule (C atoms to CO2,
+  // H atoms to water) from its heat of formation.
+  struct Atoms {
+    int c, h;
+  } atoms[] = {{6, 14}, {7, 16}, {7, 8}};  // n-hexane, n-heptane, toluene
+  double tbMean = 0, gross = 0, net = 0, mass = 0;
+  for (int i = 0; i < 3; ++i) {
+    const propsys::Component& c = system.component(static_cast<std::size_t>(i));
+    tbMean += z[i] * c.tb;
+    mass += z[i] * c.molar_mass;
+    gross += z[i] * (c.hf + 393510.0 * atoms[i].c + 285830.0 * atoms[i].h / 2);  // J/mol
+    net += z[i] * (c.hf + 393510.0 * atoms[i].c + 241818.0 * atoms[i].h / 2);
+  }
+  const double d = 0.999012 * sg, b = tbMean - 273.15;
+  const struct {
+    const char* name;
+    double expected;
+  } byRule[] = {
+      {"WAT", std::cbrt(1.8 * tbMean) / sg},
+      {"CETANENO", 454.74 - 1641.416 * d + 774.74 * d * d - 0.554 * b + 97.803 * std::pow(std::log10(b), 2)},
+      {"QVALGRS", gross / mass / 1000.0},  // MJ/kg
+      {"QVALNET", net / mass / 1000.0},
+  };
+  for (const auto& r : byRule)
+    EXPECT_NEAR((ByName<QVProc_PPROPZ, kPPROPZ>(r.name, z)), r.expected, 1e-12 * std::fabs(r.expected)) << r.name;
   const double tb = system.component(0).tb - 273.15;
   EXPECT_NEAR((ByName<QVProc_PPROPZPCT, kPPROPZPCT>("D86T", hexane, {50.0})), tb, 1e-9);
   EXPECT_NEAR((ByName<QVProc_PPROPZPPCT, kPPROPZPPCT>("D1160T", hexane, {1.01325, 50.0})), tb, 1.0);
@@ -130,7 +156,6 @@ TEST_F(Properties, EachNameAgreesWithThePropertySystem) {
   EXPECT_LT(tb - 1.0, t5);
   EXPECT_LT(t5, t95);
   EXPECT_LT(t95, system.component(2).tb - 273.15 + 1.0);
-  EXPECT_TRUE(std::isfinite(ByName<QVProc_PPROPZ, kPPROPZ>("CETANENO", z)));
 }
 
 TEST_F(Properties, UnknownNamesFailAndLongNamesAreCutToTheirField) {

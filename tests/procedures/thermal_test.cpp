@@ -20,6 +20,7 @@
 #include "procedures/thermal.h"
 #include "propsys/thermal_forms.h"
 #include "support/exports.h"
+#include "support/row_scale.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -261,10 +262,12 @@ class Thermal : public ::testing::Test {
     ASSERT_EQ(values.size(), expected.size());
     for (std::size_t j = 0; j < values.size(); ++j)
       EXPECT_NEAR(values[j], expected[j], 1e-12 * (1 + std::fabs(expected[j]))) << D().ProcedureName() << " output " << j;
-    double scale = 0;
-    for (double c : central) scale = std::max(scale, std::fabs(c));
-    for (std::size_t k = 0; k < jac.size(); ++k)
-      EXPECT_NEAR(jac[k], central[k], tolerance * (1 + scale)) << D().ProcedureName() << " entry " << k;
+    const std::size_t width = jac.size() / values.size();
+    for (std::size_t k = 0; k < jac.size(); ++k) {
+      const double scale = brindle::testing::RowScale(&jac[k - k % width + 1], width - 1);
+      EXPECT_NEAR(jac[k], central[k], brindle::testing::RowTolerance(scale, tolerance))
+          << D().ProcedureName() << " entry " << k;
+    }
   }
 
   double Prop(propsys::Property w, propsys::Phase ph, const std::vector<double>& x, double t = 60.0,

@@ -1,8 +1,8 @@
 // The two-phase flashes solved by the stand-in host: with temperature,
 // pressure and feed fixed, Newton's method from a start away from the
 // answer reaches the property system's own (T, P) flash, through the
-// model's own balances and through the flash procedure; a superheated feed
-// ends all vapour.
+// model's own balances, exact or smoothed, and through each flash
+// procedure; a superheated feed ends all vapour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,11 +37,12 @@ struct FixedFeed : Built<M> {
   // The flash's own members: "FLASH." in the enclosure.
   const std::string own = std::is_same_v<M, QV_FLASH2ENCLOSURE> ? "FLASH." : "";
 
-  FixedFeed(const char* basis, double t) : Built<M>(kComponents) {
+  FixedFeed(const char* basis, double t, const char* smoothing = nullptr) : Built<M>(kComponents) {
     EXPECT_EQ(this->problem.Build(), 0) << this->problem.Error();  // sizes the arrays
     this->Set({{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}});
     for (const std::string& c : kComponents) SetText(own + "Z(" + c + ").SPEC", "Fixed");
     SetText(own + "FLASHBASIS", basis);
+    if (smoothing != nullptr) SetText(own + "FLASHSMOOTHTOL", smoothing);
     EXPECT_EQ(this->problem.Build(), 0) << this->problem.Error();
     Value("T") = t;
     Value("P") = kP;
@@ -72,6 +73,7 @@ struct FixedFeed : Built<M> {
     Value("LF") = 1.0 - vf;
     Value("HV") = 0.7 * f.hv;
     Value("HL") = 1.3 * f.hl;
+    Value(own + "H") = vf * 0.7 * f.hv + (1.0 - vf) * 1.3 * f.hl;
     for (std::size_t i = 0; i < kComponents.size(); ++i) {
       const double shift = i == 0 ? 0.05 : -0.05;
       Value("Y(" + kComponents[i] + ")") = f.y[i] - shift;
@@ -96,19 +98,21 @@ struct Case {
   const char* basis;
   double t;
   std::size_t iterations;  // at most
+  const char* smoothing = nullptr;  // FLASHSMOOTHTOL, when not the default
+  double tolerance = 1e-8;           // of the split
 };
 
 template <class M>
 void SolveToThePropertySystemsFlash(const Case& c) {
   SCOPED_TRACE(std::string(c.basis) + " at " + std::to_string(c.t) + " C");
   const propsys::Flash2 f = PropertySystemFlash(c.t);
-  FixedFeed<M> m(c.basis, c.t);
+  FixedFeed<M> m(c.basis, c.t, c.smoothing);
   m.StartAwayFrom(f);
   const hlx::SolveReport report = hlx::Solve(m.problem);
   ASSERT_TRUE(report.square) << report.message;
   ASSERT_TRUE(report.converged) << report.message;
   EXPECT_LE(report.iterations.size() - 1, c.iterations);
-  m.ExpectTheSplit(f, 1e-8);
+  m.ExpectTheSplit(f, c.tolerance);
 }
 
 // Two phases at 100 C, all vapour at 150 C. Through the procedure the
@@ -116,12 +120,23 @@ void SolveToThePropertySystemsFlash(const Case& c) {
 // exactly 0, where no equation of that path settles the liquid's slack
 // (every slack of 0 or more meets the exact condition) and the phase-factor
 // routine's smoothing puts its root at infinity; each step doubles the
-// slack until the residual is under the tolerance.
+// slack until the residual is under the tolerance. The smoothed conditions
+// hold each fraction times its slack at a quarter of FLASHSMOOTHTOL, not
+// at 0: at the default 1e-6 the slacks of about 1e-6 move the split by a
+// few 1e-6, at 1e-10 it is the exact one. The flashes at (P, H), (P, VF)
+// and (T, VF) meet the fixed temperature or pressure by solving for their
+// enthalpy or vapour fraction.
 const Case kCases[] = {
     {"Equation", 100.0, 6},
     {"Procedure", 100.0, 6},
     {"Equation", 150.0, 6},
     {"Procedure", 150.0, 20},
+    {"SmoothEquation", 100.0, 6, "1e-10"},
+    {"SmoothEquation", 150.0, 6, "1e-10"},
+    {"SmoothEquation", 100.0, 6, nullptr, 1e-5},
+    {"ProcedurePH", 100.0, 6},
+    {"ProcedurePV", 100.0, 6},
+    {"ProcedureTV", 100.0, 6},
 };
 
 TEST(Flash2Solve, TheFlashReachesThePropertySystemsSplit) {

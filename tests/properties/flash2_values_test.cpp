@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -260,6 +261,17 @@ const std::vector<HandCase>& HandCases() {
        "Equilibrium3", 0,
        0.6 - 0.5 * 1e-3,
        {{"LFACTOR", 1}, {"LFACTOR", -0.5}, {"LF", 0.5}, {"LFACTOR", 0}, {"LF", 0}, {"FLASHSMOOTHTOL", -250}}},
+      // u = VFACTOR - VF = 0.04, s = sqrt(u^2 + 0.0009) = 0.05: the root's
+      // entries -0.5 u / s and 0.5 u / s, the tolerance's -1 / (4 s).
+      {"smoothed vapour factor",
+       {{"FLASHBASIS", "SmoothEquation"}, {"FLASHSMOOTHTOL", "0.0009"}},
+       {{"VFACTOR", 0.3}, {"VF", 0.26}},
+       "Equilibrium4", 0,
+       0.3 - 0.5 * (0.04 + 0.05),
+       {{"VFACTOR", 1}, {"VFACTOR", -0.5}, {"VF", 0.5}, {"VFACTOR", -0.4}, {"VF", 0.4}, {"FLASHSMOOTHTOL", -5}}},
+      {"phase factor of one", kRigorous, {{"ZFACTOR", 1.25}}, "Equilibrium5", 0, 0.25, {{"ZFACTOR", 1}}},
+      {"phase factor of one, procedure path", kProcedure, {{"ZFACTOR", 0.5}}, "Equilibrium5", 0, -0.5,
+       {{"ZFACTOR", 1}}},
       {"liquid density",
        kProcedure,
        {{"RHOML", 800.0}, {"MWL", 50.0}, {"RHOL", 16.0}},
@@ -418,18 +430,23 @@ TEST(Flash2Values, ASmoothingToleranceOfZeroKeepsTheSmoothedRowsFinite) {
     ASSERT_TRUE(f.problem().Jacobian(j)) << f.problem().Error();
     for (double v : r) EXPECT_TRUE(std::isfinite(v));
     for (double v : j) EXPECT_TRUE(std::isfinite(v));
-    for (const char* label : {"Equilibrium3", "Equilibrium4"}) {
+    for (const auto& [label, factor, fraction] :
+         {std::tuple{"Equilibrium3", "LFACTOR", "LF"}, std::tuple{"Equilibrium4", "VFACTOR", "VF"}}) {
       SCOPED_TRACE(label);
       const Row row = RowOf(f.problem(), label, 0);
-      EXPECT_NEAR(row.residual, f.Get(label[11] == '3' ? "LFACTOR" : "VFACTOR"), 1e-150);
-      ASSERT_EQ(row.entries.size(), 6u);
-      EXPECT_EQ(row.entries[0].second, 1.0);
-      EXPECT_EQ(row.entries[1].second, -0.5);
-      EXPECT_EQ(row.entries[2].second, 0.5);
-      EXPECT_EQ(row.entries[3].second, 0.0);
-      EXPECT_EQ(row.entries[4].second, 0.0);
+      EXPECT_NEAR(row.residual, f.Get(factor), 1e-150);
+      const std::vector<std::pair<std::string, double>> expected{
+          {factor, 1.0}, {factor, -0.5}, {fraction, 0.5}, {factor, 0.0}, {fraction, 0.0}, {"FLASHSMOOTHTOL", 0.0}};
+      ASSERT_EQ(row.entries.size(), expected.size());
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE("entry " + std::to_string(k));
+        EXPECT_EQ(row.entries[k].first, PathOf<M>(expected[k].first));
+        if (k + 1 < expected.size()) {
+          EXPECT_EQ(row.entries[k].second, expected[k].second);
+        }
+      }
       // -1 / (4 sqrt(tolerance)): large, as for a tolerance near 0.
-      EXPECT_LT(row.entries[5].second, -1e150);
+      EXPECT_LT(row.entries.back().second, -1e150);
     }
   });
 }

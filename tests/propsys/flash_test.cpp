@@ -2,12 +2,14 @@
 // liquid split, bad input and derivatives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "propsys/central_differences.h"
 #include "propsys/propsys.h"
+#include "propsys/reference.h"
 
 namespace {
 
@@ -263,6 +265,85 @@ TEST(PropsysFlash, FreeWaterBesideAGasMeetsEverySpecification) {
         << static_cast<int>(g.spec);
     EXPECT_NEAR(f.t, 50.0, 1e-8);
     EXPECT_NEAR(f.p, 5.0, 1e-8);
+  }
+}
+
+// The flashes take the models' derivatives in closed form and iterate in
+// plain doubles; the reference path differentiates everything by forward
+// passes. Both must give the same values and derivatives, one phase and
+// two, with and without the activity model, at 5 and 20 components.
+void expect_same(const std::vector<double>& fast, const std::vector<double>& ref, std::size_t columns,
+                 const std::string& what) {
+  ASSERT_EQ(fast.size(), ref.size()) << what;
+  for (std::size_t r = 0; r < ref.size() / columns; ++r) {
+    double scale = 1.0;
+    for (std::size_t k = 0; k < columns; ++k) scale = std::max(scale, std::fabs(ref[r * columns + k]));
+    for (std::size_t k = 0; k < columns; ++k)
+      EXPECT_NEAR(fast[r * columns + k], ref[r * columns + k], 1e-10 * scale)
+          << what << ", row " << r << ", column " << k;
+  }
+}
+
+TEST(PropsysFlash, FastPathAgreesWithTheReferencePath) {
+  const std::vector<std::string> five{"water", "methane", "n-hexane", "benzene", "toluene"};
+  const std::vector<std::string> twenty{"methane",   "ethane",    "propane",     "n-butane", "n-pentane",
+                                        "n-hexane",  "n-heptane", "n-octane",    "cyclohexane", "benzene",
+                                        "toluene",   "p-xylene",  "nitrogen",    "oxygen",   "carbon-dioxide",
+                                        "methanol",  "ethanol",   "1-propanol",  "acetone",  "water"};
+  const std::vector<std::string> ideal{"methane", "propane", "n-hexane", "benzene", "toluene"};
+  struct State {
+    const std::vector<std::string>* names;
+    double t, p;
+    bool absent = false;  // the first component not in the feed
+  } states[] = {{&five, 60.0, 5.0},    {&five, 20.0, 40.0},   {&five, 300.0, 5.0},        {&five, 60.0, 5.0, true},
+                {&twenty, 60.0, 5.0},  {&twenty, 10.0, 60.0}, {&twenty, 250.0, 2.0},      {&ideal, 60.0, 5.0},
+                {&ideal, 120.0, 1.0}, {&ideal, 60.0, 5.0, true}};
+  for (const State& st : states) {
+    System s = make(*st.names);
+    const std::size_t n = st.names->size();
+    std::vector<double> z(n);
+    for (std::size_t i = 0; i < n; ++i) z[i] = 1.0 + 0.1 * static_cast<double>(i % 3);
+    if (st.absent) z[0] = 0.0;
+    const std::string at =
+        std::to_string(n) + " components at " + std::to_string(st.t) + " C" + (st.absent ? ", one absent" : "");
+    Flash2 tp;
+    ASSERT_EQ(s.flash2(Spec::tp, st.t, st.p, z, tp), Status::ok) << at;
+    struct Given {
+      Spec spec;
+      double a, b;
+    } given[] = {{Spec::tp, st.t, st.p}, {Spec::ph, st.p, tp.h()}, {Spec::th, st.t, tp.h()},
+                 {Spec::pv, st.p, tp.vf}, {Spec::tv, st.t, tp.vf}, {Spec::pv, st.p, 0.0}, {Spec::pv, st.p, 1.0}};
+    for (const Given& g : given) {
+      if (tp.phases == 1 && (g.spec == Spec::th || ((g.spec == Spec::pv || g.spec == Spec::tv) && g.b == tp.vf)))
+        continue;
+      const std::string what = at + ", spec " + std::to_string(static_cast<int>(g.spec)) + " b " + std::to_string(g.b);
+      Flash2 fast, ref;
+      const Status sf = s.flash2(g.spec, g.a, g.b, z, fast), sr = reference::flash2(s, g.spec, g.a, g.b, z, ref);
+      ASSERT_EQ(sf, sr) << what;
+      if (sf != Status::ok) continue;
+      EXPECT_EQ(fast.phases, ref.phases) << what;
+      expect_same(flash2_outputs(fast), flash2_outputs(ref), 1, what + ", values");
+      expect_same(fast.d, ref.d, n + 2, what + ", derivatives");
+    }
+  }
+  // Three phases, free water and a full split.
+  System s = make({"water", "toluene", "n-hexane"});
+  const std::vector<double> z{0.5, 0.3, 0.2};
+  for (Rigor rigor : {Rigor::decant, Rigor::full}) {
+    for (double t : {25.0, 75.0, 150.0}) {
+      Flash3 tp;
+      ASSERT_EQ(s.flash3(Spec::tp, t, 1.0, z, rigor, LiquidId::density, {}, tp), Status::ok);
+      for (Spec spec : {Spec::tp, Spec::ph}) {
+        const double a = spec == Spec::tp ? t : 1.0, b = spec == Spec::tp ? 1.0 : tp.h();
+        const std::string what = "three phases, rigor " + std::to_string(static_cast<int>(rigor)) + " at " +
+                                 std::to_string(t) + " C, spec " + std::to_string(static_cast<int>(spec));
+        Flash3 fast, ref;
+        ASSERT_EQ(s.flash3(spec, a, b, z, rigor, LiquidId::density, {}, fast), Status::ok) << what;
+        ASSERT_EQ(reference::flash3(s, spec, a, b, z, rigor, LiquidId::density, {}, ref), Status::ok) << what;
+        expect_same(flash3_outputs(fast), flash3_outputs(ref), 1, what + ", values");
+        expect_same(fast.d, ref.d, z.size() + 2, what + ", derivatives");
+      }
+    }
   }
 }
 

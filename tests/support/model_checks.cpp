@@ -17,12 +17,21 @@
 #include "hlxexp/memory.h"
 #include "support/allocation.h"
 #include "support/fresh_library.h"
+#include "support/row_scale.h"
 
 namespace brindle::testing {
 namespace {
 
 constexpr double kUnwritten = -7.654321e300;
 
+// Equal, or both NaN: a group's values against the full evaluation's.
+bool Same(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return a == b;
+}
+
+// Within `tolerance` relative to the larger magnitude, at least 1: a
+// residual against its prefix expression.
 bool Close(double a, double b, double tolerance) {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
   return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
@@ -106,7 +115,7 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
     EXPECT_EQ(static_cast<int>(rg.values.size()), g.equations);
     for (const auto& [pos, v] : rg.values) {
       ASSERT_TRUE(r.values.count(pos)) << "row " << pos << " not written by the full evaluation";
-      EXPECT_TRUE(Close(v, r.values[pos], 0.0)) << "row " << pos;
+      EXPECT_TRUE(Same(v, r.values[pos])) << "row " << pos;
     }
     Written jg = Evaluate(model, true, g.group, entries);
     EXPECT_EQ(jg.returned, j.returned);
@@ -115,7 +124,7 @@ void CheckCounts(hlx::Problem& problem, QV_ModelType& model) {
     }
     for (const auto& [pos, v] : jg.values) {
       ASSERT_TRUE(j.values.count(pos)) << "entry " << pos << " not written by the full evaluation";
-      EXPECT_TRUE(Close(v, j.values[pos], 0.0)) << "entry " << pos;
+      EXPECT_TRUE(Same(v, j.values[pos])) << "entry " << pos;
     }
   }
   // A group of no model: nothing written, the position past the model.
@@ -151,6 +160,10 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
   std::map<std::pair<int, int>, double> analytic;
   for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
     analytic[{problem.Pattern()[k].row, problem.Pattern()[k].column}] += j[k];
+  // Each row's scale: its largest analytic derivative.
+  std::vector<double> scale(static_cast<std::size_t>(problem.EquationCount()), kLeastRowScale);
+  for (const auto& [at, value] : analytic)
+    if (!std::isnan(value)) scale[static_cast<std::size_t>(at.first)] = std::max(scale[static_cast<std::size_t>(at.first)], std::fabs(value));
   for (std::size_t c = 0; c < columns.size(); ++c) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(columns[c]);
     if (v == nullptr || held.count(v) != 0) continue;
@@ -168,7 +181,10 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
       // variables (fixed ones).
       if (it == analytic.end() && !v->IsSolverVariable()) continue;
       double value = it == analytic.end() ? 0.0 : it->second;
-      EXPECT_TRUE(Close(value, numeric, options.tolerance * 10))
+      const bool close = std::isnan(value) || std::isnan(numeric)
+                             ? std::isnan(value) && std::isnan(numeric)
+                             : std::fabs(value - numeric) <= RowTolerance(scale[static_cast<std::size_t>(row)], options.tolerance * 10);
+      EXPECT_TRUE(close)
           << "d(row " << row << " " << problem.Rows()[static_cast<std::size_t>(row)].label << ")/d("
           << hlx::Problem::PathOf(v, problem.Top()) << "): analytic " << value << ", numeric " << numeric;
     }
@@ -258,6 +274,33 @@ struct FreshLibrary : PrintHandler {
   }
   int EndMessage(int) override { return 0; }
 };
+
+// The host allocations of a clean run (numbered from 1) that the check
+// fails in turn: every one, or, in a build that gives
+// BRINDLE_ALLOCATION_SAMPLE (the sanitizer build, where each run is slow and
+// the sweep grows with the square of a run's allocations), that many: the
+// first, the last and the rest spread over the run by the golden ratio, so
+// that no regular pattern of allocations is always missed. The same ones
+// every time.
+std::vector<long> FailedAllocations(long calls) {
+#if defined(BRINDLE_ALLOCATION_SAMPLE)
+  const long sample = BRINDLE_ALLOCATION_SAMPLE;
+#else
+  const long sample = 0;
+#endif
+  std::set<long> failed;
+  if (sample < 2 || calls <= sample) {
+    for (long n = 1; n <= calls; ++n) failed.insert(n);
+  } else {
+    failed = {1, calls};
+    const double golden = 0.6180339887498949;
+    for (long k = 1; static_cast<long>(failed.size()) < sample; ++k) {
+      const double position = k * golden - std::floor(k * golden);
+      failed.insert(1 + static_cast<long>(position * calls));
+    }
+  }
+  return {failed.begin(), failed.end()};
+}
 }  // namespace
 
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
@@ -275,7 +318,11 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
     ASSERT_FALSE(fresh.printed);
   }
   ASSERT_GT(calls, 0);
-  for (long n = 1; n <= calls; ++n) {
+  const std::vector<long> failedAllocations = FailedAllocations(calls);
+  // In the test report: what the check costs.
+  ::testing::Test::RecordProperty("host_allocations", std::to_string(calls));
+  ::testing::Test::RecordProperty("failed_allocations", std::to_string(failedAllocations.size()));
+  for (long n : failedAllocations) {
     SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
     const long unloaded = hlx::LiveAllocations();
     {

@@ -19,7 +19,11 @@ struct CheckOptions {
   int points = 3;             // evaluation points besides the current values
   double spread = 0.2;        // relative spread of the points around the values
   double step = 1e-6;         // relative finite-difference step
-  double tolerance = 1e-6;    // relative tolerance of the comparisons
+  // Tolerance of the comparisons: a prefix expression against its residual
+  // relative to the larger (at least 1), an analytic derivative against its
+  // central difference ten times this relative to the largest analytic
+  // derivative of its row.
+  double tolerance = 1e-6;
   unsigned seed = 12345;
   // Variables (paths from the top model) that the check leaves at their
   // values, neither spread nor perturbed, and whose columns it does not
@@ -55,7 +59,8 @@ struct Hosting {
 // Drives the offered type as a host does on a freshly loaded library: its
 // factory, then dimensioning, assignments, set-up and pattern (a problem's
 // Build), residuals and Jacobian; once for each host allocation that a
-// clean run makes, with that allocation failed. Each time no exception may
+// clean run makes, with that allocation failed (in the sanitizer build for
+// a fixed sample of them). Each time no exception may
 // leave the library, some step must answer null or a negative result, a
 // retry on the same library must succeed, afterwards no more blocks may be
 // live than a clean run leaves (the static defaults, kept until unload), and

@@ -71,13 +71,14 @@ struct SetUpWalk {
     return RegisterBranches(*this, model, count, c, a, n, [](int) {});
   }
   // A call: counted on a declaration object on the stack, which never gets
-  // a buffer; its entries go into the model's tally.
+  // a buffer; its entries go into the owner's tally (the owner a model or a
+  // structure).
   template <class C, class S>
   int procedure(const C& c, const S& s, int) {
     typename S::Declaration d = s.make(c, true);
     const int status = s.pass(c, d);
     if (status < 0) return status;
-    model.m_NZTally += d.NZAndEqnContribution(&model, group, count);
+    model.m_NZTally += d.NZAndEqnContribution(&c.self, group, count);
     return *c.status;
   }
 };

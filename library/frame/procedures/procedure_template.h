@@ -46,6 +46,7 @@
 #include <cstring>
 
 #include "frame/allocation.h"
+#include "frame/api.h"
 #include "hlxexp/model.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -193,19 +194,17 @@ class ProcedureEquation final : public QV_ProcedureEquationType {
 }  // namespace brindle::proc
 
 template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
-class QV_ProcedureTemplate : public Base {
+class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
  public:
   BRINDLE_ALLOCATION_OPERATORS
 
-  QV_ProcedureTemplate() { this->baseFlag = false; }
+  // Defined out of line, as are the owner forms of NZAndEqnContribution and
+  // CreateEquationsAndSetGroup, so that each instance the library makes
+  // exports them on every platform.
+  QV_ProcedureTemplate();
   QV_ProcedureTemplate(const QV_ProcedureTemplate&) = delete;
   QV_ProcedureTemplate& operator=(const QV_ProcedureTemplate&) = delete;
-  ~QV_ProcedureTemplate() override {
-    brindle::FreeArray(savedOutputs);
-    brindle::FreeArray(derivRows);
-    brindle::FreeArray(derivCols);
-    brindle::FreeArray(solverMask);
-  }
+  ~QV_ProcedureTemplate() override;
 
   P& Decl() { return static_cast<P&>(*this); }
   const P& Decl() const { return static_cast<const P&>(*this); }
@@ -294,51 +293,21 @@ class QV_ProcedureTemplate : public Base {
     return broken ? -1 : 0;
   }
 
-  int NZAndEqnContribution(QV_ModelType* owner, int group, int& count) {
-    owner->SetGroupLimits(group);
-    count += this->outputItemCount;
-    return this->outputItemCount * this->solverInputCount + this->outputItemCount;
-  }
+  // The call's part of its owner's SetUpEquations: the group opened, one
+  // equation per output element counted, and the call's entries answered.
+  // A model or a structure (a reaction structure) may own calls; both go
+  // through the same registry of the host.
+  int NZAndEqnContribution(QV_ModelTypeEx* owner, int group, int& count);
+  int NZAndEqnContribution(QV_StructureTypeEx* owner, int group, int& count);
 
   // Registers one equation per output element, labelled stem[o] or
   // stem[o_k], with the output variable and the solver-variable inputs as
   // terms, then the call. Negative when an equation could not be made (the
   // equations after it keep their places) or the object is unusable.
   int CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols, int& counter,
-                                 QV_ModelTypeEx* owner, const char* stem, int flag) {
-    const bool usable = !broken && this->argItems != nullptr && MakeSolverMask();
-    int status = usable ? 0 : -1;
-    int element = 1;
-    int ds = outDimSlot;
-    QV_VarParam** out = usable ? this->argItems + this->inputItemCount : nullptr;
-    for (int i = nIn; i < nIn + nOut; ++i) {
-      const int dims = P::Dimensions(i);
-      long long n = 1;
-      for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= dimSizes[ds++];
-      for (long long k = 1; k <= n; ++k) {
-        char label[1024];
-        if (dims > 0)
-          std::snprintf(label, sizeof label, "[%d_%lld]", i - nIn + 1, k);
-        else
-          std::snprintf(label, sizeof label, "[%d]", i - nIn + 1);
-        void* block = usable ? brindle::AllocateObject(sizeof(Equation)) : nullptr;
-        Equation* e = block != nullptr ? new (block) Equation(this, element, callId, owner, stem, counter, flag, label)
-                                       : nullptr;
-        if (e != nullptr) ++element;
-        if (e == nullptr || e->EquationName() == nullptr) status = -1;
-        // An equation that could not be made still takes its place.
-        owner->AddEquation(e, counter, group);
-        const int eqn = counter - 1;
-        owner->AddProcExpression(this, element - 1, eqn, stem);
-        if (!usable) continue;
-        owner->AddTerm(*out++, rows, cols, eqn);
-        for (int j = 0; j < this->inputItemCount; ++j)
-          if (solverMask[j]) owner->AddTerm(this->argItems[j], rows, cols, eqn);
-      }
-    }
-    owner->AddProcCall(this->outputCount > 0 ? this : nullptr, group);
-    return status;
-  }
+                                 QV_ModelTypeEx* owner, const char* stem, int flag);
+  int CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols, int& counter,
+                                 QV_StructureTypeEx* owner, const char* stem, int flag);
 
   // ------------------------------------------------------------ packing
   void SetOffset(int units) { argOffset[argIdx] = units + Base::LanguageBaseIndex(); }
@@ -593,6 +562,50 @@ class QV_ProcedureTemplate : public Base {
   bool writeBack = true;
   bool* solverMask = nullptr;  // per input item: a column of the pattern
 
+  int Contribute(QV_ModelType& owner, int group, int& count) {
+    owner.SetGroupLimits(group);
+    count += this->outputItemCount;
+    return this->outputItemCount * this->solverInputCount + this->outputItemCount;
+  }
+
+  // The registration of both owners: the equations and the call go into
+  // the owner's registry, the terms through its expression interface.
+  int RegisterEquations(int group, int callId, int*& rows, int*& cols, int& counter, QV_ModelType& owner,
+                        QV_ModelExtensions& terms, const char* stem, int flag) {
+    const bool usable = !broken && this->argItems != nullptr && MakeSolverMask();
+    int status = usable ? 0 : -1;
+    int element = 1;
+    int ds = outDimSlot;
+    QV_VarParam** out = usable ? this->argItems + this->inputItemCount : nullptr;
+    for (int i = nIn; i < nIn + nOut; ++i) {
+      const int dims = P::Dimensions(i);
+      long long n = 1;
+      for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= dimSizes[ds++];
+      for (long long k = 1; k <= n; ++k) {
+        char label[1024];
+        if (dims > 0)
+          std::snprintf(label, sizeof label, "[%d_%lld]", i - nIn + 1, k);
+        else
+          std::snprintf(label, sizeof label, "[%d]", i - nIn + 1);
+        void* block = usable ? brindle::AllocateObject(sizeof(Equation)) : nullptr;
+        Equation* e = block != nullptr ? new (block) Equation(this, element, callId, &owner, stem, counter, flag, label)
+                                       : nullptr;
+        if (e != nullptr) ++element;
+        if (e == nullptr || e->EquationName() == nullptr) status = -1;
+        // An equation that could not be made still takes its place.
+        owner.AddEquation(e, counter, group);
+        const int eqn = counter - 1;
+        owner.AddProcExpression(this, element - 1, eqn, stem);
+        if (!usable) continue;
+        terms.AddTerm(*out++, rows, cols, eqn);
+        for (int j = 0; j < this->inputItemCount; ++j)
+          if (solverMask[j]) terms.AddTerm(this->argItems[j], rows, cols, eqn);
+      }
+    }
+    owner.AddProcCall(this->outputCount > 0 ? this : nullptr, group);
+    return status;
+  }
+
   ConstProcValue& Constant() {
     bool ref = false;
     SetArg(ref);
@@ -704,6 +717,42 @@ class QV_ProcedureTemplate : public Base {
   }
 };
 
+#define BRINDLE_PROCEDURE_TEMPLATE_HEAD template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+#define BRINDLE_PROCEDURE_TEMPLATE_SELF QV_ProcedureTemplate<P, nIn, nOut, nDimSlots, Base, Level>
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate() {
+  this->baseFlag = false;
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+BRINDLE_PROCEDURE_TEMPLATE_SELF::~QV_ProcedureTemplate() {
+  brindle::FreeArray(savedOutputs);
+  brindle::FreeArray(derivRows);
+  brindle::FreeArray(derivCols);
+  brindle::FreeArray(solverMask);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::NZAndEqnContribution(QV_ModelTypeEx* owner, int group, int& count) {
+  return Contribute(*owner, group, count);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::NZAndEqnContribution(QV_StructureTypeEx* owner, int group, int& count) {
+  return Contribute(*owner, group, count);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols,
+                                                                int& counter, QV_ModelTypeEx* owner,
+                                                                const char* stem, int flag) {
+  return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int BRINDLE_PROCEDURE_TEMPLATE_SELF::CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols,
+                                                                int& counter, QV_StructureTypeEx* owner,
+                                                                const char* stem, int flag) {
+  return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
+}
+#undef BRINDLE_PROCEDURE_TEMPLATE_SELF
+#undef BRINDLE_PROCEDURE_TEMPLATE_HEAD
+
 // A declaration class made from its row.
 template <class Self, const auto& Row, class Base = typename brindle::proc::ConventionBase<Row.cConvention>::type>
 class QV_ProcedureDeclaration
@@ -745,8 +794,21 @@ class QV_ProcedureDeclaration
 // ComponentListName, Precall, Postcall) are defined in the library, so they
 // are exported with the class, and so are its byte tables iTypes, nDims and
 // bIsVar; BRINDLE_PROCEDURE_DEFINITIONS defines them all from the same row,
-// in the one source file of the class's family. A class that adds
-// operations of its own declares BRINDLE_PROCEDURE_MEMBERS in its body.
+// in the one source file of the class's family. The template's instance
+// under the class is made there too, once, and exported (its constructor
+// and destructor, which the declaration's run, and its owner forms of
+// NZAndEqnContribution and CreateEquationsAndSetGroup, which a model
+// library's calls run, on every platform); the header declares it
+// with BRINDLE_PROCEDURE_INSTANCE ahead of the class, so a client uses the
+// library's. A class that adds operations of its own declares
+// BRINDLE_PROCEDURE_INSTANCE before it and BRINDLE_PROCEDURE_MEMBERS in its
+// body.
+#define BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW)                                 \
+  QV_ProcedureTemplate<NAME, ROW.nIn, ROW.nOut, ROW.DimSlots(),                  \
+                       brindle::proc::ConventionBase<ROW.cConvention>::type, ROW.level>
+#define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) \
+  class NAME;                                 \
+  BRINDLE_EXTERN_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
 #define BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                        \
  public:                                                            \
   explicit NAME(bool flag = true, int mode = 0);                    \
@@ -761,6 +823,7 @@ class QV_ProcedureDeclaration
   static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;  \
   static const brindle::proc::ByteTable<ROW.nIn> bIsVar;
 #define BRINDLE_PROCEDURE(NAME, ROW)                                    \
+  BRINDLE_PROCEDURE_INSTANCE(NAME, ROW)                                 \
   class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> { \
     BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                                \
   };
@@ -775,4 +838,5 @@ class QV_ProcedureDeclaration
   int NAME::Postcall(bool flag) { return QV_ProcedureDeclaration::Postcall(flag); }                              \
   const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();              \
   const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();          \
-  const brindle::proc::ByteTable<ROW.nIn> NAME::bIsVar = brindle::proc::WriteBackTable<ROW>();
+  const brindle::proc::ByteTable<ROW.nIn> NAME::bIsVar = brindle::proc::WriteBackTable<ROW>();               \
+  BRINDLE_EXPORT_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))

@@ -30,43 +30,30 @@ bool QV_Matrix::ContainerDerivesFrom(const char* identity) {
 // ----------------------------------------------------------- indices
 
 long QV_Matrix::Index::Position(const hlx::IndexMember& member) const {
-  if (kind == hlx::IndexKind::Integer) {
-    for (std::size_t i = 0; i < integers.size(); ++i)
-      if (integers[i] == member.integer) return static_cast<long>(i);
-  } else if (member.text != nullptr) {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      if (hlx_stricmp(texts[i].c_str(), member.text) == 0) return static_cast<long>(i);
-  }
-  return -1;
+  if (kind == hlx::IndexKind::Integer) return members.IndexOf(member.integer);
+  return members.IndexOf(member.text);
 }
 
 // Where member `at` of other stands in this index, or -1.
 long QV_Matrix::Index::Position(const Index& other, std::size_t at) const {
   if (kind != other.kind) return -1;
-  return kind == hlx::IndexKind::Integer ? Position(hlx::IndexMember(other.integers[at]))
-                                         : Position(hlx::IndexMember(other.texts[at].c_str()));
+  const int i = static_cast<int>(at);
+  return kind == hlx::IndexKind::Integer ? members.IndexOf(other.members.Integer(i))
+                                         : members.IndexOf(other.members.String(i));
 }
 
 void QV_Matrix::Index::Read() {
   if (set == nullptr) return;  // a destroyed set: the members stay
-  integers.clear();
-  texts.clear();
   const XJValue& v = set->v();
   bool integral = kind == hlx::IndexKind::Integer;
-  if (v.ValueType() != (integral ? XJValue::kIntegerSet : XJValue::kTextSet)) return;
-  for (int i = 0; i < v.SetSize(); ++i) {
-    if (integral)
-      integers.push_back(v.Integer(i));
-    else
-      texts.emplace_back(v.String(i));
-  }
+  members = v.ValueType() == (integral ? XJValue::kIntegerSet : XJValue::kTextSet) ? v : XJValue();
 }
 
 // ----------------------------------------------------------- dimensioning
 
 int QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
   std::vector<Index> next;
-  for (const hlx::IndexSet& i : indices) next.push_back(Index{i.kind, i.set, {}, {}});
+  for (const hlx::IndexSet& i : indices) next.push_back(Index{i.kind, i.set, {}});
   for (const Index& old : m_indices) {
     bool kept = false;
     for (const Index& n : next) kept = kept || n.set == old.set;
@@ -93,7 +80,7 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   for (const Index& index : next) {
     if (index.size() != 0 && total > static_cast<std::size_t>(hlx::kMaxSetMembers) / index.size()) {
       m_overfull = true;
-      for (Index& i : next) i.integers.clear(), i.texts.clear();
+      for (Index& i : next) i.members = XJValue();
       total = 0;
       break;
     }
@@ -199,8 +186,9 @@ std::string QV_Matrix::KeyText(std::size_t slot) const {
   for (std::size_t d = m_indices.size(); d-- > 0;) {
     std::size_t at = slot % m_indices[d].size();
     slot /= m_indices[d].size();
-    members[d] = m_indices[d].kind == hlx::IndexKind::Integer ? std::to_string(m_indices[d].integers[at])
-                                                              : m_indices[d].texts[at];
+    const XJValue& of = m_indices[d].members;
+    members[d] = m_indices[d].kind == hlx::IndexKind::Integer ? std::to_string(of.Integer(static_cast<int>(at)))
+                                                              : std::string(of.String(static_cast<int>(at)));
   }
   std::string key;
   for (std::size_t d = 0; d < members.size(); ++d) key += (d > 0 ? "," : "") + members[d];

@@ -187,14 +187,11 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
   if ((v.ValueType() & XJValue::kSetBit) == 0 ||
       (v.SetSize() > 0 && v.ValueType() != m_value.ValueType()))
     return QV_ASSIGNREJECTED;
-  XJValue next = m_value.ValueType() == XJValue::kTextSet ? XJValue::TextSet() : XJValue::IntegerSet();
-  for (int i = 0; i < v.SetSize(); ++i) {
-    if (next.ValueType() == XJValue::kTextSet)
-      next += v.String(i);
-    else
-      next += v.Integer(i);
-  }
-  m_value = std::move(next);
+  // A set value of the set's kind is taken whole; an empty one of another
+  // kind (the untyped empty set) empties the set.
+  m_value = v.ValueType() == m_value.ValueType() ? v
+            : m_value.ValueType() == XJValue::kTextSet ? XJValue::TextSet()
+                                                      : XJValue::IntegerSet();
   return Notify() ? QV_ASSIGNED : QV_ASSIGNINCOMPLETE;
 }
 

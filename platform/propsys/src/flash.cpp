@@ -9,7 +9,15 @@
 // specifications search T or P by bracketing around that (T, P) flash.
 // The derivatives of the outputs with respect to the inputs follow from the
 // implicit-function theorem at the solution: J_u du = -J_q dq, with both
-// Jacobians exact by forward-mode differentiation.
+// Jacobians exact.
+//
+// Everything iterates in plain doubles. The equations are written once over
+// the scalar type and take what they need of the phase models (K-values,
+// activity coefficients, enthalpies) as values. The fast path evaluates the
+// models once per state with their derivatives in closed form
+// (at_temperature.h) and seeds them into one cheap forward pass of the
+// equations per unknown; the reference path (propsys/reference.h) takes
+// every Jacobian by forward passes through the models themselves.
 //
 // A phase that is absent is carried as the incipient phase: its composition
 // is the one in equilibrium with the phase present, and its fraction is held
@@ -17,10 +25,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include <Eigen/Dense>
 
+#include "at_temperature.h"
 #include "internal.h"
+#include "propsys/reference.h"
 
 namespace propsys {
 
@@ -62,30 +73,57 @@ template <class S> void feed(std::size_t n, const S* q, S* z) {
   for (std::size_t i = 0; i < n; ++i) z[i] = q[2 + i] / sum;
 }
 
-template <class S> S mixture_enthalpy(const System::Impl& m, const Layout& L, const S* u) {
-  S bv = u[L.bv()], b2 = L.l2 ? u[L.b2()] : S(0.0);
-  S b1 = 1.0 - bv - b2;
-  S t = u[L.t()];
-  S h = bv * enthalpy(m, Phase::vapour, t, u + L.y()) + b1 * enthalpy(m, Phase::liquid, t, u + L.x1());
-  if (L.l2) h += b2 * enthalpy(m, Phase::liquid, t, u + L.x2());
-  return h;
-}
+// What the equations take from the phase models at a state u: the K-values
+// against the first liquid, the activity coefficients of both liquids, the
+// water's vapour pressure and the phase enthalpies (J/mol).
+template <class S> struct Phases {
+  std::vector<S> k, g1, g2;
+  S psat_w{0.0}, hv{0.0}, hl1{0.0}, hl2{0.0};
+};
 
-// The equation system F(u; q) = 0.
-template <class S> void residual(const System::Impl& m, const Config& cf, const S* u, const S* q, S* r) {
+bool second_liquid_split(const Config& cf) { return cf.l2 && cf.rigor == Rigor::full && cf.liq2; }
+bool given_h(Spec s) { return s == Spec::ph || s == Spec::th; }
+
+// The phase models at u over the scalar type: the reference path, which
+// differentiates by forward passes through the models.
+template <class S>
+void phases(const System::Impl& m, const Config& cf, const S* u, bool enthalpies, Phases<S>& ph) {
   const std::size_t n = m.n;
   const Layout L{n, cf.l2};
-  std::vector<S> z(n), lg1(n), k(n);
-  feed(n, q, z.data());
+  const S t = u[L.t()], p = u[L.p()];
+  std::vector<S> lg(n);
+  ph.k.resize(n);
+  ph.g1.resize(n);
+  ln_gamma(m, t, u + L.x1(), lg.data());
+  for (std::size_t i = 0; i < n; ++i) {
+    ph.g1[i] = exp(lg[i]);
+    ph.k[i] = volatile_(m.c[i]) ? S(exp(lg[i] + ln_psat(m.c[i], t)) / p) : S(0.0);
+  }
+  if (second_liquid_split(cf)) {
+    ln_gamma(m, t, u + L.x2(), lg.data());
+    ph.g2.resize(n);
+    for (std::size_t i = 0; i < n; ++i) ph.g2[i] = exp(lg[i]);
+  }
+  if (cf.l2 && cf.rigor == Rigor::decant) ph.psat_w = exp(ln_psat(m.c[static_cast<std::size_t>(m.water)], t));
+  if (!enthalpies) return;
+  ph.hv = enthalpy(m, Phase::vapour, t, u + L.y());
+  ph.hl1 = enthalpy(m, Phase::liquid, t, u + L.x1());
+  if (cf.l2) ph.hl2 = enthalpy(m, Phase::liquid, t, u + L.x2());
+}
+
+// The equation system F(u; q) = 0; z is the feed normalised from q.
+template <class S>
+void residual(const System::Impl& m, const Config& cf, const S* u, const S* q, const S* z, const Phases<S>& ph,
+              S* r) {
+  const std::size_t n = m.n;
+  const Layout L{n, cf.l2};
   const S* x1 = u + L.x1();
   const S* y = u + L.y();
   const S* x2 = cf.l2 ? u + L.x2() : nullptr;
+  const std::vector<S>& k = ph.k;
   S bv = u[L.bv()], b2 = cf.l2 ? u[L.b2()] : S(0.0);
   S b1 = 1.0 - bv - b2;
   S t = u[L.t()], p = u[L.p()];
-  ln_gamma(m, t, x1, lg1.data());
-  for (std::size_t i = 0; i < n; ++i)
-    k[i] = volatile_(m.c[i]) ? S(exp(lg1[i] + ln_psat(m.c[i], t)) / p) : S(0.0);
 
   std::size_t row = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -106,23 +144,18 @@ template <class S> void residual(const System::Impl& m, const Config& cf, const 
     for (std::size_t i = 0; i < n; ++i) r[row++] = value(skx) > 0 ? S(y[i] - k[i] * x1[i] / skx) : y[i];
     r[row++] = bv;
   } else {
-    std::vector<S> w(n);
+    auto w = [&](std::size_t i) { return value(k[i]) > 0 ? S(y[i] / k[i]) : S(0.0); };
     S sw(0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-      w[i] = value(k[i]) > 0 ? S(y[i] / k[i]) : S(0.0);
-      sw += w[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) r[row++] = x1[i] - w[i] / sw;
+    for (std::size_t i = 0; i < n; ++i) sw += w(i);
+    for (std::size_t i = 0; i < n; ++i) r[row++] = x1[i] - w(i) / sw;
     r[row++] = cf.dew ? S(sw - 1.0) : b1;
   }
   if (cf.l2) {
     if (cf.rigor == Rigor::full) {
       if (cf.liq2) {
-        std::vector<S> lg2(n);
-        ln_gamma(m, t, x2, lg2.data());
         S sum(0.0);
         for (std::size_t i = 0; i < n; ++i) {
-          r[row++] = x2[i] * exp(lg2[i]) - x1[i] * exp(lg1[i]);
+          r[row++] = x2[i] * ph.g2[i] - x1[i] * ph.g1[i];
           sum += x2[i] - x1[i];
         }
         r[row++] = sum;
@@ -140,9 +173,9 @@ template <class S> void residual(const System::Impl& m, const Config& cf, const 
         } else if (!cf.liq2) {
           r[row++] = x2[i] - 1.0;
         } else if (cf.liq1) {
-          r[row++] = x1[i] * exp(lg1[i]) - 1.0;  // water saturates the first liquid
+          r[row++] = x1[i] * ph.g1[i] - 1.0;  // water saturates the first liquid
         } else {
-          r[row++] = y[i] * p / exp(ln_psat(m.c[i], t)) - 1.0;  // and the vapour
+          r[row++] = y[i] * p / ph.psat_w - 1.0;  // and the vapour
         }
       }
       r[row++] = cf.liq2 ? S(sum - 1.0) : b2;
@@ -152,7 +185,11 @@ template <class S> void residual(const System::Impl& m, const Config& cf, const 
   const S a = q[0], b = q[1];
   auto spec_t = [&](const S& tc) { return (t - units::kelvin(tc)) / 100.0; };
   auto spec_p = [&](const S& pb) { return p / units::pascal(pb) - 1.0; };
-  auto spec_h = [&](const S& h) { return (mixture_enthalpy(m, L, u) - units::j_per_mol(h)) / 1e4; };
+  auto spec_h = [&](const S& h) {
+    S mix = bv * ph.hv + b1 * ph.hl1;
+    if (cf.l2) mix += b2 * ph.hl2;
+    return (mix - units::j_per_mol(h)) / 1e4;
+  };
   switch (cf.spec) {
     case Spec::tp: r[row++] = spec_t(a); r[row++] = spec_p(b); break;
     case Spec::ph: r[row++] = spec_p(a); r[row++] = spec_h(b); break;
@@ -163,12 +200,11 @@ template <class S> void residual(const System::Impl& m, const Config& cf, const 
 }
 
 // The outputs in base units: T, P, VF, [LF2,] y, x1, [x2,] HV, HL1, [HL2].
-template <class S> void outputs(const System::Impl& m, const Config& cf, const S* u, S* o) {
+template <class S> void outputs(const System::Impl& m, const Config& cf, const S* u, const Phases<S>& ph, S* o) {
   const std::size_t n = m.n;
   const Layout L{n, cf.l2};
   std::size_t k = 0;
-  S t = u[L.t()];
-  o[k++] = units::celsius(t);
+  o[k++] = units::celsius(u[L.t()]);
   o[k++] = units::bar(u[L.p()]);
   o[k++] = u[L.bv()];
   if (cf.l2) o[k++] = u[L.b2()];
@@ -176,87 +212,386 @@ template <class S> void outputs(const System::Impl& m, const Config& cf, const S
   for (std::size_t i = 0; i < n; ++i) o[k++] = u[L.x1() + i];
   if (cf.l2)
     for (std::size_t i = 0; i < n; ++i) o[k++] = u[L.x2() + i];
-  o[k++] = units::gj_per_kmol(enthalpy(m, Phase::vapour, t, u + L.y()));
-  o[k++] = units::gj_per_kmol(enthalpy(m, Phase::liquid, t, u + L.x1()));
-  if (cf.l2) o[k++] = units::gj_per_kmol(enthalpy(m, Phase::liquid, t, u + L.x2()));
+  o[k++] = units::gj_per_kmol(ph.hv);
+  o[k++] = units::gj_per_kmol(ph.hl1);
+  if (cf.l2) o[k++] = units::gj_per_kmol(ph.hl2);
 }
 
 std::size_t output_count(std::size_t n, bool l2) { return l2 ? 3 * n + 7 : 2 * n + 5; }
 
-// Exact Jacobians of F with respect to the unknowns (ju) and, when asked, to
-// the inputs (jq).
-void jacobians(const System::Impl& m, const Config& cf, const std::vector<double>& u, const std::vector<double>& q,
-               Eigen::VectorXd& r, Eigen::MatrixXd& ju, Eigen::MatrixXd* jq) {
-  const std::size_t nu = u.size(), nq = q.size();
-  std::vector<D> ud(nu), qd(nq), rd(nu);
-  for (std::size_t i = 0; i < nu; ++i) ud[i] = D(u[i], 0.0);
-  for (std::size_t i = 0; i < nq; ++i) qd[i] = D(q[i], 0.0);
-  r.resize(static_cast<Eigen::Index>(nu));
-  ju.resize(static_cast<Eigen::Index>(nu), static_cast<Eigen::Index>(nu));
-  for (std::size_t k = 0; k < nu; ++k) {
-    ud[k].d = 1.0;
-    residual(m, cf, ud.data(), qd.data(), rd.data());
-    ud[k].d = 0.0;
-    for (std::size_t i = 0; i < nu; ++i) ju(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(k)) = rd[i].d;
+// The phase models at a state u in plain doubles, with their derivatives
+// with respect to u in closed form (at_temperature.h): the fast path.
+struct Snapshot {
+  Phases<double> v;
+  LiquidState l1, l2;
+  std::vector<double> k_t;  // dK/dT
+  double p = 0, psat_w_t = 0, hv_t = 0;
+};
+
+// `derivatives` asks for what the Jacobian needs, `enthalpies` for the
+// phase enthalpies (with their derivatives when both are asked).
+void snapshot(const AtTemperature& at, const System::Impl& m, const Config& cf, const double* u, bool enthalpies,
+              bool derivatives, Snapshot& s) {
+  const std::size_t n = m.n;
+  const Layout L{n, cf.l2};
+  const double p = s.p = u[L.p()];
+  const bool split = second_liquid_split(cf);
+  at.liquid(u + L.x1(), derivatives, derivatives, enthalpies, s.l1);
+  s.v.k.resize(n);
+  s.v.g1.resize(n);
+  s.k_t.assign(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    s.v.g1[i] = std::exp(s.l1.lg[i]);
+    if (!volatile_(m.c[i])) {
+      s.v.k[i] = 0.0;
+      continue;
+    }
+    s.v.k[i] = std::exp(s.l1.lg[i] + at.ln_psat(i)) / p;
+    s.k_t[i] = s.v.k[i] * (s.l1.lg_t[i] + at.ln_psat_t(i));
   }
-  for (std::size_t i = 0; i < nu; ++i) r(static_cast<Eigen::Index>(i)) = rd[i].v;
-  if (!jq) return;
-  jq->resize(static_cast<Eigen::Index>(nu), static_cast<Eigen::Index>(nq));
-  for (std::size_t k = 0; k < nq; ++k) {
-    qd[k].d = 1.0;
-    residual(m, cf, ud.data(), qd.data(), rd.data());
-    qd[k].d = 0.0;
-    for (std::size_t i = 0; i < nu; ++i) (*jq)(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(k)) = rd[i].d;
+  if (split || (cf.l2 && derivatives && enthalpies))
+    at.liquid(u + L.x2(), derivatives, derivatives && split, enthalpies, s.l2);
+  if (split) {
+    s.v.g2.resize(n);
+    for (std::size_t i = 0; i < n; ++i) s.v.g2[i] = std::exp(s.l2.lg[i]);
+  }
+  if (cf.l2 && cf.rigor == Rigor::decant) {
+    const std::size_t w = static_cast<std::size_t>(m.water);
+    s.v.psat_w = std::exp(at.ln_psat(w));
+    s.psat_w_t = s.v.psat_w * at.ln_psat_t(w);
+  }
+  if (!enthalpies) return;
+  const double* y = u + L.y();
+  s.v.hv = at.vapour_enthalpy(y);
+  s.hv_t = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (y[i] != 0.0) s.hv_t += y[i] * at.cp_ig(i);
+  s.v.hl1 = derivatives ? s.l1.h : at.liquid_enthalpy(u + L.x1());
+  if (cf.l2) s.v.hl2 = derivatives ? s.l2.h : at.liquid_enthalpy(u + L.x2());
+}
+
+// The snapshot's values as duals with the derivative along unknown j.
+void seed(const AtTemperature& at, const System::Impl& m, const Config& cf, const Snapshot& s, std::size_t j,
+          Phases<D>& ph) {
+  const std::size_t n = m.n;
+  const Layout L{n, cf.l2};
+  const bool split = second_liquid_split(cf);
+  ph.k.resize(n);
+  ph.g1.resize(n);
+  ph.g2.resize(split ? n : 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    ph.k[i] = D(s.v.k[i], 0.0);
+    ph.g1[i] = D(s.v.g1[i], 0.0);
+    if (split) ph.g2[i] = D(s.v.g2[i], 0.0);
+  }
+  ph.psat_w = D(s.v.psat_w, 0.0);
+  ph.hv = D(s.v.hv, 0.0);
+  ph.hl1 = D(s.v.hl1, 0.0);
+  ph.hl2 = D(s.v.hl2, 0.0);
+  if (j < L.y()) {
+    const std::size_t l = j - L.x1();
+    for (std::size_t i = 0; i < n; ++i) {
+      ph.k[i].d = s.v.k[i] * s.l1.lg_x[i * n + l];
+      ph.g1[i].d = s.v.g1[i] * s.l1.lg_x[i * n + l];
+    }
+    if (!s.l1.h_x.empty()) ph.hl1.d = s.l1.h_x[l];
+  } else if (j < L.y() + n) {
+    ph.hv.d = at.h_ig(j - L.y());
+  } else if (cf.l2 && j >= L.x2() && j < L.x2() + n) {
+    const std::size_t l = j - L.x2();
+    if (split)
+      for (std::size_t i = 0; i < n; ++i) ph.g2[i].d = s.v.g2[i] * s.l2.lg_x[i * n + l];
+    if (!s.l2.h_x.empty()) ph.hl2.d = s.l2.h_x[l];
+  } else if (j == L.t()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      ph.k[i].d = s.k_t[i];
+      ph.g1[i].d = s.v.g1[i] * s.l1.lg_t[i];
+      if (split) ph.g2[i].d = s.v.g2[i] * s.l2.lg_t[i];
+    }
+    ph.psat_w.d = s.psat_w_t;
+    ph.hv.d = s.hv_t;
+    ph.hl1.d = s.l1.h_t;
+    ph.hl2.d = s.l2.h_t;
+  } else if (j == L.p()) {
+    for (std::size_t i = 0; i < n; ++i) ph.k[i].d = -s.v.k[i] / s.p;
   }
 }
 
+// The phase enthalpies as duals along a direction du of the unknowns (the
+// outputs need no more).
+void seed_enthalpies(const AtTemperature& at, const System::Impl& m, const Config& cf, const Snapshot& s,
+                     const double* du, Phases<D>& ph) {
+  const std::size_t n = m.n;
+  const Layout L{n, cf.l2};
+  const double dt = du[L.t()];
+  ph.hv = D(s.v.hv, s.hv_t * dt);
+  ph.hl1 = D(s.v.hl1, s.l1.h_t * dt);
+  ph.hl2 = D(s.v.hl2, cf.l2 ? s.l2.h_t * dt : 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    ph.hv.d += at.h_ig(i) * du[L.y() + i];
+    ph.hl1.d += s.l1.h_x[i] * du[L.x1() + i];
+    if (cf.l2) ph.hl2.d += s.l2.h_x[i] * du[L.x2() + i];
+  }
+}
+
+Eigen::Index ix(std::size_t i) { return static_cast<Eigen::Index>(i); }
+
+// Residual and exact Jacobian with respect to the unknowns, the fast path:
+// one evaluation of the phase models at u, then one cheap forward pass of
+// the equations per unknown.
+void fast_jacobian(const AtTemperature& at, const System::Impl& m, const Config& cf, const std::vector<double>& u,
+                   const std::vector<double>& q, Eigen::VectorXd& r, Eigen::MatrixXd& ju) {
+  const std::size_t n = m.n, nu = u.size(), nq = q.size();
+  Snapshot s;
+  snapshot(at, m, cf, u.data(), given_h(cf.spec), true, s);
+  std::vector<double> z(n), rv(nu);
+  feed(n, q.data(), z.data());
+  residual(m, cf, u.data(), q.data(), z.data(), s.v, rv.data());
+  r = Eigen::Map<const Eigen::VectorXd>(rv.data(), ix(nu));
+  std::vector<D> ud(u.begin(), u.end()), qd(q.begin(), q.begin() + static_cast<long>(nq)), zd(z.begin(), z.end()),
+      rd(nu);
+  Phases<D> ph;
+  ju.resize(ix(nu), ix(nu));
+  for (std::size_t j = 0; j < nu; ++j) {
+    seed(at, m, cf, s, j, ph);
+    ud[j].d = 1.0;
+    residual(m, cf, ud.data(), qd.data(), zd.data(), ph, rd.data());
+    ud[j].d = 0.0;
+    for (std::size_t i = 0; i < nu; ++i) ju(ix(i), ix(j)) = rd[i].d;
+  }
+}
+
+// The residual alone, the fast path.
+Eigen::VectorXd fast_residual(const AtTemperature& at, const System::Impl& m, const Config& cf,
+                              const std::vector<double>& u, const std::vector<double>& q) {
+  Snapshot s;
+  snapshot(at, m, cf, u.data(), given_h(cf.spec), false, s);
+  std::vector<double> z(m.n), rv(u.size());
+  feed(m.n, q.data(), z.data());
+  residual(m, cf, u.data(), q.data(), z.data(), s.v, rv.data());
+  return Eigen::Map<const Eigen::VectorXd>(rv.data(), ix(rv.size()));
+}
+
+// Exact Jacobians of F with respect to the unknowns (ju) and, when asked, to
+// the inputs (jq), the reference path: one forward pass through the phase
+// models and the equations per direction.
+void reference_jacobians(const System::Impl& m, const Config& cf, const std::vector<double>& u,
+                         const std::vector<double>& q, Eigen::VectorXd& r, Eigen::MatrixXd& ju, Eigen::MatrixXd* jq) {
+  const std::size_t nu = u.size(), nq = q.size(), n = m.n;
+  const bool h = given_h(cf.spec);
+  std::vector<D> ud(nu), qd(nq), rd(nu), z(n);
+  Phases<D> ph;
+  for (std::size_t i = 0; i < nu; ++i) ud[i] = D(u[i], 0.0);
+  for (std::size_t i = 0; i < nq; ++i) qd[i] = D(q[i], 0.0);
+  feed(n, qd.data(), z.data());
+  r.resize(ix(nu));
+  ju.resize(ix(nu), ix(nu));
+  for (std::size_t k = 0; k < nu; ++k) {
+    ud[k].d = 1.0;
+    phases(m, cf, ud.data(), h, ph);
+    residual(m, cf, ud.data(), qd.data(), z.data(), ph, rd.data());
+    ud[k].d = 0.0;
+    for (std::size_t i = 0; i < nu; ++i) ju(ix(i), ix(k)) = rd[i].d;
+  }
+  for (std::size_t i = 0; i < nu; ++i) r(ix(i)) = rd[i].v;
+  if (!jq) return;
+  jq->resize(ix(nu), ix(nq));
+  phases(m, cf, ud.data(), h, ph);
+  for (std::size_t k = 0; k < nq; ++k) {
+    qd[k].d = 1.0;
+    feed(n, qd.data(), z.data());
+    residual(m, cf, ud.data(), qd.data(), z.data(), ph, rd.data());
+    qd[k].d = 0.0;
+    for (std::size_t i = 0; i < nu; ++i) (*jq)(ix(i), ix(k)) = rd[i].d;
+  }
+}
+
+// The models behind a flash: the fast path or the reference one, and the
+// fast path's models at the temperature last asked for.
+struct Models {
+  const System::Impl& m;
+  bool reference = false;
+  mutable std::shared_ptr<AtTemperature> cache = nullptr;
+
+  std::shared_ptr<const AtTemperature> at(double t) const {
+    if (cache && cache->t() == t) return cache;
+    if (cache && cache.use_count() == 1)
+      cache->at(t);
+    else
+      cache = std::make_shared<AtTemperature>(m, t);
+    return cache;
+  }
+};
+
+// LU factors with partial pivoting of the flash Jacobian, small and dense:
+// stored row by row, so that every inner loop of the factorisation and of
+// the solves runs along a row.
+class Lu {
+ public:
+  explicit Lu(const Eigen::MatrixXd& m) : n_(static_cast<std::size_t>(m.rows())), a_(n_ * n_), piv_(n_) {
+    const std::size_t n = n_;
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j) a_[i * n + j] = m(ix(i), ix(j));
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t p = k;
+      for (std::size_t i = k + 1; i < n; ++i)
+        if (std::fabs(a_[i * n + k]) > std::fabs(a_[p * n + k])) p = i;
+      piv_[k] = p;
+      if (p != k) std::swap_ranges(a_.begin() + static_cast<long>(k * n), a_.begin() + static_cast<long>(k * n + n),
+                                   a_.begin() + static_cast<long>(p * n));
+      const double* rk = a_.data() + k * n;
+      for (std::size_t i = k + 1; i < n; ++i) {
+        double* ri = a_.data() + i * n;
+        const double f = ri[k] / rk[k];
+        ri[k] = f;
+        if (f == 0.0) continue;
+        for (std::size_t j = k + 1; j < n; ++j) ri[j] -= f * rk[j];
+      }
+    }
+  }
+
+  // X with A X = B.
+  Eigen::MatrixXd solve(const Eigen::MatrixXd& b) const {
+    const std::size_t n = n_, m = static_cast<std::size_t>(b.cols());
+    std::vector<double> x(n * m);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t c = 0; c < m; ++c) x[i * m + c] = b(ix(i), ix(c));
+    for (std::size_t k = 0; k < n; ++k)
+      if (piv_[k] != k)
+        std::swap_ranges(x.begin() + static_cast<long>(k * m), x.begin() + static_cast<long>(k * m + m),
+                         x.begin() + static_cast<long>(piv_[k] * m));
+    for (std::size_t i = 0; i < n; ++i) {
+      double* xi = x.data() + i * m;
+      for (std::size_t j = 0; j < i; ++j) {
+        const double f = a_[i * n + j];
+        if (f == 0.0) continue;
+        const double* xj = x.data() + j * m;
+        for (std::size_t c = 0; c < m; ++c) xi[c] -= f * xj[c];
+      }
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      double* xi = x.data() + i * m;
+      for (std::size_t j = i + 1; j < n; ++j) {
+        const double f = a_[i * n + j];
+        if (f == 0.0) continue;
+        const double* xj = x.data() + j * m;
+        for (std::size_t c = 0; c < m; ++c) xi[c] -= f * xj[c];
+      }
+      const double d = a_[i * n + i];
+      for (std::size_t c = 0; c < m; ++c) xi[c] /= d;
+    }
+    Eigen::MatrixXd out(ix(n), ix(m));
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t c = 0; c < m; ++c) out(ix(i), ix(c)) = x[i * m + c];
+    return out;
+  }
+  Eigen::VectorXd solve(const Eigen::VectorXd& b) const {
+    const std::size_t n = n_;
+    Eigen::VectorXd x = b;
+    for (std::size_t k = 0; k < n; ++k)
+      if (piv_[k] != k) std::swap(x(ix(k)), x(ix(piv_[k])));
+    for (std::size_t i = 0; i < n; ++i) {
+      double v = x(ix(i));
+      for (std::size_t j = 0; j < i; ++j) v -= a_[i * n + j] * x(ix(j));
+      x(ix(i)) = v;
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      double v = x(ix(i));
+      for (std::size_t j = i + 1; j < n; ++j) v -= a_[i * n + j] * x(ix(j));
+      x(ix(i)) = v / a_[i * n + i];
+    }
+    return x;
+  }
+
+ private:
+  std::size_t n_;
+  std::vector<double> a_;
+  std::vector<std::size_t> piv_;
+};
+
 bool all_finite(const Eigen::VectorXd& v) { return v.allFinite(); }
 
-// Newton on the whole system from u.
-Status newton(const System::Impl& m, const Config& cf, std::vector<double>& u, const std::vector<double>& q) {
+// Newton on the whole system from u. Once a full step is small, the
+// residual after it and the step that the same factorised Jacobian gives
+// from there (which differs from a new Newton step only in the size of the
+// last step) tell whether u has converged, without a new Jacobian.
+Status newton(const Models& md, const Config& cf, std::vector<double>& u, const std::vector<double>& q) {
+  const System::Impl& m = md.m;
   const Layout L{m.n, cf.l2};
   Eigen::VectorXd r;
   Eigen::MatrixXd ju;
+  auto residual_at = [&]() {
+    if (md.reference) {
+      Phases<double> ph;
+      std::vector<double> z(m.n), rv(u.size());
+      phases(m, cf, u.data(), given_h(cf.spec), ph);
+      feed(m.n, q.data(), z.data());
+      residual(m, cf, u.data(), q.data(), z.data(), ph, rv.data());
+      r = Eigen::Map<const Eigen::VectorXd>(rv.data(), ix(rv.size()));
+    } else {
+      r = fast_residual(*md.at(u[L.t()]), m, cf, u, q);
+    }
+  };
+  // The largest change of a step relative to the unknown's scale.
+  auto size = [&](const Eigen::VectorXd& du) {
+    double step = 0;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+      const double scale = i == L.t() ? u[L.t()] : i == L.p() ? u[L.p()] : 1.0;
+      step = std::max(step, std::fabs(du(ix(i))) / scale);
+    }
+    return step;
+  };
   for (int it = 0; it < 60; ++it) {
-    jacobians(m, cf, u, q, r, ju, nullptr);
+    if (md.reference)
+      reference_jacobians(m, cf, u, q, r, ju, nullptr);
+    else
+      fast_jacobian(*md.at(u[L.t()]), m, cf, u, q, r, ju);
     if (!all_finite(r) || !ju.allFinite()) return Status::not_converged;
-    Eigen::PartialPivLU<Eigen::MatrixXd> lu(ju);
-    Eigen::VectorXd du = lu.solve(-r);
+    const Lu lu(ju);
+    Eigen::VectorXd du = lu.solve(Eigen::VectorXd(-r));
     if (!all_finite(du)) return Status::not_converged;
     // Keep T and P positive and the step on them moderate.
     double lambda = 1.0;
     const double t = u[L.t()], p = u[L.p()];
-    const double dt = du(static_cast<Eigen::Index>(L.t())), dp = du(static_cast<Eigen::Index>(L.p()));
+    const double dt = du(ix(L.t())), dp = du(ix(L.p()));
     if (std::fabs(dt) > 0.2 * t) lambda = std::min(lambda, 0.2 * t / std::fabs(dt));
     if (dp < -0.5 * p) lambda = std::min(lambda, 0.5 * p / -dp);
-    double step = 0;
-    for (std::size_t i = 0; i < u.size(); ++i) {
-      double scale = i == L.t() ? t : i == L.p() ? p : 1.0;
-      step = std::max(step, std::fabs(du(static_cast<Eigen::Index>(i))) / scale);
-      u[i] += lambda * du(static_cast<Eigen::Index>(i));
-    }
+    const double step = size(du);
+    for (std::size_t i = 0; i < u.size(); ++i) u[i] += lambda * du(ix(i));
     if (lambda == 1.0 && step < 1e-13) return Status::ok;
     if (lambda == 1.0 && step < 1e-11 && r.cwiseAbs().maxCoeff() < 1e-14) return Status::ok;
+    if (lambda == 1.0 && step < 1e-6) {
+      residual_at();
+      if (!all_finite(r)) return Status::not_converged;
+      Eigen::VectorXd next = lu.solve(Eigen::VectorXd(-r));
+      if (all_finite(next) && size(next) < 1e-13) {
+        for (std::size_t i = 0; i < u.size(); ++i) u[i] += next(ix(i));
+        return Status::ok;
+      }
+    }
   }
   // Accept a solution whose residual is at round-off even if the last steps
   // kept moving in the last digits.
-  jacobians(m, cf, u, q, r, ju, nullptr);
+  residual_at();
   return r.cwiseAbs().maxCoeff() < 1e-12 ? Status::ok : Status::not_converged;
 }
 
-// K-values against the liquid x at (t K, p Pa).
-std::vector<double> kvalues(const System::Impl& m, double t, double p, const std::vector<double>& x) {
-  std::vector<double> k(m.n);
-  k_values(m, t, p, x.data(), k.data());
+// K-values against the liquid x.
+std::vector<double> kvalues(const AtTemperature& at, double p, const std::vector<double>& x) {
+  std::vector<double> k(x.size());
+  at.k_values(p, x.data(), k.data());
   return k;
 }
 
-// Replaces k by the K-values against x; returns the largest relative change.
-double update_k(const System::Impl& m, double t, double p, const std::vector<double>& x, std::vector<double>& k) {
-  std::vector<double> kn = kvalues(m, t, p, x);
+// Replaces k by the K-values against x (kn is room for them); returns the
+// largest relative change.
+double update_k(const AtTemperature& at, double p, const std::vector<double>& x, std::vector<double>& k,
+                std::vector<double>& kn) {
+  kn.resize(k.size());
+  at.k_values(p, x.data(), kn.data());
   double change = 0;
   for (std::size_t i = 0; i < k.size(); ++i) change = std::max(change, std::fabs(kn[i] - k[i]) / std::max(k[i], 1e-300));
-  k = std::move(kn);
+  k.swap(kn);
   return change;
 }
 
@@ -267,8 +602,9 @@ void normalise(std::vector<double>& v) {
     for (double& e : v) e /= s;
 }
 
-// Rachford-Rice: the vapour fraction in [0, 1] for K-values k.
-double rachford_rice(const std::vector<double>& z, const std::vector<double>& k) {
+// Rachford-Rice: the vapour fraction in [0, 1] for K-values k, by Newton
+// inside a shrinking bracket from `guess`.
+double rachford_rice(const std::vector<double>& z, const std::vector<double>& k, double guess = 0.5) {
   auto f = [&](double b) {
     double s = 0;
     for (std::size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
@@ -277,15 +613,15 @@ double rachford_rice(const std::vector<double>& z, const std::vector<double>& k)
   if (f(0.0) <= 0) return 0.0;
   if (f(1.0 - 1e-15) >= 0) return 1.0;
   double lo = 0, hi = 1;
-  double b = 0.5;
+  double b = guess > 0 && guess < 1 ? guess : 0.5;
   for (int it = 0; it < 200; ++it) {
-    double fb = f(b);
-    if (fb > 0) lo = b; else hi = b;
-    double df = 0;
+    double fb = 0, df = 0;
     for (std::size_t i = 0; i < z.size(); ++i) {
       double e = (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
+      fb += z[i] * e;
       df -= z[i] * e * e;
     }
+    if (fb > 0) lo = b; else hi = b;
     double nb = df != 0 ? b - fb / df : 0.5 * (lo + hi);
     if (!(nb > lo && nb < hi)) nb = 0.5 * (lo + hi);
     if (std::fabs(nb - b) < 1e-15) return nb;
@@ -299,16 +635,27 @@ struct Solution {
   std::vector<double> u;
 };
 
+// Where the substitutions of a search last converged: the liquid in
+// equilibrium with the feed as vapour, and the two-phase K-values.
+struct Warm {
+  std::vector<double> dew_x, k;
+};
+
 // Two-phase state at (t K, p Pa) by successive substitution; the unknown
-// vector in the two-phase layout.
-Status two_phase_start(const System::Impl& m, double t, double p, const std::vector<double>& z, Solution& s) {
+// vector in the two-phase layout. A search passes `warm`: each substitution
+// starts where the last one of its kind converged, at a neighbouring state,
+// instead of from the feed (the same fixed point, reached in fewer steps).
+Status two_phase_start(const Models& md, double t, double p, const std::vector<double>& z, Solution& s,
+                       Warm* warm = nullptr) {
+  const System::Impl& m = md.m;
+  const std::shared_ptr<const AtTemperature> at = md.at(t);
   const std::size_t n = m.n;
   const Layout L{n, false};
   s.cf = Config{};
   s.u.assign(L.size(), 0.0);
   s.u[L.t()] = t;
   s.u[L.p()] = p;
-  std::vector<double> x = z, y(n), k = kvalues(m, t, p, z);
+  std::vector<double> x = z, y(n), k = kvalues(*at, p, z), kn(n);
   // Below the bubble point: liquid with its incipient vapour.
   double skz = 0;
   for (std::size_t i = 0; i < n; ++i) skz += k[i] * z[i];
@@ -325,6 +672,7 @@ Status two_phase_start(const System::Impl& m, double t, double p, const std::vec
   for (std::size_t i = 0; i < n; ++i)
     if (z[i] > 0 && k[i] == 0) nonvolatile = true;
   if (!nonvolatile) {
+    if (warm && warm->dew_x.size() == n) k = kvalues(*at, p, warm->dew_x);
     double szk = 0;
     for (int it = 0; it < 100; ++it) {
       szk = 0;
@@ -333,8 +681,9 @@ Status two_phase_start(const System::Impl& m, double t, double p, const std::vec
         szk += x[i];
       }
       normalise(x);
-      if (update_k(m, t, p, x, k) < 1e-12) break;
+      if (update_k(*at, p, x, k, kn) < 1e-12) break;
     }
+    if (warm) warm->dew_x = x;
     if (szk <= 1.0) {
       s.cf.liq1 = false;
       std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
@@ -342,23 +691,25 @@ Status two_phase_start(const System::Impl& m, double t, double p, const std::vec
       s.u[L.bv()] = 1;
       return Status::ok;
     }
-    k = kvalues(m, t, p, z);
+    k = kvalues(*at, p, z);
   }
   // Two phases.
+  if (warm && warm->k.size() == n) k = warm->k;
   double b = 0.5;
   for (int it = 0; it < 500; ++it) {
-    b = rachford_rice(z, k);
+    b = rachford_rice(z, k, b);
     for (std::size_t i = 0; i < n; ++i) {
       x[i] = z[i] / (1.0 + b * (k[i] - 1.0));
       y[i] = k[i] * x[i];
     }
     normalise(x);
     normalise(y);
-    if (update_k(m, t, p, x, k) < 1e-10) break;
+    if (update_k(*at, p, x, k, kn) < 1e-10) break;
   }
   std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
   std::copy(y.begin(), y.end(), s.u.begin() + L.y());
   s.u[L.bv()] = b;
+  if (warm) warm->k = k;
   if (b <= 0) s.cf.vap = false;
   if (b >= 1) s.cf.liq1 = false;
   return Status::ok;
@@ -366,11 +717,13 @@ Status two_phase_start(const System::Impl& m, double t, double p, const std::vec
 
 // Tangent-plane stability of a liquid x: a trial liquid that lowers the
 // Gibbs energy, or an empty vector when x is stable.
-std::vector<double> unstable_liquid(const System::Impl& m, double t, const std::vector<double>& x) {
+std::vector<double> unstable_liquid(const Models& md, double t, const std::vector<double>& x) {
+  const System::Impl& m = md.m;
   const std::size_t n = m.n;
   if (!m.nrtl) return {};
+  const std::shared_ptr<const AtTemperature> at = md.at(t);
   std::vector<double> lg(n), d(n);
-  ln_gamma(m, t, x.data(), lg.data());
+  at->ln_gamma(x.data(), lg.data());
   for (std::size_t i = 0; i < n; ++i) d[i] = x[i] > 0 ? std::log(x[i]) + lg[i] : -1e300;
   for (std::size_t trial = 0; trial < n; ++trial) {
     if (x[trial] <= 0) continue;
@@ -379,7 +732,7 @@ std::vector<double> unstable_liquid(const System::Impl& m, double t, const std::
     normalise(w);
     double sum = 0;
     for (int it = 0; it < 300; ++it) {
-      ln_gamma(m, t, w.data(), lgw.data());
+      at->ln_gamma(w.data(), lgw.data());
       sum = 0;
       double change = 0;
       for (std::size_t i = 0; i < n; ++i) {
@@ -401,12 +754,14 @@ std::vector<double> unstable_liquid(const System::Impl& m, double t, const std::
 
 // Three-phase state at (t, p): the two-phase state, then a second liquid
 // where water saturates (DECANT) or where the liquid is unstable (FULL).
-Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p, const std::vector<double>& z,
+Status three_phase_start(const Models& md, Rigor rigor, double t, double p, const std::vector<double>& z,
                          bool free_water, Solution& s) {
+  const System::Impl& m = md.m;
+  const std::shared_ptr<const AtTemperature> at = md.at(t);
   const std::size_t n = m.n;
   const Layout L2{n, true}, L{n, false};
   Solution two;
-  if (Status st = two_phase_start(m, t, p, z, two); st != Status::ok) return st;
+  if (Status st = two_phase_start(md, t, p, z, two); st != Status::ok) return st;
   auto widen = [&](const Solution& from, const std::vector<double>& x2, double b2, bool liq2) {
     s.cf = from.cf;
     s.cf.l2 = true;
@@ -432,10 +787,10 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
       std::vector<double> lg(n);
       if (sol.cf.liq1 && sol.u[w] > 0.5) return 2.0;
       if (sol.cf.liq1) {
-        ln_gamma(m, t, sol.u.data(), lg.data());
+        at->ln_gamma(sol.u.data(), lg.data());
         return sol.u[w] * std::exp(lg[w]);
       }
-      return sol.u[n + w] * p / std::exp(ln_psat(m.c[w], t));
+      return sol.u[n + w] * p / std::exp(at->ln_psat(w));
     };
     if (z[w] <= 0) {
       widen(two, ew, 0.0, false);
@@ -447,7 +802,7 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
       std::vector<double> zr = z;
       zr[w] = std::max(zr[w] - b2, 0.0);
       normalise(zr);
-      return two_phase_start(m, t, p, zr, mid);
+      return two_phase_start(md, t, p, zr, mid);
     };
     // Free water settles when the rest would be over-saturated with water.
     // A flash of the whole feed may land on a liquid that mixes water and
@@ -490,7 +845,7 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
       x[w] = 0;
       normalise(x);
       for (int it = 0; it < 200; ++it) {
-        k = kvalues(m, t, p, x);
+        k = kvalues(*at, p, x);
         double change = 0;
         for (std::size_t i = 0; i < n; ++i) {
           double xi = k[i] > 0 ? yv[i] / k[i] : 0.0;
@@ -507,7 +862,7 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
     return Status::ok;
   }
   // FULL: test the liquid (or, with only vapour, nothing can split).
-  std::vector<double> trial = two.cf.liq1 || !two.cf.vap ? unstable_liquid(m, t, x1) : std::vector<double>{};
+  std::vector<double> trial = two.cf.liq1 || !two.cf.vap ? unstable_liquid(md, t, x1) : std::vector<double>{};
   if (trial.empty()) {
     widen(two, x1, 0.0, false);
     return Status::ok;
@@ -517,9 +872,9 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
   double bv = two.cf.vap ? two.u[L.bv()] : 0.0, b2 = 0.5 * (1.0 - bv);
   bool vap = two.cf.vap;
   for (int it = 0; it < 1000; ++it) {
-    kv = kvalues(m, t, p, xa);
-    ln_gamma(m, t, xa.data(), lga.data());
-    ln_gamma(m, t, xb.data(), lgb.data());
+    kv = kvalues(*at, p, xa);
+    at->ln_gamma(xa.data(), lga.data());
+    at->ln_gamma(xb.data(), lgb.data());
     for (std::size_t i = 0; i < n; ++i) k2[i] = std::exp(lga[i] - lgb[i]);
     // Newton in (bv, b2) on sum x1 (K - 1) = 0, holding the fractions inside.
     for (int inner = 0; inner < 100; ++inner) {
@@ -593,7 +948,7 @@ Status three_phase_start(const System::Impl& m, Rigor rigor, double t, double p,
   s.u.assign(L2.size(), 0.0);
   std::copy(xa.begin(), xa.end(), s.u.begin() + L2.x1());
   if (!vap) {
-    kv = kvalues(m, t, p, xa);
+    kv = kvalues(*at, p, xa);
     double skx = 0;
     for (std::size_t i = 0; i < n; ++i) skx += kv[i] * xa[i];
     for (std::size_t i = 0; i < n; ++i) y[i] = skx > 0 ? kv[i] * xa[i] / skx : 0.0;
@@ -618,11 +973,20 @@ bool consistent(const Solution& s, std::size_t n) {
   return true;
 }
 
-struct Flasher {
-  const System::Impl& m;
+struct Flasher : Models {
   bool three;
   Rigor rigor;
   std::vector<double> z;
+  // The starts found so far: a search flashes the ends of its final bracket
+  // again, polished, at states that it has probed already.
+  struct Start {
+    double t, p;
+    bool free_water;
+    Status st;
+    Solution s;
+  };
+  mutable std::vector<Start> found = {};
+  mutable Warm warm = {};
 
   // A (T, P) flash, converged by Newton when `polish` (otherwise as far as
   // successive substitution takes it, enough to search T or P with).
@@ -638,22 +1002,32 @@ struct Flasher {
   }
 
   Status converge(double t, double p, Solution& s, bool polish, bool free_water) const {
-    Status st = three ? three_phase_start(m, rigor, t, p, z, free_water, s) : two_phase_start(m, t, p, z, s);
+    auto seen = std::find_if(found.begin(), found.end(), [&](const Start& e) {
+      return e.t == t && e.p == p && e.free_water == free_water;
+    });
+    Status st;
+    if (seen != found.end()) {
+      st = seen->st;
+      s = seen->s;
+    } else {
+      st = three ? three_phase_start(*this, rigor, t, p, z, free_water, s) : two_phase_start(*this, t, p, z, s, &warm);
+      found.push_back({t, p, free_water, st, s});
+    }
     if (st != Status::ok) return st;
     s.cf.spec = Spec::tp;
     if (!polish) return Status::ok;
     std::vector<double> q{units::celsius(t), units::bar(p)};
     q.insert(q.end(), z.begin(), z.end());
-    st = newton(m, s.cf, s.u, q);
+    st = newton(*this, s.cf, s.u, q);
     if (st != Status::ok) return st;
     // A phase that the polish drove out: solve again without it.
     const Layout L{m.n, s.cf.l2};
     if (s.cf.vap && s.u[L.bv()] < 0) {
       s.cf.vap = false;
-      st = newton(m, s.cf, s.u, q);
+      st = newton(*this, s.cf, s.u, q);
     } else if (s.cf.l2 && s.cf.liq2 && s.u[L.b2()] < 0) {
       s.cf.liq2 = false;
-      st = newton(m, s.cf, s.u, q);
+      st = newton(*this, s.cf, s.u, q);
     }
     return st != Status::ok ? st : consistent(s, m.n) ? Status::ok : Status::not_converged;
   }
@@ -663,16 +1037,26 @@ struct Flasher {
     const Layout L{m.n, s.cf.l2};
     const std::size_t w = static_cast<std::size_t>(m.water);
     const double t = s.u[L.t()];
+    const std::shared_ptr<const AtTemperature> at = this->at(t);
     if (s.cf.liq1) {
       std::vector<double> lg(m.n);
-      ln_gamma(m, t, s.u.data() + L.x1(), lg.data());
+      at->ln_gamma(s.u.data() + L.x1(), lg.data());
       return s.u[L.x1() + w] * std::exp(lg[w]);
     }
-    return s.u[L.y() + w] * s.u[L.p()] / std::exp(ln_psat(m.c[w], t));
+    return s.u[L.y() + w] * s.u[L.p()] / std::exp(at->ln_psat(w));
   }
 
   double vf(const Solution& s) const { return s.u[Layout{m.n, s.cf.l2}.bv()]; }
-  double h(const Solution& s) const { return mixture_enthalpy(m, Layout{m.n, s.cf.l2}, s.u.data()); }
+  // The mixture's enthalpy (J/mol).
+  double h(const Solution& s) const {
+    const Layout L{m.n, s.cf.l2};
+    const double* u = s.u.data();
+    const std::shared_ptr<const AtTemperature> at = this->at(u[L.t()]);
+    const double bv = u[L.bv()], b2 = s.cf.l2 ? u[L.b2()] : 0.0;
+    double h = bv * at->vapour_enthalpy(u + L.y()) + (1.0 - bv - b2) * at->liquid_enthalpy(u + L.x1());
+    if (s.cf.l2) h += b2 * at->liquid_enthalpy(u + L.x2());
+    return h;
+  }
 };
 
 // The lowest temperature at which every Antoine equation of the list holds.
@@ -724,13 +1108,14 @@ Status bracket_root(G&& g, double lo, double hi, bool logscale, double tol, doub
 
 // Whether a one-phase result is stable against its incipient phase: a
 // liquid below its bubble point, a vapour above its dew point.
-bool stable(const System::Impl& m, const Solution& s) {
+bool stable(const Models& md, const Solution& s) {
+  const System::Impl& m = md.m;
   const Layout L{m.n, s.cf.l2};
   const double t = s.u[L.t()], p = s.u[L.p()];
   const double* x1 = s.u.data() + L.x1();
   const double* y = s.u.data() + L.y();
   std::vector<double> k(m.n);
-  k_values(m, t, p, x1, k.data());
+  md.at(t)->k_values(p, x1, k.data());
   double sum = 0;
   if (!s.cf.vap) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] * x1[i];
@@ -868,7 +1253,10 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
   st = Status::not_converged;
   for (Solution& e : starts) {
     e.cf.spec = spec;
-    if (newton(m, e.cf, e.u, q) != Status::ok || !consistent(e, m.n) || !stable(m, e)) continue;
+    // A (T, P) start is the polished solution of these equations already.
+    const bool solved = spec == Spec::tp;
+    if (!solved && newton(fl, e.cf, e.u, q) != Status::ok) continue;
+    if (!consistent(e, m.n) || !stable(fl, e)) continue;
     // Without free water, the water must not be over-saturated.
     if (fl.three && fl.rigor == Rigor::decant && !e.cf.liq2 && fl.water_activity(e) > 1.0 + 1e-9) continue;
     s = std::move(e);
@@ -886,31 +1274,68 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, Solution& s) {
 }
 
 // Output values and their derivatives with respect to (a, b, z).
-Status finish(const System::Impl& m, const Solution& s, double a, double b, std::span<const double> zin,
+Status finish(const Models& md, const Solution& s, double a, double b, std::span<const double> zin,
               bool derivatives, std::vector<double>& out, std::vector<double>& d) {
-  const std::size_t n = m.n, nout = output_count(n, s.cf.l2);
+  const System::Impl& m = md.m;
+  const std::size_t n = m.n, nout = output_count(n, s.cf.l2), nu = s.u.size();
+  const Layout L{n, s.cf.l2};
   std::vector<double> q{a, b};
   q.insert(q.end(), zin.begin(), zin.end());
+  const std::size_t nq = q.size();
   out.assign(nout, 0.0);
-  outputs(m, s.cf, s.u.data(), out.data());
   d.clear();
-  if (!derivatives) return Status::ok;
-  Eigen::VectorXd r;
-  Eigen::MatrixXd ju, jq;
-  jacobians(m, s.cf, s.u, q, r, ju, &jq);
-  Eigen::PartialPivLU<Eigen::MatrixXd> lu(ju);
-  Eigen::MatrixXd du = lu.solve(-jq);
-  if (!du.allFinite()) return Status::not_converged;
-  const std::size_t nu = s.u.size(), nq = q.size();
-  d.assign(nout * nq, 0.0);
-  std::vector<D> ud(nu), od(nout);
-  for (std::size_t k = 0; k < nq; ++k) {
-    for (std::size_t i = 0; i < nu; ++i)
-      ud[i] = D(s.u[i], du(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(k)));
-    outputs(m, s.cf, ud.data(), od.data());
-    for (std::size_t r2 = 0; r2 < nout; ++r2) d[r2 * nq + k] = od[r2].d;
+  if (md.reference) {
+    Phases<double> ph;
+    phases(m, s.cf, s.u.data(), true, ph);
+    outputs(m, s.cf, s.u.data(), ph, out.data());
+    if (!derivatives) return Status::ok;
+    Eigen::VectorXd r;
+    Eigen::MatrixXd ju, jq;
+    reference_jacobians(m, s.cf, s.u, q, r, ju, &jq);
+    Eigen::MatrixXd du = Lu(ju).solve(Eigen::MatrixXd(-jq));
+    if (!du.allFinite()) return Status::not_converged;
+    d.assign(nout * nq, 0.0);
+    std::vector<D> ud(nu), od(nout);
+    Phases<D> phd;
+    for (std::size_t k = 0; k < nq; ++k) {
+      for (std::size_t i = 0; i < nu; ++i) ud[i] = D(s.u[i], du(ix(i), ix(k)));
+      phases(m, s.cf, ud.data(), true, phd);
+      outputs(m, s.cf, ud.data(), phd, od.data());
+      for (std::size_t r2 = 0; r2 < nout; ++r2) d[r2 * nq + k] = od[r2].d;
+    }
+  } else {
+    const std::shared_ptr<const AtTemperature> at = md.at(s.u[L.t()]);
+    Snapshot snap;
+    snapshot(*at, m, s.cf, s.u.data(), true, derivatives, snap);
+    outputs(m, s.cf, s.u.data(), snap.v, out.data());
+    if (!derivatives) return Status::ok;
+    // J_u du = -J_q dq at the solution; J_q holds only the feed's
+    // normalisation and the given pair.
+    Eigen::VectorXd r;
+    Eigen::MatrixXd ju;
+    fast_jacobian(*at, m, s.cf, s.u, q, r, ju);
+    const Lu lu(ju);
+    Eigen::MatrixXd jq(ix(nu), ix(nq));
+    std::vector<D> ud(s.u.begin(), s.u.end()), qd(q.begin(), q.end()), z(n), rd(nu), od(nout);
+    Phases<D> ph;
+    seed(*at, m, s.cf, snap, std::size_t(-1), ph);
+    for (std::size_t k = 0; k < nq; ++k) {
+      qd[k].d = 1.0;
+      feed(n, qd.data(), z.data());
+      residual(m, s.cf, ud.data(), qd.data(), z.data(), ph, rd.data());
+      qd[k].d = 0.0;
+      for (std::size_t i = 0; i < nu; ++i) jq(ix(i), ix(k)) = rd[i].d;
+    }
+    Eigen::MatrixXd du = lu.solve(Eigen::MatrixXd(-jq));
+    if (!du.allFinite()) return Status::not_converged;
+    d.assign(nout * nq, 0.0);
+    for (std::size_t k = 0; k < nq; ++k) {
+      for (std::size_t i = 0; i < nu; ++i) ud[i] = D(s.u[i], du(ix(i), ix(k)));
+      seed_enthalpies(*at, m, s.cf, snap, du.col(ix(k)).data(), ph);
+      outputs(m, s.cf, ud.data(), ph, od.data());
+      for (std::size_t r2 = 0; r2 < nout; ++r2) d[r2 * nq + k] = od[r2].d;
+    }
   }
-  // The given T or P passes straight through.
   for (double v : d)
     if (!std::isfinite(v)) return Status::not_converged;
   return Status::ok;
@@ -941,16 +1366,14 @@ Status check_flash(const System::Impl& m, Spec spec, double a, double b, std::sp
   return Status::ok;
 }
 
-}  // namespace
-
-Status System::flash2(Spec spec, double a, double b, std::span<const double> z, Flash2& out, bool derivatives) const {
-  const Impl& m = *impl_;
-  Flasher fl{m, false, Rigor::full, {}};
+Status flash2_by(const System::Impl& m, bool reference, Spec spec, double a, double b, std::span<const double> z,
+                 Flash2& out, bool derivatives) {
+  Flasher fl{{m, reference}, false, Rigor::full, {}};
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
   if (Status st = solve(fl, spec, a, b, s); st != Status::ok) return st;
   std::vector<double> o;
-  if (Status st = finish(m, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;
+  if (Status st = finish(fl, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;
   const std::size_t n = m.n;
   out.t = o[0];
   out.p = o[1];
@@ -963,26 +1386,18 @@ Status System::flash2(Spec spec, double a, double b, std::span<const double> z, 
   return Status::ok;
 }
 
-Status System::bubble_temperature(double p, std::span<const double> x, Flash2& out, bool derivatives) const {
-  return flash2(Spec::pv, p, 0.0, x, out, derivatives);
-}
-
-Status System::dew_temperature(double p, std::span<const double> y, Flash2& out, bool derivatives) const {
-  return flash2(Spec::pv, p, 1.0, y, out, derivatives);
-}
-
-Status System::flash3(Spec spec, double a, double b, std::span<const double> z, Rigor rigor, LiquidId id,
-                      std::span<const std::string> keys, Flash3& out, bool derivatives) const {
-  const Impl& m = *impl_;
+Status flash3_by(const System& sys, bool reference, Spec spec, double a, double b, std::span<const double> z,
+                 Rigor rigor, LiquidId id, std::span<const std::string> keys, Flash3& out, bool derivatives) {
+  const System::Impl& m = sys.impl();
   if (rigor == Rigor::decant && m.water < 0) return Status::bad_input;
   std::vector<std::size_t> key_index;
   for (const std::string& k : keys) {
     if (k.find_first_not_of(" \t") == std::string::npos) continue;
-    int i = index(k);
+    int i = sys.index(k);
     if (i < 0) return Status::unknown_component;
     key_index.push_back(static_cast<std::size_t>(i));
   }
-  Flasher fl{m, true, rigor, {}};
+  Flasher fl{{m, reference}, true, rigor, {}};
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
   if (Status st = solve(fl, spec, a, b, s); st != Status::ok) return st;
@@ -1013,11 +1428,11 @@ Status System::flash3(Spec spec, double a, double b, std::span<const double> z, 
       const double b1 = 1.0 - s.u[L.bv()] - s.u[L.b2()];
       std::swap_ranges(s.u.begin() + L.x1(), s.u.begin() + L.x1() + n, s.u.begin() + L.x2());
       s.u[L.b2()] = b1;
-      if (Status st = newton(m, s.cf, s.u, q); st != Status::ok) return st;
+      if (Status st = newton(fl, s.cf, s.u, q); st != Status::ok) return st;
     }
   }
   std::vector<double> o;
-  if (Status st = finish(m, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;
+  if (Status st = finish(fl, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;
   auto slice = [&](std::size_t from) {
     return std::vector<double>(o.begin() + static_cast<long>(from), o.begin() + static_cast<long>(from + n));
   };
@@ -1035,5 +1450,38 @@ Status System::flash3(Spec spec, double a, double b, std::span<const double> z, 
   out.phases = (out.vf > present ? 1 : 0) + (1.0 - out.vf - out.lf2 > present ? 1 : 0) + (out.lf2 > present ? 1 : 0);
   return Status::ok;
 }
+
+}  // namespace
+
+Status System::flash2(Spec spec, double a, double b, std::span<const double> z, Flash2& out, bool derivatives) const {
+  return flash2_by(*impl_, false, spec, a, b, z, out, derivatives);
+}
+
+Status System::bubble_temperature(double p, std::span<const double> x, Flash2& out, bool derivatives) const {
+  return flash2(Spec::pv, p, 0.0, x, out, derivatives);
+}
+
+Status System::dew_temperature(double p, std::span<const double> y, Flash2& out, bool derivatives) const {
+  return flash2(Spec::pv, p, 1.0, y, out, derivatives);
+}
+
+Status System::flash3(Spec spec, double a, double b, std::span<const double> z, Rigor rigor, LiquidId id,
+                      std::span<const std::string> keys, Flash3& out, bool derivatives) const {
+  return flash3_by(*this, false, spec, a, b, z, rigor, id, keys, out, derivatives);
+}
+
+namespace reference {
+
+Status flash2(const System& system, Spec spec, double a, double b, std::span<const double> z, Flash2& out,
+              bool derivatives) {
+  return flash2_by(system.impl(), true, spec, a, b, z, out, derivatives);
+}
+
+Status flash3(const System& system, Spec spec, double a, double b, std::span<const double> z, Rigor rigor,
+              LiquidId id, std::span<const std::string> keys, Flash3& out, bool derivatives) {
+  return flash3_by(system, true, spec, a, b, z, rigor, id, keys, out, derivatives);
+}
+
+}  // namespace reference
 
 }  // namespace propsys

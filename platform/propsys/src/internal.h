@@ -80,14 +80,16 @@ template <class S> S s_ig(const Component& c, const S& t) {
 // R T^2 dln(Psat)/dT, so that the liquid agrees with its vapour pressure; for
 // ions and salts their aqueous or solid formation state with a constant heat
 // capacity. Pressure does not enter.
+template <class S> S liquid_reference_enthalpy(const Component& c, const S& t) {
+  if (volatile_(c)) return h_ig(c, t) - R * t * t * dln_psat_dt(c, t);
+  return c.hf + c.cp_liq * (t - T0);
+}
 template <class S> void liquid_reference(const Component& c, const S& t, S& h, S& s) {
+  h = liquid_reference_enthalpy(c, t);
   if (volatile_(c)) {
-    S d = dln_psat_dt(c, t);
     S lnp = ln_psat(c, t) - log(P0);
-    h = h_ig(c, t) - R * t * t * d;
-    s = s_ig(c, t) - R * lnp - R * t * d;
+    s = s_ig(c, t) - R * lnp - R * t * dln_psat_dt(c, t);
   } else {
-    h = c.hf + c.cp_liq * (t - T0);
     s = (c.hf - c.gf) / T0 + c.cp_liq * log(t / T0);
   }
 }

@@ -34,7 +34,10 @@
 //   (session.h).
 // - Find answers the element of a combination, or null for members outside
 //   the sets or a combination without element. Texts are matched ignoring
-//   case, as sets hold them.
+//   case, as sets hold them. A member's place comes from its set's
+//   membership index (value.h), so a look-up takes the same time however
+//   large the sets, and following a change takes time in proportion to the
+//   combinations.
 // - Elements are registered as properties of the array under their key
 //   text: the members in index order, joined by commas ("A", "2", "1,A").
 //   FindProperty and CreateMissingArrayElement take that text (the host
@@ -127,9 +130,10 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   struct Index {
     hlx::IndexKind kind;
     QV_Set* set;
-    std::vector<int> integers;
-    std::vector<std::string> texts;
-    std::size_t size() const { return kind == hlx::IndexKind::Integer ? integers.size() : texts.size(); }
+    // The set's members when last read: a value of the index's kind, or
+    // none. Its membership index finds a member's place.
+    XJValue members;
+    std::size_t size() const { return static_cast<std::size_t>(members.SetSize()); }
     long Position(const hlx::IndexMember& member) const;
     long Position(const Index& other, std::size_t at) const;
     void Read();

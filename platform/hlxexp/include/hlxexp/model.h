@@ -176,7 +176,11 @@ class HLXEXP_API QV_Container : public QV_Type {
   // of the statement. Answers QV_ASSIGNREJECTED (and the set keeps its
   // value) for a value that is no set of the set's kind, or a pass other
   // than 0 and 1. The sets whose last value was refused are kept
-  // (RefusedIndexSets): a build with one fails, naming it.
+  // (RefusedIndexSets): a build with one fails, naming it. The arrays the
+  // set indexes follow it at once, in either pass: their new elements are
+  // made and dimensioned before this returns (array.h), so the type's next
+  // statement finds them; they get their own defaults in the build's next
+  // round of assignments (session.h).
   QV_AssignStatus InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass);
   const std::vector<const QV_Set*>& RefusedIndexSets() const { return m_refusedSets; }
 
@@ -397,6 +401,9 @@ class HLXEXP_API QV_PortTypeEx : public QV_PortType, public QV_ModelExtensions {
   ~QV_PortTypeEx() override;
 };
 
+// A structure keeps its groups, equations and procedure calls as a model
+// does (a reaction structure may own calls): a procedure's registration with
+// a QV_StructureTypeEx owner goes through the same bookkeeping.
 class HLXEXP_API QV_StructureType : public QV_ModelType {
  public:
   const char* KindName() const override { return "Structure"; }

@@ -27,7 +27,10 @@
 //   "Parameter REALPARAMETER\tV7.0", "Parameter INTEGERPARAMETER\tV7.0",
 //   "Parameter LOGICALPARAMETER\tV7.0".
 // - A set takes set values; its elements keep their insertion order, texts
-//   are held once ignoring case (value.h).
+//   are held once ignoring case (value.h). A value of the set's kind is
+//   taken whole; an empty set of any kind (the untyped empty set of code 8
+//   included) empties it; a set of the other kind with members, or a value
+//   that is no set, is refused.
 // - A set tells its listeners (the arrays dimensioned over it) of every
 //   change of its value, and of its destruction, after which they no longer
 //   hear from it. An assignment after which a listener could not follow

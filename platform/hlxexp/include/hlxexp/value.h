@@ -12,16 +12,44 @@
 //   and membership (>=, Contains), removal (-=), intersection (*=) and
 //   equality (==) all compare texts ignoring case. Every operation keeps the
 //   left operand's order; += appends new members at the end.
+// - Membership goes through an index (a hash of the integer, or of the text
+//   with its letters folded to lower case) once a set holds more than a few
+//   members, so building, comparing and intersecting sets takes time in
+//   proportion to their members, and a member's place (IndexOf) is found
+//   at once.
+// - The untyped empty set: ValueType 8 (kSetBit alone), as
+//   QV_SetValue(kind) makes it for a kind without the integer or text bits
+//   (the model libraries pass 8). It is a set (IsSet) with no members. It
+//   takes its kind from what is added first: += a text makes it a set of
+//   texts, += an integer a set of integers, += a set (even an empty one) of
+//   integers or texts that set's kind. -= and *= leave it untyped and
+//   empty. Assigned to a set property it empties the property (parameter.h).
+// - QV_SetValue(int element) is the one-element set of integers {element}.
+//   The int is a member, never a kind: QV_SetValue(8) is {8}; the untyped
+//   empty set is QV_SetValue(XJValue::kSetBit) (or an unsigned short 8).
+// - Sets of one kind take no members of the other: += a set of the other
+//   kind adds nothing, -= removes nothing, *= leaves nothing. A copy made
+//   as the other kind converts: QV_StrSetValue of integers holds their
+//   decimal texts; QV_IntSetValue of texts reads each text as an integer
+//   and is no value (below) when one is not.
+// - Clear(release) empties a value: a set keeps its kind (a set stays a
+//   set, so the untyped empty set stays one), anything else becomes the
+//   empty value (ValueType 0). With release 0 the set keeps its storage for
+//   refilling; any other release gives it back.
 // - Two sets are equal (==) when they are of one kind and hold the same
-//   members, in whatever order; values that are no sets are equal when
-//   CompareCI finds them equal.
+//   members, in whatever order; every empty set equals every other,
+//   whatever their kinds (the untyped empty set equals an empty set of
+//   integers or texts, in both orders). Values that are no sets are equal
+//   when CompareCI finds them equal; a set never equals a value that is no
+//   set.
 // - No set holds more than hlx::kMaxSetMembers members. A set value that
 //   would (a range such as 1:2000000000, an ill-formed member text) is no
 //   value at all: it is empty (ValueType 0, IsSet false), so assigning it to
 //   a set is refused and the set keeps its value.
 // - CompareCI answers 0 when both values are equal ignoring the case of
 //   letters; values of different kinds compare unequal (1), except that an
-//   integer and a real compare by number.
+//   integer and a real compare by number, and that empty sets of any kinds
+//   are equal. Sets compare member by member in order.
 // - A QV_Value built with a context, level and statement number is a model
 //   assignment; one built with only a context of 0 is a static default; the
 //   host's own user assignments are marked with IsUser(). A model assignment
@@ -33,6 +61,7 @@
 //   procedure calls perturb and write back default-assigned inputs this way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,6 +100,8 @@ class HLXEXP_API XJValue {
   XJValue(QV_SpecType spec);
   static XJValue TextSet();
   static XJValue IntegerSet();
+  // The untyped empty set (ValueType 8).
+  static XJValue UntypedSet();
   XJValue(const XJValue& other);
   XJValue(XJValue&& other) noexcept;
   XJValue& operator=(const XJValue& other);
@@ -94,10 +125,15 @@ class HLXEXP_API XJValue {
   int CompareCI(const char* text) const;
   // Two texts compared ignoring case; 0 when equal (null reads as "").
   static int CompareCI(const char* a, const char* b);
-  // Adds one element to a set (held once); turns an empty value into a set.
+  // Empties the value (see the header comment); release 0 keeps a set's
+  // storage.
+  void Clear(int release = 0);
+  // Adds one element to a set (held once); turns an empty value or the
+  // untyped empty set into a set of its kind.
   XJValue& operator+=(const char* text);
   XJValue& operator+=(int element);
-  // Adds every member of another set of the same kind.
+  // Adds every member of another set of the same kind (an untyped or empty
+  // value takes the other set's kind first).
   XJValue& operator+=(const XJValue& set);
   // Removes one member, or every member of another set.
   XJValue& operator-=(const char* text);
@@ -112,6 +148,10 @@ class HLXEXP_API XJValue {
   bool operator!=(const XJValue& other) const { return !(*this == other); }
   bool Contains(const char* text) const;
   bool Contains(int element) const;
+  // A member's place in the set's order, or -1 when the set does not hold
+  // it (texts ignoring case; a set of the other kind holds nothing).
+  int IndexOf(const char* text) const;
+  int IndexOf(int element) const;
 
   // The value as the host prints it.
   std::string ToText() const;
@@ -123,6 +163,11 @@ class HLXEXP_API XJValue {
  private:
   void SetText(const char* text);
   void ClearText();
+  // The membership index (see m_slots).
+  std::size_t Members() const;
+  void Reindex();
+  void Place(std::size_t position);
+  void Appended();
 
   unsigned short m_kind = kEmpty;
   int m_integer = 0;
@@ -130,6 +175,10 @@ class HLXEXP_API XJValue {
   char* m_text = nullptr;
   std::vector<std::string> m_texts;
   std::vector<int> m_integers;
+  // The membership index of a set of more than a few members: open
+  // addressing over the members' positions + 1 (0 marks a free slot),
+  // at most half full. Empty while the set is small, or no set.
+  std::vector<std::uint32_t> m_slots;
 };
 
 namespace hlx {
@@ -142,6 +191,11 @@ class HLXEXP_API QV_SetValue : public XJValue {
  public:
   QV_SetValue() = default;
   explicit QV_SetValue(const XJValue& v) : XJValue(v) {}
+  // The empty set of a kind: 10 (or 2) integers, 13 (or 5) texts, any
+  // other the untyped empty set 8 (see the header comment).
+  explicit QV_SetValue(unsigned short kind);
+  // The one-element set of integers {element}.
+  explicit QV_SetValue(int element);
 };
 // A set of texts. The stored list text holds every member followed by one
 // double quote ("Off\"On\"" is {Off, On}; a text that begins with a quote
@@ -156,8 +210,12 @@ class HLXEXP_API QV_StrSetValue : public QV_SetValue {
   QV_StrSetValue& operator*=(const QV_SetValue& other);
 };
 // A set of integers: the range first..last (empty when last < first), a
-// text in which every member or range first:last is followed by a double
-// quote (a null text is the empty set), or a copy of another set value.
+// text in which every member or range is followed by a double quote (a null
+// text is the empty set), or a copy of another set value. A range is
+// written first:last in one member, or, as generated code writes it, as a
+// member first followed by a member :last ("1\":4\"" is 1, 2, 3, 4); either
+// is empty when last < first. A member :last that follows no single member
+// is ill-formed.
 class HLXEXP_API QV_IntSetValue : public QV_SetValue {
  public:
   QV_IntSetValue();
