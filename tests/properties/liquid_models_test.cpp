@@ -751,6 +751,27 @@ TEST(LiquidModels, AZeroMolarWeightOrAnAbsoluteTemperatureNotAboveZeroFailsTheEv
   EXPECT_NE(lle.problem->Error().find("Poly_kllvalues"), std::string::npos) << lle.problem->Error();
 }
 
+// The key components reach the liquid-liquid block as the array over "0"
+// and KEYCOMPS, each element holding its component's name by the time the
+// block reads it.
+TEST(LiquidModels, TheKeyComponentsAreFilledBeforeTheBlockReadsThem) {
+  for (Type type : {Type::Lle, Type::LleExt}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject s(type, kThree);
+    s.Set({{"KEYCOMPS", "{BENZENE,TOLUENE}"}, {"LIQIDMETHOD", "Key components"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    for (const char* key : {"BENZENE", "TOLUENE"}) {
+      auto* element = dynamic_cast<QV_STRINGPARAMETER*>(s.problem->Find(s.Path(std::string("KEYCOMPSA(") + key + ")")));
+      ASSERT_NE(element, nullptr) << key;
+      EXPECT_STREQ(element->String(), key);
+    }
+    EXPECT_NE(s.problem->Find(s.Path("KEYCOMPSA(0)")), nullptr);
+    TwoLiquids(s, kThree);
+    std::vector<double> r;
+    EXPECT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+  }
+}
+
 // A call whose registered object the host does not hand back fails the
 // walk: the rows after it never move into the call's place.
 TEST(LiquidModels, ACallWithoutItsObjectFailsTheEvaluation) {
