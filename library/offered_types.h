@@ -13,4 +13,8 @@
   X(PROPS_SOLID)                 \
   X(PROPS_LIQUID)                \
   X(PROPS_LIQUID_EXT)            \
-  X(PROPS_LIQ_ENTR)
+  X(PROPS_LIQ_ENTR)              \
+  X(PROPS_LWE)                   \
+  X(PROPS_LLE)                   \
+  X(PROPS_LLE_EXT)               \
+  X(PROPS_ENTR)

@@ -36,6 +36,7 @@
 
 #include "frame/equations/sets.h"
 #include "frame/equations/statements.h"
+#include "hlxexp/array.h"
 #include "hlxexp/value.h"
 
 namespace brindle::st {
@@ -90,6 +91,16 @@ decltype(auto) ValueNow(const V& value, const C& c) {
     return (value);
 }
 
+// The failure of an internal index set whose new members some array of the
+// model could not make elements for: a later pass may make them, but the
+// host is told of the shortage now.
+inline constexpr int kFailedIndexSet = -1;
+inline bool LacksElements(QV_Container& model) {
+  for (QV_Type* p : model.ContainedObjects())
+    if (auto* array = dynamic_cast<QV_Matrix*>(p); array != nullptr && array->MissingElements() > 0) return true;
+  return false;
+}
+
 // Target = value (an int is assigned as an integer value, a double as a
 // real); an internal index set is given its value in the pass of the walk.
 template <class Target, class V, bool IndexSet = false>
@@ -103,9 +114,10 @@ struct SetValue {
     QV_Value v(ValueNow(value, c), c.context, c.level, n);
     auto* t = target.object(c);
     if (t == nullptr) return;
-    if constexpr (IndexSet)
+    if constexpr (IndexSet) {
       c.self.InitialiseInternalIndexSet(*t, &v, c.secondPass ? 1 : 0);
-    else
+      if (LacksElements(c.self)) c.fail(kFailedIndexSet);
+    } else
       t->Assign(&v);
   }
 };

@@ -210,6 +210,14 @@ int Print(const Run& run, hlx::Library& library) {
   std::string error;
   for (const std::string& port : run.connects)
     if (!problem.ConnectPort(port, &error)) return Fail(error);
+  // Values whose properties exist before the first build are given first:
+  // a type may need a switch to build at all (a phase set it has no
+  // default for). Every value is given again after the build, which also
+  // reports those that fail.
+  for (const std::string& set : run.sets) {
+    const std::size_t eq = set.find('=');
+    if (problem.Find(set.substr(0, eq)) != nullptr) problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
+  }
   if (problem.Build() != 0) return Fail(problem.Error());
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');

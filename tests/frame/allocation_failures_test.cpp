@@ -49,14 +49,21 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // What the host gives a type beyond a bare instance. A flash over no
 // components has nothing to split, and its routines refuse it: the property
 // models get two components. The flash on external state is driven inside
-// a flash on its own state, which offers every property its links name.
+// a flash on its own state, which offers every property its links name; the
+// liquid on external state likewise inside a liquid on its own state.
+// The liquid-equilibrium models get water and benzene (the free-water model
+// needs the water component), the liquid-liquid model on external state is
+// driven inside the one on its own state, and the mixture entropy is given
+// its phases, which it has no default for.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
+  const std::vector<std::string> liquids = {"WATER", "BENZENE"};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
-  // The liquid on external state inside a liquid on its own state, which
-  // offers the T, P and X it links to.
   if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};
+  if (type == "PROPS_LLE_EXT") return {liquids, "PROPS_LLE"};
+  if (type == "PROPS_LWE" || type == "PROPS_LLE") return {liquids, ""};
+  if (type == "PROPS_ENTR") return {liquids, "", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}};
   if (type.starts_with("PROPS_")) return {two, ""};
   return {};
 }

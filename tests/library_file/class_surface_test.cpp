@@ -15,6 +15,7 @@
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/flash2.h"
+#include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "procedures/blocks.h"
 #include "procedures/composition.h"
@@ -203,6 +204,19 @@ TEST(ClassSurface, TheSinglePhaseSubModelArraysExportTheirNamedMembers) {
   ExpectArray<QV_ARRAY_I<QV_PROPS_VAPOR, QV_PROPS_VAPOR>>(surface, "I");
   ExpectArray<QV_ARRAY_I<QV_PROPS_LIQUID, QV_PROPS_LIQUID>>(surface, "I");
   ExpectArray<QV_ARRAY_I<QV_PROPS_SOLID, QV_PROPS_SOLID>>(surface, "I");
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The liquid models' sums over their components.
+TEST(ClassSurface, TheLiquidModelsExportTheirSums) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_LWE", {"Sigma140825192()", "Sigma140825512()"});
+  surface.ExpectMembers("QV_PROPS_LLE", {"Sigma140892872(QV_StringSetIter&)", "Sigma140894992(QV_StringSetIter&)",
+                                         "Sigma140896688(QV_StringSetIter&)", "Sigma140898808(QV_StringSetIter&)",
+                                         "Sigma140899760()", "Sigma140900080()"});
+  surface.ExpectMembers("QV_PROPS_LLE_EXT", {"Sigma140976624(QV_StringSetIter&)", "Sigma140978744(QV_StringSetIter&)",
+                                             "Sigma140980440(QV_StringSetIter&)", "Sigma140982560(QV_StringSetIter&)",
+                                             "Sigma140983512()", "Sigma140983832()"});
   EXPECT_EQ(surface.Report(), "");
 }
 

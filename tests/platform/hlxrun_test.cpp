@@ -203,6 +203,21 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
       << r.out;
 }
 
+// A type that builds only with a switch it has no default for (the mixture
+// entropy's phases) takes it before its first build; without it, the
+// set-up is refused with the model's message.
+TEST(Hlxrun, GivesASwitchBeforeTheFirstBuild) {
+  Outcome r = Hlxrun("PROPS_ENTR --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json out = JsonOf(r);
+  EXPECT_EQ(out["equations"].size(), 3u) << r.out;
+  EXPECT_EQ(out["equations"].back()["label"], "Molar_Entropy") << r.out;
+
+  r = Hlxrun("PROPS_ENTR --components WATER,BENZENE");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("PROPS_ENTR: VALIDPHASES \"\" is none of"), std::string::npos) << r.out;
+}
+
 // T and P fixed with the flash procedure that takes the vapour fraction, at a
 // superheated state: no vapour fraction within its bounds meets the
 // procedure; the runner names the equations left and what is held.

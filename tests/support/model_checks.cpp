@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -213,6 +214,15 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
     QV_StrSetValue members;
     for (const std::string& c : hosting.components) members += c.c_str();
     GiveComponents(top, QV_Value(members, 1));
+  }
+  // The host's own setting of a value may run out of memory too.
+  for (const auto& [path, value] : hosting.settings) {
+    std::string error;
+    try {
+      if (!problem.SetValue(path, value, &error)) return "setting " + path + ": " + error;
+    } catch (const std::bad_alloc&) {
+      return "setting " + path + ": out of memory";
+    }
   }
   if (problem.Build() != 0) return "build: " + problem.Error();
   std::vector<double> values;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hlxexp/session.h"
@@ -47,9 +48,12 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // instance encloses it: the host makes both from the same library and
 // registers the driven instance as a property of the enclosing one, under
 // the driven type's name, where its links find their targets.
+// settings are values a user gives before the build (path, value), for a
+// type that has no default for a switch it needs.
 struct Hosting {
   std::vector<std::string> components;
   std::string enclosure;
+  std::vector<std::pair<std::string, std::string>> settings = {};
 };
 
 // Drives the offered type as a host does on a freshly loaded library: its

@@ -33,6 +33,8 @@
 #include "frame/equations/expressions.h"
 
 class QV_COMPONENTLISTNAME;
+template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+class QV_ProcedureTemplate;
 
 namespace brindle::st {
 
@@ -112,6 +114,26 @@ int PassArgument(const C& c, D& d, const ElementsArg<X, Sets...>& e) {
   return PassElements<0>(c, d, e);
 }
 
+// The number of output values of one argument: one for a variable, one per
+// element of an array, none for a constant.
+template <class C, class... H>
+int OutputValues(const C&, const Var<H...>&) {
+  return 1;
+}
+template <class C, class X, class... Sets>
+int OutputValues(const C& c, const ElementsArg<X, Sets...>& e) {
+  return std::apply([&](const auto&... set) { return (1 * ... * Size(c, set)); }, e.sets);
+}
+template <class C, class T>
+int OutputValues(const C&, const T&) {
+  return 0;
+}
+// The number of outputs of a declaration class.
+template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+constexpr int OutputsOf(const QV_ProcedureTemplate<P, nIn, nOut, nDimSlots, Base, Level>*) {
+  return nOut;
+}
+
 // The component list a call is given: none, or a member reached by path.
 struct NoList {
   template <class C>
@@ -162,6 +184,16 @@ struct ProcedureStatement {
       return new (block) Decl(false, mode);
     else
       return new (block) Decl(false, mode, list.list(c));
+  }
+  // The number of equations the call registers in context c: its output
+  // values (the last arguments).
+  template <class C>
+  int equations(const C& c) const {
+    constexpr int outputs = OutputsOf(static_cast<const Decl*>(nullptr));
+    constexpr int first = static_cast<int>(sizeof...(A)) - outputs;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return (0 + ... + OutputValues(c, std::get<first + static_cast<int>(I)>(args)));
+    }(std::make_index_sequence<outputs>{});
   }
   // Gives every argument once, in order; negative when one is missing.
   template <class C>

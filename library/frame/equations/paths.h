@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,22 @@ K KeyValue(const C&, K key) {
   return key;
 }
 
+// A key worked out from the model when the path is followed (the member of
+// a set that a global's text names, ...): f takes the model and answers the
+// key's text, empty when there is none (the path then ends in null).
+template <class F>
+struct RunTimeKey {
+  F f;
+};
+template <class F>
+constexpr auto KeyFrom(F f) {
+  return RunTimeKey<F>{f};
+}
+template <class C, class F>
+std::string KeyValue(const C& c, const RunTimeKey<F>& key) {
+  return key.f(c.self);
+}
+
 // The element of array at keys, or null when the array has none there.
 template <class Array, class... K>
 auto* ElementOf(Array& array, K... keys) {
@@ -59,6 +76,12 @@ auto* ElementOf(Array& array, K... keys) {
     return static_cast<Element*>(array.Find(keys...));
   else
     return &array(keys...);
+}
+// The element at a key worked out at run time; none for an empty key.
+template <class Array>
+auto* ElementOf(Array& array, const std::string& key) {
+  using Element = std::remove_pointer_t<decltype(ElementOf(array, key.c_str()))>;
+  return key.empty() ? static_cast<Element*>(nullptr) : ElementOf(array, key.c_str());
 }
 
 // What a member stands for: the object its operator* answers (a port or a

@@ -30,8 +30,8 @@
 namespace brindle::st {
 
 // The status of an evaluation walk that finds no registered object for a
-// call: its rows would stay unwritten, and in the Jacobian the objects of
-// the later calls would take its place.
+// call with equations: its rows would stay unwritten, and in the Jacobian
+// the objects of the later calls would take its place.
 inline constexpr int kMissingProcedure = -3;
 
 // Registers both branches of an alternative with walk w (SetUpEquations,
@@ -173,11 +173,13 @@ struct ResidualWalk {
     return status;
   }
   // A call: the registered object whose first equation is at p writes its
-  // residuals; without one the walk fails.
+  // residuals. Without one the walk fails where the call has equations
+  // (nothing after it may move into its rows); a call without output values
+  // has none and no object.
   template <class C, class S>
-  int procedure(const C& c, const S&, int) {
+  int procedure(const C& c, const S& s, int) {
     QV_ProcedureType* call = c.self.ProcedureEquation(p + 1, S::callId);
-    if (call == nullptr) return kMissingProcedure;
+    if (call == nullptr) return s.equations(c) > 0 ? kMissingProcedure : *c.status;
     const int status = call->Residuals(r, p);
     return status < 0 ? status : *c.status;
   }
@@ -207,12 +209,12 @@ struct JacobianWalk {
     Close();
     return 0;
   }
-  // A call: the next registered object writes its entries; without one
-  // the walk fails.
+  // A call: the next registered object writes its entries; without one the
+  // walk fails as in Residuals.
   template <class C, class S>
-  int procedure(const C& c, const S&, int) {
+  int procedure(const C& c, const S& s, int) {
     QV_ProcedureType* call = c.self.ProcedureEquation(0, 0);
-    if (call == nullptr) return kMissingProcedure;
+    if (call == nullptr) return s.equations(c) > 0 ? kMissingProcedure : *c.status;
     int p = static_cast<int>(out - values);
     const int status = call->Jacobian(values, p);
     out = values + p;

@@ -15,6 +15,11 @@
 //   Only(ix<0>)                            the one-element set {c} of the
 //                                          index of an enclosing loop
 //   Selected(cond)                         {1} when cond holds, else empty
+//   Without(A, key)                        A less the member key(model)
+//                                          names (sets of texts)
+//   Joined(A, B)                           A with B's members added (the
+//                                          host's +=), in A's then B's order
+//   StoredTexts("0")                       the set of a stored list text
 //   Range{1, n}, or a callable taking the model and answering anything
 //                                          iterable
 #pragma once
@@ -172,6 +177,73 @@ struct ProductSet<OnlySet<L>, B> {
     return EachOfValue<Iter>(value(c), c, f);
   }
 };
+
+// A less one member: key takes the model and answers the member's text
+// (nothing is taken away for an empty text).
+template <class A, class Key>
+struct WithoutSet {
+  static constexpr bool descriptor = true;
+  static constexpr bool texts = true;
+  A a;
+  Key key;
+  template <class C>
+  QV_SetValue value(const C& c) const {
+    QV_StrSetValue v(a.value(c));
+    const auto member = key(c.self);
+    if (!member.empty()) v -= member.c_str();
+    return v;
+  }
+  template <class C, class F>
+  int each(const C& c, F&& f) const {
+    return EachOfValue<QV_StringSetIter>(value(c), c, f);
+  }
+};
+template <class A, class Key>
+constexpr auto Without(A a, Key key) {
+  return WithoutSet<A, Key>{a, key};
+}
+
+// The set of a stored list text ("0", "A\"B\"").
+struct StoredTextSet {
+  static constexpr bool descriptor = true;
+  static constexpr bool texts = true;
+  const char* stored;
+  template <class C>
+  QV_SetValue value(const C&) const {
+    return QV_StrSetValue(stored);
+  }
+  template <class C, class F>
+  int each(const C& c, F&& f) const {
+    return EachOfValue<QV_StringSetIter>(value(c), c, f);
+  }
+};
+constexpr auto StoredTexts(const char* stored) {
+  return StoredTextSet{stored};
+}
+
+// A with B's members added by the host's +=.
+template <class A, class B>
+struct JoinedSet {
+  static constexpr bool descriptor = true;
+  static constexpr bool texts = A::texts;
+  A a;
+  B b;
+  template <class C>
+  QV_SetValue value(const C& c) const {
+    QV_SetValue v = a.value(c);
+    v += b.value(c);
+    return v;
+  }
+  template <class C, class F>
+  int each(const C& c, F&& f) const {
+    using Iter = std::conditional_t<texts, QV_StringSetIter, QV_IntegerSetIter>;
+    return EachOfValue<Iter>(value(c), c, f);
+  }
+};
+template <class A, class B>
+constexpr auto Joined(A a, B b) {
+  return JoinedSet<A, B>{a, b};
+}
 
 // A selection set: {1} while the condition holds, else empty; the index is
 // the element 1 of a sub-model array.

@@ -104,6 +104,38 @@ constexpr auto IsZero(E e) {
   return Equation<decltype(root)>{root};
 }
 
+template <class E>
+constexpr auto IsZero(const char* label, E e) {
+  auto root = Unary<ValueOp, decltype(lift(e))>{lift(e)};
+  return Equation<decltype(root)>{root, label};
+}
+
+// A condition the model's structure must meet for its statements to stand
+// (a component its look-ups name is in the list, a switch holds one of the
+// texts its statements know): where it fails, report(model) says why
+// through the host and the walk fails (-1) before any statement after it
+// runs. It takes no statement number.
+template <class Cond, class Report>
+struct Requirement {
+  static constexpr int numbers = 0;
+  Cond cond;
+  Report report;
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return true;
+  }
+  template <class C, class W>
+  int walk(const C& c, W&, int) const {
+    if (Holds(cond, c)) return *c.status;
+    report(c.self);
+    return -1;
+  }
+};
+template <class Cond, class Report>
+constexpr auto Require(Cond cond, Report report) {
+  return Requirement<Cond, Report>{cond, report};
+}
+
 // A statement written with the number it must have: a table that drifts
 // does not compile.
 template <int Expected, int Actual>

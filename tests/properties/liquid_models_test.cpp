@@ -1,0 +1,846 @@
+// The liquid-equilibrium models and the mixture entropy as the host sees
+// them: equation, group, call and entry counts of the configurations that
+// change their structure, the rows in order, the values of explicit
+// equations worked out by hand, every structure's Jacobian against central
+// differences, the set-ups that are refused and the evaluations that fail,
+// and the liquid-liquid split solved to the property system's own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "frame/container.h"
+#include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "properties/liquids.h"
+#include "propsys/propsys.h"
+#include "support/messages.h"
+#include "support/model_checks.h"
+
+// A model that owns the state the liquid-liquid model on external state
+// links to, and holds that model as LLE. It has no equations of its own.
+#define QV_LLEENCLOSURE_MEMBERS(M)                                        \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                  \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                  \
+  M(Prop, QV_FRACTION, LF1, nullptr)                                      \
+  M(Prop, QV_FRACTION, LF2, nullptr)                                      \
+  M(Prop, QV_PRESSURE, P, nullptr)                                        \
+  M(Prop, QV_TEMPERATURE, T, nullptr)                                     \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)  \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)  \
+  M(Prop, QV_PROPS_LLE_EXT, LLE, nullptr)
+
+class QV_LLEENCLOSURE : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, LLEENCLOSURE, QV_GENERICMODEL, QV_LLEENCLOSURE_MEMBERS)
+};
+template <>
+struct brindle::Tables<QV_LLEENCLOSURE> : brindle::NoTables {};
+BRINDLE_CONTAINER_DEFINITIONS(LLEENCLOSURE, QV_LLEENCLOSURE_MEMBERS)
+
+namespace {
+
+enum class Type { Lwe, Lle, LleExt, Entr };
+const char* NameOf(Type t) {
+  switch (t) {
+    case Type::Lwe: return "PROPS_LWE";
+    case Type::Lle: return "PROPS_LLE";
+    case Type::LleExt: return "PROPS_LLE_EXT";
+    case Type::Entr: return "PROPS_ENTR";
+  }
+  return "";
+}
+
+const std::vector<std::string> kTwo{"WATER", "BENZENE"};
+const std::vector<std::string> kThree{"WATER", "BENZENE", "TOLUENE"};
+const std::vector<std::string> kSegments{"S1", "S2"};
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+void UseComponents(QV_GENERICMODEL& model, const std::vector<std::string>& names,
+                   const std::vector<std::string>& segments) {
+  QV_StrSetValue members;
+  for (const std::string& n : names) members += n.c_str();
+  const QV_Value value(members, 1);
+  model.ComponentList.AssignAlways(&value);
+  if (!segments.empty()) {
+    QV_StrSetValue s;
+    for (const std::string& n : segments) s += n.c_str();
+    model.ComponentList.OptionArray().SetOption("SEGMENTS", s);
+  }
+}
+
+// One model of a type in a problem: the model on external state inside
+// its enclosure, which owns the linked state; its own members are then
+// "LLE.<name>".
+class Subject {
+ public:
+  Subject(Type type, const std::vector<std::string>& components, const std::vector<std::string>& segments = {})
+      : type(type) {
+    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    QV_GENERICMODEL* top = nullptr;
+    switch (type) {
+      case Type::Lwe: top = model = Make<QV_PROPS_LWE>(); break;
+      case Type::Lle: top = model = Make<QV_PROPS_LLE>(); break;
+      case Type::LleExt: {
+        auto* enclosure = Make<QV_LLEENCLOSURE>();
+        top = enclosure;
+        model = &enclosure->LLE;
+        UseComponents(enclosure->LLE, components, segments);
+        break;
+      }
+      case Type::Entr: top = model = Make<QV_PROPS_ENTR>(); break;
+    }
+    UseComponents(*top, components, segments);
+    problem = std::make_unique<hlx::Problem>(top);
+  }
+  std::string Path(const std::string& name) const {
+    if (type != Type::LleExt) return name;
+    static const std::vector<std::string> links{"T", "P", "X1", "X2", "LF1", "LF2", "HL1", "HL2"};
+    const std::string head = name.substr(0, name.find_first_of("(."));
+    for (const auto& l : links)
+      if (head == l) return name;
+    return "LLE." + name;
+  }
+  // Sets switches as a user does, their valid lists opened: a text is kept
+  // as written, so what decides is the models' own case-blind tests.
+  void Set(const Settings& values) {
+    std::string error;
+    for (const auto& [path, value] : values) {
+      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
+        const QV_Value any = QV_Value::User(XJValue::TextSet());
+        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
+      }
+      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << path << ": " << error;
+    }
+  }
+  QV_REALVARIABLE* Variable(const std::string& name) const {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(name)));
+    EXPECT_NE(v, nullptr) << name;
+    return v;
+  }
+  void Value(const std::string& name, double value) {
+    if (auto* v = Variable(name)) v->SetValue(value);
+  }
+  double Get(const std::string& name) const {
+    auto* v = Variable(name);
+    return v != nullptr ? v->fv() : NAN;
+  }
+  // The model's rows: (label, group - group base).
+  std::vector<std::pair<std::string, int>> Rows() const {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const auto& r : problem->Rows())
+      if (r.model == model) rows.emplace_back(r.label, r.group - GroupBase());
+    return rows;
+  }
+  int GroupBase() const { return counts()[0]; }
+  int LocalEqnCount() const { return counts()[1]; }
+  int LocalNZCount() const { return counts()[2]; }
+
+  Type type;
+  QV_GENERICMODEL* model = nullptr;
+  std::unique_ptr<hlx::Problem> problem;
+  std::function<std::array<int, 3>()> counts;
+
+ private:
+  template <class M>
+  M* Make() {
+    M* m = new M;
+    if constexpr (std::is_same_v<M, QV_LLEENCLOSURE>)
+      counts = [e = &m->LLE] { return std::array<int, 3>{e->m_GroupBase, e->m_LocalEqnCount, e->m_LocalNZCount}; };
+    else
+      counts = [m] { return std::array<int, 3>{m->m_GroupBase, m->m_LocalEqnCount, m->m_LocalNZCount}; };
+    return m;
+  }
+};
+
+std::string Describe(Type type, int n, const char* name, const Settings& settings) {
+  std::string text = std::string(NameOf(type)) + ", " + std::to_string(n) + " components, " + name + ":";
+  for (const auto& [k, v] : settings) text += " " + k + "=" + v;
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Counts, n components (the water among them), two segments in the polymer
+// forms (the user's: these types leave SEGMENTS as it is). A call's entries are, per output element, its own and one per
+// input element that is a free variable (T, P, compositions, fractions,
+// properties, K, the locks and handles; not EFF, MWC, VLSTDC, KLL_*, which
+// are fixed, nor texts and constants); an explicit equation has one per
+// occurrence, parameters (MWW, FLASHSMOOTHTOL, C_TO_K) included.
+//
+// Free water: QV_Eqn1 2, Comp_constraint 5 each, Enth_constraint 5,
+// Phase_fractions 2, Equilibrium1 4, Equilibrium2 2 + 2n, phase-factor
+// calls 3 each and Equilibrium5 1 (or the smoothed pair, 6 each),
+// FW_constraint 1 each (n - 1). Rigorous: HL2, RHOL2 3 each, MWL1 n + 1,
+// densities 3 each, HL1, RHOL1, KLW n + 3 each (polymer n + s + 5 each).
+// Local: the block n + 13, HL1 n + 3, RHOML1 3, MWL1 n + 2, HL2, RHOML2,
+// KLW 3 each, densities 3 each.
+//
+// Liquid-liquid: Comp_constraint 5 each, Enth_constraint 5, Phase_fractions
+// 2, Equilibrium1 6 each (Mass and StdVol 4n + 8 each), Equilibrium2 2 + 2n,
+// phase factors 7 (smoothed 12); the block 3 outputs of 3n + 13 each, or the
+// two lock equations 1 each; densities 3 each; MWL n + 1 each; rigorous HL,
+// RHOL n + 3 each, K n(2n + 3); local HL n + 3, RHOML 3, MWL n + 2 each, K
+// 3n; the correlation 11 each; polymer K n(2n + s + 5), HL, RHOL n + s + 5.
+//
+// Mixture entropy: a rigorous vapour or liquid entropy n + 3, free water 3;
+// a vapour block n + 3, local vapour entropy n + 4, a liquid block n + 3,
+// local liquid entropy n + 3, free-water block and entropy 3 each;
+// Molar_Entropy 5 (two phases) or 7.
+struct CountCase {
+  Type type;
+  const char* name;
+  Settings settings;
+  std::function<int(int)> equations, calls, entries;
+  std::function<std::vector<int>(int)> groups;  // equations per group
+};
+
+std::vector<int> LweGroups(int n, int g7, int g9) { return {1, n, 1, 1, 1, 1, g7, n - 1, g9}; }
+std::vector<int> LleGroups(int n, int g6, int g7) { return {n, 1, 1, n, 1, g6, g7}; }
+
+const std::vector<CountCase>& CountCases() {
+  constexpr int s = 2;
+  static const std::vector<CountCase> cases{
+      {Type::Lwe, "defaults", {},
+       [](int n) { return 2 * n + 15; }, [](int) { return 8; }, [](int n) { return 12 * n + 43; },
+       [](int n) { return LweGroups(n, 3, 8); }},
+      {Type::Lwe, "smoothed (any case)", {{"FLASHBASIS", "smoothEQUATION"}},
+       [](int n) { return 2 * n + 14; }, [](int) { return 6; }, [](int n) { return 12 * n + 48; },
+       [](int n) { return LweGroups(n, 2, 8); }},
+      {Type::Lwe, "local", {{"PROPMODE", "Local"}, {"POLYMERPROP", "Maybe"}},
+       [](int n) { return 2 * n + 16; }, [](int) { return 9; }, [](int n) { return 11 * n + 57; },
+       [](int n) { return LweGroups(n, 3, 9); }},
+      {Type::Lwe, "polymer", {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2}"}},
+       [](int n) { return 2 * n + 15; }, [](int) { return 8; }, [](int n) { return 12 * n + 3 * s + 49; },
+       [](int n) { return LweGroups(n, 3, 8); }},
+      {Type::Lle, "defaults", {},
+       [](int n) { return 3 * n + 17; }, [](int) { return 10; }, [](int n) { return 2 * n * n + 31 * n + 75; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "smoothed", {{"FLASHBASIS", "SmoothEquation"}},
+       [](int n) { return 3 * n + 16; }, [](int) { return 8; }, [](int n) { return 2 * n * n + 31 * n + 80; },
+       [](int n) { return LleGroups(n, 2, n + 11); }},
+      {Type::Lle, "no stability check", {{"LLSTABILITYCHECK", "Off"}},
+       [](int n) { return 3 * n + 16; }, [](int) { return 9; }, [](int n) { return 2 * n * n + 22 * n + 38; },
+       [](int n) { return LleGroups(n, 3, n + 10); }},
+      {Type::Lle, "correlation", {{"KLLSPEC", "KLL correlation"}},
+       [](int n) { return 3 * n + 17; }, [](int) { return 9; }, [](int n) { return 39 * n + 75; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "mass basis", {{"KLLBASIS", "mass"}},
+       [](int n) { return 3 * n + 17; }, [](int) { return 10; }, [](int n) { return 6 * n * n + 33 * n + 75; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "standard-volume basis", {{"KLLBASIS", "StdVol"}},
+       [](int n) { return 3 * n + 17; }, [](int) { return 10; }, [](int n) { return 6 * n * n + 33 * n + 75; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "local", {{"PROPMODE", "Local"}},
+       [](int n) { return 3 * n + 17; }, [](int) { return 10; }, [](int n) { return 29 * n + 77; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "local, rigorous K", {{"PROPMODE", "Local"}, {"KLLSPEC", "Property method, rigorous"}},
+       [](int n) { return 3 * n + 17; }, [](int) { return 10; }, [](int n) { return 2 * n * n + 29 * n + 77; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "local, correlation", {{"PROPMODE", "Local"}, {"KLLSPEC", "KLL correlation"}},
+       [](int n) { return 3 * n + 17; }, [](int) { return 9; }, [](int n) { return 37 * n + 77; },
+       [](int n) { return LleGroups(n, 3, n + 11); }},
+      {Type::Lle, "polymer", {{"POLYMERPROP", "Yes"}, {"KLLSPEC", "KLL correlation"}, {"SEGMENTS", "{S1,S2}"}},
+       [](int n) { return 3 * n + 16; }, [](int) { return 9; },
+       [](int n) { return 2 * n * n + n * s + 24 * n + 4 * s + 46; },
+       [](int n) { return LleGroups(n, 3, n + 10); }},
+      {Type::Entr, "vapour", {{"VALIDPHASES", "vapor-only"}},
+       [](int) { return 1; }, [](int) { return 1; }, [](int n) { return n + 3; }, [](int) { return std::vector{1}; }},
+      {Type::Entr, "vapour, local", {{"VALIDPHASES", "Vapor-Only"}, {"PROPMODE", "Local"}},
+       [](int) { return 2; }, [](int) { return 2; }, [](int n) { return 2 * n + 7; },
+       [](int) { return std::vector{2}; }},
+      {Type::Entr, "liquid", {{"VALIDPHASES", "Liquid-Only"}},
+       [](int) { return 1; }, [](int) { return 1; }, [](int n) { return n + 3; }, [](int) { return std::vector{1}; }},
+      {Type::Entr, "liquid, local", {{"VALIDPHASES", "Liquid-Only"}, {"PROPMODE", "Local"}},
+       [](int) { return 2; }, [](int) { return 2; }, [](int n) { return 2 * n + 6; },
+       [](int) { return std::vector{2}; }},
+      {Type::Entr, "vapour-liquid", {{"VALIDPHASES", "Vapor-Liquid"}},
+       [](int) { return 3; }, [](int) { return 2; }, [](int n) { return 2 * n + 11; },
+       [](int) { return std::vector{3}; }},
+      {Type::Entr, "vapour-liquid, local", {{"VALIDPHASES", "Vapor-Liquid"}, {"PROPMODE", "Local"}},
+       [](int) { return 5; }, [](int) { return 4; }, [](int n) { return 4 * n + 18; },
+       [](int) { return std::vector{5}; }},
+      {Type::Entr, "free water", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}},
+       [](int) { return 4; }, [](int) { return 3; }, [](int n) { return 2 * n + 16; },
+       [](int) { return std::vector{4}; }},
+      {Type::Entr, "free water, local", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"PROPMODE", "Local"}},
+       [](int) { return 7; }, [](int) { return 6; }, [](int n) { return 4 * n + 26; },
+       [](int) { return std::vector{7}; }},
+      {Type::Entr, "two liquids", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}},
+       [](int) { return 4; }, [](int) { return 3; }, [](int n) { return 3 * n + 16; },
+       [](int) { return std::vector{4}; }},
+      {Type::Entr, "two liquids, local", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"PROPMODE", "Local"}},
+       [](int) { return 7; }, [](int) { return 6; }, [](int n) { return 6 * n + 26; },
+       [](int) { return std::vector{7}; }},
+  };
+  return cases;
+}
+
+TEST(LiquidModels, CountsOfEveryConfiguration) {
+  for (const CountCase& c : CountCases()) {
+    // The model on external state counts as the one on its own state.
+    std::vector<Type> types{c.type};
+    if (c.type == Type::Lle) types.push_back(Type::LleExt);
+    for (Type type : types) {
+      for (const auto& components : {kTwo, kThree}) {
+        const int n = static_cast<int>(components.size());
+        SCOPED_TRACE(Describe(type, n, c.name, c.settings));
+        Subject subject(type, components, kSegments);
+        subject.Set(c.settings);
+        ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+        EXPECT_EQ(subject.LocalEqnCount(), c.equations(n));
+        EXPECT_EQ(subject.model->EquationCount(), c.equations(n));
+        std::vector<int> sizes;
+        for (const auto& g : subject.model->Groups()) {
+          EXPECT_EQ(g.group - subject.GroupBase(), static_cast<int>(sizes.size()) + 1);
+          sizes.push_back(g.equations);
+        }
+        std::vector<int> expected = c.groups(n);
+        // A group without equations is not opened.
+        std::erase(expected, 0);
+        EXPECT_EQ(sizes, expected);
+        int calls = 0;
+        for (const auto& p : subject.model->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
+        EXPECT_EQ(calls, c.calls(n));
+        EXPECT_EQ(subject.model->m_NZTally, c.entries(n));
+        EXPECT_EQ(subject.LocalNZCount(), c.entries(n));
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rows in order: a call's equations are "<stem>[o]" for a scalar output o
+// and "<stem>[o_k]" for element k of an array output.
+struct Rows {
+  std::vector<std::pair<std::string, int>> rows;
+  int group = 0;
+  Rows& In(int g) {
+    group = g;
+    return *this;
+  }
+  Rows& operator()(const std::string& label, int times = 1) {
+    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
+    return *this;
+  }
+  Rows& Elements(const std::string& stem, int o, int n) {
+    for (int k = 1; k <= n; ++k)
+      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
+    return *this;
+  }
+};
+
+struct RowsCase {
+  Type type;
+  const char* name;
+  Settings settings;
+  std::function<Rows(int n)> expected;
+};
+
+Rows LweStart(int n, bool smooth) {
+  Rows r;
+  r.In(1)("QV_Eqn1").In(2)("Comp_constraint", n).In(3)("Enth_constraint").In(4)("Phase_fractions");
+  r.In(5)("Equilibrium1").In(6)("Equilibrium2").In(7);
+  if (smooth)
+    r("Equilibrium3")("Equilibrium4");
+  else
+    r("Equilibrium3[1]")("Equilibrium4[1]")("Equilibrium5");
+  return r.In(8)("FW_constraint", n - 1).In(9);
+}
+Rows LleStart(int n) {
+  Rows r;
+  r.In(1)("Comp_constraint", n).In(2)("Enth_constraint").In(3)("Phase_fractions").In(4)("Equilibrium1", n);
+  return r.In(5)("Equilibrium2").In(6)("Equilibrium3[1]")("Equilibrium4[1]")("Equilibrium5").In(7);
+}
+
+const std::vector<RowsCase>& RowsCases() {
+  static const std::vector<RowsCase> cases{
+      {Type::Lwe, "rigorous, smoothed", {{"FLASHBASIS", "SmoothEquation"}},
+       [](int n) {
+         return LweStart(n, true)("Rig_enth_mol_liq2[1]")("Rig_dens_mol_liq2[1]")("Rig_molweight1[1]")(
+             "Rig_mole_dens_liq1")("Rig_mole_dens_liq2")("Rig_enth_mol_liq1[1]")("Rig_dens_mol_liq1[1]")(
+             "Rig_klwvalues[1]");
+       }},
+      {Type::Lwe, "polymer", {{"POLYMERPROP", "Yes"}},
+       [](int n) {
+         return LweStart(n, false)("Rig_enth_mol_liq2[1]")("Rig_dens_mol_liq2[1]")("Rig_molweight1[1]")(
+             "Rig_mole_dens_liq1")("Rig_mole_dens_liq2")("QV_Eqn21[1]")("QV_Eqn22[1]")("QV_Eqn23[1]");
+       }},
+      {Type::Lwe, "local", {{"PROPMODE", "Local"}},
+       [](int n) {
+         return LweStart(n, false)("Loc_lwe_par[1]")("Loc_enth_mol_liq1[1]")("Loc_dens_mass_liq1[1]")(
+             "Loc_molewt_liq1[1]")("Loc_mole_dens_liq1")("Loc_enth_mol_liq2[1]")("Loc_dens_mass_liq2[1]")(
+             "Loc_mole_dens_liq2")("Loc_klwvalues[1]");
+       }},
+      {Type::Lle, "defaults", {},
+       [](int n) {
+         return LleStart(n)("Loc_lle_par[1]")("Loc_lle_par[2]")("Loc_lle_par[3]")("Rig_mole_dens_liq1")(
+                    "Rig_mole_dens_liq2")("Rig_molweight1[1]")("Rig_molweight2[1]")("Rig_enth_mol_liq1[1]")(
+                    "Rig_dens_mol_liq1[1]")("Rig_enth_mol_liq2[1]")("Rig_dens_mol_liq2[1]")
+             .Elements("Rig_kllvalues", 1, n);
+       }},
+      {Type::Lle, "polymer", {{"POLYMERPROP", "Yes"}},
+       [](int n) {
+         return LleStart(n)("QV_Eqn14")("QV_Eqn15")("Rig_mole_dens_liq1")("Rig_mole_dens_liq2")(
+                    "Rig_molweight1[1]")("Rig_molweight2[1]")
+             .Elements("QV_Eqn26", 1, n)("QV_Eqn27[1]")("QV_Eqn28[1]")("QV_Eqn29[1]")("QV_Eqn30[1]");
+       }},
+      {Type::Lle, "local, correlation", {{"PROPMODE", "Local"}, {"KLLSPEC", "KLL correlation"}},
+       [](int n) {
+         return LleStart(n)("Loc_lle_par[1]")("Loc_lle_par[2]")("Loc_lle_par[3]")("Loc_enth_mol_liq1[1]")(
+             "Loc_dens_mass_liq1[1]")("Loc_molewt_liq1[1]")("Loc_mole_dens_liq1")("Loc_enth_mol_liq2[1]")(
+             "Loc_dens_mass_liq2[1]")("Loc_molewt_liq2[1]")("Loc_mole_dens_liq2")("Poly_kllvalues", n);
+       }},
+      {Type::Entr, "two liquids, local", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"PROPMODE", "Local"}},
+       [](int) {
+         return Rows().In(1)("Local_Property_Params_v[1]")("Local_Entropy_v[1]")("Local_Property_Params_l1[1]")(
+             "Local_Entropy_l1[1]")("Local_Property_Params_l2[1]")("Local_Entropy_l2[1]")("Molar_Entropy");
+       }},
+      {Type::Entr, "free water", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}},
+       [](int) {
+         return Rows().In(1)("Rig_entr_mol_vap[1]")("Rig_entr_mol_liq1[1]")("Rig_entr_mol_liq2[1]")(
+             "Molar_Entropy");
+       }},
+  };
+  return cases;
+}
+
+TEST(LiquidModels, RowsInOrder) {
+  for (const RowsCase& c : RowsCases()) {
+    for (const auto& components : {kTwo, kThree}) {
+      const int n = static_cast<int>(components.size());
+      SCOPED_TRACE(Describe(c.type, n, c.name, c.settings));
+      Subject subject(c.type, components, kSegments);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      EXPECT_EQ(subject.Rows(), c.expected(n).rows);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Values by hand: a row's residual and its entries in order, each with the
+// path of its term (a global's name for a global).
+struct HandCase {
+  Type type;
+  const char* name;
+  Settings settings;
+  std::vector<std::pair<const char*, double>> values;
+  const char* label;
+  int occurrence;
+  double residual;
+  std::vector<std::pair<const char*, double>> entries;
+};
+
+const std::vector<HandCase>& HandCases() {
+  static const std::vector<HandCase> cases{
+      // a = L1FACTOR - LF1 = 0: the square root is sqrt(1e-6) = 1e-3, and
+      // its entry -0.5 / (2 * 1e-3) = -250.
+      {Type::Lwe, "smoothed factor at L1FACTOR = LF1", {{"FLASHBASIS", "SmoothEquation"}},
+       {{"L1FACTOR", 0.3}, {"LF1", 0.3}}, "Equilibrium3", 0, 0.3 - 0.0005,
+       {{"L1FACTOR", 1}, {"L1FACTOR", -0.5}, {"LF1", 0.5}, {"L1FACTOR", 0}, {"LF1", 0}, {"FLASHSMOOTHTOL", -250}}},
+      {Type::Lwe, "water distribution", {},
+       {{"EFF", 1.0}, {"KLW", 2.0}, {"X1(WATER)", 0.4}, {"X2(WATER)", 1.0}}, "Equilibrium1", 0, 0.2,
+       {{"X2(WATER)", 1}, {"KLW", -0.4}, {"EFF", -0.8}, {"X1(WATER)", -2}}},
+      {Type::Lwe, "molar weight of the free water", {}, {{"MWL2", 18.0}}, "QV_Eqn1", 0, 18.01528 - 18.0,
+       {{"MWW", 1}, {"MWL2", -1}}},
+      {Type::Lwe, "free water without benzene", {}, {{"X2(BENZENE)", 0.25}}, "FW_constraint", 0, 0.25,
+       {{"X2(BENZENE)", 1}}},
+      {Type::Lle, "mass balance of benzene", {},
+       {{"Z(BENZENE)", 0.5}, {"LF1", 0.3}, {"X1(BENZENE)", 0.2}, {"LF2", 0.7}, {"X2(BENZENE)", 0.6}},
+       "Comp_constraint", 1, 0.5 - (0.3 * 0.2 + 0.7 * 0.6),
+       {{"Z(BENZENE)", 1}, {"LF1", -0.2}, {"X1(BENZENE)", -0.3}, {"LF2", -0.6}, {"X2(BENZENE)", -0.7}}},
+      // (1 + LOCK2) X2 - (1 + LOCK1) EFF K X1.
+      {Type::Lle, "mole-basis equilibrium", {{"LLSTABILITYCHECK", "Off"}},
+       {{"X2(WATER)", 0.9}, {"LOCK2", 0.5}, {"LOCK1", 1.0}, {"K(WATER)", 3.0}, {"X1(WATER)", 0.1}},
+       "Equilibrium1", 0, 1.5 * 0.9 - 2.0 * 3.0 * 0.1,
+       {{"X2(WATER)", 1.5}, {"LOCK2", 0.9}, {"LOCK1", -0.3}, {"EFF(WATER)", -0.6}, {"K(WATER)", -0.2},
+        {"X1(WATER)", -6.0}}},
+      // Tk = 300: K - exp(A + B / Tk + C ln Tk + D Tk) with A = ln 2, B = C =
+      // D = 0; E = 2.
+      {Type::Lle, "correlation", {{"KLLSPEC", "KLL correlation"}},
+       {{"T", 300.0 - 273.15}, {"K(BENZENE)", 3.0}, {"KLL_A(BENZENE)", std::log(2.0)}, {"KLL_B(BENZENE)", 0.0},
+        {"KLL_C(BENZENE)", 0.0}, {"KLL_D(BENZENE)", 0.0}},
+       "Poly_kllvalues", 1, 1.0,
+       {{"K(BENZENE)", 1}, {"KLL_A(BENZENE)", -2}, {"KLL_B(BENZENE)", -2.0 / 300}, {"T", 0}, {"C_TO_K", 0},
+        {"KLL_C(BENZENE)", -2 * std::log(300.0)}, {"T", 0}, {"C_TO_K", 0}, {"KLL_D(BENZENE)", -600}, {"T", 0},
+        {"C_TO_K", 0}}},
+      {Type::Entr, "two-phase entropy", {{"VALIDPHASES", "Vapor-Liquid"}},
+       {{"S", 10.0}, {"VF", 0.25}, {"SV", 20.0}, {"LF", 0.75}, {"SL", 8.0}}, "Molar_Entropy", 0, -1.0,
+       {{"S", 1}, {"VF", -20}, {"SV", -0.25}, {"LF", -8}, {"SL", -0.75}}},
+  };
+  return cases;
+}
+
+TEST(LiquidModels, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
+  for (const HandCase& c : HandCases()) {
+    std::vector<Type> types{c.type};
+    if (c.type == Type::Lle) types.push_back(Type::LleExt);
+    for (Type type : types) {
+      SCOPED_TRACE(Describe(type, 2, c.name, c.settings));
+      Subject subject(type, kTwo);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      for (const auto& [member, value] : c.values) subject.Value(member, value);
+      hlx::Problem& problem = *subject.problem;
+      std::vector<double> r, j;
+      ASSERT_TRUE(problem.Residuals(r)) << problem.Error();
+      ASSERT_TRUE(problem.Jacobian(j)) << problem.Error();
+      int row = -1, occurrence = c.occurrence;
+      for (std::size_t i = 0; i < problem.Rows().size() && row < 0; ++i)
+        if (problem.Rows()[i].label == c.label && occurrence-- == 0) row = static_cast<int>(i);
+      ASSERT_GE(row, 0) << c.label;
+      EXPECT_NEAR(r[static_cast<std::size_t>(row)], c.residual, 1e-12);
+      std::vector<std::pair<std::string, double>> entries;
+      for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
+        if (problem.Pattern()[k].row == row) entries.emplace_back(problem.EntryName(k), j[k]);
+      ASSERT_EQ(entries.size(), c.entries.size());
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        const std::string name = c.entries[k].first;
+        const bool global = name == "MWW" || name == "C_TO_K";
+        EXPECT_EQ(entries[k].first, global ? name : subject.Path(name)) << k;
+        EXPECT_NEAR(entries[k].second, c.entries[k].second, 1e-9) << k;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Every structure's Jacobian against central differences, at a state of
+// two liquids. Local structures keep their parameter blocks as fitted and
+// their handles unperturbed.
+struct Structure {
+  Type type;
+  const char* name;
+  Settings settings;
+  // The handles of the local blocks, each with the row its block writes.
+  std::vector<std::pair<std::string, std::string>> handles = {};
+};
+void PrintTo(const Structure& s, std::ostream* os) { *os << NameOf(s.type) << " " << s.name; }
+
+const std::vector<std::pair<std::string, std::string>> kThreeBlocks{{"DSIDV", "Local_Property_Params_v[1]"},
+                                                                   {"DSIDL1", "Local_Property_Params_l1[1]"},
+                                                                   {"DSIDL2", "Local_Property_Params_l2[1]"}};
+const Structure kStructures[] = {
+    {Type::Lwe, "Equation", {}},
+    {Type::Lwe, "Smooth", {{"FLASHBASIS", "SmoothEquation"}}},
+    {Type::Lwe, "Local", {{"PROPMODE", "Local"}}, {{"DSID", "Loc_lwe_par[1]"}}},
+    {Type::Lwe, "Polymer", {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2}"}}},
+    {Type::Lle, "Defaults", {}, {{"DSID", "Loc_lle_par[1]"}}},
+    {Type::Lle, "Smooth", {{"FLASHBASIS", "SmoothEquation"}, {"LLSTABILITYCHECK", "Off"}}},
+    {Type::Lle, "Mass", {{"KLLBASIS", "Mass"}, {"LLSTABILITYCHECK", "Off"}}},
+    {Type::Lle, "StdVol", {{"KLLBASIS", "StdVol"}, {"LLSTABILITYCHECK", "Off"}}},
+    {Type::Lle, "Correlation", {{"KLLSPEC", "KLL correlation"}, {"LLSTABILITYCHECK", "Off"}}},
+    {Type::Lle, "Local", {{"PROPMODE", "Local"}}, {{"DSID", "Loc_lle_par[1]"}}},
+    {Type::Lle, "LocalRigorousK", {{"PROPMODE", "Local"}, {"KLLSPEC", "Property method, rigorous"}},
+     {{"DSID", "Loc_lle_par[1]"}}},
+    {Type::Lle, "Polymer", {{"POLYMERPROP", "Yes"}, {"KLLSPEC", "KLL correlation"}, {"SEGMENTS", "{S1,S2}"}}},
+    {Type::LleExt, "Mass", {{"KLLBASIS", "Mass"}, {"KLLSPEC", "KLL correlation"}, {"LLSTABILITYCHECK", "Off"}}},
+    {Type::Entr, "VaporOnly", {{"VALIDPHASES", "Vapor-Only"}}},
+    {Type::Entr, "LiquidOnlyLocal", {{"VALIDPHASES", "Liquid-Only"}, {"PROPMODE", "Local"}},
+     {{"DSIDL1", "Local_Property_Params[1]"}}},
+    {Type::Entr, "VaporLiquidLocal", {{"VALIDPHASES", "Vapor-Liquid"}, {"PROPMODE", "Local"}},
+     {{"DSIDV", "Local_Property_Params_v[1]"}, {"DSIDL1", "Local_Property_Params_l[1]"}}},
+    {Type::Entr, "FreeWater", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}},
+    {Type::Entr, "FreeWaterLocal", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"PROPMODE", "Local"}}, kThreeBlocks},
+    {Type::Entr, "TwoLiquidsLocal", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"PROPMODE", "Local"}}, kThreeBlocks},
+};
+
+// Holds the local parameter blocks of the stand-in library as they were
+// fitted, for the life of the object.
+struct HeldBlocks {
+  using Hold = void (*)(int);
+  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
+  HeldBlocks() {
+    EXPECT_NE(hold, nullptr);
+    if (hold != nullptr) hold(1);
+  }
+  ~HeldBlocks() {
+    if (hold != nullptr) hold(0);
+  }
+};
+
+// A state of two liquids, a water-rich and a water-poor one, at 25 C; its
+// fractions kept clear of 0, where the check's points (which move every
+// value by up to 0.02) would make them negative.
+void TwoLiquids(Subject& s, const std::vector<std::string>& components) {
+  s.Value("T", 25.0);
+  s.Value("P", 1.01325);
+  const std::size_t n = components.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string c = "(" + components[i] + ")";
+    const bool water = i == 0;
+    const double x1 = water ? 0.2 : 0.8 / static_cast<double>(n - 1);
+    const double x2 = water ? 0.85 : 0.15 / static_cast<double>(n - 1);
+    for (const char* x : {"X1", "X2", "Z"}) {
+      if (s.type == Type::Entr && std::string(x) == "Z") continue;
+      if (s.type == Type::Lwe && std::string(x) == "X2") continue;
+      s.Value(x + c, std::string(x) == "X1" ? x1 : std::string(x) == "X2" ? x2 : 0.5 * (x1 + x2));
+    }
+    if (s.type == Type::Entr) {
+      s.Value("X" + c, x1);
+      s.Value("Y" + c, water ? 0.3 : 0.7 / static_cast<double>(n - 1));
+    } else if (s.type != Type::Lwe) {
+      s.Value("K" + c, x2 / x1);
+      s.Value("MWC" + c, water ? 18.0 : 80.0);
+      s.Value("VLSTDC" + c, water ? 0.018 : 0.09);
+      s.Value("KLL_A" + c, water ? 4.0 : -4.0);
+      s.Value("KLL_B" + c, water ? 100.0 : -100.0);
+      s.Value("KLL_C" + c, 0.01);
+      s.Value("KLL_D" + c, 0.001);
+    }
+  }
+  if (s.type == Type::Lwe) {
+    s.Value("X2(WATER)", 1.0);
+    for (std::size_t i = 1; i < n; ++i) s.Value("X2(" + components[i] + ")", 0.0);
+  }
+  for (const char* f : {"LF1", "LF2"}) s.Value(f, 0.5);
+  if (s.type == Type::Entr) {
+    for (const char* f : {"VF", "LF"}) s.Value(f, 0.5);
+    s.Value("LF1", 0.3);
+    s.Value("LF2", 0.2);
+  } else {
+    s.Value("ZFACTOR", 1.0);
+  }
+}
+
+// Gives each handle the value its block call computes, so that the local
+// calls after it find their block.
+void SettleHandles(Subject& s, const std::vector<std::pair<std::string, std::string>>& handles) {
+  hlx::Problem& problem = *s.problem;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<double> r;
+    const bool evaluated = problem.Residuals(r);
+    if (r.size() != problem.Rows().size()) break;
+    for (const auto& [handle, label] : handles)
+      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
+        if (problem.Rows()[row].label == label) s.Value(handle, s.Get(handle) - r[row]);
+    if (evaluated) return;
+  }
+  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
+}
+
+class LiquidStructures : public ::testing::TestWithParam<Structure> {};
+
+TEST_P(LiquidStructures, JacobianAgreesWithCentralDifferences) {
+  const Structure& st = GetParam();
+  for (const auto& components : {kTwo, kThree}) {
+    SCOPED_TRACE(std::to_string(components.size()) + " components");
+    Subject subject(st.type, components, kSegments);
+    subject.Set(st.settings);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    TwoLiquids(subject, components);
+    if (subject.problem->Find(subject.Path("SFLOWC(S1)")) != nullptr) {
+      for (const std::string& seg : kSegments) subject.Value("SFLOWC(" + seg + ")", 1.0);
+      subject.Value("ZMOMC", 1.0);
+    }
+    brindle::testing::CheckOptions options;
+    options.spread = 0.02;
+    options.tolerance = 1e-4;
+    std::optional<HeldBlocks> held;
+    if (!st.handles.empty()) {
+      SettleHandles(subject, st.handles);
+      for (const auto& h : st.handles) options.held.push_back(subject.Path(h.first));
+      held.emplace();
+    }
+    brindle::testing::CheckEquations(*subject.problem, options);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LiquidModels, LiquidStructures, ::testing::ValuesIn(kStructures),
+                         [](const auto& info) {
+                           return std::string(NameOf(info.param.type)).substr(6) + info.param.name;
+                         });
+
+// ---------------------------------------------------------------------------
+// The model on external state states on the enclosing model's variables
+// exactly what the model on its own state states on its own: the same
+// residuals and Jacobian values, in the same order.
+TEST(LiquidModels, TheModelOnExternalStateEvaluatesAsTheModelOnItsOwn) {
+  for (const Settings& settings :
+       {Settings{}, Settings{{"KLLBASIS", "StdVol"}, {"FLASHBASIS", "SmoothEquation"}, {"KLLSPEC", "KLL correlation"}}}) {
+    Subject own(Type::Lle, kThree), ext(Type::LleExt, kThree);
+    std::vector<double> r[2], j[2];
+    int k = 0;
+    for (Subject* s : {&own, &ext}) {
+      s->Set(settings);
+      ASSERT_EQ(s->problem->Build(), 0) << s->problem->Error();
+      TwoLiquids(*s, kThree);
+      EXPECT_TRUE(s->problem->Residuals(r[k])) << s->problem->Error();
+      EXPECT_TRUE(s->problem->Jacobian(j[k])) << s->problem->Error();
+      ++k;
+    }
+    EXPECT_EQ(own.Rows(), ext.Rows());
+    EXPECT_EQ(r[0], r[1]);
+    EXPECT_EQ(j[0], j[1]);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Set-ups that are refused with a message instead of building a model
+// without its equations, or with equations on elements that do not exist.
+TEST(LiquidModels, SetUpsThatWouldLoseEquationsAreRefusedWithAMessage) {
+  struct Case {
+    Type type;
+    std::vector<std::string> components;
+    Settings settings;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Type::Lwe, {"BENZENE", "TOLUENE"}, {},
+       "PROPS_LWE: WATERID \"Water\" names no component of the component list ({\"BENZENE\", \"TOLUENE\"})"},
+      {Type::Lwe, kTwo, {{"WATERID", "H2O"}},
+       "PROPS_LWE: WATERID \"H2O\" names no component of the component list ({\"WATER\", \"BENZENE\"})"},
+      {Type::Lle, kTwo, {{"KLLBASIS", "Weight"}},
+       "PROPS_LLE: KLLBASIS \"Weight\" is none of \"Mole\", \"Mass\", \"StdVol\"; the model would have no "
+       "equations for it"},
+      {Type::LleExt, kTwo, {{"KLLBASIS", ""}},
+       "PROPS_LLE_EXT: KLLBASIS \"\" is none of \"Mole\", \"Mass\", \"StdVol\"; the model would have no equations "
+       "for it"},
+      {Type::Entr, kTwo, {},
+       "PROPS_ENTR: VALIDPHASES \"\" is none of \"Vapor-Only\", \"Liquid-Only\", \"Vapor-Liquid\", "
+       "\"Vapor-Liquid-FreeWater\", \"Vapor-Liquid-Liquid\"; the model would have no equations for it"},
+      {Type::Entr, kTwo, {{"VALIDPHASES", "Vapor-Solid"}},
+       "PROPS_ENTR: VALIDPHASES \"Vapor-Solid\" is none of \"Vapor-Only\", \"Liquid-Only\", \"Vapor-Liquid\", "
+       "\"Vapor-Liquid-FreeWater\", \"Vapor-Liquid-Liquid\"; the model would have no equations for it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    brindle::testing::PrintedMessages printed;
+    Subject subject(c.type, c.components);
+    // The globals exist once a build has linked them.
+    if (c.settings.size() == 1 && c.settings[0].first == "WATERID") subject.problem->Build();
+    subject.Set(c.settings);
+    EXPECT_EQ(subject.problem->Build(), -1);
+    EXPECT_NE(subject.problem->Error().find("SetUpEquations"), std::string::npos) << subject.problem->Error();
+    std::string text = printed.text;
+    std::erase(text, '\n');
+    EXPECT_NE(text.find(c.message), std::string::npos) << printed.text;
+  }
+  // The water is found ignoring case.
+  Subject lower(Type::Lwe, kTwo);
+  lower.problem->Build();
+  lower.Set({{"WATERID", "wAtEr"}});
+  EXPECT_EQ(lower.problem->Build(), 0) << lower.problem->Error();
+}
+
+// A zero molar weight of water and an absolute temperature (T + C_TO_K)
+// not above zero are failed evaluations that name the equation, never a
+// value written on.
+TEST(LiquidModels, AZeroMolarWeightOrAnAbsoluteTemperatureNotAboveZeroFailsTheEvaluation) {
+  Subject lwe(Type::Lwe, kTwo);
+  ASSERT_EQ(lwe.problem->Build(), 0);
+  ASSERT_TRUE(lwe.problem->SetValue("MWW", "0", nullptr));
+  ASSERT_EQ(lwe.problem->Build(), 0);
+  std::vector<double> r;
+  EXPECT_FALSE(lwe.problem->Residuals(r));
+  EXPECT_NE(lwe.problem->Error().find("Rig_mole_dens_liq2"), std::string::npos) << lwe.problem->Error();
+
+  Subject lle(Type::Lle, kTwo);
+  lle.Set({{"KLLSPEC", "KLL correlation"}, {"LLSTABILITYCHECK", "Off"}});
+  ASSERT_EQ(lle.problem->Build(), 0) << lle.problem->Error();
+  lle.Value("T", 25.0);
+  ASSERT_TRUE(lle.problem->SetValue("C_TO_K", "-30", nullptr));
+  ASSERT_EQ(lle.problem->Build(), 0) << lle.problem->Error();
+  EXPECT_FALSE(lle.problem->Residuals(r));
+  EXPECT_NE(lle.problem->Error().find("Poly_kllvalues"), std::string::npos) << lle.problem->Error();
+}
+
+// The key components reach the liquid-liquid block as the array over "0"
+// and KEYCOMPS, each element holding its component's name by the time the
+// block reads it.
+TEST(LiquidModels, TheKeyComponentsAreFilledBeforeTheBlockReadsThem) {
+  for (Type type : {Type::Lle, Type::LleExt}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject s(type, kThree);
+    s.Set({{"KEYCOMPS", "{BENZENE,TOLUENE}"}, {"LIQIDMETHOD", "Key components"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    for (const char* key : {"BENZENE", "TOLUENE"}) {
+      auto* element = dynamic_cast<QV_STRINGPARAMETER*>(s.problem->Find(s.Path(std::string("KEYCOMPSA(") + key + ")")));
+      ASSERT_NE(element, nullptr) << key;
+      EXPECT_STREQ(element->String(), key);
+    }
+    EXPECT_NE(s.problem->Find(s.Path("KEYCOMPSA(0)")), nullptr);
+    TwoLiquids(s, kThree);
+    std::vector<double> r;
+    EXPECT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+  }
+}
+
+// A call whose registered object the host does not hand back fails the
+// walk: the rows after it never move into the call's place.
+TEST(LiquidModels, ACallWithoutItsObjectFailsTheEvaluation) {
+  Subject s(Type::Lwe, kTwo);
+  ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+  std::vector<double> r, j;
+  ASSERT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+  ASSERT_TRUE(s.problem->Jacobian(j)) << s.problem->Error();
+  // At a position where no call was registered, and with the host's cursor
+  // of calls past the last one.
+  std::vector<double> out(1000, 0.0);
+  EXPECT_EQ(s.model->Residuals(out.data(), 0, 500), -1);
+  EXPECT_EQ(s.model->Jacobian(out.data(), 0, 0), -1);
+}
+
+// ---------------------------------------------------------------------------
+// The liquid-liquid split of water and benzene at 25 C, solved by Newton's
+// method from a start away from it, is the property system's own
+// three-phase flash (the full liquid split; no vapour at this pressure),
+// with the denser, water-rich liquid as liquid 2.
+TEST(LiquidModels, TheLiquidSplitOfWaterAndBenzeneIsThePropertySystemsSplit) {
+  const std::vector<double> z{0.5, 0.5};
+  propsys::System system;
+  ASSERT_EQ(propsys::System::make(kTwo, system), propsys::Status::ok);
+  propsys::Flash3 f;
+  ASSERT_EQ(system.flash3(propsys::Spec::tp, 25.0, 1.01325, z, propsys::Rigor::full, propsys::LiquidId::density, {},
+                          f, false),
+            propsys::Status::ok);
+  ASSERT_EQ(f.vf, 0.0);
+  ASSERT_GT(f.lf2, 0.0);
+  ASSERT_GT(f.x2[0], f.x1[0]) << "liquid 2 is the water-rich one";
+
+  // With the stability block (its locks 0 while both liquids stand) and
+  // with the locks held at 0 by equations.
+  for (const Settings& settings : {Settings{}, Settings{{"LLSTABILITYCHECK", "Off"}}})
+  for (Type type : {Type::Lle, Type::LleExt}) {
+    SCOPED_TRACE(Describe(type, 2, "split", settings));
+    Subject s(type, kTwo);
+    s.Set(settings);
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    s.Set({{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}, {"Z(WATER).SPEC", "Fixed"}, {"Z(BENZENE).SPEC", "Fixed"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    s.Value("T", 25.0);
+    s.Value("P", 1.01325);
+    s.Value("Z(WATER)", z[0]);
+    s.Value("Z(BENZENE)", z[1]);
+    // Away from the answer: fractions by a tenth, compositions by a few
+    // hundredths.
+    s.Value("LF2", f.lf2 + 0.1);
+    s.Value("LF1", 1.0 - f.lf2 - 0.1);
+    s.Value("X1(WATER)", f.x1[0] + 0.02);
+    s.Value("X1(BENZENE)", f.x1[1] - 0.02);
+    s.Value("X2(WATER)", f.x2[0] - 0.03);
+    s.Value("X2(BENZENE)", f.x2[1] + 0.03);
+    s.Value("K(WATER)", 0.8 * f.x2[0] / f.x1[0]);
+    s.Value("K(BENZENE)", 1.2 * f.x2[1] / f.x1[1]);
+    s.Value("ZFACTOR", 1.0);
+    const hlx::SolveReport report = hlx::Solve(*s.problem);
+    ASSERT_TRUE(report.square) << report.message;
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_NEAR(s.Get("LF2"), f.lf2, 1e-8);
+    EXPECT_NEAR(s.Get("LF1"), 1.0 - f.lf2, 1e-8);
+    for (std::size_t i = 0; i < kTwo.size(); ++i) {
+      EXPECT_NEAR(s.Get("X1(" + kTwo[i] + ")"), f.x1[i], 1e-8) << kTwo[i];
+      EXPECT_NEAR(s.Get("X2(" + kTwo[i] + ")"), f.x2[i], 1e-8) << kTwo[i];
+    }
+    EXPECT_NEAR(s.Get("HL1"), f.hl1, 1e-8);
+    EXPECT_NEAR(s.Get("HL2"), f.hl2, 1e-8);
+  }
+}
+
+}  // namespace
