@@ -16,19 +16,7 @@ namespace brindle::props::liquids {
 
 using namespace brindle::st;
 
-inline constexpr auto rigorous = [](auto& m) { return TextIs(m.PROPMODE, "Rigorous"); };
-inline constexpr auto noPolymer = [](auto& m) { return TextIs(m.POLYMERPROP, "No"); };
 inline constexpr auto smoothed = [](auto& m) { return TextIs(m.FLASHBASIS, "SmoothEquation"); };
-
-// A call that takes the model's component list, and one that takes none.
-template <class D, int Id, class S, class... A>
-constexpr auto Listed(const char* label, A... args) {
-  return Call<D, Id>(args...).Label(label).WithList(path(&S::ComponentList));
-}
-template <class D, int Id, class... A>
-constexpr auto Unlisted(const char* label, A... args) {
-  return Call<D, Id>(args...).Label(label);
-}
 
 // RHOML / MW = RHOL, both sides scaled by 0.05.
 template <class RHOML, class MW, class RHOL>

@@ -783,8 +783,8 @@ TEST(LiquidModels, ACallWithoutItsObjectFailsTheEvaluation) {
   // At a position where no call was registered, and with the host's cursor
   // of calls past the last one.
   std::vector<double> out(1000, 0.0);
-  EXPECT_EQ(s.model->Residuals(out.data(), 0, 500), -1);
-  EXPECT_EQ(s.model->Jacobian(out.data(), 0, 0), -1);
+  EXPECT_EQ(s.model->Residuals(out.data(), 0, 500), brindle::st::kMissingProcedure);
+  EXPECT_EQ(s.model->Jacobian(out.data(), 0, 0), brindle::st::kMissingProcedure);
 }
 
 // ---------------------------------------------------------------------------
