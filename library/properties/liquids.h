@@ -186,6 +186,9 @@ class BRINDLE_API QV_PROPS_LWE : public QV_GENERICMODEL {
   double Sigma140825512();
 };
 BRINDLE_CONTAINER_WRAPPERS(PROPS_LWE)
+// The sub-model array through which streams and sensors hold the liquid
+// with free water.
+BRINDLE_DECLARE_ARRAY(I, QV_PROPS_LWE)
 
 // The sums of the liquid-liquid models over the component list, from 0 in
 // the set's order: X1·MWC, X2·MWC, X1·VLSTDC, X2·VLSTDC (the iterator is

@@ -121,3 +121,4 @@ struct brindle::Tables<QV_PROPS_LWE> {
 double QV_PROPS_LWE::Sigma140825192() { return brindle::props::SumOver<&QV_PROPS_LWE::X1>(*this); }
 double QV_PROPS_LWE::Sigma140825512() { return brindle::props::SumOver<&QV_PROPS_LWE::X2>(*this); }
 BRINDLE_CONTAINER_DEFINITIONS(PROPS_LWE, QV_PROPS_LWE_MEMBERS)
+BRINDLE_EXPORT_ARRAY(I, QV_PROPS_LWE)

@@ -204,6 +204,7 @@ TEST(ClassSurface, TheSinglePhaseSubModelArraysExportTheirNamedMembers) {
   ExpectArray<QV_ARRAY_I<QV_PROPS_VAPOR, QV_PROPS_VAPOR>>(surface, "I");
   ExpectArray<QV_ARRAY_I<QV_PROPS_LIQUID, QV_PROPS_LIQUID>>(surface, "I");
   ExpectArray<QV_ARRAY_I<QV_PROPS_SOLID, QV_PROPS_SOLID>>(surface, "I");
+  ExpectArray<QV_ARRAY_I<QV_PROPS_LWE, QV_PROPS_LWE>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 
