@@ -38,6 +38,25 @@
   M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS) \
   M(Prop, QV_SMOM_MASS, SMOMC, nullptr)
 
+// The own state of QV_PROPS_LWE and QV_PROPS_LLE, in this order: T, P, the
+// liquid and overall compositions, the liquid fractions, then the enthalpies,
+// molar densities and molar weights of the two liquids.
+#define BRINDLE_LIQUIDS_STATE(M)                                          \
+  M(Prop, QV_TEMPERATURE, T, nullptr)                                     \
+  M(Prop, QV_PRESSURE, P, nullptr)                                        \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)  \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)  \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)   \
+  M(Prop, QV_FRACTION, LF1, nullptr)                                      \
+  M(Prop, QV_FRACTION, LF2, nullptr)                                      \
+  M(Prop, QV_ENTH_MOL, H, nullptr)                                        \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                  \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                  \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                \
+  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                    \
+  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)
+
 #define QV_PROPS_LWE_MEMBERS(M)                                                                               \
   M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")                     \
   M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash")  \
@@ -48,20 +67,7 @@
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Physical property calculation method")                                  \
   M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash")                                                \
   M(Prop, QV_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash")                            \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                                                         \
-  M(Prop, QV_PRESSURE, P, nullptr)                                                                            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)                                      \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)                                      \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)                                       \
-  M(Prop, QV_FRACTION, LF1, nullptr)                                                                          \
-  M(Prop, QV_FRACTION, LF2, nullptr)                                                                          \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                                                                            \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                                                      \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                                                      \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                                                    \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                                                    \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                                                        \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                                                        \
+  BRINDLE_LIQUIDS_STATE(M)                                                                                    \
   M(Prop, QV_POS_SMALL, EFF, "Water equilibrium efficiency")                                                  \
   M(Prop, QV_K_VALUE, KLW, nullptr)                                                                           \
   M(Prop, QV_DENS_MASS_LIQ, RHOML1, nullptr)                                                                  \
@@ -117,20 +123,7 @@
 #define QV_PROPS_LLE_MEMBERS(M)                                           \
   BRINDLE_LLE_GLOBALS(M)                                                  \
   BRINDLE_LLE_SWITCHES(M)                                                 \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                     \
-  M(Prop, QV_PRESSURE, P, nullptr)                                        \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)   \
-  M(Prop, QV_FRACTION, LF1, nullptr)                                      \
-  M(Prop, QV_FRACTION, LF2, nullptr)                                      \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                                        \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                  \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                    \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                    \
+  BRINDLE_LIQUIDS_STATE(M)                                                \
   BRINDLE_LLE_COEFFICIENTS(M)
 
 #define QV_PROPS_LLE_EXT_MEMBERS(M)                                                  \
