@@ -23,8 +23,11 @@
 #include "fixtures/flash2_fixture.h"
 #include "hlxexp/global.h"
 #include "hlxexp/wrappers.h"
+#include "support/property_models.h"
 
 namespace {
+
+using brindle::testing::Rows;
 
 using flash2_fixture::Built;
 
@@ -225,29 +228,6 @@ TEST(Flash2Structure, CountsOfEveryConfiguration) {
     }
   }
 }
-
-// ---------------------------------------------------------------------------
-// Rows in order. Explicit equations carry their label; a call's equations
-// are "<stem>[o]" for a scalar output o and "<stem>[o_k]" for element k of
-// an array output.
-struct Rows {
-  std::vector<std::pair<std::string, int>> rows;
-  int group = 0;
-  Rows& In(int g) {
-    group = g;
-    return *this;
-  }
-  Rows& operator()(const std::string& label, int times = 1) {
-    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
-    return *this;
-  }
-  // The elements of array output o of a call.
-  Rows& Elements(const std::string& stem, int o, int n) {
-    for (int k = 1; k <= n; ++k)
-      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
-    return *this;
-  }
-};
 
 // The rows of the equation flash up to its phase properties; with entropies
 // the balance has a group of its own and the rest moves up by one.

@@ -19,9 +19,11 @@
 #include "procedures/thermal.h"
 #include "propsys/propsys.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 namespace {
 
+using brindle::testing::HeldBlocks;
 using flash2_fixture::Built;
 using Switches = std::vector<std::pair<const char*, const char*>>;
 
@@ -163,20 +165,6 @@ std::vector<std::string> SettleHandles(Flash<M>& f) {
   ADD_FAILURE() << "the handles did not settle: " << problem.Error();
   return handles;
 }
-
-// Holds the local parameter blocks of the stand-in library as they were
-// fitted, for the life of the object.
-struct HeldBlocks {
-  using Hold = void (*)(int);
-  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
-  HeldBlocks() {
-    EXPECT_NE(hold, nullptr);
-    if (hold != nullptr) hold(1);
-  }
-  ~HeldBlocks() {
-    if (hold != nullptr) hold(0);
-  }
-};
 
 // The residual of a row and its Jacobian entries in order, each with the
 // path of its variable; the row is the occurrence-th (from 0) labelled

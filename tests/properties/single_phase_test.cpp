@@ -27,6 +27,7 @@
 #include "propsys/propsys.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 // A model that holds a vapour, a liquid and a solid through their sub-model
 // arrays while ACTIVE, as streams do.
@@ -55,6 +56,8 @@ struct brindle::Tables<QV_TESTPHASEHOLDER> {
 BRINDLE_CONTAINER_DEFINITIONS(TESTPHASEHOLDER, QV_TESTPHASEHOLDER_MEMBERS)
 
 namespace {
+
+using brindle::testing::HeldBlocks;
 
 enum class Kind { Vapor, VapEntr, Solid, Liquid, LiquidExt, LiqEntr };
 const char* NameOf(Kind k) {
@@ -345,19 +348,6 @@ std::vector<std::string> SettleHandles(Subject& subject) {
   ADD_FAILURE() << "the handles did not settle: " << problem.Error();
   return handles;
 }
-
-// Holds the stand-in library's parameter blocks as they were fitted.
-struct HeldBlocks {
-  using Hold = void (*)(int);
-  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
-  HeldBlocks() {
-    EXPECT_NE(hold, nullptr);
-    if (hold != nullptr) hold(1);
-  }
-  ~HeldBlocks() {
-    if (hold != nullptr) hold(0);
-  }
-};
 
 // A liquid-like state at 95 C and 1 bar.
 void SetState(Subject& subject, const std::vector<std::string>& components, bool polymer) {

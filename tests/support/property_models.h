@@ -1,0 +1,70 @@
+// What the property-model tests share: the component list a model gets, the
+// stand-in library's parameter blocks held as fitted, and the rows a model's
+// build is expected to make.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "hlxexp/procedure.h"
+
+namespace brindle::testing {
+
+// Gives a model (and, in an enclosure, the model it holds) its component
+// list and, when any, the list's "SEGMENTS" option.
+inline void UseComponents(QV_GENERICMODEL& model, const std::vector<std::string>& names,
+                          const std::vector<std::string>& segments = {}) {
+  QV_StrSetValue members;
+  for (const std::string& n : names) members += n.c_str();
+  const QV_Value value(members, 1);
+  model.ComponentList.AssignAlways(&value);
+  if (!segments.empty()) {
+    QV_StrSetValue s;
+    for (const std::string& n : segments) s += n.c_str();
+    model.ComponentList.OptionArray().SetOption("SEGMENTS", s);
+  }
+}
+
+// Holds the local parameter blocks of the stand-in library as they were
+// fitted, for the life of the object.
+struct HeldBlocks {
+  using Hold = void (*)(int);
+  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
+  HeldBlocks() {
+    EXPECT_NE(hold, nullptr);
+    if (hold != nullptr) hold(1);
+  }
+  ~HeldBlocks() {
+    if (hold != nullptr) hold(0);
+  }
+  HeldBlocks(const HeldBlocks&) = delete;
+  HeldBlocks& operator=(const HeldBlocks&) = delete;
+};
+
+// Rows in order, each with its group. Explicit equations carry their label;
+// a call's equations are "<stem>[o]" for a scalar output o and
+// "<stem>[o_k]" for element k of an array output.
+struct Rows {
+  std::vector<std::pair<std::string, int>> rows;
+  int group = 0;
+  Rows& In(int g) {
+    group = g;
+    return *this;
+  }
+  Rows& operator()(const std::string& label, int times = 1) {
+    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
+    return *this;
+  }
+  // The elements of array output o of a call.
+  Rows& Elements(const std::string& stem, int o, int n) {
+    for (int k = 1; k <= n; ++k)
+      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
+    return *this;
+  }
+};
+
+}  // namespace brindle::testing
