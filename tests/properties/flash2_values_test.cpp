@@ -94,6 +94,7 @@ struct Flash {
     if (!segments.empty()) Value("ZMOMC", 1.0);
   }
   hlx::Problem& problem() { return built.problem; }
+  std::string Path(const std::string& member) const { return PathOf<M>(member); }
   void Set(const std::string& path, const std::string& value) {
     std::string error;
     EXPECT_TRUE(problem().SetValue(path, value, &error)) << path << ": " << error;
@@ -142,28 +143,9 @@ void ForEachType(Check check, bool entropyOnly = false) {
 const std::pair<const char*, const char*> kHandles[] = {
     {"DSID", "Loc_flash2_par"}, {"DSID_ENTR_LIQ", "Loc_entr_liq_par"}, {"DSID_ENTR_VAP", "Loc_entr_vap_par"}};
 
-// Gives each handle that a block call of the problem writes the value the
-// call computes: a local routine reads its block by the handle's value, so
-// the evaluation stops at the first call after a block whose handle is not
-// yet right. Answers the paths of the handles.
 template <class M>
 std::vector<std::string> SettleHandles(Flash<M>& f) {
-  std::vector<std::string> handles;
-  hlx::Problem& problem = f.problem();
-  for (int round = 0; round < 4; ++round) {
-    std::vector<double> r;
-    const bool evaluated = problem.Residuals(r);
-    if (r.size() != problem.Rows().size()) break;  // not built
-    for (const auto& [handle, label] : kHandles)
-      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
-        if (problem.Rows()[row].label.rfind(label, 0) == 0) {
-          f.Value(handle, f.Get(handle) - r[row]);
-          if (round == 0) handles.push_back(PathOf<M>(handle));
-        }
-    if (evaluated) return handles;
-  }
-  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
-  return handles;
+  return brindle::testing::SettleHandles(f.problem(), f, kHandles);
 }
 
 // The residual of a row and its Jacobian entries in order, each with the

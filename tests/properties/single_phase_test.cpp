@@ -328,25 +328,8 @@ Row RowOf(hlx::Problem& problem, const std::string& label) {
 const std::pair<const char*, const char*> kHandles[] = {
     {"DSID", "Loc_vapor_par"}, {"DSID", "Loc_Params"}, {"DSID_ENTR", "Loc_entr_par"}};
 
-// Gives each handle the value its block call computes (a local routine
-// finds its block by the handle's value); answers the handles' paths.
 std::vector<std::string> SettleHandles(Subject& subject) {
-  std::vector<std::string> handles;
-  hlx::Problem& problem = *subject.problem;
-  for (int round = 0; round < 4; ++round) {
-    std::vector<double> r;
-    const bool evaluated = problem.Residuals(r);
-    if (r.size() != problem.Rows().size()) break;
-    for (const auto& [handle, label] : kHandles)
-      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
-        if (problem.Rows()[row].label.rfind(label, 0) == 0) {
-          subject.Value(handle, subject.Get(handle) - r[row]);
-          if (round == 0) handles.push_back(subject.Path(handle));
-        }
-    if (evaluated) return handles;
-  }
-  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
-  return handles;
+  return brindle::testing::SettleHandles(*subject.problem, subject, kHandles);
 }
 
 // A liquid-like state at 95 C and 1 bar.

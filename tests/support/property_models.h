@@ -1,16 +1,18 @@
 // What the property-model tests share: the component list a model gets, the
-// stand-in library's parameter blocks held as fitted, and the rows a model's
-// build is expected to make.
+// stand-in library's parameter blocks held as fitted and the handles the
+// local calls find them by, and the rows a model's build is expected to make.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "basalt/generic.h"
 #include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
 
 namespace brindle::testing {
 
@@ -66,5 +68,32 @@ struct Rows {
     return *this;
   }
 };
+
+// Gives each handle that a block call of problem writes the value the call
+// computes (the call's row for the handle is its output less the routine's
+// value): a local routine reads its block by the handle's value, so the
+// evaluation stops at the first call after a block whose handle is not yet
+// right. handles pairs a handle with the label its call's rows start with;
+// subject reaches the handles by Get, Value and Path. Answers the paths of
+// the handles written, once a row.
+template <class Subject>
+std::vector<std::string> SettleHandles(hlx::Problem& problem, Subject& subject,
+                                       std::span<const std::pair<const char*, const char*>> handles) {
+  std::vector<std::string> paths;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<double> r;
+    const bool evaluated = problem.Residuals(r);
+    if (r.size() != problem.Rows().size()) break;  // not built
+    for (const auto& [handle, label] : handles)
+      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
+        if (problem.Rows()[row].label.rfind(label, 0) == 0) {
+          subject.Value(handle, subject.Get(handle) - r[row]);
+          if (round == 0) paths.push_back(subject.Path(handle));
+        }
+    if (evaluated) return paths;
+  }
+  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
+  return paths;
+}
 
 }  // namespace brindle::testing
