@@ -24,6 +24,8 @@
 namespace {
 
 using brindle::testing::HeldBlocks;
+using brindle::testing::Row;
+using brindle::testing::RowOf;
 using flash2_fixture::Built;
 using Switches = std::vector<std::pair<const char*, const char*>>;
 
@@ -146,33 +148,6 @@ const std::pair<const char*, const char*> kHandles[] = {
 template <class M>
 std::vector<std::string> SettleHandles(Flash<M>& f) {
   return brindle::testing::SettleHandles(f.problem(), f, kHandles);
-}
-
-// The residual of a row and its Jacobian entries in order, each with the
-// path of its variable; the row is the occurrence-th (from 0) labelled
-// `label` (the equations of a statement over the components share one).
-struct Row {
-  double residual = 0;
-  std::vector<std::pair<std::string, double>> entries;
-};
-Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence) {
-  Row row;
-  std::vector<double> r, j;
-  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
-  EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
-  int index = -1;
-  for (std::size_t i = 0; i < problem.Rows().size() && index < 0; ++i)
-    if (problem.Rows()[i].label == label && occurrence-- == 0) index = static_cast<int>(i);
-  EXPECT_GE(index, 0) << "no row " << label;
-  if (index < 0 || r.empty() || j.size() != problem.Pattern().size()) return row;
-  row.residual = r[static_cast<std::size_t>(index)];
-  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
-    if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
-  return row;
 }
 
 // One explicit equation worked out by hand: the switches that make it

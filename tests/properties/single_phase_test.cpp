@@ -58,6 +58,8 @@ BRINDLE_CONTAINER_DEFINITIONS(TESTPHASEHOLDER, QV_TESTPHASEHOLDER_MEMBERS)
 namespace {
 
 using brindle::testing::HeldBlocks;
+using brindle::testing::Row;
+using brindle::testing::RowOf;
 
 enum class Kind { Vapor, VapEntr, Solid, Liquid, LiquidExt, LiqEntr };
 const char* NameOf(Kind k) {
@@ -297,31 +299,6 @@ std::string TreeOf(const Subject& subject, const std::string& label) {
   for (const auto& e : subject.model->Equations())
     if (e.label == label) return Tree(e.expr, subject.problem->Top());
   return "no equation " + label;
-}
-
-// The residual of the row labelled `label` and its entries in order.
-struct Row {
-  double residual = 0;
-  std::vector<std::pair<std::string, double>> entries;
-};
-Row RowOf(hlx::Problem& problem, const std::string& label) {
-  Row row;
-  std::vector<double> r, j;
-  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
-  EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
-  int index = -1;
-  for (std::size_t i = 0; i < problem.Rows().size() && index < 0; ++i)
-    if (problem.Rows()[i].label == label) index = static_cast<int>(i);
-  EXPECT_GE(index, 0) << "no row " << label;
-  if (index < 0 || r.empty() || j.size() != problem.Pattern().size()) return row;
-  row.residual = r[static_cast<std::size_t>(index)];
-  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
-    if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
-  return row;
 }
 
 // The handles of the parameter blocks and the rows whose call writes each.

@@ -1,6 +1,7 @@
 // What the property-model tests share: the component list a model gets, the
 // stand-in library's parameter blocks held as fitted and the handles the
-// local calls find them by, and the rows a model's build is expected to make.
+// local calls find them by, the rows a model's build is expected to make, and
+// a built row's residual and entries.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -94,6 +95,33 @@ std::vector<std::string> SettleHandles(hlx::Problem& problem, Subject& subject,
   }
   ADD_FAILURE() << "the handles did not settle: " << problem.Error();
   return paths;
+}
+
+// The residual of a row and its Jacobian entries in order, each with the
+// path of its variable; the row is the occurrence-th (from 0) labelled
+// `label` (the equations of a statement over the components share one).
+struct Row {
+  double residual = 0;
+  std::vector<std::pair<std::string, double>> entries;
+};
+inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence = 0) {
+  Row row;
+  std::vector<double> r, j;
+  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
+  EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
+  int index = -1;
+  for (std::size_t i = 0; i < problem.Rows().size() && index < 0; ++i)
+    if (problem.Rows()[i].label == label && occurrence-- == 0) index = static_cast<int>(i);
+  EXPECT_GE(index, 0) << "no row " << label;
+  if (index < 0 || r.empty() || j.size() != problem.Pattern().size()) return row;
+  row.residual = r[static_cast<std::size_t>(index)];
+  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
+    if (problem.Pattern()[k].row == index)
+      row.entries.emplace_back(
+          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
+                               problem.Top()),
+          j[k]);
+  return row;
 }
 
 }  // namespace brindle::testing
