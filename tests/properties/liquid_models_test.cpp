@@ -93,23 +93,11 @@ class Subject {
   }
   std::string Path(const std::string& name) const {
     if (type != Type::LleExt) return name;
-    static const std::vector<std::string> links{"T", "P", "X1", "X2", "LF1", "LF2", "HL1", "HL2"};
-    const std::string head = name.substr(0, name.find_first_of("(."));
-    for (const auto& l : links)
-      if (head == l) return name;
-    return "LLE." + name;
+    return brindle::testing::EnclosedPath(name, {"T", "P", "X1", "X2", "LF1", "LF2", "HL1", "HL2"}, "LLE");
   }
-  // Sets switches as a user does, their valid lists opened: a text is kept
-  // as written, so what decides is the models' own case-blind tests.
+  // Sets switches as a user does, their valid lists opened.
   void Set(const Settings& values) {
-    std::string error;
-    for (const auto& [path, value] : values) {
-      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
-        const QV_Value any = QV_Value::User(XJValue::TextSet());
-        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
-      }
-      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << path << ": " << error;
-    }
+    brindle::testing::SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
   }
   QV_REALVARIABLE* Variable(const std::string& name) const {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(name)));

@@ -108,20 +108,11 @@ class Subject {
   }
   std::string Path(const std::string& name) const {
     if (kind != Kind::LiquidExt) return name;
-    const std::string head = name.substr(0, name.find_first_of("(."));
-    return head == "T" || head == "P" || head == "X" ? name : "LIQ." + name;
+    return brindle::testing::EnclosedPath(name, {"T", "P", "X"}, "LIQ");
   }
-  // Sets switches as a user does, with their valid lists opened so that the
-  // models' own case-blind tests decide.
+  // Sets switches as a user does, their valid lists opened.
   void Set(const Settings& values) {
-    std::string error;
-    for (const auto& [path, value] : values) {
-      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
-        const QV_Value any = QV_Value::User(XJValue::TextSet());
-        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
-      }
-      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << error;
-    }
+    brindle::testing::SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
   }
   QV_REALVARIABLE* Variable(const std::string& member) const {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(member)));

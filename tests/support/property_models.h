@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,32 @@ inline void UseComponents(QV_GENERICMODEL& model, const std::vector<std::string>
     QV_StrSetValue s;
     for (const std::string& n : segments) s += n.c_str();
     model.ComponentList.OptionArray().SetOption("SEGMENTS", s);
+  }
+}
+
+// The path of a member of a model an enclosure holds as member `held`: the
+// enclosure's own for a member that is a link to it (its name, before any
+// index or sub-path, among links), else "<held>.<name>".
+inline std::string EnclosedPath(const std::string& name, std::initializer_list<const char*> links,
+                                const std::string& held) {
+  const std::string head = name.substr(0, name.find_first_of("(."));
+  for (const char* l : links)
+    if (head == l) return name;
+  return held + "." + name;
+}
+
+// Sets switches (at path(name)) as a user does, but with their valid lists
+// opened: a text is kept as written (in any case, or outside the list), so
+// that what decides is the models' own case-blind tests.
+template <class Path>
+void SetOpened(hlx::Problem& problem, const std::vector<std::pair<std::string, std::string>>& values, Path path) {
+  std::string error;
+  for (const auto& [name, value] : values) {
+    if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem.Find(path(name)))) {
+      const QV_Value any = QV_Value::User(XJValue::TextSet());
+      ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
+    }
+    ASSERT_TRUE(problem.SetValue(path(name), value, &error)) << name << ": " << error;
   }
 }
 
