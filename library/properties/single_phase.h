@@ -28,10 +28,13 @@
 
 #define BRINDLE_PHASE_MODE(M) M(Prop, QV_PROPERTYMODE, PROPMODE, "Property calculation method")
 
-// T, P and the composition NAME.
-#define BRINDLE_PHASE_STATE(M, NAME)    \
-  M(Prop, QV_TEMPERATURE, T, nullptr) \
-  M(Prop, QV_PRESSURE, P, nullptr)    \
+// A model on its own state: the globals, the mode, T, P and the composition
+// NAME.
+#define BRINDLE_PHASE_OWN(M, NAME)  \
+  BRINDLE_PHASE_GLOBALS(M)          \
+  BRINDLE_PHASE_MODE(M)             \
+  M(Prop, QV_TEMPERATURE, T, nullptr)\
+  M(Prop, QV_PRESSURE, P, nullptr)  \
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, NAME, nullptr, ComponentList)
 
 #define BRINDLE_LIQUID_RESULTS(M)            \
@@ -40,9 +43,7 @@
   M(Prop, QV_MOLWEIGHT, MW, nullptr)
 
 #define QV_PROPS_VAPOR_MEMBERS(M)          \
-  BRINDLE_PHASE_GLOBALS(M)                 \
-  BRINDLE_PHASE_MODE(M)                    \
-  BRINDLE_PHASE_STATE(M, Y)                \
+  BRINDLE_PHASE_OWN(M, Y)                  \
   M(Prop, QV_ENTH_MOL_VAP, H, nullptr)     \
   M(Prop, QV_DENS_MOL_VAP, RHO, nullptr)   \
   M(Prop, QV_MOLWEIGHT, MW, nullptr)       \
@@ -55,17 +56,13 @@
   M(Prop, QV_NOTYPE, DSID_ENTR, nullptr)
 
 #define QV_PROPS_SOLID_MEMBERS(M)          \
-  BRINDLE_PHASE_GLOBALS(M)                 \
-  BRINDLE_PHASE_MODE(M)                    \
-  BRINDLE_PHASE_STATE(M, X)                \
+  BRINDLE_PHASE_OWN(M, X)                  \
   M(Prop, QV_ENTH_MOL_SOL, H, nullptr)     \
   M(Prop, QV_DENS_MOL_SOL, RHO, nullptr)   \
   M(Prop, QV_MOLWEIGHT, MW, nullptr)
 
 #define QV_PROPS_LIQUID_MEMBERS(M)          \
-  BRINDLE_PHASE_GLOBALS(M)                  \
-  BRINDLE_PHASE_MODE(M)                     \
-  BRINDLE_PHASE_STATE(M, X)                 \
+  BRINDLE_PHASE_OWN(M, X)                   \
   BRINDLE_LIQUID_RESULTS(M)                 \
   M(Prop, QV_DENS_MASS_LIQ, RHOM, nullptr)  \
   M(Prop, QV_NOTYPE, DSID, nullptr)         \
@@ -84,9 +81,7 @@
   BRINDLE_PROPS_POLYMER(M)
 
 #define QV_PROPS_LIQ_ENTR_MEMBERS(M)        \
-  BRINDLE_PHASE_GLOBALS(M)                  \
-  BRINDLE_PHASE_MODE(M)                     \
-  BRINDLE_PHASE_STATE(M, X)                 \
+  BRINDLE_PHASE_OWN(M, X)                   \
   BRINDLE_LIQUID_RESULTS(M)                 \
   M(Prop, QV_ENTR_MOL_LIQ, S, nullptr)      \
   M(Prop, QV_DENS_MASS_LIQ, RHOM, nullptr)  \
