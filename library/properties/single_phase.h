@@ -30,11 +30,11 @@
 
 // A model on its own state: the globals, the mode, T, P and the composition
 // NAME.
-#define BRINDLE_PHASE_OWN(M, NAME)  \
-  BRINDLE_PHASE_GLOBALS(M)          \
-  BRINDLE_PHASE_MODE(M)             \
-  M(Prop, QV_TEMPERATURE, T, nullptr)\
-  M(Prop, QV_PRESSURE, P, nullptr)  \
+#define BRINDLE_PHASE_OWN(M, NAME)    \
+  BRINDLE_PHASE_GLOBALS(M)            \
+  BRINDLE_PHASE_MODE(M)               \
+  M(Prop, QV_TEMPERATURE, T, nullptr) \
+  M(Prop, QV_PRESSURE, P, nullptr)    \
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, NAME, nullptr, ComponentList)
 
 #define BRINDLE_LIQUID_RESULTS(M)            \
