@@ -14,6 +14,7 @@
 #include "basalt/generic.h"
 #include "frame/arrays.h"
 #include "frame/container.h"
+#include "properties/member_rows.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/parameter_types.h"
 #include "types/parameters/sets.h"
@@ -26,10 +27,7 @@
   M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash") \
   M(Global, QV_Global<QV_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients") \
   M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                     \
-  M(Global, QV_Global<QV_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)")                       \
-  M(Global, QV_Global<QV_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)")                       \
-  M(Global, QV_Global<QV_REALPARAMETER>, T_MAX, "Temperature upper limit (C)")                      \
-  M(Global, QV_Global<QV_REALPARAMETER>, T_MIN, "Temperature lower limit (C)")
+  BRINDLE_PROPS_LIMITS(M)
 
 #define BRINDLE_FLASH2_SWITCHES(M)                                      \
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Property calculation method")     \
@@ -66,19 +64,12 @@
   M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                             \
   M(Prop, QV_NOTYPE, DSID, nullptr)
 
-#define BRINDLE_FLASH2_POLYMER(M)                                    \
-  M(Prop, QV_YESNO, POLYMERPROP, nullptr)                            \
-  M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                           \
-  M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                              \
-  M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS)  \
-  M(Prop, QV_SMOM_MASS, SMOMC, nullptr)
-
 #define QV_PROPS_FLASH2_MEMBERS(M) \
   BRINDLE_FLASH2_GLOBALS(M)        \
   BRINDLE_FLASH2_SWITCHES(M)       \
   BRINDLE_FLASH2_STATE(M)          \
   BRINDLE_FLASH2_FACTORS(M)        \
-  BRINDLE_FLASH2_POLYMER(M)        \
+  BRINDLE_PROPS_POLYMER(M)         \
   M(Prop, QV_STRINGPARAMETER, VALIDPHASES, nullptr)
 
 // The enclosing model's properties come first after the globals, by name.
@@ -109,7 +100,7 @@
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, YIN, nullptr, ComponentList)           \
   M(Array, brindle::ArrayS<QV_NOTYPE>, RESID, nullptr, ComponentList)               \
   BRINDLE_FLASH2_FACTORS(M)                                                         \
-  BRINDLE_FLASH2_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 #define QV_PROPS_FLASH2_ENTR_MEMBERS(M)                 \
   BRINDLE_FLASH2_GLOBALS(M)                             \
@@ -122,7 +113,7 @@
   BRINDLE_FLASH2_FACTORS(M)                             \
   M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)            \
   M(Prop, QV_NOTYPE, DSID_ENTR_LIQ, nullptr)            \
-  BRINDLE_FLASH2_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 class BRINDLE_API QV_PROPS_FLASH2 : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, PROPS_FLASH2, QV_GENERICMODEL, QV_PROPS_FLASH2_MEMBERS)

@@ -11,10 +11,4 @@ struct Ids {
 };
 }  // namespace
 
-template <>
-struct brindle::Tables<QV_PROPS_LIQ_ENTR> {
-  static constexpr auto equations = brindle::props::LiquidTable<QV_PROPS_LIQ_ENTR, Ids, true>();
-  static constexpr auto assignments =
-      brindle::props::PolymerPhaseAssignments<QV_PROPS_LIQ_ENTR, &QV_PROPS_LIQ_ENTR::X>();
-};
-BRINDLE_CONTAINER_DEFINITIONS(PROPS_LIQ_ENTR, QV_PROPS_LIQ_ENTR_MEMBERS)
+BRINDLE_LIQUID_TYPE(PROPS_LIQ_ENTR, Ids, true)

@@ -11,11 +11,5 @@ struct Ids {
 };
 }  // namespace
 
-template <>
-struct brindle::Tables<QV_PROPS_LIQUID> {
-  static constexpr auto equations = brindle::props::LiquidTable<QV_PROPS_LIQUID, Ids, false>();
-  static constexpr auto assignments =
-      brindle::props::PolymerPhaseAssignments<QV_PROPS_LIQUID, &QV_PROPS_LIQUID::X>();
-};
-BRINDLE_CONTAINER_DEFINITIONS(PROPS_LIQUID, QV_PROPS_LIQUID_MEMBERS)
+BRINDLE_LIQUID_TYPE(PROPS_LIQUID, Ids, false)
 BRINDLE_EXPORT_ARRAY(I, QV_PROPS_LIQUID)

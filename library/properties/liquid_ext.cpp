@@ -10,10 +10,4 @@ struct Ids {
 };
 }  // namespace
 
-template <>
-struct brindle::Tables<QV_PROPS_LIQUID_EXT> {
-  static constexpr auto equations = brindle::props::LiquidTable<QV_PROPS_LIQUID_EXT, Ids, false>();
-  static constexpr auto assignments =
-      brindle::props::PolymerPhaseAssignments<QV_PROPS_LIQUID_EXT, &QV_PROPS_LIQUID_EXT::X>();
-};
-BRINDLE_CONTAINER_DEFINITIONS(PROPS_LIQUID_EXT, QV_PROPS_LIQUID_EXT_MEMBERS)
+BRINDLE_LIQUID_TYPE(PROPS_LIQUID_EXT, Ids, false)

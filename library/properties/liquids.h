@@ -18,6 +18,7 @@
 #include "basalt/generic.h"
 #include "frame/arrays.h"
 #include "frame/container.h"
+#include "properties/member_rows.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/host_arrays.h"
 #include "types/parameters/parameter_types.h"
@@ -25,43 +26,36 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
-#define BRINDLE_LIQUIDS_LIMITS(M)                                                   \
-  M(Global, QV_Global<QV_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)")       \
-  M(Global, QV_Global<QV_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)")       \
-  M(Global, QV_Global<QV_REALPARAMETER>, T_MAX, "Temperature upper limit (C)")      \
-  M(Global, QV_Global<QV_REALPARAMETER>, T_MIN, "Temperature lower limit (C)")
-
-#define BRINDLE_LIQUIDS_POLYMER(M)                                  \
-  M(Prop, QV_YESNO, POLYMERPROP, nullptr)                           \
-  M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                          \
-  M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                             \
-  M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS) \
-  M(Prop, QV_SMOM_MASS, SMOMC, nullptr)
+// The own state of QV_PROPS_LWE and QV_PROPS_LLE, in this order: T, P, the
+// liquid and overall compositions, the liquid fractions, then the enthalpies,
+// molar densities and molar weights of the two liquids.
+#define BRINDLE_LIQUIDS_STATE(M)                                          \
+  M(Prop, QV_TEMPERATURE, T, nullptr)                                     \
+  M(Prop, QV_PRESSURE, P, nullptr)                                        \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)  \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)  \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)   \
+  M(Prop, QV_FRACTION, LF1, nullptr)                                      \
+  M(Prop, QV_FRACTION, LF2, nullptr)                                      \
+  M(Prop, QV_ENTH_MOL, H, nullptr)                                        \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                  \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                  \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                \
+  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                    \
+  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)
 
 #define QV_PROPS_LWE_MEMBERS(M)                                                                               \
   M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")                     \
   M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash")  \
   M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                               \
   M(Global, QV_Global<QV_REALPARAMETER>, MWW, nullptr)                                                        \
-  BRINDLE_LIQUIDS_LIMITS(M)                                                                                   \
+  BRINDLE_PROPS_LIMITS(M)                                                                                     \
   M(Global, QV_Global<QV_STRINGPARAMETER>, WATERID, "Water component ID")                                     \
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Physical property calculation method")                                  \
   M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash")                                                \
   M(Prop, QV_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash")                            \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                                                         \
-  M(Prop, QV_PRESSURE, P, nullptr)                                                                            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)                                      \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)                                      \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)                                       \
-  M(Prop, QV_FRACTION, LF1, nullptr)                                                                          \
-  M(Prop, QV_FRACTION, LF2, nullptr)                                                                          \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                                                                            \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                                                      \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                                                      \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                                                    \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                                                    \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                                                        \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                                                        \
+  BRINDLE_LIQUIDS_STATE(M)                                                                                    \
   M(Prop, QV_POS_SMALL, EFF, "Water equilibrium efficiency")                                                  \
   M(Prop, QV_K_VALUE, KLW, nullptr)                                                                           \
   M(Prop, QV_DENS_MASS_LIQ, RHOML1, nullptr)                                                                  \
@@ -70,7 +64,7 @@
   M(Prop, QV_PHASEFACTOR, L2FACTOR, nullptr)                                                                  \
   M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                                                                        \
   M(Prop, QV_NOTYPE, DSID, nullptr)                                                                           \
-  BRINDLE_LIQUIDS_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 // The liquid-liquid models: globals, then (EXT) the links, then the
 // switches and the rest of the own members.
@@ -81,7 +75,7 @@
   M(Global, QV_Global<QV_ONOFF>, GLOBALLLSTABILITYCHECK,                                                      \
     "Check for liquid-liquid stability - requires tearing = Update")                                          \
   M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                               \
-  BRINDLE_LIQUIDS_LIMITS(M)
+  BRINDLE_PROPS_LIMITS(M)
 
 #define BRINDLE_LLE_SWITCHES(M)                                                                   \
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Physical property calculation method")                      \
@@ -112,25 +106,12 @@
   M(Prop, QV_NOTYPE, DSID, nullptr)                                                                        \
   M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList)                    \
   M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList)            \
-  BRINDLE_LIQUIDS_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 #define QV_PROPS_LLE_MEMBERS(M)                                           \
   BRINDLE_LLE_GLOBALS(M)                                                  \
   BRINDLE_LLE_SWITCHES(M)                                                 \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                     \
-  M(Prop, QV_PRESSURE, P, nullptr)                                        \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)   \
-  M(Prop, QV_FRACTION, LF1, nullptr)                                      \
-  M(Prop, QV_FRACTION, LF2, nullptr)                                      \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                                        \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                  \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                    \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                    \
+  BRINDLE_LIQUIDS_STATE(M)                                                \
   BRINDLE_LLE_COEFFICIENTS(M)
 
 #define QV_PROPS_LLE_EXT_MEMBERS(M)                                                  \
@@ -154,7 +135,7 @@
 
 #define QV_PROPS_ENTR_MEMBERS(M)                                                  \
   M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")   \
-  BRINDLE_LIQUIDS_LIMITS(M)                                                       \
+  BRINDLE_PROPS_LIMITS(M)                                                         \
   M(Prop, QV_STRINGPARAMETER, VALIDPHASES, nullptr)                               \
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Physical property calculation method")      \
   M(Prop, QV_TEMPERATURE, T, nullptr)                                             \

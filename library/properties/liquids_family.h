@@ -12,6 +12,31 @@
 #include "procedures/thermal.h"
 #include "properties/family.h"
 
+// The terms the liquid-equilibrium tables (QV_PROPS_LWE and the
+// liquid-liquid types) state their equations with, declared in the scope of
+// the function that builds the table: the component list, the state, the
+// liquids' properties, DSID, the polymer moments, X1(i), X2(i), all of X1.
+#define BRINDLE_LIQUID_TERMS(S)                   \
+  constexpr auto CL = Strings(&S::ComponentList); \
+  constexpr auto T = var(&S::T);                  \
+  constexpr auto P = var(&S::P);                  \
+  constexpr auto LF1 = var(&S::LF1);              \
+  constexpr auto LF2 = var(&S::LF2);              \
+  constexpr auto HL1 = var(&S::HL1);              \
+  constexpr auto HL2 = var(&S::HL2);              \
+  constexpr auto RHOL1 = var(&S::RHOL1);          \
+  constexpr auto RHOL2 = var(&S::RHOL2);          \
+  constexpr auto RHOML1 = var(&S::RHOML1);        \
+  constexpr auto RHOML2 = var(&S::RHOML2);        \
+  constexpr auto MWL1 = var(&S::MWL1);            \
+  constexpr auto DSID = var(&S::DSID);            \
+  constexpr auto ZMOMC = var(&S::ZMOMC);          \
+  constexpr auto SMOMC = var(&S::SMOMC);          \
+  constexpr auto X1i = var(at<0>(&S::X1));        \
+  constexpr auto X2i = var(at<0>(&S::X2));        \
+  constexpr auto X1_ = Elements(CL, X1i);         \
+  constexpr auto SFLOWC_ = Elements(Strings(&S::SEGMENTS), var(at<0>(&S::SFLOWC)))
+
 namespace brindle::props::liquids {
 
 using namespace brindle::st;

@@ -29,27 +29,9 @@ struct Ids {
 };
 
 constexpr auto Equations() {
-  constexpr auto CL = Strings(&S::ComponentList);
-  constexpr auto T = var(&S::T);
-  constexpr auto P = var(&S::P);
-  constexpr auto LF1 = var(&S::LF1);
-  constexpr auto LF2 = var(&S::LF2);
-  constexpr auto HL1 = var(&S::HL1);
-  constexpr auto HL2 = var(&S::HL2);
-  constexpr auto RHOL1 = var(&S::RHOL1);
-  constexpr auto RHOL2 = var(&S::RHOL2);
-  constexpr auto RHOML1 = var(&S::RHOML1);
-  constexpr auto RHOML2 = var(&S::RHOML2);
-  constexpr auto MWL1 = var(&S::MWL1);
+  BRINDLE_LIQUID_TERMS(S);
   constexpr auto MWW = var(&S::MWW);
   constexpr auto KLW = var(&S::KLW);
-  constexpr auto DSID = var(&S::DSID);
-  constexpr auto ZMOMC = var(&S::ZMOMC);
-  constexpr auto SMOMC = var(&S::SMOMC);
-  constexpr auto X1i = var(at<0>(&S::X1));
-  constexpr auto X2i = var(at<0>(&S::X2));
-  constexpr auto X1_ = Elements(CL, X1i);
-  constexpr auto SFLOWC_ = Elements(Strings(&S::SEGMENTS), var(at<0>(&S::SFLOWC)));
 
   constexpr auto rigorousBranch = Sequence(
       Listed<QVProc_PENTH_MOL_WAT, Ids::rigHL2, S>("Rig_enth_mol_liq2", T, P, HL2),

@@ -14,6 +14,7 @@
 #include "basalt/generic.h"
 #include "frame/arrays.h"
 #include "frame/container.h"
+#include "properties/member_rows.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/parameter_types.h"
 #include "types/parameters/sets.h"
@@ -23,25 +24,18 @@
 // Member rows, in blocks the types share.
 #define BRINDLE_PHASE_GLOBALS(M)                                                    \
   M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")     \
-  M(Global, QV_Global<QV_REALPARAMETER>, P_MAX, "Pressure upper limit (bar)")       \
-  M(Global, QV_Global<QV_REALPARAMETER>, P_MIN, "Pressure lower limit (bar)")       \
-  M(Global, QV_Global<QV_REALPARAMETER>, T_MAX, "Temperature upper limit (C)")      \
-  M(Global, QV_Global<QV_REALPARAMETER>, T_MIN, "Temperature lower limit (C)")
+  BRINDLE_PROPS_LIMITS(M)
 
 #define BRINDLE_PHASE_MODE(M) M(Prop, QV_PROPERTYMODE, PROPMODE, "Property calculation method")
 
-// T, P and the composition NAME.
-#define BRINDLE_PHASE_STATE(M, NAME)    \
+// A model on its own state: the globals, the mode, T, P and the composition
+// NAME.
+#define BRINDLE_PHASE_OWN(M, NAME)    \
+  BRINDLE_PHASE_GLOBALS(M)            \
+  BRINDLE_PHASE_MODE(M)               \
   M(Prop, QV_TEMPERATURE, T, nullptr) \
   M(Prop, QV_PRESSURE, P, nullptr)    \
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, NAME, nullptr, ComponentList)
-
-#define BRINDLE_PHASE_POLYMER(M)                                    \
-  M(Prop, QV_YESNO, POLYMERPROP, nullptr)                           \
-  M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                          \
-  M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                             \
-  M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS) \
-  M(Prop, QV_SMOM_MASS, SMOMC, nullptr)
 
 #define BRINDLE_LIQUID_RESULTS(M)            \
   M(Prop, QV_ENTH_MOL_LIQ, H, nullptr)       \
@@ -49,14 +43,12 @@
   M(Prop, QV_MOLWEIGHT, MW, nullptr)
 
 #define QV_PROPS_VAPOR_MEMBERS(M)          \
-  BRINDLE_PHASE_GLOBALS(M)                 \
-  BRINDLE_PHASE_MODE(M)                    \
-  BRINDLE_PHASE_STATE(M, Y)                \
+  BRINDLE_PHASE_OWN(M, Y)                  \
   M(Prop, QV_ENTH_MOL_VAP, H, nullptr)     \
   M(Prop, QV_DENS_MOL_VAP, RHO, nullptr)   \
   M(Prop, QV_MOLWEIGHT, MW, nullptr)       \
   M(Prop, QV_NOTYPE, DSID, nullptr)        \
-  BRINDLE_PHASE_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 // After the vapour model's members.
 #define QV_PROPS_VAP_ENTR_MEMBERS(M)     \
@@ -64,21 +56,17 @@
   M(Prop, QV_NOTYPE, DSID_ENTR, nullptr)
 
 #define QV_PROPS_SOLID_MEMBERS(M)          \
-  BRINDLE_PHASE_GLOBALS(M)                 \
-  BRINDLE_PHASE_MODE(M)                    \
-  BRINDLE_PHASE_STATE(M, X)                \
+  BRINDLE_PHASE_OWN(M, X)                  \
   M(Prop, QV_ENTH_MOL_SOL, H, nullptr)     \
   M(Prop, QV_DENS_MOL_SOL, RHO, nullptr)   \
   M(Prop, QV_MOLWEIGHT, MW, nullptr)
 
 #define QV_PROPS_LIQUID_MEMBERS(M)          \
-  BRINDLE_PHASE_GLOBALS(M)                  \
-  BRINDLE_PHASE_MODE(M)                     \
-  BRINDLE_PHASE_STATE(M, X)                 \
+  BRINDLE_PHASE_OWN(M, X)                   \
   BRINDLE_LIQUID_RESULTS(M)                 \
   M(Prop, QV_DENS_MASS_LIQ, RHOM, nullptr)  \
   M(Prop, QV_NOTYPE, DSID, nullptr)         \
-  BRINDLE_PHASE_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 // The enclosing model's P, T and X come first after the globals, by name.
 #define QV_PROPS_LIQUID_EXT_MEMBERS(M)                                 \
@@ -90,18 +78,16 @@
   BRINDLE_LIQUID_RESULTS(M)                                            \
   M(Prop, QV_DENS_MASS_LIQ, RHOM, nullptr)                             \
   M(Prop, QV_NOTYPE, DSID, nullptr)                                    \
-  BRINDLE_PHASE_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 #define QV_PROPS_LIQ_ENTR_MEMBERS(M)        \
-  BRINDLE_PHASE_GLOBALS(M)                  \
-  BRINDLE_PHASE_MODE(M)                     \
-  BRINDLE_PHASE_STATE(M, X)                 \
+  BRINDLE_PHASE_OWN(M, X)                   \
   BRINDLE_LIQUID_RESULTS(M)                 \
   M(Prop, QV_ENTR_MOL_LIQ, S, nullptr)      \
   M(Prop, QV_DENS_MASS_LIQ, RHOM, nullptr)  \
   M(Prop, QV_NOTYPE, DSID, nullptr)         \
   M(Prop, QV_NOTYPE, DSID_ENTR, nullptr)    \
-  BRINDLE_PHASE_POLYMER(M)
+  BRINDLE_PROPS_POLYMER(M)
 
 BRINDLE_CONTAINER_CLASS(Model, PROPS_VAPOR, QV_GENERICMODEL, QV_PROPS_VAPOR_MEMBERS)
 BRINDLE_CONTAINER_CLASS(Model, PROPS_VAP_ENTR, QV_PROPS_VAPOR, QV_PROPS_VAP_ENTR_MEMBERS)

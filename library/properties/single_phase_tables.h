@@ -184,3 +184,14 @@ constexpr auto PolymerPhaseAssignments() {
 }
 
 }  // namespace brindle::props
+
+// A liquid type's tables after its call identifiers IDS (ENTROPY: with the
+// molar entropy), and its operations.
+#define BRINDLE_LIQUID_TYPE(NAME, IDS, ENTROPY)                                                              \
+  template <>                                                                                                \
+  struct brindle::Tables<QV_##NAME> {                                                                        \
+    static constexpr auto equations = brindle::props::LiquidTable<QV_##NAME, IDS, ENTROPY>();                \
+    static constexpr auto assignments = brindle::props::PolymerPhaseAssignments<QV_##NAME, &QV_##NAME::X>(); \
+  };                                                                                                         \
+  BRINDLE_CONTAINER_DEFINITIONS(NAME, QV_##NAME##_MEMBERS)
+

@@ -161,26 +161,10 @@ TEST(ProcedureOwners, EveryFailedAllocationOfAStructuresCallFailsCleanly) {
   {
     Owned<QV_TESTRATES> structure;
     hlx::Problem& problem = structure.problem;
-    const long start = hlx::AllocationCalls();
-    ASSERT_EQ(problem.Build(), 0) << problem.Error();
-    const long calls = hlx::AllocationCalls() - start;
-    ASSERT_GT(calls, 0);
-    for (long n = 1; n <= calls; ++n) {
-      SCOPED_TRACE("allocation " + std::to_string(n));
-      int built = 0;
-      {
-        brindle::testing::FailingAllocation fail(n);
-        built = problem.Build();
-      }
-      std::vector<double> values;
-      if (built == 0) {
-        EXPECT_TRUE(problem.Residuals(values)) << problem.Error();
-        EXPECT_TRUE(problem.Jacobian(values)) << problem.Error();
-      }
-      ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    brindle::testing::FailEachAllocationOfABuild(problem, [&](std::vector<double>& values) {
       EXPECT_EQ(problem.EquationCount(), 10);
       ASSERT_TRUE(problem.Jacobian(values)) << problem.Error();
-    }
+    });
   }
   EXPECT_EQ(hlx::LiveAllocations(), live) << "the host frees the call and its equations with the structure";
 }

@@ -254,26 +254,8 @@ using namespace flash_fixture;
 // fails (never a shifted or half-registered call), and nothing is left over.
 TEST_F(ProcedureStatements, EveryFailedAllocationFailsTheBuild) {
   Staged();
-  const long start = hlx::AllocationCalls();
-  ASSERT_EQ(problem.Build(), 0) << problem.Error();
-  const long calls = hlx::AllocationCalls() - start;
-  ASSERT_GT(calls, 0);
-  for (long n = 1; n <= calls; ++n) {
-    SCOPED_TRACE("allocation " + std::to_string(n));
-    int built = 0;
-    {
-      brindle::testing::FailingAllocation fail(n);
-      built = problem.Build();
-    }
-    std::vector<double> values;
-    if (built == 0) {
-      // A failure the build recovered from must still leave a whole problem.
-      EXPECT_TRUE(problem.Residuals(values)) << problem.Error();
-      EXPECT_TRUE(problem.Jacobian(values)) << problem.Error();
-    }
-    ASSERT_EQ(problem.Build(), 0) << problem.Error();
-    EXPECT_TRUE(problem.Jacobian(values)) << problem.Error();
-  }
+  brindle::testing::FailEachAllocationOfABuild(
+      problem, [&](std::vector<double>& values) { EXPECT_TRUE(problem.Jacobian(values)) << problem.Error(); });
 }
 
 }  // namespace

@@ -23,8 +23,11 @@
 #include "fixtures/flash2_fixture.h"
 #include "hlxexp/global.h"
 #include "hlxexp/wrappers.h"
+#include "support/property_models.h"
 
 namespace {
+
+using brindle::testing::Rows;
 
 using flash2_fixture::Built;
 
@@ -63,25 +66,13 @@ class Subject {
   }
   // A path of the flash's own property (or its link's target).
   std::string Path(const std::string& name) const {
-    static const std::vector<std::string> links{"EFFTYPE", "HL", "HV", "LF", "MWV", "P", "RHOV", "T", "VF", "X", "Y"};
     if (type != Type::Ext) return name;
-    const std::string head = name.substr(0, name.find_first_of("(."));
-    for (const auto& l : links)
-      if (head == l) return name;
-    return "FLASH." + name;
+    return brindle::testing::EnclosedPath(name, {"EFFTYPE", "HL", "HV", "LF", "MWV", "P", "RHOV", "T", "VF", "X", "Y"},
+                                          "FLASH");
   }
-  // Sets switches as a user does, but with their valid lists opened: a text
-  // is kept as written (in any case, or outside the list), so that what
-  // decides is the models' own case-blind tests.
+  // Sets switches as a user does, their valid lists opened.
   void Set(const Settings& values) {
-    std::string error;
-    for (const auto& [path, value] : values) {
-      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
-        const QV_Value any = QV_Value::User(XJValue::TextSet());
-        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
-      }
-      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << error;
-    }
+    brindle::testing::SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
   }
   int GroupBase() const { return counts()[0]; }
   int LocalEqnCount() const { return counts()[1]; }
@@ -225,29 +216,6 @@ TEST(Flash2Structure, CountsOfEveryConfiguration) {
     }
   }
 }
-
-// ---------------------------------------------------------------------------
-// Rows in order. Explicit equations carry their label; a call's equations
-// are "<stem>[o]" for a scalar output o and "<stem>[o_k]" for element k of
-// an array output.
-struct Rows {
-  std::vector<std::pair<std::string, int>> rows;
-  int group = 0;
-  Rows& In(int g) {
-    group = g;
-    return *this;
-  }
-  Rows& operator()(const std::string& label, int times = 1) {
-    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
-    return *this;
-  }
-  // The elements of array output o of a call.
-  Rows& Elements(const std::string& stem, int o, int n) {
-    for (int k = 1; k <= n; ++k)
-      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
-    return *this;
-  }
-};
 
 // The rows of the equation flash up to its phase properties; with entropies
 // the balance has a group of its own and the rest moves up by one.

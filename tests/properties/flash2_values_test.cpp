@@ -19,9 +19,13 @@
 #include "procedures/thermal.h"
 #include "propsys/propsys.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 namespace {
 
+using brindle::testing::HeldBlocks;
+using brindle::testing::Row;
+using brindle::testing::RowOf;
 using flash2_fixture::Built;
 using Switches = std::vector<std::pair<const char*, const char*>>;
 
@@ -92,6 +96,7 @@ struct Flash {
     if (!segments.empty()) Value("ZMOMC", 1.0);
   }
   hlx::Problem& problem() { return built.problem; }
+  std::string Path(const std::string& member) const { return PathOf<M>(member); }
   void Set(const std::string& path, const std::string& value) {
     std::string error;
     EXPECT_TRUE(problem().SetValue(path, value, &error)) << path << ": " << error;
@@ -140,69 +145,9 @@ void ForEachType(Check check, bool entropyOnly = false) {
 const std::pair<const char*, const char*> kHandles[] = {
     {"DSID", "Loc_flash2_par"}, {"DSID_ENTR_LIQ", "Loc_entr_liq_par"}, {"DSID_ENTR_VAP", "Loc_entr_vap_par"}};
 
-// Gives each handle that a block call of the problem writes the value the
-// call computes: a local routine reads its block by the handle's value, so
-// the evaluation stops at the first call after a block whose handle is not
-// yet right. Answers the paths of the handles.
 template <class M>
 std::vector<std::string> SettleHandles(Flash<M>& f) {
-  std::vector<std::string> handles;
-  hlx::Problem& problem = f.problem();
-  for (int round = 0; round < 4; ++round) {
-    std::vector<double> r;
-    const bool evaluated = problem.Residuals(r);
-    if (r.size() != problem.Rows().size()) break;  // not built
-    for (const auto& [handle, label] : kHandles)
-      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
-        if (problem.Rows()[row].label.rfind(label, 0) == 0) {
-          f.Value(handle, f.Get(handle) - r[row]);
-          if (round == 0) handles.push_back(PathOf<M>(handle));
-        }
-    if (evaluated) return handles;
-  }
-  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
-  return handles;
-}
-
-// Holds the local parameter blocks of the stand-in library as they were
-// fitted, for the life of the object.
-struct HeldBlocks {
-  using Hold = void (*)(int);
-  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
-  HeldBlocks() {
-    EXPECT_NE(hold, nullptr);
-    if (hold != nullptr) hold(1);
-  }
-  ~HeldBlocks() {
-    if (hold != nullptr) hold(0);
-  }
-};
-
-// The residual of a row and its Jacobian entries in order, each with the
-// path of its variable; the row is the occurrence-th (from 0) labelled
-// `label` (the equations of a statement over the components share one).
-struct Row {
-  double residual = 0;
-  std::vector<std::pair<std::string, double>> entries;
-};
-Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence) {
-  Row row;
-  std::vector<double> r, j;
-  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
-  EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
-  int index = -1;
-  for (std::size_t i = 0; i < problem.Rows().size() && index < 0; ++i)
-    if (problem.Rows()[i].label == label && occurrence-- == 0) index = static_cast<int>(i);
-  EXPECT_GE(index, 0) << "no row " << label;
-  if (index < 0 || r.empty() || j.size() != problem.Pattern().size()) return row;
-  row.residual = r[static_cast<std::size_t>(index)];
-  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
-    if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
-  return row;
+  return brindle::testing::SettleHandles(f.problem(), f, kHandles);
 }
 
 // One explicit equation worked out by hand: the switches that make it

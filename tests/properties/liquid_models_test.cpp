@@ -23,6 +23,7 @@
 #include "propsys/propsys.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 // A model that owns the state the liquid-liquid model on external state
 // links to, and holds that model as LLE. It has no equations of its own.
@@ -46,6 +47,10 @@ BRINDLE_CONTAINER_DEFINITIONS(LLEENCLOSURE, QV_LLEENCLOSURE_MEMBERS)
 
 namespace {
 
+using brindle::testing::HeldBlocks;
+using brindle::testing::Rows;
+using brindle::testing::UseComponents;
+
 enum class Type { Lwe, Lle, LleExt, Entr };
 const char* NameOf(Type t) {
   switch (t) {
@@ -61,19 +66,6 @@ const std::vector<std::string> kTwo{"WATER", "BENZENE"};
 const std::vector<std::string> kThree{"WATER", "BENZENE", "TOLUENE"};
 const std::vector<std::string> kSegments{"S1", "S2"};
 using Settings = std::vector<std::pair<std::string, std::string>>;
-
-void UseComponents(QV_GENERICMODEL& model, const std::vector<std::string>& names,
-                   const std::vector<std::string>& segments) {
-  QV_StrSetValue members;
-  for (const std::string& n : names) members += n.c_str();
-  const QV_Value value(members, 1);
-  model.ComponentList.AssignAlways(&value);
-  if (!segments.empty()) {
-    QV_StrSetValue s;
-    for (const std::string& n : segments) s += n.c_str();
-    model.ComponentList.OptionArray().SetOption("SEGMENTS", s);
-  }
-}
 
 // One model of a type in a problem: the model on external state inside
 // its enclosure, which owns the linked state; its own members are then
@@ -101,23 +93,11 @@ class Subject {
   }
   std::string Path(const std::string& name) const {
     if (type != Type::LleExt) return name;
-    static const std::vector<std::string> links{"T", "P", "X1", "X2", "LF1", "LF2", "HL1", "HL2"};
-    const std::string head = name.substr(0, name.find_first_of("(."));
-    for (const auto& l : links)
-      if (head == l) return name;
-    return "LLE." + name;
+    return brindle::testing::EnclosedPath(name, {"T", "P", "X1", "X2", "LF1", "LF2", "HL1", "HL2"}, "LLE");
   }
-  // Sets switches as a user does, their valid lists opened: a text is kept
-  // as written, so what decides is the models' own case-blind tests.
+  // Sets switches as a user does, their valid lists opened.
   void Set(const Settings& values) {
-    std::string error;
-    for (const auto& [path, value] : values) {
-      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
-        const QV_Value any = QV_Value::User(XJValue::TextSet());
-        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
-      }
-      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << path << ": " << error;
-    }
+    brindle::testing::SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
   }
   QV_REALVARIABLE* Variable(const std::string& name) const {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(name)));
@@ -313,27 +293,6 @@ TEST(LiquidModels, CountsOfEveryConfiguration) {
     }
   }
 }
-
-// ---------------------------------------------------------------------------
-// Rows in order: a call's equations are "<stem>[o]" for a scalar output o
-// and "<stem>[o_k]" for element k of an array output.
-struct Rows {
-  std::vector<std::pair<std::string, int>> rows;
-  int group = 0;
-  Rows& In(int g) {
-    group = g;
-    return *this;
-  }
-  Rows& operator()(const std::string& label, int times = 1) {
-    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
-    return *this;
-  }
-  Rows& Elements(const std::string& stem, int o, int n) {
-    for (int k = 1; k <= n; ++k)
-      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
-    return *this;
-  }
-};
 
 struct RowsCase {
   Type type;
@@ -549,20 +508,6 @@ const Structure kStructures[] = {
     {Type::Entr, "FreeWater", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}},
     {Type::Entr, "FreeWaterLocal", {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"PROPMODE", "Local"}}, kThreeBlocks},
     {Type::Entr, "TwoLiquidsLocal", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"PROPMODE", "Local"}}, kThreeBlocks},
-};
-
-// Holds the local parameter blocks of the stand-in library as they were
-// fitted, for the life of the object.
-struct HeldBlocks {
-  using Hold = void (*)(int);
-  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
-  HeldBlocks() {
-    EXPECT_NE(hold, nullptr);
-    if (hold != nullptr) hold(1);
-  }
-  ~HeldBlocks() {
-    if (hold != nullptr) hold(0);
-  }
 };
 
 // A state of two liquids, a water-rich and a water-poor one, at 25 C; its

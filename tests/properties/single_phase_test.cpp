@@ -27,6 +27,7 @@
 #include "propsys/propsys.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 // A model that holds a vapour, a liquid and a solid through their sub-model
 // arrays while ACTIVE, as streams do.
@@ -55,6 +56,10 @@ struct brindle::Tables<QV_TESTPHASEHOLDER> {
 BRINDLE_CONTAINER_DEFINITIONS(TESTPHASEHOLDER, QV_TESTPHASEHOLDER_MEMBERS)
 
 namespace {
+
+using brindle::testing::HeldBlocks;
+using brindle::testing::Row;
+using brindle::testing::RowOf;
 
 enum class Kind { Vapor, VapEntr, Solid, Liquid, LiquidExt, LiqEntr };
 const char* NameOf(Kind k) {
@@ -103,20 +108,11 @@ class Subject {
   }
   std::string Path(const std::string& name) const {
     if (kind != Kind::LiquidExt) return name;
-    const std::string head = name.substr(0, name.find_first_of("(."));
-    return head == "T" || head == "P" || head == "X" ? name : "LIQ." + name;
+    return brindle::testing::EnclosedPath(name, {"T", "P", "X"}, "LIQ");
   }
-  // Sets switches as a user does, with their valid lists opened so that the
-  // models' own case-blind tests decide.
+  // Sets switches as a user does, their valid lists opened.
   void Set(const Settings& values) {
-    std::string error;
-    for (const auto& [path, value] : values) {
-      if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem->Find(Path(path)))) {
-        const QV_Value any = QV_Value::User(XJValue::TextSet());
-        ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
-      }
-      ASSERT_TRUE(problem->SetValue(Path(path), value, &error)) << error;
-    }
+    brindle::testing::SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
   }
   QV_REALVARIABLE* Variable(const std::string& member) const {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(member)));
@@ -296,68 +292,13 @@ std::string TreeOf(const Subject& subject, const std::string& label) {
   return "no equation " + label;
 }
 
-// The residual of the row labelled `label` and its entries in order.
-struct Row {
-  double residual = 0;
-  std::vector<std::pair<std::string, double>> entries;
-};
-Row RowOf(hlx::Problem& problem, const std::string& label) {
-  Row row;
-  std::vector<double> r, j;
-  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
-  EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
-  int index = -1;
-  for (std::size_t i = 0; i < problem.Rows().size() && index < 0; ++i)
-    if (problem.Rows()[i].label == label) index = static_cast<int>(i);
-  EXPECT_GE(index, 0) << "no row " << label;
-  if (index < 0 || r.empty() || j.size() != problem.Pattern().size()) return row;
-  row.residual = r[static_cast<std::size_t>(index)];
-  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
-    if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
-  return row;
-}
-
 // The handles of the parameter blocks and the rows whose call writes each.
 const std::pair<const char*, const char*> kHandles[] = {
     {"DSID", "Loc_vapor_par"}, {"DSID", "Loc_Params"}, {"DSID_ENTR", "Loc_entr_par"}};
 
-// Gives each handle the value its block call computes (a local routine
-// finds its block by the handle's value); answers the handles' paths.
 std::vector<std::string> SettleHandles(Subject& subject) {
-  std::vector<std::string> handles;
-  hlx::Problem& problem = *subject.problem;
-  for (int round = 0; round < 4; ++round) {
-    std::vector<double> r;
-    const bool evaluated = problem.Residuals(r);
-    if (r.size() != problem.Rows().size()) break;
-    for (const auto& [handle, label] : kHandles)
-      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
-        if (problem.Rows()[row].label.rfind(label, 0) == 0) {
-          subject.Value(handle, subject.Get(handle) - r[row]);
-          if (round == 0) handles.push_back(subject.Path(handle));
-        }
-    if (evaluated) return handles;
-  }
-  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
-  return handles;
+  return brindle::testing::SettleHandles(*subject.problem, subject, kHandles);
 }
-
-// Holds the stand-in library's parameter blocks as they were fitted.
-struct HeldBlocks {
-  using Hold = void (*)(int);
-  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
-  HeldBlocks() {
-    EXPECT_NE(hold, nullptr);
-    if (hold != nullptr) hold(1);
-  }
-  ~HeldBlocks() {
-    if (hold != nullptr) hold(0);
-  }
-};
 
 // A liquid-like state at 95 C and 1 bar.
 void SetState(Subject& subject, const std::vector<std::string>& components, bool polymer) {

@@ -1,0 +1,154 @@
+// What the property-model tests share: the component list a model gets, the
+// stand-in library's parameter blocks held as fitted and the handles the
+// local calls find them by, the rows a model's build is expected to make, and
+// a built row's residual and entries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
+
+namespace brindle::testing {
+
+// Gives a model (and, in an enclosure, the model it holds) its component
+// list and, when any, the list's "SEGMENTS" option.
+inline void UseComponents(QV_GENERICMODEL& model, const std::vector<std::string>& names,
+                          const std::vector<std::string>& segments = {}) {
+  QV_StrSetValue members;
+  for (const std::string& n : names) members += n.c_str();
+  const QV_Value value(members, 1);
+  model.ComponentList.AssignAlways(&value);
+  if (!segments.empty()) {
+    QV_StrSetValue s;
+    for (const std::string& n : segments) s += n.c_str();
+    model.ComponentList.OptionArray().SetOption("SEGMENTS", s);
+  }
+}
+
+// The path of a member of a model an enclosure holds as member `held`: the
+// enclosure's own for a member that is a link to it (its name, before any
+// index or sub-path, among links), else "<held>.<name>".
+inline std::string EnclosedPath(const std::string& name, std::initializer_list<const char*> links,
+                                const std::string& held) {
+  const std::string head = name.substr(0, name.find_first_of("(."));
+  for (const char* l : links)
+    if (head == l) return name;
+  return held + "." + name;
+}
+
+// Sets switches (at path(name)) as a user does, but with their valid lists
+// opened: a text is kept as written (in any case, or outside the list), so
+// that what decides is the models' own case-blind tests.
+template <class Path>
+void SetOpened(hlx::Problem& problem, const std::vector<std::pair<std::string, std::string>>& values, Path path) {
+  std::string error;
+  for (const auto& [name, value] : values) {
+    if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(problem.Find(path(name)))) {
+      const QV_Value any = QV_Value::User(XJValue::TextSet());
+      ASSERT_EQ(text->VALID().Assign(&any), QV_ASSIGNED);
+    }
+    ASSERT_TRUE(problem.SetValue(path(name), value, &error)) << name << ": " << error;
+  }
+}
+
+// Holds the local parameter blocks of the stand-in library as they were
+// fitted, for the life of the object.
+struct HeldBlocks {
+  using Hold = void (*)(int);
+  Hold hold = reinterpret_cast<Hold>(hlx::ProcedureLibrarySymbol("QVPropMod", "HlxPropModHoldBlocks"));
+  HeldBlocks() {
+    EXPECT_NE(hold, nullptr);
+    if (hold != nullptr) hold(1);
+  }
+  ~HeldBlocks() {
+    if (hold != nullptr) hold(0);
+  }
+  HeldBlocks(const HeldBlocks&) = delete;
+  HeldBlocks& operator=(const HeldBlocks&) = delete;
+};
+
+// Rows in order, each with its group. Explicit equations carry their label;
+// a call's equations are "<stem>[o]" for a scalar output o and
+// "<stem>[o_k]" for element k of an array output.
+struct Rows {
+  std::vector<std::pair<std::string, int>> rows;
+  int group = 0;
+  Rows& In(int g) {
+    group = g;
+    return *this;
+  }
+  Rows& operator()(const std::string& label, int times = 1) {
+    for (int k = 0; k < times; ++k) rows.emplace_back(label, group);
+    return *this;
+  }
+  // The elements of array output o of a call.
+  Rows& Elements(const std::string& stem, int o, int n) {
+    for (int k = 1; k <= n; ++k)
+      rows.emplace_back(stem + "[" + std::to_string(o) + "_" + std::to_string(k) + "]", group);
+    return *this;
+  }
+};
+
+// Gives each handle that a block call of problem writes the value the call
+// computes (the call's row for the handle is its output less the routine's
+// value): a local routine reads its block by the handle's value, so the
+// evaluation stops at the first call after a block whose handle is not yet
+// right. handles pairs a handle with the label its call's rows start with;
+// subject reaches the handles by Get, Value and Path. Answers the paths of
+// the handles written, once a row.
+template <class Subject>
+std::vector<std::string> SettleHandles(hlx::Problem& problem, Subject& subject,
+                                       std::span<const std::pair<const char*, const char*>> handles) {
+  std::vector<std::string> paths;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<double> r;
+    const bool evaluated = problem.Residuals(r);
+    if (r.size() != problem.Rows().size()) break;  // not built
+    for (const auto& [handle, label] : handles)
+      for (std::size_t row = 0; row < problem.Rows().size(); ++row)
+        if (problem.Rows()[row].label.rfind(label, 0) == 0) {
+          subject.Value(handle, subject.Get(handle) - r[row]);
+          if (round == 0) paths.push_back(subject.Path(handle));
+        }
+    if (evaluated) return paths;
+  }
+  ADD_FAILURE() << "the handles did not settle: " << problem.Error();
+  return paths;
+}
+
+// The residual of a row and its Jacobian entries in order, each with the
+// path of its variable; the row is the occurrence-th (from 0) labelled
+// `label` (the equations of a statement over the components share one).
+struct Row {
+  double residual = 0;
+  std::vector<std::pair<std::string, double>> entries;
+};
+inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence = 0) {
+  Row row;
+  std::vector<double> r, j;
+  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
+  EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
+  int index = -1;
+  for (std::size_t i = 0; i < problem.Rows().size() && index < 0; ++i)
+    if (problem.Rows()[i].label == label && occurrence-- == 0) index = static_cast<int>(i);
+  EXPECT_GE(index, 0) << "no row " << label;
+  if (index < 0 || r.empty() || j.size() != problem.Pattern().size()) return row;
+  row.residual = r[static_cast<std::size_t>(index)];
+  for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
+    if (problem.Pattern()[k].row == index)
+      row.entries.emplace_back(
+          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
+                               problem.Top()),
+          j[k]);
+  return row;
+}
+
+}  // namespace brindle::testing
