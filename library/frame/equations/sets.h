@@ -68,6 +68,12 @@ int EachOfValue(const QV_SetValue& value, const C& c, F& f) {
   }
   return 0;
 }
+// Each member of a set descriptor's value, of the kind its `texts` tells.
+template <class S, class C, class F>
+int EachOfItsValue(const S& set, const C& c, F& f) {
+  using Iter = std::conditional_t<S::texts, QV_StringSetIter, QV_IntegerSetIter>;
+  return EachOfValue<Iter>(set.value(c), c, f);
+}
 
 // The value of a set member reached through a path; Texts tells the kind.
 template <bool Texts, class P>
@@ -82,8 +88,7 @@ struct MemberSet {
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
-    using Iter = std::conditional_t<Texts, QV_StringSetIter, QV_IntegerSetIter>;
-    return EachOfValue<Iter>(value(c), c, f);
+    return EachOfItsValue(*this, c, f);
   }
 };
 
@@ -119,8 +124,7 @@ struct ProductSet {
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
-    using Iter = std::conditional_t<texts, QV_StringSetIter, QV_IntegerSetIter>;
-    return EachOfValue<Iter>(value(c), c, f);
+    return EachOfItsValue(*this, c, f);
   }
 };
 template <class A, class B>
@@ -195,7 +199,7 @@ struct WithoutSet {
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
-    return EachOfValue<QV_StringSetIter>(value(c), c, f);
+    return EachOfItsValue(*this, c, f);
   }
 };
 template <class A, class Key>
@@ -214,7 +218,7 @@ struct StoredTextSet {
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
-    return EachOfValue<QV_StringSetIter>(value(c), c, f);
+    return EachOfItsValue(*this, c, f);
   }
 };
 constexpr auto StoredTexts(const char* stored) {
@@ -236,8 +240,7 @@ struct JoinedSet {
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
-    using Iter = std::conditional_t<texts, QV_StringSetIter, QV_IntegerSetIter>;
-    return EachOfValue<Iter>(value(c), c, f);
+    return EachOfItsValue(*this, c, f);
   }
 };
 template <class A, class B>

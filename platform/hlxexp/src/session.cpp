@@ -417,9 +417,12 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
   // The models write into a buffer with a guard behind it, so that a walk
   // that runs past the end is told, not written into the host's memory.
   std::vector<double> buffer(size + kGuard, Unwritten());
+  // What the models wrote, the guard cut off; after a failure what was not
+  // written reads 0.
   auto give = [&](bool ok) {
-    out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
-    if (!ok) ClearUnwritten(out);
+    buffer.resize(size);
+    if (!ok) ClearUnwritten(buffer);
+    out.swap(buffer);
     return ok;
   };
   for (std::size_t i = 0; i < m_models.size(); ++i) {
@@ -447,16 +450,11 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
   }
   for (std::size_t k = size; k < buffer.size(); ++k)
     if (!IsUnwritten(buffer[k])) {
-      m_error = what + GroupText(group) + ": a model wrote past the last " +
-                (rows ? "row" : "entry");
+      m_error = what + GroupText(group) + ": a model wrote past the last " + (rows ? "row" : "entry");
       return give(false);
     }
-  std::vector<double> written(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
-  buffer.swap(written);
-  const bool ok = CheckWritten(buffer, group, rows, what);
-  out.swap(buffer);
-  if (!ok) ClearUnwritten(out);
-  return ok;
+  buffer.resize(size);
+  return give(CheckWritten(buffer, group, rows, what));
 }
 
 std::string Problem::EntryName(std::size_t k) const {

@@ -88,17 +88,12 @@ class Newton {
     for (int u = 0; u < m_n; ++u) m_unknowns[At(u)]->SetValue(x[At(u)]);
   }
   // The residuals at the current values; false, with the reason, when they
-  // cannot be evaluated or one is not finite.
+  // cannot be evaluated (the host refuses a value that is not finite).
   bool Residuals(std::vector<double>& r, std::string& why) {
     if (!m_problem.Residuals(r)) {
       why = "the residuals could not be evaluated: " + m_problem.Error();
       return false;
     }
-    for (int i = 0; i < m_rows; ++i)
-      if (!std::isfinite(r[At(i)])) {
-        why = "the residual of " + RowName(i) + " is " + Number(r[At(i)]);
-        return false;
-      }
     return true;
   }
   bool Linearise(std::string& why);
@@ -142,12 +137,6 @@ bool Newton::Linearise(std::string& why) {
   std::map<std::pair<int, int>, double> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
     if (pattern[e].column < 0) continue;
-    if (!std::isfinite(m_values[e])) {
-      why = "the derivative of " + RowName(pattern[e].row) + " by " +
-            Problem::PathOf(m_problem.Columns()[At(pattern[e].column)], m_problem.Top()) + " is " +
-            Number(m_values[e]);
-      return false;
-    }
     summed[{pattern[e].row, pattern[e].column}] += m_values[e];
   }
   m_scale.assign(At(m_rows), 1.0);
