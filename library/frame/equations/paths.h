@@ -87,7 +87,8 @@ auto* ElementOf(Array& array, const std::string& key) {
 // What a member stands for: the object its operator* answers (a port or a
 // linked object behind a wrapper), or the member itself where operator*
 // answers the member (variables, arrays, models), without the call. A link
-// to an enclosing model's property that has no target answers null.
+// to an enclosing model's property that has no target answers null, and so
+// does a structure reference whose instance can't be had.
 template <class T>
 auto* Through(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
@@ -95,6 +96,8 @@ auto* Through(T& member) {
     return &member;
   else if constexpr (requires { member.ExternalLink(); })
     return static_cast<Target*>(member.ExternalLink());
+  else if constexpr (requires { member.Dereference(); })
+    return static_cast<Target*>(member.Dereference());
   else
     return &*member;
 }
