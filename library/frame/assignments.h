@@ -117,8 +117,10 @@ struct SetValue {
     if constexpr (IndexSet) {
       c.self.InitialiseInternalIndexSet(*t, &v, c.secondPass ? 1 : 0);
       if (LacksElements(c.self)) c.fail(kFailedIndexSet);
-    } else
-      t->Assign(&v);
+    } else if (t->Assign(&v) == QV_ASSIGNINCOMPLETE) {
+      // A set whose arrays could not make every new element (memory short).
+      c.fail(kFailedIndexSet);
+    }
   }
 };
 
