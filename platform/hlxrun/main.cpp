@@ -159,6 +159,8 @@ void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& compone
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
   if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
+  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object))
+    GiveComponentList(structure->ComponentList, components, options);
   for (QV_Type* child : object->ContainedObjects()) {
     if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) GiveComponentList(port->ComponentList, components, options);
     UseComponentList(child, components, options);
@@ -222,6 +224,7 @@ int Print(const Run& run, hlx::Library& library) {
     options.emplace_back(o.substr(0, eq), set);
   }
   UseComponentList(problem.Top(), components, options);
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) UseComponentList(g.instance, components, options);
 
   std::string error;
   for (const std::string& port : run.connects)

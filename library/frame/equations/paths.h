@@ -90,7 +90,7 @@ auto* ElementOf(Array& array, const std::string& key) {
 // to an enclosing model's property that has no target answers null, and so
 // does a structure reference whose instance can't be had.
 template <class T>
-auto* Through(T& member) {
+auto* ThroughTarget(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
   if constexpr (std::is_same_v<std::remove_cvref_t<Target>, T>)
     return &member;
@@ -100,6 +100,14 @@ auto* Through(T& member) {
     return static_cast<Target*>(member.Dereference());
   else
     return &*member;
+}
+template <class T>
+auto* Through(T& member) {
+  if constexpr (!requires { *member; }) {
+    return &member;  // a host class held as it is (QV_REALVARIABLE)
+  } else {
+    return ThroughTarget(member);
+  }
 }
 
 template <class M>
