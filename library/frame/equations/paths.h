@@ -68,6 +68,23 @@ std::string KeyValue(const C& c, const RunTimeKey<F>& key) {
   return key.f(c.self);
 }
 
+// A key worked out from the walk context (a text read at the index of an
+// enclosing loop: the reaction that RXNLIST(i) names): f takes the context
+// (c.self, std::get<L>(c.loops)) and answers the key's text, empty when
+// there is none (the path then ends in null).
+template <class F>
+struct ContextKey {
+  F f;
+};
+template <class F>
+constexpr auto KeyAt(F f) {
+  return ContextKey<F>{f};
+}
+template <class C, class F>
+std::string KeyValue(const C& c, const ContextKey<F>& key) {
+  return key.f(c);
+}
+
 // The element of array at keys, or null when the array has none there.
 template <class Array, class... K>
 auto* ElementOf(Array& array, K... keys) {
