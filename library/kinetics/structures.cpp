@@ -1,5 +1,9 @@
 #include "kinetics/structures.h"
 
+#include <optional>
+#include <string>
+
+#include "frame/equations/unions.h"
 #include "hlxexp/value.h"
 #include "kinetics/unit_factors.h"
 
@@ -142,6 +146,286 @@ struct brindle::Tables<QV_ZOTRXNBASECFG> {
       Set(var(&S::REACTIONSVALID), true));  // 13-16
 };
 
+namespace {
+using U = QV_ZOTRXNPARAMUNION;
+
+// A coefficient fixed, then given its default.
+template <class M, class V>
+constexpr auto FixThenSet(M member, V value) {
+  return Then(Fix(var(member)), Set(var(member), value));
+}
+
+// An equilibrium constant is needed: a reverse reaction whose parameters
+// are derived, or an equilibrium reaction.
+bool NeedsKeq(U& u) {
+  return (Is(u.REVERSIBLE, "Yes") && Is(u.REVPARAMCALC, "Automatic")) || Is(u.RXNCLASS, "Equil");
+}
+// Its correlation coefficients are needed: by the method, or because the
+// configuration computes properties the simple way.
+bool NeedsKeqCoefficients(U& u) {
+  if (!NeedsKeq(u)) return false;
+  if (Is(u.KEQMETHOD, "Correlation")) return true;
+  auto* option = dynamic_cast<QV_STRINGPARAMETER*>(u.PROPOPTION.ExternalLink());
+  return option != nullptr && Is(*option, "Simple");
+}
+bool IsLiquidPhase(U& u) {
+  for (const char* liquid : {"Liquid", "Liquid1", "Liquid2"})
+    if (Is(u.PHASE, liquid)) return true;
+  return false;
+}
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_ZOTRXNPARAMUNION> {
+  static constexpr auto equations = Table();
+  static constexpr auto assignments = Assignments(
+      InitSet(var(&U::QV_KEQCOEF_SET1), [](U& u) { return UpTo(NeedsKeqCoefficients(u) ? 1 : 0); }),  // 1
+      InitSet(var(&U::QV_KEQCOEF_SET2), [](U&) { return UpTo(4); }),                                    // 2
+      InitSet(var(&U::QV_DTEQ_SET1), [](U& u) { return UpTo(NeedsKeq(u) ? 1 : 0); }),                    // 3
+      InitSet(var(&U::QV_POWERLAW_SET1), [](U& u) { return UpTo(Is(u.RXNCLASS, "PowerLaw") ? 1 : 0); }),
+      InitSet(var(&U::QV_LHHW_SET1), [](U& u) { return UpTo(Is(u.RXNCLASS, "LHHW") ? 1 : 0); }),
+      InitSet(var(&U::QV_GLHHW_SET1), [](U& u) { return UpTo(Is(u.RXNCLASS, "GLHHW") ? 1 : 0); }),
+      InitSet(var(&U::QV_EQUIL_SET1), [](U& u) { return UpTo(Is(u.RXNCLASS, "Equil") ? 1 : 0); }),  // 7
+      Set(var(&U::REVERSIBLE), "No"), Set(var(&U::ISUBCLS), 1),                                       // 8, 9
+      FixThenSet(&U::PRE_EXP, 0), Lower(var(&U::PRE_EXP), 0), Upper(var(&U::PRE_EXP), 1e15),         // 10-13
+      FixThenSet(&U::ACT_ENERGY, 0), FixThenSet(&U::TEMP_EXP, 0), FixThenSet(&U::TREF, 0),           // 14-19
+      ForEvery(Strings(&U::ACTIVECOMPS), Fix(var(at(&U::EXPONENT, ix<0>)))),                          // 20
+      ForEvery(Strings(&U::ACTIVECOMPS), Set(var(at(&U::EXPONENT, ix<0>)), 1)),                       // 21
+      Choose([](U& u) { return Is(u.REVERSIBLE, "Yes") && !Is(u.RXNCLASS, "Equil"); },
+             Then(Set(var(&U::ACTIVECOMPSREV),
+                      [](U& u) {
+                        QV_SetValue all(u.REACTANTS.v());
+                        all += u.PRODUCTS.v();
+                        all += u.ACTIVECOMPS.v();
+                        return all;
+                      })),
+             Else()),                                                                // 22
+      ForEvery(Strings(&U::ACTIVECOMPSREV), Fix(var(at(&U::EXPONENTREV, ix<0>)))),   // 23
+      ForEvery(Strings(&U::ACTIVECOMPSREV), Set(var(at(&U::EXPONENTREV, ix<0>)), 0)),  // 24
+      ForEvery([](U& u) { return Range{1, NeedsKeqCoefficients(u) ? 1 : 0}; },
+               ForEvery(Range{1, 4}, Set(var(at(&U::KEQCOEF, ix<0>, ix<1>)), 0))),  // 25
+      ForEvery([](U& u) { return Range{1, NeedsKeqCoefficients(u) ? 1 : 0}; },
+               ForEvery(Range{1, 4}, Fix(var(at(&U::KEQCOEF, ix<0>, ix<1>))))),                                 // 26
+      ForEvery([](U& u) { return Range{1, NeedsKeq(u) ? 1 : 0}; }, Set(var(at(&U::DTEQ, ix<0>)), 0.0)),      // 27
+      ForEvery([](U& u) { return Range{1, NeedsKeq(u) ? 1 : 0}; }, Fix(var(at(&U::DTEQ, ix<0>)))),           // 28
+      FixThenSet(&U::TREF_DH, 25.0), FixThenSet(&U::PREF_DH, 1.01325),                                       // 29-32
+      Set(var(&U::PHASE_DH), "Vapor"),                                                                        // 33
+      Choose(IsLiquidPhase, Then(Set(var(&U::PHASE_DH), "Liquid")), Else(Set(var(&U::PHASE_DH), "Vapor"))),  // 34, 35
+      Set(var(&U::DHOPT), "Calculated"), Fix(var(&U::DHRXNREF)), Set(var(&U::HASIONS), "No"),                // 36-38
+      FixThenSet(&U::RATEUNITCONV, 1.0),                                                                      // 39, 40
+      brindle::kinetics::RateUnitFactors(
+          [](U& u) {
+            return Is(u.RBASIS, "Reac-Vol")
+                       ? brindle::kinetics::UnitChoice{u.RATEUNITVOL.String(), brindle::kinetics::kReactorVolume}
+                       : brindle::kinetics::UnitChoice{u.RATEUNITCATWT.String(), brindle::kinetics::kCatalystMass};
+          },
+          var(&U::RATEUNITCONV)),                                                                // 41-48
+      FixThenSet(&U::CONCUNITCONV1, 1.0), FixThenSet(&U::CONCUNITCONV2, 0.0),                    // 49-52
+      brindle::kinetics::PressureUnitFactors(
+          [](U& u) { return Is(u.CBASIS, "Partial pressure") ? u.PRESUNIT.String() : nullptr; },
+          var(&U::CONCUNITCONV1), var(&U::CONCUNITCONV2)));  // 53-72
+};
+
+namespace {
+using CFG = QV_ZOTRXNCFG;
+
+// The reaction that RXNLIST names at the index of the outermost loop ("":
+// none).
+constexpr auto listedReaction = [](const auto& c) -> std::string {
+  auto* name = c.self.RXNLIST.At(std::get<0>(c.loops));
+  return name != nullptr ? std::string(name->String()) : std::string();
+};
+constexpr auto P = [](auto... hops) { return var(at(&CFG::RXNPARAM, KeyAt(listedReaction)), hops...); };
+// The parameters of the listed reaction, or null.
+template <class C>
+U* ListedParameters(const C& c) {
+  const std::string r = listedReaction(c);
+  return r.empty() ? nullptr : c.self.RXNPARAM.At(r.c_str());
+}
+// Whether the listed reaction's class is cls.
+template <const char* Class>
+constexpr auto listedClassIs = WithIndices([](const auto& c) {
+  U* u = ListedParameters(c);
+  return u != nullptr && Is(u->RXNCLASS, Class);
+});
+constexpr char kLHHW[] = "LHHW";
+constexpr char kGLHHW[] = "GLHHW";
+// The components every reaction takes part with: reactants, products and
+// the active components of both directions.
+QV_SetValue ReactionComponents(U& u) {
+  QV_SetValue all(u.REACTANTS.v());
+  all += u.PRODUCTS.v();
+  all += u.ACTIVECOMPS.v();
+  all += u.ACTIVECOMPSREV.v();
+  return all;
+}
+
+// The reaction of RXNSET at the outermost loop, and its component at the
+// next loop.
+template <class C>
+U* ReactionParameters(const C& c) {
+  return c.self.RXNPARAM.At(std::get<0>(c.loops));
+}
+// Whether a set holds a text, ignoring case.
+bool Holds(const XJValue& set, const char* text) {
+  for (int k = 0; k < set.SetSize(); ++k)
+    if (XJValue::CompareCI(set.String(k), text) == 0) return true;
+  return false;
+}
+// The coefficient of component x in reaction r, in the reaction's phase
+// (the element of ACTIVEPHASE that matches it), or none.
+template <class C>
+std::optional<double> Coefficient(const C& c) {
+  U* u = ReactionParameters(c);
+  const char* r = std::get<0>(c.loops);
+  const char* x = std::get<1>(c.loops);
+  const XJValue& phases = c.self.ACTIVEPHASE.v();
+  for (int k = 0; k < phases.SetSize(); ++k) {
+    if (XJValue::CompareCI(phases.String(k), u->PHASE.String()) != 0) continue;
+    QV_CSTOICHPARAM* stoich = c.self.CSTOICH.At(phases.String(k), x);
+    QV_REALVARIABLE* coef = stoich != nullptr ? stoich->COEF.At(r) : nullptr;
+    if (coef == nullptr) return std::nullopt;
+    return coef->fv();
+  }
+  return std::nullopt;
+}
+template <class C>
+double ForwardExponent(const C& c) {
+  QV_REALVARIABLE* e = ReactionParameters(c)->EXPONENT.At(std::get<1>(c.loops));
+  return e != nullptr ? e->fv() : 0.0;
+}
+constexpr auto reverseDerived = WithIndices([](const auto& c) {
+  U* u = ReactionParameters(c);
+  return u != nullptr && Is(u->REVERSIBLE, "Yes") && Is(u->REVPARAMCALC, "Automatic") && !Is(u->RXNCLASS, "Equil");
+});
+constexpr auto inReaction = WithIndices([](const auto& c) {
+  U* u = ReactionParameters(c);
+  const char* x = std::get<1>(c.loops);
+  return Holds(u->REACTANTS.v(), x) || Holds(u->PRODUCTS.v(), x);
+});
+constexpr auto activeForward =
+    WithIndices([](const auto& c) { return Holds(ReactionParameters(c)->ACTIVECOMPS.v(), std::get<1>(c.loops)); });
+constexpr auto EXPONENTREV = var(at(&CFG::RXNPARAM, ix<0>), at(&U::EXPONENTREV, ix<1>));
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_ZOTRXNCFG> {
+  static constexpr auto equations = Table();
+  static constexpr auto assignments = Assignments(
+      Set(var(&CFG::ID), "ZOT"),  // 1
+      ForEvery(Integers(&CFG::CLSSET),
+               Set(var(at(&CFG::CLSPARAM, ix<0>), &QV_ZOTCLSPARAMUNION::RXNCLASS),
+                   IndexedValue([](const auto& c) -> std::optional<const char*> {
+                     auto* cls = c.self.ACTIVECLS.At(std::get<0>(c.loops));
+                     if (cls == nullptr) return std::nullopt;
+                     return cls->String();
+                   }))),  // 2
+      ForEvery(Integers(&CFG::RXNLISTSET),
+               Set(P(&U::RXNCLASS), IndexedValue([](const auto& c) -> std::optional<const char*> {
+                     const std::string r = listedReaction(c);
+                     auto* number = r.empty() ? nullptr : c.self.RXNCLS.At(r.c_str(), 1);
+                     auto* cls = number != nullptr ? c.self.ACTIVECLS.At(number->v()) : nullptr;
+                     if (cls == nullptr) return std::nullopt;
+                     return cls->String();
+                   })),  // 3
+               Set(P(&U::ISUBCLS), IndexedValue([](const auto& c) -> std::optional<int> {
+                     const std::string r = listedReaction(c);
+                     auto* sub = r.empty() ? nullptr : c.self.RXNCLS.At(r.c_str(), 2);
+                     if (sub == nullptr) return std::nullopt;
+                     return sub->v();
+                   }))),  // 4
+      ForEvery(
+          Integers(&CFG::RXNLISTSET),
+          Choose(listedClassIs<kLHHW>,
+                 Then(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) {
+                            QV_SetValue all = ReactionComponents(*ListedParameters(c));
+                            all += c.self.LhhwAdsorptionComponents(std::get<0>(c.loops));
+                            return all;
+                          }))),  // 5
+                 Else(Choose(
+                     listedClassIs<kGLHHW>,
+                     // Only the reaction's own class: RXNCLS(n, 1).
+                     Then(ForEvery(Integers(&CFG::CLSSET),
+                                   Choose(WithIndices([](const auto& c) {
+                                            const std::string r = listedReaction(c);
+                                            const int cls = std::get<1>(c.loops);
+                                            auto* own = c.self.RXNCLS.At(r.c_str(), 1);
+                                            auto* u = c.self.CLSPARAM.At(cls);
+                                            return own != nullptr && own->v() == cls && u != nullptr &&
+                                                   Is(u->RXNCLASS, "GLHHW");
+                                          }),
+                                          Then(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) {
+                                                     QV_SetValue all = ReactionComponents(*ListedParameters(c));
+                                                     all += c.self.GlhhwAdsorptionComponents(std::get<0>(c.loops),
+                                                                                             std::get<1>(c.loops));
+                                                     return all;
+                                                   }))),
+                                          Else()))),  // 6
+                     Else(Set(P(&U::RXNCOMPS),
+                              IndexedValue([](const auto& c) { return ReactionComponents(*ListedParameters(c)); }))))))),  // 7
+      Set(var(&CFG::ACTIVEPHASE), [](CFG& cfg) { return QV_SetValue(cfg.UnionFn126120784()); }),  // 8
+      ForEvery(Strings(&CFG::RXNSET),
+               Choose(reverseDerived,
+                      Then(ForEvery(Strings(at(&CFG::RXNPARAM, ix<0>), &U::ACTIVECOMPSREV),
+                                    Choose(inReaction,
+                                           Then(Choose(activeForward,
+                                                       Then(Set(EXPONENTREV, IndexedValue([](const auto& c) {
+                                                              auto nu = Coefficient(c);
+                                                              return nu ? std::optional<double>(ForwardExponent(c) + *nu)
+                                                                        : std::nullopt;
+                                                            }))),  // 9
+                                                       Else(Set(EXPONENTREV, IndexedValue([](const auto& c) {
+                                                              return Coefficient(c);
+                                                            }))))),  // 10
+                                           Else(Choose(activeForward,
+                                                       Then(Set(EXPONENTREV, IndexedValue([](const auto& c) {
+                                                              return ForwardExponent(c);
+                                                            }))),     // 11
+                                                       Else(Set(EXPONENTREV, 0.0))))))),  // 12
+                      Else())));
+};
+
+QV_SetValue& QV_ZOTRXNCFG::LhhwAdsorptionComponents(int i) {
+  return Unite<126105312>([&](auto add) {
+    QV_STRINGPARAMETER* name = RXNLIST.At(i);
+    QV_ZOTRXNPARAMUNION* u = name != nullptr ? RXNPARAM.At(name->String()) : nullptr;
+    QV_LHHWRXNPARAM* lhhw = u != nullptr ? u->LHHW.At(1) : nullptr;
+    if (lhhw == nullptr) return;
+    QV_IntegerSetIter term(lhhw->ADSTERMSET.fv());
+    while (term.Next())
+      if (QV_ADSPARAM* ads = lhhw->ADSPARAM.At(term.fv())) add(ads->ACTIVECOMPS.v());
+  });
+}
+QV_SetValue& QV_ZOTRXNCFG::GlhhwAdsorptionComponents(int i, int c) {
+  return Unite<126116720>([&](auto add) {
+    QV_STRINGPARAMETER* name = RXNLIST.At(i);
+    QV_ZOTRXNPARAMUNION* u = name != nullptr ? RXNPARAM.At(name->String()) : nullptr;
+    QV_ZOTCLSPARAMUNION* cls = CLSPARAM.At(c);
+    // A subclass number of 0 or beyond NSUBCLS names no element.
+    QV_GLHHWCLSPARAM* g = u != nullptr && cls != nullptr ? cls->GLHHW.At(u->ISUBCLS.v()) : nullptr;
+    if (g == nullptr) return;
+    QV_IntegerSetIter term(g->ADSTERMSET.fv());
+    while (term.Next())
+      if (QV_ADSPARAM* ads = g->ADSPARAM.At(term.fv())) add(ads->ACTIVECOMPS.v());
+  });
+}
+QV_SetValue& QV_ZOTRXNCFG::UnionFn126105312(QV_IntegerSetIter& i) { return LhhwAdsorptionComponents(i.fv()); }
+QV_SetValue& QV_ZOTRXNCFG::UnionFn126116720(QV_IntegerSetIter& i, QV_IntegerSetIter& c) {
+  return GlhhwAdsorptionComponents(i.fv(), c.fv());
+}
+QV_SetValue& QV_ZOTRXNCFG::UnionFn126120784() {
+  return Unite<126120784>([&](auto add) {
+    QV_StringSetIter r(RXNSET.fv());
+    while (r.Next()) {
+      QV_ZOTRXNPARAMUNION* u = RXNPARAM.At(r.fv());
+      if (u == nullptr) continue;
+      QV_StrSetValue phase;
+      phase += u->PHASE.String();
+      add(phase);
+    }
+  });
+}
+
 #define BRINDLE_STRUCTURE_DEFINITIONS(NAME, MEMBERS) \
   BRINDLE_CONTAINER_DEFINITIONS(NAME, MEMBERS)       \
   BRINDLE_EXPORT_TEMPLATE(QV_GLOBALSTRUCTUREREFNAME<QV_##NAME>)
@@ -158,6 +442,8 @@ BRINDLE_STRUCTURE_DEFINITIONS(GLHHWCLSPARAM, QV_GLHHWCLSPARAM_MEMBERS)
 BRINDLE_STRUCTURE_DEFINITIONS(CSTOICHPARAM, QV_CSTOICHPARAM_MEMBERS)
 BRINDLE_STRUCTURE_DEFINITIONS(ZOTCLSPARAMUNION, QV_ZOTCLSPARAMUNION_MEMBERS)
 BRINDLE_STRUCTURE_DEFINITIONS(ZOTRXNBASECFG, QV_ZOTRXNBASECFG_MEMBERS)
+BRINDLE_STRUCTURE_DEFINITIONS(ZOTRXNPARAMUNION, QV_ZOTRXNPARAMUNION_MEMBERS)
+BRINDLE_STRUCTURE_DEFINITIONS(ZOTRXNCFG, QV_ZOTRXNCFG_MEMBERS)
 
 BRINDLE_EXPORT_ARRAY(I, QV_ADSPARAM)
 BRINDLE_EXPORT_ARRAY(I, QV_POWERLAWRXNPARAM)
@@ -168,3 +454,6 @@ BRINDLE_EXPORT_ARRAY(I, QV_EQUILCLSPARAM)
 BRINDLE_EXPORT_ARRAY(I, QV_GLHHWCLSPARAM)
 BRINDLE_EXPORT_ARRAY(SS, QV_CSTOICHPARAM)
 BRINDLE_EXPORT_ARRAY(I, QV_ZOTCLSPARAMUNION)
+BRINDLE_EXPORT_ARRAY(S, QV_ZOTRXNPARAMUNION)
+BRINDLE_EXPORT_TEMPLATE(QV_External<QV_STRINGSET>)
+BRINDLE_EXPORT_TEMPLATE(QV_External<QV_STRINGPARAMETER>)

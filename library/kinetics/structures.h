@@ -25,6 +25,7 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
+#include "frame/indexed_arrays.h"
 #include "frame/structure_refs.h"
 #include "types/parameters/host_arrays.h"
 #include "types/parameters/parameter_types.h"
@@ -156,3 +157,84 @@ BRINDLE_DECLARE_ARRAY(I, QV_ZOTCLSPARAMUNION)
   M(Prop, QV_REALPARAMETER, EPSPOW, nullptr)                                                                \
   M(Prop, QV_LOGICALPARAMETER, REACTIONSVALID, "Parameter used by ZOM GUI to validity")
 BRINDLE_STRUCTURE_CLASS(ZOTRXNBASECFG, QV_ZOTRXNATTRDEF, QV_ZOTRXNBASECFG_MEMBERS)
+
+BRINDLE_EXTERN_TEMPLATE(QV_External<QV_STRINGSET>)
+BRINDLE_EXTERN_TEMPLATE(QV_External<QV_STRINGPARAMETER>)
+
+// The parameters of one reaction: only the array of the class RXNCLASS
+// names has an element (element 1).
+#define QV_ZOTRXNPARAMUNION_MEMBERS(M)                                                                        \
+  M(Prop, QV_External<QV_STRINGSET>, ACTIVEPHASE, nullptr)                                                    \
+  M(Prop, QV_External<QV_STRINGPARAMETER>, PROPOPTION, nullptr)                                               \
+  M(Prop, QV_RXNSTATUSDEF, STATUS, nullptr)                                                                   \
+  M(Prop, QV_RXNPHASEDEF, PHASE, nullptr)                                                                     \
+  M(Prop, QV_CBASISDEF, CBASIS, nullptr)                                                                      \
+  M(Prop, QV_RBASISDEF, RBASIS, nullptr)                                                                      \
+  M(Prop, QV_KMETHODDEF, KMETHOD, nullptr)                                                                    \
+  M(Prop, QV_YESNO, REVERSIBLE, nullptr)                                                                      \
+  M(Prop, QV_INTEGERPARAMETER, ISUBCLS, nullptr)                                                              \
+  M(Prop, QV_NOTYPE, PRE_EXP, "Pre-exponential constant or rate constant at reference temperature")          \
+  M(Prop, QV_ENERGY_ACT, ACT_ENERGY, "Activiation energy")                                                    \
+  M(Prop, QV_REALVARIABLE, TEMP_EXP, "Temperature exponent for rate constant")                                \
+  M(Prop, QV_TEMPERATURE, TREF, "Reference temperature for kinetic factor")                                   \
+  M(Prop, QV_STRINGSET, ACTIVECOMPS, "Components that contribute to the driving force")                       \
+  M(Array, brindle::ArrayS<QV_REALVARIABLE>, EXPONENT, "component exponents", ACTIVECOMPS)                    \
+  M(Prop, QV_RATEUNITVOLDEF, RATEUNITVOL, nullptr)                                                            \
+  M(Prop, QV_RATEUNITCATWTDEF, RATEUNITCATWT, nullptr)                                                        \
+  M(Prop, QV_PRESUNITDEF, PRESUNIT, nullptr)                                                                  \
+  M(Prop, QV_STRINGSET, REACTANTS, "component id of reactants")                                               \
+  M(Prop, QV_STRINGSET, PRODUCTS, "component id of products")                                                 \
+  M(Prop, QV_STRINGSET, RXNCOMPS, "component id of all species relevant to the reaction")                     \
+  M(Prop, QV_REVPARAMCALCTYPE, REVPARAMCALC, nullptr)                                                         \
+  M(Prop, QV_STRINGSET, ACTIVECOMPSREV, "Components that contribute to the reverse driving force")            \
+  M(Array, brindle::ArrayS<QV_REALVARIABLE>, EXPONENTREV, "component exponents for reverse reaction",          \
+    ACTIVECOMPSREV)                                                                                           \
+  M(Prop, QV_KEQMETHODDEF, KEQMETHOD, nullptr)                                                                \
+  M(Prop, QV_INTEGERSET, QV_KEQCOEF_SET1, nullptr)                                                            \
+  M(Prop, QV_INTEGERSET, QV_KEQCOEF_SET2, nullptr)                                                            \
+  M(Array, brindle::ArrayII<QV_REALVARIABLE>, KEQCOEF, "Coef for calculating equilibrium constant",           \
+    QV_KEQCOEF_SET1, QV_KEQCOEF_SET2)                                                                         \
+  M(Prop, QV_INTEGERSET, QV_DTEQ_SET1, nullptr)                                                               \
+  M(Array, brindle::ArrayI<QV_TEMP_DIFF>, DTEQ, "Temperature approach to equilibrium", QV_DTEQ_SET1)          \
+  M(Prop, QV_TEMPERATURE, TREF_DH, "Reference temperature for heat of reaction")                              \
+  M(Prop, QV_PRESSURE, PREF_DH, "Reference pressure for heat of reaction")                                    \
+  M(Prop, QV_ZOTRXNPHASE, PHASE_DH, "Reference phase for heat of reaction")                                   \
+  M(Prop, QV_DHOPTTYPE, DHOPT, "Option for calculation of heat of reaction")                                  \
+  M(Prop, QV_ENTH_MOL, DHRXNREF, "Specified heat of reaction at reference conditions")                        \
+  M(Prop, QV_YESNO, HASIONS, nullptr)                                                                         \
+  M(Prop, QV_INTEGERSET, QV_POWERLAW_SET1, nullptr)                                                           \
+  M(Array, brindle::ArrayI<QV_POWERLAWRXNPARAM>, POWERLAW, nullptr, QV_POWERLAW_SET1)                         \
+  M(Prop, QV_INTEGERSET, QV_LHHW_SET1, nullptr)                                                               \
+  M(Array, brindle::ArrayI<QV_LHHWRXNPARAM>, LHHW, nullptr, QV_LHHW_SET1)                                     \
+  M(Prop, QV_INTEGERSET, QV_GLHHW_SET1, nullptr)                                                              \
+  M(Array, brindle::ArrayI<QV_GLHHWRXNPARAM>, GLHHW, nullptr, QV_GLHHW_SET1)                                  \
+  M(Prop, QV_INTEGERSET, QV_EQUIL_SET1, nullptr)                                                              \
+  M(Array, brindle::ArrayI<QV_EQUILRXNPARAM>, EQUIL, nullptr, QV_EQUIL_SET1)                                  \
+  M(Prop, QV_REALVARIABLE, RATEUNITCONV, nullptr)                                                             \
+  M(Prop, QV_REALVARIABLE, CONCUNITCONV1, nullptr)                                                            \
+  M(Prop, QV_REALVARIABLE, CONCUNITCONV2, nullptr)
+BRINDLE_STRUCTURE_CLASS(ZOTRXNPARAMUNION, QV_RXNCLSDEFSTRUCT, QV_ZOTRXNPARAMUNION_MEMBERS)
+BRINDLE_DECLARE_ARRAY(S, QV_ZOTRXNPARAMUNION)
+
+// The full configuration, with its union functions: the components of a
+// reaction's LHHW adsorption terms (i a reaction number of RXNLISTSET), of
+// the adsorption terms of a generalised LHHW class c for the reaction's
+// subclass, and the phases of all reactions. Each answers its own set,
+// refilled at every call (frame/equations/unions.h).
+#define QV_ZOTRXNCFG_MEMBERS(M)                                                   \
+  M(Prop, QV_STRINGPARAMETER, ID, nullptr)                                        \
+  M(Array, brindle::ArrayI<QV_ZOTCLSPARAMUNION>, CLSPARAM, nullptr, CLSSET)       \
+  M(Array, brindle::ArrayS<QV_ZOTRXNPARAMUNION>, RXNPARAM, nullptr, RXNSET)
+class BRINDLE_API QV_ZOTRXNCFG : public QV_ZOTRXNBASECFG {
+  BRINDLE_CONTAINER(Structure, ZOTRXNCFG, QV_ZOTRXNBASECFG, QV_ZOTRXNCFG_MEMBERS)
+
+ public:
+  QV_SetValue& UnionFn126105312(QV_IntegerSetIter& i);
+  QV_SetValue& UnionFn126116720(QV_IntegerSetIter& i, QV_IntegerSetIter& c);
+  QV_SetValue& UnionFn126120784();
+  // The same, at the reaction number i and class number c.
+  QV_SetValue& LhhwAdsorptionComponents(int i);
+  QV_SetValue& GlhhwAdsorptionComponents(int i, int c);
+};
+BRINDLE_CONTAINER_WRAPPERS(ZOTRXNCFG)
+BRINDLE_EXTERN_TEMPLATE(QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>)
