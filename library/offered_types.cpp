@@ -1,6 +1,7 @@
 #include "offered_types.h"
 
 #include "frame/exports.h"
+#include "kinetics/chemistry.h"
 #include "kinetics/structures.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"
