@@ -135,17 +135,32 @@ struct MemberHop {
     return Through(obj->*member);
   }
 };
+// A key as an array's look-up takes it: a text worked out at run time as
+// its characters (kept until the look-up's full expression ends).
+inline const char* AsKey(const std::string& key) { return key.c_str(); }
+template <class K>
+  requires(!std::is_same_v<std::remove_cvref_t<K>, std::string>)
+decltype(auto) AsKey(K&& key) {
+  return std::forward<K>(key);
+}
+
 template <class M, class... K>
 struct ElementHop {
   M member;
   std::tuple<K...> keys;
+  template <class Array, class C>
+  auto* lookup(Array& array, const C& c) const {
+    if constexpr (sizeof...(K) == 1)
+      return std::apply([&](const auto& k) { return ElementOf(array, KeyValue(c, k)); }, keys);
+    else
+      return std::apply([&](const auto&... k) { return ElementOf(array, AsKey(KeyValue(c, k))...); }, keys);
+  }
   template <class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
     auto* array = Through(obj->*member);
-    using Element = std::remove_pointer_t<decltype(std::apply(
-        [&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys))>;
+    using Element = std::remove_pointer_t<decltype(lookup(*array, c))>;
     if (array == nullptr) return static_cast<Element*>(nullptr);
-    return std::apply([&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys);
+    return lookup(*array, c);
   }
 };
 
