@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -104,8 +105,9 @@ auto* ElementOf(Array& array, const std::string& key) {
 // What a member stands for: the object its operator* answers (a port or a
 // linked object behind a wrapper), or the member itself where operator*
 // answers the member (variables, arrays, models), without the call. A link
-// to an enclosing model's property that has no target answers null, and so
-// does a structure reference whose instance can't be had.
+// to an enclosing model's property that has no target answers null; a
+// structure reference whose instance can't be had (memory short) throws
+// std::bad_alloc, which the container operation turns into its failure.
 template <class T>
 auto* ThroughTarget(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
@@ -113,8 +115,11 @@ auto* ThroughTarget(T& member) {
     return &member;
   else if constexpr (requires { member.ExternalLink(); })
     return static_cast<Target*>(member.ExternalLink());
-  else if constexpr (requires { member.Dereference(); })
-    return static_cast<Target*>(member.Dereference());
+  else if constexpr (requires { member.Dereference(); }) {
+    auto* instance = member.Dereference();
+    if (instance == nullptr) throw std::bad_alloc();  // not even a placeholder: memory short
+    return static_cast<Target*>(instance);
+  }
   else
     return &*member;
 }
