@@ -3,6 +3,7 @@
 #include "frame/exports.h"
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"
+#include "kinetics/mf2conc.h"
 #include "kinetics/structures.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"

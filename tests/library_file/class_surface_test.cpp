@@ -14,6 +14,7 @@
 #include "frame/indexed_arrays.h"
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"
+#include "kinetics/mf2conc.h"
 #include "kinetics/structures.h"
 #include "offered_types.h"
 #include "ports/multiports.h"

@@ -656,6 +656,14 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   EXPECT_NE(r.out.find("Structure reference IRXNCFG"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("no global structure is named \"NOSUCH\""), std::string::npos) << r.out;
 
+  // A concentration model whose basis selects no equation says so.
+  r = Hlxrun("MF2CONC --set CBASIS=Molality --components BENZENE,TOLUENE");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("MF2CONC: the concentration basis 'Molality' gives no equation (the water component is not in "
+                       "the component list)"),
+            std::string::npos)
+      << r.out;
+
   for (const auto& [args, message] : std::vector<std::pair<std::string, std::string>>{
            {"--structure CFG=NOSUCHTYPE WORKSTREAM", "--structure: no type NOSUCHTYPE"},
            {"--structure CFG=WORKSTREAM WORKSTREAM", "--structure: WORKSTREAM is no structure type"},

@@ -55,7 +55,8 @@ K KeyValue(const C&, K key) {
 
 // A key worked out from the model when the path is followed (the member of
 // a set that a global's text names, ...): f takes the model and answers the
-// key's text, empty when there is none (the path then ends in null).
+// key's text, empty when there is none (the path then ends in null), or an
+// integer key.
 template <class F>
 struct RunTimeKey {
   F f;
@@ -65,7 +66,7 @@ constexpr auto KeyFrom(F f) {
   return RunTimeKey<F>{f};
 }
 template <class C, class F>
-std::string KeyValue(const C& c, const RunTimeKey<F>& key) {
+auto KeyValue(const C& c, const RunTimeKey<F>& key) {
   return key.f(c.self);
 }
 
@@ -82,7 +83,7 @@ constexpr auto KeyAt(F f) {
   return ContextKey<F>{f};
 }
 template <class C, class F>
-std::string KeyValue(const C& c, const ContextKey<F>& key) {
+auto KeyValue(const C& c, const ContextKey<F>& key) {
   return key.f(c);
 }
 
