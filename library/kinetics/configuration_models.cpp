@@ -247,6 +247,40 @@ struct brindle::Tables<QV_ZOTRXNCFGMODEL> {
       }));  // 14
 };
 
+// ------------------------------------------------------------ ZOTRXNBASEMODEL
+
+namespace {
+using B = QV_ZOTRXNBASEMODEL;
+constexpr auto PHASES = Strings(&B::IRXNCFG, &CFGB::ACTIVEPHASE);
+constexpr auto REACTIONS = Strings(&B::IRXNCFG, &CFGB::RXNSET);
+constexpr auto COMPONENTS = Strings(&B::ComponentList);
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_ZOTRXNBASEMODEL> {
+  static constexpr auto equations = Table();
+  static constexpr auto assignments = Assignments(
+      ForEvery(PHASES, ForEvery(COMPONENTS, Set(var(at(&B::Z, ix<0>, ix<1>)), [](B& m) {
+                 return 1.0 / static_cast<double>(m.ComponentList.v().SetSize());
+               }))),                                                                   // 1
+      ForEvery(PHASES, Set(var(at(&B::HOLDUP, ix<0>)), 0)),                            // 2
+      ForEvery(PHASES, Fix(var(at(&B::CATEFF, ix<0>)))),                               // 3
+      ForEvery(PHASES, Set(var(at(&B::CATEFF, ix<0>)), 1)),                            // 4
+      ForEvery(REACTIONS, Set(var(at(&B::KREV, ix<0>)), 0)),                           // 5
+      ForEvery(REACTIONS, Lower(var(at(&B::KEQ, ix<0>)), 0)),                          // 6
+      ForEvery(REACTIONS, Upper(var(at(&B::KEQ, ix<0>)), 1e15)),                       // 7
+      ForEvery(REACTIONS, Lower(var(at(&B::LNKEQ, ix<0>)), -35)),                      // 8
+      ForEvery(REACTIONS, Upper(var(at(&B::LNKEQ, ix<0>)), 35)),                       // 9
+      ForEvery(REACTIONS, Set(var(at(&B::DRVFORCETERMREV, ix<0>)), 0)),                // 10
+      ForEvery(REACTIONS, Set(var(at(&B::RATE, ix<0>)), 0)),                           // 11
+      ForEvery(PHASES, ForEvery(COMPONENTS, Set(var(at(&B::COMPRATE, ix<0>, ix<1>)), 0))),  // 12
+      Set(var(&B::QRXNCORR), 0),                                                       // 13
+      ForEvery(PHASES, Set(var(at(&B::QRXNCORRPHASE, ix<0>)), 0)),                     // 14
+      Set(var(&B::QREACTION), 1.5), Fix(var(&B::QREACTION)));                          // 15, 16
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(ZOTRXNBASEMODEL, QV_ZOTRXNBASEMODEL_MEMBERS)
+BRINDLE_EXPORT_ARRAY(I, QV_ZOTRXNBASEMODEL)
 BRINDLE_CONTAINER_DEFINITIONS(ZOTRXNBASECFGMODEL, QV_ZOTRXNBASECFGMODEL_MEMBERS)
 BRINDLE_CONTAINER_DEFINITIONS(CALCDHRXN, QV_CALCDHRXN_MEMBERS)
 BRINDLE_CONTAINER_DEFINITIONS(ZOTRXNCFGMODEL, QV_ZOTRXNCFGMODEL_MEMBERS)

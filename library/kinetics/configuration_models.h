@@ -100,3 +100,39 @@ class BRINDLE_API QV_ZOTRXNCFGMODEL : public QV_ZOTRXNBASECFGMODEL {
 };
 BRINDLE_CONTAINER_WRAPPERS(ZOTRXNCFGMODEL)
 BRINDLE_DECLARE_ARRAY(I, QV_ZOTRXNCFGMODEL)
+
+// The variables every reaction model shares, sized by its configuration:
+// the state of each active phase, the kinetic quantities of each reaction,
+// the components' net generation and the heat-of-reaction terms. No
+// equation of its own.
+#define QV_ZOTRXNBASEMODEL_MEMBERS(M)                                                                    \
+  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNBASECFG>, IRXNCFG, nullptr)                                 \
+  M(Prop, QV_INTEGERPARAMETER, ICFG, "ZOT internal parameter; do not modify.")                           \
+  M(Prop, QV_TEMPERATURE, T, "Temperature")                                                              \
+  M(Prop, QV_PRESSURE, P, "Pressure")                                                                    \
+  M(Array, brindle::ArraySS<QV_MOLEFRACTION>, Z, "Mole fraction", BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE), \
+    ComponentList)                                                                                       \
+  M(Array, brindle::ArrayS<QV_DENS_MOL>, RHO, "Mixed molar density", BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE)) \
+  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MW, "Total molar weight", BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE)) \
+  M(Array, brindle::ArrayS<QV_FRACTION>, HOLDUP, "Holdup for each phase", BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE)) \
+  M(Array, brindle::ArrayS<QV_FRACTION>, CATEFF, "Catalyst efficiency for each phase",                   \
+    BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE))                                                               \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, K, "Rate constant", BRINDLE_CFG_SET(IRXNCFG, RXNSET))          \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, KREV, "Reverse reaction rate constant", BRINDLE_CFG_SET(IRXNCFG, RXNSET)) \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, KEQ, "Equilibrium constant", BRINDLE_CFG_SET(IRXNCFG, RXNSET))     \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, LNKEQ, "Natural log of equilibrium constant",                     \
+    BRINDLE_CFG_SET(IRXNCFG, RXNSET))                                                                    \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, DRVFORCETERM, nullptr, BRINDLE_CFG_SET(IRXNCFG, RXNSET))        \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, DRVFORCETERMREV, nullptr, BRINDLE_CFG_SET(IRXNCFG, RXNSET))     \
+  M(Array, brindle::ArrayS<QV_REACTION>, RATE, "Reaction rate", BRINDLE_CFG_SET(IRXNCFG, RXNSET))         \
+  M(Array, brindle::ArraySS<QV_REACTION>, COMPRATE, "Species net generation rate",                       \
+    BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE), ComponentList)                                                \
+  M(Prop, QV_HEAT_REACT, QRXNCORR, "Heat of reaction correction to duty")                                \
+  M(Array, brindle::ArrayS<QV_HEAT_REACT>, QRXNCORRPHASE, "Heat of reaction correction to duty in a given phase", \
+    BRINDLE_CFG_SET(IRXNCFG, ACTIVEPHASE))                                                               \
+  M(Prop, QV_HEAT_REACT, QREACTION, "Heat of reaction calculated for simple properties only")
+class BRINDLE_API QV_ZOTRXNBASEMODEL : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, ZOTRXNBASEMODEL, QV_GENERICMODEL, QV_ZOTRXNBASEMODEL_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(ZOTRXNBASEMODEL)
+BRINDLE_DECLARE_ARRAY(I, QV_ZOTRXNBASEMODEL)

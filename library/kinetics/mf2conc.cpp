@@ -145,6 +145,37 @@ struct brindle::Tables<QV_MF2CONC> {
       Set(var(&S::P_REF), 1.01325));                // 4
 };
 
+namespace {
+using F = QV_CALCCONC;
+
+// The phase that concentration type k (the outermost loop) names, as the
+// configuration's ACTIVEPHASE holds it ("": none).
+constexpr auto typePhase = KeyAt([](const auto& c) -> std::string {
+  QV_ZOTRXNCFG& cfg = *Through(c.self.IRXNCFG);  // throws when memory is short
+  QV_STRINGPARAMETER* named = cfg.ACTIVECONCTYPE.At(std::get<0>(c.loops), 1);
+  if (named == nullptr) return "";
+  const XJValue& phases = cfg.ACTIVEPHASE.v();
+  for (int k = 0; k < phases.SetSize(); ++k)
+    if (XJValue::CompareCI(phases.String(k), named->String()) == 0) return phases.String(k);
+  return "";
+});
+template <class... Hops>
+constexpr auto Element(Hops... hops) {
+  return var(at(&F::DRVFORCE, ix<0>), hops...);
+}
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_CALCCONC> {
+  static constexpr auto equations = Table(Group(ForEach(
+      Integers(&F::IRXNCFG, &QV_ZOTRXNBASECFG::CONCTYPESET),
+      Eq(Element(&S::RHO), var(at(&F::RHO, typePhase))),                                               // 1
+      ForEach(Strings(&F::ComponentList), Eq(Element(at(&S::Z, ix<1>)), var(at(&F::Z, typePhase, ix<1>)))),  // 2
+      Eq(Element(&S::MW), var(at(&F::MW, typePhase))))));                                              // 3
+  static constexpr auto assignments = Assignments();
+};
+
 BRINDLE_CONTAINER_DEFINITIONS(MF2CONC, QV_MF2CONC_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(CALCCONC, QV_CALCCONC_MEMBERS)
 BRINDLE_EXPORT_ARRAY(I, QV_MF2CONC)
 BRINDLE_EXPORT_TEMPLATE(QV_External<QV_INTEGERPARAMETER>)

@@ -38,3 +38,21 @@ class BRINDLE_API QV_MF2CONC : public QV_GENERICMODEL {
 };
 BRINDLE_CONTAINER_WRAPPERS(MF2CONC)
 BRINDLE_DECLARE_ARRAY(I, QV_MF2CONC)
+
+// The concentration feeder: for each concentration type k of the
+// configuration, the state of the phase it names (molar density, mole
+// fractions, molar weight of the enclosing model) handed to the
+// concentration model DRVFORCE(k).
+#define QV_CALCCONC_MEMBERS(M)                                                     \
+  M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)             \
+  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                         \
+  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)  \
+  M(Prop, QV_External<brindle::ArrayS<QV_MOLWEIGHT>>, MW, nullptr)                 \
+  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                    \
+  M(Prop, QV_External<brindle::ArrayS<QV_DENS_MOL>>, RHO, nullptr)                 \
+  M(Prop, QV_External<brindle::ArraySS<QV_MOLEFRACTION>>, Z, nullptr)              \
+  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)
+class BRINDLE_API QV_CALCCONC : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, CALCCONC, QV_GENERICMODEL, QV_CALCCONC_MEMBERS)
+};
+BRINDLE_CONTAINER_WRAPPERS(CALCCONC)

@@ -129,3 +129,86 @@ TEST(MoleFractionToConcentration, MolalBasesNeedWater) {
 }
 
 }  // namespace
+
+// A reaction model with the phase state the concentration feeder links to.
+#define QV_TESTFEEDER_MEMBERS(M)                                                        \
+  M(Prop, QV_INTEGERPARAMETER, ICFG, nullptr)                                           \
+  M(Prop, QV_INTEGERSET, CFGSET, nullptr)                                               \
+  M(Array, brindle::ArrayI<QV_ZOTRXNCFGMODEL>, IRXNCFGMODEL, nullptr, CFGSET)           \
+  M(Prop, QV_PRESSURE, P, nullptr)                                                      \
+  M(Prop, QV_STRINGSET, PHASES, nullptr)                                                \
+  M(Array, brindle::ArrayS<QV_DENS_MOL>, RHO, nullptr, PHASES)                          \
+  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MW, nullptr, PHASES)                          \
+  M(Array, brindle::ArraySS<QV_MOLEFRACTION>, Z, nullptr, PHASES, ComponentList)        \
+  M(Prop, QV_INTEGERSET, TYPES, nullptr)                                                \
+  M(Array, brindle::ArrayI<QV_MF2CONC>, DRVFORCE, nullptr, TYPES)                       \
+  M(Prop, QV_CALCCONC, IDRVFORCE, nullptr)
+
+class QV_TESTFEEDER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, TESTFEEDER, QV_GENERICMODEL, QV_TESTFEEDER_MEMBERS)
+};
+template <>
+struct brindle::Tables<QV_TESTFEEDER> : brindle::NoTables {};
+BRINDLE_CONTAINER_DEFINITIONS(TESTFEEDER, QV_TESTFEEDER_MEMBERS)
+
+namespace {
+
+TEST(ConcentrationFeeder, EquatesEachTypesPhaseStateWithItsConcentrationModel) {
+  auto* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
+  ASSERT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
+  auto* f = new QV_TESTFEEDER;
+  hlx::Problem problem(f);
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"CFG.RXNSET", "{R1}"},          {"CFG.NCONCTYPE", "2"},     {"CFG.ACTIVECONCTYPE(1,1)", "Vapor"},
+      {"CFG.ACTIVECONCTYPE(2,1)", "VAPOR"}, {"IDRVFORCE.IRXNCFG", "CFG"}, {"PHASES", "{Vapor}"},
+      {"TYPES", "1,2"},                {"CFGSET", "1"},            {"ICFG", "1"}};
+  std::string error;
+  for (int round = 0; round < 3; ++round) {
+    GiveComponents(f, QV_StrSetValue("WATER\"ETHANOL\""));
+    for (const auto& [path, value] : values)
+      if (problem.Find(path) != nullptr) problem.SetValue(path, value, &error);
+    problem.Build();
+  }
+  for (const auto& [path, value] : values) ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
+  for (const char* basis : {"DRVFORCE(1).CBASIS", "DRVFORCE(2).CBASIS"})
+    ASSERT_TRUE(problem.SetValue(basis, "Mole fraction", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  // Two types of two components: 2 * (2 + 2) rows of the feeder, then two
+  // of each concentration model.
+  EXPECT_EQ(f->IDRVFORCE.m_LocalEqnCount, 8);
+  std::vector<double> j;
+  ASSERT_TRUE(problem.Jacobian(j)) << problem.Error();
+  std::vector<std::string> labels;
+  for (std::size_t k = 0; k < problem.Pattern().size(); ++k) {
+    const auto& row = problem.Rows()[static_cast<std::size_t>(problem.Pattern()[k].row)];
+    if (row.model != &f->IDRVFORCE) continue;
+    EXPECT_EQ(j[k], labels.size() % 2 == 0 ? 1.0 : -1.0) << problem.EntryName(k);
+    labels.push_back(row.label);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"QV_Eqn1", "QV_Eqn1", "QV_Eqn2", "QV_Eqn2", "QV_Eqn2", "QV_Eqn2",
+                                              "QV_Eqn3", "QV_Eqn3", "QV_Eqn1", "QV_Eqn1", "QV_Eqn2", "QV_Eqn2",
+                                              "QV_Eqn2", "QV_Eqn2", "QV_Eqn3", "QV_Eqn3"}));
+  brindle::testing::CheckEquations(problem);
+}
+
+TEST(ReactionBaseModel, SizesByItsConfigurationAndTakesItsDefaults) {
+  auto* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
+  ASSERT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
+  auto* m = brindle::NewInstance<QV_ZOTRXNBASEMODEL>();
+  hlx::Problem problem(m);
+  GiveComponents(m, QV_StrSetValue("WATER\"ETHANOL\"METHANOL\"CO\""));
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("CFG.RXNSET", "{R1,R2}", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("IRXNCFG", "CFG", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(problem.EquationCount(), 0);
+  EXPECT_DOUBLE_EQ(m->Z("Vapor", "CO").fv(), 0.25);
+  EXPECT_EQ(m->CATEFF("Vapor").SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(m->KEQ("R2").Upper(), 1e15);
+  EXPECT_EQ(m->LNKEQ("R1").Lower(), -35);
+  EXPECT_DOUBLE_EQ(m->QREACTION.fv(), 1.5);
+  EXPECT_EQ(m->COMPRATE.ContainedObjects().size(), 4u);
+  EXPECT_EQ(m->RATE("R2").fv(), 0.0);
+}
+
+}  // namespace
