@@ -130,7 +130,7 @@ struct brindle::Tables<QV_CHEMISTRY> {
 namespace {
 // The names in row r of array over the members of list(r).
 template <long Id>
-QV_SetValue& RowNames(S& s, brindle::ArrayI<QV_STRINGSET>& lists, brindle::ArrayIS<QV_STRINGPARAMETER>& array, int r) {
+QV_SetValue& RowNames(brindle::ArrayI<QV_STRINGSET>& lists, brindle::ArrayIS<QV_STRINGPARAMETER>& array, int r) {
   return Unite<Id>([&](auto add) {
     QV_STRINGSET* list = lists.At(r);
     if (list == nullptr) return;
@@ -142,21 +142,20 @@ QV_SetValue& RowNames(S& s, brindle::ArrayI<QV_STRINGSET>& lists, brindle::Array
       add(one);
     }
   });
-  (void)s;
 }
 }  // namespace
 
 QV_SetValue& QV_CHEMISTRY::UnionFn130726896(QV_IntegerSetIter& r) {
-  return RowNames<130726896>(*this, REAC, R1ARRAY, r.fv());
+  return RowNames<130726896>(REAC, R1ARRAY, r.fv());
 }
 QV_SetValue& QV_CHEMISTRY::UnionFn130728040(QV_IntegerSetIter& r) {
-  return RowNames<130728040>(*this, REAC, R2ARRAY, r.fv());
+  return RowNames<130728040>(REAC, R2ARRAY, r.fv());
 }
 QV_SetValue& QV_CHEMISTRY::UnionFn130749128(QV_IntegerSetIter& r) {
-  return RowNames<130749128>(*this, PROD, P1ARRAY, r.fv());
+  return RowNames<130749128>(PROD, P1ARRAY, r.fv());
 }
 QV_SetValue& QV_CHEMISTRY::UnionFn130750272(QV_IntegerSetIter& r) {
-  return RowNames<130750272>(*this, PROD, P2ARRAY, r.fv());
+  return RowNames<130750272>(PROD, P2ARRAY, r.fv());
 }
 QV_SetValue& QV_CHEMISTRY::UnionFn130760664(QV_StringSetIter& c) {
   return Unite<130760664>([&](auto add) {

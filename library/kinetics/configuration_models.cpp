@@ -175,6 +175,13 @@ namespace {
 using Z = QV_ZOTRXNCFGMODEL;
 constexpr auto H = Integers(&Z::QV_CALCDHRXN_SET1);
 constexpr auto ACTIVITIES = Strings(&Z::IRXNCFG, &CFGB::RXNACTDEF);
+// The configuration's activity of the class of the outermost loop.
+constexpr auto configurationActivity = IndexedValue([](const auto& c) -> std::optional<double> {
+  auto* cfg = Configuration(c.self);
+  QV_REALVARIABLE* a = cfg != nullptr ? cfg->RXNACT.At(std::get<0>(c.loops)) : nullptr;
+  if (a == nullptr) return std::nullopt;
+  return a->fv();
+});
 // The calculator d (loop L) and its member.
 template <int L, class... Hops>
 constexpr auto Calculator(Hops... hops) {
@@ -199,19 +206,9 @@ struct brindle::Tables<QV_ZOTRXNCFGMODEL> {
       }),                                                                                       // 1
       ForEvery(ACTIVITIES, Fix(var(at(&Z::RXNACT, ix<0>)))),                                    // 2
       ForEvery(Product(ACTIVITIES, ACTIVITIES),
-               Set(var(at(&Z::RXNACT, ix<0>)), IndexedValue([](const auto& c) -> std::optional<double> {
-                     auto* cfg = Configuration(c.self);
-                     QV_REALVARIABLE* a = cfg != nullptr ? cfg->RXNACT.At(std::get<0>(c.loops)) : nullptr;
-                     if (a == nullptr) return std::nullopt;
-                     return a->fv();
-                   }))),  // 3
+               Set(var(at(&Z::RXNACT, ix<0>)), configurationActivity)),  // 3
       ForEvery(Product(ACTIVITIES, ACTIVITIES),
-               Set(var(at(&Z::RXNACT, ix<0>)), IndexedValue([](const auto& c) -> std::optional<double> {
-                     auto* cfg = Configuration(c.self);
-                     QV_REALVARIABLE* a = cfg != nullptr ? cfg->RXNACT.At(std::get<0>(c.loops)) : nullptr;
-                     if (a == nullptr) return std::nullopt;
-                     return a->fv();
-                   }))),  // 4
+               Set(var(at(&Z::RXNACT, ix<0>)), configurationActivity)),  // 4
       Set(var(&Z::HOMFRACREAC), 1), Fix(var(&Z::HOMFRACREAC)),                                          // 5, 6
       Set(var(&Z::CALCHEATOFREACTION), [](Z& m) { return ConfigurationText(m, &CFGB::CALCHEATOFREACTION); }),  // 7
       // The calculator follows this model's configuration by name: the name

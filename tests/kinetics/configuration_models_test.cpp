@@ -20,13 +20,7 @@ namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
-// Gives object and every model and structure below it the component list.
-void GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
-  QV_Value v(components, 1);
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&v);
-  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) structure->ComponentList.AssignAlways(&v);
-  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, components);
-}
+using brindle::testing::GiveComponents;
 
 // A configuration model of type T bound to the global configuration CFG,
 // over benzene and toluene.

@@ -33,11 +33,7 @@ BRINDLE_CONTAINER_DEFINITIONS(TESTREACTION, QV_TESTREACTION_MEMBERS)
 
 namespace {
 
-void GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
-  QV_Value v(components, 1);
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&v);
-  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, components);
-}
+using brindle::testing::GiveComponents;
 
 struct Reaction {
   QV_TESTREACTION* r = new QV_TESTREACTION;

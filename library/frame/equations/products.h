@@ -16,50 +16,36 @@
 
 namespace brindle::st {
 
+// The members' values multiplied from 1; the tree and the non-zeros are
+// those of every list over a set (OverSet), the derivative is its own.
+struct ProductListOp {
+  static constexpr EOp code = EOp_Product;
+  static constexpr double start = 1.0;
+  static double fold(double acc, double v) { return acc * v; }
+};
 template <class Set, class X>
-struct ProductOverSet {
-  Set set;
-  X x;
-  struct Cache {
-    double v;
-  };
+struct ProductOverSet : OverSet<ProductListOp, Set, X> {
+  using Base = OverSet<ProductListOp, Set, X>;
   template <class C>
   double Prod(const C& c, int skip) const {
     double product = 1.0;
     int k = 0;
-    set.each(c, [&](const auto& inner) {
-      if (k++ != skip) product *= x.value(x.eval(inner));
+    this->set.each(c, [&](const auto& inner) {
+      if (k++ != skip) product *= this->x.value(this->x.eval(inner));
       return 0;
     });
     return product;
   }
   template <class C>
-  Cache eval(const C& c) const {
+  typename Base::Cache eval(const C& c) const {
     return {Prod(c, -1)};
   }
-  static double value(const Cache& k) { return k.v; }
-  template <class C, class F>
-  void nonzeros(const C& c, F&& f) const {
-    set.each(c, [&](const auto& inner) {
-      x.nonzeros(inner, f);
-      return 0;
-    });
-  }
   template <class C>
-  void pattern(const C& c, const PatternSink& s) const {
-    s.op(EOp_Product);
-    set.each(c, [&](const auto& inner) {
-      x.pattern(inner, s);
-      return 0;
-    });
-    s.op(EOp_End);
-  }
-  template <class C>
-  void derivatives(const C& c, const Cache&, double seed, double*& out) const {
+  void derivatives(const C& c, const typename Base::Cache&, double seed, double*& out) const {
     int k = 0;
-    set.each(c, [&](const auto& inner) {
+    this->set.each(c, [&](const auto& inner) {
       const double others = Prod(c, k++);
-      x.derivatives(inner, x.eval(inner), seed * others, out);
+      this->x.derivatives(inner, this->x.eval(inner), seed * others, out);
       return 0;
     });
   }
@@ -68,7 +54,7 @@ struct ProductOverSet {
 template <class Set, Expression X>
 constexpr auto ProductOver(Set set, X x) {
   auto s = AsSet(set);
-  return ProductOverSet<decltype(s), X>{s, x};
+  return ProductOverSet<decltype(s), X>{{s, x}};
 }
 
 struct NegateOp {
