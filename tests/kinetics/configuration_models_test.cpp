@@ -160,6 +160,29 @@ TEST(HeatOfReaction, RigorousEnthalpiesThroughTheProcedures) {
                            "CALCDHRXN(1).ZPROD(R1,BENZENE)", "CALCDHRXN(1).ZPROD(R1,TOLUENE)"}});
 }
 
+TEST(HeatOfReaction, EveryStructuralChoicePassesTheChecks) {
+  struct Case {
+    const char* phase;    // reference phase of the heat of reaction
+    const char* option;   // how it is obtained
+    const char* rows[2];  // the rows that choice makes
+  };
+  for (const Case& k : {Case{"liquid", "User-Specified", {"QV_Eqn11", "QV_Eqn19"}},
+                        Case{"Vapor", "User-Specified", {"QV_Eqn9", "QV_Eqn20"}},
+                        Case{"Liquid", "Not-Calculated", {"QV_Eqn12", "QV_Eqn21"}}}) {
+    SCOPED_TRACE(std::string(k.phase) + "/" + k.option);
+    Bound<QV_ZOTRXNCFGMODEL> b(With(kReaction, {{"CFG.RXNPARAM(R1).PHASE_DH", k.phase},
+                                                 {"CFG.RXNPARAM(R1).DHOPT", k.option},
+                                                 {"CALCDHRXN(1).ZREAC(R1,BENZENE)", "1"},
+                                                 {"CALCDHRXN(1).ZPROD(R1,TOLUENE)", "1"},
+                                                 {"CALCDHRXN(1).ZREAC(R1,TOLUENE)", "0.01"},
+                                                 {"CALCDHRXN(1).ZPROD(R1,BENZENE)", "0.01"}}));
+    for (const char* row : k.rows) EXPECT_EQ(b.Rows(row).size(), 1u) << row;
+    brindle::testing::CheckEquations(
+        b.problem, {.held = {"CALCDHRXN(1).ZREAC(R1,BENZENE)", "CALCDHRXN(1).ZREAC(R1,TOLUENE)",
+                             "CALCDHRXN(1).ZPROD(R1,BENZENE)", "CALCDHRXN(1).ZPROD(R1,TOLUENE)"}});
+  }
+}
+
 TEST(HeatOfReaction, CoefficientsThatSumToZeroFailTheEvaluation) {
   Bound<QV_ZOTRXNCFGMODEL> b(
       With(kReaction, {{"CFG.PROPOPTION", "Simple"},
