@@ -91,9 +91,11 @@ TEST(MoleFractionToConcentration, MolalityAndPartialPressureByHand) {
   EXPECT_DOUBLE_EQ(row[4], 1.0 * 1000.0 * 0.36 / (d * d));
   brindle::testing::CheckEquations(molal.problem);
 
-  Reaction pressure(Basis("Partial pressure"));
+  auto values = Basis("Partial pressure");
+  values.emplace_back("DRVFORCE(1).Z(ETHANOL)", "0.5");
+  Reaction pressure(values);
   ASSERT_TRUE(pressure.problem.Residuals(r));
-  EXPECT_DOUBLE_EQ(r[1], -36000.0) << "CONC - 100000 * P * Z";
+  EXPECT_DOUBLE_EQ(r[1], -50000.0) << "CONC - 100000 * P * Z at 1 bar";
   EXPECT_DOUBLE_EQ(r[0], pressure.conc().CONC("WATER").fv() - 100000.0);
   brindle::testing::CheckEquations(pressure.problem);
 }
