@@ -42,7 +42,7 @@ std::string Text(const XJValue& v) { return v.ToText(); }
 std::string Set(const char* stored) { return QV_StrSetValue(stored).ToText(); }
 
 const Values kThreeReactions = {
-    {"RXNSET", "{R1,R2,R3}"},       {"NCLS", "3"},
+    {"RXNSET", "{R1,R2,R3}"},
     {"ACTIVECLS(1)", "PowerLaw"},   {"ACTIVECLS(2)", "lhhw"},
     {"ACTIVECLS(3)", "GLHHW"},      {"RXNLIST(1)", "R1"},
     {"RXNLIST(2)", "R2"},           {"RXNLIST(3)", "R3"},
@@ -62,7 +62,9 @@ const Values kThreeReactions = {
     {"RXNPARAM(R2).CBASIS", "Fugacity"}, {"RXNPARAM(R2).PRESUNIT", "psig"},
     // R3: B -> C in the vapour; its class's adsorption term is on D.
     {"RXNPARAM(R3).REACTANTS", "{B}"}, {"RXNPARAM(R3).PRODUCTS", "{C}"},
-    {"CLSPARAM(3).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{D}"}};
+    {"CLSPARAM(3).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{D}"},
+    // A second generalised LHHW class, after R3's, whose term is on A.
+    {"NCLS", "4"}, {"ACTIVECLS(4)", "GLHHW"}, {"CLSPARAM(4).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{A}"}};
 
 TEST(ReactionConfiguration, DerivesClassesComponentsPhasesAndReverseExponents) {
   Configuration c;
@@ -92,7 +94,7 @@ TEST(ReactionConfiguration, DerivesClassesComponentsPhasesAndReverseExponents) {
 
   EXPECT_EQ(Text(c.P("R1").RXNCOMPS.v()), Set("A\"B\""));
   EXPECT_EQ(Text(c.P("R2").RXNCOMPS.v()), Set("C\"D\"A\""));
-  EXPECT_EQ(Text(c.P("R3").RXNCOMPS.v()), Set("B\"C\"D\""));
+  EXPECT_EQ(Text(c.P("R3").RXNCOMPS.v()), Set("B\"C\"D\"")) << "its own class's terms, not the last class's";
   EXPECT_EQ(Text(cfg.ACTIVEPHASE.v()), Set("Vapor\"Liquid\""));
 
   // Reverse exponents: A is active and reacts (1 - 1), B only reacts (1).
