@@ -635,16 +635,16 @@ namespace {
 // configuration's reactions and activity classes.
 TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   const std::string cfg =
-      "--structure CFG=ZOTRXNCFG --set 'CFG.RXNSET={R1}' --set 'CFG.RXNACTDEF={A1,A2}' "
-      "--set 'CFG.ACTIVEACT(R1)={A1,A2}' --set 'CFG.RXNACT(A1)=0.5' --set 'CFG.RXNACT(A2)=0.8' "
-      "--set CFG.CALCHEATOFREACTION=No --set IRXNCFG=CFG --set 'TOTALACT(R1)=0' ";
+      "--structure CFG=ZOTRXNCFG --set \"CFG.RXNSET={R1}\" --set \"CFG.RXNACTDEF={A1,A2}\" "
+      "--set \"CFG.ACTIVEACT(R1)={A1,A2}\" --set \"CFG.RXNACT(A1)=0.5\" --set \"CFG.RXNACT(A2)=0.8\" "
+      "--set CFG.CALCHEATOFREACTION=No --set IRXNCFG=CFG --set \"TOTALACT(R1)=0\" ";
   Outcome r = Hlxrun(cfg + "ZOTRXNCFGMODEL --json");
   ASSERT_EQ(r.status, 0) << r.out;
   Json j = JsonOf(r);
   ASSERT_EQ(j["equations"].size(), 1u) << r.out;
   EXPECT_EQ(j["equations"][0]["label"], "QV_Eqn1");
   EXPECT_EQ(j["residuals"], Json::array({-0.4}));
-  EXPECT_EQ(Entry(j["properties"], "path", "CFG.NRXN")["value"], "1") << "the structure's own assignments ran";
+  EXPECT_EQ(Entry(j["properties"], "path", "CFG.NRXN")["value"], "1") << "the structure\"s own assignments ran";
 
   r = Hlxrun(cfg + "ZOTRXNCFGMODEL --solve --json");
   ASSERT_EQ(r.status, 0) << r.out;
