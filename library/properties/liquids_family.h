@@ -67,6 +67,13 @@ constexpr auto LiquidPhaseFactors() {
             Residual("Equilibrium5", -1.0 + ZFACTOR));
 }
 
+// The key components as the parameter block takes them: the set of "0" and
+// the members of KEYCOMPS, built at each use.
+template <class S>
+constexpr auto KeySet() {
+  return Joined(StoredTexts("0"), Strings(&S::KEYCOMPS));
+}
+
 // The text of a switch, "" when it is not linked.
 template <class M>
 const char* TextOf(M& member) {

@@ -38,13 +38,6 @@ inline constexpr auto stabilityBlock = [](auto& m) {
   return TextIs(m.POLYMERPROP, "No") && TextIs(m.LLSTABILITYCHECK, "On");
 };
 
-// The key components as the parameter block takes them: the set of "0" and
-// the members of KEYCOMPS, built at each use.
-template <class S>
-constexpr auto KeySet() {
-  return Joined(StoredTexts("0"), Strings(&S::KEYCOMPS));
-}
-
 // (1 + LOCK2)·X2(i)·B(i)·S1 = (1 + LOCK1)·EFF(i)·K(i)·X1(i)·B(i)·S2, the
 // sums S1, S2 of X1(j)·B(j) and X2(j)·B(j) (the j = i term among them).
 template <class S, class B>
