@@ -8,6 +8,8 @@
   X(PROPS_FLASH2)                \
   X(PROPS_FLASH2_EXT)            \
   X(PROPS_FLASH2_ENTR)           \
+  X(PROPS_FLASH3)                \
+  X(PROPS_FLASH3_EXT)            \
   X(PROPS_VAPOR)                 \
   X(PROPS_VAP_ENTR)              \
   X(PROPS_SOLID)                 \

@@ -15,6 +15,7 @@
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/flash2.h"
+#include "properties/flash3.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "procedures/blocks.h"
@@ -195,6 +196,11 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
   surface.ExpectMembers("QV_PROPS_FLASH2_EXT", {"Sigma139954976()", "Sigma139955288()"});
   surface.ExpectMembers("QV_PROPS_FLASH2_ENTR", {"Sigma140041704()", "Sigma140042016()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2, QV_PROPS_FLASH2>>(surface, "I");
+  surface.ExpectMembers("QV_PROPS_FLASH3",
+                        {"Sigma140145512()", "Sigma140145856()", "Sigma140146272()", "Sigma140146616()"});
+  surface.ExpectMembers("QV_PROPS_FLASH3_EXT",
+                        {"Sigma140271072()", "Sigma140271416()", "Sigma140271832()", "Sigma140272176()"});
+  ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH3, QV_PROPS_FLASH3>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 
