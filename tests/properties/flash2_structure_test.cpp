@@ -627,35 +627,11 @@ TEST(Flash2Structure, IdentitiesAndDescent) {
 // Assignments: which statement set each value, and the value.
 const std::vector<std::string> kFour{"BENZENE", "TOLUENE", "ETHANOL", "ACETONE"};
 
-// The target of an assignment: a global by name, a property by path, or a
-// variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC").
 const QV_VarParamProp* Target(const Subject& subject, const std::string& path) {
-  for (const char* attribute : {".LOWER", ".UPPER", ".SPEC"}) {
-    const std::size_t at = path.size() - std::strlen(attribute);
-    if (path.size() <= std::strlen(attribute) || path.compare(at, std::string::npos, attribute) != 0) continue;
-    auto* v = dynamic_cast<QV_REALVARIABLE*>(subject.problem->Find(subject.Path(path.substr(0, at))));
-    if (v == nullptr) return nullptr;
-    if (attribute[1] == 'L') return &v->LOWER();
-    if (attribute[1] == 'U') return &v->UPPER();
-    return &v->SPEC();
-  }
-  if (QV_Type* global = hlx::FindGlobal(path.c_str())) return global;
-  return subject.problem->Find(subject.Path(path));
+  return brindle::testing::AssignedTarget(*subject.problem, path,
+                                          [&](const std::string& p) { return subject.Path(p); });
 }
-std::string ValueOf(const QV_VarParamProp* target) {
-  char text[64];
-  auto real = [&](double v) {
-    std::snprintf(text, sizeof text, "%g", v);
-    return std::string(text);
-  };
-  if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
-  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target))
-    return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
-  if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
-  if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
-  if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
-  return "?";
-}
+using brindle::testing::AssignedValue;
 
 // One target in the three types: its value and the number of the statement
 // that assigns it in the flash on its own state, on external state and with
@@ -727,7 +703,7 @@ TEST(Flash2Structure, DefaultAssignmentsWithTheirStatementNumbers) {
           continue;
         }
         EXPECT_EQ(target->AssignedStatement(), statement);
-        EXPECT_EQ(ValueOf(target), a.value);
+        EXPECT_EQ(AssignedValue(target), a.value);
       }
     }
   }
@@ -758,12 +734,12 @@ TEST(Flash2Structure, BoundsAndModeFollowTheGlobalsAndPolymerForcesRigorous) {
     subject.Set({{"POLYMERPROP", c.polymer}});
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
     const QV_VarParamProp* mode = Target(subject, "PROPMODE");
-    EXPECT_EQ(ValueOf(mode), c.mode);
+    EXPECT_EQ(AssignedValue(mode), c.mode);
     EXPECT_EQ(mode->AssignedStatement(), c.statement);
-    EXPECT_EQ(ValueOf(Target(subject, "T.LOWER")), "-100");
-    EXPECT_EQ(ValueOf(Target(subject, "T.UPPER")), "900");
-    EXPECT_EQ(ValueOf(Target(subject, "P.LOWER")), "0.5");
-    EXPECT_EQ(ValueOf(Target(subject, "P.UPPER")), "40");
+    EXPECT_EQ(AssignedValue(Target(subject, "T.LOWER")), "-100");
+    EXPECT_EQ(AssignedValue(Target(subject, "T.UPPER")), "900");
+    EXPECT_EQ(AssignedValue(Target(subject, "P.LOWER")), "0.5");
+    EXPECT_EQ(AssignedValue(Target(subject, "P.UPPER")), "40");
   }
 }
 
@@ -774,8 +750,8 @@ TEST(Flash2Structure, AnEmptyComponentListAssignsNoComposition) {
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
     for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"})
       EXPECT_EQ(Elements(subject, array), 0) << array;
-    EXPECT_EQ(ValueOf(Target(subject, "VFR.UPPER")), "2") << "the statements after them still run";
-    EXPECT_EQ(ValueOf(Target(subject, "POLYMERPROP")), "No");
+    EXPECT_EQ(AssignedValue(Target(subject, "VFR.UPPER")), "2") << "the statements after them still run";
+    EXPECT_EQ(AssignedValue(Target(subject, "POLYMERPROP")), "No");
   }
 }
 

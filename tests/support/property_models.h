@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <span>
 #include <initializer_list>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "basalt/generic.h"
+#include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 
@@ -149,6 +153,39 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
                                problem.Top()),
           j[k]);
   return row;
+}
+
+// The target of an assignment: a global by name, a property by path, or a
+// variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC"); where
+// maps a member's path to its path from the problem's top.
+inline const QV_VarParamProp* AssignedTarget(hlx::Problem& problem, const std::string& path,
+                                             const std::function<std::string(const std::string&)>& where) {
+  if (QV_Type* global = hlx::FindGlobal(path.c_str())) return global;
+  for (const char* attribute : {".LOWER", ".UPPER", ".SPEC"}) {
+    const std::size_t n = std::strlen(attribute);
+    if (path.size() <= n || path.compare(path.size() - n, std::string::npos, attribute) != 0) continue;
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(where(path.substr(0, path.size() - n))));
+    if (v == nullptr) return nullptr;
+    if (attribute[1] == 'L') return &v->LOWER();
+    if (attribute[1] == 'U') return &v->UPPER();
+    return &v->SPEC();
+  }
+  return problem.Find(where(path));
+}
+// An assigned target's value as text: "%g" of a number, "Fixed" or "Free"
+// of a specification, else the value's own text.
+inline std::string AssignedValue(const QV_VarParamProp* target) {
+  char text[64];
+  auto real = [&](double v) {
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
+  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target)) return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
+  if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
+  if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
+  if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
+  return "?";
 }
 
 }  // namespace brindle::testing

@@ -1,0 +1,539 @@
+// The structure of the two three-phase flash models as the host sees it:
+// equation, call and entry counts and the degrees of freedom of every
+// configuration of the switches, the order and labels of the rows, the
+// prefix trees and hand-worked values of the explicit equations, the
+// default assignments, and the set-ups the models refuse.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/flash3_fixture.h"
+#include "hlxexp/global.h"
+#include "hlxexp/procedure.h"
+#include "support/messages.h"
+#include "support/model_checks.h"
+#include "support/property_models.h"
+
+namespace {
+
+using brindle::testing::Row;
+using brindle::testing::RowOf;
+using brindle::testing::Rows;
+using flash3_fixture::Subject;
+using flash3_fixture::Type;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+const std::vector<std::string> kTwo{"WATER", "TOLUENE"};
+const std::vector<std::string> kThree{"WATER", "TOLUENE", "BENZENE"};
+
+const QV_VarParamProp* Target(const Subject& subject, const std::string& path) {
+  return brindle::testing::AssignedTarget(*subject.problem, path,
+                                          [&](const std::string& p) { return subject.Path(p); });
+}
+using brindle::testing::AssignedValue;
+
+// What the library printed, its line breaks taken out.
+std::string Printed(const brindle::testing::PrintedMessages& printed) {
+  std::string text = printed.text;
+  std::erase(text, '\n');
+  return text;
+}
+
+std::string Describe(Type type, int n, const char* name, const Settings& settings) {
+  std::string text = std::string(flash3_fixture::NameOf(type)) + ", " + std::to_string(n) + " components, " + name +
+                     ":";
+  for (const auto& [k, v] : settings) text += " " + k + "=" + v;
+  return text;
+}
+
+// The free variables the model's equations contain, less its equations.
+int DegreesOfFreedom(const Subject& subject) {
+  std::set<int> unknowns;
+  for (const auto& e : subject.problem->Pattern())
+    if (e.column >= 0)
+      if (auto* v = dynamic_cast<QV_REALVARIABLE*>(subject.problem->Columns()[static_cast<std::size_t>(e.column)]);
+          v != nullptr && v->IsSolverVariable())
+        unknowns.insert(e.column);
+  return static_cast<int>(unknowns.size()) - subject.problem->EquationCount();
+}
+
+// ---------------------------------------------------------------------------
+// Counts, n components. Equations: the two frame groups,
+// the equation flash n + 7 ("SmoothEquation" n + 6), the stability block 3
+// (the block's outputs) or 2 (both locks held at 0), the rigorous family
+// 4n + 11 (polymer: 4n + 9, the Murphree relations written out), the local
+// family 4n + 14; the procedure flash 5n + 18 whatever the basis.
+// Procedure objects: the phase factors 3, the block 1, the rigorous family
+// 13 (polymer 13 or, with the Murphree relations written out, 11), the
+// local family 11 + 2n (one relation object per component and liquid); the
+// procedure flash 12. The degrees of freedom are T, P and Z: n + 2, with
+// YIN besides in the Murphree forms (2n + 2) and the polymer moments ZMOMC
+// and SMOMC where the polymer forms take them (n + 4: the type leaves
+// SEGMENTS, and so SFLOWC, empty unless the user fills them).
+struct CountCase {
+  const char* name;
+  Settings settings;
+  bool ext;  // the type on the enclosing state has it too
+  std::function<int(int)> equations, calls, freedom;
+};
+
+const std::vector<CountCase>& CountCases() {
+  static const std::vector<CountCase> cases{
+      {"defaults: Equation, Rigorous, no polymer, Vaporization, stability on", {}, true,
+       [](int n) { return 5 * n + 23; }, [](int) { return 17; }, [](int n) { return n + 2; }},
+      {"SmoothEquation (any case)", {{"FLASHBASIS", "smoothEQUATION"}}, true,
+       [](int n) { return 5 * n + 22; }, [](int) { return 14; }, [](int n) { return n + 2; }},
+      {"stability off, damping on", {{"LLSTABILITYCHECK", "Off"}, {"PROPDAMPING", "On"}}, true,
+       [](int n) { return 5 * n + 22; }, [](int) { return 16; }, [](int n) { return n + 2; }},
+      {"rigorous (any case), Murphree", {{"PROPMODE", "rigorous"}, {"EFFTYPE", "Murphree"}}, true,
+       [](int n) { return 5 * n + 23; }, [](int) { return 17; }, [](int n) { return 2 * n + 2; }},
+      {"local", {{"PROPMODE", "Local"}}, true,
+       [](int n) { return 5 * n + 23; }, [](int n) { return 15 + 2 * n; }, [](int n) { return n + 2; }},
+      {"local, damped, Murphree (any other texts)", {{"PROPMODE", "Elsewhere"}, {"PROPDAMPING", "Partly"},
+                                                     {"EFFTYPE", "Other"}}, true,
+       [](int n) { return 5 * n + 23; }, [](int n) { return 15 + 2 * n; }, [](int n) { return 2 * n + 2; }},
+      {"Procedure", {{"FLASHBASIS", "Procedure"}}, true,
+       [](int n) { return 5 * n + 20; }, [](int) { return 12; }, [](int n) { return n + 2; }},
+      {"ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}}, true,
+       [](int n) { return 5 * n + 20; }, [](int) { return 12; }, [](int n) { return n + 2; }},
+      {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}}, true,
+       [](int n) { return 5 * n + 20; }, [](int) { return 12; }, [](int n) { return n + 2; }},
+      {"ProcedureTV", {{"FLASHBASIS", "ProcedureTV"}}, true,
+       [](int n) { return 5 * n + 20; }, [](int) { return 12; }, [](int n) { return n + 2; }},
+      // Any text but "No" is the polymer form; no stability block then.
+      {"polymer, Vaporization", {{"POLYMERPROP", "maybe"}}, false,
+       [](int n) { return 5 * n + 22; }, [](int) { return 16; }, [](int n) { return n + 4; }},
+      {"polymer, Murphree", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, false,
+       [](int n) { return 5 * n + 22; }, [](int) { return 14; }, [](int n) { return 2 * n + 4; }},
+      {"polymer, ProcedurePH", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedurePH"}}, false,
+       [](int n) { return 5 * n + 20; }, [](int) { return 12; }, [](int n) { return n + 4; }},
+  };
+  return cases;
+}
+
+TEST(Flash3Structure, CountsOfEveryConfiguration) {
+  for (const CountCase& c : CountCases()) {
+    for (Type type : {Type::Flash3, Type::Ext}) {
+      if (type == Type::Ext && !c.ext) continue;
+      for (const auto& components : {kTwo, kThree}) {
+        const int n = static_cast<int>(components.size());
+        SCOPED_TRACE(Describe(type, n, c.name, c.settings));
+        Subject subject(type, components);
+        subject.Set(c.settings);
+        ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+        EXPECT_EQ(subject.LocalEqnCount(), c.equations(n));
+        EXPECT_EQ(subject.model->EquationCount(), c.equations(n));
+        std::vector<int> groups, sizes;
+        for (const auto& g : subject.model->Groups()) {
+          groups.push_back(g.group - subject.GroupBase());
+          sizes.push_back(g.equations);
+        }
+        EXPECT_EQ(groups, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(sizes, (std::vector<int>{1, 1, c.equations(n) - 2}));
+        int calls = 0;
+        for (const auto& p : subject.model->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
+        EXPECT_EQ(calls, c.calls(n));
+        // What the set-up counted is what the pattern holds.
+        EXPECT_EQ(subject.model->m_NZTally, subject.LocalNZCount());
+        EXPECT_EQ(subject.problem->NonZeroCount(), subject.LocalNZCount());
+        EXPECT_EQ(DegreesOfFreedom(subject), c.freedom(n));
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rows in order.
+Rows EquationFlash(int n) {
+  Rows r;
+  r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Enth_constraint")("Comp_constraint", n);
+  return r("Equilibrium3")("Equilibrium4")("Equilibrium5[1]")("Equilibrium6[1]")("Equilibrium7[1]")("Equilibrium8");
+}
+Rows& Block(Rows& r) { return r("Loc_flash3_par[1]")("Loc_flash3_par[2]")("Loc_flash3_par[3]"); }
+
+struct RowsCase {
+  Type type;
+  const char* name;
+  Settings settings;
+  std::function<Rows(int n)> expected;
+};
+
+const std::vector<RowsCase>& RowsCases() {
+  static const std::vector<RowsCase> cases{
+      {Type::Flash3, "rigorous", {},
+       [](int n) {
+         Rows r = EquationFlash(n);
+         Block(r)("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]")("Rig_mole_dens_liq1")("Rig_mole_dens_liq2");
+         r("Rig_MW_liq1[1]")("Rig_MW_liq2[1]")("Rig_MW_vap[1]")("Rig_enth_mol_liq1[1]")("Rig_dens_mol_liq1[1]");
+         r("Rig_enth_mol_liq2[1]")("Rig_dens_mol_liq2[1]").Elements("Rig_kvalues1", 1, n).Elements("Rig_kvalues2", 1, n);
+         return r.Elements("Rig_Equilibrium1a", 1, n).Elements("Rig_Equilibrium2a", 1, n);
+       }},
+      // The relations first, then vapour, liquid 1, liquid 2, K, weights.
+      {Type::Ext, "rigorous, Murphree, stability off", {{"EFFTYPE", "Murphree"}, {"LLSTABILITYCHECK", "Off"}},
+       [](int n) {
+         Rows r = EquationFlash(n);
+         r("QV_Eqn16")("QV_Eqn17").Elements("Rig_Equilibrium1b", 1, n).Elements("Rig_Equilibrium2b", 1, n);
+         r("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]")("Rig_enth_mol_liq1[1]")("Rig_dens_mol_liq1[1]");
+         r("Rig_mole_dens_liq1")("Rig_enth_mol_liq2[1]")("Rig_dens_mol_liq2[1]")("Rig_mole_dens_liq2");
+         r.Elements("Rig_kvalues1", 1, n).Elements("Rig_kvalues2", 1, n);
+         return r("Rig_MW_liq1[1]")("Rig_MW_liq2[1]")("Rig_MW_vap[1]");
+       }},
+      {Type::Flash3, "polymer, Murphree", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}},
+       [](int n) {
+         Rows r = EquationFlash(n);
+         r("QV_Eqn16")("QV_Eqn17")("Rig_enth_mol_vap[1]")("Rig_dens_mol_vap[1]")("Rig_mole_dens_liq1");
+         r("Rig_mole_dens_liq2")("Rig_MW_liq1[1]")("Rig_MW_liq2[1]")("Rig_MW_vap[1]");
+         r("QV_Eqn35[1]")("QV_Eqn36[1]")("QV_Eqn37[1]")("QV_Eqn38[1]").Elements("QV_Eqn39", 1, n);
+         return r.Elements("QV_Eqn40", 1, n)("QV_Eqn43", n)("QV_Eqn44", n);
+       }},
+      // The relations alternate liquid 1, liquid 2 per component.
+      {Type::Flash3, "local, smoothed", {{"PROPMODE", "Local"}, {"FLASHBASIS", "SmoothEquation"}},
+       [](int n) {
+         Rows r;
+         r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Enth_constraint")("Comp_constraint", n);
+         r("Equilibrium3")("Equilibrium4")("Equilibrium5")("Equilibrium6")("Equilibrium7");
+         Block(r);
+         for (int i = 0; i < n; ++i) r("Loc_Equilibrium1a[1]")("Loc_Equilibrium2a[1]");
+         r("Loc_enth_mol_vap[1]")("Loc_dens_mol_vap[1]")("Loc_enth_mol_liq1[1]")("Loc_dens_mass_liq1[1]");
+         r("Loc_MW_liq1[1]")("Loc_mole_dens_liq1")("Loc_enth_mol_liq2[1]")("Loc_dens_mass_liq2[1]")("Loc_MW_liq2[1]");
+         r("Loc_mole_dens_liq2")("Loc_MW_vap[1]");
+         return r.Elements("Loc_kvalues1", 1, n).Elements("Loc_kvalues2", 1, n);
+       }},
+      {Type::Flash3, "Procedure", {{"FLASHBASIS", "Procedure"}},
+       [](int n) {
+         Rows r;
+         r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Equilibrium5[1]")("Equilibrium6[1]");
+         r("Equilibrium7[1]")("Equilibrium8")("Enth_constraint");
+         for (const char* a : {"Proc_flashKC[1", "Proc_flashKC[2", "Proc_flashKC[3"})
+           for (int k = 1; k <= n; ++k) r(std::string(a) + "_" + std::to_string(k) + "]");
+         for (int k = 4; k <= 8; ++k) r("Proc_flashKC[" + std::to_string(k) + "]");
+         r("Proc_dens_mol_liq1[1]").Elements("Proc_kvalues1", 1, n)("Proc_dens_mol_liq2[1]");
+         r.Elements("Proc_kvalues2", 1, n)("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq1")("Proc_mole_dens_liq2");
+         return r("Proc_MW_liq1[1]")("Proc_MW_liq2[1]")("Proc_MW_vap[1]");
+       }},
+      // Named by number; the flash first, then the properties in the
+      // variant's order.
+      {Type::Ext, "ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}},
+       [](int n) {
+         Rows r;
+         r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Equilibrium5[1]")("Equilibrium6[1]");
+         r("Equilibrium7[1]")("Equilibrium8")("QV_Eqn58[1]")("QV_Eqn58[2]");
+         for (const char* a : {"QV_Eqn58[3", "QV_Eqn58[4", "QV_Eqn58[5"})
+           for (int k = 1; k <= n; ++k) r(std::string(a) + "_" + std::to_string(k) + "]");
+         for (int k = 6; k <= 9; ++k) r("QV_Eqn58[" + std::to_string(k) + "]");
+         r("Proc_dens_mol_vap[1]")("Proc_dens_mol_liq1[1]")("Proc_mole_dens_liq1")("Proc_dens_mol_liq2[1]");
+         r("Proc_mole_dens_liq2")("Proc_MW_liq1[1]")("Proc_MW_liq2[1]")("Proc_MW_vap[1]");
+         return r.Elements("Proc_kvalues1", 1, n).Elements("Proc_kvalues2", 1, n);
+       }},
+  };
+  return cases;
+}
+
+TEST(Flash3Structure, RowsInOrderWithTheirLabelsAndGroups) {
+  for (const RowsCase& c : RowsCases()) {
+    for (const auto& components : {kTwo, kThree}) {
+      const int n = static_cast<int>(components.size());
+      SCOPED_TRACE(Describe(c.type, n, c.name, c.settings));
+      Subject subject(c.type, components);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      EXPECT_EQ(subject.Rows(), c.expected(n).rows);
+    }
+  }
+}
+
+// The flash stems of the variant on the enclosing state.
+TEST(Flash3Structure, TheVariantNamesItsFlashCallsItsOwnWay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ProcedurePV", "Proc_flashPV[1]"}, {"ProcedureTV", "Proc_flashTV[1]"}, {"Procedure", "QV_Eqn64[1_1]"}};
+  for (const auto& [basis, first] : cases) {
+    SCOPED_TRACE(basis);
+    Subject subject(Type::Ext, kTwo);
+    subject.Set({{"FLASHBASIS", basis}});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    const auto rows = subject.Rows();
+    ASSERT_GT(rows.size(), 8u);
+    EXPECT_EQ(rows[6].first, "Enth_constraint");
+    EXPECT_EQ(rows[7].first, first);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Prefix trees: operator codes, r<value> for a real constant, i<value> for
+// an integer one, the path of a variable or parameter.
+std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
+  std::ostringstream out;
+  for (const auto& node : nodes) {
+    switch (node.kind) {
+      case hlx::ExprNode::Op: out << node.code << ' '; break;
+      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
+      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
+      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
+      case hlx::ExprNode::Text: out << "t "; break;
+      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
+    }
+  }
+  return out.str();
+}
+
+TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
+  struct Case {
+    Type type;
+    Settings settings;
+    const char* label;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {Type::Flash3, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
+      {Type::Flash3, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
+      {Type::Flash3, {}, "Enth_constraint", "20 H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
+      {Type::Flash3, {}, "Comp_constraint", "20 Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+      {Type::Flash3, {}, "Equilibrium3",
+       "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L1FACTOR 44 X1(WATER) X1(TOLUENE) 0 "},
+      {Type::Flash3, {}, "Equilibrium4",
+       "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(TOLUENE) 0 "},
+      {Type::Flash3, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
+      {Type::Flash3, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+      {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
+       "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
+      {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 LOCK2 "},
+      {Type::Flash3, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn43",
+       "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 21 19 i1 LOCK1 K1(WATER) X1(WATER) YIN(WATER) "},
+      {Type::Flash3, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq1",
+       "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+      // Through the links: the enclosing model's variables.
+      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
+       "20 FLASH.VFACTOR 21 r0.5 19 20 FLASH.VFACTOR VF 35 19 40 20 FLASH.VFACTOR VF FLASH.FLASHSMOOTHTOL "},
+      {Type::Ext, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1",
+       "20 22 21 r0.05 FLASH.RHOML1 FLASH.MWL1 21 r0.05 FLASH.RHOL1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(flash3_fixture::NameOf(c.type)) + " " + c.label);
+    Subject subject(c.type, kTwo);
+    subject.Set(c.settings);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    std::string tree = "no equation";
+    for (const auto& e : subject.model->Equations())
+      if (e.label == c.label) {
+        tree = Tree(e.expr, subject.problem->Top());
+        break;
+      }
+    EXPECT_EQ(tree, c.tree);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Explicit equations against values worked out by hand: the residual and
+// the row's entries in order, each with its variable (repeats included).
+struct HandCase {
+  const char* name;
+  Settings settings;
+  std::vector<std::pair<std::string, double>> values;
+  const char* label;
+  double residual;
+  std::vector<std::pair<std::string, double>> entries;
+};
+
+const std::vector<HandCase>& HandCases() {
+  static const std::vector<HandCase> cases{
+      // 0.5 - (0.002 * 0.1 * 1000 + (0.4 - 0)).
+      {"required vapour fraction", {},
+       {{"VFR", 0.5}, {"VF", 0.4}, {"VFACTOR", 0.0}, {"L1FACTOR", 0.1}, {"L2FACTOR", 0.002}},
+       "Required_VF", -0.1,
+       {{"VFR", 1}, {"VF", -1}, {"VFACTOR", 1}, {"L1FACTOR", -2}, {"L2FACTOR", -100}}},
+      // 0.2 - (0.3 * 0.1 + 0.5 * 0.12 + 0.2 * 0.18).
+      {"enthalpy balance", {},
+       {{"H", 0.2}, {"VF", 0.3}, {"HV", 0.1}, {"LF1", 0.5}, {"HL1", 0.12}, {"LF2", 0.2}, {"HL2", 0.18}},
+       "Enth_constraint", 0.074,
+       {{"H", 1}, {"VF", -0.1}, {"HV", -0.3}, {"LF1", -0.12}, {"HL1", -0.5}, {"LF2", -0.18}, {"HL2", -0.2}}},
+      // F = 0.3, x = 0.1, t = 0: 0.3 - (0.2 + 0.2) * 0.5; the tolerance
+      // takes its entry like a variable.
+      {"smoothed complementarity", {{"FLASHBASIS", "SmoothEquation"}, {"FLASHSMOOTHTOL", "0"}},
+       {{"L1FACTOR", 0.3}, {"LF1", 0.1}},
+       "Equilibrium5", 0.1,
+       {{"L1FACTOR", 1}, {"L1FACTOR", -0.5}, {"LF1", 0.5}, {"L1FACTOR", -0.5}, {"LF1", 0.5},
+        {"FLASHSMOOTHTOL", -1.25}}},
+      // 0.6 - (0.5 + 0.8 * ((1 + 0.25) * 1.2 * 0.5 - 0.5)); YIN twice.
+      {"Murphree relation written out", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}},
+       {{"Y(WATER)", 0.6}, {"YIN(WATER)", 0.5}, {"EFF1(WATER)", 0.8}, {"LOCK1", 0.25}, {"K1(WATER)", 1.2},
+        {"X1(WATER)", 0.5}},
+       "QV_Eqn43", -0.1,
+       {{"Y(WATER)", 1}, {"YIN(WATER)", -1}, {"EFF1(WATER)", -0.25}, {"LOCK1", -0.48}, {"K1(WATER)", -0.5},
+        {"X1(WATER)", -1.2}, {"YIN(WATER)", 0.8}}},
+      {"liquid 1 molar density", {},
+       {{"RHOML1", 800}, {"MWL1", 40}, {"RHOL1", 20}},
+       "Rig_mole_dens_liq1", 0.0,
+       {{"RHOML1", 0.00125}, {"MWL1", -0.025}, {"RHOL1", -0.05}}},
+      {"liquid 1 molar density, local", {{"PROPMODE", "Local"}},
+       {{"RHOML1", 1000}, {"MWL1", 20}, {"RHOL1", 50}},
+       "Loc_mole_dens_liq1", 0.0,
+       {{"RHOML1", 0.0025}, {"MWL1", -0.125}, {"RHOL1", -0.05}}},
+      {"lock held at zero", {{"LLSTABILITYCHECK", "Off"}},
+       {{"LOCK1", 0.3}},
+       "QV_Eqn16", 0.3,
+       {{"LOCK1", 1}}},
+      {"phase-factor output held at one", {},
+       {{"ZFACTOR", 1.25}},
+       "Equilibrium8", 0.25,
+       {{"ZFACTOR", 1}}},
+  };
+  return cases;
+}
+
+TEST(Flash3Structure, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
+  for (const HandCase& c : HandCases()) {
+    for (Type type : {Type::Flash3, Type::Ext}) {
+      if (type == Type::Ext && c.settings.size() > 0 && c.settings[0].first == "POLYMERPROP") continue;
+      SCOPED_TRACE(std::string(flash3_fixture::NameOf(type)) + " " + c.name);
+      Subject subject(type, kTwo);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      for (const auto& [member, value] : c.values) subject.Value(member, value);
+      std::optional<brindle::testing::HeldBlocks> held;
+      if (subject.HasBlock()) {
+        subject.SettleHandles();
+        held.emplace();
+      }
+      const Row row = RowOf(*subject.problem, c.label);
+      EXPECT_NEAR(row.residual, c.residual, 1e-12);
+      ASSERT_EQ(row.entries.size(), c.entries.size());
+      for (std::size_t k = 0; k < c.entries.size(); ++k) {
+        SCOPED_TRACE("entry " + std::to_string(k));
+        EXPECT_EQ(row.entries[k].first, subject.Path(c.entries[k].first));
+        EXPECT_NEAR(row.entries[k].second, c.entries[k].second, 1e-12);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What the set-up refuses, with the cause named: a basis that matches no
+// branch (it would leave the model without a flash), and, for the variant,
+// links that resolve to nothing.
+TEST(Flash3Structure, ABasisWithoutAFlashIsRefusedWithItsName) {
+  for (Type type : {Type::Flash3, Type::Ext}) {
+    SCOPED_TRACE(flash3_fixture::NameOf(type));
+    Subject subject(type, kTwo);
+    subject.Set({{"FLASHBASIS", "Whatever"}});
+    brindle::testing::PrintedMessages printed;
+    EXPECT_EQ(subject.problem->Build(), -1);
+    EXPECT_NE(subject.problem->Error().find("SetUpEquations"), std::string::npos) << subject.problem->Error();
+    EXPECT_NE(Printed(printed).find(std::string(flash3_fixture::NameOf(type)) +
+                                    ": FLASHBASIS \"Whatever\" is none of \"Equation\", \"SmoothEquation\", "
+                                    "\"ProcedurePH\", \"ProcedurePV\", \"ProcedureTV\", \"Procedure\""),
+              std::string::npos)
+        << printed.text;
+  }
+}
+
+TEST(Flash3Structure, TheVariantOutsideAnEnclosureNamesItsUnresolvedLinks) {
+  hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+  auto* alone = new QV_PROPS_FLASH3_EXT;
+  brindle::testing::UseComponents(*alone, kTwo);
+  hlx::Problem problem(alone);
+  brindle::testing::PrintedMessages printed;
+  EXPECT_EQ(problem.Build(), -1);
+  EXPECT_NE(Printed(printed).find("PROPS_FLASH3_EXT: the links EFFTYPE, HL1, HL2, HV, LF1, LF2, MWV, P, RHOV, T, VF, "
+                                 "X1, X2, Y resolve to no property of an enclosing model"),
+            std::string::npos)
+      << printed.text;
+}
+
+// ---------------------------------------------------------------------------
+// Default assignments: the statement that set each target, and the value.
+struct Assigned {
+  std::string path;  // "(*)" stands for every component
+  std::string value;
+  std::array<int, 2> statement;  // on its own state, on the enclosing state (-1: not its own)
+};
+
+TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
+  const Assigned assigned[] = {
+      {"GLOBALFLASHBASIS", "Equation", {1, 1}},
+      {"GLOBALFLASHSMOOTHTOL", "1e-06", {2, 2}},
+      {"GLOBALLLSTABILITYCHECK", "On", {3, 3}},
+      {"GLOBALPROPDAMPING", "Off", {4, 4}},
+      {"GLOBALPROPMODE", "Rigorous", {5, 5}},
+      {"P_MAX", "500", {6, 6}},
+      {"T_MIN", "-214", {9, 9}},
+      {"QV_KEYCOMPSA_SET1", "{\"0\"}", {10, 10}},
+      {"PROPMODE", "Rigorous", {11, 11}},
+      {"EFFTYPE", "Vaporization", {12, -1}},
+      {"FLASHBASIS", "Equation", {13, 12}},
+      {"RIGOR", "FULL", {14, 13}},
+      {"LLSTABILITYCHECK", "On", {17, 16}},
+      {"KEYCOMPS", "{}", {18, 17}},
+      {"VALIDPHASES", "Vapor-Liquid-Liquid", {20, 19}},
+      // The variant leaves the bounds of the enclosing model's T and P to it.
+      {"T.LOWER", "-214", {21, -1}},
+      {"P.UPPER", "500", {24, -1}},
+      {"X1(*)", "0.25", {25, -1}},
+      {"Z(*)", "0.25", {28, 0}},
+      {"VFR.LOWER", "-1", {29, 24}},
+      {"VFR.UPPER", "1001", {30, 25}},
+      {"EFF1(*).SPEC", "Fixed", {31, 26}},
+      {"EFF2(*)", "1", {34, 29}},
+      {"RESID(*)", "0", {36, 31}},
+      {"POLYMERPROP", "No", {37, -1}},
+  };
+  const std::vector<std::string> four{"WATER", "TOLUENE", "BENZENE", "ETHANOL"};
+  for (Type type : {Type::Flash3, Type::Ext}) {
+    SCOPED_TRACE(flash3_fixture::NameOf(type));
+    Subject subject(type, four);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    for (const Assigned& a : assigned) {
+      const int statement = a.statement[type == Type::Ext ? 1 : 0];
+      if (statement < 0) continue;
+      std::vector<std::string> paths;
+      const std::size_t star = a.path.find("(*)");
+      if (star == std::string::npos)
+        paths.push_back(a.path);
+      else
+        for (const std::string& c : four)
+          paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
+      for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const QV_VarParamProp* target = Target(subject, path);
+        ASSERT_NE(target, nullptr);
+        if (statement == 0) {
+          EXPECT_EQ(target->AssignmentCount(), 0);
+          continue;
+        }
+        EXPECT_EQ(target->AssignedStatement(), statement);
+        EXPECT_EQ(AssignedValue(target), a.value);
+      }
+    }
+    if (type == Type::Ext) {
+      // The enclosing model's T and P keep the bounds of their types.
+      for (const char* bound : {"T.LOWER", "T.UPPER", "P.LOWER", "P.UPPER"})
+        EXPECT_EQ(Target(subject, bound)->AssignmentCount(), 0) << bound;
+    }
+  }
+}
+
+// The key components reach the parameter block with "0" first: the index
+// set, the array and the block's argument hold the same members.
+TEST(Flash3Structure, TheKeyComponentsFollowTheirSetWithZeroFirst) {
+  for (Type type : {Type::Flash3, Type::Ext}) {
+    SCOPED_TRACE(flash3_fixture::NameOf(type));
+    Subject subject(type, kThree);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    subject.Set({{"KEYCOMPS", "{WATER, BENZENE}"}});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    EXPECT_EQ(AssignedValue(Target(subject, "QV_KEYCOMPSA_SET1")),
+              "{\"0\", \"WATER\", \"BENZENE\"}");
+    for (const char* key : {"WATER", "BENZENE"})
+      EXPECT_EQ(AssignedValue(Target(subject, std::string("KEYCOMPSA(") + key + ")")),
+                key);
+  }
+}
+
+}  // namespace
