@@ -32,6 +32,9 @@
 // them.
 #pragma once
 
+#include <tuple>
+#include <type_traits>
+
 #include "procedures/blocks.h"
 #include "procedures/density.h"
 #include "procedures/equilibrium.h"
@@ -80,6 +83,10 @@ enum Site : int {
   pPH, pPHP, pPV, pPVP, pTV, pTVP, pTP, pTPP,
   pRHOL1, pK1, pRHOL2, pK2, pRHOL1P, pK1P, pRHOL2P, pK2P, pRHOV, pMW1, pMW2, pMWV
 };
+
+// A call site as a value a statement builder takes.
+template <int K>
+inline constexpr std::integral_constant<int, K> kSite{};
 
 template <class S, int Base, bool Ext>
 constexpr auto Flash3Table() {
@@ -162,7 +169,6 @@ constexpr auto Flash3Table() {
     return If(dampingOff, parameterBlock(off, std::integral_constant<int, 0>{}))
         .Else(parameterBlock(on, std::integral_constant<int, 1>{}));
   };
-#define BRINDLE_FLASH3_SITE(NAME) std::integral_constant<int, NAME> {}
 
   // Rigorous properties, one call each.
   constexpr auto rigHV_ = Listed<QVProc_PENTH_MOL_VAP, Base + rigHV, S>("Rig_enth_mol_vap", T, P, Y_, HV);
@@ -229,14 +235,14 @@ constexpr auto Flash3Table() {
 
   // The rigorous branch: the stability block, then the rigorous family.
   constexpr auto rigorousBranch = Sequence(
-      If(stabilityCall<Ext>(), dampedBlock(BRINDLE_FLASH3_SITE(parStabOff), BRINDLE_FLASH3_SITE(parStabOn)))
+      If(stabilityCall<Ext>(), dampedBlock(kSite<parStabOff>, kSite<parStabOn>))
           .Else(No<16>(IsZero(LOCK1)), No<17>(IsZero(LOCK2))),
       rigorousProperties);
 
   // The local branch: the parameter block, the relations of both liquids
   // per component, then the properties over the block.
   constexpr auto localBranch = Sequence(
-      dampedBlock(BRINDLE_FLASH3_SITE(parLocOff), BRINDLE_FLASH3_SITE(parLocOn)),
+      dampedBlock(kSite<parLocOff>, kSite<parLocOn>),
       If(vaporization,
          ForEach(CL,
                  Listed<QVProc_PYKXL, Base + locYKX1, S>("Loc_Equilibrium1a", Yi, X1i, EFF1i, LOCK1, T, P, ix<0>, DSID,
@@ -273,72 +279,83 @@ constexpr auto Flash3Table() {
   constexpr auto pMW1_ = Listed<QVProc_PMOLWEIGHT, Base + pMW1, S>("Proc_MW_liq1", X1_, MWL1);
   constexpr auto pMW2_ = Listed<QVProc_PMOLWEIGHT, Base + pMW2, S>("Proc_MW_liq2", X2_, MWL2);
   constexpr auto pMWV_ = Listed<QVProc_PMOLWEIGHT, Base + pMWV, S>("Proc_MW_vap", Y_, MWV);
+  // The flash call of a basis: declaration D (the tag's type) at a call
+  // site, the basis's given pair, the feed, the three inputs of the form
+  // (key components, or polymer moments and segment flows), the outputs.
+  constexpr auto flashCall = [=](auto declaration, auto at, const char* label, auto given, auto form, auto outputs) {
+    using D = typename decltype(declaration)::type;
+    return std::apply(
+        [&](auto... args) { return Listed<D, Base + decltype(at)::value, S>(label, args...).Mode(100); },
+        std::tuple_cat(given, std::make_tuple(Z_), form, outputs));
+  };
+  constexpr auto keys = std::make_tuple(RIGOR, LIQIDMETHOD, KEYS_);
+  constexpr auto givenPH = std::make_tuple(P, H);
+  constexpr auto givenPV = std::make_tuple(P, VF);
+  constexpr auto givenTV = std::make_tuple(T, VF);
+  constexpr auto givenTP = std::make_tuple(T, P);
+  constexpr auto outPH = std::make_tuple(T, VF, Y_, X1_, X2_, LF2, HV, HL1, HL2);
+  constexpr auto outPV = std::make_tuple(T, Y_, X1_, X2_, LF2, HV, HL1, HL2);
+  constexpr auto outTV = std::make_tuple(P, Y_, X1_, X2_, LF2, HV, HL1, HL2);
+  constexpr auto outTP = std::make_tuple(Y_, X1_, X2_, VF, LF2, HV, HL1, HL2);
+  // One flash call chosen by the basis, after the enthalpy balance where H
+  // is no input; none for a basis that names no flash (refused at set-up).
+  constexpr auto byBasis = [=](auto ph, auto pv, auto tv, auto tp) {
+    return If(basisIs("ProcedurePH"), ph)
+        .ElseIf(basisIs("ProcedurePV"), enthalpyBalance, pv)
+        .ElseIf(basisIs("ProcedureTV"), enthalpyBalance, tv)
+        .ElseIf(basisIs("Procedure"), enthalpyBalance, tp);
+  };
   constexpr auto procedurePath = [=] {
     if constexpr (Ext) {
       return Sequence(
-          phaseFactors(BRINDLE_FLASH3_SITE(pEq5)),
-          If(basisIs("ProcedurePH"),
-             No<58>(Listed<QVProc_PFLASH3PHKC, Base + pPH, S>(nullptr, P, H, Z_, RIGOR, LIQIDMETHOD, KEYS_,
-                                                                    T, VF, Y_, X1_, X2_, LF2, HV, HL1, HL2)))
-              .ElseIf(basisIs("ProcedurePV"), enthalpyBalance,
-                      Listed<QVProc_PFLASH3PVKC, Base + pPV, S>("Proc_flashPV",
-                                                                       P, VF, Z_, RIGOR, LIQIDMETHOD, KEYS_, T,
-                                                                       Y_, X1_, X2_, LF2, HV, HL1, HL2))
-              .ElseIf(basisIs("ProcedureTV"), enthalpyBalance,
-                      Listed<QVProc_PFLASH3TVKC, Base + pTV, S>("Proc_flashTV",
-                                                                       T, VF, Z_, RIGOR, LIQIDMETHOD, KEYS_, P,
-                                                                       Y_, X1_, X2_, LF2, HV, HL1, HL2))
-              .ElseIf(basisIs("Procedure"), enthalpyBalance,
-                      No<64>(Listed<QVProc_PFLASH3KC, Base + pTP, S>(
-                          nullptr, T, P, Z_, RIGOR, LIQIDMETHOD, KEYS_, Y_, X1_, X2_, VF, LF2, HV, HL1, HL2))),
+          phaseFactors(kSite<pEq5>),
+          byBasis(No<58>(flashCall(std::type_identity<QVProc_PFLASH3PHKC>{}, kSite<pPH>, nullptr,
+                                   givenPH, keys, outPH)),
+                  flashCall(std::type_identity<QVProc_PFLASH3PVKC>{}, kSite<pPV>, "Proc_flashPV",
+                            givenPV, keys, outPV),
+                  flashCall(std::type_identity<QVProc_PFLASH3TVKC>{}, kSite<pTV>, "Proc_flashTV",
+                            givenTV, keys, outTV),
+                  No<64>(flashCall(std::type_identity<QVProc_PFLASH3KC>{}, kSite<pTP>, nullptr,
+                                   givenTP, keys, outTP))),
           pRHOV_, pRHOL1_, pRho1, pRHOL2_, pRho2, pMW1_, pMW2_, pMWV_, pK1_, pK2_);
     } else {
       constexpr auto ZMOMC = var(&S::ZMOMC);
       constexpr auto SMOMC = var(&S::SMOMC);
       constexpr auto SFLOWC_ = Elements(Strings(&S::SEGMENTS), var(at<0>(&S::SFLOWC)));
+      constexpr auto polymer = std::make_tuple(ZMOMC, SFLOWC_, SMOMC);
+      // The key-component form without polymer properties, else the
+      // polymer form.
+      constexpr auto either = [](auto keyForm, auto polymerForm) { return If(noPolymer, keyForm).Else(polymerForm); };
       return Sequence(
-          phaseFactors(BRINDLE_FLASH3_SITE(pEq5)),
-          If(basisIs("ProcedurePH"),
-             If(noPolymer, Listed<QVProc_PFLASH3PHKC, Base + pPH, S>(
-                               "Proc_flashPHKC", P, H, Z_, RIGOR, LIQIDMETHOD, KEYS_, T, VF, Y_, X1_, X2_,
-                               LF2, HV, HL1, HL2))
-                 .Else(Listed<QVProc_PFLASH3PHP, Base + pPHP, S>(
-                     "Proc_flashPHPol", P, H, Z_, ZMOMC, SFLOWC_, SMOMC, T, VF, Y_, X1_, X2_, LF2, HV, HL1,
-                     HL2)))
-              .ElseIf(basisIs("ProcedurePV"), enthalpyBalance,
-                      If(noPolymer, Listed<QVProc_PFLASH3PVKC, Base + pPV, S>(
-                                        "Proc_flashPVKC", P, VF, Z_, RIGOR, LIQIDMETHOD, KEYS_, T, Y_, X1_,
-                                        X2_, LF2, HV, HL1, HL2))
-                          .Else(Listed<QVProc_PFLASH3PVP, Base + pPVP, S>(
-                              "Proc_flashPVPol", P, VF, Z_, ZMOMC, SFLOWC_, SMOMC, T, Y_, X1_, X2_, LF2, HV,
-                              HL1, HL2)))
-              .ElseIf(basisIs("ProcedureTV"), enthalpyBalance,
-                      If(noPolymer, Listed<QVProc_PFLASH3TVKC, Base + pTV, S>(
-                                        "Proc_flashTVKC", T, VF, Z_, RIGOR, LIQIDMETHOD, KEYS_, P, Y_, X1_,
-                                        X2_, LF2, HV, HL1, HL2))
-                          .Else(Listed<QVProc_PFLASH3TVP, Base + pTVP, S>(
-                              "Proc_flashTVPol", T, VF, Z_, ZMOMC, SFLOWC_, SMOMC, P, Y_, X1_, X2_, LF2, HV,
-                              HL1, HL2)))
-              .ElseIf(basisIs("Procedure"), enthalpyBalance,
-                      If(noPolymer, Listed<QVProc_PFLASH3KC, Base + pTP, S>(
-                                        "Proc_flashKC", T, P, Z_, RIGOR, LIQIDMETHOD, KEYS_, Y_, X1_, X2_, VF,
-                                        LF2, HV, HL1, HL2))
-                          .Else(Listed<QVProc_PFLASH3P_MOL, Base + pTPP, S>(
-                              "Proc_flashPol", T, P, Z_, ZMOMC, SFLOWC_, SMOMC, Y_, X1_, X2_, VF, LF2, HV,
-                              HL1, HL2))),
-          If(noPolymer, pRHOL1_, pK1_, pRHOL2_, pK2_)
-              .Else(No<83>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL1P, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC,
-                                                                           RHOL1)),
-                    No<84>(Listed<QVProc_PKVALUESP_MOL, Base + pK1P, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, Y_,
-                                                                       K1_)),
-                    No<85>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL2P, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC,
-                                                                           RHOL2)),
-                    No<86>(Listed<QVProc_PKVALUESP_MOL, Base + pK2P, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, Y_,
-                                                                       K2_))),
+          phaseFactors(kSite<pEq5>),
+          byBasis(either(flashCall(std::type_identity<QVProc_PFLASH3PHKC>{}, kSite<pPH>,
+                                   "Proc_flashPHKC", givenPH, keys, outPH),
+                         flashCall(std::type_identity<QVProc_PFLASH3PHP>{}, kSite<pPHP>,
+                                   "Proc_flashPHPol", givenPH, polymer, outPH)),
+                  either(flashCall(std::type_identity<QVProc_PFLASH3PVKC>{}, kSite<pPV>,
+                                   "Proc_flashPVKC", givenPV, keys, outPV),
+                         flashCall(std::type_identity<QVProc_PFLASH3PVP>{}, kSite<pPVP>,
+                                   "Proc_flashPVPol", givenPV, polymer, outPV)),
+                  either(flashCall(std::type_identity<QVProc_PFLASH3TVKC>{}, kSite<pTV>,
+                                   "Proc_flashTVKC", givenTV, keys, outTV),
+                         flashCall(std::type_identity<QVProc_PFLASH3TVP>{}, kSite<pTVP>,
+                                   "Proc_flashTVPol", givenTV, polymer, outTV)),
+                  either(flashCall(std::type_identity<QVProc_PFLASH3KC>{}, kSite<pTP>, "Proc_flashKC",
+                                   givenTP, keys, outTP),
+                         flashCall(std::type_identity<QVProc_PFLASH3P_MOL>{}, kSite<pTPP>,
+                                   "Proc_flashPol", givenTP, polymer, outTP))),
+          either(Sequence(pRHOL1_, pK1_, pRHOL2_, pK2_),
+                 Sequence(No<83>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL1P, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_,
+                                                                                 SMOMC, RHOL1)),
+                          No<84>(Listed<QVProc_PKVALUESP_MOL, Base + pK1P, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_,
+                                                                             SMOMC, Y_, K1_)),
+                          No<85>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL2P, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_,
+                                                                                 SMOMC, RHOL2)),
+                          No<86>(Listed<QVProc_PKVALUESP_MOL, Base + pK2P, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_,
+                                                                             SMOMC, Y_, K2_)))),
           pRHOV_, pRho1, pRho2, pMW1_, pMW2_, pMWV_);
     }
   }();
-#undef BRINDLE_FLASH3_SITE
 
   // Everything but the first groups: the flash by equations or by a call.
   constexpr auto flash = Group(
@@ -346,7 +363,7 @@ constexpr auto Flash3Table() {
          ForEach(CL, Eq("Comp_constraint", Zi, (VF * Yi + LF1 * X1i) + LF2 * X2i)),
          Eq("Equilibrium3", VFACTOR + Sum(CL, Yi), L1FACTOR + Sum(CL, X1i)),
          Eq("Equilibrium4", VFACTOR + Sum(CL, Yi), L2FACTOR + Sum(CL, X2i)),
-         If(basisIs("Equation"), phaseFactors(std::integral_constant<int, eq5>{}))
+         If(basisIs("Equation"), phaseFactors(kSite<eq5>))
              .Else(smoothed("Equilibrium5", L1FACTOR, LF1), smoothed("Equilibrium6", L2FACTOR, LF2),
                    smoothed("Equilibrium7", VFACTOR, VF)),
          If(rigorous, rigorousBranch).Else(localBranch))

@@ -361,27 +361,9 @@ TEST(Flash2Structure, RowsInOrderWithTheirLabelsAndGroups) {
   }
 }
 
-// A recorded prefix tree: operator codes, r<value> for a real constant,
-// the path of a variable or parameter.
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
-  std::ostringstream out;
-  for (const auto& node : nodes) {
-    switch (node.kind) {
-      case hlx::ExprNode::Op: out << node.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-      case hlx::ExprNode::Text: out << "t "; break;
-      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
-    }
-  }
-  return out.str();
-}
 // The tree of the first equation of the flash under a label.
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  for (const auto& e : subject.flash->Equations())
-    if (e.label == label) return Tree(e.expr, subject.problem->Top());
-  return "no equation " + label;
+  return brindle::testing::PrefixTreeOf(*subject.flash, subject.problem->Top(), label);
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {
@@ -457,15 +439,8 @@ TEST(Flash2Structure, AnEmptyComponentListLeavesTheSumsEmpty) {
 // ---------------------------------------------------------------------------
 // Members as the host lists them: the global links (in registration
 // order), then the registered properties. Name, description, kind.
-using Member = std::tuple<std::string, std::string, std::string>;
-
-std::vector<Member> Listed(const QV_ModelType& model) {
-  std::vector<Member> members;
-  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model))
-    members.emplace_back(g->Name(), g->Description(), g->KindName());
-  for (const QV_Type* p : model.ContainedObjects()) members.emplace_back(p->Name(), p->Description(), p->KindName());
-  return members;
-}
+using brindle::testing::Member;
+std::vector<Member> Listed(const QV_ModelType& model) { return brindle::testing::RegisteredMembers(model); }
 
 const std::vector<Member>& Flash2Members() {
   static const std::vector<Member> members{

@@ -154,10 +154,14 @@ void SolveToThePropertySystemsFlash(const Case& c) {
   subject.Value("X1(TOLUENE)", 0.99);
   subject.Value("X2(WATER)", 0.99);
   subject.Value("X2(TOLUENE)", 0.01);
+  // The block's handles as the block gives them at the start (its handle
+  // numbers depend on the blocks made before in the process).
+  if (subject.HasBlock()) subject.SettleHandles();
 
   const hlx::SolveReport report = hlx::Solve(*subject.problem);
   ASSERT_TRUE(report.square) << report.message;
-  ASSERT_TRUE(report.converged) << report.message;
+  ASSERT_TRUE(report.converged) << report.message << "\n" << ::testing::PrintToString(report.unsolvedEquations)
+                                << "\n" << ::testing::PrintToString(report.atBound);
 
   // The balances close.
   const double vf = subject.Get("VF"), lf1 = subject.Get("LF1"), lf2 = subject.Get("LF2");

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -266,24 +267,44 @@ TEST(Flash3Structure, TheVariantNamesItsFlashCallsItsOwnWay) {
   }
 }
 
+// Every call's construction mode, by its stem: the flashes 100, the
+// parameter block 25, the phase factors 20, the property calls 0; one call
+// identifier per call site (shared by a site's objects over the
+// components), none shared between sites.
+TEST(Flash3Structure, CallsTakeTheirModesAndOneIdentifierPerSite) {
+  const Settings configurations[] = {{},
+                                     {{"PROPMODE", "Local"}},
+                                     {{"FLASHBASIS", "Procedure"}},
+                                     {{"FLASHBASIS", "ProcedurePH"}},
+                                     {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedureTV"}}};
+  for (Type type : {Type::Flash3, Type::Ext}) {
+    for (const Settings& settings : configurations) {
+      if (type == Type::Ext && !settings.empty() && settings[0].first == "POLYMERPROP") continue;
+      SCOPED_TRACE(Describe(type, 3, "", settings));
+      Subject subject(type, kThree);
+      subject.Set(settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      std::map<int, std::string> stems;
+      for (const auto& call : subject.model->ProcCalls()) {
+        ASSERT_NE(call.procedure, nullptr);
+        const std::string label = subject.model->Equations()[static_cast<std::size_t>(call.firstEquation)].label;
+        const std::string stem = label.substr(0, label.find('['));
+        const bool flash = stem.starts_with("Proc_flash") || stem == "QV_Eqn58" || stem == "QV_Eqn64";
+        const int mode = flash                                ? 100
+                         : stem == "Loc_flash3_par"           ? 25
+                         : stem.starts_with("Equilibrium")    ? 20
+                                                              : 0;
+        EXPECT_EQ(call.procedure->Mode(), mode) << label;
+        const auto [at, fresh] = stems.emplace(call.callId, stem);
+        EXPECT_TRUE(fresh || at->second == stem) << label << " shares its identifier with " << at->second;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Prefix trees: operator codes, r<value> for a real constant, i<value> for
 // an integer one, the path of a variable or parameter.
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
-  std::ostringstream out;
-  for (const auto& node : nodes) {
-    switch (node.kind) {
-      case hlx::ExprNode::Op: out << node.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-      case hlx::ExprNode::Text: out << "t "; break;
-      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
-    }
-  }
-  return out.str();
-}
-
 TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
   struct Case {
     Type type;
@@ -320,13 +341,7 @@ TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
     Subject subject(c.type, kTwo);
     subject.Set(c.settings);
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    std::string tree = "no equation";
-    for (const auto& e : subject.model->Equations())
-      if (e.label == c.label) {
-        tree = Tree(e.expr, subject.problem->Top());
-        break;
-      }
-    EXPECT_EQ(tree, c.tree);
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(*subject.model, subject.problem->Top(), c.label), c.tree);
   }
 }
 
@@ -445,6 +460,64 @@ TEST(Flash3Structure, TheVariantOutsideAnEnclosureNamesItsUnresolvedLinks) {
                                  "X1, X2, Y resolve to no property of an enclosing model"),
             std::string::npos)
       << printed.text;
+}
+
+// ---------------------------------------------------------------------------
+// Members as the host lists them: the global links, then the registered
+// properties, the index set of KEYCOMPSA before the array; the variant has
+// the links in place of its own state, by name after the globals, and no
+// polymer members.
+TEST(Flash3Structure, MembersInRegistrationOrder) {
+  const std::vector<std::string> globals{"GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALLLSTABILITYCHECK",
+                                         "GLOBALPROPDAMPING", "GLOBALPROPMODE", "P_MAX", "P_MIN", "T_MAX", "T_MIN"};
+  const std::vector<std::string> switches{"FLASHBASIS", "RIGOR", "PROPDAMPING", "FLASHSMOOTHTOL",
+                                          "LLSTABILITYCHECK", "KEYCOMPS", "QV_KEYCOMPSA_SET1", "KEYCOMPSA",
+                                          "LIQIDMETHOD", "VALIDPHASES"};
+  const std::vector<std::string> factors{"EFF1", "EFF2", "YIN", "RESID", "K1", "K2", "RHOML1", "RHOML2",
+                                         "LOCK1", "LOCK2", "VFACTOR", "L1FACTOR", "L2FACTOR", "ZFACTOR", "DSID"};
+  auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const std::vector<std::string> own = join(
+      {globals, {"PROPMODE", "EFFTYPE"}, switches,
+       {"T", "P", "X1", "X2", "Y", "Z", "LF1", "LF2", "VF", "VFR", "H", "HL1", "HL2", "HV", "RHOL1", "RHOL2", "RHOV",
+        "MWL1", "MWL2", "MWV"},
+       factors, {"POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"}});
+  // The variant's links are named and owned by it but are none of its
+  // properties.
+  const std::vector<std::string> links{"EFFTYPE", "HL1", "HL2", "HV", "LF1", "LF2", "MWV",
+                                       "P",       "RHOV", "T",  "VF", "X1",  "X2",  "Y"};
+  const std::vector<std::string> ext =
+      join({globals, {"PROPMODE"}, switches, {"Z", "VFR", "H", "RHOL1", "RHOL2", "MWL1", "MWL2"}, factors});
+  ASSERT_EQ(own.size(), 61u);
+  ASSERT_EQ(ext.size() + links.size(), 56u);
+  for (Type type : {Type::Flash3, Type::Ext}) {
+    SCOPED_TRACE(flash3_fixture::NameOf(type));
+    Subject subject(type, kTwo);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> descriptions;
+    for (const auto& [name, description, kind] : brindle::testing::RegisteredMembers(*subject.model)) {
+      names.push_back(name);
+      descriptions[name] = description;
+    }
+    EXPECT_EQ(descriptions["GLOBALLLSTABILITYCHECK"], "Check for liquid-liquid stability - requires tearing = Update");
+    EXPECT_EQ(descriptions["EFF2"], "Liquid 2 component efficiency");
+    EXPECT_EQ(descriptions["LIQIDMETHOD"], "Liquid phase identification method");
+    EXPECT_EQ(descriptions["EFFTYPE"], type == Type::Ext ? "" : "Efficiency type");
+    EXPECT_EQ(names, type == Type::Ext ? ext : own);
+    if (type == Type::Ext) {
+      auto& f = *static_cast<QV_PROPS_FLASH3_EXT*>(subject.model);
+      const QV_ExternalBase* registered[] = {&f.EFFTYPE, &f.HL1, &f.HL2, &f.HV, &f.LF1, &f.LF2, &f.MWV,
+                                             &f.P,       &f.RHOV, &f.T,  &f.VF, &f.X1,  &f.X2,  &f.Y};
+      for (std::size_t k = 0; k < links.size(); ++k) {
+        EXPECT_TRUE(registered[k]->IsRegistered()) << links[k];
+        EXPECT_EQ(registered[k]->Owner(), &f) << links[k];
+        EXPECT_EQ(registered[k]->Name(), links[k]);
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
