@@ -393,11 +393,6 @@ constexpr auto Flash3Table() {
 template <class S, bool Ext>
 constexpr auto Flash3Assignments() {
   constexpr auto CL = Strings(&S::ComponentList);
-  constexpr auto keySet = [](S& m) {
-    QV_StrSetValue v("0");
-    v += (*m.KEYCOMPS).v();
-    return v;
-  };
   constexpr auto bounds = [] {
     if constexpr (Ext)
       return Skipped<4>{};
@@ -413,7 +408,7 @@ constexpr auto Flash3Assignments() {
       CatalogueValue<globals::GLOBALPROPMODE>(var(&S::GLOBALPROPMODE)),
       CatalogueValue<globals::P_MAX>(var(&S::P_MAX)), CatalogueValue<globals::P_MIN>(var(&S::P_MIN)),
       CatalogueValue<globals::T_MAX>(var(&S::T_MAX)), CatalogueValue<globals::T_MIN>(var(&S::T_MIN)),
-      InitSet(var(&S::QV_KEYCOMPSA_SET1), keySet),
+      InitSet(var(&S::QV_KEYCOMPSA_SET1), liquids::keySetValue),
       Set(var(&S::PROPMODE), textOf<&S::GLOBALPROPMODE>),
       OnlyAssigned<!Ext>(Set(var(&S::EFFTYPE), "Vaporization")),
       Set(var(&S::FLASHBASIS), textOf<&S::GLOBALFLASHBASIS>), Set(var(&S::RIGOR), "FULL"),

@@ -73,6 +73,12 @@ template <class S>
 constexpr auto KeySet() {
   return Joined(StoredTexts("0"), Strings(&S::KEYCOMPS));
 }
+// The same set as the value the index set of KEYCOMPSA is given.
+inline constexpr auto keySetValue = [](auto& m) {
+  QV_StrSetValue v("0");
+  v += (*m.KEYCOMPS).v();
+  return v;
+};
 
 // The text of a switch, "" when it is not linked.
 template <class M>

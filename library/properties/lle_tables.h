@@ -131,11 +131,6 @@ constexpr auto LleTable() {
 template <class S>
 constexpr auto LleAssignments() {
   constexpr auto CL = Strings(&S::ComponentList);
-  constexpr auto keySet = [](S& m) {
-    QV_StrSetValue v("0");
-    v += (*m.KEYCOMPS).v();
-    return v;
-  };
   return Assignments(
       CatalogueValue<globals::C_TO_K>(var(&S::C_TO_K)),
       CatalogueValue<globals::GLOBALFLASHBASIS>(var(&S::GLOBALFLASHBASIS)),
@@ -144,7 +139,7 @@ constexpr auto LleAssignments() {
       CatalogueValue<globals::GLOBALPROPMODE>(var(&S::GLOBALPROPMODE)),
       CatalogueValue<globals::P_MAX>(var(&S::P_MAX)), CatalogueValue<globals::P_MIN>(var(&S::P_MIN)),
       CatalogueValue<globals::T_MAX>(var(&S::T_MAX)), CatalogueValue<globals::T_MIN>(var(&S::T_MIN)),
-      InitSet(var(&S::QV_KEYCOMPSA_SET1), keySet),
+      InitSet(var(&S::QV_KEYCOMPSA_SET1), keySetValue),
       Set(var(&S::PROPMODE), textOf<&S::GLOBALPROPMODE>), Set(var(&S::FLASHBASIS), textOf<&S::GLOBALFLASHBASIS>),
       Set(var(&S::FLASHSMOOTHTOL), valueOf<&S::GLOBALFLASHSMOOTHTOL>),
       Set(var(&S::LLSTABILITYCHECK), textOf<&S::GLOBALLLSTABILITYCHECK>),
