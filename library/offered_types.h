@@ -10,6 +10,7 @@
   X(PROPS_FLASH2_ENTR)           \
   X(PROPS_FLASH3)                \
   X(PROPS_FLASH3_EXT)            \
+  X(PROPS_FLASH3_ENTR)           \
   X(PROPS_VAPOR)                 \
   X(PROPS_VAP_ENTR)              \
   X(PROPS_SOLID)                 \

@@ -4,9 +4,10 @@
 // the state of the model that encloses it (QV_PROPS_FLASH3_EXT: T, P, the
 // phase fractions, compositions and enthalpies, the vapour molar weight and
 // density and the efficiency type are links to the enclosing model's
-// properties of the same names; it has no polymer members).
+// properties of the same names; it has no polymer members), and the flash
+// with molar entropies (QV_PROPS_FLASH3_ENTR).
 //
-// The two share one statement table and one assignment list
+// The three share one statement table and one assignment list
 // (flash3_tables.h), with the differences of each type as parameters.
 #pragma once
 
@@ -62,7 +63,10 @@
   M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                                                               \
   M(Prop, QV_NOTYPE, DSID, nullptr)
 
-#define QV_PROPS_FLASH3_MEMBERS(M)                                                  \
+// The own state of the types on their own state: the state and the phase
+// fractions, then (with entropies) the molar entropies, then the phase
+// properties.
+#define BRINDLE_FLASH3_OWN_STATE(M)                                                 \
   BRINDLE_FLASH3_GLOBALS(M)                                                         \
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Property calculation method")                 \
   M(Prop, QV_EFFICTYPE, EFFTYPE, "Efficiency type")                                 \
@@ -76,7 +80,9 @@
   M(Prop, QV_LIQFRACTION, LF1, nullptr)                                             \
   M(Prop, QV_LIQFRACTION, LF2, nullptr)                                             \
   M(Prop, QV_VAPFRACTION, VF, nullptr)                                              \
-  M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)                                        \
+  M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)
+
+#define BRINDLE_FLASH3_OWN_PROPERTIES(M)                                            \
   M(Prop, QV_ENTH_MOL, H, nullptr)                                                  \
   M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                            \
   M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                            \
@@ -86,8 +92,25 @@
   M(Prop, QV_DENS_MOL_VAP, RHOV, nullptr)                                           \
   M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                              \
   M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                              \
-  M(Prop, QV_MOLWEIGHT, MWV, nullptr)                                               \
-  BRINDLE_FLASH3_FACTORS(M)                                                         \
+  M(Prop, QV_MOLWEIGHT, MWV, nullptr)
+
+#define QV_PROPS_FLASH3_MEMBERS(M)  \
+  BRINDLE_FLASH3_OWN_STATE(M)       \
+  BRINDLE_FLASH3_OWN_PROPERTIES(M)  \
+  BRINDLE_FLASH3_FACTORS(M)         \
+  BRINDLE_PROPS_POLYMER(M)
+
+#define QV_PROPS_FLASH3_ENTR_MEMBERS(M)                   \
+  BRINDLE_FLASH3_OWN_STATE(M)                             \
+  M(Prop, QV_ENTR_MOL, S, nullptr)                        \
+  M(Prop, QV_ENTR_MOL_LIQ, SL1, nullptr)                  \
+  M(Prop, QV_ENTR_MOL_LIQ, SL2, nullptr)                  \
+  M(Prop, QV_ENTR_MOL_VAP, SV, nullptr)                   \
+  BRINDLE_FLASH3_OWN_PROPERTIES(M)                        \
+  BRINDLE_FLASH3_FACTORS(M)                               \
+  M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)              \
+  M(Prop, QV_NOTYPE, DSID_ENTR_LIQ1, nullptr)             \
+  M(Prop, QV_NOTYPE, DSID_ENTR_LIQ2, nullptr)             \
   BRINDLE_PROPS_POLYMER(M)
 
 // The enclosing model's properties come first after the globals, by name.
@@ -142,6 +165,17 @@ class BRINDLE_API QV_PROPS_FLASH3_EXT : public QV_GENERICMODEL {
   double Sigma140272176();
 };
 BRINDLE_CONTAINER_WRAPPERS(PROPS_FLASH3_EXT)
+
+class BRINDLE_API QV_PROPS_FLASH3_ENTR : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, PROPS_FLASH3_ENTR, QV_GENERICMODEL, QV_PROPS_FLASH3_ENTR_MEMBERS)
+
+ public:
+  double Sigma140385384();
+  double Sigma140385728();
+  double Sigma140386144();
+  double Sigma140386488();
+};
+BRINDLE_CONTAINER_WRAPPERS(PROPS_FLASH3_ENTR)
 
 // The sub-model array through which streams and sensors hold the flash.
 BRINDLE_DECLARE_ARRAY(I, QV_PROPS_FLASH3)

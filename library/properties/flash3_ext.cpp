@@ -2,5 +2,5 @@
 #include "properties/flash3.h"
 #include "properties/flash3_tables.h"
 
-BRINDLE_FLASH3_TYPE(PROPS_FLASH3_EXT, 140272500, true, Sigma140271072, Sigma140271416, Sigma140271832,
+BRINDLE_FLASH3_TYPE(PROPS_FLASH3_EXT, 140272500, true, false, Sigma140271072, Sigma140271416, Sigma140271832,
                     Sigma140272176)

@@ -1,10 +1,13 @@
 // The statement table and the assignments of the three-phase flash property
-// models, written once for the flash on its own state and the flash on its
-// enclosing model's state. Type S gives the members (its own or links; the
-// paths follow links), Base the first of the type's call identifiers (each
-// call site adds its own offset), Ext whether the type is the flash on the
-// enclosing state (no polymer members, its own order of the rigorous and
-// of the procedure-flash properties, its own flash labels).
+// models, written once for the flash on its own state, the flash on its
+// enclosing model's state and the flash with molar entropies. Type S gives
+// the members (its own or links; the paths follow links), Base the first of
+// the type's call identifiers (each call site adds its own offset), Ext
+// whether the type is the flash on the enclosing state (no polymer members,
+// its own order of the rigorous and of the procedure-flash properties, its
+// own flash labels), Entropy whether the entropy balance (a group of its
+// own, after "Required_VF") and the entropy calls beside the enthalpy
+// calls stand.
 //
 // Groups: "Phase_fractions"; "Required_VF"; then every other statement of
 // the path the switches choose:
@@ -81,14 +84,17 @@ enum Site : int {
   locYKX1, locYKX2, locYKXM1, locYKXM2, locHV, locRHOV, locHL1, locRHOML1, locMW1, locHL2, locRHOML2, locMW2,
   locMWV, locK1, locK2,
   pPH, pPHP, pPV, pPVP, pTV, pTVP, pTP, pTPP,
-  pRHOL1, pK1, pRHOL2, pK2, pRHOL1P, pK1P, pRHOL2P, pK2P, pRHOV, pMW1, pMW2, pMWV
+  pRHOL1, pK1, pRHOL2, pK2, pRHOL1P, pK1P, pRHOL2P, pK2P, pRHOV, pMW1, pMW2, pMWV,
+  // the molar entropies
+  rigSV, rigSL1, rigSL2, polSL1, polSL2, locLiq1Par, locLiq2Par, locVapPar, locSV, locSL1, locSL2,
+  pSL1, pSL2, pSL1P, pSL2P, pSV
 };
 
 // A call site as a value a statement builder takes.
 template <int K>
 inline constexpr std::integral_constant<int, K> kSite{};
 
-template <class S, int Base, bool Ext>
+template <class S, int Base, bool Ext, bool Entropy>
 constexpr auto Flash3Table() {
   // Members, and the elements of component i (loop 0).
   constexpr auto CL = Strings(&S::ComponentList);
@@ -140,6 +146,28 @@ constexpr auto Flash3Table() {
   constexpr auto YIN_ = Elements(CL, YINi);
   constexpr auto RESID_ = Elements(CL, RESIDi);
   constexpr auto KEYS_ = Elements(liquids::KeySet<S>(), var(at<0>(&S::KEYCOMPSA)));
+  // The molar entropies and their handles, in the type that has them (in
+  // the others a stand-in that no statement present reads).
+#define BRINDLE_FLASH3_ENTROPY_TERM(NAME)                                        \
+  constexpr auto NAME = [] {                                                     \
+    if constexpr (Entropy)                                                       \
+      return var(&S::NAME);                                                      \
+    else                                                                         \
+      return 0;                                                                  \
+  }()
+  constexpr auto SMIX = [] {
+    if constexpr (Entropy)
+      return var(&S::S);
+    else
+      return 0;
+  }();
+  BRINDLE_FLASH3_ENTROPY_TERM(SV);
+  BRINDLE_FLASH3_ENTROPY_TERM(SL1);
+  BRINDLE_FLASH3_ENTROPY_TERM(SL2);
+  BRINDLE_FLASH3_ENTROPY_TERM(DSID_ENTR_VAP);
+  BRINDLE_FLASH3_ENTROPY_TERM(DSID_ENTR_LIQ1);
+  BRINDLE_FLASH3_ENTROPY_TERM(DSID_ENTR_LIQ2);
+#undef BRINDLE_FLASH3_ENTROPY_TERM
 
   // ---------------------------------------------------- shared statements
 
@@ -171,16 +199,22 @@ constexpr auto Flash3Table() {
   };
 
   // Rigorous properties, one call each.
-  constexpr auto rigHV_ = Listed<QVProc_PENTH_MOL_VAP, Base + rigHV, S>("Rig_enth_mol_vap", T, P, Y_, HV);
+  constexpr auto rigHV_ = Sequence(
+      Listed<QVProc_PENTH_MOL_VAP, Base + rigHV, S>("Rig_enth_mol_vap", T, P, Y_, HV),
+      Only<Entropy>(Listed<QVProc_PENTR_MOL_VAP, Base + rigSV, S>("Rig_entr_mol_vap", T, P, Y_, SV)));
   constexpr auto rigRHOV_ = Listed<QVProc_PDENS_MOL_VAP, Base + rigRHOV, S>("Rig_dens_mol_vap", T, P, Y_, RHOV);
   constexpr auto rigRho1 = MolarDensity("Rig_mole_dens_liq1", RHOML1, MWL1, RHOL1);
   constexpr auto rigRho2 = MolarDensity("Rig_mole_dens_liq2", RHOML2, MWL2, RHOL2);
   constexpr auto rigMW1_ = Listed<QVProc_PMOLWEIGHT, Base + rigMW1, S>("Rig_MW_liq1", X1_, MWL1);
   constexpr auto rigMW2_ = Listed<QVProc_PMOLWEIGHT, Base + rigMW2, S>("Rig_MW_liq2", X2_, MWL2);
   constexpr auto rigMWV_ = Listed<QVProc_PMOLWEIGHT, Base + rigMWV, S>("Rig_MW_vap", Y_, MWV);
-  constexpr auto rigHL1_ = Listed<QVProc_PENTH_MOL_LIQ, Base + rigHL1, S>("Rig_enth_mol_liq1", T, P, X1_, HL1);
+  constexpr auto rigHL1_ = Sequence(
+      Listed<QVProc_PENTH_MOL_LIQ, Base + rigHL1, S>("Rig_enth_mol_liq1", T, P, X1_, HL1),
+      Only<Entropy>(Listed<QVProc_PENTR_MOL_LIQ, Base + rigSL1, S>("Rig_entr_mol_liq1", T, P, X1_, SL1)));
   constexpr auto rigRHOL1_ = Listed<QVProc_PDENS_MOL_LIQ, Base + rigRHOL1, S>("Rig_dens_mol_liq1", T, P, X1_, RHOL1);
-  constexpr auto rigHL2_ = Listed<QVProc_PENTH_MOL_LIQ, Base + rigHL2, S>("Rig_enth_mol_liq2", T, P, X2_, HL2);
+  constexpr auto rigHL2_ = Sequence(
+      Listed<QVProc_PENTH_MOL_LIQ, Base + rigHL2, S>("Rig_enth_mol_liq2", T, P, X2_, HL2),
+      Only<Entropy>(Listed<QVProc_PENTR_MOL_LIQ, Base + rigSL2, S>("Rig_entr_mol_liq2", T, P, X2_, SL2)));
   constexpr auto rigRHOL2_ = Listed<QVProc_PDENS_MOL_LIQ, Base + rigRHOL2, S>("Rig_dens_mol_liq2", T, P, X2_, RHOL2);
   constexpr auto rigK1_ = Listed<QVProc_PKVALUES, Base + rigK1, S>("Rig_kvalues1", T, P, X1_, Y_, K1_);
   constexpr auto rigK2_ = Listed<QVProc_PKVALUES, Base + rigK2, S>("Rig_kvalues2", T, P, X2_, Y_, K2_);
@@ -211,32 +245,36 @@ constexpr auto Flash3Table() {
       return Sequence(
           rigHV_, rigRHOV_, rigRho1, rigRho2, rigMW1_, rigMW2_, rigMWV_,
           If(noPolymer, rigHL1_, rigRHOL1_, rigHL2_, rigRHOL2_, rigK1_, rigK2_, rigEquilibrium)
-              .Else(No<35>(Listed<QVProc_PENTH_MOL_LIQP, Base + polHL1, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC,
-                                                                            HL1)),
-                    No<36>(Listed<QVProc_PDENS_MOL_LIQP, Base + polRHOL1, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_,
-                                                                              SMOMC, RHOL1)),
-                    No<37>(Listed<QVProc_PENTH_MOL_LIQP, Base + polHL2, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC,
-                                                                            HL2)),
-                    No<38>(Listed<QVProc_PDENS_MOL_LIQP, Base + polRHOL2, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_,
-                                                                              SMOMC, RHOL2)),
-                    No<39>(Listed<QVProc_PKVALUESP_MOL, Base + polK1, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC,
-                                                                          Y_, K1_)),
-                    No<40>(Listed<QVProc_PKVALUESP_MOL, Base + polK2, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC,
-                                                                          Y_, K2_)),
+              .Else(No<Entropy ? 39 : 35>(Listed<QVProc_PENTH_MOL_LIQP, Base + polHL1, S>(
+                        nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, HL1)),
+                    Only<Entropy>(No<40>(Listed<QVProc_PENTR_MOL_LIQP, Base + polSL1, S>(
+                        nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, SL1))),
+                    No<Entropy ? 41 : 36>(Listed<QVProc_PDENS_MOL_LIQP, Base + polRHOL1, S>(
+                        nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, RHOL1)),
+                    No<Entropy ? 42 : 37>(Listed<QVProc_PENTH_MOL_LIQP, Base + polHL2, S>(
+                        nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, HL2)),
+                    Only<Entropy>(No<43>(Listed<QVProc_PENTR_MOL_LIQP, Base + polSL2, S>(
+                        nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, SL2))),
+                    No<Entropy ? 44 : 38>(Listed<QVProc_PDENS_MOL_LIQP, Base + polRHOL2, S>(
+                        nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, RHOL2)),
+                    No<Entropy ? 45 : 39>(Listed<QVProc_PKVALUESP_MOL, Base + polK1, S>(
+                        nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, Y_, K1_)),
+                    No<Entropy ? 46 : 40>(Listed<QVProc_PKVALUESP_MOL, Base + polK2, S>(
+                        nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, Y_, K2_)),
                     If(vaporization,
                        Listed<QVProc_PYKXP, Base + polYKX1, S>("Rig_Equilibrium1a", Y_, X1_, EFF1_, LOCK1, T, P,
                                                                ZMOMC, SFLOWC_, SMOMC, VALIDPHASES, RESID_),
                        Listed<QVProc_PYKXP, Base + polYKX2, S>("Rig_Equilibrium2a", Y_, X2_, EFF2_, LOCK2, T, P,
                                                                ZMOMC, SFLOWC_, SMOMC, VALIDPHASES, RESID_))
-                        .Else(No<43>(ForEach(CL, murphree(EFF1i, LOCK1, var(at<0>(&S::K1)), X1i))),
-                              No<44>(ForEach(CL, murphree(EFF2i, LOCK2, var(at<0>(&S::K2)), X2i))))));
+                        .Else(No<Entropy ? 49 : 43>(ForEach(CL, murphree(EFF1i, LOCK1, var(at<0>(&S::K1)), X1i))),
+                              No<Entropy ? 50 : 44>(ForEach(CL, murphree(EFF2i, LOCK2, var(at<0>(&S::K2)), X2i))))));
     }
   }();
 
   // The rigorous branch: the stability block, then the rigorous family.
   constexpr auto rigorousBranch = Sequence(
       If(stabilityCall<Ext>(), dampedBlock(kSite<parStabOff>, kSite<parStabOn>))
-          .Else(No<16>(IsZero(LOCK1)), No<17>(IsZero(LOCK2))),
+          .Else(No<Entropy ? 17 : 16>(IsZero(LOCK1)), No<Entropy ? 18 : 17>(IsZero(LOCK2))),
       rigorousProperties);
 
   // The local branch: the parameter block, the relations of both liquids
@@ -254,13 +292,26 @@ constexpr auto Flash3Table() {
                                                                           YINi, T, P, ix<0>, DSID, 1, RESIDi),
                         Listed<QVProc_PYKX_MURPHREEL, Base + locYKXM2, S>("Loc_Equilibrium2b", Yi, X2i, EFF2i, LOCK2,
                                                                           YINi, T, P, ix<0>, DSID, 2, RESIDi))),
+      Only<Entropy>(Sequence(
+          Listed<QVProc_PLIQ_ENTR_PAR, Base + locLiq1Par, S>("Loc_entr_liq1_par", T, P, X1_, DSID_ENTR_LIQ1)
+              .Mode(5)
+              .Flag(1),
+          Listed<QVProc_PLIQ_ENTR_PAR, Base + locLiq2Par, S>("Loc_entr_liq2_par", T, P, X2_, DSID_ENTR_LIQ2)
+              .Mode(5)
+              .Flag(1),
+          Listed<QVProc_PVAP_ENTR_PAR, Base + locVapPar, S>("Loc_entr_vap_par", T, P, Y_, DSID_ENTR_VAP)
+              .Mode(5)
+              .Flag(1))),
       Unlisted<QVProc_PENTH_MOL_VAPL, Base + locHV>("Loc_enth_mol_vap", T, P, Y_, DSID, HV),
+      Only<Entropy>(Unlisted<QVProc_PENTR_MOL_VAPL, Base + locSV>("Loc_entr_mol_vap", T, P, Y_, DSID_ENTR_VAP, SV)),
       Unlisted<QVProc_PDENS_MOL_VAPL, Base + locRHOV>("Loc_dens_mol_vap", T, P, DSID, RHOV),
       Unlisted<QVProc_PENTH_MOL_LIQL, Base + locHL1>("Loc_enth_mol_liq1", T, X1_, DSID, 1, HL1),
+      Only<Entropy>(Unlisted<QVProc_PENTR_MOL_LIQL, Base + locSL1>("Loc_entr_mol_liq1", T, X1_, DSID_ENTR_LIQ1, SL1)),
       Unlisted<QVProc_PDENS_MASS_LIQL, Base + locRHOML1>("Loc_dens_mass_liq1", T, DSID, 1, RHOML1),
       Unlisted<QVProc_PMOLWEIGHTL, Base + locMW1>("Loc_MW_liq1", X1_, DSID, MWL1),
       MolarDensity("Loc_mole_dens_liq1", RHOML1, MWL1, RHOL1),
       Unlisted<QVProc_PENTH_MOL_LIQL, Base + locHL2>("Loc_enth_mol_liq2", T, X2_, DSID, 2, HL2),
+      Only<Entropy>(Unlisted<QVProc_PENTR_MOL_LIQL, Base + locSL2>("Loc_entr_mol_liq2", T, X2_, DSID_ENTR_LIQ2, SL2)),
       Unlisted<QVProc_PDENS_MASS_LIQL, Base + locRHOML2>("Loc_dens_mass_liq2", T, DSID, 2, RHOML2),
       Unlisted<QVProc_PMOLWEIGHTL, Base + locMW2>("Loc_MW_liq2", X2_, DSID, MWL2),
       MolarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2),
@@ -274,6 +325,12 @@ constexpr auto Flash3Table() {
   constexpr auto pRHOL2_ = Listed<QVProc_PDENS_MOL_LIQ, Base + pRHOL2, S>("Proc_dens_mol_liq2", T, P, X2_, RHOL2);
   constexpr auto pK1_ = Listed<QVProc_PKVALUES, Base + pK1, S>("Proc_kvalues1", T, P, X1_, Y_, K1_);
   constexpr auto pK2_ = Listed<QVProc_PKVALUES, Base + pK2, S>("Proc_kvalues2", T, P, X2_, Y_, K2_);
+  [[maybe_unused]] constexpr auto pSL1_ =
+      Only<Entropy>(Listed<QVProc_PENTR_MOL_LIQ, Base + pSL1, S>("Proc_entr_mol_liq1", T, P, X1_, SL1));
+  [[maybe_unused]] constexpr auto pSL2_ =
+      Only<Entropy>(Listed<QVProc_PENTR_MOL_LIQ, Base + pSL2, S>("Proc_entr_mol_liq2", T, P, X2_, SL2));
+  [[maybe_unused]] constexpr auto pSV_ =
+      Only<Entropy>(Listed<QVProc_PENTR_MOL_VAP, Base + pSV, S>("Proc_entr_mol_vap", T, P, Y_, SV));
   constexpr auto pRho1 = MolarDensity("Proc_mole_dens_liq1", RHOML1, MWL1, RHOL1);
   constexpr auto pRho2 = MolarDensity("Proc_mole_dens_liq2", RHOML2, MWL2, RHOL2);
   constexpr auto pMW1_ = Listed<QVProc_PMOLWEIGHT, Base + pMW1, S>("Proc_MW_liq1", X1_, MWL1);
@@ -344,16 +401,20 @@ constexpr auto Flash3Table() {
                                    givenTP, keys, outTP),
                          flashCall(std::type_identity<QVProc_PFLASH3P_MOL>{}, kSite<pTPP>,
                                    "Proc_flashPol", givenTP, polymer, outTP))),
-          either(Sequence(pRHOL1_, pK1_, pRHOL2_, pK2_),
-                 Sequence(No<83>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL1P, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_,
-                                                                                 SMOMC, RHOL1)),
-                          No<84>(Listed<QVProc_PKVALUESP_MOL, Base + pK1P, S>(nullptr, T, P, X1_, ZMOMC, SFLOWC_,
-                                                                             SMOMC, Y_, K1_)),
-                          No<85>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL2P, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_,
-                                                                                 SMOMC, RHOL2)),
-                          No<86>(Listed<QVProc_PKVALUESP_MOL, Base + pK2P, S>(nullptr, T, P, X2_, ZMOMC, SFLOWC_,
-                                                                             SMOMC, Y_, K2_)))),
-          pRHOV_, pRho1, pRho2, pMW1_, pMW2_, pMWV_);
+          either(Sequence(pRHOL1_, pK1_, pSL1_, pRHOL2_, pK2_, pSL2_),
+                 Sequence(No<Entropy ? 97 : 83>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL1P, S>(
+                              nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, RHOL1)),
+                          No<Entropy ? 98 : 84>(Listed<QVProc_PKVALUESP_MOL, Base + pK1P, S>(
+                              nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, Y_, K1_)),
+                          Only<Entropy>(No<99>(Listed<QVProc_PENTR_MOL_LIQP, Base + pSL1P, S>(
+                              nullptr, T, P, X1_, ZMOMC, SFLOWC_, SMOMC, SL1))),
+                          No<Entropy ? 100 : 85>(Listed<QVProc_PDENS_MOL_LIQP, Base + pRHOL2P, S>(
+                              nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, RHOL2)),
+                          No<Entropy ? 101 : 86>(Listed<QVProc_PKVALUESP_MOL, Base + pK2P, S>(
+                              nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, Y_, K2_)),
+                          Only<Entropy>(No<102>(Listed<QVProc_PENTR_MOL_LIQP, Base + pSL2P, S>(
+                              nullptr, T, P, X2_, ZMOMC, SFLOWC_, SMOMC, SL2))))),
+          pRHOV_, pRho1, pRho2, pSV_, pMW1_, pMW2_, pMWV_);
     }
   }();
 
@@ -382,8 +443,13 @@ constexpr auto Flash3Table() {
       return knownBasis;
   }();
 
-  return Table(Group(checks, Eq("Phase_fractions", 1.0, (VF + LF1) + LF2)),
-               Group(Eq("Required_VF", var(&S::VFR), (VF - VFACTOR) + 1000 * (L1FACTOR * L2FACTOR))), flash);
+  constexpr auto phaseFractions = Group(checks, Eq("Phase_fractions", 1.0, (VF + LF1) + LF2));
+  constexpr auto requiredVF = Group(Eq("Required_VF", var(&S::VFR), (VF - VFACTOR) + 1000 * (L1FACTOR * L2FACTOR)));
+  if constexpr (Entropy)
+    return Table(phaseFractions, requiredVF, Group(Eq("Entr_constraint", SMIX, (VF * SV + LF1 * SL1) + LF2 * SL2)),
+                 flash);
+  else
+    return Table(phaseFractions, requiredVF, flash);
 }
 
 // The default assignments; Ext: the type on the enclosing state, which
@@ -439,10 +505,10 @@ constexpr auto Flash3Assignments() {
 
 // A three-phase flash type's tables, its four sums and every operation,
 // after its first call identifier BASE.
-#define BRINDLE_FLASH3_TYPE(NAME, BASE, EXT, SIGMA_Y1, SIGMA_X1, SIGMA_Y2, SIGMA_X2)                  \
+#define BRINDLE_FLASH3_TYPE(NAME, BASE, EXT, ENTROPY, SIGMA_Y1, SIGMA_X1, SIGMA_Y2, SIGMA_X2)                  \
   template <>                                                                                        \
   struct brindle::Tables<QV_##NAME> {                                                                \
-    static constexpr auto equations = brindle::props::flash3::Flash3Table<QV_##NAME, BASE, EXT>();  \
+    static constexpr auto equations = brindle::props::flash3::Flash3Table<QV_##NAME, BASE, EXT, ENTROPY>();  \
     static constexpr auto assignments = brindle::props::flash3::Flash3Assignments<QV_##NAME, EXT>(); \
   };                                                                                                 \
   double QV_##NAME::SIGMA_Y1() { return brindle::props::SumOver<&QV_##NAME::Y>(*this); }             \

@@ -200,6 +200,8 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
                         {"Sigma140145512()", "Sigma140145856()", "Sigma140146272()", "Sigma140146616()"});
   surface.ExpectMembers("QV_PROPS_FLASH3_EXT",
                         {"Sigma140271072()", "Sigma140271416()", "Sigma140271832()", "Sigma140272176()"});
+  surface.ExpectMembers("QV_PROPS_FLASH3_ENTR",
+                        {"Sigma140385384()", "Sigma140385728()", "Sigma140386144()", "Sigma140386488()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH3, QV_PROPS_FLASH3>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }

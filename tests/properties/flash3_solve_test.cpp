@@ -106,6 +106,7 @@ class Flash3Structures : public ::testing::TestWithParam<Structure> {};
 
 TEST_P(Flash3Structures, JacobianAgreesWithCentralDifferences) {
   CheckStructure(Type::Flash3, GetParam());
+  CheckStructure(Type::Entr, GetParam());
   if (GetParam().ext) CheckStructure(Type::Ext, GetParam());
 }
 
@@ -154,6 +155,9 @@ void SolveToThePropertySystemsFlash(const Case& c) {
   subject.Value("X1(TOLUENE)", 0.99);
   subject.Value("X2(WATER)", 0.99);
   subject.Value("X2(TOLUENE)", 0.01);
+  subject.Value("VF", 0.1);
+  subject.Value("LF1", 0.6);
+  subject.Value("LF2", 0.3);
   // The block's handles as the block gives them at the start (its handle
   // numbers depend on the blocks made before in the process).
   if (subject.HasBlock()) subject.SettleHandles();
@@ -196,7 +200,7 @@ TEST(Flash3Solve, BelowTheThreePhaseTemperatureTwoNearlyPureLiquidsAndNoVapour) 
   ASSERT_GT(f.lf2, 0.0);
   EXPECT_GT(f.x1[1], 0.99) << "toluene";
   EXPECT_GT(f.x2[0], 0.99) << "water";
-  for (Type type : {Type::Flash3, Type::Ext})
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr})
     for (const char* basis : {"Equation", "Procedure"}) SolveToThePropertySystemsFlash({type, basis, 80.0});
 }
 
@@ -204,7 +208,7 @@ TEST(Flash3Solve, AboveItTheWaterLiquidIsGone) {
   const propsys::Flash3 f = PropertySystemFlash(kBinary, 88.0);
   ASSERT_GT(f.vf, 0.0);
   ASSERT_EQ(f.lf2, 0.0);
-  for (Type type : {Type::Flash3, Type::Ext})
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr})
     for (const char* basis : {"Equation", "Procedure"}) SolveToThePropertySystemsFlash({type, basis, 88.0});
 }
 

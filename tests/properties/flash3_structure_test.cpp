@@ -79,11 +79,17 @@ int DegreesOfFreedom(const Subject& subject) {
 // YIN besides in the Murphree forms (2n + 2) and the polymer moments ZMOMC
 // and SMOMC where the polymer forms take them (n + 4: the type leaves
 // SEGMENTS, and so SFLOWC, empty unless the user fills them).
+//
+// The flash with entropies has the entropy balance in a group of its own
+// and three entropy calls more (and, in the local mode, the three entropy
+// blocks): 4 equations and 3 calls more (local 7 and 6); each entropy and
+// each handle has its equation, so the degrees of freedom stay.
 struct CountCase {
   const char* name;
   Settings settings;
   bool ext;  // the type on the enclosing state has it too
   std::function<int(int)> equations, calls, freedom;
+  bool local = false;
 };
 
 const std::vector<CountCase>& CountCases() {
@@ -97,10 +103,10 @@ const std::vector<CountCase>& CountCases() {
       {"rigorous (any case), Murphree", {{"PROPMODE", "rigorous"}, {"EFFTYPE", "Murphree"}}, true,
        [](int n) { return 5 * n + 23; }, [](int) { return 17; }, [](int n) { return 2 * n + 2; }},
       {"local", {{"PROPMODE", "Local"}}, true,
-       [](int n) { return 5 * n + 23; }, [](int n) { return 15 + 2 * n; }, [](int n) { return n + 2; }},
+       [](int n) { return 5 * n + 23; }, [](int n) { return 15 + 2 * n; }, [](int n) { return n + 2; }, true},
       {"local, damped, Murphree (any other texts)", {{"PROPMODE", "Elsewhere"}, {"PROPDAMPING", "Partly"},
                                                      {"EFFTYPE", "Other"}}, true,
-       [](int n) { return 5 * n + 23; }, [](int n) { return 15 + 2 * n; }, [](int n) { return 2 * n + 2; }},
+       [](int n) { return 5 * n + 23; }, [](int n) { return 15 + 2 * n; }, [](int n) { return 2 * n + 2; }, true},
       {"Procedure", {{"FLASHBASIS", "Procedure"}}, true,
        [](int n) { return 5 * n + 20; }, [](int) { return 12; }, [](int n) { return n + 2; }},
       {"ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}}, true,
@@ -122,7 +128,7 @@ const std::vector<CountCase>& CountCases() {
 
 TEST(Flash3Structure, CountsOfEveryConfiguration) {
   for (const CountCase& c : CountCases()) {
-    for (Type type : {Type::Flash3, Type::Ext}) {
+    for (Type type : {Type::Flash3, Type::Ext, Type::Entr}) {
       if (type == Type::Ext && !c.ext) continue;
       for (const auto& components : {kTwo, kThree}) {
         const int n = static_cast<int>(components.size());
@@ -130,18 +136,22 @@ TEST(Flash3Structure, CountsOfEveryConfiguration) {
         Subject subject(type, components);
         subject.Set(c.settings);
         ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-        EXPECT_EQ(subject.LocalEqnCount(), c.equations(n));
-        EXPECT_EQ(subject.model->EquationCount(), c.equations(n));
+        const bool entropy = type == Type::Entr;
+        const int equations = c.equations(n) + (entropy ? (c.local ? 7 : 4) : 0);
+        EXPECT_EQ(subject.LocalEqnCount(), equations);
+        EXPECT_EQ(subject.model->EquationCount(), equations);
         std::vector<int> groups, sizes;
         for (const auto& g : subject.model->Groups()) {
           groups.push_back(g.group - subject.GroupBase());
           sizes.push_back(g.equations);
         }
-        EXPECT_EQ(groups, (std::vector<int>{1, 2, 3}));
-        EXPECT_EQ(sizes, (std::vector<int>{1, 1, c.equations(n) - 2}));
+        EXPECT_EQ(groups, entropy ? (std::vector<int>{1, 2, 3, 4}) : (std::vector<int>{1, 2, 3}));
+        std::vector<int> expected(entropy ? 3 : 2, 1);
+        expected.push_back(equations - static_cast<int>(expected.size()));
+        EXPECT_EQ(sizes, expected);
         int calls = 0;
         for (const auto& p : subject.model->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
-        EXPECT_EQ(calls, c.calls(n));
+        EXPECT_EQ(calls, c.calls(n) + (entropy ? (c.local ? 6 : 3) : 0));
         // What the set-up counted is what the pattern holds.
         EXPECT_EQ(subject.model->m_NZTally, subject.LocalNZCount());
         EXPECT_EQ(subject.problem->NonZeroCount(), subject.LocalNZCount());
@@ -153,9 +163,15 @@ TEST(Flash3Structure, CountsOfEveryConfiguration) {
 
 // ---------------------------------------------------------------------------
 // Rows in order.
-Rows EquationFlash(int n) {
+Rows Start(bool entropy) {
   Rows r;
-  r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Enth_constraint")("Comp_constraint", n);
+  r.In(1)("Phase_fractions").In(2)("Required_VF");
+  if (entropy) r.In(3)("Entr_constraint");
+  return r.In(entropy ? 4 : 3);
+}
+Rows EquationFlash(int n, bool entropy = false) {
+  Rows r = Start(entropy);
+  r("Enth_constraint")("Comp_constraint", n);
   return r("Equilibrium3")("Equilibrium4")("Equilibrium5[1]")("Equilibrium6[1]")("Equilibrium7[1]")("Equilibrium8");
 }
 Rows& Block(Rows& r) { return r("Loc_flash3_par[1]")("Loc_flash3_par[2]")("Loc_flash3_par[3]"); }
@@ -198,8 +214,8 @@ const std::vector<RowsCase>& RowsCases() {
       // The relations alternate liquid 1, liquid 2 per component.
       {Type::Flash3, "local, smoothed", {{"PROPMODE", "Local"}, {"FLASHBASIS", "SmoothEquation"}},
        [](int n) {
-         Rows r;
-         r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Enth_constraint")("Comp_constraint", n);
+         Rows r = Start(false);
+         r("Enth_constraint")("Comp_constraint", n);
          r("Equilibrium3")("Equilibrium4")("Equilibrium5")("Equilibrium6")("Equilibrium7");
          Block(r);
          for (int i = 0; i < n; ++i) r("Loc_Equilibrium1a[1]")("Loc_Equilibrium2a[1]");
@@ -210,8 +226,8 @@ const std::vector<RowsCase>& RowsCases() {
        }},
       {Type::Flash3, "Procedure", {{"FLASHBASIS", "Procedure"}},
        [](int n) {
-         Rows r;
-         r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Equilibrium5[1]")("Equilibrium6[1]");
+         Rows r = Start(false);
+         r("Equilibrium5[1]")("Equilibrium6[1]");
          r("Equilibrium7[1]")("Equilibrium8")("Enth_constraint");
          for (const char* a : {"Proc_flashKC[1", "Proc_flashKC[2", "Proc_flashKC[3"})
            for (int k = 1; k <= n; ++k) r(std::string(a) + "_" + std::to_string(k) + "]");
@@ -224,8 +240,8 @@ const std::vector<RowsCase>& RowsCases() {
       // variant's order.
       {Type::Ext, "ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}},
        [](int n) {
-         Rows r;
-         r.In(1)("Phase_fractions").In(2)("Required_VF").In(3)("Equilibrium5[1]")("Equilibrium6[1]");
+         Rows r = Start(false);
+         r("Equilibrium5[1]")("Equilibrium6[1]");
          r("Equilibrium7[1]")("Equilibrium8")("QV_Eqn58[1]")("QV_Eqn58[2]");
          for (const char* a : {"QV_Eqn58[3", "QV_Eqn58[4", "QV_Eqn58[5"})
            for (int k = 1; k <= n; ++k) r(std::string(a) + "_" + std::to_string(k) + "]");
@@ -233,6 +249,48 @@ const std::vector<RowsCase>& RowsCases() {
          r("Proc_dens_mol_vap[1]")("Proc_dens_mol_liq1[1]")("Proc_mole_dens_liq1")("Proc_dens_mol_liq2[1]");
          r("Proc_mole_dens_liq2")("Proc_MW_liq1[1]")("Proc_MW_liq2[1]")("Proc_MW_vap[1]");
          return r.Elements("Proc_kvalues1", 1, n).Elements("Proc_kvalues2", 1, n);
+       }},
+      // With entropies: the balance in a group of its own, each entropy
+      // call after the enthalpy of its phase.
+      {Type::Entr, "rigorous", {},
+       [](int n) {
+         Rows r = EquationFlash(n, true);
+         Block(r)("Rig_enth_mol_vap[1]")("Rig_entr_mol_vap[1]")("Rig_dens_mol_vap[1]")("Rig_mole_dens_liq1");
+         r("Rig_mole_dens_liq2")("Rig_MW_liq1[1]")("Rig_MW_liq2[1]")("Rig_MW_vap[1]")("Rig_enth_mol_liq1[1]");
+         r("Rig_entr_mol_liq1[1]")("Rig_dens_mol_liq1[1]")("Rig_enth_mol_liq2[1]")("Rig_entr_mol_liq2[1]");
+         r("Rig_dens_mol_liq2[1]").Elements("Rig_kvalues1", 1, n).Elements("Rig_kvalues2", 1, n);
+         return r.Elements("Rig_Equilibrium1a", 1, n).Elements("Rig_Equilibrium2a", 1, n);
+       }},
+      {Type::Entr, "polymer, Murphree", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}},
+       [](int n) {
+         Rows r = EquationFlash(n, true);
+         r("QV_Eqn17")("QV_Eqn18")("Rig_enth_mol_vap[1]")("Rig_entr_mol_vap[1]")("Rig_dens_mol_vap[1]");
+         r("Rig_mole_dens_liq1")("Rig_mole_dens_liq2")("Rig_MW_liq1[1]")("Rig_MW_liq2[1]")("Rig_MW_vap[1]");
+         r("QV_Eqn39[1]")("QV_Eqn40[1]")("QV_Eqn41[1]")("QV_Eqn42[1]")("QV_Eqn43[1]")("QV_Eqn44[1]");
+         return r.Elements("QV_Eqn45", 1, n).Elements("QV_Eqn46", 1, n)("QV_Eqn49", n)("QV_Eqn50", n);
+       }},
+      {Type::Entr, "local", {{"PROPMODE", "Local"}},
+       [](int n) {
+         Rows r = EquationFlash(n, true);
+         Block(r);
+         for (int i = 0; i < n; ++i) r("Loc_Equilibrium1a[1]")("Loc_Equilibrium2a[1]");
+         r("Loc_entr_liq1_par[1]")("Loc_entr_liq2_par[1]")("Loc_entr_vap_par[1]")("Loc_enth_mol_vap[1]");
+         r("Loc_entr_mol_vap[1]")("Loc_dens_mol_vap[1]")("Loc_enth_mol_liq1[1]")("Loc_entr_mol_liq1[1]");
+         r("Loc_dens_mass_liq1[1]")("Loc_MW_liq1[1]")("Loc_mole_dens_liq1")("Loc_enth_mol_liq2[1]");
+         r("Loc_entr_mol_liq2[1]")("Loc_dens_mass_liq2[1]")("Loc_MW_liq2[1]")("Loc_mole_dens_liq2")("Loc_MW_vap[1]");
+         return r.Elements("Loc_kvalues1", 1, n).Elements("Loc_kvalues2", 1, n);
+       }},
+      {Type::Entr, "polymer, ProcedurePV", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedurePV"}},
+       [](int n) {
+         Rows r = Start(true);
+         r("Equilibrium5[1]")("Equilibrium6[1]")("Equilibrium7[1]")("Equilibrium8")("Enth_constraint")(
+             "Proc_flashPVPol[1]");
+         for (const char* a : {"Proc_flashPVPol[2", "Proc_flashPVPol[3", "Proc_flashPVPol[4"})
+           for (int k = 1; k <= n; ++k) r(std::string(a) + "_" + std::to_string(k) + "]");
+         for (int k = 5; k <= 8; ++k) r("Proc_flashPVPol[" + std::to_string(k) + "]");
+         r("QV_Eqn97[1]").Elements("QV_Eqn98", 1, n)("QV_Eqn99[1]")("QV_Eqn100[1]").Elements("QV_Eqn101", 1, n);
+         r("QV_Eqn102[1]")("Proc_dens_mol_vap[1]")("Proc_mole_dens_liq1")("Proc_mole_dens_liq2");
+         return r("Proc_entr_mol_vap[1]")("Proc_MW_liq1[1]")("Proc_MW_liq2[1]")("Proc_MW_vap[1]");
        }},
   };
   return cases;
@@ -268,7 +326,8 @@ TEST(Flash3Structure, TheVariantNamesItsFlashCallsItsOwnWay) {
 }
 
 // Every call's construction mode, by its stem: the flashes 100, the
-// parameter block 25, the phase factors 20, the property calls 0; one call
+// parameter block 25, the phase factors 20, the entropy blocks 5, the
+// property calls 0; one call
 // identifier per call site (shared by a site's objects over the
 // components), none shared between sites.
 TEST(Flash3Structure, CallsTakeTheirModesAndOneIdentifierPerSite) {
@@ -277,7 +336,7 @@ TEST(Flash3Structure, CallsTakeTheirModesAndOneIdentifierPerSite) {
                                      {{"FLASHBASIS", "Procedure"}},
                                      {{"FLASHBASIS", "ProcedurePH"}},
                                      {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedureTV"}}};
-  for (Type type : {Type::Flash3, Type::Ext}) {
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr}) {
     for (const Settings& settings : configurations) {
       if (type == Type::Ext && !settings.empty() && settings[0].first == "POLYMERPROP") continue;
       SCOPED_TRACE(Describe(type, 3, "", settings));
@@ -293,6 +352,7 @@ TEST(Flash3Structure, CallsTakeTheirModesAndOneIdentifierPerSite) {
         const int mode = flash                                ? 100
                          : stem == "Loc_flash3_par"           ? 25
                          : stem.starts_with("Equilibrium")    ? 20
+                         : stem.starts_with("Loc_entr_")      ? (stem.ends_with("_par") ? 5 : 0)
                                                               : 0;
         EXPECT_EQ(call.procedure->Mode(), mode) << label;
         const auto [at, fresh] = stems.emplace(call.callId, stem);
@@ -355,6 +415,7 @@ struct HandCase {
   const char* label;
   double residual;
   std::vector<std::pair<std::string, double>> entries;
+  std::vector<Type> types = {Type::Flash3, Type::Ext, Type::Entr};
 };
 
 const std::vector<HandCase>& HandCases() {
@@ -382,7 +443,28 @@ const std::vector<HandCase>& HandCases() {
         {"X1(WATER)", 0.5}},
        "QV_Eqn43", -0.1,
        {{"Y(WATER)", 1}, {"YIN(WATER)", -1}, {"EFF1(WATER)", -0.25}, {"LOCK1", -0.48}, {"K1(WATER)", -0.5},
-        {"X1(WATER)", -1.2}, {"YIN(WATER)", 0.8}}},
+        {"X1(WATER)", -1.2}, {"YIN(WATER)", 0.8}},
+       {Type::Flash3}},
+      // With entropies the same relation is "QV_Eqn49": 0.44 - (0.4 + 0.5 *
+      // ((1 + 0.2) * 1.0 * 0.3 - 0.4)).
+      {"Murphree relation written out, with entropies", {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}},
+       {{"Y(WATER)", 0.44}, {"YIN(WATER)", 0.4}, {"EFF1(WATER)", 0.5}, {"LOCK1", 0.2}, {"K1(WATER)", 1.0},
+        {"X1(WATER)", 0.3}},
+       "QV_Eqn49", 0.06,
+       {{"Y(WATER)", 1}, {"YIN(WATER)", -1}, {"EFF1(WATER)", 0.04}, {"LOCK1", -0.15}, {"K1(WATER)", -0.18},
+        {"X1(WATER)", -0.6}, {"YIN(WATER)", 0.5}},
+       {Type::Entr}},
+      // 0.5 - (0.5 * 0.2 * 1000 + (0.2 - 0)).
+      {"required vapour fraction, large factors", {},
+       {{"VFR", 0.5}, {"VF", 0.2}, {"VFACTOR", 0.0}, {"L1FACTOR", 0.2}, {"L2FACTOR", 0.5}},
+       "Required_VF", -99.7,
+       {{"VFR", 1}, {"VF", -1}, {"VFACTOR", 1}, {"L1FACTOR", -500}, {"L2FACTOR", -200}}},
+      // 1 - (0.2 * 1 + 0.3 * 0.5 + 0.5 * 0.3).
+      {"entropy balance", {},
+       {{"S", 1.0}, {"VF", 0.2}, {"SV", 1.0}, {"LF1", 0.3}, {"SL1", 0.5}, {"LF2", 0.5}, {"SL2", 0.3}},
+       "Entr_constraint", 0.5,
+       {{"S", 1}, {"VF", -1}, {"SV", -0.2}, {"LF1", -0.5}, {"SL1", -0.3}, {"LF2", -0.3}, {"SL2", -0.5}},
+       {Type::Entr}},
       {"liquid 1 molar density", {},
        {{"RHOML1", 800}, {"MWL1", 40}, {"RHOL1", 20}},
        "Rig_mole_dens_liq1", 0.0,
@@ -394,7 +476,13 @@ const std::vector<HandCase>& HandCases() {
       {"lock held at zero", {{"LLSTABILITYCHECK", "Off"}},
        {{"LOCK1", 0.3}},
        "QV_Eqn16", 0.3,
-       {{"LOCK1", 1}}},
+       {{"LOCK1", 1}},
+       {Type::Flash3, Type::Ext}},
+      {"lock held at zero, with entropies", {{"LLSTABILITYCHECK", "Off"}},
+       {{"LOCK1", 0.3}},
+       "QV_Eqn17", 0.3,
+       {{"LOCK1", 1}},
+       {Type::Entr}},
       {"phase-factor output held at one", {},
        {{"ZFACTOR", 1.25}},
        "Equilibrium8", 0.25,
@@ -405,8 +493,7 @@ const std::vector<HandCase>& HandCases() {
 
 TEST(Flash3Structure, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
   for (const HandCase& c : HandCases()) {
-    for (Type type : {Type::Flash3, Type::Ext}) {
-      if (type == Type::Ext && c.settings.size() > 0 && c.settings[0].first == "POLYMERPROP") continue;
+    for (Type type : c.types) {
       SCOPED_TRACE(std::string(flash3_fixture::NameOf(type)) + " " + c.name);
       Subject subject(type, kTwo);
       subject.Set(c.settings);
@@ -434,7 +521,7 @@ TEST(Flash3Structure, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
 // branch (it would leave the model without a flash), and, for the variant,
 // links that resolve to nothing.
 TEST(Flash3Structure, ABasisWithoutAFlashIsRefusedWithItsName) {
-  for (Type type : {Type::Flash3, Type::Ext}) {
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr}) {
     SCOPED_TRACE(flash3_fixture::NameOf(type));
     Subject subject(type, kTwo);
     subject.Set({{"FLASHBASIS", "Whatever"}});
@@ -480,11 +567,16 @@ TEST(Flash3Structure, MembersInRegistrationOrder) {
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
   };
-  const std::vector<std::string> own = join(
-      {globals, {"PROPMODE", "EFFTYPE"}, switches,
-       {"T", "P", "X1", "X2", "Y", "Z", "LF1", "LF2", "VF", "VFR", "H", "HL1", "HL2", "HV", "RHOL1", "RHOL2", "RHOV",
-        "MWL1", "MWL2", "MWV"},
-       factors, {"POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"}});
+  const std::vector<std::string> state{"T", "P", "X1", "X2", "Y", "Z", "LF1", "LF2", "VF", "VFR"};
+  const std::vector<std::string> properties{"H",     "HL1",  "HL2",  "HV",   "RHOL1", "RHOL2",
+                                            "RHOV",  "MWL1", "MWL2", "MWV"};
+  const std::vector<std::string> polymer{"POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"};
+  const std::vector<std::string> own =
+      join({globals, {"PROPMODE", "EFFTYPE"}, switches, state, properties, factors, polymer});
+  // With entropies: the entropies after VFR, their handles after DSID.
+  const std::vector<std::string> entr =
+      join({globals, {"PROPMODE", "EFFTYPE"}, switches, state, {"S", "SL1", "SL2", "SV"}, properties, factors,
+            {"DSID_ENTR_VAP", "DSID_ENTR_LIQ1", "DSID_ENTR_LIQ2"}, polymer});
   // The variant's links are named and owned by it but are none of its
   // properties.
   const std::vector<std::string> links{"EFFTYPE", "HL1", "HL2", "HV", "LF1", "LF2", "MWV",
@@ -492,8 +584,9 @@ TEST(Flash3Structure, MembersInRegistrationOrder) {
   const std::vector<std::string> ext =
       join({globals, {"PROPMODE"}, switches, {"Z", "VFR", "H", "RHOL1", "RHOL2", "MWL1", "MWL2"}, factors});
   ASSERT_EQ(own.size(), 61u);
+  ASSERT_EQ(entr.size(), 68u);
   ASSERT_EQ(ext.size() + links.size(), 56u);
-  for (Type type : {Type::Flash3, Type::Ext}) {
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr}) {
     SCOPED_TRACE(flash3_fixture::NameOf(type));
     Subject subject(type, kTwo);
     std::vector<std::string> names;
@@ -506,7 +599,7 @@ TEST(Flash3Structure, MembersInRegistrationOrder) {
     EXPECT_EQ(descriptions["EFF2"], "Liquid 2 component efficiency");
     EXPECT_EQ(descriptions["LIQIDMETHOD"], "Liquid phase identification method");
     EXPECT_EQ(descriptions["EFFTYPE"], type == Type::Ext ? "" : "Efficiency type");
-    EXPECT_EQ(names, type == Type::Ext ? ext : own);
+    EXPECT_EQ(names, type == Type::Ext ? ext : type == Type::Entr ? entr : own);
     if (type == Type::Ext) {
       auto& f = *static_cast<QV_PROPS_FLASH3_EXT*>(subject.model);
       const QV_ExternalBase* registered[] = {&f.EFFTYPE, &f.HL1, &f.HL2, &f.HV, &f.LF1, &f.LF2, &f.MWV,
@@ -558,11 +651,12 @@ TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
       {"POLYMERPROP", "No", {37, -1}},
   };
   const std::vector<std::string> four{"WATER", "TOLUENE", "BENZENE", "ETHANOL"};
-  for (Type type : {Type::Flash3, Type::Ext}) {
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr}) {
     SCOPED_TRACE(flash3_fixture::NameOf(type));
     Subject subject(type, four);
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
     for (const Assigned& a : assigned) {
+      // With entropies, the statements of the flash on its own state.
       const int statement = a.statement[type == Type::Ext ? 1 : 0];
       if (statement < 0) continue;
       std::vector<std::string> paths;
@@ -595,7 +689,7 @@ TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
 // The key components reach the parameter block with "0" first: the index
 // set, the array and the block's argument hold the same members.
 TEST(Flash3Structure, TheKeyComponentsFollowTheirSetWithZeroFirst) {
-  for (Type type : {Type::Flash3, Type::Ext}) {
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr}) {
     SCOPED_TRACE(flash3_fixture::NameOf(type));
     Subject subject(type, kThree);
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
