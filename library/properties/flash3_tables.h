@@ -9,8 +9,9 @@
 // own, after "Required_VF") and the entropy calls beside the enthalpy
 // calls stand.
 //
-// Groups: "Phase_fractions"; "Required_VF"; then every other statement of
-// the path the switches choose:
+// Groups: "Phase_fractions"; "Required_VF"; with entropies
+// "Entr_constraint"; then every other statement of the path the switches
+// choose:
 // - FLASHBASIS "Equation" or "SmoothEquation": the flash by the model's own
 //   balances ("Enth_constraint", "Comp_constraint" per component,
 //   "Equilibrium3" and "Equilibrium4" for the two liquids), the
