@@ -703,4 +703,131 @@ TEST(Flash3Structure, TheKeyComponentsFollowTheirSetWithZeroFirst) {
   }
 }
 
+
+// ---------------------------------------------------------------------------
+// Identities, descent, copies, the sums and the sub-model array.
+TEST(Flash3Structure, IdentitiesAndDescent) {
+  QV_PROPS_FLASH3 flash3(false);
+  QV_PROPS_FLASH3_EXT ext(false);
+  QV_PROPS_FLASH3_ENTR entr(false);
+  EXPECT_STREQ(QV_PROPS_FLASH3::QV_ContainerId(), "Model PROPS_FLASH3\tV7.0");
+  EXPECT_STREQ(ext.QV_DefaultDESCRIPTION(), "Model PROPS_FLASH3_EXT\tV7.0");
+  EXPECT_STREQ(entr.QV_DefaultDESCRIPTION(), "Model PROPS_FLASH3_ENTR\tV7.0");
+  struct Case {
+    QV_Type* model;
+    const char* asked;
+    bool derives;
+  };
+  const Case cases[] = {
+      {&flash3, "model props_flash3\tv7.0", true},    {&flash3, "Model PROPS_FLASH3_EXT\tV7.0", false},
+      {&flash3, "Model GENERICMODEL\tV7.0", true},    {&ext, "MODEL PROPS_FLASH3_EXT\tV7.0", true},
+      {&ext, "Model PROPS_FLASH3\tV7.0", false},      {&entr, "model props_flash3_entr\tV7.0", true},
+      {&entr, "Model PROPS_FLASH3\tV7.0", false},     {&entr, "Model PROPS_FLASH3_ENTR", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.model->ContainerDerivesFrom(c.asked), c.derives)
+        << c.model->QV_DefaultDESCRIPTION() << " asked " << c.asked;
+}
+
+// A copy carries the group base and the two own counts.
+template <class M>
+void CheckCopy(Type type) {
+  SCOPED_TRACE(flash3_fixture::NameOf(type));
+  Subject subject(type, kTwo);
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  auto& original = *static_cast<M*>(subject.model);
+  M copy(false);
+  copy = original;
+  EXPECT_EQ(copy.m_GroupBase, original.m_GroupBase);
+  EXPECT_EQ(copy.m_LocalEqnCount, original.m_LocalEqnCount);
+  EXPECT_EQ(copy.m_LocalNZCount, original.m_LocalNZCount);
+  EXPECT_GT(copy.m_LocalNZCount, 0);
+}
+
+TEST(Flash3Structure, ACopyCarriesTheGroupBaseAndTheOwnCounts) {
+  CheckCopy<QV_PROPS_FLASH3>(Type::Flash3);
+  CheckCopy<QV_PROPS_FLASH3_EXT>(Type::Ext);
+  CheckCopy<QV_PROPS_FLASH3_ENTR>(Type::Entr);
+}
+
+// The four sums: Y and X1, Y and X2, over the component list (through the
+// links in the variant); 0 over an empty list.
+template <class M>
+void CheckSums(Type type, double (M::*y1)(), double (M::*x1)(), double (M::*y2)(), double (M::*x2)()) {
+  SCOPED_TRACE(flash3_fixture::NameOf(type));
+  Subject subject(type, kThree);
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  for (std::size_t i = 0; i < kThree.size(); ++i) {
+    subject.Value("Y(" + kThree[i] + ")", 0.1 * static_cast<double>(i + 1));
+    subject.Value("X1(" + kThree[i] + ")", 0.01 * static_cast<double>(i + 1));
+    subject.Value("X2(" + kThree[i] + ")", 0.001 * static_cast<double>(i + 1));
+  }
+  auto& m = *static_cast<M*>(subject.model);
+  EXPECT_NEAR((m.*y1)(), 0.6, 1e-15);
+  EXPECT_NEAR((m.*x1)(), 0.06, 1e-15);
+  EXPECT_NEAR((m.*y2)(), 0.6, 1e-15);
+  EXPECT_NEAR((m.*x2)(), 0.006, 1e-15);
+  Subject empty(type, {});
+  ASSERT_EQ(empty.problem->Build(), 0) << empty.problem->Error();
+  auto& e = *static_cast<M*>(empty.model);
+  EXPECT_EQ((e.*y1)() + (e.*x1)() + (e.*y2)() + (e.*x2)(), 0.0);
+}
+
+TEST(Flash3Structure, SumsOfTheCompositions) {
+  CheckSums<QV_PROPS_FLASH3>(Type::Flash3, &QV_PROPS_FLASH3::Sigma140145512, &QV_PROPS_FLASH3::Sigma140145856,
+                             &QV_PROPS_FLASH3::Sigma140146272, &QV_PROPS_FLASH3::Sigma140146616);
+  CheckSums<QV_PROPS_FLASH3_EXT>(Type::Ext, &QV_PROPS_FLASH3_EXT::Sigma140271072,
+                                 &QV_PROPS_FLASH3_EXT::Sigma140271416, &QV_PROPS_FLASH3_EXT::Sigma140271832,
+                                 &QV_PROPS_FLASH3_EXT::Sigma140272176);
+  CheckSums<QV_PROPS_FLASH3_ENTR>(Type::Entr, &QV_PROPS_FLASH3_ENTR::Sigma140385384,
+                                  &QV_PROPS_FLASH3_ENTR::Sigma140385728, &QV_PROPS_FLASH3_ENTR::Sigma140386144,
+                                  &QV_PROPS_FLASH3_ENTR::Sigma140386488);
+}
+
+}  // namespace
+
+// A model holding the flash as streams do, as the one element of an
+// integer-indexed sub-model array while ACTIVE is true.
+#define QV_TESTFLASH3HOLDER_MEMBERS(M)                  \
+  M(Prop, QV_LOGICALPARAMETER, ACTIVE, "Hold a flash")  \
+  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr)      \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1)
+
+class QV_TESTFLASH3HOLDER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, TESTFLASH3HOLDER, QV_GENERICMODEL, QV_TESTFLASH3HOLDER_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_TESTFLASH3HOLDER> {
+  using S = QV_TESTFLASH3HOLDER;
+  static constexpr auto equations = brindle::st::Table();
+  static constexpr auto assignments = brindle::st::Assignments(brindle::st::InitSet(
+      brindle::st::var(&S::QV_PFLASH3_SET1), [](S& s) { return QV_IntSetValue(1, s.ACTIVE.fv() ? 1 : 0); }));
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(TESTFLASH3HOLDER, QV_TESTFLASH3HOLDER_MEMBERS)
+
+namespace {
+
+TEST(Flash3Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
+  auto* holder = new QV_TESTFLASH3HOLDER;
+  brindle::testing::UseComponents(*holder, kTwo);
+  hlx::Problem problem(holder);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("ACTIVE", "true", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  QV_Type* element = holder->PFLASH3.Find(1);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(&holder->PFLASH3(1), element);
+  auto* flash = dynamic_cast<QV_PROPS_FLASH3*>(element);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->ContainedObjects().size(), 52u) << "constructed with its properties registered";
+  EXPECT_EQ(holder->PFLASH3.Find(2), nullptr);
+
+  ASSERT_TRUE(problem.SetValue("ACTIVE", "false", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(holder->PFLASH3.Find(1), nullptr);
+  EXPECT_EQ(problem.EquationCount(), 0);
+}
+
 }  // namespace
