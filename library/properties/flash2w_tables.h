@@ -73,7 +73,7 @@ std::string KeysText(A* array) {
   std::string text = "{";
   if (array != nullptr)
     for (QV_Type* element : array->ContainedObjects())
-      if (element != nullptr) text += std::string(text.size() > 1 ? ", " : "") + element->Name();
+      if (element != nullptr) text += std::string(text.size() > 1 ? ", \"" : "\"") + element->Name() + "\"";
   return text + "}";
 }
 // Whether the linked compositions hold exactly the model's components.
