@@ -371,12 +371,9 @@ void SetThreePhaseState(Subject& s) {
     s.Value("Z" + c, vf * y[i] + lf1 * x1[i] + lf2 * x2[i]);
     s.Value("K1" + c, y[i] / x1[i]);
   }
-  // Polymer attributes well inside their domain.
-  for (const std::string& seg : kSegments)
-    if (s.problem->Find(s.Path("SFLOWC(" + seg + ")")) != nullptr) {
-      s.Value("SFLOWC(" + seg + ")", 1.0);
-      s.Value("ZMOMC", 1.0);
-    }
+  // The polymer moment well inside its domain (the model takes no segments
+  // from its component list: SEGMENTS stays empty).
+  if (s.type != Type::Ext) s.Value("ZMOMC", 1.0);
   s.Value("VFACTOR", 0.0);
   s.Value("L1FACTOR", 0.0);
   s.Value("L2FACTOR", 0.0);
