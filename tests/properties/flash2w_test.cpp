@@ -259,11 +259,11 @@ std::vector<HandCase> HandCases() {
        {{"EFF2", 0.5}, {"K2W", 2.0}, {"X2(WATER)", 0.9}, {"Y(WATER)", 0.8}},
        0.1,
        {{"EFF2", 1.8}, {"K2W", 0.45}, {"X2(WATER)", 1.0}, {"Y(WATER)", -1.0}}},
-      // Y - (YIN + EFF2 (K2W X2 - YIN)) = 0.6 - (0.2 + 0.5·(1.8 - 0.2)).
+      // Y - (YIN + EFF2 (K2W X2 - YIN)) = 0.7 - (0.2 + 0.5·(1.0 - 0.2)).
       {"Rig_Equilibrium2b",
-       {{"Y(WATER)", 0.6}, {"YIN(WATER)", 0.2}, {"EFF2", 0.5}, {"K2W", 2.0}, {"X2(WATER)", 0.9}},
-       -0.4,
-       {{"Y(WATER)", 1.0}, {"YIN(WATER)", -1.0}, {"EFF2", -1.6}, {"K2W", -0.45}, {"X2(WATER)", -1.0},
+       {{"Y(WATER)", 0.7}, {"YIN(WATER)", 0.2}, {"EFF2", 0.5}, {"K2W", 2.0}, {"X2(WATER)", 0.5}},
+       0.1,
+       {{"Y(WATER)", 1.0}, {"YIN(WATER)", -1.0}, {"EFF2", -0.8}, {"K2W", -0.25}, {"X2(WATER)", -1.0},
         {"YIN(WATER)", 0.5}},
        {{"EFFTYPE", "Murphree"}}},
       // The polymer twin, the vapour side first: 0.8 - 0.9·0.5·2.
@@ -504,6 +504,32 @@ TEST(Flash2W, SolvesToThePhaseEquilibriumByEquationsAndByTheProcedure) {
       }
     }
   }
+}
+
+// The entropy flash on the equation basis with local properties has no
+// statement for the phase entropies but the balance (as its Parts give it):
+// the solver finds the problem not square, the balance alone over S, SV,
+// SL1 and SL2.
+TEST(Flash2W, TheEntropyFlashWithLocalPropertiesLeavesThePhaseEntropiesOpen) {
+  Subject s(Type::Entr, kThree);
+  s.Set({{"PROPMODE", "Local"}});
+  ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+  s.Set({{"P.SPEC", "Fixed"}, {"VF.SPEC", "Fixed"}, {"Z(WATER).SPEC", "Fixed"}, {"Z(BENZENE).SPEC", "Fixed"},
+         {"Z(TOLUENE).SPEC", "Fixed"}});
+  if (s.problem->NeedsBuild()) {
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+  }
+  SetThreePhaseState(s);
+  SettleBlock(s);
+  const hlx::SolveReport report = hlx::Solve(*s.problem);
+  EXPECT_FALSE(report.converged);
+  EXPECT_FALSE(report.square);
+  EXPECT_EQ(report.unknowns - report.equations, 3) << report.message;
+  std::string unmatched;
+  for (const std::string& v : report.unmatchedVariables) unmatched += v + " ";
+  EXPECT_EQ(report.unmatchedVariables.size(), 3u) << unmatched;
+  for (const std::string& v : report.unmatchedVariables)
+    EXPECT_TRUE(v == "S" || v == "SV" || v == "SL1" || v == "SL2") << unmatched;
 }
 
 }  // namespace
