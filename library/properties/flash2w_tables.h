@@ -192,6 +192,22 @@ constexpr auto Unnamed(A... args) {
   return st::Call<D, Id>(args...).WithList(st::path(&S::ComponentList));
 }
 
+// The three-phase flash call on the basis's inputs a and b and the feed,
+// with the rigour string; and the choice between it and its polymer form
+// (the polymer attributes in place of the rigour string). A null label
+// names the call after its number.
+template <class D, int Id, class S, class A, class B, class... Out>
+constexpr auto PlainFlash(const char* label, A a, B b, Out... out) {
+  return Listed<D, Id, S>(label, a, b, Terms<S>::Z_, Terms<S>::RIGOR, out...).Mode(100);
+}
+template <class Plain, int PlainId, class Polymer, int PolymerId, class S, class A, class B, class... Out>
+constexpr auto PlainOrPolymerFlash(const char* plain, const char* polymer, A a, B b, Out... out) {
+  using p = PolymerTerms<S>;
+  return If(noPolymer, PlainFlash<Plain, PlainId, S>(plain, a, b, out...))
+      .Else(Listed<Polymer, PolymerId, S>(polymer, a, b, Terms<S>::Z_, p::ZMOMC, p::SFLOWC_, p::SMOMC, out...)
+                .Mode(100));
+}
+
 // The phase properties and the vapour-liquid relations by the rigorous
 // procedures.
 template <class S, class Ids, Variant V>
@@ -298,29 +314,22 @@ constexpr auto ProcedureBranch() {
   constexpr auto HL1 = t::HL1;
   constexpr auto HL2 = t::HL2;
   if constexpr (V == Variant::Ext) {
-    constexpr auto RIGOR = t::RIGOR;
     return Sequence(
         phaseFactors,
-        If(basisIs("ProcedurePH"), Unnamed<QVProc_PFLASH3PH, Ids::pPH, S>(P, H, t::Z_, RIGOR, T, VF, Y_, X1_, X2_, LF2,
-                                                                           HV, HL1, HL2)
-                                       .Mode(100))
+        If(basisIs("ProcedurePH"),
+           PlainFlash<QVProc_PFLASH3PH, Ids::pPH, S>(nullptr, P, H, T, VF, Y_, X1_, X2_, LF2, HV, HL1, HL2))
             .ElseIf(basisIs("ProcedurePV"), t::enthalpyBalance,
-                    Listed<QVProc_PFLASH3PV, Ids::pPV, S>("Proc_flashPV", P, VF, t::Z_, RIGOR, T, Y_, X1_, X2_, LF2, HV,
-                                                          HL1, HL2)
-                        .Mode(100))
+                    PlainFlash<QVProc_PFLASH3PV, Ids::pPV, S>("Proc_flashPV", P, VF, T, Y_, X1_, X2_, LF2, HV, HL1,
+                                                              HL2))
             .ElseIf(basisIs("ProcedureTV"), t::enthalpyBalance,
-                    Listed<QVProc_PFLASH3TV, Ids::pTV, S>("Proc_flashTV", T, VF, t::Z_, RIGOR, P, Y_, X1_, X2_, LF2, HV,
-                                                          HL1, HL2)
-                        .Mode(100))
+                    PlainFlash<QVProc_PFLASH3TV, Ids::pTV, S>("Proc_flashTV", T, VF, P, Y_, X1_, X2_, LF2, HV, HL1,
+                                                              HL2))
             .ElseIf(basisIs("Procedure"), t::enthalpyBalance,
-                    Unnamed<QVProc_PFLASH3, Ids::pFlash, S>(T, P, t::Z_, RIGOR, Y_, X1_, X2_, VF, LF2, HV, HL1, HL2)
-                        .Mode(100)),
+                    PlainFlash<QVProc_PFLASH3, Ids::pFlash, S>(nullptr, T, P, Y_, X1_, X2_, VF, LF2, HV, HL1, HL2)),
         rhoV, rhoL1, rhoL2, densities, mwL1, mwV, k1, k2);
   } else {
     using p = PolymerTerms<S>;
     constexpr bool Entropy = V == Variant::Entropy;
-    constexpr auto RIGOR = t::RIGOR;
-    constexpr auto Z_ = t::Z_;
     constexpr auto ZMOMC = p::ZMOMC;
     constexpr auto SFLOWC_ = p::SFLOWC_;
     constexpr auto SMOMC = p::SMOMC;
@@ -343,33 +352,17 @@ constexpr auto ProcedureBranch() {
     return Sequence(
         phaseFactors,
         If(basisIs("ProcedurePH"),
-           If(noPolymer, Listed<QVProc_PFLASH3PH, Ids::pPH, S>("Proc_flashPH", P, H, Z_, RIGOR, T, VF, Y_, X1_, X2_,
-                                                               LF2, HV, HL1, HL2)
-                             .Mode(100))
-               .Else(Listed<QVProc_PFLASH3PHP, Ids::pPHP, S>("Proc_flashPHPol", P, H, Z_, ZMOMC, SFLOWC_, SMOMC, T,
-                                                             VF, Y_, X1_, X2_, LF2, HV, HL1, HL2)
-                         .Mode(100)))
+           PlainOrPolymerFlash<QVProc_PFLASH3PH, Ids::pPH, QVProc_PFLASH3PHP, Ids::pPHP, S>(
+               "Proc_flashPH", "Proc_flashPHPol", P, H, T, VF, Y_, X1_, X2_, LF2, HV, HL1, HL2))
             .ElseIf(basisIs("ProcedurePV"), t::enthalpyBalance,
-                    If(noPolymer, Listed<QVProc_PFLASH3PV, Ids::pPV, S>("Proc_flashPV", P, VF, Z_, RIGOR, T, Y_, X1_,
-                                                                        X2_, LF2, HV, HL1, HL2)
-                                      .Mode(100))
-                        .Else(Listed<QVProc_PFLASH3PVP, Ids::pPVP, S>("Proc_flashPVPol", P, VF, Z_, ZMOMC, SFLOWC_,
-                                                                      SMOMC, T, Y_, X1_, X2_, LF2, HV, HL1, HL2)
-                                  .Mode(100)))
+                    PlainOrPolymerFlash<QVProc_PFLASH3PV, Ids::pPV, QVProc_PFLASH3PVP, Ids::pPVP, S>(
+                        "Proc_flashPV", "Proc_flashPVPol", P, VF, T, Y_, X1_, X2_, LF2, HV, HL1, HL2))
             .ElseIf(basisIs("ProcedureTV"), t::enthalpyBalance,
-                    If(noPolymer, Listed<QVProc_PFLASH3TV, Ids::pTV, S>("Proc_flashTV", T, VF, Z_, RIGOR, P, Y_, X1_,
-                                                                        X2_, LF2, HV, HL1, HL2)
-                                      .Mode(100))
-                        .Else(Listed<QVProc_PFLASH3TVP, Ids::pTVP, S>("Proc_flashTVPol", T, VF, Z_, ZMOMC, SFLOWC_,
-                                                                      SMOMC, P, Y_, X1_, X2_, LF2, HV, HL1, HL2)
-                                  .Mode(100)))
+                    PlainOrPolymerFlash<QVProc_PFLASH3TV, Ids::pTV, QVProc_PFLASH3TVP, Ids::pTVP, S>(
+                        "Proc_flashTV", "Proc_flashTVPol", T, VF, P, Y_, X1_, X2_, LF2, HV, HL1, HL2))
             .ElseIf(basisIs("Procedure"), t::enthalpyBalance,
-                    If(noPolymer, Listed<QVProc_PFLASH3, Ids::pFlash, S>("Proc_flash", T, P, Z_, RIGOR, Y_, X1_, X2_,
-                                                                         VF, LF2, HV, HL1, HL2)
-                                      .Mode(100))
-                        .Else(Listed<QVProc_PFLASH3P_MOL, Ids::pFlashP, S>("Proc_flashPol", T, P, Z_, ZMOMC, SFLOWC_,
-                                                                           SMOMC, Y_, X1_, X2_, VF, LF2, HV, HL1, HL2)
-                                  .Mode(100))),
+                    PlainOrPolymerFlash<QVProc_PFLASH3, Ids::pFlash, QVProc_PFLASH3P_MOL, Ids::pFlashP, S>(
+                        "Proc_flash", "Proc_flashPol", T, P, Y_, X1_, X2_, VF, LF2, HV, HL1, HL2)),
         rhoV, rhoL2, densities, mwL1, mwV, entropiesVW,
         If(noPolymer, rhoL1, k1, k2, entropyL1)
             .Else(Unnamed<QVProc_PDENS_MOL_LIQP, Ids::pRHOL1P, S>(T, P, X1_, ZMOMC, SFLOWC_, SMOMC, t::RHOL1),
