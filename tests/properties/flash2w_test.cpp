@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixtures/flash2w_enclosure.h"
+#include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
@@ -204,6 +205,47 @@ TEST(Flash2W, EachConfigurationRegistersItsRowsGroupsAndCalls) {
     // The first groups hold one equation each; the rest is the last group.
     for (int g = 1; g < c.groups; ++g) EXPECT_EQ(rows[static_cast<std::size_t>(g - 1)].second, g);
   }
+}
+
+// The members as the host lists them: the global links in registration
+// order, then the registered properties; names, and the descriptions that
+// are not empty.
+std::string Members(const QV_ModelType& model) {
+  std::string text;
+  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model))
+    text += std::string(g->Name()) + (*g->Description() != '\0' ? std::string("=") + g->Description() : "") + " ";
+  for (const QV_Type* p : model.ContainedObjects())
+    text += std::string(p->Name()) + (*p->Description() != '\0' ? std::string("=") + p->Description() : "") + " ";
+  return text;
+}
+
+TEST(Flash2W, RegistersItsMembersInOrder) {
+  const std::string globals =
+      "GLOBALFLASHBASIS=Global flash calculation method GLOBALFLASHSMOOTHTOL=Global tolerance for SmoothEquation "
+      "flash GLOBALPROPDAMPING=Flag for damping local property coefficients GLOBALPROPMODE=Global property mode MWW "
+      "P_MAX=Pressure upper limit (bar) P_MIN=Pressure lower limit (bar) T_MAX=Temperature upper limit (C) "
+      "T_MIN=Temperature lower limit (C) WATERID=Water component ID ";
+  const std::string switches =
+      "PROPMODE=Property calculation method EFFTYPE=Efficiency type FLASHBASIS=Basis for solving flash RIGOR "
+      "PROPDAMPING=Local property damping flag FLASHSMOOTHTOL=Tolerance for SmoothEquation Flash ";
+  const std::string state = "T P X1 X2 Y Z LF1 LF2 VF VFR ";
+  const std::string phases = "H HL1 HL2 HV RHOL1 RHOL2 RHOV MWL1 MWL2 MWV ";
+  const std::string tail =
+      "EFF1=Liquid 1 component efficiency EFF2=Liquid 2 component efficiency YIN RESID K1 K1W K2W RHOML1 RHOML2 "
+      "VFACTOR L1FACTOR L2FACTOR ZFACTOR DSID ";
+  const std::string polymer = "POLYMERPROP SEGMENTS ZMOMC SFLOWC SMOMC ";
+  Subject own(Type::Own, kThree);
+  EXPECT_EQ(Members(*own.flash), globals + switches + state + phases + tail + polymer);
+  Subject entr(Type::Entr, kThree);
+  EXPECT_EQ(Members(*entr.flash), globals + switches + state + "S SL1 SL2 SV " + phases + tail +
+                                      "DSID_ENTR_VAP DSID_ENTR_LIQ1 DSID_ENTR_WAT " + polymer);
+  // The links to the enclosing model's properties are the host's, not
+  // among the flash's own.
+  Subject ext(Type::Ext, kThree);
+  EXPECT_EQ(Members(*ext.flash), globals +
+                                     "PROPMODE=Property calculation method FLASHBASIS=Basis for solving flash RIGOR "
+                                     "PROPDAMPING=Local property damping flag FLASHSMOOTHTOL=Tolerance for "
+                                     "SmoothEquation Flash Z VFR H RHOL1 RHOL2 MWL1 MWL2 " + tail);
 }
 
 // A recorded prefix tree: operator codes, r<value> for a real constant,
