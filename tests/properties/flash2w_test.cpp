@@ -248,6 +248,51 @@ TEST(Flash2W, RegistersItsMembersInOrder) {
                                      "SmoothEquation Flash Z VFR H RHOL1 RHOL2 MWL1 MWL2 " + tail);
 }
 
+// The default assignments: the switches, the decanter mode of the flash
+// procedures, the wide bounds of VFR, the water's molar weight, the fixed
+// efficiencies and procedure residuals, the equal split (own state only).
+TEST(Flash2W, AssignsItsDefaults) {
+  for (Type type : {Type::Own, Type::Ext, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject s(type, kThree);
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    auto text = [&](const char* name) {
+      auto* p = dynamic_cast<QV_STRINGPARAMETER*>(s.problem->Find(s.Path(name)));
+      return std::string(p != nullptr ? p->String() : "none");
+    };
+    auto variable = [&](const std::string& name) {
+      return dynamic_cast<QV_REALVARIABLE*>(s.problem->Find(s.Path(name)));
+    };
+    EXPECT_EQ(text("RIGOR"), "DECANT");
+    EXPECT_EQ(text("FLASHBASIS"), "Equation");
+    EXPECT_EQ(text("PROPMODE"), "Rigorous");
+    EXPECT_EQ(text("PROPDAMPING"), "Off");
+    EXPECT_EQ(variable("VFR")->LOWER().v(), -1.0);
+    EXPECT_EQ(variable("VFR")->UPPER().v(), 1001.0);
+    EXPECT_EQ(variable("MWL2")->fv(), 18.01528);
+    for (const std::string name : {"EFF1(WATER)", "EFF1(TOLUENE)", "EFF2", "RESID(BENZENE)"}) {
+      EXPECT_EQ(variable(name)->fv(), name.starts_with("RESID") ? 0.0 : 1.0) << name;
+      EXPECT_EQ(variable(name)->SPEC().Spec(), QV_SPECFIXED) << name;
+    }
+    if (type != Type::Ext) {
+      EXPECT_EQ(text("EFFTYPE"), "Vaporization");
+      EXPECT_EQ(text("POLYMERPROP"), "No");
+      EXPECT_DOUBLE_EQ(variable("X2(TOLUENE)")->fv(), 1.0 / 3.0);
+    }
+  }
+  // The polymer forms are rigorous only: with the global property mode
+  // "Local" the model follows it, unless its polymer switch is "Yes".
+  for (const char* polymer : {"No", "Yes"}) {
+    Subject s(Type::Own, kThree);
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    s.Set({{"GLOBALPROPMODE", "Local"}, {"POLYMERPROP", polymer}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    auto* mode = dynamic_cast<QV_STRINGPARAMETER*>(s.problem->Find("PROPMODE"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_STREQ(mode->String(), polymer == std::string("Yes") ? "Rigorous" : "Local") << polymer;
+  }
+}
+
 // A recorded prefix tree: operator codes, r<value> for a real constant,
 // i<value> for an integer one, the path of a variable or parameter.
 std::string TreeOf(const Subject& s, const std::string& label) {
