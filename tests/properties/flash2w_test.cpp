@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,24 +292,8 @@ TEST(Flash2W, AssignsItsDefaults) {
   }
 }
 
-// A recorded prefix tree: operator codes, r<value> for a real constant,
-// i<value> for an integer one, the path of a variable or parameter.
 std::string TreeOf(const Subject& s, const std::string& label) {
-  for (const auto& e : s.flash->Equations()) {
-    if (e.label != label) continue;
-    std::ostringstream out;
-    for (const auto& node : e.expr) {
-      switch (node.kind) {
-        case hlx::ExprNode::Op: out << node.code << ' '; break;
-        case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, s.problem->Top()) << ' '; break;
-        case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-        case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-        default: out << "? "; break;
-      }
-    }
-    return out.str();
-  }
-  return "no equation " + label;
+  return brindle::testing::PrefixTreeOf(*s.flash, label, s.problem->Top());
 }
 
 TEST(Flash2W, PrefixTreesOfTheExplicitEquations) {
