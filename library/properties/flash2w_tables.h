@@ -76,10 +76,11 @@ std::string KeysText(A* array) {
       if (element != nullptr) text += std::string(text.size() > 1 ? ", \"" : "\"") + element->Name() + "\"";
   return text + "}";
 }
-// Whether the linked compositions hold exactly the model's components.
+// Whether the linked compositions hold exactly the model's components (a
+// link without a target is the walk's to report).
 inline constexpr auto sameComponents = [](auto& m) {
   for (auto* array : {Through(m.X1), Through(m.X2), Through(m.Y)}) {
-    if (array == nullptr) return false;
+    if (array == nullptr) continue;
     int count = 0;
     QV_StringSetIter it{QV_SetValue(m.ComponentList.v())};
     while (it.Next()) {
