@@ -564,7 +564,11 @@ const Structure kStructures[] = {
     {"ProcedurePH", {{"FLASHBASIS", "ProcedurePH"}}},
     {"ProcedurePV", {{"FLASHBASIS", "ProcedurePV"}}},
     {"ProcedureTV", {{"FLASHBASIS", "ProcedureTV"}}},
+    {"PolymerProcedure", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "Procedure"}}},
     {"PolymerProcedurePH", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedurePH"}}},
+    {"PolymerProcedurePV", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedurePV"}}},
+    {"PolymerProcedureTV", {{"POLYMERPROP", "Yes"}, {"FLASHBASIS", "ProcedureTV"}}},
+    {"SmoothLocal", {{"FLASHBASIS", "SmoothEquation"}, {"PROPMODE", "Local"}}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Flash2W, Flash2WStructures, ::testing::ValuesIn(kStructures),
                          [](const auto& info) { return std::string(info.param.name); });
