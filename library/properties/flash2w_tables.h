@@ -127,7 +127,8 @@ constexpr auto Smoothed(const char* label, F f, G g, Tol tol) {
 }
 
 // The water's vapour-liquid relations: the vaporization form with the
-// liquid side first, and the Murphree form.
+// liquid side first, and the Murphree form (a null label names it after
+// its number).
 template <class S>
 constexpr auto WaterVaporization(const char* label) {
   constexpr auto w = KeyFrom(water);
@@ -247,7 +248,6 @@ constexpr auto RigorousBranch() {
     constexpr auto YINi = var(at<0>(&S::YIN));
     constexpr auto w = KeyFrom(water);
     constexpr auto Yw = var(at(&S::Y, w));
-    constexpr auto YINw = var(at(&S::YIN, w));
     constexpr auto X2w = var(at(&S::X2, w));
     constexpr auto EFF2 = var(&S::EFF2);
     // The entropies of the vapour, of the free water and of the first
@@ -282,8 +282,7 @@ constexpr auto RigorousBranch() {
                   // The vapour-liquid relations written out: the water's with
                   // the vapour side first.
                   If(vaporization, ForEach(t::CL, Eq(Yi, EFF1i * K1i * X1i)), Eq(Yw, EFF2 * t::K2W * X2w))
-                      .Else(ForEach(t::CL, Eq(Yi, YINi + EFF1i * (K1i * X1i - YINi))),
-                            Eq(Yw, YINw + EFF2 * (t::K2W * X2w - YINw)))));
+                      .Else(ForEach(t::CL, Eq(Yi, YINi + EFF1i * (K1i * X1i - YINi))), WaterMurphree<S>(nullptr))));
   }
 }
 
