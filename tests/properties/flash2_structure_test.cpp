@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -363,7 +362,7 @@ TEST(Flash2Structure, RowsInOrderWithTheirLabelsAndGroups) {
 
 // The tree of the first equation of the flash under a label.
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  return brindle::testing::PrefixTreeOf(*subject.flash, subject.problem->Top(), label);
+  return brindle::testing::PrefixTreeOf(*subject.flash, label, subject.problem->Top());
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {

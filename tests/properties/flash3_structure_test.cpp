@@ -401,7 +401,7 @@ TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
     Subject subject(c.type, kTwo);
     subject.Set(c.settings);
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    EXPECT_EQ(brindle::testing::PrefixTreeOf(*subject.model, subject.problem->Top(), c.label), c.tree);
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(*subject.model, c.label, subject.problem->Top()), c.tree);
   }
 }
 

@@ -273,7 +273,7 @@ TEST(SinglePhaseStructure, CountsRowsAndGroupsOfEveryStructure) {
 // ---------------------------------------------------------------------------
 // The density relation RHOM / MW = RHO.
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  return brindle::testing::PrefixTreeOf(*subject.model, subject.problem->Top(), label);
+  return brindle::testing::PrefixTreeOf(*subject.model, label, subject.problem->Top());
 }
 
 // The handles of the parameter blocks and the rows whose call writes each.
