@@ -1,6 +1,7 @@
 #include "offered_types.h"
 
 #include "frame/exports.h"
+#include "properties/bubble_dew.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"

@@ -14,6 +14,7 @@
 #include "frame/indexed_arrays.h"
 #include "offered_types.h"
 #include "ports/multiports.h"
+#include "properties/bubble_dew.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
@@ -218,6 +219,14 @@ TEST(ClassSurface, TheLiquidModelsExportTheirSums) {
   surface.ExpectMembers("QV_PROPS_LLE_EXT", {"Sigma140976624(QV_StringSetIter&)", "Sigma140978744(QV_StringSetIter&)",
                                              "Sigma140980440(QV_StringSetIter&)", "Sigma140982560(QV_StringSetIter&)",
                                              "Sigma140983512()", "Sigma140983832()"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The bubble and dew points' sums of their closed phase.
+TEST(ClassSurface, TheBubbleAndDewPointsExportTheirSums) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_BUB2", {"Sigma141078336()"});
+  surface.ExpectMembers("QV_PROPS_DEW2", {"Sigma141105440()"});
   EXPECT_EQ(surface.Report(), "");
 }
 
