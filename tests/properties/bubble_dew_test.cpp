@@ -124,6 +124,25 @@ TEST(BubbleDew, CountsRowsAndGroupsOfBothPropertySets) {
       }
 }
 
+// Without components the closing sum still stands, with no entry: its
+// residual is -1.
+TEST(BubbleDew, AnEmptyComponentListKeepsTheClosingSum) {
+  for (Point point : {Point::Bubble, Point::Dew}) {
+    SCOPED_TRACE(NameOf(point));
+    Subject s(point, {});
+    EXPECT_EQ(s.counts()[1], 8);
+    std::vector<std::pair<std::string, int>> rows;
+    for (const auto& row : s.RowsOf())
+      if (row.second != 3) rows.push_back(row);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{{"Equilibrium2", 2}}));
+    std::vector<double> r;
+    ASSERT_TRUE(s.problem->Residuals(r, s.counts()[0] + 2)) << s.problem->Error();
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[0], -1.0);
+    for (const auto& entry : s.problem->Pattern()) EXPECT_NE(entry.row, 0);
+  }
+}
+
 // The explicit rows at values worked out by hand: Y(i) = K(i)·X(i), the
 // closing sum (of Y at the bubble point, of X at the dew point), and
 // 0.05·RHOML/MWL = 0.05·RHOL, the same in both sets.
