@@ -1,6 +1,8 @@
 #include "offered_types.h"
 
 #include "frame/exports.h"
+#include "kinetics/chemistry.h"
+#include "kinetics/structures.h"
 #include "properties/bubble_dew.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"

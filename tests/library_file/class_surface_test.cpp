@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "frame/indexed_arrays.h"
+#include "kinetics/chemistry.h"
+#include "kinetics/structures.h"
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/bubble_dew.h"

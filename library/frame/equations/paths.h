@@ -68,6 +68,23 @@ std::string KeyValue(const C& c, const RunTimeKey<F>& key) {
   return key.f(c.self);
 }
 
+// A key worked out from the walk context (a text read at the index of an
+// enclosing loop: the reaction that RXNLIST(i) names): f takes the context
+// (c.self, std::get<L>(c.loops)) and answers the key's text, empty when
+// there is none (the path then ends in null).
+template <class F>
+struct ContextKey {
+  F f;
+};
+template <class F>
+constexpr auto KeyAt(F f) {
+  return ContextKey<F>{f};
+}
+template <class C, class F>
+std::string KeyValue(const C& c, const ContextKey<F>& key) {
+  return key.f(c);
+}
+
 // The element of array at keys, or null when the array has none there.
 template <class Array, class... K>
 auto* ElementOf(Array& array, K... keys) {
@@ -87,16 +104,27 @@ auto* ElementOf(Array& array, const std::string& key) {
 // What a member stands for: the object its operator* answers (a port or a
 // linked object behind a wrapper), or the member itself where operator*
 // answers the member (variables, arrays, models), without the call. A link
-// to an enclosing model's property that has no target answers null.
+// to an enclosing model's property that has no target answers null, and so
+// does a structure reference whose instance can't be had.
 template <class T>
-auto* Through(T& member) {
+auto* ThroughTarget(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
   if constexpr (std::is_same_v<std::remove_cvref_t<Target>, T>)
     return &member;
   else if constexpr (requires { member.ExternalLink(); })
     return static_cast<Target*>(member.ExternalLink());
+  else if constexpr (requires { member.Dereference(); })
+    return static_cast<Target*>(member.Dereference());
   else
     return &*member;
+}
+template <class T>
+auto* Through(T& member) {
+  if constexpr (!requires { *member; }) {
+    return &member;  // a host class held as it is (QV_REALVARIABLE)
+  } else {
+    return ThroughTarget(member);
+  }
 }
 
 template <class M>
