@@ -144,10 +144,7 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
   row.residual = r[static_cast<std::size_t>(index)];
   for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
     if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
+      row.entries.emplace_back(problem.EntryName(k), j[k]);  // a parameter's entry has no column
   return row;
 }
 
