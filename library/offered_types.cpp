@@ -4,6 +4,7 @@
 #include "kinetics/chemistry.h"
 #include "kinetics/structures.h"
 #include "properties/bubble_dew.h"
+#include "properties/eflash.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
