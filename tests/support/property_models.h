@@ -1,12 +1,13 @@
 // What the property-model tests share: the component list a model gets, the
 // stand-in library's parameter blocks held as fitted and the handles the
 // local calls find them by, the rows a model's build is expected to make, and
-// a built row's residual and entries.
+// a built row's residual and entries, and a recorded prefix tree.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <span>
+#include <sstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -148,4 +149,20 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
   return row;
 }
 
+// A recorded prefix tree: operator codes, r<value> for a real constant,
+// the path of a variable or parameter.
+inline std::string PrefixTree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
+  std::ostringstream out;
+  for (const auto& node : nodes) {
+    switch (node.kind) {
+      case hlx::ExprNode::Op: out << node.code << ' '; break;
+      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
+      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
+      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
+      case hlx::ExprNode::Text: out << "t "; break;
+      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
+    }
+  }
+  return out.str();
+}
 }  // namespace brindle::testing
