@@ -200,6 +200,34 @@ TEST(Eflash, RowsWorkedOutByHand) {
             {{"VF1", 1}, {"VF", -1.25}, {"VF", 0.46875}, {"LF", 0.46875}});
 }
 
+// The prefix trees of the explicit equations: the forms of equal value the
+// model sends (the subtraction on the left-hand side's last term, x = 1 as
+// -1 + x, x = 0 as [1] x, 0 = E as [15] E). The chemistry's parameters
+// are outside the model: their paths start at the structure, unnamed.
+TEST(Eflash, PrefixTreesOfTheExplicitEquations) {
+  Subject s(kSalt, kSaltChemistry, {{"FLASHBASIS", "SmoothEquation"}, {"MATERIALBALANCE", "Yes"}});
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  auto tree = [&](const std::string& label, int occurrence = 0) {
+    for (const auto& e : s.model->Equations())
+      if (e.label == label && occurrence-- == 0) return brindle::testing::PrefixTree(e.expr, s.problem->Top());
+    return "no equation " + label;
+  };
+  EXPECT_EQ(tree("Material_Bal"), "19 FF 20 44 GEN(WATER) GEN(NACL) GEN(NA+) GEN(CL-) 0 TF ");
+  EXPECT_EQ(tree("Component_Bal"), "19 21 FF ZF(WATER) 20 GEN(WATER) 21 TF ZT(WATER) ");
+  EXPECT_EQ(tree("True_Fix"), "19 r-1 TF ");
+  EXPECT_EQ(tree("True_comp_salt"), "20 21 TF ZT(NACL) 19 19 21 VF Y(NACL) 21 LF X(NACL) SF(1) ");
+  EXPECT_EQ(tree("Rig_dens_mol_liq_salt"), "20 22 LSF RHOLS 19 22 LF RHOL 44 22 SF(1) RHOS(1) 0 ");
+  EXPECT_EQ(tree("Liq_salt_comp", 1), "15 21 .ESCALE 20 20 21 LSF XS(NACL) 21 LF X(NACL) 44 21 SF(1) W(1,NACL) 0 ");
+  EXPECT_EQ(tree("Salt_Factor"),
+            "20 SFACTOR(1) 21 r0.5 19 20 SFACTOR(1) SF(1) 35 19 40 20 SFACTOR(1) SF(1) 40 .STOL ");
+  EXPECT_EQ(tree("Salt_comp_zero"), "1 W(1,WATER) ");
+  EXPECT_EQ(tree("Salt_comp_one"), "19 r-1 W(1,NACL) ");
+  EXPECT_EQ(tree("Rig_dens_mas_salt"), "20 RHOMS(1) 21 RHOS(1) MWS(1) ");
+  EXPECT_EQ(tree("Liquid_Fraction"), "19 LF1 19 r-1 VF1 ");
+  EXPECT_EQ(tree("Salt_comp"), "1 X(NACL) ");
+  EXPECT_EQ(tree("Extent", 1), "20 GEN(NACL) 44 21 .STOIC(1,NACL) EXT(1) 0 ");
+}
+
 // Every structure's Jacobian against central differences, at a liquid of
 // the salt's ions (their charges balanced) and a vapour of water.
 TEST(Eflash, JacobianAgreesWithCentralDifferences) {
