@@ -80,15 +80,8 @@ struct Subject {
     problem.reset();
     hlx::ReleaseGlobalStructures();
   }
-  QV_REALVARIABLE* Variable(const std::string& name) const {
-    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(name));
-    EXPECT_NE(v, nullptr) << name;
-    return v;
-  }
-  double Get(const std::string& name) const {
-    auto* v = Variable(name);
-    return v != nullptr ? v->fv() : NAN;
-  }
+  QV_REALVARIABLE* Variable(const std::string& name) const { return brindle::testing::RealVariable(*problem, name); }
+  double Get(const std::string& name) const { return brindle::testing::CurrentValue(*problem, name); }
   void Value(const std::string& name, double value) const {
     if (auto* v = Variable(name)) v->SetValue(value);
   }

@@ -272,23 +272,10 @@ TEST(SinglePhaseStructure, CountsRowsAndGroupsOfEveryStructure) {
 
 // ---------------------------------------------------------------------------
 // The density relation RHOM / MW = RHO.
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
-  std::ostringstream out;
-  for (const auto& node : nodes) {
-    switch (node.kind) {
-      case hlx::ExprNode::Op: out << node.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-      default: out << "? "; break;
-    }
-  }
-  return out.str();
-}
 
 std::string TreeOf(const Subject& subject, const std::string& label) {
   for (const auto& e : subject.model->Equations())
-    if (e.label == label) return Tree(e.expr, subject.problem->Top());
+    if (e.label == label) return brindle::testing::PrefixTree(e.expr, subject.problem->Top());
   return "no equation " + label;
 }
 

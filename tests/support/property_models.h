@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <span>
 #include <sstream>
 #include <initializer_list>
@@ -58,6 +59,18 @@ void SetOpened(hlx::Problem& problem, const std::vector<std::pair<std::string, s
     }
     ASSERT_TRUE(problem.SetValue(path(name), value, &error)) << name << ": " << error;
   }
+}
+
+// A problem's real variable at a path (a test failure where there is
+// none), and its current value (NaN then).
+inline QV_REALVARIABLE* RealVariable(const hlx::Problem& problem, const std::string& path) {
+  auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
+  EXPECT_NE(v, nullptr) << path;
+  return v;
+}
+inline double CurrentValue(const hlx::Problem& problem, const std::string& path) {
+  QV_REALVARIABLE* v = RealVariable(problem, path);
+  return v != nullptr ? v->fv() : NAN;
 }
 
 // Holds the local parameter blocks of the stand-in library as they were
