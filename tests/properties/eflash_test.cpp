@@ -284,6 +284,48 @@ TEST(Eflash, ASaltWithoutItsReactionStaysInTheLiquid) {
   EXPECT_EQ(s.Get("EXT(1)"), 0.0) << "CL- has only reaction 1, with a coefficient of 0";
 }
 
+// A solution of 0.8 % salt at 25 C and 1.01325 bar, from its feed: on the
+// property system's data the salt dissolves whole (its solubility product
+// in mole fractions is about 37), and the slack of its phase comes out at
+// ln(K / (x(NA+)·x(CL-))), about 13: beyond the upper bound of 1 the
+// defaults give it, which is raised here.
+TEST(Eflash, TheSaltSolutionSolvesWithTheSaltDissolved) {
+  Subject s(kSalt, kSaltChemistry, {{"VALIDPHASES", "Liquid-Only"}, {"MATERIALBALANCE", "Yes"}});
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  Settings specs{{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}};
+  for (const std::string& c : kSalt) specs.emplace_back("ZF(" + c + ").SPEC", "Fixed");
+  for (const auto& [path, value] : specs) s.Set(path, value);
+  ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+  s.Value("T", 25.0);
+  s.Value("P", 1.01325);
+  const double zf[] = {0.992, 0.008, 0.0, 0.0};
+  const double x[] = {0.984, 0.0, 0.008, 0.008};
+  for (std::size_t i = 0; i < kSalt.size(); ++i) {
+    s.Value("ZF(" + kSalt[i] + ")", zf[i]);
+    s.Value("X(" + kSalt[i] + ")", x[i]);
+    s.Value("XS(" + kSalt[i] + ")", x[i]);
+    s.Value("ZT(" + kSalt[i] + ")", x[i]);
+  }
+  s.Value("FF", 0.99);
+  s.Value("EXT(1)", 0.008);
+  const QV_Value upper(100.0, 1, 100, 0);
+  ASSERT_EQ(s.Variable("SFACTOR(1)")->UPPER().Assign(&upper), QV_ASSIGNED);
+  s.Value("SFACTOR(1)", 10.0);
+  const hlx::SolveReport report = hlx::Solve(*s.problem);
+  ASSERT_TRUE(report.square) << report.message;
+  ASSERT_TRUE(report.converged) << report.message;
+  // Every mole of salt fed gives a mole of each ion: 1 + 0.008 moles in
+  // all for 1 fed.
+  const double ff = 1.0 / 1.008;
+  EXPECT_NEAR(s.Get("FF"), ff, 1e-9);
+  EXPECT_NEAR(s.Get("EXT(1)"), 0.008 * ff, 1e-9);
+  EXPECT_NEAR(s.Get("SF(1)"), 0.0, 1e-9);
+  EXPECT_NEAR(s.Get("X(NACL)"), 0.0, 1e-9);
+  EXPECT_NEAR(s.Get("X(NA+)"), 0.008 * ff, 1e-9);
+  EXPECT_NEAR(s.Get("X(WATER)"), 0.992 * ff, 1e-9);
+  EXPECT_GT(s.Get("SFACTOR(1)"), 1.0);
+}
+
 // A name that no chemistry has: the model follows the placeholder (the host
 // says so) and states no reaction, as over an empty chemistry.
 TEST(Eflash, AnUnboundChemistryGivesTheEquationsOfNone) {
