@@ -158,6 +158,17 @@ TEST(Eflash, SodiumChlorideDefaults) {
   for (const char* c : {"NACL", "NA+", "CL-"}) EXPECT_EQ(s.Get(std::string("Y(") + c + ")"), 0.0) << c;
   EXPECT_EQ(s.Variable("EQRESID(1)")->SPEC().Spec(), QV_SPECFIXED);
   EXPECT_EQ(s.Variable("VFR")->UPPER().v(), 2);
+  // The statements that set them last, numbered as the list has them (the
+  // extent from the salt's generation, 0 / -1).
+  const std::pair<const char*, int> statements[] = {{"NRXN", 71},       {"NSRXN", 73},   {"XIONPROD(1)", 75},
+                                                    {"X(NACL)", 76},    {"Y(NA+)", 77},  {"W(1,NACL)", 78},
+                                                    {"XSALT(1)", 79},   {"SFACTOR(1)", 80}, {"W(1,WATER)", 83},
+                                                    {"EXT(1)", 84},     {"PT", 68},      {"XLOG(WATER)", 28}};
+  for (const auto& [path, n] : statements) {
+    const QV_VarParamProp* target = s.problem->Find(path);
+    ASSERT_NE(target, nullptr) << path;
+    EXPECT_EQ(target->AssignedStatement(), n) << path;
+  }
 }
 
 // Rows worked out by hand on the smoothed flash.
