@@ -32,6 +32,9 @@ struct brindle::Tables<QV_PROPS_EFLASH> {
   static constexpr auto equations = EflashTable<S, Ids, false>();
   static constexpr auto assignments = EflashAssignments<S, false>();
 };
+// 63 statements in 5 groups, 84 assignments.
+static_assert(brindle::Tables<S>::equations.numbers == 63 && brindle::Tables<S>::equations.groups == 5);
+static_assert(decltype(brindle::Tables<S>::assignments)::numbers == 84);
 
 double S::Sigma141401056() { return brindle::props::SumOver<&S::GEN>(*this); }
 double S::Sigma141403488() { return OverSaltPhases(*this, [&](int k) { return ValueAt(SF, k); }); }

@@ -135,6 +135,8 @@ TEST(Eflash, EquationCountsOfTheConfigurations) {
   ASSERT_EQ(salt.built, 0) << salt.problem->Error();
   EXPECT_EQ(salt.model->m_LocalEqnCount, 49);
   EXPECT_EQ(salt.Calls(), 15);
+  // 79 members: the six global links and 73 properties of its own.
+  EXPECT_EQ(salt.model->ContainedObjects().size(), 73u);
 }
 
 // The defaults over the sodium chloride chemistry: its one reaction local
