@@ -2,6 +2,7 @@
 
 #include "frame/exports.h"
 #include "kinetics/chemistry.h"
+#include "kinetics/configuration_models.h"
 #include "kinetics/structures.h"
 #include "properties/bubble_dew.h"
 #include "properties/eflash.h"

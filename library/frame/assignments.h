@@ -120,20 +120,22 @@ struct SetValue {
   template <class C>
   void run(const C& c, int n) const {
     if (c.secondPass && !IndexSet) return;
-    auto* t = target.object(c);
-    if (t == nullptr) return;
+    // The value first, then the target: a value read through a structure
+    // reference may dereference the instance that the target's reference
+    // dereferences after it (the instance answers the reference last used).
     decltype(auto) now = ValueNow(value, c);
     if constexpr (IsOptional<std::remove_cvref_t<decltype(now)>>) {
       if (!now.has_value()) return;  // the value reads an element that does not exist
-      assign(c, n, *t, *now);
+      assign(c, n, *now);
     } else {
-      assign(c, n, *t, now);
+      assign(c, n, now);
     }
   }
-  template <class C, class T, class Now>
-  void assign(const C& c, int n, T& target, const Now& now) const {
+  template <class C, class Now>
+  void assign(const C& c, int n, const Now& now) const {
     QV_Value v(now, c.context, c.level, n);
-    auto* t = &target;
+    auto* t = target.object(c);
+    if (t == nullptr) return;
     if constexpr (IndexSet) {
       c.self.InitialiseInternalIndexSet(*t, &v, c.secondPass ? 1 : 0);
       if (LacksElements(c.self)) c.fail(kFailedIndexSet);

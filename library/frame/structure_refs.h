@@ -16,6 +16,8 @@
 // one the row calls). A row's type can't hold a comma.
 #pragma once
 
+#include <new>
+
 #include "frame/allocation.h"
 #include "frame/api.h"
 #include "hlxexp/structure.h"
@@ -62,3 +64,16 @@ bool QV_GLOBALSTRUCTUREREFNAME<T>::CheckCompatibleStructureType(QV_ModelType* ca
   return candidate != nullptr && candidate->ContainerDerivesFrom(T::QV_ContainerId());
 }
 BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_GLOBALSTRUCTUREREFNAME<T>))
+
+namespace brindle {
+// The member of the instance a reference follows, where a container sizes
+// an array by it (an Array row's set: Referenced(IRXNCFG,
+// &QV_ZOTRXNBASECFG::RXNSET)). Without an instance (memory short) it throws
+// std::bad_alloc, which the container's SetDims reports to the host.
+template <class T, class Owner, class M>
+M& Referenced(QV_GLOBALSTRUCTUREREFNAME<T>& reference, M Owner::*member) {
+  T* instance = static_cast<T*>(reference.Dereference());
+  if (instance == nullptr) throw std::bad_alloc();
+  return instance->*member;
+}
+}  // namespace brindle

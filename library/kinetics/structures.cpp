@@ -250,13 +250,16 @@ constexpr auto listedClassIs = WithIndices([](const auto& c) {
 });
 constexpr char kLHHW[] = "LHHW";
 constexpr char kGLHHW[] = "GLHHW";
-// The components every reaction takes part with: reactants, products and
-// the active components of both directions.
-QV_SetValue ReactionComponents(U& u) {
-  QV_SetValue all(u.REACTANTS.v());
-  all += u.PRODUCTS.v();
-  all += u.ACTIVECOMPS.v();
-  all += u.ACTIVECOMPSREV.v();
+// The components the listed reaction takes part with: reactants, products
+// and the active components of both directions; none without the reaction.
+template <class C>
+std::optional<QV_SetValue> ReactionComponents(const C& c) {
+  U* u = ListedParameters(c);
+  if (u == nullptr) return std::nullopt;
+  QV_SetValue all(u->REACTANTS.v());
+  all += u->PRODUCTS.v();
+  all += u->ACTIVECOMPS.v();
+  all += u->ACTIVECOMPSREV.v();
   return all;
 }
 
@@ -338,8 +341,8 @@ struct brindle::Tables<QV_ZOTRXNCFG> {
           Integers(&CFG::RXNLISTSET),
           Choose(listedClassIs<kLHHW>,
                  Then(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) {
-                            QV_SetValue all = ReactionComponents(*ListedParameters(c));
-                            all += c.self.LhhwAdsorptionComponents(std::get<0>(c.loops));
+                            auto all = ReactionComponents(c);
+                            if (all) *all += c.self.LhhwAdsorptionComponents(std::get<0>(c.loops));
                             return all;
                           }))),  // 5
                  Else(Choose(
@@ -355,14 +358,14 @@ struct brindle::Tables<QV_ZOTRXNCFG> {
                                                    Is(u->RXNCLASS, "GLHHW");
                                           }),
                                           Then(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) {
-                                                     QV_SetValue all = ReactionComponents(*ListedParameters(c));
-                                                     all += c.self.GlhhwAdsorptionComponents(std::get<0>(c.loops),
-                                                                                             std::get<1>(c.loops));
+                                                     auto all = ReactionComponents(c);
+                                                     if (all)
+                                                       *all += c.self.GlhhwAdsorptionComponents(std::get<0>(c.loops),
+                                                                                                std::get<1>(c.loops));
                                                      return all;
                                                    }))),
                                           Else()))),  // 6
-                     Else(Set(P(&U::RXNCOMPS),
-                              IndexedValue([](const auto& c) { return ReactionComponents(*ListedParameters(c)); }))))))),  // 7
+                     Else(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) { return ReactionComponents(c); }))))))),  // 7
       Set(var(&CFG::ACTIVEPHASE), [](CFG& cfg) { return QV_SetValue(cfg.UnionFn126120784()); }),  // 8
       ForEvery(Strings(&CFG::RXNSET),
                Choose(reverseDerived,

@@ -167,6 +167,14 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
   }
 }
 
+// The number of models and ports in object (their lists to give).
+std::size_t ListHolders(const QV_Containable* object) {
+  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ? 1 : 0;
+  for (QV_Type* child : object->ContainedObjects())
+    n += (dynamic_cast<QV_GENERICPORT*>(child) != nullptr ? 1 : 0) + ListHolders(child);
+  return n;
+}
+
 int List(hlx::Library& library, bool json) {
   std::string error;
   std::vector<std::string> types = library.OfferedTypes(&error);
@@ -237,7 +245,17 @@ int Print(const Run& run, hlx::Library& library) {
     const std::size_t eq = set.find('=');
     if (problem.Find(set.substr(0, eq)) != nullptr) problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
   }
-  if (problem.Build() != 0) return Fail(problem.Error());
+  // Sub-models that a build makes (elements of arrays over sets) get the
+  // list too, and the build runs again with them.
+  for (int build = 0;; ++build) {
+    const std::size_t lists = ListHolders(problem.Top());
+    if (problem.Build() == 0) {
+      UseComponentList(problem.Top(), components, options);
+      break;
+    }
+    if (build == 3 || ListHolders(problem.Top()) == lists) return Fail(problem.Error());
+    UseComponentList(problem.Top(), components, options);
+  }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return Fail(error);

@@ -13,6 +13,7 @@
 
 #include "frame/indexed_arrays.h"
 #include "kinetics/chemistry.h"
+#include "kinetics/configuration_models.h"
 #include "kinetics/structures.h"
 #include "offered_types.h"
 #include "ports/multiports.h"

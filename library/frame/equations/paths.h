@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -104,8 +105,9 @@ auto* ElementOf(Array& array, const std::string& key) {
 // What a member stands for: the object its operator* answers (a port or a
 // linked object behind a wrapper), or the member itself where operator*
 // answers the member (variables, arrays, models), without the call. A link
-// to an enclosing model's property that has no target answers null, and so
-// does a structure reference whose instance can't be had.
+// to an enclosing model's property that has no target answers null; a
+// structure reference whose instance can't be had (memory short) throws
+// std::bad_alloc, which the container operation turns into its failure.
 template <class T>
 auto* ThroughTarget(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
@@ -113,8 +115,11 @@ auto* ThroughTarget(T& member) {
     return &member;
   else if constexpr (requires { member.ExternalLink(); })
     return static_cast<Target*>(member.ExternalLink());
-  else if constexpr (requires { member.Dereference(); })
-    return static_cast<Target*>(member.Dereference());
+  else if constexpr (requires { member.Dereference(); }) {
+    auto* instance = member.Dereference();
+    if (instance == nullptr) throw std::bad_alloc();  // not even a placeholder: memory short
+    return static_cast<Target*>(instance);
+  }
   else
     return &*member;
 }
@@ -135,17 +140,32 @@ struct MemberHop {
     return Through(obj->*member);
   }
 };
+// A key as an array's look-up takes it: a text worked out at run time as
+// its characters (kept until the look-up's full expression ends).
+inline const char* AsKey(const std::string& key) { return key.c_str(); }
+template <class K>
+  requires(!std::is_same_v<std::remove_cvref_t<K>, std::string>)
+decltype(auto) AsKey(K&& key) {
+  return std::forward<K>(key);
+}
+
 template <class M, class... K>
 struct ElementHop {
   M member;
   std::tuple<K...> keys;
+  template <class Array, class C>
+  auto* lookup(Array& array, const C& c) const {
+    if constexpr (sizeof...(K) == 1)
+      return std::apply([&](const auto& k) { return ElementOf(array, KeyValue(c, k)); }, keys);
+    else
+      return std::apply([&](const auto&... k) { return ElementOf(array, AsKey(KeyValue(c, k))...); }, keys);
+  }
   template <class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
     auto* array = Through(obj->*member);
-    using Element = std::remove_pointer_t<decltype(std::apply(
-        [&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys))>;
+    using Element = std::remove_pointer_t<decltype(lookup(*array, c))>;
     if (array == nullptr) return static_cast<Element*>(nullptr);
-    return std::apply([&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys);
+    return lookup(*array, c);
   }
 };
 

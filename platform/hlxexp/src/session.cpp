@@ -155,6 +155,24 @@ const QV_Matrix* IncompleteArray(const QV_Containable* object) {
   return nullptr;
 }
 
+// Clears the no-instance mark of every structure reference below object.
+void ClearReferenceMarks(QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* reference = dynamic_cast<QV_GlobalStructureRefBase*>(child)) reference->ClearLacksInstance();
+    ClearReferenceMarks(child);
+  }
+}
+// The first structure reference below object that found no instance since
+// its mark was cleared, or null.
+const QV_GlobalStructureRefBase* ReferenceWithoutInstance(const QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    auto* reference = dynamic_cast<const QV_GlobalStructureRefBase*>(child);
+    if (reference != nullptr && reference->LacksInstance()) return reference;
+    if (const QV_GlobalStructureRefBase* below = ReferenceWithoutInstance(child)) return below;
+  }
+  return nullptr;
+}
+
 // Every array below object with its number of elements, in pre-order.
 struct ArraySize {
   const QV_Matrix* array;
@@ -266,6 +284,11 @@ int Problem::Dimension() {
               " unmade";
     return -1;
   }
+  if (const QV_GlobalStructureRefBase* reference = ReferenceWithoutInstance(m_top)) {
+    m_error = "SetDims: the structure reference " + PathOf(reference, m_top) +
+              " has no instance to follow (no placeholder could be made: memory short)";
+    return -1;
+  }
   return 0;
 }
 
@@ -275,6 +298,8 @@ int Problem::Build() {
     m_error = "no model";
     return -1;
   }
+  // A reference that finds no instance during the build fails it (below).
+  ClearReferenceMarks(m_top);
   // The global structures first, each as the top of a problem of its own
   // that keeps the globals: the models below read them.
   if (!m_nested)

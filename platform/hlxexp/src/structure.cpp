@@ -94,6 +94,7 @@ QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
       target = global;
   }
   if (target == nullptr) target = Placeholder();
+  if (target == nullptr) m_lacksInstance = true;
   if (auto* s = dynamic_cast<QV_StructureType*>(target)) s->ReachedThrough(this);
   return target;
 }

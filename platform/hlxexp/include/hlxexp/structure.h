@@ -16,7 +16,8 @@
 //   global, or a global the reference refuses, is reported once per
 //   reference and name on standard error, naming the model, the reference
 //   and the cause; the host keeps the reports (hlx::StructureReports). Dereference answers null only when even the
-//   placeholder cannot be made (memory short).
+//   placeholder cannot be made (memory short); the build of a problem that
+//   holds the reference then fails, naming it.
 // - The instance that Dereference answers remembers the reference it was
 //   reached through. Its QV_StructureType::v() answers that reference (the
 //   name it follows), and QV_StructureType::Assign assigns to that
@@ -50,6 +51,12 @@ class HLXEXP_API QV_GlobalStructureRefBase : public QV_STRINGPARAMETER {
   QV_ModelType* Dereference();
   // Whether Dereference answered the named global (not the placeholder).
   bool IsBound();
+  // Whether a Dereference answered null (no placeholder could be made)
+  // since the host last cleared it; a problem clears it when a build
+  // begins and fails the build when a reference below its top is so after
+  // a dimensioning.
+  bool LacksInstance() const { return m_lacksInstance; }
+  void ClearLacksInstance() { m_lacksInstance = false; }
   // A new, unreferenced instance of the reference's type, or null.
   virtual QV_ModelType* CreateDummyInstance();
   // Whether candidate is of the reference's type or derived from it.
@@ -61,6 +68,7 @@ class HLXEXP_API QV_GlobalStructureRefBase : public QV_STRINGPARAMETER {
   QV_ModelType* m_model;
   QV_ModelType* m_placeholder = nullptr;
   std::string m_reported;  // the name last reported
+  bool m_lacksInstance = false;
 };
 
 namespace hlx {
