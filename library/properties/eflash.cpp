@@ -71,10 +71,10 @@ double S::Sigma141451528(QV_StringSetIter& i) {
   return sum;
 }
 double S::Prod133336296(QV_IntegerSetIter& r, int skip) {
-  return ProductOver<&QV_CHEMISTRY::P1, false>(*this, static_cast<int>(r.fv()), skip);
+  return IonProduct<&QV_CHEMISTRY::P1, false>(*this, static_cast<int>(r.fv()), skip);
 }
 double S::Prod133337232(QV_IntegerSetIter& r, int skip) {
-  return ProductOver<&QV_CHEMISTRY::P2, true>(*this, static_cast<int>(r.fv()), skip);
+  return IonProduct<&QV_CHEMISTRY::P2, true>(*this, static_cast<int>(r.fv()), skip);
 }
 
 BRINDLE_CONTAINER_DEFINITIONS(PROPS_EFLASH, QV_PROPS_EFLASH_MEMBERS)

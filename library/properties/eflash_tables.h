@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/equations/products.h"
 #include "frame/equations/statements.h"
 #include "frame/print.h"
 #include "procedures/composition.h"
@@ -367,7 +368,7 @@ bool IsLocal(M& m, int r) {
 // The product of X(c) over P1(r), or of X(c)·X(c) over P2(r), leaving out
 // the member at zero-based position skip (-1: none).
 template <auto Products, bool Squares, class M>
-double ProductOver(M& m, int r, int skip) {
+double IonProduct(M& m, int r, int skip) {
   double product = 1.0;
   QV_CHEMISTRY* chem = Chemistry(m);
   auto* set = chem != nullptr ? st::ElementOf(chem->*Products, r) : nullptr;
@@ -501,8 +502,8 @@ constexpr auto EflashAssignments() {
       // liquid.
       ForEvery(ownNSRXN, Set(var(at<0>(&S::XIONPROD)), IndexedValue([](const auto& c) {
                  const int s = std::get<0>(c.loops);
-                 return ProductOver<&QV_CHEMISTRY::P2, true>(c.self, s, -1) *
-                        ProductOver<&QV_CHEMISTRY::P1, false>(c.self, s, -1);
+                 return IonProduct<&QV_CHEMISTRY::P2, true>(c.self, s, -1) *
+                        IonProduct<&QV_CHEMISTRY::P1, false>(c.self, s, -1);
                }))),
       // Step C: no salt or undissociated component in the liquid, none but
       // the volatile ones in the vapour, each salt alone in its phase, and

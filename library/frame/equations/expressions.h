@@ -233,12 +233,6 @@ struct SquareOp {
   static double apply(double a) { return a * a; }
   static double d(double a) { return 2.0 * a; }
 };
-// -a (unary minus).
-struct NegateOp {
-  static constexpr EOp code = EOp_Negate;
-  static double apply(double a) { return -a; }
-  static double d(double) { return -1.0; }
-};
 // The root of an equation whose residual is its one operand (operand = 0).
 struct ValueOp {
   static constexpr EOp code = EOp_Value;
@@ -381,10 +375,6 @@ template <class L, class R>
   requires Operands<L, R>
 constexpr auto Max(L l, R r) {
   return binary<MaxOp>(l, r);
-}
-template <Expression A>
-constexpr auto operator-(A a) {
-  return Unary<NegateOp, A>{a};
 }
 // The one-operand functions: Abs(x), Sqrt(x), Exp(x), Ln(x), Sqr(x).
 template <class Op>
