@@ -23,14 +23,12 @@
 namespace brindle::props {
 // A set of the chemistry the model's reference follows, to size arrays
 // over. Where not even the reference's placeholder can be had (memory
-// short) the arrays follow the model's own set of the same meaning, and the
-// model notes it: its next set-up reports it and fails.
+// short; the host then fails the build and names the reference) the arrays
+// follow the model's own set of the same meaning.
 template <class M>
 QV_INTEGERSET& ChemistrySet(M& model, QV_INTEGERSET QV_CHEMISTRY::*set, QV_INTEGERSET& fallback) {
   auto* instance = static_cast<QV_CHEMISTRY*>(model.CHEM.Dereference());
-  if (instance != nullptr) return instance->*set;
-  model.m_chemistryMissed = true;
-  return fallback;
+  return instance != nullptr ? instance->*set : fallback;
 }
 }  // namespace brindle::props
 
@@ -146,9 +144,6 @@ class BRINDLE_API QV_PROPS_EFLASH : public QV_GENERICMODEL {
   // (-1: none).
   double Prod133336296(QV_IntegerSetIter& r, int skip);
   double Prod133337232(QV_IntegerSetIter& r, int skip);
-
-  // Whether a SetDims since the last set-up could not have the chemistry.
-  bool m_chemistryMissed = false;
 };
 BRINDLE_CONTAINER_WRAPPERS(PROPS_EFLASH)
 

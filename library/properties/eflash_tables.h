@@ -161,8 +161,8 @@ struct LocalReactionsOf {
 };
 
 // The chemistry can be had (not even its placeholder can when memory is
-// short), and could be when the arrays over its sets were sized.
-inline constexpr auto chemistryHad = [](auto& m) { return Chemistry(m) != nullptr && !m.m_chemistryMissed; };
+// short).
+inline constexpr auto chemistryHad = [](auto& m) { return Chemistry(m) != nullptr; };
 template <class M>
 void ReportNoChemistry(M& m) {
   XjPrint(-1, "%s: the chemistry \"%s\" could not be read (memory short)\n", M::QV_ContainerId(),
@@ -335,11 +335,7 @@ constexpr auto EflashTable() {
                         Sum(LocalReactionsOf<0>{}, var(&S::CHEM, at<1, 0>(&QV_CHEMISTRY::STOIC)) * var(at<1>(&S::EXT))))))
           .Else(ForEach(CL, IsZero(GENi))));
 
-  return Table(Group(Require(chemistryHad,
-                             [](S& m) {
-                               ReportNoChemistry(m);
-                               m.m_chemistryMissed = false;  // reported
-                             }),
+  return Table(Group(Require(chemistryHad, [](S& m) { ReportNoChemistry(m); }),
                      If(materialBalance, Residual("Material_Bal", FF + (Sum(CL, GENi) - TF)),
                         ForEach(CL, Residual("Component_Bal", FF * var(at<0>(&S::ZF)) + (GENi - TF * ZTi))))),
                Group(If(energyBalance, Eq("Energy_Bal", FF * var(&S::HF), TF * HT))),
