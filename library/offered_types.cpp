@@ -7,6 +7,7 @@
 #include "properties/bubble_dew.h"
 #include "properties/eflash.h"
 #include "properties/flash2.h"
+#include "properties/flash2w.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"

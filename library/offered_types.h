@@ -17,7 +17,10 @@
   X(PROPS_LWE)                   \
   X(PROPS_LLE)                   \
   X(PROPS_LLE_EXT)               \
-  X(PROPS_ENTR) \
+  X(PROPS_ENTR)                  \
+  X(PROPS_FLASH2W)               \
+  X(PROPS_FLASH2W_EXT)           \
+  X(PROPS_FLASH2W_ENTR) \
   X(ZOTRXNATTRDEF) \
   X(RXNCLSDEFSTRUCT) \
   X(ZOTRXNBASECFG) \

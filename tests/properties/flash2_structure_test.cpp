@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -363,9 +362,7 @@ TEST(Flash2Structure, RowsInOrderWithTheirLabelsAndGroups) {
 
 // The tree of the first equation of the flash under a label.
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  for (const auto& e : subject.flash->Equations())
-    if (e.label == label) return brindle::testing::PrefixTree(e.expr, subject.problem->Top());
-  return "no equation " + label;
+  return brindle::testing::PrefixTreeOf(*subject.flash, label, subject.problem->Top());
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {

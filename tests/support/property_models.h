@@ -163,7 +163,8 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
 }
 
 // A recorded prefix tree: operator codes, r<value> for a real constant,
-// the path of a variable or parameter.
+// i<value> for an integer one, t for a text, #<n> for a loop index, the
+// path (below top) of a variable or parameter.
 inline std::string PrefixTree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
   std::ostringstream out;
   for (const auto& node : nodes) {
@@ -178,4 +179,11 @@ inline std::string PrefixTree(const std::vector<hlx::ExprNode>& nodes, const QV_
   }
   return out.str();
 }
+// The tree of model's first equation under a label.
+inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& label, const QV_ModelType* top) {
+  for (const auto& e : model.Equations())
+    if (e.label == label) return PrefixTree(e.expr, top);
+  return "no equation " + label;
+}
+
 }  // namespace brindle::testing
