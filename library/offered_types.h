@@ -44,4 +44,7 @@
   X(CALCDHRXN)                   \
   X(MF2CONC)                     \
   X(CALCCONC)                    \
-  X(ZOTRXNBASEMODEL)
+  X(ZOTRXNBASEMODEL) \
+  X(PROPS_BUB2)                  \
+  X(PROPS_DEW2)                  \
+  X(PROPS_EFLASH)
