@@ -55,6 +55,8 @@ struct PatternSink {
   void term(QV_VarParam* v) const { ext.AddTerm(v, rows, cols, eqn); }
   void term(int v) const { ext.AddTerm(v, eqn); }
   void term(double v) const { ext.AddTerm(v, eqn); }
+  void term(const char* text) const { ext.AddTerm(text, eqn); }
+  void term(QV_IntegerSetIter& member) const { ext.AddTerm(member, rows, cols, eqn); }
 };
 
 // The numeric value of a variable or parameter.
