@@ -1,5 +1,6 @@
 #include "offered_types.h"
 
+#include "control/logic_blocks.h"
 #include "frame/exports.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"

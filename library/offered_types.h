@@ -17,4 +17,6 @@
   X(PROPS_LWE)                   \
   X(PROPS_LLE)                   \
   X(PROPS_LLE_EXT)               \
-  X(PROPS_ENTR)
+  X(PROPS_ENTR)                  \
+  X(LOGICCOMPARE)                \
+  X(SIGNALSELECTOR)

@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "control/logic_blocks.h"
 #include "frame/indexed_arrays.h"
 #include "offered_types.h"
 #include "ports/multiports.h"

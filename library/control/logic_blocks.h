@@ -1,0 +1,43 @@
+// The control and logic blocks: self-contained signal models that the host
+// connects to the flowsheet's variables. The comparator, the selector, the
+// gate and the on-off controller hand the host an "Initialize" script.
+#pragma once
+
+#include "basalt/generic.h"
+#include "frame/arrays.h"
+#include "frame/container.h"
+#include "frame/indexed_arrays.h"
+#include "frame/scripts.h"
+#include "types/parameters/globals.h"
+#include "types/parameters/host_arrays.h"
+#include "types/parameters/parameter_types.h"
+#include "types/variables/variable_types.h"
+
+// Drives OUTPUT_ to 1 while the chosen comparison of the two inputs holds.
+#define QV_LOGICCOMPARE_MEMBERS(M)                                  \
+  M(Prop, QV_LOGICCOMPTYPE, LOGICCOMP, "Logic comparison type")     \
+  M(Prop, QV_CONTROL_SIGNAL, INPUT1, "Input signal 1")              \
+  M(Prop, QV_CONTROL_SIGNAL, INPUT2, "Input signal 2")              \
+  M(Prop, QV_CONTROL_SIGNAL, OUTPUT_, "Logic output")
+
+class BRINDLE_API QV_LOGICCOMPARE : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, LOGICCOMPARE, QV_GENERICMODEL, QV_LOGICCOMPARE_MEMBERS)
+  BRINDLE_SCRIPTED
+};
+BRINDLE_CONTAINER_WRAPPERS(LOGICCOMPARE)
+
+// Passes on the input whose index lies within 0.4 of SELSIG (0 when none).
+#define QV_SIGNALSELECTOR_MEMBERS(M)                                                        \
+  M(Prop, QV_INTEGERPARAMETER, NSIGNAL, "Number of input signals")                          \
+  M(Prop, QV_POSITIVE, SELSIG, "Signal selected")                                           \
+  M(Prop, QV_INTEGERSET, QV_INPUT__SET1, nullptr)                                           \
+  M(Array, brindle::ArrayI<QV_CONTROL_SIGNAL>, INPUT_, "Input signals", QV_INPUT__SET1)     \
+  M(Prop, QV_CONTROL_SIGNAL, OUTPUT_, "Output signal")                                      \
+  M(Prop, QV_INTEGERSET, QV_SIG_SET1, nullptr)                                              \
+  M(Array, brindle::ArrayI<QV_NOTYPE>, SIG, nullptr, QV_SIG_SET1)
+
+class BRINDLE_API QV_SIGNALSELECTOR : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, SIGNALSELECTOR, QV_GENERICMODEL, QV_SIGNALSELECTOR_MEMBERS)
+  BRINDLE_SCRIPTED
+};
+BRINDLE_CONTAINER_WRAPPERS(SIGNALSELECTOR)
