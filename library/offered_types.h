@@ -19,4 +19,5 @@
   X(PROPS_LLE_EXT)               \
   X(PROPS_ENTR)                  \
   X(LOGICCOMPARE)                \
-  X(SIGNALSELECTOR)
+  X(SIGNALSELECTOR)              \
+  X(LOGICGATE)

@@ -41,3 +41,24 @@ class BRINDLE_API QV_SIGNALSELECTOR : public QV_GENERICMODEL {
   BRINDLE_SCRIPTED
 };
 BRINDLE_CONTAINER_WRAPPERS(SIGNALSELECTOR)
+
+// A gate over binary inputs chosen by LOGICGA: seven combinational gates
+// from the minimum and maximum of the inputs, the two timers and a latch
+// that tracks INPUT_(1) while INPUT_(2) is 1.
+#define QV_LOGICGATE_MEMBERS(M)                                                         \
+  M(Global, QV_Global<QV_TIMESCALERPARAMETER>, GLOBALTIMESCALER, "Seconds per model time unit") \
+  M(Prop, QV_LOGICGATYPE, LOGICGA, "Logic gate type")                                   \
+  M(Prop, QV_TIMESCALERPARAMETER, TIMESCALER, nullptr)                                  \
+  M(Prop, QV_INTEGERPARAMETER, NINPUTS, nullptr)                                        \
+  M(Prop, QV_INTEGERSET, QV_INPUT__SET1, nullptr)                                       \
+  M(Array, brindle::ArrayI<QV_CONTROL_SIGNAL>, INPUT_, "Binary input", QV_INPUT__SET1)  \
+  M(Prop, QV_CONTROL_SIGNAL, OUTPUT_, "Binary output")                                  \
+  M(Prop, QV_TIMEMIN, DURATION, "time interval")                                        \
+  M(Prop, QV_CONTROL_SIGNAL, DEFAULT, "Input tracking signal")                          \
+  M(Prop, QV_TIMEMIN, INPUTFILTER, "Input filter time constant")
+
+class BRINDLE_API QV_LOGICGATE : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, LOGICGATE, QV_GENERICMODEL, QV_LOGICGATE_MEMBERS)
+  BRINDLE_SCRIPTED
+};
+BRINDLE_CONTAINER_WRAPPERS(LOGICGATE)

@@ -46,7 +46,7 @@ struct ReportNoneOf {
   void operator()(M& m) const {
     std::string known;
     for (const char* t : Texts) known += std::string(known.empty() ? "\"" : ", \"") + t + "\"";
-    XjPrint(-1, "%s: %s \"%s\" is none of %s; the model would have no equations for it\n", TypeName(m).c_str(), name,
+    brindle::XjPrint(-1, "%s: %s \"%s\" is none of %s; the model would have no equations for it\n", TypeName(m).c_str(), name,
             TextOf(m.*Member), known.c_str());
   }
 };
