@@ -257,6 +257,12 @@ int Print(const Run& run, hlx::Library& library) {
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
+  // The derivatives the equations use, after the properties; a derivative
+  // is free while it is an unknown of the run.
+  for (QV_VarParam* c : problem.Columns())
+    if (auto* d = dynamic_cast<QV_Derivative*>(c))
+      properties.push_back(Property{hlx::Problem::PathOf(d, problem.Top()), d->KindName(), d->ValueText(),
+                                    d->IsSolverVariable() ? "Free" : "Fixed"});
   // The global parameters the instance's links reached, by name.
   std::vector<Property> globals;
   for (const hlx::GlobalEntry& g : hlx::Globals()) {

@@ -456,7 +456,7 @@ class AlternativeReader {
     // outermost condition's start; a leaf before is a plain equation.
     while (m_at < m_items.size()) {
       const hlx::DescribedItem& item = m_items[m_at];
-      const int c = item.kind == hlx::DescribedItem::Leaf ? ConditionAhead(1, m_at) : -1;
+      const int c = item.kind == hlx::DescribedItem::Leaf && NodeStarts(1, m_at) ? ConditionAhead(1, m_at) : -1;
       const std::size_t before = m_at;
       if (c >= 0 && Index(item.index) < leaves.size() && leaves[Index(item.index)].equation >= m_conditions[Index(c)].start)
         Alternative(1, {});
@@ -470,6 +470,16 @@ class AlternativeReader {
   static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
   int Depth(const hlx::DescribedItem& item) const {
     return item.index >= 0 && Index(item.index) < m_conditions.size() ? m_conditions[Index(item.index)].depth : 0;
+  }
+  // Whether an alternative of depth d starts at item q: its innermost first
+  // branch's leaves and close are followed by a condition of depth d or
+  // deeper (a run of leaves that ends a branch is followed by a close, a
+  // shallower condition, a leaf of a later equation or the end).
+  bool NodeStarts(int d, std::size_t q) const {
+    while (q < m_items.size() && m_items[q].kind == hlx::DescribedItem::Leaf) ++q;
+    if (q >= m_items.size() || m_items[q].kind != hlx::DescribedItem::Close) return false;
+    ++q;
+    return q < m_items.size() && m_items[q].kind == hlx::DescribedItem::Condition && Depth(m_items[q]) >= d;
   }
   // The condition of the alternative of depth d that starts at item q, or
   // -1 when a shallower condition (or the end) comes first.
@@ -492,7 +502,7 @@ class AlternativeReader {
     Branch(d + 1, second);
   }
   void Branch(int d, const Path& path) {
-    if (ConditionAhead(d, m_at) >= 0) {
+    if (NodeStarts(d, m_at) && ConditionAhead(d, m_at) >= 0) {
       Alternative(d, path);
     } else {
       for (; m_at < m_items.size() && m_items[m_at].kind == hlx::DescribedItem::Leaf; ++m_at)
