@@ -1,6 +1,7 @@
 #include "offered_types.h"
 
 #include "control/logic_blocks.h"
+#include "control/onoff_control.h"
 #include "frame/exports.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"

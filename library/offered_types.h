@@ -20,4 +20,5 @@
   X(PROPS_ENTR)                  \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
-  X(LOGICGATE)
+  X(LOGICGATE)                   \
+  X(ONOFFCONTROL)

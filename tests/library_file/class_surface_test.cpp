@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/logic_blocks.h"
+#include "control/onoff_control.h"
 #include "frame/indexed_arrays.h"
 #include "offered_types.h"
 #include "ports/multiports.h"
