@@ -89,6 +89,12 @@ auto* ElementOf(Array& array, const std::string& key) {
 // answers the member (variables, arrays, models), without the call. A link
 // to an enclosing model's property that has no target answers null.
 template <class T>
+  requires(!requires(T& m) { *m; })
+T* Through(T& member) {
+  return &member;  // a host object without operator* (a plain real variable)
+}
+template <class T>
+  requires requires(T& m) { *m; }
 auto* Through(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
   if constexpr (std::is_same_v<std::remove_cvref_t<Target>, T>)
