@@ -2,6 +2,7 @@
 
 #include "control/logic_blocks.h"
 #include "control/onoff_control.h"
+#include "control/time_data.h"
 #include "frame/exports.h"
 #include "properties/flash2.h"
 #include "properties/liquids.h"

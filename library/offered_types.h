@@ -21,4 +21,5 @@
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \
-  X(ONOFFCONTROL)
+  X(ONOFFCONTROL)                \
+  X(TIMEDATA)

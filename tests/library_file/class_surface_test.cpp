@@ -13,6 +13,7 @@
 
 #include "control/logic_blocks.h"
 #include "control/onoff_control.h"
+#include "control/time_data.h"
 #include "frame/indexed_arrays.h"
 #include "offered_types.h"
 #include "ports/multiports.h"
