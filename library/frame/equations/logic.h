@@ -31,14 +31,6 @@ struct GtOp {
   static constexpr EOp code = EOp_Greater;
   static bool holds(double a, double b) { return a > b; }
 };
-struct LtOp {
-  static constexpr EOp code = EOp_Less;
-  static bool holds(double a, double b) { return a < b; }
-};
-struct GeOp {
-  static constexpr EOp code = EOp_GreaterEqual;
-  static bool holds(double a, double b) { return a >= b; }
-};
 struct LeOp {
   static constexpr EOp code = EOp_LessEqual;
   static bool holds(double a, double b) { return a <= b; }
@@ -51,77 +43,12 @@ struct NeOp {
   static constexpr EOp code = EOp_NotEqual;
   static bool holds(double a, double b) { return !(a == b); }
 };
-
-template <class Op, class L, class R>
-struct Compare {
-  L l;
-  R r;
-  struct Cache {
-    typename L::Cache l;
-    typename R::Cache r;
-  };
-  template <class C>
-  Cache eval(const C& c) const {
-    return {l.eval(c), r.eval(c)};
-  }
-  double value(const Cache& k) const { return Op::holds(l.value(k.l), r.value(k.r)) ? 1.0 : 0.0; }
-  template <class C>
-  bool holds(const C& c) const {
-    return value(eval(c)) != 0.0;
-  }
-  template <class C, class F>
-  void nonzeros(const C& c, F&& f) const {
-    l.nonzeros(c, f);
-    r.nonzeros(c, f);
-  }
-  template <class C>
-  void pattern(const C& c, const PatternSink& s) const {
-    s.op(Op::code);
-    l.pattern(c, s);
-    r.pattern(c, s);
-  }
-  template <class C>
-  void derivatives(const C& c, const Cache& k, double, double*& out) const {
-    l.derivatives(c, k.l, 0.0, out);
-    r.derivatives(c, k.r, 0.0, out);
-  }
-};
-template <class Op, class L, class R>
-constexpr auto compare(L l, R r) {
-  auto a = lift(l);
-  auto b = lift(r);
-  return Compare<Op, decltype(a), decltype(b)>{a, b};
-}
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto Gt(L l, R r) {
-  return compare<GtOp>(l, r);
-}
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto Lt(L l, R r) {
-  return compare<LtOp>(l, r);
-}
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto Ge(L l, R r) {
-  return compare<GeOp>(l, r);
-}
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto Le(L l, R r) {
-  return compare<LeOp>(l, r);
-}
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto EqualTo(L l, R r) {
-  return compare<EqOp>(l, r);
-}
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto NotEqualTo(L l, R r) {
-  return compare<NeOp>(l, r);
-}
+inline constexpr Compare<GtOp> Gt{};
+inline constexpr Compare<BelowOp> Lt{};
+inline constexpr Compare<AtLeastOp> Ge{};
+inline constexpr Compare<LeOp> Le{};
+inline constexpr Compare<EqOp> EqualTo{};
+inline constexpr Compare<NeOp> NotEqualTo{};
 
 // Two conditions joined (5, 6).
 template <EOp Code, class A, class B>
