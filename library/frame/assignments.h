@@ -92,9 +92,9 @@ decltype(auto) ValueNow(const V& value, const C& c) {
     return (value);
 }
 
-// The failure of an internal index set whose new members some array of the
-// model could not make elements for: a later pass may make them, but the
-// host is told of the shortage now.
+// The failure of an internal index set, or of a set a statement assigns,
+// whose new members some array of the model could not make elements for: a
+// later pass may make them, but the host is told of the shortage now.
 inline constexpr int kFailedIndexSet = -1;
 inline bool LacksElements(QV_Container& model) {
   for (QV_Type* p : model.ContainedObjects())
@@ -118,8 +118,9 @@ struct SetValue {
     if constexpr (IndexSet) {
       c.self.InitialiseInternalIndexSet(*t, &v, c.secondPass ? 1 : 0);
       if (LacksElements(c.self)) c.fail(kFailedIndexSet);
-    } else
-      t->Assign(&v);
+    } else if (t->Assign(&v) == QV_ASSIGNINCOMPLETE) {
+      c.fail(kFailedIndexSet);
+    }
   }
 };
 
