@@ -65,6 +65,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type == "PROPS_LWE" || type == "PROPS_LLE") return {liquids, ""};
   if (type == "PROPS_ENTR") return {liquids, "", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}};
   if (type.starts_with("PROPS_")) return {two, ""};
+  if (type == "LOGICCOMPARE" || type == "SIGNALSELECTOR" || type == "LOGICGATE" || type == "ONOFFCONTROL")
+    return {{}, "", {}, true};
   return {};
 }
 

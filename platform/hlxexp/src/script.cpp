@@ -1,12 +1,13 @@
 #include "hlxexp/script.h"
 
 #include <cstring>
-#include <new>
+
+#include "hlxexp/memory.h"
 
 QV_Script::QV_Script(const char* const* table, int index, int length)
     : m_table(table), m_index(index), m_length(length) {}
 
-QV_Script::~QV_Script() = default;
+QV_Script::~QV_Script() { MyFree(m_text); }
 
 const char* QV_Script::Name() const { return m_table != nullptr && m_index >= 0 ? m_table[m_index] : nullptr; }
 
@@ -23,20 +24,19 @@ const char16_t* QV_Script::Script(QV_Script* list, const char16_t* name, int) {
   if (list == nullptr || name == nullptr) return nullptr;
   for (QV_Script* s = list; s->Name() != nullptr; ++s) {
     if (!SameName(s->Name(), name)) continue;
-    if (s->m_text.empty()) {
+    if (s->m_text == nullptr) {
       std::size_t length = 0;
       for (const char* const* line = s->m_table + s->m_index + 1; *line != nullptr; ++line) length += std::strlen(*line);
       if (length != static_cast<std::size_t>(s->m_length)) return nullptr;
-      try {
-        s->m_text.reserve(length);
-        for (const char* const* line = s->m_table + s->m_index + 1; *line != nullptr; ++line)
-          for (const char* c = *line; *c != '\0'; ++c) s->m_text.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
-      } catch (const std::bad_alloc&) {
-        s->m_text.clear();
-        return nullptr;
-      }
+      auto* text = static_cast<char16_t*>(MyAllocate((length + 1) * sizeof(char16_t)));
+      if (text == nullptr) return nullptr;
+      std::size_t at = 0;
+      for (const char* const* line = s->m_table + s->m_index + 1; *line != nullptr; ++line)
+        for (const char* c = *line; *c != '\0'; ++c) text[at++] = static_cast<char16_t>(static_cast<unsigned char>(*c));
+      text[at] = u'\0';
+      s->m_text = text;
     }
-    return s->m_text.c_str();
+    return s->m_text;
   }
   return nullptr;
 }

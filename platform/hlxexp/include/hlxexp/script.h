@@ -10,13 +10,12 @@
 // - QV_Script::Script(list, name, option) answers the text of the script of
 //   that name (compared ignoring case) in 16-bit characters, or null when
 //   the list has none such, when its table's lines do not add up to the
-//   length the entry was given, or when memory is short. The text stays
-//   valid as long as the list. The option is passed on by the model and
+//   length the entry was given, or when memory is short. The text comes
+//   from the host allocator on the first request and stays valid as long as
+//   the list, which gives it back. The option is passed on by the model and
 //   not used by the host.
 // - QV_ModelType::Script answers null: a type without scripts.
 #pragma once
-
-#include <string>
 
 #include "hlxexp/api.h"
 
@@ -37,5 +36,5 @@ class HLXEXP_API QV_Script {
   const char* const* m_table;
   int m_index;
   int m_length;
-  std::u16string m_text;  // made on the first request
+  char16_t* m_text = nullptr;  // made on the first request
 };
