@@ -11,10 +11,7 @@ using brindle::control::SwitchIs;
 namespace {
 constexpr const char* kInitialize[] = {
     "Initialize",
-    "' Initialize controller parameters using steady state values\n",
-    "' of measured and manipulated variables\n",
-    "\n",
-    "On Error Resume Next\n",
+    BRINDLE_INITIALIZE_PREAMBLE,
     "In1 = 50  ' Default value in case not connected and next statement fails\n",
     "In1 = Input1.InputVariable.Value\n",
     "In2 = 50  ' Default value in case not connected and next statement fails\n",

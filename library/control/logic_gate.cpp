@@ -19,10 +19,7 @@ using brindle::control::SwitchIs;
 namespace {
 constexpr const char* kInitialize[] = {
     "Initialize",
-    "' Initialize controller parameters using steady state values\n",
-    "' of measured and manipulated variables\n",
-    "\n",
-    "On Error Resume Next\n",
+    BRINDLE_INITIALIZE_PREAMBLE,
     "for i = 1 to NInputs.value\n",
     "  In_ = 0 ' Default value in case not connected and next statement fails\n",
     "  In_ = Input_(i).InputVariable.Value\n",

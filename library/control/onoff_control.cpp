@@ -14,10 +14,7 @@ using brindle::control::SwitchIs;
 namespace {
 constexpr const char* kInitialize[] = {
     "Initialize",
-    "' Initialize controller parameters using steady state values\n",
-    "' of measured and manipulated variables\n",
-    "\n",
-    "On Error Resume Next\n",
+    BRINDLE_INITIALIZE_PREAMBLE,
     "\n",
     "MeasVal = 50  ' Default value in case not connected and next statement fails\n",
     "MeasVal = PV.InputVariable.Value\n",

@@ -2,6 +2,7 @@
 // else 0 (one run-time alternative per input), and OUTPUT_ is the sum of
 // SIG, so it follows the selected input, or is 0 between indices.
 #include "control/logic_blocks.h"
+#include "control/switches.h"
 #include "frame/equations/logic.h"
 
 using namespace brindle::st;
@@ -9,10 +10,7 @@ using namespace brindle::st;
 namespace {
 constexpr const char* kInitialize[] = {
     "Initialize",
-    "' Initialize controller parameters using steady state values\n",
-    "' of measured and manipulated variables\n",
-    "\n",
-    "On Error Resume Next\n",
+    BRINDLE_INITIALIZE_PREAMBLE,
     "for i = 1 to NSignal.value\n",
     "  In_ = 50\n",
     "  In_ = Input_(i).InputVariable.Value\n",

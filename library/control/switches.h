@@ -8,6 +8,11 @@
 #include "frame/print.h"
 #include "hlxexp/value.h"
 
+// The lines every block's "Initialize" script begins with.
+#define BRINDLE_INITIALIZE_PREAMBLE                                                                    \
+  "' Initialize controller parameters using steady state values\n", "' of measured and manipulated variables\n", \
+      "\n", "On Error Resume Next\n"
+
 namespace brindle::control {
 
 // The text of a switch (a string parameter) and whether it holds text,
