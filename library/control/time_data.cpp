@@ -12,6 +12,7 @@
 #include "control/switches.h"
 #include "frame/equations/logic.h"
 #include "frame/equations/time.h"
+#include "frame/print.h"
 
 using namespace brindle::st;
 using brindle::control::SwitchIs;
@@ -64,12 +65,22 @@ constexpr auto last = Ge(TIMESEC, (-1 + var(&S::NPTS)) * SAMPLE) * Xlast;
 constexpr auto fraction = TIME2 / SAMPLE;
 
 constexpr auto cycling = [](S& m) { return !SwitchIs<&S::CYCLE>("No")(m); };
+
+// The equations read the first and the last data point and divide by S.
+constexpr auto dataToPlay = [](S& m) { return Points(m) >= 1 && Sample(m) >= 1; };
+constexpr auto reportNoData = [](S& m) {
+  const int n = Points(m), s = Sample(m);
+  brindle::XjPrint(-1, "TIMEDATA: NPTS is %d and SAMPLE_TIME %d; the source needs at least one data point and at least "
+                   "one second between points\n",
+                   &n, &s);
+};
 }  // namespace
 
 template <>
 struct brindle::Tables<QV_TIMEDATA> {
   static constexpr auto equations = Table(
-      Group(If(SwitchIs<&S::CYCLE>("No"), Eq(TIMESEC, t * TIMESCALER))
+      Group(Require(dataToPlay, reportNoData),
+            If(SwitchIs<&S::CYCLE>("No"), Eq(TIMESEC, t * TIMESCALER))
                 .Else(Residual(FRACTIME + (Int(t * TIMESCALER / ENDTIME) - t * TIMESCALER / ENDTIME)),
                       Eq(TIMESEC, FRACTIME * ENDTIME))),
       Group(Eq(TIME1, SAMPLE * Int(TIMESEC / SAMPLE))),

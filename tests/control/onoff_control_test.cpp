@@ -194,6 +194,19 @@ TEST(OnOffControl, TrackingDividesByOneBelowAPvRangeOfOne) {
   ExpectRow(std::vector<double>(row.begin(), row.begin() + 7), {1, -3 / 3600.0, 0, 60 * 0.1 / (s * s), 0, -60 / s, 60 / s});
 }
 
+TEST(OnOffControl, AZeroDivisorIsAnEvaluationFailureNamingItsEquation) {
+  Controller c(false, {{"SPFILTER", "0"}});
+  c.m->SOLMODE.SetValue(4);
+  c.m->AUTOMAN.SetValue(1);  // manual: SP tracks PV with the time constant SPFILTER
+  std::vector<double> r;
+  EXPECT_FALSE(c.problem.Residuals(r));
+  EXPECT_NE(c.problem.Error().find("group 9)"), std::string::npos) << c.problem.Error();
+  EXPECT_NE(c.problem.Error().find("is infinite"), std::string::npos) << c.problem.Error();
+  Controller flat(false, {{"PVMAX", "0"}});  // a PV range of 0
+  EXPECT_FALSE(flat.problem.Residuals(r));
+  EXPECT_NE(flat.problem.Error().find("\"QV_Eqn6\" (group 4) is infinite"), std::string::npos) << flat.problem.Error();
+}
+
 TEST(OnOffControl, PassesTheEquationChecksInEveryMode) {
   for (bool connected : {false, true})
     for (double solmode : {1.0, 4.0})

@@ -8,6 +8,7 @@
 
 #include "control/time_data.h"
 #include "hlxexp/solver.h"
+#include "support/messages.h"
 #include "support/model_checks.h"
 
 namespace {
@@ -140,6 +141,19 @@ TEST(TimeData, AnInactiveSourceGivesTheFirstPoint) {
   std::vector<double> j;
   ASSERT_TRUE(s.problem.Jacobian(j));
   EXPECT_EQ(std::vector<double>(j.end() - 2, j.end()), (std::vector<double>{1, -1}));
+}
+
+TEST(TimeData, ASourceWithoutDataIsRefusedWithAMessage) {
+  for (auto [setting, value] : {std::pair{"NPTS", "0"}, {"SAMPLE_TIME", "0"}}) {
+    brindle::testing::PrintedMessages printed;
+    auto* m = new QV_TIMEDATA(true);
+    hlx::Problem problem(m);
+    std::string error;
+    ASSERT_TRUE(problem.SetValue(setting, value, &error)) << error;
+    EXPECT_LT(problem.Build(), 0);
+    EXPECT_NE(printed.text.find("TIMEDATA: NPTS is "), std::string::npos) << printed.text;
+    EXPECT_NE(printed.text.find("the source needs at least one data point"), std::string::npos) << printed.text;
+  }
 }
 
 TEST(TimeData, PassesTheEquationChecksAndSolvesAtAnyTime) {
