@@ -3,6 +3,8 @@
 // assignments, the shared checks and solves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 // its modes, its assignments, its script and solves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>

@@ -2,6 +2,7 @@
 // by hand, the inactive output, its rows, the shared checks and solves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
