@@ -39,7 +39,6 @@ struct brindle::Tables<QV_LOGICCOMPARE> {
   static constexpr auto IN1 = var(&S::INPUT1);
   static constexpr auto IN2 = var(&S::INPUT2);
   static constexpr auto OUT = var(&S::OUTPUT_);
-  static constexpr auto LOGICCOMP = var(&S::LOGICCOMP);
 
   static constexpr auto equations = Table(Group(
       Require(brindle::control::OneOf<&S::LOGICCOMP, kComparisons>{},
