@@ -634,6 +634,7 @@ namespace {
 TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {
   Outcome r = Hlxrun("LOGICCOMPARE --script Initialize");
   EXPECT_EQ(r.status, 0) << r.out;
+  std::erase(r.out, '\r');  // a text stream's line ends on Windows
   EXPECT_EQ(r.out.size(), 478u) << r.out;
   EXPECT_TRUE(r.out.starts_with("' Initialize controller parameters using steady state values\n")) << r.out;
   r = Hlxrun("TIMEDATA --script Initialize");
