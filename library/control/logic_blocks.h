@@ -39,6 +39,8 @@ BRINDLE_CONTAINER_WRAPPERS(LOGICCOMPARE)
 class BRINDLE_API QV_SIGNALSELECTOR : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, SIGNALSELECTOR, QV_GENERICMODEL, QV_SIGNALSELECTOR_MEMBERS)
   BRINDLE_SCRIPTED
+  // The sum of SIG over the inputs.
+  double Sigma142410000();
 };
 BRINDLE_CONTAINER_WRAPPERS(SIGNALSELECTOR)
 
@@ -60,5 +62,17 @@ BRINDLE_CONTAINER_WRAPPERS(SIGNALSELECTOR)
 class BRINDLE_API QV_LOGICGATE : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, LOGICGATE, QV_GENERICMODEL, QV_LOGICGATE_MEMBERS)
   BRINDLE_SCRIPTED
+  // The minimum or maximum over the inputs (n = -1), or (n = 0, 1, ...)
+  // whether input n + 1 equals x: 1.0 or 0.0; any other n answers the
+  // minimum's or maximum's start value. One each for the gates' terms:
+  // "AND", "OR", "XOR" (both), "NAND", "NOR", "XNOR" (both).
+  double Min142258656(int n, double x);
+  double Max142259304(int n, double x);
+  double Min142260128(int n, double x);
+  double Max142260320(int n, double x);
+  double Min142261608(int n, double x);
+  double Max142262320(int n, double x);
+  double Max142263184(int n, double x);
+  double Min142263416(int n, double x);
 };
 BRINDLE_CONTAINER_WRAPPERS(LOGICGATE)

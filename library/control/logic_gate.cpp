@@ -112,4 +112,27 @@ struct brindle::Tables<QV_LOGICGATE> {
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(LOGICGATE, QV_LOGICGATE_MEMBERS)
+
+namespace {
+// A set function of the gate over the extreme E (the table's MIN or MAX,
+// folded by Op).
+template <class Op, const auto& E>
+double Extreme(S& m, int n, double x) {
+  if (n == -1) return ValueOn(E, m);
+  if (n < 0 || n >= (*m.NINPUTS).fv()) return Op::start;
+  const auto* input = (*m.INPUT_).Find(n + 1);
+  return input != nullptr && static_cast<const QV_CONTROL_SIGNAL*>(input)->fv() == x ? 1.0 : 0.0;
+}
+constexpr const auto& kMin = brindle::Tables<S>::MIN;
+constexpr const auto& kMax = brindle::Tables<S>::MAX;
+}  // namespace
+
+double QV_LOGICGATE::Min142258656(int n, double x) { return Extreme<MinListOp, kMin>(*this, n, x); }
+double QV_LOGICGATE::Max142259304(int n, double x) { return Extreme<MaxListOp, kMax>(*this, n, x); }
+double QV_LOGICGATE::Min142260128(int n, double x) { return Extreme<MinListOp, kMin>(*this, n, x); }
+double QV_LOGICGATE::Max142260320(int n, double x) { return Extreme<MaxListOp, kMax>(*this, n, x); }
+double QV_LOGICGATE::Min142261608(int n, double x) { return Extreme<MinListOp, kMin>(*this, n, x); }
+double QV_LOGICGATE::Max142262320(int n, double x) { return Extreme<MaxListOp, kMax>(*this, n, x); }
+double QV_LOGICGATE::Max142263184(int n, double x) { return Extreme<MaxListOp, kMax>(*this, n, x); }
+double QV_LOGICGATE::Min142263416(int n, double x) { return Extreme<MinListOp, kMin>(*this, n, x); }
 BRINDLE_SCRIPT_DEFINITIONS(LOGICGATE, kInitialize, 578)

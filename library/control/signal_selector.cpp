@@ -35,10 +35,12 @@ struct brindle::Tables<QV_SIGNALSELECTOR> {
   static constexpr auto SIG = var(at(&S::SIG, ix<0>));
   static constexpr auto INPUT = var(at(&S::INPUT_, ix<0>));
 
+  static constexpr auto SUM = Sum(inputs, SIG);
+
   static constexpr auto equations = Table(
       Group(ForEach(inputs, Alternative<1>(Lt(Abs(LoopValue<0>{} - SELSIG), 0.4),  //
                                            Branch(Eq(SIG, INPUT)), Branch(IsZero(SIG))))),
-      Group(Eq(var(&S::OUTPUT_), Sum(inputs, SIG))));
+      Group(Eq(var(&S::OUTPUT_), SUM)));
 
   static constexpr auto assignments = Assignments(                        //
       InitSet(var(&S::QV_INPUT__SET1), inputSet),                         //
@@ -51,4 +53,6 @@ struct brindle::Tables<QV_SIGNALSELECTOR> {
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(SIGNALSELECTOR, QV_SIGNALSELECTOR_MEMBERS)
+
+double QV_SIGNALSELECTOR::Sigma142410000() { return ValueOn(brindle::Tables<QV_SIGNALSELECTOR>::SUM, *this); }
 BRINDLE_SCRIPT_DEFINITIONS(SIGNALSELECTOR, kInitialize, 321)

@@ -7,8 +7,6 @@
 // the derivative 0.
 #include "control/time_data.h"
 
-#include <string>
-
 #include "control/switches.h"
 #include "frame/equations/logic.h"
 #include "frame/equations/time.h"
@@ -35,12 +33,17 @@ using S = QV_TIMEDATA;
 int Sample(S& m) { return (*m.SAMPLE_TIME).fv(); }
 int Points(S& m) { return (*m.NPTS).fv(); }
 
-// {kS : k = 0, ..., last}, as a set literal of the members one after the
-// other, each followed by a double quote.
-QV_IntSetValue TimePoints(S& m, int last) {
-  std::string text;
-  for (int k = 0; k <= last; ++k) text += std::to_string(k * Sample(m)) + '"';
-  return QV_IntSetValue(text.c_str());
+// result = {kS : k = 0, ..., last}: each member's one-element set united
+// into it in turn.
+QV_SetValue& TimePoints(S& m, int last, QV_SetValue& result) {
+  result = QV_SetValue(static_cast<unsigned short>(8));
+  for (int k = 0; k <= last; ++k) {
+    if (k == 0)
+      result = QV_SetValue(k * Sample(m));
+    else
+      result += QV_SetValue(k * Sample(m));
+  }
+  return result;
 }
 
 constexpr auto TIMESEC = var(&S::TIMESEC);
@@ -63,6 +66,8 @@ constexpr auto atStart = Lt(Abs(LoopValue<0>{} - TIME1), 0.1 * SAMPLE);
 // [TIMESEC >= (N - 1)S]: past the last point.
 constexpr auto last = Ge(TIMESEC, (-1 + var(&S::NPTS)) * SAMPLE) * Xlast;
 constexpr auto fraction = TIME2 / SAMPLE;
+constexpr auto STEP_SUM = Sum(starts, atStart * Xp);
+constexpr auto RAMP_SUM = Sum(starts, atStart * ((1 - fraction) * Xp + fraction * Xnext));
 
 constexpr auto cycling = [](S& m) { return !SwitchIs<&S::CYCLE>("No")(m); };
 
@@ -86,8 +91,7 @@ struct brindle::Tables<QV_TIMEDATA> {
       Group(Eq(TIME1, SAMPLE * Int(TIMESEC / SAMPLE))),
       Group(Residual(TIME2 + (TIME1 - TIMESEC))),
       Group(If(SwitchIs<&S::ACTIVE>("On"),
-               If(SwitchIs<&S::MODE>("Step"), Eq(OUT, Sum(starts, atStart * Xp) + last))
-                   .Else(Eq(OUT, Sum(starts, atStart * ((1 - fraction) * Xp + fraction * Xnext)) + last)))
+               If(SwitchIs<&S::MODE>("Step"), Eq(OUT, STEP_SUM + last)).Else(Eq(OUT, RAMP_SUM + last)))
                 .Else(Eq(OUT, X0))));
 
   static constexpr auto assignments = Assignments(
@@ -95,8 +99,8 @@ struct brindle::Tables<QV_TIMEDATA> {
       Set(SAMPLE, 36), Lower(SAMPLE, 1), Upper(SAMPLE, 32767),                     // 2 - 4
       Set(var(&S::NPTS), 1), Lower(var(&S::NPTS), 1), Upper(var(&S::NPTS), 32767), // 5 - 7
       Valid(var(&S::MODE), TextSet{"Ramp\"Step\""}), Set(var(&S::MODE), "Ramp"),   // 8, 9
-      Set(var(&S::TIMESET), [](S& m) { return TimePoints(m, Points(m) - 1); }),     // 10
-      Set(var(&S::TIMESET2), [](S& m) { return TimePoints(m, Points(m) - 2); }),    // 11
+      Set(var(&S::TIMESET), [](S& m) -> const XJValue& { return m.UnionFn134479008(); }),   // 10
+      Set(var(&S::TIMESET2), [](S& m) -> const XJValue& { return m.UnionFn134479680(); }),  // 11
       Set(var(&S::ACTIVE), "On"), Set(var(&S::CYCLE), "No"),                       // 12, 13
       Set(TIMESCALER, [](S& m) { return static_cast<double>((*m.GLOBALTIMESCALER).fv()); }),  // 14
       // 15: X(0) once X has it.
@@ -109,3 +113,14 @@ struct brindle::Tables<QV_TIMEDATA> {
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(TIMEDATA, QV_TIMEDATA_MEMBERS)
+
+QV_SetValue& QV_TIMEDATA::UnionFn134479008() {
+  static QV_SetValue points(static_cast<unsigned short>(8));
+  return TimePoints(*this, Points(*this) - 1, points);
+}
+QV_SetValue& QV_TIMEDATA::UnionFn134479680() {
+  static QV_SetValue starts(static_cast<unsigned short>(8));
+  return TimePoints(*this, Points(*this) - 2, starts);
+}
+double QV_TIMEDATA::Sigma142121088() { return ValueOn(STEP_SUM, *this); }
+double QV_TIMEDATA::Sigma142123312() { return ValueOn(RAMP_SUM, *this); }

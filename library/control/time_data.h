@@ -25,5 +25,13 @@
 
 class BRINDLE_API QV_TIMEDATA : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, TIMEDATA, QV_GENERICMODEL, QV_TIMEDATA_MEMBERS)
+  // The time points {kS : k = 0, ..., N - 1} and the starts of the
+  // intervals {kS : k = 0, ..., N - 2}: a value kept from call to call and
+  // made anew by each.
+  QV_SetValue& UnionFn134479008();
+  QV_SetValue& UnionFn134479680();
+  // The step sum and the ramp sum over the starts.
+  double Sigma142121088();
+  double Sigma142123312();
 };
 BRINDLE_CONTAINER_WRAPPERS(TIMEDATA)

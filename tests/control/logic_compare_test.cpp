@@ -173,6 +173,7 @@ TEST(SignalSelector, PassesTheInputWithinFourTenthsOfTheSelector) {
     SCOPED_TRACE(c.selector);
     m->SELSIG.SetValue(c.selector);
     EXPECT_EQ(Residuals(problem), c.residuals);
+    EXPECT_EQ(m->Sigma142410000(), 4.0);
     for (int row = 0; row < 4; ++row) EXPECT_EQ(problem.EvaluateRow(row), c.residuals[static_cast<std::size_t>(row)]);
   }
 }

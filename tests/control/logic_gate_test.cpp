@@ -79,6 +79,24 @@ TEST(LogicGate, EachGateByHand) {
   }
 }
 
+TEST(LogicGate, ItsSetFunctionsGiveTheExtremeAndEveryInputAtIt) {
+  Gate g("AND", {0, 0, 1});
+  QV_LOGICGATE& m = *g.m;
+  using SetFunction = double (QV_LOGICGATE::*)(int, double);
+  for (SetFunction min : {&QV_LOGICGATE::Min142258656, &QV_LOGICGATE::Min142260128, &QV_LOGICGATE::Min142261608,
+                    &QV_LOGICGATE::Min142263416}) {
+    EXPECT_EQ((m.*min)(-1, 0), 0.0);
+    EXPECT_EQ((std::vector<double>{(m.*min)(0, 0), (m.*min)(1, 0), (m.*min)(2, 0)}), (std::vector<double>{1, 1, 0}));
+    EXPECT_EQ((m.*min)(3, 0), 1.7976931348623157e308);
+  }
+  for (SetFunction max : {&QV_LOGICGATE::Max142259304, &QV_LOGICGATE::Max142260320, &QV_LOGICGATE::Max142262320,
+                    &QV_LOGICGATE::Max142263184}) {
+    EXPECT_EQ((m.*max)(-1, 0), 1.0);
+    EXPECT_EQ((std::vector<double>{(m.*max)(0, 1), (m.*max)(1, 1), (m.*max)(2, 1)}), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ((m.*max)(-2, 0), -1.7976931348623157e308);
+  }
+}
+
 TEST(LogicGate, TheLatchTracksItsInputWhileTheSecondIsOne) {
   Gate g("Latch", {1.0, 1.0});
   g.m->DEFAULT.SetValue(0.4);

@@ -118,6 +118,22 @@ TEST(TimeData, WritesEveryEntryOfTheStepAndRampRows) {
   EXPECT_EQ(std::vector<double>(j.begin(), j.begin() + 6), (std::vector<double>{1, -0.25, 1, -1, 0, 0}));
 }
 
+TEST(TimeData, ItsSetFunctionsAndSums) {
+  Source s(Source::Settings{{"MODE", "Step"}});
+  EXPECT_EQ(s.m->UnionFn134479008().ToText(), "{0, 36, 72}");
+  EXPECT_EQ(s.m->UnionFn134479680().ToText(), "{0, 36}");
+  s.At(50);
+  EXPECT_EQ(s.m->Sigma142121088(), 20.0);
+  EXPECT_NEAR(s.m->Sigma142123312(), 20 * (1 - 14 / 36.0) + 30 * (14 / 36.0), 1e-12);
+  s.At(80);  // past the last start: both sums are empty
+  EXPECT_EQ(s.m->Sigma142121088(), 0.0);
+  EXPECT_EQ(s.m->Sigma142123312(), 0.0);
+  Source one(Source::Settings{}, false);
+  EXPECT_EQ(one.m->UnionFn134479008().ToText(), "{0}");
+  EXPECT_EQ(one.m->UnionFn134479680().SetSize(), 0);
+  EXPECT_EQ(one.m->TIMESET2.ValueText(), "{}");
+}
+
 TEST(TimeData, CyclingWrapsTheTime) {
   Source s(Source::Settings{{"MODE", "Step"}, {"CYCLE", "Yes"}});
   hlx::SetTime(130.0 / 3600);
