@@ -226,7 +226,10 @@ TEST(LogicGate, EveryGateSolvesFromItsDefaultsAndTheLatchAlsoDynamically) {
     EXPECT_TRUE(report.square);
     EXPECT_TRUE(report.converged) << report.message;
   }
-  ASSERT_TRUE(hlx::SetRunMode(HlxDynamic));
+  struct Dynamic {
+    Dynamic() { hlx::SetRunMode(HlxDynamic); }
+    ~Dynamic() { hlx::SetRunMode(HlxSteadyState); }
+  } dynamic;
   auto* m = new QV_LOGICGATE(true);
   hlx::Problem problem(m);
   std::string error;
@@ -234,7 +237,6 @@ TEST(LogicGate, EveryGateSolvesFromItsDefaultsAndTheLatchAlsoDynamically) {
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   m->DEFAULT.SetValue(0.2);
   const hlx::SolveReport report = hlx::Solve(problem);
-  hlx::SetRunMode(HlxSteadyState);
   EXPECT_TRUE(report.converged) << report.message;
   EXPECT_EQ(m->DEFAULT.fv(), 0.2) << "an Initial variable is fixed in a dynamic run";
   EXPECT_NEAR(m->DEFAULT.DERIVATIVE().fv(), 1800.0 * 0.8, 1e-6);
