@@ -17,4 +17,8 @@
   X(PROPS_LWE)                   \
   X(PROPS_LLE)                   \
   X(PROPS_LLE_EXT)               \
-  X(PROPS_ENTR)
+  X(PROPS_ENTR)                  \
+  X(ASSAY)                       \
+  X(BLEND)                       \
+  X(TESSELFEED)                  \
+  X(TESSELPRODUCT)

@@ -49,7 +49,8 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
   const std::vector<std::string> offered{
       "WORKSTREAM",   "HEATSTREAM",     "PROPS_FLASH2",     "PROPS_FLASH2_EXT", "PROPS_FLASH2_ENTR",
       "PROPS_VAPOR",  "PROPS_VAP_ENTR", "PROPS_SOLID",      "PROPS_LIQUID",     "PROPS_LIQUID_EXT",
-      "PROPS_LIQ_ENTR", "PROPS_LWE",    "PROPS_LLE",        "PROPS_LLE_EXT",    "PROPS_ENTR"};
+      "PROPS_LIQ_ENTR", "PROPS_LWE",    "PROPS_LLE",        "PROPS_LLE_EXT",    "PROPS_ENTR",
+      "ASSAY",        "BLEND",          "TESSELFEED",       "TESSELPRODUCT"};
   EXPECT_EQ(kOfferedTypes, offered);
   hlx::Library library;
   ASSERT_TRUE(library.Open(BRINDLE_LIBRARY_PATH)) << library.Error();
