@@ -219,6 +219,13 @@ int Print(const Run& run, hlx::Library& library) {
     if (problem.Find(set.substr(0, eq)) != nullptr) problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
   }
   if (problem.Build() != 0) return Fail(problem.Error());
+  // Sub-models that the build made for those values (the elements of an
+  // array over a set of names) are models of the instance too: they get
+  // the list, and the instance is built again.
+  if (!run.sets.empty() && components.SetSize() > 0) {
+    UseComponentList(problem.Top(), components, options);
+    if (problem.NeedsBuild() && problem.Build() != 0) return Fail(problem.Error());
+  }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return Fail(error);
