@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basalt/generic.h"
+#include "fixtures/assay_enclosure.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -54,7 +55,10 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // The liquid-equilibrium models get water and benzene (the free-water model
 // needs the water component), the liquid-liquid model on external state is
 // driven inside the one on its own state, and the mixture entropy is given
-// its phases, which it has no default for.
+// its phases, which it has no default for. The assay and the blend link to
+// a stream's bases and component data, which no offered type owns: they are
+// driven inside the fixture that owns them, on a standard-volume basis (both
+// groups). The simulator links get two components.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
@@ -65,6 +69,13 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type == "PROPS_LWE" || type == "PROPS_LLE") return {liquids, ""};
   if (type == "PROPS_ENTR") return {liquids, "", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}};
   if (type.starts_with("PROPS_")) return {two, ""};
+  if (type == "ASSAY" || type == "BLEND")
+    return {two, "", {{"FLOWBASIS", "StdVol"}}, []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_ASSAYENCLOSURE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
+  if (type.starts_with("TESSEL")) return {two, ""};
   return {};
 }
 
