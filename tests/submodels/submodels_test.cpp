@@ -21,20 +21,13 @@ namespace {
 
 using brindle::testing::CheckEquations;
 using brindle::testing::CheckLocalCounts;
+using brindle::testing::GiveComponents;
 using Names = std::vector<std::string>;
 
 QV_Value ListOf(const Names& names) {
   QV_StrSetValue members;
   for (const std::string& n : names) members += n.c_str();
   return QV_Value(members, 1);
-}
-
-// Every model and port below object gets the list, as the host gives an
-// instance's.
-void GiveList(QV_Containable* object, const QV_Value& list) {
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
-  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
-  for (QV_Type* child : object->ContainedObjects()) GiveList(child, list);
 }
 
 QV_REALVARIABLE* VariableAt(hlx::Problem& problem, const std::string& path) {
@@ -62,7 +55,7 @@ struct Fractions {
     EXPECT_TRUE(problem.SetValue("ASSAYNAMES", "{A1}", &error)) << error;
     EXPECT_TRUE(problem.SetValue("BLENDNAMES", "{B1}", &error)) << error;
     EXPECT_EQ(problem.Build(), 0) << problem.Error();  // makes the elements
-    GiveList(top, ListOf(components));
+    GiveComponents(top, ListOf(components));
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
   }
   QV_ASSAY& assay() { return top->ASSAYS("A1"); }
@@ -180,7 +173,7 @@ struct Link {
   M* top = new M(true);
   hlx::Problem problem{top};
   Link(const Names& library, const Names& simulator) {
-    GiveList(top, ListOf(library));
+    GiveComponents(top, ListOf(library));
     const QV_Value own = ListOf(simulator);
     top->EXPORT.ComponentList.AssignAlways(&own);
     EXPECT_EQ(problem.Build(), 0) << problem.Error();

@@ -21,6 +21,15 @@
 #include "support/row_scale.h"
 
 namespace brindle::testing {
+
+// Gives every model and port below object the component list, as a host
+// gives an instance's.
+void GiveComponents(QV_Containable* object, const QV_Value& list) {
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
+  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
+  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, list);
+}
+
 namespace {
 
 constexpr double kUnwritten = -7.654321e300;
@@ -198,13 +207,6 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
     }
 }
 
-// Gives every model and port below object the component list, as a host
-// gives an instance's.
-void GiveComponents(QV_Containable* object, const QV_Value& list) {
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
-  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
-  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, list);
-}
 
 // Runs a problem on top through the host's steps; answers the first step
 // that failed (with the host's error), or "" when all succeeded.

@@ -71,6 +71,10 @@ struct Hosting {
 // once the library is unloaded none of them.
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
+// Gives every model and port below object the component list, as a host
+// gives an instance's.
+void GiveComponents(QV_Containable* object, const QV_Value& list);
+
 // Values of the real variables below the top object, in column order.
 std::vector<double> VariableValues(hlx::Problem& problem);
 void SetVariableValues(hlx::Problem& problem, const std::vector<double>& values);
