@@ -277,4 +277,26 @@ TEST(SimulatorLinks, SpecificationsAndSwitches) {
     EXPECT_NE(VariableAt(product.problem, name)->SPEC().Spec(), QV_SPECFIXED) << name;
 }
 
+// The identities, and the host port type 0 that the links give their ports
+// (the streams' ports get 1).
+TEST(SubModels, IdentitiesAndHostPortTypes) {
+  EXPECT_STREQ(QV_ASSAY::QV_ContainerId(), "Model ASSAY\tV7.0");
+  EXPECT_STREQ(QV_BLEND::QV_ContainerId(), "Model BLEND\tV7.0");
+  EXPECT_STREQ(QV_TESSELFEED::QV_ContainerId(), "Model TESSELFEED\tV7.0");
+  EXPECT_STREQ(QV_TESSELPRODUCT::QV_ContainerId(), "Model TESSELPRODUCT\tV7.0");
+  EXPECT_STREQ(QV_External<QV_ASSAY>().ExternalTypeName(), "Model ASSAY\tV7.0");
+  EXPECT_STREQ(QV_Virtual<QV_BLEND>().VirtualBaseType(), "Model BLEND\tV7.0");
+  EXPECT_STREQ(QV_External<brindle::ArrayS<QV_ASSAY>>().ExternalTypeName(), QV_Matrix::QV_ContainerId());
+  QV_TESSELFEED feed(true);
+  QV_TESSELPRODUCT product(true);
+  for (QV_Type* port : std::initializer_list<QV_Type*>{&feed.EXPORT, &feed.FEED, &product.PROD, &product.EXPORT}) {
+    EXPECT_EQ(port->HostPortTypeCalls(), 1) << port->Name();
+    EXPECT_EQ(port->HostPortType(), QV_HOSTPORTNONE) << port->Name();
+  }
+  EXPECT_EQ(feed.EXPORT.Direction(), QV_DIRINPUT);
+  EXPECT_EQ(feed.FEED.Direction(), QV_DIROUTPUT);
+  EXPECT_EQ(product.PROD.Direction(), QV_DIRINPUT);
+  EXPECT_EQ(product.EXPORT.Direction(), QV_DIROUTPUT);
+}
+
 }  // namespace
