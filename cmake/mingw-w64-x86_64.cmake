@@ -1,3 +1,3 @@
-# 64-bit Windows: the build whose tests run under Wine.
+# 64-bit Windows: the same sources, run under wine64 (not built by CI).
 set(BRINDLE_MINGW_ARCH x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

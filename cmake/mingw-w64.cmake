@@ -6,9 +6,7 @@
 #
 # Programs and libraries link the compiler's run time statically, so that
 # each DLL and program depends on the Windows system DLLs and on the
-# platform's own DLLs only. The x86_64 build runs its programs (the tests
-# among them) under Wine, with a Wine prefix of its own inside the build
-# tree.
+# platform's own DLLs only.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${BRINDLE_MINGW_ARCH})
 set(BRINDLE_MINGW_TRIPLE ${BRINDLE_MINGW_ARCH}-w64-mingw32)
@@ -30,13 +28,24 @@ set(CMAKE_CXX_FLAGS_INIT "-Wa,-mbig-obj")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
+# Each build runs its programs (the tests among them) under the Wine loader
+# of its own width, in a Wine prefix of its own inside the build tree: the
+# 32-bit build under 32-bit Wine (Debian's wine32, an i386 package), the
+# 64-bit build under wine64.
 if(BRINDLE_MINGW_ARCH STREQUAL "x86_64")
-  find_program(BRINDLE_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-  find_program(BRINDLE_WINE64 NAMES wine64 wine)
-  if(BRINDLE_WINE64)
-    set(BRINDLE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        /usr/bin/env WINEPREFIX=${BRINDLE_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-        ${BRINDLE_WINE64})
+  set(brindle_wine_loader wine64)
+else()
+  set(brindle_wine_loader wine)
+endif()
+find_program(BRINDLE_WINE NAMES ${brindle_wine_loader} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(BRINDLE_WINE)
+  set(BRINDLE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+  if(BRINDLE_MINGW_ARCH STREQUAL "x86_64")
+    set(brindle_wine_arch win64)
+  else()
+    set(brindle_wine_arch win32)
   endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      /usr/bin/env WINEPREFIX=${BRINDLE_WINEPREFIX} WINEARCH=${brindle_wine_arch} WINEDEBUG=-all
+      WINEDLLOVERRIDES=mscoree,mshtml= ${BRINDLE_WINE})
 endif()

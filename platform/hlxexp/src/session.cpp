@@ -366,7 +366,9 @@ int Problem::SetUp() {
 namespace {
 // What a walk leaves in a row or an entry it does not write: a NaN with a
 // payload no arithmetic makes, told apart from a model's NaN by its bits.
-constexpr std::uint64_t kUnwrittenBits = 0x7ff4dead0000beefULL;
+// A quiet NaN: the x87 unit of a 32-bit x86 build quietens a signalling NaN
+// as it copies it (setting the quiet bit), which would change the mark.
+constexpr std::uint64_t kUnwrittenBits = 0x7ffcdead0000beefULL;
 double Unwritten() { return std::bit_cast<double>(kUnwrittenBits); }
 bool IsUnwritten(double v) { return std::bit_cast<std::uint64_t>(v) == kUnwrittenBits; }
 // After a failed walk: what was written stays, the rest reads 0.
