@@ -2,6 +2,7 @@
 
 #include "frame/exports.h"
 #include "properties/flash2.h"
+#include "properties/flash2w.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"

@@ -18,6 +18,9 @@
   X(PROPS_LLE)                   \
   X(PROPS_LLE_EXT)               \
   X(PROPS_ENTR)                  \
+  X(PROPS_FLASH2W)               \
+  X(PROPS_FLASH2W_EXT)           \
+  X(PROPS_FLASH2W_ENTR)          \
   X(ASSAY)                       \
   X(BLEND)                       \
   X(TESSELFEED)                  \

@@ -52,16 +52,19 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // models get two components. The flash on external state is driven inside
 // a flash on its own state, which offers every property its links name; the
 // liquid on external state likewise inside a liquid on its own state.
-// The liquid-equilibrium models get water and benzene (the free-water model
-// needs the water component), the liquid-liquid model on external state is
-// driven inside the one on its own state, and the mixture entropy is given
-// its phases, which it has no default for. The assay and the blend link to
-// a stream's bases and component data, which no offered type owns: they are
-// driven inside the fixture that owns them, on a standard-volume basis (both
-// groups). The simulator links get two components.
+// The liquid-equilibrium models and the free-water flashes get water and
+// benzene (they need the water component), the liquid-liquid model and the
+// free-water flash on external state are driven inside the same type on its
+// own state, and the mixture entropy is given its phases, which it has no
+// default for. The assay and the blend link to a stream's bases and
+// component data, which no offered type owns: they are driven inside the
+// fixture that owns them, on a standard-volume basis (both groups). The
+// simulator links get two components.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
+  if (type == "PROPS_FLASH2W_EXT") return {liquids, "PROPS_FLASH2W"};
+  if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
   if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};

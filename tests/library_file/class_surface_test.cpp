@@ -15,6 +15,7 @@
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/flash2.h"
+#include "properties/flash2w.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "procedures/blocks.h"
@@ -197,6 +198,19 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
   surface.ExpectMembers("QV_PROPS_FLASH2_EXT", {"Sigma139954976()", "Sigma139955288()"});
   surface.ExpectMembers("QV_PROPS_FLASH2_ENTR", {"Sigma140041704()", "Sigma140042016()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2, QV_PROPS_FLASH2>>(surface, "I");
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The free-water flashes' sums, and their sub-model array.
+TEST(ClassSurface, TheFreeWaterFlashesExportTheirSumsAndSubModelArray) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_FLASH2W",
+                        {"Sigma140528184()", "Sigma140528528()", "Sigma140528944()", "Sigma140529288()"});
+  surface.ExpectMembers("QV_PROPS_FLASH2W_EXT",
+                        {"Sigma140628664()", "Sigma140629008()", "Sigma140629424()", "Sigma140629768()"});
+  surface.ExpectMembers("QV_PROPS_FLASH2W_ENTR",
+                        {"Sigma140721928()", "Sigma140722272()", "Sigma140722688()", "Sigma140723032()"});
+  ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2W, QV_PROPS_FLASH2W>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 

@@ -50,6 +50,7 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
       "WORKSTREAM",   "HEATSTREAM",     "PROPS_FLASH2",     "PROPS_FLASH2_EXT", "PROPS_FLASH2_ENTR",
       "PROPS_VAPOR",  "PROPS_VAP_ENTR", "PROPS_SOLID",      "PROPS_LIQUID",     "PROPS_LIQUID_EXT",
       "PROPS_LIQ_ENTR", "PROPS_LWE",    "PROPS_LLE",        "PROPS_LLE_EXT",    "PROPS_ENTR",
+      "PROPS_FLASH2W",  "PROPS_FLASH2W_EXT", "PROPS_FLASH2W_ENTR",
       "ASSAY",        "BLEND",          "TESSELFEED",       "TESSELPRODUCT"};
   EXPECT_EQ(kOfferedTypes, offered);
   hlx::Library library;

@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -361,27 +360,9 @@ TEST(Flash2Structure, RowsInOrderWithTheirLabelsAndGroups) {
   }
 }
 
-// A recorded prefix tree: operator codes, r<value> for a real constant,
-// the path of a variable or parameter.
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
-  std::ostringstream out;
-  for (const auto& node : nodes) {
-    switch (node.kind) {
-      case hlx::ExprNode::Op: out << node.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-      case hlx::ExprNode::Text: out << "t "; break;
-      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
-    }
-  }
-  return out.str();
-}
 // The tree of the first equation of the flash under a label.
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  for (const auto& e : subject.flash->Equations())
-    if (e.label == label) return Tree(e.expr, subject.problem->Top());
-  return "no equation " + label;
+  return brindle::testing::PrefixTreeOf(*subject.flash, label, subject.problem->Top());
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {

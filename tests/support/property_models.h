@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <sstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -149,6 +150,30 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
                                problem.Top()),
           j[k]);
   return row;
+}
+
+// A recorded prefix tree: operator codes, r<value> for a real constant,
+// i<value> for an integer one, t for a text, #<n> for a loop index, the
+// path (below top) of a variable or parameter.
+inline std::string PrefixTree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
+  std::ostringstream out;
+  for (const auto& node : nodes) {
+    switch (node.kind) {
+      case hlx::ExprNode::Op: out << node.code << ' '; break;
+      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
+      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
+      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
+      case hlx::ExprNode::Text: out << "t "; break;
+      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
+    }
+  }
+  return out.str();
+}
+// The tree of model's first equation under a label.
+inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& label, const QV_ModelType* top) {
+  for (const auto& e : model.Equations())
+    if (e.label == label) return PrefixTree(e.expr, top);
+  return "no equation " + label;
 }
 
 }  // namespace brindle::testing
