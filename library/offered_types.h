@@ -8,6 +8,9 @@
   X(PROPS_FLASH2)                \
   X(PROPS_FLASH2_EXT)            \
   X(PROPS_FLASH2_ENTR)           \
+  X(PROPS_FLASH3)                \
+  X(PROPS_FLASH3_EXT)            \
+  X(PROPS_FLASH3_ENTR)           \
   X(PROPS_VAPOR)                 \
   X(PROPS_VAP_ENTR)              \
   X(PROPS_SOLID)                 \
@@ -21,6 +24,30 @@
   X(PROPS_FLASH2W)               \
   X(PROPS_FLASH2W_EXT)           \
   X(PROPS_FLASH2W_ENTR)          \
+  X(ZOTRXNATTRDEF)               \
+  X(RXNCLSDEFSTRUCT)             \
+  X(ZOTRXNBASECFG)               \
+  X(ZOTRXNCFG)                   \
+  X(ZOTRXNPARAMUNION)            \
+  X(ZOTCLSPARAMUNION)            \
+  X(POWERLAWRXNPARAM)            \
+  X(GLHHWRXNPARAM)               \
+  X(LHHWRXNPARAM)                \
+  X(ADSPARAM)                    \
+  X(EQUILRXNPARAM)               \
+  X(EQUILCLSPARAM)               \
+  X(GLHHWCLSPARAM)               \
+  X(CSTOICHPARAM)                \
+  X(CHEMISTRY)                   \
+  X(ZOTRXNBASECFGMODEL)          \
+  X(ZOTRXNCFGMODEL)              \
+  X(CALCDHRXN)                   \
+  X(MF2CONC)                     \
+  X(CALCCONC)                    \
+  X(ZOTRXNBASEMODEL) \
+  X(PROPS_BUB2)                  \
+  X(PROPS_DEW2)                  \
+  X(PROPS_EFLASH) \
   X(ASSAY)                       \
   X(BLEND)                       \
   X(TESSELFEED)                  \

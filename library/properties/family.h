@@ -3,12 +3,26 @@
 // (globals from the catalogue, one over the number of components).
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "frame/assignments.h"
 #include "frame/equations/statements.h"
+#include "frame/print.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/sets.h"
+
+// The terms of a liquid's and a vapour's properties (the members of
+// BRINDLE_PROPS_TWO_PHASE and the liquid mass density), declared in the
+// scope of the function that builds a table over type S.
+#define BRINDLE_TWO_PHASE_TERMS(S)                    \
+  constexpr auto HL = brindle::st::var(&S::HL);       \
+  constexpr auto HV = brindle::st::var(&S::HV);       \
+  constexpr auto RHOL = brindle::st::var(&S::RHOL);   \
+  constexpr auto RHOV = brindle::st::var(&S::RHOV);   \
+  constexpr auto RHOML = brindle::st::var(&S::RHOML); \
+  constexpr auto MWL = brindle::st::var(&S::MWL);     \
+  constexpr auto MWV = brindle::st::var(&S::MWV)
 
 namespace brindle::props {
 
@@ -58,6 +72,13 @@ constexpr auto OnlyWith(Make make) {
 // The property mode and the polymer switch of every property model.
 inline constexpr auto rigorous = [](auto& m) { return TextIs(m.PROPMODE, "Rigorous"); };
 inline constexpr auto noPolymer = [](auto& m) { return TextIs(m.POLYMERPROP, "No"); };
+
+// A phase's molar density from its mass density: RHOML / MW = RHOL, both
+// sides scaled by 0.05.
+template <class RHOML, class MW, class RHOL>
+constexpr auto MolarDensity(const char* label, RHOML rhoml, MW mw, RHOL rhol) {
+  return st::Eq(label, 0.05 * rhoml / mw, 0.05 * rhol);
+}
 
 // A call that takes the model's component list, and one that takes none.
 template <class D, int Id, class S, class... A>
@@ -122,6 +143,39 @@ constexpr auto valueOf = [](auto& m) { return static_cast<double>((*(m.*Member))
 // The set value of an option of the model's component list.
 inline constexpr auto componentListOption = [](const char* name) {
   return [name](auto& m) -> const XJValue& { return (*m.ComponentList.OptionArray())(name).v(); };
+};
+
+// A statement count an assignment table keeps taken without assigning
+// anything (a type of a family that leaves those statements out).
+template <int N>
+struct Skipped {
+  static constexpr int numbers = N;
+  template <class C>
+  void run(const C&, int) const {}
+};
+
+// Whether every link of a model on its enclosing model's state resolves,
+// and the report that names those that do not.
+template <auto... Links>
+struct AllLinked {
+  template <class M>
+  bool operator()(M& m) const {
+    return ((st::Through(m.*Links) != nullptr) && ...);
+  }
+};
+template <auto... Links>
+struct ReportUnlinked {
+  template <class M>
+  void operator()(M& m) const {
+    std::string names;
+    ((st::Through(m.*Links) == nullptr ? (void)(names += (names.empty() ? "" : ", ") + std::string((m.*Links).Name()))
+                                       : (void)0),
+     ...);
+    std::string identity = M::QV_ContainerId();
+    const auto first = identity.find(' ') + 1;
+    XjPrint(-1, "%s: the links %s resolve to no property of an enclosing model; its equations need them\n",
+            identity.substr(first, identity.find('\t') - first).c_str(), names.c_str());
+  }
 };
 
 }  // namespace brindle::props

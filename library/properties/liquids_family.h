@@ -1,6 +1,6 @@
 // What the liquid-equilibrium models share beyond the property family: the
-// phase-factor conditions of two liquids, the liquids' molar-density
-// relations, and the checks their set-up makes before it states anything.
+// phase-factor conditions of two liquids and the checks their set-up makes
+// before it states anything.
 #pragma once
 
 #include <string>
@@ -43,12 +43,6 @@ using namespace brindle::st;
 
 inline constexpr auto smoothed = [](auto& m) { return TextIs(m.FLASHBASIS, "SmoothEquation"); };
 
-// RHOML / MW = RHOL, both sides scaled by 0.05.
-template <class RHOML, class MW, class RHOL>
-constexpr auto MolarDensity(const char* label, RHOML rhoml, MW mw, RHOL rhol) {
-  return Eq(label, 0.05 * rhoml / mw, 0.05 * rhol);
-}
-
 // min(FACTOR, F) = 0 for each liquid: smoothed ("Equilibrium3" and
 // "Equilibrium4"), or by the phase-factor routine whose common output
 // ZFACTOR is held at 1 ("Equilibrium5").
@@ -66,6 +60,19 @@ constexpr auto LiquidPhaseFactors() {
             Unlisted<QVProc_PPHASEFAC, SecondId>("Equilibrium4", LF2, L2, ZFACTOR).Mode(20),
             Residual("Equilibrium5", -1.0 + ZFACTOR));
 }
+
+// The key components as the parameter block takes them: the set of "0" and
+// the members of KEYCOMPS, built at each use.
+template <class S>
+constexpr auto KeySet() {
+  return Joined(StoredTexts("0"), Strings(&S::KEYCOMPS));
+}
+// The same set as the value the index set of KEYCOMPSA is given.
+inline constexpr auto keySetValue = [](auto& m) {
+  QV_StrSetValue v("0");
+  v += (*m.KEYCOMPS).v();
+  return v;
+};
 
 // The text of a switch, "" when it is not linked.
 template <class M>

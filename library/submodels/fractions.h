@@ -10,11 +10,10 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
+#include "kinetics/structures.h"  // exports the link to a host text parameter
 #include "types/parameters/parameter_types.h"
 #include "types/variables/string_arrays.h"
 
-// The links to the owning stream's bases, read by the sub-models.
-BRINDLE_EXTERN_TEMPLATE(QV_External<QV_STRINGPARAMETER>)
 
 #define QV_FRACTIONS_MEMBERS(M)                                           \
   M(Prop, QV_External<QV_STRINGPARAMETER>, COMPBASIS, nullptr)            \

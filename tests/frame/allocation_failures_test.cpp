@@ -49,8 +49,8 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 
 // What the host gives a type beyond a bare instance. A flash over no
 // components has nothing to split, and its routines refuse it: the property
-// models get two components. The flash on external state is driven inside
-// a flash on its own state, which offers every property its links name; the
+// models get two components. The flashes on external state are driven inside
+// the flash on its own state, which offers every property their links name; the
 // liquid on external state likewise inside a liquid on its own state.
 // The liquid-equilibrium models and the free-water flashes get water and
 // benzene (they need the water component), the liquid-liquid model and the
@@ -66,12 +66,15 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type == "PROPS_FLASH2W_EXT") return {liquids, "PROPS_FLASH2W"};
   if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
+  if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
   if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};
   if (type == "PROPS_LLE_EXT") return {liquids, "PROPS_LLE"};
   if (type == "PROPS_LWE" || type == "PROPS_LLE") return {liquids, ""};
   if (type == "PROPS_ENTR") return {liquids, "", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}};
   if (type.starts_with("PROPS_")) return {two, ""};
+  // Without a basis it has no equation, and says so.
+  if (type == "MF2CONC") return {two, "", {{"CBASIS", "Mole fraction"}}};
   if (type == "ASSAY" || type == "BLEND")
     return {two, "", {{"FLOWBASIS", "StdVol"}}, []() -> QV_ModelType* {
               auto* enclosure = brindle::NewInstance<QV_ASSAYENCLOSURE>();

@@ -24,10 +24,10 @@ using brindle::testing::CheckLocalCounts;
 using brindle::testing::GiveComponents;
 using Names = std::vector<std::string>;
 
-QV_Value ListOf(const Names& names) {
+QV_StrSetValue ListOf(const Names& names) {
   QV_StrSetValue members;
   for (const std::string& n : names) members += n.c_str();
-  return QV_Value(members, 1);
+  return members;
 }
 
 QV_REALVARIABLE* VariableAt(hlx::Problem& problem, const std::string& path) {
@@ -174,7 +174,7 @@ struct Link {
   hlx::Problem problem{top};
   Link(const Names& library, const Names& simulator) {
     GiveComponents(top, ListOf(library));
-    const QV_Value own = ListOf(simulator);
+    const QV_Value own(ListOf(simulator), 1);
     top->EXPORT.ComponentList.AssignAlways(&own);
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hlxexp/session.h"
+#include "hlxexp/value.h"
 
 namespace brindle::testing {
 
@@ -71,9 +72,9 @@ struct Hosting {
 // once the library is unloaded none of them.
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
-// Gives every model and port below object the component list, as a host
-// gives an instance's.
-void GiveComponents(QV_Containable* object, const QV_Value& list);
+// Gives object and every model, port and structure below it the component
+// list, as a host gives an instance's.
+void GiveComponents(QV_Containable* object, const QV_StrSetValue& components);
 
 // Values of the real variables below the top object, in column order.
 std::vector<double> VariableValues(hlx::Problem& problem);

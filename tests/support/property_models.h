@@ -1,19 +1,27 @@
 // What the property-model tests share: the component list a model gets, the
 // stand-in library's parameter blocks held as fitted and the handles the
 // local calls find them by, the rows a model's build is expected to make, and
-// a built row's residual and entries.
+// a built row's residual and entries, and a recorded prefix tree.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <memory>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <span>
 #include <sstream>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "basalt/generic.h"
+#include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 
@@ -58,6 +66,18 @@ void SetOpened(hlx::Problem& problem, const std::vector<std::pair<std::string, s
     }
     ASSERT_TRUE(problem.SetValue(path(name), value, &error)) << name << ": " << error;
   }
+}
+
+// A problem's real variable at a path (a test failure where there is
+// none), and its current value (NaN then).
+inline QV_REALVARIABLE* RealVariable(const hlx::Problem& problem, const std::string& path) {
+  auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
+  EXPECT_NE(v, nullptr) << path;
+  return v;
+}
+inline double CurrentValue(const hlx::Problem& problem, const std::string& path) {
+  QV_REALVARIABLE* v = RealVariable(problem, path);
+  return v != nullptr ? v->fv() : NAN;
 }
 
 // Holds the local parameter blocks of the stand-in library as they were
@@ -145,11 +165,41 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
   row.residual = r[static_cast<std::size_t>(index)];
   for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
     if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
+      row.entries.emplace_back(problem.EntryName(k), j[k]);  // a parameter's entry has no column
   return row;
+}
+
+// The target of an assignment: a global by name, a property by path, or a
+// variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC"); where
+// maps a member's path to its path from the problem's top.
+inline const QV_VarParamProp* AssignedTarget(hlx::Problem& problem, const std::string& path,
+                                             const std::function<std::string(const std::string&)>& where) {
+  if (QV_Type* global = hlx::FindGlobal(path.c_str())) return global;
+  for (const char* attribute : {".LOWER", ".UPPER", ".SPEC"}) {
+    const std::size_t n = std::strlen(attribute);
+    if (path.size() <= n || path.compare(path.size() - n, std::string::npos, attribute) != 0) continue;
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(where(path.substr(0, path.size() - n))));
+    if (v == nullptr) return nullptr;
+    if (attribute[1] == 'L') return &v->LOWER();
+    if (attribute[1] == 'U') return &v->UPPER();
+    return &v->SPEC();
+  }
+  return problem.Find(where(path));
+}
+// An assigned target's value as text: "%g" of a number, "Fixed" or "Free"
+// of a specification, else the value's own text.
+inline std::string AssignedValue(const QV_VarParamProp* target) {
+  char text[64];
+  auto real = [&](double v) {
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
+  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target)) return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
+  if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
+  if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
+  if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
+  return "?";
 }
 
 // A recorded prefix tree: operator codes, r<value> for a real constant,
@@ -174,6 +224,66 @@ inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& la
   for (const auto& e : model.Equations())
     if (e.label == label) return PrefixTree(e.expr, top);
   return "no equation " + label;
+}
+
+// A model in a problem of the stand-in host, its members reached by the
+// paths Path gives (a model on external state is reached inside the model
+// that encloses it): values set as a user does, the valid lists of switches
+// opened; variables read and written; the model's rows and its own counts.
+class ModelSubject {
+ public:
+  virtual ~ModelSubject() = default;
+  virtual std::string Path(const std::string& name) const = 0;
+
+  void Set(const std::vector<std::pair<std::string, std::string>>& values) {
+    SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
+  }
+  QV_REALVARIABLE* Variable(const std::string& name) const {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(name)));
+    EXPECT_NE(v, nullptr) << name;
+    return v;
+  }
+  void Value(const std::string& name, double value) {
+    if (auto* v = Variable(name)) v->SetValue(value);
+  }
+  double Get(const std::string& name) const {
+    auto* v = Variable(name);
+    return v != nullptr ? v->fv() : NAN;
+  }
+  // The model's rows: (label, group - group base).
+  std::vector<std::pair<std::string, int>> Rows() const {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const auto& r : problem->Rows())
+      if (r.model == model) rows.emplace_back(r.label, r.group - GroupBase());
+    return rows;
+  }
+  int GroupBase() const { return counts()[0]; }
+  int LocalEqnCount() const { return counts()[1]; }
+  int LocalNZCount() const { return counts()[2]; }
+
+  QV_GENERICMODEL* model = nullptr;
+  std::unique_ptr<hlx::Problem> problem;
+
+ protected:
+  // The model whose group base and own counts the subject reads.
+  template <class M>
+  void CountsOf(M* m) {
+    counts = [m] { return std::array<int, 3>{m->m_GroupBase, m->m_LocalEqnCount, m->m_LocalNZCount}; };
+  }
+
+ private:
+  std::function<std::array<int, 3>()> counts;
+};
+
+// What a model registered, in order: its global links, then its other
+// properties; each with its name, description and kind.
+using Member = std::tuple<std::string, std::string, std::string>;
+inline std::vector<Member> RegisteredMembers(const QV_ModelType& model) {
+  std::vector<Member> members;
+  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model))
+    members.emplace_back(g->Name(), g->Description(), g->KindName());
+  for (const QV_Type* p : model.ContainedObjects()) members.emplace_back(p->Name(), p->Description(), p->KindName());
+  return members;
 }
 
 }  // namespace brindle::testing
