@@ -44,7 +44,7 @@
   X(CALCDHRXN)                   \
   X(MF2CONC)                     \
   X(CALCCONC)                    \
-  X(ZOTRXNBASEMODEL) \
+  X(ZOTRXNBASEMODEL)             \
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
   X(PROPS_EFLASH)                \
@@ -52,4 +52,8 @@
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \
   X(ONOFFCONTROL)                \
-  X(TIMEDATA)
+  X(TIMEDATA)                    \
+  X(ASSAY)                       \
+  X(BLEND)                       \
+  X(TESSELFEED)                  \
+  X(TESSELPRODUCT)
