@@ -17,6 +17,8 @@
 //   Selected(cond)                         {1} when cond holds, else empty
 //   Without(A, key)                        A less the member key(model)
 //                                          names (sets of texts)
+//   Less(A, B)                             A less B's members (the host's
+//                                          -=), in A's order (texts)
 //   Joined(A, B)                           A with B's members added (the
 //                                          host's +=), in A's then B's order
 //   StoredTexts("0")                       the set of a stored list text
@@ -205,6 +207,29 @@ struct WithoutSet {
 template <class A, class Key>
 constexpr auto Without(A a, Key key) {
   return WithoutSet<A, Key>{a, key};
+}
+
+// A less B's members, by the host's -= on a set of texts.
+template <class A, class B>
+struct LessSet {
+  static constexpr bool descriptor = true;
+  static constexpr bool texts = true;
+  A a;
+  B b;
+  template <class C>
+  QV_SetValue value(const C& c) const {
+    QV_StrSetValue v(a.value(c));
+    v -= b.value(c);
+    return v;
+  }
+  template <class C, class F>
+  int each(const C& c, F&& f) const {
+    return EachOfItsValue(*this, c, f);
+  }
+};
+template <class A, class B>
+constexpr auto Less(A a, B b) {
+  return LessSet<A, B>{a, b};
 }
 
 // The set of a stored list text ("0", "A\"B\"").
