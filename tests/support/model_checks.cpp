@@ -13,6 +13,7 @@
 #include <string>
 
 #include "basalt/generic.h"
+#include "frame/print.h"
 #include "hlxexp/init.h"
 #include "hlxexp/memory.h"
 #include "support/allocation.h"
@@ -236,8 +237,9 @@ std::string Drive(const hlx::Library& library, const std::string& type, const Ho
   try {
     QV_ModelType* model = library.Create(type);
     if (model == nullptr) return "factory";
-    if (hosting.enclosure.empty()) return Run(model, hosting);
-    QV_ModelType* enclosure = library.Create(hosting.enclosure);
+    if (hosting.enclosure.empty() && !hosting.makeEnclosure) return Run(model, hosting);
+    QV_ModelType* enclosure =
+        hosting.makeEnclosure ? hosting.makeEnclosure() : library.Create(hosting.enclosure);
     if (enclosure == nullptr) {
       model->Release();
       return "factory of the enclosure";
@@ -307,6 +309,16 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   SCOPED_TRACE(type);
   long calls = 0;  // host allocations of a clean run on a fresh library
   long kept = 0;   // and the blocks it leaves live
+  // An enclosure of the test program makes its own static defaults at its
+  // first run, and the buffer of its own print facility at its first
+  // message (of a failed allocation), and keeps them: made now, they are in
+  // no run's count ("%&" prints nothing).
+  if (hosting.makeEnclosure) {
+    brindle::XjPrint(0, "%&");
+    QV_ModelType* warm = hosting.makeEnclosure();
+    ASSERT_NE(warm, nullptr);
+    ASSERT_EQ(Run(warm, hosting), "");
+  }
   {
     FreshLibrary fresh;
     ASSERT_NE(fresh.library, nullptr);

@@ -50,10 +50,14 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // the driven type's name, where its links find their targets.
 // settings are values a user gives before the build (path, value), for a
 // type that has no default for a switch it needs.
+// A type whose links reach what no offered type owns (a sub-model of a
+// stream) is driven inside an enclosure of the test program instead:
+// makeEnclosure makes one (null when memory is short).
 struct Hosting {
   std::vector<std::string> components;
   std::string enclosure;
   std::vector<std::pair<std::string, std::string>> settings = {};
+  std::function<QV_ModelType*()> makeEnclosure = {};
 };
 
 // Drives the offered type as a host does on a freshly loaded library: its
