@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basalt/generic.h"
+#include "fixtures/flash4_enclosure.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -55,7 +56,9 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // benzene (they need the water component), the liquid-liquid model and the
 // free-water flash on external state are driven inside the same type on its
 // own state, and the mixture entropy is given its phases, which it has no
-// default for.
+// default for. The four-phase flash links to state no offered type owns: it
+// is driven inside the fixture that owns it, its polymer calls over the
+// same two components (the list they are given by name has none here).
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
@@ -63,6 +66,12 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
+  if (type == "PROPS_FLASH4")
+    return {two, "", {{"PROPS_FLASH4.POLYNRTL", "{BENZENE, TOLUENE}"}}, []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_FLASH4STATE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
   if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};
   if (type == "PROPS_LLE_EXT") return {liquids, "PROPS_LLE"};

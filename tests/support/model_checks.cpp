@@ -317,7 +317,9 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
     brindle::XjPrint(0, "%&");
     QV_ModelType* warm = hosting.makeEnclosure();
     ASSERT_NE(warm, nullptr);
-    ASSERT_EQ(Run(warm, hosting), "");
+    Hosting alone = hosting;  // the settings name the driven type's members
+    alone.settings.clear();
+    ASSERT_EQ(Run(warm, alone), "");
   }
   {
     FreshLibrary fresh;
