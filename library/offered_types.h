@@ -24,4 +24,28 @@
   X(PROPS_ENTR)                  \
   X(PROPS_FLASH2W)               \
   X(PROPS_FLASH2W_EXT)           \
-  X(PROPS_FLASH2W_ENTR)
+  X(PROPS_FLASH2W_ENTR)          \
+  X(ZOTRXNATTRDEF)               \
+  X(RXNCLSDEFSTRUCT)             \
+  X(ZOTRXNBASECFG)               \
+  X(ZOTRXNCFG)                   \
+  X(ZOTRXNPARAMUNION)            \
+  X(ZOTCLSPARAMUNION)            \
+  X(POWERLAWRXNPARAM)            \
+  X(GLHHWRXNPARAM)               \
+  X(LHHWRXNPARAM)                \
+  X(ADSPARAM)                    \
+  X(EQUILRXNPARAM)               \
+  X(EQUILCLSPARAM)               \
+  X(GLHHWCLSPARAM)               \
+  X(CSTOICHPARAM)                \
+  X(CHEMISTRY)                   \
+  X(ZOTRXNBASECFGMODEL)          \
+  X(ZOTRXNCFGMODEL)              \
+  X(CALCDHRXN)                   \
+  X(MF2CONC)                     \
+  X(CALCCONC)                    \
+  X(ZOTRXNBASEMODEL) \
+  X(PROPS_BUB2)                  \
+  X(PROPS_DEW2)                  \
+  X(PROPS_EFLASH)

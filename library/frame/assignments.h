@@ -21,7 +21,10 @@
 //
 // A value is a constant (int, double, bool, text), the set of a stored list
 // text (TextSet{"A\"B\""}), or a function of the model, read when its
-// statement runs ([](QV_X& m) { return QV_IntSetValue(1, (*m.N).fv()); }).
+// statement runs ([](QV_X& m) { return QV_IntSetValue(1, (*m.N).fv()); });
+// a function that answers std::optional skips its statement when it answers
+// none (a value read from an element that does not exist). A choice's
+// condition takes the model or, WithIndices, the walk context.
 //
 // Internal index sets are given their values by InitSet statements, which
 // stand together as one run at the table's top level. The table is walked
@@ -31,6 +34,7 @@
 // in both walks.
 #pragma once
 
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -78,6 +82,11 @@ constexpr auto IndexedValue(F f) {
   return ContextValue<F>{f};
 }
 
+template <class T>
+inline constexpr bool IsOptional = false;
+template <class T>
+inline constexpr bool IsOptional<std::optional<T>> = true;
+
 // The value a statement assigns, read now.
 template <class V, class C>
 decltype(auto) ValueNow(const V& value, const C& c) {
@@ -111,14 +120,29 @@ struct SetValue {
   template <class C>
   void run(const C& c, int n) const {
     if (c.secondPass && !IndexSet) return;
-    QV_Value v(ValueNow(value, c), c.context, c.level, n);
+    // The value first, then the target: a value read through a structure
+    // reference may dereference the instance that the target's reference
+    // dereferences after it (the instance answers the reference last used).
+    decltype(auto) now = ValueNow(value, c);
+    if constexpr (IsOptional<std::remove_cvref_t<decltype(now)>>) {
+      if (!now.has_value()) return;  // the value reads an element that does not exist
+      assign(c, n, *now);
+    } else {
+      assign(c, n, now);
+    }
+  }
+  template <class C, class Now>
+  void assign(const C& c, int n, const Now& now) const {
+    QV_Value v(now, c.context, c.level, n);
     auto* t = target.object(c);
     if (t == nullptr) return;
     if constexpr (IndexSet) {
       c.self.InitialiseInternalIndexSet(*t, &v, c.secondPass ? 1 : 0);
       if (LacksElements(c.self)) c.fail(kFailedIndexSet);
-    } else
-      t->Assign(&v);
+    } else if (t->Assign(&v) == QV_ASSIGNINCOMPLETE) {
+      // A set whose arrays could not make every new element (memory short).
+      c.fail(kFailedIndexSet);
+    }
   }
 };
 
@@ -191,7 +215,7 @@ struct Choice {
   template <class C>
   void run(const C& c, int n) const {
     if (c.secondPass) return;
-    if (cond(c.self))
+    if (Holds(cond, c))
       then.run(c, n);
     else
       otherwise.run(c, n + A::numbers);

@@ -103,8 +103,8 @@ constexpr auto Flash4Table() {
   using One = std::integral_constant<int, 1>;
   // The components that are no polymer; those that are neither polymer nor
   // monomer (within the list and its non-polymers).
-  constexpr auto nonPolymers = Less(CL, POLYMERS);
-  constexpr auto partitioning = Product(Product(Less(Less(CL, POLYMERS), MONOMERS), nonPolymers), CL);
+  constexpr auto nonPolymers = Minus(CL, POLYMERS);
+  constexpr auto partitioning = Product(Product(Minus(Minus(CL, POLYMERS), MONOMERS), nonPolymers), CL);
   constexpr auto KP2i = var(at<0>(&S::KP2));
   constexpr auto PSATi = var(at<0>(&S::PSAT));
   constexpr auto CHIi = var(at<0>(&S::CHI));

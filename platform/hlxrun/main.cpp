@@ -19,6 +19,7 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
+#include "hlxexp/structure.h"
 #include "propsys/propsys.h"
 
 #ifdef HLXRUN_INSTALLED_LIBRARY
@@ -110,6 +111,7 @@ struct Run {
   std::vector<std::string> connects;
   std::vector<std::string> components;
   std::vector<std::string> options;  // NAME=VALUE
+  std::vector<std::string> structures;  // NAME=TYPE
 };
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
@@ -157,10 +159,20 @@ void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& compone
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
   if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
+  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object))
+    GiveComponentList(structure->ComponentList, components, options);
   for (QV_Type* child : object->ContainedObjects()) {
     if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) GiveComponentList(port->ComponentList, components, options);
     UseComponentList(child, components, options);
   }
+}
+
+// The number of models and ports in object (their lists to give).
+std::size_t ListHolders(const QV_Containable* object) {
+  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ? 1 : 0;
+  for (QV_Type* child : object->ContainedObjects())
+    n += (dynamic_cast<QV_GENERICPORT*>(child) != nullptr ? 1 : 0) + ListHolders(child);
+  return n;
 }
 
 int List(hlx::Library& library, bool json) {
@@ -184,6 +196,20 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
 }
 
 int Print(const Run& run, hlx::Library& library) {
+  // The global structures first: the instance's references name them.
+  for (const std::string& s : run.structures) {
+    const std::size_t eq = s.find('=');
+    const std::string name = s.substr(0, eq), type = s.substr(eq + 1);
+    if (hlx::FindGlobalStructure(name.c_str()) != nullptr) return Fail("--structure: " + name + " is given twice");
+    QV_ModelType* structure = library.Create(type);
+    if (structure == nullptr) return Fail("--structure: no type " + type + " in " + run.library);
+    if (dynamic_cast<QV_StructureType*>(structure) == nullptr) {
+      structure->Release();
+      return Fail("--structure: " + type + " is no structure type");
+    }
+    hlx::AddGlobalStructure(name.c_str(), structure);
+    structure->Release();  // the host keeps its own reference
+  }
   QV_ModelType* instance = library.Create(run.type);
   if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
   hlx::Problem problem(instance);
@@ -206,6 +232,7 @@ int Print(const Run& run, hlx::Library& library) {
     options.emplace_back(o.substr(0, eq), set);
   }
   UseComponentList(problem.Top(), components, options);
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) UseComponentList(g.instance, components, options);
 
   std::string error;
   for (const std::string& port : run.connects)
@@ -218,7 +245,17 @@ int Print(const Run& run, hlx::Library& library) {
     const std::size_t eq = set.find('=');
     if (problem.Find(set.substr(0, eq)) != nullptr) problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
   }
-  if (problem.Build() != 0) return Fail(problem.Error());
+  // Sub-models that a build makes (elements of arrays over sets) get the
+  // list too, and the build runs again with them.
+  for (int build = 0;; ++build) {
+    const std::size_t lists = ListHolders(problem.Top());
+    if (problem.Build() == 0) {
+      UseComponentList(problem.Top(), components, options);
+      break;
+    }
+    if (build == 3 || ListHolders(problem.Top()) == lists) return Fail(problem.Error());
+    UseComponentList(problem.Top(), components, options);
+  }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return Fail(error);
@@ -230,6 +267,16 @@ int Print(const Run& run, hlx::Library& library) {
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
+  // The global structures' members after the instance's, under their names.
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) {
+    std::vector<Property> members;
+    CollectProperties(g.instance, g.instance, members);
+    properties.push_back(Property{g.name, g.instance->KindName(), "", ""});
+    for (Property& p : members) {
+      p.path = g.name + "." + p.path;
+      properties.push_back(std::move(p));
+    }
+  }
   // The global parameters the instance's links reached, by name.
   std::vector<Property> globals;
   for (const hlx::GlobalEntry& g : hlx::Globals()) {
@@ -359,6 +406,12 @@ int main(int argc, char** argv) {
                  "valid values: a value it refuses lists them. Values are in the base units (C, bar, GJ/kmol, ...)")
       ->type_name("PATH=VALUE")
       ->allow_extra_args(false);
+  app.add_option("--structure", run.structures,
+                 "Create a global structure of a structure type under a name, before the instance: "
+                 "CFG=ZOTRXNCFG. Its members are set as CFG.RXNSET={R1,R2}, and a structure reference of the "
+                 "instance follows it when set to its name (IRXNCFG=CFG)")
+      ->type_name("NAME=TYPE")
+      ->allow_extra_args(false);
   app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);
   app.add_option("--components", run.components,
                  "The instance's component list, given to it and to each model and port in it: WATER,BENZENE "
@@ -396,6 +449,9 @@ int main(int argc, char** argv) {
   for (const std::string& set : run.sets)
     if (std::size_t eq = set.find('='); eq == std::string::npos || eq == 0)
       return Fail("--set needs PATH=VALUE, not " + set);
+  for (const std::string& structure : run.structures)
+    if (std::size_t eq = structure.find('='); eq == std::string::npos || eq == 0 || eq + 1 == structure.size())
+      return Fail("--structure needs NAME=TYPE, not " + structure);
   for (const std::string& option : run.options)
     if (std::size_t eq = option.find('='); eq == std::string::npos || eq == 0)
       return Fail("--option needs NAME=VALUE, not " + option);

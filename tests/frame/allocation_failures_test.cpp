@@ -78,6 +78,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type == "PROPS_LWE" || type == "PROPS_LLE") return {liquids, ""};
   if (type == "PROPS_ENTR") return {liquids, "", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}};
   if (type.starts_with("PROPS_")) return {two, ""};
+  // Without a basis it has no equation, and says so.
+  if (type == "MF2CONC") return {two, "", {{"CBASIS", "Mole fraction"}}};
   return {};
 }
 

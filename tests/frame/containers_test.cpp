@@ -117,7 +117,8 @@ TEST(Exports, FactoriesCompatibilityAndPropertyInformation) {
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->AddRef(), 2u) << "a factory hands out one reference";
-    EXPECT_STREQ(first->QV_DefaultDESCRIPTION(), ("Model " + t + "\tV7.0").c_str());
+    const char* kind = dynamic_cast<QV_StructureType*>(first) != nullptr ? "Structure " : "Model ";
+    EXPECT_STREQ(first->QV_DefaultDESCRIPTION(), (kind + t + "\tV7.0").c_str());
     first->Release();
     first->Release();
     second->Release();

@@ -627,3 +627,52 @@ TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// A configuration structure made by name, its members set, and a
+// configuration model bound to it: the model's equations follow the
+// configuration's reactions and activity classes.
+TEST(Hlxrun, BindsAModelToAGlobalStructure) {
+  const std::string cfg =
+      "--structure CFG=ZOTRXNCFG --set \"CFG.RXNSET={R1}\" --set \"CFG.RXNACTDEF={A1,A2}\" "
+      "--set \"CFG.ACTIVEACT(R1)={A1,A2}\" --set \"CFG.RXNACT(A1)=0.5\" --set \"CFG.RXNACT(A2)=0.8\" "
+      "--set CFG.CALCHEATOFREACTION=No --set IRXNCFG=CFG --set \"TOTALACT(R1)=0\" ";
+  Outcome r = Hlxrun(cfg + "ZOTRXNCFGMODEL --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json j = JsonOf(r);
+  ASSERT_EQ(j["equations"].size(), 1u) << r.out;
+  EXPECT_EQ(j["equations"][0]["label"], "QV_Eqn1");
+  EXPECT_EQ(j["residuals"], Json::array({-0.4}));
+  EXPECT_EQ(Entry(j["properties"], "path", "CFG.NRXN")["value"], "1") << "the structure\"s own assignments ran";
+
+  r = Hlxrun(cfg + "ZOTRXNCFGMODEL --solve --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NEAR(std::stod(Entry(JsonOf(r)["properties"], "path", "TOTALACT(R1)")["value"].get<std::string>()), 0.4, 1e-12);
+
+  // A reference that names no structure follows a placeholder and says so.
+  r = Hlxrun("ZOTRXNCFGMODEL --set IRXNCFG=NOSUCH");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Structure reference IRXNCFG"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no global structure is named \"NOSUCH\""), std::string::npos) << r.out;
+
+  // A concentration model whose basis selects no equation says so.
+  r = Hlxrun("MF2CONC --set CBASIS=Molality --components BENZENE,TOLUENE");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("MF2CONC: the concentration basis 'Molality' gives no equation (the water component is not in "
+                       "the component list)"),
+            std::string::npos)
+      << r.out;
+
+  for (const auto& [args, message] : std::vector<std::pair<std::string, std::string>>{
+           {"--structure CFG=NOSUCHTYPE WORKSTREAM", "--structure: no type NOSUCHTYPE"},
+           {"--structure CFG=WORKSTREAM WORKSTREAM", "--structure: WORKSTREAM is no structure type"},
+           {"--structure CFG=ZOTRXNCFG --structure cfg=ZOTRXNCFG WORKSTREAM", "--structure: cfg is given twice"},
+           {"--structure CFG WORKSTREAM", "--structure needs NAME=TYPE"}}) {
+    r = Hlxrun(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.out.find(message), std::string::npos) << args << ": " << r.out;
+  }
+}
+
+}  // namespace

@@ -198,13 +198,6 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
     }
 }
 
-// Gives every model and port below object the component list, as a host
-// gives an instance's.
-void GiveComponents(QV_Containable* object, const QV_Value& list) {
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
-  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
-  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, list);
-}
 
 // Runs a problem on top through the host's steps; answers the first step
 // that failed (with the host's error), or "" when all succeeded.
@@ -214,7 +207,7 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
   if (!hosting.components.empty()) {
     QV_StrSetValue members;
     for (const std::string& c : hosting.components) members += c.c_str();
-    GiveComponents(top, QV_Value(members, 1));
+    GiveComponents(top, members);
   }
   // The host's own setting of a value may run out of memory too.
   for (const auto& [path, value] : hosting.settings) {
@@ -359,6 +352,14 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
     EXPECT_EQ(hlx::LiveAllocations(), unloaded) << "blocks kept after unload";
     if (::testing::Test::HasFailure()) return;  // one report per fault
   }
+}
+
+void GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
+  const QV_Value list(components, 1);
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
+  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
+  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) structure->ComponentList.AssignAlways(&list);
+  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, components);
 }
 
 std::vector<double> VariableValues(hlx::Problem& problem) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hlxexp/session.h"
+#include "hlxexp/value.h"
 
 namespace brindle::testing {
 
@@ -70,6 +71,10 @@ struct Hosting {
 // live than a clean run leaves (the static defaults, kept until unload), and
 // once the library is unloaded none of them.
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
+
+// Gives object and every model, port and structure below it the component
+// list, as a host gives an instance's.
+void GiveComponents(QV_Containable* object, const QV_StrSetValue& components);
 
 // Values of the real variables below the top object, in column order.
 std::vector<double> VariableValues(hlx::Problem& problem);

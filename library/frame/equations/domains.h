@@ -1,5 +1,5 @@
 // Functions whose argument has a domain: the natural logarithm of a
-// positive argument. Outside it the evaluation fails instead of handing the
+// finite positive argument. Outside it the evaluation fails instead of handing the
 // solver an infinity or a NaN: the walk records kOutsideDomain in its
 // status and a message through the host names the model, the equation (and
 // the index of each enclosing loop over texts) and the argument.
@@ -9,6 +9,7 @@
 // The tree shows the plain logarithm (37) over its operand.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -51,8 +52,8 @@ struct PositiveLn : Unary<LnOp, A> {
   typename Unary<LnOp, A>::Cache eval(const C& c) const {
     typename Unary<LnOp, A>::Cache k{this->a.eval(c)};
     const double x = this->a.value(k.a);
-    if (!(x > 0.0)) {
-      ReportOutsideDomain(c, label, "the argument of the logarithm is not positive:", x);
+    if (!(x > 0.0) || !std::isfinite(x)) {
+      ReportOutsideDomain(c, label, "the argument of the logarithm is not a finite positive number:", x);
       c.fail(kOutsideDomain);
     }
     return k;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -54,7 +55,8 @@ K KeyValue(const C&, K key) {
 
 // A key worked out from the model when the path is followed (the member of
 // a set that a global's text names, ...): f takes the model and answers the
-// key's text, empty when there is none (the path then ends in null).
+// key's text, empty when there is none (the path then ends in null), or an
+// integer key.
 template <class F>
 struct RunTimeKey {
   F f;
@@ -64,8 +66,25 @@ constexpr auto KeyFrom(F f) {
   return RunTimeKey<F>{f};
 }
 template <class C, class F>
-std::string KeyValue(const C& c, const RunTimeKey<F>& key) {
+auto KeyValue(const C& c, const RunTimeKey<F>& key) {
   return key.f(c.self);
+}
+
+// A key worked out from the walk context (a text read at the index of an
+// enclosing loop: the reaction that RXNLIST(i) names): f takes the context
+// (c.self, std::get<L>(c.loops)) and answers the key's text, empty when
+// there is none (the path then ends in null).
+template <class F>
+struct ContextKey {
+  F f;
+};
+template <class F>
+constexpr auto KeyAt(F f) {
+  return ContextKey<F>{f};
+}
+template <class C, class F>
+auto KeyValue(const C& c, const ContextKey<F>& key) {
+  return key.f(c);
 }
 
 // The element of array at keys, or null when the array has none there.
@@ -87,16 +106,31 @@ auto* ElementOf(Array& array, const std::string& key) {
 // What a member stands for: the object its operator* answers (a port or a
 // linked object behind a wrapper), or the member itself where operator*
 // answers the member (variables, arrays, models), without the call. A link
-// to an enclosing model's property that has no target answers null.
+// to an enclosing model's property that has no target answers null; a
+// structure reference whose instance can't be had (memory short) throws
+// std::bad_alloc, which the container operation turns into its failure.
 template <class T>
-auto* Through(T& member) {
+auto* ThroughTarget(T& member) {
   using Target = std::remove_reference_t<decltype(*member)>;
   if constexpr (std::is_same_v<std::remove_cvref_t<Target>, T>)
     return &member;
   else if constexpr (requires { member.ExternalLink(); })
     return static_cast<Target*>(member.ExternalLink());
+  else if constexpr (requires { member.Dereference(); }) {
+    auto* instance = member.Dereference();
+    if (instance == nullptr) throw std::bad_alloc();  // not even a placeholder: memory short
+    return static_cast<Target*>(instance);
+  }
   else
     return &*member;
+}
+template <class T>
+auto* Through(T& member) {
+  if constexpr (!requires { *member; }) {
+    return &member;  // a host class held as it is (QV_REALVARIABLE)
+  } else {
+    return ThroughTarget(member);
+  }
 }
 
 template <class M>
@@ -107,17 +141,32 @@ struct MemberHop {
     return Through(obj->*member);
   }
 };
+// A key as an array's look-up takes it: a text worked out at run time as
+// its characters (kept until the look-up's full expression ends).
+inline const char* AsKey(const std::string& key) { return key.c_str(); }
+template <class K>
+  requires(!std::is_same_v<std::remove_cvref_t<K>, std::string>)
+decltype(auto) AsKey(K&& key) {
+  return std::forward<K>(key);
+}
+
 template <class M, class... K>
 struct ElementHop {
   M member;
   std::tuple<K...> keys;
+  template <class Array, class C>
+  auto* lookup(Array& array, const C& c) const {
+    if constexpr (sizeof...(K) == 1)
+      return std::apply([&](const auto& k) { return ElementOf(array, KeyValue(c, k)); }, keys);
+    else
+      return std::apply([&](const auto&... k) { return ElementOf(array, AsKey(KeyValue(c, k))...); }, keys);
+  }
   template <class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
     auto* array = Through(obj->*member);
-    using Element = std::remove_pointer_t<decltype(std::apply(
-        [&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys))>;
+    using Element = std::remove_pointer_t<decltype(lookup(*array, c))>;
     if (array == nullptr) return static_cast<Element*>(nullptr);
-    return std::apply([&](const auto&... k) { return ElementOf(*array, KeyValue(c, k)...); }, keys);
+    return lookup(*array, c);
   }
 };
 

@@ -17,8 +17,7 @@
 //   Selected(cond)                         {1} when cond holds, else empty
 //   Without(A, key)                        A less the member key(model)
 //                                          names (sets of texts)
-//   Less(A, B)                             A less B's members (the host's
-//                                          -=), in A's order (texts)
+//   Minus(A, B)                            A less B's members (texts)
 //   Joined(A, B)                           A with B's members added (the
 //                                          host's +=), in A's then B's order
 //   StoredTexts("0")                       the set of a stored list text
@@ -209,9 +208,9 @@ constexpr auto Without(A a, Key key) {
   return WithoutSet<A, Key>{a, key};
 }
 
-// A less B's members, by the host's -= on a set of texts.
+// A less B's members (sets of texts), in A's order.
 template <class A, class B>
-struct LessSet {
+struct DifferenceSet {
   static constexpr bool descriptor = true;
   static constexpr bool texts = true;
   A a;
@@ -228,8 +227,8 @@ struct LessSet {
   }
 };
 template <class A, class B>
-constexpr auto Less(A a, B b) {
-  return LessSet<A, B>{a, b};
+constexpr auto Minus(A a, B b) {
+  return DifferenceSet<A, B>{a, b};
 }
 
 // The set of a stored list text ("0", "A\"B\"").

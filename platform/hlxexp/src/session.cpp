@@ -1,5 +1,7 @@
 #include "hlxexp/session.h"
 
+#include "hlxexp/structure.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
+#include "hlxexp/structure.h"
 #include "hlxexp/wrappers.h"
 
 #if defined(_WIN32)
@@ -39,6 +42,7 @@ constexpr const char* kFolderSeparators = "/";
 
 Library::~Library() {
   ReleaseGlobals();  // the library made them
+  ReleaseGlobalStructures();
 #if defined(_WIN32)
   if (m_handle != nullptr) FreeLibrary(static_cast<HMODULE>(m_handle));
 #else
@@ -135,7 +139,9 @@ Problem::Problem(QV_ModelType* top) : m_top(top) {
 
 Problem::~Problem() {
   if (m_top != nullptr) m_top->Release();
+  if (m_nested) return;
   ReleaseGlobals();
+  ReleaseGlobalStructures();
 }
 
 namespace {
@@ -145,6 +151,24 @@ const QV_Matrix* IncompleteArray(const QV_Containable* object) {
     auto* array = dynamic_cast<const QV_Matrix*>(child);
     if (array != nullptr && array->MissingElements() > 0) return array;
     if (const QV_Matrix* below = IncompleteArray(child)) return below;
+  }
+  return nullptr;
+}
+
+// Clears the no-instance mark of every structure reference below object.
+void ClearReferenceMarks(QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* reference = dynamic_cast<QV_GlobalStructureRefBase*>(child)) reference->ClearLacksInstance();
+    ClearReferenceMarks(child);
+  }
+}
+// The first structure reference below object that found no instance since
+// its mark was cleared, or null.
+const QV_GlobalStructureRefBase* ReferenceWithoutInstance(const QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    auto* reference = dynamic_cast<const QV_GlobalStructureRefBase*>(child);
+    if (reference != nullptr && reference->LacksInstance()) return reference;
+    if (const QV_GlobalStructureRefBase* below = ReferenceWithoutInstance(child)) return below;
   }
   return nullptr;
 }
@@ -232,9 +256,15 @@ std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* 
   return path;
 }
 
-bool Problem::NeedsBuild() const {
-  return m_dirty || (m_top != nullptr && m_top->StructureChanges() != m_builtChanges);
+// The structure changes of the top and of every global structure.
+unsigned long Problem::Changes() const {
+  unsigned long changes = m_top != nullptr ? m_top->StructureChanges() : 0;
+  if (!m_nested)
+    for (const GlobalStructureEntry& g : GlobalStructures()) changes += g.instance->StructureChanges();
+  return changes;
 }
+
+bool Problem::NeedsBuild() const { return m_dirty || (m_top != nullptr && Changes() != m_builtChanges); }
 
 // SetDims over every model, again for those that appear meanwhile; fails
 // while an array lacks an element.
@@ -254,6 +284,11 @@ int Problem::Dimension() {
               " unmade";
     return -1;
   }
+  if (const QV_GlobalStructureRefBase* reference = ReferenceWithoutInstance(m_top)) {
+    m_error = "SetDims: the structure reference " + PathOf(reference, m_top) +
+              " has no instance to follow (no placeholder could be made: memory short)";
+    return -1;
+  }
   return 0;
 }
 
@@ -263,6 +298,34 @@ int Problem::Build() {
     m_error = "no model";
     return -1;
   }
+  // A reference that finds no instance during the build fails it (below).
+  ClearReferenceMarks(m_top);
+  // The global structures first, each as the top of a problem of its own
+  // that keeps the globals: the models below read them.
+  if (!m_nested)
+    for (const GlobalStructureEntry& g : GlobalStructures()) {
+      Problem structure(g.instance);
+      structure.m_nested = true;
+      structure.m_context = m_context;
+      int r = structure.Settle();
+      m_context = structure.m_context;
+      if (r != 0) {
+        m_error = "the global structure " + g.name + ": " + structure.m_error;
+        return r;
+      }
+    }
+  int settled = Settle();
+  if (settled != 0) return settled;
+  for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
+  int r = SetUp();
+  if (r == 0) {
+    m_dirty = false;
+    m_builtChanges = Changes();
+  }
+  return r;
+}
+
+int Problem::Settle() {
   if (Dimension() != 0) return -1;
   // Rounds of assignments and dimensioning until a round leaves every array
   // as large as the round before it did.
@@ -293,13 +356,7 @@ int Problem::Build() {
     }
     before = std::move(after);
   }
-  for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
-  int r = SetUp();
-  if (r == 0) {
-    m_dirty = false;
-    m_builtChanges = m_top->StructureChanges();
-  }
-  return r;
+  return 0;
 }
 
 int Problem::SetUp() {
@@ -494,6 +551,8 @@ QV_Type* Problem::Find(const std::string& path) const {
       next = at->FindProperty(segment.c_str());
     }
     if (dot == std::string::npos) return next != nullptr || start > 0 ? next : FindGlobal(path.c_str());
+    // A first name that is no property may name a global structure.
+    if (next == nullptr && start == 0 && paren == std::string::npos) next = FindGlobalStructure(segment.c_str());
     at = next;
     start = dot + 1;
   }

@@ -4,7 +4,7 @@
 // - The generic bases register no members of their own, except the port:
 //   QV_GENERICPORT registers its connection flag as the logical parameter
 //   "CONNECTED" (false until the host connects the port).
-// - A port and a model hold their component list ComponentList (not
+// - A port, a model and a structure hold their component list ComponentList (not
 //   registered): the components over which their composition arrays are
 //   dimensioned, assigned by the holder or the host; empty until then. A
 //   copy keeps its own list.
@@ -51,6 +51,10 @@ class BASALT_API QV_GENERICSTREAM : public QV_ModelTypeEx2 {
 
 class BASALT_API QV_GENERICSTRUCTURE : public QV_StructureTypeEx {
   BASALT_GENERIC_OPERATIONS(QV_GENERICSTRUCTURE)
+
+ public:
+  // The structure's component list (not registered), as a model holds one.
+  QV_COMPONENTLISTNAME ComponentList;
 };
 
 class BASALT_API QV_GENERICPORT : public QV_PortTypeEx {

@@ -404,9 +404,32 @@ class HLXEXP_API QV_PortTypeEx : public QV_PortType, public QV_ModelExtensions {
 // A structure keeps its groups, equations and procedure calls as a model
 // does (a reaction structure may own calls): a procedure's registration with
 // a QV_StructureTypeEx owner goes through the same bookkeeping.
+//
+// Reached through a structure reference (structure.h), a structure answers
+// v() with that reference, whose text is the name it follows, and Assign
+// assigns to that reference (it rebinds the reference; the shared instance
+// keeps its name). Reached through none, v() is an empty name and Assign
+// refuses (QV_ASSIGNREJECTED).
+class QV_GlobalStructureRefBase;
+class QV_STRINGPARAMETER;
 class HLXEXP_API QV_StructureType : public QV_ModelType {
  public:
+  QV_StructureType() = default;
+  QV_StructureType(const QV_StructureType& other) : QV_ModelType(other) {}
+  QV_StructureType& operator=(const QV_StructureType& other) {
+    QV_ModelType::operator=(other);
+    return *this;
+  }
+  ~QV_StructureType() override;
   const char* KindName() const override { return "Structure"; }
+  const QV_STRINGPARAMETER& v() const;
+  QV_AssignStatus Assign(const QV_Value* value);
+  // The host's: the reference this instance was last reached through.
+  void ReachedThrough(QV_GlobalStructureRefBase* reference) { m_via = reference; }
+  QV_GlobalStructureRefBase* Via() const { return m_via; }
+
+ private:
+  QV_GlobalStructureRefBase* m_via = nullptr;
 };
 class HLXEXP_API QV_StructureTypeEx : public QV_StructureType,
                                       public QV_ModelExtensions,

@@ -104,7 +104,8 @@ class HLXEXP_API Problem {
  public:
   // Takes a reference to top and gives it back at the end.
   explicit Problem(QV_ModelType* top);
-  // Gives back the top model and releases the global parameters.
+  // Gives back the top model and releases the global parameters and
+  // structures.
   ~Problem();
   Problem(const Problem&) = delete;
   Problem& operator=(const Problem&) = delete;
@@ -121,7 +122,9 @@ class HLXEXP_API Problem {
   // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
   // specification of W); an array element is named by its key, "X(A)" or,
   // with several indices, "X(1,A)". A plain name that is no property of the
-  // top model names a global parameter ("GLOBALTIMESCALER").
+  // top model names a global parameter ("GLOBALTIMESCALER"); a first name
+  // that is no property may name a global structure ("CFG.RXNSET",
+  // structure.h).
   QV_Type* Find(const std::string& path) const;
   // Sets a user's value: a number for a variable or a real or integer
   // parameter, true/false for a logical, a text for a string parameter, the
@@ -165,6 +168,9 @@ class HLXEXP_API Problem {
 
  private:
   void Collect();
+  // SetDims and rounds of assignments until the arrays settle.
+  int Settle();
+  unsigned long Changes() const;
   int SetUp();
   int Dimension();
   // Residuals (rows) or Jacobian values of every model, checked.
@@ -182,7 +188,8 @@ class HLXEXP_API Problem {
   int m_rows = 0;
   int m_context = 0;
   bool m_dirty = true;
-  unsigned long m_builtChanges = 0;  // the top's structure changes when built
+  bool m_nested = false;  // a global structure's own problem (keeps the globals)
+  unsigned long m_builtChanges = 0;  // the structure changes (Changes) when built
   std::string m_error;
 };
 

@@ -1,0 +1,139 @@
+#include "hlxexp/structure.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "hlxexp/value.h"
+
+namespace {
+std::vector<hlx::GlobalStructureEntry>& Registry() {
+  static std::vector<hlx::GlobalStructureEntry> structures;
+  return structures;
+}
+std::vector<std::string>& Reports() {
+  static std::vector<std::string> reports;
+  return reports;
+}
+// Forgets reference wherever an instance remembers it.
+void Forget(QV_GlobalStructureRefBase* reference, QV_ModelType* placeholder) {
+  auto forget = [&](QV_ModelType* m) {
+    if (auto* s = dynamic_cast<QV_StructureType*>(m); s != nullptr && s->Via() == reference)
+      s->ReachedThrough(nullptr);
+  };
+  for (auto& e : Registry()) forget(e.instance);
+  if (placeholder != nullptr) forget(placeholder);
+}
+}  // namespace
+
+QV_StructureType::~QV_StructureType() = default;
+
+const QV_STRINGPARAMETER& QV_StructureType::v() const {
+  static const QV_STRINGPARAMETER none(true);
+  return m_via != nullptr ? static_cast<const QV_STRINGPARAMETER&>(*m_via) : none;
+}
+
+QV_AssignStatus QV_StructureType::Assign(const QV_Value* value) {
+  return m_via != nullptr ? m_via->QV_VarParamProp::Assign(value) : QV_ASSIGNREJECTED;
+}
+
+QV_GlobalStructureRefBase::QV_GlobalStructureRefBase(QV_ModelType* model)
+    : QV_STRINGPARAMETER(false), m_model(model) {
+  InitializeSystemAttributes();
+}
+QV_GlobalStructureRefBase& QV_GlobalStructureRefBase::operator=(const QV_GlobalStructureRefBase& other) {
+  QV_STRINGPARAMETER::operator=(other);
+  return *this;
+}
+QV_GlobalStructureRefBase::~QV_GlobalStructureRefBase() {
+  Forget(this, m_placeholder);
+  if (m_placeholder != nullptr) m_placeholder->Release();
+}
+
+QV_GlobalStructureRefBase* QV_GlobalStructureRefBase::AddProperty(QV_Containable* owner, const char* name,
+                                                                  const char* description, QV_Direction direction,
+                                                                  bool flag) {
+  QV_Type::AddProperty(owner, name, description, direction, flag);
+  if (m_model == nullptr) m_model = dynamic_cast<QV_ModelType*>(owner);
+  return this;
+}
+
+QV_ModelType* QV_GlobalStructureRefBase::CreateDummyInstance() { return nullptr; }
+bool QV_GlobalStructureRefBase::CheckCompatibleStructureType(QV_ModelType*) { return false; }
+
+void QV_GlobalStructureRefBase::Report(const std::string& cause) {
+  const std::string name = String();
+  if (m_reported == name) return;
+  m_reported = name;
+  std::string owner = m_model != nullptr ? m_model->Path() : std::string();
+  if (owner.empty() && m_model != nullptr) owner = m_model->QV_DefaultDESCRIPTION();
+  std::string line = "Structure reference " + std::string(Name()) + " of " + (owner.empty() ? "a model" : owner) +
+                     ": " + cause + "; it follows a placeholder with its type's defaults";
+  Reports().push_back(line);
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+QV_ModelType* QV_GlobalStructureRefBase::Placeholder() {
+  if (m_placeholder == nullptr) {
+    m_placeholder = CreateDummyInstance();
+    if (m_placeholder != nullptr) m_placeholder->AddRef();
+  }
+  return m_placeholder;
+}
+
+QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
+  const std::string name = String();
+  QV_ModelType* target = nullptr;
+  if (!name.empty()) {
+    QV_ModelType* global = hlx::FindGlobalStructure(name.c_str());
+    if (global == nullptr)
+      Report("no global structure is named \"" + name + "\"");
+    else if (!CheckCompatibleStructureType(global))
+      Report("the global structure \"" + name + "\" is a " + global->QV_DefaultDESCRIPTION() +
+             ", not of the reference's type");
+    else
+      target = global;
+  }
+  if (target == nullptr) target = Placeholder();
+  if (target == nullptr) m_lacksInstance = true;
+  if (auto* s = dynamic_cast<QV_StructureType*>(target)) s->ReachedThrough(this);
+  return target;
+}
+
+bool QV_GlobalStructureRefBase::IsBound() {
+  const std::string name = String();
+  QV_ModelType* global = name.empty() ? nullptr : hlx::FindGlobalStructure(name.c_str());
+  return global != nullptr && CheckCompatibleStructureType(global);
+}
+
+namespace hlx {
+bool AddGlobalStructure(const char* name, QV_ModelType* instance) {
+  if (name == nullptr || *name == '\0' || instance == nullptr || FindGlobalStructure(name) != nullptr) return false;
+  Registry().push_back(GlobalStructureEntry{name, instance});
+  instance->AddRef();
+  return true;
+}
+
+QV_ModelType* FindGlobalStructure(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const GlobalStructureEntry& e : Registry())
+    if (hlx_stricmp(e.name.c_str(), name) == 0) return e.instance;
+  return nullptr;
+}
+
+std::string GlobalStructureName(const QV_ModelType* instance) {
+  for (const GlobalStructureEntry& e : Registry())
+    if (e.instance == instance) return e.name;
+  return "";
+}
+
+std::vector<GlobalStructureEntry> GlobalStructures() { return Registry(); }
+
+void ReleaseGlobalStructures() {
+  std::vector<GlobalStructureEntry> structures;
+  structures.swap(Registry());
+  Reports().clear();
+  for (GlobalStructureEntry& e : structures) e.instance->Release();
+}
+
+std::vector<std::string> StructureReports() { return Reports(); }
+}  // namespace hlx

@@ -1,0 +1,78 @@
+// The electrolyte chemistry: its defaults, and the reactant and product
+// lists it derives from the stoichiometry of a salt and an equilibrium
+// reaction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hlxexp/session.h"
+#include "kinetics/chemistry.h"
+
+namespace {
+
+struct Chemistry {
+  QV_CHEMISTRY* chem = brindle::NewInstance<QV_CHEMISTRY>();
+  hlx::Problem problem{chem};
+  explicit Chemistry(std::initializer_list<std::pair<const char*, const char*>> values) {
+    QV_Value components(QV_StrSetValue("SALT\"NAP\"CLM\"W\"X\""), 1);
+    chem->ComponentList.AssignAlways(&components);
+    std::string error;
+    for (int round = 0; round < 3; ++round) {
+      for (const auto& [path, value] : values)
+        if (problem.Find(path) != nullptr) problem.SetValue(path, value, &error);
+      built = problem.Build();
+    }
+  }
+  int built = -1;
+};
+
+std::string Text(const XJValue& v) { return v.ToText(); }
+
+TEST(Chemistry, DefaultsAndDerivedTolerances) {
+  Chemistry c({});
+  ASSERT_EQ(c.built, 0) << c.problem.Error();
+  EXPECT_EQ(Text(c.chem->METHOD.v()), "NoLog");
+  EXPECT_EQ(Text(c.chem->METHOD.QV_VALIDValue()), Text(QV_StrSetValue("Log\"NoLog\"")));
+  EXPECT_DOUBLE_EQ(c.chem->XTOL2.v(), 1e-60);
+  EXPECT_NEAR(c.chem->ALOG.v(), -69.0776, 1e-4);
+  // DLOG, 1 / XTOL = 1e30, lies beyond the host's default bound of a real
+  // parameter (1e20), which refuses it: it keeps 0 (nothing reads it).
+  EXPECT_DOUBLE_EQ(c.chem->STOL.v(), 0.001);
+  EXPECT_EQ(c.chem->NRXN.fv().SetSize(), 0);
+}
+
+TEST(Chemistry, RefusesANonPositiveTolerance) {
+  Chemistry c({{"XTOL", "0"}});
+  EXPECT_LT(c.built, 0);
+  EXPECT_NE(c.problem.Error().find("ExecuteAssignments"), std::string::npos) << c.problem.Error();
+}
+
+TEST(Chemistry, ListsReactantsAndProductsByCoefficient) {
+  Chemistry c({{"NRXN", "1,2"},
+               {"RXN_TYPE(1)", "sALT"},
+               {"REAC(1)", "{SALT}"},
+               {"PROD(1)", "{NAP,CLM}"},
+               {"CTYPE(SALT)", "Salt"},
+               {"STOIC(1,SALT)", "-1"},
+               {"STOIC(1,NAP)", "1"},
+               {"STOIC(1,CLM)", "1"},
+               {"REAC(2)", "{W}"},
+               {"PROD(2)", "{X,NAP}"},
+               {"STOIC(2,W)", "-2"},
+               {"STOIC(2,X)", "1.5"}});
+  ASSERT_EQ(c.built, 0) << c.problem.Error();
+  QV_CHEMISTRY& k = *c.chem;
+  EXPECT_EQ(Text(k.R1(1).v()), Text(QV_StrSetValue(""))) << "a salt is no reactant of its salt reaction's lists";
+  EXPECT_EQ(Text(k.P1(1).v()), Text(QV_StrSetValue("NAP\"CLM\"")));
+  EXPECT_EQ(Text(k.R2(2).v()), Text(QV_StrSetValue("W\"")));
+  EXPECT_EQ(Text(k.P1(2).v()), Text(QV_StrSetValue(""))) << "1.5 and 0 are neither 1 nor 2";
+  EXPECT_EQ(Text(k.RXNSET("NAP").v()), Text(QV_IntSetValue("1\"2\""))) << "a coefficient of 0 still takes part";
+  EXPECT_EQ(Text(k.RXNSET("W").v()), Text(QV_IntSetValue("2\"")));
+  EXPECT_EQ(k.RXNSET("SALT").fv().SetSize(), 1);
+}
+
+}  // namespace
