@@ -135,7 +135,7 @@ constexpr auto Flash4Table() {
       Group(Unlisted<QVProc_PENTH_MOL_LIQL, kBase + hl2>("Loc_enth_mol_liq2", T, X2_, DSID, 2, HL2)),
       Group(Unlisted<QVProc_PDENS_MASS_LIQL, kBase + rhoml2>("Loc_dens_mass_liq2", T, DSID, 2, RHOML2)),
       Group(Unlisted<QVProc_PMOLWEIGHTL, kBase + mw2>("Loc_MW_liq2", X2_, DSID, MWL2)),
-      Group(No<23>(liquids::MolarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2))),
+      Group(No<23>(MolarDensity("Loc_mole_dens_liq2", RHOML2, MWL2, RHOL2))),
       Group(Unlisted<QVProc_PMOLWEIGHTL, kBase + mwv>("Loc_MW_vap", Y_, DSID, MWV)),
       Group(Unlisted<QVProc_PKVALUESL, kBase + k1>("Loc_kvalues1", T, P, DSID, 1, K1_)),
       Group(Unlisted<QVProc_PKVALUESL, kBase + k2>("Loc_kvalues2", T, P, DSID, 2, K2_)),
