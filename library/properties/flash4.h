@@ -21,12 +21,7 @@
 #include "types/variables/variable_types.h"
 
 #define QV_PROPS_FLASH4_MEMBERS(M)                                                                         \
-  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")                  \
-  M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash") \
-  M(Global, QV_Global<QV_ONOFF>, GLOBALLLSTABILITYCHECK,                                                   \
-    "Check for liquid-liquid stability - requires tearing = Update")                                       \
-  M(Global, QV_Global<QV_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients")        \
-  M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                            \
+  BRINDLE_PROPS_FLASH_SETTINGS(M)                                                                          \
   M(Global, QV_Global<QV_STRINGSET>, MONSET, nullptr)                                                      \
   BRINDLE_PROPS_LIMITS(M)                                                                                  \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, CHI, nullptr)                                        \
