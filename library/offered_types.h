@@ -48,4 +48,9 @@
   X(ZOTRXNBASEMODEL) \
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
-  X(PROPS_EFLASH)
+  X(PROPS_EFLASH)                \
+  X(LOGICCOMPARE)                \
+  X(SIGNALSELECTOR)              \
+  X(LOGICGATE)                   \
+  X(ONOFFCONTROL)                \
+  X(TIMEDATA)

@@ -67,7 +67,11 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
   if (type == "PROPS_FLASH4")
-    return {two, "", {{"PROPS_FLASH4.POLYNRTL", "{BENZENE, TOLUENE}"}}, []() -> QV_ModelType* {
+    return {.components = two,
+            .enclosure = "",
+            .settings = {{"PROPS_FLASH4.POLYNRTL", "{BENZENE, TOLUENE}"}},
+            .script = false,
+            .makeEnclosure = []() -> QV_ModelType* {
               auto* enclosure = brindle::NewInstance<QV_FLASH4STATE>();
               if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
               return enclosure;
@@ -80,6 +84,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_")) return {two, ""};
   // Without a basis it has no equation, and says so.
   if (type == "MF2CONC") return {two, "", {{"CBASIS", "Mole fraction"}}};
+  if (type == "LOGICCOMPARE" || type == "SIGNALSELECTOR" || type == "LOGICGATE" || type == "ONOFFCONTROL")
+    return {{}, "", {}, true};
   return {};
 }
 

@@ -54,10 +54,13 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // A type whose links reach what no offered type owns (a sub-model of a
 // stream) is driven inside an enclosure of the test program instead:
 // makeEnclosure makes one (null when memory is short).
+// script: the type serves an "Initialize" script, which the host asks for
+// after the evaluation.
 struct Hosting {
   std::vector<std::string> components;
   std::string enclosure;
   std::vector<std::pair<std::string, std::string>> settings = {};
+  bool script = false;
   std::function<QV_ModelType*()> makeEnclosure = {};
 };
 
@@ -69,7 +72,9 @@ struct Hosting {
 // leave the library, some step must answer null or a negative result, a
 // retry on the same library must succeed, afterwards no more blocks may be
 // live than a clean run leaves (the static defaults, kept until unload), and
-// once the library is unloaded none of them.
+// once the library is unloaded none of them. Each run is made in a copy of
+// the test process forked right after the one load (POSIX only; skipped on
+// Windows).
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
 // Gives object and every model, port and structure below it the component
