@@ -375,6 +375,18 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   GTEST_SKIP() << "each failed allocation runs in a forked copy of the test process";
 #else
   SCOPED_TRACE(type);
+  // An enclosure of the test program makes its own static defaults at its
+  // first run, and the buffer of its own print facility at its first
+  // message (of a failed allocation), and keeps them: made now, they are in
+  // no run's count nor among the library's blocks ("%&" prints nothing).
+  if (hosting.makeEnclosure) {
+    brindle::XjPrint(0, "%&");
+    QV_ModelType* warm = hosting.makeEnclosure();
+    ASSERT_NE(warm, nullptr);
+    Hosting alone = hosting;  // the settings name the driven type's members
+    alone.settings.clear();
+    ASSERT_EQ(Run(warm, alone), "");
+  }
   // One fresh library; every run happens in a copy of this process made
   // after it was loaded (fork), so each finds the library as at load, and
   // the check costs one load, not one per failed allocation.
@@ -384,18 +396,6 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   const long live = hlx::LiveAllocations();
   long calls = 0;  // host allocations of a clean run
   long kept = 0;   // and the blocks it leaves live
-  // An enclosure of the test program makes its own static defaults at its
-  // first run, and the buffer of its own print facility at its first
-  // message (of a failed allocation), and keeps them: made now, they are in
-  // no run's count ("%&" prints nothing).
-  if (hosting.makeEnclosure) {
-    brindle::XjPrint(0, "%&");
-    QV_ModelType* warm = hosting.makeEnclosure();
-    ASSERT_NE(warm, nullptr);
-    Hosting alone = hosting;  // the settings name the driven type's members
-    alone.settings.clear();
-    ASSERT_EQ(Run(warm, alone), "");
-  }
   {
     const ChildResult clean = InChild([&] {
       const long start = hlx::AllocationCalls();
