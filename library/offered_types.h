@@ -45,7 +45,7 @@
   X(CALCDHRXN)                   \
   X(MF2CONC)                     \
   X(CALCCONC)                    \
-  X(ZOTRXNBASEMODEL) \
+  X(ZOTRXNBASEMODEL)             \
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
   X(PROPS_EFLASH)                \
@@ -53,4 +53,8 @@
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \
   X(ONOFFCONTROL)                \
-  X(TIMEDATA)
+  X(TIMEDATA)                    \
+  X(ASSAY)                       \
+  X(BLEND)                       \
+  X(TESSELFEED)                  \
+  X(TESSELPRODUCT)

@@ -31,6 +31,7 @@
 #include "support/row_scale.h"
 
 namespace brindle::testing {
+
 namespace {
 
 constexpr double kUnwritten = -7.654321e300;

@@ -51,11 +51,11 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // the driven type's name, where its links find their targets.
 // settings are values a user gives before the build (path, value), for a
 // type that has no default for a switch it needs.
+// script: the type serves an "Initialize" script, which the host asks for
+// after the evaluation.
 // A type whose links reach what no offered type owns (a sub-model of a
 // stream) is driven inside an enclosure of the test program instead:
 // makeEnclosure makes one (null when memory is short).
-// script: the type serves an "Initialize" script, which the host asks for
-// after the evaluation.
 struct Hosting {
   std::vector<std::string> components;
   std::string enclosure;
