@@ -431,11 +431,6 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
       const long expected = kept + (fresh.printed ? 1 : 0);
       if (left != expected)
         return ChildResult{false, "blocks left over: " + std::to_string(left) + ", expected " + std::to_string(expected)};
-      // Unloaded (here only: the copy's file stays for the next run), the
-      // library has given back what it kept.
-      delete fresh.library.release();
-      if (hlx::LiveAllocations() != unloaded)
-        return ChildResult{false, "blocks kept after unload: " + std::to_string(hlx::LiveAllocations() - unloaded)};
       return ChildResult{true, ""};
     });
     if (!run.ok) {  // one report per fault
@@ -443,6 +438,17 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
       return;
     }
   }
+  // Unloaded, a library that has run gives back what it kept. Checked here,
+  // on a library of its own that runs once: the copies end without
+  // unloading theirs (a forked copy of the sanitizer build cannot), and each
+  // failed run has left as many blocks as the clean run (checked above).
+  fresh.library.reset();
+  {
+    FreshLibrary once;
+    ASSERT_NE(once.library, nullptr);
+    ASSERT_EQ(Drive(*once.library, type, hosting), "");
+  }
+  EXPECT_EQ(hlx::LiveAllocations(), unloaded) << "blocks kept after unload";
 #endif
 }
 
