@@ -38,6 +38,7 @@ namespace {
 struct Stream {
   QV_MAPSTREAM* s = new QV_MAPSTREAM(true);
   explicit Stream(const char* map) {
+    s->AddRef();  // as a factory does: the release below deletes it
     (*s->MAPPED).ExternalsMap(map);
     const QV_Value one(QV_IntSetValue(1, 1), 1);
     s->PROBESET.AssignAlways(&one);
