@@ -1,5 +1,8 @@
 #include "offered_types.h"
 
+#include "control/logic_blocks.h"
+#include "control/onoff_control.h"
+#include "control/time_data.h"
 #include "frame/exports.h"
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"

@@ -38,4 +38,9 @@
   X(CALCDHRXN) \
   X(MF2CONC) \
   X(CALCCONC) \
-  X(ZOTRXNBASEMODEL)
+  X(ZOTRXNBASEMODEL) \
+  X(LOGICCOMPARE)                \
+  X(SIGNALSELECTOR)              \
+  X(LOGICGATE)                   \
+  X(ONOFFCONTROL)                \
+  X(TIMEDATA)

@@ -11,7 +11,8 @@
 // a set (the set descriptors of frame/equations/sets.h), the element being
 // the loop's index ix<0> (ix<1> inside a nested loop); its statements keep
 // their numbers at every element. Lower, Upper and Valid(target, value)
-// assign a bound or the valid list of their target. A value that reads the
+// assign a bound or the valid list of their target, Record(target) sets its
+// RECORD. A value that reads the
 // loop indices is given IndexedValue(f), f taking the walk context
 // (c.self, std::get<L>(c.loops)).
 //
@@ -100,9 +101,9 @@ decltype(auto) ValueNow(const V& value, const C& c) {
     return (value);
 }
 
-// The failure of an internal index set whose new members some array of the
-// model could not make elements for: a later pass may make them, but the
-// host is told of the shortage now.
+// The failure of an internal index set, or of a set a statement assigns,
+// whose new members some array of the model could not make elements for: a
+// later pass may make them, but the host is told of the shortage now.
 inline constexpr int kFailedIndexSet = -1;
 inline bool LacksElements(QV_Container& model) {
   for (QV_Type* p : model.ContainedObjects())
@@ -177,6 +178,7 @@ struct SetAttribute {
 inline constexpr auto lowerOf = [](auto& t) -> auto& { return t.LOWER(); };
 inline constexpr auto upperOf = [](auto& t) -> auto& { return t.UPPER(); };
 inline constexpr auto validOf = [](auto& t) -> auto& { return t.VALID(); };
+inline constexpr auto recordOf = [](auto& t) -> auto& { return t.RECORD(); };
 
 template <class Set, class Body>
 struct AssignLoop {
@@ -253,6 +255,11 @@ constexpr auto Upper(T target, V value) {
 template <class T, class V>
 constexpr auto Valid(T target, V value) {
   return SetAttribute<T, V, decltype(validOf)>{target, value, validOf};
+}
+// The host records the target's values over a run.
+template <class T>
+constexpr auto Record(T target) {
+  return SetAttribute<T, bool, decltype(recordOf)>{target, true, recordOf};
 }
 template <class Set, class... S>
 constexpr auto ForEvery(Set set, S... s) {

@@ -3,6 +3,7 @@
 // passes and prints what the host sees, as columns of text or as one JSON
 // object.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +18,7 @@
 #include "basalt/generic.h"
 #include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
+#include "hlxexp/script.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "hlxexp/structure.h"
@@ -106,9 +108,12 @@ int Fail(const std::string& message) {
 struct Run {
   std::string library = DefaultLibrary();
   std::string type;
-  bool list = false, listComponents = false, json = false, solve = false;
+  bool list = false, listComponents = false, json = false, solve = false, dynamic = false;
+  double time = 0.0;
+  std::string script;
   std::vector<std::string> sets;
   std::vector<std::string> connects;
+  std::vector<std::string> inputs, outputs;
   std::vector<std::string> components;
   std::vector<std::string> options;  // NAME=VALUE
   std::vector<std::string> structures;  // NAME=TYPE
@@ -195,6 +200,23 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
          problem.Error();
 }
 
+// The type's script of the name --script gives, as its text stands.
+int PrintScript(const Run& run, QV_ModelType* instance) {
+  std::u16string name;
+  for (char c : run.script) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  const char16_t* text = instance->Script(name.c_str(), 0);
+  std::string out;
+  for (const char16_t* c = text; c != nullptr && *c != u'\0'; ++c)
+    out.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
+  instance->Release();
+  if (text == nullptr) return Fail(run.type + " has no script " + run.script);
+  if (g_json)
+    std::puts(Json{{"type", run.type}, {"script", run.script}, {"text", out}}.dump(2).c_str());
+  else
+    std::fputs(out.c_str(), stdout);
+  return 0;
+}
+
 int Print(const Run& run, hlx::Library& library) {
   // The global structures first: the instance's references name them.
   for (const std::string& s : run.structures) {
@@ -212,6 +234,7 @@ int Print(const Run& run, hlx::Library& library) {
   }
   QV_ModelType* instance = library.Create(run.type);
   if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
+  if (!run.script.empty()) return PrintScript(run, instance);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
 
@@ -237,6 +260,10 @@ int Print(const Run& run, hlx::Library& library) {
   std::string error;
   for (const std::string& port : run.connects)
     if (!problem.ConnectPort(port, &error)) return Fail(error);
+  for (const std::string& variable : run.inputs)
+    if (!problem.ConnectVariable(variable, false, &error)) return Fail(error);
+  for (const std::string& variable : run.outputs)
+    if (!problem.ConnectVariable(variable, true, &error)) return Fail(error);
   // Values whose properties exist before the first build are given first:
   // a type may need a switch to build at all (a phase set it has no
   // default for). Every value is given again after the build, which also
@@ -277,6 +304,12 @@ int Print(const Run& run, hlx::Library& library) {
       properties.push_back(std::move(p));
     }
   }
+  // The derivatives the equations use, after the properties; a derivative
+  // is free while it is an unknown of the run.
+  for (QV_VarParam* c : problem.Columns())
+    if (auto* d = dynamic_cast<QV_Derivative*>(c))
+      properties.push_back(Property{hlx::Problem::PathOf(d, problem.Top()), d->KindName(), d->ValueText(),
+                                    d->IsSolverVariable() ? "Free" : "Fixed"});
   // The global parameters the instance's links reached, by name.
   std::vector<Property> globals;
   for (const hlx::GlobalEntry& g : hlx::Globals()) {
@@ -413,6 +446,20 @@ int main(int argc, char** argv) {
       ->type_name("NAME=TYPE")
       ->allow_extra_args(false);
   app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);
+  app.add_option("--connect-input", run.inputs,
+                 "Connect a variable to a stream as its input (its ISCONNECTED is then true)")
+      ->type_name("VARIABLE")
+      ->allow_extra_args(false);
+  app.add_option("--connect-output", run.outputs,
+                 "Connect a variable to a stream as its output (its ISCONNECTEDASOUTPUT is then true)")
+      ->type_name("VARIABLE")
+      ->allow_extra_args(false);
+  app.add_option("--script", run.script, "Print the type's script of that name (\"Initialize\") and nothing else")
+      ->type_name("NAME");
+  app.add_option("--time", run.time, "The simulation time, in model time units (0 by default)")->type_name("T");
+  app.add_flag("--dynamic", run.dynamic,
+               "Run dynamic rather than steady state: derivatives (X') are unknowns, a variable specified Initial "
+               "is fixed and one specified RateInitial has its derivative fixed");
   app.add_option("--components", run.components,
                  "The instance's component list, given to it and to each model and port in it: WATER,BENZENE "
                  "(the names are those of --list-components)")
@@ -456,6 +503,9 @@ int main(int argc, char** argv) {
     if (std::size_t eq = option.find('='); eq == std::string::npos || eq == 0)
       return Fail("--option needs NAME=VALUE, not " + option);
 
+  if (!std::isfinite(run.time)) return Fail("--time needs a finite number");
+  hlx::SetTime(run.time);
+  hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
   try {
     hlx::Library library;
     if (!library.Open(run.library)) return Fail("cannot load " + run.library + ": " + library.Error());

@@ -67,6 +67,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_")) return {two, ""};
   // Without a basis it has no equation, and says so.
   if (type == "MF2CONC") return {two, "", {{"CBASIS", "Mole fraction"}}};
+  if (type == "LOGICCOMPARE" || type == "SIGNALSELECTOR" || type == "LOGICGATE" || type == "ONOFFCONTROL")
+    return {{}, "", {}, true};
   return {};
 }
 

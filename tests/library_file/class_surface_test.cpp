@@ -11,6 +11,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "control/logic_blocks.h"
+#include "control/onoff_control.h"
+#include "control/time_data.h"
 #include "frame/indexed_arrays.h"
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"

@@ -675,4 +675,30 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   }
 }
 
+// A block's script as it stands, the run mode and time, and a variable
+// connected as an output.
+TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {
+  Outcome r = Hlxrun("LOGICCOMPARE --script Initialize");
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::erase(r.out, '\r');  // a text stream's line ends on Windows
+  EXPECT_EQ(r.out.size(), 478u) << r.out;
+  EXPECT_TRUE(r.out.starts_with("' Initialize controller parameters using steady state values\n")) << r.out;
+  r = Hlxrun("TIMEDATA --script Initialize");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("TIMEDATA has no script Initialize"), std::string::npos) << r.out;
+  r = Hlxrun("ONOFFCONTROL --connect-output OP --json");
+  EXPECT_EQ(JsonOf(r)["equations"].size(), 11u);
+  r = Hlxrun("ONOFFCONTROL --dynamic --time 0.5 --set PV=51.5 --solve --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = JsonOf(r);
+  const Json* derivative = nullptr;
+  for (const Json& p : run["properties"])
+    if (p.value("path", "") == "OPMAN'") derivative = &p;
+  ASSERT_NE(derivative, nullptr) << r.out;
+  EXPECT_EQ((*derivative)["spec"], "Free");
+  EXPECT_GT(std::stod((*derivative)["value"].get<std::string>()), 0.0) << "driven towards the maximum";
+  r = Hlxrun("WORKSTREAM --connect-input NOSUCH");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("no variable NOSUCH"), std::string::npos) << r.out;
+}
 }  // namespace

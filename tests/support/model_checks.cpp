@@ -221,6 +221,7 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
   std::vector<double> values;
   if (!problem.Residuals(values)) return "residuals: " + problem.Error();
   if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
+  if (hosting.script && top->Script(u"Initialize", 0) == nullptr) return "script";
   return "";
 }
 

@@ -51,10 +51,13 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // the driven type's name, where its links find their targets.
 // settings are values a user gives before the build (path, value), for a
 // type that has no default for a switch it needs.
+// script: the type serves an "Initialize" script, which the host asks for
+// after the evaluation.
 struct Hosting {
   std::vector<std::string> components;
   std::string enclosure;
   std::vector<std::pair<std::string, std::string>> settings = {};
+  bool script = false;
 };
 
 // Drives the offered type as a host does on a freshly loaded library: its

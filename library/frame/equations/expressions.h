@@ -55,6 +55,8 @@ struct PatternSink {
   void term(QV_VarParam* v) const { ext.AddTerm(v, rows, cols, eqn); }
   void term(int v) const { ext.AddTerm(v, eqn); }
   void term(double v) const { ext.AddTerm(v, eqn); }
+  void term(const char* text) const { ext.AddTerm(text, eqn); }
+  void term(QV_IntegerSetIter& member) const { ext.AddTerm(member, rows, cols, eqn); }
 };
 
 // The numeric value of a variable or parameter.
@@ -404,8 +406,10 @@ constexpr auto MaxOver(Set set, X x) {
 
 // ------------------------------------------------------------ conditions
 
-// The condition of a run-time alternative: a comparison of two expressions
-// of variable values; a comparison with a NaN does not hold.
+// A comparison of two expressions: the condition of a run-time alternative,
+// and (logic.h) a factor inside an equation, 1 where it holds and 0 where
+// not, whose operands get the derivative 0. A comparison with a NaN does
+// not hold (except "not equal", logic.h).
 struct AtLeastOp {
   static constexpr EOp code = EOp_GreaterEqual;
   static bool holds(double a, double b) { return a >= b; }
@@ -419,9 +423,23 @@ template <class Op, class L, class R>
 struct Comparison {
   L l;
   R r;
+  struct Cache {
+    typename L::Cache l;
+    typename R::Cache r;
+  };
+  template <class C>
+  Cache eval(const C& c) const {
+    return {l.eval(c), r.eval(c)};
+  }
+  double value(const Cache& k) const { return Op::holds(l.value(k.l), r.value(k.r)) ? 1.0 : 0.0; }
   template <class C>
   bool holds(const C& c) const {
-    return Op::holds(l.value(l.eval(c)), r.value(r.eval(c)));
+    return value(eval(c)) != 0.0;
+  }
+  template <class C, class F>
+  void nonzeros(const C& c, F&& f) const {
+    l.nonzeros(c, f);
+    r.nonzeros(c, f);
   }
   template <class C>
   void pattern(const C& c, const PatternSink& s) const {
@@ -429,24 +447,25 @@ struct Comparison {
     l.pattern(c, s);
     r.pattern(c, s);
   }
+  template <class C>
+  void derivatives(const C& c, const Cache& k, double, double*& out) const {
+    l.derivatives(c, k.l, 0.0, out);
+    r.derivatives(c, k.r, 0.0, out);
+  }
 };
-template <class Op, class L, class R>
-constexpr auto comparison(L l, R r) {
-  auto a = lift(l);
-  auto b = lift(r);
-  return Comparison<Op, decltype(a), decltype(b)>{a, b};
-}
-// a >= b (11).
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto AtLeast(L l, R r) {
-  return comparison<AtLeastOp>(l, r);
-}
-// a < b (10).
-template <class L, class R>
-  requires Operands<L, R>
-constexpr auto Below(L l, R r) {
-  return comparison<BelowOp>(l, r);
-}
+// The comparison Op of two operands: Compare<Op>(a, b).
+template <class Op>
+struct Compare {
+  template <class L, class R>
+    requires Operands<L, R>
+  constexpr auto operator()(L l, R r) const {
+    auto a = lift(l);
+    auto b = lift(r);
+    return Comparison<Op, decltype(a), decltype(b)>{a, b};
+  }
+};
+// a >= b (11), a < b (10).
+inline constexpr Compare<AtLeastOp> AtLeast{};
+inline constexpr Compare<BelowOp> Below{};
 
 }  // namespace brindle::st

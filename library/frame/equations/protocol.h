@@ -18,9 +18,15 @@
 // branch is the longer one, the count is raised after the second to the
 // first's end, so the alternative always takes as many equations as its
 // larger branch; Residuals writes 0 in the rows the holding branch lacks.
+// A branch may hold an alternative of its own (nested, to any depth): its
+// condition is described with its depth (1 outermost), and Jacobian walks
+// every branch, writing only in those whose conditions all hold, so that
+// every branch, held or not, is closed in the same order as in
+// SetUpEquations.
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "frame/allocation.h"
 #include "frame/equations/statements.h"
@@ -63,8 +69,12 @@ struct SetUpWalk {
   int equation(const C& c, const E& e, const char*, int) {
     if (openEach) model.SetGroupLimits(group);
     ++count;
-    e.nonzeros(c, [this](QV_VarParam* v) {
-      if (v != nullptr) model.AddNonZero(v);
+    e.nonzeros(c, [this](auto* v) {
+      if (v == nullptr) return;
+      if constexpr (std::is_convertible_v<decltype(v), QV_VarParam*>)
+        model.AddNonZero(v);
+      else
+        model.AddNonZero(*v);  // a loop's member, through an iterator on it
     });
     return *c.status;
   }
@@ -98,13 +108,17 @@ struct PatternWalk {
     e.pattern(c, PatternSink{ext, rows, cols, count - 1});
     return *c.status;
   }
+  int depth = 0;  // of the alternatives being described
   template <class C, class A>
   int alternative(const C& c, const A& a, int n) {
-    return RegisterBranches(*this, model, count, c, a, n, [&](int saved) {
-      ext.AddCondExpress(saved, NumberedLabel("QV_If", A::label).text, 1);
+    const int own = ++depth;
+    const int status = RegisterBranches(*this, model, count, c, a, n, [&](int saved) {
+      ext.AddCondExpress(saved, NumberedLabel("QV_If", A::label).text, own);
       a.cond.pattern(c, PatternSink{ext, rows, cols, count - 1});
       ext.EndCondExpress(count - 1);
     });
+    --depth;
+    return status;
   }
   // A call: its object made in host memory, the arguments given twice, its
   // equations registered, the object left to the host. An object that
@@ -192,19 +206,25 @@ struct JacobianWalk {
   QV_ModelType& model;
   double* values;
   double* out;
+  bool active = true;  // the branches walked so far all hold
   template <class C, class E>
   int equation(const C& c, const E& e, const char*, int) {
+    if (!active) return *c.status;
     auto k = e.eval(c);
     e.derivatives(c, k, 1.0, out);
     return *c.status;
   }
   template <class C, class A>
   int alternative(const C& c, const A& a, int n) {
-    const bool holds = a.cond.holds(c);
-    int status = holds ? a.walkFirst(c, *this, n) : 0;
+    const bool outer = active;
+    const bool holds = outer && a.cond.holds(c);
+    active = outer && holds;
+    int status = a.walkFirst(c, *this, n);
     if (status < 0) return status;
     Close();
-    status = holds ? 0 : a.walkSecond(c, *this, n);
+    active = outer && !holds;
+    status = a.walkSecond(c, *this, n);
+    active = outer;
     if (status < 0) return status;
     Close();
     return 0;

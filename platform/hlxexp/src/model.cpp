@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -62,6 +65,7 @@ int QV_ModelType::Residuals(double*, int, int pos) { return pos; }
 int QV_ModelType::Jacobian(double*, int, int pos) { return pos; }
 QV_PortType* QV_ModelType::CreateConnectionPort(const char*, unsigned int) { return nullptr; }
 QV_PortType* QV_ModelType::FindConnectionPort(const char*) { return nullptr; }
+const char16_t* QV_ModelType::Script(const char16_t*, int) { return nullptr; }
 
 void QV_ModelType::BeginSetUp() {
   m_groups.clear();
@@ -110,6 +114,7 @@ int QV_ModelType::SetLocalEqnCount(int count) {
 
 void QV_ModelType::AddConditional() {
   if (m_describing) {
+    m_described.push_back(hlx::DescribedItem{hlx::DescribedItem::Close, 0});
     m_secondBranch = -1;  // after the first branch the condition follows
     return;
   }
@@ -161,6 +166,12 @@ void QV_ModelType::AddEquation(const char* name, int& count, int group) {
   e.label = name != nullptr ? name : "";
   e.group = group;
   ++Group(group).equations;
+  if (m_describing) {
+    if (m_leafOf.size() <= index) m_leafOf.resize(index + 1, -1);
+    m_leafOf[index] = static_cast<int>(m_leaves.size());
+    m_described.push_back(hlx::DescribedItem{hlx::DescribedItem::Leaf, static_cast<int>(m_leaves.size())});
+    m_leaves.push_back(hlx::LeafRecord{count, {}});
+  }
   ++count;
 }
 
@@ -232,6 +243,9 @@ void QV_ModelType::ResetExpressionsImpl() {
   m_equations.clear();
   m_entryTerms.clear();
   m_conditions.clear();
+  m_described.clear();
+  m_leaves.clear();
+  m_leafOf.clear();
   m_condition = -1;
   m_secondBranch = -1;
   m_describing = true;
@@ -239,7 +253,7 @@ void QV_ModelType::ResetExpressionsImpl() {
 }
 
 void QV_ModelType::AddOpImpl(int code, int eqn) {
-  hlx::ExprNode n{hlx::ExprNode::Op, code, nullptr, 0, 0.0};
+  hlx::ExprNode n{hlx::ExprNode::Op, code, nullptr, 0, 0.0, {}};
   AddTermImpl(n, eqn);
 }
 
@@ -252,10 +266,12 @@ void QV_ModelType::AddTermImpl(const hlx::ExprNode& node, int eqn) {
   }
   if (eqn < 0 || eqn >= static_cast<int>(m_equations.size())) return;
   m_equations[static_cast<std::size_t>(eqn)].expr.push_back(node);
+  if (static_cast<std::size_t>(eqn) < m_leafOf.size() && m_leafOf[static_cast<std::size_t>(eqn)] >= 0)
+    m_leaves[static_cast<std::size_t>(m_leafOf[static_cast<std::size_t>(eqn)])].expr.push_back(node);
 }
 
 void QV_ModelType::AddVariableTermImpl(QV_VarParam* v, int*& rows, int*& cols, int eqn) {
-  AddEntryTermImpl(hlx::ExprNode{hlx::ExprNode::Variable, 0, v, 0, 0.0}, v != nullptr ? v->Column() : -1, rows, cols,
+  AddEntryTermImpl(hlx::ExprNode{hlx::ExprNode::Variable, 0, v, 0, 0.0, {}}, v != nullptr ? v->Column() : -1, rows, cols,
                    eqn);
 }
 
@@ -275,10 +291,11 @@ void QV_ModelType::AddEntryTermImpl(const hlx::ExprNode& n, int column, int*& ro
   *cols++ = column;
 }
 
-void QV_ModelType::AddCondExpressImpl(int start, const char* label, int) {
+void QV_ModelType::AddCondExpressImpl(int start, const char* label, int depth) {
   // The equations registered since start are the first branch.
-  m_conditions.push_back(hlx::ConditionRecord{start, label != nullptr ? label : "", {}});
+  m_conditions.push_back(hlx::ConditionRecord{start, label != nullptr ? label : "", {}, depth});
   m_condition = static_cast<int>(m_conditions.size()) - 1;
+  m_described.push_back(hlx::DescribedItem{hlx::DescribedItem::Condition, m_condition});
   for (std::size_t i = start < 0 ? 0 : static_cast<std::size_t>(start); i < m_equations.size(); ++i) {
     hlx::EquationRecord& e = m_equations[i];
     if (e.alternative >= 0) continue;
@@ -297,20 +314,20 @@ void QV_ModelType::EndCondExpressImpl(int) {
 QV_ModelExtensions::~QV_ModelExtensions() = default;
 void QV_ModelExtensions::ResetExpressions() { m_model->ResetExpressionsImpl(); }
 void QV_ModelExtensions::AddOp(EOp code, int eqn) { m_model->AddOpImpl(code, eqn); }
-void QV_ModelExtensions::AddTerm(const char*, int eqn) {
-  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Text, 0, nullptr, 0, 0.0}, eqn);
+void QV_ModelExtensions::AddTerm(const char* text, int eqn) {
+  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Text, 0, nullptr, 0, 0.0, text != nullptr ? text : ""}, eqn);
 }
 void QV_ModelExtensions::AddTerm(double value, int eqn) {
-  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Real, 0, nullptr, 0, value}, eqn);
+  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Real, 0, nullptr, 0, value, {}}, eqn);
 }
 void QV_ModelExtensions::AddTerm(int value, int eqn) {
-  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Integer, 0, nullptr, value, 0.0}, eqn);
+  m_model->AddTermImpl(hlx::ExprNode{hlx::ExprNode::Integer, 0, nullptr, value, 0.0, {}}, eqn);
 }
 void QV_ModelExtensions::AddTerm(QV_VarParam* variable, int*& rows, int*& cols, int eqn) {
   m_model->AddVariableTermImpl(variable, rows, cols, eqn);
 }
 void QV_ModelExtensions::AddTerm(QV_IntegerSetIter& index, int*& rows, int*& cols, int eqn) {
-  m_model->AddEntryTermImpl(hlx::ExprNode{hlx::ExprNode::Index, 0, nullptr, index.fv(), 0.0}, -1, rows, cols, eqn);
+  m_model->AddEntryTermImpl(hlx::ExprNode{hlx::ExprNode::Index, 0, nullptr, index.fv(), 0.0, {}}, -1, rows, cols, eqn);
 }
 void QV_ModelExtensions::AddCondExpress(int start, const char* label, int flag) {
   m_model->AddCondExpressImpl(start, label, flag);
@@ -318,6 +335,44 @@ void QV_ModelExtensions::AddCondExpress(int start, const char* label, int flag) 
 void QV_ModelExtensions::EndCondExpress(int eqn) { m_model->EndCondExpressImpl(eqn); }
 
 namespace {
+double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i);
+
+// The text of the leaf at nodes[i] (a text constant, or a string
+// parameter's value), advancing i; false, leaving i, for anything else.
+bool TextLeaf(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, std::string& text) {
+  if (i >= nodes.size()) return false;
+  const hlx::ExprNode& n = nodes[i];
+  if (n.kind == hlx::ExprNode::Text) {
+    text = n.text;
+  } else if (const auto* p = n.kind == hlx::ExprNode::Variable ? dynamic_cast<const QV_STRINGPARAMETER*>(n.variable)
+                                                                 : nullptr) {
+    text = p->String() != nullptr ? p->String() : "";
+  } else {
+    return false;
+  }
+  ++i;
+  return true;
+}
+
+// Equality of two operands (8; not equal, 13): two texts compare ignoring
+// case; a text against a number is unequal; otherwise the numbers.
+bool OperandsEqual(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
+  const std::size_t start = i;
+  std::string a, b;
+  if (TextLeaf(nodes, i, a)) {
+    if (TextLeaf(nodes, i, b)) return hlx_stricmp(a.c_str(), b.c_str()) == 0;
+    EvaluateNode(nodes, i);
+    return false;
+  }
+  i = start;
+  const double x = EvaluateNode(nodes, i);
+  if (TextLeaf(nodes, i, b)) return false;
+  return x == EvaluateNode(nodes, i);
+}
+
+// Rounds halves away from zero (17).
+double RoundHalfAway(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
+
 // Evaluates the prefix expression starting at nodes[i]; advances i.
 double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
   if (i >= nodes.size()) return std::nan("");
@@ -327,7 +382,7 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
     case hlx::ExprNode::Integer:
     case hlx::ExprNode::Index: return n.integer;
     case hlx::ExprNode::Real: return n.real;
-    case hlx::ExprNode::Text: return std::nan("");
+    case hlx::ExprNode::Text: return 0.0;  // a text only compares (8, 13)
     case hlx::ExprNode::Op: break;
   }
   auto list = [&](double start, auto combine) {
@@ -342,6 +397,12 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
     return acc;
   };
   switch (n.code) {
+    case EOp_Time: return QV_Variable::Time();
+    case EOp_Equal: return OperandsEqual(nodes, i) ? 1.0 : 0.0;
+    case EOp_NotEqual: return OperandsEqual(nodes, i) ? 0.0 : 1.0;
+    case EOp_Round: return RoundHalfAway(EvaluateNode(nodes, i));
+    case EOp_Int: return std::trunc(EvaluateNode(nodes, i));
+    case EOp_MinList: return list(DBL_MAX, [](double acc, double v, bool) { return v >= acc ? acc : v; });
     case EOp_Value: return EvaluateNode(nodes, i);
     case EOp_Negate: return -EvaluateNode(nodes, i);
     case EOp_Sqrt: return std::sqrt(EvaluateNode(nodes, i));
@@ -367,24 +428,119 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
     case EOp_Divide: return a / b;
     case EOp_Power: return std::pow(a, b);
     case EOp_Max: return b <= a ? a : b;
+    case EOp_Min: return b >= a ? a : b;
+    case EOp_Delay: return a;  // the signal; the host keeps no history
+    case EOp_And: return a != 0.0 && b != 0.0 && !std::isnan(a) && !std::isnan(b) ? 1.0 : 0.0;
+    case EOp_Or: return (a != 0.0 && !std::isnan(a)) || (b != 0.0 && !std::isnan(b)) ? 1.0 : 0.0;
+    case EOp_Greater: return a > b ? 1.0 : 0.0;
     case EOp_GreaterEqual: return a >= b ? 1.0 : 0.0;
     case EOp_Less: return a < b ? 1.0 : 0.0;
+    case EOp_LessEqual: return a <= b ? 1.0 : 0.0;
     default: return std::nan("");
   }
+}
+}  // namespace
+
+namespace {
+// Reads the described items into the conditions each leaf stands under:
+// an alternative of depth d is its first branch, its condition, its second
+// branch; a branch is a run of leaves, or one alternative of depth d + 1,
+// and ends with its close.
+class AlternativeReader {
+ public:
+  using Path = std::vector<std::pair<int, bool>>;
+  AlternativeReader(const std::vector<hlx::DescribedItem>& items, const std::vector<hlx::ConditionRecord>& conditions,
+                    const std::vector<hlx::LeafRecord>& leaves)
+      : under(leaves.size()), m_items(items), m_conditions(conditions) {
+    // An alternative starts at the first leaf of an equation at or past its
+    // outermost condition's start; a leaf before is a plain equation.
+    while (m_at < m_items.size()) {
+      const hlx::DescribedItem& item = m_items[m_at];
+      const int c = item.kind == hlx::DescribedItem::Leaf && NodeStarts(1, m_at) ? ConditionAhead(1, m_at) : -1;
+      const std::size_t before = m_at;
+      if (c >= 0 && Index(item.index) < leaves.size() && leaves[Index(item.index)].equation >= m_conditions[Index(c)].start)
+        Alternative(1, {});
+      if (m_at == before) ++m_at;
+    }
+  }
+  std::vector<Path> under;
+
+ private:
+  static constexpr int kDeepest = 64;
+  static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+  int Depth(const hlx::DescribedItem& item) const {
+    return item.index >= 0 && Index(item.index) < m_conditions.size() ? m_conditions[Index(item.index)].depth : 0;
+  }
+  // Whether an alternative of depth d starts at item q: its innermost first
+  // branch's leaves and close are followed by a condition of depth d or
+  // deeper (a run of leaves that ends a branch is followed by a close, a
+  // shallower condition, a leaf of a later equation or the end).
+  bool NodeStarts(int d, std::size_t q) const {
+    while (q < m_items.size() && m_items[q].kind == hlx::DescribedItem::Leaf) ++q;
+    if (q >= m_items.size() || m_items[q].kind != hlx::DescribedItem::Close) return false;
+    ++q;
+    return q < m_items.size() && m_items[q].kind == hlx::DescribedItem::Condition && Depth(m_items[q]) >= d;
+  }
+  // The condition of the alternative of depth d that starts at item q, or
+  // -1 when a shallower condition (or the end) comes first.
+  int ConditionAhead(int d, std::size_t q) const {
+    for (; q < m_items.size(); ++q) {
+      if (m_items[q].kind != hlx::DescribedItem::Condition) continue;
+      if (Depth(m_items[q]) < d) return -1;
+      if (Depth(m_items[q]) == d) return m_items[q].index;
+    }
+    return -1;
+  }
+  void Alternative(int d, const Path& path) {
+    const int c = ConditionAhead(d, m_at);
+    if (c < 0 || d > kDeepest) return;
+    Path first = path, second = path;
+    first.emplace_back(c, true);
+    second.emplace_back(c, false);
+    Branch(d + 1, first);
+    if (m_at < m_items.size() && m_items[m_at].kind == hlx::DescribedItem::Condition) ++m_at;
+    Branch(d + 1, second);
+  }
+  void Branch(int d, const Path& path) {
+    if (NodeStarts(d, m_at) && ConditionAhead(d, m_at) >= 0) {
+      Alternative(d, path);
+    } else {
+      for (; m_at < m_items.size() && m_items[m_at].kind == hlx::DescribedItem::Leaf; ++m_at)
+        if (Index(m_items[m_at].index) < under.size()) under[Index(m_items[m_at].index)] = path;
+    }
+    if (m_at < m_items.size() && m_items[m_at].kind == hlx::DescribedItem::Close) ++m_at;
+  }
+  const std::vector<hlx::DescribedItem>& m_items;
+  const std::vector<hlx::ConditionRecord>& m_conditions;
+  std::size_t m_at = 0;
+};
+
+bool ConditionHolds(const hlx::ConditionRecord& c) {
+  std::size_t i = 0;
+  const double h = EvaluateNode(c.tree, i);
+  return h != 0.0 && !std::isnan(h);
 }
 }  // namespace
 
 double QV_ModelExtensions::Evaluate(int eqn) const {
   const auto& eqns = m_model->Equations();
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
-  const hlx::EquationRecord& e = eqns[static_cast<std::size_t>(eqn)];
+  const auto& leaves = m_model->Leaves();
+  const auto& conditions = m_model->Conditions();
+  AlternativeReader reader(m_model->Described(), conditions, leaves);
+  bool alternative = false;
+  for (std::size_t k = 0; k < leaves.size(); ++k) {
+    if (leaves[k].equation != eqn || reader.under[k].empty()) continue;
+    alternative = true;
+    bool holds = true;
+    for (const auto& [c, first] : reader.under[k])
+      holds = holds && c >= 0 && static_cast<std::size_t>(c) < conditions.size() &&
+              ConditionHolds(conditions[static_cast<std::size_t>(c)]) == first;
+    std::size_t i = 0;
+    if (holds) return EvaluateNode(leaves[k].expr, i);
+  }
   std::size_t i = 0;
-  if (e.alternative < 0) return EvaluateNode(e.expr, i);
-  const auto& condition = m_model->Conditions()[static_cast<std::size_t>(e.alternative)];
-  const double h = EvaluateNode(condition.tree, i);
-  i = 0;
-  if (h != 0.0 && !std::isnan(h)) return e.inFirst ? EvaluateNode(e.firstExpr, i) : 0.0;
-  return e.inSecond ? EvaluateNode(e.expr, i) : 0.0;
+  return alternative ? 0.0 : EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i);
 }
 
 QV_ModelDiscontinuity::~QV_ModelDiscontinuity() = default;

@@ -235,6 +235,21 @@ std::string ProcedureCause() {
 }
 }  // namespace
 
+// Every derivative an equation registered becomes a column after the
+// others, in the order of registration; in the steady state it is 0.
+void Problem::AddDerivativeColumns() {
+  std::set<const QV_VarParam*> added;
+  const bool steady = HlxRunMode() != HlxDynamic;
+  for (QV_ModelType* m : m_models)
+    for (const QV_VarParam* v : m->NonZeros()) {
+      auto* d = dynamic_cast<QV_Derivative*>(const_cast<QV_VarParam*>(v));
+      if (d == nullptr || !added.insert(d).second) continue;
+      d->SetColumn(static_cast<int>(m_columns.size()));
+      m_columns.push_back(d);
+      if (steady) d->SetValue(0.0);
+    }
+}
+
 void Problem::Collect() {
   m_models.clear();
   m_columns.clear();
@@ -244,6 +259,7 @@ void Problem::Collect() {
 }
 
 std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* top) {
+  if (const auto* d = dynamic_cast<const QV_Derivative*>(object)) return PathOf(d->Of(), top) + "'";
   std::string path;
   for (const QV_Containable* o = object; o != nullptr && o != top; o = o->Owner()) {
     // An element of an array: NAME(key), as Find takes it.
@@ -384,6 +400,7 @@ int Problem::SetUp() {
     m_rows += n;
     entries += modelEntries;
   }
+  AddDerivativeColumns();
   std::vector<int> rows(static_cast<std::size_t>(entries)), cols(static_cast<std::size_t>(entries));
   QV_ModelType::SetPatternBuffer(rows.data() + entries, cols.data() + entries);
   int* rp = rows.data();
@@ -532,6 +549,10 @@ double Problem::EvaluateRow(int row) const {
 }
 
 QV_Type* Problem::Find(const std::string& path) const {
+  if (path.size() > 1 && path.back() == '\'') {
+    auto* v = dynamic_cast<QV_Variable*>(Find(path.substr(0, path.size() - 1)));
+    return v != nullptr ? &v->DERIVATIVE() : nullptr;
+  }
   QV_Containable* at = m_top;
   std::size_t start = 0;
   while (at != nullptr && start <= path.size()) {
@@ -694,6 +715,17 @@ bool Problem::ConnectPort(const std::string& path, std::string* error) {
     return false;
   }
   port->Connect();
+  m_dirty = true;
+  return true;
+}
+
+bool Problem::ConnectVariable(const std::string& path, bool asOutput, std::string* error) {
+  auto* v = dynamic_cast<QV_REALVARIABLE*>(Find(path));
+  if (v == nullptr || dynamic_cast<QV_Derivative*>(v) != nullptr) {
+    if (error != nullptr) *error = "no variable " + path;
+    return false;
+  }
+  v->Connect(asOutput);
   m_dirty = true;
   return true;
 }

@@ -18,6 +18,7 @@ constexpr int kHalvings = 30;
 constexpr double kRegularisation = 1e-6;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
+constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
 constexpr const char* kHeld = "; unknowns are held at a bound: the specification may have no solution within the bounds";
 constexpr std::size_t kNamedEquations = 5;
 
@@ -68,6 +69,7 @@ class Newton {
         m_n(static_cast<int>(unknowns.size())),
         m_rows(problem.EquationCount()) {
     for (QV_VarParam* c : problem.Columns()) m_realOfColumn.push_back(dynamic_cast<QV_REALVARIABLE*>(c));
+    for (const QV_ModelType* m : problem.Models()) m_alternatives = m_alternatives || !m->Conditions().empty();
   }
 
   void Run();
@@ -105,6 +107,7 @@ class Newton {
   bool NewtonStep(Eigen::VectorXd& d);
   bool FallbackStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure);
+  bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
   void Diagnose();
 
@@ -124,6 +127,10 @@ class Newton {
   Eigen::VectorXd m_gradient;
   // The last step taken.
   double m_step = 0.0, m_damping = 1.0;
+  // Whether a model of the problem has run-time alternatives, and the full
+  // steps taken across their switches.
+  bool m_alternatives = false;
+  int m_crossings = 0;
 };
 
 // The Jacobian at the current point, summed over entries of one row and
@@ -191,6 +198,35 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
   }
   d = -m_gradient / largest;
   return d.allFinite();
+}
+
+// Takes the whole Newton step d (projected on the bounds) where no point
+// along it lowers the merit, in a problem with run-time alternatives: a
+// step that moves a condition's operands across its threshold changes the
+// residuals there by a jump, which the search cannot pass, while the point
+// reached is the solution of the alternative the step leads into. At most
+// kCrossings times a solve; false when the point cannot be evaluated.
+bool Newton::Cross(const Eigen::VectorXd& d) {
+  if (!m_alternatives || m_crossings >= kCrossings) return false;
+  std::vector<double> trial(At(m_n)), r;
+  double step = 0.0;
+  for (int u = 0; u < m_n; ++u) {
+    trial[At(u)] = Within(m_x[At(u)] + d[u], m_unknowns[At(u)]);
+    step = std::max(step, std::fabs(trial[At(u)] - m_x[At(u)]));
+  }
+  if (step == 0.0) return false;
+  SetValues(trial);
+  std::string why;
+  if (!Residuals(r, why)) {
+    SetValues(m_x);
+    return false;
+  }
+  ++m_crossings;
+  m_x = trial;
+  m_r = std::move(r);
+  m_step = step;
+  m_damping = 1.0;
+  return true;
 }
 
 // Searches along d (projected on the bounds) for a point where the merit
@@ -333,6 +369,7 @@ void Newton::Run() {
     const bool regular = NewtonStep(d);
     std::string failure;
     fallback = !regular || !Search(d, failure);
+    if (fallback && regular && Cross(d)) fallback = false;
     if (fallback && !(FallbackStep(d) && Search(d, failure))) {
       Diagnose();
       if (!failure.empty()) {
@@ -348,6 +385,30 @@ void Newton::Run() {
   }
 }
 
+}  // namespace
+
+namespace {
+// In a problem with run-time alternatives, a procedure equation whose one
+// unknown is the call's output (the routine reads no unknown) is solved
+// before the iterations: its output takes the routine's value (the residual
+// is output - value, its entry 1), so that the alternatives that test it
+// start from the branch it selects.
+void SettleCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+                                     const std::vector<std::vector<int>>& unknownsOf) {
+  bool alternatives = false;
+  for (const QV_ModelType* m : problem.Models()) alternatives = alternatives || !m->Conditions().empty();
+  std::vector<double> r;
+  if (!alternatives || !problem.Residuals(r)) return;
+  for (std::size_t row = 0; row < unknownsOf.size() && row < r.size(); ++row) {
+    const Problem::RowInfo& info = problem.Rows()[row];
+    const auto& equations = info.model->Equations();
+    if (unknownsOf[row].size() != 1 || info.index < 0 || At(info.index) >= equations.size() ||
+        !equations[At(info.index)].procedure || !std::isfinite(r[row]))
+      continue;
+    QV_REALVARIABLE* output = unknowns[At(unknownsOf[row].front())];
+    output->SetValue(Within(output->fv() - r[row], output));
+  }
+}
 }  // namespace
 
 SolveReport Solve(Problem& problem, const SolveOptions& options) {
@@ -404,6 +465,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
                      " free variables";
     return report;
   }
+  SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();
   return report;
 }

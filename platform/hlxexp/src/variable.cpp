@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "hlxexp/procedure.h"
+
 QV_VarParam::QV_VarParam() = default;
 QV_VarParam::QV_VarParam(const QV_VarParam& other) : QV_Type(other) {}
 QV_VarParam& QV_VarParam::operator=(const QV_VarParam& other) {
@@ -31,7 +33,29 @@ QV_Variable& QV_Variable::operator=(const QV_Variable& other) {
   m_spec.SetSpec(other.m_spec.Spec());
   return *this;
 }
-QV_Variable::~QV_Variable() = default;
+QV_Variable::~QV_Variable() { delete m_derivative; }
+
+namespace {
+double g_time = 0.0;
+}  // namespace
+void hlx::SetTime(double time) { g_time = time; }
+double QV_Variable::Time() { return g_time; }
+
+QV_Derivative& QV_Variable::DERIVATIVE() {
+  if (m_derivative == nullptr) m_derivative = new QV_Derivative(this);
+  return *m_derivative;
+}
+
+QV_Derivative::QV_Derivative(QV_Variable* of) : QV_REALVARIABLE(false), m_of(of) { SetValue(0.0); }
+
+QV_AssignStatus QV_LogicalAttributeProp::ApplyValue(const QV_Value& value) {
+  const XJValue& v = value.Value();
+  if (v.ValueType() == XJValue::kLogical || v.ValueType() == XJValue::kInteger) {
+    m_value = v.Integer() != 0;
+    return QV_ASSIGNED;
+  }
+  return QV_ASSIGNREJECTED;
+}
 
 void QV_Variable::InitializeSystemAttributes() {
   ReadDefaults();
@@ -90,8 +114,17 @@ QV_AssignStatus QV_RealAttributeProp::ApplyValue(const QV_Value& value) {
 }
 
 bool QV_VarParam::IsSolverVariable() const {
+  const bool dynamic = HlxRunMode() == HlxDynamic;
+  if (const auto* d = dynamic_cast<const QV_Derivative*>(this))
+    return dynamic && d->Of()->SPEC().Spec() != QV_SPECRATEINITIAL;
   const auto* v = dynamic_cast<const QV_REALVARIABLE*>(this);
-  return v != nullptr && v->SPEC().Spec() == QV_SPECFREE;
+  if (v == nullptr) return false;
+  switch (v->SPEC().Spec()) {
+    case QV_SPECFREE: return true;
+    case QV_SPECINITIAL: return !dynamic;
+    case QV_SPECRATEINITIAL: return true;
+    default: return false;
+  }
 }
 
 void QV_VarParam::SetCurrentValue(double value) {

@@ -56,6 +56,13 @@
 //   alternative whose first branch starts at equation start (the equations
 //   registered since are its first branch); every node up to EndCondExpress
 //   belongs to the condition, and its variables are not entries.
+// - Nested alternatives. A branch may hold an alternative of its own; the
+//   depth passed to AddCondExpress (1 outermost) tells the nesting. Each
+//   branch, a branch holding an alternative included, is closed by one
+//   AddConditional (SetConditionalNZCount in Jacobian); a condition is
+//   described after its first branch's close. The host evaluates an
+//   equation by the tree of the branch whose conditions hold, from the
+//   outermost in (0 when no branch of it holds there).
 // - The model's equation count is what it last passed to SetLocalEqnCount.
 #pragma once
 
@@ -80,9 +87,17 @@ class QV_ProcedureEquationType;
 enum EOp : int {
   EOp_End = 0,
   EOp_Value = 1,
+  EOp_And = 5,
+  EOp_Or = 6,
+  EOp_Equal = 8,
+  EOp_Greater = 9,
   EOp_Less = 10,
   EOp_GreaterEqual = 11,
+  EOp_LessEqual = 12,
+  EOp_NotEqual = 13,
   EOp_Negate = 15,
+  EOp_Round = 17,
+  EOp_Int = 18,
   EOp_Plus = 19,
   EOp_Minus = 20,
   EOp_Times = 21,
@@ -96,7 +111,11 @@ enum EOp : int {
   EOp_Sum = 44,
   EOp_Product = 45,
   EOp_MaxList = 46,
+  EOp_MinList = 47,
+  EOp_Time = 55,
+  EOp_Delay = 57,
   EOp_Max = 98,
+  EOp_Min = 99,
 };
 
 // The host's record of one equation (opaque to model libraries).
@@ -111,6 +130,7 @@ struct ExprNode {
   const QV_VarParam* variable = nullptr;
   int integer = 0;
   double real = 0.0;
+  std::string text;  // a Text node's text
 };
 struct EquationRecord {
   std::string label;
@@ -140,6 +160,18 @@ struct ConditionRecord {
   int start = 0;
   std::string label;
   std::vector<ExprNode> tree;
+  int depth = 1;  // 1 for an outermost alternative, one more per nesting
+};
+// What JacPattern described, in order (nested alternatives): an equation's
+// tree (a leaf: the equation and its tree), the close of a branch
+// (AddConditional) or a condition.
+struct DescribedItem {
+  enum Kind { Leaf, Close, Condition } kind = Leaf;
+  int index = 0;  // the leaf's or the condition's
+};
+struct LeafRecord {
+  int equation = 0;
+  std::vector<ExprNode> expr;
 };
 struct GroupRecord {
   int group = 0;
@@ -213,6 +245,8 @@ class HLXEXP_API QV_ModelType : public QV_Container {
 
   virtual QV_PortType* CreateConnectionPort(const char* name, unsigned int context);
   virtual QV_PortType* FindConnectionPort(const char* name);
+  // The text of the type's script of that name (script.h); none here.
+  virtual const char16_t* Script(const char16_t* name, int option);
 
   // Set-up bookkeeping.
   static int m_stLastGroup;
@@ -256,6 +290,8 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   const std::vector<hlx::ExprNode>& EntryTerms() const { return m_entryTerms; }
   const std::vector<hlx::EquationRecord>& Equations() const { return m_equations; }
   const std::vector<hlx::ConditionRecord>& Conditions() const { return m_conditions; }
+  const std::vector<hlx::DescribedItem>& Described() const { return m_described; }
+  const std::vector<hlx::LeafRecord>& Leaves() const { return m_leaves; }
   const hlx::GroupRecord* FindGroup(int group) const;
   // Called by the host before a set-up pass of this model.
   void BeginSetUp();
@@ -301,6 +337,9 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   std::vector<hlx::ExprNode> m_entryTerms;
   std::vector<hlx::EquationRecord> m_equations;
   std::vector<hlx::ConditionRecord> m_conditions;
+  std::vector<hlx::DescribedItem> m_described;
+  std::vector<hlx::LeafRecord> m_leaves;
+  std::vector<int> m_leafOf;  // the latest leaf of each equation
   std::vector<hlx::BranchRecord> m_branches;
   int m_currentGroup = 0;
   int m_eqnCount = 0;

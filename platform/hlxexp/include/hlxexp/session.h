@@ -26,7 +26,8 @@
 // - ExecuteAssignments is called with level 100 and a context that counts
 //   the assignment passes from 1.
 // - Every variable and parameter below the top object is a Jacobian column,
-//   numbered in pre-order.
+//   numbered in pre-order; then every derivative (X', variable.h) that
+//   SetUpEquations registered, in registration order. Find takes "X'".
 // - Rows are numbered model by model in pre-order; within a model in the
 //   order of its own count.
 // - Pattern entries are numbered in the order JacPattern describes them;
@@ -136,6 +137,9 @@ class HLXEXP_API Problem {
   bool SetValue(const std::string& path, const std::string& value, std::string* error);
   // Marks a port connected (ConnectPort) for the next build.
   bool ConnectPort(const std::string& path, std::string* error);
+  // Connects a variable to a stream of the flowsheet, as its input
+  // (ISCONNECTED) or as its output (ISCONNECTEDASOUTPUT), for the next build.
+  bool ConnectVariable(const std::string& path, bool asOutput, std::string* error);
 
   QV_ModelType* Top() const { return m_top; }
   const std::vector<QV_ModelType*>& Models() const { return m_models; }
@@ -171,6 +175,7 @@ class HLXEXP_API Problem {
   // SetDims and rounds of assignments until the arrays settle.
   int Settle();
   unsigned long Changes() const;
+  void AddDerivativeColumns();
   int SetUp();
   int Dimension();
   // Residuals (rows) or Jacobian values of every model, checked.

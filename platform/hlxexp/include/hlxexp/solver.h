@@ -20,6 +20,11 @@
 // - It has converged when the largest scaled residual is at most the
 //   tolerance.
 // - A start outside a variable's bounds is moved to the bound first.
+// - In a problem with run-time alternatives, a procedure equation whose
+//   only unknown is the call's output (a routine that reads no unknown,
+//   such as the run's solution mode) is solved before the iterations: the
+//   output takes the routine's value, so that the alternatives that test it
+//   start in the branch that holds at the solution.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
 //   point where the merit (half the sum of the squared scaled residuals)
 //   falls enough (Armijo, factor 1e-4), halving the step up to 30 times. A
@@ -29,6 +34,11 @@
 //   iteration is the regularised least-squares one,
 //   (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = -Js' rs, mu = 1e-6, on
 //   the scaled rows, searched the same way.
+// - In a problem with run-time alternatives, a Newton step along which no
+//   point lowers the merit is taken whole (at most 8 times a solve): its
+//   operands crossing a condition's threshold change the residuals by a
+//   jump the search cannot pass, and the point it reaches solves the
+//   alternative it leads into.
 // - A point where the residuals or the Jacobian cannot be evaluated (the
 //   problem answers false, or a value is not finite) is never taken: a trial
 //   point that fails shortens the step; when the current point fails, the

@@ -14,6 +14,19 @@
 //   its UPPER property (integers or reals).
 // - Each variable and parameter can be a column of the Jacobian; the host
 //   numbers them when it builds a problem (Column(), -1 before).
+// - Time and derivatives. Time() is the simulation time in model time units
+//   (hlx::SetTime; 0 until set). A variable's DERIVATIVE (X') is made on
+//   first use; a problem makes each derivative that an equation registers a
+//   column of its own, after the problem's other columns. In the steady
+//   state (HlxRunMode, procedure.h) every derivative is 0 and no unknown,
+//   and a variable specified Initial or RateInitial is free. In a dynamic
+//   run a variable specified Initial is fixed with its derivative unknown,
+//   one specified RateInitial is free with its derivative fixed (at its
+//   value, 0 unless set), and the derivative of a free or fixed variable is
+//   unknown.
+// - Attributes: RECORD (logical, assignable), ISCONNECTED and
+//   ISCONNECTEDASOUTPUT (set by the host when it connects the variable to a
+//   stream of the flowsheet, as its input or as its output).
 #pragma once
 
 #include <string>
@@ -93,6 +106,26 @@ class HLXEXP_API QV_RealAttributeProp : public QV_VarParamProp {
   double m_value;
 };
 
+// A logical attribute of a variable (RECORD, ISCONNECTED): assignable like a
+// value, taking logicals and integers.
+class HLXEXP_API QV_LogicalAttributeProp : public QV_VarParamProp {
+ public:
+  explicit QV_LogicalAttributeProp(bool value = false) : m_value(value) {}
+  bool v() const { return m_value; }
+  bool fv() const { return m_value; }
+  void Set(bool value) { m_value = value; }
+  const char* KindName() const override { return "Attribute"; }
+
+ protected:
+  QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  bool SelectsStructure() const override { return false; }
+
+ private:
+  bool m_value;
+};
+
+class QV_Derivative;
+
 class HLXEXP_API QV_Variable : public QV_VarParam {
  public:
   explicit QV_Variable(bool constructNow = true);
@@ -109,12 +142,20 @@ class HLXEXP_API QV_Variable : public QV_VarParam {
 
   virtual const QV_Value* QV_DefaultSPEC() const;
 
+  // The simulation time in model time units.
+  static double Time();
+  // The time derivative X' of this variable, made on first use.
+  QV_Derivative& DERIVATIVE();
+  // The derivative when it was made, else null.
+  QV_Derivative* DerivativeIfMade() const { return m_derivative; }
+
  protected:
   virtual void ReadDefaults() {}
 
  private:
   QV_KORVOSpecVarParamProp m_spec;
   int m_initializations = 0;
+  QV_Derivative* m_derivative = nullptr;
 };
 
 class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
@@ -147,6 +188,12 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   virtual const QV_Value* QV_DefaultSCALE() const;
   virtual const QV_Value* QV_DefaultUPPER() const;
 
+  QV_LogicalAttributeProp& RECORD() { return m_record; }
+  const QV_LogicalAttributeProp& ISCONNECTED() const { return m_connected; }
+  const QV_LogicalAttributeProp& ISCONNECTEDASOUTPUT() const { return m_connectedAsOutput; }
+  // The host connects the variable to a stream of the flowsheet.
+  void Connect(bool asOutput) { (asOutput ? m_connectedAsOutput : m_connected).Set(true); }
+
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
   bool TakesDefaultValues() const override { return true; }
@@ -160,4 +207,24 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   double m_scale = 1.0;
   std::string m_quantity = "Unknown";
   std::string m_unit;
+  QV_LogicalAttributeProp m_record;
+  QV_LogicalAttributeProp m_connected;
+  QV_LogicalAttributeProp m_connectedAsOutput;
 };
+
+// The time derivative of a variable (see the header comment): a real
+// variable whose value starts at 0.
+class HLXEXP_API QV_Derivative : public QV_REALVARIABLE {
+ public:
+  explicit QV_Derivative(QV_Variable* of);
+  QV_Variable* Of() const { return m_of; }
+  const char* KindName() const override { return "Derivative"; }
+
+ private:
+  QV_Variable* m_of;
+};
+
+namespace hlx {
+// Sets the simulation time (model time units) that QV_Variable::Time answers.
+HLXEXP_API void SetTime(double time);
+}  // namespace hlx
