@@ -39,6 +39,7 @@
   X(MF2CONC) \
   X(CALCCONC) \
   X(ZOTRXNBASEMODEL) \
+  X(CALCKEQ) \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

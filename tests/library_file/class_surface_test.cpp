@@ -15,6 +15,7 @@
 #include "control/onoff_control.h"
 #include "control/time_data.h"
 #include "frame/indexed_arrays.h"
+#include "kinetics/calckeq.h"
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"
 #include "kinetics/mf2conc.h"
