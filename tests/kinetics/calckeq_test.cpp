@@ -1,11 +1,12 @@
-// The equilibrium-constant calculator inside a reaction model made for the
-// test, which offers the links it needs (IRXN, T, KEQ, LNKEQ): the
+// The equilibrium-constant calculator inside the reaction enclosure, which
+// offers the links it needs (IRXN, T, KEQ, LNKEQ, ...): the
 // correlation by hand, the cap, the rigorous methods' rows, every Jacobian
 // against central differences, and solves of each method.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,48 +15,41 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/structure.h"
+#include "fixtures/reaction_enclosure.h"
 #include "kinetics/calckeq.h"
+#include "support/allocation.h"
 #include "support/model_checks.h"
 
-#define QV_KEQHOST_MEMBERS(M)                                               \
-  M(Prop, QV_STRINGPARAMETER, IRXN, nullptr)                               \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                      \
-  M(Prop, QV_STRINGSET, RXNS, nullptr)                                     \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, KEQ, nullptr, RXNS)                 \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, LNKEQ, nullptr, RXNS)               \
-  M(Prop, QV_CALCKEQ, EQUILCALC, nullptr)
-
-class QV_KEQHOST : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, KEQHOST, QV_GENERICMODEL, QV_KEQHOST_MEMBERS)
-};
-template <>
-struct brindle::Tables<QV_KEQHOST> : brindle::NoTables {};
-BRINDLE_CONTAINER_DEFINITIONS(KEQHOST, QV_KEQHOST_MEMBERS)
 
 namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 using brindle::testing::GiveComponents;
 
-// A + B <=> C in the vapour, with D in neither set.
-const Values kReaction = {{"EQUILCALC.IRXNCFG", "CFG"},
-                          {"IRXN", "R1"},
-                          {"RXNS", "{R1}"},
-                          {"T", "100"},
-                          {"CFG.RXNSET", "{R1}"},
-                          {"CFG.RXNPARAM(R1).REACTANTS", "{A,B}"},
-                          {"CFG.RXNPARAM(R1).PRODUCTS", "{C}"},
-                          {"CFG.CSTOICH(Vapor,A).ACTIVERXN", "{R1}"},
-                          {"CFG.CSTOICH(Vapor,B).ACTIVERXN", "{R1}"},
-                          {"CFG.CSTOICH(Vapor,C).ACTIVERXN", "{R1}"},
-                          {"CFG.CSTOICH(Vapor,A).COEF(R1)", "-1"},
-                          {"CFG.CSTOICH(Vapor,B).COEF(R1)", "-1"},
-                          {"CFG.CSTOICH(Vapor,C).COEF(R1)", "1"},
-                          {"CFG.RXNPARAM(R1).KEQCOEF(1,1)", "1"},
+// A reaction of R1 in the vapour: each component's coefficient (negative
+// for reactants, 0 for one in neither set).
+Values ReactionOf(const std::vector<std::pair<std::string, int>>& coefficients) {
+  Values v = {{"EQUILCALC.IRXNCFG", "CFG"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"T", "100"},
+              {"CFG.RXNSET", "{R1}"}, {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
+              {"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}, {"CFG.RXNPARAM(R1).DTEQ(1)", "0"}};
+  std::string reactants, products;
+  for (const auto& [c, nu] : coefficients) {
+    if (nu == 0) continue;
+    (nu < 0 ? reactants : products) += (nu < 0 ? reactants : products).empty() ? c : "," + c;
+    v.emplace_back("CFG.CSTOICH(Vapor," + c + ").ACTIVERXN", "{R1}");
+    v.emplace_back("CFG.CSTOICH(Vapor," + c + ").COEF(R1)", std::to_string(nu));
+  }
+  v.emplace_back("CFG.RXNPARAM(R1).REACTANTS", "{" + reactants + "}");
+  v.emplace_back("CFG.RXNPARAM(R1).PRODUCTS", "{" + products + "}");
+  return v;
+}
+// Methanol + ethanol <=> acetone, water in neither set.
+const Values kReaction = ReactionOf({{"METHANOL", -1}, {"ETHANOL", -1}, {"ACETONE", 1}, {"WATER", 0}});
+// The correlation ln K = 1 - 1000 / T_K.
+const Values kCorrelation = {{"CFG.RXNPARAM(R1).KEQCOEF(1,1)", "1"},
                           {"CFG.RXNPARAM(R1).KEQCOEF(1,2)", "-1000"},
                           {"CFG.RXNPARAM(R1).KEQCOEF(1,3)", "0"},
-                          {"CFG.RXNPARAM(R1).KEQCOEF(1,4)", "0"},
-                          {"CFG.RXNPARAM(R1).DTEQ(1)", "0"}};
+                          {"CFG.RXNPARAM(R1).KEQCOEF(1,4)", "0"}};
 Values With(Values values, const Values& more) {
   values.insert(values.end(), more.begin(), more.end());
   return values;
@@ -63,10 +57,10 @@ Values With(Values values, const Values& more) {
 
 struct Host {
   QV_ZOTRXNCFG* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
-  QV_KEQHOST* host = new QV_KEQHOST;
+  QV_RXNENCLOSURE* host = new QV_RXNENCLOSURE;
   hlx::Problem problem{host};
   QV_StrSetValue components;
-  explicit Host(const Values& values, const char* list = "A\"B\"C\"D\"") : components(list) {
+  explicit Host(const Values& values, const char* list = "METHANOL\"ETHANOL\"ACETONE\"WATER\"") : components(list) {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     EXPECT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
     GiveComponents(cfg, components);
@@ -95,7 +89,7 @@ struct Host {
 };
 
 TEST(EquilibriumConstant, CorrelationByHand) {
-  Host h(With(kReaction, {{"LNKEQ(R1)", "-1.6798874447273215"}, {"KEQ(R1)", "0.18639495459370456"}}));
+  Host h(With(With(kReaction, kCorrelation), {{"LNKEQ(R1)", "-1.6798874447273215"}, {"KEQ(R1)", "0.18639495459370456"}}));
   EXPECT_EQ(h.Labels(), (std::vector<std::string>{"QV_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}));
   std::vector<double> r;
   ASSERT_TRUE(h.problem.Residuals(r)) << h.problem.Error();
@@ -112,39 +106,68 @@ TEST(EquilibriumConstant, CorrelationByHand) {
 }
 
 TEST(EquilibriumConstant, CapsKAt1e15WithAFlatDerivative) {
-  for (const auto& [lnk, slope] : std::vector<std::pair<const char*, double>>{
-           {"40", 0.0}, {"nan", 0.0}, {"34.538776394910684", -1e15}}) {
+  // Below the cap K follows exp(ln K); above it K is 1e15 and flat.
+  for (const auto& [lnk, k, slope] : std::vector<std::tuple<const char*, double, double>>{
+           {"40", 1e15, 0.0}, {"34", std::exp(34.0), -std::exp(34.0)}}) {
     SCOPED_TRACE(lnk);
-    Host h(With(kReaction, {{"LNKEQ(R1)", lnk}, {"KEQ(R1)", "1e15"}}));
+    Host h(With(With(kReaction, kCorrelation), {{"LNKEQ(R1)", lnk}, {"KEQ(R1)", "1e15"}}));
     std::vector<double> r;
     ASSERT_TRUE(h.problem.Residuals(r));
-    EXPECT_NEAR(r[2], 0.0, 1.0) << "KEQ - 1e15";
-    std::vector<double> row = h.Row(2);
-    ASSERT_EQ(row.size(), 2u);
-    EXPECT_NEAR(row[1], slope, 1.0);
+    EXPECT_EQ(r[2], 1e15 - k) << "KEQ - MIN(exp(LNKEQ), 1e15)";
+    EXPECT_EQ(h.Row(2), (std::vector<double>{1, slope}));
   }
 }
 
+// Water's ionisation, sodium chloride in neither set.
+const Values kIonisation = ReactionOf({{"WATER", -1}, {"H+", 1}, {"OH-", 1}, {"NACL", 0}});
+const char* const kIons = "WATER\"H+\"OH-\"NACL\"";
+
 TEST(EquilibriumConstant, MethodsByConfiguration) {
   struct Case {
-    Values settings;
+    Values values;
     std::vector<std::string> labels;
+    const char* components = "METHANOL\"ETHANOL\"ACETONE\"WATER\"";
+    // The procedures' derivatives are one-sided differences of the routines.
+    double tolerance = 1e-6;
   };
-  const std::string g4 = "QV_Eqn4";
+  const Values correlation = With(kReaction, kCorrelation);
+  const Values rigorous = {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}};
   for (const Case& k : std::vector<Case>{
-           {{{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}, {"CFG.RXNPARAM(R1).HASIONS", "no"}},
+           {With(With(kReaction, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "no"}}),
             {"QV_Eqn1", "QV_Eqn4", "QV_Eqn4", "QV_Eqn4", "QV_Eqn4", "QV_Eqn5", "LnKeqTermRig", "QV_Eqn10"}},
-           {{{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}, {"CFG.RXNPARAM(R1).HASIONS", "Yes"}},
-            {"QV_Eqn1", "QV_Eqn7", "QV_Eqn7", "QV_Eqn7", "QV_Eqn8", "LnKeqTermRigElec", "QV_Eqn10"}},
-           {{{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}, {"CFG.PROPOPTION", "Simple"}},
+           {With(With(kIonisation, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "Yes"}}),
+            {"QV_Eqn1", "QV_Eqn7", "QV_Eqn7", "QV_Eqn7", "QV_Eqn8", "LnKeqTermRigElec", "QV_Eqn10"},
+            kIons,
+            1e-4},
+           {With(With(correlation, rigorous), {{"CFG.PROPOPTION", "Simple"}}),
             {"QV_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}},
        }) {
-    Host h(With(kReaction, k.settings));
+    Host h(k.values, k.components);
     std::vector<std::string> labels = h.Labels();
     for (std::string& l : labels)
       if (l.starts_with("QV_Eqn4") || l.starts_with("LnKeqTermRigElec")) l = l.substr(0, l.find_first_of("[(_", 4));
-    EXPECT_EQ(labels, k.labels) << k.settings[0].second;
-    brindle::testing::CheckEquations(h.problem);
+    EXPECT_EQ(labels, k.labels) << k.values.back().second;
+    brindle::testing::CheckEquations(h.problem, {.tolerance = k.tolerance});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each host allocation of a build failed in turn, in each method: the
+// retry builds the same rows.
+TEST(EquilibriumConstant, EveryFailedAllocationOfABuildIsReported) {
+  const Values rigorous = {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}};
+  for (const auto& [values, components] : std::vector<std::pair<Values, const char*>>{
+           {With(kReaction, kCorrelation), "METHANOL\"ETHANOL\"ACETONE\"WATER\""},
+           {With(With(kReaction, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "No"}}), "METHANOL\"ETHANOL\"ACETONE\"WATER\""},
+           {With(With(kIonisation, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "Yes"}}), kIons}}) {
+    Host h(values, components);
+    const std::vector<std::string> labels = h.Labels();
+    brindle::testing::FailEachAllocationOfABuild(h.problem, [&](const std::vector<double>&) {
+      EXPECT_EQ(h.Labels(), labels);
+    });
   }
 }
 

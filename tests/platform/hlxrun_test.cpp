@@ -509,6 +509,60 @@ TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
   EXPECT_NE(std::find(names.begin(), names.end(), "FLASH.DSID"), names.end()) << r.out;
   EXPECT_EQ(std::find(names.begin(), names.end(), "FLASH.VFR"), names.end()) << r.out;
 }
+
+#if !defined(_WIN32)
+// The equilibrium-constant calculator solved inside the reaction enclosure
+// by each method, against ln K worked out by hand (the configuration type
+// comes from the model library the fixture library stands on).
+TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
+  const std::string reaction =
+      "RXNENCLOSURE --structure CFG=ZOTRXNCFG --set CFG.RXNSET={R1} --set \"CFG.RXNPARAM(R1).REVERSIBLE=Yes\" "
+      "--set \"CFG.RXNPARAM(R1).REVPARAMCALC=Automatic\" --set \"CFG.RXNPARAM(R1).DTEQ(1)=0\" "
+      "--set EQUILCALC.IRXNCFG=CFG --set IRXN=R1 --set RXNS={R1} --set T=100 --set T.SPEC=Fixed --solve --json ";
+  // Component c's coefficient in R1, in the vapour.
+  const auto coef = [](const std::string& c, int nu) {
+    return "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+           ").COEF(R1)=" + std::to_string(nu) + "\" ";
+  };
+  const auto value = [](const Json& run, const std::string& path) {
+    return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
+  };
+  const double tk = 373.15;
+  // The correlation ln K = 1 - 1000 / T_K.
+  Outcome r = Hlxrun(reaction + "--components METHANOL,ETHANOL --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=1\" "
+                                "--set \"CFG.RXNPARAM(R1).KEQCOEF(1,2)=-1000\"",
+                     PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json run = JsonOf(r);
+  EXPECT_NEAR(value(run, "LNKEQ(R1)"), 1 - 1000 / tk, 1e-12);
+  EXPECT_NEAR(value(run, "KEQ(R1)"), std::exp(1 - 1000 / tk), 1e-12);
+
+  // Ideal-gas Gibbs energies: ln K = -DG_0 * 1e6 / (R * T_K), DG_0 the
+  // coefficients' sum of the routine's G_0.
+  const std::string rigorous = reaction + "--set \"CFG.RXNPARAM(R1).KEQMETHOD=Rigorous\" ";
+  r = Hlxrun(rigorous + "--components METHANOL,ETHANOL,ACETONE,WATER --set \"CFG.RXNPARAM(R1).HASIONS=No\" " +
+                 "--set \"CFG.RXNPARAM(R1).REACTANTS={ACETONE,WATER}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={METHANOL,ETHANOL}\" " +
+                 coef("METHANOL", 1) + coef("ETHANOL", 1) + coef("ACETONE", -1) + coef("WATER", -1),
+             PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  run = JsonOf(r);
+  const double dg = value(run, "EQUILCALC.G_0(METHANOL)") + value(run, "EQUILCALC.G_0(ETHANOL)") -
+                    value(run, "EQUILCALC.G_0(ACETONE)") - value(run, "EQUILCALC.G_0(WATER)");
+  EXPECT_NEAR(value(run, "LNKEQ(R1)"), -dg * 1e6 / (8.31433 * tk), 1e-9);
+  EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
+
+  // The electrolyte routine's K for the salt's dissolution; ln K follows it.
+  r = Hlxrun(rigorous + "--components WATER,NACL,NA+,CL- --set \"CFG.RXNPARAM(R1).HASIONS=Yes\" " +
+                 "--set \"CFG.RXNPARAM(R1).REACTANTS={NACL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={NA+,CL-}\" " +
+                 coef("NACL", -1) + coef("NA+", 1) + coef("CL-", 1),
+             PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  run = JsonOf(r);
+  EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+  EXPECT_GT(value(run, "LNKEQ(R1)"), 0) << "the salt dissolves";
+  EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
+}
+#endif
 #endif
 
 #if !defined(_WIN32)
