@@ -10,6 +10,8 @@
 #include "kinetics/mf2conc.h"
 #include "kinetics/structures.h"
 #include "properties/flash2.h"
+#include "properties/flash2w.h"
+#include "properties/flash3.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"

@@ -8,6 +8,9 @@
   X(PROPS_FLASH2)                \
   X(PROPS_FLASH2_EXT)            \
   X(PROPS_FLASH2_ENTR)           \
+  X(PROPS_FLASH3)                \
+  X(PROPS_FLASH3_EXT)            \
+  X(PROPS_FLASH3_ENTR)           \
   X(PROPS_VAPOR)                 \
   X(PROPS_VAP_ENTR)              \
   X(PROPS_SOLID)                 \
@@ -17,29 +20,32 @@
   X(PROPS_LWE)                   \
   X(PROPS_LLE)                   \
   X(PROPS_LLE_EXT)               \
-  X(PROPS_ENTR) \
-  X(ZOTRXNATTRDEF) \
-  X(RXNCLSDEFSTRUCT) \
-  X(ZOTRXNBASECFG) \
-  X(ZOTRXNCFG) \
-  X(ZOTRXNPARAMUNION) \
-  X(ZOTCLSPARAMUNION) \
-  X(POWERLAWRXNPARAM) \
-  X(GLHHWRXNPARAM) \
-  X(LHHWRXNPARAM) \
-  X(ADSPARAM) \
-  X(EQUILRXNPARAM) \
-  X(EQUILCLSPARAM) \
-  X(GLHHWCLSPARAM) \
-  X(CSTOICHPARAM) \
-  X(CHEMISTRY) \
-  X(ZOTRXNBASECFGMODEL) \
-  X(ZOTRXNCFGMODEL) \
-  X(CALCDHRXN) \
-  X(MF2CONC) \
-  X(CALCCONC) \
-  X(ZOTRXNBASEMODEL) \
-  X(CALCKEQ) \
+  X(PROPS_ENTR)                  \
+  X(PROPS_FLASH2W)               \
+  X(PROPS_FLASH2W_EXT)           \
+  X(PROPS_FLASH2W_ENTR)          \
+  X(ZOTRXNATTRDEF)               \
+  X(RXNCLSDEFSTRUCT)             \
+  X(ZOTRXNBASECFG)               \
+  X(ZOTRXNCFG)                   \
+  X(ZOTRXNPARAMUNION)            \
+  X(ZOTCLSPARAMUNION)            \
+  X(POWERLAWRXNPARAM)            \
+  X(GLHHWRXNPARAM)               \
+  X(LHHWRXNPARAM)                \
+  X(ADSPARAM)                    \
+  X(EQUILRXNPARAM)               \
+  X(EQUILCLSPARAM)               \
+  X(GLHHWCLSPARAM)               \
+  X(CSTOICHPARAM)                \
+  X(CHEMISTRY)                   \
+  X(ZOTRXNBASECFGMODEL)          \
+  X(ZOTRXNCFGMODEL)              \
+  X(CALCDHRXN)                   \
+  X(MF2CONC)                     \
+  X(CALCCONC)                    \
+  X(ZOTRXNBASEMODEL)             \
+  X(CALCKEQ)                     \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

@@ -3,10 +3,12 @@
 // (globals from the catalogue, one over the number of components).
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 #include "frame/assignments.h"
 #include "frame/equations/statements.h"
+#include "frame/print.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/sets.h"
 
@@ -122,6 +124,39 @@ constexpr auto valueOf = [](auto& m) { return static_cast<double>((*(m.*Member))
 // The set value of an option of the model's component list.
 inline constexpr auto componentListOption = [](const char* name) {
   return [name](auto& m) -> const XJValue& { return (*m.ComponentList.OptionArray())(name).v(); };
+};
+
+// A statement count an assignment table keeps taken without assigning
+// anything (a type of a family that leaves those statements out).
+template <int N>
+struct Skipped {
+  static constexpr int numbers = N;
+  template <class C>
+  void run(const C&, int) const {}
+};
+
+// Whether every link of a model on its enclosing model's state resolves,
+// and the report that names those that do not.
+template <auto... Links>
+struct AllLinked {
+  template <class M>
+  bool operator()(M& m) const {
+    return ((st::Through(m.*Links) != nullptr) && ...);
+  }
+};
+template <auto... Links>
+struct ReportUnlinked {
+  template <class M>
+  void operator()(M& m) const {
+    std::string names;
+    ((st::Through(m.*Links) == nullptr ? (void)(names += (names.empty() ? "" : ", ") + std::string((m.*Links).Name()))
+                                       : (void)0),
+     ...);
+    std::string identity = M::QV_ContainerId();
+    const auto first = identity.find(' ') + 1;
+    XjPrint(-1, "%s: the links %s resolve to no property of an enclosing model; its equations need them\n",
+            identity.substr(first, identity.find('\t') - first).c_str(), names.c_str());
+  }
 };
 
 }  // namespace brindle::props

@@ -67,6 +67,19 @@ constexpr auto LiquidPhaseFactors() {
             Residual("Equilibrium5", -1.0 + ZFACTOR));
 }
 
+// The key components as the parameter block takes them: the set of "0" and
+// the members of KEYCOMPS, built at each use.
+template <class S>
+constexpr auto KeySet() {
+  return Joined(StoredTexts("0"), Strings(&S::KEYCOMPS));
+}
+// The same set as the value the index set of KEYCOMPSA is given.
+inline constexpr auto keySetValue = [](auto& m) {
+  QV_StrSetValue v("0");
+  v += (*m.KEYCOMPS).v();
+  return v;
+};
+
 // The text of a switch, "" when it is not linked.
 template <class M>
 const char* TextOf(M& member) {

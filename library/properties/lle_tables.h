@@ -38,13 +38,6 @@ inline constexpr auto stabilityBlock = [](auto& m) {
   return TextIs(m.POLYMERPROP, "No") && TextIs(m.LLSTABILITYCHECK, "On");
 };
 
-// The key components as the parameter block takes them: the set of "0" and
-// the members of KEYCOMPS, built at each use.
-template <class S>
-constexpr auto KeySet() {
-  return Joined(StoredTexts("0"), Strings(&S::KEYCOMPS));
-}
-
 // (1 + LOCK2)·X2(i)·B(i)·S1 = (1 + LOCK1)·EFF(i)·K(i)·X1(i)·B(i)·S2, the
 // sums S1, S2 of X1(j)·B(j) and X2(j)·B(j) (the j = i term among them).
 template <class S, class B>
@@ -138,11 +131,6 @@ constexpr auto LleTable() {
 template <class S>
 constexpr auto LleAssignments() {
   constexpr auto CL = Strings(&S::ComponentList);
-  constexpr auto keySet = [](S& m) {
-    QV_StrSetValue v("0");
-    v += (*m.KEYCOMPS).v();
-    return v;
-  };
   return Assignments(
       CatalogueValue<globals::C_TO_K>(var(&S::C_TO_K)),
       CatalogueValue<globals::GLOBALFLASHBASIS>(var(&S::GLOBALFLASHBASIS)),
@@ -151,7 +139,7 @@ constexpr auto LleAssignments() {
       CatalogueValue<globals::GLOBALPROPMODE>(var(&S::GLOBALPROPMODE)),
       CatalogueValue<globals::P_MAX>(var(&S::P_MAX)), CatalogueValue<globals::P_MIN>(var(&S::P_MIN)),
       CatalogueValue<globals::T_MAX>(var(&S::T_MAX)), CatalogueValue<globals::T_MIN>(var(&S::T_MIN)),
-      InitSet(var(&S::QV_KEYCOMPSA_SET1), keySet),
+      InitSet(var(&S::QV_KEYCOMPSA_SET1), keySetValue),
       Set(var(&S::PROPMODE), textOf<&S::GLOBALPROPMODE>), Set(var(&S::FLASHBASIS), textOf<&S::GLOBALFLASHBASIS>),
       Set(var(&S::FLASHSMOOTHTOL), valueOf<&S::GLOBALFLASHSMOOTHTOL>),
       Set(var(&S::LLSTABILITYCHECK), textOf<&S::GLOBALLLSTABILITYCHECK>),

@@ -48,17 +48,21 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 
 // What the host gives a type beyond a bare instance. A flash over no
 // components has nothing to split, and its routines refuse it: the property
-// models get two components. The flash on external state is driven inside
-// a flash on its own state, which offers every property its links name; the
+// models get two components. The flashes on external state are driven inside
+// the flash on its own state, which offers every property their links name; the
 // liquid on external state likewise inside a liquid on its own state.
-// The liquid-equilibrium models get water and benzene (the free-water model
-// needs the water component), the liquid-liquid model on external state is
-// driven inside the one on its own state, and the mixture entropy is given
-// its phases, which it has no default for.
+// The liquid-equilibrium models and the free-water flashes get water and
+// benzene (they need the water component), the liquid-liquid model and the
+// free-water flash on external state are driven inside the same type on its
+// own state, and the mixture entropy is given its phases, which it has no
+// default for.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
+  if (type == "PROPS_FLASH2W_EXT") return {liquids, "PROPS_FLASH2W"};
+  if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
+  if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
   if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};
   if (type == "PROPS_LLE_EXT") return {liquids, "PROPS_LLE"};

@@ -23,6 +23,8 @@
 #include "offered_types.h"
 #include "ports/multiports.h"
 #include "properties/flash2.h"
+#include "properties/flash2w.h"
+#include "properties/flash3.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "procedures/blocks.h"
@@ -203,6 +205,26 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
   surface.ExpectMembers("QV_PROPS_FLASH2_EXT", {"Sigma139954976()", "Sigma139955288()"});
   surface.ExpectMembers("QV_PROPS_FLASH2_ENTR", {"Sigma140041704()", "Sigma140042016()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2, QV_PROPS_FLASH2>>(surface, "I");
+  surface.ExpectMembers("QV_PROPS_FLASH3",
+                        {"Sigma140145512()", "Sigma140145856()", "Sigma140146272()", "Sigma140146616()"});
+  surface.ExpectMembers("QV_PROPS_FLASH3_EXT",
+                        {"Sigma140271072()", "Sigma140271416()", "Sigma140271832()", "Sigma140272176()"});
+  surface.ExpectMembers("QV_PROPS_FLASH3_ENTR",
+                        {"Sigma140385384()", "Sigma140385728()", "Sigma140386144()", "Sigma140386488()"});
+  ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH3, QV_PROPS_FLASH3>>(surface, "I");
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The free-water flashes' sums, and their sub-model array.
+TEST(ClassSurface, TheFreeWaterFlashesExportTheirSumsAndSubModelArray) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_FLASH2W",
+                        {"Sigma140528184()", "Sigma140528528()", "Sigma140528944()", "Sigma140529288()"});
+  surface.ExpectMembers("QV_PROPS_FLASH2W_EXT",
+                        {"Sigma140628664()", "Sigma140629008()", "Sigma140629424()", "Sigma140629768()"});
+  surface.ExpectMembers("QV_PROPS_FLASH2W_ENTR",
+                        {"Sigma140721928()", "Sigma140722272()", "Sigma140722688()", "Sigma140723032()"});
+  ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH2W, QV_PROPS_FLASH2W>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 

@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -361,27 +360,9 @@ TEST(Flash2Structure, RowsInOrderWithTheirLabelsAndGroups) {
   }
 }
 
-// A recorded prefix tree: operator codes, r<value> for a real constant,
-// the path of a variable or parameter.
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
-  std::ostringstream out;
-  for (const auto& node : nodes) {
-    switch (node.kind) {
-      case hlx::ExprNode::Op: out << node.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-      case hlx::ExprNode::Text: out << "t "; break;
-      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
-    }
-  }
-  return out.str();
-}
 // The tree of the first equation of the flash under a label.
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  for (const auto& e : subject.flash->Equations())
-    if (e.label == label) return Tree(e.expr, subject.problem->Top());
-  return "no equation " + label;
+  return brindle::testing::PrefixTreeOf(*subject.flash, label, subject.problem->Top());
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {
@@ -457,15 +438,8 @@ TEST(Flash2Structure, AnEmptyComponentListLeavesTheSumsEmpty) {
 // ---------------------------------------------------------------------------
 // Members as the host lists them: the global links (in registration
 // order), then the registered properties. Name, description, kind.
-using Member = std::tuple<std::string, std::string, std::string>;
-
-std::vector<Member> Listed(const QV_ModelType& model) {
-  std::vector<Member> members;
-  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model))
-    members.emplace_back(g->Name(), g->Description(), g->KindName());
-  for (const QV_Type* p : model.ContainedObjects()) members.emplace_back(p->Name(), p->Description(), p->KindName());
-  return members;
-}
+using brindle::testing::Member;
+std::vector<Member> Listed(const QV_ModelType& model) { return brindle::testing::RegisteredMembers(model); }
 
 const std::vector<Member>& Flash2Members() {
   static const std::vector<Member> members{
@@ -627,35 +601,11 @@ TEST(Flash2Structure, IdentitiesAndDescent) {
 // Assignments: which statement set each value, and the value.
 const std::vector<std::string> kFour{"BENZENE", "TOLUENE", "ETHANOL", "ACETONE"};
 
-// The target of an assignment: a global by name, a property by path, or a
-// variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC").
 const QV_VarParamProp* Target(const Subject& subject, const std::string& path) {
-  for (const char* attribute : {".LOWER", ".UPPER", ".SPEC"}) {
-    const std::size_t at = path.size() - std::strlen(attribute);
-    if (path.size() <= std::strlen(attribute) || path.compare(at, std::string::npos, attribute) != 0) continue;
-    auto* v = dynamic_cast<QV_REALVARIABLE*>(subject.problem->Find(subject.Path(path.substr(0, at))));
-    if (v == nullptr) return nullptr;
-    if (attribute[1] == 'L') return &v->LOWER();
-    if (attribute[1] == 'U') return &v->UPPER();
-    return &v->SPEC();
-  }
-  if (QV_Type* global = hlx::FindGlobal(path.c_str())) return global;
-  return subject.problem->Find(subject.Path(path));
+  return brindle::testing::AssignedTarget(*subject.problem, path,
+                                          [&](const std::string& p) { return subject.Path(p); });
 }
-std::string ValueOf(const QV_VarParamProp* target) {
-  char text[64];
-  auto real = [&](double v) {
-    std::snprintf(text, sizeof text, "%g", v);
-    return std::string(text);
-  };
-  if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
-  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target))
-    return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
-  if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
-  if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
-  if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
-  return "?";
-}
+using brindle::testing::AssignedValue;
 
 // One target in the three types: its value and the number of the statement
 // that assigns it in the flash on its own state, on external state and with
@@ -727,7 +677,7 @@ TEST(Flash2Structure, DefaultAssignmentsWithTheirStatementNumbers) {
           continue;
         }
         EXPECT_EQ(target->AssignedStatement(), statement);
-        EXPECT_EQ(ValueOf(target), a.value);
+        EXPECT_EQ(AssignedValue(target), a.value);
       }
     }
   }
@@ -758,12 +708,12 @@ TEST(Flash2Structure, BoundsAndModeFollowTheGlobalsAndPolymerForcesRigorous) {
     subject.Set({{"POLYMERPROP", c.polymer}});
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
     const QV_VarParamProp* mode = Target(subject, "PROPMODE");
-    EXPECT_EQ(ValueOf(mode), c.mode);
+    EXPECT_EQ(AssignedValue(mode), c.mode);
     EXPECT_EQ(mode->AssignedStatement(), c.statement);
-    EXPECT_EQ(ValueOf(Target(subject, "T.LOWER")), "-100");
-    EXPECT_EQ(ValueOf(Target(subject, "T.UPPER")), "900");
-    EXPECT_EQ(ValueOf(Target(subject, "P.LOWER")), "0.5");
-    EXPECT_EQ(ValueOf(Target(subject, "P.UPPER")), "40");
+    EXPECT_EQ(AssignedValue(Target(subject, "T.LOWER")), "-100");
+    EXPECT_EQ(AssignedValue(Target(subject, "T.UPPER")), "900");
+    EXPECT_EQ(AssignedValue(Target(subject, "P.LOWER")), "0.5");
+    EXPECT_EQ(AssignedValue(Target(subject, "P.UPPER")), "40");
   }
 }
 
@@ -774,8 +724,8 @@ TEST(Flash2Structure, AnEmptyComponentListAssignsNoComposition) {
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
     for (const char* array : {"X", "Y", "Z", "EFF", "YIN", "RESID", "K"})
       EXPECT_EQ(Elements(subject, array), 0) << array;
-    EXPECT_EQ(ValueOf(Target(subject, "VFR.UPPER")), "2") << "the statements after them still run";
-    EXPECT_EQ(ValueOf(Target(subject, "POLYMERPROP")), "No");
+    EXPECT_EQ(AssignedValue(Target(subject, "VFR.UPPER")), "2") << "the statements after them still run";
+    EXPECT_EQ(AssignedValue(Target(subject, "POLYMERPROP")), "No");
   }
 }
 

@@ -70,7 +70,7 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 // One model of a type in a problem: the model on external state inside
 // its enclosure, which owns the linked state; its own members are then
 // "LLE.<name>".
-class Subject {
+class Subject : public brindle::testing::ModelSubject {
  public:
   Subject(Type type, const std::vector<std::string>& components, const std::vector<std::string>& segments = {})
       : type(type) {
@@ -91,50 +91,21 @@ class Subject {
     UseComponents(*top, components, segments);
     problem = std::make_unique<hlx::Problem>(top);
   }
-  std::string Path(const std::string& name) const {
+  std::string Path(const std::string& name) const override {
     if (type != Type::LleExt) return name;
     return brindle::testing::EnclosedPath(name, {"T", "P", "X1", "X2", "LF1", "LF2", "HL1", "HL2"}, "LLE");
   }
-  // Sets switches as a user does, their valid lists opened.
-  void Set(const Settings& values) {
-    brindle::testing::SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
-  }
-  QV_REALVARIABLE* Variable(const std::string& name) const {
-    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(name)));
-    EXPECT_NE(v, nullptr) << name;
-    return v;
-  }
-  void Value(const std::string& name, double value) {
-    if (auto* v = Variable(name)) v->SetValue(value);
-  }
-  double Get(const std::string& name) const {
-    auto* v = Variable(name);
-    return v != nullptr ? v->fv() : NAN;
-  }
-  // The model's rows: (label, group - group base).
-  std::vector<std::pair<std::string, int>> Rows() const {
-    std::vector<std::pair<std::string, int>> rows;
-    for (const auto& r : problem->Rows())
-      if (r.model == model) rows.emplace_back(r.label, r.group - GroupBase());
-    return rows;
-  }
-  int GroupBase() const { return counts()[0]; }
-  int LocalEqnCount() const { return counts()[1]; }
-  int LocalNZCount() const { return counts()[2]; }
 
   Type type;
-  QV_GENERICMODEL* model = nullptr;
-  std::unique_ptr<hlx::Problem> problem;
-  std::function<std::array<int, 3>()> counts;
 
  private:
   template <class M>
   M* Make() {
     M* m = new M;
     if constexpr (std::is_same_v<M, QV_LLEENCLOSURE>)
-      counts = [e = &m->LLE] { return std::array<int, 3>{e->m_GroupBase, e->m_LocalEqnCount, e->m_LocalNZCount}; };
+      CountsOf(&m->LLE);
     else
-      counts = [m] { return std::array<int, 3>{m->m_GroupBase, m->m_LocalEqnCount, m->m_LocalNZCount}; };
+      CountsOf(m);
     return m;
   }
 };

@@ -272,24 +272,8 @@ TEST(SinglePhaseStructure, CountsRowsAndGroupsOfEveryStructure) {
 
 // ---------------------------------------------------------------------------
 // The density relation RHOM / MW = RHO.
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
-  std::ostringstream out;
-  for (const auto& node : nodes) {
-    switch (node.kind) {
-      case hlx::ExprNode::Op: out << node.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
-      default: out << "? "; break;
-    }
-  }
-  return out.str();
-}
-
 std::string TreeOf(const Subject& subject, const std::string& label) {
-  for (const auto& e : subject.model->Equations())
-    if (e.label == label) return Tree(e.expr, subject.problem->Top());
-  return "no equation " + label;
+  return brindle::testing::PrefixTreeOf(*subject.model, label, subject.problem->Top());
 }
 
 // The handles of the parameter blocks and the rows whose call writes each.

@@ -6,13 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <memory>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <span>
+#include <sstream>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "basalt/generic.h"
+#include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 
@@ -149,6 +158,123 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
                                problem.Top()),
           j[k]);
   return row;
+}
+
+// The target of an assignment: a global by name, a property by path, or a
+// variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC"); where
+// maps a member's path to its path from the problem's top.
+inline const QV_VarParamProp* AssignedTarget(hlx::Problem& problem, const std::string& path,
+                                             const std::function<std::string(const std::string&)>& where) {
+  if (QV_Type* global = hlx::FindGlobal(path.c_str())) return global;
+  for (const char* attribute : {".LOWER", ".UPPER", ".SPEC"}) {
+    const std::size_t n = std::strlen(attribute);
+    if (path.size() <= n || path.compare(path.size() - n, std::string::npos, attribute) != 0) continue;
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(where(path.substr(0, path.size() - n))));
+    if (v == nullptr) return nullptr;
+    if (attribute[1] == 'L') return &v->LOWER();
+    if (attribute[1] == 'U') return &v->UPPER();
+    return &v->SPEC();
+  }
+  return problem.Find(where(path));
+}
+// An assigned target's value as text: "%g" of a number, "Fixed" or "Free"
+// of a specification, else the value's own text.
+inline std::string AssignedValue(const QV_VarParamProp* target) {
+  char text[64];
+  auto real = [&](double v) {
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  if (auto* a = dynamic_cast<const QV_RealAttributeProp*>(target)) return real(a->v());
+  if (auto* s = dynamic_cast<const QV_KORVOSpecVarParamProp*>(target)) return s->Spec() == QV_SPECFIXED ? "Fixed" : "Free";
+  if (auto* v = dynamic_cast<const QV_REALVARIABLE*>(target)) return real(v->fv());
+  if (auto* p = dynamic_cast<const QV_REALPARAMETER*>(target)) return real(p->fv());
+  if (auto* v = dynamic_cast<const QV_VarParam*>(target)) return v->ValueText();
+  return "?";
+}
+
+// A recorded prefix tree: operator codes, r<value> for a real constant,
+// i<value> for an integer one, t for a text, #<n> for a loop index, the
+// path (below top) of a variable or parameter.
+inline std::string PrefixTree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
+  std::ostringstream out;
+  for (const auto& node : nodes) {
+    switch (node.kind) {
+      case hlx::ExprNode::Op: out << node.code << ' '; break;
+      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(node.variable, top) << ' '; break;
+      case hlx::ExprNode::Integer: out << 'i' << node.integer << ' '; break;
+      case hlx::ExprNode::Real: out << 'r' << node.real << ' '; break;
+      case hlx::ExprNode::Text: out << "t "; break;
+      case hlx::ExprNode::Index: out << '#' << node.integer << ' '; break;
+    }
+  }
+  return out.str();
+}
+// The tree of model's first equation under a label.
+inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& label, const QV_ModelType* top) {
+  for (const auto& e : model.Equations())
+    if (e.label == label) return PrefixTree(e.expr, top);
+  return "no equation " + label;
+}
+
+// A model in a problem of the stand-in host, its members reached by the
+// paths Path gives (a model on external state is reached inside the model
+// that encloses it): values set as a user does, the valid lists of switches
+// opened; variables read and written; the model's rows and its own counts.
+class ModelSubject {
+ public:
+  virtual ~ModelSubject() = default;
+  virtual std::string Path(const std::string& name) const = 0;
+
+  void Set(const std::vector<std::pair<std::string, std::string>>& values) {
+    SetOpened(*problem, values, [this](const std::string& name) { return Path(name); });
+  }
+  QV_REALVARIABLE* Variable(const std::string& name) const {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem->Find(Path(name)));
+    EXPECT_NE(v, nullptr) << name;
+    return v;
+  }
+  void Value(const std::string& name, double value) {
+    if (auto* v = Variable(name)) v->SetValue(value);
+  }
+  double Get(const std::string& name) const {
+    auto* v = Variable(name);
+    return v != nullptr ? v->fv() : NAN;
+  }
+  // The model's rows: (label, group - group base).
+  std::vector<std::pair<std::string, int>> Rows() const {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const auto& r : problem->Rows())
+      if (r.model == model) rows.emplace_back(r.label, r.group - GroupBase());
+    return rows;
+  }
+  int GroupBase() const { return counts()[0]; }
+  int LocalEqnCount() const { return counts()[1]; }
+  int LocalNZCount() const { return counts()[2]; }
+
+  QV_GENERICMODEL* model = nullptr;
+  std::unique_ptr<hlx::Problem> problem;
+
+ protected:
+  // The model whose group base and own counts the subject reads.
+  template <class M>
+  void CountsOf(M* m) {
+    counts = [m] { return std::array<int, 3>{m->m_GroupBase, m->m_LocalEqnCount, m->m_LocalNZCount}; };
+  }
+
+ private:
+  std::function<std::array<int, 3>()> counts;
+};
+
+// What a model registered, in order: its global links, then its other
+// properties; each with its name, description and kind.
+using Member = std::tuple<std::string, std::string, std::string>;
+inline std::vector<Member> RegisteredMembers(const QV_ModelType& model) {
+  std::vector<Member> members;
+  for (const QV_GlobalBase* g : hlx::GlobalLinks(&model))
+    members.emplace_back(g->Name(), g->Description(), g->KindName());
+  for (const QV_Type* p : model.ContainedObjects()) members.emplace_back(p->Name(), p->Description(), p->KindName());
+  return members;
 }
 
 }  // namespace brindle::testing
