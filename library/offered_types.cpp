@@ -8,6 +8,7 @@
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"
 #include "kinetics/mf2conc.h"
+#include "kinetics/powerlaw.h"
 #include "kinetics/structures.h"
 #include "properties/flash2.h"
 #include "properties/flash2w.h"

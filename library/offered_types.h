@@ -46,6 +46,7 @@
   X(CALCCONC)                    \
   X(ZOTRXNBASEMODEL)             \
   X(CALCKEQ)                     \
+  X(POWERLAWRXNRATE)             \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

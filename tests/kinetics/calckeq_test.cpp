@@ -29,7 +29,7 @@ using brindle::testing::GiveComponents;
 // A reaction of R1 in the vapour: each component's coefficient (negative
 // for reactants, 0 for one in neither set).
 Values ReactionOf(const std::vector<std::pair<std::string, int>>& coefficients) {
-  Values v = {{"EQUILCALC.IRXNCFG", "CFG"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"T", "100"},
+  Values v = {{"CALCKEQSET", "1"}, {"EQUILCALC(1).IRXNCFG", "CFG"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"T", "100"},
               {"CFG.RXNSET", "{R1}"}, {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
               {"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}, {"CFG.RXNPARAM(R1).DTEQ(1)", "0"}};
   std::string reactants, products;

@@ -19,6 +19,7 @@
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"
 #include "kinetics/mf2conc.h"
+#include "kinetics/powerlaw.h"
 #include "kinetics/structures.h"
 #include "offered_types.h"
 #include "ports/multiports.h"
