@@ -14,17 +14,23 @@
 #include "types/variables/variable_types.h"
 
 
+// The links by which a kinetics model finds its reaction and the indices
+// of its configuration, class, concentration type and sub-class in the
+// enclosing reaction model.
+#define BRINDLE_REACTION_INDEX_LINKS(M)                                                  \
+  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                               \
+  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICLS, nullptr)                               \
+  M(Prop, QV_External<QV_STRINGPARAMETER>, IRXN, nullptr)                                \
+  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)        \
+  M(Prop, QV_External<QV_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr)                       \
+  M(Prop, QV_External<QV_INTEGERPARAMETER>, ISUBCLS, nullptr)
+
 #define QV_CALCKEQ_MEMBERS(M)                                                                  \
   M(Global, QV_Global<QV_REALPARAMETER>, C_TO_K, nullptr)                                      \
   M(Global, QV_Global<QV_REALPARAMETER>, GJ_TO_KJ, nullptr)                                    \
   M(Global, QV_Global<QV_REALPARAMETER>, HR_TO_S, nullptr)                                     \
   M(Global, QV_Global<QV_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)")                  \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                                     \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICLS, nullptr)                                     \
-  M(Prop, QV_External<QV_STRINGPARAMETER>, IRXN, nullptr)                                      \
-  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)              \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr)                             \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ISUBCLS, nullptr)                                  \
+  BRINDLE_REACTION_INDEX_LINKS(M)                                                              \
   M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, KEQ, nullptr)                               \
   M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, LNKEQ, nullptr)                             \
   M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                             \

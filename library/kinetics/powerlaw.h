@@ -24,12 +24,7 @@
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERM, nullptr)                              \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERMREV, nullptr)                           \
   M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, HOLDUP, nullptr)                                     \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                                                \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICLS, nullptr)                                                \
-  M(Prop, QV_External<QV_STRINGPARAMETER>, IRXN, nullptr)                                                 \
-  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)                         \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, IRXNCONCTYPE, nullptr)                                        \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ISUBCLS, nullptr)                                             \
+  BRINDLE_REACTION_INDEX_LINKS(M)                                                                         \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, K, nullptr)                                         \
   M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, KEQ, nullptr)                                          \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, KREV, nullptr)                                      \

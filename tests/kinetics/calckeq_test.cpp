@@ -12,19 +12,16 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
-#include "hlxexp/procedure.h"
-#include "hlxexp/session.h"
-#include "hlxexp/structure.h"
-#include "fixtures/reaction_enclosure.h"
 #include "kinetics/calckeq.h"
+#include "kinetics/reaction_host.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, std::string>>;
-using brindle::testing::GiveComponents;
+using brindle::testing::Values;
+using brindle::testing::With;
 
 // A reaction of R1 in the vapour: each component's coefficient (negative
 // for reactants, 0 for one in neither set).
@@ -50,42 +47,10 @@ const Values kCorrelation = {{"CFG.RXNPARAM(R1).KEQCOEF(1,1)", "1"},
                           {"CFG.RXNPARAM(R1).KEQCOEF(1,2)", "-1000"},
                           {"CFG.RXNPARAM(R1).KEQCOEF(1,3)", "0"},
                           {"CFG.RXNPARAM(R1).KEQCOEF(1,4)", "0"}};
-Values With(Values values, const Values& more) {
-  values.insert(values.end(), more.begin(), more.end());
-  return values;
-}
 
-struct Host {
-  QV_ZOTRXNCFG* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
-  QV_RXNENCLOSURE* host = new QV_RXNENCLOSURE;
-  hlx::Problem problem{host};
-  QV_StrSetValue components;
-  explicit Host(const Values& values, const char* list = "METHANOL\"ETHANOL\"ACETONE\"WATER\"") : components(list) {
-    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    EXPECT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
-    GiveComponents(cfg, components);
-    std::string error;
-    for (int round = 0; round < 6; ++round) {
-      GiveComponents(host, components);
-      for (const auto& [path, value] : values)
-        if (problem.Find(path) != nullptr) problem.SetValue(path, value, &error);
-      problem.Build();
-    }
-    for (const auto& [path, value] : values) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
-    EXPECT_EQ(problem.Build(), 0) << problem.Error();
-  }
-  std::vector<std::string> Labels() const {
-    std::vector<std::string> out;
-    for (const auto& r : problem.Rows()) out.push_back(r.label);
-    return out;
-  }
-  std::vector<double> Row(int row) {
-    std::vector<double> values, out;
-    EXPECT_TRUE(problem.Jacobian(values)) << problem.Error();
-    for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
-      if (problem.Pattern()[k].row == row) out.push_back(values[k]);
-    return out;
-  }
+struct Host : brindle::testing::ReactionHost {
+  explicit Host(const Values& values, const char* list = "METHANOL\"ETHANOL\"ACETONE\"WATER\"")
+      : ReactionHost(values, list) {}
 };
 
 TEST(EquilibriumConstant, CorrelationByHand) {

@@ -10,22 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "fixtures/reaction_enclosure.h"
-#include "hlxexp/procedure.h"
-#include "hlxexp/session.h"
-#include "hlxexp/structure.h"
+#include "kinetics/reaction_host.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, std::string>>;
-using brindle::testing::GiveComponents;
+using brindle::testing::Values;
+using brindle::testing::With;
 
-Values With(Values values, const Values& more) {
-  values.insert(values.end(), more.begin(), more.end());
-  return values;
-}
 
 // Methanol + ethanol <=> acetone in the vapour, power law, at 100 C, with
 // fixed concentrations.
@@ -45,25 +38,8 @@ const Values kReaction = {
 // What the checks leave as they are: the concentration model's fractions.
 const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
 
-struct Host {
-  QV_ZOTRXNCFG* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
-  QV_RXNENCLOSURE* host = new QV_RXNENCLOSURE;
-  hlx::Problem problem{host};
-  explicit Host(const Values& values) {
-    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    EXPECT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
-    const QV_StrSetValue components("METHANOL\"ETHANOL\"ACETONE\"");
-    GiveComponents(cfg, components);
-    std::string error;
-    for (int round = 0; round < 6; ++round) {
-      GiveComponents(host, components);
-      for (const auto& [path, value] : values)
-        if (problem.Find(path) != nullptr) problem.SetValue(path, value, &error);
-      problem.Build();
-    }
-    for (const auto& [path, value] : values) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
-    EXPECT_EQ(problem.Build(), 0) << problem.Error();
-  }
+struct Host : brindle::testing::ReactionHost {
+  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
   QV_POWERLAWRXNRATE& rate() { return host->POWERLAW(1); }
 };
 
@@ -87,16 +63,12 @@ TEST(PowerLawRate, RateConstantByHand) {
   Host h(With(kReaction, {{"K(R1)", "1"}}));
   const double tk = 373.15, r = 8.31433, e = 0.01, n = 0.5, p = 2;
   const double es = std::exp(-e * 1e6 / (tk * r)), tn = std::pow(tk, n);
-  int row = -1;
-  for (std::size_t i = 0; i < h.problem.Rows().size(); ++i)
-    if (h.problem.Rows()[i].label == "RateConstant") row = static_cast<int>(i);
+  const int row = h.RowOf("RateConstant");
   ASSERT_GE(row, 0);
-  std::vector<double> res, values, entries;
+  std::vector<double> res;
   ASSERT_TRUE(h.problem.Residuals(res)) << h.problem.Error();
   EXPECT_NEAR(res[static_cast<std::size_t>(row)], 1 - p * tn * es, 1e-14);
-  ASSERT_TRUE(h.problem.Jacobian(values));
-  for (std::size_t k = 0; k < h.problem.Pattern().size(); ++k)
-    if (h.problem.Pattern()[k].row == row) entries.push_back(values[k]);
+  const std::vector<double> entries = h.Row(row);
   // K, PRE_EXP, T, C_TO_K, TEMP_EXP, ACT_ENERGY, R, T, C_TO_K.
   const double base = -p * es * n * tn / tk, x = -(-p * tn * es) * (e * -1e6) / ((tk * r) * (tk * r));
   const std::vector<double> expected = {1, -tn * es, base, base, -p * es * std::log(tk) * tn, p * tn * es * 1e6 / (tk * r),
