@@ -10,6 +10,8 @@
 #include "kinetics/mf2conc.h"
 #include "kinetics/powerlaw.h"
 #include "kinetics/structures.h"
+#include "properties/bubble_dew.h"
+#include "properties/eflash.h"
 #include "properties/flash2.h"
 #include "properties/flash2w.h"
 #include "properties/flash3.h"

@@ -45,6 +45,9 @@
   X(MF2CONC)                     \
   X(CALCCONC)                    \
   X(ZOTRXNBASEMODEL)             \
+  X(PROPS_BUB2)                  \
+  X(PROPS_DEW2)                  \
+  X(PROPS_EFLASH)                \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
   X(LOGICCOMPARE)                \

@@ -12,6 +12,18 @@
 #include "types/parameters/globals.h"
 #include "types/parameters/sets.h"
 
+// The terms of a liquid's and a vapour's properties (the members of
+// BRINDLE_PROPS_TWO_PHASE and the liquid mass density), declared in the
+// scope of the function that builds a table over type S.
+#define BRINDLE_TWO_PHASE_TERMS(S)                    \
+  constexpr auto HL = brindle::st::var(&S::HL);       \
+  constexpr auto HV = brindle::st::var(&S::HV);       \
+  constexpr auto RHOL = brindle::st::var(&S::RHOL);   \
+  constexpr auto RHOV = brindle::st::var(&S::RHOV);   \
+  constexpr auto RHOML = brindle::st::var(&S::RHOML); \
+  constexpr auto MWL = brindle::st::var(&S::MWL);     \
+  constexpr auto MWV = brindle::st::var(&S::MWV)
+
 namespace brindle::props {
 
 // Whether a switch (a text parameter, or a link to one) holds text,
@@ -60,6 +72,13 @@ constexpr auto OnlyWith(Make make) {
 // The property mode and the polymer switch of every property model.
 inline constexpr auto rigorous = [](auto& m) { return TextIs(m.PROPMODE, "Rigorous"); };
 inline constexpr auto noPolymer = [](auto& m) { return TextIs(m.POLYMERPROP, "No"); };
+
+// A phase's molar density from its mass density: RHOML / MW = RHOL, both
+// sides scaled by 0.05.
+template <class RHOML, class MW, class RHOL>
+constexpr auto MolarDensity(const char* label, RHOML rhoml, MW mw, RHOL rhol) {
+  return st::Eq(label, 0.05 * rhoml / mw, 0.05 * rhol);
+}
 
 // A call that takes the model's component list, and one that takes none.
 template <class D, int Id, class S, class... A>

@@ -46,12 +46,7 @@
   M(Prop, QV_VAPFRACTION, VF, nullptr)                                              \
   M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)                                        \
   M(Prop, QV_ENTH_MOL, H, nullptr)                                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, nullptr)                                             \
-  M(Prop, QV_ENTH_MOL_VAP, HV, nullptr)                                             \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, nullptr)                                           \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, nullptr)                                           \
-  M(Prop, QV_MOLWEIGHT, MWL, nullptr)                                               \
-  M(Prop, QV_MOLWEIGHT, MWV, nullptr)                                               \
+  BRINDLE_PROPS_TWO_PHASE(M)                                                        \
   M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF, "Component VLE efficiency", ComponentList) \
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, YIN, nullptr, ComponentList)           \
   M(Array, brindle::ArrayS<QV_NOTYPE>, RESID, nullptr, ComponentList)

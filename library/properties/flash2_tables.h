@@ -46,7 +46,7 @@ using namespace brindle::st;
 // RHOML / MWL = RHOL, both sides scaled by 0.05.
 template <class S>
 constexpr auto LiquidDensity(const char* label) {
-  return Eq(label, 0.05 * var(&S::RHOML) / var(&S::MWL), 0.05 * var(&S::RHOL));
+  return MolarDensity(label, var(&S::RHOML), var(&S::MWL), var(&S::RHOL));
 }
 
 // The complementarity of each phase's fraction and slack by the phase-factor
@@ -71,13 +71,7 @@ constexpr auto Flash2Table() {
   constexpr auto LF = var(&S::LF);
   constexpr auto VF = var(&S::VF);
   constexpr auto H = var(&S::H);
-  constexpr auto HL = var(&S::HL);
-  constexpr auto HV = var(&S::HV);
-  constexpr auto RHOL = var(&S::RHOL);
-  constexpr auto RHOV = var(&S::RHOV);
-  constexpr auto RHOML = var(&S::RHOML);
-  constexpr auto MWL = var(&S::MWL);
-  constexpr auto MWV = var(&S::MWV);
+  BRINDLE_TWO_PHASE_TERMS(S);
   constexpr auto VFACTOR = var(&S::VFACTOR);
   constexpr auto LFACTOR = var(&S::LFACTOR);
   constexpr auto DSID = var(&S::DSID);

@@ -46,7 +46,6 @@
 namespace brindle::props::flash2w {
 
 using namespace brindle::st;
-using liquids::MolarDensity;
 using liquids::reportNoWater;
 using liquids::TypeName;
 using liquids::water;

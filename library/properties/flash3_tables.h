@@ -52,7 +52,6 @@
 namespace brindle::props::flash3 {
 
 using namespace brindle::st;
-using liquids::MolarDensity;
 
 inline constexpr const char* kBases[] = {"Equation", "SmoothEquation", "ProcedurePH", "ProcedurePV", "ProcedureTV",
                                          "Procedure"};

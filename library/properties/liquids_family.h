@@ -1,6 +1,6 @@
 // What the liquid-equilibrium models share beyond the property family: the
-// phase-factor conditions of two liquids, the liquids' molar-density
-// relations, and the checks their set-up makes before it states anything.
+// phase-factor conditions of two liquids and the checks their set-up makes
+// before it states anything.
 #pragma once
 
 #include <string>
@@ -42,12 +42,6 @@ namespace brindle::props::liquids {
 using namespace brindle::st;
 
 inline constexpr auto smoothed = [](auto& m) { return TextIs(m.FLASHBASIS, "SmoothEquation"); };
-
-// RHOML / MW = RHOL, both sides scaled by 0.05.
-template <class RHOML, class MW, class RHOL>
-constexpr auto MolarDensity(const char* label, RHOML rhoml, MW mw, RHOL rhol) {
-  return Eq(label, 0.05 * rhoml / mw, 0.05 * rhol);
-}
 
 // min(FACTOR, F) = 0 for each liquid: smoothed ("Equilibrium3" and
 // "Equilibrium4"), or by the phase-factor routine whose common output

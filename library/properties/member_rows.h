@@ -1,5 +1,5 @@
 // Member rows the property models list alike: the global limits of the
-// state and the polymer attributes.
+// state, the two-phase properties and the polymer attributes.
 #pragma once
 
 #define BRINDLE_PROPS_LIMITS(M)                                                     \
@@ -14,3 +14,13 @@
   M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                             \
   M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS) \
   M(Prop, QV_SMOM_MASS, SMOMC, nullptr)
+
+// The enthalpies, molar densities and molar weights of a liquid and a
+// vapour.
+#define BRINDLE_PROPS_TWO_PHASE(M)          \
+  M(Prop, QV_ENTH_MOL_LIQ, HL, nullptr)     \
+  M(Prop, QV_ENTH_MOL_VAP, HV, nullptr)     \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL, nullptr)   \
+  M(Prop, QV_DENS_MOL_VAP, RHOV, nullptr)   \
+  M(Prop, QV_MOLWEIGHT, MWL, nullptr)       \
+  M(Prop, QV_MOLWEIGHT, MWV, nullptr)

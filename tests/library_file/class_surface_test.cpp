@@ -23,6 +23,8 @@
 #include "kinetics/structures.h"
 #include "offered_types.h"
 #include "ports/multiports.h"
+#include "properties/bubble_dew.h"
+#include "properties/eflash.h"
 #include "properties/flash2.h"
 #include "properties/flash2w.h"
 #include "properties/flash3.h"
@@ -249,6 +251,28 @@ TEST(ClassSurface, TheLiquidModelsExportTheirSums) {
   surface.ExpectMembers("QV_PROPS_LLE_EXT", {"Sigma140976624(QV_StringSetIter&)", "Sigma140978744(QV_StringSetIter&)",
                                              "Sigma140980440(QV_StringSetIter&)", "Sigma140982560(QV_StringSetIter&)",
                                              "Sigma140983512()", "Sigma140983832()"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The bubble and dew points' sums of their closed phase.
+TEST(ClassSurface, TheBubbleAndDewPointsExportTheirSums) {
+  Surface surface;
+  surface.ExpectMembers("QV_PROPS_BUB2", {"Sigma141078336()"});
+  surface.ExpectMembers("QV_PROPS_DEW2", {"Sigma141105440()"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
+// The electrolyte flash's sums and products, and its sub-model array.
+TEST(ClassSurface, TheElectrolyteFlashExportsItsSumsProductsAndArray) {
+  Surface surface;
+  surface.ExpectMembers(
+      "QV_PROPS_EFLASH",
+      {"Sigma141401056()", "Sigma141403488()", "Sigma141404704()", "Sigma141406432()", "Sigma141409608()",
+       "Sigma141410568()", "Sigma141412032()", "Sigma141417544()", "Sigma141418520()", "Sigma141419992()",
+       "Sigma141421360()", "Sigma141424296(QV_StringSetIter&)", "Sigma141443352()", "Sigma141443664()",
+       "Sigma141451528(QV_StringSetIter&)", "Prod133336296(QV_IntegerSetIter&, int)",
+       "Prod133337232(QV_IntegerSetIter&, int)"});
+  ExpectArray<QV_ARRAY_I<QV_PROPS_EFLASH, QV_PROPS_EFLASH>>(surface, "I");
   EXPECT_EQ(surface.Report(), "");
 }
 

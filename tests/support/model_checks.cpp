@@ -10,7 +10,17 @@
 #include <new>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#endif
 
 #include "basalt/generic.h"
 #include "hlxexp/init.h"
@@ -23,6 +33,8 @@ namespace brindle::testing {
 namespace {
 
 constexpr double kUnwritten = -7.654321e300;
+// The start of what a run answers when an exception left the library.
+constexpr const char* kEscaped = "an exception left the library";
 
 // Equal, or both NaN: a group's values against the full evaluation's.
 bool Same(double a, double b) {
@@ -241,16 +253,73 @@ std::string Drive(const hlx::Library& library, const std::string& type, const Ho
     model->Release();  // after its enclosure, which lists it
     return failed;
   } catch (const std::exception& e) {
-    ADD_FAILURE() << "an exception left the library: " << e.what();
+    return kEscaped + std::string(": ") + e.what();
   } catch (...) {
-    ADD_FAILURE() << "an exception left the library";
+    return kEscaped;
   }
-  return "exception";
 }
 
 }  // namespace
 
 namespace {
+#if !defined(_WIN32)
+// What a run in a child process answers: whether its checks held, and what
+// it found.
+struct ChildResult {
+  bool ok = false;
+  std::string text;
+};
+
+// Runs f in a copy of this process (fork) and answers its result; the copy
+// ends without running destructors or exit handlers. A copy that dies says
+// so.
+ChildResult InChild(const std::function<ChildResult()>& f) {
+  int fds[2];
+  if (pipe(fds) != 0) return {false, "no pipe for the run"};
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {false, "no process for the run"};
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    ChildResult result;
+    try {
+      result = f();
+    } catch (...) {
+      result = {false, "the check itself threw"};
+    }
+    const std::string out = (result.ok ? "+" : "-") + result.text;
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t w = write(fds[1], out.data() + done, out.size() - done);
+      if (w <= 0 && errno != EINTR) break;
+      if (w > 0) done += static_cast<std::size_t>(w);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t r = read(fds[0], buffer, sizeof buffer);
+    if (r > 0) {
+      out.append(buffer, static_cast<std::size_t>(r));
+    } else if (r == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) return {false, "the run died of signal " + std::to_string(WTERMSIG(status))};
+  if (out.empty()) return {false, "the run ended without a result (status " + std::to_string(status) + ")"};
+  return {out[0] == '+', out.substr(1)};
+}
+#endif
+
 // A freshly loaded copy of the library, initialised with a print handler
 // that notes whether anything was printed.
 struct FreshLibrary : PrintHandler {
@@ -298,18 +367,32 @@ std::vector<long> FailedAllocations(long calls) {
 }  // namespace
 
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
+#if defined(_WIN32)
+  (void)type;
+  (void)hosting;
+  GTEST_SKIP() << "each failed allocation runs in a forked copy of the test process";
+#else
   SCOPED_TRACE(type);
-  long calls = 0;  // host allocations of a clean run on a fresh library
+  // One fresh library; every run happens in a copy of this process made
+  // after it was loaded (fork), so each finds the library as at load, and
+  // the check costs one load, not one per failed allocation.
+  const long unloaded = hlx::LiveAllocations();
+  FreshLibrary fresh;
+  ASSERT_NE(fresh.library, nullptr);
+  const long live = hlx::LiveAllocations();
+  long calls = 0;  // host allocations of a clean run
   long kept = 0;   // and the blocks it leaves live
   {
-    FreshLibrary fresh;
-    ASSERT_NE(fresh.library, nullptr);
-    const long live = hlx::LiveAllocations();
-    const long start = hlx::AllocationCalls();
-    ASSERT_EQ(Drive(*fresh.library, type, hosting), "");
-    calls = hlx::AllocationCalls() - start;
-    kept = hlx::LiveAllocations() - live;
-    ASSERT_FALSE(fresh.printed);
+    const ChildResult clean = InChild([&] {
+      const long start = hlx::AllocationCalls();
+      const std::string failed = Drive(*fresh.library, type, hosting);
+      if (!failed.empty()) return ChildResult{false, "the clean run failed: " + failed};
+      if (fresh.printed) return ChildResult{false, "the clean run printed"};
+      return ChildResult{true, std::to_string(hlx::AllocationCalls() - start) + " " +
+                                   std::to_string(hlx::LiveAllocations() - live)};
+    });
+    ASSERT_TRUE(clean.ok) << clean.text;
+    std::istringstream(clean.text) >> calls >> kept;
   }
   ASSERT_GT(calls, 0);
   const std::vector<long> failedAllocations = FailedAllocations(calls);
@@ -317,28 +400,35 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   ::testing::Test::RecordProperty("host_allocations", std::to_string(calls));
   ::testing::Test::RecordProperty("failed_allocations", std::to_string(failedAllocations.size()));
   for (long n : failedAllocations) {
-    SCOPED_TRACE("host allocation " + std::to_string(n) + " of " + std::to_string(calls) + " fails");
-    const long unloaded = hlx::LiveAllocations();
-    {
-      FreshLibrary fresh;
-      ASSERT_NE(fresh.library, nullptr);
-      const long live = hlx::LiveAllocations();
+    const ChildResult run = InChild([&] {
       std::string failed;
       {
         FailingAllocation fail(n);
         failed = Drive(*fresh.library, type, hosting);
       }
-      EXPECT_NE(failed, "") << "no step reported the failed allocation";
-      std::string retry = Drive(*fresh.library, type, hosting);
-      EXPECT_EQ(retry, "") << "the retry failed";
+      if (failed.empty()) return ChildResult{false, "no step reported the failed allocation"};
+      if (failed.starts_with(kEscaped)) return ChildResult{false, failed};
+      const std::string retry = Drive(*fresh.library, type, hosting);
+      if (!retry.empty()) return ChildResult{false, "the retry failed: " + retry};
       // A message about the failure takes the print facility's buffer, which
       // the library keeps like its static defaults.
-      EXPECT_EQ(hlx::LiveAllocations() - live, kept + (fresh.printed ? 1 : 0)) << "blocks left over";
+      const long left = hlx::LiveAllocations() - live;
+      const long expected = kept + (fresh.printed ? 1 : 0);
+      if (left != expected)
+        return ChildResult{false, "blocks left over: " + std::to_string(left) + ", expected " + std::to_string(expected)};
+      // Unloaded (here only: the copy's file stays for the next run), the
+      // library has given back what it kept.
+      delete fresh.library.release();
+      if (hlx::LiveAllocations() != unloaded)
+        return ChildResult{false, "blocks kept after unload: " + std::to_string(hlx::LiveAllocations() - unloaded)};
+      return ChildResult{true, ""};
+    });
+    if (!run.ok) {  // one report per fault
+      ADD_FAILURE() << "host allocation " << n << " of " << calls << " fails: " << run.text;
+      return;
     }
-    // Unloaded, the library has given back what it kept.
-    EXPECT_EQ(hlx::LiveAllocations(), unloaded) << "blocks kept after unload";
-    if (::testing::Test::HasFailure()) return;  // one report per fault
   }
+#endif
 }
 
 void GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {

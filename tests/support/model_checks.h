@@ -68,7 +68,9 @@ struct Hosting {
 // leave the library, some step must answer null or a negative result, a
 // retry on the same library must succeed, afterwards no more blocks may be
 // live than a clean run leaves (the static defaults, kept until unload), and
-// once the library is unloaded none of them.
+// once the library is unloaded none of them. Each run is made in a copy of
+// the test process forked right after the one load (POSIX only; skipped on
+// Windows).
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
 // Gives object and every model, port and structure below it the component

@@ -1,7 +1,7 @@
 // What the property-model tests share: the component list a model gets, the
 // stand-in library's parameter blocks held as fitted and the handles the
 // local calls find them by, the rows a model's build is expected to make, and
-// a built row's residual and entries.
+// a built row's residual and entries, and a recorded prefix tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,6 +66,18 @@ void SetOpened(hlx::Problem& problem, const std::vector<std::pair<std::string, s
     }
     ASSERT_TRUE(problem.SetValue(path(name), value, &error)) << name << ": " << error;
   }
+}
+
+// A problem's real variable at a path (a test failure where there is
+// none), and its current value (NaN then).
+inline QV_REALVARIABLE* RealVariable(const hlx::Problem& problem, const std::string& path) {
+  auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
+  EXPECT_NE(v, nullptr) << path;
+  return v;
+}
+inline double CurrentValue(const hlx::Problem& problem, const std::string& path) {
+  QV_REALVARIABLE* v = RealVariable(problem, path);
+  return v != nullptr ? v->fv() : NAN;
 }
 
 // Holds the local parameter blocks of the stand-in library as they were
@@ -153,10 +165,7 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
   row.residual = r[static_cast<std::size_t>(index)];
   for (std::size_t k = 0; k < problem.Pattern().size(); ++k)
     if (problem.Pattern()[k].row == index)
-      row.entries.emplace_back(
-          hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(problem.Pattern()[k].column)],
-                               problem.Top()),
-          j[k]);
+      row.entries.emplace_back(problem.EntryName(k), j[k]);  // a parameter's entry has no column
   return row;
 }
 

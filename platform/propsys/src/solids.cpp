@@ -1,5 +1,5 @@
 // Solid phases: an ideal mixture of the components' condensed molar
-// volumes.
+// volumes (an ion's may be negative; the mixture's must be positive).
 #include <cmath>
 
 #include "differentiate.h"
@@ -17,7 +17,9 @@ Status System::solid_property(Property what, double t, double p, std::span<const
   double sum = 0;
   for (std::size_t i = 0; i < m.n; ++i) {
     if (!std::isfinite(x[i]) || x[i] < 0) return Status::bad_input;
-    if (x[i] > 0 && !(m.c[i].v_liq > 0)) return Status::no_data;
+    // An ion's partial molar volume may be negative (sodium's is): only a
+    // volume of 0 is one the data do not give.
+    if (x[i] > 0 && !(m.c[i].v_liq != 0 && std::isfinite(m.c[i].v_liq))) return Status::no_data;
     sum += x[i];
   }
   if (!(sum > 0)) return Status::bad_input;
@@ -41,7 +43,10 @@ Status System::solid_property(Property what, double t, double p, std::span<const
   differentiate(f, u, 1, values, derivatives ? &out.d : nullptr);
   if (!derivatives) out.d.clear();
   out.value = values[0];
-  return std::isfinite(out.value) ? Status::ok : Status::bad_input;
+  // The mixture's volume must stay positive.
+  double v = 0;
+  for (std::size_t i = 0; i < m.n; ++i) v += x[i] / sum * m.c[i].v_liq;
+  return std::isfinite(out.value) && v > 0 ? Status::ok : Status::bad_input;
 }
 
 }  // namespace propsys

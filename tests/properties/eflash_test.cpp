@@ -1,0 +1,356 @@
+// The electrolyte flash over a chemistry: equation counts of the
+// configurations the switches choose, the sodium chloride solution with
+// its salt reaction (counts, the local reaction sets and the starting salt
+// phase, rows worked out by hand), every structure's Jacobian against
+// central differences, an unbound chemistry, and the solution solved with
+// the salt dissolved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "hlxexp/structure.h"
+#include "kinetics/chemistry.h"
+#include "properties/eflash.h"
+#include "support/model_checks.h"
+#include "support/property_models.h"
+
+namespace {
+
+using brindle::testing::Row;
+using brindle::testing::RowOf;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+const std::vector<std::string> kSalt{"WATER", "NACL", "NA+", "CL-"};
+// Sodium chloride dissolving: NACL -> NA+ + CL-, reaction 1 of type "Salt".
+const Settings kSaltChemistry{{"NRXN", "1"},
+                              {"NSRXN", "1"},
+                              {"RXN_TYPE(1)", "Salt"},
+                              {"REAC(1)", "{NACL}"},
+                              {"PROD(1)", "{NA+,CL-}"},
+                              {"STOIC(1,NACL)", "-1"},
+                              {"STOIC(1,NA+)", "1"},
+                              {"STOIC(1,CL-)", "1"},
+                              {"CTYPE(NACL)", "Salt"},
+                              {"CTYPE(NA+)", "Ion"},
+                              {"CTYPE(CL-)", "Ion"},
+                              {"CSALT(NACL)", "1"}};
+
+// An electrolyte flash following the global chemistry "CH" (when one is
+// given), both over the same components.
+struct Subject {
+  explicit Subject(const std::vector<std::string>& components, const Settings& chemistry = {},
+                   const Settings& settings = {}, bool bind = true) {
+    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    hlx::ReleaseGlobalStructures();
+    if (!chemistry.empty()) {
+      QV_CHEMISTRY* chem = brindle::NewInstance<QV_CHEMISTRY>();
+      QV_StrSetValue members;
+      for (const std::string& n : components) members += n.c_str();
+      const QV_Value list(members, 1);
+      chem->ComponentList.AssignAlways(&list);
+      EXPECT_TRUE(hlx::AddGlobalStructure("CH", chem));  // the host's reference
+    }
+    model = brindle::NewInstance<QV_PROPS_EFLASH>();
+    brindle::testing::UseComponents(*model, components);
+    problem = std::make_unique<hlx::Problem>(model);
+    Settings all;
+    for (const auto& [path, value] : chemistry) all.emplace_back("CH." + path, value);
+    if (bind && !chemistry.empty()) all.emplace_back("CHEMISTRYNAME", "CH");
+    all.insert(all.end(), settings.begin(), settings.end());
+    // In rounds: an array's elements exist once its sets are given.
+    std::string error;
+    for (int round = 0; round < 3; ++round) {
+      built = problem->Build();
+      for (const auto& [path, value] : all)
+        if (problem->Find(path) != nullptr) Set(path, value);
+    }
+    built = problem->Build();
+  }
+  // Sets a user's value, the valid list of a switch opened.
+  void Set(const std::string& path, const std::string& value) {
+    brindle::testing::SetOpened(*problem, {{path, value}}, [](const std::string& name) { return name; });
+  }
+  ~Subject() {
+    problem.reset();
+    hlx::ReleaseGlobalStructures();
+  }
+  QV_REALVARIABLE* Variable(const std::string& name) const { return brindle::testing::RealVariable(*problem, name); }
+  double Get(const std::string& name) const { return brindle::testing::CurrentValue(*problem, name); }
+  void Value(const std::string& name, double value) const {
+    if (auto* v = Variable(name)) v->SetValue(value);
+  }
+  std::string Path(const std::string& name) const { return name; }
+  int Calls() const {
+    int calls = 0;
+    for (const auto& p : model->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
+    return calls;
+  }
+
+  QV_PROPS_EFLASH* model = nullptr;
+  std::unique_ptr<hlx::Problem> problem;
+  int built = -1;
+};
+
+// ---------------------------------------------------------------------------
+// Counts. With n components and no chemistry bound (its placeholder has no
+// reactions): the defaults ("Vapor-Liquid", "Equation", TCRXNS "Yes", the
+// four Yes/No switches "No") TF = 1, the true balances n + 2, the
+// liquid+salt phase n + 5, the liquid's and the vapour's calls 7, ZFACTOR,
+// the split 6, VLE n and the extents n: 4n + 22; "Liquid-Only" 3n + 13;
+// "Vapor-Only" with the balances and entropies n + 7, without entropies
+// n + 6. The sodium chloride solution adds to 4n + 22 the salt phase's
+// factor call, its composition (n), its three calls and density relation,
+// the consumed salt held at 0 in the liquid and the salt equilibrium: 49
+// with 15 calls.
+TEST(Eflash, EquationCountsOfTheConfigurations) {
+  const std::vector<std::string> two{"BENZENE", "TOLUENE"};
+  struct Case {
+    Settings settings;
+    int equations;
+  };
+  const Case cases[] = {
+      {{}, 4 * 2 + 22},
+      {{{"VALIDPHASES", "Liquid-Only"}}, 3 * 2 + 13},
+      {{{"VALIDPHASES", "Vapor-Only"},
+        {"MATERIALBALANCE", "Yes"},
+        {"ENERGYBALANCE", "Yes"},
+        {"ENTROPYCALCULATION", "Yes"}},
+       2 + 7},
+      {{{"VALIDPHASES", "Vapor-Only"}, {"MATERIALBALANCE", "Yes"}, {"ENERGYBALANCE", "Yes"}}, 2 + 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.empty() ? "defaults" : c.settings[0].second);
+    Subject s(two, {}, c.settings);
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    EXPECT_EQ(s.model->m_LocalEqnCount, c.equations);
+    EXPECT_EQ(s.problem->EquationCount(), c.equations);
+  }
+  Subject salt(kSalt, kSaltChemistry);
+  ASSERT_EQ(salt.built, 0) << salt.problem->Error();
+  EXPECT_EQ(salt.model->m_LocalEqnCount, 49);
+  EXPECT_EQ(salt.Calls(), 15);
+  // 79 members: the six global links and 73 properties of its own.
+  EXPECT_EQ(salt.model->ContainedObjects().size(), 73u);
+}
+
+// The defaults over the sodium chloride chemistry: its one reaction local
+// and a salt reaction, the salt alone in its phase, neither the salt nor
+// the ions in the vapour, the ion product and the salt's fraction at the
+// starting liquid, and the phase's slack 0 as the salt is there.
+TEST(Eflash, SodiumChlorideDefaults) {
+  Subject s(kSalt, kSaltChemistry);
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  QV_PROPS_EFLASH& m = *s.model;
+  EXPECT_EQ(m.NRXN.v().ToText(), QV_IntSetValue("1\"").ToText());
+  EXPECT_EQ(m.NSRXN.v().ToText(), QV_IntSetValue("1\"").ToText());
+  EXPECT_DOUBLE_EQ(m.XIONPROD(1).fv(), 0.0625);
+  EXPECT_DOUBLE_EQ(m.XSALT(1).fv(), 0.25);
+  EXPECT_EQ(s.Get("SFACTOR(1)"), 0.0);
+  EXPECT_DOUBLE_EQ(s.Get("XLOG(WATER)"), std::log(0.25));
+  EXPECT_EQ(s.Get("W(1,NACL)"), 1.0);
+  for (const char* c : {"WATER", "NA+", "CL-"}) EXPECT_EQ(s.Get(std::string("W(1,") + c + ")"), 0.0) << c;
+  EXPECT_EQ(s.Get("X(NACL)"), 0.0);
+  EXPECT_EQ(s.Get("X(WATER)"), 0.25);
+  for (const char* c : {"NACL", "NA+", "CL-"}) EXPECT_EQ(s.Get(std::string("Y(") + c + ")"), 0.0) << c;
+  EXPECT_EQ(s.Variable("EQRESID(1)")->SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(s.Variable("VFR")->UPPER().v(), 2);
+  // The statements that set them last, numbered as the list has them (the
+  // extent from the salt's generation, 0 / -1).
+  const std::pair<const char*, int> statements[] = {{"NRXN", 71},       {"NSRXN", 73},   {"XIONPROD(1)", 75},
+                                                    {"X(NACL)", 76},    {"Y(NA+)", 77},  {"W(1,NACL)", 78},
+                                                    {"XSALT(1)", 79},   {"SFACTOR(1)", 80}, {"W(1,WATER)", 83},
+                                                    {"EXT(1)", 84},     {"PT", 68},      {"XLOG(WATER)", 28}};
+  for (const auto& [path, n] : statements) {
+    const QV_VarParamProp* target = s.problem->Find(path);
+    ASSERT_NE(target, nullptr) << path;
+    EXPECT_EQ(target->AssignedStatement(), n) << path;
+  }
+}
+
+// Rows worked out by hand on the smoothed flash.
+TEST(Eflash, RowsWorkedOutByHand) {
+  Subject s(kSalt, kSaltChemistry, {{"FLASHBASIS", "SmoothEquation"}});
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  s.Value("T", 25.0);
+  s.Value("P", 1.01325);
+  // Salt_Factor with SFACTOR = SF and STOL 0.001: 0.3 - 0.5·0.001.
+  s.Value("SF(1)", 0.3);
+  s.Value("SFACTOR(1)", 0.3);
+  // Vapor_Factor with VFACTOR = VF1 and FLASHSMOOTHTOL 1e-6: 0.2 - 0.5·0.001.
+  s.Value("VFACTOR", 0.2);
+  s.Value("VF1", 0.2);
+  s.Value("VF", 0.3);
+  s.Value("LF", 0.5);
+  auto expectRow = [](const Row& r, double residual, const std::vector<std::pair<std::string, double>>& entries) {
+    EXPECT_NEAR(r.residual, residual, 1e-12);
+    ASSERT_EQ(r.entries.size(), entries.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      EXPECT_EQ(r.entries[k].first, entries[k].first) << k;
+      EXPECT_NEAR(r.entries[k].second, entries[k].second, 1e-9) << k;
+    }
+  };
+  expectRow(RowOf(*s.problem, "Salt_Factor"), 0.2995,
+            {{"SFACTOR(1)", 1}, {"SFACTOR(1)", -0.5}, {"SF(1)", 0.5}, {"SFACTOR(1)", 0}, {"SF(1)", 0},
+             {"STOL", -0.5}});
+  expectRow(RowOf(*s.problem, "Vapor_Factor"), 0.1995,
+            {{"VFACTOR", 1}, {"VFACTOR", -0.5}, {"VF1", 0.5}, {"VFACTOR", 0}, {"VF1", 0}, {"FLASHSMOOTHTOL", -250}});
+  // VF1 = VF / (VF + LF): 0.2 - 0.375; VF's two values add up to
+  // -LF / (VF + LF)².
+  expectRow(RowOf(*s.problem, "Vapor_Fraction"), -0.175,
+            {{"VF1", 1}, {"VF", -1.25}, {"VF", 0.46875}, {"LF", 0.46875}});
+}
+
+// The prefix trees of the explicit equations: the forms of equal value the
+// model sends (the subtraction on the left-hand side's last term, x = 1 as
+// -1 + x, x = 0 as [1] x, 0 = E as [15] E). The chemistry's parameters
+// are outside the model: their paths start at the structure, unnamed.
+TEST(Eflash, PrefixTreesOfTheExplicitEquations) {
+  Subject s(kSalt, kSaltChemistry, {{"FLASHBASIS", "SmoothEquation"}, {"MATERIALBALANCE", "Yes"}});
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  auto tree = [&](const std::string& label, int occurrence = 0) {
+    for (const auto& e : s.model->Equations())
+      if (e.label == label && occurrence-- == 0) return brindle::testing::PrefixTree(e.expr, s.problem->Top());
+    return "no equation " + label;
+  };
+  EXPECT_EQ(tree("Material_Bal"), "19 FF 20 44 GEN(WATER) GEN(NACL) GEN(NA+) GEN(CL-) 0 TF ");
+  EXPECT_EQ(tree("Component_Bal"), "19 21 FF ZF(WATER) 20 GEN(WATER) 21 TF ZT(WATER) ");
+  EXPECT_EQ(tree("True_Fix"), "19 r-1 TF ");
+  EXPECT_EQ(tree("True_comp_salt"), "20 21 TF ZT(NACL) 19 19 21 VF Y(NACL) 21 LF X(NACL) SF(1) ");
+  EXPECT_EQ(tree("Rig_dens_mol_liq_salt"), "20 22 LSF RHOLS 19 22 LF RHOL 44 22 SF(1) RHOS(1) 0 ");
+  EXPECT_EQ(tree("Liq_salt_comp", 1), "15 21 .ESCALE 20 20 21 LSF XS(NACL) 21 LF X(NACL) 44 21 SF(1) W(1,NACL) 0 ");
+  EXPECT_EQ(tree("Salt_Factor"),
+            "20 SFACTOR(1) 21 r0.5 19 20 SFACTOR(1) SF(1) 35 19 40 20 SFACTOR(1) SF(1) 40 .STOL ");
+  EXPECT_EQ(tree("Salt_comp_zero"), "1 W(1,WATER) ");
+  EXPECT_EQ(tree("Salt_comp_one"), "19 r-1 W(1,NACL) ");
+  EXPECT_EQ(tree("Rig_dens_mas_salt"), "20 RHOMS(1) 21 RHOS(1) MWS(1) ");
+  EXPECT_EQ(tree("Liquid_Fraction"), "19 LF1 19 r-1 VF1 ");
+  EXPECT_EQ(tree("Salt_comp"), "1 X(NACL) ");
+  EXPECT_EQ(tree("Extent", 1), "20 GEN(NACL) 44 21 .STOIC(1,NACL) EXT(1) 0 ");
+}
+
+// Every structure's Jacobian against central differences, at a liquid of
+// the salt's ions (their charges balanced) and a vapour of water.
+TEST(Eflash, JacobianAgreesWithCentralDifferences) {
+  const Settings structures[] = {
+      {},
+      {{"FLASHBASIS", "SmoothEquation"},
+       {"MATERIALBALANCE", "Yes"},
+       {"ENERGYBALANCE", "Yes"},
+       {"ENTROPYCALCULATION", "Yes"},
+       {"APPROXSOLIDDEN", "Yes"},
+       {"EFFTYPE", "Murphree"}},
+      {{"VALIDPHASES", "Liquid-Only"}, {"TCRXNS", "No"}},
+      {{"VALIDPHASES", "Vapor-Only"}, {"ENTROPYCALCULATION", "Yes"}},
+  };
+  for (const Settings& settings : structures) {
+    SCOPED_TRACE(settings.empty() ? "defaults" : settings[0].second);
+    Subject s(kSalt, kSaltChemistry, settings);
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    s.Value("T", 25.0);
+    s.Value("P", 1.01325);
+    // The vapour holds water alone: the property system has no vapour of
+    // the salt or its ions, whose fractions the check leaves at 0.
+    brindle::testing::CheckOptions options;
+    const double x[] = {0.899, 0.001, 0.05, 0.05};
+    for (std::size_t i = 0; i < kSalt.size(); ++i) {
+      s.Value("X(" + kSalt[i] + ")", x[i]);
+      s.Value("XS(" + kSalt[i] + ")", x[i]);
+      s.Value("W(1," + kSalt[i] + ")", i == 1 ? 0.97 : 0.01);
+      s.Value("Y(" + kSalt[i] + ")", i == 0 ? 1.0 : 0.0);
+      if (i > 0) options.held.push_back("Y(" + kSalt[i] + ")");
+    }
+    s.Value("VF", 0.2);
+    s.Value("LF", 0.7);
+    s.Value("SF(1)", 0.1);
+    s.Value("SFACTOR(1)", 0.2);
+    s.Value("EXT(1)", 0.05);
+    // At this point only: the property system takes a liquid of ions only
+    // while their charges balance, which spread points break.
+    options.points = 0;
+    options.tolerance = 1e-4;
+    brindle::testing::CheckEquations(*s.problem, options);
+  }
+}
+
+// A salt that names no salt reaction (CSALT 0) has no phase of its own: its
+// true balance takes the liquid form, with no look-up of SF(0); and the
+// extent of its one reaction is not divided out of a coefficient of 0.
+TEST(Eflash, ASaltWithoutItsReactionStaysInTheLiquid) {
+  Settings chemistry;
+  for (const auto& row : kSaltChemistry)
+    if (row.first != "CSALT(NACL)" && row.first != "STOIC(1,CL-)") chemistry.push_back(row);
+  Subject s(kSalt, chemistry, {{"MATERIALBALANCE", "Yes"}});
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  int salt = 0, plain = 0;
+  for (const auto& row : s.problem->Rows()) {
+    salt += row.label == "True_comp_salt" ? 1 : 0;
+    plain += row.label == "True_comp" ? 1 : 0;
+  }
+  EXPECT_EQ(salt, 0);
+  EXPECT_EQ(plain, 4);
+  EXPECT_EQ(s.Get("EXT(1)"), 0.0) << "CL- has only reaction 1, with a coefficient of 0";
+}
+
+// A solution of 0.8 % salt at 25 C and 1.01325 bar, from its feed: on the
+// property system's data the salt dissolves whole (its solubility product
+// in mole fractions is about 37), and the slack of its phase comes out at
+// ln(K / (x(NA+)·x(CL-))), about 13: beyond the upper bound of 1 the
+// defaults give it, which is raised here.
+TEST(Eflash, TheSaltSolutionSolvesWithTheSaltDissolved) {
+  Subject s(kSalt, kSaltChemistry, {{"VALIDPHASES", "Liquid-Only"}, {"MATERIALBALANCE", "Yes"}});
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  Settings specs{{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}};
+  for (const std::string& c : kSalt) specs.emplace_back("ZF(" + c + ").SPEC", "Fixed");
+  for (const auto& [path, value] : specs) s.Set(path, value);
+  ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+  s.Value("T", 25.0);
+  s.Value("P", 1.01325);
+  const double zf[] = {0.992, 0.008, 0.0, 0.0};
+  const double x[] = {0.984, 0.0, 0.008, 0.008};
+  for (std::size_t i = 0; i < kSalt.size(); ++i) {
+    s.Value("ZF(" + kSalt[i] + ")", zf[i]);
+    s.Value("X(" + kSalt[i] + ")", x[i]);
+    s.Value("XS(" + kSalt[i] + ")", x[i]);
+    s.Value("ZT(" + kSalt[i] + ")", x[i]);
+  }
+  s.Value("FF", 0.99);
+  s.Value("EXT(1)", 0.008);
+  const QV_Value upper(100.0, 1, 100, 0);
+  ASSERT_EQ(s.Variable("SFACTOR(1)")->UPPER().Assign(&upper), QV_ASSIGNED);
+  s.Value("SFACTOR(1)", 10.0);
+  const hlx::SolveReport report = hlx::Solve(*s.problem);
+  ASSERT_TRUE(report.square) << report.message;
+  ASSERT_TRUE(report.converged) << report.message;
+  // Every mole of salt fed gives a mole of each ion: 1 + 0.008 moles in
+  // all for 1 fed.
+  const double ff = 1.0 / 1.008;
+  EXPECT_NEAR(s.Get("FF"), ff, 1e-9);
+  EXPECT_NEAR(s.Get("EXT(1)"), 0.008 * ff, 1e-9);
+  EXPECT_NEAR(s.Get("SF(1)"), 0.0, 1e-9);
+  EXPECT_NEAR(s.Get("X(NACL)"), 0.0, 1e-9);
+  EXPECT_NEAR(s.Get("X(NA+)"), 0.008 * ff, 1e-9);
+  EXPECT_NEAR(s.Get("X(WATER)"), 0.992 * ff, 1e-9);
+  EXPECT_GT(s.Get("SFACTOR(1)"), 1.0);
+}
+
+// A name that no chemistry has: the model follows the placeholder (the host
+// says so) and states no reaction, as over an empty chemistry.
+TEST(Eflash, AnUnboundChemistryGivesTheEquationsOfNone) {
+  Subject s(kSalt, kSaltChemistry, {{"CHEMISTRYNAME", "NOSUCH"}}, false);
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  EXPECT_FALSE(s.model->CHEM.IsBound());
+  EXPECT_EQ(s.model->m_LocalEqnCount, 4 * 4 + 22);
+  EXPECT_EQ(s.model->NRXN.v().ToText(), QV_IntSetValue().ToText());
+  bool reported = false;
+  for (const std::string& r : hlx::StructureReports()) reported = reported || r.find("NOSUCH") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
+
