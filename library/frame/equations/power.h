@@ -52,44 +52,16 @@ inline PowerWeights PowerDerivatives(double x, double y, double g) {
   return w;
 }
 
-template <class L, class R>
-struct Power {
-  L l;
-  R r;
-  struct Cache {
-    typename L::Cache l;
-    typename R::Cache r;
-  };
-  template <class C>
-  Cache eval(const C& c) const {
-    return {l.eval(c), r.eval(c)};
-  }
-  double value(const Cache& k) const { return std::pow(l.value(k.l), r.value(k.r)); }
-  template <class C, class F>
-  void nonzeros(const C& c, F&& f) const {
-    l.nonzeros(c, f);
-    r.nonzeros(c, f);
-  }
-  template <class C>
-  void pattern(const C& c, const PatternSink& s) const {
-    s.op(EOp_Power);
-    l.pattern(c, s);
-    r.pattern(c, s);
-  }
-  template <class C>
-  void derivatives(const C& c, const Cache& k, double seed, double*& out) const {
-    const PowerWeights w = PowerDerivatives(l.value(k.l), r.value(k.r), seed);
-    l.derivatives(c, k.l, w.base, out);
-    r.derivatives(c, k.r, w.exponent, out);
-  }
+struct PowerOp {
+  static constexpr EOp code = EOp_Power;
+  static double apply(double x, double y) { return std::pow(x, y); }
+  static PowerWeights weights(double x, double y, double g) { return PowerDerivatives(x, y, g); }
 };
 // x ^ y.
 template <class L, class R>
   requires Operands<L, R>
 constexpr auto Pow(L l, R r) {
-  auto a = lift(l);
-  auto b = lift(r);
-  return Power<decltype(a), decltype(b)>{a, b};
+  return binary<PowerOp>(l, r);
 }
 
 }  // namespace brindle::st
