@@ -172,10 +172,10 @@ class HLXEXP_API Problem {
 
  private:
   void Collect();
+  void AddDerivativeColumns();
   // SetDims and rounds of assignments until the arrays settle.
   int Settle();
   unsigned long Changes() const;
-  void AddDerivativeColumns();
   int SetUp();
   int Dimension();
   // Residuals (rows) or Jacobian values of every model, checked.
