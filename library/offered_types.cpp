@@ -18,5 +18,7 @@
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"
+#include "submodels/fractions.h"
+#include "submodels/tessel_links.h"
 
 BRINDLE_OFFERED_TYPES(BRINDLE_OFFER)

@@ -54,4 +54,8 @@
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \
   X(ONOFFCONTROL)                \
-  X(TIMEDATA)
+  X(TIMEDATA)                    \
+  X(ASSAY)                       \
+  X(BLEND)                       \
+  X(TESSELFEED)                  \
+  X(TESSELPRODUCT)

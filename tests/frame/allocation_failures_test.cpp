@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basalt/generic.h"
+#include "fixtures/assay_enclosure.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -55,7 +56,10 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // benzene (they need the water component), the liquid-liquid model and the
 // free-water flash on external state are driven inside the same type on its
 // own state, and the mixture entropy is given its phases, which it has no
-// default for.
+// default for. The assay and the blend link to a stream's bases and
+// component data, which no offered type owns: they are driven inside the
+// fixture that owns them, on a standard-volume basis (both groups). The
+// simulator links get two components.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
@@ -73,6 +77,13 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type == "MF2CONC") return {two, "", {{"CBASIS", "Mole fraction"}}};
   if (type == "LOGICCOMPARE" || type == "SIGNALSELECTOR" || type == "LOGICGATE" || type == "ONOFFCONTROL")
     return {{}, "", {}, true};
+  if (type == "ASSAY" || type == "BLEND")
+    return {two, "", {{"FLOWBASIS", "StdVol"}}, false, []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_ASSAYENCLOSURE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
+  if (type.starts_with("TESSEL")) return {two, ""};
   return {};
 }
 

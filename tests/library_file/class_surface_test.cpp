@@ -47,6 +47,8 @@
 #include "procedures/thermal.h"
 #include "procedures/transport.h"
 #include "streams/energy_streams.h"
+#include "submodels/fractions.h"
+#include "submodels/tessel_links.h"
 #include "support/exports.h"
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"

@@ -602,6 +602,25 @@ TEST(Hlxrun, SolvesTheEnclosedPowerLawRate) {
   }
 }
 #endif
+// The assays of an enclosure are made by the build for the names given:
+// they get the component list too, and their fractions solve.
+TEST(Hlxrun, SolvesTheAssaysMadeForTheNamesGiven) {
+  Outcome r = Hlxrun(
+      "ASSAYENCLOSURE --components BENZENE,TOLUENE --set \"ASSAYNAMES={A1}\" --set FLOWBASIS=StdVol "
+      "--set \"ASSAYS(A1).ZN(BENZENE)=0.5\" --set \"ASSAYS(A1).ZN(TOLUENE)=0.5\" --set \"MWC(BENZENE)=2\" "
+      "--set \"MWC(TOLUENE)=6\" --set \"MWC(BENZENE).SPEC=Fixed\" --set \"MWC(TOLUENE).SPEC=Fixed\" "
+      "--set \"VLSTDC(TOLUENE)=0.15\" --set \"VLSTDC(BENZENE).SPEC=Fixed\" --set \"VLSTDC(TOLUENE).SPEC=Fixed\" "
+      "--solve --json",
+      PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json out = JsonOf(r);
+  EXPECT_EQ(out["solve"]["converged"], true) << r.out;
+  for (const auto& [path, value] : {std::pair{"ASSAYS(A1).ZMN(TOLUENE)", 0.75}, {"ASSAYS(A1).ZVLSTDN(BENZENE)", 0.25}}) {
+    const Json entry = Entry(out["properties"], "path", path);
+    ASSERT_TRUE(entry.is_object()) << path << ": " << r.out;
+    EXPECT_NEAR(std::stod(entry.value("value", "")), value, 1e-12) << path;
+  }
+}
 #endif
 
 #if !defined(_WIN32)

@@ -23,6 +23,7 @@
 #endif
 
 #include "basalt/generic.h"
+#include "frame/print.h"
 #include "hlxexp/init.h"
 #include "hlxexp/memory.h"
 #include "support/allocation.h"
@@ -30,6 +31,7 @@
 #include "support/row_scale.h"
 
 namespace brindle::testing {
+
 namespace {
 
 constexpr double kUnwritten = -7.654321e300;
@@ -242,8 +244,9 @@ std::string Drive(const hlx::Library& library, const std::string& type, const Ho
   try {
     QV_ModelType* model = library.Create(type);
     if (model == nullptr) return "factory";
-    if (hosting.enclosure.empty()) return Run(model, hosting);
-    QV_ModelType* enclosure = library.Create(hosting.enclosure);
+    if (hosting.enclosure.empty() && !hosting.makeEnclosure) return Run(model, hosting);
+    QV_ModelType* enclosure =
+        hosting.makeEnclosure ? hosting.makeEnclosure() : library.Create(hosting.enclosure);
     if (enclosure == nullptr) {
       model->Release();
       return "factory of the enclosure";
@@ -373,6 +376,16 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   GTEST_SKIP() << "each failed allocation runs in a forked copy of the test process";
 #else
   SCOPED_TRACE(type);
+  // An enclosure of the test program makes its own static defaults at its
+  // first run, and the buffer of its own print facility at its first
+  // message (of a failed allocation), and keeps them: made now, they are in
+  // no run's count ("%&" prints nothing).
+  if (hosting.makeEnclosure) {
+    brindle::XjPrint(0, "%&");
+    QV_ModelType* warm = hosting.makeEnclosure();
+    ASSERT_NE(warm, nullptr);
+    ASSERT_EQ(Run(warm, hosting), "");
+  }
   // One fresh library; every run happens in a copy of this process made
   // after it was loaded (fork), so each finds the library as at load, and
   // the check costs one load, not one per failed allocation.

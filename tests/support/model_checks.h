@@ -53,11 +53,15 @@ void CheckLocalCounts(T& model, hlx::Problem& problem);
 // type that has no default for a switch it needs.
 // script: the type serves an "Initialize" script, which the host asks for
 // after the evaluation.
+// A type whose links reach what no offered type owns (a sub-model of a
+// stream) is driven inside an enclosure of the test program instead:
+// makeEnclosure makes one (null when memory is short).
 struct Hosting {
   std::vector<std::string> components;
   std::string enclosure;
   std::vector<std::pair<std::string, std::string>> settings = {};
   bool script = false;
+  std::function<QV_ModelType*()> makeEnclosure = {};
 };
 
 // Drives the offered type as a host does on a freshly loaded library: its

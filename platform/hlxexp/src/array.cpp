@@ -244,3 +244,36 @@ QV_Type* QV_Matrix::GetPort(int& index, bool flag) {
 }
 
 HLX_HOST_ARRAY_BASES(HLX_ARRAY_BASE_DEFINITIONS)
+
+void QV_Matrix::ExternalsMap(const char* map) {
+  if (map == nullptr) return;
+  const std::string text = map;
+  std::size_t i = 0;
+  auto separator = [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '"'; };
+  while (i < text.size()) {
+    while (i < text.size() && separator(text[i])) ++i;
+    std::size_t end = i;
+    while (end < text.size() && !separator(text[end])) ++end;
+    const std::string entry = text.substr(i, end - i);
+    i = end;
+    if (entry.empty()) continue;
+    const std::size_t eq = entry.find('=');
+    std::string link = entry.substr(0, eq), target;
+    if (eq != std::string::npos) {
+      target = entry.substr(eq + 1);
+    } else {
+      const std::string ending = "STREAM";
+      if (link.size() <= ending.size() ||
+          hlx_stricmp(link.c_str() + link.size() - ending.size(), ending.c_str()) != 0)
+        continue;
+      target = link.substr(0, link.size() - ending.size());
+    }
+    if (!link.empty() && !target.empty()) m_externalsMap.emplace_back(link, target);
+  }
+}
+
+const char* QV_Matrix::MappedExternal(const char* name) const {
+  for (const auto& [link, target] : m_externalsMap)
+    if (hlx_stricmp(link.c_str(), name) == 0) return target.c_str();
+  return name;
+}

@@ -60,6 +60,7 @@ void QV_Containable::AddExternalToContainer(const char* name, QV_Containable* ex
   external->m_registered = true;
 }
 QV_Type* QV_Containable::FindProperty(const char*) { return nullptr; }
+void QV_Containable::ExternalsMap(const char*) {}
 std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }
 
 QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {

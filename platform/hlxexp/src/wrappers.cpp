@@ -39,14 +39,17 @@ const char* IdentityOf(QV_Type* t) {
 QV_Type* QV_ExternalBase::ExternalLink() const {
   if (m_link != nullptr || !IsRegistered()) return m_link;
   const char* wanted = ExternalTypeName();
+  // Above an array that maps the link, it is looked for under its new name.
+  const char* name = Name();
   for (QV_Containable* up = m_container != nullptr ? m_container : Owner(); up != nullptr;
        up = up->Owner()) {
-    QV_Type* candidate = up->FindProperty(Name());
+    QV_Type* candidate = up->FindProperty(name);
     if (candidate != nullptr && static_cast<const void*>(candidate) != static_cast<const void*>(this) &&
         hlx_stricmp(IdentityOf(candidate), wanted) == 0) {
       m_link = candidate;
       break;
     }
+    name = up->MappedExternal(name);
   }
   return m_link;
 }

@@ -57,11 +57,19 @@
 //   An array's elements belong to its own dimensioning.
 // - A set destroyed before the array leaves the array its elements; the
 //   array no longer follows that set.
+// - Externals map (ExternalsMap, given a text): links of the elements
+//   that the enclosing model holds under another name. The text lists
+//   entries separated by commas, blanks or double quotes; "LINK=TARGET"
+//   maps the link LINK to the property TARGET, and a bare name ending in
+//   "STREAM" maps to the name without that ending ("TSTREAM": the link
+//   TSTREAM of an element finds its stream's T). Names are compared
+//   ignoring case; a later call adds to the map; a copy starts without one.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "hlxexp/api.h"
@@ -101,6 +109,8 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
 
   QV_Type* FindProperty(const char* key) override;
   std::vector<QV_Type*> ContainedObjects() const override;
+  void ExternalsMap(const char* map) override;
+  const char* MappedExternal(const char* name) const override;
 
   void SetDirection(QV_Direction direction) override;
   void UnsetIsToBeExported() override;
@@ -127,6 +137,7 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   QV_Type* CreateMissing(const char* key);
 
  private:
+  std::vector<std::pair<std::string, std::string>> m_externalsMap;
   struct Index {
     hlx::IndexKind kind;
     QV_Set* set;

@@ -38,6 +38,10 @@
 // - An external (a link to a property of an enclosing model) is registered
 //   with AddExternalToContainer: it gets its name and owner but is not one of
 //   the owner's properties.
+// - Externals map. A container may tell the host that a link of its
+//   contents is known above it by another name (ExternalsMap): an array
+//   over sensors of a stream passes "TSTREAM", and a sensor's link TSTREAM
+//   then finds the stream's T (array.h). Other containers take no map.
 #pragma once
 
 #include <string>
@@ -127,6 +131,12 @@ class HLXEXP_API QV_Containable : public QV_Update {
   void AddExternalToContainer(const char* name, QV_Containable* external);
   virtual QV_Type* FindProperty(const char* name);
   virtual std::vector<QV_Type*> ContainedObjects() const;
+  // Names under which links of the contents are found above this object
+  // (see the header comment); ignored here.
+  virtual void ExternalsMap(const char* map);
+  // The name under which a link named name, of an object below, is looked
+  // for above this object: name itself unless the map renames it.
+  virtual const char* MappedExternal(const char* name) const { return name; }
 
   // Kind name the host prints for the object ("RealVariable", "Port" ...).
   virtual const char* KindName() const { return "Object"; }
