@@ -303,7 +303,11 @@ int Print(const Run& run, hlx::Library& library) {
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
   std::vector<double> residuals, jacobian;
-  if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian)) return Fail(EvaluationFailure(run, problem));
+  // The printed point is a solution step of its own: the first evaluation
+  // pre-calls the procedure objects, and they are post-called once it has
+  // been evaluated.
+  if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian) || problem.EndStep() != 0)
+    return Fail(EvaluationFailure(run, problem));
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);

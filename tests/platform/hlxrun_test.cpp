@@ -204,6 +204,25 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
       << r.out;
 }
 
+#if !defined(_WIN32)
+// The free-water flash with local properties evaluates from a fresh start
+// (its block is pre-called before the local calls read the handle), both
+// for printing and for a solve, which stalls short of the tolerance (exit
+// status 1, not an evaluation's 2).
+TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
+  const std::string run =
+      "PROPS_FLASH2W --components WATER,BENZENE --set PROPMODE=Local --set P.SPEC=Fixed --set P=1.01325 "
+      "--set VF.SPEC=Fixed --set VF=0.3 --set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' "
+      "--set 'Z(BENZENE)=0.6' --set T=70 --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' "
+      "--set 'X2(BENZENE)=0' --set 'Y(WATER)=0.3' --set 'Y(BENZENE)=0.7'";
+  Outcome r = Hlxrun(run);
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = Hlxrun(run + " --solve");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Solve: 31 equations, 31 free variables"), std::string::npos) << r.out;
+}
+#endif
+
 // A type that builds only with a switch it has no default for (the mixture
 // entropy's phases) takes it before its first build; without it, the
 // set-up is refused with the model's message.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/flash2w_enclosure.h"
+#include "fixtures/procedure_call.h"
 #include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
@@ -509,24 +510,13 @@ void SetThreePhaseState(Subject& s) {
 }
 
 // The local y = K x calls come before the block call in the walk and read
-// the block's handle: the handle is first given the value of the block call
-// itself (its residual is the handle less the routine's value), then the
-// rows are settled as usual.
-std::vector<std::string> SettleBlock(Subject& s) {
-  for (int round = 0; round < 2; ++round)
-    for (const auto& call : s.flash->ProcCalls()) {
-      const auto& rows = s.problem->Rows();
-      bool block = false;
-      for (const auto& r : rows)
-        block = block || (r.model == s.flash && r.index == call.firstEquation && r.label == "Loc_flash2w_par[1]");
-      if (!block || call.procedure == nullptr) continue;
-      double residual[8] = {};
-      int pos = 0;
-      EXPECT_GE(call.procedure->Residuals(residual, pos), 0);
-      s.Value("DSID", s.Get("DSID") - residual[0]);
-    }
-  static constexpr std::pair<const char*, const char*> kHandles[] = {{"DSID", "Loc_flash2w_par"}};
-  return brindle::testing::SettleHandles(*s.problem, s, kHandles);
+// the block's handle: the first evaluation pre-calls the block call, which
+// makes the block and gives DSID its handle. Answers DSID's path, to be held
+// out of the differences (a local routine reads its block by the handle).
+std::vector<std::string> FirstEvaluation(Subject& s) {
+  std::vector<double> r;
+  EXPECT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+  return {s.Path("DSID")};
 }
 
 class Flash2WStructures : public ::testing::TestWithParam<Structure> {};
@@ -545,7 +535,7 @@ TEST_P(Flash2WStructures, JacobianAgreesWithCentralDifferences) {
     options.tolerance = 1e-4;
     std::optional<HeldBlocks> held;
     if (st.local) {
-      options.held = SettleBlock(s);
+      options.held = FirstEvaluation(s);
       held.emplace();
     }
     brindle::testing::CheckEquations(*s.problem, options);
@@ -653,7 +643,6 @@ TEST(Flash2W, TheEntropyFlashWithLocalPropertiesLeavesThePhaseEntropiesOpen) {
     ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
   }
   SetThreePhaseState(s);
-  SettleBlock(s);
   const hlx::SolveReport report = hlx::Solve(*s.problem);
   EXPECT_FALSE(report.converged);
   EXPECT_FALSE(report.square);
@@ -663,6 +652,43 @@ TEST(Flash2W, TheEntropyFlashWithLocalPropertiesLeavesThePhaseEntropiesOpen) {
   EXPECT_EQ(report.unmatchedVariables.size(), 3u) << unmatched;
   for (const std::string& v : report.unmatchedVariables)
     EXPECT_TRUE(v == "S" || v == "SV" || v == "SL1" || v == "SL2") << unmatched;
+}
+
+// From a fresh start in local mode (DSID naming no block)
+// the first evaluation pre-calls the block call before the y = K x calls
+// read its handle: every local form evaluates, the block's row holds, and
+// the failure of a pre-call names the model, the call, its routine and the
+// reason.
+TEST(Flash2W, LocalPropertiesEvaluateFromAFreshStart) {
+  for (Type type : {Type::Own, Type::Ext, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject s(type, kThree);
+    s.Set({{"PROPMODE", "Local"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    SetThreePhaseState(s);
+    s.Value("DSID", 12345.0);
+    EXPECT_FALSE(s.problem->InStep());
+    std::vector<double> r, j;
+    ASSERT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+    EXPECT_TRUE(s.problem->InStep());
+    ASSERT_TRUE(s.problem->Jacobian(j)) << s.problem->Error();
+    EXPECT_NE(s.Get("DSID"), 12345.0);
+    EXPECT_EQ(RowOf(*s.problem, "Loc_flash2w_par[1]").residual, 0.0);
+    EXPECT_EQ(s.problem->EndStep(), 0) << s.problem->Error();
+    EXPECT_FALSE(s.problem->InStep());
+
+    // A failing block routine fails the next step's pre-call.
+    ASSERT_TRUE(procedure_fixture::FailRoutine("QVPropMod", "XJ55IF_gpl2pw", 2));
+    EXPECT_FALSE(s.problem->Residuals(r));
+    const std::string error = s.problem->Error();
+    ASSERT_TRUE(procedure_fixture::FailRoutine("QVPropMod", "XJ55IF_gpl2pw", 0));
+    const std::string model = type == Type::Ext ? "FLASH" : "the top model";
+    for (const std::string& part : {"Precall of " + model, std::string("Loc_flash2w_par[1]"),
+                                   std::string("XJ55IF_gpl2pw"), std::string("failure flag 2")})
+      EXPECT_NE(error.find(part), std::string::npos) << part << " in " << error;
+    EXPECT_FALSE(s.problem->InStep());
+    EXPECT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+  }
 }
 
 }  // namespace

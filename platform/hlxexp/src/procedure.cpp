@@ -298,6 +298,11 @@ QV_VarParam* QV_ProcedureType::OutputVar(int i) const {
   return argItems[inputItemCount + i];
 }
 
+double QV_ProcedureType::OutputValue(int i) const {
+  if (argBuffer == nullptr || i < 0 || i >= outputCount) return std::numeric_limits<double>::quiet_NaN();
+  return argBuffer[m_firstOutputUnit + i].real;
+}
+
 void QV_ProcedureType::SetMode(bool flag, int mode) {
   m_flag = flag;
   m_mode = mode;

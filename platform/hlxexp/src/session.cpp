@@ -138,6 +138,7 @@ Problem::Problem(QV_ModelType* top) : m_top(top) {
 }
 
 Problem::~Problem() {
+  EndStep();  // nobody is left to hear of a failed post-call
   if (m_top != nullptr) m_top->Release();
   if (m_nested) return;
   ReleaseGlobals();
@@ -314,6 +315,8 @@ int Problem::Build() {
     m_error = "no model";
     return -1;
   }
+  // The procedure objects of the step are replaced by the build's.
+  if (EndStep() != 0) return -1;
   // A reference that finds no instance during the build fails it (below).
   ClearReferenceMarks(m_top);
   // The global structures first, each as the top of a problem of its own
@@ -479,12 +482,54 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
 
 bool Problem::Residuals(std::vector<double>& r, int group) {
   if (NeedsBuild() && Build() != 0) return false;
+  if (!m_inStep && BeginStep() != 0) return false;
   return Evaluate(r, group, true);
 }
 
 bool Problem::Jacobian(std::vector<double>& values, int group) {
   if (NeedsBuild() && Build() != 0) return false;
+  if (!m_inStep && BeginStep() != 0) return false;
   return Evaluate(values, group, false);
+}
+
+int Problem::BeginStep() {
+  if (NeedsBuild() && Build() != 0) return -1;
+  if (EndStep() != 0) return -1;
+  m_inStep = true;
+  const int r = CallProcedures(true);
+  if (r != 0) m_inStep = false;
+  return r;
+}
+
+int Problem::EndStep() {
+  if (!m_inStep) return 0;
+  m_inStep = false;
+  return CallProcedures(false);
+}
+
+int Problem::CallProcedures(bool pre) {
+  for (QV_ModelType* m : m_models)
+    for (const ProcCallRecord& call : m->ProcCalls()) {
+      QV_ProcedureType* p = call.procedure;
+      if (p == nullptr) continue;
+      ClearProcedureFailure();
+      const int r = pre ? p->Precall(true) : p->Postcall(true);
+      if (r < 0) {
+        const auto& equations = m->Equations();
+        const bool labelled = call.firstEquation >= 0 && static_cast<std::size_t>(call.firstEquation) < equations.size();
+        m_error = std::string(pre ? "Precall" : "Postcall") + " of " + NameOf(m, m_top) + " (" +
+                  (labelled ? equations[static_cast<std::size_t>(call.firstEquation)].label + ", " : std::string()) +
+                  (p->ProcedureName() != nullptr ? p->ProcedureName() : "") + ") returned " + std::to_string(r) +
+                  ProcedureCause();
+        return r;
+      }
+      // Only a call that ran with call type 1 has outputs of this step.
+      if (!pre || !p->LastCall(CallPre)) continue;
+      for (int i = 0; i < p->outputCount; ++i)
+        if (QV_VarParam* v = p->OutputVar(i); v != nullptr && v->IsSolverVariable())
+          v->SetCurrentValue(p->OutputValue(i));
+    }
+  return 0;
 }
 
 bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {

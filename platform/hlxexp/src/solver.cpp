@@ -465,8 +465,19 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
                      " free variables";
     return report;
   }
+  // The solve is a solution step of its own (session.h): its procedure
+  // objects are pre-called before the first evaluation and post-called
+  // after the last.
+  if (problem.BeginStep() != 0) {
+    report.message = problem.Error();
+    return report;
+  }
   SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();
+  if (problem.EndStep() != 0) {
+    report.converged = false;
+    report.message = problem.Error();
+  }
   return report;
 }
 

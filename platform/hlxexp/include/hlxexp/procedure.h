@@ -145,6 +145,9 @@ class HLXEXP_API QV_ProcedureType {
   virtual int Postcall(bool flag);
   // The variable of output element i (from 0), or none.
   virtual QV_VarParam* OutputVar(int i) const;
+  // The value the last call wrote for output element i (from 0); NaN when
+  // there is no such element or no buffer.
+  double OutputValue(int i) const;
 
   void SetMode(bool flag, int mode);
   bool Flag() const { return m_flag; }

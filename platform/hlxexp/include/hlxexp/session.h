@@ -41,6 +41,22 @@
 //   finite (NaN or infinite). Rows and entries of the group asked that a
 //   walk does not write (the branch of an alternative that does not hold)
 //   are 0.
+// - Solution steps. The procedure objects that the models registered are
+//   pre-called (Precall, call type 1) before a solution step and post-called
+//   (Postcall, call type 2) after it, every object once, models in
+//   pre-order and each model's calls in registration order, with the flag
+//   true. A step opens with BeginStep; an evaluation (Residuals, Jacobian)
+//   with no step open opens one first, so the first evaluation after a
+//   build pre-calls; the solver (solver.h) opens a step of its own at the
+//   start of each solve and closes it at the end. EndStep closes a step, and
+//   a build closes an open one before it replaces the procedure objects.
+//   After a pre-call that ran the routine (call type 1, the last-call record
+//   of procedure.h), each output variable of the call that is a solver
+//   variable takes the value the routine returned (a parameter
+//   block's handle, which the local calls read, is then right before the
+//   first of them). A failed pre-call or post-call fails the step, the
+//   evaluation or the build with Error() naming the model, the call's label,
+//   the routine and its reason; the step is closed all the same.
 #pragma once
 
 #include <memory>
@@ -161,6 +177,12 @@ class HLXEXP_API Problem {
   // position that disagrees with the model's counts.
   bool Residuals(std::vector<double>& r, int group = 0);
   bool Jacobian(std::vector<double>& values, int group = 0);
+  // The solution step of the header comment: 0, or negative with Error()
+  // set. BeginStep builds first when needed, and closes an open step (its
+  // post-calls) before it pre-calls; EndStep answers 0 when no step is open.
+  int BeginStep();
+  int EndStep();
+  bool InStep() const { return m_inStep; }
   // Value of the recorded prefix expression of global row i.
   double EvaluateRow(int row) const;
   // What pattern entry k stands for: the path of its object below the top,
@@ -184,6 +206,8 @@ class HLXEXP_API Problem {
   // The checks of the header comment, after every model wrote into out
   // (rows: one value per row; else one per entry).
   bool CheckWritten(std::vector<double>& out, int group, bool rows, const char* what);
+  // Pre-calls (pre) or post-calls every registered procedure object.
+  int CallProcedures(bool pre);
   QV_ModelType* m_top;
   std::vector<QV_ModelType*> m_models;
   std::vector<QV_VarParam*> m_columns;
@@ -193,6 +217,7 @@ class HLXEXP_API Problem {
   int m_rows = 0;
   int m_context = 0;
   bool m_dirty = true;
+  bool m_inStep = false;
   bool m_nested = false;  // a global structure's own problem (keeps the globals)
   unsigned long m_builtChanges = 0;  // the structure changes (Changes) when built
   std::string m_error;

@@ -49,6 +49,11 @@
 //   (largest scaled residual first, at most 5) and the unknowns held at a
 //   bound (at the bound, the last step pointing out of it). The steps are
 //   deterministic: the same problem and start give the same iterations.
+// - A solve is one solution step (session.h): once the problem is found
+//   square, it closes a step left open, pre-calls every procedure object,
+//   iterates and post-calls them. A failed pre-call stops it before the
+//   first iteration, a failed post-call makes it unconverged, each with the
+//   problem's message.
 #pragma once
 
 #include <string>
