@@ -15,6 +15,7 @@
 #include "properties/flash2.h"
 #include "properties/flash2w.h"
 #include "properties/flash3.h"
+#include "properties/flash4.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"

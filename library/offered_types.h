@@ -11,6 +11,7 @@
   X(PROPS_FLASH3)                \
   X(PROPS_FLASH3_EXT)            \
   X(PROPS_FLASH3_ENTR)           \
+  X(PROPS_FLASH4)                \
   X(PROPS_VAPOR)                 \
   X(PROPS_VAP_ENTR)              \
   X(PROPS_SOLID)                 \

@@ -23,13 +23,8 @@
 #include "types/variables/variable_types.h"
 
 // Member rows, in blocks the two types share.
-#define BRINDLE_FLASH3_GLOBALS(M)                                                                          \
-  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")                  \
-  M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash") \
-  M(Global, QV_Global<QV_ONOFF>, GLOBALLLSTABILITYCHECK,                                                   \
-    "Check for liquid-liquid stability - requires tearing = Update")                                       \
-  M(Global, QV_Global<QV_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients")        \
-  M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                            \
+#define BRINDLE_FLASH3_GLOBALS(M) \
+  BRINDLE_PROPS_FLASH_SETTINGS(M)  \
   BRINDLE_PROPS_LIMITS(M)
 
 // The switches after the property mode and the efficiency type. The index

@@ -8,6 +8,15 @@
   M(Global, QV_Global<QV_REALPARAMETER>, T_MAX, "Temperature upper limit (C)")      \
   M(Global, QV_Global<QV_REALPARAMETER>, T_MIN, "Temperature lower limit (C)")
 
+// The global switches of the three- and four-phase flashes.
+#define BRINDLE_PROPS_FLASH_SETTINGS(M) \
+  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")                  \
+  M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash") \
+  M(Global, QV_Global<QV_ONOFF>, GLOBALLLSTABILITYCHECK,                                                   \
+    "Check for liquid-liquid stability - requires tearing = Update")                                       \
+  M(Global, QV_Global<QV_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients")        \
+  M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")
+
 #define BRINDLE_PROPS_POLYMER(M)                                    \
   M(Prop, QV_YESNO, POLYMERPROP, nullptr)                           \
   M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                          \

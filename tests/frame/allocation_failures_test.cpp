@@ -8,6 +8,7 @@
 
 #include "basalt/generic.h"
 #include "fixtures/assay_enclosure.h"
+#include "fixtures/flash4_enclosure.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -59,7 +60,10 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // default for. The assay and the blend link to a stream's bases and
 // component data, which no offered type owns: they are driven inside the
 // fixture that owns them, on a standard-volume basis (both groups). The
-// simulator links get two components.
+// simulator links get two components. The four-phase flash links to state
+// no offered type owns too: it is driven inside the fixture that owns it,
+// its polymer calls over the same two components (the list they are given
+// by name has none here).
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
@@ -67,6 +71,16 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
+  if (type == "PROPS_FLASH4")
+    return {.components = two,
+            .enclosure = "",
+            .settings = {{"PROPS_FLASH4.POLYNRTL", "{BENZENE, TOLUENE}"}},
+            .script = false,
+            .makeEnclosure = []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_FLASH4STATE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
   if (type.starts_with("PROPS_FLASH2")) return {two, ""};
   if (type == "PROPS_LIQUID_EXT") return {two, "PROPS_LIQUID"};
   if (type == "PROPS_LLE_EXT") return {liquids, "PROPS_LLE"};

@@ -28,6 +28,7 @@
 #include "properties/flash2.h"
 #include "properties/flash2w.h"
 #include "properties/flash3.h"
+#include "properties/flash4.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "procedures/blocks.h"
@@ -217,6 +218,8 @@ TEST(ClassSurface, TheFlashesAndTheirSubModelArrayExportTheirNamedMembers) {
   surface.ExpectMembers("QV_PROPS_FLASH3_ENTR",
                         {"Sigma140385384()", "Sigma140385728()", "Sigma140386144()", "Sigma140386488()"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_FLASH3, QV_PROPS_FLASH3>>(surface, "I");
+  surface.ExpectMembers("QV_PROPS_FLASH4", {"Sigma141152120()", "Sigma141152464()", "Sigma141152880()",
+                                            "Sigma141153224()", "Sigma141172272()"});
   EXPECT_EQ(surface.Report(), "");
 }
 

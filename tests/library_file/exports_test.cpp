@@ -48,7 +48,7 @@ TEST(LibraryFile, ExportsEveryOfferedTypeByItsUndecoratedNames) {
 TEST(LibraryFile, OffersExactlyItsTypes) {
   const std::vector<std::string> offered{
       "WORKSTREAM",   "HEATSTREAM",     "PROPS_FLASH2",     "PROPS_FLASH2_EXT", "PROPS_FLASH2_ENTR",
-      "PROPS_FLASH3", "PROPS_FLASH3_EXT", "PROPS_FLASH3_ENTR",
+      "PROPS_FLASH3", "PROPS_FLASH3_EXT", "PROPS_FLASH3_ENTR", "PROPS_FLASH4",
       "PROPS_VAPOR",  "PROPS_VAP_ENTR", "PROPS_SOLID",      "PROPS_LIQUID",     "PROPS_LIQUID_EXT",
       "PROPS_LIQ_ENTR", "PROPS_LWE",    "PROPS_LLE",        "PROPS_LLE_EXT",    "PROPS_ENTR",
       "PROPS_FLASH2W",  "PROPS_FLASH2W_EXT", "PROPS_FLASH2W_ENTR",

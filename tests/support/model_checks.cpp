@@ -379,12 +379,14 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   // An enclosure of the test program makes its own static defaults at its
   // first run, and the buffer of its own print facility at its first
   // message (of a failed allocation), and keeps them: made now, they are in
-  // no run's count ("%&" prints nothing).
+  // no run's count nor among the library's blocks ("%&" prints nothing).
   if (hosting.makeEnclosure) {
     brindle::XjPrint(0, "%&");
     QV_ModelType* warm = hosting.makeEnclosure();
     ASSERT_NE(warm, nullptr);
-    ASSERT_EQ(Run(warm, hosting), "");
+    Hosting alone = hosting;  // the settings name the driven type's members
+    alone.settings.clear();
+    ASSERT_EQ(Run(warm, alone), "");
   }
   // One fresh library; every run happens in a copy of this process made
   // after it was loaded (fork), so each finds the library as at load, and
