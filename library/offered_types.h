@@ -49,6 +49,8 @@
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
   X(PROPS_EFLASH)                \
+  X(CALCKEQ)                     \
+  X(POWERLAWRXNRATE)             \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

@@ -268,19 +268,32 @@ int Print(const Run& run, hlx::Library& library) {
   // a type may need a switch to build at all (a phase set it has no
   // default for). Every value is given again after the build, which also
   // reports those that fail.
-  for (const std::string& set : run.sets) {
-    const std::size_t eq = set.find('=');
-    if (problem.Find(set.substr(0, eq)) != nullptr) problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
-  }
+  // Answers how many of the values found their property.
+  const auto giveExisting = [&] {
+    std::size_t given = 0;
+    for (const std::string& set : run.sets) {
+      const std::size_t eq = set.find('=');
+      if (problem.Find(set.substr(0, eq)) != nullptr) {
+        problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
+        ++given;
+      }
+    }
+    return given;
+  };
+  std::size_t given = giveExisting();
   // Sub-models that a build makes (elements of arrays over sets) get the
-  // list too, and the build runs again with them.
+  // list too, and the build runs again with them; so it does when a failed
+  // build made properties that values are given for (members of a global
+  // structure's elements, which a switch among them sizes).
   for (int build = 0;; ++build) {
     const std::size_t lists = ListHolders(problem.Top());
     if (problem.Build() == 0) {
       UseComponentList(problem.Top(), components, options);
       break;
     }
-    if (build == 3 || ListHolders(problem.Top()) == lists) return Fail(problem.Error());
+    const std::size_t before = given;
+    given = giveExisting();
+    if (build == 3 || (ListHolders(problem.Top()) == lists && given == before)) return Fail(problem.Error());
     UseComponentList(problem.Top(), components, options);
   }
   for (const std::string& set : run.sets) {

@@ -1,18 +1,19 @@
 // The procedure library "vpq": equilibrium constants of reactions with
 // ions, from the formation data of the call's components (molecules in the
-// liquid, ions aqueous, salts solid). Every result is ln K, K being the
-// reaction's equilibrium constant; temperatures are in C. The coefficients
+// liquid, ions aqueous, salts solid). K is the reaction's equilibrium
+// constant; temperatures are in C. The coefficients
 // NU hold one stoichiometric coefficient per component (negative for
 // reactants); they fail (2) when NU is not one per component, (3) when the
 // property system cannot form the reaction.
 //
-// - "XJ55IF_gpikeq_elec": T, NU[n] -> ln K(T).
+// - "XJ55IF_gpikeq_elec": T, NU[n] -> K(T) itself.
 // - "XJ55IF_gpikrxn_elec": T, TREF, NU[n] -> ln K(T) from the constant and
 //   the heat of reaction at TREF (van 't Hoff with a constant heat):
 //   ln K(TREF) - dH(TREF) / R (1 / T - 1 / TREF), temperatures in K.
 // - "XJ55IF_gpikrxn_init": T, TREF, LNKREF, NU[n] -> the same from the
 //   given ln K at TREF, after it has replaced LNKREF in its input slot by the
 //   formation data's value at TREF (for the caller to write back).
+#include <cmath>
 #include <vector>
 
 #include "proclib_api.h"
@@ -51,7 +52,7 @@ int KeqElec(const Call& c) {
   propsys::Reaction r;
   const double t = c.Input(0);
   if (!Reaction(c, 1, 1, t, r)) return Failed();
-  *c.Output(0) = LnK(r, t);
+  *c.Output(0) = std::exp(LnK(r, t));
   return 0;
 }
 

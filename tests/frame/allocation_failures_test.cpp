@@ -105,7 +105,12 @@ class OfferedType : public ::testing::TestWithParam<std::string> {
   void SetUp() override { hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER); }
 };
 
+// Types whose links only a reaction model of a client library fills are
+// swept inside their test enclosure (tests/kinetics/).
+bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE"; }
+
 TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
+  if (RunsOnlyEnclosedByAClient(GetParam())) GTEST_SKIP() << GetParam() << " is swept in its enclosure";
   brindle::testing::CheckAllocationFailures(GetParam(), HostingOf(GetParam()));
 }
 

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/offered.h"
@@ -529,6 +530,97 @@ TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
   EXPECT_EQ(std::find(names.begin(), names.end(), "FLASH.VFR"), names.end()) << r.out;
 }
 
+#if !defined(_WIN32)
+// The equilibrium-constant calculator solved inside the reaction enclosure
+// by each method, against ln K worked out by hand (the configuration type
+// comes from the model library the fixture library stands on).
+TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
+  const std::string reaction =
+      "RXNENCLOSURE --structure CFG=ZOTRXNCFG --set CFG.RXNSET={R1} --set \"CFG.RXNPARAM(R1).REVERSIBLE=Yes\" "
+      "--set \"CFG.RXNPARAM(R1).REVPARAMCALC=Automatic\" --set \"CFG.RXNPARAM(R1).DTEQ(1)=0\" "
+      "--set CALCKEQSET=1 --set \"EQUILCALC(1).IRXNCFG=CFG\" --set IRXN=R1 --set RXNS={R1} --set T=100 --set T.SPEC=Fixed --solve --json ";
+  // Component c's coefficient in R1, in the vapour.
+  const auto coef = [](const std::string& c, int nu) {
+    return "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+           ").COEF(R1)=" + std::to_string(nu) + "\" ";
+  };
+  const auto value = [](const Json& run, const std::string& path) {
+    return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
+  };
+  const double tk = 373.15;
+  // The correlation ln K = 1 - 1000 / T_K.
+  Outcome r = Hlxrun(reaction + "--components METHANOL,ETHANOL --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=1\" "
+                                "--set \"CFG.RXNPARAM(R1).KEQCOEF(1,2)=-1000\"",
+                     PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json run = JsonOf(r);
+  EXPECT_NEAR(value(run, "LNKEQ(R1)"), 1 - 1000 / tk, 1e-12);
+  EXPECT_NEAR(value(run, "KEQ(R1)"), std::exp(1 - 1000 / tk), 1e-12);
+
+  // Ideal-gas Gibbs energies: ln K = -DG_0 * 1e6 / (R * T_K), DG_0 the
+  // coefficients' sum of the routine's G_0.
+  const std::string rigorous = reaction + "--set \"CFG.RXNPARAM(R1).KEQMETHOD=Rigorous\" ";
+  r = Hlxrun(rigorous + "--components METHANOL,ETHANOL,ACETONE,WATER --set \"CFG.RXNPARAM(R1).HASIONS=No\" " +
+                 "--set \"CFG.RXNPARAM(R1).REACTANTS={ACETONE,WATER}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={METHANOL,ETHANOL}\" " +
+                 coef("METHANOL", 1) + coef("ETHANOL", 1) + coef("ACETONE", -1) + coef("WATER", -1),
+             PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  run = JsonOf(r);
+  const double dg = value(run, "EQUILCALC(1).G_0(METHANOL)") + value(run, "EQUILCALC(1).G_0(ETHANOL)") -
+                    value(run, "EQUILCALC(1).G_0(ACETONE)") - value(run, "EQUILCALC(1).G_0(WATER)");
+  EXPECT_NEAR(value(run, "LNKEQ(R1)"), -dg * 1e6 / (8.31433 * tk), 1e-9);
+  EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
+
+  // The electrolyte routine's K for the salt's dissolution; ln K follows it.
+  r = Hlxrun(rigorous + "--components WATER,NACL,NA+,CL- --set \"CFG.RXNPARAM(R1).HASIONS=Yes\" " +
+                 "--set \"CFG.RXNPARAM(R1).REACTANTS={NACL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={NA+,CL-}\" " +
+                 coef("NACL", -1) + coef("NA+", 1) + coef("CL-", 1),
+             PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  run = JsonOf(r);
+  EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+  EXPECT_GT(value(run, "LNKEQ(R1)"), 0) << "the salt dissolves";
+  EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
+}
+
+// The power-law rate of methanol + ethanol <=> acetone solved inside the
+// reaction enclosure at fixed mole fractions (0.3, 0.2, 0.1) and 100 C:
+// K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the rate 3600 (K 0.3 0.2 - KREV 0.1),
+// KREV = K / KEQ from the calculator's ln K = 2 when reversible.
+TEST(Hlxrun, SolvesTheEnclosedPowerLawRate) {
+  std::string reaction =
+      "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set POWERLAWSET=1 "
+      "--set \"POWERLAW(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 --set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
+      "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
+      "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set CFG.RXNSET={R1} "
+      "--set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=PowerLaw\" "
+      "--set \"CFG.RXNPARAM(R1).REACTANTS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={ACETONE}\" "
+      "--set \"CFG.RXNPARAM(R1).ACTIVECOMPS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRE_EXP=2\" "
+      "--set \"CFG.RXNPARAM(R1).ACT_ENERGY=0.01\" --set \"CFG.RXNPARAM(R1).TEMP_EXP=0.5\" "
+      "--set \"DRVFORCE(1).CBASIS=Mole fraction\" ";
+  for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
+           {"METHANOL", -1, 0.3}, {"ETHANOL", -1, 0.2}, {"ACETONE", 1, 0.1}})
+    reaction += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+                ").COEF(R1)=" + std::to_string(nu) + "\" --set \"DRVFORCE(1).Z(" + c + ")=" + std::to_string(z) +
+                "\" --set \"DRVFORCE(1).Z(" + c + ").SPEC=Fixed\" ";
+  const auto value = [](const Json& run, const std::string& path) {
+    return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
+  };
+  const double tk = 373.15, k = 2 * std::sqrt(tk) * std::exp(-1e4 / (8.31433 * tk));
+  for (const auto& [reversible, rate] : std::vector<std::pair<std::string, double>>{
+           {"REVERSIBLE=No", 3600 * k * 0.06},
+           {"REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2", 3600 * (k * 0.06 - k / std::exp(2.0) * 0.1)}}) {
+    SCOPED_TRACE(reversible);
+    Outcome r = Hlxrun(reaction + "--set \"CFG.RXNPARAM(R1)." + reversible + "\" --solve --json", PARAMS_FIXTURE_PATH);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The concentration model's notice of the first build (before its basis
+    // was given) stands before the object.
+    const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+    EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+    EXPECT_NEAR(value(run, "RATE(R1)"), rate, 1e-9 * rate);
+  }
+}
+#endif
 // The assays of an enclosure are made by the build for the names given:
 // they get the component list too, and their fractions solve.
 TEST(Hlxrun, SolvesTheAssaysMadeForTheNamesGiven) {

@@ -101,10 +101,10 @@ TEST_F(Electrolyte, RoutinesGiveLnKFromTheFormationData) {
   EXPECT_NEAR(lnK25 / std::log(10.0), -14.0, 0.1) << "the data's ionic product of water";
 
   QVProc_PKEQ_ELEC* keq = Call<QVProc_PKEQ_ELEC>({&t});
-  EXPECT_NEAR(Value(*keq), lnK60, 1e-10 * std::fabs(lnK60));
+  EXPECT_NEAR(Value(*keq), std::exp(lnK60), 1e-10 * std::exp(lnK60)) << "K itself, not its logarithm";
   std::vector<QV_NOTYPE*> inputs{&t};
   inputs.insert(inputs.end(), stoic.begin(), stoic.end());
-  ExpectCentralDifferences(*keq, 1, inputs, 1e-4, "ln K");
+  ExpectCentralDifferences(*keq, 1, inputs, 1e-4, "K");
   keq->Release();
 
   QVProc_PKRXN_ELEC* krxn = Call<QVProc_PKRXN_ELEC>({&t, &tref});

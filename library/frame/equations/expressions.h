@@ -203,8 +203,15 @@ struct Binary {
   template <class C>
   void derivatives(const C& c, const Cache& k, double seed, double*& out) const {
     double a = l.value(k.l), b = r.value(k.r);
-    l.derivatives(c, k.l, seed * Op::dl(a, b), out);
-    r.derivatives(c, k.r, seed * Op::dr(a, b), out);
+    if constexpr (requires { Op::weights(a, b, seed); }) {
+      // An operator whose weights are no multiples of the seed (the power).
+      const auto w = Op::weights(a, b, seed);
+      l.derivatives(c, k.l, w.base, out);
+      r.derivatives(c, k.r, w.exponent, out);
+    } else {
+      l.derivatives(c, k.l, seed * Op::dl(a, b), out);
+      r.derivatives(c, k.r, seed * Op::dr(a, b), out);
+    }
   }
 };
 

@@ -1,0 +1,139 @@
+// The equilibrium-constant calculator inside the reaction enclosure, which
+// offers the links it needs (IRXN, T, KEQ, LNKEQ, ...): the
+// correlation by hand, the cap, the rigorous methods' rows, every Jacobian
+// against central differences, and solves of each method.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "frame/container.h"
+#include "kinetics/calckeq.h"
+#include "kinetics/reaction_host.h"
+#include "support/allocation.h"
+#include "support/model_checks.h"
+
+
+namespace {
+
+using brindle::testing::Values;
+using brindle::testing::With;
+
+// A reaction of R1 in the vapour: each component's coefficient (negative
+// for reactants, 0 for one in neither set).
+Values ReactionOf(const std::vector<std::pair<std::string, int>>& coefficients) {
+  Values v = {{"CALCKEQSET", "1"}, {"EQUILCALC(1).IRXNCFG", "CFG"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"T", "100"},
+              {"CFG.RXNSET", "{R1}"}, {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
+              {"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}, {"CFG.RXNPARAM(R1).DTEQ(1)", "0"}};
+  std::string reactants, products;
+  for (const auto& [c, nu] : coefficients) {
+    if (nu == 0) continue;
+    (nu < 0 ? reactants : products) += (nu < 0 ? reactants : products).empty() ? c : "," + c;
+    v.emplace_back("CFG.CSTOICH(Vapor," + c + ").ACTIVERXN", "{R1}");
+    v.emplace_back("CFG.CSTOICH(Vapor," + c + ").COEF(R1)", std::to_string(nu));
+  }
+  v.emplace_back("CFG.RXNPARAM(R1).REACTANTS", "{" + reactants + "}");
+  v.emplace_back("CFG.RXNPARAM(R1).PRODUCTS", "{" + products + "}");
+  return v;
+}
+// Methanol + ethanol <=> acetone, water in neither set.
+const Values kReaction = ReactionOf({{"METHANOL", -1}, {"ETHANOL", -1}, {"ACETONE", 1}, {"WATER", 0}});
+// The correlation ln K = 1 - 1000 / T_K.
+const Values kCorrelation = {{"CFG.RXNPARAM(R1).KEQCOEF(1,1)", "1"},
+                          {"CFG.RXNPARAM(R1).KEQCOEF(1,2)", "-1000"},
+                          {"CFG.RXNPARAM(R1).KEQCOEF(1,3)", "0"},
+                          {"CFG.RXNPARAM(R1).KEQCOEF(1,4)", "0"}};
+
+struct Host : brindle::testing::ReactionHost {
+  explicit Host(const Values& values, const char* list = "METHANOL\"ETHANOL\"ACETONE\"WATER\"")
+      : ReactionHost(values, list) {}
+};
+
+TEST(EquilibriumConstant, CorrelationByHand) {
+  Host h(With(With(kReaction, kCorrelation), {{"LNKEQ(R1)", "-1.6798874447273215"}, {"KEQ(R1)", "0.18639495459370456"}}));
+  EXPECT_EQ(h.Labels(), (std::vector<std::string>{"QV_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}));
+  std::vector<double> r;
+  ASSERT_TRUE(h.problem.Residuals(r)) << h.problem.Error();
+  for (double x : r) EXPECT_NEAR(x, 0.0, 1e-15);
+  // LNKEQ, A, B, TEQ, C_TO_K, C, TEQ, C_TO_K, D, TEQ, C_TO_K.
+  const double tk = 373.15, b = -1000.0;
+  const std::vector<double> expected = {1, -1, -1 / tk, b / (tk * tk), b / (tk * tk), -std::log(tk), -0.0, -0.0,
+                                        -tk, -0.0, -0.0};
+  std::vector<double> row = h.Row(1);
+  ASSERT_EQ(row.size(), expected.size());
+  for (std::size_t k = 0; k < row.size(); ++k) EXPECT_NEAR(row[k], expected[k], 1e-15 * tk) << k;
+  EXPECT_EQ(h.Row(2), (std::vector<double>{1, -0.18639495459370456}));
+  brindle::testing::CheckEquations(h.problem);
+}
+
+TEST(EquilibriumConstant, CapsKAt1e15WithAFlatDerivative) {
+  // Below the cap K follows exp(ln K); above it K is 1e15 and flat.
+  for (const auto& [lnk, k, slope] : std::vector<std::tuple<const char*, double, double>>{
+           {"40", 1e15, 0.0}, {"34", std::exp(34.0), -std::exp(34.0)}}) {
+    SCOPED_TRACE(lnk);
+    Host h(With(With(kReaction, kCorrelation), {{"LNKEQ(R1)", lnk}, {"KEQ(R1)", "1e15"}}));
+    std::vector<double> r;
+    ASSERT_TRUE(h.problem.Residuals(r));
+    EXPECT_EQ(r[2], 1e15 - k) << "KEQ - MIN(exp(LNKEQ), 1e15)";
+    EXPECT_EQ(h.Row(2), (std::vector<double>{1, slope}));
+  }
+}
+
+// Water's ionisation, sodium chloride in neither set.
+const Values kIonisation = ReactionOf({{"WATER", -1}, {"H+", 1}, {"OH-", 1}, {"NACL", 0}});
+const char* const kIons = "WATER\"H+\"OH-\"NACL\"";
+
+TEST(EquilibriumConstant, MethodsByConfiguration) {
+  struct Case {
+    Values values;
+    std::vector<std::string> labels;
+    const char* components = "METHANOL\"ETHANOL\"ACETONE\"WATER\"";
+    // The procedures' derivatives are one-sided differences of the routines.
+    double tolerance = 1e-6;
+  };
+  const Values correlation = With(kReaction, kCorrelation);
+  const Values rigorous = {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}};
+  for (const Case& k : std::vector<Case>{
+           {With(With(kReaction, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "no"}}),
+            {"QV_Eqn1", "QV_Eqn4", "QV_Eqn4", "QV_Eqn4", "QV_Eqn4", "QV_Eqn5", "LnKeqTermRig", "QV_Eqn10"}},
+           {With(With(kIonisation, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "Yes"}}),
+            {"QV_Eqn1", "QV_Eqn7", "QV_Eqn7", "QV_Eqn7", "QV_Eqn8", "LnKeqTermRigElec", "QV_Eqn10"},
+            kIons,
+            1e-4},
+           {With(With(correlation, rigorous), {{"CFG.PROPOPTION", "Simple"}}),
+            {"QV_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}},
+       }) {
+    Host h(k.values, k.components);
+    std::vector<std::string> labels = h.Labels();
+    for (std::string& l : labels)
+      if (l.starts_with("QV_Eqn4") || l.starts_with("LnKeqTermRigElec")) l = l.substr(0, l.find_first_of("[(_", 4));
+    EXPECT_EQ(labels, k.labels) << k.values.back().second;
+    brindle::testing::CheckEquations(h.problem, {.tolerance = k.tolerance});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each host allocation of a build failed in turn, in each method: the
+// retry builds the same rows.
+TEST(EquilibriumConstant, EveryFailedAllocationOfABuildIsReported) {
+  const Values rigorous = {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}};
+  for (const auto& [values, components] : std::vector<std::pair<Values, const char*>>{
+           {With(kReaction, kCorrelation), "METHANOL\"ETHANOL\"ACETONE\"WATER\""},
+           {With(With(kReaction, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "No"}}), "METHANOL\"ETHANOL\"ACETONE\"WATER\""},
+           {With(With(kIonisation, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "Yes"}}), kIons}}) {
+    Host h(values, components);
+    const std::vector<std::string> labels = h.Labels();
+    brindle::testing::FailEachAllocationOfABuild(h.problem, [&](const std::vector<double>&) {
+      EXPECT_EQ(h.Labels(), labels);
+    });
+  }
+}
+
+}  // namespace

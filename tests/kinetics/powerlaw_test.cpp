@@ -1,0 +1,107 @@
+// The power-law rate inside the reaction enclosure, which offers the links
+// it needs: counts of each reverse case, the rate-constant row by hand,
+// every Jacobian against central differences over a table of
+// configurations, and failed allocations of its builds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kinetics/reaction_host.h"
+#include "support/allocation.h"
+#include "support/model_checks.h"
+
+namespace {
+
+using brindle::testing::Values;
+using brindle::testing::With;
+
+
+// Methanol + ethanol <=> acetone in the vapour, power law, at 100 C, with
+// fixed concentrations.
+const Values kReaction = {
+    {"POWERLAWSET", "1"}, {"POWERLAW(1).IRXNCFG", "CFG"}, {"CFGSET", "1"}, {"ICFG", "1"},
+    {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"}, {"CONCSET", "1"},
+    {"IRXNCONCTYPE", "1"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"PHASES", "{Vapor}"}, {"T", "100"},
+    {"CFG.RXNSET", "{R1}"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.RXNPARAM(R1).RXNCLASS", "PowerLaw"},
+    {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"}, {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
+    {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"}, {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
+    {"CFG.CSTOICH(Vapor,METHANOL).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{R1}"},
+    {"CFG.CSTOICH(Vapor,ACETONE).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,METHANOL).COEF(R1)", "-1"},
+    {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-1"}, {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1"},
+    {"CFG.RXNPARAM(R1).PRE_EXP", "2"}, {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"}, {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
+    {"DRVFORCE(1).CBASIS", "Mole fraction"}, {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"},
+    {"DRVFORCE(1).Z(ACETONE)", "0.1"}};
+// What the checks leave as they are: the concentration model's fractions.
+const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
+
+struct Host : brindle::testing::ReactionHost {
+  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
+  QV_POWERLAWRXNRATE& rate() { return host->POWERLAW(1); }
+};
+
+TEST(PowerLawRate, CountsOfEachReverseCase) {
+  struct Case {
+    Values settings;
+    int equations, entries;
+  };
+  for (const Case& k : std::vector<Case>{{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 60},
+                                         {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 79},
+                                         {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 39}}) {
+    SCOPED_TRACE(k.settings[0].second);
+    Host h(With(kReaction, k.settings));
+    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
+    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
+  }
+}
+
+// K - PRE_EXP T_K^n exp(-E 1e6 / (R T_K)) at K = 1, and its entries.
+TEST(PowerLawRate, RateConstantByHand) {
+  Host h(With(kReaction, {{"K(R1)", "1"}}));
+  const double tk = 373.15, r = 8.31433, e = 0.01, n = 0.5, p = 2;
+  const double es = std::exp(-e * 1e6 / (tk * r)), tn = std::pow(tk, n);
+  const int row = h.RowOf("RateConstant");
+  ASSERT_GE(row, 0);
+  std::vector<double> res;
+  ASSERT_TRUE(h.problem.Residuals(res)) << h.problem.Error();
+  EXPECT_NEAR(res[static_cast<std::size_t>(row)], 1 - p * tn * es, 1e-14);
+  const std::vector<double> entries = h.Row(row);
+  // K, PRE_EXP, T, C_TO_K, TEMP_EXP, ACT_ENERGY, R, T, C_TO_K.
+  const double base = -p * es * n * tn / tk, x = -(-p * tn * es) * (e * -1e6) / ((tk * r) * (tk * r));
+  const std::vector<double> expected = {1, -tn * es, base, base, -p * es * std::log(tk) * tn, p * tn * es * 1e6 / (tk * r),
+                                        tk * x, r * x, r * x};
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) EXPECT_NEAR(entries[k], expected[k], 1e-12 * std::fabs(expected[k]) + 1e-15) << k;
+}
+
+TEST(PowerLawRate, EveryConfigurationPassesTheChecks) {
+  for (const Values& k : std::vector<Values>{
+           {{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}},
+           {{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}},
+           {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}},
+           {{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).TREF", "50"}},
+           {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}},
+           {{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"},
+            {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}},
+           {{"CFG.RXNPARAM(R1).CBASIS", "Fugacity"}},
+           {{"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"}, {"HOLDUP(Vapor)", "0.4"}},
+           {{"CFG.POWMETHOD", "Procedure"}},
+       }) {
+    SCOPED_TRACE(k[0].first + "=" + k[0].second);
+    Host h(With(kReaction, k));
+    brindle::testing::CheckEquations(h.problem, {.held = kHeld});
+  }
+}
+
+TEST(PowerLawRate, EveryFailedAllocationOfABuildIsReported) {
+  Host h(kReaction);
+  const int rows = h.problem.EquationCount();
+  brindle::testing::FailEachAllocationOfABuild(h.problem, [&](const std::vector<double>&) {
+    EXPECT_EQ(h.problem.EquationCount(), rows);
+  });
+}
+
+}  // namespace
