@@ -240,7 +240,8 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
 }
 
 // Runs type, within its enclosure if it has one, through the host's steps.
-std::string Drive(const hlx::Library& library, const std::string& type, const Hosting& hosting) {
+// (Unused on Windows, where the allocation-failure check is skipped.)
+[[maybe_unused]] std::string Drive(const hlx::Library& library, const std::string& type, const Hosting& hosting) {
   try {
     QV_ModelType* model = library.Create(type);
     if (model == nullptr) return "factory";
@@ -348,7 +349,7 @@ struct FreshLibrary : PrintHandler {
 // first, the last and the rest spread over the run by the golden ratio, so
 // that no regular pattern of allocations is always missed. The same ones
 // every time.
-std::vector<long> FailedAllocations(long calls) {
+[[maybe_unused]] std::vector<long> FailedAllocations(long calls) {
 #if defined(BRINDLE_ALLOCATION_SAMPLE)
   const long sample = BRINDLE_ALLOCATION_SAMPLE;
 #else
