@@ -56,6 +56,9 @@ struct Stream {
     ASSERT_NE(v, nullptr) << path;
     v->SetValue(value);
   }
+  void SetAll(const std::vector<std::pair<std::string, double>>& values) {
+    for (const auto& [path, value] : values) Set(path, value);
+  }
   // The sensor's rows: (label, group less its group base).
   std::vector<std::pair<std::string, int>> Rows() {
     std::vector<std::pair<std::string, int>> rows;
@@ -214,23 +217,15 @@ TEST(StreamSensor, EveryListedPropertyAddsItsCallsAndEquations) {
 // phase densities 1 is -0.005.
 TEST(StreamSensor, MixtureDensitiesByHand) {
   Stream w(kTwo, {{"VALIDPHASES", "Liquid-FreeWater"}, {"CALCPHASEPROPS", "Yes"}});
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"SSENSOR(1).RHO", 1.035}, {"SSENSOR(1).LF1", 0.25}, {"SSENSOR(1).RHOL1", 0.5}, {"SSENSOR(1).RHOL2", 1.5}})
-    w.Set(path, value);
+  w.SetAll({{"SSENSOR(1).RHO", 1.035}, {"SSENSOR(1).LF1", 0.25}, {"SSENSOR(1).RHOL1", 0.5}, {"SSENSOR(1).RHOL2", 1.5}});
   EXPECT_NEAR(w.Residual("QV_Eqn88"), -0.035, 1e-15);
   ExpectRow(w.Entries("QV_Eqn88"), {-1.0, -2.07, 1.035, 0.69, 0.345});
   Stream vl(kTwo, {{"VALIDPHASES", "Vapor-Liquid"}, {"CALCPHASEPROPS", "Yes"}});
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"SSENSOR(1).RHO", 1.005}, {"SSENSOR(1).VF", 0.5}, {"SSENSOR(1).RHOV", 1}, {"SSENSOR(1).RHOL", 1}})
-    vl.Set(path, value);
+  vl.SetAll({{"SSENSOR(1).RHO", 1.005}, {"SSENSOR(1).VF", 0.5}, {"SSENSOR(1).RHOV", 1}, {"SSENSOR(1).RHOL", 1}});
   EXPECT_NEAR(vl.Residual("QV_Eqn92"), -0.005, 1e-15);
   ExpectRow(vl.Entries("QV_Eqn92"), {-1.0, -1.005, 0.5025, 1.005, 0.5025});
   // The stream's molar weight: MW - (MWC Z summed); MW: 1, then -Z, -MWC per component.
-  vl.Set("MWC(BENZENE)", 78);
-  vl.Set("MWC(WATER)", 18);
-  vl.Set("Z(BENZENE)", 0.25);
-  vl.Set("Z(WATER)", 0.75);
-  vl.Set("SSENSOR(1).MW", 90);
+  vl.SetAll({{"MWC(BENZENE)", 78}, {"MWC(WATER)", 18}, {"Z(BENZENE)", 0.25}, {"Z(WATER)", 0.75}, {"SSENSOR(1).MW", 90}});
   EXPECT_NEAR(vl.Residual("QV_Eqn91"), 90 - (19.5 + 13.5), 1e-12);
   ExpectRow(vl.Entries("QV_Eqn91"), {1, -0.25, -78, -0.75, -18});
 }
@@ -372,12 +367,10 @@ TEST(StreamSensor, PassesTheEquationChecksInEveryConfiguration) {
       settings.insert(settings.end(), {{"VALIDPHASES", phases}, {"CALCPHASEPROPS", "Yes"}, {"PROPPHASE", prop},
                                        {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{S1}"}});
       Stream s(kTwo, settings);
-      for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-               {"F", 10},  {"FV", 2},  {"T", 80},   {"P", 1.2},  {"Z(BENZENE)", 0.4}, {"Z(WATER)", 0.6},
+      s.SetAll({{"F", 10},  {"FV", 2},  {"T", 80},   {"P", 1.2},  {"Z(BENZENE)", 0.4}, {"Z(WATER)", 0.6},
                {"MWC(BENZENE)", 78.1}, {"MWC(WATER)", 18.0}, {"SSENSOR(1).RHO", 2}, {"SSENSOR(1).LF1", 0.3},
                {"SSENSOR(1).LF2", 0.2}, {"SSENSOR(1).VF", 0.4}, {"SSENSOR(1).RHOV", 0.05}, {"SSENSOR(1).RHOL", 9},
-               {"SSENSOR(1).RHOL1", 8}, {"SSENSOR(1).RHOL2", 50}})
-        s.Set(path, value);
+               {"SSENSOR(1).RHOL1", 8}, {"SSENSOR(1).RHOL2", 50}});
       for (double solmode : {1.0, 2.0}) {
         s.sensor().SOLMODE.SetValue(solmode);
         (*s.sensor().FCCUM)("BENZENE").DERIVATIVE().SetValue(0.3);
@@ -397,10 +390,8 @@ TEST(StreamSensor, SolvesWithAndWithoutPhaseProperties) {
     std::string error;
     for (const char* fixed : {"T", "P", "H", "F", "FV", "Z(BENZENE)", "Z(TOLUENE)", "MWC(BENZENE)", "MWC(TOLUENE)"})
       ASSERT_TRUE(s.problem.SetValue(std::string(fixed) + ".SPEC", "Fixed", &error)) << error;
-    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-             {"T", 100}, {"P", 1.01325}, {"H", 0.0618}, {"Z(BENZENE)", 0.4}, {"Z(TOLUENE)", 0.6},
-             {"MWC(BENZENE)", 78.11}, {"MWC(TOLUENE)", 92.14}, {"SSENSOR(1).TFLASH", 100}})
-      s.Set(path, value);
+    s.SetAll({{"T", 100}, {"P", 1.01325}, {"H", 0.0618}, {"Z(BENZENE)", 0.4}, {"Z(TOLUENE)", 0.6},
+             {"MWC(BENZENE)", 78.11}, {"MWC(TOLUENE)", 92.14}, {"SSENSOR(1).TFLASH", 100}});
     if (phaseProperties) {
       s.Set("SSENSOR(1).PFLASH2(1).X(BENZENE)", 0.3);
       s.Set("SSENSOR(1).PFLASH2(1).Y(BENZENE)", 0.6);
