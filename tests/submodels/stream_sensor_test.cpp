@@ -354,30 +354,33 @@ TEST(StreamSensor, AssignsItsDefaultsWithTheirStatementNumbers) {
 
 // The Jacobian against central differences, the trees against the
 // residuals, in every configuration with phase properties and with every
-// property.
+// property; with polymer links only at the values given (the sub-models'
+// polymer routines fail at points spread around them).
 TEST(StreamSensor, PassesTheEquationChecksInEveryConfiguration) {
   const Settings everything{{"PROPERTYLIST",
                              "{True Composition, Specific Gravity (60/60 F), Watson UOP K-factor, Cetane Number, Reid "
                              "Vapor Pressure, Low Heating Values, ASTM D86 Temperature, ASTM D1160 Temperature, pH, "
-                             "Cumulative flows}"}};
+                             "Cumulative flows}"},
+                            {"CALCPHASEPROPS", "Yes"},
+                            {"SEGMENTS", "{S1}"}};
   for (const char* phases : kPhases)
-    for (const char* prop : {"Total", "Liquid"}) {
-      SCOPED_TRACE(std::string(phases) + ", " + prop);
-      Settings settings = everything;
-      settings.insert(settings.end(), {{"VALIDPHASES", phases}, {"CALCPHASEPROPS", "Yes"}, {"PROPPHASE", prop},
-                                       {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{S1}"}});
-      Stream s(kTwo, settings);
-      s.SetAll({{"F", 10},  {"FV", 2},  {"T", 80},   {"P", 1.2},  {"Z(BENZENE)", 0.4}, {"Z(WATER)", 0.6},
-               {"MWC(BENZENE)", 78.1}, {"MWC(WATER)", 18.0}, {"SSENSOR(1).RHO", 2}, {"SSENSOR(1).LF1", 0.3},
-               {"SSENSOR(1).LF2", 0.2}, {"SSENSOR(1).VF", 0.4}, {"SSENSOR(1).RHOV", 0.05}, {"SSENSOR(1).RHOL", 9},
-               {"SSENSOR(1).RHOL1", 8}, {"SSENSOR(1).RHOL2", 50}});
-      for (double solmode : {1.0, 2.0}) {
-        s.sensor().SOLMODE.SetValue(solmode);
+    for (const char* prop : {"Total", "Liquid"})
+      for (const char* polymer : {"No", "Yes"}) {
+        SCOPED_TRACE(std::string(phases) + ", " + prop + ", polymer " + polymer);
+        Settings settings = everything;
+        settings.insert(settings.end(), {{"VALIDPHASES", phases}, {"PROPPHASE", prop}, {"POLYMER_IN_STREAM", polymer}});
+        Stream s(kTwo, settings);
+        s.SetAll({{"F", 10}, {"FV", 2}, {"T", 80}, {"P", 1.2}, {"Z(BENZENE)", 0.4}, {"Z(WATER)", 0.6},
+                  {"MWC(BENZENE)", 78.1}, {"MWC(WATER)", 18.0}, {"SSENSOR(1).RHO", 2}, {"SSENSOR(1).LF1", 0.3},
+                  {"SSENSOR(1).LF2", 0.2}, {"SSENSOR(1).VF", 0.4}, {"SSENSOR(1).RHOV", 0.05}, {"SSENSOR(1).RHOL", 9},
+                  {"SSENSOR(1).RHOL1", 8}, {"SSENSOR(1).RHOL2", 50}});
         (*s.sensor().FCCUM)("BENZENE").DERIVATIVE().SetValue(0.3);
         s.sensor().FVCUM.DERIVATIVE().SetValue(0.2);
-        CheckEquations(s.problem, {.points = 0});
+        for (double solmode : {1.0, 2.0}) {
+          s.sensor().SOLMODE.SetValue(solmode);
+          CheckEquations(s.problem, {.points = std::string(polymer) == "Yes" ? 0 : 1});
+        }
       }
-    }
 }
 
 // With phase properties the sensor's flash finds the temperature at which
