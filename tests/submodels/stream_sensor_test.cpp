@@ -418,4 +418,31 @@ TEST(StreamSensor, SolvesWithAndWithoutPhaseProperties) {
   }
 }
 
+// In a dynamic run the solution mode is not 1: the cumulative flows grow at
+// the stream's flows per model time unit, here at 7200 seconds.
+TEST(StreamSensor, CumulativeFlowsIntegrateTheStreamInADynamicRun) {
+  // A dynamic run, and the global given here, for this test alone.
+  struct Scope {
+    Scope() { hlx::SetRunMode(HlxDynamic); }
+    ~Scope() {
+      hlx::SetRunMode(HlxSteadyState);
+      hlx::ReleaseGlobals();
+    }
+  } scope;
+  Stream s({"BENZENE", "TOLUENE"}, {{"PROPERTYLIST", "{Cumulative flows}"}});
+  std::string error;
+  for (const char* fixed : {"T", "F", "FV", "Z(BENZENE)", "Z(TOLUENE)", "MWC(BENZENE)", "MWC(TOLUENE)"})
+    ASSERT_TRUE(s.problem.SetValue(std::string(fixed) + ".SPEC", "Fixed", &error)) << error;
+  ASSERT_TRUE(s.problem.SetValue("GLOBALTIMESCALER", "7200", &error)) << error;
+  s.SetAll({{"F", 10}, {"FV", 3}, {"Z(BENZENE)", 0.4}, {"Z(TOLUENE)", 0.6}, {"MWC(BENZENE)", 78}, {"MWC(TOLUENE)", 92}});
+  const hlx::SolveReport report = hlx::Solve(s.problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  QV_STRMSENSOR& m = s.sensor();
+  EXPECT_EQ((*m.TIMESCALER).fv(), 7200.0);
+  EXPECT_EQ(m.SOLMODE.fv(), 2.0);
+  EXPECT_NEAR((*m.FCCUM)("BENZENE").DERIVATIVE().fv(), 8, 1e-9);
+  EXPECT_NEAR((*m.FMCCUM)("TOLUENE").DERIVATIVE().fv(), 2 * 6 * 92, 1e-9);
+  EXPECT_NEAR(m.FVCUM.DERIVATIVE().fv(), 6, 1e-9);
+}
+
 }  // namespace
