@@ -15,6 +15,7 @@
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "submodels/stream_sensor.h"
+#include "support/messages.h"
 #include "support/model_checks.h"
 
 namespace {
@@ -41,7 +42,12 @@ struct Stream {
     std::string error;
     for (const auto& [path, value] : settings)
       EXPECT_TRUE(problem.SetValue("SSENSOR(1)." + path, value, &error)) << error;
-    problem.Build();  // makes its sub-model, which has no component list yet
+    {
+      // Makes its sub-model, which has no component list yet (a free-water
+      // model says it lacks water).
+      brindle::testing::PrintedMessages quiet;
+      problem.Build();
+    }
     GiveComponents(top, ListOf(components));
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
   }
