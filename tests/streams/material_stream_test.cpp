@@ -138,6 +138,27 @@ TEST(MaterialStream, DescriptionsPortsAndTheSensorsMap) {
   EXPECT_FALSE(s.ContainerDerivesFrom("Model MATERIALSTREAM V7.0"));
 }
 
+// A copy takes the values, the sub-models and the bookkeeping integers;
+// its members stay its own.
+TEST(MaterialStream, CopiesValuesSubModelsAndCounts) {
+  Driven d;
+  ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+  d.s->m_GroupBase = 7;
+  d.s->m_LocalEqnCount = 11;
+  d.s->m_LocalNZCount = 13;
+  d.s->FR.SetValue(42.0);
+  S copy(true);
+  copy = *d.s;
+  EXPECT_EQ(copy.FR.fv(), 42.0);
+  EXPECT_EQ(copy.FR.SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(copy.m_GroupBase, 7);
+  EXPECT_EQ(copy.m_LocalEqnCount, 11);
+  EXPECT_EQ(copy.m_LocalNZCount, 13);
+  EXPECT_EQ(copy.QV_PFLASH2_SET1.v().SetSize(), 1);
+  EXPECT_EQ(copy.FR.Owner(), &copy);
+  EXPECT_STREQ(copy.FR.Name(), "FR");
+}
+
 // ---------------------------------------------------- default assignments
 
 TEST(MaterialStream, DefaultAssignmentsSelectTheTwoPhaseFlashAndFixTheFeed) {
