@@ -1,5 +1,6 @@
 #include "streams/material_stream.h"
 
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <utility>
