@@ -461,6 +461,40 @@ TEST(MaterialStream, SolidsOfStreamClassMcincpsd) {
   hlx::ClearComponentLists();
 }
 
+// Which substreams and size distributions each stream class holds (its
+// name compared ignoring case); a list named without components leaves its
+// substream as it was.
+TEST(MaterialStream, StreamClassTable) {
+  struct Case {
+    const char* streamClass;
+    bool nc, ci;
+    int psdNc, psdCi;
+  };
+  const std::vector<Case> cases = {
+      {"CONVEN", false, false, 0, 0},  {"MIXNC", true, false, 0, 0},    {"MIXNCPSD", true, false, 1, 0},
+      {"MIXCISLD", false, true, 0, 0}, {"MIXCIPSD", false, true, 0, 1}, {"MIXCINC", true, true, 0, 0},
+      {"MCINCPSD", true, true, 1, 1},  {"mcincpsd", true, true, 1, 1}};
+  for (const bool ciHasComponents : {true, false}) {
+    hlx::DefineComponentList("NC1", QV_StrSetValue("COAL\""));
+    hlx::DefineComponentList("CI1", ciHasComponents ? QV_StrSetValue("CARBON\"") : QV_StrSetValue());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.streamClass) + (ciHasComponents ? "" : ", CI1 without components"));
+      Driven d;
+      UserSets(d.s->SOLIDSPRESENT, "Yes");
+      UserSets(d.s->STREAMCLASS, c.streamClass);
+      EXPECT_GE(d.Assign(), 0);
+      EXPECT_EQ(d.s->NCSOLID.v().SetSize(), c.nc ? 1 : 0);
+      EXPECT_EQ(d.s->CISOLID.v().SetSize(), c.ci && ciHasComponents ? 1 : 0);
+      EXPECT_STREQ(d.s->CISOLIDS.ListName(), c.ci ? "CI1" : "");
+      EXPECT_EQ(d.s->PSDNC.v(), c.psdNc);
+      EXPECT_EQ(d.s->PSDCI.v(), c.psdCi);
+      EXPECT_EQ(d.s->IN_F.NCSOLID.v().SetSize(), c.nc ? 1 : 0) << "handed to the ports";
+      EXPECT_EQ(d.s->OUT_P.PSDNC.v(), c.nc ? c.psdNc : 0);
+    }
+  }
+  hlx::ClearComponentLists();
+}
+
 // Guards of the statements whose values or targets may not exist.
 TEST(MaterialStream, AssignmentsPassOverWhatDoesNotExist) {
   {
