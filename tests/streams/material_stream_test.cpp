@@ -138,6 +138,21 @@ TEST(MaterialStream, DescriptionsPortsAndTheSensorsMap) {
   EXPECT_FALSE(s.ContainerDerivesFrom("Model MATERIALSTREAM V7.0"));
 }
 
+// The stream with the sub-model each of these options selects passes the
+// equation checks.
+TEST(MaterialStream, PassesTheEquationChecksWithTheSubModelsItSelects) {
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Only", "Liquid-Only", "Vapor-Liquid-Liquid"}) {
+    SCOPED_TRACE(phases);
+    Driven d;
+    UserSets(d.s->VALIDPHASES, phases);
+    ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+    GiveComponents(d.s, ListOf({"BENZENE", "TOLUENE"}));
+    ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+    brindle::testing::CheckEquations(d.problem);
+    brindle::testing::CheckLocalCounts(*d.s, d.problem);
+  }
+}
+
 // A copy takes the values, the sub-models and the bookkeeping integers;
 // its members stay its own.
 TEST(MaterialStream, CopiesValuesSubModelsAndCounts) {
