@@ -59,6 +59,10 @@ Names SelectedSets(S& s) {
 // A stream driven as the host drives it on its own: dimensions (its ports'
 // first), then one pass of assignments.
 struct Driven {
+  // The globals a test gives values to go with it.
+  struct Globals {
+    ~Globals() { hlx::ReleaseGlobals(); }
+  } globals;
   S* s = new S(true);
   hlx::Problem problem{s};
   explicit Driven(const Names& components = {"BENZENE", "TOLUENE"}) { GiveComponents(s, ListOf(components)); }
@@ -455,7 +459,15 @@ TEST(MaterialStream, SolidsOfStreamClassMcincpsd) {
   S& s = *d.s;
   UserSets(s.SOLIDSPRESENT, "Yes");
   UserSets(s.STREAMCLASS, "MCINCPSD");
+  UserSets(*s.PROXANALCOMPS, QV_StrSetValue("COAL\""));
+  UserSets(*s.CAUSRBCOMPS, QV_StrSetValue("SULFUR\""));
   ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+  // The attributes of the components the globals name, by (substream,
+  // component, attribute).
+  ASSERT_NE(s.IN_F.PROXANAL.At(1, "COAL", "MOISTURE"), nullptr);
+  EXPECT_EQ(s.IN_F.PROXANAL(1, "COAL", "MOISTURE").SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(s.IN_F.CAUSRB(1, "SULFUR", "ELEM10").SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(s.IN_F.CAUSRB(1, "SULFUR", "ELEM10").SPEC().AssignedStatement(), 244);
   EXPECT_STREQ(s.NCSOLIDS.ListName(), "NC1");
   EXPECT_STREQ(s.IN_F.CISOLIDS.ListName(), "CI1");
   EXPECT_EQ(s.IN_F.CISOLIDS.v().SetSize(), 2);
