@@ -136,18 +136,7 @@
   M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
   M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
   M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
+  BRINDLE_PHASE_PROPERTY_ROWS(M) \
   M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
   M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
   M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
