@@ -49,6 +49,7 @@
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
   X(PROPS_EFLASH)                \
+  X(PROPS_EFLASH_EXT)            \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
   X(LOGICCOMPARE)                \

@@ -104,6 +104,17 @@ constexpr auto OnlyAssigned(S s) {
     return NoAssignment{};
 }
 
+// Assignments over members that only some types of a family have:
+// make(types) builds them for the type (types::type), and is called only
+// where they are present.
+template <bool Present, class S, class Make>
+constexpr auto OnlyAssignedWith(Make make) {
+  if constexpr (Present)
+    return make(TypeAndIds<S, void>{});
+  else
+    return NoAssignment{};
+}
+
 // The sum of the current values of an array's elements over the model's
 // component list, from 0 in the set's order (0 for an array that is not
 // linked; elements the array lacks add nothing).
