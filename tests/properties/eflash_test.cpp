@@ -326,49 +326,55 @@ TEST(Eflash, ASaltWithoutItsReactionStaysInTheLiquid) {
   EXPECT_EQ(s.Get("EXT(1)"), 0.0) << "CL- has only reaction 1, with a coefficient of 0";
 }
 
-// A solution of 0.8 % salt at 25 C and 1.01325 bar, from its feed: on the
-// property system's data the salt dissolves whole (its solubility product
-// in mole fractions is about 37), and the slack of its phase comes out at
-// ln(K / (x(NA+)·x(CL-))), about 13: beyond the upper bound of 1 the
-// defaults give it, which is raised here.
+// A solution of 0.8 % salt at 25 C and 1.01325 bar, from its feed and a
+// liquid start (no vapour at 25 C): on the property system's data the salt
+// dissolves whole, far from its saturation near 6 mol/kg, and the slack of
+// its phase comes out at 1 - x(NA+)·x(CL-) / K, inside the [0, 1] the
+// defaults give it. With a vapour allowed the vapour stays absent, its
+// incipient water fraction x(WATER)·psat / P (about 0.031) short of 1 by
+// the vapour's slack.
 TEST(Eflash, TheSaltSolutionSolvesWithTheSaltDissolved) {
-  for (bool ext : {false, true}) {
-    SCOPED_TRACE(ext ? "PROPS_EFLASH_EXT" : "PROPS_EFLASH");
-    Subject s(kSalt, kSaltChemistry, {{"VALIDPHASES", "Liquid-Only"}, {"MATERIALBALANCE", "Yes"}}, true, ext);
-    ASSERT_EQ(s.built, 0) << s.problem->Error();
-    Settings specs{{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}};
-    for (const std::string& c : kSalt) specs.emplace_back("ZF(" + c + ").SPEC", "Fixed");
-    for (const auto& [path, value] : specs) s.Set(path, value);
-    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
-    s.Value("T", 25.0);
-    s.Value("P", 1.01325);
-    const double zf[] = {0.992, 0.008, 0.0, 0.0};
-    const double x[] = {0.984, 0.0, 0.008, 0.008};
-    for (std::size_t i = 0; i < kSalt.size(); ++i) {
-      s.Value("ZF(" + kSalt[i] + ")", zf[i]);
-      s.Value("X(" + kSalt[i] + ")", x[i]);
-      s.Value("XS(" + kSalt[i] + ")", x[i]);
-      s.Value("ZT(" + kSalt[i] + ")", x[i]);
+  for (bool ext : {false, true})
+    for (const char* phases : {"Liquid-Only", "Vapor-Liquid"}) {
+      SCOPED_TRACE(std::string(ext ? "PROPS_EFLASH_EXT " : "PROPS_EFLASH ") + phases);
+      Subject s(kSalt, kSaltChemistry, {{"VALIDPHASES", phases}, {"MATERIALBALANCE", "Yes"}}, true, ext);
+      ASSERT_EQ(s.built, 0) << s.problem->Error();
+      Settings specs{{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}};
+      for (const std::string& c : kSalt) specs.emplace_back("ZF(" + c + ").SPEC", "Fixed");
+      for (const auto& [path, value] : specs) s.Set(path, value);
+      ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+      s.Value("T", 25.0);
+      s.Value("P", 1.01325);
+      const double zf[] = {0.992, 0.008, 0.0, 0.0};
+      const double x[] = {0.984, 0.0, 0.008, 0.008};
+      for (std::size_t i = 0; i < kSalt.size(); ++i) {
+        s.Value("ZF(" + kSalt[i] + ")", zf[i]);
+        s.Value("X(" + kSalt[i] + ")", x[i]);
+      }
+      s.Value("Y(WATER)", 1.0);
+      s.Value("VF", 0.0);
+      s.Value("VF1", 0.0);
+      s.Value("LF1", 1.0);
+      s.Value("EXT(1)", 0.008);
+      const hlx::SolveReport report = hlx::Solve(*s.problem);
+      ASSERT_TRUE(report.square) << report.message;
+      ASSERT_TRUE(report.converged) << report.message;
+      // Every mole of salt fed gives a mole of each ion: 1 + 0.008 moles in
+      // all for 1 fed.
+      const double ff = 1.0 / 1.008;
+      EXPECT_NEAR(s.Get("FF"), ff, 1e-9);
+      EXPECT_NEAR(s.Get("EXT(1)"), 0.008 * ff, 1e-9);
+      EXPECT_NEAR(s.Get("SF(1)"), 0.0, 1e-9);
+      EXPECT_NEAR(s.Get("X(NACL)"), 0.0, 1e-9);
+      EXPECT_NEAR(s.Get("X(NA+)"), 0.008 * ff, 1e-9);
+      EXPECT_NEAR(s.Get("X(WATER)"), 0.992 * ff, 1e-9);
+      EXPECT_GT(s.Get("SFACTOR(1)"), 0.99);
+      EXPECT_LT(s.Get("SFACTOR(1)"), 1.0);
+      if (std::string(phases) == "Vapor-Liquid") {
+        EXPECT_NEAR(s.Get("VF"), 0.0, 1e-9);
+        EXPECT_NEAR(s.Get("Y(WATER)"), 0.031, 0.002);
+      }
     }
-    s.Value("FF", 0.99);
-    s.Value("EXT(1)", 0.008);
-    const QV_Value upper(100.0, 1, 100, 0);
-    ASSERT_EQ(s.Variable("SFACTOR(1)")->UPPER().Assign(&upper), QV_ASSIGNED);
-    s.Value("SFACTOR(1)", 10.0);
-    const hlx::SolveReport report = hlx::Solve(*s.problem);
-    ASSERT_TRUE(report.square) << report.message;
-    ASSERT_TRUE(report.converged) << report.message;
-    // Every mole of salt fed gives a mole of each ion: 1 + 0.008 moles in
-    // all for 1 fed.
-    const double ff = 1.0 / 1.008;
-    EXPECT_NEAR(s.Get("FF"), ff, 1e-9);
-    EXPECT_NEAR(s.Get("EXT(1)"), 0.008 * ff, 1e-9);
-    EXPECT_NEAR(s.Get("SF(1)"), 0.0, 1e-9);
-    EXPECT_NEAR(s.Get("X(NACL)"), 0.0, 1e-9);
-    EXPECT_NEAR(s.Get("X(NA+)"), 0.008 * ff, 1e-9);
-    EXPECT_NEAR(s.Get("X(WATER)"), 0.992 * ff, 1e-9);
-    EXPECT_GT(s.Get("SFACTOR(1)"), 1.0);
-  }
 }
 
 // A name that no chemistry has: the model follows the placeholder (the host
