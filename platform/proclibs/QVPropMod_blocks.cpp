@@ -1,9 +1,9 @@
 // The parameter-block routines of "QVPropMod": each stores the state it is
 // given as a block (blocks.h) and answers the block's handle, the same
 // handle for the same routine over the same component list. A block routine
-// writes only its outputs, never an input slot. Call types 1 and 2 (the
-// pre- and post-calls) store the block as a value call does; with call type
-// 4 every derivative is 0.
+// writes only its outputs, never an input slot. The pre-call (call type 1)
+// fits the block at the state given; the other calls fit it only where it
+// does not exist yet (blocks.h); with call type 4 every derivative is 0.
 //
 // The three-output routines also answer the lock values of the two liquids:
 // 0 while both liquids exist (fraction above 0); a liquid whose fraction is
@@ -79,7 +79,7 @@ int StoreBlockRoutine(const Call& c) {
     if (kind == In::lf2) lf[1] = v;
   }
   if (values != c.inputCount) return 2;
-  const double handle = StoreBlock(F.name, state, phases);
+  const double handle = StoreBlock(F.name, state, phases, c.callType == 1);
   if (handle <= 0.0) return 2;
   *c.Output(0) = handle;
   if (F.outputs == 3) {

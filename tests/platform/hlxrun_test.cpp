@@ -207,8 +207,11 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
 #if !defined(_WIN32)
 // The free-water flash with local properties evaluates from a fresh start
 // (its block is pre-called before the local calls read the handle), both
-// for printing and for a solve, which stalls short of the tolerance (exit
-// status 1, not an evaluation's 2).
+// for printing and for a solve, which converges: the block stays as the
+// step's pre-call fitted it, so every evaluation of the solve sees the same
+// local properties (refitted at each value call, the local calls, which
+// come before it, saw the previous point's and the solve stalled near
+// 1e-4).
 TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   const std::string run =
       "PROPS_FLASH2W --components WATER,BENZENE --set PROPMODE=Local --set P.SPEC=Fixed --set P=1.01325 "
@@ -218,8 +221,9 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   Outcome r = Hlxrun(run);
   EXPECT_EQ(r.status, 0) << r.out;
   r = Hlxrun(run + " --solve");
-  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 31 equations, 31 free variables"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not solved"), std::string::npos) << r.out;
 }
 #endif
 
