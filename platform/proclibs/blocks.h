@@ -36,6 +36,7 @@ struct BlockPhases {
   double t = 0, p = 0;
   std::vector<double> liquid1, liquid2, vapour;
   bool freeWater = false;
+  double lf1 = 1.0, lf2 = 1.0;  // the two liquids' fractions (1 where not given)
 };
 
 struct Block {

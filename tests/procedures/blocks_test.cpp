@@ -262,6 +262,9 @@ TEST_F(Blocks, AHeldBlockKeepsTheStateItWasFittedAt) {
   EXPECT_EQ(state[0], 70.0) << "released, the block is fitted again";
 }
 
+// The locks of the block as the step's pre-call fitted it: within the step
+// a fraction that reaches 0 (or leaves it) does not flip them, so that
+// their differences stay 0 at any point.
 TEST_F(Blocks, LocksAreZeroWhileBothLiquidsExist) {
   struct Case {
     double lf1, lf2, lock1, lock2;
@@ -271,11 +274,18 @@ TEST_F(Blocks, LocksAreZeroWhileBothLiquidsExist) {
     m.Real(5).SetValue(c.lf1);
     m.Real(6).SetValue(c.lf2);
     auto* d = m.Register<QVProc_PFLASH3KC_PAR>(kThreePhaseMode);
+    ASSERT_EQ(d->Precall(true), 0);
     m.Residuals(d);
     const double* out = reinterpret_cast<const double*>(&d->argBuffer[d->GetOffset(23)]);
     EXPECT_EQ(out[1], c.lock1) << c.lf1 << ", " << c.lf2;
     EXPECT_EQ(out[2], c.lock2) << c.lf1 << ", " << c.lf2;
-    if (c.lf1 > 0.0 && c.lf2 > 0.0) m.ExpectCentralDifferences(d, 1e-9);
+    m.ExpectCentralDifferences(d, 1e-9);
+    // The other liquid gone within the step: the locks stay.
+    m.Real(5).SetValue(c.lf2);
+    m.Real(6).SetValue(c.lf1);
+    m.Residuals(d);
+    EXPECT_EQ(out[1], c.lock1) << c.lf1 << ", " << c.lf2;
+    EXPECT_EQ(out[2], c.lock2) << c.lf1 << ", " << c.lf2;
     d->Release();
   }
 }
