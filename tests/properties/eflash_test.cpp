@@ -213,12 +213,7 @@ TEST(Eflash, RowsWorkedOutByHand) {
   s.Value("VF", 0.3);
   s.Value("LF", 0.5);
   auto expectRow = [](const Row& r, double residual, const std::vector<std::pair<std::string, double>>& entries) {
-    EXPECT_NEAR(r.residual, residual, 1e-12);
-    ASSERT_EQ(r.entries.size(), entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-      EXPECT_EQ(r.entries[k].first, entries[k].first) << k;
-      EXPECT_NEAR(r.entries[k].second, entries[k].second, 1e-9) << k;
-    }
+    brindle::testing::ExpectRow(r, residual, entries, [](const std::string& name) { return name; }, 1e-9);
   };
   expectRow(RowOf(*s.problem, "Salt_Factor"), 0.2995,
             {{"SFACTOR(1)", 1}, {"SFACTOR(1)", -0.5}, {"SF(1)", 0.5}, {"SFACTOR(1)", 0}, {"SF(1)", 0},

@@ -401,7 +401,7 @@ TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
     Subject subject(c.type, kTwo);
     subject.Set(c.settings);
     ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    EXPECT_EQ(brindle::testing::PrefixTreeOf(*subject.model, c.label, subject.problem->Top()), c.tree);
+    EXPECT_EQ(subject.TreeOf(c.label), c.tree);
   }
 }
 
@@ -504,14 +504,8 @@ TEST(Flash3Structure, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
         subject.SettleHandles();
         held.emplace();
       }
-      const Row row = RowOf(*subject.problem, c.label);
-      EXPECT_NEAR(row.residual, c.residual, 1e-12);
-      ASSERT_EQ(row.entries.size(), c.entries.size());
-      for (std::size_t k = 0; k < c.entries.size(); ++k) {
-        SCOPED_TRACE("entry " + std::to_string(k));
-        EXPECT_EQ(row.entries[k].first, subject.Path(c.entries[k].first));
-        EXPECT_NEAR(row.entries[k].second, c.entries[k].second, 1e-12);
-      }
+      brindle::testing::ExpectRow(RowOf(*subject.problem, c.label), c.residual, c.entries,
+                                  [&](const std::string& name) { return subject.Path(name); });
     }
   }
 }

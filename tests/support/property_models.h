@@ -226,6 +226,21 @@ inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& la
   return "no equation " + label;
 }
 
+// A row against values worked out by hand: its residual, then its entries
+// in order (repeats included), each with the variable at path(name) and
+// its value.
+template <class Path>
+void ExpectRow(const Row& row, double residual, const std::vector<std::pair<std::string, double>>& entries,
+               Path path, double tolerance = 1e-12) {
+  EXPECT_NEAR(row.residual, residual, 1e-12);
+  ASSERT_EQ(row.entries.size(), entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    SCOPED_TRACE("entry " + std::to_string(k));
+    EXPECT_EQ(row.entries[k].first, path(entries[k].first));
+    EXPECT_NEAR(row.entries[k].second, entries[k].second, tolerance);
+  }
+}
+
 // A model in a problem of the stand-in host, its members reached by the
 // paths Path gives (a model on external state is reached inside the model
 // that encloses it): values set as a user does, the valid lists of switches
@@ -257,6 +272,8 @@ class ModelSubject {
       if (r.model == model) rows.emplace_back(r.label, r.group - GroupBase());
     return rows;
   }
+  // The prefix tree of the model's first equation under a label.
+  std::string TreeOf(const std::string& label) const { return PrefixTreeOf(*model, label, problem->Top()); }
   int GroupBase() const { return counts()[0]; }
   int LocalEqnCount() const { return counts()[1]; }
   int LocalNZCount() const { return counts()[2]; }
