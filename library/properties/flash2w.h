@@ -102,10 +102,7 @@
   BRINDLE_FLASH2W_GLOBALS(M)                  \
   BRINDLE_FLASH2W_SWITCHES(M)                 \
   BRINDLE_PROPS_THREE_PHASE_STATE(M)          \
-  M(Prop, QV_ENTR_MOL, S, nullptr)            \
-  M(Prop, QV_ENTR_MOL_LIQ, SL1, nullptr)      \
-  M(Prop, QV_ENTR_MOL_LIQ, SL2, nullptr)      \
-  M(Prop, QV_ENTR_MOL_VAP, SV, nullptr)       \
+  BRINDLE_PROPS_THREE_PHASE_ENTROPIES(M)      \
   BRINDLE_PROPS_THREE_PHASE_PROPERTIES(M)     \
   BRINDLE_FLASH2W_TAIL(M)                     \
   M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)  \

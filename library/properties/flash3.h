@@ -69,10 +69,7 @@
 
 #define QV_PROPS_FLASH3_ENTR_MEMBERS(M)       \
   BRINDLE_FLASH3_OWN_STATE(M)                 \
-  M(Prop, QV_ENTR_MOL, S, nullptr)            \
-  M(Prop, QV_ENTR_MOL_LIQ, SL1, nullptr)      \
-  M(Prop, QV_ENTR_MOL_LIQ, SL2, nullptr)      \
-  M(Prop, QV_ENTR_MOL_VAP, SV, nullptr)       \
+  BRINDLE_PROPS_THREE_PHASE_ENTROPIES(M)      \
   BRINDLE_PROPS_THREE_PHASE_PROPERTIES(M)     \
   BRINDLE_FLASH3_FACTORS(M)                   \
   M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)  \

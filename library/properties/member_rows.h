@@ -64,6 +64,13 @@
   M(Prop, QV_MOLWEIGHT, MWL2, nullptr)          \
   M(Prop, QV_MOLWEIGHT, MWV, nullptr)
 
+// The molar entropies of the mixture and the three phases.
+#define BRINDLE_PROPS_THREE_PHASE_ENTROPIES(M) \
+  M(Prop, QV_ENTR_MOL, S, nullptr)             \
+  M(Prop, QV_ENTR_MOL_LIQ, SL1, nullptr)       \
+  M(Prop, QV_ENTR_MOL_LIQ, SL2, nullptr)       \
+  M(Prop, QV_ENTR_MOL_VAP, SV, nullptr)
+
 // The efficiencies and residuals of the two liquids' equilibria with the
 // vapour, and the liquids' locks and the phases' factors.
 #define BRINDLE_PROPS_TWO_LIQUID_EFFICIENCIES(M)                                                \

@@ -366,45 +366,40 @@ std::string TreeOf(const Subject& subject, const std::string& label) {
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {
-  struct Case {
-    Type type;
-    Settings settings;
-    const char* label;
-    const char* tree;
-  };
-  const Case cases[] = {
-      {Type::Flash2, {}, "Phase_fractions", "20 r1 19 VF LF "},
-      {Type::Flash2, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR LFACTOR "},
-      {Type::Flash2, {}, "Enth_constraint", "20 H 19 21 VF HV 21 LF HL "},
-      {Type::Flash2, {}, "Comp_constraint", "20 Z(BENZENE) 19 21 VF Y(BENZENE) 21 LF X(BENZENE) "},
-      {Type::Flash2, {}, "Equilibrium2",
-       "20 19 VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
-      {Type::Flash2, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
-      {Type::Flash2, {}, "Rig_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
-      {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
-       "20 LFACTOR 21 r0.5 19 20 LFACTOR LF 35 19 40 20 LFACTOR LF FLASHSMOOTHTOL "},
-      {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
-       "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
-      {Type::Flash2, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b",
-       "20 Y(BENZENE) 19 YIN(BENZENE) 21 EFF(BENZENE) 20 21 K(BENZENE) X(BENZENE) YIN(BENZENE) "},
-      {Type::Flash2, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
-      {Type::Flash2, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
-      // Through the links: the enclosing model's variables.
-      {Type::Ext, {}, "Equilibrium2",
-       "20 19 FLASH.VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 FLASH.LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
-      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
-       "20 FLASH.LFACTOR 21 r0.5 19 20 FLASH.LFACTOR LF 35 19 40 20 FLASH.LFACTOR LF FLASH.FLASHSMOOTHTOL "},
-      {Type::Entr, {}, "Entr_constraint", "20 S 19 21 VF SV 21 LF SL "},
-      {Type::Entr, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
-       "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(NameOf(c.type)) + " " + c.label);
-    Subject subject(c.type, kTwo, kSegments);
-    subject.Set(c.settings);
-    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    EXPECT_EQ(TreeOf(subject, c.label), c.tree);
-  }
+  brindle::testing::ExpectTrees<Type>(
+      {
+          {Type::Flash2, {}, "Phase_fractions", "20 r1 19 VF LF "},
+          {Type::Flash2, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR LFACTOR "},
+          {Type::Flash2, {}, "Enth_constraint", "20 H 19 21 VF HV 21 LF HL "},
+          {Type::Flash2, {}, "Comp_constraint", "20 Z(BENZENE) 19 21 VF Y(BENZENE) 21 LF X(BENZENE) "},
+          {Type::Flash2, {}, "Equilibrium2",
+           "20 19 VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
+          {Type::Flash2, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
+          {Type::Flash2, {}, "Rig_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+          {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+           "20 LFACTOR 21 r0.5 19 20 LFACTOR LF 35 19 40 20 LFACTOR LF FLASHSMOOTHTOL "},
+          {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+           "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+          {Type::Flash2, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b",
+           "20 Y(BENZENE) 19 YIN(BENZENE) 21 EFF(BENZENE) 20 21 K(BENZENE) X(BENZENE) YIN(BENZENE) "},
+          {Type::Flash2, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+          {Type::Flash2, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq",
+           "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+          // Through the links: the enclosing model's variables.
+          {Type::Ext, {}, "Equilibrium2",
+           "20 19 FLASH.VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 FLASH.LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
+          {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+           "20 FLASH.LFACTOR 21 r0.5 19 20 FLASH.LFACTOR LF 35 19 40 20 FLASH.LFACTOR LF FLASH.FLASHSMOOTHTOL "},
+          {Type::Entr, {}, "Entr_constraint", "20 S 19 21 VF SV 21 LF SL "},
+          {Type::Entr, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+           "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+      },
+      [](const brindle::testing::TreeCase<Type>& c) {
+        Subject subject(c.type, kTwo, kSegments);
+        subject.Set(c.settings);
+        if (subject.problem->Build() != 0) return "no set-up: " + subject.problem->Error();
+        return TreeOf(subject, c.label);
+      });
 }
 
 // The variables of a row's entries, by path.

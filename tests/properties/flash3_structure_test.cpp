@@ -366,43 +366,37 @@ TEST(Flash3Structure, CallsTakeTheirModesAndOneIdentifierPerSite) {
 // Prefix trees: operator codes, r<value> for a real constant, i<value> for
 // an integer one, the path of a variable or parameter.
 TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
-  struct Case {
-    Type type;
-    Settings settings;
-    const char* label;
-    const char* tree;
-  };
-  const Case cases[] = {
-      {Type::Flash3, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
-      {Type::Flash3, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
-      {Type::Flash3, {}, "Enth_constraint", "20 H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
-      {Type::Flash3, {}, "Comp_constraint", "20 Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
-      {Type::Flash3, {}, "Equilibrium3",
-       "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L1FACTOR 44 X1(WATER) X1(TOLUENE) 0 "},
-      {Type::Flash3, {}, "Equilibrium4",
-       "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(TOLUENE) 0 "},
-      {Type::Flash3, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
-      {Type::Flash3, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
-      {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
-       "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
-      {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 LOCK2 "},
-      {Type::Flash3, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn43",
-       "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 21 19 i1 LOCK1 K1(WATER) X1(WATER) YIN(WATER) "},
-      {Type::Flash3, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq1",
-       "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
-      // Through the links: the enclosing model's variables.
-      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
-       "20 FLASH.VFACTOR 21 r0.5 19 20 FLASH.VFACTOR VF 35 19 40 20 FLASH.VFACTOR VF FLASH.FLASHSMOOTHTOL "},
-      {Type::Ext, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1",
-       "20 22 21 r0.05 FLASH.RHOML1 FLASH.MWL1 21 r0.05 FLASH.RHOL1 "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(flash3_fixture::NameOf(c.type)) + " " + c.label);
-    Subject subject(c.type, kTwo);
-    subject.Set(c.settings);
-    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    EXPECT_EQ(subject.TreeOf(c.label), c.tree);
-  }
+  brindle::testing::ExpectTrees<Type>(
+      {
+          {Type::Flash3, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
+          {Type::Flash3, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
+          {Type::Flash3, {}, "Enth_constraint", "20 H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
+          {Type::Flash3, {}, "Comp_constraint", "20 Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+          {Type::Flash3, {}, "Equilibrium3",
+           "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L1FACTOR 44 X1(WATER) X1(TOLUENE) 0 "},
+          {Type::Flash3, {}, "Equilibrium4",
+           "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(TOLUENE) 0 "},
+          {Type::Flash3, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
+          {Type::Flash3, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+          {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
+           "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
+          {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 LOCK2 "},
+          {Type::Flash3, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn43",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 21 19 i1 LOCK1 K1(WATER) X1(WATER) YIN(WATER) "},
+          {Type::Flash3, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq1",
+           "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+          // Through the links: the enclosing model's variables.
+          {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
+           "20 FLASH.VFACTOR 21 r0.5 19 20 FLASH.VFACTOR VF 35 19 40 20 FLASH.VFACTOR VF FLASH.FLASHSMOOTHTOL "},
+          {Type::Ext, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1",
+           "20 22 21 r0.05 FLASH.RHOML1 FLASH.MWL1 21 r0.05 FLASH.RHOL1 "},
+      },
+      [](const brindle::testing::TreeCase<Type>& c) {
+        Subject subject(c.type, kTwo);
+        subject.Set(c.settings);
+        if (subject.problem->Build() != 0) return "no set-up: " + subject.problem->Error();
+        return subject.TreeOf(c.label);
+      });
 }
 
 // ---------------------------------------------------------------------------

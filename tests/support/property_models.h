@@ -226,6 +226,24 @@ inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& la
   return "no equation " + label;
 }
 
+// Prefix-tree cases over the types of a family: the tree of the first
+// equation under the label of a subject of the case's type with its
+// switches set, as tree(case) gives it.
+template <class Type>
+struct TreeCase {
+  Type type;
+  std::vector<std::pair<std::string, std::string>> settings;
+  const char* label;
+  const char* tree;
+};
+template <class Type, class Tree>
+void ExpectTrees(const std::vector<TreeCase<Type>>& cases, Tree tree) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE("case " + std::to_string(k) + ": " + cases[k].label);
+    EXPECT_EQ(tree(cases[k]), cases[k].tree);
+  }
+}
+
 // A row against values worked out by hand: its residual, then its entries
 // in order (repeats included), each with the variable at path(name) and
 // its value.
