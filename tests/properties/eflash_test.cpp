@@ -23,6 +23,7 @@
 #include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
+#include "support/submodel_holder.h"
 
 namespace {
 
@@ -383,6 +384,25 @@ TEST(Eflash, AnUnboundChemistryGivesTheEquationsOfNone) {
   bool reported = false;
   for (const std::string& r : hlx::StructureReports()) reported = reported || r.find("NOSUCH") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+// Held as streams hold it, the one element of a sub-model array while its
+// set is {1}, constructed with its 73 properties registered.
+TEST(Eflash, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
+  auto* holder = new QV_TESTHOLDER;
+  hlx::Problem problem(holder);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{PEFLASH}", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  auto* flash = dynamic_cast<QV_PROPS_EFLASH*>(holder->PEFLASH.Find(1));
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(&holder->PEFLASH(1), flash);
+  EXPECT_EQ(flash->ContainedObjects().size(), 73u);
+  EXPECT_EQ(holder->PEFLASH.Find(2), nullptr);
+  ASSERT_TRUE(problem.SetValue("HELD", "{}", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(holder->PEFLASH.Find(1), nullptr);
+  EXPECT_EQ(problem.EquationCount(), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
+#include "support/submodel_holder.h"
 
 namespace {
 
@@ -647,24 +648,8 @@ TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
       // With entropies, the statements of the flash on its own state.
       const int statement = a.statement[type == Type::Ext ? 1 : 0];
       if (statement < 0) continue;
-      std::vector<std::string> paths;
-      const std::size_t star = a.path.find("(*)");
-      if (star == std::string::npos)
-        paths.push_back(a.path);
-      else
-        for (const std::string& c : four)
-          paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
-      for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        const QV_VarParamProp* target = Target(subject, path);
-        ASSERT_NE(target, nullptr);
-        if (statement == 0) {
-          EXPECT_EQ(target->AssignmentCount(), 0);
-          continue;
-        }
-        EXPECT_EQ(target->AssignedStatement(), statement);
-        EXPECT_EQ(AssignedValue(target), a.value);
-      }
+      brindle::testing::ExpectAssignedBy(*subject.problem, a.path, four, statement, a.value,
+                                         [&](const std::string& p) { return subject.Path(p); });
     }
     if (type == Type::Ext) {
       // The enclosing model's T and P keep the bounds of their types.
@@ -772,37 +757,15 @@ TEST(Flash3Structure, SumsOfTheCompositions) {
                                   &QV_PROPS_FLASH3_ENTR::Sigma140386488);
 }
 
-}  // namespace
-
-// A model holding the flash as streams do, as the one element of an
-// integer-indexed sub-model array while ACTIVE is true.
-#define QV_TESTFLASH3HOLDER_MEMBERS(M)                  \
-  M(Prop, QV_LOGICALPARAMETER, ACTIVE, "Hold a flash")  \
-  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr)      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1)
-
-class QV_TESTFLASH3HOLDER : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, TESTFLASH3HOLDER, QV_GENERICMODEL, QV_TESTFLASH3HOLDER_MEMBERS)
-};
-
-template <>
-struct brindle::Tables<QV_TESTFLASH3HOLDER> {
-  using S = QV_TESTFLASH3HOLDER;
-  static constexpr auto equations = brindle::st::Table();
-  static constexpr auto assignments = brindle::st::Assignments(brindle::st::InitSet(
-      brindle::st::var(&S::QV_PFLASH3_SET1), [](S& s) { return QV_IntSetValue(1, s.ACTIVE.fv() ? 1 : 0); }));
-};
-
-BRINDLE_CONTAINER_DEFINITIONS(TESTFLASH3HOLDER, QV_TESTFLASH3HOLDER_MEMBERS)
-
-namespace {
+// The flash held as streams hold it, the one element of a sub-model array
+// while its set is {1}.
 
 TEST(Flash3Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
-  auto* holder = new QV_TESTFLASH3HOLDER;
+  auto* holder = new QV_TESTHOLDER;
   brindle::testing::UseComponents(*holder, kTwo);
   hlx::Problem problem(holder);
   std::string error;
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "true", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{PFLASH3}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   QV_Type* element = holder->PFLASH3.Find(1);
   ASSERT_NE(element, nullptr);
@@ -812,7 +775,7 @@ TEST(Flash3Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
   EXPECT_EQ(flash->ContainedObjects().size(), 52u) << "constructed with its properties registered";
   EXPECT_EQ(holder->PFLASH3.Find(2), nullptr);
 
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "false", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(holder->PFLASH3.Find(1), nullptr);
   EXPECT_EQ(problem.EquationCount(), 0);

@@ -202,6 +202,32 @@ inline std::string AssignedValue(const QV_VarParamProp* target) {
   return "?";
 }
 
+// A default assignment as a model's walk leaves it: the target at pattern
+// (a "(*)" standing for each of the components) assigned last by statement
+// `statement` with `value`, or never assigned (statement 0).
+inline void ExpectAssignedBy(hlx::Problem& problem, const std::string& pattern,
+                             const std::vector<std::string>& components, int statement, const std::string& value,
+                             const std::function<std::string(const std::string&)>& where) {
+  std::vector<std::string> paths;
+  const std::size_t star = pattern.find("(*)");
+  if (star == std::string::npos)
+    paths.push_back(pattern);
+  else
+    for (const std::string& c : components)
+      paths.push_back(pattern.substr(0, star) + "(" + c + ")" + pattern.substr(star + 3));
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const QV_VarParamProp* target = AssignedTarget(problem, path, where);
+    ASSERT_NE(target, nullptr);
+    if (statement == 0) {
+      EXPECT_EQ(target->AssignmentCount(), 0);
+      continue;
+    }
+    EXPECT_EQ(target->AssignedStatement(), statement);
+    EXPECT_EQ(AssignedValue(target), value);
+  }
+}
+
 // A recorded prefix tree: operator codes, r<value> for a real constant,
 // i<value> for an integer one, t for a text, #<n> for a loop index, the
 // path (below top) of a variable or parameter.
