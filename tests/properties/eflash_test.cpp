@@ -438,6 +438,10 @@ TEST(EflashExt, RegistersItsMembersAndSizesTheAddedArrays) {
     EXPECT_STREQ(links[k]->Name(), linkNames[k]);
     EXPECT_EQ(std::find(names.begin(), names.end(), linkNames[k]), names.end()) << linkNames[k];
   }
+  // Its identity in any letter case; the electrolyte flash's is the base's
+  // to answer, which it is not.
+  EXPECT_TRUE(f.ContainerDerivesFrom("model props_eflash_ext\tv7.0"));
+  EXPECT_FALSE(f.ContainerDerivesFrom("Model PROPS_EFLASH\tV7.0"));
   EXPECT_EQ(f.ACTC.ContainedObjects().size(), 4u);
   EXPECT_EQ(f.TERMP.ContainedObjects().size(), 4u);
   EXPECT_EQ(f.TERMR.ContainedObjects().size(), 4u);
