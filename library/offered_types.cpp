@@ -7,6 +7,7 @@
 #include "kinetics/calckeq.h"
 #include "kinetics/chemistry.h"
 #include "kinetics/configuration_models.h"
+#include "kinetics/lhhw.h"
 #include "kinetics/mf2conc.h"
 #include "kinetics/powerlaw.h"
 #include "kinetics/structures.h"

@@ -51,6 +51,7 @@
   X(PROPS_EFLASH)                \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
+  X(LHHWRXNRATE)                 \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

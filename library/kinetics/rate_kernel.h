@@ -14,32 +14,10 @@
 #include "frame/equations/statements.h"
 #include "frame/expression_values.h"
 #include "hlxexp/value.h"
-#include "kinetics/calckeq.h"
-#include "kinetics/structures.h"
+#include "kinetics/rate_members.h"
 #include "procedures/power.h"
 
 namespace brindle::kinetics {
-
-// The reaction's name as the enclosing model's IRXN holds it ("": none).
-template <class M>
-std::string ReactionName(M& m) {
-  auto* irxn = dynamic_cast<QV_STRINGPARAMETER*>(m.IRXN.ExternalLink());
-  return irxn != nullptr ? std::string(irxn->v().String()) : std::string();
-}
-// The reaction's parameters in the configuration, or null.
-template <class M>
-QV_ZOTRXNPARAMUNION* ReactionParameters(M& m) {
-  auto* cfg = static_cast<QV_ZOTRXNCFG*>(m.IRXNCFG.Dereference());
-  const std::string r = ReactionName(m);
-  return cfg != nullptr && !r.empty() ? cfg->RXNPARAM.At(r.c_str()) : nullptr;
-}
-// A set of the reaction's parameters that sizes an array; while the
-// reaction can't be found, the model's own fallback (empty until assigned).
-template <class M>
-QV_STRINGSET& ReactionSet(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*member, QV_STRINGSET& fallback) {
-  QV_ZOTRXNPARAMUNION* u = ReactionParameters(m);
-  return u != nullptr ? u->*member : fallback;
-}
 
 inline bool Is(const QV_STRINGPARAMETER& p, const char* text) { return p.v().CompareCI(text) == 0; }
 // The value of a linked integer (0 while unlinked).
@@ -262,6 +240,17 @@ struct RateKernel {
               Eq("DFTermrev", DFTREV, 1.0 / DRVSCALE * DFCREV * ProductOver(REVERSE, TERMREV)));
   }
 
+  // The rate divided by an adsorption expression and its scale (the LHHW
+  // forms; two statements).
+  template <class A, class S>
+  static constexpr auto AdsorbedRate(A ads, S scale) {
+    using namespace st;
+    return If(&ReacVol<M>, Eq("ReactionRate", RATE * ads, DRVSCALE / scale * HR_TO_S * (RATEUNITCONV * NET)))
+        .ElseIf(&CatWt<M>, Eq("ReactionRate", RATE * ads * HOLDUP,
+                              DRVSCALE / scale * HR_TO_S *
+                                  (RATEUNITCONV * (1.0 - BEDVOIDAGE) * (CATDENSITY * CATEFF * NET))));
+  }
+
   // -------------------------------------------------------- assignments
   // Blocks of assignments stand where one statement does.
   static constexpr auto Globals() {
@@ -312,6 +301,19 @@ struct RateKernel {
     using namespace st;
     return Then(TermValues(REVERSE, TERMREV, EXPONENTREV),
                     Set(DFTREV, ValueOf(ProductOver(REVERSE, TERMREV) * (DFCREV * (1.0 / DRVSCALE)))));
+  }
+  // The first rate of the LHHW forms; the divisor keeps 1e-5 above the
+  // expression (two statements).
+  template <class A, class S>
+  static constexpr auto AdsorbedRateValue(A ads, S scale) {
+    using namespace st;
+    return Choose(&ReacVol<M>,
+                  Then(Set(RATE, ValueOf(NET * (RATEUNITCONV * HR_TO_S) * ((DRVSCALE / scale) * (1.0 / (ads + 1e-5)))))),
+                  Else(Choose(&CatWt<M>,
+                              Then(Set(RATE, ValueOf(NET * CATEFF * (CATDENSITY * (1.0 - BEDVOIDAGE)) *
+                                                     (RATEUNITCONV * HR_TO_S) *
+                                                     ((DRVSCALE / scale) * (1.0 / (HOLDUP * ads + 1e-5)))))),
+                              Else())));
   }
 };
 
