@@ -36,6 +36,7 @@ struct AdsorptionKernel {
     return b != nullptr ? static_cast<int>(b->NADSTERM.v()) : 0;
   }
   static bool HasTerms(M& m) { return TermCount(m) > 0; }
+  static bool NoTerms(M& m) { return !HasTerms(m); }
   static bool ScaledWithTerms(M& m) { return W::Scaled(m) && HasTerms(m); }
   static QV_IntSetValue TermSet(M& m) {
     const int n = TermCount(m);
@@ -97,12 +98,12 @@ struct AdsorptionKernel {
     return ForEach(TERMS, ForEach(TERMCOMPS, If(&StandardPower<M>, Residual(1 - TERM / Pow(Max(CONCUSER, 1e-35), EXPONENT)))
                                                  .Else(Call<QVProc_PPOW, CallId>(CONCUSER, EXPONENT, EPSPOW, TERM))));
   }
-  // The expression itself, or 1 without terms (two statements).
+  // 1 without terms, else the expression itself (two statements).
   static constexpr auto Expression() {
     using namespace st;
-    return If(&HasTerms, Eq("AdsExpressTerm", ADSEXPRESS,
-                            1.0 / ADSSCALE * Pow(Sum(TERMS, KADS * ProductOver(TERMCOMPS, TERM)), ADS_POWER)))
-        .Else(Residual(-1.0 + ADSEXPRESS));
+    return If(&NoTerms, Residual(-1.0 + ADSEXPRESS))
+        .Else(Eq("AdsExpressTerm", ADSEXPRESS,
+                 1.0 / ADSSCALE * Pow(Sum(TERMS, KADS * ProductOver(TERMCOMPS, TERM)), ADS_POWER)));
   }
 
   // -------------------------------------------------------- assignments
