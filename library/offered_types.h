@@ -52,6 +52,8 @@
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
   X(LHHWRXNRATE)                 \
+  X(GLHHWCLSDIST)                \
+  X(ZOTCLSDISTUNION)             \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kinetics/calckeq.h"
+#include "kinetics/class_adsorption.h"
 #include "kinetics/structures.h"
 
 namespace brindle::kinetics {
@@ -39,6 +40,7 @@ QV_STRINGSET& ReactionSet(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*member, QV_ST
   M(Global, QV_Global<QV_REALPARAMETER>, HR_TO_S, nullptr)                                  \
   M(Global, QV_Global<QV_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)")               \
   M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)                       \
+  M(Prop, QV_External<brindle::ArrayI<QV_ZOTCLSDISTUNION>>, CLSDIST, nullptr)               \
   M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)                      \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERM, nullptr)                \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERMREV, nullptr)             \

@@ -17,6 +17,7 @@
 #include "frame/indexed_arrays.h"
 #include "kinetics/calckeq.h"
 #include "kinetics/chemistry.h"
+#include "kinetics/class_adsorption.h"
 #include "kinetics/configuration_models.h"
 #include "kinetics/lhhw.h"
 #include "kinetics/mf2conc.h"
