@@ -54,6 +54,7 @@
   X(LHHWRXNRATE)                 \
   X(GLHHWCLSDIST)                \
   X(ZOTCLSDISTUNION)             \
+  X(GLHHWRXNRATE)                \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

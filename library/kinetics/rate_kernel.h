@@ -208,9 +208,10 @@ struct RateKernel {
         .ElseIf(&ReferenceK<M>, Residual("RateConstant", K - PRE_EXP * Pow(TK / TREFK, TEMP_EXP) * Er))
         .Else(IsZero("RateConstant", K));
   }
-  // CONCUSER(c) from the concentration model, for every active component.
-  static constexpr auto UserConcentrations() {
-    return st::ForEach(ACTIVE, st::Eq(CONCUSER, (CONC - CCV2) / CCV1));
+  // CONCUSER(c) from the concentration model, for every active component
+  // (named by its statement number without a label).
+  static constexpr auto UserConcentrations(const char* label = nullptr) {
+    return st::ForEach(ACTIVE, st::Eq(label, CONCUSER, (CONC - CCV2) / CCV1));
   }
   // 1 - term / max(CONCUSER, 1e-35)^exponent, or the power procedure
   // (call CallId) while the configuration model's POWMETHOD is not

@@ -107,7 +107,8 @@ class OfferedType : public ::testing::TestWithParam<std::string> {
 
 // Types whose links only a reaction model of a client library fills are
 // swept inside their test enclosure (tests/kinetics/).
-bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE" || type == "LHHWRXNRATE";
+bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE" || type == "LHHWRXNRATE" ||
+         type == "GLHHWRXNRATE";
 }
 
 TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {

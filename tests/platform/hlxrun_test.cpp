@@ -588,7 +588,8 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
 // K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the power-law rate 3600 (K 0.3 0.2 -
 // KREV 0.1), KREV = K / KEQ from the calculator's ln K = 2 when reversible.
 // The LHHW rate divides it by (e 0.3 0.1^0.5)^2, its one adsorption term
-// (ln KADS = 1) over methanol and acetone (exponents 1 and 0.5).
+// (ln KADS = 1) over methanol and acetone (exponents 1 and 0.5); the
+// generalised LHHW rate by the same term of its class.
 TEST(Hlxrun, SolvesTheEnclosedRateModels) {
   const auto reaction = [](const std::string& model, const std::string& rxnclass) {
     std::string r = "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set " + model +
@@ -614,6 +615,18 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
       "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
       "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
       "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
+  // The same term as the adsorption expression of the reaction's class.
+  const std::string classTerms =
+      "--set ICLS=1 --set ISUBCLS=1 --set CLSSET=1 --set \"CLSDIST(1).IRXNCFG=CFG\" --set \"CLSDIST(1).ICLS=1\" "
+      "--set \"CFG.CLSSET={1}\" --set CFG.NCONCTYPE=1 --set \"CFG.ACTIVECONCTYPE(1,1)=Vapor\" "
+      "--set \"CFG.ACTIVECONCTYPE(1,2)=Mole fraction\" --set \"CFG.CLSPARAM(1).RXNCLASS=GLHHW\" "
+      "--set \"CFG.CLSPARAM(1).NSUBCLS=1\" --set \"CFG.CLSPARAM(1).GLHHW(1).NADSTERM=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).PHASE=Vapor\" --set \"CFG.CLSPARAM(1).GLHHW(1).CBASIS=Mole fraction\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1=1\" --set \"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER=2\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
   const auto value = [](const Json& run, const std::string& path) {
     return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
   };
@@ -629,6 +642,9 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
             3600 * (k * 0.06 - k / std::exp(2.0) * 0.1)},
            {reaction("LHHW", "LHHW") + adsorption, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
            {reaction("LHHW", "LHHW") + adsorption, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
+           {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
+           {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
             3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads}}) {
     SCOPED_TRACE(c.model.substr(0, 60) + c.settings);
     Outcome r = Hlxrun(c.model + "--set \"CFG.RXNPARAM(R1)." + c.settings + "--solve --json", PARAMS_FIXTURE_PATH);
