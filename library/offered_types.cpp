@@ -8,6 +8,7 @@
 #include "kinetics/chemistry.h"
 #include "kinetics/class_adsorption.h"
 #include "kinetics/configuration_models.h"
+#include "kinetics/equilibrium_rate.h"
 #include "kinetics/glhhw.h"
 #include "kinetics/lhhw.h"
 #include "kinetics/mf2conc.h"

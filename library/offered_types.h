@@ -55,6 +55,7 @@
   X(GLHHWCLSDIST)                \
   X(ZOTCLSDISTUNION)             \
   X(GLHHWRXNRATE)                \
+  X(EQUILRXNRATE)                \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

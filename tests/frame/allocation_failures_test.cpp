@@ -108,7 +108,7 @@ class OfferedType : public ::testing::TestWithParam<std::string> {
 // Types whose links only a reaction model of a client library fills are
 // swept inside their test enclosure (tests/kinetics/).
 bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE" || type == "LHHWRXNRATE" ||
-         type == "GLHHWRXNRATE";
+         type == "GLHHWRXNRATE" || type == "EQUILRXNRATE";
 }
 
 TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
