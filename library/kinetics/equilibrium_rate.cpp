@@ -1,5 +1,8 @@
 #include "kinetics/equilibrium_rate.h"
 
+#include <string>
+
+#include "frame/print.h"
 #include "kinetics/rate_kernel.h"
 #include "procedures/equilibrium.h"
 #include "procedures/helpers.h"
@@ -49,6 +52,28 @@ std::optional<QV_StrSetValue> Participants(M& m) {
   return all;
 }
 int ClassIndex(M& m) { return brindle::kinetics::IntegerLink(m.ICLS); }
+
+// The first participant without a coefficient in the reaction's phase
+// ("": each has one).
+std::string WithoutCoefficient(M& m) {
+  auto* cfg = static_cast<CFG*>(m.IRXNCFG.Dereference());
+  std::optional<QV_StrSetValue> rp = Participants(m);
+  if (cfg == nullptr || !rp) return std::string();
+  const std::string phase = brindle::kinetics::Phase(m), rxn = brindle::kinetics::ReactionName(m);
+  QV_StringSetIter c(*rp);
+  while (c.Next()) {
+    QV_CSTOICHPARAM* s = cfg->CSTOICH.At(phase.c_str(), c.fv());
+    if (s == nullptr || s->COEF.At(rxn.c_str()) == nullptr) return c.fv();
+  }
+  return std::string();
+}
+bool EachHasACoefficient(M& m) { return WithoutCoefficient(m).empty(); }
+void ReportNoCoefficient(M& m) {
+  const std::string c = WithoutCoefficient(m), phase = brindle::kinetics::Phase(m),
+                    rxn = brindle::kinetics::ReactionName(m);
+  brindle::XjPrint(-1, "EQUILRXNRATE: the configuration gives component %s no coefficient in reaction %s in phase '%s'\n",
+                   c.c_str(), rxn.c_str(), phase.c_str());
+}
 
 constexpr auto rxn = KeyFrom(&brindle::kinetics::ReactionName<M>);
 constexpr auto phase = KeyFrom(&brindle::kinetics::Phase<M>);
@@ -106,7 +131,8 @@ template <>
 struct brindle::Tables<QV_EQUILRXNRATE> {
   static constexpr auto equations = Table(
       Group(Call<QVProc_PSOLMODE, 139312648>(SOLMODE)),  // 1
-      Group(If(&Concentrations, ForEach(ACTIVE, Eq(CONCUSER, (CONC - CCV2) / CCV1)),  // 2
+      Group(Require(&EachHasACoefficient, &ReportNoCoefficient),
+            If(&Concentrations, ForEach(ACTIVE, Eq(CONCUSER, (CONC - CCV2) / CCV1)),  // 2
                PowersProduct<139313928>(ACTIVE, CONCUSER))                                  // 3-5
                 .Else(ForEach(CL, Eq(ZEQ, Zp)),                                       // 6
                       If(&WithIons, Coefficients<QVProc_PACT_COEFF_LIQ, 139315208>("ActCoeff", GAMMA),

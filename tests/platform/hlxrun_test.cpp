@@ -589,7 +589,8 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
 // KREV 0.1), KREV = K / KEQ from the calculator's ln K = 2 when reversible.
 // The LHHW rate divides it by (e 0.3 0.1^0.5)^2, its one adsorption term
 // (ln KADS = 1) over methanol and acetone (exponents 1 and 0.5); the
-// generalised LHHW rate by the same term of its class.
+// generalised LHHW rate by the same term of its class. The equilibrium
+// rate is 1000 (KEQ - 0.1 / (0.3 0.2)) / KEQ, KEQ = e^2.
 TEST(Hlxrun, SolvesTheEnclosedRateModels) {
   const auto reaction = [](const std::string& model, const std::string& rxnclass) {
     std::string r = "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set " + model +
@@ -627,6 +628,9 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
       "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
       "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
       "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
+  const std::string equilibriumClass =
+      "--set ICLS=1 --set \"CFG.CLSSET={1}\" --set \"CFG.CLSPARAM(1).RXNCLASS=Equil\" "
+      "--set \"CFG.CLSPARAM(1).EQUIL(1).K=1000\" ";
   const auto value = [](const Json& run, const std::string& path) {
     return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
   };
@@ -645,7 +649,9 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
             3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
            {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
            {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
-            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads}}) {
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
+           {reaction("EQUIL", "Equil") + equilibriumClass, "KEQCOEF(1,1)=2\" ",
+            1000 * (std::exp(2.0) - 0.1 / 0.06) / std::exp(2.0)}}) {
     SCOPED_TRACE(c.model.substr(0, 60) + c.settings);
     Outcome r = Hlxrun(c.model + "--set \"CFG.RXNPARAM(R1)." + c.settings + "--solve --json", PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
