@@ -19,21 +19,11 @@ namespace {
 using brindle::testing::Values;
 using brindle::testing::With;
 
-// Methanol + ethanol <=> acetone in the vapour at 100 C and 1 bar with
-// fixed mole fractions; class 1 is an equilibrium class with K = 1000.
-const Values kReaction = {
-    {"EQUILSET", "1"}, {"EQUIL(1).IRXNCFG", "CFG"}, {"CFGSET", "1"}, {"ICFG", "1"}, {"ICLS", "1"},
-    {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"}, {"CONCSET", "1"},
-    {"IRXNCONCTYPE", "1"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"PHASES", "{Vapor}"}, {"T", "100"}, {"P", "1"},
-    {"CFG.RXNSET", "{R1}"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.RXNPARAM(R1).RXNCLASS", "Equil"},
-    {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"}, {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"},
-    {"CFG.CSTOICH(Vapor,METHANOL).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{R1}"},
-    {"CFG.CSTOICH(Vapor,ACETONE).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,METHANOL).COEF(R1)", "-1"},
-    {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-1"}, {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1"},
-    {"CFG.CLSSET", "{1}"}, {"CFG.CLSPARAM(1).RXNCLASS", "Equil"}, {"CFG.CLSPARAM(1).EQUIL(1).K", "1000"},
-    {"DRVFORCE(1).CBASIS", "Mole fraction"}, {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"},
-    {"DRVFORCE(1).Z(ACETONE)", "0.1"}, {"Z(Vapor,METHANOL)", "0.3"}, {"Z(Vapor,ETHANOL)", "0.2"},
-    {"Z(Vapor,ACETONE)", "0.1"}};
+// Methanol + ethanol <=> acetone limited by equilibrium; class 1 is an
+// equilibrium class with K = 1000.
+const Values kReaction =
+    With(With({{"EQUILSET", "1"}, {"ICLS", "1"}}, brindle::testing::MethanolEthanolToAcetone("EQUIL(1)", "Equil")),
+         {{"CFG.CLSSET", "{1}"}, {"CFG.CLSPARAM(1).RXNCLASS", "Equil"}, {"CFG.CLSPARAM(1).EQUIL(1).K", "1000"}});
 // Held too: the mole fractions the property procedures are given, which
 // must stay fractions.
 const std::vector<std::string> kHeld = {

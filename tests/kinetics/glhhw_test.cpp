@@ -18,31 +18,30 @@ namespace {
 using brindle::testing::Values;
 using brindle::testing::With;
 
-// Methanol + ethanol <=> acetone in the vapour at 100 C with fixed
-// concentrations; its class 1 (sub-class 1) adsorbs methanol and acetone.
-const Values kReaction = {
-    {"GLHHWSET", "1"}, {"GLHHW(1).IRXNCFG", "CFG"}, {"CFGSET", "1"}, {"ICFG", "1"}, {"ICLS", "1"},
-    {"ISUBCLS", "1"}, {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"},
-    {"CONCSET", "1"}, {"IRXNCONCTYPE", "1"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"PHASES", "{Vapor}"}, {"T", "100"},
-    {"CFG.RXNSET", "{R1}"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.RXNPARAM(R1).RXNCLASS", "GLHHW"},
-    {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"}, {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
-    {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"}, {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
-    {"CFG.CSTOICH(Vapor,METHANOL).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{R1}"},
-    {"CFG.CSTOICH(Vapor,ACETONE).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,METHANOL).COEF(R1)", "-1"},
-    {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-1"}, {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1"},
-    {"CFG.RXNPARAM(R1).PRE_EXP", "2"}, {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"}, {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
-    {"CLSSET", "1"}, {"CLSDIST(1).IRXNCFG", "CFG"}, {"CLSDIST(1).ICLS", "1"}, {"CFG.CLSSET", "{1}"},
-    {"CFG.NCONCTYPE", "1"}, {"CFG.ACTIVECONCTYPE(1,1)", "Vapor"}, {"CFG.ACTIVECONCTYPE(1,2)", "Mole fraction"},
-    {"CFG.CLSPARAM(1).RXNCLASS", "GLHHW"}, {"CFG.CLSPARAM(1).NSUBCLS", "1"},
-    {"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "1"}, {"CFG.CLSPARAM(1).GLHHW(1).PHASE", "Vapor"},
-    {"CFG.CLSPARAM(1).GLHHW(1).CBASIS", "Mole fraction"}, {"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1", "1"},
-    {"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER", "2"}, {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)", "1"},
-    {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
-    {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)", "1"},
-    {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)", "0.5"},
-    {"DRVFORCE(1).CBASIS", "Mole fraction"}, {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"},
-    {"DRVFORCE(1).Z(ACETONE)", "0.1"}};
-const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
+// Methanol + ethanol <=> acetone by a generalised LHHW law; its class 1
+// (sub-class 1) adsorbs methanol and acetone.
+const Values kReaction = With(
+    With({{"GLHHWSET", "1"}, {"ICLS", "1"}, {"ISUBCLS", "1"}},
+         brindle::testing::MethanolEthanolToAcetone("GLHHW(1)", "GLHHW")),
+    {{"CLSSET", "1"},
+     {"CLSDIST(1).IRXNCFG", "CFG"},
+     {"CLSDIST(1).ICLS", "1"},
+     {"CFG.CLSSET", "{1}"},
+     {"CFG.NCONCTYPE", "1"},
+     {"CFG.ACTIVECONCTYPE(1,1)", "Vapor"},
+     {"CFG.ACTIVECONCTYPE(1,2)", "Mole fraction"},
+     {"CFG.CLSPARAM(1).RXNCLASS", "GLHHW"},
+     {"CFG.CLSPARAM(1).NSUBCLS", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).PHASE", "Vapor"},
+     {"CFG.CLSPARAM(1).GLHHW(1).CBASIS", "Mole fraction"},
+     {"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER", "2"},
+     {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)", "0.5"}});
+const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 
 struct Host : brindle::testing::ReactionHost {
   explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}

@@ -19,22 +19,9 @@ namespace {
 using brindle::testing::Values;
 using brindle::testing::With;
 
-// Methanol + ethanol <=> acetone in the vapour at 100 C with fixed
-// concentrations.
-const Values kReaction = {
-    {"LHHWSET", "1"}, {"LHHW(1).IRXNCFG", "CFG"}, {"CFGSET", "1"}, {"ICFG", "1"},
-    {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"}, {"CONCSET", "1"},
-    {"IRXNCONCTYPE", "1"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"PHASES", "{Vapor}"}, {"T", "100"},
-    {"CFG.RXNSET", "{R1}"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.RXNPARAM(R1).RXNCLASS", "LHHW"},
-    {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"}, {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
-    {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"}, {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
-    {"CFG.CSTOICH(Vapor,METHANOL).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{R1}"},
-    {"CFG.CSTOICH(Vapor,ACETONE).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,METHANOL).COEF(R1)", "-1"},
-    {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-1"}, {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1"},
-    {"CFG.RXNPARAM(R1).PRE_EXP", "2"}, {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"}, {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
-    {"CFG.RXNPARAM(R1).LHHW(1).ADS_POWER", "2"},
-    {"DRVFORCE(1).CBASIS", "Mole fraction"}, {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"},
-    {"DRVFORCE(1).Z(ACETONE)", "0.1"}};
+// Methanol + ethanol <=> acetone by an LHHW law, adsorption power 2.
+const Values kReaction = With(With({{"LHHWSET", "1"}}, brindle::testing::MethanolEthanolToAcetone("LHHW(1)", "LHHW")),
+                               {{"CFG.RXNPARAM(R1).LHHW(1).ADS_POWER", "2"}});
 // Its one adsorption term over methanol and acetone.
 const Values kOneTerm = {
     {"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "1"}, {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,1)", "1"}, {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,2)", "-50"},
@@ -42,7 +29,7 @@ const Values kOneTerm = {
     {"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
     {"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(METHANOL)", "1"},
     {"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(ACETONE)", "0.5"}};
-const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
+const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 // Besides, a second term over ethanol alone and a third with no component.
 const Values kThreeTerms = {{"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "3"},
                           {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(2,1)", "0.5"},

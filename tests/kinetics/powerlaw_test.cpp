@@ -19,24 +19,10 @@ namespace {
 using brindle::testing::Values;
 using brindle::testing::With;
 
-
-// Methanol + ethanol <=> acetone in the vapour, power law, at 100 C, with
-// fixed concentrations.
-const Values kReaction = {
-    {"POWERLAWSET", "1"}, {"POWERLAW(1).IRXNCFG", "CFG"}, {"CFGSET", "1"}, {"ICFG", "1"},
-    {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"}, {"CONCSET", "1"},
-    {"IRXNCONCTYPE", "1"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"PHASES", "{Vapor}"}, {"T", "100"},
-    {"CFG.RXNSET", "{R1}"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.RXNPARAM(R1).RXNCLASS", "PowerLaw"},
-    {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"}, {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
-    {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"}, {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
-    {"CFG.CSTOICH(Vapor,METHANOL).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{R1}"},
-    {"CFG.CSTOICH(Vapor,ACETONE).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,METHANOL).COEF(R1)", "-1"},
-    {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-1"}, {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1"},
-    {"CFG.RXNPARAM(R1).PRE_EXP", "2"}, {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"}, {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
-    {"DRVFORCE(1).CBASIS", "Mole fraction"}, {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"},
-    {"DRVFORCE(1).Z(ACETONE)", "0.1"}};
-// What the checks leave as they are: the concentration model's fractions.
-const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
+// Methanol + ethanol <=> acetone by a power law.
+const Values kReaction =
+    With({{"POWERLAWSET", "1"}}, brindle::testing::MethanolEthanolToAcetone("POWERLAW(1)", "PowerLaw"));
+const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 
 struct Host : brindle::testing::ReactionHost {
   explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
