@@ -11,21 +11,26 @@
 #include "kinetics/calckeq.h"
 #include "kinetics/structures.h"
 
+// The links of a kinetic class's models to the enclosing reaction model
+// and the configuration; CLASS stands between ICFG and IRXNCFGMODEL.
+#define BRINDLE_CLASS_LINKS(M, CLASS)                                               \
+  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)              \
+  M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)             \
+  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, HOLDUP, nullptr)              \
+  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                         \
+  CLASS                                                                            \
+  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)  \
+  M(Prop, QV_External<brindle::ArrayS<QV_MOLWEIGHT>>, MW, nullptr)                 \
+  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                    \
+  M(Prop, QV_External<brindle::ArrayS<QV_DENS_MOL>>, RHO, nullptr)                 \
+  M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                 \
+  M(Prop, QV_External<brindle::ArraySS<QV_MOLEFRACTION>>, Z, nullptr)             \
+  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)
+
 #define QV_GLHHWCLSDIST_MEMBERS(M)                                                                       \
   M(Global, QV_Global<QV_REALPARAMETER>, BAR_TO_N_M2, nullptr)                                           \
   M(Global, QV_Global<QV_REALPARAMETER>, C_TO_K, nullptr)                                                \
-  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)                                    \
-  M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)                                   \
-  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, HOLDUP, nullptr)                                    \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                                               \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICLS, nullptr)                                               \
-  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)                        \
-  M(Prop, QV_External<brindle::ArrayS<QV_MOLWEIGHT>>, MW, nullptr)                                       \
-  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                                          \
-  M(Prop, QV_External<brindle::ArrayS<QV_DENS_MOL>>, RHO, nullptr)                                       \
-  M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                                       \
-  M(Prop, QV_External<brindle::ArraySS<QV_MOLEFRACTION>>, Z, nullptr)                                   \
-  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)                                     \
+  BRINDLE_CLASS_LINKS(M, M(Prop, QV_External<QV_INTEGERPARAMETER>, ICLS, nullptr))                      \
   M(Prop, QV_INTEGERPARAMETER, ISUBCLS, "ZOT internal parameter; do not modify.")                        \
   M(Prop, QV_INTEGERPARAMETER, ICLSCONCTYPE, "ZOT internal parameter; do not modify.")                   \
   M(Prop, QV_INTEGERSET, ADSTERMSET, "Set for adsorption terms")                                         \
@@ -47,17 +52,7 @@ BRINDLE_DECLARE_ARRAY(I, QV_GLHHWCLSDIST)
 // sub-class of a generalised LHHW class, none for any other class. It
 // gives each its configuration and sub-class number; no equations.
 #define QV_ZOTCLSDISTUNION_MEMBERS(M)                                                    \
-  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)                   \
-  M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)                  \
-  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, HOLDUP, nullptr)                   \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                              \
-  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)       \
-  M(Prop, QV_External<brindle::ArrayS<QV_MOLWEIGHT>>, MW, nullptr)                      \
-  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                         \
-  M(Prop, QV_External<brindle::ArrayS<QV_DENS_MOL>>, RHO, nullptr)                      \
-  M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                      \
-  M(Prop, QV_External<brindle::ArraySS<QV_MOLEFRACTION>>, Z, nullptr)                  \
-  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)                    \
+  BRINDLE_CLASS_LINKS(M, )                                                              \
   M(Prop, QV_INTEGERPARAMETER, ICLS, "ZOT internal parameter; do not modify.")          \
   M(Prop, QV_INTEGERPARAMETER, ICLSCONCTYPE, "ZOT internal parameter; do not modify.")  \
   M(Prop, QV_INTEGERSET, QV_GLHHW_SET1, nullptr)                                        \

@@ -44,12 +44,7 @@ bool DistinctSteadyState(M& m) {
 bool OneRate(M& m) { return !DistinctSteadyState(m); }
 // The participants: the reactants with the products added.
 std::optional<QV_StrSetValue> Participants(M& m) {
-  U* u = brindle::kinetics::ReactionParameters(m);
-  if (u == nullptr) return std::nullopt;
-  QV_StrSetValue all;
-  all += u->REACTANTS.v();
-  all += u->PRODUCTS.v();
-  return all;
+  return brindle::kinetics::ReactionUnion(m, &U::REACTANTS, &U::PRODUCTS);
 }
 int ClassIndex(M& m) { return brindle::kinetics::IntegerLink(m.ICLS); }
 

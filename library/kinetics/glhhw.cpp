@@ -19,14 +19,6 @@ constexpr auto SubClass(Hop hop) {
 constexpr auto ADSEXPRESS = SubClass(&QV_GLHHWCLSDIST::ADSEXPRESS);
 constexpr auto ADSSCALE = SubClass(&QV_GLHHWCLSDIST::ADSSCALE);
 
-std::optional<QV_StrSetValue> AllComponents(M& m) {
-  U* u = brindle::kinetics::ReactionParameters(m);
-  if (u == nullptr) return std::nullopt;
-  QV_StrSetValue all;
-  all += u->ACTIVECOMPS.v();
-  all += u->ACTIVECOMPSREV.v();
-  return all;
-}
 }  // namespace
 
 template <>
@@ -46,7 +38,7 @@ struct brindle::Tables<QV_GLHHWRXNRATE> {
       Kn::CalculatorSetStatement(),                                                         // 5
       Set(Kn::DFC, 1.0), Set(Kn::DFCREV, 0.0),                                              // 6, 7
       ForEvery(Kn::FORWARD, Lower(Kn::TERM, 0)), ForEvery(Kn::REVERSE, Lower(Kn::TERMREV, 0)),  // 8, 9
-      Set(var(&M::ACTIVECOMPS), &AllComponents),                                            // 10
+      Set(var(&M::ACTIVECOMPS), &brindle::kinetics::DrivingComponents<M>),                                            // 10
       ForEvery(Kn::ACTIVE, Lower(Kn::CONCUSER, 0)), Fix(Kn::DRVSCALE), Set(Kn::DRVSCALE, 1.0),  // 11-13
       Kn::CalculatorConfigurations(),                                                       // 14
       Kn::RateConstantValue(),                                                              // 15-17

@@ -14,10 +14,7 @@
 
 #define QV_GLHHWRXNRATE_MEMBERS(M)                                                                         \
   BRINDLE_RATE_MODEL_MEMBERS(M)                                                                            \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERM, "Driving force contribution of a component", \
-    BRINDLE_REACTION_SET(ACTIVECOMPS))                                                                     \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERMREV,                                          \
-    "Reverse driving force contribution of a component", BRINDLE_REACTION_SET(ACTIVECOMPSREV))             \
+  BRINDLE_COMPONENT_TERMS(M, "of")                                                              \
   M(Prop, QV_STRINGSET, ACTIVECOMPS, nullptr)                                                              \
   M(Array, brindle::ArrayS<QV_REALVARIABLE>, CONCUSER, "Concentration in user-specified units", ACTIVECOMPS) \
   M(Prop, QV_REALVARIABLE, DRVSCALE, "Scaling factor for driving force")                                   \

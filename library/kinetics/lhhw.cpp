@@ -32,13 +32,10 @@ using Ads = brindle::kinetics::AdsorptionKernel<M, L, OwnTerms>;
 // The components of the forward and reverse terms and of the adsorption
 // terms.
 std::optional<QV_StrSetValue> AllComponents(M& m) {
-  U* u = brindle::kinetics::ReactionParameters(m);
+  std::optional<QV_StrSetValue> all = brindle::kinetics::DrivingComponents(m);
   std::optional<QV_StrSetValue> adsorbed = Ads::TermComponents(m);
-  if (u == nullptr || !adsorbed) return std::nullopt;
-  QV_StrSetValue all;
-  all += u->ACTIVECOMPS.v();
-  all += u->ACTIVECOMPSREV.v();
-  all += *adsorbed;
+  if (!all || !adsorbed) return std::nullopt;
+  *all += *adsorbed;
   return all;
 }
 }  // namespace

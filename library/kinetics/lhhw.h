@@ -22,10 +22,7 @@
   M(Array, brindle::ArrayI<QV_REALVARIABLE>, LNKADS, nullptr, ADSTERMSET)                                  \
   M(Array, brindle::ArrayI<QV_REALVARIABLE>, KADS, nullptr, ADSTERMSET)                                    \
   M(Prop, QV_REALVARIABLE, ADSEXPRESS, nullptr)                                                            \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERM, "Driving force contribution of a component", \
-    BRINDLE_REACTION_SET(ACTIVECOMPS))                                                                     \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERMREV,                                          \
-    "Reverse driving force contribution of a component", BRINDLE_REACTION_SET(ACTIVECOMPSREV))             \
+  BRINDLE_COMPONENT_TERMS(M, "of")                                                              \
   M(Array, brindle::ArrayS<QV_REALVARIABLE>, CONCUSER, "Concentration in user-specified units", ACTIVECOMPS) \
   M(Array, brindle::ArrayIS<QV_REALVARIABLE>, ADSCOMPDRVFORCETERM, nullptr, ADSTERMSET, ComponentList)     \
   M(Prop, QV_INTEGERSET, QV_EQUILCALC_SET1, nullptr)                                                       \

@@ -44,14 +44,7 @@ struct brindle::Tables<QV_POWERLAWRXNRATE> {
       Set(Kn::DFC, 1.0), Set(Kn::DFCREV, 0.0),                        // 6, 7
       Kn::CalculatorConfigurations(),                                 // 8
       ForEvery(Kn::FORWARD, Lower(Kn::TERM, 0)), ForEvery(Kn::REVERSE, Lower(Kn::TERMREV, 0)),  // 9, 10
-      Set(var(&M::ACTIVECOMPS), [](M& m) -> std::optional<QV_StrSetValue> {
-        QV_ZOTRXNPARAMUNION* u = brindle::kinetics::ReactionParameters(m);
-        if (u == nullptr) return std::nullopt;
-        QV_StrSetValue all;
-        all += u->ACTIVECOMPS.v();
-        all += u->ACTIVECOMPSREV.v();
-        return all;
-      }),                                                                           // 11
+      Set(var(&M::ACTIVECOMPS), &brindle::kinetics::DrivingComponents<M>),          // 11
       ForEvery(Kn::ACTIVE, Lower(Kn::CONCUSER, 0)), Fix(Kn::DRVSCALE), Set(Kn::DRVSCALE, 1.0),  // 12-14
       Kn::RateConstantValue(),                                                      // 15-17
       Kn::UserConcentrationValues(),                                                // 18

@@ -16,10 +16,7 @@
   M(Prop, QV_INTEGERSET, QV_EQUILCALC_SET1, nullptr)                                                      \
   M(Array, brindle::ArrayI<QV_CALCKEQ>, EQUILCALC, nullptr, QV_EQUILCALC_SET1)                            \
   M(Prop, QV_STRINGSET, ACTIVECOMPS, nullptr)                                                             \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERM, "Driving force contribution for a component", \
-    BRINDLE_REACTION_SET(ACTIVECOMPS))                                                                    \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERMREV,                                         \
-    "Reverse driving force contribution for a component", BRINDLE_REACTION_SET(ACTIVECOMPSREV))           \
+  BRINDLE_COMPONENT_TERMS(M, "for")                                                             \
   M(Array, brindle::ArrayS<QV_REALVARIABLE>, CONCUSER, "Concentration in user-specified units", ACTIVECOMPS) \
   M(Prop, QV_REALVARIABLE, DRVSCALE, "Scaling factor for driving force")
 class BRINDLE_API QV_POWERLAWRXNRATE : public QV_GENERICMODEL {

@@ -101,6 +101,24 @@ bool CatWt(M& m) {
   return ParameterIs(m, &QV_ZOTRXNPARAMUNION::RBASIS, "Cat-Wt");
 }
 
+// The union of two of the reaction's component sets, a value of its own
+// (none while the reaction can't be found).
+template <class M>
+std::optional<QV_StrSetValue> ReactionUnion(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*a,
+                                            QV_STRINGSET QV_ZOTRXNPARAMUNION::*b) {
+  QV_ZOTRXNPARAMUNION* u = ReactionParameters(m);
+  if (u == nullptr) return std::nullopt;
+  QV_StrSetValue all;
+  all += (u->*a).v();
+  all += (u->*b).v();
+  return all;
+}
+// The components of both driving forces.
+template <class M>
+std::optional<QV_StrSetValue> DrivingComponents(M& m) {
+  return ReactionUnion(m, &QV_ZOTRXNPARAMUNION::ACTIVECOMPS, &QV_ZOTRXNPARAMUNION::ACTIVECOMPSREV);
+}
+
 // The set value of QV_EQUILCALC_SET1: {1} while the reverse constant
 // comes from the equilibrium constant.
 template <class M>

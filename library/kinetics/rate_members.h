@@ -60,6 +60,14 @@ QV_STRINGSET& ReactionSet(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*member, QV_ST
   M(Prop, QV_REALVARIABLE, DFC, "Driving force constant for forward reaction")              \
   M(Prop, QV_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction")
 
+// The forward and reverse terms of each component ("for" or "of" a
+// component, as each model describes them).
+#define BRINDLE_COMPONENT_TERMS(M, PREPOSITION)                                                            \
+  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERM, "Driving force contribution " PREPOSITION " a component", \
+    BRINDLE_REACTION_SET(ACTIVECOMPS))                                                                     \
+  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERMREV,                                          \
+    "Reverse driving force contribution " PREPOSITION " a component", BRINDLE_REACTION_SET(ACTIVECOMPSREV))
+
 // An array sized by a set of the reaction's parameters.
 #define BRINDLE_REACTION_SET(MEMBER) \
   brindle::kinetics::ReactionSet(*this, &QV_ZOTRXNPARAMUNION::MEMBER, ACTIVECOMPS)
