@@ -95,8 +95,9 @@ struct AdsorptionKernel {
   template <int CallId>
   static constexpr auto Factors() {
     using namespace st;
-    return ForEach(TERMS, ForEach(TERMCOMPS, If(&StandardPower<M>, Residual(1 - TERM / Pow(Max(CONCUSER, 1e-35), EXPONENT)))
-                                                 .Else(Call<QVProc_PPOW, CallId>(CONCUSER, EXPONENT, EPSPOW, TERM))));
+    return ForEach(TERMS,
+                   ForEach(TERMCOMPS, If(&StandardPower<M>, Residual(1 - TERM / Pow(Max(CONCUSER, 1e-35), EXPONENT)))
+                                          .Else(Call<QVProc_PPOW, CallId>(CONCUSER, EXPONENT, EPSPOW, TERM))));
   }
   // 1 without terms, else the expression itself (two statements).
   static constexpr auto Expression() {
@@ -120,14 +121,17 @@ struct AdsorptionKernel {
                 ForEvery(TERMS, ForEvery(CL, Lower(TERM, 0))));
   }
   // Each term's constant at 25 C.
-  static constexpr auto ConstantAt25() { return st::Set(KADTERMSCALE, st::ValueOf(st::Exp(LnConstant(C_TO_K + 25.0)))); }
+  static constexpr auto ConstantAt25() {
+    return st::Set(KADTERMSCALE, st::ValueOf(st::Exp(LnConstant(C_TO_K + 25.0))));
+  }
   // ADSSCALE: the expression at 25 C with every concentration 1 bar in
   // N/sqm, or 1 (two statements).
   static constexpr auto ScaleValue() {
     using namespace st;
     return Choose(&ScaledWithTerms,
-                  Then(Set(ADSSCALE, ValueOf(Pow(Sum(TERMS, KADTERMSCALE * ProductOver(TERMCOMPS, Pow(BAR_TO_N_M2, EXPONENT))),
-                                                 ADS_POWER)))),
+                  Then(Set(ADSSCALE,
+                           ValueOf(Pow(Sum(TERMS, KADTERMSCALE * ProductOver(TERMCOMPS, Pow(BAR_TO_N_M2, EXPONENT))),
+                                       ADS_POWER)))),
                   Else(Set(ADSSCALE, 1.0)));
   }
 };

@@ -66,7 +66,9 @@ bool EachHasACoefficient(M& m) { return WithoutCoefficient(m).empty(); }
 void ReportNoCoefficient(M& m) {
   const std::string c = WithoutCoefficient(m), phase = brindle::kinetics::Phase(m),
                     rxn = brindle::kinetics::ReactionName(m);
-  brindle::XjPrint(-1, "EQUILRXNRATE: the configuration gives component %s no coefficient in reaction %s in phase '%s'\n",
+  brindle::XjPrint(-1,
+                   "EQUILRXNRATE: the configuration gives component %s no coefficient in reaction %s in phase "
+                   "'%s'\n",
                    c.c_str(), rxn.c_str(), phase.c_str());
 }
 

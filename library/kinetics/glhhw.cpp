@@ -38,7 +38,7 @@ struct brindle::Tables<QV_GLHHWRXNRATE> {
       Kn::CalculatorSetStatement(),                                                         // 5
       Set(Kn::DFC, 1.0), Set(Kn::DFCREV, 0.0),                                              // 6, 7
       ForEvery(Kn::FORWARD, Lower(Kn::TERM, 0)), ForEvery(Kn::REVERSE, Lower(Kn::TERMREV, 0)),  // 8, 9
-      Set(var(&M::ACTIVECOMPS), &brindle::kinetics::DrivingComponents<M>),                                            // 10
+      Set(var(&M::ACTIVECOMPS), &brindle::kinetics::DrivingComponents<M>),                  // 10
       ForEvery(Kn::ACTIVE, Lower(Kn::CONCUSER, 0)), Fix(Kn::DRVSCALE), Set(Kn::DRVSCALE, 1.0),  // 11-13
       Kn::CalculatorConfigurations(),                                                       // 14
       Kn::RateConstantValue(),                                                              // 15-17

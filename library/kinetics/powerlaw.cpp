@@ -36,7 +36,8 @@ struct brindle::Tables<QV_POWERLAWRXNRATE> {
                        .ElseIf(&brindle::kinetics::CatWt<M>,
                                Eq("ReactionRate", Kn::RATE * Kn::HOLDUP,
                                   Kn::HR_TO_S * Kn::RATEUNITCONV *
-                                      (Kn::DRVSCALE * (1.0 - Kn::BEDVOIDAGE) * (Kn::CATDENSITY * Kn::CATEFF * Kn::NET)))))));
+                                      (Kn::DRVSCALE * (1.0 - Kn::BEDVOIDAGE) *
+                                       (Kn::CATDENSITY * Kn::CATEFF * Kn::NET)))))));
 
   static constexpr auto assignments = Assignments(
       Kn::Globals(),                                                  // 1-4

@@ -313,8 +313,8 @@ struct RateKernel {
     using namespace st;
     return Choose(&UserReverse<M>,
                   Then(Set(DFC, ValueOf(Forward())), Set(DFCREV, ValueOf(Backward())), Set(KREV, ValueOf(K))),
-                  Else(Choose(&Reversible<M>, Then(Set(DFC, 1.0), Set(DFCREV, 1.0), Set(KREV, ValueOf(K / (KEQ + 1e-5)))),
-                              Else())));
+                  Else(Choose(&Reversible<M>,
+                              Then(Set(DFC, 1.0), Set(DFCREV, 1.0), Set(KREV, ValueOf(K / (KEQ + 1e-5)))), Else())));
   }
   static constexpr auto ReverseDrivingForceValues() {
     using namespace st;
@@ -327,7 +327,8 @@ struct RateKernel {
   static constexpr auto AdsorbedRateValue(A ads, S scale) {
     using namespace st;
     return Choose(&ReacVol<M>,
-                  Then(Set(RATE, ValueOf(NET * (RATEUNITCONV * HR_TO_S) * ((DRVSCALE / scale) * (1.0 / (ads + 1e-5)))))),
+                  Then(Set(RATE,
+                           ValueOf(NET * (RATEUNITCONV * HR_TO_S) * ((DRVSCALE / scale) * (1.0 / (ads + 1e-5)))))),
                   Else(Choose(&CatWt<M>,
                               Then(Set(RATE, ValueOf(NET * CATEFF * (CATDENSITY * (1.0 - BEDVOIDAGE)) *
                                                      (RATEUNITCONV * HR_TO_S) *

@@ -63,7 +63,8 @@ QV_STRINGSET& ReactionSet(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*member, QV_ST
 // The forward and reverse terms of each component ("for" or "of" a
 // component, as each model describes them).
 #define BRINDLE_COMPONENT_TERMS(M, PREPOSITION)                                                            \
-  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERM, "Driving force contribution " PREPOSITION " a component", \
+  M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERM,                                            \
+    "Driving force contribution " PREPOSITION " a component",                                              \
     BRINDLE_REACTION_SET(ACTIVECOMPS))                                                                     \
   M(Array, brindle::ArrayS<QV_REALVARIABLE>, COMPDRVFORCETERMREV,                                          \
     "Reverse driving force contribution " PREPOSITION " a component", BRINDLE_REACTION_SET(ACTIVECOMPSREV))

@@ -32,30 +32,17 @@ const std::vector<std::string> kHeld = {
     "EQUIL(1).ZEQ(METHANOL)",  "EQUIL(1).ZEQ(ETHANOL)",  "EQUIL(1).ZEQ(ACETONE)"};
 const Values kActivities = {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}, {"CFG.RXNPARAM(R1).HASIONS", "No"}};
 
-struct Host : brindle::testing::ReactionHost {
-  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
-  QV_EQUILRXNRATE& rate() { return host->EQUIL(1); }
-};
+using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::EQUIL>;
 
 // The run mode, then the route's equations (three concentrations and the
 // product, or three mole fractions, the property procedure's three
 // outputs, three activities and the product), then the rate.
 TEST(EquilibriumRate, CountsOfEachRoute) {
-  struct Case {
-    Values settings;
-    int equations, entries;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{{"CFG.RXNPARAM(R1).KEQMETHOD", "Correlation"}}, 6, 25},
-           {{{"CFG.PROPOPTION", "Simple"}, {"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}}, 6, 25},
-           {kActivities, 12, 52},
-           {{{"CFG.CLSPARAM(1).EQUIL(1).USEDISTINCTSSRATEEQN", "yes"}}, 6, 27},
-       }) {
-    SCOPED_TRACE(k.settings.back().first + "=" + k.settings.back().second);
-    Host h(With(kReaction, k.settings));
-    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
-    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
-  }
+  brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::EQUIL>(
+      kReaction, {{{{"CFG.RXNPARAM(R1).KEQMETHOD", "Correlation"}}, 6, 25},
+                  {{{"CFG.PROPOPTION", "Simple"}, {"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}}, 6, 25},
+                  {kActivities, 12, 52},
+                  {{{"CFG.CLSPARAM(1).EQUIL(1).USEDISTINCTSSRATEEQN", "yes"}}, 6, 27}});
 }
 
 // RATE - K (KEQ - CONCPROD) / max(KEQ, 1e-5) at RATE 0, K 1000, KEQ 2 and

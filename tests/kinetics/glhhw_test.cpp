@@ -43,28 +43,17 @@ const Values kReaction = With(
      {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)", "0.5"}});
 const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 
-struct Host : brindle::testing::ReactionHost {
-  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
-  QV_GLHHWRXNRATE& rate() { return host->GLHHW(1); }
-};
+using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::GLHHW>;
 
 // K, three concentrations, two forward terms, DFTerm, the reverse case and
 // the rate: 1 + a + f + 1 + (3 + r + 1 or 3) + 1, the reverse components
 // being the reaction's reactants, products and forward components (three;
 // none when irreversible).
 TEST(GlhhwRate, CountsOfEachReverseCase) {
-  struct Case {
-    Values settings;
-    int equations, entries;
-  };
-  for (const Case& k : std::vector<Case>{{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 62},
-                                         {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 81},
-                                         {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 41}}) {
-    SCOPED_TRACE(k.settings[0].second);
-    Host h(With(kReaction, k.settings));
-    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
-    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
-  }
+  brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::GLHHW>(
+      kReaction, {{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 62},
+                  {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 81},
+                  {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 41}});
 }
 
 // ADSEXPRESS RATE - D RATEUNITCONV HR_TO_S DRVSCALE / ADSSCALE, and the

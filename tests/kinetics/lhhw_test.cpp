@@ -24,7 +24,9 @@ const Values kReaction = With(With({{"LHHWSET", "1"}}, brindle::testing::Methano
                                {{"CFG.RXNPARAM(R1).LHHW(1).ADS_POWER", "2"}});
 // Its one adsorption term over methanol and acetone.
 const Values kOneTerm = {
-    {"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "1"}, {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,1)", "1"}, {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,2)", "-50"},
+    {"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "1"},
+    {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,1)", "1"},
+    {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,2)", "-50"},
     {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,3)", "0.1"}, {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,4)", "0.001"},
     {"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
     {"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(METHANOL)", "1"},
@@ -37,10 +39,7 @@ const Values kThreeTerms = {{"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "3"},
                           {"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(2).EXPONENT(ETHANOL)", "2"},
                           {"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(3,1)", "-1"}};
 
-struct Host : brindle::testing::ReactionHost {
-  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
-  QV_LHHWRXNRATE& rate() { return host->LHHW(1); }
-};
+using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::LHHW>;
 
 // Three concentrations, two equations per term, one per term component,
 // the expression, K, two forward terms, DFTerm, the reverse case and the
@@ -48,24 +47,14 @@ struct Host : brindle::testing::ReactionHost {
 // count). The reverse components are the reaction's reactants, products and
 // forward components (three).
 TEST(LhhwRate, CountsOfEachAdsorptionAndReverseCase) {
-  struct Case {
-    Values settings;
-    int equations, entries;
-  };
   const Values irreversible = {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}};
-  for (const Case& k : std::vector<Case>{
-           {With(kOneTerm, irreversible), 17, 71},
-           {With(kOneTerm, {{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}), 20, 87},
-           {With(kOneTerm, {{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}), 20, 106},
-           {With(irreversible, {{"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "0"}}), 12, 43},
-           {With(irreversible, {{"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "-2"}}), 12, 43},
-           {With(With(kOneTerm, kThreeTerms), irreversible), 22, 103},
-       }) {
-    SCOPED_TRACE(k.settings.back().first + "=" + k.settings.back().second);
-    Host h(With(kReaction, k.settings));
-    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
-    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
-  }
+  brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::LHHW>(
+      kReaction, {{With(kOneTerm, irreversible), 17, 71},
+                  {With(kOneTerm, {{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}), 20, 87},
+                  {With(kOneTerm, {{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}), 20, 106},
+                  {With(irreversible, {{"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "0"}}), 12, 43},
+                  {With(irreversible, {{"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "-2"}}), 12, 43},
+                  {With(With(kOneTerm, kThreeTerms), irreversible), 22, 103}});
 }
 
 // ADSEXPRESS - (KADS T_M T_A)^q / ADSSCALE at KADS 2, factors 0.3 and 0.5,
@@ -134,7 +123,8 @@ TEST(LhhwRate, EveryConfigurationPassesTheChecks) {
 // factor 1e5 (K at 25 C times 1e5^1.5, squared), and the rate constant
 // takes its pressure form.
 TEST(LhhwRate, ScaledPressureGivesTheScales) {
-  Host h(With(With(kReaction, kOneTerm), {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}));
+  Host h(With(With(kReaction, kOneTerm),
+              {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}));
   const double t25 = 298.15, lnk = 1 - 50 / t25 + 0.1 * std::log(t25) + 0.001 * t25;
   const double scale = std::pow(std::exp(lnk) * std::pow(1e5, 1.5), 2);
   EXPECT_NEAR(h.rate().ADSSCALE.fv() / scale, 1.0, 1e-12);

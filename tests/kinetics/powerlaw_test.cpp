@@ -24,24 +24,13 @@ const Values kReaction =
     With({{"POWERLAWSET", "1"}}, brindle::testing::MethanolEthanolToAcetone("POWERLAW(1)", "PowerLaw"));
 const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 
-struct Host : brindle::testing::ReactionHost {
-  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
-  QV_POWERLAWRXNRATE& rate() { return host->POWERLAW(1); }
-};
+using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::POWERLAW>;
 
 TEST(PowerLawRate, CountsOfEachReverseCase) {
-  struct Case {
-    Values settings;
-    int equations, entries;
-  };
-  for (const Case& k : std::vector<Case>{{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 60},
-                                         {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 79},
-                                         {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 39}}) {
-    SCOPED_TRACE(k.settings[0].second);
-    Host h(With(kReaction, k.settings));
-    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
-    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
-  }
+  brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::POWERLAW>(
+      kReaction, {{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 60},
+                  {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 79},
+                  {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 39}});
 }
 
 // K - PRE_EXP T_K^n exp(-E 1e6 / (R T_K)) at K = 1, and its entries.

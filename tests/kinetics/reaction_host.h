@@ -109,4 +109,27 @@ struct ReactionHost {
   }
 };
 
+// The enclosure over methanol, ethanol and acetone with the rate model
+// that its array Array holds as element 1.
+template <auto Array>
+struct RateHost : ReactionHost {
+  explicit RateHost(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
+  auto& rate() { return (host->*Array)(1); }
+};
+
+// The rate model's own equation and entry counts in each configuration.
+struct Counts {
+  Values settings;
+  int equations, entries;
+};
+template <auto Array>
+void ExpectCounts(const Values& base, const std::vector<Counts>& table) {
+  for (const Counts& k : table) {
+    SCOPED_TRACE(k.settings.empty() ? std::string() : k.settings.back().first + "=" + k.settings.back().second);
+    RateHost<Array> h(With(base, k.settings));
+    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
+    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
+  }
+}
+
 }  // namespace brindle::testing
