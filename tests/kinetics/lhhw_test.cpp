@@ -132,6 +132,17 @@ TEST(LhhwRate, ScaledPressureGivesTheScales) {
   EXPECT_GE(h.RowOf("RateConstantP"), 0);
 }
 
+// Without terms nothing assigns ADSEXPRESS: at a user's 0 the first rate
+// divides by 1e-5 instead.
+TEST(LhhwRate, FirstRateOfAZeroExpressionIsFinite) {
+  Host h(With(kReaction, {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"},
+                          {"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "0"},
+                          {"LHHW(1).ADSEXPRESS", "0"}}));
+  const double rate = h.host->RATE("R1").fv();
+  EXPECT_TRUE(std::isfinite(rate)) << rate;
+  EXPECT_GT(rate, 1e5) << "the driving term over 1e-5";
+}
+
 TEST(LhhwRate, EveryFailedAllocationOfABuildIsReported) {
   Host h(With(With(kReaction, kOneTerm), kThreeTerms));
   const int rows = h.problem.EquationCount();
