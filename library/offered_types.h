@@ -52,6 +52,11 @@
   X(PROPS_EFLASH_EXT)            \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
+  X(LHHWRXNRATE)                 \
+  X(GLHHWCLSDIST)                \
+  X(ZOTCLSDISTUNION)             \
+  X(GLHHWRXNRATE)                \
+  X(EQUILRXNRATE)                \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \
