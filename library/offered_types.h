@@ -65,4 +65,5 @@
   X(ASSAY)                       \
   X(BLEND)                       \
   X(TESSELFEED)                  \
-  X(TESSELPRODUCT)
+  X(TESSELPRODUCT)                \
+  X(STRMSENSOR)
