@@ -75,6 +75,8 @@ QV_Type* QV_VirtualBase::VirtualLink() {
       m_instance->AddRef();
       m_owned = true;
       Place();
+    } else {
+      m_lacksInstance = true;
     }
   }
   return m_instance;

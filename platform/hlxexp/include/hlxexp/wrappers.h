@@ -59,6 +59,11 @@ class HLXEXP_API QV_VirtualBase : public QV_STRINGPARAMETER {
   QV_Type* FindProperty(const char* name) override;
   // The instance, made if there is none yet (none when memory is short).
   std::vector<QV_Type*> ContainedObjects() const override;
+  // Whether the slot failed to make an instance since the mark was cleared
+  // (the next build fails then, even where a later attempt made one, and
+  // clears it).
+  bool LacksInstance() const { return m_lacksInstance; }
+  void ClearLacksInstance() { m_lacksInstance = false; }
   virtual QV_Type* NewDefaultVirtual();
   virtual const char* VirtualBaseType() const;
 
@@ -67,4 +72,5 @@ class HLXEXP_API QV_VirtualBase : public QV_STRINGPARAMETER {
   void Place();
   QV_Type* m_instance;
   bool m_owned = false;
+  bool m_lacksInstance = false;
 };
