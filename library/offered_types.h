@@ -51,6 +51,13 @@
   X(PROPS_EFLASH)                \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
+  X(ZOTRXNDISTUNION)             \
+  X(ZOTRXNMODEL)                 \
+  X(ZOTRXNRATE)                  \
+  X(ZOTRXNRATECUSTOM)            \
+  X(ZOTPLUGRXNRATE)              \
+  X(ZOTPLUGRXNRATECUSTOM)        \
+  X(ZOTRXNCONTAINER)             \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

@@ -98,6 +98,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
               return enclosure;
             }};
   if (type.starts_with("TESSEL")) return {two, ""};
+  // The rate models call the property procedures over their components.
+  if (type.starts_with("ZOT") && type.find("RATE") != std::string::npos) return {two, ""};
   return {};
 }
 

@@ -1,0 +1,103 @@
+// What the single-point and plug-flow rate models share: the reacting
+// phase as the configuration's active phases name it, the switches of
+// their conditional links, and the name of their configuration.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "frame/equations/protocol.h"
+#include "frame/print.h"
+#include "hlxexp/value.h"
+#include "kinetics/structures.h"
+#include "types/parameters/sets.h"
+
+namespace brindle::kinetics {
+
+// The configuration a rate model's IRXNCFG names, as its base type (null
+// when memory is short).
+template <class M>
+QV_ZOTRXNBASECFG* RateConfiguration(M& m) {
+  return static_cast<QV_ZOTRXNBASECFG*>(m.IRXNCFG.Dereference());
+}
+// The configuration's name, handed to the sub-models' references.
+template <class M>
+std::optional<const char*> RateConfigurationName(M& m) {
+  QV_ZOTRXNBASECFG* cfg = RateConfiguration(m);
+  if (cfg == nullptr) return std::nullopt;
+  return cfg->v().String();
+}
+// PHASE as the configuration's ACTIVEPHASE holds it ("": not active).
+template <class M>
+std::string ReactingPhase(M& m) {
+  QV_ZOTRXNBASECFG* cfg = RateConfiguration(m);
+  if (cfg == nullptr) return "";
+  const XJValue& phases = cfg->ACTIVEPHASE.v();
+  for (int k = 0; k < phases.SetSize(); ++k)
+    if (XJValue::CompareCI(phases.String(k), m.PHASE.String()) == 0) return phases.String(k);
+  return "";
+}
+template <class M>
+bool PhaseActive(M& m) {
+  return !ReactingPhase(m).empty();
+}
+// The type's name as messages give it ("ZOTRXNRATE").
+template <class M>
+const char* TypeName() {
+  static const std::string name = [] {
+    std::string id = M::QV_ContainerId();
+    const std::size_t space = id.find(' '), tab = id.find('\t');
+    return id.substr(space + 1, tab - space - 1);
+  }();
+  return name.c_str();
+}
+
+// The links to the reaction model read its variables at PHASE: a phase the
+// configuration does not make active has none, and those links are left
+// out (in every walk alike), which set-up says through the print facility.
+struct InactivePhaseNotice {
+  static constexpr int numbers = 0;
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return true;
+  }
+  template <class Ctx, class W>
+  int walk(const Ctx& c, W&, int) const {
+    if constexpr (std::is_same_v<W, brindle::st::SetUpWalk>) {
+      // Said only of a configuration the model names: without one nothing
+      // is active.
+      if (!PhaseActive(c.self) && *c.self.IRXNCFG.String() != '\0')
+        brindle::XjPrint(0,
+                         "%s: PHASE \"%s\" is not an active phase of the reaction-set configuration %s; the links "
+                         "of the composition, density, generation rates and heat correction to the reaction model "
+                         "are left out\n",
+                         TypeName<std::remove_reference_t<decltype(c.self)>>(), c.self.PHASE.String(),
+                         c.self.IRXNCFG.String());
+    }
+    return *c.status;
+  }
+};
+// The liquid density procedure for "Liquid", "Liquid1" and "Liquid2"; the
+// vapour one for "Vapor".
+template <class M>
+bool LiquidPhase(M& m) {
+  return StringInSet(m.PHASE.String(), QV_StrSetValue("Liquid\"Liquid1\"Liquid2\"")) != 0;
+}
+template <class M>
+bool VapourPhase(M& m) {
+  return m.PHASE.v().CompareCI("Vapor") == 0;
+}
+template <class M>
+bool SolidCatalyst(M& m) {
+  return m.SOLIDCATALYSTPRESENT.v().CompareCI("Yes") == 0;
+}
+// Heats of reaction are linked and computed as the configuration says:
+// the reaction models and the rate models read this one switch.
+template <class M>
+bool CalculatesHeat(M& m) {
+  QV_ZOTRXNBASECFG* cfg = RateConfiguration(m);
+  return cfg != nullptr && cfg->CALCHEATOFREACTION.v().CompareCI("Yes") == 0;
+}
+
+}  // namespace brindle::kinetics
