@@ -51,6 +51,11 @@
   X(PROPS_EFLASH)                \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
+  X(LHHWRXNRATE)                 \
+  X(GLHHWCLSDIST)                \
+  X(ZOTCLSDISTUNION)             \
+  X(GLHHWRXNRATE)                \
+  X(EQUILRXNRATE)                \
   X(ZOTRXNDISTUNION)             \
   X(ZOTRXNMODEL)                 \
   X(ZOTRXNRATE)                  \

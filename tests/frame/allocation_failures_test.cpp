@@ -109,7 +109,9 @@ class OfferedType : public ::testing::TestWithParam<std::string> {
 
 // Types whose links only a reaction model of a client library fills are
 // swept inside their test enclosure (tests/kinetics/).
-bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE"; }
+bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE" || type == "LHHWRXNRATE" ||
+         type == "GLHHWRXNRATE" || type == "EQUILRXNRATE";
+}
 
 TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
   if (RunsOnlyEnclosedByAClient(GetParam())) GTEST_SKIP() << GetParam() << " is swept in its enclosure";

@@ -583,41 +583,83 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
   EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
 }
 
-// The power-law rate of methanol + ethanol <=> acetone solved inside the
+// The rate models of methanol + ethanol <=> acetone solved inside the
 // reaction enclosure at fixed mole fractions (0.3, 0.2, 0.1) and 100 C:
-// K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the rate 3600 (K 0.3 0.2 - KREV 0.1),
-// KREV = K / KEQ from the calculator's ln K = 2 when reversible.
-TEST(Hlxrun, SolvesTheEnclosedPowerLawRate) {
-  std::string reaction =
-      "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set POWERLAWSET=1 "
-      "--set \"POWERLAW(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 --set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
-      "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
-      "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set CFG.RXNSET={R1} "
-      "--set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=PowerLaw\" "
-      "--set \"CFG.RXNPARAM(R1).REACTANTS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={ACETONE}\" "
-      "--set \"CFG.RXNPARAM(R1).ACTIVECOMPS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRE_EXP=2\" "
-      "--set \"CFG.RXNPARAM(R1).ACT_ENERGY=0.01\" --set \"CFG.RXNPARAM(R1).TEMP_EXP=0.5\" "
-      "--set \"DRVFORCE(1).CBASIS=Mole fraction\" ";
-  for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
-           {"METHANOL", -1, 0.3}, {"ETHANOL", -1, 0.2}, {"ACETONE", 1, 0.1}})
-    reaction += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
-                ").COEF(R1)=" + std::to_string(nu) + "\" --set \"DRVFORCE(1).Z(" + c + ")=" + std::to_string(z) +
-                "\" --set \"DRVFORCE(1).Z(" + c + ").SPEC=Fixed\" ";
+// K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the power-law rate 3600 (K 0.3 0.2 -
+// KREV 0.1), KREV = K / KEQ from the calculator's ln K = 2 when reversible.
+// The LHHW rate divides it by (e 0.3 0.1^0.5)^2, its one adsorption term
+// (ln KADS = 1) over methanol and acetone (exponents 1 and 0.5); the
+// generalised LHHW rate by the same term of its class. The equilibrium
+// rate is 1000 (KEQ - 0.1 / (0.3 0.2)) / KEQ, KEQ = e^2.
+TEST(Hlxrun, SolvesTheEnclosedRateModels) {
+  const auto reaction = [](const std::string& model, const std::string& rxnclass) {
+    std::string r = "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set " + model +
+                    "SET=1 --set \"" + model + "(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 "
+                    "--set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
+                    "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
+                    "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set CFG.RXNSET={R1} "
+                    "--set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=" + rxnclass + "\" "
+                    "--set \"CFG.RXNPARAM(R1).REACTANTS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={ACETONE}\" "
+                    "--set \"CFG.RXNPARAM(R1).ACTIVECOMPS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRE_EXP=2\" "
+                    "--set \"CFG.RXNPARAM(R1).ACT_ENERGY=0.01\" --set \"CFG.RXNPARAM(R1).TEMP_EXP=0.5\" "
+                    "--set \"DRVFORCE(1).CBASIS=Mole fraction\" ";
+    for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
+             {"METHANOL", -1, 0.3}, {"ETHANOL", -1, 0.2}, {"ACETONE", 1, 0.1}})
+      r += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+           ").COEF(R1)=" + std::to_string(nu) + "\" --set \"DRVFORCE(1).Z(" + c + ")=" + std::to_string(z) +
+           "\" --set \"DRVFORCE(1).Z(" + c + ").SPEC=Fixed\" ";
+    return r;
+  };
+  const std::string adsorption =
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).NADSTERM=1\" --set \"CFG.RXNPARAM(R1).LHHW(1).ADS_POWER=2\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,1)=1\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
+  // The same term as the adsorption expression of the reaction's class.
+  const std::string classTerms =
+      "--set ICLS=1 --set ISUBCLS=1 --set CLSSET=1 --set \"CLSDIST(1).IRXNCFG=CFG\" --set \"CLSDIST(1).ICLS=1\" "
+      "--set \"CFG.CLSSET={1}\" --set CFG.NCONCTYPE=1 --set \"CFG.ACTIVECONCTYPE(1,1)=Vapor\" "
+      "--set \"CFG.ACTIVECONCTYPE(1,2)=Mole fraction\" --set \"CFG.CLSPARAM(1).RXNCLASS=GLHHW\" "
+      "--set \"CFG.CLSPARAM(1).NSUBCLS=1\" --set \"CFG.CLSPARAM(1).GLHHW(1).NADSTERM=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).PHASE=Vapor\" --set \"CFG.CLSPARAM(1).GLHHW(1).CBASIS=Mole fraction\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1=1\" --set \"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER=2\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
+  const std::string equilibriumClass =
+      "--set ICLS=1 --set \"CFG.CLSSET={1}\" --set \"CFG.CLSPARAM(1).RXNCLASS=Equil\" "
+      "--set \"CFG.CLSPARAM(1).EQUIL(1).K=1000\" ";
   const auto value = [](const Json& run, const std::string& path) {
     return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
   };
   const double tk = 373.15, k = 2 * std::sqrt(tk) * std::exp(-1e4 / (8.31433 * tk));
-  for (const auto& [reversible, rate] : std::vector<std::pair<std::string, double>>{
-           {"REVERSIBLE=No", 3600 * k * 0.06},
-           {"REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2", 3600 * (k * 0.06 - k / std::exp(2.0) * 0.1)}}) {
-    SCOPED_TRACE(reversible);
-    Outcome r = Hlxrun(reaction + "--set \"CFG.RXNPARAM(R1)." + reversible + "\" --solve --json", PARAMS_FIXTURE_PATH);
+  const double ads = std::pow(std::exp(1.0) * 0.3 * std::sqrt(0.1), 2);
+  struct Case {
+    std::string model, settings;
+    double rate;
+  };
+  for (const Case& c : std::vector<Case>{
+           {reaction("POWERLAW", "PowerLaw"), "REVERSIBLE=No\" ", 3600 * k * 0.06},
+           {reaction("POWERLAW", "PowerLaw"), "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1)},
+           {reaction("LHHW", "LHHW") + adsorption, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
+           {reaction("LHHW", "LHHW") + adsorption, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
+           {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
+           {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
+           {reaction("EQUIL", "Equil") + equilibriumClass, "KEQCOEF(1,1)=2\" ",
+            1000 * (std::exp(2.0) - 0.1 / 0.06) / std::exp(2.0)}}) {
+    SCOPED_TRACE(c.model.substr(0, 60) + c.settings);
+    Outcome r = Hlxrun(c.model + "--set \"CFG.RXNPARAM(R1)." + c.settings + "--solve --json", PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
     // The concentration model's notice of the first build (before its basis
     // was given) stands before the object.
     const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
     EXPECT_EQ(run["solve"]["converged"], true) << r.out;
-    EXPECT_NEAR(value(run, "RATE(R1)"), rate, 1e-9 * rate);
+    EXPECT_NEAR(value(run, "RATE(R1)"), c.rate, 1e-9 * c.rate);
   }
 }
 #endif
