@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "frame/print.h"
 #include "hlxexp/value.h"
 
 using namespace brindle::st;
@@ -82,9 +84,35 @@ bool brindle::kinetics::ReactionOff(QV_ZOTRXNDISTUNION& u) {
   return Is(ParameterStatus(u), "Off") || Is(ConfigurationStatus(u), "Off") || Is(OwnStatus(u), "Off");
 }
 
+namespace {
+// A reaction that is on but names no kinetic class gets no rate model and
+// its rate no equation: set-up says so through the print facility.
+struct UnknownClassNotice {
+  static constexpr int numbers = 0;
+  template <int N>
+  static constexpr bool NumbersHold() {
+    return true;
+  }
+  template <class Ctx, class W>
+  int walk(const Ctx& c, W&, int) const {
+    if constexpr (std::is_same_v<W, SetUpWalk>) {
+      U& m = c.self;
+      if (Reaction(m).empty() || brindle::kinetics::ReactionOff(m)) return *c.status;
+      for (const char* name : brindle::kinetics::kRateClasses)
+        if (m.RXNCLASS.v().CompareCI(name) == 0) return *c.status;
+      brindle::XjPrint(0,
+                       "ZOTRXNDISTUNION: reaction %s names the kinetic class \"%s\", none of PowerLaw, LHHW, GLHHW and "
+                       "Equil; it has no rate model and RATE(%s) no equation\n",
+                       Reaction(m).c_str(), m.RXNCLASS.String(), Reaction(m).c_str());
+    }
+    return *c.status;
+  }
+};
+}  // namespace
+
 template <>
 struct brindle::Tables<QV_ZOTRXNDISTUNION> {
-  static constexpr auto equations = Table(Group(If(off, IsZero(RATE))));  // 1
+  static constexpr auto equations = Table(Group(UnknownClassNotice{}, If(off, IsZero(RATE))));  // 1
   static constexpr auto assignments = Assignments(
       InitSet(var(&U::QV_POWERLAW_SET1), classRange<0>), InitSet(var(&U::QV_LHHW_SET1), classRange<1>),  // 1, 2
       InitSet(var(&U::QV_GLHHW_SET1), classRange<2>), InitSet(var(&U::QV_EQUIL_SET1), classRange<3>),    // 3, 4
@@ -102,7 +130,10 @@ struct brindle::Tables<QV_ZOTRXNDISTUNION> {
                if (Parameters(m) == nullptr) return std::nullopt;
                return "Off";
              }))),  // 7, 8
-      ForEvery(classMembers<0>, Set(var(at(&U::POWERLAW, ix<0>), &QV_POWERLAWRXNRATE::IRXNCFG), ConfigurationName)));  // 9
+      ForEvery(classMembers<0>, Set(var(at(&U::POWERLAW, ix<0>), &QV_POWERLAWRXNRATE::IRXNCFG), ConfigurationName)),  // 9
+      ForEvery(classMembers<1>, Set(var(at(&U::LHHW, ix<0>), &QV_LHHWRXNRATE::IRXNCFG), ConfigurationName)),       // 10
+      ForEvery(classMembers<2>, Set(var(at(&U::GLHHW, ix<0>), &QV_GLHHWRXNRATE::IRXNCFG), ConfigurationName)),     // 11
+      ForEvery(classMembers<3>, Set(var(at(&U::EQUIL, ix<0>), &QV_EQUILRXNRATE::IRXNCFG), ConfigurationName)));    // 12
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(ZOTRXNDISTUNION, QV_ZOTRXNDISTUNION_MEMBERS)

@@ -9,12 +9,17 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
+#include "kinetics/class_adsorption.h"
 #include "kinetics/configuration_models.h"
+#include "kinetics/equilibrium_rate.h"
+#include "kinetics/glhhw.h"
+#include "kinetics/lhhw.h"
 #include "kinetics/mf2conc.h"
 #include "kinetics/powerlaw.h"
 
 #define QV_ZOTRXNDISTUNION_MEMBERS(M)                                                                  \
   M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)                                  \
+  M(Prop, QV_External<brindle::ArrayI<QV_ZOTCLSDISTUNION>>, CLSDIST, nullptr)                         \
   M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)                                 \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERM, nullptr)                           \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERMREV, nullptr)                        \
@@ -41,8 +46,11 @@
   M(Prop, QV_INTEGERSET, QV_POWERLAW_SET1, nullptr)                                                    \
   M(Array, brindle::ArrayI<QV_POWERLAWRXNRATE>, POWERLAW, nullptr, QV_POWERLAW_SET1)                   \
   M(Prop, QV_INTEGERSET, QV_LHHW_SET1, nullptr)                                                        \
+  M(Array, brindle::ArrayI<QV_LHHWRXNRATE>, LHHW, nullptr, QV_LHHW_SET1)                               \
   M(Prop, QV_INTEGERSET, QV_GLHHW_SET1, nullptr)                                                       \
-  M(Prop, QV_INTEGERSET, QV_EQUIL_SET1, nullptr)
+  M(Array, brindle::ArrayI<QV_GLHHWRXNRATE>, GLHHW, nullptr, QV_GLHHW_SET1)                            \
+  M(Prop, QV_INTEGERSET, QV_EQUIL_SET1, nullptr)                                                       \
+  M(Array, brindle::ArrayI<QV_EQUILRXNRATE>, EQUIL, nullptr, QV_EQUIL_SET1)
 class BRINDLE_API QV_ZOTRXNDISTUNION : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, ZOTRXNDISTUNION, QV_GENERICMODEL, QV_ZOTRXNDISTUNION_MEMBERS)
 };

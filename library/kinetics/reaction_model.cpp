@@ -36,6 +36,7 @@ constexpr auto RX = Strings(&ZM::IRXNCFG, &CFGB::RXNSET);
 constexpr auto C = Strings(&ZM::ComponentList);
 constexpr auto CCFG = Strings(at(&ZM::IRXNCFGMODEL, icfg), &CM::ComponentList);
 constexpr auto CONCTYPES = Integers(&ZM::IRXNCFG, &CFGB::CONCTYPESET);
+constexpr auto CLASSES = Integers(&ZM::IRXNCFG, &CFGB::CLSSET);
 constexpr auto RXNLIST = Integers(&ZM::IRXNCFG, &CFGB::RXNLISTSET);
 
 // Over p (loop 0) and c (loop 1): MW(p) sum_c Z(p, c) = sum_{c in Ccfg * C} MWS(c) Z(p, c).
@@ -92,13 +93,6 @@ constexpr auto concText = IndexedValue([](const auto& c) -> std::optional<const 
   return p->String();
 });
 
-// The numbers of the class distributions' statements, which this model
-// does not hold: they take their numbers and assign nothing.
-struct Reserved {
-  static constexpr int numbers = 1;
-  template <class Ctx>
-  void run(const Ctx&, int) const {}
-};
 }  // namespace
 
 template <>
@@ -115,9 +109,18 @@ struct brindle::Tables<QV_ZOTRXNMODEL> {
       ForEvery(CONCTYPES, Set(var(at(&ZM::DRVFORCE, ix<0>), &QV_MF2CONC::CBASIS), concText<2>),
                Set(var(at(&ZM::DRVFORCE, ix<0>), &QV_MF2CONC::PHASE), concText<1>)),                   // 1, 2
       Set(var(&ZM::IDRVFORCE, &QV_CALCCONC::IRXNCFG), ConfigurationName),                             // 3
-      Reserved{},                                                                                      // 4
+      ForEvery(CLASSES, Set(var(at(&ZM::CLSDIST, ix<0>), &QV_ZOTCLSDISTUNION::IRXNCFG), ConfigurationName)),  // 4
       ForEvery(RX, Set(var(at(&ZM::RXNDIST, ix<0>), &U::IRXNCFG), ConfigurationName)),                 // 5
-      Reserved{}, Reserved{},                                                                          // 6, 7
+      ForEvery(CLASSES, Set(var(at(&ZM::CLSDIST, ix<0>), &QV_ZOTCLSDISTUNION::ICLS), IndexedValue([](const auto& c) {
+                 return std::get<0>(c.loops);
+               })),
+               Set(var(at(&ZM::CLSDIST, ix<0>), &QV_ZOTCLSDISTUNION::ICLSCONCTYPE),
+                   IndexedValue([](const auto& c) -> std::optional<int> {
+                     CFGB* cfg = Configuration(c.self);
+                     QV_INTEGERPARAMETER* p = cfg != nullptr ? cfg->CLSCONCTYPE.At(std::get<0>(c.loops)) : nullptr;
+                     if (p == nullptr) return std::nullopt;
+                     return p->v();
+                   }))),  // 6, 7
       ForEvery(RXNLIST,
                Set(Listed(&U::IRXN), IndexedValue([](const auto& c) -> std::optional<const char*> {
                      QV_STRINGPARAMETER* r = ListedName(c.self, std::get<0>(c.loops));

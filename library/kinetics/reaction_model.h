@@ -17,6 +17,7 @@
   M(Array, brindle::ArrayS<QV_ZOTRXNSTATUS>, RXNSTATUS, nullptr, BRINDLE_CFG_SET(IRXNCFG, RXNSET))      \
   M(Array, brindle::ArrayI<QV_MF2CONC>, DRVFORCE, nullptr, BRINDLE_CFG_SET(IRXNCFG, CONCTYPESET))       \
   M(Prop, QV_CALCCONC, IDRVFORCE, nullptr)                                                              \
+  M(Array, brindle::ArrayI<QV_ZOTCLSDISTUNION>, CLSDIST, nullptr, BRINDLE_CFG_SET(IRXNCFG, CLSSET))       \
   M(Array, brindle::ArrayS<QV_ZOTRXNDISTUNION>, RXNDIST, nullptr, BRINDLE_CFG_SET(IRXNCFG, RXNSET))
 class BRINDLE_API QV_ZOTRXNMODEL : public QV_ZOTRXNBASEMODEL {
   BRINDLE_CONTAINER(Model, ZOTRXNMODEL, QV_ZOTRXNBASEMODEL, QV_ZOTRXNMODEL_MEMBERS)
