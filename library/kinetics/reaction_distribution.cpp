@@ -97,7 +97,7 @@ struct UnknownClassNotice {
   int walk(const Ctx& c, W&, int) const {
     if constexpr (std::is_same_v<W, SetUpWalk>) {
       U& m = c.self;
-      if (Reaction(m).empty() || brindle::kinetics::ReactionOff(m)) return *c.status;
+      if (Reaction(m).empty() || *m.RXNCLASS.String() == '\0' || brindle::kinetics::ReactionOff(m)) return *c.status;
       for (const char* name : brindle::kinetics::kRateClasses)
         if (m.RXNCLASS.v().CompareCI(name) == 0) return *c.status;
       brindle::XjPrint(0,

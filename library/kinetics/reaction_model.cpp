@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/print.h"
 #include "hlxexp/value.h"
 #include "kinetics/rate_links.h"
 
@@ -23,6 +24,28 @@ constexpr auto CfgModel(H... hops) {
 // The configuration's switch of the heat-of-reaction statements, the one
 // the rate models read.
 bool CalculatesHeat(ZM& m) { return brindle::kinetics::CalculatesHeat(m); }
+// The configuration model at ICFG is a full one: the equations read its
+// activities, homotopy fraction and heat corrections, which a base
+// configuration model (the default content of a rate model's slot) lacks.
+// A link or an element that is missing is not this test's to report.
+QV_ModelType* ConfigurationModelAt(ZM& m) {
+  auto* models = static_cast<brindle::ArrayI<CM>*>(m.IRXNCFGMODEL.ExternalLink());
+  return models != nullptr ? dynamic_cast<QV_ModelType*>(models->Find(m.ICFG.v())) : nullptr;
+}
+bool FullConfigurationModel(ZM& m) {
+  QV_ModelType* model = ConfigurationModelAt(m);
+  return model == nullptr || model->ContainerDerivesFrom(CM::QV_ContainerId());
+}
+void ReportBaseConfigurationModel(ZM& m) {
+  QV_ModelType* model = ConfigurationModelAt(m);
+  const int index = m.ICFG.v();  // the print facility takes each argument by its address
+  brindle::XjPrint(-1,
+                   "ZOTRXNMODEL: configuration model %d of IRXNCFGMODEL is a %s, not a ZOTRXNCFGMODEL; the reaction "
+                   "model reads the activities, the homotopy fraction and the heat corrections only a ZOTRXNCFGMODEL "
+                   "has\n",
+                   &index, model != nullptr ? model->QV_DefaultDESCRIPTION() : "");
+}
+
 // The name of the configuration this model follows (none while it has none).
 std::optional<const char*> ConfigurationName(ZM& m) {
   auto* cfg = static_cast<CFGB*>(m.IRXNCFG.Dereference());
@@ -98,7 +121,8 @@ constexpr auto concText = IndexedValue([](const auto& c) -> std::optional<const 
 template <>
 struct brindle::Tables<QV_ZOTRXNMODEL> {
   static constexpr auto equations = Table(
-      Group(ForEach(PH, Eq(MW * Sum(C, Zpc), Sum(Product(CCFG, C), MWS * Zpc)))),                       // 1
+      Group(Require(FullConfigurationModel, ReportBaseConfigurationModel),
+            ForEach(PH, Eq(MW * Sum(C, Zpc), Sum(Product(CCFG, C), MWS * Zpc)))),                       // 1
       Group(ForEach(C, ForEach(PH, Eq(COMPRATE, (HOMFRACREAC * HOLDUP1) *
                                                     Sum(ACTIVERXN, (TOTALACT * RATE2) * COEF))))),    // 2
       Group(If(CalculatesHeat, ForEach(PH, Eq(QRXNCORRPHASE, Sum(RX, (DHRXNCORRPHASE * RATE1) * HOLDUP0))),
