@@ -19,6 +19,7 @@
 #include "kinetics/reaction_host.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 namespace {
 
@@ -355,6 +356,65 @@ TEST(ReactionContainer, SizesItsConfigurationModels) {
     EXPECT_EQ((*h.model->IRXNCFGMODEL).ContainedObjects().size(), static_cast<std::size_t>(n));
     EXPECT_TRUE(h.problem.Rows().empty());
     EXPECT_STREQ((*h.model->IRXNMODEL).QV_DefaultDESCRIPTION(), "Model ZOTRXNBASEMODEL\tV7.0");
+  }
+}
+
+// ------------------------------------------------------------ links and trees
+
+// The links of a rate sub-model reach three levels up by name, through the
+// arrays that hold each level: the power-law model's to the reaction
+// distribution's (its IRXN), the reaction model's (T, RATE) and the rate
+// model's (the configuration models); a reaction model in a slot reaches
+// the array in the rate model's other slot.
+TEST(ReactionSets, LinksReachThroughArraysAndSlots) {
+  {
+    Hosted<QV_ZOTRXNRATE> h(kRate);
+    QV_ZOTRXNMODEL& rxn = h.model->IRXNMODEL;
+    QV_POWERLAWRXNRATE& rate = rxn.RXNDIST("R1").POWERLAW(1);
+    EXPECT_EQ(rate.IRXN.ExternalLink(), &rxn.RXNDIST("R1").IRXN);
+    EXPECT_EQ(rate.T.ExternalLink(), &rxn.T);
+    EXPECT_EQ(rate.RATE.ExternalLink(), &rxn.RATE);
+    EXPECT_EQ(rate.IRXNCFGMODEL.ExternalLink(), &h.model->IRXNCFGMODEL);
+    EXPECT_EQ(rxn.RXNDIST("R1").RXNSTATUS.ExternalLink(), &rxn.RXNSTATUS);
+  }
+  {
+    Hosted<QV_ZOTPLUGRXNRATECUSTOM> h(With(kRate, {{"NPOINTS", "2"}}));
+    EXPECT_EQ(h.problem.Find("IRXNMODEL(2).T"), &(*h.model->IRXNMODEL)(2).T);
+    QV_ZOTRXNBASEMODEL& second = (*h.model->IRXNMODEL)(2);
+    EXPECT_STREQ(second.IRXNCFG.String(), "CFG");
+  }
+  {
+    Hosted<QV_ZOTRXNRATECUSTOM> h(kRate);
+    auto* rxn = brindle::NewInstance<QV_ZOTRXNMODEL>();
+    ASSERT_NE(rxn, nullptr);
+    h.model->IRXNMODEL.Replace(rxn);
+    EXPECT_EQ(rxn->IRXNCFGMODEL.ExternalLink(), h.model->IRXNCFGMODEL.VirtualLink());
+    EXPECT_EQ(h.problem.Find("IRXNMODEL.RXNSTATUS"), &rxn->RXNSTATUS);
+  }
+}
+
+// Prefix trees of the reaction model's and the rate models' own equations.
+TEST(ReactionSets, PrefixTrees) {
+  {
+    Hosted<QV_ZOTRXNRATE> h(kRate);
+    const QV_ModelType* top = h.problem.Top();
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(h.model->IRXNMODEL, "QV_Eqn1", top),
+              "20 21 IRXNMODEL.MW(Vapor) 44 IRXNMODEL.Z(Vapor,BENZENE) IRXNMODEL.Z(Vapor,TOLUENE) 0 44 21 "
+              "IRXNCFGMODEL(1).MWS(BENZENE) IRXNMODEL.Z(Vapor,BENZENE) 21 IRXNCFGMODEL(1).MWS(TOLUENE) "
+              "IRXNMODEL.Z(Vapor,TOLUENE) 0 ");
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(h.model->IRXNMODEL, "QV_Eqn2", top),
+              "20 IRXNMODEL.COMPRATE(Vapor,BENZENE) 21 21 IRXNCFGMODEL(1).HOMFRACREAC IRXNMODEL.HOLDUP(Vapor) 44 21 21 "
+              "IRXNCFGMODEL(1).TOTALACT(R1) IRXNMODEL.RATE(R1) .CSTOICH(Vapor,BENZENE).COEF(R1) 0 ");  // a member of the global configuration
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(h.model->IRXNMODEL, "QV_Eqn5", top), "1 IRXNMODEL.QRXNCORRPHASE(Vapor) ");
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(*h.model, "QV_Eqn7", top), "19 r-1 IRXNMODEL.HOLDUP(Vapor) ");
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(*h.model, "QV_Eqn10", top), "20 IRXNMODEL.Z(Vapor,BENZENE) Z(BENZENE) ");
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(*h.model, "QV_Eqn14", top),
+              "20 QRXNCORR IRXNMODEL.QRXNCORRPHASE(Vapor) ");
+  }
+  {
+    Hosted<QV_ZOTRXNRATE> h(With(kRate, {{"CFG.RXNPARAM(R1).STATUS", "Off"}}));
+    QV_ZOTRXNDISTUNION& u = h.model->IRXNMODEL.RXNDIST("R1");
+    EXPECT_EQ(brindle::testing::PrefixTreeOf(u, "QV_Eqn1", h.problem.Top()), "1 IRXNMODEL.RATE(R1) ");
   }
 }
 
