@@ -13,10 +13,6 @@ using CFGB = QV_ZOTRXNBASECFG;
 using BCM = QV_ZOTRXNBASECFGMODEL;
 using B = QV_ZOTRXNBASEMODEL;
 
-struct CallIds {
-  int molWeights, liquidDensity, vapourDensity;
-};
-
 bool Holds(const QV_INTEGERSET& set, int i) {
   const XJValue& v = set.v();
   for (int k = 0; k < v.SetSize(); ++k)
@@ -64,7 +60,7 @@ constexpr auto PlugTable() {
   constexpr auto reactions = Product(Strings(&M::IRXNCFG, &CFGB::RXNSET),
                                      Strings(at(&M::IRXNCFGMODEL, 1), &BCM::IRXNCFG, &CFGB::RXNSET));
 
-  constexpr auto molWeights = Group(InactivePhaseNotice{},
+  constexpr auto molWeights = Group(inactivePhaseNotice,
                                     Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(Elements(C, var(at(&M::MWS, ix<0>))))
                                         .WithList(path(&M::ComponentList)));
   constexpr auto mwsLinks = Group(ForEach(Product(Strings(at(&M::IRXNCFGMODEL, 1), &BCM::ComponentList), C),

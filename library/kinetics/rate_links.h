@@ -5,9 +5,8 @@
 
 #include <optional>
 #include <string>
-#include <type_traits>
 
-#include "frame/equations/protocol.h"
+#include "frame/equations/notices.h"
 #include "frame/print.h"
 #include "hlxexp/value.h"
 #include "kinetics/structures.h"
@@ -55,29 +54,23 @@ const char* TypeName() {
 
 // The links to the reaction model read its variables at PHASE: a phase the
 // configuration does not make active has none, and those links are left
-// out (in every walk alike), which set-up says through the print facility.
-struct InactivePhaseNotice {
-  static constexpr int numbers = 0;
-  template <int N>
-  static constexpr bool NumbersHold() {
-    return true;
-  }
-  template <class Ctx, class W>
-  int walk(const Ctx& c, W&, int) const {
-    if constexpr (std::is_same_v<W, brindle::st::SetUpWalk>) {
-      // Said only of a configuration the model names: without one nothing
-      // is active.
-      if (!PhaseActive(c.self) && *c.self.IRXNCFG.String() != '\0')
-        brindle::XjPrint(0,
-                         "%s: PHASE \"%s\" is not an active phase of the reaction-set configuration %s; the links "
-                         "of the composition, density, generation rates and heat correction to the reaction model "
-                         "are left out\n",
-                         TypeName<std::remove_reference_t<decltype(c.self)>>(), c.self.PHASE.String(),
-                         c.self.IRXNCFG.String());
-    }
-    return *c.status;
-  }
+// out (in every walk alike), which set-up says. Said only of a
+// configuration the model names: without one nothing is active.
+template <class M>
+void NoteInactivePhase(M& m) {
+  if (PhaseActive(m) || *m.IRXNCFG.String() == '\0') return;
+  brindle::XjPrint(0,
+                   "%s: PHASE \"%s\" is not an active phase of the reaction-set configuration %s; the links of the "
+                   "composition, density, generation rates and heat correction to the reaction model are left out\n",
+                   TypeName<M>(), m.PHASE.String(), m.IRXNCFG.String());
+}
+inline constexpr auto inactivePhaseNotice = brindle::st::SetUpNotice([](auto& m) { NoteInactivePhase(m); });
+
+// The call identifiers of a rate model's three procedure statements.
+struct CallIds {
+  int molWeights, liquidDensity, vapourDensity;
 };
+
 // The liquid density procedure for "Liquid", "Liquid1" and "Liquid2"; the
 // vapour one for "Vapor".
 template <class M>

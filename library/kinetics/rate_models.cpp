@@ -11,11 +11,6 @@ using CFGB = QV_ZOTRXNBASECFG;
 using BCM = QV_ZOTRXNBASECFGMODEL;
 using B = QV_ZOTRXNBASEMODEL;
 
-// The call identifiers of a rate model's three procedure statements.
-struct CallIds {
-  int molWeights, liquidDensity, vapourDensity;
-};
-
 // The twelve groups of a single-point rate model M, written once: the
 // molar weights, their links to configuration model 1, the catalyst links,
 // T, P, the reaction model's holdups, the density, the composition and
@@ -36,7 +31,7 @@ constexpr auto RateTable() {
       Group(If(active, Eq(var(&M::QRXNCORR), rxn(at(&B::QRXNCORRPHASE, phase)))));
   auto groups = [&](auto last11, auto last12) {
     return Table(
-        Group(InactivePhaseNotice{}, Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(Elements(C, var(at(&M::MWS, ix<0>))))
+        Group(inactivePhaseNotice, Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(Elements(C, var(at(&M::MWS, ix<0>))))
                   .WithList(path(&M::ComponentList))),                                                        // 1
         Group(ForEach(Product(Strings(at(&M::IRXNCFGMODEL, 1), &BCM::ComponentList), C),
                       Eq(cfg1(at(&BCM::MWS, ix<0>)), var(at(&M::MWS, ix<0>))))),                             // 2

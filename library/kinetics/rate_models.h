@@ -15,21 +15,27 @@
 #include "kinetics/configuration_models.h"
 #include "kinetics/reaction_model.h"
 
-#define QV_ZOTRXNRATE_MEMBERS(M)                                                                       \
-  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)                                   \
-  M(Prop, QV_PHASETYPE, PHASE, "Phase in which reaction occurs")                                       \
+// The state of the reacting phase at the point, the catalyst data, the
+// generation rates and the reference heats of reaction; the two variants
+// describe the density and the bed voidage in their own words.
+#define BRINDLE_POINT_STATE(M, RHO_DESCRIPTION, BEDVOIDAGE_DESCRIPTION)                                \
   M(Prop, QV_TEMPERATURE, T, "Temperature")                                                            \
   M(Prop, QV_PRESSURE, P, "Pressure")                                                                  \
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, "Mole fractions in specified phase", ComponentList)    \
   M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWS, nullptr, ComponentList)                                 \
-  M(Prop, QV_DENS_MOL, RHO, "Molar density in specified phase")                                        \
+  M(Prop, QV_DENS_MOL, RHO, RHO_DESCRIPTION)                                                           \
   M(Prop, QV_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?")               \
-  M(Prop, QV_FRACTION, BEDVOIDAGE, "Bed voidage")                                                      \
+  M(Prop, QV_FRACTION, BEDVOIDAGE, BEDVOIDAGE_DESCRIPTION)                                             \
   M(Prop, QV_DENS_MASS, CATDENSITY, "Catalyst mass density")                                           \
   M(Array, brindle::ArrayS<QV_REACTION>, RATE, "Component generation rates per unit phase volume",     \
     ComponentList)                                                                                     \
   M(Array, brindle::ArrayS<QV_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions",         \
-    BRINDLE_CFG_SET(IRXNCFG, RXNSET))                                                                  \
+    BRINDLE_CFG_SET(IRXNCFG, RXNSET))
+
+#define QV_ZOTRXNRATE_MEMBERS(M)                                                                       \
+  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)                                   \
+  M(Prop, QV_PHASETYPE, PHASE, "Phase in which reaction occurs")                                       \
+  BRINDLE_POINT_STATE(M, "Molar density in specified phase", "Bed voidage")                          \
   M(Prop, QV_HEAT_REACT, QRXNCORR, nullptr)                                                            \
   M(Prop, QV_INTEGERSET, QV_IRXNCFGMODEL_SET1, nullptr)                                                \
   M(Array, brindle::ArrayI<QV_ZOTRXNCFGMODEL>, IRXNCFGMODEL, nullptr, QV_IRXNCFGMODEL_SET1)            \
@@ -45,18 +51,7 @@ BRINDLE_CONTAINER_WRAPPERS(ZOTRXNRATE)
   M(Prop, QV_Virtual<QV_ZOTRXNBASEMODEL>, IRXNMODEL, nullptr)                                                \
   M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNBASECFG>, IRXNCFG, nullptr)                                     \
   M(Prop, QV_PHASETYPE, PHASE, nullptr)                                                                      \
-  M(Prop, QV_TEMPERATURE, T, "Temperature")                                                                  \
-  M(Prop, QV_PRESSURE, P, "Pressure")                                                                        \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, "Mole fractions in specified phase", ComponentList)          \
-  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWS, nullptr, ComponentList)                                       \
-  M(Prop, QV_DENS_MOL, RHO, "Molar density")                                                                 \
-  M(Prop, QV_YESNO, SOLIDCATALYSTPRESENT, "Are solid-catalyzed reactions taking place?")                     \
-  M(Prop, QV_FRACTION, BEDVOIDAGE, "Reactor bed voidage")                                                    \
-  M(Prop, QV_DENS_MASS, CATDENSITY, "Catalyst mass density")                                                 \
-  M(Array, brindle::ArrayS<QV_REACTION>, RATE, "Component generation rates per unit phase volume",           \
-    ComponentList)                                                                                           \
-  M(Array, brindle::ArrayS<QV_ENTH_MOL>, DHRXNREF, "Heat of reaction at reference conditions",               \
-    BRINDLE_CFG_SET(IRXNCFG, RXNSET))                                                                        \
+  BRINDLE_POINT_STATE(M, "Molar density", "Reactor bed voidage")                                            \
   M(Prop, QV_HEAT_REACT, QRXNCORR, "Heat of reaction correction to duty")
 class BRINDLE_API QV_ZOTRXNRATECUSTOM : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, ZOTRXNRATECUSTOM, QV_GENERICMODEL, QV_ZOTRXNRATECUSTOM_MEMBERS)

@@ -2,9 +2,9 @@
 
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "frame/equations/notices.h"
 #include "frame/print.h"
 #include "hlxexp/value.h"
 
@@ -86,33 +86,21 @@ bool brindle::kinetics::ReactionOff(QV_ZOTRXNDISTUNION& u) {
 
 namespace {
 // A reaction that is on but names no kinetic class gets no rate model and
-// its rate no equation: set-up says so through the print facility.
-struct UnknownClassNotice {
-  static constexpr int numbers = 0;
-  template <int N>
-  static constexpr bool NumbersHold() {
-    return true;
-  }
-  template <class Ctx, class W>
-  int walk(const Ctx& c, W&, int) const {
-    if constexpr (std::is_same_v<W, SetUpWalk>) {
-      U& m = c.self;
-      if (Reaction(m).empty() || *m.RXNCLASS.String() == '\0' || brindle::kinetics::ReactionOff(m)) return *c.status;
-      for (const char* name : brindle::kinetics::kRateClasses)
-        if (m.RXNCLASS.v().CompareCI(name) == 0) return *c.status;
-      brindle::XjPrint(0,
-                       "ZOTRXNDISTUNION: reaction %s names the kinetic class \"%s\", none of PowerLaw, LHHW, GLHHW and "
-                       "Equil; it has no rate model and RATE(%s) no equation\n",
-                       Reaction(m).c_str(), m.RXNCLASS.String(), Reaction(m).c_str());
-    }
-    return *c.status;
-  }
-};
+// its rate no equation: set-up says so.
+void NoteUnknownClass(U& m) {
+  if (Reaction(m).empty() || *m.RXNCLASS.String() == '\0' || brindle::kinetics::ReactionOff(m)) return;
+  for (const char* name : brindle::kinetics::kRateClasses)
+    if (m.RXNCLASS.v().CompareCI(name) == 0) return;
+  brindle::XjPrint(0,
+                   "ZOTRXNDISTUNION: reaction %s names the kinetic class \"%s\", none of PowerLaw, LHHW, GLHHW and "
+                   "Equil; it has no rate model and RATE(%s) no equation\n",
+                   m.IRXN.String(), m.RXNCLASS.String(), m.IRXN.String());
+}
 }  // namespace
 
 template <>
 struct brindle::Tables<QV_ZOTRXNDISTUNION> {
-  static constexpr auto equations = Table(Group(UnknownClassNotice{}, If(off, IsZero(RATE))));  // 1
+  static constexpr auto equations = Table(Group(SetUpNotice(NoteUnknownClass), If(off, IsZero(RATE))));  // 1
   static constexpr auto assignments = Assignments(
       InitSet(var(&U::QV_POWERLAW_SET1), classRange<0>), InitSet(var(&U::QV_LHHW_SET1), classRange<1>),  // 1, 2
       InitSet(var(&U::QV_GLHHW_SET1), classRange<2>), InitSet(var(&U::QV_EQUIL_SET1), classRange<3>),    // 3, 4

@@ -16,28 +16,13 @@
 #include "kinetics/lhhw.h"
 #include "kinetics/mf2conc.h"
 #include "kinetics/powerlaw.h"
+#include "kinetics/rate_members.h"
 
 #define QV_ZOTRXNDISTUNION_MEMBERS(M)                                                                  \
-  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)                                  \
-  M(Prop, QV_External<brindle::ArrayI<QV_ZOTCLSDISTUNION>>, CLSDIST, nullptr)                         \
-  M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)                                 \
-  M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERM, nullptr)                           \
-  M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERMREV, nullptr)                        \
-  M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, HOLDUP, nullptr)                                  \
-  M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                                             \
-  M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr)                      \
-  M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, K, nullptr)                                      \
-  M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, KEQ, nullptr)                                       \
-  M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, KREV, nullptr)                                   \
-  M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, LNKEQ, nullptr)                                     \
-  M(Prop, QV_External<brindle::ArrayS<QV_MOLWEIGHT>>, MW, nullptr)                                     \
-  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                                        \
-  M(Prop, QV_External<brindle::ArrayS<QV_REACTION>>, RATE, nullptr)                                    \
-  M(Prop, QV_External<brindle::ArrayS<QV_DENS_MOL>>, RHO, nullptr)                                     \
-  M(Prop, QV_External<brindle::ArrayS<QV_ZOTRXNSTATUS>>, RXNSTATUS, nullptr)                           \
-  M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                                     \
-  M(Prop, QV_External<brindle::ArraySS<QV_MOLEFRACTION>>, Z, nullptr)                                  \
-  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)                                   \
+  BRINDLE_REACTION_MODEL_LINKS(M,                                                                      \
+                               M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)                \
+                               M(Prop, QV_External<brindle::ArrayI<QV_ZOTRXNCFGMODEL>>, IRXNCFGMODEL, nullptr), \
+                               M(Prop, QV_External<brindle::ArrayS<QV_ZOTRXNSTATUS>>, RXNSTATUS, nullptr)) \
   M(Prop, QV_STRINGPARAMETER, IRXN, "ZOT internal parameter; do not modify.")                          \
   M(Prop, QV_STRINGPARAMETER, RXNCLASS, nullptr)                                                       \
   M(Prop, QV_INTEGERPARAMETER, ICLS, "ZOT internal parameter; do not modify.")                         \
