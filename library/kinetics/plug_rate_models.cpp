@@ -93,9 +93,6 @@ constexpr auto PlugTable() {
 
 template <class M>
 constexpr auto pointRange = [](M& m) { return QV_IntSetValue(1, m.NPOINTS.v()); };
-template <class M>
-constexpr auto one = [](M&) { return QV_IntSetValue(1, 1); };
-constexpr auto cfgName = [](auto& m) { return RateConfigurationName(m); };
 }  // namespace
 
 template <>
@@ -106,10 +103,10 @@ struct brindle::Tables<QV_ZOTPLUGRXNRATE> {
       InitSet(var(&M::QV_T_SET1), pointRange<M>), InitSet(var(&M::QV_P_SET1), pointRange<M>),            // 1, 2
       InitSet(var(&M::QV_Z_SET2), pointRange<M>), InitSet(var(&M::QV_RHO_SET1), pointRange<M>),          // 3, 4
       InitSet(var(&M::QV_RATE_SET2), pointRange<M>), InitSet(var(&M::QV_QRXNCORR_SET1), pointRange<M>),  // 5, 6
-      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), one<M>), InitSet(var(&M::QV_IRXNMODEL_SET1), pointRange<M>),  // 7, 8
+      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), onlyOne), InitSet(var(&M::QV_IRXNMODEL_SET1), pointRange<M>),  // 7, 8
       Set(var(&M::NPOINTS), 1), Set(var(&M::SOLIDCATALYSTPRESENT), "No"),                                 // 9, 10
-      ForEvery(Range{1, 1}, Set(var(at(&M::IRXNCFGMODEL, ix<0>), &BCM::IRXNCFG), cfgName)),               // 11
-      ForEvery([](M& m) { return PointRange(m); }, Set(var(at(&M::IRXNMODEL, ix<0>), &B::IRXNCFG), cfgName)));  // 12
+      NameConfigurationModel<M>(),               // 11
+      ForEvery([](M& m) { return PointRange(m); }, Set(var(at(&M::IRXNMODEL, ix<0>), &B::IRXNCFG), configurationName)));  // 12
 };
 
 template <>
@@ -117,14 +114,14 @@ struct brindle::Tables<QV_ZOTPLUGRXNRATECUSTOM> {
   using M = QV_ZOTPLUGRXNRATECUSTOM;
   static constexpr auto equations = PlugTable<M, CallIds{139468280, 139469688, 139470576}, false>();
   static constexpr auto assignments = Assignments(
-      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), one<M>), InitSet(var(&M::QV_IRXNMODEL_SET1), pointRange<M>),  // 1, 2
+      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), onlyOne), InitSet(var(&M::QV_IRXNMODEL_SET1), pointRange<M>),  // 1, 2
       InitSet(var(&M::QV_T_SET1), pointRange<M>), InitSet(var(&M::QV_P_SET1), pointRange<M>),              // 3, 4
       InitSet(var(&M::QV_Z_SET2), pointRange<M>), InitSet(var(&M::QV_RHO_SET1), pointRange<M>),            // 5, 6
       InitSet(var(&M::QV_RATE_SET2), pointRange<M>), InitSet(var(&M::QV_QRXNCORR_SET1), pointRange<M>),    // 7, 8
       Set(var(&M::NPOINTS), 1), Set(var(&M::SOLIDCATALYSTPRESENT), "No"),                                 // 9, 10
       ForEvery([](M& m) { return PointRange(m); }, Set(var(at(&M::QRXNCORR, ix<0>)), 0.0)),                    // 11
-      ForEvery(Range{1, 1}, Set(var(at(&M::IRXNCFGMODEL, ix<0>), &BCM::IRXNCFG), cfgName)),               // 12
-      ForEvery([](M& m) { return PointRange(m); }, Set(var(at(&M::IRXNMODEL, ix<0>), &B::IRXNCFG), cfgName)));  // 13
+      NameConfigurationModel<M>(),               // 12
+      ForEvery([](M& m) { return PointRange(m); }, Set(var(at(&M::IRXNMODEL, ix<0>), &B::IRXNCFG), configurationName)));  // 13
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(ZOTPLUGRXNRATE, QV_ZOTPLUGRXNRATE_MEMBERS)

@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "frame/assignments.h"
 #include "frame/equations/notices.h"
 #include "frame/print.h"
 #include "hlxexp/value.h"
+#include "kinetics/configuration_models.h"
 #include "kinetics/structures.h"
 #include "types/parameters/sets.h"
 
@@ -65,6 +67,17 @@ void NoteInactivePhase(M& m) {
                    TypeName<M>(), m.PHASE.String(), m.IRXNCFG.String());
 }
 inline constexpr auto inactivePhaseNotice = brindle::st::SetUpNotice([](auto& m) { NoteInactivePhase(m); });
+
+// Assignment values: the configuration's name, the set {1}.
+inline constexpr auto configurationName = [](auto& m) { return RateConfigurationName(m); };
+inline constexpr auto onlyOne = [](auto&) { return QV_IntSetValue(1, 1); };
+// The configuration model of the set {1} follows the rate model's
+// configuration.
+template <class M>
+constexpr auto NameConfigurationModel() {
+  using namespace brindle::st;
+  return ForEvery(Range{1, 1}, Set(var(at(&M::IRXNCFGMODEL, ix<0>), &QV_ZOTRXNBASECFGMODEL::IRXNCFG), configurationName));
+}
 
 // The call identifiers of a rate model's three procedure statements.
 struct CallIds {

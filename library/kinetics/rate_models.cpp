@@ -61,7 +61,6 @@ constexpr auto RateTable() {
     return groups(heat, correction);
 }
 
-constexpr auto cfgName = [](auto& m) { return RateConfigurationName(m); };
 }  // namespace
 
 template <>
@@ -69,10 +68,10 @@ struct brindle::Tables<QV_ZOTRXNRATE> {
   using M = QV_ZOTRXNRATE;
   static constexpr auto equations = RateTable<M, CallIds{139494336, 139498720, 139499632}, false>();
   static constexpr auto assignments = Assignments(
-      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), [](M&) { return QV_IntSetValue(1, 1); }),  // 1
+      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), onlyOne),  // 1
       Set(var(&M::SOLIDCATALYSTPRESENT), "No"),                                          // 2
-      ForEvery(Range{1, 1}, Set(var(at(&M::IRXNCFGMODEL, ix<0>), &BCM::IRXNCFG), cfgName)),  // 3
-      Set(var(&M::IRXNMODEL, &B::IRXNCFG), cfgName));                                    // 4
+      NameConfigurationModel<M>(),  // 3
+      Set(var(&M::IRXNMODEL, &B::IRXNCFG), configurationName));                                    // 4
 };
 
 template <>
@@ -80,11 +79,11 @@ struct brindle::Tables<QV_ZOTRXNRATECUSTOM> {
   using M = QV_ZOTRXNRATECUSTOM;
   static constexpr auto equations = RateTable<M, CallIds{139518600, 139521864, 139522776}, true>();
   static constexpr auto assignments = Assignments(
-      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), [](M&) { return QV_IntSetValue(1, 1); }),  // 1
+      InitSet(var(&M::QV_IRXNCFGMODEL_SET1), onlyOne),  // 1
       Set(var(&M::SOLIDCATALYSTPRESENT), "No"),                                          // 2
       Set(var(&M::QRXNCORR), 0.0),                                                       // 3
-      ForEvery(Range{1, 1}, Set(var(at(&M::IRXNCFGMODEL, ix<0>), &BCM::IRXNCFG), cfgName)),  // 4
-      Set(var(&M::IRXNMODEL, &B::IRXNCFG), cfgName));                                    // 5
+      NameConfigurationModel<M>(),  // 4
+      Set(var(&M::IRXNMODEL, &B::IRXNCFG), configurationName));                                    // 5
 };
 
 template <>

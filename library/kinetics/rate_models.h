@@ -45,10 +45,15 @@ class BRINDLE_API QV_ZOTRXNRATE : public QV_GENERICMODEL {
 };
 BRINDLE_CONTAINER_WRAPPERS(ZOTRXNRATE)
 
-#define QV_ZOTRXNRATECUSTOM_MEMBERS(M)                                                                       \
+// The slots of the variants: the configuration models over their index
+// set, and the reaction model.
+#define BRINDLE_RATE_SLOTS(M)                                                                                \
   M(Prop, QV_INTEGERSET, QV_IRXNCFGMODEL_SET1, nullptr)                                                      \
   M(Slot, QV_Virtual<brindle::ArrayI<QV_ZOTRXNBASECFGMODEL>>, IRXNCFGMODEL, nullptr, QV_IRXNCFGMODEL_SET1)   \
-  M(Prop, QV_Virtual<QV_ZOTRXNBASEMODEL>, IRXNMODEL, nullptr)                                                \
+  M(Prop, QV_Virtual<QV_ZOTRXNBASEMODEL>, IRXNMODEL, nullptr)
+
+#define QV_ZOTRXNRATECUSTOM_MEMBERS(M)                                                                       \
+  BRINDLE_RATE_SLOTS(M)                                                                                      \
   M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNBASECFG>, IRXNCFG, nullptr)                                     \
   M(Prop, QV_PHASETYPE, PHASE, nullptr)                                                                      \
   BRINDLE_POINT_STATE(M, "Molar density", "Reactor bed voidage")                                            \
@@ -59,9 +64,7 @@ class BRINDLE_API QV_ZOTRXNRATECUSTOM : public QV_GENERICMODEL {
 BRINDLE_CONTAINER_WRAPPERS(ZOTRXNRATECUSTOM)
 
 #define QV_ZOTRXNCONTAINER_MEMBERS(M)                                                                        \
-  M(Prop, QV_INTEGERSET, QV_IRXNCFGMODEL_SET1, nullptr)                                                      \
-  M(Slot, QV_Virtual<brindle::ArrayI<QV_ZOTRXNBASECFGMODEL>>, IRXNCFGMODEL, nullptr, QV_IRXNCFGMODEL_SET1)   \
-  M(Prop, QV_Virtual<QV_ZOTRXNBASEMODEL>, IRXNMODEL, nullptr)                                                \
+  BRINDLE_RATE_SLOTS(M)                                                                                      \
   M(Prop, QV_INTEGERPARAMETER, IMAXCFGS, nullptr)
 class BRINDLE_API QV_ZOTRXNCONTAINER : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, ZOTRXNCONTAINER, QV_GENERICMODEL, QV_ZOTRXNCONTAINER_MEMBERS)
