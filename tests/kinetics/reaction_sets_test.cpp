@@ -125,17 +125,18 @@ std::vector<double> Entries(hlx::Problem& problem, int row) {
 // model's and the reaction model's.
 TEST(ReactionDistribution, ClassAndStatusMatrix) {
   struct Case {
-    const char* rxnClass;  // the union's own (a user's value), "" for the configuration's
+    const char* rxnClass;  // the union's own (a user's value), "" for the configuration's, or its LHHW
     const char* parameter;
     const char* model;
     const char* own;
     int powerLaw, equations;
+    int lhhw = 0;
   };
   const Case cases[] = {
       {"", "On", "On", "On", 1, 0},        {"powerlaw", "On", "On", "On", 1, 0},
       {"", "Off", "On", "On", 0, 1},       {"", "On", "OFF", "On", 0, 1},
       {"", "On", "On", "off", 0, 1},       {"Bogus", "On", "On", "On", 0, 0},
-      {"Bogus", "On", "Off", "On", 0, 1},
+      {"Bogus", "On", "Off", "On", 0, 1},  {"LHHW-config", "On", "On", "On", 0, 0, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.rxnClass) + "/" + k.parameter + "/" + k.model + "/" + k.own);
@@ -143,13 +144,17 @@ TEST(ReactionDistribution, ClassAndStatusMatrix) {
                             {"IRXNCFGMODEL(1).RXNSTATUS(R1)", k.model},
                             {"IRXNMODEL.RXNSTATUS(R1)", k.own},
                             {"IRXNMODEL.RATE(R1)", "2.5"}});
-    if (*k.rxnClass != '\0') v.push_back({"IRXNMODEL.RXNDIST(R1).RXNCLASS", k.rxnClass});
+    if (std::string(k.rxnClass) == "LHHW-config")
+      v.push_back({"CFG.RXNPARAM(R1).RXNCLASS", "LHHW"});  // the class the configuration gives
+    else if (*k.rxnClass != '\0')
+      v.push_back({"IRXNMODEL.RXNDIST(R1).RXNCLASS", k.rxnClass});
     Hosted<QV_ZOTRXNRATE> h(v);
     QV_ZOTRXNDISTUNION& u = h.model->IRXNMODEL.RXNDIST("R1");
     EXPECT_EQ(u.QV_POWERLAW_SET1.v().SetSize(), k.powerLaw);
     EXPECT_EQ(u.POWERLAW.ContainedObjects().size(), static_cast<std::size_t>(k.powerLaw));
-    for (const QV_INTEGERSET* other : {&u.QV_LHHW_SET1, &u.QV_GLHHW_SET1, &u.QV_EQUIL_SET1})
-      EXPECT_EQ(other->v().SetSize(), 0);
+    EXPECT_EQ(u.QV_LHHW_SET1.v().SetSize(), k.lhhw);
+    EXPECT_EQ(u.LHHW.ContainedObjects().size(), static_cast<std::size_t>(k.lhhw));
+    for (const QV_INTEGERSET* other : {&u.QV_GLHHW_SET1, &u.QV_EQUIL_SET1}) EXPECT_EQ(other->v().SetSize(), 0);
     EXPECT_EQ(u.m_LocalEqnCount, k.equations);
     if (k.equations == 1) {
       const int row = RowOf(h.problem, &u, "QV_Eqn1");
