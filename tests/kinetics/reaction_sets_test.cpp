@@ -323,6 +323,24 @@ TEST(RateModels, PlugFlowCountsPerPoint) {
   }
 }
 
+// A new NPOINTS before the assignments size the per-point arrays to it: the
+// set-up leaves out the points the arrays lack, as every walk does, rather
+// than failing on an element that is not there.
+TEST(RateModels, PlugFlowPointsTheArraysLackAreLeftOut) {
+  Hosted<QV_ZOTPLUGRXNRATE> h(With(kRate, {{"NPOINTS", "2"}}));
+  const int equations = h.model->m_LocalEqnCount;
+  std::string error;
+  ASSERT_TRUE(h.problem.SetValue("NPOINTS", "3", &error)) << error;
+  EXPECT_EQ(h.model->SetUpEquations(), equations);
+  EXPECT_EQ(h.model->m_LocalEqnCount, equations);
+  // The host's next build takes the third point in (its reaction model
+  // given the component list, as a host gives a new model's).
+  h.problem.Build();
+  brindle::testing::GiveComponents(h.model, QV_StrSetValue("BENZENE\"TOLUENE\""));
+  EXPECT_EQ(h.problem.Build(), 0) << h.problem.Error();
+  EXPECT_EQ(h.model->m_LocalEqnCount, equations + 10);
+}
+
 // The slot variants hold their default contents: base models that add no
 // equation, reached through the slots by path and by their links.
 TEST(RateModels, SlotVariantsHoldTheirDefaultContents) {
