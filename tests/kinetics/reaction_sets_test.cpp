@@ -413,6 +413,7 @@ TEST(ReactionSets, LinksReachThroughArraysAndSlots) {
     h.model->IRXNMODEL.Replace(rxn);
     EXPECT_EQ(rxn->IRXNCFGMODEL.ExternalLink(), h.model->IRXNCFGMODEL.VirtualLink());
     EXPECT_EQ(h.problem.Find("IRXNMODEL.RXNSTATUS"), &rxn->RXNSTATUS);
+    EXPECT_EQ(hlx::Problem::PathOf(&rxn->T, h.problem.Top()), "IRXNMODEL.T");
   }
 }
 
