@@ -46,6 +46,35 @@ void ReportBaseConfigurationModel(ZM& m) {
                    &index, model != nullptr ? model->QV_DefaultDESCRIPTION() : "");
 }
 
+// The configuration's stoichiometry covers every active phase and every
+// component of the model (its array runs over the configuration's own
+// component list): the generation rates read it for each pair.
+const char* MissingStoichiometry(ZM& m, std::string* phase) {
+  CFGB* cfg = static_cast<CFGB*>(m.IRXNCFG.Dereference());
+  if (cfg == nullptr) return nullptr;
+  const XJValue& phases = cfg->ACTIVEPHASE.v();
+  const XJValue& components = m.ComponentList.v();
+  for (int i = 0; i < phases.SetSize(); ++i)
+    for (int k = 0; k < components.SetSize(); ++k)
+      if (cfg->CSTOICH.At(phases.String(i), components.String(k)) == nullptr) {
+        *phase = phases.String(i);
+        return components.String(k);
+      }
+  return nullptr;
+}
+bool StoichiometryComplete(ZM& m) {
+  std::string phase;
+  return MissingStoichiometry(m, &phase) == nullptr;
+}
+void ReportMissingStoichiometry(ZM& m) {
+  std::string phase;
+  const char* component = MissingStoichiometry(m, &phase);
+  brindle::XjPrint(-1,
+                   "ZOTRXNMODEL: the configuration %s has no stoichiometry CSTOICH(%s,%s): the component is in the "
+                   "model's component list but not in the configuration's\n",
+                   m.IRXNCFG.String(), phase.c_str(), component != nullptr ? component : "");
+}
+
 // The name of the configuration this model follows (none while it has none).
 std::optional<const char*> ConfigurationName(ZM& m) {
   auto* cfg = static_cast<CFGB*>(m.IRXNCFG.Dereference());
@@ -122,6 +151,7 @@ template <>
 struct brindle::Tables<QV_ZOTRXNMODEL> {
   static constexpr auto equations = Table(
       Group(Require(FullConfigurationModel, ReportBaseConfigurationModel),
+            Require(StoichiometryComplete, ReportMissingStoichiometry),
             ForEach(PH, Eq(MW * Sum(C, Zpc), Sum(Product(CCFG, C), MWS * Zpc)))),                       // 1
       Group(ForEach(C, ForEach(PH, Eq(COMPRATE, (HOMFRACREAC * HOLDUP1) *
                                                     Sum(ACTIVERXN, (TOTALACT * RATE2) * COEF))))),    // 2

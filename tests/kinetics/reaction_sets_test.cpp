@@ -371,6 +371,27 @@ TEST(RateModels, AReactionModelInASlotOverBaseConfigurationModelsFindsNone) {
       << h.problem.Error();
 }
 
+// A component the configuration does not know has no stoichiometry: the
+// reaction model's set-up fails and says which.
+TEST(ReactionModel, AComponentTheConfigurationLacksFailsTheSetUp) {
+  hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+  QV_ZOTRXNCFG* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
+  auto* model = brindle::NewInstance<QV_ZOTRXNRATE>();
+  ASSERT_NE(model, nullptr);
+  hlx::Problem problem{model};
+  ASSERT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
+  brindle::testing::GiveComponents(cfg, QV_StrSetValue("BENZENE\"TOLUENE\""));
+  std::string error;
+  for (int round = 0; round < 4; ++round) {
+    brindle::testing::GiveComponents(model, QV_StrSetValue("BENZENE\"TOLUENE\"ETHANOL\""));
+    for (const auto& [path, value] : kRate)
+      if (problem.Find(path) != nullptr) problem.SetValue(path, value, &error);
+    problem.Build();
+  }
+  EXPECT_NE(problem.Build(), 0);
+  EXPECT_NE(problem.Error().find("SetUpEquations of IRXNMODEL failed with -1"), std::string::npos) << problem.Error();
+}
+
 // The container: the configuration models IMAXCFGS sizes, nothing else.
 TEST(ReactionContainer, SizesItsConfigurationModels) {
   for (int n : {0, 3}) {
