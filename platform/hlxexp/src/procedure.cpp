@@ -578,6 +578,13 @@ extern "C" int HlxProcedureComponents(const char* const** names) {
   return g_componentCount;
 }
 
+QV_AssignStatus QV_COMPONENTLISTNAME::ApplyValue(const QV_Value& value) {
+  const XJValue before = v();
+  const QV_AssignStatus status = QV_STRINGSET::ApplyValue(value);
+  m_changed = !(v() == before);
+  return status;
+}
+
 void QV_COMPONENTLISTNAME::BeginPropertiesCall() {
   g_components = nullptr;
   g_componentCount = 0;
