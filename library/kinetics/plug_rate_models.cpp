@@ -60,9 +60,10 @@ constexpr auto PlugTable() {
   constexpr auto reactions = Product(Strings(&M::IRXNCFG, &CFGB::RXNSET),
                                      Strings(at(&M::IRXNCFGMODEL, 1), &BCM::IRXNCFG, &CFGB::RXNSET));
 
-  constexpr auto molWeights = Group(inactivePhaseNotice,
-                                    Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(Elements(C, var(at(&M::MWS, ix<0>))))
-                                        .WithList(path(&M::ComponentList)));
+  constexpr auto molWeights =
+      Group(inactivePhaseNotice, If(hasComponents, Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(
+                                                       Elements(C, var(at(&M::MWS, ix<0>))))
+                                                       .WithList(path(&M::ComponentList))));
   constexpr auto mwsLinks = Group(ForEach(Product(Strings(at(&M::IRXNCFGMODEL, 1), &BCM::ComponentList), C),
                                           Eq(cfg1(at(&BCM::MWS, ix<0>)), var(at(&M::MWS, ix<0>)))));
   constexpr auto catalyst = Group(If([](M& m) { return SolidCatalyst(m); },

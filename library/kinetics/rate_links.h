@@ -79,6 +79,10 @@ constexpr auto NameConfigurationModel() {
   return ForEvery(Range{1, 1}, Set(var(at(&M::IRXNCFGMODEL, ix<0>), &QV_ZOTRXNBASECFGMODEL::IRXNCFG), configurationName));
 }
 
+// The molecular weights are asked for over the components: a model given
+// none (yet) makes no call.
+inline constexpr auto hasComponents = [](auto& m) { return m.ComponentList.v().SetSize() > 0; };
+
 // The call identifiers of a rate model's three procedure statements.
 struct CallIds {
   int molWeights, liquidDensity, vapourDensity;

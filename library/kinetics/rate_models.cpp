@@ -31,8 +31,9 @@ constexpr auto RateTable() {
       Group(If(active, Eq(var(&M::QRXNCORR), rxn(at(&B::QRXNCORRPHASE, phase)))));
   auto groups = [&](auto last11, auto last12) {
     return Table(
-        Group(inactivePhaseNotice, Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(Elements(C, var(at(&M::MWS, ix<0>))))
-                  .WithList(path(&M::ComponentList))),                                                        // 1
+        Group(inactivePhaseNotice,
+              If(hasComponents, Call<QVProc_PMOLWEIGHTS, Ids.molWeights>(Elements(C, var(at(&M::MWS, ix<0>))))
+                                    .WithList(path(&M::ComponentList)))),                                                        // 1
         Group(ForEach(Product(Strings(at(&M::IRXNCFGMODEL, 1), &BCM::ComponentList), C),
                       Eq(cfg1(at(&BCM::MWS, ix<0>)), var(at(&M::MWS, ix<0>))))),                             // 2
         Group(If([](M& m) { return SolidCatalyst(m); }, Eq(cfg1(&BCM::CATDENSITY), var(&M::CATDENSITY)),

@@ -341,6 +341,28 @@ TEST(RateModels, PlugFlowPointsTheArraysLackAreLeftOut) {
   EXPECT_EQ(h.model->m_LocalEqnCount, equations + 10);
 }
 
+// The configuration model a build makes gets its component list after the
+// build, as a host gives a new model's: the list changes the model's
+// equations (its molar-weight links), so the problem is set up again
+// before it is evaluated rather than evaluated against the old set-up.
+TEST(RateModels, AListGivenAfterTheBuildSetsTheEquationsUpAgain) {
+  hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+  auto* model = brindle::NewInstance<QV_ZOTRXNRATE>();
+  ASSERT_NE(model, nullptr);
+  hlx::Problem problem{model};
+  const QV_StrSetValue list("BENZENE\"TOLUENE\"");
+  brindle::testing::GiveComponents(model, list);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_TRUE(LabelsOf(problem, model, model->m_GroupBase + 2).empty());
+  brindle::testing::GiveComponents(model, list);
+  EXPECT_TRUE(problem.NeedsBuild());
+  std::vector<double> r;
+  EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
+  EXPECT_EQ(LabelsOf(problem, model, model->m_GroupBase + 2), (std::vector<std::string>{"QV_Eqn2", "QV_Eqn2"}));
+  brindle::testing::GiveComponents(model, list);  // the same members again change nothing
+  EXPECT_FALSE(problem.NeedsBuild());
+}
+
 // The slot variants hold their default contents: base models that add no
 // equation, reached through the slots by path and by their links.
 TEST(RateModels, SlotVariantsHoldTheirDefaultContents) {
