@@ -49,6 +49,7 @@
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
   X(PROPS_EFLASH)                \
+  X(PROPS_EFLASH_EXT)            \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
   X(LHHWRXNRATE)                 \
@@ -71,4 +72,5 @@
   X(ASSAY)                       \
   X(BLEND)                       \
   X(TESSELFEED)                  \
-  X(TESSELPRODUCT)
+  X(TESSELPRODUCT)                \
+  X(STRMSENSOR)

@@ -155,7 +155,7 @@ struct brindle::Tables<QV_EQUILRXNRATE> {
       Choose(&Concentrations,
              Then(ForEvery(ACTIVE, Set(CONCUSER, ValueOf((CONC - CCV2) / CCV1))),            // 15
                   Choose(standard, Then(Set(CONCPROD, ValueOf(ProductOver(RP, Pow(Max(CONCUSER, 1e-35), COEF))))),
-                         Else(ForEvery(ACTIVE, Set(TERM, ValueOf(Pow(CONCUSER + 1e-35, COEF)))),
+                         Else(ForEvery(ACTIVE, Set(TERM, ValueOf(brindle::kinetics::FirstPower(CONCUSER, COEF)))),
                               Set(CONCPROD, ValueOf(ProductOver(RP, TERM)))))),              // 16-18
              Else(ForEvery(CL, Set(A, ValueOf(Zp)), Set(ZEQ, ValueOf(Zp))),                  // 19, 20
                   Choose(standard, Then(Set(CONCPROD, ValueOf(ProductOver(RP, Pow(Max(A, 1e-35), COEF))))),

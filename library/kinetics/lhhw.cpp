@@ -72,7 +72,7 @@ struct brindle::Tables<QV_LHHWRXNRATE> {
                Set(Ads::LNKADS, ValueOf(Ads::LnConstant(Ads::TK))),
                Set(Ads::KADS, ValueOf(Exp(Ads::LNKADS)))),                      // 24-26
       ForEvery(Ads::TERMS, ForEvery(Ads::TERMCOMPS, Free(Ads::TERM),
-                                    Set(Ads::TERM, ValueOf(Pow(Ads::CONCUSER + 1e-35, Ads::EXPONENT))))),  // 27, 28
+                                    Set(Ads::TERM, ValueOf(brindle::kinetics::FirstPower(Ads::CONCUSER, Ads::EXPONENT))))),  // 27, 28
       Ads::ScaleValue(),                                                        // 29, 30
       Choose(&Ads::HasTerms,
              Then(Set(Ads::ADSEXPRESS,

@@ -133,6 +133,13 @@ std::optional<const char*> ConfigurationName(M& m) {
   return cfg->v().String();
 }
 
+// The first value of a component power: (x + 1e-35)^e, the base kept at
+// 1e-35 or above (a negative concentration has no real power).
+template <class X, class E>
+constexpr auto FirstPower(X x, E exponent) {
+  return st::Pow(st::Max(x + 1e-35, 1e-35), exponent);
+}
+
 // The power-law kernel of model M, whose driving-force coefficients AF to
 // DR are those of the reaction's class parameters Class(1), of type P.
 template <class M, class P, brindle::ArrayI<P> QV_ZOTRXNPARAMUNION::*Class>
@@ -296,7 +303,7 @@ struct RateKernel {
   }
   template <class Set, class Target, class E>
   static constexpr auto TermValues(Set set, Target term, E exponent) {
-    return st::ForEvery(set, st::Set(term, st::ValueOf(st::Pow(CONCUSER + 1e-35, exponent))));
+    return st::ForEvery(set, st::Set(term, st::ValueOf(FirstPower(CONCUSER, exponent))));
   }
   // DRVSCALE: BAR_TO_N_M2 to the power of each forward exponent in the
   // scaled-pressure case, else 1 (two statements).

@@ -9,6 +9,7 @@
 #include "basalt/generic.h"
 #include "fixtures/assay_enclosure.h"
 #include "fixtures/flash4_enclosure.h"
+#include "fixtures/sensor_enclosure.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -52,7 +53,8 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // components has nothing to split, and its routines refuse it: the property
 // models get two components. The flashes on external state are driven inside
 // the flash on its own state, which offers every property their links name; the
-// liquid on external state likewise inside a liquid on its own state.
+// liquid on external state likewise inside a liquid on its own state, the
+// electrolyte flash on external state inside the one on its own state.
 // The liquid-equilibrium models and the free-water flashes get water and
 // benzene (they need the water component), the liquid-liquid model and the
 // free-water flash on external state are driven inside the same type on its
@@ -71,6 +73,7 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
+  if (type == "PROPS_EFLASH_EXT") return {two, "PROPS_EFLASH"};
   if (type == "PROPS_FLASH4")
     return {.components = two,
             .enclosure = "",
@@ -100,6 +103,14 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("TESSEL")) return {two, ""};
   // The rate models call the property procedures over their components.
   if (type.starts_with("ZOT") && type.find("RATE") != std::string::npos) return {two, ""};
+  // The stream sensor links to a stream's flows, state and composition,
+  // which no offered type owns: it is driven inside the fixture stream.
+  if (type == "STRMSENSOR")
+    return {two, "", {}, false, []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_SENSORENCLOSURE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
   return {};
 }
 

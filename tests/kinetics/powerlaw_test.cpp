@@ -26,6 +26,10 @@ const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 
 using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::POWERLAW>;
 
+// K, three concentrations, two forward terms, DFTerm, the reverse case and
+// the rate; the configuration makes the reverse components the reaction's
+// reactants, products and forward components (three; none when
+// irreversible, when only two concentrations remain).
 TEST(PowerLawRate, CountsOfEachReverseCase) {
   brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::POWERLAW>(
       kReaction, {{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 60},

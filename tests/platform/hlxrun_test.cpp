@@ -207,8 +207,11 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
 #if !defined(_WIN32)
 // The free-water flash with local properties evaluates from a fresh start
 // (its block is pre-called before the local calls read the handle), both
-// for printing and for a solve, which stalls short of the tolerance (exit
-// status 1, not an evaluation's 2).
+// for printing and for a solve, which converges: the block stays as the
+// step's pre-call fitted it, so every evaluation of the solve sees the same
+// local properties (refitted at each value call, the local calls, which
+// come before it, saw the previous point's and the solve stalled near
+// 1e-4).
 TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   const std::string run =
       "PROPS_FLASH2W --components WATER,BENZENE --set PROPMODE=Local --set P.SPEC=Fixed --set P=1.01325 "
@@ -218,8 +221,9 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   Outcome r = Hlxrun(run);
   EXPECT_EQ(r.status, 0) << r.out;
   r = Hlxrun(run + " --solve");
-  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 31 equations, 31 free variables"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not solved"), std::string::npos) << r.out;
 }
 #endif
 
@@ -661,6 +665,33 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
     EXPECT_EQ(run["solve"]["converged"], true) << r.out;
     EXPECT_NEAR(value(run, "RATE(R1)"), c.rate, 1e-9 * c.rate);
   }
+  // The equilibrium rate on activities of the vapour (KEQ from the ideal-gas
+  // Gibbs energies) of acetone + water <=> methanol + ethanol at 1 bar: the
+  // fugacity factors cancel, CONCPROD = 0.3 0.2 / (0.1 0.4) = 1.5.
+  std::string activities =
+      "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE,WATER --structure CFG=ZOTRXNCFG --set EQUILSET=1 "
+      "--set \"EQUIL(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 --set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
+      "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
+      "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set P=1 --set P.SPEC=Fixed "
+      "--set CFG.RXNSET={R1} --set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=Equil\" "
+      "--set \"CFG.RXNPARAM(R1).REACTANTS={ACETONE,WATER}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={METHANOL,ETHANOL}\" "
+      "--set \"CFG.RXNPARAM(R1).KEQMETHOD=Rigorous\" --set \"CFG.RXNPARAM(R1).HASIONS=No\" --set \"DRVFORCE(1).CBASIS=Mole "
+      "fraction\" " +
+      equilibriumClass;
+  for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
+           {"METHANOL", 1, 0.3}, {"ETHANOL", 1, 0.2}, {"ACETONE", -1, 0.1}, {"WATER", -1, 0.4}}) {
+    activities += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+                  ").COEF(R1)=" + std::to_string(nu) + "\" ";
+    for (const std::string& at : {"Z(Vapor," + c + ")", "DRVFORCE(1).Z(" + c + ")"})
+      activities += "--set \"" + at + "=" + std::to_string(z) + "\" --set \"" + at + ".SPEC=Fixed\" ";
+  }
+  Outcome r = Hlxrun(activities + "--solve --json", PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+  EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+  EXPECT_NEAR(value(run, "EQUIL(1).CONCPROD"), 1.5, 1e-12);
+  const double keq = value(run, "KEQ(R1)");
+  EXPECT_NEAR(value(run, "RATE(R1)"), 1000 * (keq - 1.5) / std::max(keq, 1e-5), 1e-3);
 }
 #endif
 // The assays of an enclosure are made by the build for the names given:
