@@ -164,6 +164,8 @@ void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& compone
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
   if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
+  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object))
+    GiveComponentList(stream->ComponentList, components, options);
   if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object))
     GiveComponentList(structure->ComponentList, components, options);
   for (QV_Type* child : object->ContainedObjects()) {
@@ -289,7 +291,9 @@ int Print(const Run& run, hlx::Library& library) {
     const std::size_t lists = ListHolders(problem.Top());
     if (problem.Build() == 0) {
       UseComponentList(problem.Top(), components, options);
-      break;
+      // Sub-models made by this build are built again with their list.
+      if (build == 3 || ListHolders(problem.Top()) == lists) break;
+      continue;
     }
     const std::size_t before = given;
     given = giveExisting();
