@@ -21,6 +21,7 @@
 #include "streams/energy_streams.h"
 #include "streams/polymer_stream.h"
 #include "submodels/fractions.h"
+#include "submodels/stream_sensor.h"
 #include "submodels/tessel_links.h"
 
 BRINDLE_OFFERED_TYPES(BRINDLE_OFFER)

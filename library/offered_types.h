@@ -60,4 +60,5 @@
   X(BLEND)                       \
   X(TESSELFEED)                  \
   X(TESSELPRODUCT)               \
+  X(STRMSENSOR)                  \
   X(POLYMERSTREAM)
