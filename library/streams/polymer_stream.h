@@ -23,6 +23,7 @@
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "submodels/fractions.h"
+#include "submodels/stream_sensor.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/host_arrays.h"
 #include "types/parameters/parameter_types.h"
@@ -173,10 +174,12 @@
   M(Prop, QV_NOTYPE, V_DIFF, "In/Out diff") \
   M(Prop, QV_NOTYPE, SLIP_DIFF, "In/Out diff")
 
-// The stream sensor, over its internal index set, its externals "TSTREAM"
-// and "Z" mapped to the stream's "T" and "ZN": none until the sensor type
-// is in the library.
-#define QV_POLYMERSTREAM_SENSOR(M)
+// The stream sensor, over its internal index set: its links "TSTREAM" and
+// "Z" find the stream's "T" and "ZN", the others the stream's properties of
+// their own names.
+#define QV_POLYMERSTREAM_SENSOR(M)                 \
+  M(Prop, QV_INTEGERSET, QV_SSENSOR_SET1, nullptr) \
+  M(Mapped, brindle::ArrayI<QV_STRMSENSOR>, SSENSOR, nullptr, "TSTREAM=T,Z=ZN", QV_SSENSOR_SET1)
 
 // The property sub-models, each over its internal index set (registered
 // before it), the assays and blends by name, and the stream sensor.
