@@ -151,18 +151,7 @@
   M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
   M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
   M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
+  BRINDLE_PHASE_PROPERTY_ROWS(M) \
   M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
   M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
   M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
@@ -184,18 +173,7 @@
 // The property sub-models, each over its internal index set (registered
 // before it), the assays and blends by name, and the stream sensor.
 #define QV_POLYMERSTREAM_SUBMODELS(M) \
-  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PLIQW_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_LWE>, PLIQW, nullptr, QV_PLIQW_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2W_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2W>, PFLASH2W, nullptr, QV_PFLASH2W_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1) \
+  BRINDLE_PROPERTY_SUBMODEL_ROWS(M) \
   M(Array, brindle::ArrayS<QV_ASSAY>, ASSAYS, nullptr, ASSAYNAMES) \
   M(Array, brindle::ArrayS<QV_BLEND>, BLENDS, nullptr, BLENDNAMES) \
   QV_POLYMERSTREAM_SENSOR(M)

@@ -24,6 +24,38 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
+// The phases' enthalpies, densities and molar weights, as the sensor and
+// the streams hold them.
+#define BRINDLE_PHASE_PROPERTY_ROWS(M) \
+  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy")                                                  \
+  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy")                                                 \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy")                                              \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy")                                              \
+  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density")                                                 \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density")                                                \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density")                                             \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density")                                             \
+  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ")                                                     \
+  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight")                                                     \
+  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight")                                                  \
+  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")
+
+// The property sub-models of the sensor and the streams, each over its
+// internal index set, which is registered directly before it.
+#define BRINDLE_PROPERTY_SUBMODEL_ROWS(M) \
+  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr)                                                         \
+  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1)                                \
+  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr)                                                         \
+  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1)                               \
+  M(Prop, QV_INTEGERSET, QV_PLIQW_SET1, nullptr)                                                        \
+  M(Array, brindle::ArrayI<QV_PROPS_LWE>, PLIQW, nullptr, QV_PLIQW_SET1)                                \
+  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr)                                                      \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1)                         \
+  M(Prop, QV_INTEGERSET, QV_PFLASH2W_SET1, nullptr)                                                     \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH2W>, PFLASH2W, nullptr, QV_PFLASH2W_SET1)                      \
+  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr)                                                      \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1)
+
 // Registration order. Each sub-model array stands after its index set.
 #define QV_STRMSENSOR_MEMBERS(M)                                                                        \
   M(Global, QV_Global<QV_TIMESCALERPARAMETER>, GLOBALTIMESCALER, "Seconds per model time unit")        \
@@ -88,31 +120,9 @@
   M(Prop, QV_DENS_MASS_LIQ, RHOML, "Liquid mass density")                                               \
   M(Prop, QV_DENS_MASS_LIQ, RHOML1, "Liquid1 mass density")                                             \
   M(Prop, QV_DENS_MASS_LIQ, RHOML2, "Liquid2 mass density")                                             \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy")                                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy")                                                 \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy")                                              \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy")                                              \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density")                                                 \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density")                                                \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density")                                             \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density")                                             \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ")                                                     \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight")                                                     \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight")                                                  \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")                                                  \
+  BRINDLE_PHASE_PROPERTY_ROWS(M)                                                                        \
   M(Prop, QV_NOTYPE, SOLMODE, nullptr)                                                                  \
-  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr)                                                         \
-  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1)                                \
-  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr)                                                         \
-  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1)                               \
-  M(Prop, QV_INTEGERSET, QV_PLIQW_SET1, nullptr)                                                        \
-  M(Array, brindle::ArrayI<QV_PROPS_LWE>, PLIQW, nullptr, QV_PLIQW_SET1)                                \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr)                                                      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1)                         \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2W_SET1, nullptr)                                                     \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2W>, PFLASH2W, nullptr, QV_PFLASH2W_SET1)                      \
-  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr)                                                      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1)                         \
+  BRINDLE_PROPERTY_SUBMODEL_ROWS(M)                                                                     \
   M(Prop, QV_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer")                            \
   M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                                                              \
   M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                                                                 \
