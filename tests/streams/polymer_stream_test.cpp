@@ -429,3 +429,26 @@ TEST(PolymerStream, PartialSelectionsRunWithoutAMissingElement) {
 }
 
 }  // namespace
+
+namespace {
+// Statements whose loop reaches past the arrays it assigns, or whose value
+// is not defined, pass the element over: fed components that have no
+// concentration (C is over FEEDINDEX1), no components at all (1/N) and an
+// UPPER below 1 (its logarithm).
+TEST(PolymerStream, UndefinedElementsAndValuesArePassedOver) {
+  Stream fed(Values{{"ASSAYBLEND", "true"}, {"FEEDCOMPS", "{BENZENE, NOTFED}"}, {"COMPBASIS", "Mole-Conc"}});
+  EXPECT_EQ(fed.Set("FEEDINDEX"), (Names{"BENZENE", "NOTFED"}));
+  EXPECT_TRUE(fed.Fixed("C(BENZENE)"));
+  EXPECT_EQ(fed.top->C.MissedLookups(), 0);
+  EXPECT_EQ(fed.top->ZR.MissedLookups(), 0);
+
+  Stream none(Values{}, Names{});
+  EXPECT_TRUE(none.Set("FEEDINDEX").empty());
+  EXPECT_EQ(none.Value("IN_F.F"), 10.0);
+
+  Stream low(Values{{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"UPPER", "0"}, {"NPTSMWD", "3"}});
+  EXPECT_EQ(low.Set("QV_RARRAY_SET1").size(), 3u);
+  // The points keep the one value they had (none is computed).
+  EXPECT_EQ(low.Set("RSET"), Names{"0"});
+}
+}  // namespace
