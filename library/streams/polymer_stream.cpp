@@ -167,9 +167,14 @@ constexpr auto Provided(Cond cond, St... s) {
 
 // Each global's catalogue value, through the link; GLOBALMAX_SITES is then
 // made free.
+constexpr bool SameName(const char* a, const char* b) {
+  for (; *a != '\0' && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
 template <const brindle::GlobalRow& Row, class Target>
 constexpr auto GlobalDefault(Target target) {
-  if constexpr (&Row == &brindle::globals::GLOBALMAX_SITES)
+  if constexpr (SameName(Row.name, brindle::globals::GLOBALMAX_SITES.name))
     return Then(CatalogueValue<Row>(target), Free(target));
   else
     return CatalogueValue<Row>(target);
