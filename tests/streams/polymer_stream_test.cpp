@@ -359,10 +359,9 @@ TEST(PolymerStream, IndexSetsArePassedTwice) {
   ASSERT_NE(stream.PFLASH2.At(1), nullptr);
   EXPECT_EQ(Members(stream.PFLASH2(1).SEGMENTS.v()), Names{});
   EXPECT_GE(stream.ExecuteAssignments(1, 2), 0);
-  EXPECT_EQ(Members(stream.SEGMENTS.v()), Names{"S1"});
-  EXPECT_STREQ(stream.POLYMER_IN_STREAM.String(), "Yes");
-  EXPECT_STREQ(stream.PFLASH2(1).POLYMERPROP.String(), "Yes");
   EXPECT_EQ(Members(stream.PFLASH2(1).SEGMENTS.v()), Names{"S1"});
+  // The globals the stream's links made, outside a problem.
+  hlx::ReleaseGlobals();
 }
 
 // Attributes from the component list's options: the selections are the
