@@ -93,18 +93,7 @@
   M(Global, QV_Global<QV_REALPARAMETER>, UPDATEVERSION, nullptr) \
   M(Port, QV_TESSELPORT, IN_F, "Input, (Optional)", QV_DIRINPUT, QV_HOSTPORTMATERIAL) \
   M(Port, QV_TESSELPORT, OUT_P, "Output, (Optional)", QV_DIROUTPUT, QV_HOSTPORTMATERIAL) \
-  M(Prop, QV_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases") \
-  M(Prop, QV_FLOWBASISVAL, FLOWBASIS, "Flow basis") \
-  M(Prop, QV_COMPBASISVAL, COMPBASIS, "Composition basis") \
-  M(Prop, QV_LOGICALPARAMETER, TOTFLOWSPEC, "Normalize component flows") \
-  M(Prop, QV_LOGICALPARAMETER, PDRIVEN, "Model is pressure driven") \
-  M(Prop, QV_SOLVENTTYPE, SOLVENT, "Component ID of solvent") \
-  M(Prop, QV_LOGICALPARAMETER, ASSAYBLEND, "Use petroleum assays/blends") \
-  M(Prop, QV_STRINGSET, FEEDCOMPS, nullptr) \
-  M(Prop, QV_STRINGSET, FEEDINDEX, nullptr) \
-  M(Prop, QV_STRINGSET, FEEDINDEX1, nullptr) \
-  M(Prop, QV_STRINGSET, VCOMPS, nullptr) \
-  M(Prop, QV_STRINGSET, LCOMPS, nullptr) \
+  BRINDLE_STREAM_BASIS_ROWS(M) \
   M(Prop, QV_STRINGSET, SCOMPS, nullptr) \
   M(Prop, QV_STRINGSET, L1COMPS, nullptr) \
   M(Prop, QV_STRINGSET, L2COMPS, nullptr) \

@@ -1,4 +1,5 @@
-// The member rows the material and polymer streams share: the state of
+// The member rows the material and polymer streams share: the basis and
+// mode parameters and the feed and phase component sets; the state of
 // the stream (temperature, pressure, the specified vapour fractions,
 // enthalpy, molar weight and densities), its phase compositions and
 // fractions, the phase properties, the component data and the differences
@@ -8,6 +9,20 @@
 #include "submodels/stream_sensor.h"
 
 // clang-format off
+#define BRINDLE_STREAM_BASIS_ROWS(M) \
+  M(Prop, QV_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases") \
+  M(Prop, QV_FLOWBASISVAL, FLOWBASIS, "Flow basis") \
+  M(Prop, QV_COMPBASISVAL, COMPBASIS, "Composition basis") \
+  M(Prop, QV_LOGICALPARAMETER, TOTFLOWSPEC, "Normalize component flows") \
+  M(Prop, QV_LOGICALPARAMETER, PDRIVEN, "Model is pressure driven") \
+  M(Prop, QV_SOLVENTTYPE, SOLVENT, "Component ID of solvent") \
+  M(Prop, QV_LOGICALPARAMETER, ASSAYBLEND, "Use petroleum assays/blends") \
+  M(Prop, QV_STRINGSET, FEEDCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, FEEDINDEX, nullptr) \
+  M(Prop, QV_STRINGSET, FEEDINDEX1, nullptr) \
+  M(Prop, QV_STRINGSET, VCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, LCOMPS, nullptr)
+
 #define BRINDLE_STREAM_STATE_ROWS(M) \
   M(Prop, QV_TEMPERATURE, T, "Temperature") \
   M(Prop, QV_PRESSURE, P, "Pressure") \
