@@ -74,4 +74,5 @@
   X(TESSELFEED)                  \
   X(TESSELPRODUCT)               \
   X(STRMSENSOR)                  \
-  X(MATERIALSTREAM)
+  X(MATERIALSTREAM)               \
+  X(POLYMERSTREAM)

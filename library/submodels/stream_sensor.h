@@ -48,6 +48,16 @@
   M(Prop, QV_INTEGERSET, QV_##NAME##_SET1, nullptr) \
   M(Array, brindle::ArrayI<TYPE>, NAME, nullptr, QV_##NAME##_SET1)
 
+// The property sub-models of the sensor and the streams, each after its
+// index set.
+#define BRINDLE_PROPERTY_SUBMODEL_ROWS(M)                     \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PVAP, QV_PROPS_VAPOR)     \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQ, QV_PROPS_LIQUID)    \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQW, QV_PROPS_LWE)      \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2, QV_PROPS_FLASH2) \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2W, QV_PROPS_FLASH2W) \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH3, QV_PROPS_FLASH3)
+
 // Registration order.
 #define QV_STRMSENSOR_MEMBERS(M)                                                                        \
   M(Global, QV_Global<QV_TIMESCALERPARAMETER>, GLOBALTIMESCALER, "Seconds per model time unit")        \
@@ -114,12 +124,7 @@
   M(Prop, QV_DENS_MASS_LIQ, RHOML2, "Liquid2 mass density")                                             \
   BRINDLE_PHASE_PROPERTY_ROWS(M)                                                                        \
   M(Prop, QV_NOTYPE, SOLMODE, nullptr)                                                                  \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PVAP, QV_PROPS_VAPOR)                                                \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQ, QV_PROPS_LIQUID)                                               \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQW, QV_PROPS_LWE)                                                 \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2, QV_PROPS_FLASH2)                                            \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2W, QV_PROPS_FLASH2W)                                          \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH3, QV_PROPS_FLASH3)                                            \
+  BRINDLE_PROPERTY_SUBMODEL_ROWS(M)                                                                     \
   M(Prop, QV_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer")                            \
   M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                                                              \
   M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                                                                 \

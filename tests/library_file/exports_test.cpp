@@ -60,7 +60,7 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
       "ZOTPLUGRXNRATE", "ZOTPLUGRXNRATECUSTOM", "ZOTRXNCONTAINER",
       "LOGICCOMPARE", "SIGNALSELECTOR", "LOGICGATE", "ONOFFCONTROL", "TIMEDATA",
       "ASSAY",        "BLEND",          "TESSELFEED",       "TESSELPRODUCT", "STRMSENSOR",
-      "MATERIALSTREAM"};
+      "MATERIALSTREAM", "POLYMERSTREAM"};
   EXPECT_EQ(kOfferedTypes, offered);
   hlx::Library library;
   ASSERT_TRUE(library.Open(BRINDLE_LIBRARY_PATH)) << library.Error();

@@ -241,9 +241,10 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
   }
   if (problem.Build() != 0) return "build: " + problem.Error();
   if (!hosting.components.empty()) {
-    // The sub-models the build made get the list too, as a host gives it;
-    // an array that could not make the new elements fails the step.
-    GiveComponents(top, members);
+    // The sub-models the build made get the list too, as a host gives it; a
+    // list that could not take it, or an array that could not make the new
+    // elements, fails the step.
+    if (!GiveComponents(top, members)) return "component lists: a list could not take them";
     if (LacksElements(top)) return "component lists: an array lacks elements";
     if (problem.Build() != 0) return "build: " + problem.Error();
   }
@@ -468,13 +469,16 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
 #endif
 }
 
-void GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
+bool GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
   const QV_Value list(components, 1);
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
-  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) stream->ComponentList.AssignAlways(&list);
-  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
-  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) structure->ComponentList.AssignAlways(&list);
-  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, components);
+  bool given = true;
+  auto give = [&](QV_COMPONENTLISTNAME& l) { given = l.AssignAlways(&list) >= 0 && given; };
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) give(model->ComponentList);
+  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) give(stream->ComponentList);
+  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) give(port->ComponentList);
+  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) give(structure->ComponentList);
+  for (QV_Type* child : object->ContainedObjects()) given = GiveComponents(child, components) && given;
+  return given;
 }
 
 std::vector<double> VariableValues(hlx::Problem& problem) {
