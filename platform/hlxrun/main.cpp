@@ -282,19 +282,19 @@ int Print(const Run& run, hlx::Library& library) {
   };
   std::size_t given = giveExisting();
   // Sub-models that a build makes (elements of arrays over sets) get the
-  // list too, and the build runs again with them; so it does when a failed
-  // build made properties that values are given for (members of a global
-  // structure's elements, which a switch among them sizes).
+  // list too, and the build runs again with them; so it does when a build
+  // made properties that values are given for (members of a global
+  // structure's elements, which a switch among them sizes; the switches of
+  // a stream's sensor, which choose its own sub-models).
   for (int build = 0;; ++build) {
     const std::size_t lists = ListHolders(problem.Top());
-    if (problem.Build() == 0) {
-      UseComponentList(problem.Top(), components, options);
-      break;
-    }
+    const int built = problem.Build();
     const std::size_t before = given;
     given = giveExisting();
-    if (build == 3 || (ListHolders(problem.Top()) == lists && given == before)) return Fail(problem.Error());
+    const bool grew = ListHolders(problem.Top()) != lists || given != before;
     UseComponentList(problem.Top(), components, options);
+    if (built == 0 && (!grew || build == 3)) break;
+    if (built != 0 && (!grew || build == 3)) return Fail(problem.Error());
   }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
