@@ -164,6 +164,8 @@ void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& compone
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
   if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
+  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object))
+    GiveComponentList(stream->ComponentList, components, options);
   if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object))
     GiveComponentList(structure->ComponentList, components, options);
   for (QV_Type* child : object->ContainedObjects()) {
@@ -174,7 +176,10 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
 
 // The number of models and ports in object (their lists to give).
 std::size_t ListHolders(const QV_Containable* object) {
-  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ? 1 : 0;
+  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ||
+                          dynamic_cast<const QV_GENERICSTREAM*>(object) != nullptr
+                      ? 1
+                      : 0;
   for (QV_Type* child : object->ContainedObjects())
     n += (dynamic_cast<QV_GENERICPORT*>(child) != nullptr ? 1 : 0) + ListHolders(child);
   return n;
