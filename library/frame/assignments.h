@@ -179,7 +179,7 @@ inline constexpr auto lowerOf = [](auto& t) -> auto& { return t.LOWER(); };
 inline constexpr auto upperOf = [](auto& t) -> auto& { return t.UPPER(); };
 inline constexpr auto validOf = [](auto& t) -> auto& { return t.VALID(); };
 inline constexpr auto recordOf = [](auto& t) -> auto& { return t.RECORD(); };
-inline constexpr auto valueOf = [](auto& t) -> auto& { return t.VALUE(); };
+inline constexpr auto valueAttributeOf = [](auto& t) -> auto& { return t.VALUE(); };
 
 template <class Set, class Body>
 struct AssignLoop {
@@ -261,7 +261,7 @@ constexpr auto Valid(T target, V value) {
 // the host's attribute accessor reaches it).
 template <class T, class V>
 constexpr auto ValueOf(T target, V value) {
-  return SetAttribute<T, V, decltype(valueOf)>{target, value, valueOf};
+  return SetAttribute<T, V, decltype(valueAttributeOf)>{target, value, valueAttributeOf};
 }
 // The host records the target's values over a run.
 template <class T>
