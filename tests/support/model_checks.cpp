@@ -23,6 +23,7 @@
 #endif
 
 #include "basalt/generic.h"
+#include "hlxexp/array.h"
 #include "frame/print.h"
 #include "hlxexp/init.h"
 #include "hlxexp/memory.h"
@@ -214,14 +215,21 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
 
 // Runs a problem on top through the host's steps; answers the first step
 // that failed (with the host's error), or "" when all succeeded.
+// Whether an array below object lacks elements it could not make.
+bool LacksElements(const QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* array = dynamic_cast<QV_Matrix*>(child); array != nullptr && array->MissingElements() > 0) return true;
+    if (LacksElements(child)) return true;
+  }
+  return false;
+}
+
 std::string Run(QV_ModelType* top, const Hosting& hosting) {
   hlx::Problem problem(top);
   top->Release();
-  if (!hosting.components.empty()) {
-    QV_StrSetValue members;
-    for (const std::string& c : hosting.components) members += c.c_str();
-    GiveComponents(top, members);
-  }
+  QV_StrSetValue members;
+  for (const std::string& c : hosting.components) members += c.c_str();
+  if (!hosting.components.empty()) GiveComponents(top, members);
   // The host's own setting of a value may run out of memory too.
   for (const auto& [path, value] : hosting.settings) {
     std::string error;
@@ -232,6 +240,13 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
     }
   }
   if (problem.Build() != 0) return "build: " + problem.Error();
+  if (!hosting.components.empty()) {
+    // The sub-models the build made get the list too, as a host gives it;
+    // an array that could not make the new elements fails the step.
+    GiveComponents(top, members);
+    if (LacksElements(top)) return "component lists: an array lacks elements";
+    if (problem.Build() != 0) return "build: " + problem.Error();
+  }
   std::vector<double> values;
   if (!problem.Residuals(values)) return "residuals: " + problem.Error();
   if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
