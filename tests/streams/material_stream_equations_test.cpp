@@ -24,41 +24,45 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 
 const std::vector<std::string> kThree{"BENZENE", "TOLUENE", "ETHANOL"};
 
-struct Stream : ::testing::Test {
+// A stream with the components BENZENE, TOLUENE and ETHANOL in a problem,
+// built as a host builds it: once to make its globals and sub-models, then
+// with the user's settings and connections, the sub-models it made given
+// the list, and settings of those sub-models last.
+struct Subject {
   QV_MATERIALSTREAM* model = new QV_MATERIALSTREAM;
   hlx::Problem problem{model};
-  void SetUp() override {
+  QV_StrSetValue members;
+  Subject(const Settings& settings, const std::vector<const char*>& connect = {}, const Settings& after = {}) {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
-    Give(kThree);
-  }
-  void Give(const std::vector<std::string>& names) {
-    QV_StrSetValue members;
-    for (const std::string& n : names) members += n.c_str();
+    for (const std::string& n : kThree) members += n.c_str();
     brindle::testing::GiveComponents(model, members);
-  }
-  void Set(const Settings& values) {
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();
     std::string error;
-    for (const auto& [path, value] : values) ASSERT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
+    for (const auto& [path, value] : settings) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
+    for (const char* port : connect) EXPECT_TRUE(problem.ConnectPort(port, &error)) << error;
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    brindle::testing::GiveComponents(model, members);
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    if (after.empty()) return;
+    for (const auto& [path, value] : after) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    brindle::testing::GiveComponents(model, members);
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();
   }
-  void Connect(const char* port) {
-    std::string error;
-    ASSERT_TRUE(problem.ConnectPort(port, &error)) << error;
-  }
-  // The stream's own rows: labels in order.
-  std::vector<std::string> Labels() {
+  // The stream's own rows: their labels, and how many of each.
+  std::vector<std::string> Labels() const {
     std::vector<std::string> labels;
     for (const auto& r : problem.Rows())
       if (r.model == model) labels.push_back(r.label);
     return labels;
   }
-  // The number of rows of each label.
-  std::map<std::string, int> Counts() {
+  std::map<std::string, int> Counts() const {
     std::map<std::string, int> counts;
     for (const auto& label : Labels()) ++counts[label];
     return counts;
   }
   // The global row of the k-th row labelled label.
-  int Row(const std::string& label, int k = 0) {
+  int Row(const std::string& label, int k = 0) const {
     for (std::size_t i = 0; i < problem.Rows().size(); ++i)
       if (problem.Rows()[i].model == model && problem.Rows()[i].label == label && k-- == 0) return static_cast<int>(i);
     ADD_FAILURE() << "no row " << label;
@@ -79,7 +83,7 @@ struct Stream : ::testing::Test {
       if (problem.Pattern()[e].row == row) entries.push_back(j[e]);
     return entries;
   }
-  void SetValue(const char* path, double v) {
+  void Value(const std::string& path, double v) {
     auto* p = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
     ASSERT_NE(p, nullptr) << path;
     p->SetValue(v);
@@ -101,6 +105,7 @@ struct Configuration {
   int equations;
   std::vector<const char*> present;
   std::vector<const char*> absent;
+  Settings after = {};
 };
 
 const std::vector<Configuration> kConfigurations = {
@@ -123,36 +128,43 @@ const std::vector<Configuration> kConfigurations = {
     {"mole basis, FR free", {{"FR.SPEC", "Free"}}, {}, 73, {"QV_Eqn213"}, {"QV_Eqn211"}},
     {"standard-volume basis", {{"FLOWBASIS", "StdVol"}}, {}, 78, {"QV_Eqn234", "QV_Eqn245", "QV_Eqn248", "QV_Eqn257"},
      {"QV_Eqn215", "QV_Eqn216"}},
+    // The composition bases of the chain; the default is "Mole-Flow" with
+    // normalised component flows.
+    {"mole fractions", {{"COMPBASIS", "Mole-Frac"}}, {}, 70, {"QV_Eqn251", "QV_Eqn261", "QV_Eqn301"},
+     {"QV_Eqn250", "QV_Eqn272", "QV_Eqn303"}},
+    {"mass fractions", {{"COMPBASIS", "Mass-Frac"}}, {}, 70, {"QV_Eqn251", "QV_Eqn265", "QV_Eqn303"},
+     {"QV_Eqn301"}},
+    {"standard-volume fractions", {{"COMPBASIS", "StdVol-Frac"}}, {}, 80,
+     {"QV_Eqn245", "QV_Eqn248", "QV_Eqn257", "QV_Eqn269"}, {"QV_Eqn272"}},
+    {"mole flows", {{"TOTFLOWSPEC", "false"}}, {}, 74, {"QV_Eqn277", "QV_Eqn278"}, {"QV_Eqn272"}},
+    {"mass flows, normalised", {{"COMPBASIS", "Mass-Flow"}}, {}, 73, {"QV_Eqn251", "QV_Eqn253", "QV_Eqn281"},
+     {"QV_Eqn254"}},
+    {"mass flows", {{"COMPBASIS", "Mass-Flow"}, {"TOTFLOWSPEC", "false"}}, {}, 74, {"QV_Eqn286", "QV_Eqn287"}, {}},
+    {"standard-volume flows, normalised", {{"COMPBASIS", "StdVol-Flow"}}, {}, 80,
+     {"QV_Eqn245", "QV_Eqn248", "QV_Eqn256", "QV_Eqn290"}, {"QV_Eqn257"}},
+    {"standard-volume flows", {{"COMPBASIS", "StdVol-Flow"}, {"TOTFLOWSPEC", "false"}}, {}, 81,
+     {"QV_Eqn294", "QV_Eqn295"}, {"QV_Eqn290"}},
+    {"mole concentrations", {{"COMPBASIS", "Mole-Conc"}}, {}, 70, {"QV_Eqn297", "QV_Eqn301", "QV_Eqn303"},
+     {"QV_Eqn272", "QV_Eqn261"}},
+    {"true components", {{"TRUECOMPS", "Yes"}}, {}, 82,
+     {"QV_Eqn53", "QV_Eqn67", "QV_Eqn203", "QV_Eqn204", "QV_Eqn205[1]", "QV_Eqn210", "QV_Eqn246", "QV_Eqn249",
+      "QV_Eqn300", "QV_Eqn302"},
+     {"QV_Eqn40", "QV_Eqn247", "QV_Eqn250"}},
+    {"sensor link", {{"SENSORACTIVE", "Yes"}}, {"IN_F"}, 37, {"QV_Eqn341"}, {}, {{"SSENSOR(1).CALCPHASEPROPS", "Yes"}}},
+    {"sensor without phase properties", {{"SENSORACTIVE", "Yes"}}, {"IN_F"}, 36, {}, {"QV_Eqn341"}},
 };
 
-TEST_F(Stream, ConfigurationsCountTheirRowsAndPassTheEquationChecks) {
+TEST(MaterialStreamEquations, ConfigurationsCountTheirRowsAndPassTheEquationChecks) {
   for (const Configuration& k : kConfigurations) {
     SCOPED_TRACE(k.name);
-    auto* fresh = new QV_MATERIALSTREAM;
-    hlx::Problem p(fresh);
-    QV_StrSetValue members;
-    for (const std::string& n : kThree) members += n.c_str();
-    brindle::testing::GiveComponents(fresh, members);
-    ASSERT_EQ(p.Build(), 0) << p.Error();  // makes the globals the stream links to
-    std::string error;
-    for (const auto& [path, value] : k.settings) ASSERT_TRUE(p.SetValue(path, value, &error)) << path << ": " << error;
-    for (const char* port : k.connect) ASSERT_TRUE(p.ConnectPort(port, &error)) << error;
-    ASSERT_EQ(p.Build(), 0) << p.Error();
-    brindle::testing::GiveComponents(fresh, members);  // the sub-models the build made
-    ASSERT_EQ(p.Build(), 0) << p.Error();
-    std::map<std::string, int> counts;
-    int own = 0;
-    for (const auto& r : p.Rows())
-      if (r.model == fresh) {
-        ++counts[r.label];
-        ++own;
-      }
-    EXPECT_EQ(own, k.equations);
-    EXPECT_EQ(fresh->m_LocalEqnCount, k.equations);
+    Subject stream(k.settings, k.connect, k.after);
+    auto counts = stream.Counts();
+    EXPECT_EQ(static_cast<int>(stream.Labels().size()), k.equations);
+    EXPECT_EQ(stream.model->m_LocalEqnCount, k.equations);
     for (const char* label : k.present) EXPECT_GT(counts[label], 0) << label;
     for (const char* label : k.absent) EXPECT_EQ(counts[label], 0) << label;
-    brindle::testing::CheckEquations(p);
-    brindle::testing::CheckLocalCounts(*fresh, p);
+    brindle::testing::CheckEquations(stream.problem);
+    brindle::testing::CheckLocalCounts(*stream.model, stream.problem);
   }
 }
 
