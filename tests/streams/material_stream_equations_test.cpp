@@ -73,6 +73,13 @@ struct Subject {
     EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
     return r.at(static_cast<std::size_t>(Row(label, k)));
   }
+  // The residual of the k-th row labelled label as the stream writes it,
+  // whatever its value (the host refuses rows that are not numbers).
+  double Written(const std::string& label, int k = 0) {
+    std::vector<double> r(static_cast<std::size_t>(problem.EquationCount()), -7.0);
+    EXPECT_GE(model->Residuals(r.data(), 0, 0), 0);
+    return r.at(static_cast<std::size_t>(Row(label, k) - model->FirstRow()));
+  }
   // The entries of the k-th row labelled label, in order.
   std::vector<double> Entries(const std::string& label, int k = 0) {
     std::vector<double> j;
@@ -166,6 +173,176 @@ TEST(MaterialStreamEquations, ConfigurationsCountTheirRowsAndPassTheEquationChec
     brindle::testing::CheckEquations(stream.problem);
     brindle::testing::CheckLocalCounts(*stream.model, stream.problem);
   }
+}
+
+// Rows worked out by hand from the statements' formulas.
+TEST(MaterialStreamEquations, RowsByHand) {
+  {
+    SCOPED_TRACE("203: FR - F_T * (1.0 - sum of GEN)");
+    Subject stream(Settings{{"TRUECOMPS", "Yes"}});
+    stream.Value("FR", 0.65);
+    stream.Value("F_T", 1.0);
+    for (const char* c : {"BENZENE", "TOLUENE", "ETHANOL"}) stream.Value(std::string("GEN(") + c + ")", 0.05);
+    EXPECT_DOUBLE_EQ(stream.Residual("QV_Eqn203"), -0.2);
+    EXPECT_EQ(stream.Entries("QV_Eqn203"), (std::vector<double>{1.0, -0.85, 1.0, 1.0, 1.0}));
+    EXPECT_EQ(stream.model->Sigma142961864(), 0.05 + 0.05 + 0.05) << "the helper of 203 is its sum";
+  }
+  {
+    SCOPED_TRACE("152: OUT_P.SLIP + -1.0");
+    Subject stream(Settings{{"MIXEDSUBSTREAM", "No"}});
+    stream.Value("OUT_P.SLIP", 3.0);
+    EXPECT_EQ(stream.Residual("QV_Eqn152"), 2.0);
+  }
+  {
+    SCOPED_TRACE("238: 1 - RHO * (VF / RHOV + (1 - VF) / RHOL)");
+    Subject stream(Settings{});
+    const double rho = 8, vf = 0.25, rhov = 0.04, rhol = 9.5;
+    stream.Value("RHO", rho);
+    stream.Value("VF", vf);
+    stream.Value("RHOV", rhov);
+    stream.Value("RHOL", rhol);
+    EXPECT_DOUBLE_EQ(stream.Residual("QV_Eqn238"), 1 - rho * (vf / rhov + (1 - vf) / rhol));
+    const auto e = stream.Entries("QV_Eqn238");
+    ASSERT_EQ(e.size(), 5u) << "VF twice";
+    EXPECT_DOUBLE_EQ(e[0], -(vf / rhov + (1 - vf) / rhol));
+    EXPECT_DOUBLE_EQ(e[1], -rho / rhov);
+    EXPECT_DOUBLE_EQ(e[2], rho * vf / (rhov * rhov));
+    EXPECT_DOUBLE_EQ(e[3], rho / rhol);
+    EXPECT_DOUBLE_EQ(e[4], rho * (1 - vf) / (rhol * rhol));
+  }
+  {
+    SCOPED_TRACE("248: ZN(c) * sum(ZVLSTDN / VLSTDC) * VLSTDC(c) - ABS(ZVLSTDN(c))");
+    Subject stream(Settings{{"FLOWBASIS", "StdVol"}});
+    const double z[] = {0.2, 0.3, 0.5};
+    int k = 0;
+    for (const char* c : {"BENZENE", "TOLUENE", "ETHANOL"}) {
+      stream.Value(std::string("VLSTDC(") + c + ")", 0.1);
+      stream.Value(std::string("ZVLSTDN(") + c + ")", z[k++]);
+    }
+    stream.Value("ZN(BENZENE)", 0.15);
+    EXPECT_NEAR(stream.Residual("QV_Eqn248"), -0.05, 1e-15);
+    stream.Value("ZVLSTDN(BENZENE)", -0.2);
+    EXPECT_EQ(stream.Entries("QV_Eqn248").back(), 1.0) << "a negative ZVLSTDN(c) through ABS";
+  }
+  {
+    SCOPED_TRACE("253: IN_F.Z(c) - FMCR(c) / (MWC(c) * (1e-05 + sum of FMCR / MWC))");
+    Subject stream(Settings{{"COMPBASIS", "Mass-Flow"}});
+    const double f[] = {30, 50, 20}, mw[] = {78, 92, 46};
+    int k = 0;
+    double sum = 0;
+    for (const char* c : {"BENZENE", "TOLUENE", "ETHANOL"}) {
+      stream.Value(std::string("FMCR(") + c + ")", f[k]);
+      stream.Value(std::string("MWC(") + c + ")", mw[k]);
+      sum += f[k] / mw[k];
+      ++k;
+    }
+    stream.Value("IN_F.Z(BENZENE)", 0.3);
+    const double d = mw[0] * (1e-05 + sum);
+    EXPECT_DOUBLE_EQ(stream.Residual("QV_Eqn253"), 0.3 - f[0] / d);
+    const auto e = stream.Entries("QV_Eqn253");
+    ASSERT_EQ(e.size(), 9u);
+    EXPECT_EQ(e[0], 1.0);
+    EXPECT_DOUBLE_EQ(e[1], -1 / d);
+    EXPECT_DOUBLE_EQ(e[2], f[0] / (d * d) * (1e-05 + sum));
+    EXPECT_DOUBLE_EQ(e[3], f[0] / (d * d) * mw[0] / mw[0]) << "FMCR(BENZENE) inside the sum";
+  }
+  {
+    SCOPED_TRACE("265 and its maximum: IN_F.Z(c) * MAX(sum of ZMR / MWC, 0.01 / max MWC) * MWC(c) - ZMR(c)");
+    Subject stream(Settings{{"COMPBASIS", "Mass-Frac"}});
+    const double zmr[] = {0.0001, 0.0002, 0.0003}, mw[] = {78, 92, 46};
+    int k = 0;
+    for (const char* c : {"BENZENE", "TOLUENE", "ETHANOL"}) {
+      stream.Value(std::string("ZMR(") + c + ")", zmr[k]);
+      stream.Value(std::string("MWC(") + c + ")", mw[k]);
+      ++k;
+    }
+    stream.Value("IN_F.Z(BENZENE)", 0.2);
+    // The sum (about 1.1e-05) lies below 0.01 / 92: the bound holds.
+    EXPECT_DOUBLE_EQ(stream.Residual("QV_Eqn265"), 0.2 * (0.01 / 92) * 78 - 0.0001);
+    QV_StringSetIter c(QV_StrSetValue("BENZENE\""));
+    c.Next();
+    EXPECT_EQ(stream.model->Max143027280(c, -1, 0.0), 92.0);
+    EXPECT_EQ(stream.model->Max143027280(c, 1, 92.0), 1.0) << "TOLUENE at position 1";
+    EXPECT_EQ(stream.model->Max143027280(c, 0, 92.0), 0.0);
+    EXPECT_EQ(stream.model->Max143027280(c, 3, 92.0), 0.0) << "no position 3";
+    EXPECT_EQ(stream.model->Max143027280(c, -2, 92.0), 0.0);
+  }
+  {
+    SCOPED_TRACE("261 over a sum that is not a number: the bound 0.01");
+    Subject stream(Settings{{"COMPBASIS", "Mole-Frac"}});
+    stream.Value("ZR(TOLUENE)", std::numeric_limits<double>::quiet_NaN());
+    stream.Value("ZR(BENZENE)", 0.4);
+    stream.Value("IN_F.Z(BENZENE)", 0.5);
+    EXPECT_DOUBLE_EQ(stream.Written("QV_Eqn261"), 0.5 * 0.01 - 0.4);
+    EXPECT_TRUE(std::isnan(stream.Written("QV_Eqn261", 1))) << "TOLUENE's own ZR";
+  }
+}
+
+// The run-time alternatives take their first branch at a value of 0 and
+// their second below 0 and at a value that is not a number, in the same
+// rows.
+TEST(MaterialStreamEquations, AlternativesAtZeroBelowAndNotANumber) {
+  Subject stream(Settings{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}});
+  stream.Value("H", 0.5);
+  stream.Value("IN_F.H", 0.2);
+  stream.Value("OUT_P.HREV", -0.3);
+  stream.Value("FR", 10);
+  stream.Value("IN_F.AV", 0.75);
+  stream.Value("OUT_P.AVREV", 0.5);
+  stream.Value("F", 6);
+  struct Case {
+    double value;
+    double h;   // "QV_If31": H - IN_F.H, or H - OUT_P.HREV
+    double fr;  // "QV_If50": FR * IN_F.AV - F, or FR * OUT_P.AVREV - F
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Case& k : {Case{0.0, 0.3, 1.5}, Case{-1.0, 0.8, -1.0}, Case{nan, 0.8, nan}}) {
+    SCOPED_TRACE(k.value);
+    stream.Value("F", k.value);
+    EXPECT_DOUBLE_EQ(stream.Written("QV_Eqn196"), k.h);
+  }
+  for (const double fr : {0.0, -4.0, nan}) {
+    SCOPED_TRACE(fr);
+    stream.Value("F", 6);
+    stream.Value("FR", fr);
+    const double written = stream.Written("QV_Eqn209");
+    if (std::isnan(fr))
+      EXPECT_TRUE(std::isnan(written)) << "the second branch, FR * OUT_P.AVREV - F";
+    else
+      EXPECT_DOUBLE_EQ(written, fr >= 0 ? fr * 0.75 - 6 : fr * 0.5 - 6);
+  }
+}
+
+// The NC and CI substreams of the ports, both through the property
+// procedures (inlet free) and passed on (inlet connected).
+TEST(MaterialStreamEquations, SolidSubstreams) {
+  // The stand-in's one solid component, in both substreams.
+  hlx::DefineComponentList("NC1", QV_StrSetValue("NACL\""));
+  hlx::DefineComponentList("CI1", QV_StrSetValue("NACL\""));
+  const Settings solids{{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MCINCPSD"}};
+  {
+    SCOPED_TRACE("inlet free");
+    Subject stream(solids);
+    auto counts = stream.Counts();
+    // NC: 342, 343, 344, 347, 348, 349 for NACL, 350 for ten PSD positions;
+    // CI likewise: 355 to 357, 360 to 362, 363.
+    EXPECT_EQ(static_cast<int>(stream.Labels().size()), 73 + 16 + 16);
+    EXPECT_EQ(counts["QV_Eqn350"], 10);
+    EXPECT_EQ(counts["QV_Eqn362"], 1);
+    EXPECT_EQ(counts["QV_Eqn345"], 0);
+    // The solid's property routines hold only near the values.
+    brindle::testing::CheckEquations(stream.problem, {.points = 0});
+  }
+  {
+    SCOPED_TRACE("inlet connected");
+    Subject stream(solids, {"IN_F"});
+    auto counts = stream.Counts();
+    EXPECT_EQ(counts["QV_Eqn342[1]"], 0);
+    EXPECT_EQ(counts["QV_Eqn345"], 1);
+    EXPECT_EQ(counts["QV_Eqn359"], 1);
+    brindle::testing::CheckEquations(stream.problem);
+  }
+  hlx::ClearComponentLists();
 }
 
 }  // namespace
