@@ -16,6 +16,7 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "streams/material_stream.h"
+#include "support/messages.h"
 #include "support/model_checks.h"
 
 namespace {
@@ -40,7 +41,11 @@ struct Subject {
     std::string error;
     for (const auto& [path, value] : settings) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
     for (const char* port : connect) EXPECT_TRUE(problem.ConnectPort(port, &error)) << error;
-    EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    {
+      // Makes the sub-models, which may not yet hold what the stream reads.
+      brindle::testing::PrintedMessages quiet;
+      problem.Build();
+    }
     brindle::testing::GiveComponents(model, members);
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
     if (after.empty()) return;
@@ -343,6 +348,40 @@ TEST(MaterialStreamEquations, SolidSubstreams) {
     brindle::testing::CheckEquations(stream.problem);
   }
   hlx::ClearComponentLists();
+}
+
+// The assay mixing weights an assay's fractions by its specified value;
+// a stream whose FEEDINDEX lacks an assay's name is refused with the name.
+TEST(MaterialStreamEquations, AssayMixing) {
+  const Settings assays{{"ASSAYBLEND", "true"},
+                        {"COMPBASIS", "Mole-Frac"},
+                        {"ASSAYNAMES", "{A1}"},
+                        {"FEEDCOMPS", "{BENZENE, TOLUENE, ETHANOL, A1}"}};
+  {
+    Subject stream(assays);
+    EXPECT_EQ(stream.Counts()["QV_Eqn258"], 3);
+    stream.Value("Z(BENZENE)", 0.1);
+    stream.Value("ZR(BENZENE)", 0.2);
+    stream.Value("ZR(A1)", 0.5);
+    stream.Value("ASSAYS(A1).ZN(BENZENE)", 0.4);
+    EXPECT_DOUBLE_EQ(stream.Residual("QV_Eqn258"), 0.1 - (0.2 + 0.5 * 0.4));
+    EXPECT_EQ(stream.Entries("QV_Eqn258"), (std::vector<double>{1.0, -1.0, -0.4, -0.5}));
+    brindle::testing::CheckEquations(stream.problem);
+  }
+  auto* model = new QV_MATERIALSTREAM;
+  hlx::Problem problem(model);
+  QV_StrSetValue members;
+  for (const std::string& n : kThree) members += n.c_str();
+  brindle::testing::GiveComponents(model, members);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  std::string error;
+  for (const auto& [path, value] : assays)
+    ASSERT_TRUE(problem.SetValue(path, path == "FEEDCOMPS" ? "{BENZENE, TOLUENE, ETHANOL}" : value, &error)) << error;
+  brindle::testing::PrintedMessages printed;
+  EXPECT_LT(problem.Build(), 0);
+  EXPECT_NE(printed.text.find("MATERIALSTREAM: ASSAYBLEND: the assay \"A1\" is not a member of FEEDINDEX"),
+            std::string::npos)
+      << printed.text;
 }
 
 }  // namespace
