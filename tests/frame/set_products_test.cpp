@@ -6,7 +6,6 @@
 // whose first dimension runs fastest.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "frame/equations/ranges.h"
 #include "frame/indexed_arrays.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 #include "types/variables/variable_types.h"
 
 #define QV_TESTBLENDPART_MEMBERS(M) \
@@ -91,20 +91,6 @@ BRINDLE_CONTAINER_DEFINITIONS(TESTSETS, QV_TESTSETS_MEMBERS)
 
 namespace {
 
-std::string Tree(const std::vector<hlx::ExprNode>& nodes, const QV_Containable* top) {
-  std::ostringstream out;
-  for (const auto& n : nodes) {
-    switch (n.kind) {
-      case hlx::ExprNode::Op: out << n.code << ' '; break;
-      case hlx::ExprNode::Variable: out << hlx::Problem::PathOf(n.variable, top) << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << n.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << n.real << ' '; break;
-      default: out << "? "; break;
-    }
-  }
-  return out.str();
-}
-
 void AssignTexts(QV_Set& set, std::initializer_list<const char*> names) {
   QV_StrSetValue value;
   for (const char* n : names) value += n;
@@ -151,7 +137,7 @@ struct SetProducts : ::testing::Test {
   }
   std::vector<std::string> Trees() {
     std::vector<std::string> trees;
-    for (const auto& e : model->Equations()) trees.push_back(Tree(e.expr, model));
+    for (const auto& e : model->Equations()) trees.push_back(brindle::testing::PrefixTree(e.expr, model));
     return trees;
   }
 };
