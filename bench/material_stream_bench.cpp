@@ -1,0 +1,71 @@
+// Residuals and Jacobian of the material stream with its defaults (the
+// two-phase flash selected, neither port connected) at 5 and 20
+// components: the stream's own evaluation, its two procedure calls
+// included, and its main group alone.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
+#include "streams/material_stream.h"
+#include "support/components.h"
+
+namespace {
+
+const char* const kNames[] = {"WATER",    "METHANOL", "ETHANOL",     "ACETONE",  "BENZENE",   "TOLUENE",    "N-HEXANE",
+                              "N-HEPTANE", "NITROGEN", "OXYGEN",      "CARBON-DIOXIDE", "METHANE", "PROPANE", "ETHANE",
+                              "N-BUTANE", "N-PENTANE", "N-OCTANE", "CYCLOHEXANE", "P-XYLENE", "1-PROPANOL"};
+
+// The stream with the first n components, built as a host builds it.
+struct Built {
+  QV_MATERIALSTREAM* model = new QV_MATERIALSTREAM;
+  hlx::Problem problem{model};
+  std::vector<double> out;
+  explicit Built(int n) {
+    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    QV_StrSetValue members;
+    for (int i = 0; i < n; ++i) members += kNames[i];
+    for (int pass = 0; pass < 2; ++pass) {
+      brindle::testing::GiveComponents(model, members);  // the sub-models of the first build too
+      if (problem.Build() != 0) {
+        std::fprintf(stderr, "the stream does not build: %s\n", problem.Error().c_str());
+        std::abort();
+      }
+    }
+    out.assign(static_cast<std::size_t>(std::max(problem.EquationCount(), problem.NonZeroCount())), 0.0);
+  }
+};
+
+// Group 0 (all), or the main group alone (the stream's group base + 144).
+void StreamResiduals(benchmark::State& state) {
+  Built b(static_cast<int>(state.range(0)));
+  const int group = state.range(1) != 0 ? b.model->m_GroupBase + 144 : 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(b.model->Residuals(b.out.data(), group, 0));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * b.model->m_LocalEqnCount);
+}
+
+void StreamJacobian(benchmark::State& state) {
+  Built b(static_cast<int>(state.range(0)));
+  const int group = state.range(1) != 0 ? b.model->m_GroupBase + 144 : 0;
+  for (auto _ : state) {
+    b.model->BeginEvaluation();
+    benchmark::DoNotOptimize(b.model->Jacobian(b.out.data(), group, 0));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * b.model->m_LocalEqnCount);
+}
+
+BENCHMARK(StreamResiduals)->ArgsProduct({{5, 20}, {0, 1}});
+BENCHMARK(StreamJacobian)->ArgsProduct({{5, 20}, {0, 1}});
+
+}  // namespace
+
+BENCHMARK_MAIN();
