@@ -384,4 +384,21 @@ TEST(MaterialStreamEquations, AssayMixing) {
       << printed.text;
 }
 
+// "QV_If31" with an outlet whose list is shorter than the inlet's: its
+// branches differ in size, and the alternative keeps the larger one's rows
+// whichever branch holds.
+TEST(MaterialStreamEquations, AlternativeBranchesOfUnequalSize) {
+  Subject stream(Settings{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}});
+  const QV_Value one(QV_StrSetValue("BENZENE\""), 1);
+  stream.model->OUT_P.ComponentList.AssignAlways(&one);
+  ASSERT_EQ(stream.problem.Build(), 0) << stream.problem.Error();
+  EXPECT_EQ(static_cast<int>(stream.Labels().size()), 85 - 2 - 2 - 2)
+      << "one outlet component: 180, 186 and the reverse flash's link 129 lose two rows each, QV_If31 none";
+  for (const double f : {1.0, -1.0}) {
+    SCOPED_TRACE(f);
+    stream.Value("F", f);
+    brindle::testing::CheckEquations(stream.problem, {.points = 1});
+  }
+}
+
 }  // namespace
