@@ -19,8 +19,11 @@ inline constexpr int kMaxPsdPositions = 100000;
 #define QV_TESSEL_ANALYSIS(M, NAME) \
   M(Array, brindle::ArrayISS<QV_COMPONENTATTRIBUTE>, NAME, #NAME, NCSOLID, *NAME##COMPS, *NAME##ATTS)
 
+// The links to the globals that name the substreams' attribute components
+// and elements and the PSD interval counts, in three runs: a type that
+// declares further globals puts its own between them, in name order.
 // clang-format off
-#define QV_TESSELPORT_MEMBERS(M) \
+#define QV_SOLID_GLOBALS_CAUSR_GENANAL(M) \
   M(Global, QV_Global<QV_STRINGSET>, CAUSR1COMPS, "Components with CAUSR1 attribute") \
   M(Global, QV_Global<QV_STRINGSET>, CAUSR2COMPS, "Components with CAUSR2 attribute") \
   M(Global, QV_Global<QV_STRINGSET>, CAUSR3COMPS, "Components with CAUSR3 attribute") \
@@ -33,15 +36,21 @@ inline constexpr int kMaxPsdPositions = 100000;
   M(Global, QV_Global<QV_STRINGSET>, CAUSRDCOMPS, "Components with CAUSRD attribute") \
   M(Global, QV_Global<QV_STRINGSET>, CAUSRECOMPS, "Components with CAUSRE attribute") \
   M(Global, QV_Global<QV_STRINGSET>, GENANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, GENANALCOMPS, "Components with GENANAL attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, GENANALCOMPS, "Components with GENANAL attribute")
+#define QV_SOLID_GLOBALS_INTERVALS_PROXANAL(M) \
   M(Global, QV_Global<QV_INTEGERPARAMETER>, NINTERVALSCI, "Number of intervals for CI substreams") \
   M(Global, QV_Global<QV_INTEGERPARAMETER>, NINTERVALSNC, "Number of intervals for NC substreams") \
   M(Global, QV_Global<QV_STRINGSET>, PROXANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, PROXANALCOMPS, "Components with PROXANAL attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, PROXANALCOMPS, "Components with PROXANAL attribute")
+#define QV_SOLID_GLOBALS_SULFANAL_ULTANAL(M) \
   M(Global, QV_Global<QV_STRINGSET>, SULFANALATTS, nullptr) \
   M(Global, QV_Global<QV_STRINGSET>, SULFANALCOMPS, "Components with SULFANAL attribute") \
   M(Global, QV_Global<QV_STRINGSET>, ULTANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, ULTANALCOMPS, "Components with ULTANAL attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, ULTANALCOMPS, "Components with ULTANAL attribute")
+#define QV_TESSELPORT_MEMBERS(M) \
+  QV_SOLID_GLOBALS_CAUSR_GENANAL(M) \
+  QV_SOLID_GLOBALS_INTERVALS_PROXANAL(M) \
+  QV_SOLID_GLOBALS_SULFANAL_ULTANAL(M) \
   M(Prop, QV_COMPONENTLISTNAME, NCSOLIDS, nullptr) \
   M(Prop, QV_COMPONENTLISTNAME, CISOLIDS, nullptr) \
   M(Prop, QV_INTEGERSET, NCSOLID, nullptr) \

@@ -1,5 +1,6 @@
 #include "streams/material_stream.h"
 
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -37,38 +38,37 @@ bool Fixed(const QV_Variable& v) { return v.SPEC().Spec() == QV_SPECFIXED; }
 
 // The switch a sub-model's selection reads beside the valid phases.
 enum class Switch { kNone, kEflashNo, kEflashYes, kTrueCompsNo, kTrueCompsYes };
-// One selection set: its set, the valid phases that select it, whether it
-// serves reverse flow (else forward flow), the switch it reads and whether
-// it needs the mixed substream.
+// One selection set: its set, the valid phases that select it (with the
+// mixed substream present), whether it serves reverse flow (else forward
+// flow) and the switch it reads; the sensor's set has no phases.
 struct Selection {
   QV_INTEGERSET S::*set;
   const char* phases;
   bool reverse;
   Switch with;
-  bool mixed;
 };
 constexpr Selection kSelections[] = {
-    {&S::QV_PSOL_SET1, "solid-Only", false, Switch::kNone, true},
-    {&S::QV_PVAP_SET1, "Vapor-Only", false, Switch::kEflashNo, true},
-    {&S::QV_PEVAP_SET1, "Vapor-Only", false, Switch::kEflashYes, true},
-    {&S::QV_PLIQ_SET1, "Liquid-Only", false, Switch::kTrueCompsNo, true},
-    {&S::QV_PELIQ_SET1, "Liquid-Only", false, Switch::kTrueCompsYes, true},
-    {&S::QV_PLIQW_SET1, "Liquid-FreeWater", false, Switch::kNone, true},
-    {&S::QV_PFLASH2_SET1, "Vapor-Liquid", false, Switch::kTrueCompsNo, true},
-    {&S::QV_PEFLASH2_SET1, "Vapor-Liquid", false, Switch::kTrueCompsYes, true},
-    {&S::QV_PFLASH2W_SET1, "Vapor-Liquid-FreeWater", false, Switch::kNone, true},
-    {&S::QV_PFLASH3_SET1, "Vapor-Liquid-Liquid", false, Switch::kNone, true},
-    {&S::QV_PSOL_REV_SET1, "Solid-Only", true, Switch::kNone, true},
-    {&S::QV_PVAP_REV_SET1, "Vapor-Only", true, Switch::kEflashNo, true},
-    {&S::QV_PEVAP_REV_SET1, "Vapor-Only", true, Switch::kEflashYes, true},
-    {&S::QV_PLIQ_REV_SET1, "Liquid-Only", true, Switch::kTrueCompsNo, true},
-    {&S::QV_PELIQ_REV_SET1, "Liquid-Only", true, Switch::kTrueCompsYes, true},
-    {&S::QV_PLIQW_REV_SET1, "Liquid-FreeWater", true, Switch::kNone, true},
-    {&S::QV_PFLASH2_REV_SET1, "Vapor-Liquid", true, Switch::kTrueCompsNo, true},
-    {&S::QV_PEFLASH2_REV_SET1, "Vapor-Liquid", true, Switch::kTrueCompsYes, true},
-    {&S::QV_PFLASH2W_REV_SET1, "Vapor-Liquid-FreeWater", true, Switch::kNone, true},
-    {&S::QV_PFLASH3_REV_SET1, "Vapor-Liquid-Liquid", true, Switch::kNone, true},
-    {&S::QV_SSENSOR_SET1, nullptr, false, Switch::kNone, false},
+    {&S::QV_PSOL_SET1, "solid-Only", false, Switch::kNone},
+    {&S::QV_PVAP_SET1, "Vapor-Only", false, Switch::kEflashNo},
+    {&S::QV_PEVAP_SET1, "Vapor-Only", false, Switch::kEflashYes},
+    {&S::QV_PLIQ_SET1, "Liquid-Only", false, Switch::kTrueCompsNo},
+    {&S::QV_PELIQ_SET1, "Liquid-Only", false, Switch::kTrueCompsYes},
+    {&S::QV_PLIQW_SET1, "Liquid-FreeWater", false, Switch::kNone},
+    {&S::QV_PFLASH2_SET1, "Vapor-Liquid", false, Switch::kTrueCompsNo},
+    {&S::QV_PEFLASH2_SET1, "Vapor-Liquid", false, Switch::kTrueCompsYes},
+    {&S::QV_PFLASH2W_SET1, "Vapor-Liquid-FreeWater", false, Switch::kNone},
+    {&S::QV_PFLASH3_SET1, "Vapor-Liquid-Liquid", false, Switch::kNone},
+    {&S::QV_PSOL_REV_SET1, "Solid-Only", true, Switch::kNone},
+    {&S::QV_PVAP_REV_SET1, "Vapor-Only", true, Switch::kEflashNo},
+    {&S::QV_PEVAP_REV_SET1, "Vapor-Only", true, Switch::kEflashYes},
+    {&S::QV_PLIQ_REV_SET1, "Liquid-Only", true, Switch::kTrueCompsNo},
+    {&S::QV_PELIQ_REV_SET1, "Liquid-Only", true, Switch::kTrueCompsYes},
+    {&S::QV_PLIQW_REV_SET1, "Liquid-FreeWater", true, Switch::kNone},
+    {&S::QV_PFLASH2_REV_SET1, "Vapor-Liquid", true, Switch::kTrueCompsNo},
+    {&S::QV_PEFLASH2_REV_SET1, "Vapor-Liquid", true, Switch::kTrueCompsYes},
+    {&S::QV_PFLASH2W_REV_SET1, "Vapor-Liquid-FreeWater", true, Switch::kNone},
+    {&S::QV_PFLASH3_REV_SET1, "Vapor-Liquid-Liquid", true, Switch::kNone},
+    {&S::QV_SSENSOR_SET1, nullptr, false, Switch::kNone},
 };
 constexpr int kSelectionCount = static_cast<int>(std::size(kSelections));
 
@@ -92,7 +92,7 @@ bool Selects(S& m) {
   } else {
     if (!Is(m.VALIDPHASES, row.phases)) return false;
     if (row.reverse ? !(OutletFree(m) && Reverse(m)) : !InletFree(m)) return false;
-    return SwitchHolds(m, row.with) && (!row.mixed || Is(m.MIXEDSUBSTREAM, "Yes"));
+    return SwitchHolds(m, row.with) && Is(m.MIXEDSUBSTREAM, "Yes");
   }
 }
 template <int K>

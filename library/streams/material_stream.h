@@ -34,12 +34,8 @@
 #include "types/parameters/parameter_types.h"
 #include "types/variables/string_arrays.h"
 
-// One property sub-model array after its internal index set.
-#define QV_MATERIALSTREAM_SUBMODEL(M, NAME, ELEMENT)   \
-  M(Prop, QV_INTEGERSET, QV_##NAME##_SET1, nullptr) \
-  M(Array, brindle::ArrayI<ELEMENT>, NAME, nullptr, QV_##NAME##_SET1)
-
-// The property sub-models, forward and reverse: (M, name, element type).
+// The property sub-models, forward and reverse: (M, name, element type),
+// each an array after its internal index set (as the sensor holds its own).
 #define QV_MATERIALSTREAM_SUBMODELS(M, X)   \
   X(M, PSOL, QV_PROPS_SOLID)                \
   X(M, PVAP, QV_PROPS_VAPOR)                \
@@ -64,32 +60,14 @@
 
 // clang-format off
 #define QV_MATERIALSTREAM_MEMBERS(M) \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSR1COMPS, "Components with CAUSR1 attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSR2COMPS, "Components with CAUSR2 attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSR3COMPS, "Components with CAUSR3 attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSR4COMPS, "Components with CAUSR4 attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSR5COMPS, "Components with CAUSR5 attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSRACOMPS, "Components with CAUSRA attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSRATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSRBCOMPS, "Components with CAUSRB attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSRCCOMPS, "Components with CAUSRC attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSRDCOMPS, "Components with CAUSRD attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, CAUSRECOMPS, "Components with CAUSRE attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, GENANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, GENANALCOMPS, "Components with GENANAL attribute") \
+  QV_SOLID_GLOBALS_CAUSR_GENANAL(M) \
   M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method") \
   M(Global, QV_Global<QV_LOGICALPARAMETER>, GLOBALPDRIVEN, "Simulation is pressure driven") \
   M(Global, QV_Global<QV_LOGICALPARAMETER>, GLOBALRFLOW, "Simulation supports reverse flow") \
   M(Global, QV_Global<QV_COMPONENTS>, GLOBALSTREAMCLASS, "Global Stream Class") \
-  M(Global, QV_Global<QV_INTEGERPARAMETER>, NINTERVALSCI, "Number of intervals for CI substreams") \
-  M(Global, QV_Global<QV_INTEGERPARAMETER>, NINTERVALSNC, "Number of intervals for NC substreams") \
-  M(Global, QV_Global<QV_STRINGSET>, PROXANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, PROXANALCOMPS, "Components with PROXANAL attribute") \
+  QV_SOLID_GLOBALS_INTERVALS_PROXANAL(M) \
   M(Global, QV_Global<QV_STRINGSET>, STREAMCLASSSET, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, SULFANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, SULFANALCOMPS, "Components with SULFANAL attribute") \
-  M(Global, QV_Global<QV_STRINGSET>, ULTANALATTS, nullptr) \
-  M(Global, QV_Global<QV_STRINGSET>, ULTANALCOMPS, "Components with ULTANAL attribute") \
+  QV_SOLID_GLOBALS_SULFANAL_ULTANAL(M) \
   M(Global, QV_Global<QV_REALPARAMETER>, UPDATEVERSION, nullptr) \
   M(Port, QV_TESSELPORT, IN_F, "Input, (Optional)", QV_DIRINPUT, QV_HOSTPORTMATERIAL) \
   M(Port, QV_TESSELPORT, OUT_P, "Output, (Optional)", QV_DIROUTPUT, QV_HOSTPORTMATERIAL) \
@@ -159,18 +137,7 @@
   M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
   M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
   M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
+  BRINDLE_PHASE_PROPERTY_ROWS(M) \
   M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
   M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
   M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
@@ -195,7 +162,7 @@
   M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_CHEMISTRY>, CHEMISTRYNAME, \
     "Name of the Global Structure of Electrolyte Chemistry Information") \
   M(Prop, QV_YESNO, MIXEDSUBSTREAM, "Mixed substream is present") \
-  QV_MATERIALSTREAM_SUBMODELS(M, QV_MATERIALSTREAM_SUBMODEL) \
+  QV_MATERIALSTREAM_SUBMODELS(M, BRINDLE_SENSOR_PROPERTY_MODEL) \
   M(Array, brindle::ArrayS<QV_ASSAY>, ASSAYS, nullptr, ASSAYNAMES) \
   M(Array, brindle::ArrayS<QV_BLEND>, BLENDS, nullptr, BLENDNAMES) \
   M(Prop, QV_INTEGERSET, QV_SSENSOR_SET1, nullptr) \

@@ -24,6 +24,24 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
+// The enthalpies, molar densities and molar weights of the phases, which a
+// material stream and its sensor both hold.
+// clang-format off
+#define BRINDLE_PHASE_PROPERTY_ROWS(M) \
+  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
+  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
+  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
+  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
+  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
+  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")
+// clang-format on
+
 // A property sub-model array of the sensor, after its index set ({1} while
 // the sub-model is in use).
 #define BRINDLE_SENSOR_PROPERTY_MODEL(M, NAME, TYPE)  \
@@ -94,18 +112,7 @@
   M(Prop, QV_DENS_MASS_LIQ, RHOML, "Liquid mass density")                                               \
   M(Prop, QV_DENS_MASS_LIQ, RHOML1, "Liquid1 mass density")                                             \
   M(Prop, QV_DENS_MASS_LIQ, RHOML2, "Liquid2 mass density")                                             \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy")                                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy")                                                 \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy")                                              \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy")                                              \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density")                                                 \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density")                                                \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density")                                             \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density")                                             \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ")                                                     \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight")                                                     \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight")                                                  \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")                                                  \
+  BRINDLE_PHASE_PROPERTY_ROWS(M)                                                                        \
   M(Prop, QV_NOTYPE, SOLMODE, nullptr)                                                                  \
   BRINDLE_SENSOR_PROPERTY_MODEL(M, PVAP, QV_PROPS_VAPOR)                                                \
   BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQ, QV_PROPS_LIQUID)                                               \

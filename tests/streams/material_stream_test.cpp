@@ -59,6 +59,10 @@ Names SelectedSets(S& s) {
 // A stream driven as the host drives it on its own: dimensions (its ports'
 // first), then one pass of assignments.
 struct Driven {
+  // The globals a test gives values to go with it.
+  struct Globals {
+    ~Globals() { hlx::ReleaseGlobals(); }
+  } globals;
   S* s = new S(true);
   hlx::Problem problem{s};
   explicit Driven(const Names& components = {"BENZENE", "TOLUENE"}) { GiveComponents(s, ListOf(components)); }
@@ -136,6 +140,42 @@ TEST(MaterialStream, DescriptionsPortsAndTheSensorsMap) {
   EXPECT_TRUE(s.ContainerDerivesFrom("model materialstream\tv7.0"));
   EXPECT_TRUE(s.ContainerDerivesFrom("Model GENERICSTREAM\tV7.0"));
   EXPECT_FALSE(s.ContainerDerivesFrom("Model MATERIALSTREAM V7.0"));
+}
+
+// The stream with the sub-model each of these options selects passes the
+// equation checks.
+TEST(MaterialStream, PassesTheEquationChecksWithTheSubModelsItSelects) {
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Only", "Liquid-Only", "Vapor-Liquid-Liquid"}) {
+    SCOPED_TRACE(phases);
+    Driven d;
+    UserSets(d.s->VALIDPHASES, phases);
+    ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+    GiveComponents(d.s, ListOf({"BENZENE", "TOLUENE"}));
+    ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+    brindle::testing::CheckEquations(d.problem);
+    brindle::testing::CheckLocalCounts(*d.s, d.problem);
+  }
+}
+
+// A copy takes the values, the sub-models and the bookkeeping integers;
+// its members stay its own.
+TEST(MaterialStream, CopiesValuesSubModelsAndCounts) {
+  Driven d;
+  ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+  d.s->m_GroupBase = 7;
+  d.s->m_LocalEqnCount = 11;
+  d.s->m_LocalNZCount = 13;
+  d.s->FR.SetValue(42.0);
+  S copy(true);
+  copy = *d.s;
+  EXPECT_EQ(copy.FR.fv(), 42.0);
+  EXPECT_EQ(copy.FR.SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(copy.m_GroupBase, 7);
+  EXPECT_EQ(copy.m_LocalEqnCount, 11);
+  EXPECT_EQ(copy.m_LocalNZCount, 13);
+  EXPECT_EQ(copy.QV_PFLASH2_SET1.v().SetSize(), 1);
+  EXPECT_EQ(copy.FR.Owner(), &copy);
+  EXPECT_STREQ(copy.FR.Name(), "FR");
 }
 
 // ---------------------------------------------------- default assignments
@@ -419,7 +459,15 @@ TEST(MaterialStream, SolidsOfStreamClassMcincpsd) {
   S& s = *d.s;
   UserSets(s.SOLIDSPRESENT, "Yes");
   UserSets(s.STREAMCLASS, "MCINCPSD");
+  UserSets(*s.PROXANALCOMPS, QV_StrSetValue("COAL\""));
+  UserSets(*s.CAUSRBCOMPS, QV_StrSetValue("SULFUR\""));
   ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
+  // The attributes of the components the globals name, by (substream,
+  // component, attribute).
+  ASSERT_NE(s.IN_F.PROXANAL.At(1, "COAL", "MOISTURE"), nullptr);
+  EXPECT_EQ(s.IN_F.PROXANAL(1, "COAL", "MOISTURE").SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(s.IN_F.CAUSRB(1, "SULFUR", "ELEM10").SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(s.IN_F.CAUSRB(1, "SULFUR", "ELEM10").SPEC().AssignedStatement(), 244);
   EXPECT_STREQ(s.NCSOLIDS.ListName(), "NC1");
   EXPECT_STREQ(s.IN_F.CISOLIDS.ListName(), "CI1");
   EXPECT_EQ(s.IN_F.CISOLIDS.v().SetSize(), 2);
@@ -437,6 +485,40 @@ TEST(MaterialStream, SolidsOfStreamClassMcincpsd) {
   EXPECT_EQ(s.IN_F.Z_CI(1, "SULFUR").SPEC().Spec(), QV_SPECFIXED);
   EXPECT_EQ(s.IN_F.F_CI(1).SPEC().Spec(), QV_SPECFIXED);
   EXPECT_EQ(s.OUT_P.F_CI(1).SPEC().Spec(), QV_SPECFREE);
+  hlx::ClearComponentLists();
+}
+
+// Which substreams and size distributions each stream class holds (its
+// name compared ignoring case); a list named without components leaves its
+// substream as it was.
+TEST(MaterialStream, StreamClassTable) {
+  struct Case {
+    const char* streamClass;
+    bool nc, ci;
+    int psdNc, psdCi;
+  };
+  const std::vector<Case> cases = {
+      {"CONVEN", false, false, 0, 0},  {"MIXNC", true, false, 0, 0},    {"MIXNCPSD", true, false, 1, 0},
+      {"MIXCISLD", false, true, 0, 0}, {"MIXCIPSD", false, true, 0, 1}, {"MIXCINC", true, true, 0, 0},
+      {"MCINCPSD", true, true, 1, 1},  {"mcincpsd", true, true, 1, 1}};
+  for (const bool ciHasComponents : {true, false}) {
+    hlx::DefineComponentList("NC1", QV_StrSetValue("COAL\""));
+    hlx::DefineComponentList("CI1", ciHasComponents ? QV_StrSetValue("CARBON\"") : QV_StrSetValue());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.streamClass) + (ciHasComponents ? "" : ", CI1 without components"));
+      Driven d;
+      UserSets(d.s->SOLIDSPRESENT, "Yes");
+      UserSets(d.s->STREAMCLASS, c.streamClass);
+      EXPECT_GE(d.Assign(), 0);
+      EXPECT_EQ(d.s->NCSOLID.v().SetSize(), c.nc ? 1 : 0);
+      EXPECT_EQ(d.s->CISOLID.v().SetSize(), c.ci && ciHasComponents ? 1 : 0);
+      EXPECT_STREQ(d.s->CISOLIDS.ListName(), c.ci ? "CI1" : "");
+      EXPECT_EQ(d.s->PSDNC.v(), c.psdNc);
+      EXPECT_EQ(d.s->PSDCI.v(), c.psdCi);
+      EXPECT_EQ(d.s->IN_F.NCSOLID.v().SetSize(), c.nc ? 1 : 0) << "handed to the ports";
+      EXPECT_EQ(d.s->OUT_P.PSDNC.v(), c.nc ? c.psdNc : 0);
+    }
+  }
   hlx::ClearComponentLists();
 }
 
