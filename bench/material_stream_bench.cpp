@@ -17,9 +17,10 @@
 
 namespace {
 
-const char* const kNames[] = {"WATER",    "METHANOL", "ETHANOL",     "ACETONE",  "BENZENE",   "TOLUENE",    "N-HEXANE",
-                              "N-HEPTANE", "NITROGEN", "OXYGEN",      "CARBON-DIOXIDE", "METHANE", "PROPANE", "ETHANE",
-                              "N-BUTANE", "N-PENTANE", "N-OCTANE", "CYCLOHEXANE", "P-XYLENE", "1-PROPANOL"};
+const char* const kNames[] = {"WATER",          "METHANOL", "ETHANOL",     "ACETONE",  "BENZENE",
+                              "TOLUENE",        "N-HEXANE", "N-HEPTANE",   "NITROGEN", "OXYGEN",
+                              "CARBON-DIOXIDE", "METHANE",  "PROPANE",     "ETHANE",   "N-BUTANE",
+                              "N-PENTANE",      "N-OCTANE", "CYCLOHEXANE", "P-XYLENE", "1-PROPANOL"};
 
 // The stream with the first n components, built as a host builds it.
 struct Built {

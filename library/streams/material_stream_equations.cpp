@@ -6,9 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "streams/material_stream_helpers.h"
-
 #include "frame/print.h"
+#include "streams/material_stream_helpers.h"
 
 namespace brindle::material_stream {
 
@@ -23,8 +22,7 @@ std::string Fault(S& s, Array& array, const QV_STRINGSET& names, const char* kin
   QV_StringSetIter name(names.fv());
   while (name.Next()) {
     const std::string a = name.fv();
-    if (feed.IndexOf(a.c_str()) < 0)
-      return "the " + std::string(kind) + " \"" + a + "\" is not a member of FEEDINDEX";
+    if (feed.IndexOf(a.c_str()) < 0) return "the " + std::string(kind) + " \"" + a + "\" is not a member of FEEDINDEX";
     auto* element = array.At(a.c_str());
     if (element == nullptr) return "the " + std::string(kind) + " \"" + a + "\" has no sub-model";
     QV_StringSetIter c(s.ComponentList.fv());
@@ -96,8 +94,8 @@ using namespace brindle::material_stream;
   double QV_MATERIALSTREAM::Sigma##ID() { return Aggregate<__VA_ARGS__>(*this); }
 #define BRINDLE_MATERIALSTREAM_HELPER_DEFINE_Each(ID, ...) \
   double QV_MATERIALSTREAM::Sigma##ID(QV_StringSetIter& c) { return Aggregate<__VA_ARGS__>(*this, c); }
-#define BRINDLE_MATERIALSTREAM_HELPER_DEFINE_Max(ID, ...)                         \
-  double QV_MATERIALSTREAM::Max##ID(QV_StringSetIter& c, int n, double v) {        \
-    return Maximum<__VA_ARGS__>(*this, c, n, v);                                   \
+#define BRINDLE_MATERIALSTREAM_HELPER_DEFINE_Max(ID, ...)                   \
+  double QV_MATERIALSTREAM::Max##ID(QV_StringSetIter& c, int n, double v) { \
+    return Maximum<__VA_ARGS__>(*this, c, n, v);                            \
   }
 BRINDLE_MATERIALSTREAM_HELPERS(BRINDLE_MATERIALSTREAM_HELPER_DEFINE)

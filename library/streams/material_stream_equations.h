@@ -48,7 +48,9 @@ bool Free(M& port) {
 inline constexpr const char* kTwoPhaseSets = "Vapor-Liquid\"Vapor-Liquid-FreeWater\"Vapor-Liquid-Liquid\"";
 
 // The terms of the selections, each a test of the stream.
-inline constexpr auto Phases = [](const char* phases) { return [phases](S& s) { return Holds(s.VALIDPHASES, phases); }; };
+inline constexpr auto Phases = [](const char* phases) {
+  return [phases](S& s) { return Holds(s.VALIDPHASES, phases); };
+};
 inline constexpr auto InletFree = [](S& s) { return Free(s.IN_F); };
 inline constexpr auto OutletFree = [](S& s) { return Free(s.OUT_P); };
 inline constexpr auto ReverseFlow = [](S& s) { return (*s.GLOBALRFLOW).v() != 0; };
@@ -163,8 +165,6 @@ inline constexpr auto PEFLASH2_REV = Of<&S::PEFLASH2_REV>(Reverse("Vapor-Liquid"
 inline constexpr auto PFLASH2W_REV = Of<&S::PFLASH2W_REV>(Reverse("Vapor-Liquid-FreeWater"));
 inline constexpr auto PFLASH3_REV = Of<&S::PFLASH3_REV>(Reverse("Vapor-Liquid-Liquid"));
 
-
-
 // ------------------------------------------------------------ main group
 
 // Further tests of the main group.
@@ -200,9 +200,8 @@ inline constexpr auto MassBasis = OneOf<&S::COMPBASIS>("Mass-Conc\"Mass-Flow\"Ma
 inline constexpr auto VapourLiquid = OneOf<&S::VALIDPHASES>(kTwoPhaseSets);
 // The variable is fixed, or connected to the flowsheet.
 template <auto Member>
-constexpr auto FixedOrConnected = [](S& s) {
-  return (s.*Member).SPEC().Spec() == QV_SPECFIXED || (s.*Member).ISCONNECTED().v();
-};
+constexpr auto FixedOrConnected =
+    [](S& s) { return (s.*Member).SPEC().Spec() == QV_SPECFIXED || (s.*Member).ISCONNECTED().v(); };
 inline constexpr auto SlipMatched = [](S& s) { return (*s.IN_F).SLIP.ISMATCHED().v(); };
 
 // The stream's own variables; an array at the index of loop L.
@@ -286,9 +285,9 @@ constexpr auto Difference(D d, M member) {
   template <int L>                   \
   inline constexpr auto NAME = __VA_ARGS__;
 BRINDLE_AGGREGATE(SumGEN, Sum(CL, GEN<L>))
-BRINDLE_AGGREGATE(SumZR_N_VLSTDC, Sum(CL, ZR_N<L> * VLSTDC<L>))
-BRINDLE_AGGREGATE(SumZN_VLSTDC, Sum(CL, ZN<L> * VLSTDC<L>))
-BRINDLE_AGGREGATE(SumMWC_ZN, Sum(CL, MWC<L> * ZN<L>))
+BRINDLE_AGGREGATE(SumZR_N_VLSTDC, Sum(CL, ZR_N<L>* VLSTDC<L>))
+BRINDLE_AGGREGATE(SumZN_VLSTDC, Sum(CL, ZN<L>* VLSTDC<L>))
+BRINDLE_AGGREGATE(SumMWC_ZN, Sum(CL, MWC<L>* ZN<L>))
 BRINDLE_AGGREGATE(SumZN, Sum(CL, ZN<L>))
 BRINDLE_AGGREGATE(SumZVLSTDN_VLSTDC, Sum(Product(FEED1, CL), ZVLSTDN<L> / VLSTDC<L>))
 BRINDLE_AGGREGATE(SumFCR, Sum(FEED, FCR<L>))
@@ -309,14 +308,14 @@ BRINDLE_AGGREGATE(SumFMCN, Sum(CL, FMCN<L>))
 BRINDLE_AGGREGATE(SumFVLSTDC, Sum(FEED1, FVLSTDC<L>))
 BRINDLE_AGGREGATE(SumFVLSTDCR, Sum(FEED, FVLSTDCR<L>))
 BRINDLE_AGGREGATE(SumFVLSTDCN, Sum(FEED1, FVLSTDCN<L>))
-BRINDLE_AGGREGATE(SumMWC_ZR_N, Sum(CL, MWC<L> * ZR_N<L>))
+BRINDLE_AGGREGATE(SumMWC_ZR_N, Sum(CL, MWC<L>* ZR_N<L>))
 BRINDLE_AGGREGATE(SumZR_N, Sum(CL, ZR_N<L>))
-BRINDLE_AGGREGATE(SumMWC_INZ, Sum(Product(CL, IN_CL), MWC<L> * IN_ZAt<L>))
+BRINDLE_AGGREGATE(SumMWC_INZ, Sum(Product(CL, IN_CL), MWC<L>* IN_ZAt<L>))
 BRINDLE_AGGREGATE(SumINZ, Sum(IN_CL, IN_ZAt<L>))
-BRINDLE_AGGREGATE(SumZN_MWC, Sum(CL, ZN<L> * MWC<L>))
+BRINDLE_AGGREGATE(SumZN_MWC, Sum(CL, ZN<L>* MWC<L>))
 BRINDLE_AGGREGATE(SumOUTZREV, Sum(OUT_CL, OUT_ZREVAt<L>))
 BRINDLE_AGGREGATE(SumZM, Sum(CL, ZM<L>))
-BRINDLE_AGGREGATE(SumMWC_OUTZREV, Sum(Product(CL, OUT_CL), MWC<L> * OUT_ZREVAt<L>))
+BRINDLE_AGGREGATE(SumMWC_OUTZREV, Sum(Product(CL, OUT_CL), MWC<L>* OUT_ZREVAt<L>))
 BRINDLE_AGGREGATE(SumZMR, Sum(FEED, ZMR<L>))
 #undef BRINDLE_AGGREGATE
 using ASSAY = QV_ASSAY;
@@ -327,17 +326,18 @@ using BLEND = QV_BLEND;
 template <auto XR>
 inline constexpr auto SumOwn = Sum(Product(Only(ix<0>), FEED), var(at(XR, ix<1>)));
 template <auto XR, auto Y>
-inline constexpr auto SumAssays = Sum(Strings(&S::ASSAYNAMES), var(at(XR, ix<1>)) * var(at(&S::ASSAYS, ix<1>), at(Y, ix<0>)));
+inline constexpr auto SumAssays = Sum(Strings(&S::ASSAYNAMES),
+                                      var(at(XR, ix<1>)) * var(at(&S::ASSAYS, ix<1>), at(Y, ix<0>)));
 template <auto XR, auto Y>
-inline constexpr auto SumBlends = Sum(Strings(&S::BLENDNAMES), var(at(XR, ix<1>)) * var(at(&S::BLENDS, ix<1>), at(Y, ix<0>)));
+inline constexpr auto SumBlends = Sum(Strings(&S::BLENDNAMES),
+                                      var(at(XR, ix<1>)) * var(at(&S::BLENDS, ix<1>), at(Y, ix<0>)));
 
-// Table 2, the mixing of the specified array XR at the component itself,
+// The mixing of the specified array XR at the component itself,
 // at every assay and at every blend, weighted by their fractions Y:
 // X(i) - (XR({i} * FEEDINDEX) + sum of XR(a) * ASSAYS(a).Y(i) + sum of
 // XR(b) * BLENDS(b).Y(i)).
 template <auto X, auto XR, auto YA, auto YB>
-inline constexpr auto Mixing =
-    ForEach(CL, Eq(var(at(X, ix<0>)), SumOwn<XR> + SumAssays<XR, YA> + SumBlends<XR, YB>));
+inline constexpr auto Mixing = ForEach(CL, Eq(var(at(X, ix<0>)), SumOwn<XR> + SumAssays<XR, YA> + SumBlends<XR, YB>));
 // The bound of a mass-fraction sum: 0.01 over the largest molar weight.
 inline constexpr auto kMassBound = 0.01 / MaxMWC<1>;
 
@@ -350,29 +350,28 @@ void ReportMixingSets(S& s);
 
 inline constexpr auto kMain = Group(
     Require([](S& s) { return MixingSetsHold(s); }, [](S& s) { ReportMixingSets(s); }),
-    If(NoMixedSubstream,
-       No<144>(Same(&Port::AV)), Same(&Port::F), Same(&Port::T), Same(&Port::P), Eq(Out(&Port::P), P),
+    If(NoMixedSubstream, No<144>(Same(&Port::AV)), Same(&Port::F), Same(&Port::T), Same(&Port::P), Eq(Out(&Port::P), P),
        ForEach(Product(OUT_CL, IN_CL), Eq(OUT_ZAt<0>, IN_ZAt<0>)), Same(&Port::H), Same(&Port::V),
        No<152>(Residual(-1.0 + Out(&Port::SLIP))))
         .Else(
             // The outlet against the inlet.
-            If(All(Not(Reversible), PassThrough("Normal"), Not(Torn)),
-               No<153>(Same(&Port::AV)), Same(&Port::F), Same(&Port::T), Same(&Port::P),
-               ForEach(Product(OUT_CL, IN_CL), Eq(OUT_ZAt<0>, IN_ZAt<0>)), Same(&Port::H), Same(&Port::V))
-                .ElseIf(All(Not(Reversible), Any(PassThrough("Tear_ForwardP"), PassThrough("Tear_ReverseP"), Torn)),
-                        No<160>(Call<QVProc_PCOPY1, 142937200>(In(&Port::AV), Out(&Port::AV)).Flag(1)),
-                        Call<QVProc_PCOPY1, 142937688>(In(&Port::F), Out(&Port::F)).Flag(1),
-                        Call<QVProc_PCOPY1, 142938184>(In(&Port::T), Out(&Port::T)).Flag(1),
-                        Call<QVProc_PCOPYZ, 142938624>(Elements(IN_CL, IN_ZAt<0>), Elements(OUT_CL, OUT_ZAt<0>)).Flag(1),
-                        Call<QVProc_PCOPY1, 142939160>(In(&Port::H), Out(&Port::H)).Flag(1),
-                        Call<QVProc_PCOPY1, 142939664>(In(&Port::V), Out(&Port::V)).Flag(1),
-                        If(Any(PassThrough("Tear_ForwardP"), Torn),
-                           No<166>(Call<QVProc_PCOPY1, 142940304>(In(&Port::P), Out(&Port::P)).Flag(1)))
-                            .Else(Call<QVProc_PCOPY1, 142940920>(Out(&Port::P), In(&Port::P)).Flag(1)))
-                .ElseIf(Not(Reversible),
-                        No<168>(Difference(var(&S::AV_DIFF), &Port::AV)), Residual(-1.0 + Out(&Port::AV)),
-                        Difference(var(&S::F_DIFF), &Port::F), Difference(var(&S::T_DIFF), &Port::T),
-                        Difference(var(&S::P_DIFF), &Port::P),
+            If(All(Not(Reversible), PassThrough("Normal"), Not(Torn)), No<153>(Same(&Port::AV)), Same(&Port::F),
+               Same(&Port::T), Same(&Port::P), ForEach(Product(OUT_CL, IN_CL), Eq(OUT_ZAt<0>, IN_ZAt<0>)),
+               Same(&Port::H), Same(&Port::V))
+                .ElseIf(
+                    All(Not(Reversible), Any(PassThrough("Tear_ForwardP"), PassThrough("Tear_ReverseP"), Torn)),
+                    No<160>(Call<QVProc_PCOPY1, 142937200>(In(&Port::AV), Out(&Port::AV)).Flag(1)),
+                    Call<QVProc_PCOPY1, 142937688>(In(&Port::F), Out(&Port::F)).Flag(1),
+                    Call<QVProc_PCOPY1, 142938184>(In(&Port::T), Out(&Port::T)).Flag(1),
+                    Call<QVProc_PCOPYZ, 142938624>(Elements(IN_CL, IN_ZAt<0>), Elements(OUT_CL, OUT_ZAt<0>)).Flag(1),
+                    Call<QVProc_PCOPY1, 142939160>(In(&Port::H), Out(&Port::H)).Flag(1),
+                    Call<QVProc_PCOPY1, 142939664>(In(&Port::V), Out(&Port::V)).Flag(1),
+                    If(Any(PassThrough("Tear_ForwardP"), Torn),
+                       No<166>(Call<QVProc_PCOPY1, 142940304>(In(&Port::P), Out(&Port::P)).Flag(1)))
+                        .Else(Call<QVProc_PCOPY1, 142940920>(Out(&Port::P), In(&Port::P)).Flag(1)))
+                .ElseIf(Not(Reversible), No<168>(Difference(var(&S::AV_DIFF), &Port::AV)),
+                        Residual(-1.0 + Out(&Port::AV)), Difference(var(&S::F_DIFF), &Port::F),
+                        Difference(var(&S::T_DIFF), &Port::T), Difference(var(&S::P_DIFF), &Port::P),
                         ForEach(Product(CL, OUT_CL, IN_CL), Residual(Z_DIFF<0> + (OUT_ZAt<0> - IN_ZAt<0>))),
                         Difference(var(&S::H_DIFF), &Port::H), Difference(var(&S::V_DIFF), &Port::V),
                         No<176>(Difference(var(&S::SLIP_DIFF), &Port::SLIP)))
@@ -384,142 +383,136 @@ inline constexpr auto kMain = Group(
             // The stream against the inlet.
             No<188>(Eq(F, In(&Port::F))), Eq(P, In(&Port::P)),
             If(InletFree, No<190>(Eq(T, In(&Port::T))))
-                .ElseIf(Reversible, Alternative<29>(AtLeast(F, 0), Branch(Eq(T, In(&Port::T))), Branch(Eq(T, OUT_TREV))))
+                .ElseIf(Reversible,
+                        Alternative<29>(AtLeast(F, 0), Branch(Eq(T, In(&Port::T))), Branch(Eq(T, OUT_TREV))))
                 .Else(No<193>(Eq(T, In(&Port::T)))),
-            If(Reversible, Alternative<31>(AtLeast(F, 0),
-                                           Branch(No<194>(Eq(H, In(&Port::H))),
-                                                  ForEach(Product(CL, IN_CL), Eq(ZN<0>, IN_ZAt<0>))),
-                                           Branch(Eq(H, OUT_HREV), ForEach(Product(CL, OUT_CL), Eq(ZN<0>, OUT_ZREVAt<0>)))))
+            If(Reversible,
+               Alternative<31>(AtLeast(F, 0),
+                               Branch(No<194>(Eq(H, In(&Port::H))), ForEach(Product(CL, IN_CL), Eq(ZN<0>, IN_ZAt<0>))),
+                               Branch(Eq(H, OUT_HREV), ForEach(Product(CL, OUT_CL), Eq(ZN<0>, OUT_ZREVAt<0>)))))
                 .Else(No<198>(Eq(H, In(&Port::H))), ForEach(Product(CL, IN_CL), Eq(ZN<0>, IN_ZAt<0>))),
             // Molar weights and the mass density.
-            No<200>(Call<QVProc_PMOLWEIGHTS, 142953608>(Elements(CL, MWC<0>)).Flag(1).WithList(path(&S::ComponentList))),
+            No<200>(
+                Call<QVProc_PMOLWEIGHTS, 142953608>(Elements(CL, MWC<0>)).Flag(1).WithList(path(&S::ComponentList))),
             Call<QVProc_PMOLWEIGHT, 142954120>(Elements(CL, ZN<0>), MW).WithList(path(&S::ComponentList)),
-            Eq(RHOM, RHO * MW),
+            Eq(RHOM, RHO* MW),
             // The stream's own equations: its inlet is free, or cut.
             If(Any(InletFree, PassThrough("Cut")),
-               If(Is<&S::TRUECOMPS>("YES"),
-                  No<203>(Eq(FR, F_T * (1.0 - SumGEN<0>))),
-                  ForEach(Product(CL, IN_CL, CL), Eq(FR * ZR_N<0>, F_T * (IN_ZAt<0> - GEN<0>))),
+               If(Is<&S::TRUECOMPS>("YES"), No<203>(Eq(FR, F_T*(1.0 - SumGEN<0>))),
+                  ForEach(Product(CL, IN_CL, CL), Eq(FR* ZR_N<0>, F_T*(IN_ZAt<0> - GEN<0>))),
                   Call<QVProc_PMOLWEIGHT, 142963048>(Elements(CL, ZR_N<0>), MW_A).WithList(path(&S::ComponentList))),
                // The specified total flow by flow basis.
                If(FlowBasis("Mole"),
                   If(FixedOrConnected<&S::FR>,
                      If(Reversible,
-                        If(TrueComps, No<206>(Alternative<49>(AtLeast(FR, 0), Branch(Eq(F_T * In(&Port::AV), F)),
-                                                              Branch(Eq(F_T * Out(&Port::AVREV), F)))))
-                            .Else(Alternative<50>(AtLeast(FR, 0), Branch(Eq(FR * In(&Port::AV), F)),
-                                                  Branch(Eq(FR * Out(&Port::AVREV), F)))))
-                         .Else(If(TrueComps, No<210>(Eq(F_T * In(&Port::AV), F))).Else(Eq(FR * In(&Port::AV), F))))
+                        If(TrueComps, No<206>(Alternative<49>(AtLeast(FR, 0), Branch(Eq(F_T* In(&Port::AV), F)),
+                                                              Branch(Eq(F_T* Out(&Port::AVREV), F)))))
+                            .Else(Alternative<50>(AtLeast(FR, 0), Branch(Eq(FR* In(&Port::AV), F)),
+                                                  Branch(Eq(FR* Out(&Port::AVREV), F)))))
+                         .Else(If(TrueComps, No<210>(Eq(F_T* In(&Port::AV), F))).Else(Eq(FR* In(&Port::AV), F))))
                       .Else(If(TrueComps, No<212>(Eq(F_T, F))).Else(Eq(FR, F))),
-                  If(All(TrueComps, CompBasis("Mass-Flow"), Not(TotalFlowSpec)), No<214>(Eq(FMR, FR * MW_A)))
-                      .Else(Eq(FMR, FR * MW)),
-                  No<216>(Eq(FR, FVR * RHO)))
-                   .ElseIf(FlowBasis("Mass"),
-                           If(FixedOrConnected<&S::FMR>,
-                              If(Reversible, No<217>(Alternative<57>(AtLeast(FMR, 0), Branch(Eq(FMR * In(&Port::AV), FM)),
-                                                                     Branch(Eq(FMR * Out(&Port::AVREV), FM)))))
-                                  .Else(No<219>(Eq(FMR * In(&Port::AV), FM))))
-                               .Else(If(TrueComps, No<220>(Eq(F_T, F))).Else(Eq(FMR, FM))),
-                           If(TrueComps, No<222>(Eq(FMR, FR * MW_A))).Else(Eq(FMR, FR * MW)),
-                           No<224>(Eq(FR, FVR * RHO)))
+                  If(All(TrueComps, CompBasis("Mass-Flow"), Not(TotalFlowSpec)), No<214>(Eq(FMR, FR* MW_A)))
+                      .Else(Eq(FMR, FR* MW)),
+                  No<216>(Eq(FR, FVR* RHO)))
+                   .ElseIf(
+                       FlowBasis("Mass"),
+                       If(FixedOrConnected<&S::FMR>,
+                          If(Reversible, No<217>(Alternative<57>(AtLeast(FMR, 0), Branch(Eq(FMR* In(&Port::AV), FM)),
+                                                                 Branch(Eq(FMR* Out(&Port::AVREV), FM)))))
+                              .Else(No<219>(Eq(FMR* In(&Port::AV), FM))))
+                           .Else(If(TrueComps, No<220>(Eq(F_T, F))).Else(Eq(FMR, FM))),
+                       If(TrueComps, No<222>(Eq(FMR, FR* MW_A))).Else(Eq(FMR, FR* MW)), No<224>(Eq(FR, FVR* RHO)))
                    .ElseIf(FlowBasis("Volume"),
-                           If(FixedOrConnected<&S::FVR>, If(Not(Reversible), No<225>(Eq(FVR * In(&Port::AV), FV))))
+                           If(FixedOrConnected<&S::FVR>, If(Not(Reversible), No<225>(Eq(FVR* In(&Port::AV), FV))))
                                .Else(No<226>(Eq(FVR, FV))),
-                           Eq(FMR, FR * MW), No<228>(Eq(FR, FVR * RHO)))
+                           Eq(FMR, FR* MW), No<228>(Eq(FR, FVR* RHO)))
                    .ElseIf(FlowBasis("StdVol"),
                            If(FixedOrConnected<&S::FVLSTDR>,
-                              If(Reversible,
-                                 If(TrueComps, No<229>(Alternative<67>(AtLeast(FVLSTDR, 0), Branch(Eq(F_T * In(&Port::AV), F)),
-                                                                       Branch(Eq(F_T * Out(&Port::AVREV), F)))))
-                                     .Else(Alternative<68>(AtLeast(FVLSTDR, 0), Branch(Eq(FVLSTDR * In(&Port::AV), FVLSTD)),
-                                                           Branch(Eq(FVLSTDR * Out(&Port::AVREV), FVLSTD)))))
-                                  .Else(If(TrueComps, No<233>(Eq(F_T * In(&Port::AV), F)))
-                                            .Else(Eq(FVLSTDR * In(&Port::AV), FVLSTD))))
+                              If(Reversible, If(TrueComps, No<229>(Alternative<67>(
+                                                               AtLeast(FVLSTDR, 0), Branch(Eq(F_T* In(&Port::AV), F)),
+                                                               Branch(Eq(F_T* Out(&Port::AVREV), F)))))
+                                                 .Else(Alternative<68>(AtLeast(FVLSTDR, 0),
+                                                                       Branch(Eq(FVLSTDR* In(&Port::AV), FVLSTD)),
+                                                                       Branch(Eq(FVLSTDR* Out(&Port::AVREV), FVLSTD)))))
+                                  .Else(If(TrueComps, No<233>(Eq(F_T* In(&Port::AV), F)))
+                                            .Else(Eq(FVLSTDR* In(&Port::AV), FVLSTD))))
                                .Else(If(TrueComps, No<235>(Eq(F_T, F))).Else(Eq(FVLSTDR, FVLSTD)))),
                // The density of the phase mixture.
-               If(Phases("Liquid-FreeWater"), No<237>(Eq(1, RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2))))
-                   .ElseIf(Phases("Vapor-Liquid"), Eq(1, RHO * (VF / RHOV + (1 - VF) / RHOL)))
+               If(Phases("Liquid-FreeWater"), No<237>(Eq(1, RHO*(LF1 / RHOL1 + (1 - LF1) / RHOL2))))
+                   .ElseIf(Phases("Vapor-Liquid"), Eq(1, RHO*(VF / RHOV + (1 - VF) / RHOL)))
                    .ElseIf(Any(Phases("Vapor-Liquid-FreeWater"), Phases("Vapor-Liquid-Liquid")),
-                           Eq(1, RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2))),
+                           Eq(1, RHO*(VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2))),
                // Totals, the standard liquid volume and the fractions.
-               No<240>(Eq(1.0, In(&Port::V) * RHO)), Eq(F, FV * RHO), Eq(FM, F * MW),
-               If(StdVolBasis,
-                  If(TrueComps, No<243>(Eq(FVLSTDR, FR * SumZR_N_VLSTDC<0>)),
-                     If(All(CompBasis("StdVol-Flow"), Not(TotalFlowSpec), Not(Driven)), Eq(F, F_T)))
-                      .Else(No<245>(Eq(FVLSTD, F * SumZN_VLSTDC<0>)))),
-               If(TrueComps, No<246>(ForEach(CL, Eq(ZMN<0> * SumMWC_ZN<1>, SumZN<1> * ZN<0> * MWC<0>))))
-                   .Else(ForEach(CL, Eq(ZMN<0> * MW, ZN<0> * MWC<0>))),
+               No<240>(Eq(1.0, In(&Port::V) * RHO)), Eq(F, FV* RHO), Eq(FM, F* MW),
+               If(StdVolBasis, If(TrueComps, No<243>(Eq(FVLSTDR, FR* SumZR_N_VLSTDC<0>)),
+                                  If(All(CompBasis("StdVol-Flow"), Not(TotalFlowSpec), Not(Driven)), Eq(F, F_T)))
+                                   .Else(No<245>(Eq(FVLSTD, F* SumZN_VLSTDC<0>)))),
+               If(TrueComps, No<246>(ForEach(CL, Eq(ZMN<0>* SumMWC_ZN<1>, SumZN<1>* ZN<0>* MWC<0>))))
+                   .Else(ForEach(CL, Eq(ZMN<0>* MW, ZN<0>* MWC<0>))),
                If(All(ApparentComps, StdVolBasis),
-                  No<248>(ForEach(Product(CL, FEED1), Eq(ZN<0> * SumZVLSTDN_VLSTDC<1> * VLSTDC<0>,
-                                                         Abs(ZVLSTDN<0>))))),
+                  No<248>(ForEach(Product(CL, FEED1), Eq(ZN<0>* SumZVLSTDN_VLSTDC<1>* VLSTDC<0>, Abs(ZVLSTDN<0>))))),
                // The component flows.
                If(All(CompBasis("Mole-Flow"), Not(AssayBlend)),
-                  If(TrueComps, No<249>(ForEach(Product(FEED, CL), Eq(FCR<0>, SumFCR<1> * ZR_N<0>))))
-                      .Else(ForEach(Product(FEED, IN_CL), Eq(FCR<0>, SumFCR<1> * IN_ZAt<0>))))
-                   .Else(No<251>(ForEach(CL, Eq(FCN<0>, F * ZN<0>)))),
+                  If(TrueComps, No<249>(ForEach(Product(FEED, CL), Eq(FCR<0>, SumFCR<1>* ZR_N<0>))))
+                      .Else(ForEach(Product(FEED, IN_CL), Eq(FCR<0>, SumFCR<1>* IN_ZAt<0>))))
+                   .Else(No<251>(ForEach(CL, Eq(FCN<0>, F* ZN<0>)))),
                If(All(CompBasis("Mass-Flow"), Not(AssayBlend)),
-                  If(TrueComps, No<252>(ForEach(Product(CL, FEED), Eq(ZR_N<0> * SumFMCR_MWC<1> * MWC<0>,
-                                                                     FMCR<0>))))
+                  If(TrueComps, No<252>(ForEach(Product(CL, FEED), Eq(ZR_N<0>* SumFMCR_MWC<1>* MWC<0>, FMCR<0>))))
                       .Else(ForEach(Product(IN_CL, FEED, CL),
                                     Eq(IN_ZAt<0>, FMCR<0> / (MWC<0> * (0.00001 + SumFMCR_MWC<1>))))))
-                   .Else(No<254>(ForEach(CL, Eq(FMCN<0>, FM * ZMN<0>)))),
+                   .Else(No<254>(ForEach(CL, Eq(FMCN<0>, FM* ZMN<0>)))),
                If(StdVolBasis,
                   If(All(CompBasis("StdVol-Flow"), Not(AssayBlend)),
-                     If(TrueComps, No<255>(ForEach(Product(CL, FEED),
-                                                   Eq(ZR_N<0> * SumFVLSTDCR_VLSTDC<1> * VLSTDC<0>,
-                                                      FVLSTDCR<0>))))
+                     If(TrueComps,
+                        No<255>(ForEach(Product(CL, FEED), Eq(ZR_N<0>* SumFVLSTDCR_VLSTDC<1>* VLSTDC<0>, FVLSTDCR<0>))))
                          .Else(ForEach(Product(IN_CL, CL, FEED),
-                                       Eq(IN_ZAt<0> * SumFVLSTDCR_VLSTDC<1> * VLSTDC<0>,
-                                          FVLSTDCR<0>))))
-                      .ElseIf(ApparentComps, No<257>(ForEach(FEED1, Eq(FVLSTDCN<0>, FVLSTD * ZVLSTDN<0>))))),
+                                       Eq(IN_ZAt<0>* SumFVLSTDCR_VLSTDC<1>* VLSTDC<0>, FVLSTDCR<0>))))
+                      .ElseIf(ApparentComps, No<257>(ForEach(FEED1, Eq(FVLSTDCN<0>, FVLSTD* ZVLSTDN<0>))))),
                // The composition by basis.
                If(CompBasis("Mole-Frac"),
                   If(AssayBlend, No<258>(Mixing<&S::Z, &S::ZR, &ASSAY::ZN, &BLEND::ZN>),
-                     ForEach(Product(IN_CL, CL), Eq(IN_ZAt<0> * Max(SumZ<1>, 0.01), Z<0>)))
-                      .ElseIf(TrueComps, ForEach(Product(CL, FEED), Eq(ZR_N<0> * Max(SumZR<1>, 0.01), ZR<0>)))
-                      .Else(ForEach(Product(IN_CL, FEED), Eq(IN_ZAt<0> * Max(SumZR<1>, 0.01), ZR<0>))))
+                     ForEach(Product(IN_CL, CL), Eq(IN_ZAt<0>* Max(SumZ<1>, 0.01), Z<0>)))
+                      .ElseIf(TrueComps, ForEach(Product(CL, FEED), Eq(ZR_N<0>* Max(SumZR<1>, 0.01), ZR<0>)))
+                      .Else(ForEach(Product(IN_CL, FEED), Eq(IN_ZAt<0>* Max(SumZR<1>, 0.01), ZR<0>))))
                    .ElseIf(CompBasis("Mass-Frac"),
                            If(AssayBlend, No<262>(Mixing<&S::ZM, &S::ZMR, &ASSAY::ZMN, &BLEND::ZMN>),
-                              ForEach(Product(IN_CL, CL),
-                                      Eq(IN_ZAt<0> * Max(SumZM_MWC<1>, kMassBound) * MWC<0>, ZM<0>)))
+                              ForEach(Product(IN_CL, CL), Eq(IN_ZAt<0>* Max(SumZM_MWC<1>, kMassBound) * MWC<0>, ZM<0>)))
                                .ElseIf(TrueComps, ForEach(Product(CL, FEED),
-                                                          Eq(ZR_N<0> * Max(SumZMR_MWC<1>, kMassBound) * MWC<0>,
-                                                             ZMR<0>)))
+                                                          Eq(ZR_N<0>* Max(SumZMR_MWC<1>, kMassBound) * MWC<0>, ZMR<0>)))
                                .Else(ForEach(Product(IN_CL, CL, FEED),
-                                             Eq(IN_ZAt<0> * Max(SumZMR_MWC<1>, kMassBound) * MWC<0>,
-                                                ZMR<0>))))
-                   .ElseIf(CompBasis("StdVol-Frac"),
-                           If(AssayBlend, No<266>(Mixing<&S::ZVLSTD, &S::ZVLSTDR, &ASSAY::ZVLSTDN, &BLEND::ZVLSTDN>),
-                              ForEach(Product(IN_CL, CL, FEED1),
-                                      Eq(IN_ZAt<0> * SumZVLSTD_VLSTDC<1> * VLSTDC<0>, ZVLSTD<0>)))
-                               .ElseIf(TrueComps, ForEach(Product(CL, FEED),
-                                                          Eq(ZR_N<0> * SumZVLSTDR_VLSTDC<1> * VLSTDC<0>,
-                                                             ZVLSTDR<0>)))
-                               .Else(ForEach(Product(IN_CL, CL, FEED),
-                                             Eq(IN_ZAt<0> * SumZVLSTDR_VLSTDC<1> * VLSTDC<0>,
-                                                ZVLSTDR<0>))))
+                                             Eq(IN_ZAt<0>* Max(SumZMR_MWC<1>, kMassBound) * MWC<0>, ZMR<0>))))
+                   .ElseIf(
+                       CompBasis("StdVol-Frac"),
+                       If(AssayBlend, No<266>(Mixing<&S::ZVLSTD, &S::ZVLSTDR, &ASSAY::ZVLSTDN, &BLEND::ZVLSTDN>),
+                          ForEach(Product(IN_CL, CL, FEED1), Eq(IN_ZAt<0>* SumZVLSTD_VLSTDC<1>* VLSTDC<0>, ZVLSTD<0>)))
+                           .ElseIf(TrueComps,
+                                   ForEach(Product(CL, FEED), Eq(ZR_N<0>* SumZVLSTDR_VLSTDC<1>* VLSTDC<0>, ZVLSTDR<0>)))
+                           .Else(ForEach(Product(IN_CL, CL, FEED),
+                                         Eq(IN_ZAt<0>* SumZVLSTDR_VLSTDC<1>* VLSTDC<0>, ZVLSTDR<0>))))
                    .ElseIf(All(CompBasis("Mole-Flow"), TotalFlowSpec),
                            If(AssayBlend, No<270>(Mixing<&S::FC, &S::FCR, &ASSAY::ZN, &BLEND::ZN>),
-                              ForEach(CL, Eq(FC<0>, ZN<0> * SumFC<1>)))
-                               .Else(ForEach(CL, Eq(FCN<0>, ZN<0> * F))))
+                              ForEach(CL, Eq(FC<0>, ZN<0>* SumFC<1>)))
+                               .Else(ForEach(CL, Eq(FCN<0>, ZN<0>* F))))
                    .ElseIf(All(CompBasis("Mole-Flow"), Not(TotalFlowSpec)),
-                           If(AssayBlend, No<273>(Mixing<&S::FC, &S::FCR, &ASSAY::ZN, &BLEND::ZN>), ForEach(CL, Eq(FCN<0>, FC<0>)))
-                               .ElseIf(TrueComps, Eq(FR, SumFCR<0>), ForEach(CL, Eq(FCN<0>, ZN<0> * F)))
+                           If(AssayBlend, No<273>(Mixing<&S::FC, &S::FCR, &ASSAY::ZN, &BLEND::ZN>),
+                              ForEach(CL, Eq(FCN<0>, FC<0>)))
+                               .ElseIf(TrueComps, Eq(FR, SumFCR<0>), ForEach(CL, Eq(FCN<0>, ZN<0>* F)))
                                .Else(ForEach(Product(CL, FEED), Eq(FCN<0>, FCR<0>))),
                            If(ApparentComps, No<278>(Eq(F, SumFCN<0>))))
                    .ElseIf(All(CompBasis("Mass-Flow"), TotalFlowSpec),
                            If(AssayBlend, No<279>(Mixing<&S::FMC, &S::FMCR, &ASSAY::ZMN, &BLEND::ZMN>),
-                              ForEach(CL, Eq(FMC<0>, ZMN<0> * SumFMC<1>)))
-                               .Else(ForEach(CL, Eq(FMCN<0>, ZMN<0> * FM))))
+                              ForEach(CL, Eq(FMC<0>, ZMN<0>* SumFMC<1>)))
+                               .Else(ForEach(CL, Eq(FMCN<0>, ZMN<0>* FM))))
                    .ElseIf(All(CompBasis("Mass-Flow"), Not(TotalFlowSpec)),
-                           If(AssayBlend, No<282>(Mixing<&S::FMC, &S::FMCR, &ASSAY::ZMN, &BLEND::ZMN>), ForEach(CL, Eq(FMCN<0>, FMC<0>)))
-                               .ElseIf(TrueComps, Eq(FMR, SumFMCR<0>), ForEach(CL, Eq(FMCN<0>, ZMN<0> * FM)))
+                           If(AssayBlend, No<282>(Mixing<&S::FMC, &S::FMCR, &ASSAY::ZMN, &BLEND::ZMN>),
+                              ForEach(CL, Eq(FMCN<0>, FMC<0>)))
+                               .ElseIf(TrueComps, Eq(FMR, SumFMCR<0>), ForEach(CL, Eq(FMCN<0>, ZMN<0>* FM)))
                                .Else(ForEach(Product(CL, FEED), Eq(FMCN<0>, FMCR<0>))),
                            If(ApparentComps, No<287>(Eq(FM, SumFMCN<0>))))
                    .ElseIf(All(CompBasis("StdVol-Flow"), TotalFlowSpec),
                            If(AssayBlend, No<288>(Mixing<&S::FVLSTDC, &S::FVLSTDCR, &ASSAY::ZVLSTDN, &BLEND::ZVLSTDN>),
-                              ForEach(FEED1, Eq(FVLSTDC<0>, SumFVLSTDC<1> * ZVLSTDN<0>)))
-                               .ElseIf(ApparentComps, ForEach(FEED1, Eq(FVLSTDCN<0>, FVLSTD * ZVLSTDN<0>))))
+                              ForEach(FEED1, Eq(FVLSTDC<0>, SumFVLSTDC<1>* ZVLSTDN<0>)))
+                               .ElseIf(ApparentComps, ForEach(FEED1, Eq(FVLSTDCN<0>, FVLSTD* ZVLSTDN<0>))))
                    .ElseIf(All(CompBasis("StdVol-Flow"), Not(TotalFlowSpec)),
                            If(AssayBlend, No<291>(Mixing<&S::FVLSTDC, &S::FVLSTDCR, &ASSAY::ZVLSTDN, &BLEND::ZVLSTDN>),
                               ForEach(FEED1, Eq(FVLSTDCN<0>, FVLSTDC<0>)))
@@ -527,67 +520,62 @@ inline constexpr auto kMain = Group(
                                .Else(ForEach(Product(FEED1, FEED), Eq(FVLSTDCN<0>, FVLSTDCR<0>))),
                            If(ApparentComps, No<295>(Eq(FVLSTD, SumFVLSTDCN<0>)))),
                // Concentrations and the specified fractions.
-               If(All(TrueComps, CompBasis("Mole-Conc")), No<296>(ForEach(Product(FEED, CL), Eq(C<0>, ZR_N<0> * RHO_A))))
-                   .Else(ForEach(Product(FEED, CL), Eq(C<0>, ZN<0> * RHO))),
-               If(All(TrueComps, CompBasis("Mass-Conc")), ForEach(Product(FEED, CL), Eq(CM<0>, ZR_N<0> * MWC<0> * RHO_A)))
-                   .Else(ForEach(Product(FEED, CL), Eq(CM<0>, ZMN<0> * RHOM))),
+               If(All(TrueComps, CompBasis("Mole-Conc")), No<296>(ForEach(Product(FEED, CL), Eq(C<0>, ZR_N<0>* RHO_A))))
+                   .Else(ForEach(Product(FEED, CL), Eq(C<0>, ZN<0>* RHO))),
+               If(All(TrueComps, CompBasis("Mass-Conc")), ForEach(Product(FEED, CL), Eq(CM<0>, ZR_N<0>* MWC<0>* RHO_A)))
+                   .Else(ForEach(Product(FEED, CL), Eq(CM<0>, ZMN<0>* RHOM))),
                If(Not(CompBasis("Mass-Frac")),
-                  If(TrueComps, No<300>(ForEach(Product(FEED, CL), Eq(ZMR<0> * SumMWC_ZR_N<1>,
-                                                                      SumZR_N<1> * ZR_N<0> * MWC<0>))))
+                  If(TrueComps,
+                     No<300>(ForEach(Product(FEED, CL), Eq(ZMR<0>* SumMWC_ZR_N<1>, SumZR_N<1>* ZR_N<0>* MWC<0>))))
                       .Else(ForEach(Product(FEED, CL), Eq(ZMR<0>, ZMN<0>)))),
-               If(Not(CompBasis("Mole-Frac")),
-                  If(TrueComps, No<302>(ForEach(Product(FEED, CL), Eq(ZR<0>, ZR_N<0>))))
-                      .Else(ForEach(Product(FEED, CL), Eq(ZR<0>, ZN<0>)))),
+               If(Not(CompBasis("Mole-Frac")), If(TrueComps, No<302>(ForEach(Product(FEED, CL), Eq(ZR<0>, ZR_N<0>))))
+                                                   .Else(ForEach(Product(FEED, CL), Eq(ZR<0>, ZN<0>)))),
                // The vapour fractions on the two bases, and the outlet's slip.
-               If(VapourLiquid, No<304>(Eq(VFMR * SumMWC_INZ<0>,
-                                           VFR * MWV * SumINZ<0>))),
+               If(VapourLiquid, No<304>(Eq(VFMR* SumMWC_INZ<0>, VFR* MWV* SumINZ<0>))),
                If(InletConnected, If(SlipMatched, No<305>(Eq(Out(&Port::SLIP), In(&Port::SLIP))))
                                       .Else(Residual(-1.0 + Out(&Port::SLIP))))
                    .Else(No<307>(Residual(-1.0 + Out(&Port::SLIP))))),
             // The connected inlet.
             If(InletConnected,
-               If(All(TrueComps, Reversible),
-                  No<308>(Eq(FR, F_T * (1.0 - SumGEN<0>))),
-                  ForEach(Product(CL, OUT_CL), Eq(FR * ZR_N<0>, F_T * (OUT_ZREVAt<0> - GEN<0>))),
+               If(All(TrueComps, Reversible), No<308>(Eq(FR, F_T*(1.0 - SumGEN<0>))),
+                  ForEach(Product(CL, OUT_CL), Eq(FR* ZR_N<0>, F_T*(OUT_ZREVAt<0> - GEN<0>))),
                   Call<QVProc_PMOLWEIGHT, 143081328>(Elements(CL, ZR_N<0>), MW_A).WithList(path(&S::ComponentList))),
-               If(Not(PassThrough("Cut")),
-                  No<311>(ForEach(CL, Eq(FCN<0>, F * ZN<0>))),
-                  ForEach(CL, Eq(ZMN<0> * SumZN_MWC<1>, ZN<0> * MWC<0>)),
-                  ForEach(CL, Eq(FMCN<0>, FCN<0> * MWC<0>)), Eq(FM, SumFMCN<0>), Eq(F, FV * RHO),
-                  No<316>(Eq(1.0, In(&Port::V) * RHO)),
+               If(Not(PassThrough("Cut")), No<311>(ForEach(CL, Eq(FCN<0>, F* ZN<0>))),
+                  ForEach(CL, Eq(ZMN<0>* SumZN_MWC<1>, ZN<0>* MWC<0>)), ForEach(CL, Eq(FMCN<0>, FCN<0>* MWC<0>)),
+                  Eq(FM, SumFMCN<0>), Eq(F, FV* RHO), No<316>(Eq(1.0, In(&Port::V) * RHO)),
                   If(FixedOrConnected<&S::FR>,
                      If(Reversible,
                         No<317>(Alternative<139>(
                             AtLeast(FR, 0),
-                            Branch(If(TrueComps, Eq(F, F_T * In(&Port::AV))).Else(Eq(F, FR * In(&Port::AV)))),
-                            Branch(If(TrueComps, Eq(F, F_T * Out(&Port::AVREV))).Else(Eq(F, FR * Out(&Port::AVREV)))))))
-                         .Else(No<321>(Eq(F, FR * In(&Port::AV)))))
+                            Branch(If(TrueComps, Eq(F, F_T* In(&Port::AV))).Else(Eq(F, FR* In(&Port::AV)))),
+                            Branch(If(TrueComps, Eq(F, F_T* Out(&Port::AVREV))).Else(Eq(F, FR* Out(&Port::AVREV)))))))
+                         .Else(No<321>(Eq(F, FR* In(&Port::AV)))))
                       .Else(If(All(TrueComps, Reversible), No<322>(Eq(F_T, FR))).Else(Eq(F, FR))),
                   If(FixedOrConnected<&S::FMR>,
-                     If(Reversible, No<324>(Alternative<145>(AtLeast(FMR, 0), Branch(Eq(FM, FMR * In(&Port::AV))),
-                                                             Branch(Eq(FM, FMR * Out(&Port::AVREV))))),
-                        If(TrueComps, Eq(FMR, FR * MW_A)))
-                         .Else(No<327>(Eq(FM, FMR * In(&Port::AV)))))
-                      .Else(If(All(TrueComps, Reversible), No<328>(Eq(F_T * MW, FMR))).Else(Eq(FM, FMR))),
+                     If(Reversible,
+                        No<324>(Alternative<145>(AtLeast(FMR, 0), Branch(Eq(FM, FMR* In(&Port::AV))),
+                                                 Branch(Eq(FM, FMR* Out(&Port::AVREV))))),
+                        If(TrueComps, Eq(FMR, FR* MW_A)))
+                         .Else(No<327>(Eq(FM, FMR* In(&Port::AV)))))
+                      .Else(If(All(TrueComps, Reversible), No<328>(Eq(F_T* MW, FMR))).Else(Eq(FM, FMR))),
                   // The outlet's reverse-flow composition.
                   If(All(OutletFree, Reversible),
                      If(MassBasis,
                         If(AssayBlend, No<330>(Mixing<&S::ZM, &S::ZMR, &ASSAY::ZMN, &BLEND::ZMN>),
                            ForEach(Product(OUT_CL, CL),
-                                   Eq(SumOUTZREV<1> * OUT_ZREVAt<0> * (MWC<0> * SumZM<1>),
-                                      ZM<0> * SumMWC_OUTZREV<1>)))
-                            .ElseIf(TrueComps, ForEach(Product(CL, FEED),
-                                                       Eq(SumOUTZREV<1> * ZR_N<0> * (MWC<0> * SumZMR<1>),
-                                                          ZMR<0> * SumMWC_OUTZREV<1>)))
-                            .Else(ForEach(Product(OUT_CL, CL, FEED),
-                                          Eq(SumOUTZREV<1> * OUT_ZREVAt<0> * (MWC<0> * SumZMR<1>),
-                                             ZMR<0> * SumMWC_OUTZREV<1>))))
+                                   Eq(SumOUTZREV<1>* OUT_ZREVAt<0>*(MWC<0>* SumZM<1>), ZM<0>* SumMWC_OUTZREV<1>)))
+                            .ElseIf(TrueComps, ForEach(Product(CL, FEED), Eq(SumOUTZREV<1>* ZR_N<0>*(MWC<0>* SumZMR<1>),
+                                                                             ZMR<0>* SumMWC_OUTZREV<1>)))
+                            .Else(ForEach(
+                                Product(OUT_CL, CL, FEED),
+                                Eq(SumOUTZREV<1>* OUT_ZREVAt<0>*(MWC<0>* SumZMR<1>), ZMR<0>* SumMWC_OUTZREV<1>))))
                          .Else(If(AssayBlend, No<334>(Mixing<&S::Z, &S::ZR, &ASSAY::ZN, &BLEND::ZN>),
-                                  ForEach(Product(OUT_CL, CL), Eq(OUT_ZREVAt<0> * SumZ<1>, Z<0>)))
-                                   .ElseIf(TrueComps, ForEach(Product(CL, FEED), Eq(ZR_N<0> * SumZR<1>, ZR<0>)))
-                                   .Else(ForEach(Product(OUT_CL, FEED), Eq(OUT_ZREVAt<0> * SumZR<1>, ZR<0>)))),
+                                  ForEach(Product(OUT_CL, CL), Eq(OUT_ZREVAt<0>* SumZ<1>, Z<0>)))
+                                   .ElseIf(TrueComps, ForEach(Product(CL, FEED), Eq(ZR_N<0>* SumZR<1>, ZR<0>)))
+                                   .Else(ForEach(Product(OUT_CL, FEED), Eq(OUT_ZREVAt<0>* SumZR<1>, ZR<0>)))),
                      No<338>(Residual(-1.0 + Out(&Port::AVREV)))),
-                  If(SlipMatched, No<339>(Eq(Out(&Port::SLIP), In(&Port::SLIP)))).Else(No<340>(Residual(-1.0 + Out(&Port::SLIP))))))));
+                  If(SlipMatched, No<339>(Eq(Out(&Port::SLIP), In(&Port::SLIP))))
+                      .Else(No<340>(Residual(-1.0 + Out(&Port::SLIP))))))));
 
 // ------------------------------------------------------------ sensor link
 
@@ -600,7 +588,8 @@ using Sensor = std::remove_pointer_t<decltype(std::declval<S&>().SSENSOR.At(1))>
 inline constexpr auto SensorLink = [](S& s) {
   if (!Holds(s.SENSORACTIVE, "Yes") || Free(s.IN_F)) return false;
   Sensor* sensor = s.SSENSOR.At(1);
-  return sensor != nullptr && brindle::StringInSet((*sensor->VALIDPHASES).String(), QV_StrSetValue(kTwoPhaseSets)) != 0 &&
+  return sensor != nullptr &&
+         brindle::StringInSet((*sensor->VALIDPHASES).String(), QV_StrSetValue(kTwoPhaseSets)) != 0 &&
          Holds(sensor->CALCPHASEPROPS, "Yes");
 };
 inline constexpr auto kSensorLink = Group(If(SensorLink, Eq(var(&S::VF), var(at(&S::SSENSOR, 1), &Sensor::VF))));
@@ -709,29 +698,25 @@ inline constexpr auto kSolids = Group(If(
 // the outlet's reverse-flow state.
 inline constexpr auto kEquations = Table(
     PSOL.Link(&SOL::T, T), PSOL.Link(&SOL::P, P), PSOL.LinkEach(&SOL::X, IN_CL, IN_Z), PSOL.Link(&SOL::H, IN_H),
-    PSOL.Link(&SOL::RHO, Own<&S::RHO>),
-    PVAP.Link(&VAP::T, T), PVAP.Link(&VAP::P, P), PVAP.LinkEach(&VAP::Y, IN_CL, IN_Z), PVAP.Link(&VAP::H, IN_H),
-    PVAP.Link(&VAP::RHO, Own<&S::RHO>),
+    PSOL.Link(&SOL::RHO, Own<&S::RHO>), PVAP.Link(&VAP::T, T), PVAP.Link(&VAP::P, P),
+    PVAP.LinkEach(&VAP::Y, IN_CL, IN_Z), PVAP.Link(&VAP::H, IN_H), PVAP.Link(&VAP::RHO, Own<&S::RHO>),
     PEVAP.Link(&EFL::T, T), PEVAP.Link(&EFL::P, P), PEVAP.LinkEach(&EFL::Y, IN_CL, IN_Z), PEVAP.Link(&EFL::HV, IN_H),
-    PEVAP.Link(&EFL::RHOV, Own<&S::RHO>),
-    PLIQ.Link(&LIQ::T, T), PLIQ.Link(&LIQ::P, P), PLIQ.LinkEach(&LIQ::X, IN_CL, IN_Z), PLIQ.Link(&LIQ::H, IN_H),
-    PLIQ.Link(&LIQ::RHO, Own<&S::RHO>),
+    PEVAP.Link(&EFL::RHOV, Own<&S::RHO>), PLIQ.Link(&LIQ::T, T), PLIQ.Link(&LIQ::P, P),
+    PLIQ.LinkEach(&LIQ::X, IN_CL, IN_Z), PLIQ.Link(&LIQ::H, IN_H), PLIQ.Link(&LIQ::RHO, Own<&S::RHO>),
     PELIQ.Link(&EFL::T, T), PELIQ.Link(&EFL::P, P), PELIQ.LinkEach(&EFL::XS, IN_CL, IN_Z),
     PELIQ.Link(&EFL::RHOLS, Own<&S::RHO>), PELIQ.Link(&EFL::RHOL, Own<&S::RHO_A>), PELIQ.Link(&EFL::HLS, IN_H),
-    PELIQ.LinkEach(&EFL::GEN, CL, OwnAt<&S::GEN>),
-    PLIQW.Link(&LWE::T, T), PLIQW.Link(&LWE::P, P), PLIQW.LinkEach(&LWE::Z, IN_CL, IN_Z),
-    PLIQW.LinkEach(&LWE::X1, Components<&S::L1COMPS>, OwnAt<&S::X1>),
+    PELIQ.LinkEach(&EFL::GEN, CL, OwnAt<&S::GEN>), PLIQW.Link(&LWE::T, T), PLIQW.Link(&LWE::P, P),
+    PLIQW.LinkEach(&LWE::Z, IN_CL, IN_Z), PLIQW.LinkEach(&LWE::X1, Components<&S::L1COMPS>, OwnAt<&S::X1>),
     PLIQW.LinkEach(&LWE::X2, Components<&S::L2COMPS>, OwnAt<&S::X2>), PLIQW.Link(&LWE::LF1, Own<&S::LF1>),
     PLIQW.Link(&LWE::LF2, Own<&S::LF2>), PLIQW.Link(&LWE::H, IN_H), PLIQW.Link(&LWE::RHOL1, Own<&S::RHOL1>),
     PLIQW.Link(&LWE::RHOL2, Own<&S::RHOL2>), PLIQW.Link(&LWE::MWL1, Own<&S::MWL1>),
-    PLIQW.Link(&LWE::MWL2, Own<&S::MWL2>),
-    PFLASH2.Link(&FL2::T, T), PFLASH2.Link(&FL2::P, P), PFLASH2.LinkEach(&FL2::Z, IN_CL, IN_Z),
-    PFLASH2.LinkEach(&FL2::X, Components<&S::LCOMPS>, OwnAt<&S::X>),
+    PLIQW.Link(&LWE::MWL2, Own<&S::MWL2>), PFLASH2.Link(&FL2::T, T), PFLASH2.Link(&FL2::P, P),
+    PFLASH2.LinkEach(&FL2::Z, IN_CL, IN_Z), PFLASH2.LinkEach(&FL2::X, Components<&S::LCOMPS>, OwnAt<&S::X>),
     PFLASH2.LinkEach(&FL2::Y, Components<&S::VCOMPS>, OwnAt<&S::Y>), PFLASH2.Link(&FL2::VF, Own<&S::VF>),
     PFLASH2.Link(&FL2::VFR, Own<&S::VFR>), PFLASH2.Link(&FL2::LF, Own<&S::LF>), PFLASH2.Link(&FL2::H, IN_H),
     PFLASH2.Link(&FL2::RHOV, Own<&S::RHOV>), PFLASH2.Link(&FL2::RHOL, Own<&S::RHOL>),
-    PFLASH2.Link(&FL2::MWV, Own<&S::MWV>), PFLASH2.Link(&FL2::MWL, Own<&S::MWL>),
-    PEFLASH2.Link(&EFL::T, T), PEFLASH2.Link(&EFL::P, P), PEFLASH2.LinkEach(&EFL::ZT, IN_CL, IN_Z),
+    PFLASH2.Link(&FL2::MWV, Own<&S::MWV>), PFLASH2.Link(&FL2::MWL, Own<&S::MWL>), PEFLASH2.Link(&EFL::T, T),
+    PEFLASH2.Link(&EFL::P, P), PEFLASH2.LinkEach(&EFL::ZT, IN_CL, IN_Z),
     PEFLASH2.LinkEach(&EFL::XS, Components<&S::LCOMPS>, OwnAt<&S::X>),
     PEFLASH2.LinkEach(&EFL::Y, Components<&S::VCOMPS>, OwnAt<&S::Y>), PEFLASH2.Link(&EFL::VF, Own<&S::VF>),
     PEFLASH2.Link(&EFL::VFR, Own<&S::VFR>), PEFLASH2.Link(&EFL::LSF, Own<&S::LF>), PEFLASH2.Link(&EFL::HT, IN_H),
@@ -746,37 +731,30 @@ inline constexpr auto kEquations = Table(
     PFLASH2W.Link(&FL2W::LF2, Own<&S::LF2>), PFLASH2W.Link(&FL2W::H, IN_H), PFLASH2W.Link(&FL2W::RHOV, Own<&S::RHOV>),
     PFLASH2W.Link(&FL2W::RHOL1, Own<&S::RHOL1>), PFLASH2W.Link(&FL2W::RHOL2, Own<&S::RHOL2>),
     PFLASH2W.Link(&FL2W::MWV, Own<&S::MWV>), PFLASH2W.Link(&FL2W::MWL1, Own<&S::MWL1>),
-    PFLASH2W.Link(&FL2W::MWL2, Own<&S::MWL2>),
-    PFLASH3.Link(&FL3::T, T), PFLASH3.Link(&FL3::P, P), PFLASH3.LinkEach(&FL3::Z, IN_CL, IN_Z),
-    PFLASH3.LinkEach(&FL3::X1, Components<&S::L1COMPS>, OwnAt<&S::X1>),
+    PFLASH2W.Link(&FL2W::MWL2, Own<&S::MWL2>), PFLASH3.Link(&FL3::T, T), PFLASH3.Link(&FL3::P, P),
+    PFLASH3.LinkEach(&FL3::Z, IN_CL, IN_Z), PFLASH3.LinkEach(&FL3::X1, Components<&S::L1COMPS>, OwnAt<&S::X1>),
     PFLASH3.LinkEach(&FL3::X2, Components<&S::L2COMPS>, OwnAt<&S::X2>),
     PFLASH3.LinkEach(&FL3::Y, Components<&S::VCOMPS>, OwnAt<&S::Y>), PFLASH3.Link(&FL3::VF, Own<&S::VF>),
     PFLASH3.Link(&FL3::VFR, Own<&S::VFR>), PFLASH3.Link(&FL3::LF1, Own<&S::LF1>), PFLASH3.Link(&FL3::LF2, Own<&S::LF2>),
     PFLASH3.Link(&FL3::H, IN_H), PFLASH3.Link(&FL3::RHOV, Own<&S::RHOV>), PFLASH3.Link(&FL3::RHOL1, Own<&S::RHOL1>),
     PFLASH3.Link(&FL3::RHOL2, Own<&S::RHOL2>), PFLASH3.Link(&FL3::MWV, Own<&S::MWV>),
-    PFLASH3.Link(&FL3::MWL1, Own<&S::MWL1>), PFLASH3.Link(&FL3::MWL2, Own<&S::MWL2>),
-    PSOL_REV.Link(&SOL::T, OUT_TREV), PSOL_REV.Link(&SOL::P, P), PSOL_REV.LinkEach(&SOL::X, OUT_CL, OUT_ZREV),
-    PSOL_REV.Link(&SOL::H, OUT_HREV),
+    PFLASH3.Link(&FL3::MWL1, Own<&S::MWL1>), PFLASH3.Link(&FL3::MWL2, Own<&S::MWL2>), PSOL_REV.Link(&SOL::T, OUT_TREV),
+    PSOL_REV.Link(&SOL::P, P), PSOL_REV.LinkEach(&SOL::X, OUT_CL, OUT_ZREV), PSOL_REV.Link(&SOL::H, OUT_HREV),
     PVAP_REV.Link(&VAP::T, OUT_TREV), PVAP_REV.Link(&VAP::P, P), PVAP_REV.LinkEach(&VAP::Y, OUT_CL, OUT_ZREV),
-    PVAP_REV.Link(&VAP::H, OUT_HREV),
-    PEVAP_REV.Link(&EFL::T, OUT_TREV), PEVAP_REV.Link(&EFL::P, P), PEVAP_REV.LinkEach(&EFL::Y, OUT_CL, OUT_ZREV),
-    PEVAP_REV.Link(&EFL::HV, OUT_HREV),
-    PLIQ_REV.Link(&LIQ::T, OUT_TREV), PLIQ_REV.Link(&LIQ::P, P), PLIQ_REV.LinkEach(&LIQ::X, OUT_CL, OUT_ZREV),
-    PLIQ_REV.Link(&LIQ::H, OUT_HREV),
+    PVAP_REV.Link(&VAP::H, OUT_HREV), PEVAP_REV.Link(&EFL::T, OUT_TREV), PEVAP_REV.Link(&EFL::P, P),
+    PEVAP_REV.LinkEach(&EFL::Y, OUT_CL, OUT_ZREV), PEVAP_REV.Link(&EFL::HV, OUT_HREV), PLIQ_REV.Link(&LIQ::T, OUT_TREV),
+    PLIQ_REV.Link(&LIQ::P, P), PLIQ_REV.LinkEach(&LIQ::X, OUT_CL, OUT_ZREV), PLIQ_REV.Link(&LIQ::H, OUT_HREV),
     PELIQ_REV.Link(&EFL::T, OUT_TREV), PELIQ_REV.Link(&EFL::P, P), PELIQ_REV.LinkEach(&EFL::XS, OUT_CL, OUT_ZREV),
     PELIQ_REV.Link(&EFL::HLS, OUT_HREV), PELIQ_REV.LinkEach(&EFL::GEN, CL, OwnAt<&S::GEN>),
     PLIQW_REV.Link(&LWE::T, OUT_TREV), PLIQW_REV.Link(&LWE::P, P), PLIQW_REV.LinkEach(&LWE::Z, OUT_CL, OUT_ZREV),
-    PLIQW_REV.Link(&LWE::H, OUT_HREV),
-    PFLASH2_REV.Link(&FL2::T, OUT_TREV), PFLASH2_REV.Link(&FL2::P, P),
+    PLIQW_REV.Link(&LWE::H, OUT_HREV), PFLASH2_REV.Link(&FL2::T, OUT_TREV), PFLASH2_REV.Link(&FL2::P, P),
     PFLASH2_REV.LinkEach(&FL2::Z, OUT_CL, OUT_ZREV), PFLASH2_REV.Link(&FL2::H, OUT_HREV),
     PEFLASH2_REV.Link(&EFL::T, OUT_TREV), PEFLASH2_REV.Link(&EFL::P, P),
     PEFLASH2_REV.LinkEach(&EFL::ZT, OUT_CL, OUT_ZREV), PEFLASH2_REV.Link(&EFL::HT, OUT_HREV),
-    PEFLASH2_REV.LinkEach(&EFL::GEN, CL, OwnAt<&S::GEN>),
-    PFLASH2W_REV.Link(&FL2W::T, OUT_TREV), PFLASH2W_REV.Link(&FL2W::P, P),
-    PFLASH2W_REV.LinkEach(&FL2W::Z, OUT_CL, OUT_ZREV), PFLASH2W_REV.Link(&FL2W::H, OUT_HREV),
-    PFLASH3_REV.Link(&FL3::T, OUT_TREV), PFLASH3_REV.Link(&FL3::P, P), PFLASH3_REV.LinkEach(&FL3::Z, OUT_CL, OUT_ZREV),
-    PFLASH3_REV.Link(&FL3::H, OUT_HREV),
-    kMain, kSensorLink, kSolids);
+    PEFLASH2_REV.LinkEach(&EFL::GEN, CL, OwnAt<&S::GEN>), PFLASH2W_REV.Link(&FL2W::T, OUT_TREV),
+    PFLASH2W_REV.Link(&FL2W::P, P), PFLASH2W_REV.LinkEach(&FL2W::Z, OUT_CL, OUT_ZREV),
+    PFLASH2W_REV.Link(&FL2W::H, OUT_HREV), PFLASH3_REV.Link(&FL3::T, OUT_TREV), PFLASH3_REV.Link(&FL3::P, P),
+    PFLASH3_REV.LinkEach(&FL3::Z, OUT_CL, OUT_ZREV), PFLASH3_REV.Link(&FL3::H, OUT_HREV), kMain, kSensorLink, kSolids);
 static_assert(decltype(kEquations)::groups == 146 && decltype(kEquations)::numbers == 373);
 
 }  // namespace brindle::material_stream

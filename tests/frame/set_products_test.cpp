@@ -18,7 +18,7 @@
 #include "support/property_models.h"
 #include "types/variables/variable_types.h"
 
-#define QV_TESTBLENDPART_MEMBERS(M) \
+#define QV_TESTBLENDPART_MEMBERS(M)       \
   M(Prop, QV_STRINGSET, CL, "Components") \
   M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, "Fractions", CL)
 
@@ -78,7 +78,7 @@ struct brindle::Tables<QV_TESTSETS> {
   static constexpr auto equations = Table(
       // X(i) = sum over {i} * FEED of XR + sum over the blends of XR(b) * BLENDS(b).Y(i)
       Group(ForEach(CL, Eq(X<0>, Sum(Product(Only(ix<0>), FEED), XR<1>) +
-                                     Sum(NAMES, XR<1> * var(at(&S::BLENDS, ix<1>), at(&B::Y, ix<0>)))))),
+                                     Sum(NAMES, XR<1>* var(at(&S::BLENDS, ix<1>), at(&B::Y, ix<0>)))))),
       Group(ForEach(Product(Strings(&S::OUTCL), FEED, CL), Eq(var(at(&S::Z, ix<0>)), X<0>))),
       Group(ForEach(Product(outPositions, inPositions), Eq(var(at(&S::PSD, ix<0>)), 0.25))),
       Group(ForEach(SUBS, ForEach(CL, ForEach(ATTS, Eq(var(at(&S::ATTR, ix<0>, ix<1>, ix<2>)),
@@ -175,8 +175,8 @@ TEST_F(SetProducts, RangesFollowTheirParametersAndEmptySetsGiveNoInstances) {
     const char* nint;
     int rows;  // of statement 3
   };
-  for (const Case& k : {Case{"2", "3", "2", 4}, Case{"0", "3", "2", 0}, Case{"3", "1", "2", 2},
-                        Case{"3", "3", "0", 0}, Case{"-1", "3", "2", 0}}) {
+  for (const Case& k : {Case{"2", "3", "2", 4}, Case{"0", "3", "2", 0}, Case{"3", "1", "2", 2}, Case{"3", "3", "0", 0},
+                        Case{"-1", "3", "2", 0}}) {
     SCOPED_TRACE(std::string("NOUT ") + k.nout + ", NIN " + k.nin + ", NINT " + k.nint);
     Set("NOUT", k.nout);
     Set("NIN", k.nin);
@@ -218,13 +218,11 @@ TEST_F(SetProducts, ColumnArgumentsRunTheirFirstDimensionFastest) {
   RecordingDeclaration d{"", model};
   const auto columns = Columns(Strings(&T::CL), Strings(&T::ATTS), var(at(&T::ATTR, 1, ix<0>, ix<1>)));
   ASSERT_EQ(PassArgument(c, d, columns), 0);
-  EXPECT_EQ(d.given,
-            "array [3] [2] ATTR(1,A,P) ATTR(1,B,P) ATTR(1,C,P) ATTR(1,A,Q) ATTR(1,B,Q) ATTR(1,C,Q) ");
+  EXPECT_EQ(d.given, "array [3] [2] ATTR(1,A,P) ATTR(1,B,P) ATTR(1,C,P) ATTR(1,A,Q) ATTR(1,B,Q) ATTR(1,C,Q) ");
   EXPECT_EQ(OutputValues(c, columns), 6);
 
   RecordingDeclaration rows{"", model};
-  ASSERT_EQ(PassArgument(c, rows, Elements(Strings(&T::CL), Strings(&T::ATTS), var(at(&T::ATTR, 1, ix<0>, ix<1>)))),
-            0);
+  ASSERT_EQ(PassArgument(c, rows, Elements(Strings(&T::CL), Strings(&T::ATTS), var(at(&T::ATTR, 1, ix<0>, ix<1>)))), 0);
   EXPECT_EQ(rows.given.substr(0, 42), "array [3] [2] ATTR(1,A,P) ATTR(1,A,Q) ATTR") << "Elements: the last fastest";
 
   AssignTexts(model->ATTS, {});
