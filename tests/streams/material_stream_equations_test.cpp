@@ -18,6 +18,7 @@
 #include "streams/material_stream.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 namespace {
 
@@ -456,6 +457,44 @@ TEST(MaterialStreamEquations, AlternativeBranchesOfUnequalSize) {
     SCOPED_TRACE(f);
     stream.Value("F", f);
     brindle::testing::CheckEquations(stream.problem, {.points = 1});
+  }
+}
+
+// Prefix trees as the host receives them: integer and real literals told
+// apart, the roots that are sums, the sums and maxima over their sets.
+TEST(MaterialStreamEquations, PrefixTrees) {
+  const auto tree = [](Subject& stream, const char* label) {
+    return brindle::testing::PrefixTreeOf(*stream.model, label, stream.model);
+  };
+  {
+    Subject stream(Settings{{"TRUECOMPS", "Yes"}, {"MIXEDSUBSTREAM", "Yes"}});
+    EXPECT_EQ(tree(stream, "QV_Eqn203"), "20 FR 21 F_T 20 r1 44 GEN(BENZENE) GEN(TOLUENE) GEN(ETHANOL) 0 ");
+  }
+  {
+    Subject stream(Settings{{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"PASSTHROUGH", "Cut"}});
+    EXPECT_EQ(tree(stream, "QV_Eqn239"), "20 i1 21 RHO 19 19 22 VF RHOV 22 LF1 RHOL1 22 20 20 i1 VF LF1 RHOL2 ");
+    EXPECT_EQ(tree(stream, "QV_Eqn168"), "19 AV_DIFF 20 OUT_P.AV IN_F.AV ");
+    EXPECT_EQ(tree(stream, "QV_Eqn169"), "19 r-1 OUT_P.AV ");
+  }
+  {
+    Subject stream(Settings{{"FLOWBASIS", "StdVol"}, {"COMPBASIS", "Mass-Frac"}});
+    EXPECT_EQ(tree(stream, "QV_Eqn248"),
+              "20 21 21 ZN(BENZENE) 44 22 ZVLSTDN(BENZENE) VLSTDC(BENZENE) 22 ZVLSTDN(TOLUENE) VLSTDC(TOLUENE) "
+              "22 ZVLSTDN(ETHANOL) VLSTDC(ETHANOL) 0 VLSTDC(BENZENE) 39 ZVLSTDN(BENZENE) ");
+    EXPECT_EQ(tree(stream, "QV_Eqn265"),
+              "20 21 21 IN_F.Z(BENZENE) 98 44 22 ZMR(BENZENE) MWC(BENZENE) 22 ZMR(TOLUENE) MWC(TOLUENE) "
+              "22 ZMR(ETHANOL) MWC(ETHANOL) 0 22 r0.01 46 MWC(BENZENE) MWC(TOLUENE) MWC(ETHANOL) 0 MWC(BENZENE) "
+              "ZMR(BENZENE) ");
+  }
+  {
+    Subject stream(Settings{{"MIXEDSUBSTREAM", "No"}});
+    EXPECT_EQ(tree(stream, "QV_Eqn152"), "19 r-1 OUT_P.SLIP ");
+  }
+  {
+    Subject stream(Settings{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}});
+    ASSERT_FALSE(stream.model->Conditions().empty());
+    EXPECT_EQ(stream.model->Conditions()[0].label, "QV_If31");
+    EXPECT_EQ(brindle::testing::PrefixTree(stream.model->Conditions()[0].tree, stream.model), "11 F i0 ");
   }
 }
 
