@@ -1,7 +1,7 @@
 // Residuals and Jacobian of the material stream with its defaults (the
 // two-phase flash selected, neither port connected) at 5 and 20
 // components: the stream's own evaluation, its two procedure calls
-// included, and its main group alone.
+// included, its main group alone, and the two calls alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,8 +64,27 @@ void StreamJacobian(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * b.model->m_LocalEqnCount);
 }
 
+// The stream's procedure calls alone (its component molar weights and the
+// molar weight of its mixture): the share of the residuals spent in the
+// routines, the rest being the stream's own walk.
+void StreamRoutines(benchmark::State& state) {
+  Built b(static_cast<int>(state.range(0)));
+  std::vector<QV_ProcedureType*> calls;
+  b.model->BeginEvaluation();
+  while (QV_ProcedureType* call = b.model->ProcedureEquation(0, 0)) calls.push_back(call);
+  for (auto _ : state) {
+    for (QV_ProcedureType* call : calls) {
+      int pos = 0;
+      benchmark::DoNotOptimize(call->Residuals(b.out.data(), pos));
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["calls"] = static_cast<double>(calls.size());
+}
+
 BENCHMARK(StreamResiduals)->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(StreamJacobian)->ArgsProduct({{5, 20}, {0, 1}});
+BENCHMARK(StreamRoutines)->Arg(5)->Arg(20);
 
 }  // namespace
 
