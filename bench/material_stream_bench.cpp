@@ -12,6 +12,7 @@
 
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
+#include "material_stream_hand.h"
 #include "streams/material_stream.h"
 #include "support/components.h"
 
@@ -82,9 +83,33 @@ void StreamRoutines(benchmark::State& state) {
   state.counters["calls"] = static_cast<double>(calls.size());
 }
 
+// The main group's residuals written by hand, checked against the table's
+// before any timing: against StreamResiduals/n/1.
+void MainGroupByHand(benchmark::State& state) {
+  Built b(static_cast<int>(state.range(0)));
+  std::vector<double> table(b.out.size(), 0.0), hand(b.out.size(), 0.0);
+  const int end = b.model->Residuals(table.data(), b.model->m_GroupBase + 144, 0);
+  int first = 0;
+  while (b.problem.Rows()[static_cast<std::size_t>(first)].group != b.model->m_GroupBase + 144) ++first;
+  const int last = HandMainGroup(*b.model, hand.data(), first);
+  bool same = last > first && end >= 0;
+  for (int i = first; same && i < last; ++i)
+    same = hand[static_cast<std::size_t>(i)] == table[static_cast<std::size_t>(i)];
+  if (!same) {
+    std::fprintf(stderr, "the main group by hand differs from the table's\n");
+    std::abort();
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(HandMainGroup(*b.model, b.out.data(), first));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * (last - first));
+}
+
 BENCHMARK(StreamResiduals)->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(StreamJacobian)->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(StreamRoutines)->Arg(5)->Arg(20);
+BENCHMARK(MainGroupByHand)->Arg(5)->Arg(20);
 
 }  // namespace
 
