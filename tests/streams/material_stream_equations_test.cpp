@@ -498,4 +498,81 @@ TEST(MaterialStreamEquations, PrefixTrees) {
   }
 }
 
+// Every run-time alternative: its condition as the host receives it, its
+// first branch at a value of exactly 0, its second just below 0 and at a
+// value that is not a number (there, where the tested value occurs in the
+// row itself, the row is not a number either way).
+TEST(MaterialStreamEquations, EveryAlternativeChoosesByItsSign) {
+  struct Case {
+    const char* label;
+    Settings settings;
+    std::vector<const char*> connect;
+    const char* variable;
+    const char* row;  // the label of the alternative's first row
+  };
+  const Settings reverse{{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}};
+  const auto with = [&](Settings more) {
+    more.insert(more.begin(), reverse.begin(), reverse.end());
+    return more;
+  };
+  const std::vector<Case> cases = {
+      {"QV_If29", reverse, {"IN_F"}, "F", "QV_Eqn192"},
+      {"QV_If31", reverse, {}, "F", "QV_Eqn196"},
+      {"QV_If49", with({{"TRUECOMPS", "Yes"}, {"FR.SPEC", "Fixed"}}), {}, "FR", "QV_Eqn207"},
+      {"QV_If50", with({{"FR.SPEC", "Fixed"}}), {}, "FR", "QV_Eqn209"},
+      {"QV_If57", with({{"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Fixed"}}), {}, "FMR", "QV_Eqn218"},
+      {"QV_If67",
+       with({{"FLOWBASIS", "StdVol"}, {"TRUECOMPS", "Yes"}, {"FVLSTDR.SPEC", "Fixed"}}),
+       {},
+       "FVLSTDR",
+       "QV_Eqn230"},
+      {"QV_If68", with({{"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}}), {}, "FVLSTDR", "QV_Eqn232"},
+      {"QV_If139", with({{"FR.SPEC", "Fixed"}}), {"IN_F"}, "FR", "QV_Eqn320"},
+      {"QV_If145", with({{"FMR.SPEC", "Fixed"}}), {"IN_F"}, "FMR", "QV_Eqn325"},
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), tiny = 1e-300;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    Subject stream(k.settings, k.connect);
+    bool declared = false;
+    for (const auto& c : stream.model->Conditions())
+      if (c.label == k.label) {
+        declared = true;
+        EXPECT_EQ(brindle::testing::PrefixTree(c.tree, stream.model), std::string("11 ") + k.variable + " i0 ");
+      }
+    EXPECT_TRUE(declared);
+    // Branches told apart by the values of the inlet's and the outlet's
+    // reverse-flow variables.
+    stream.Value("IN_F.AV", 0.75);
+    stream.Value("OUT_P.AVREV", 0.5);
+    stream.Value("IN_F.T", 40);
+    stream.Value("OUT_P.TREV", 60);
+    stream.Value("IN_F.H", 0.2);
+    stream.Value("OUT_P.HREV", -0.3);
+    // The row's residual and entries at a value of the tested variable.
+    const auto at = [&](double v) {
+      stream.Value(k.variable, v);
+      return std::make_pair(stream.Written(k.row), std::isnan(v) ? std::vector<double>{} : stream.Entries(k.row));
+    };
+    // Whether two rows are the same branch's (the tested value, tiny, may
+    // stand in the row and its entries).
+    const auto same = [](const auto& a, const auto& b) {
+      if (std::fabs(a.first - b.first) > 1e-12 || a.second.size() != b.second.size()) return false;
+      for (std::size_t e = 0; e < a.second.size(); ++e)
+        if (std::fabs(a.second[e] - b.second[e]) > 1e-12) return false;
+      return true;
+    };
+    const auto zero = at(0.0), above = at(tiny), below = at(-tiny), unordered = at(nan);
+    EXPECT_TRUE(same(zero, above)) << "0 takes the first branch";
+    EXPECT_FALSE(same(below, above)) << "below 0 the second";
+    if (!std::isnan(unordered.first)) {
+      EXPECT_EQ(unordered.first, below.first) << "not a number: the second";
+    }
+    for (const double v : {1.0, -1.0}) {
+      stream.Value(k.variable, v);
+      brindle::testing::CheckEquations(stream.problem, {.points = 0});
+    }
+  }
+}
+
 }  // namespace
