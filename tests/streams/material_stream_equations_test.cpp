@@ -326,6 +326,9 @@ TEST(MaterialStreamEquations, RowsByHand) {
     QV_StringSetIter c(QV_StrSetValue("BENZENE\""));
     c.Next();
     EXPECT_EQ(stream.model->Max143027280(c, -1, 0.0), 92.0);
+    // The row is its helpers' values combined, to the last bit.
+    const double s = stream.model->Sigma143026344(c), bound = 0.01 / stream.model->Max143027280(c, -1, 0.0);
+    EXPECT_EQ(stream.Residual("QV_Eqn265"), 0.2 * (bound <= s ? s : bound) * 78 - 0.0001);
     EXPECT_EQ(stream.model->Max143027280(c, 1, 92.0), 1.0) << "TOLUENE at position 1";
     EXPECT_EQ(stream.model->Max143027280(c, 0, 92.0), 0.0);
     EXPECT_EQ(stream.model->Max143027280(c, 3, 92.0), 0.0) << "no position 3";
