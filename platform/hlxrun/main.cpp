@@ -117,6 +117,7 @@ struct Run {
   std::vector<std::string> components;
   std::vector<std::string> options;  // NAME=VALUE
   std::vector<std::string> structures;  // NAME=TYPE
+  std::vector<std::string> lists;       // NAME=MEMBERS, named component lists
 };
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
@@ -258,6 +259,13 @@ int Print(const Run& run, hlx::Library& library) {
     if (std::string why = AddMembers(o.substr(eq + 1), "--option " + o.substr(0, eq), &set); !why.empty())
       return Fail(why);
     options.emplace_back(o.substr(0, eq), set);
+  }
+  for (const std::string& l : run.lists) {
+    std::size_t eq = l.find('=');
+    QV_StrSetValue set;
+    if (std::string why = AddMembers(l.substr(eq + 1), "--component-list " + l.substr(0, eq), &set); !why.empty())
+      return Fail(why);
+    hlx::DefineComponentList(l.substr(0, eq).c_str(), set);
   }
   UseComponentList(problem.Top(), components, options);
   for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) UseComponentList(g.instance, components, options);
@@ -491,6 +499,11 @@ int main(int argc, char** argv) {
                  "An option of the component list, as a set of texts: SUBSTREAM-NAMES=CISOLID,NC")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
+  app.add_option("--component-list", run.lists,
+                 "A component list the host keeps by name, which a model names to use it (the material stream's "
+                 "solid substreams, NC1 and CI1): NC1=COAL")
+      ->type_name("NAME=NAMES")
+      ->allow_extra_args(false);
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
                "free variables in its equations as equations; free variables in no equation keep their values and are "
@@ -524,6 +537,9 @@ int main(int argc, char** argv) {
   for (const std::string& option : run.options)
     if (std::size_t eq = option.find('='); eq == std::string::npos || eq == 0)
       return Fail("--option needs NAME=VALUE, not " + option);
+  for (const std::string& list : run.lists)
+    if (std::size_t eq = list.find('='); eq == std::string::npos || eq == 0)
+      return Fail("--component-list needs NAME=NAMES, not " + list);
 
   if (!std::isfinite(run.time)) return Fail("--time needs a finite number");
   hlx::SetTime(run.time);

@@ -820,6 +820,14 @@ TEST(Hlxrun, MakesTheMaterialStreamWithItsSubModels) {
     EXPECT_EQ(entry.value("value", ""), value) << path;
   }
   EXPECT_EQ(Entry(out["properties"], "path", "FR")["spec"], "Fixed");
+  // Solids over the component lists the runner names.
+  r = Hlxrun("MATERIALSTREAM --components BENZENE --component-list NC1=COAL --component-list CI1=CARBON,SULFUR "
+             "--set SOLIDSPRESENT=Yes --set STREAMCLASS=MCINCPSD --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json solids = JsonOf(r);
+  EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.CISOLIDS")["value"], "{\"CARBON\", \"SULFUR\"}") << r.out;
+  EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.PSD_NC(1,10)")["spec"], "Fixed") << r.out;
+  EXPECT_EQ(Hlxrun("MATERIALSTREAM --component-list NC1").status, 2);
   r = Hlxrun("MATERIALSTREAM --script Reconcile");
   EXPECT_EQ(r.status, 0) << r.out;
   std::erase(r.out, '\r');  // a text stream's line ends on Windows
