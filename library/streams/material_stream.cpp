@@ -470,7 +470,8 @@ static_assert(decltype(kGlobals)::numbers == 27 && decltype(kSelectionSets)::num
 
 template <>
 struct brindle::Tables<QV_MATERIALSTREAM> {
-  static constexpr auto equations = Table();
+  // The equations: material_stream_equations.h, each of their four walks
+  // compiled on its own (material_stream_setup.cpp and the others).
   // Statements 137 to 199 are the two arms of the switch on the mixed
   // substream.
   static constexpr auto assignments =
@@ -480,5 +481,5 @@ struct brindle::Tables<QV_MATERIALSTREAM> {
                   kClass, kSolids);
 };
 
-BRINDLE_CONTAINER_DEFINITIONS(MATERIALSTREAM, QV_MATERIALSTREAM_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(MATERIALSTREAM, QV_MATERIALSTREAM_MEMBERS)
 BRINDLE_SCRIPT_DEFINITIONS(MATERIALSTREAM, brindle::streams::kReconcile, brindle::streams::kReconcileLength)

@@ -29,6 +29,7 @@
 #include "properties/single_phase.h"
 #include "streams/stream_rows.h"
 #include "submodels/fractions.h"
+#include "streams/material_stream_helpers.h"
 #include "submodels/stream_sensor.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/parameter_types.h"
@@ -146,5 +147,6 @@ class BRINDLE_API QV_MATERIALSTREAM : public QV_GENERICSTREAM {
 
  public:
   BRINDLE_SCRIPTED
+  BRINDLE_MATERIALSTREAM_HELPER_DECLARATIONS
 };
 BRINDLE_CONTAINER_WRAPPERS(MATERIALSTREAM)

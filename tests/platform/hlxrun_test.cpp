@@ -894,11 +894,13 @@ TEST(Hlxrun, MakesTheMaterialStreamWithItsSubModels) {
   }
   EXPECT_EQ(Entry(out["properties"], "path", "FR")["spec"], "Fixed");
   // Solids over the component lists the runner names.
-  r = Hlxrun("MATERIALSTREAM --components BENZENE --component-list NC1=COAL --component-list CI1=CARBON,SULFUR "
+  // The stand-in property system's one solid, which the substreams' property
+  // procedures evaluate.
+  r = Hlxrun("MATERIALSTREAM --components BENZENE --component-list NC1=NACL --component-list CI1=NACL "
              "--set SOLIDSPRESENT=Yes --set STREAMCLASS=MCINCPSD --json");
   ASSERT_EQ(r.status, 0) << r.out;
   const Json solids = JsonOf(r);
-  EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.CISOLIDS")["value"], "{\"CARBON\", \"SULFUR\"}") << r.out;
+  EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.CISOLIDS")["value"], "{\"NACL\"}") << r.out;
   EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.PSD_NC(1,10)")["spec"], "Fixed") << r.out;
   EXPECT_EQ(Hlxrun("MATERIALSTREAM --component-list NC1").status, 2);
   r = Hlxrun("MATERIALSTREAM --script Reconcile");

@@ -469,18 +469,6 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
 #endif
 }
 
-bool GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
-  const QV_Value list(components, 1);
-  bool given = true;
-  auto give = [&](QV_COMPONENTLISTNAME& l) { given = l.AssignAlways(&list) >= 0 && given; };
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) give(model->ComponentList);
-  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) give(stream->ComponentList);
-  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) give(port->ComponentList);
-  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) give(structure->ComponentList);
-  for (QV_Type* child : object->ContainedObjects()) given = GiveComponents(child, components) && given;
-  return given;
-}
-
 std::vector<double> VariableValues(hlx::Problem& problem) {
   std::vector<double> values;
   for (QV_VarParam* c : problem.Columns())

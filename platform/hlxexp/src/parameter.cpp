@@ -239,6 +239,8 @@ XJValue hlx::ComponentListNamed(const char* name) {
 
 void hlx::ClearComponentLists() { NamedComponentLists().clear(); }
 
+// A list given by name takes the members the name stands for; either way a
+// change of its members counts a structure change (SelectsStructure).
 QV_AssignStatus QV_COMPONENTLISTNAME::ApplyValue(const QV_Value& value) {
   const XJValue before = v();
   QV_AssignStatus status = QV_ASSIGNREJECTED;
