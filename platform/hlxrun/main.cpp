@@ -113,7 +113,7 @@ struct Run {
   std::string script;
   std::vector<std::string> sets;
   std::vector<std::string> connects;
-  std::vector<std::string> inputs, outputs, matches;
+  std::vector<std::string> inputs, outputs;
   std::vector<std::string> components;
   std::vector<std::string> options;  // NAME=VALUE
   std::vector<std::string> structures;  // NAME=TYPE
@@ -264,8 +264,6 @@ int Print(const Run& run, hlx::Library& library) {
     if (!problem.ConnectVariable(variable, false, &error)) return Fail(error);
   for (const std::string& variable : run.outputs)
     if (!problem.ConnectVariable(variable, true, &error)) return Fail(error);
-  for (const std::string& variable : run.matches)
-    if (!problem.MatchVariable(variable, &error)) return Fail(error);
   // Values whose properties exist before the first build are given first:
   // a type may need a switch to build at all (a phase set it has no
   // default for). Every value is given again after the build, which also
@@ -471,10 +469,6 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--connect-output", run.outputs,
                  "Connect a variable to a stream as its output (its ISCONNECTEDASOUTPUT is then true)")
-      ->type_name("VARIABLE")
-      ->allow_extra_args(false);
-  app.add_option("--match", run.matches,
-                 "Match a variable with its partner across a connection (its ISMATCHED is then true)")
       ->type_name("VARIABLE")
       ->allow_extra_args(false);
   app.add_option("--script", run.script, "Print the type's script of that name (\"Initialize\") and nothing else")

@@ -831,8 +831,5 @@ TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {
   r = Hlxrun("WORKSTREAM --connect-input NOSUCH");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("no variable NOSUCH"), std::string::npos) << r.out;
-  r = Hlxrun("WORKSTREAM --match IN_WS.NOSUCH");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.out.find("no variable IN_WS.NOSUCH"), std::string::npos) << r.out;
 }
 }  // namespace

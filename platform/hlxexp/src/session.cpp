@@ -775,15 +775,4 @@ bool Problem::ConnectVariable(const std::string& path, bool asOutput, std::strin
   return true;
 }
 
-bool Problem::MatchVariable(const std::string& path, std::string* error) {
-  auto* v = dynamic_cast<QV_REALVARIABLE*>(Find(path));
-  if (v == nullptr || dynamic_cast<QV_Derivative*>(v) != nullptr) {
-    if (error != nullptr) *error = "no variable " + path;
-    return false;
-  }
-  v->Match();
-  m_dirty = true;
-  return true;
-}
-
 }  // namespace hlx

@@ -156,9 +156,6 @@ class HLXEXP_API Problem {
   // Connects a variable to a stream of the flowsheet, as its input
   // (ISCONNECTED) or as its output (ISCONNECTEDASOUTPUT), for the next build.
   bool ConnectVariable(const std::string& path, bool asOutput, std::string* error);
-  // Matches a variable with its partner across a connection (ISMATCHED),
-  // for the next build.
-  bool MatchVariable(const std::string& path, std::string* error);
 
   QV_ModelType* Top() const { return m_top; }
   const std::vector<QV_ModelType*>& Models() const { return m_models; }

@@ -26,9 +26,7 @@
 //   unknown.
 // - Attributes: RECORD (logical, assignable), ISCONNECTED and
 //   ISCONNECTEDASOUTPUT (set by the host when it connects the variable to a
-//   stream of the flowsheet, as its input or as its output), ISMATCHED (set
-//   by the host when the variable of a connected port is matched with its
-//   partner's).
+//   stream of the flowsheet, as its input or as its output).
 #pragma once
 
 #include <string>
@@ -125,8 +123,6 @@ class HLXEXP_API QV_LogicalAttributeProp : public QV_VarParamProp {
  private:
   bool m_value;
 };
-// The logical attributes as the host's accessors name their kind.
-using QV_LogicalVarParamProp = QV_LogicalAttributeProp;
 
 class QV_Derivative;
 
@@ -195,11 +191,8 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   QV_LogicalAttributeProp& RECORD() { return m_record; }
   const QV_LogicalAttributeProp& ISCONNECTED() const { return m_connected; }
   const QV_LogicalAttributeProp& ISCONNECTEDASOUTPUT() const { return m_connectedAsOutput; }
-  const QV_LogicalAttributeProp& ISMATCHED() const { return m_matched; }
   // The host connects the variable to a stream of the flowsheet.
   void Connect(bool asOutput) { (asOutput ? m_connectedAsOutput : m_connected).Set(true); }
-  // The host matches the variable with its partner across a connection.
-  void Match() { m_matched.Set(true); }
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
@@ -217,7 +210,6 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   QV_LogicalAttributeProp m_record;
   QV_LogicalAttributeProp m_connected;
   QV_LogicalAttributeProp m_connectedAsOutput;
-  QV_LogicalAttributeProp m_matched;
 };
 
 // The time derivative of a variable (see the header comment): a real
