@@ -20,6 +20,7 @@
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"
 #include "submodels/fractions.h"
+#include "submodels/stream_sensor.h"
 #include "submodels/tessel_links.h"
 
 BRINDLE_OFFERED_TYPES(BRINDLE_OFFER)

@@ -59,4 +59,5 @@
   X(ASSAY)                       \
   X(BLEND)                       \
   X(TESSELFEED)                  \
-  X(TESSELPRODUCT)
+  X(TESSELPRODUCT)                \
+  X(STRMSENSOR)

@@ -10,9 +10,9 @@
 // ForEvery(set, statements...) runs its statements once for each element of
 // a set (the set descriptors of frame/equations/sets.h), the element being
 // the loop's index ix<0> (ix<1> inside a nested loop); its statements keep
-// their numbers at every element. Lower, Upper and Valid(target, value)
-// assign a bound or the valid list of their target, Record(target) sets its
-// RECORD. A value that reads the
+// their numbers at every element. Lower, Upper, Valid and ValueOf(target,
+// value) assign a bound, the valid list or the VALUE attribute of their
+// target, Record(target) sets its RECORD. A value that reads the
 // loop indices is given IndexedValue(f), f taking the walk context
 // (c.self, std::get<L>(c.loops)).
 //
@@ -179,6 +179,7 @@ inline constexpr auto lowerOf = [](auto& t) -> auto& { return t.LOWER(); };
 inline constexpr auto upperOf = [](auto& t) -> auto& { return t.UPPER(); };
 inline constexpr auto validOf = [](auto& t) -> auto& { return t.VALID(); };
 inline constexpr auto recordOf = [](auto& t) -> auto& { return t.RECORD(); };
+inline constexpr auto valueAttributeOf = [](auto& t) -> auto& { return t.VALUE(); };
 
 template <class Set, class Body>
 struct AssignLoop {
@@ -255,6 +256,12 @@ constexpr auto Upper(T target, V value) {
 template <class T, class V>
 constexpr auto Valid(T target, V value) {
   return SetAttribute<T, V, decltype(validOf)>{target, value, validOf};
+}
+// The target's VALUE attribute (the value of a variable or parameter, as
+// the host's attribute accessor reaches it).
+template <class T, class V>
+constexpr auto ValueOf(T target, V value) {
+  return SetAttribute<T, V, decltype(valueAttributeOf)>{target, value, valueAttributeOf};
 }
 // The host records the target's values over a run.
 template <class T>

@@ -7,6 +7,7 @@
 //   M(Prop, TYPE, NAME, "description")
 //   M(Array, TYPE, NAME, "description", SET...)
 //   M(Global, QV_Global<T>, NAME, "description")
+//   M(Mapped, TYPE, NAME, "description", "map", SET...)
 // An Array row names, after its description, the set of each index in
 // index order, as expressions over the container's members (a set member
 // NAMES, the set of a component list, ...); TYPE is one of the one-argument
@@ -15,7 +16,10 @@
 // the dimensioning in SetDims (the type's own arrays in declaration order,
 // then the base's SetDims); Global rows (links to global parameters, named
 // as the global) stand before every other row, in the order of
-// brindle::CompareGlobalNames, which the build checks; C++ builds the
+// brindle::CompareGlobalNames, which the build checks; a Mapped row is an
+// Array row whose registered array is then given its externals map (the
+// links of its elements known above it by another name, hlxexp/type.h);
+// C++ builds the
 // members in declaration order, destroys them in reverse and copies them in
 // order. BRINDLE_CONTAINER_WRAPPERS follows the class. Each type then gives,
 // in its source file, a
@@ -95,12 +99,15 @@ struct NoTables {
   NAME.AddProperty(this, #NAME, DESCRIPTION, DIRECTION, false)->HostPortType(HOSTPORT);
 #define BRINDLE_REGISTER_Array(NAME, DESCRIPTION, ...) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
 #define BRINDLE_REGISTER_Global(NAME, DESCRIPTION) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
+#define BRINDLE_REGISTER_Mapped(NAME, DESCRIPTION, MAP, ...) \
+  NAME.AddProperty(this, #NAME, DESCRIPTION, QV_DIRNONE, false)->ExternalsMap(MAP);
 #define BRINDLE_MEMBER_DIMENSION(KIND, TYPE, NAME, ...) BRINDLE_DIMENSION_##KIND(NAME, __VA_ARGS__)
 #define BRINDLE_DIMENSION_Prop(...)
 #define BRINDLE_DIMENSION_Port(...)
 #define BRINDLE_DIMENSION_Global(...)
 #define BRINDLE_MEMBER_NAME(KIND, TYPE, NAME, ...) brindle::MemberName{brindle::IsGlobalRow(#KIND), #NAME},
 #define BRINDLE_DIMENSION_Array(NAME, DESCRIPTION, ...) (*NAME).SetDim(__VA_ARGS__);
+#define BRINDLE_DIMENSION_Mapped(NAME, DESCRIPTION, MAP, ...) (*NAME).SetDim(__VA_ARGS__);
 
 // Declarations of a generated container class QV_<NAME>, inside its body.
 #define BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)                            \

@@ -164,6 +164,8 @@ void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& compone
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
   if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
+  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object))
+    GiveComponentList(stream->ComponentList, components, options);
   if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object))
     GiveComponentList(structure->ComponentList, components, options);
   for (QV_Type* child : object->ContainedObjects()) {
@@ -174,7 +176,10 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
 
 // The number of models and ports in object (their lists to give).
 std::size_t ListHolders(const QV_Containable* object) {
-  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ? 1 : 0;
+  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ||
+                          dynamic_cast<const QV_GENERICSTREAM*>(object) != nullptr
+                      ? 1
+                      : 0;
   for (QV_Type* child : object->ContainedObjects())
     n += (dynamic_cast<QV_GENERICPORT*>(child) != nullptr ? 1 : 0) + ListHolders(child);
   return n;
@@ -282,19 +287,19 @@ int Print(const Run& run, hlx::Library& library) {
   };
   std::size_t given = giveExisting();
   // Sub-models that a build makes (elements of arrays over sets) get the
-  // list too, and the build runs again with them; so it does when a failed
-  // build made properties that values are given for (members of a global
-  // structure's elements, which a switch among them sizes).
+  // list too, and the build runs again with them; so it does when a build
+  // made properties that values are given for (members of a global
+  // structure's elements, which a switch among them sizes; the switches of
+  // a stream's sensor, which choose its own sub-models).
   for (int build = 0;; ++build) {
     const std::size_t lists = ListHolders(problem.Top());
-    if (problem.Build() == 0) {
-      UseComponentList(problem.Top(), components, options);
-      break;
-    }
+    const int built = problem.Build();
     const std::size_t before = given;
     given = giveExisting();
-    if (build == 3 || (ListHolders(problem.Top()) == lists && given == before)) return Fail(problem.Error());
+    const bool grew = ListHolders(problem.Top()) != lists || given != before;
     UseComponentList(problem.Top(), components, options);
+    if (built == 0 && (!grew || build == 3)) break;
+    if (built != 0 && (!grew || build == 3)) return Fail(problem.Error());
   }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');

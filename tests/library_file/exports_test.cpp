@@ -57,7 +57,7 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
       "CSTOICHPARAM", "CHEMISTRY", "ZOTRXNBASECFGMODEL", "ZOTRXNCFGMODEL", "CALCDHRXN", "MF2CONC", "CALCCONC", "ZOTRXNBASEMODEL",
       "PROPS_BUB2",   "PROPS_DEW2",   "PROPS_EFLASH", "CALCKEQ", "POWERLAWRXNRATE",
       "LOGICCOMPARE", "SIGNALSELECTOR", "LOGICGATE", "ONOFFCONTROL", "TIMEDATA",
-      "ASSAY",        "BLEND",          "TESSELFEED",       "TESSELPRODUCT"};
+      "ASSAY",        "BLEND",          "TESSELFEED",       "TESSELPRODUCT", "STRMSENSOR"};
   EXPECT_EQ(kOfferedTypes, offered);
   hlx::Library library;
   ASSERT_TRUE(library.Open(BRINDLE_LIBRARY_PATH)) << library.Error();

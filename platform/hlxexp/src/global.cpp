@@ -24,6 +24,7 @@ QV_GlobalBase* QV_GlobalBase::AddProperty(QV_Containable* owner, const char* nam
                                           QV_Direction, bool) {
   if (owner != nullptr) owner->AddExternalToContainer(name, this);
   m_description = description != nullptr ? description : "";
+  m_hasDescription = description != nullptr;
   if (std::find(Links().begin(), Links().end(), this) == Links().end()) Links().push_back(this);
   return this;
 }

@@ -212,3 +212,42 @@ void QV_ComponentListOptionArray::SetOption(const char* name, const XJValue& val
     }
   m_options.emplace_back(name, QV_ComponentListOption(value));
 }
+
+namespace {
+std::vector<std::pair<std::string, XJValue>>& NamedComponentLists() {
+  static std::vector<std::pair<std::string, XJValue>> lists;
+  return lists;
+}
+}  // namespace
+
+void hlx::DefineComponentList(const char* name, const XJValue& components) {
+  if (name == nullptr) return;
+  for (auto& [n, members] : NamedComponentLists())
+    if (hlx_stricmp(n.c_str(), name) == 0) {
+      members = components;
+      return;
+    }
+  NamedComponentLists().emplace_back(name, components);
+}
+
+XJValue hlx::ComponentListNamed(const char* name) {
+  if (name != nullptr)
+    for (const auto& [n, members] : NamedComponentLists())
+      if (hlx_stricmp(n.c_str(), name) == 0) return members;
+  return XJValue::TextSet();
+}
+
+void hlx::ClearComponentLists() { NamedComponentLists().clear(); }
+
+QV_AssignStatus QV_COMPONENTLISTNAME::ApplyValue(const QV_Value& value) {
+  if (value.Value().ValueType() != XJValue::kText) {
+    const QV_AssignStatus status = QV_STRINGSET::ApplyValue(value);
+    if (status != QV_ASSIGNREJECTED) m_name.clear();
+    return status;
+  }
+  const char* name = value.Value().String();
+  const QV_Value members(hlx::ComponentListNamed(name), value.Context(), value.Level(), value.Statement());
+  const QV_AssignStatus status = QV_STRINGSET::ApplyValue(members);
+  if (status != QV_ASSIGNREJECTED) m_name = name != nullptr ? name : "";
+  return status;
+}

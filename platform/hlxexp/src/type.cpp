@@ -100,6 +100,7 @@ QV_Type* QV_Type::AddProperty(QV_Containable* owner, const char* name, const cha
   m_owner = owner;
   m_name = name != nullptr ? name : "";
   m_description = description != nullptr ? description : "";
+  m_hasDescription = description != nullptr;
   m_direction = direction;
   m_registered = true;
   if (owner != nullptr) owner->AddPropertyToContainer(this);

@@ -564,3 +564,11 @@ QV_Value QV_Value::User(const XJValue& value) {
   return v;
 }
 QV_Value::~QV_Value() = default;
+
+XJValue QV_Concat(const XJValue& a, const XJValue& b) {
+  const char* x = a.String();
+  const char* y = b.String();
+  std::string joined = x != nullptr ? x : "";
+  joined += y != nullptr ? y : "";
+  return XJValue(joined.c_str());
+}

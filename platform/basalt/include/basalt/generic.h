@@ -4,8 +4,8 @@
 // - The generic bases register no members of their own, except the port:
 //   QV_GENERICPORT registers its connection flag as the logical parameter
 //   "CONNECTED" (false until the host connects the port).
-// - A port, a model and a structure hold their component list ComponentList (not
-//   registered): the components over which their composition arrays are
+// - A port, a model, a stream and a structure hold their component list
+//   ComponentList (not registered): the components over which their composition arrays are
 //   dimensioned, assigned by the holder or the host; empty until then. A
 //   copy keeps its own list.
 // - Their equation operations contribute nothing: SetUpEquations and
@@ -47,6 +47,10 @@ class BASALT_API QV_GENERICMODEL : public QV_ModelTypeEx2 {
 
 class BASALT_API QV_GENERICSTREAM : public QV_ModelTypeEx2 {
   BASALT_GENERIC_OPERATIONS(QV_GENERICSTREAM)
+
+ public:
+  // The stream's component list (not registered), as a model holds one.
+  QV_COMPONENTLISTNAME ComponentList;
 };
 
 class BASALT_API QV_GENERICSTRUCTURE : public QV_StructureTypeEx {

@@ -290,19 +290,39 @@ class HLXEXP_API QV_ComponentListOptionArray {
 // list must not change. A list that cannot be published (memory short)
 // publishes no components, so the routine sees a count of 0, as it does
 // outside a bracketed call.
+//
+// A list is also assigned by name: a text assigned to it names one of the
+// host's component lists (hlx::DefineComponentList, "NC1"), whose
+// components it then holds, none for a name the host does not know;
+// ListName answers the name it was last given ("" until then, and after a
+// set of components is assigned to it).
 class HLXEXP_API QV_COMPONENTLISTNAME : public QV_STRINGSET {
  public:
   QV_COMPONENTLISTNAME() : QV_STRINGSET(true) {}
   QV_COMPONENTLISTNAME& operator*() { return *this; }
+  const char* ListName() const { return m_name.c_str(); }
   QV_ComponentListOptionArray& OptionArray() { return m_options; }
   const QV_ComponentListOptionArray& OptionArray() const { return m_options; }
   void BeginPropertiesCall();
   void EndPropertiesCall();
 
+ protected:
+  QV_AssignStatus ApplyValue(const QV_Value& value) override;
+
  private:
+  std::string m_name;
   QV_ComponentListOptionArray m_options;
   std::vector<const char*> m_published;  // the members while published
 };
+namespace hlx {
+// The host's named component lists (ignoring case): defines or replaces
+// one, answers the components of one (the empty set of texts for a name
+// not defined), and forgets them all.
+HLXEXP_API void DefineComponentList(const char* name, const XJValue& components);
+HLXEXP_API XJValue ComponentListNamed(const char* name);
+HLXEXP_API void ClearComponentLists();
+}  // namespace hlx
+
 class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:
   QV_INTEGERSET() : QV_Set(false) {}

@@ -110,6 +110,8 @@ class HLXEXP_API QV_Containable : public QV_Update {
   // Identity as a property of its owner.
   const char* Name() const { return m_name.c_str(); }
   const char* Description() const { return m_description.c_str(); }
+  // Whether it was registered with a description (a null one reads "").
+  bool HasDescription() const { return m_hasDescription; }
   QV_Containable* Owner() const { return m_owner; }
   bool IsRegistered() const { return m_registered; }
   // Dotted path from the top object ("IN_WS.W"); an element of an array
@@ -150,6 +152,7 @@ class HLXEXP_API QV_Containable : public QV_Update {
   unsigned long m_structureChanges = 0;
   std::string m_name;
   std::string m_description;
+  bool m_hasDescription = false;
   bool m_registered = false;
 };
 

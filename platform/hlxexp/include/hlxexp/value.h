@@ -230,6 +230,9 @@ class HLXEXP_API QV_IntSetValue : public QV_SetValue {
   void MakeInvalid();
 };
 
+// The text of a followed by the text of b (null reads as "").
+HLXEXP_API XJValue QV_Concat(const XJValue& a, const XJValue& b);
+
 class HLXEXP_API QV_Value {
  public:
   // Static defaults.

@@ -26,7 +26,8 @@
 //   unknown.
 // - Attributes: RECORD (logical, assignable), ISCONNECTED and
 //   ISCONNECTEDASOUTPUT (set by the host when it connects the variable to a
-//   stream of the flowsheet, as its input or as its output).
+//   stream of the flowsheet, as its input or as its output), ISMATCHED
+//   (true when either is).
 #pragma once
 
 #include <string>
@@ -188,7 +189,15 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   virtual const QV_Value* QV_DefaultSCALE() const;
   virtual const QV_Value* QV_DefaultUPPER() const;
 
+  // The value as an assignment target (a value assigned to it is the
+  // variable's value).
+  QV_REALVARIABLE& VALUE() { return *this; }
   QV_LogicalAttributeProp& RECORD() { return m_record; }
+  // Whether the host matched the variable with one of the flowsheet (it
+  // connected it to a stream, as its input or as its output).
+  const QV_LogicalAttributeProp& ISMATCHED() const {
+    return m_connected.v() ? m_connected : m_connectedAsOutput;
+  }
   const QV_LogicalAttributeProp& ISCONNECTED() const { return m_connected; }
   const QV_LogicalAttributeProp& ISCONNECTEDASOUTPUT() const { return m_connectedAsOutput; }
   // The host connects the variable to a stream of the flowsheet.
