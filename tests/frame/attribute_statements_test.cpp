@@ -1,7 +1,8 @@
 // Statement-table pieces of the attribute-heavy streams, on a model made for
 // the test: one sum bracket over two sets (segments outer), the loop member
 // as a term, and structures chosen by a variable's specification, its
-// connection and its matched state.
+// connection and its matched state (the host matches a variable it
+// connects).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -149,7 +150,7 @@ TEST_F(Distribution, SpecificationConnectionAndMatchChooseTheStructure) {
       ASSERT_TRUE(p.ConnectVariable("FR", false, &error)) << error;
     }
     if (c.match) {
-      ASSERT_TRUE(p.MatchVariable("SLIP", &error)) << error;
+      ASSERT_TRUE(p.ConnectVariable("SLIP", false, &error)) << error;
     }
     ASSERT_EQ(p.Build(), 0) << p.Error();
     m->SLIP.SetValue(0.75);

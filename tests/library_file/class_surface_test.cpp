@@ -49,6 +49,7 @@
 #include "procedures/transport.h"
 #include "streams/energy_streams.h"
 #include "submodels/fractions.h"
+#include "submodels/stream_sensor.h"
 #include "submodels/tessel_links.h"
 #include "support/exports.h"
 #include "types/variables/string_arrays.h"
