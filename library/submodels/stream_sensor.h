@@ -24,7 +24,13 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
-// Registration order. Each sub-model array stands after its index set.
+// A property sub-model array of the sensor, after its index set ({1} while
+// the sub-model is in use).
+#define BRINDLE_SENSOR_PROPERTY_MODEL(M, NAME, TYPE)  \
+  M(Prop, QV_INTEGERSET, QV_##NAME##_SET1, nullptr) \
+  M(Array, brindle::ArrayI<TYPE>, NAME, nullptr, QV_##NAME##_SET1)
+
+// Registration order.
 #define QV_STRMSENSOR_MEMBERS(M)                                                                        \
   M(Global, QV_Global<QV_TIMESCALERPARAMETER>, GLOBALTIMESCALER, "Seconds per model time unit")        \
   M(Prop, QV_External<QV_FLOW_MOL_REV>, F, nullptr)                                                     \
@@ -101,18 +107,12 @@
   M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight")                                                  \
   M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")                                                  \
   M(Prop, QV_NOTYPE, SOLMODE, nullptr)                                                                  \
-  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr)                                                         \
-  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1)                                \
-  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr)                                                         \
-  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1)                               \
-  M(Prop, QV_INTEGERSET, QV_PLIQW_SET1, nullptr)                                                        \
-  M(Array, brindle::ArrayI<QV_PROPS_LWE>, PLIQW, nullptr, QV_PLIQW_SET1)                                \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr)                                                      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1)                         \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2W_SET1, nullptr)                                                     \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2W>, PFLASH2W, nullptr, QV_PFLASH2W_SET1)                      \
-  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr)                                                      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1)                         \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PVAP, QV_PROPS_VAPOR)                                                \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQ, QV_PROPS_LIQUID)                                               \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQW, QV_PROPS_LWE)                                                 \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2, QV_PROPS_FLASH2)                                            \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2W, QV_PROPS_FLASH2W)                                          \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH3, QV_PROPS_FLASH3)                                            \
   M(Prop, QV_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer")                            \
   M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                                                              \
   M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                                                                 \

@@ -9,6 +9,7 @@
 #include "basalt/generic.h"
 #include "fixtures/assay_enclosure.h"
 #include "fixtures/flash4_enclosure.h"
+#include "fixtures/sensor_enclosure.h"
 #include "frame/container.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -98,6 +99,14 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
               return enclosure;
             }};
   if (type.starts_with("TESSEL")) return {two, ""};
+  // The stream sensor links to a stream's flows, state and composition,
+  // which no offered type owns: it is driven inside the fixture stream.
+  if (type == "STRMSENSOR")
+    return {two, "", {}, false, []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_SENSORENCLOSURE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
   return {};
 }
 

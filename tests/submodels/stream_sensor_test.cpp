@@ -1,0 +1,454 @@
+// The stream sensor inside a stream that owns what it links to: its
+// counts over the switches, the rows worked out by hand, the run-time
+// choice of the cumulative-flow equations at its edges, its trees, its
+// assignments, the shared checks over its configurations, and solves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/sensor_enclosure.h"
+#include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "submodels/stream_sensor.h"
+#include "support/messages.h"
+#include "support/model_checks.h"
+
+namespace {
+
+using brindle::testing::CheckEquations;
+using brindle::testing::CheckLocalCounts;
+using brindle::testing::GiveComponents;
+using Names = std::vector<std::string>;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Water too: the free-water configurations' sub-models need it.
+const Names kTwo{"BENZENE", "WATER"};
+
+// A stream holding one sensor, over the components, the sensor's switches
+// given as settings (paths below the sensor).
+struct Stream {
+  QV_SENSORENCLOSURE* top = new QV_SENSORENCLOSURE(true);
+  hlx::Problem problem{top};
+
+  explicit Stream(const Names& components, const Settings& settings = {}) {
+    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();  // makes the sensor
+    GiveComponents(top, ListOf(components));
+    std::string error;
+    for (const auto& [path, value] : settings)
+      EXPECT_TRUE(problem.SetValue("SSENSOR(1)." + path, value, &error)) << error;
+    {
+      // Makes its sub-model, which has no component list yet (a free-water
+      // model says it lacks water).
+      brindle::testing::PrintedMessages quiet;
+      problem.Build();
+    }
+    GiveComponents(top, ListOf(components));
+    EXPECT_EQ(problem.Build(), 0) << problem.Error();
+  }
+  static QV_StrSetValue ListOf(const Names& names) {
+    QV_StrSetValue members;
+    for (const std::string& n : names) members += n.c_str();
+    return members;
+  }
+  QV_STRMSENSOR& sensor() { return *(*top->SSENSOR).At(1); }
+  void Set(const std::string& path, double value) {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
+    ASSERT_NE(v, nullptr) << path;
+    v->SetValue(value);
+  }
+  void SetAll(const std::vector<std::pair<std::string, double>>& values) {
+    for (const auto& [path, value] : values) Set(path, value);
+  }
+  // The sensor's rows: (label, group less its group base).
+  std::vector<std::pair<std::string, int>> Rows() {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const auto& r : problem.Rows())
+      if (r.model == &sensor()) rows.emplace_back(r.label, r.group - sensor().m_GroupBase);
+    return rows;
+  }
+  // The residual and the written entries of the sensor's row with a label
+  // (its first instance).
+  int RowOf(const std::string& label) {
+    const auto& rows = problem.Rows();
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].model == &sensor() && rows[k].label == label) return static_cast<int>(k);
+    ADD_FAILURE() << "no row " << label;
+    return -1;
+  }
+  double Residual(const std::string& label) {
+    std::vector<double> r;
+    EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
+    return r.at(static_cast<std::size_t>(RowOf(label)));
+  }
+  std::vector<double> Entries(const std::string& label) {
+    std::vector<double> j, row;
+    EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
+    const int at = RowOf(label);
+    for (std::size_t k = 0; k < j.size(); ++k)
+      if (problem.Pattern()[k].row == at) row.push_back(j[k]);
+    return row;
+  }
+};
+
+void ExpectRow(const std::vector<double>& row, const std::vector<double>& expected) {
+  ASSERT_EQ(row.size(), expected.size());
+  for (std::size_t k = 0; k < row.size(); ++k)
+    EXPECT_NEAR(row[k], expected[k], 1e-12 * std::max(1.0, std::fabs(expected[k]))) << "entry " << k;
+}
+
+const char* const kPhases[] = {"Liquid-FreeWater", "Liquid-Only", "Solid-Only", "Vapor-Liquid",
+                               "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid", "Vapor-Only"};
+const char* const kPropPhases[] = {"1st liquid", "2nd liquid", "Liquid", "Total", "Vapor"};
+
+// What each configuration adds with phase properties on, from the link
+// tables and group 81: scalar links, component links, group 81's equations
+// besides its closing one and their entries less 2 per component.
+struct Configuration {
+  const char* phases;
+  int scalarLinks, componentLinks, mixtureEquations, mixtureEntries;
+};
+const Configuration kConfigurations[] = {
+    {"Vapor-Only", 5, 1, 0, 0},        {"Liquid-Only", 5, 1, 0, 0},
+    {"Liquid-FreeWater", 11, 3, 4, 12}, {"Vapor-Liquid", 11, 3, 4, 12},
+    {"Vapor-Liquid-FreeWater", 15, 4, 5, 18}, {"Vapor-Liquid-Liquid", 15, 4, 5, 18},
+    {"Solid-Only", 0, 0, 0, 0},
+};
+bool TwoLiquids(const std::string& p) { return p == "Liquid-FreeWater" || p.starts_with("Vapor-Liquid-"); }
+
+// Group 2's entries per component: 2, 7 for the mixed liquid, 0 where it
+// has no equation.
+int CompositionEntries(bool on, const std::string& phases, const std::string& prop) {
+  if (!on || phases == "Vapor-Only" || phases == "Liquid-Only" || prop == "Total" || prop == "Vapor") return 2;
+  if ((prop == "1st liquid" || prop == "2nd liquid") && TwoLiquids(phases)) return 2;
+  if (prop == "Liquid" && phases == "Vapor-Liquid") return 2;
+  if (prop == "Liquid" && TwoLiquids(phases)) return 7;
+  return 0;
+}
+
+// Defaults 1 + N equations and 2 + 2N entries; with phase properties the
+// selected configuration's links and mixture relations.
+TEST(StreamSensor, CountsOverValidPhasesPhasePropertiesAndPropertyPhase) {
+  const int n = 2;
+  for (const Configuration& c : kConfigurations)
+    for (const char* on : {"No", "Yes"})
+      for (const char* prop : kPropPhases) {
+        SCOPED_TRACE(std::string(c.phases) + ", " + on + ", " + prop);
+        Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", on}, {"PROPPHASE", prop}});
+        const bool yes = std::string(on) == "Yes";
+        const int perComponent = CompositionEntries(yes, c.phases, prop);
+        int equations = 1 + (perComponent > 0 ? n : 0), entries = 2 + perComponent * n;
+        if (yes) {
+          const int links = c.scalarLinks + c.componentLinks * n;
+          const int mixture = c.mixtureEquations + 1;
+          equations += links + mixture;
+          entries += 2 * links + 3 + c.mixtureEntries + (c.mixtureEquations > 0 ? 2 * n : 0);
+        }
+        EXPECT_EQ(s.sensor().m_LocalEqnCount, equations);
+        EXPECT_EQ(s.sensor().m_LocalNZCount, entries);
+        CheckLocalCounts(s.sensor(), s.problem);
+      }
+  // The worked count: "Vapor-Liquid", phase properties, "Total".
+  Stream s(kTwo, {{"VALIDPHASES", "vapor-liquid"}, {"CALCPHASEPROPS", "YES"}});
+  EXPECT_EQ(s.sensor().m_LocalEqnCount, 17 + 4 * n);
+}
+
+TEST(StreamSensor, LabelsAndGroupsFollowTheSelectedStatements) {
+  using R = std::vector<std::pair<std::string, int>>;
+  Stream off({"BENZENE"});
+  EXPECT_EQ(off.Rows(), (R{{"QV_Eqn2", 1}, {"QV_Eqn3", 2}}));
+  Stream vapour({"BENZENE"}, {{"VALIDPHASES", "Vapor-Only"}, {"CALCPHASEPROPS", "Yes"}, {"PROPPHASE", "Liquid"},
+                              {"POLYMER_IN_STREAM", "Yes"}});
+  EXPECT_EQ(vapour.Rows(), (R{{"QV_Eqn1", 1}, {"QV_Eqn3", 2}, {"QV_Eqn9", 3}, {"QV_Eqn10", 4}, {"QV_Eqn11", 5},
+                             {"QV_Eqn12", 6}, {"QV_Eqn13", 7}, {"QV_Eqn14", 8}, {"QV_Eqn100", 81}}));
+  Stream first({"BENZENE"}, {{"VALIDPHASES", "Vapor-Liquid"}, {"CALCPHASEPROPS", "Yes"}, {"PROPPHASE", "1st liquid"}});
+  EXPECT_EQ(first.Rows()[1], (std::pair<std::string, int>{"QV_Eqn35", 29})) << "group 2 has no equation";
+  Stream three({"BENZENE"}, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"CALCPHASEPROPS", "Yes"}});
+  EXPECT_EQ(three.Rows()[2], (std::pair<std::string, int>{"QV_Eqn68", 62}));
+  EXPECT_EQ(three.Rows().back(), (std::pair<std::string, int>{"QV_Eqn100", 81}));
+  EXPECT_EQ(three.Rows()[three.Rows().size() - 6], (std::pair<std::string, int>{"QV_Eqn95", 81}));
+}
+
+// Every name of PROPERTYLIST, with two components: the true-composition
+// call (3N + 3) and its 4 + 4N equations, seven property calls (two in
+// group 87), the pH, the solution mode, 2N + 1 alternative rows and two
+// sums; in statement order.
+TEST(StreamSensor, EveryListedPropertyAddsItsCallsAndEquations) {
+  Stream s(kTwo, {{"PROPERTYLIST",
+                   "{True Composition, Specific Gravity (60/60 F), Watson UOP K-factor, Cetane Number, Reid Vapor "
+                   "Pressure, Low Heating Values, ASTM D86 Temperature, ASTM D1160 Temperature, pH, Cumulative flows}"}});
+  const int n = 2;
+  EXPECT_EQ(s.sensor().m_LocalEqnCount, 1 + n + (3 * n + 3) + (4 + 4 * n) + 8 + 1 + 1 + (2 * n + 1) + 2);
+  std::vector<int> callGroups;
+  std::vector<int> ids;
+  for (const auto& call : s.sensor().ProcCalls()) {
+    callGroups.push_back(call.group - s.sensor().m_GroupBase);
+    ids.push_back(call.callId);
+  }
+  EXPECT_EQ(callGroups, (std::vector<int>{82, 83, 84, 85, 86, 87, 87, 88, 89, 90, 91}));
+  EXPECT_EQ(ids, (std::vector<int>{142709368, 142713944, 142714632, 142715336, 142717048, 142717736, 142718248,
+                                   142719032, 142719912, 142720752, 142721360}));
+  // The alternative: both branches closed, one condition ABS(-1.0 + SOLMODE) < 1e-05.
+  ASSERT_EQ(s.sensor().Conditions().size(), 1u);
+  const auto& condition = s.sensor().Conditions()[0];
+  EXPECT_EQ(condition.label, "QV_If22");
+  ASSERT_EQ(condition.tree.size(), 6u);
+  EXPECT_EQ(condition.tree[0].code, 10);
+  EXPECT_EQ(condition.tree[1].code, 39);
+  EXPECT_EQ(condition.tree[2].code, 19);
+  EXPECT_EQ(condition.tree[3].real, -1.0);
+  EXPECT_EQ(condition.tree[4].variable, &s.sensor().SOLMODE);
+  EXPECT_EQ(condition.tree[5].real, 1e-05);
+  EXPECT_EQ(s.sensor().Branches().size(), 2u);
+  // "QV_Eqn123": 20, 21, $FCCUM, 22, 3600, TIMESCALER, 21, F, Z.
+  for (const auto& e : s.sensor().Equations()) {
+    if (e.label != "QV_Eqn123" || !e.inSecond) continue;
+    ASSERT_EQ(e.expr.size(), 9u);
+    EXPECT_EQ(e.expr[3].code, 22);
+    EXPECT_EQ(e.expr[4].kind, hlx::ExprNode::Integer);
+    EXPECT_EQ(e.expr[4].integer, 3600);
+    EXPECT_EQ(e.expr[5].variable, &s.sensor().TIMESCALER);
+    break;
+  }
+}
+
+// "QV_Eqn88" ("Liquid-FreeWater"): 1 - RHO (LF1 / RHOL1 + (1 - LF1) / RHOL2)
+// at RHO 1.035, LF1 0.25, RHOL1 0.5, RHOL2 1.5 is -0.035; its row RHO, LF1,
+// RHOL1, LF1, RHOL2. "QV_Eqn92" ("Vapor-Liquid") at RHO 1.005 and equal
+// phase densities 1 is -0.005.
+TEST(StreamSensor, MixtureDensitiesByHand) {
+  Stream w(kTwo, {{"VALIDPHASES", "Liquid-FreeWater"}, {"CALCPHASEPROPS", "Yes"}});
+  w.SetAll({{"SSENSOR(1).RHO", 1.035}, {"SSENSOR(1).LF1", 0.25}, {"SSENSOR(1).RHOL1", 0.5}, {"SSENSOR(1).RHOL2", 1.5}});
+  EXPECT_NEAR(w.Residual("QV_Eqn88"), -0.035, 1e-15);
+  ExpectRow(w.Entries("QV_Eqn88"), {-1.0, -2.07, 1.035, 0.69, 0.345});
+  Stream vl(kTwo, {{"VALIDPHASES", "Vapor-Liquid"}, {"CALCPHASEPROPS", "Yes"}});
+  vl.SetAll({{"SSENSOR(1).RHO", 1.005}, {"SSENSOR(1).VF", 0.5}, {"SSENSOR(1).RHOV", 1}, {"SSENSOR(1).RHOL", 1}});
+  EXPECT_NEAR(vl.Residual("QV_Eqn92"), -0.005, 1e-15);
+  ExpectRow(vl.Entries("QV_Eqn92"), {-1.0, -1.005, 0.5025, 1.005, 0.5025});
+  // The stream's molar weight: MW - (MWC Z summed); MW: 1, then -Z, -MWC per component.
+  vl.SetAll({{"MWC(BENZENE)", 78}, {"MWC(WATER)", 18}, {"Z(BENZENE)", 0.25}, {"Z(WATER)", 0.75}, {"SSENSOR(1).MW", 90}});
+  EXPECT_NEAR(vl.Residual("QV_Eqn91"), 90 - (19.5 + 13.5), 1e-12);
+  ExpectRow(vl.Entries("QV_Eqn91"), {1, -0.25, -78, -0.75, -18});
+}
+
+// "QV_If22": below 1e-5 from 1 the pairs (1, 1) of "QV_Eqn120"; at
+// 1.00002 and at NaN the else-branch, "QV_Eqn123" being -1.0 at FCCUM' 1,
+// TIMESCALER 3600, F 4 and Z 0.5, its row 3600 / TIMESCALER,
+// -(3600 / TIMESCALER^2) FCCUM', -Z, -F.
+TEST(StreamSensor, CumulativeFlowsChooseTheirBranchBySolutionMode) {
+  Stream s({"BENZENE"}, {{"PROPERTYLIST", "{Cumulative flows}"}});
+  QV_STRMSENSOR& m = s.sensor();
+  s.Set("F", 4);
+  s.Set("Z(BENZENE)", 0.5);
+  (*m.FCCUM)("BENZENE").DERIVATIVE().SetValue(1);
+  (*m.FCCUM)("BENZENE").SetValue(2);
+  m.FVCUM.SetValue(3);
+  m.FVCUM.DERIVATIVE().SetValue(0.5);
+  // The alternative's 2N + 1 rows stand before the sums.
+  const int first = s.RowOf("QV_Eqn126") - 3;
+  struct Case {
+    double solmode;
+    bool steady;
+  };
+  for (const Case& c : {Case{1.0, true}, Case{1.0 + 0.99e-5, true}, Case{1.00002, false}}) {
+    SCOPED_TRACE(c.solmode);
+    m.SOLMODE.SetValue(c.solmode);
+    std::vector<double> r, j;
+    ASSERT_TRUE(s.problem.Residuals(r)) << s.problem.Error();
+    ASSERT_TRUE(s.problem.Jacobian(j)) << s.problem.Error();
+    // The row's entries: the first branch's two, then the second's four;
+    // only the branch in force is written.
+    std::vector<double> row;
+    for (std::size_t k = 0; k < j.size(); ++k)
+      if (s.problem.Pattern()[k].row == first) row.push_back(j[k]);
+    ASSERT_EQ(row.size(), 6u);
+    if (c.steady) {
+      EXPECT_EQ(r[first], 3.0);      // FCCUM' + FCCUM
+      EXPECT_EQ(r[first + 2], 3.5);  // FVCUM' + FVCUM
+      ExpectRow(row, {1, 1, 0, 0, 0, 0});
+    } else {
+      EXPECT_EQ(r[first], -1.0);
+      ExpectRow(row, {0, 0, 1, -1.0 / 3600, -0.5, -4});
+    }
+  }
+  // A solution mode that is not a number is no steady state either: the
+  // sensor's own residuals (which the host would refuse for the call's
+  // NaN) take the second branch.
+  m.SOLMODE.SetValue(std::numeric_limits<double>::quiet_NaN());
+  std::vector<double> own(static_cast<std::size_t>(m.m_LocalEqnCount), 0.0);
+  ASSERT_TRUE(s.problem.BeginStep() >= 0);
+  EXPECT_EQ(m.Residuals(own.data(), 0, 0), m.m_LocalEqnCount);
+  s.problem.EndStep();
+  EXPECT_EQ(own[static_cast<std::size_t>(first - m.FirstRow())], -1.0);
+  // The sums: FCUM - FCCUM.
+  m.SOLMODE.SetValue(1);
+  s.Set("SSENSOR(1).FCUM", 5);
+  EXPECT_EQ(s.Residual("QV_Eqn126"), 3.0);
+}
+
+// The links of a sub-model whose component list the sensor's only partly
+// shares run over the common components.
+TEST(StreamSensor, ComponentLinksRunOverTheCommonComponents) {
+  Stream s(kTwo, {{"VALIDPHASES", "Vapor-Liquid"}, {"CALCPHASEPROPS", "Yes"}});
+  const int all = s.sensor().m_LocalEqnCount;
+  QV_PROPS_FLASH2& flash = *(*s.sensor().PFLASH2).At(1);
+  GiveComponents(&flash, Stream::ListOf({"TOLUENE", "WATER"}));
+  ASSERT_EQ(s.problem.Build(), 0) << s.problem.Error();
+  EXPECT_EQ(s.sensor().m_LocalEqnCount, all - 3);
+  CheckLocalCounts(s.sensor(), s.problem);
+}
+
+// Group 92 links ZMOMC, SFLOWC over the segments both hold, and SMOMC.
+TEST(StreamSensor, PolymerAttributesLinkOverTheCommonSegments) {
+  Stream s(kTwo, {{"VALIDPHASES", "Liquid-Only"}, {"CALCPHASEPROPS", "Yes"}, {"POLYMER_IN_STREAM", "Yes"},
+                  {"SEGMENTS", "{S1, S2}"}});
+  std::string error;
+  ASSERT_TRUE(s.problem.SetValue("SSENSOR(1).PLIQ(1).SEGMENTS", "{S2, S3}", &error)) << error;
+  ASSERT_EQ(s.problem.Build(), 0) << s.problem.Error();
+  using R = std::pair<std::string, int>;
+  const auto rows = s.Rows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ((std::vector<R>(rows.end() - 3, rows.end())),
+            (std::vector<R>{{"QV_Eqn128", 92}, {"QV_Eqn129", 92}, {"QV_Eqn130", 92}}));
+  // Assigned by the sensor: the sub-model's polymer switch and segments.
+  QV_STRMSENSOR& m = s.sensor();
+  QV_PROPS_LIQUID& liquid = *(*m.PLIQ).At(1);
+  EXPECT_EQ(XJValue::CompareCI((*liquid.POLYMERPROP).String(), "yes"), 0);
+  EXPECT_EQ(liquid.POLYMERPROP.AssignedStatement(), 40);
+  s.Set("SSENSOR(1).SFLOWC(S2)", 2);
+  s.Set("SSENSOR(1).PLIQ(1).SFLOWC(S2)", 5);
+  EXPECT_EQ(s.Residual("QV_Eqn129"), 3.0);
+}
+
+TEST(StreamSensor, AssignsItsDefaultsWithTheirStatementNumbers) {
+  Stream s({"BENZENE", "TOLUENE", "WATER", "ETHANOL"});
+  QV_STRMSENSOR& m = s.sensor();
+  EXPECT_EQ((*m.TIMESCALER).fv(), 3600.0);
+  EXPECT_STREQ((*m.CALCPHASEPROPS).String(), "No");
+  EXPECT_EQ(brindle::SetElementCount(m.VALIDPROPERTIES.v()), 10);
+  EXPECT_NE(brindle::StringInSet("Specific Gravity (60/60 F)", m.VALIDPROPERTIES.v()), 0);
+  EXPECT_EQ(m.PROPPRESSURE.SPEC().Spec(), QV_SPECFIXED);
+  EXPECT_EQ(m.D1160T.Upper(), 1e37);
+  auto& fccum = (*m.FCCUM)("WATER");
+  EXPECT_EQ(fccum.SPEC().Spec(), QV_SPECINITIAL);
+  EXPECT_EQ(fccum.SPEC().AssignedStatement(), 15);
+  EXPECT_EQ(fccum.Upper(), 1e20);
+  EXPECT_EQ(m.FVCUM.SPEC().AssignedStatement(), 25);
+  EXPECT_EQ((*m.X2)("ETHANOL").fv(), 0.25);
+  EXPECT_EQ((*m.X2)("ETHANOL").AssignedStatement(), 35);
+  for (auto* set : {&m.QV_PVAP_SET1, &m.QV_PLIQ_SET1, &m.QV_PLIQW_SET1, &m.QV_PFLASH2_SET1, &m.QV_PFLASH2W_SET1,
+                    &m.QV_PFLASH3_SET1})
+    EXPECT_EQ(brindle::SetElementCount(set->v()), 0);
+  // Switch values in any letter case select the sub-model, and the flash
+  // is solved through its PH procedure; with polymer on, statements 48, 49.
+  Stream flash(kTwo, {{"VALIDPHASES", "vapor-liquid-liquid"}, {"CALCPHASEPROPS", "YES"}, {"POLYMER_IN_STREAM", "yes"}});
+  QV_STRMSENSOR& f = flash.sensor();
+  EXPECT_EQ(brindle::SetElementCount(f.QV_PFLASH3_SET1.v()), 1);
+  QV_PROPS_FLASH3& three = *(*f.PFLASH3).At(1);
+  EXPECT_STREQ((*three.FLASHBASIS).String(), "ProcedurePH");
+  EXPECT_EQ(three.POLYMERPROP.AssignedStatement(), 48);
+  EXPECT_EQ(three.SEGMENTS.AssignedStatement(), 49);
+  // "Solid-Only" makes no sub-model.
+  Stream solid(kTwo, {{"VALIDPHASES", "Solid-Only"}, {"CALCPHASEPROPS", "Yes"}});
+  EXPECT_EQ(solid.sensor().m_LocalEqnCount, 1 + 2 + 1);
+}
+
+// The Jacobian against central differences, the trees against the
+// residuals, in every configuration with phase properties and with every
+// property; with polymer links only at the values given (the sub-models'
+// polymer routines fail at points spread around them).
+TEST(StreamSensor, PassesTheEquationChecksInEveryConfiguration) {
+  const Settings everything{{"PROPERTYLIST",
+                             "{True Composition, Specific Gravity (60/60 F), Watson UOP K-factor, Cetane Number, Reid "
+                             "Vapor Pressure, Low Heating Values, ASTM D86 Temperature, ASTM D1160 Temperature, pH, "
+                             "Cumulative flows}"},
+                            {"CALCPHASEPROPS", "Yes"},
+                            {"SEGMENTS", "{S1}"}};
+  for (const char* phases : kPhases)
+    for (const char* prop : {"Total", "Liquid"})
+      for (const char* polymer : {"No", "Yes"}) {
+        SCOPED_TRACE(std::string(phases) + ", " + prop + ", polymer " + polymer);
+        Settings settings = everything;
+        settings.insert(settings.end(), {{"VALIDPHASES", phases}, {"PROPPHASE", prop}, {"POLYMER_IN_STREAM", polymer}});
+        Stream s(kTwo, settings);
+        s.SetAll({{"F", 10}, {"FV", 2}, {"T", 80}, {"P", 1.2}, {"Z(BENZENE)", 0.4}, {"Z(WATER)", 0.6},
+                  {"MWC(BENZENE)", 78.1}, {"MWC(WATER)", 18.0}, {"SSENSOR(1).RHO", 2}, {"SSENSOR(1).LF1", 0.3},
+                  {"SSENSOR(1).LF2", 0.2}, {"SSENSOR(1).VF", 0.4}, {"SSENSOR(1).RHOV", 0.05}, {"SSENSOR(1).RHOL", 9},
+                  {"SSENSOR(1).RHOL1", 8}, {"SSENSOR(1).RHOL2", 50}});
+        (*s.sensor().FCCUM)("BENZENE").DERIVATIVE().SetValue(0.3);
+        s.sensor().FVCUM.DERIVATIVE().SetValue(0.2);
+        for (double solmode : {1.0, 2.0}) {
+          s.sensor().SOLMODE.SetValue(solmode);
+          CheckEquations(s.problem, {.points = std::string(polymer) == "Yes" ? 0 : 1});
+        }
+      }
+}
+
+// With phase properties the sensor's flash finds the temperature at which
+// its state has the stream's enthalpy; without, T is the stream's.
+TEST(StreamSensor, SolvesWithAndWithoutPhaseProperties) {
+  for (bool phaseProperties : {false, true}) {
+    SCOPED_TRACE(phaseProperties ? "Vapor-Liquid" : "defaults");
+    Stream s({"BENZENE", "TOLUENE"}, phaseProperties ? Settings{{"CALCPHASEPROPS", "Yes"}, {"PROPERTYLIST", "{Cumulative flows}"}}
+                                   : Settings{});
+    std::string error;
+    for (const char* fixed : {"T", "P", "H", "F", "FV", "Z(BENZENE)", "Z(TOLUENE)", "MWC(BENZENE)", "MWC(TOLUENE)"})
+      ASSERT_TRUE(s.problem.SetValue(std::string(fixed) + ".SPEC", "Fixed", &error)) << error;
+    s.SetAll({{"T", 100}, {"P", 1.01325}, {"H", 0.0618}, {"Z(BENZENE)", 0.4}, {"Z(TOLUENE)", 0.6},
+             {"MWC(BENZENE)", 78.11}, {"MWC(TOLUENE)", 92.14}, {"SSENSOR(1).TFLASH", 100}});
+    if (phaseProperties) {
+      s.Set("SSENSOR(1).PFLASH2(1).X(BENZENE)", 0.3);
+      s.Set("SSENSOR(1).PFLASH2(1).Y(BENZENE)", 0.6);
+    }
+    const hlx::SolveReport report = hlx::Solve(s.problem);
+    EXPECT_TRUE(report.square);
+    ASSERT_TRUE(report.converged) << report.message;
+    QV_STRMSENSOR& m = s.sensor();
+    EXPECT_NEAR((*m.ZPROPS)("BENZENE").fv(), 0.4, 1e-12);
+    if (!phaseProperties) {
+      EXPECT_NEAR(m.T.fv(), 100, 1e-12);
+      continue;
+    }
+    EXPECT_NEAR(m.T.fv(), m.TFLASH.fv(), 1e-9);
+    EXPECT_GT(m.VF.fv(), 0.5);
+    EXPECT_LT(m.VF.fv(), 0.9);
+    EXPECT_NEAR(m.MW.fv(), 0.4 * 78.11 + 0.6 * 92.14, 1e-9);
+    EXPECT_NEAR(m.RHOM.fv(), m.RHO.fv() * m.MW.fv(), 1e-9);
+    // Steady state: the cumulative flows decay to 0.
+    EXPECT_NEAR(m.FCUM.fv(), 0, 1e-12);
+  }
+}
+
+// In a dynamic run the solution mode is not 1: the cumulative flows grow at
+// the stream's flows per model time unit, here at 7200 seconds.
+TEST(StreamSensor, CumulativeFlowsIntegrateTheStreamInADynamicRun) {
+  // A dynamic run, and the global given here, for this test alone.
+  struct Scope {
+    Scope() { hlx::SetRunMode(HlxDynamic); }
+    ~Scope() {
+      hlx::SetRunMode(HlxSteadyState);
+      hlx::ReleaseGlobals();
+    }
+  } scope;
+  Stream s({"BENZENE", "TOLUENE"}, {{"PROPERTYLIST", "{Cumulative flows}"}});
+  std::string error;
+  for (const char* fixed : {"T", "F", "FV", "Z(BENZENE)", "Z(TOLUENE)", "MWC(BENZENE)", "MWC(TOLUENE)"})
+    ASSERT_TRUE(s.problem.SetValue(std::string(fixed) + ".SPEC", "Fixed", &error)) << error;
+  ASSERT_TRUE(s.problem.SetValue("GLOBALTIMESCALER", "7200", &error)) << error;
+  s.SetAll({{"F", 10}, {"FV", 3}, {"Z(BENZENE)", 0.4}, {"Z(TOLUENE)", 0.6}, {"MWC(BENZENE)", 78}, {"MWC(TOLUENE)", 92}});
+  const hlx::SolveReport report = hlx::Solve(s.problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  QV_STRMSENSOR& m = s.sensor();
+  EXPECT_EQ((*m.TIMESCALER).fv(), 7200.0);
+  EXPECT_EQ(m.SOLMODE.fv(), 2.0);
+  EXPECT_NEAR((*m.FCCUM)("BENZENE").DERIVATIVE().fv(), 8, 1e-9);
+  EXPECT_NEAR((*m.FMCCUM)("TOLUENE").DERIVATIVE().fv(), 2 * 6 * 92, 1e-9);
+  EXPECT_NEAR(m.FVCUM.DERIVATIVE().fv(), 6, 1e-9);
+}
+
+}  // namespace
