@@ -59,5 +59,6 @@
   X(ASSAY)                       \
   X(BLEND)                       \
   X(TESSELFEED)                  \
-  X(TESSELPRODUCT)                \
-  X(STRMSENSOR)
+  X(TESSELPRODUCT)               \
+  X(STRMSENSOR)                  \
+  X(POLYMERSTREAM)

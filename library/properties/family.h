@@ -127,8 +127,12 @@ constexpr auto CatalogueValue(Target target) {
     return st::Set(target, Row.value.real);
   else if constexpr (Row.value.kind == GlobalValue::Integer)
     return st::Set(target, Row.value.integer);
+  else if constexpr (Row.value.kind == GlobalValue::Logical)
+    return st::Set(target, Row.value.logical);
+  else if constexpr (Row.value.kind == GlobalValue::Set)
+    return st::Set(target, st::TextSet{Row.value.text});
   else
-    static_assert(Row.value.kind == GlobalValue::Logical, "a global of a kind the family does not assign");
+    static_assert(Row.value.kind != GlobalValue::Computed, "a global whose value its type computes");
 }
 
 // 1 / the number of the model's components, read for each element.

@@ -64,7 +64,8 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // simulator links get two components. The four-phase flash links to state
 // no offered type owns too: it is driven inside the fixture that owns it,
 // its polymer calls over the same two components (the list they are given
-// by name has none here).
+// by name has none here). The polymer stream gets two components, which
+// its flash sub-model is given after the build that makes it.
 brindle::testing::Hosting HostingOf(const std::string& type) {
   const std::vector<std::string> two = {"BENZENE", "TOLUENE"};
   const std::vector<std::string> liquids = {"WATER", "BENZENE"};
@@ -107,6 +108,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
               if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
               return enclosure;
             }};
+  // The polymer stream's flash sub-model needs components.
+  if (type == "POLYMERSTREAM") return {two, ""};
   return {};
 }
 

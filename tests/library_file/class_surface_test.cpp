@@ -31,6 +31,7 @@
 #include "properties/flash4.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
+#include "streams/polymer_stream.h"
 #include "procedures/blocks.h"
 #include "procedures/composition.h"
 #include "procedures/controller.h"

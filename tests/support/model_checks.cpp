@@ -217,11 +217,9 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
 std::string Run(QV_ModelType* top, const Hosting& hosting) {
   hlx::Problem problem(top);
   top->Release();
-  if (!hosting.components.empty()) {
-    QV_StrSetValue members;
-    for (const std::string& c : hosting.components) members += c.c_str();
-    GiveComponents(top, members);
-  }
+  QV_StrSetValue members;
+  for (const std::string& c : hosting.components) members += c.c_str();
+  if (!hosting.components.empty()) GiveComponents(top, members);
   // The host's own setting of a value may run out of memory too.
   for (const auto& [path, value] : hosting.settings) {
     std::string error;
@@ -232,6 +230,11 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
     }
   }
   if (problem.Build() != 0) return "build: " + problem.Error();
+  // Sub-models that the build made get the list too, and are built with it.
+  if (!hosting.components.empty()) {
+    if (!GiveComponents(top, members)) return "giving the components to the sub-models";
+    if (problem.Build() != 0) return "build: " + problem.Error();
+  }
   std::vector<double> values;
   if (!problem.Residuals(values)) return "residuals: " + problem.Error();
   if (!problem.Jacobian(values)) return "Jacobian: " + problem.Error();
@@ -453,13 +456,16 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
 #endif
 }
 
-void GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
+bool GiveComponents(QV_Containable* object, const QV_StrSetValue& components) {
   const QV_Value list(components, 1);
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) model->ComponentList.AssignAlways(&list);
-  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) stream->ComponentList.AssignAlways(&list);
-  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) port->ComponentList.AssignAlways(&list);
-  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) structure->ComponentList.AssignAlways(&list);
-  for (QV_Type* child : object->ContainedObjects()) GiveComponents(child, components);
+  bool given = true;
+  auto give = [&](QV_COMPONENTLISTNAME& l) { given = l.AssignAlways(&list) >= 0 && given; };
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) give(model->ComponentList);
+  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) give(stream->ComponentList);
+  if (auto* port = dynamic_cast<QV_GENERICPORT*>(object)) give(port->ComponentList);
+  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) give(structure->ComponentList);
+  for (QV_Type* child : object->ContainedObjects()) given = GiveComponents(child, components) && given;
+  return given;
 }
 
 std::vector<double> VariableValues(hlx::Problem& problem) {

@@ -77,9 +77,10 @@ struct Hosting {
 // Windows).
 void CheckAllocationFailures(const std::string& type, const Hosting& hosting = {});
 
-// Gives object and every model, port and structure below it the component
-// list, as a host gives an instance's.
-void GiveComponents(QV_Containable* object, const QV_StrSetValue& components);
+// Gives object and every model, stream, port and structure below it the
+// component list, as a host gives an instance's; false when some list could
+// not take it (memory short).
+bool GiveComponents(QV_Containable* object, const QV_StrSetValue& components);
 
 // Values of the real variables below the top object, in column order.
 std::vector<double> VariableValues(hlx::Problem& problem);

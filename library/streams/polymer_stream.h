@@ -1,0 +1,404 @@
+// The polymer stream: a material stream that carries a polymer's
+// attributes besides its flows, composition and phase properties (moments
+// composite, per catalyst site, live, aggregate and dissociated; segment,
+// site and catalyst attributes; average molecular weights; the sample
+// points of the molecular-weight distribution).
+//
+// Its members are rows, in registration order (frame/container.h): the
+// global links, the ports, the basis and option parameters and component
+// subsets, the flow, composition and phase-property variables, the
+// property sub-models with their internal index sets, the polymer options
+// and attribute selections, and the attribute variables. The stream
+// sensor's externals "TSTREAM" and "Z" are the stream's "T" and "ZN".
+#pragma once
+
+#include "basalt/generic.h"
+#include "frame/container.h"
+#include "frame/indexed_arrays.h"
+#include "frame/scripts.h"
+#include "ports/material_ports.h"
+#include "properties/flash2.h"
+#include "properties/flash2w.h"
+#include "properties/flash3.h"
+#include "properties/liquids.h"
+#include "properties/single_phase.h"
+#include "submodels/fractions.h"
+#include "types/parameters/globals.h"
+#include "types/parameters/host_arrays.h"
+#include "types/parameters/parameter_types.h"
+#include "types/variables/string_arrays.h"
+#include "types/variables/variable_types.h"
+
+// clang-format off
+#define QV_POLYMERSTREAM_GLOBALS(M) \
+  M(Global, QV_Global<QV_REALPARAMETER>, ASEFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, ASSFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, ASSMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, ASTMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, ATTSET, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, CATATTSET, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, CATSITEATTSET, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, CDSFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, CIONFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, CIS_FLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, CISFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, CPSFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, CVSFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_ONOFF>, DISTRIBUTION, "Switch for Polymer MWD") \
+  M(Global, QV_Global<QV_DISTTYPES>, DISTTYPE, "Distribution plot style: MWD or CLD") \
+  M(Global, QV_Global<QV_REALPARAMETER>, DSEFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, DSSFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, DSSMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, DSTMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, FRAGFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method") \
+  M(Global, QV_Global<QV_NOTYPE>, GLOBALMAX_SITES, nullptr) \
+  M(Global, QV_Global<QV_LOGICALPARAMETER>, GLOBALPDRIVEN, "Simulation is pressure driven") \
+  M(Global, QV_Global<QV_REALPARAMETER>, HTHFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, LCB_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, LEFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, LSFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, LSMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, LSTMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_INTEGERPARAMETER>, NPTSMWD, "Number of points sampled in calculation of MWD") \
+  M(Global, QV_Global<QV_REALPARAMETER>, P0FLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_YESNO>, POLYMERSTREAMATTS, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, PT0FLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, SATFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, SCB_SCALE, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, SEGATTSET, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, SFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, SITEATTSET, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, SITESEGATTSET, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, SMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, TDBFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, TMOM_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, TRANSFLO_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, UPDATEVERSION, nullptr) \
+  M(Global, QV_Global<QV_INTEGERPARAMETER>, UPPER, "Upper limit on distribution") \
+  M(Global, QV_Global<QV_REALPARAMETER>, XFLOW_SCALE, nullptr) \
+  M(Global, QV_Global<QV_REALPARAMETER>, ZMOM_SCALE, nullptr)
+
+// The ports, the basis, mode and option parameters and the component
+// subsets, and the flow, composition and phase-property variables. The
+// specified arrays (ZR to FVLSTDCR) are over FEEDINDEX, the standard-volume
+// arrays and concentrations over FEEDINDEX1.
+#define QV_POLYMERSTREAM_MATERIAL(M) \
+  M(Port, QV_MATERIALPORTRP, IN_F, "Input, (Optional)", QV_DIRINPUT, QV_HOSTPORTMATERIAL) \
+  M(Port, QV_MATERIALPORTRP, OUT_P, "Output, (Optional)", QV_DIROUTPUT, QV_HOSTPORTMATERIAL) \
+  M(Prop, QV_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases") \
+  M(Prop, QV_FLOWBASISVAL, FLOWBASIS, "Flow basis") \
+  M(Prop, QV_COMPBASISVAL, COMPBASIS, "Composition basis") \
+  M(Prop, QV_LOGICALPARAMETER, TOTFLOWSPEC, "Normalize component flows") \
+  M(Prop, QV_LOGICALPARAMETER, PDRIVEN, "Model is pressure driven") \
+  M(Prop, QV_SOLVENTTYPE, SOLVENT, "Component ID of solvent") \
+  M(Prop, QV_LOGICALPARAMETER, ASSAYBLEND, "Use petroleum assays/blends") \
+  M(Prop, QV_STRINGSET, FEEDCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, FEEDINDEX, nullptr) \
+  M(Prop, QV_STRINGSET, FEEDINDEX1, nullptr) \
+  M(Prop, QV_STRINGSET, VCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, LCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, L1COMPS, nullptr) \
+  M(Prop, QV_STRINGSET, L2COMPS, nullptr) \
+  M(Prop, QV_STRINGSET, ASSAYNAMES, nullptr) \
+  M(Prop, QV_STRINGSET, BLENDNAMES, nullptr) \
+  M(Prop, QV_YESNO, SENSORACTIVE, "Stream sensor is active") \
+  M(Prop, QV_PASSTHROUGHVAL, PASSTHROUGH, "Input to output connection") \
+  M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash") \
+  M(Prop, QV_FLOW_MOL_REV, F, "Total mole flow") \
+  M(Prop, QV_FLOW_MASS, FM, "Total mass flow") \
+  M(Prop, QV_FLOW_VOL_REV, FV, "Total volume flow") \
+  M(Prop, QV_FLOW_VOL, FVLSTD, "Total std. liq. vol. flow") \
+  M(Prop, QV_FLOW_MOL, FR, "Specified total molar flow") \
+  M(Prop, QV_FLOW_MASS, FMR, "Specified total mass flow") \
+  M(Prop, QV_FLOW_VOL, FVR, "Specified total volume flow") \
+  M(Prop, QV_FLOW_VOL, FVLSTDR, "Specified total std. liq. vol. flow") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, FCR, "Specified component mole flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_FLOW_MASS>, FMCR, "Specified component mass flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDCR, "Specified component std. liq. vol. flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, Z, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZM, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTD, nullptr, FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, FC, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_MASS>, FMC, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDC, nullptr, FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, ZN, "Mole fraction", ComponentList) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION>, ZMN, "Mass fraction", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, FCN, "Component mole flow", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_MASS>, FMCN, "Component mass flow", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", FEEDINDEX1) \
+  M(Prop, QV_TEMPERATURE, T, "Temperature") \
+  M(Prop, QV_PRESSURE, P, "Pressure") \
+  M(Prop, QV_NOTYPE, VFR, "Specified molar vapor fraction") \
+  M(Prop, QV_NOTYPE, VFMR, "Specified mass vapor fraction") \
+  M(Prop, QV_ENTH_MOL, H, "Molar enthalpy") \
+  M(Prop, QV_MOLWEIGHT, MW, "Molar weight") \
+  M(Prop, QV_DENS_MOL, RHO, "Molar density") \
+  M(Prop, QV_DENS_MASS, RHOM, "Mass density") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, "Vapor mole fraction", VCOMPS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X, "Liquid mole fraction", LCOMPS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, "Liquid 1 mole fraction", L1COMPS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, "Liquid 2 mole fraction", L2COMPS) \
+  M(Prop, QV_FRACTION, VF, "Molar vapor fraction") \
+  M(Prop, QV_FRACTION, LF, "Molar liquid fraction") \
+  M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
+  M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
+  M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
+  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
+  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
+  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
+  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
+  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
+  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
+  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
+  M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
+  M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, F_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, T_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, P_DIFF, "In/Out diff") \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, Z_DIFF, "In/Out diff", ComponentList) \
+  M(Prop, QV_NOTYPE, H_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, V_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, SLIP_DIFF, "In/Out diff")
+
+// The stream sensor, over its internal index set, its externals "TSTREAM"
+// and "Z" mapped to the stream's "T" and "ZN": none until the sensor type
+// is in the library.
+#define QV_POLYMERSTREAM_SENSOR(M)
+
+// The property sub-models, each over its internal index set (registered
+// before it), the assays and blends by name, and the stream sensor.
+#define QV_POLYMERSTREAM_SUBMODELS(M) \
+  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1) \
+  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1) \
+  M(Prop, QV_INTEGERSET, QV_PLIQW_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_PROPS_LWE>, PLIQW, nullptr, QV_PLIQW_SET1) \
+  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1) \
+  M(Prop, QV_INTEGERSET, QV_PFLASH2W_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH2W>, PFLASH2W, nullptr, QV_PFLASH2W_SET1) \
+  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1) \
+  M(Array, brindle::ArrayS<QV_ASSAY>, ASSAYS, nullptr, ASSAYNAMES) \
+  M(Array, brindle::ArrayS<QV_BLEND>, BLENDS, nullptr, BLENDNAMES) \
+  QV_POLYMERSTREAM_SENSOR(M)
+
+// The polymer options, the polymer, catalyst and segment sets, the sites
+// and the attribute selections; the attribute arrays of the feed over them.
+#define QV_POLYMERSTREAM_SELECTIONS(M) \
+  M(Prop, QV_REALPARAMETER, EPS, nullptr) \
+  M(Prop, QV_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer") \
+  M(Prop, QV_YESNO, CATALYST_IN_STREAM, "Yes if stream contains any ZN catalyst") \
+  M(Prop, QV_YESNO, DERIVEDATTRIBUTES, "Calculate derived polymer attributes?") \
+  M(Prop, QV_STRINGSET, POLYMER, nullptr) \
+  M(Prop, QV_STRINGSET, CATALYST, nullptr) \
+  M(Prop, QV_STRINGSET, SEGMENTS, nullptr) \
+  M(Prop, QV_STRINGPARAMETER, ASEG, nullptr) \
+  M(Prop, QV_INTEGERPARAMETER, NSITES, nullptr) \
+  M(Prop, QV_INTEGERSET, SITES, nullptr) \
+  M(Prop, QV_STRINGSET, POLYATTSEL, nullptr) \
+  M(Prop, QV_STRINGSET, CATATTSEL, nullptr) \
+  M(Prop, QV_STRINGSET, ATTS, nullptr) \
+  M(Prop, QV_STRINGSET, SEGATTS, nullptr) \
+  M(Prop, QV_STRINGSET, SITEATTS, nullptr) \
+  M(Prop, QV_STRINGSET, SITESEGATTS, nullptr) \
+  M(Prop, QV_STRINGSET, CATATTS, nullptr) \
+  M(Prop, QV_STRINGSET, CATSITEATTS, nullptr) \
+  M(Prop, QV_STRINGSET, ALLATTS, nullptr) \
+  M(Array, brindle::ArrayS<QV_REALPARAMETER>, POLSCALES, nullptr, ALLATTS) \
+  M(Array, brindle::ArrayS<QV_POLATTRIBUTES>, POLSCALAR, "Scalar atts feed", ATTS) \
+  M(Array, brindle::ArraySS<QV_POLATTRIBUTES>, POLSEG, "Seg atts feed", SEGMENTS, SEGATTS) \
+  M(Array, brindle::ArrayIS<QV_POLATTRIBUTES>, POLSITE, "Scalar atts feed", SITES, SITEATTS) \
+  M(Array, brindle::ArraySIS<QV_POLATTRIBUTES>, POLSITESEG, "Seg atts feed", SEGMENTS, SITES, SITESEGATTS) \
+  M(Array, brindle::ArrayS<QV_POLATTRIBUTES>, CATSCALAR, "Scalar atts feed", CATATTS) \
+  M(Array, brindle::ArrayIS<QV_POLATTRIBUTES>, CATSITE, "Scalar atts feed", SITES, CATSITEATTS)
+
+// Composite (whole-polymer) attributes, live-polymer attributes and their
+// averages; segment arrays are over SEGMENTS.
+#define QV_POLYMERSTREAM_COMPOSITE(M) \
+  M(Prop, QV_FLOW_MASS, RATE_POL, "Polymer mass flow") \
+  M(Prop, QV_FLOW_MASS, RATE_CAT, "Catalyst mass flow") \
+  M(Prop, QV_FLOW_MOL, ZMOM, "Composite zeroth moment") \
+  M(Prop, QV_FLOW_MOL, FMOM, "Composite first moment") \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, SFLOW, "Composite segment flow", SEGMENTS) \
+  M(Prop, QV_FLOW_MOL, SMOM, "Composite second moment") \
+  M(Prop, QV_FLOW_MOL, LSMOM, "Composite live second moment") \
+  M(Prop, QV_FLOW_MOL, TMOM, "Composite third moment") \
+  M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr) \
+  M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS) \
+  M(Prop, QV_SMOM_MASS, SMOMC, nullptr) \
+  M(Prop, QV_TMOM_MASS, TMOMC, nullptr) \
+  M(Prop, QV_FLOW_MOL, LCB, "Composite long chain branching") \
+  M(Prop, QV_FLOW_MOL, SCB, "Composite short chain branching") \
+  M(Prop, QV_FLOW_MOL, FRAGFLOW, "Undecomposed initiator fragments") \
+  M(Prop, QV_FLOW_MOL, HTHFLOW, "Head-to-head flow") \
+  M(Prop, QV_MOLEFRACTION, HTHFRAC, "Head-to-head fraction") \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, LSFLOW, "Composite live segments", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, LEFLOW, "Composite live end segments", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, CIS_FLOW, "Cis isomer flow", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, CIS_FRAC, "Cis isomer fraction", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, TRANSFLO, "Trans isomer", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, TRANSFRA, "Trans isomer fraction", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, TDBFLOW, "Terminal double bonds", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, TDBFRAC, "Terminal double bonds fraction", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, VINYLFLO, "Vinyl isomer", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, VINYLFRA, "Vinyl isomer fraction", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, XFLOW, "Cross link flow", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, XDENSITY, "Cross link density", SEGMENTS) \
+  M(Prop, QV_MOLWEIGHT, MWSEG, "Average segment MW") \
+  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWSEGS, "Segment molweights", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, SFRAC, "Segment molefractions", SEGMENTS) \
+  M(Prop, QV_MOLWEIGHT, MWN, "Average distribution MW") \
+  M(Prop, QV_MOLWEIGHT, MWW, "Average distribution MW") \
+  M(Prop, QV_MOLWEIGHT, MWZ, "Average distribution MW") \
+  M(Prop, QV_POSITIVE, DPN, "Av degree of polymerization") \
+  M(Prop, QV_POSITIVE, DPW, "Av degree of polymerization") \
+  M(Prop, QV_POSITIVE, DPZ, "Av degree of polymerization") \
+  M(Prop, QV_POSITIVE, PDI, "Polydispersity Index") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, LSFRAC, "Live Segment molefractions (1st)", SEGMENTS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, LEFRAC, "Live End Segment molefractions (0th)", SEGMENTS) \
+  M(Prop, QV_MOLWEIGHT, LMWSEG, "Average live segment MW") \
+  M(Prop, QV_POSITIVE, FLCB, "Long chain branching frequency") \
+  M(Prop, QV_POSITIVE, FSCB, "Short chain branching frequency") \
+  M(Prop, QV_MOLWEIGHT, LMWN, "Live average distribution MW") \
+  M(Prop, QV_MOLWEIGHT, LMWW, "Live average distribution MW") \
+  M(Prop, QV_POSITIVE, LDPN, "Live Av degree of polymerization") \
+  M(Prop, QV_POSITIVE, LDPW, "Live Av degree of polymerization") \
+  M(Prop, QV_POSITIVE, LPDI, "Live Polydispersity Index") \
+  M(Prop, QV_FLOW_MOL, LZMOM, "Live zeroth moment") \
+  M(Prop, QV_FLOW_MOL, LFMOM, "Live first moment") \
+  M(Prop, QV_MOLEFRACTION, LPFRAC, "Fraction of live polymer")
+
+// One site's family of attributes (aggregate, dissociated, live): segment
+// flows and fractions over (SEGMENTS, SITES), the rest over SITES.
+#define QV_POLYMERSTREAM_SITE_FAMILY(M, P, KIND, WHAT) \
+  M(Array, brindle::ArraySI<QV_FLOW_MOL>, P##EFLOW, "Site " KIND " end segments", SEGMENTS, SITES) \
+  M(Array, brindle::ArraySI<QV_FLOW_MOL>, P##SFLOW, "Site " KIND " segments", SEGMENTS, SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, P##SMOM, POLYSITE_##WHAT##_SMOM, SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, P##TMOM, POLYSITE_##WHAT##_TMOM, SITES) \
+  M(Array, brindle::ArraySI<QV_MOLEFRACTION>, P##SFRAC, POLYSITE_##WHAT##_SFRAC, SEGMENTS, SITES) \
+  M(Array, brindle::ArraySI<QV_MOLEFRACTION>, P##EFRAC, POLYSITE_##WHAT##_EFRAC, SEGMENTS, SITES) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, P##MWSEG, POLYSITE_##WHAT##_MWSEG, SITES) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, P##MWN, POLYSITE_##WHAT##_MW, SITES) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, P##MWW, POLYSITE_##WHAT##_MW, SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, P##DPN, POLYSITE_##WHAT##_DP, SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, P##DPW, POLYSITE_##WHAT##_DP, SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, P##PDI, POLYSITE_##WHAT##_PDI, SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, P##ZMOM, POLYSITE_##WHAT##_ZMOM, SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, P##FMOM, POLYSITE_##WHAT##_FMOM, SITES) \
+  M(Array, brindle::ArrayI<QV_MOLEFRACTION>, P##PFRAC, POLYSITE_##WHAT##_PFRAC, SITES)
+// The descriptions of the three families.
+#define POLYSITE_AGGREGATE_SMOM "Site second moment of aggregate polymer"
+#define POLYSITE_AGGREGATE_TMOM "Site third moment of aggregate polymer"
+#define POLYSITE_AGGREGATE_SFRAC "Site aggregate Segment molefractions (1st)"
+#define POLYSITE_AGGREGATE_EFRAC "Site aggregate End Segment molefractions (0th)"
+#define POLYSITE_AGGREGATE_MWSEG "Site aggregate average  segment MW"
+#define POLYSITE_AGGREGATE_MW "Site aggregate average distribution MW"
+#define POLYSITE_AGGREGATE_DP "Site aggregate Av degree of polymerization"
+#define POLYSITE_AGGREGATE_PDI "Site aggregate Polydispersity Index"
+#define POLYSITE_AGGREGATE_ZMOM "Site aggregate zeroth moment"
+#define POLYSITE_AGGREGATE_FMOM "Site aggregate first moment"
+#define POLYSITE_AGGREGATE_PFRAC "Site aggregate fraction of polymer"
+#define POLYSITE_DISSOCIATED_SMOM "Site second moment of dissociated polymer"
+#define POLYSITE_DISSOCIATED_TMOM "Site third moment of dissociated polymer"
+#define POLYSITE_DISSOCIATED_SFRAC "Site dissociated Segment molefractions (1st)"
+#define POLYSITE_DISSOCIATED_EFRAC "Site dissociated end Segment molefractions (0th)"
+#define POLYSITE_DISSOCIATED_MWSEG "Site dissociated average segment MW"
+#define POLYSITE_DISSOCIATED_MW "Site dissociated average distribution MW"
+#define POLYSITE_DISSOCIATED_DP "Site dissociated Av degree of polymerization"
+#define POLYSITE_DISSOCIATED_PDI "Site dissociated Polydispersity Index"
+#define POLYSITE_DISSOCIATED_ZMOM "Site dissociated zeroth moment"
+#define POLYSITE_DISSOCIATED_FMOM "Site dissociated first moment"
+#define POLYSITE_DISSOCIATED_PFRAC "Site dissociated fraction of polymer"
+#define POLYSITE_LIVE_SMOM "Site live second moment"
+#define POLYSITE_LIVE_TMOM "Site live third moment"
+#define POLYSITE_LIVE_SFRAC "Live Segment molefractions (1st)"
+#define POLYSITE_LIVE_EFRAC "Live End Segment molefractions (0th)"
+#define POLYSITE_LIVE_MWSEG "Average live segment MW"
+#define POLYSITE_LIVE_MW "Live average distribution MW"
+#define POLYSITE_LIVE_DP "Live Av degree of polymerization"
+#define POLYSITE_LIVE_PDI "Live Polydispersity Index"
+#define POLYSITE_LIVE_ZMOM "Live zeroth moment"
+#define POLYSITE_LIVE_FMOM "Live first moment"
+#define POLYSITE_LIVE_PFRAC "Fraction of live polymer"
+
+// Site attributes, the three site families, site averages, catalyst sites
+// and initiator flows, site fractions and branching frequencies, and the
+// distribution's sample points.
+#define QV_POLYMERSTREAM_SITES(M) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, SZMOM, "Site zeroth moment", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, SFMOM, "Site first moment", SITES) \
+  M(Array, brindle::ArraySI<QV_FLOW_MOL>, SSFLOW, "Site segment flow", SEGMENTS, SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, SSMOM, "Site second moment", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, STMOM, "Site third moment", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, SLCB, "Site long chain branching", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, SSCB, "Site short chain branching", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, SATFLOW, "Site atactic segment flow", SITES) \
+  M(Array, brindle::ArrayI<QV_MOLEFRACTION>, SATFRAC, "Site atactic segment fraction", SITES) \
+  M(Prop, QV_FLOW_MOL, ATFLOW, "Composite atactic segment flow") \
+  M(Prop, QV_MOLEFRACTION, ATFRAC, "Composite atactic segment fraction") \
+  QV_POLYMERSTREAM_SITE_FAMILY(M, AS, "aggregate", AGGREGATE) \
+  QV_POLYMERSTREAM_SITE_FAMILY(M, DS, "dissociated", DISSOCIATED) \
+  QV_POLYMERSTREAM_SITE_FAMILY(M, LS, "live", LIVE) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, SMWSEG, "Average segment MW", SITES) \
+  M(Array, brindle::ArraySI<QV_FRACTION>, SSFRAC, "Segment molefractions", SEGMENTS, SITES) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, SMWN, "Average distribution MW", SITES) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, SMWW, "Average distribution MW", SITES) \
+  M(Array, brindle::ArrayI<QV_MOLWEIGHT>, SMWZ, "Average distribution MW", SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, SDPN, "Av degree of polymerization", SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, SDPW, "Av degree of polymerization", SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, SDPZ, "Av degree of polymerization", SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, SPDI, "Polydispersity Index", SITES) \
+  M(Prop, QV_FLOW_MOL, CPSFLOW, "Catalyst potential sites") \
+  M(Prop, QV_CAT_FRACTION, CPSFRAC, "Catalyst potential site fraction") \
+  M(Prop, QV_FLOW_MOL, CDSFLOW, "Catalyst dead sites") \
+  M(Prop, QV_CAT_FRACTION, CDSFRAC, "Catalyst dead site fraction") \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, CVSFLOW, "Catalyst vacant sites", SITES) \
+  M(Array, brindle::ArrayI<QV_CAT_FRACTION>, CVSFRAC, "Catalyst vacant site fraction", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, CISFLOW, "Catalyst inhibited sites", SITES) \
+  M(Array, brindle::ArrayI<QV_CAT_FRACTION>, CISFRAC, "Catalyst inhibited site fraction", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, P0FLOW, "Initiator P0 flow", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, PT0FLOW, "Initiator PT0 flow", SITES) \
+  M(Array, brindle::ArrayI<QV_FLOW_MOL>, CIONFLOW, "Initiator counter-ion flow", SITES) \
+  M(Prop, QV_NOTYPE, MAX_SITES, "Moles of catalytic sites per unit mass of catalyst") \
+  M(Array, brindle::ArrayI<QV_MOLEFRACTION>, SPFRAC, "Fraction of polymer at this site", SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, SFLCB, "Long chain branching frequency", SITES) \
+  M(Array, brindle::ArrayI<QV_POSITIVE>, SFSCB, "Short chain branching frequency", SITES) \
+  M(Prop, QV_INTEGERSET, RSET, nullptr) \
+  M(Prop, QV_INTEGERSET, QV_RARRAY_SET1, nullptr) \
+  M(Array, brindle::ArrayI<QV_INTEGERPARAMETER>, RARRAY, nullptr, QV_RARRAY_SET1) \
+  M(Array, brindle::ArrayI<QV_POS_LARGE>, N, "DPN or MWN", RSET)
+// clang-format on
+
+#define QV_POLYMERSTREAM_MEMBERS(M) \
+  QV_POLYMERSTREAM_GLOBALS(M)       \
+  QV_POLYMERSTREAM_MATERIAL(M)      \
+  QV_POLYMERSTREAM_SUBMODELS(M)     \
+  QV_POLYMERSTREAM_SELECTIONS(M)    \
+  QV_POLYMERSTREAM_COMPOSITE(M)     \
+  QV_POLYMERSTREAM_SITES(M)
+
+class BRINDLE_API QV_POLYMERSTREAM : public QV_GENERICSTREAM {
+  BRINDLE_CONTAINER(Model, POLYMERSTREAM, QV_GENERICSTREAM, QV_POLYMERSTREAM_MEMBERS)
+  BRINDLE_SCRIPTED
+  // The set of the distinct sample points RARRAY(1) to RARRAY(NPTSMWD),
+  // when the distribution is sampled for a stream with polymer (else
+  // empty): one value shared by every polymer stream, recomputed by each
+  // call.
+  QV_SetValue& UnionFn137323104();
+};
+BRINDLE_CONTAINER_WRAPPERS(POLYMERSTREAM)
