@@ -9,6 +9,7 @@
 #include "frame/conversions.h"
 #include "frame/intrinsics.h"
 #include "properties/family.h"
+#include "streams/polymer_stream_tables.h"
 #include "streams/reconcile_script.h"
 #include "types/parameters/sets.h"
 
@@ -248,7 +249,7 @@ struct NoSensor {
 
 template <>
 struct brindle::Tables<QV_POLYMERSTREAM> {
-  static constexpr auto equations = Table();
+  static constexpr auto equations = brindle::streams::polymer::PolymerTable<QV_POLYMERSTREAM>::equations;
 
   static constexpr auto assignments = Assignments(
       // Global defaults.
@@ -461,6 +462,8 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
 static_assert(decltype(brindle::Tables<QV_POLYMERSTREAM>::assignments)::numbers == 326);
 
 BRINDLE_CONTAINER_DEFINITIONS(POLYMERSTREAM, QV_POLYMERSTREAM_MEMBERS)
+
+BRINDLE_POLYMER_SIGMAS(BRINDLE_POLYMER_SIGMA_DEFINITION)
 BRINDLE_SCRIPT_DEFINITIONS(POLYMERSTREAM, brindle::streams::kReconcile, brindle::streams::kReconcileLength)
 
 QV_SetValue& QV_POLYMERSTREAM::UnionFn137323104() {

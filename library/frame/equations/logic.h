@@ -97,9 +97,9 @@ struct TextEquals {
     s.term(static_cast<QV_VarParam*>(of.address(c)));
   }
 };
-template <class V>
-constexpr auto TextIs(V of, const char* text) {
-  return TextEquals<V>{of, text};
+template <class... H>
+constexpr auto TextIs(Var<H...> of, const char* text) {
+  return TextEquals<Var<H...>>{of, text};
 }
 
 struct RoundOp {
