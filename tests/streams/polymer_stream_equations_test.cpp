@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -78,6 +79,33 @@ struct Stream {
     std::vector<double> r;
     EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
     return r[static_cast<std::size_t>(row)];
+  }
+  // The prefix tree of a row in the notation of its description: "=" the
+  // difference, "SUM[" ... "]" a sum, "#" and the member a loop index.
+  std::string Tree(const std::string& label) {
+    const auto& row = problem.Rows()[static_cast<std::size_t>(Row(label))];
+    std::string out;
+    for (const auto& n : top->Equations()[static_cast<std::size_t>(row.index)].expr) {
+      if (!out.empty()) out += ' ';
+      char real[32];
+      switch (n.kind) {
+        case hlx::ExprNode::Op: {
+          static const std::map<int, const char*> ops = {{20, "="}, {19, "+"}, {21, "*"}, {22, "/"},
+                                                        {39, "ABS"}, {1, "EQ0"}, {44, "SUM["}, {0, "]"}};
+          out += ops.count(n.code) != 0 ? ops.at(n.code) : std::to_string(n.code);
+          break;
+        }
+        case hlx::ExprNode::Variable: out += hlx::Problem::PathOf(n.variable, top); break;
+        case hlx::ExprNode::Integer: out += std::to_string(n.integer); break;
+        case hlx::ExprNode::Real:
+          std::snprintf(real, sizeof real, n.real == static_cast<int>(n.real) ? "%.1f" : "%g", n.real);
+          out += real;
+          break;
+        case hlx::ExprNode::Text: out += n.text; break;
+        case hlx::ExprNode::Index: out += '#' + std::to_string(n.integer); break;
+      }
+    }
+    return out;
   }
   void Set(const char* path, double value) { dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).SetValue(value); }
 };
@@ -154,6 +182,35 @@ TEST(PolymerStreamEquations, TearModesCopyThroughProcedures) {
     const std::string in = forward ? "IN_F.P" : "OUT_P.P", out = forward ? "OUT_P.P" : "IN_F.P";
     EXPECT_EQ(s.Entries(s.Row(pressure)), (std::vector<std::pair<std::string, double>>{{out, 1}, {in, -1}}))
         << "the copy's output, then its input";
+  }
+}
+
+TEST(PolymerStreamEquations, TreesAsTheyAreDescribed) {
+  const std::vector<std::pair<Values, std::vector<std::pair<std::string, std::string>>>> cases = {
+      {{},
+       {{"QV_Eqn23", "= PFLASH2(1).T T"},
+        {"QV_Eqn101", "= RHOM * RHO MW"},
+        {"QV_Eqn102", "= * FR IN_F.AV F"},
+        {"QV_Eqn111", "= 1 * RHO + / VF RHOV / = 1 VF RHOL"},
+        {"QV_Eqn113", "= 1.0 * IN_F.V RHO"},
+        {"QV_Eqn114", "+ -1.0 OUT_P.AV"},
+        {"QV_Eqn120", "= FCR(WATER) * SUM[ FCR(WATER) FCR(BENZENE) ] ZN(WATER)"},
+        {"QV_Eqn137", "= * FCN(WATER) SUM[ FCR(WATER) FCR(BENZENE) ] * FCR(WATER) ABS F"},
+        {"QV_Eqn160", "= * VFMR SUM[ * MWC(WATER) IN_F.Z(WATER) * MWC(BENZENE) IN_F.Z(BENZENE) ] "
+                      "* * VFR MWV SUM[ IN_F.Z(WATER) IN_F.Z(BENZENE) ]"}}},
+      {{{"PASSTHROUGH", "Cut"}, {"COMPBASIS", "Mass-Flow"}, {"FLOWBASIS", "StdVol"}},
+       {{"QV_Eqn85", "+ AV_DIFF = OUT_P.AV IN_F.AV"},
+        {"QV_Eqn86", "+ -1.0 OUT_P.AV"},
+        {"QV_Eqn90", "+ Z_DIFF(WATER) = OUT_P.Z(WATER) IN_F.Z(WATER)"},
+        {"QV_Eqn116", "= FVLSTD * F SUM[ * ZN(WATER) VLSTDC(WATER) * ZN(BENZENE) VLSTDC(BENZENE) ]"},
+        {"QV_Eqn122", "= IN_F.Z(WATER) / FMCR(WATER) * MWC(WATER) + 1e-05 SUM[ / FMCR(WATER) MWC(WATER) "
+                      "/ FMCR(BENZENE) MWC(BENZENE) ]"}}},
+  };
+  for (const auto& [values, trees] : cases) {
+    Values v = {{"FEEDINDEX", "{WATER,BENZENE}"}, {"FEEDINDEX1", "{WATER,BENZENE}"}};
+    v.insert(v.end(), values.begin(), values.end());
+    Stream s({"WATER", "BENZENE"}, v);
+    for (const auto& [label, tree] : trees) EXPECT_EQ(s.Tree(label), tree) << label;
   }
 }
 
