@@ -102,16 +102,8 @@ constexpr auto Difference(D d, Out out, In in) {
 // Statements that keep their numbers and register nothing: relations that
 // reduce to an identity (a sub-model's linked member set equal to itself).
 template <int Count>
-struct Unregistered {
+struct Unregistered : brindle::props::Nothing {
   static constexpr int numbers = Count;
-  template <int N>
-  static constexpr bool NumbersHold() {
-    return true;
-  }
-  template <class C, class W>
-  int walk(const C& c, W&, int) const {
-    return *c.status;
-  }
 };
 
 // -------------------------------------------------------------- the stream

@@ -14,6 +14,7 @@
 #include "frame/equations/logic.h"
 #include "hlxexp/session.h"
 #include "support/model_checks.h"
+#include "support/trees.h"
 #include "types/variables/variable_types.h"
 
 #define QV_TESTDIST_MEMBERS(M)                                        \
@@ -57,20 +58,7 @@ BRINDLE_CONTAINER_DEFINITIONS(TESTDIST, QV_TESTDIST_MEMBERS)
 
 namespace {
 
-std::string Tree(const std::vector<hlx::ExprNode>& nodes) {
-  std::ostringstream out;
-  for (const auto& n : nodes) {
-    switch (n.kind) {
-      case hlx::ExprNode::Op: out << n.code << ' '; break;
-      case hlx::ExprNode::Variable: out << n.variable->Name() << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << n.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << n.real << ' '; break;
-      case hlx::ExprNode::Text: out << "t "; break;
-      case hlx::ExprNode::Index: out << '#' << n.integer << ' '; break;
-    }
-  }
-  return out.str();
-}
+using brindle::testing::Tree;
 
 struct Distribution : ::testing::Test {
   QV_TESTDIST* model = new QV_TESTDIST;
