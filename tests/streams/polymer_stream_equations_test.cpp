@@ -326,11 +326,21 @@ TEST(PolymerStreamEquations, JacobianAgreesWithCentralDifferencesInEveryStructur
       {{"FLOWBASIS", "Volume"}, {"COMPBASIS", "Mole-Frac"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}},
       {{"COMPBASIS", "StdVol-Flow"}, {"TOTFLOWSPEC", "false"}, {"VALIDPHASES", "Liquid-FreeWater"}},
       {{"COMPBASIS", "Mass-Conc"}, {"FLOWBASIS", "Mass"}, {"VALIDPHASES", "Vapor-Only"}},
+      {{"PASSTHROUGH", "Tear_ForwardP"}},
+      {{"ASSAYBLEND", "true"}, {"ASSAYNAMES", "{A1}"}, {"BLENDNAMES", "{B1}"},
+       {"FEEDINDEX", "{WATER,BENZENE,TOLUENE,A1,B1}"}, {"COMPBASIS", "Mole-Frac"}, {"FLOWBASIS", "StdVol"}},
+      // The distribution points by both styles (a global: the last
+      // structure sets it back to its default).
+      {{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A,B}"}, {"POLYATTSEL", "{SFLOW}"},
+       {"NPTSMWD", "3"}, {"DISTTYPE", "CLD"}, {"VALIDPHASES", "Solid-Only"}},
+      {{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A,B}"}, {"POLYATTSEL", "{SFLOW}"},
+       {"NPTSMWD", "3"}, {"DISTTYPE", "MWD"}, {"VALIDPHASES", "Solid-Only"}},
   };
   for (const Values& values : structures) {
     Values v = feed;
     v.insert(v.end(), values.begin(), values.end());
     Stream s(kThree, v);
+    SCOPED_TRACE(s.problem.EquationCount());
     brindle::testing::CheckEquations(s.problem, {.points = 1});
   }
   Stream connected(kThree, {{"FR.SPEC", "Free"}}, true);
