@@ -14,6 +14,7 @@
 #include "hlxexp/session.h"
 #include "streams/polymer_stream.h"
 #include "streams/polymer_stream_tables.h"
+#include "support/messages.h"
 #include "support/model_checks.h"
 
 namespace {
@@ -290,6 +291,21 @@ TEST(PolymerStreamEquations, DistributionPointsByTheirStyle) {
   QV_IntegerSetIter r(QV_IntSetValue(1, 1));
   r.Next();
   EXPECT_DOUBLE_EQ(weights.top->Sigma143677728(r), 0.5);
+
+  // Without the segment flow among its attributes the stream says so.
+  auto* top = new QV_POLYMERSTREAM(true);
+  hlx::Problem problem{top};
+  QV_StrSetValue list("WATER\"BENZENE\"");
+  brindle::testing::GiveComponents(top, list);
+  std::string error;
+  for (const auto& [path, value] : Values{{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A}"}})
+    ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
+  brindle::testing::PrintedMessages printed;
+  EXPECT_LT(problem.Build(), 0);
+  EXPECT_NE(printed.text.find("POLYMERSTREAM: QV_Eqn177: the distribution points by molecular weight need the "
+                              "attribute SFLOW"),
+            std::string::npos)
+      << printed.text;
 }
 
 // One group asked alone writes at the place it has in a full evaluation,
