@@ -165,6 +165,17 @@ TEST(PolymerStreamEquations, FeedGroupInTheOrderOfItsSteps) {
   const Names g70 = cut.Group(70);
   EXPECT_EQ(std::count(g70.begin(), g70.end(), "QV_Eqn86"), 1);
 
+  // The assays' and blends' standard volumes are the stream's own: their
+  // statements register nothing.
+  Stream assays(kThree, {{"ASSAYBLEND", "true"}, {"ASSAYNAMES", "{A1}"}, {"BLENDNAMES", "{B1}"},
+                         {"FEEDINDEX", "{WATER,BENZENE,TOLUENE,A1,B1}"}, {"FLOWBASIS", "StdVol"}});
+  const Names blended = assays.Group(79);
+  EXPECT_EQ(std::count(blended.begin(), blended.end(), "QV_Eqn135"), 3);
+  EXPECT_EQ(std::count(blended.begin(), blended.end(), "QV_Eqn158") +
+                std::count(blended.begin(), blended.end(), "QV_Eqn159"),
+            0);
+  EXPECT_EQ(assays.Entries(assays.Row("QV_Eqn135")).size(), 1u + 1 + 2 + 2) << "own, its feed, assay, blend";
+
   // Connected and cut: the feed group stands, its slip by the match.
   Stream connectedCut(kThree, {{"PASSTHROUGH", "cut"}}, true);
   EXPECT_EQ(connectedCut.Group(79).back(), "QV_Eqn162");
