@@ -19,6 +19,7 @@
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/energy_streams.h"
+#include "streams/material_stream.h"
 #include "streams/polymer_stream.h"
 #include "submodels/fractions.h"
 #include "submodels/stream_sensor.h"

@@ -61,4 +61,5 @@
   X(TESSELFEED)                  \
   X(TESSELPRODUCT)               \
   X(STRMSENSOR)                  \
+  X(MATERIALSTREAM)               \
   X(POLYMERSTREAM)

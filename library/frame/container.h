@@ -139,6 +139,15 @@ struct NoTables {
 // Definitions of every operation of QV_<NAME>, in its source file, after the
 // specialisation of brindle::Tables<QV_<NAME>>.
 #define BRINDLE_CONTAINER_DEFINITIONS(NAME, MEMBERS)                                                   \
+  BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(NAME, MEMBERS)                                           \
+  BRINDLE_EQUATION_DEFINITIONS(NAME, brindle::Tables<QV_##NAME>::equations)
+
+// The same, the four equation operations left out: a type whose statement
+// table is large defines each of them in a source file of its own
+// (BRINDLE_SETUP_DEFINITION(NAME, table) and the others below, the table
+// an object of static storage), so that no one translation unit compiles
+// all four walks of the table.
+#define BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(NAME, MEMBERS)                                     \
   static_assert(brindle::GlobalsFirstInOrder(std::array{MEMBERS(BRINDLE_MEMBER_NAME)                   \
                                                             brindle::MemberName{false, nullptr}}       \
                                                  .data()),                                             \
@@ -167,12 +176,6 @@ struct NoTables {
         },                                                                                             \
         "SetDims", QV_ContainerId());                                                                  \
   }                                                                                                    \
-  int QV_##NAME::SetUpEquations() {                                                                    \
-    return brindle::Guarded<int>([&] {                                                                 \
-      return brindle::st::SetUpEquations<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(           \
-          *this, BaseContainer::SetUpEquations());                                                     \
-    });                                                                                                \
-  }                                                                                                    \
   long QV_##NAME::ExecuteAssignments(int level, int context) {                                         \
     return brindle::Guarded<long>([&] {                                                                \
       long result = BaseContainer::ExecuteAssignments(level - 1, context);                             \
@@ -181,27 +184,42 @@ struct NoTables {
       return failed < 0 ? long(failed) : result;                                                       \
     });                                                                                                \
   }                                                                                                    \
+  BRINDLE_EXPORT_TEMPLATE(QV_External<QV_##NAME>)                                                      \
+  BRINDLE_EXPORT_TEMPLATE(QV_Virtual<QV_##NAME>)
+
+// The four equation operations of QV_<NAME>, each derived from TABLE.
+#define BRINDLE_EQUATION_DEFINITIONS(NAME, TABLE)                                                      \
+  BRINDLE_SETUP_DEFINITION(NAME, TABLE) BRINDLE_PATTERN_DEFINITION(NAME, TABLE)                        \
+  BRINDLE_RESIDUALS_DEFINITION(NAME, TABLE) BRINDLE_JACOBIAN_DEFINITION(NAME, TABLE)
+#define BRINDLE_SETUP_DEFINITION(NAME, TABLE)                                                          \
+  int QV_##NAME::SetUpEquations() {                                                                    \
+    return brindle::Guarded<int>([&] {                                                                 \
+      return brindle::st::SetUpEquations<QV_##NAME, TABLE>(                                            \
+          *this, BaseContainer::SetUpEquations());                                                     \
+    });                                                                                                \
+  }
+#define BRINDLE_PATTERN_DEFINITION(NAME, TABLE)                                                        \
   int QV_##NAME::JacPattern(int*& rows, int*& cols, QV_EquationType** eqns) {                          \
     return brindle::Guarded<int>([&] {                                                                 \
       ResetExpressions();                                                                              \
-      return brindle::st::JacPattern<QV_##NAME, brindle::Tables<QV_##NAME>::equations>(               \
+      return brindle::st::JacPattern<QV_##NAME, TABLE>(                                                \
           *this, BaseContainer::JacPattern(rows, cols, eqns), rows, cols);                             \
     });                                                                                                \
-  }                                                                                                    \
+  }
+#define BRINDLE_RESIDUALS_DEFINITION(NAME, TABLE)                                                      \
   int QV_##NAME::Residuals(double* r, int group, int pos) {                                            \
     return brindle::Guarded<int>([&] {                                                                 \
-      return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, false>(          \
+      return brindle::st::Evaluate<QV_##NAME, TABLE, false>(                                           \
           *this, r, group, BaseContainer::Residuals(r, group, pos));                                   \
     });                                                                                                \
-  }                                                                                                    \
+  }
+#define BRINDLE_JACOBIAN_DEFINITION(NAME, TABLE)                                                       \
   int QV_##NAME::Jacobian(double* values, int group, int pos) {                                        \
     return brindle::Guarded<int>([&] {                                                                 \
-      return brindle::st::Evaluate<QV_##NAME, brindle::Tables<QV_##NAME>::equations, true>(           \
+      return brindle::st::Evaluate<QV_##NAME, TABLE, true>(                                            \
           *this, values, group, BaseContainer::Jacobian(values, group, pos));                          \
     });                                                                                                \
-  }                                                                                                    \
-  BRINDLE_EXPORT_TEMPLATE(QV_External<QV_##NAME>)                                                      \
-  BRINDLE_EXPORT_TEMPLATE(QV_Virtual<QV_##NAME>)
+  }
 
 // After the class: its reference wrappers, made with its definitions only.
 #define BRINDLE_CONTAINER_WRAPPERS(NAME) \

@@ -61,7 +61,7 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // default for. The assay and the blend link to a stream's bases and
 // component data, which no offered type owns: they are driven inside the
 // fixture that owns them, on a standard-volume basis (both groups). The
-// simulator links get two components. The four-phase flash links to state
+// simulator links and the material stream get two components. The four-phase flash links to state
 // no offered type owns too: it is driven inside the fixture that owns it,
 // its polymer calls over the same two components (the list they are given
 // by name has none here). The polymer stream gets two components, which
@@ -99,7 +99,7 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
               if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
               return enclosure;
             }};
-  if (type.starts_with("TESSEL")) return {two, ""};
+  if (type.starts_with("TESSEL") || type == "MATERIALSTREAM") return {two, ""};
   // The stream sensor links to a stream's flows, state and composition,
   // which no offered type owns: it is driven inside the fixture stream.
   if (type == "STRMSENSOR")

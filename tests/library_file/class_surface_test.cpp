@@ -49,6 +49,7 @@
 #include "procedures/thermal.h"
 #include "procedures/transport.h"
 #include "streams/energy_streams.h"
+#include "streams/material_stream.h"
 #include "submodels/fractions.h"
 #include "submodels/stream_sensor.h"
 #include "submodels/tessel_links.h"

@@ -58,7 +58,7 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
       "PROPS_BUB2",   "PROPS_DEW2",   "PROPS_EFLASH", "CALCKEQ", "POWERLAWRXNRATE",
       "LOGICCOMPARE", "SIGNALSELECTOR", "LOGICGATE", "ONOFFCONTROL", "TIMEDATA",
       "ASSAY",        "BLEND",          "TESSELFEED",       "TESSELPRODUCT", "STRMSENSOR",
-      "POLYMERSTREAM"};
+      "MATERIALSTREAM", "POLYMERSTREAM"};
   EXPECT_EQ(kOfferedTypes, offered);
   hlx::Library library;
   ASSERT_TRUE(library.Open(BRINDLE_LIBRARY_PATH)) << library.Error();

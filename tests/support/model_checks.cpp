@@ -23,6 +23,7 @@
 #endif
 
 #include "basalt/generic.h"
+#include "hlxexp/array.h"
 #include "frame/print.h"
 #include "hlxexp/init.h"
 #include "hlxexp/memory.h"
@@ -214,6 +215,15 @@ void CheckDerivatives(hlx::Problem& problem, const CheckOptions& options, const 
 
 // Runs a problem on top through the host's steps; answers the first step
 // that failed (with the host's error), or "" when all succeeded.
+// Whether an array below object lacks elements it could not make.
+bool LacksElements(const QV_Containable* object) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* array = dynamic_cast<QV_Matrix*>(child); array != nullptr && array->MissingElements() > 0) return true;
+    if (LacksElements(child)) return true;
+  }
+  return false;
+}
+
 std::string Run(QV_ModelType* top, const Hosting& hosting) {
   hlx::Problem problem(top);
   top->Release();
@@ -230,9 +240,11 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
     }
   }
   if (problem.Build() != 0) return "build: " + problem.Error();
-  // Sub-models that the build made get the list too, and are built with it.
   if (!hosting.components.empty()) {
+    // The sub-models the build made get the list too, as a host gives it;
+    // an array that could not make the new elements fails the step.
     if (!GiveComponents(top, members)) return "giving the components to the sub-models";
+    if (LacksElements(top)) return "component lists: an array lacks elements";
     if (problem.Build() != 0) return "build: " + problem.Error();
   }
   std::vector<double> values;

@@ -1,6 +1,16 @@
 #include "hlxexp/global.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+
+namespace hlx {
+// The host's own, read by a problem's build: notes what could not be made
+// for lack of memory (a global, a structure reference's placeholder);
+// answers what was last noted and forgets it ("" for nothing).
+void NoteShortage(const char* what, const char* name);
+std::string TakeShortage();
+}  // namespace hlx
 
 namespace {
 std::vector<hlx::GlobalEntry>& Registry() {
@@ -33,7 +43,10 @@ QV_Type* QV_GlobalBase::GlobalLink() const {
   if (!IsRegistered()) return nullptr;
   if (QV_Type* global = hlx::FindGlobal(Name())) return global;
   QV_Type* made = const_cast<QV_GlobalBase*>(this)->NewDefaultGlobal();
-  if (made == nullptr) return nullptr;
+  if (made == nullptr) {
+    hlx::NoteShortage("the global ", Name());
+    return nullptr;
+  }
   made->AddRef();
   made->AddProperty(nullptr, Name(), Description(), QV_DIRNONE, false);
   Registry().push_back(hlx::GlobalEntry{Name(), made});
@@ -43,6 +56,18 @@ QV_Type* QV_GlobalBase::GlobalLink() const {
 QV_Type* QV_GlobalBase::NewDefaultGlobal() { return nullptr; }
 
 namespace hlx {
+namespace {
+std::string g_shortage;  // what was last noted
+}  // namespace
+void NoteShortage(const char* what, const char* name) {
+  try {
+    g_shortage = std::string(what) + (name != nullptr ? name : "");
+  } catch (...) {
+    g_shortage = "?";  // fits the string's own buffer
+  }
+}
+std::string TakeShortage() { return std::exchange(g_shortage, std::string()); }
+
 QV_Type* FindGlobal(const char* name) {
   if (name == nullptr) return nullptr;
   for (const GlobalEntry& e : Registry())

@@ -21,6 +21,12 @@
 #include "hlxexp/structure.h"
 #include "hlxexp/wrappers.h"
 
+namespace hlx {
+// What was last noted as not made for lack of memory, forgotten once
+// answered (global.cpp).
+std::string TakeShortage();
+}  // namespace hlx
+
 #if defined(_WIN32)
 // Lean: the host's own IUnknown and IDispatch are not the system's.
 #define WIN32_LEAN_AND_MEAN
@@ -301,6 +307,13 @@ int Problem::Dimension() {
               " unmade";
     return -1;
   }
+  // What a dimensioning or the assignments before it could not make
+  // (memory short): the model that asked went on without it, though it may
+  // since be gone.
+  if (const std::string shortage = TakeShortage(); !shortage.empty()) {
+    m_error = "SetDims: memory short for " + shortage;
+    return -1;
+  }
   if (const QV_GlobalStructureRefBase* reference = ReferenceWithoutInstance(m_top)) {
     m_error = "SetDims: the structure reference " + PathOf(reference, m_top) +
               " has no instance to follow (no placeholder could be made: memory short)";
@@ -345,6 +358,7 @@ int Problem::Build() {
 }
 
 int Problem::Settle() {
+  TakeShortage();
   if (Dimension() != 0) return -1;
   // Rounds of assignments and dimensioning until a round leaves every array
   // as large as the round before it did.

@@ -1,5 +1,10 @@
 #include "hlxexp/structure.h"
 
+namespace hlx {
+// Notes what could not be made for lack of memory (global.cpp).
+void NoteShortage(const char* what, const char* name);
+}  // namespace hlx
+
 #include <algorithm>
 #include <cstdio>
 
@@ -94,7 +99,10 @@ QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
       target = global;
   }
   if (target == nullptr) target = Placeholder();
-  if (target == nullptr) m_lacksInstance = true;
+  if (target == nullptr) {
+    m_lacksInstance = true;
+    hlx::NoteShortage("the placeholder of the structure reference ", Name());
+  }
   if (auto* s = dynamic_cast<QV_StructureType*>(target)) s->ReachedThrough(this);
   return target;
 }

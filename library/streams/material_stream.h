@@ -1,0 +1,222 @@
+// The material stream: the stream through which material passes between the
+// models of a flowsheet. It holds an inlet IN_F and an outlet OUT_P of the
+// simulator's port type, its flows and composition on every basis, its
+// thermodynamic state, the property sub-models its options select (one of
+// each kind at most, ten for forward flow and ten "_REV" twins for reverse
+// flow), an optional stream sensor, petroleum assays and blends, the
+// reference to the electrolyte chemistry and the NC and CI solid
+// substreams that the ports carry.
+//
+// Each property sub-model array is sized by an internal index set that the
+// assignments make {1} or empty, so that a sub-model exists only while its
+// option stands; the sensor array likewise. The stream also offers the host
+// its "Reconcile" script.
+#pragma once
+
+#include <cstddef>
+
+#include "basalt/generic.h"
+#include "frame/container.h"
+#include "frame/scripts.h"
+#include "frame/structure_refs.h"
+#include "kinetics/chemistry.h"
+#include "ports/tessel_port.h"
+#include "properties/eflash.h"
+#include "properties/flash2.h"
+#include "properties/flash2w.h"
+#include "properties/flash3.h"
+#include "properties/liquids.h"
+#include "properties/single_phase.h"
+#include "submodels/fractions.h"
+#include "streams/material_stream_helpers.h"
+#include "submodels/stream_sensor.h"
+#include "types/parameters/globals.h"
+#include "types/parameters/parameter_types.h"
+#include "types/variables/string_arrays.h"
+
+// One property sub-model array after its internal index set.
+#define QV_MATERIALSTREAM_SUBMODEL(M, NAME, ELEMENT)   \
+  M(Prop, QV_INTEGERSET, QV_##NAME##_SET1, nullptr) \
+  M(Array, brindle::ArrayI<ELEMENT>, NAME, nullptr, QV_##NAME##_SET1)
+
+// The property sub-models, forward and reverse: (M, name, element type).
+#define QV_MATERIALSTREAM_SUBMODELS(M, X)   \
+  X(M, PSOL, QV_PROPS_SOLID)                \
+  X(M, PVAP, QV_PROPS_VAPOR)                \
+  X(M, PEVAP, QV_PROPS_EFLASH)              \
+  X(M, PLIQ, QV_PROPS_LIQUID)               \
+  X(M, PELIQ, QV_PROPS_EFLASH)              \
+  X(M, PLIQW, QV_PROPS_LWE)                 \
+  X(M, PFLASH2, QV_PROPS_FLASH2)            \
+  X(M, PEFLASH2, QV_PROPS_EFLASH)           \
+  X(M, PFLASH2W, QV_PROPS_FLASH2W)          \
+  X(M, PFLASH3, QV_PROPS_FLASH3)            \
+  X(M, PSOL_REV, QV_PROPS_SOLID)            \
+  X(M, PVAP_REV, QV_PROPS_VAPOR)            \
+  X(M, PEVAP_REV, QV_PROPS_EFLASH)          \
+  X(M, PLIQ_REV, QV_PROPS_LIQUID)           \
+  X(M, PELIQ_REV, QV_PROPS_EFLASH)          \
+  X(M, PLIQW_REV, QV_PROPS_LWE)             \
+  X(M, PFLASH2_REV, QV_PROPS_FLASH2)        \
+  X(M, PEFLASH2_REV, QV_PROPS_EFLASH)       \
+  X(M, PFLASH2W_REV, QV_PROPS_FLASH2W)      \
+  X(M, PFLASH3_REV, QV_PROPS_FLASH3)
+
+// clang-format off
+#define QV_MATERIALSTREAM_MEMBERS(M) \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSR1COMPS, "Components with CAUSR1 attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSR2COMPS, "Components with CAUSR2 attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSR3COMPS, "Components with CAUSR3 attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSR4COMPS, "Components with CAUSR4 attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSR5COMPS, "Components with CAUSR5 attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSRACOMPS, "Components with CAUSRA attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSRATTS, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSRBCOMPS, "Components with CAUSRB attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSRCCOMPS, "Components with CAUSRC attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSRDCOMPS, "Components with CAUSRD attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, CAUSRECOMPS, "Components with CAUSRE attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, GENANALATTS, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, GENANALCOMPS, "Components with GENANAL attribute") \
+  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method") \
+  M(Global, QV_Global<QV_LOGICALPARAMETER>, GLOBALPDRIVEN, "Simulation is pressure driven") \
+  M(Global, QV_Global<QV_LOGICALPARAMETER>, GLOBALRFLOW, "Simulation supports reverse flow") \
+  M(Global, QV_Global<QV_COMPONENTS>, GLOBALSTREAMCLASS, "Global Stream Class") \
+  M(Global, QV_Global<QV_INTEGERPARAMETER>, NINTERVALSCI, "Number of intervals for CI substreams") \
+  M(Global, QV_Global<QV_INTEGERPARAMETER>, NINTERVALSNC, "Number of intervals for NC substreams") \
+  M(Global, QV_Global<QV_STRINGSET>, PROXANALATTS, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, PROXANALCOMPS, "Components with PROXANAL attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, STREAMCLASSSET, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, SULFANALATTS, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, SULFANALCOMPS, "Components with SULFANAL attribute") \
+  M(Global, QV_Global<QV_STRINGSET>, ULTANALATTS, nullptr) \
+  M(Global, QV_Global<QV_STRINGSET>, ULTANALCOMPS, "Components with ULTANAL attribute") \
+  M(Global, QV_Global<QV_REALPARAMETER>, UPDATEVERSION, nullptr) \
+  M(Port, QV_TESSELPORT, IN_F, "Input, (Optional)", QV_DIRINPUT, QV_HOSTPORTMATERIAL) \
+  M(Port, QV_TESSELPORT, OUT_P, "Output, (Optional)", QV_DIROUTPUT, QV_HOSTPORTMATERIAL) \
+  M(Prop, QV_VALIDFWPHASETYPE, VALIDPHASES, "Valid phases") \
+  M(Prop, QV_FLOWBASISVAL, FLOWBASIS, "Flow basis") \
+  M(Prop, QV_COMPBASISVAL, COMPBASIS, "Composition basis") \
+  M(Prop, QV_LOGICALPARAMETER, TOTFLOWSPEC, "Normalize component flows") \
+  M(Prop, QV_LOGICALPARAMETER, PDRIVEN, "Model is pressure driven") \
+  M(Prop, QV_SOLVENTTYPE, SOLVENT, "Component ID of solvent") \
+  M(Prop, QV_LOGICALPARAMETER, ASSAYBLEND, "Use petroleum assays/blends") \
+  M(Prop, QV_STRINGSET, FEEDCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, FEEDINDEX, nullptr) \
+  M(Prop, QV_STRINGSET, FEEDINDEX1, nullptr) \
+  M(Prop, QV_STRINGSET, VCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, LCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, SCOMPS, nullptr) \
+  M(Prop, QV_STRINGSET, L1COMPS, nullptr) \
+  M(Prop, QV_STRINGSET, L2COMPS, nullptr) \
+  M(Prop, QV_STRINGSET, ASSAYNAMES, nullptr) \
+  M(Prop, QV_STRINGSET, BLENDNAMES, nullptr) \
+  M(Prop, QV_YESNO, SENSORACTIVE, "Stream sensor is active") \
+  M(Prop, QV_PASSTHROUGHVAL, PASSTHROUGH, "Input to output connection") \
+  M(Prop, QV_LOGICALPARAMETER, TEARSTREAM, "Tear the stream") \
+  M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash") \
+  M(Prop, QV_FLOW_MOL_REV, F, "Total mole flow") \
+  M(Prop, QV_FLOW_MASS_REV, FM, "Total mass flow") \
+  M(Prop, QV_FLOW_VOL_REV, FV, "Total volume flow") \
+  M(Prop, QV_FLOW_VOL_REV, FVLSTD, "Total std. liq. vol. flow") \
+  M(Prop, QV_FLOW_MOL_REV, FR, "Specified total molar flow") \
+  M(Prop, QV_FLOW_MASS_REV, FMR, "Specified total mass flow") \
+  M(Prop, QV_FLOW_VOL_REV, FVR, "Specified total volume flow") \
+  M(Prop, QV_FLOW_VOL_REV, FVLSTDR, "Specified total std. liq. vol. flow") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL_REV>, FCR, "Specified component mole flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_FLOW_MASS_REV>, FMCR, "Specified component mass flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDCR, "Specified component std. liq. vol. flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, Z, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZM, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTD, nullptr, FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL_REV>, FC, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_MASS_REV>, FMC, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDC, nullptr, FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, ZN, "Mole fraction", ComponentList) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION>, ZMN, "Mass fraction", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL_REV>, FCN, "Component mole flow", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_MASS_REV>, FMCN, "Component mass flow", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", FEEDINDEX) \
+  M(Prop, QV_TEMPERATURE, T, "Temperature") \
+  M(Prop, QV_PRESSURE, P, "Pressure") \
+  M(Prop, QV_NOTYPE, VFR, "Specified molar vapor fraction") \
+  M(Prop, QV_NOTYPE, VFMR, "Specified mass vapor fraction") \
+  M(Prop, QV_ENTH_MOL, H, "Molar enthalpy") \
+  M(Prop, QV_MOLWEIGHT, MW, "Molar weight") \
+  M(Prop, QV_DENS_MOL, RHO, "Molar density") \
+  M(Prop, QV_DENS_MASS, RHOM, "Mass density") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, "Vapor mole fraction", VCOMPS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X, "Liquid mole fraction", LCOMPS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, "Liquid 1 mole fraction", L1COMPS) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, "Liquid 2 mole fraction", L2COMPS) \
+  M(Prop, QV_FRACTION, VF, "Molar vapor fraction") \
+  M(Prop, QV_FRACTION, LF, "Molar liquid fraction") \
+  M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
+  M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
+  M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
+  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
+  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
+  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
+  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
+  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
+  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
+  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
+  M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
+  M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, F_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, T_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, P_DIFF, "In/Out diff") \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, Z_DIFF, "In/Out diff", ComponentList) \
+  M(Prop, QV_NOTYPE, H_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, V_DIFF, "In/Out diff") \
+  M(Prop, QV_NOTYPE, SLIP_DIFF, "In/Out diff") \
+  M(Prop, QV_STRINGPARAMETER, CHEMID, nullptr) \
+  M(Prop, QV_FLOW_MOL_REV, F_T, "True total mole flow") \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, GEN, "Electrolyte Chemistry Component Generation", ComponentList) \
+  M(Prop, QV_STRINGSET, GLOBALCHEM, nullptr) \
+  M(Prop, QV_MOLWEIGHT, MW_A, "Molar weight of specified feed") \
+  M(Prop, QV_DENS_MOL_LIQ, RHO_A, "Liquid molar density") \
+  M(Prop, QV_STRINGSET, SIMAPP, "Simulation approach") \
+  M(Prop, QV_STRINGPARAMETER, SSIMAPP, nullptr) \
+  M(Prop, QV_YESNO, TRUECOMPS, "Flash uses True Components") \
+  M(Prop, QV_YESNO, EFLASH, "Flash uses True Components") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, ZR_N, nullptr, ComponentList) \
+  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_CHEMISTRY>, CHEMISTRYNAME, \
+    "Name of the Global Structure of Electrolyte Chemistry Information") \
+  M(Prop, QV_YESNO, MIXEDSUBSTREAM, "Mixed substream is present") \
+  QV_MATERIALSTREAM_SUBMODELS(M, QV_MATERIALSTREAM_SUBMODEL) \
+  M(Array, brindle::ArrayS<QV_ASSAY>, ASSAYS, nullptr, ASSAYNAMES) \
+  M(Array, brindle::ArrayS<QV_BLEND>, BLENDS, nullptr, BLENDNAMES) \
+  M(Prop, QV_INTEGERSET, QV_SSENSOR_SET1, nullptr) \
+  M(Mapped, brindle::ArrayI<QV_STRMSENSOR>, SSENSOR, nullptr, "TSTREAM", QV_SSENSOR_SET1) \
+  M(Prop, QV_COMPONENTS, STREAMCLASS, "Local stream class") \
+  M(Prop, QV_YESNO, SOLIDSPRESENT, "NC or CI solids present?") \
+  M(Prop, QV_INTEGERSET, NCSOLID, nullptr) \
+  M(Prop, QV_INTEGERSET, CISOLID, nullptr) \
+  M(Prop, QV_INTEGERPARAMETER, PSDCI, nullptr) \
+  M(Prop, QV_INTEGERPARAMETER, PSDNC, nullptr) \
+  M(Prop, QV_COMPONENTLISTNAME, NCSOLIDS, "Componentlist name of NC substream") \
+  M(Prop, QV_COMPONENTLISTNAME, CISOLIDS, "Componentlist name of CI substream") \
+  M(Prop, QV_POS_SMALL, RHOM_NC, nullptr) \
+  M(Prop, QV_DENS_MOL, RHO_CI, nullptr)
+// clang-format on
+
+class BRINDLE_API QV_MATERIALSTREAM : public QV_GENERICSTREAM {
+  BRINDLE_CONTAINER(Model, MATERIALSTREAM, QV_GENERICSTREAM, QV_MATERIALSTREAM_MEMBERS)
+
+ public:
+  BRINDLE_SCRIPTED
+  BRINDLE_MATERIALSTREAM_HELPER_DECLARATIONS
+};
+BRINDLE_CONTAINER_WRAPPERS(MATERIALSTREAM)

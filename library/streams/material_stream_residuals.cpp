@@ -1,0 +1,6 @@
+// The material stream's Residuals, walked over its statement table. Each of the
+// table's four walks is compiled in a source file of its own, which keeps
+// the cost of every translation unit of the stream within bounds.
+#include "streams/material_stream_equations.h"
+
+BRINDLE_RESIDUALS_DEFINITION(MATERIALSTREAM, brindle::material_stream::kEquations)
