@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "streams/material_stream.h"
 #include "streams/polymer_stream.h"
 #include "streams/polymer_stream_tables.h"
 #include "support/messages.h"
@@ -108,6 +111,7 @@ struct Stream {
     }
     return out;
   }
+  double Value(const char* path) { return dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv(); }
   void Set(const char* path, double value) { dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).SetValue(value); }
 };
 
@@ -372,6 +376,35 @@ TEST(PolymerStreamEquations, JacobianAgreesWithCentralDifferencesInEveryStructur
   }
   Stream connected(kThree, {{"FR.SPEC", "Free"}}, true);
   brindle::testing::CheckEquations(connected.problem, {.points = 1});
+}
+
+// Without polymer the stream is a material stream: both solve, from their
+// defaults, to one state for each phase model.
+TEST(PolymerStreamEquations, SolvesToTheMaterialStreamsState) {
+  for (const char* phases : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid"}) {
+    SCOPED_TRACE(phases);
+    const Values values = {{"VALIDPHASES", phases}, {"FR", "7"}};
+    Stream polymer({"BENZENE", "TOLUENE"}, values);
+    auto* material = new QV_MATERIALSTREAM(true);
+    hlx::Problem problem{material};
+    QV_StrSetValue list("BENZENE\"TOLUENE\"");
+    for (int pass = 0; pass < 2; ++pass) {
+      brindle::testing::GiveComponents(material, list);
+      for (const auto& [path, value] : values) {
+        std::string error;
+        ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
+      }
+      ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    }
+    const hlx::SolveReport a = hlx::Solve(polymer.problem), b = hlx::Solve(problem);
+    ASSERT_TRUE(a.converged) << a.message;
+    ASSERT_TRUE(b.converged) << b.message;
+    for (const char* path : {"F", "FM", "H", "VF", "RHO", "RHOM", "MW", "ZN(BENZENE)", "OUT_P.F", "OUT_P.H", "OUT_P.V",
+                             "OUT_P.Z(TOLUENE)"}) {
+      const double x = polymer.Value(path), y = dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv();
+      EXPECT_NEAR(x, y, 1e-8 * std::max(1.0, std::fabs(y))) << path;
+    }
+  }
 }
 
 }  // namespace
