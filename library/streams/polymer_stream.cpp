@@ -9,7 +9,6 @@
 #include "frame/conversions.h"
 #include "frame/intrinsics.h"
 #include "properties/family.h"
-#include "streams/polymer_stream_tables.h"
 #include "streams/reconcile_script.h"
 #include "types/parameters/sets.h"
 
@@ -249,7 +248,8 @@ struct NoSensor {
 
 template <>
 struct brindle::Tables<QV_POLYMERSTREAM> {
-  static constexpr auto equations = brindle::streams::polymer::PolymerTable<QV_POLYMERSTREAM>::equations;
+  // The equations: streams/polymer_stream_tables.h, each of their four
+  // walks compiled on its own (polymer_stream_setup.cpp and the others).
 
   static constexpr auto assignments = Assignments(
       // Global defaults.
@@ -461,9 +461,7 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
 // The statements are numbered 1 to 326.
 static_assert(decltype(brindle::Tables<QV_POLYMERSTREAM>::assignments)::numbers == 326);
 
-BRINDLE_CONTAINER_DEFINITIONS(POLYMERSTREAM, QV_POLYMERSTREAM_MEMBERS)
-
-BRINDLE_POLYMER_SIGMAS(BRINDLE_POLYMER_SIGMA_DEFINITION)
+BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(POLYMERSTREAM, QV_POLYMERSTREAM_MEMBERS)
 BRINDLE_SCRIPT_DEFINITIONS(POLYMERSTREAM, brindle::streams::kReconcile, brindle::streams::kReconcileLength)
 
 QV_SetValue& QV_POLYMERSTREAM::UnionFn137323104() {

@@ -26,6 +26,7 @@
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
 #include "streams/polymer_sigmas.h"
+#include "streams/polymer_stream.h"
 #include "submodels/fractions.h"
 
 namespace brindle::streams::polymer {
