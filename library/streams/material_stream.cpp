@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frame/intrinsics.h"
+#include "streams/reconcile_script.h"
 #include "types/parameters/sets.h"
 
 using namespace brindle::st;
@@ -465,33 +466,6 @@ static_assert(decltype(kGlobals)::numbers == 27 && decltype(kSelectionSets)::num
               decltype(kReverseMatching)::numbers == 8 && decltype(kClass)::numbers == 6 &&
               decltype(kSubstreams)::numbers == 8 && decltype(kNcSubstream)::numbers == 14 &&
               decltype(kCiSubstream)::numbers == 20);
-
-// The "Reconcile" script: copies the stream's normalised composition into
-// the specification of its composition basis.
-constexpr const char* kReconcile[] = {
-    "Reconcile",
-    "RECONCILE\n",
-    "\n",
-    "Function RECONCILE\n",
-    " SET RTCOMPS = ComponentList.components\n",
-    "  FOR each comp in rtcomps\n",
-    "   IF (CompBasis.value = \"Mole-Frac\") THEN\n",
-    "    ZR(comp).value = Zn(comp).value\n",
-    "   ELSEIF (CompBasis.value = \"Mass-Frac\") THEN\n",
-    "    ZmR(comp).value = Zmn(comp).value\n",
-    "   ELSEIF (CompBasis.value = \"StdVol-Frac\") THEN\n",
-    "    ZvlstdR(comp).value = Zvlstdn(comp).value\n",
-    "   ELSEIF (CompBasis.value = \"Mole-Flow\") THEN\n",
-    "    FcR(comp).value = Fcn(comp).value\n",
-    "   ELSEIF (CompBasis.value = \"Mass-Flow\") THEN\n",
-    "    FmcR(comp).value = Fmcn(comp).value\n",
-    "   ELSEIF (CompBasis.value = \"StdVol-Flow\") THEN\n",
-    "    FvlstdcR(comp).value = Fvlstdcn(comp).value\n",
-    "   END IF\n",
-    "  Next\n",
-    "End Function \n",
-    nullptr};
-constexpr int kReconcileLength = 656;
 }  // namespace
 
 template <>
@@ -508,4 +482,4 @@ struct brindle::Tables<QV_MATERIALSTREAM> {
 };
 
 BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(MATERIALSTREAM, QV_MATERIALSTREAM_MEMBERS)
-BRINDLE_SCRIPT_DEFINITIONS(MATERIALSTREAM, kReconcile, kReconcileLength)
+BRINDLE_SCRIPT_DEFINITIONS(MATERIALSTREAM, brindle::streams::kReconcile, brindle::streams::kReconcileLength)

@@ -27,6 +27,7 @@
 #include "properties/flash3.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
+#include "streams/stream_rows.h"
 #include "submodels/fractions.h"
 #include "streams/material_stream_helpers.h"
 #include "submodels/stream_sensor.h"
@@ -142,45 +143,7 @@
   M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
   M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", FEEDINDEX) \
   M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", FEEDINDEX) \
-  M(Prop, QV_TEMPERATURE, T, "Temperature") \
-  M(Prop, QV_PRESSURE, P, "Pressure") \
-  M(Prop, QV_NOTYPE, VFR, "Specified molar vapor fraction") \
-  M(Prop, QV_NOTYPE, VFMR, "Specified mass vapor fraction") \
-  M(Prop, QV_ENTH_MOL, H, "Molar enthalpy") \
-  M(Prop, QV_MOLWEIGHT, MW, "Molar weight") \
-  M(Prop, QV_DENS_MOL, RHO, "Molar density") \
-  M(Prop, QV_DENS_MASS, RHOM, "Mass density") \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, "Vapor mole fraction", VCOMPS) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X, "Liquid mole fraction", LCOMPS) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, "Liquid 1 mole fraction", L1COMPS) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, "Liquid 2 mole fraction", L2COMPS) \
-  M(Prop, QV_FRACTION, VF, "Molar vapor fraction") \
-  M(Prop, QV_FRACTION, LF, "Molar liquid fraction") \
-  M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
-  M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
-  M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
-  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
-  M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
-  M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, F_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, T_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, P_DIFF, "In/Out diff") \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, Z_DIFF, "In/Out diff", ComponentList) \
-  M(Prop, QV_NOTYPE, H_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, V_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, SLIP_DIFF, "In/Out diff") \
+  BRINDLE_STREAM_STATE_ROWS(M) \
   M(Prop, QV_STRINGPARAMETER, CHEMID, nullptr) \
   M(Prop, QV_FLOW_MOL_REV, F_T, "True total mole flow") \
   M(Array, brindle::ArrayS<QV_NOTYPE>, GEN, "Electrolyte Chemistry Component Generation", ComponentList) \

@@ -237,13 +237,6 @@ constexpr auto PolymerOptions() {
               Set(var(at(Array, 1), &Model::SEGMENTS), setOf<&S::SEGMENTS>));
 }
 
-// A statement on the stream sensor, kept in its place in the numbering
-// while the stream holds no sensor.
-struct NoSensor {
-  static constexpr int numbers = 1;
-  template <class C>
-  void run(const C&, int) const {}
-};
 }  // namespace
 
 template <>
@@ -261,7 +254,7 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
       InitSet(var(&S::QV_PFLASH2_SET1), oneWhile(submodelOf("Vapor-Liquid"))),
       InitSet(var(&S::QV_PFLASH2W_SET1), oneWhile(submodelOf("Vapor-Liquid-FreeWater"))),
       InitSet(var(&S::QV_PFLASH3_SET1), oneWhile(submodelOf("Vapor-Liquid-Liquid"))),
-      NoSensor{},
+      InitSet(var(&S::QV_SSENSOR_SET1), oneWhile(sensorActive)),
       InitSet(var(&S::QV_RARRAY_SET1), [](S& m) { return QV_IntSetValue(1, SamplePoints(m)); }),
       // Material-stream parameters.
       Set(var(&S::VALIDPHASES), "Vapor-Liquid"), Set(var(&S::FLOWBASIS), "Mole"),
@@ -340,7 +333,8 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
                   Else(Choose([](S& m) { return m.PDRIVEN.v(); }, Then(Fix(var(&S::IN_F, &Port::P))),
                               Else(Free(var(&S::IN_F, &Port::P))))))),
       // Stream sensor.
-      NoSensor{},
+      ForEvery(Selected(sensorActive),
+               Set(var(at<0>(&S::SSENSOR), &QV_STRMSENSOR::VALIDPHASES), textOf<&S::VALIDPHASES>)),
       // Polymer switches and component-list options.
       Set(var(&S::EPS), 1e-10), Set(var(&S::POLYMER_IN_STREAM), "No"), Set(var(&S::CATALYST_IN_STREAM), "No"),
       Set(var(&S::DERIVEDATTRIBUTES), textOf<&S::POLYMERSTREAMATTS>), Set(var(&S::POLYMER), option("Polymer")),
@@ -455,7 +449,8 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
                    submodelOf("Vapor-Liquid"), PolymerOptions<&S::PFLASH2, QV_PROPS_FLASH2>(),
                    submodelOf("Vapor-Liquid-FreeWater"), PolymerOptions<&S::PFLASH2W, QV_PROPS_FLASH2W>(),
                    submodelOf("Vapor-Liquid-Liquid"), PolymerOptions<&S::PFLASH3, QV_PROPS_FLASH3>()),
-           Provided(sensorActive, NoSensor{}, NoSensor{})));
+           Provided(sensorActive, Set(var(at(&S::SSENSOR, 1), &QV_STRMSENSOR::POLYMER_IN_STREAM), "yes"),
+                    Set(var(at(&S::SSENSOR, 1), &QV_STRMSENSOR::SEGMENTS), setOf<&S::SEGMENTS>))));
 };
 
 // The statements are numbered 1 to 326.

@@ -24,6 +24,8 @@
 #include "properties/single_phase.h"
 #include "streams/polymer_sigmas.h"
 #include "submodels/fractions.h"
+#include "streams/stream_rows.h"
+#include "submodels/stream_sensor.h"
 #include "types/parameters/globals.h"
 #include "types/parameters/host_arrays.h"
 #include "types/parameters/parameter_types.h"
@@ -134,66 +136,19 @@
   M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
   M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", FEEDINDEX1) \
   M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", FEEDINDEX1) \
-  M(Prop, QV_TEMPERATURE, T, "Temperature") \
-  M(Prop, QV_PRESSURE, P, "Pressure") \
-  M(Prop, QV_NOTYPE, VFR, "Specified molar vapor fraction") \
-  M(Prop, QV_NOTYPE, VFMR, "Specified mass vapor fraction") \
-  M(Prop, QV_ENTH_MOL, H, "Molar enthalpy") \
-  M(Prop, QV_MOLWEIGHT, MW, "Molar weight") \
-  M(Prop, QV_DENS_MOL, RHO, "Molar density") \
-  M(Prop, QV_DENS_MASS, RHOM, "Mass density") \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, "Vapor mole fraction", VCOMPS) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X, "Liquid mole fraction", LCOMPS) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, "Liquid 1 mole fraction", L1COMPS) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, "Liquid 2 mole fraction", L2COMPS) \
-  M(Prop, QV_FRACTION, VF, "Molar vapor fraction") \
-  M(Prop, QV_FRACTION, LF, "Molar liquid fraction") \
-  M(Prop, QV_FRACTION, LF1, "Molar liquid 1 fraction") \
-  M(Prop, QV_FRACTION, LF2, "Molar liquid 2 fraction") \
-  M(Prop, QV_FRACTION, BETA, "Molar ratio of the first liquid phase to the total liquid mixture") \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy") \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy") \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density") \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density") \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ") \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight") \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight") \
-  M(Array, brindle::ArrayS<QV_MOLWEIGHT>, MWC, "Component molar weight", ComponentList) \
-  M(Array, brindle::ArrayS<QV_VOL_MOL_LIQ>, VLSTDC, "Component std. liq. volume", ComponentList) \
-  M(Prop, QV_NOTYPE, AV_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, F_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, T_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, P_DIFF, "In/Out diff") \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, Z_DIFF, "In/Out diff", ComponentList) \
-  M(Prop, QV_NOTYPE, H_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, V_DIFF, "In/Out diff") \
-  M(Prop, QV_NOTYPE, SLIP_DIFF, "In/Out diff")
+  BRINDLE_STREAM_STATE_ROWS(M)
 
-// The stream sensor, over its internal index set, its externals "TSTREAM"
-// and "Z" mapped to the stream's "T" and "ZN": none until the sensor type
-// is in the library.
-#define QV_POLYMERSTREAM_SENSOR(M)
+// The stream sensor, over its internal index set: its links "TSTREAM" and
+// "Z" find the stream's "T" and "ZN", the others the stream's properties of
+// their own names.
+#define QV_POLYMERSTREAM_SENSOR(M)                 \
+  M(Prop, QV_INTEGERSET, QV_SSENSOR_SET1, nullptr) \
+  M(Mapped, brindle::ArrayI<QV_STRMSENSOR>, SSENSOR, nullptr, "TSTREAM=T,Z=ZN", QV_SSENSOR_SET1)
 
 // The property sub-models, each over its internal index set (registered
 // before it), the assays and blends by name, and the stream sensor.
 #define QV_POLYMERSTREAM_SUBMODELS(M) \
-  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PLIQW_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_LWE>, PLIQW, nullptr, QV_PLIQW_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2W_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2W>, PFLASH2W, nullptr, QV_PFLASH2W_SET1) \
-  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1) \
+  BRINDLE_PROPERTY_SUBMODEL_ROWS(M) \
   M(Array, brindle::ArrayS<QV_ASSAY>, ASSAYS, nullptr, ASSAYNAMES) \
   M(Array, brindle::ArrayS<QV_BLEND>, BLENDS, nullptr, BLENDNAMES) \
   QV_POLYMERSTREAM_SENSOR(M)

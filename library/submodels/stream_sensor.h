@@ -24,11 +24,37 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
+// The phases' enthalpies, densities and molar weights, as the sensor and
+// the streams hold them.
+#define BRINDLE_PHASE_PROPERTY_ROWS(M) \
+  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy")                                                  \
+  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy")                                                 \
+  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy")                                              \
+  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy")                                              \
+  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density")                                                 \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density")                                                \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density")                                             \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density")                                             \
+  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ")                                                     \
+  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight")                                                     \
+  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight")                                                  \
+  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")
+
 // A property sub-model array of the sensor, after its index set ({1} while
 // the sub-model is in use).
 #define BRINDLE_SENSOR_PROPERTY_MODEL(M, NAME, TYPE)  \
   M(Prop, QV_INTEGERSET, QV_##NAME##_SET1, nullptr) \
   M(Array, brindle::ArrayI<TYPE>, NAME, nullptr, QV_##NAME##_SET1)
+
+// The property sub-models of the sensor and the streams, each after its
+// index set.
+#define BRINDLE_PROPERTY_SUBMODEL_ROWS(M)                     \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PVAP, QV_PROPS_VAPOR)     \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQ, QV_PROPS_LIQUID)    \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQW, QV_PROPS_LWE)      \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2, QV_PROPS_FLASH2) \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2W, QV_PROPS_FLASH2W) \
+  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH3, QV_PROPS_FLASH3)
 
 // Registration order.
 #define QV_STRMSENSOR_MEMBERS(M)                                                                        \
@@ -94,25 +120,9 @@
   M(Prop, QV_DENS_MASS_LIQ, RHOML, "Liquid mass density")                                               \
   M(Prop, QV_DENS_MASS_LIQ, RHOML1, "Liquid1 mass density")                                             \
   M(Prop, QV_DENS_MASS_LIQ, RHOML2, "Liquid2 mass density")                                             \
-  M(Prop, QV_ENTH_MOL_VAP, HV, "Vapor molar enthalpy")                                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL, "Liquid molar enthalpy")                                                 \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, "Liquid 1 molar enthalpy")                                              \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, "Liquid 2 molar enthalpy")                                              \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, "Vapor molar density")                                                 \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL, "Liquid molar density")                                                \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, "Liquid 1 molar density")                                             \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, "Liquid 2 molar density")                                             \
-  M(Prop, QV_MOLWEIGHT, MWV, "Vapor molar weight ")                                                     \
-  M(Prop, QV_MOLWEIGHT, MWL, "Liquid molar weight")                                                     \
-  M(Prop, QV_MOLWEIGHT, MWL1, "Liquid 1 molar weight")                                                  \
-  M(Prop, QV_MOLWEIGHT, MWL2, "Liquid 2 molar weight")                                                  \
+  BRINDLE_PHASE_PROPERTY_ROWS(M)                                                                        \
   M(Prop, QV_NOTYPE, SOLMODE, nullptr)                                                                  \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PVAP, QV_PROPS_VAPOR)                                                \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQ, QV_PROPS_LIQUID)                                               \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PLIQW, QV_PROPS_LWE)                                                 \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2, QV_PROPS_FLASH2)                                            \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH2W, QV_PROPS_FLASH2W)                                          \
-  BRINDLE_SENSOR_PROPERTY_MODEL(M, PFLASH3, QV_PROPS_FLASH3)                                            \
+  BRINDLE_PROPERTY_SUBMODEL_ROWS(M)                                                                     \
   M(Prop, QV_YESNO, POLYMER_IN_STREAM, "Yes if stream contains any polymer")                            \
   M(Prop, QV_STRINGSET, SEGMENTS, nullptr)                                                              \
   M(Prop, QV_ZMOM_MASS, ZMOMC, nullptr)                                                                 \

@@ -806,6 +806,26 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   }
 }
 
+// The material stream is made with the sub-models its options select, and
+// they with the component list; it serves its reconcile script.
+TEST(Hlxrun, MakesTheMaterialStreamWithItsSubModels) {
+  Outcome r = Hlxrun("MATERIALSTREAM --components BENZENE,TOLUENE --set SENSORACTIVE=Yes --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json out = JsonOf(r);
+  for (const auto& [path, value] : {std::pair{"QV_PFLASH2_SET1", "{1}"}, {"PFLASH2(1).FLASHBASIS", "Equation"},
+                                    {"PFLASH2(1).Z(TOLUENE)", "0.5"}, {"SSENSOR(1).VALIDPHASES", "Vapor-Liquid"},
+                                    {"FR", "10"}}) {
+    const Json entry = Entry(out["properties"], "path", path);
+    ASSERT_TRUE(entry.is_object()) << path << ": " << r.out;
+    EXPECT_EQ(entry.value("value", ""), value) << path;
+  }
+  EXPECT_EQ(Entry(out["properties"], "path", "FR")["spec"], "Fixed");
+  r = Hlxrun("MATERIALSTREAM --script Reconcile");
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::erase(r.out, '\r');  // a text stream's line ends on Windows
+  EXPECT_EQ(r.out.size(), 656u) << r.out;
+}
+
 // A block's script as it stands, the run mode and time, and a variable
 // connected as an output.
 TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {

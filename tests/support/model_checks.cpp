@@ -241,9 +241,10 @@ std::string Run(QV_ModelType* top, const Hosting& hosting) {
   }
   if (problem.Build() != 0) return "build: " + problem.Error();
   if (!hosting.components.empty()) {
-    // The sub-models the build made get the list too, as a host gives it;
-    // an array that could not make the new elements fails the step.
-    if (!GiveComponents(top, members)) return "giving the components to the sub-models";
+    // The sub-models the build made get the list too, as a host gives it; a
+    // list that could not take it, or an array that could not make the new
+    // elements, fails the step.
+    if (!GiveComponents(top, members)) return "component lists: a list could not take them";
     if (LacksElements(top)) return "component lists: an array lacks elements";
     if (problem.Build() != 0) return "build: " + problem.Error();
   }
