@@ -15,7 +15,6 @@
 #include "frame/equations/logic.h"
 #include "frame/equations/statements.h"
 #include "frame/intrinsics.h"
-#include "frame/print.h"
 #include "ports/material_ports.h"
 #include "procedures/density.h"
 #include "procedures/helpers.h"
@@ -28,6 +27,7 @@
 #include "streams/polymer_sigmas.h"
 #include "streams/polymer_stream.h"
 #include "submodels/fractions.h"
+#include "types/parameters/sets.h"
 
 namespace brindle::streams::polymer {
 
@@ -490,27 +490,23 @@ struct PolymerTable : PolymerSums<S> {
   static constexpr auto PointOf(Flow flow, const char* scale) {
     return Eq(flow, LoopValue<0>{} / (1e-5 + t::template N<0> * var(at(&S::POLSCALES, scale))));
   }
-  // By molecular weight the points read the inlet's (site) segment flows
-  // and their scale: the stream's attributes must hold that flow.
-  static constexpr auto pointFlow = [](auto& m) { return sitesEmpty(m) ? "SFLOW" : "SSFLOW"; };
-  static constexpr auto pointFlowSelected = [](auto& m) {
-    return QV_IntegerSetIter(QV_SetValue(m.RSET.v())).Elements() == 0 || TextIs(m.DISTTYPE, "CLD") ||
-           brindle::st::ElementOf(m.POLSCALES, pointFlow(m)) != nullptr;
-  };
-  static constexpr auto reportPointFlow = [](auto& m) {
-    const char* flow = pointFlow(m);
-    const char* label = sitesEmpty(m) ? "QV_Eqn177" : "QV_Eqn178";
-    brindle::XjPrint(-1,
-                     "POLYMERSTREAM: %s: the distribution points by molecular weight need the attribute %s, which "
-                     "the stream's attributes do not hold\n",
-                     label, flow);
-  };
-  static constexpr auto points = Sequence(
-      Require(pointFlowSelected, reportPointFlow),
+  // By molecular weight the points read the inlet's segment flows (site
+  // segment flows) and their scale: a stream whose selected attributes
+  // lack that flow has neither, and its points stand without an equation.
+  template <auto PortAttributes>
+  static constexpr auto FlowSelected(const char* flow) {
+    return [flow](auto& m) {
+      return brindle::st::ElementOf(m.POLSCALES, flow) != nullptr &&
+             brindle::StringInSet(flow, ((*m.IN_F).*PortAttributes).v()) != 0;
+    };
+  }
+  static constexpr auto points =
       ForEach(Integers(&S::RSET),  //
               If(Is<&S::DISTTYPE>("CLD"), No<176>(Eq(t::template N<0>, LoopValue<0>{})))
-                  .ElseIf(sitesEmpty, PointOf(t::InletSegmentFlow, "SFLOW"))
-                  .Else(No<178>(PointOf(t::InletSiteSegmentFlow, "SSFLOW")))));
+                  .ElseIf(sitesEmpty,
+                          If(FlowSelected<&Port::SEGATTS>("SFLOW"), PointOf(t::InletSegmentFlow, "SFLOW")))
+                  .Else(If(FlowSelected<&Port::SITESEGATTS>("SSFLOW"),
+                           No<178>(PointOf(t::InletSiteSegmentFlow, "SSFLOW")))));
 
   static constexpr auto equations = std::apply(
       [](auto... link) {

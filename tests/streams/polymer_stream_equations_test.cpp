@@ -17,7 +17,6 @@
 #include "streams/material_stream.h"
 #include "streams/polymer_stream.h"
 #include "streams/polymer_stream_tables.h"
-#include "support/messages.h"
 #include "support/model_checks.h"
 
 namespace {
@@ -150,6 +149,15 @@ TEST(PolymerStreamEquations, GroupsHoldTheStatementsTheirSwitchesChoose) {
       EXPECT_EQ(static_cast<std::size_t>(s.top->m_LocalEqnCount), c.own);
     }
   }
+}
+
+// A call whose outputs have no element is no call: without components the
+// component molar weights have none, and the walks stay in step.
+TEST(PolymerStreamEquations, ACallWithoutOutputsIsNoCall) {
+  Stream s({});
+  EXPECT_TRUE(s.Group(76).empty());
+  EXPECT_EQ(s.Group(77), Names{"QV_Eqn100[1]"});
+  EXPECT_EQ(s.Group(78), Names{"QV_Eqn101"});
 }
 
 TEST(PolymerStreamEquations, FeedGroupInTheOrderOfItsSteps) {
@@ -307,20 +315,13 @@ TEST(PolymerStreamEquations, DistributionPointsByTheirStyle) {
   r.Next();
   EXPECT_DOUBLE_EQ(weights.top->Sigma143677728(r), 0.5);
 
-  // Without the segment flow among its attributes the stream says so.
-  auto* top = new QV_POLYMERSTREAM(true);
-  hlx::Problem problem{top};
-  QV_StrSetValue list("WATER\"BENZENE\"");
-  brindle::testing::GiveComponents(top, list);
-  std::string error;
-  for (const auto& [path, value] : Values{{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A}"}})
-    ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
-  brindle::testing::PrintedMessages printed;
-  EXPECT_LT(problem.Build(), 0);
-  EXPECT_NE(printed.text.find("POLYMERSTREAM: QV_Eqn177: the distribution points by molecular weight need the "
-                              "attribute SFLOW"),
-            std::string::npos)
-      << printed.text;
+  // Without the segment flow among its attributes the points have no
+  // equation.
+  Values unselected = mwd;
+  unselected.emplace_back("POLYATTSEL", "{SMOM}");
+  Stream without(kThree, unselected);
+  EXPECT_FALSE(without.problem.Rows().empty());
+  EXPECT_TRUE(without.Group(81).empty());
 }
 
 // One group asked alone writes at the place it has in a full evaluation,
