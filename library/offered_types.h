@@ -49,8 +49,14 @@
   X(PROPS_BUB2)                  \
   X(PROPS_DEW2)                  \
   X(PROPS_EFLASH)                \
+  X(PROPS_EFLASH_EXT)            \
   X(CALCKEQ)                     \
   X(POWERLAWRXNRATE)             \
+  X(LHHWRXNRATE)                 \
+  X(GLHHWCLSDIST)                \
+  X(ZOTCLSDISTUNION)             \
+  X(GLHHWRXNRATE)                \
+  X(EQUILRXNRATE)                \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

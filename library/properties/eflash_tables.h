@@ -335,7 +335,13 @@ constexpr auto EflashTable() {
                         Sum(LocalReactionsOf<0>{}, var(&S::CHEM, at<1, 0>(&QV_CHEMISTRY::STOIC)) * var(at<1>(&S::EXT))))))
           .Else(ForEach(CL, IsZero(GENi))));
 
-  return Table(Group(Require(chemistryHad, [](S& m) { ReportNoChemistry(m); }),
+  // The flash on the enclosing state needs every link resolved.
+  constexpr auto linked = Only<Ext>(Require(
+      AllLinked<&S::EFFTYPE, &S::GEN, &S::HLS, &S::HV, &S::LSF, &S::MWV, &S::P, &S::RHOV, &S::T, &S::VF, &S::XS,
+                &S::Y>{},
+      ReportUnlinked<&S::EFFTYPE, &S::GEN, &S::HLS, &S::HV, &S::LSF, &S::MWV, &S::P, &S::RHOV, &S::T, &S::VF,
+                     &S::XS, &S::Y>{}));
+  return Table(Group(linked, Require(chemistryHad, [](S& m) { ReportNoChemistry(m); }),
                      If(materialBalance, Residual("Material_Bal", FF + (Sum(CL, GENi) - TF)),
                         ForEach(CL, Residual("Component_Bal", FF * var(at<0>(&S::ZF)) + (GENi - TF * ZTi))))),
                Group(If(energyBalance, Eq("Energy_Bal", FF * var(&S::HF), TF * HT))),
@@ -465,6 +471,13 @@ constexpr auto EflashAssignments() {
       Set(var(&S::LF), 1.0), ForEvery(CL, Set(var(at<0>(&S::X)), oneOver)),
       ForEvery(CL, Set(var(at<0>(&S::XT)), IndexedValue([](const auto& c) { return ValueAt(c.self.X, std::get<0>(c.loops)); }))),
       ForEvery(CL, Set(var(at<0>(&S::XLOG)), [](S& m) { return std::log(oneOverComponents(m)); })),
+      // The activity coefficients of the flash on the enclosing state, 1
+      // and with room above their type's bound.
+      OnlyAssignedWith<Ext, S>([](auto m) {
+        using M = typename decltype(m)::type;
+        return Then(ForEvery(Strings(&M::ComponentList), Set(var(at<0>(&M::ACTC)), 1.0)),
+                    ForEvery(Strings(&M::ComponentList), Upper(var(at<0>(&M::ACTC)), 1e30)));
+      }),
       Set(var(&S::VF), 1.0), Lower(var(&S::VFR), -1), Upper(var(&S::VFR), 2), Set(var(&S::TF), 1.0),
       ForEvery(chemNSRXN, Lower(var(at<0>(&S::SF)), 0.0)), ForEvery(chemNSRXN, Upper(var(at<0>(&S::SF)), 1.0)),
       ForEvery(chemNSRXN, Set(var(at<0>(&S::SF)), 0.0)),
@@ -484,7 +497,11 @@ constexpr auto EflashAssignments() {
       ForEvery(chemNRXN, Set(var(at<0>(&S::EXT)), 0.0)),
       Lower(var(&S::T), valueOf<&S::T_MIN>), Upper(var(&S::T), valueOf<&S::T_MAX>),
       Lower(var(&S::P), valueOf<&S::P_MIN>), Upper(var(&S::P), valueOf<&S::P_MAX>),
-      Set(var(&S::PT), [](S& m) { return static_cast<double>((*m.P).fv()); }),
+      Set(var(&S::PT), IndexedValue([](const auto& c) -> std::optional<double> {
+            auto* p = st::Through(c.self.P);  // a link that resolves to nothing gives nothing
+            if (p == nullptr) return std::nullopt;
+            return static_cast<double>(p->fv());
+          })),
       Lower(var(&S::PT), valueOf<&S::P_MIN>), Upper(var(&S::PT), valueOf<&S::P_MAX>),
       // Step A: the local reactions, and the local salt reactions.
       ForEvery(chemNRXN,
@@ -539,3 +556,91 @@ constexpr auto EflashAssignments() {
 }
 
 }  // namespace brindle::props::eflash
+
+namespace brindle::props::eflash {
+
+// Sum over the salt phases k of term(k), from 0 in the set's order.
+template <class M, class Term>
+double OverSaltPhases(M& m, Term term) {
+  double sum = 0.0;
+  QV_IntegerSetIter k{QV_SetValue(m.NSRXN.v())};
+  while (k.Next()) sum = term(static_cast<int>(k.fv())) + sum;
+  return sum;
+}
+// The sums of the statement table's Sum terms: of SF, SF·HS, SF·SS and
+// SF/RHOS over the salt phases, of SF(k)·W(k, i) for the iterator's
+// component i, and of STOIC(r, i)·EXT(r) over the local reactions of i.
+template <class M>
+double SaltPhaseFractions(M& m) {
+  return OverSaltPhases(m, [&](int k) { return ValueAt(m.SF, k); });
+}
+template <class M>
+double SaltPhaseEnthalpies(M& m) {
+  return OverSaltPhases(m, [&](int k) { return ValueAt(m.SF, k) * ValueAt(m.HS, k); });
+}
+template <class M>
+double SaltPhaseEntropies(M& m) {
+  return OverSaltPhases(m, [&](int k) { return ValueAt(m.SF, k) * ValueAt(m.SS, k); });
+}
+template <class M>
+double SaltPhaseVolumes(M& m) {
+  return OverSaltPhases(m, [&](int k) { return ValueAt(m.SF, k) / ValueAt(m.RHOS, k); });
+}
+template <class M>
+double SaltInPhases(M& m, QV_StringSetIter& i) {
+  return OverSaltPhases(m, [&](int k) {
+    auto* w = m.W.Find(k, i.fv());
+    return ValueAt(m.SF, k) * (w != nullptr ? static_cast<QV_REALVARIABLE*>(w)->fv() : 0.0);
+  });
+}
+template <class M>
+double Generated(M& m, QV_StringSetIter& i) {
+  double sum = 0.0;
+  const char* component = i.fv();
+  if (QV_CHEMISTRY* chem = Chemistry(m))
+    if (auto* reactions = brindle::st::ElementOf(chem->RXNSET, component)) {
+      QV_IntSetValue local(QV_SetValue((*reactions).v()));
+      local *= QV_SetValue(m.NRXN.v());
+      QV_IntegerSetIter q{QV_SetValue(local)};
+      while (q.Next()) {
+        const int r = static_cast<int>(q.fv());
+        sum = Coefficient(m, r, component) * ValueAt(m.EXT, r) + sum;
+      }
+    }
+  return sum;
+}
+
+}  // namespace brindle::props::eflash
+
+// An electrolyte flash type's tables, its fifteen sums (of GEN; of SF,
+// SF·HS, SF·SS three times over; of SF/RHOS; of SF·W; of Y; of X; of the
+// extents) and its two ion products, its operations and its exports.
+#define BRINDLE_EFLASH_TYPE(NAME, IDS, EXT, S_G, S_F1, S_H1, S_S1, S_F2, S_H2, S_S2, S_F3, S_H3, S_S3, S_V, S_W, \
+                            S_Y, S_X, S_E, S_P1, S_P2)                                                          \
+  template <>                                                                                                   \
+  struct brindle::Tables<QV_##NAME> {                                                                           \
+    static constexpr auto equations = brindle::props::eflash::EflashTable<QV_##NAME, IDS, EXT>();               \
+    static constexpr auto assignments = brindle::props::eflash::EflashAssignments<QV_##NAME, EXT>();            \
+  };                                                                                                            \
+  double QV_##NAME::S_G() { return brindle::props::SumOver<&QV_##NAME::GEN>(*this); }                           \
+  double QV_##NAME::S_F1() { return brindle::props::eflash::SaltPhaseFractions(*this); }                        \
+  double QV_##NAME::S_H1() { return brindle::props::eflash::SaltPhaseEnthalpies(*this); }                       \
+  double QV_##NAME::S_S1() { return brindle::props::eflash::SaltPhaseEntropies(*this); }                        \
+  double QV_##NAME::S_F2() { return brindle::props::eflash::SaltPhaseFractions(*this); }                        \
+  double QV_##NAME::S_H2() { return brindle::props::eflash::SaltPhaseEnthalpies(*this); }                       \
+  double QV_##NAME::S_S2() { return brindle::props::eflash::SaltPhaseEntropies(*this); }                        \
+  double QV_##NAME::S_F3() { return brindle::props::eflash::SaltPhaseFractions(*this); }                        \
+  double QV_##NAME::S_H3() { return brindle::props::eflash::SaltPhaseEnthalpies(*this); }                       \
+  double QV_##NAME::S_S3() { return brindle::props::eflash::SaltPhaseEntropies(*this); }                        \
+  double QV_##NAME::S_V() { return brindle::props::eflash::SaltPhaseVolumes(*this); }                           \
+  double QV_##NAME::S_W(QV_StringSetIter& i) { return brindle::props::eflash::SaltInPhases(*this, i); }         \
+  double QV_##NAME::S_Y() { return brindle::props::SumOver<&QV_##NAME::Y>(*this); }                             \
+  double QV_##NAME::S_X() { return brindle::props::SumOver<&QV_##NAME::X>(*this); }                             \
+  double QV_##NAME::S_E(QV_StringSetIter& i) { return brindle::props::eflash::Generated(*this, i); }            \
+  double QV_##NAME::S_P1(QV_IntegerSetIter& r, int skip) {                                                      \
+    return brindle::props::eflash::IonProduct<&QV_CHEMISTRY::P1, false>(*this, static_cast<int>(r.fv()), skip); \
+  }                                                                                                             \
+  double QV_##NAME::S_P2(QV_IntegerSetIter& r, int skip) {                                                      \
+    return brindle::props::eflash::IonProduct<&QV_CHEMISTRY::P2, true>(*this, static_cast<int>(r.fv()), skip);  \
+  }                                                                                                             \
+  BRINDLE_CONTAINER_DEFINITIONS(NAME, QV_##NAME##_MEMBERS)

@@ -24,6 +24,34 @@
   constexpr auto MWL = brindle::st::var(&S::MWL);     \
   constexpr auto MWV = brindle::st::var(&S::MWV)
 
+// The terms of a vapour-liquid-liquid flash's state, phase properties,
+// phase factors, liquid locks and parameter-block handle, declared in the
+// scope of the function that builds a table over type S.
+#define BRINDLE_THREE_PHASE_TERMS(S)                        \
+  constexpr auto T = brindle::st::var(&S::T);               \
+  constexpr auto P = brindle::st::var(&S::P);               \
+  constexpr auto VF = brindle::st::var(&S::VF);             \
+  constexpr auto LF1 = brindle::st::var(&S::LF1);           \
+  constexpr auto LF2 = brindle::st::var(&S::LF2);           \
+  constexpr auto HV = brindle::st::var(&S::HV);             \
+  constexpr auto HL1 = brindle::st::var(&S::HL1);           \
+  constexpr auto HL2 = brindle::st::var(&S::HL2);           \
+  constexpr auto RHOV = brindle::st::var(&S::RHOV);         \
+  constexpr auto RHOL1 = brindle::st::var(&S::RHOL1);       \
+  constexpr auto RHOL2 = brindle::st::var(&S::RHOL2);       \
+  constexpr auto RHOML1 = brindle::st::var(&S::RHOML1);     \
+  constexpr auto RHOML2 = brindle::st::var(&S::RHOML2);     \
+  constexpr auto MWV = brindle::st::var(&S::MWV);           \
+  constexpr auto MWL1 = brindle::st::var(&S::MWL1);         \
+  constexpr auto MWL2 = brindle::st::var(&S::MWL2);         \
+  constexpr auto VFACTOR = brindle::st::var(&S::VFACTOR);   \
+  constexpr auto L1FACTOR = brindle::st::var(&S::L1FACTOR); \
+  constexpr auto L2FACTOR = brindle::st::var(&S::L2FACTOR); \
+  constexpr auto ZFACTOR = brindle::st::var(&S::ZFACTOR);   \
+  constexpr auto LOCK1 = brindle::st::var(&S::LOCK1);       \
+  constexpr auto LOCK2 = brindle::st::var(&S::LOCK2);       \
+  constexpr auto DSID = brindle::st::var(&S::DSID)
+
 namespace brindle::props {
 
 // Whether a switch (a text parameter, or a link to one) holds text,
@@ -100,6 +128,17 @@ template <bool Present, class S>
 constexpr auto OnlyAssigned(S s) {
   if constexpr (Present)
     return s;
+  else
+    return NoAssignment{};
+}
+
+// Assignments over members that only some types of a family have:
+// make(types) builds them for the type (types::type), and is called only
+// where they are present.
+template <bool Present, class S, class Make>
+constexpr auto OnlyAssignedWith(Make make) {
+  if constexpr (Present)
+    return make(TypeAndIds<S, void>{});
   else
     return NoAssignment{};
 }

@@ -25,13 +25,13 @@
 #include "types/variables/variable_types.h"
 
 // Member rows, in blocks the three types share.
-#define BRINDLE_FLASH2W_GLOBALS(M)                                                                  \
-  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")           \
+#define BRINDLE_FLASH2W_GLOBALS(M)                                                                           \
+  M(Global, QV_Global<QV_FLASHMODE>, GLOBALFLASHBASIS, "Global flash calculation method")                    \
   M(Global, QV_Global<QV_FLASHSMOOTHTOL>, GLOBALFLASHSMOOTHTOL, "Global tolerance for SmoothEquation flash") \
-  M(Global, QV_Global<QV_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients") \
-  M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                     \
-  M(Global, QV_Global<QV_REALPARAMETER>, MWW, nullptr)                                              \
-  BRINDLE_PROPS_LIMITS(M)                                                                           \
+  M(Global, QV_Global<QV_ONOFF>, GLOBALPROPDAMPING, "Flag for damping local property coefficients")          \
+  M(Global, QV_Global<QV_PROPERTYMODE>, GLOBALPROPMODE, "Global property mode")                              \
+  M(Global, QV_Global<QV_REALPARAMETER>, MWW, nullptr)                                                       \
+  BRINDLE_PROPS_LIMITS(M)                                                                                    \
   M(Global, QV_Global<QV_STRINGPARAMETER>, WATERID, "Water component ID")
 
 #define BRINDLE_FLASH2W_SWITCHES(M)                                     \
@@ -42,53 +42,29 @@
   M(Prop, QV_ONOFF, PROPDAMPING, "Local property damping flag")         \
   M(Prop, QV_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash")
 
-#define BRINDLE_FLASH2W_STATE(M)                                                    \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                               \
-  M(Prop, QV_PRESSURE, P, nullptr)                                                  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, nullptr, ComponentList)             \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)             \
-  M(Prop, QV_LIQFRACTION, LF1, nullptr)                                             \
-  M(Prop, QV_LIQFRACTION, LF2, nullptr)                                             \
-  M(Prop, QV_VAPFRACTION, VF, nullptr)                                              \
-  M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)
-
-#define BRINDLE_FLASH2W_PHASES(M)                 \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)          \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)          \
-  M(Prop, QV_ENTH_MOL_VAP, HV, nullptr)           \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)        \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)        \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, nullptr)         \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)            \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)            \
-  M(Prop, QV_MOLWEIGHT, MWV, nullptr)
-
 // From the efficiencies to the parameter-block handle, alike in all three.
-#define BRINDLE_FLASH2W_TAIL(M)                                                                      \
-  M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF1, "Liquid 1 component efficiency", ComponentList)    \
-  M(Prop, QV_POS_SMALL, EFF2, "Liquid 2 component efficiency")                                      \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, YIN, nullptr, ComponentList)                           \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, RESID, nullptr, ComponentList)                               \
-  M(Array, brindle::ArrayS<QV_K_VALUE>, K1, nullptr, ComponentList)                                 \
-  M(Prop, QV_K_VALUE, K1W, nullptr)                                                                 \
-  M(Prop, QV_K_VALUE, K2W, nullptr)                                                                 \
-  M(Prop, QV_DENS_MASS_LIQ, RHOML1, nullptr)                                                        \
-  M(Prop, QV_DENS_MASS_LIQ, RHOML2, nullptr)                                                        \
-  M(Prop, QV_PHASEFACTOR, VFACTOR, nullptr)                                                         \
-  M(Prop, QV_PHASEFACTOR, L1FACTOR, nullptr)                                                        \
-  M(Prop, QV_PHASEFACTOR, L2FACTOR, nullptr)                                                        \
-  M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                                                              \
+#define BRINDLE_FLASH2W_TAIL(M)                                                                 \
+  M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF1, "Liquid 1 component efficiency", ComponentList) \
+  M(Prop, QV_POS_SMALL, EFF2, "Liquid 2 component efficiency")                                  \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, YIN, nullptr, ComponentList)                       \
+  M(Array, brindle::ArrayS<QV_NOTYPE>, RESID, nullptr, ComponentList)                           \
+  M(Array, brindle::ArrayS<QV_K_VALUE>, K1, nullptr, ComponentList)                             \
+  M(Prop, QV_K_VALUE, K1W, nullptr)                                                             \
+  M(Prop, QV_K_VALUE, K2W, nullptr)                                                             \
+  M(Prop, QV_DENS_MASS_LIQ, RHOML1, nullptr)                                                    \
+  M(Prop, QV_DENS_MASS_LIQ, RHOML2, nullptr)                                                    \
+  M(Prop, QV_PHASEFACTOR, VFACTOR, nullptr)                                                     \
+  M(Prop, QV_PHASEFACTOR, L1FACTOR, nullptr)                                                    \
+  M(Prop, QV_PHASEFACTOR, L2FACTOR, nullptr)                                                    \
+  M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                                                          \
   M(Prop, QV_NOTYPE, DSID, nullptr)
 
-#define QV_PROPS_FLASH2W_MEMBERS(M) \
-  BRINDLE_FLASH2W_GLOBALS(M)        \
-  BRINDLE_FLASH2W_SWITCHES(M)       \
-  BRINDLE_FLASH2W_STATE(M)          \
-  BRINDLE_FLASH2W_PHASES(M)         \
-  BRINDLE_FLASH2W_TAIL(M)           \
+#define QV_PROPS_FLASH2W_MEMBERS(M)       \
+  BRINDLE_FLASH2W_GLOBALS(M)              \
+  BRINDLE_FLASH2W_SWITCHES(M)             \
+  BRINDLE_PROPS_THREE_PHASE_STATE(M)      \
+  BRINDLE_PROPS_THREE_PHASE_PROPERTIES(M) \
+  BRINDLE_FLASH2W_TAIL(M)                 \
   BRINDLE_PROPS_POLYMER(M)
 
 // The enclosing model's properties come first after the globals, by name.
@@ -122,19 +98,16 @@
   M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                              \
   BRINDLE_FLASH2W_TAIL(M)
 
-#define QV_PROPS_FLASH2W_ENTR_MEMBERS(M)     \
-  BRINDLE_FLASH2W_GLOBALS(M)                 \
-  BRINDLE_FLASH2W_SWITCHES(M)                \
-  BRINDLE_FLASH2W_STATE(M)                   \
-  M(Prop, QV_ENTR_MOL, S, nullptr)           \
-  M(Prop, QV_ENTR_MOL_LIQ, SL1, nullptr)     \
-  M(Prop, QV_ENTR_MOL_LIQ, SL2, nullptr)     \
-  M(Prop, QV_ENTR_MOL_VAP, SV, nullptr)      \
-  BRINDLE_FLASH2W_PHASES(M)                  \
-  BRINDLE_FLASH2W_TAIL(M)                    \
-  M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr) \
+#define QV_PROPS_FLASH2W_ENTR_MEMBERS(M)      \
+  BRINDLE_FLASH2W_GLOBALS(M)                  \
+  BRINDLE_FLASH2W_SWITCHES(M)                 \
+  BRINDLE_PROPS_THREE_PHASE_STATE(M)          \
+  BRINDLE_PROPS_THREE_PHASE_ENTROPIES(M)      \
+  BRINDLE_PROPS_THREE_PHASE_PROPERTIES(M)     \
+  BRINDLE_FLASH2W_TAIL(M)                     \
+  M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)  \
   M(Prop, QV_NOTYPE, DSID_ENTR_LIQ1, nullptr) \
-  M(Prop, QV_NOTYPE, DSID_ENTR_WAT, nullptr) \
+  M(Prop, QV_NOTYPE, DSID_ENTR_WAT, nullptr)  \
   BRINDLE_PROPS_POLYMER(M)
 
 class BRINDLE_API QV_PROPS_FLASH2W : public QV_GENERICMODEL {

@@ -97,15 +97,6 @@ inline constexpr auto reportOtherComponents = [](auto& m) {
           ListText(m).c_str(), KeysText(Through(m.Y)).c_str());
 };
 
-// Assignments over members that only the types with their own state have.
-template <bool Present, class S, class Make>
-constexpr auto OnlyAssignedWith(Make make) {
-  if constexpr (Present)
-    return make(TypeAndIds<S, void>{});
-  else
-    return NoAssignment{};
-}
-
 // The phase-factor calls of the three phases, whose common output ZFACTOR
 // is held at 1 ("Equilibrium8"); the equation flash and the procedure flash
 // each have them under call identifiers of their own.

@@ -24,7 +24,7 @@
 
 // Member rows, in blocks the two types share.
 #define BRINDLE_FLASH3_GLOBALS(M) \
-  BRINDLE_PROPS_FLASH_SETTINGS(M)  \
+  BRINDLE_PROPS_FLASH_SETTINGS(M) \
   BRINDLE_PROPS_LIMITS(M)
 
 // The switches after the property mode and the efficiency type. The index
@@ -42,19 +42,12 @@
   M(Prop, QV_STRINGPARAMETER, VALIDPHASES, nullptr)
 
 #define BRINDLE_FLASH3_FACTORS(M)                                                                    \
-  M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF1, "Liquid 1 component efficiency", ComponentList)      \
-  M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF2, "Liquid 2 component efficiency", ComponentList)      \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, YIN, nullptr, ComponentList)                            \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, RESID, nullptr, ComponentList)                                \
+  BRINDLE_PROPS_TWO_LIQUID_EFFICIENCIES(M)                                                           \
   M(Array, brindle::ArrayS<QV_K_VALUE>, K1, nullptr, ComponentList)                                  \
   M(Array, brindle::ArrayS<QV_K_VALUE>, K2, nullptr, ComponentList)                                  \
   M(Prop, QV_DENS_MASS_LIQ, RHOML1, nullptr)                                                         \
   M(Prop, QV_DENS_MASS_LIQ, RHOML2, nullptr)                                                         \
-  M(Prop, QV_NOTYPE, LOCK1, nullptr)                                                                 \
-  M(Prop, QV_NOTYPE, LOCK2, nullptr)                                                                 \
-  M(Prop, QV_PHASEFACTOR, VFACTOR, nullptr)                                                          \
-  M(Prop, QV_PHASEFACTOR, L1FACTOR, nullptr)                                                         \
-  M(Prop, QV_PHASEFACTOR, L2FACTOR, nullptr)                                                         \
+  BRINDLE_PROPS_LOCKS_AND_FACTORS(M)                                                                 \
   M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                                                               \
   M(Prop, QV_NOTYPE, DSID, nullptr)
 
@@ -66,46 +59,22 @@
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Property calculation method")                 \
   M(Prop, QV_EFFICTYPE, EFFTYPE, "Efficiency type")                                 \
   BRINDLE_FLASH3_SWITCHES(M)                                                        \
-  M(Prop, QV_TEMPERATURE, T, nullptr)                                               \
-  M(Prop, QV_PRESSURE, P, nullptr)                                                  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X1, nullptr, ComponentList)            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, X2, nullptr, ComponentList)            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Y, nullptr, ComponentList)             \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)             \
-  M(Prop, QV_LIQFRACTION, LF1, nullptr)                                             \
-  M(Prop, QV_LIQFRACTION, LF2, nullptr)                                             \
-  M(Prop, QV_VAPFRACTION, VF, nullptr)                                              \
-  M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)
+  BRINDLE_PROPS_THREE_PHASE_STATE(M)
 
-#define BRINDLE_FLASH3_OWN_PROPERTIES(M)                                            \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                                                  \
-  M(Prop, QV_ENTH_MOL_LIQ, HL1, nullptr)                                            \
-  M(Prop, QV_ENTH_MOL_LIQ, HL2, nullptr)                                            \
-  M(Prop, QV_ENTH_MOL_VAP, HV, nullptr)                                             \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                          \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                          \
-  M(Prop, QV_DENS_MOL_VAP, RHOV, nullptr)                                           \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                              \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                              \
-  M(Prop, QV_MOLWEIGHT, MWV, nullptr)
-
-#define QV_PROPS_FLASH3_MEMBERS(M)  \
-  BRINDLE_FLASH3_OWN_STATE(M)       \
-  BRINDLE_FLASH3_OWN_PROPERTIES(M)  \
-  BRINDLE_FLASH3_FACTORS(M)         \
+#define QV_PROPS_FLASH3_MEMBERS(M)        \
+  BRINDLE_FLASH3_OWN_STATE(M)             \
+  BRINDLE_PROPS_THREE_PHASE_PROPERTIES(M) \
+  BRINDLE_FLASH3_FACTORS(M)               \
   BRINDLE_PROPS_POLYMER(M)
 
-#define QV_PROPS_FLASH3_ENTR_MEMBERS(M)                   \
-  BRINDLE_FLASH3_OWN_STATE(M)                             \
-  M(Prop, QV_ENTR_MOL, S, nullptr)                        \
-  M(Prop, QV_ENTR_MOL_LIQ, SL1, nullptr)                  \
-  M(Prop, QV_ENTR_MOL_LIQ, SL2, nullptr)                  \
-  M(Prop, QV_ENTR_MOL_VAP, SV, nullptr)                   \
-  BRINDLE_FLASH3_OWN_PROPERTIES(M)                        \
-  BRINDLE_FLASH3_FACTORS(M)                               \
-  M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)              \
-  M(Prop, QV_NOTYPE, DSID_ENTR_LIQ1, nullptr)             \
-  M(Prop, QV_NOTYPE, DSID_ENTR_LIQ2, nullptr)             \
+#define QV_PROPS_FLASH3_ENTR_MEMBERS(M)       \
+  BRINDLE_FLASH3_OWN_STATE(M)                 \
+  BRINDLE_PROPS_THREE_PHASE_ENTROPIES(M)      \
+  BRINDLE_PROPS_THREE_PHASE_PROPERTIES(M)     \
+  BRINDLE_FLASH3_FACTORS(M)                   \
+  M(Prop, QV_NOTYPE, DSID_ENTR_VAP, nullptr)  \
+  M(Prop, QV_NOTYPE, DSID_ENTR_LIQ1, nullptr) \
+  M(Prop, QV_NOTYPE, DSID_ENTR_LIQ2, nullptr) \
   BRINDLE_PROPS_POLYMER(M)
 
 // The enclosing model's properties come first after the globals, by name.

@@ -98,30 +98,8 @@ template <class S, int Base, bool Ext, bool Entropy>
 constexpr auto Flash3Table() {
   // Members, and the elements of component i (loop 0).
   constexpr auto CL = Strings(&S::ComponentList);
-  constexpr auto T = var(&S::T);
-  constexpr auto P = var(&S::P);
+  BRINDLE_THREE_PHASE_TERMS(S);
   constexpr auto H = var(&S::H);
-  constexpr auto VF = var(&S::VF);
-  constexpr auto LF1 = var(&S::LF1);
-  constexpr auto LF2 = var(&S::LF2);
-  constexpr auto HV = var(&S::HV);
-  constexpr auto HL1 = var(&S::HL1);
-  constexpr auto HL2 = var(&S::HL2);
-  constexpr auto RHOV = var(&S::RHOV);
-  constexpr auto RHOL1 = var(&S::RHOL1);
-  constexpr auto RHOL2 = var(&S::RHOL2);
-  constexpr auto RHOML1 = var(&S::RHOML1);
-  constexpr auto RHOML2 = var(&S::RHOML2);
-  constexpr auto MWV = var(&S::MWV);
-  constexpr auto MWL1 = var(&S::MWL1);
-  constexpr auto MWL2 = var(&S::MWL2);
-  constexpr auto VFACTOR = var(&S::VFACTOR);
-  constexpr auto L1FACTOR = var(&S::L1FACTOR);
-  constexpr auto L2FACTOR = var(&S::L2FACTOR);
-  constexpr auto ZFACTOR = var(&S::ZFACTOR);
-  constexpr auto LOCK1 = var(&S::LOCK1);
-  constexpr auto LOCK2 = var(&S::LOCK2);
-  constexpr auto DSID = var(&S::DSID);
   constexpr auto RIGOR = var(&S::RIGOR);
   constexpr auto LIQIDMETHOD = var(&S::LIQIDMETHOD);
   constexpr auto VALIDPHASES = var(&S::VALIDPHASES);

@@ -74,20 +74,13 @@
   M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)                                                               \
   M(Prop, QV_ENTH_MOL, H, nullptr)                                                                         \
   M(Prop, QV_MOLWEIGHT, MWV, nullptr)                                                                      \
-  M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF1, "Liquid 1 component efficiency", ComponentList)            \
-  M(Array, brindle::ArrayS<QV_POS_SMALL>, EFF2, "Liquid 2 component efficiency", ComponentList)            \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, YIN, nullptr, ComponentList)                                  \
-  M(Array, brindle::ArrayS<QV_NOTYPE>, RESID, nullptr, ComponentList)                                      \
+  BRINDLE_PROPS_TWO_LIQUID_EFFICIENCIES(M)                                                                 \
   M(Prop, QV_STRINGSET, POLYMER, nullptr)                                                                  \
   M(Array, brindle::ArrayS<QV_K_VALUE>, K1, nullptr, ComponentList)                                        \
   M(Array, brindle::ArrayS<QV_K_VALUE>, K2, nullptr, ComponentList)                                        \
   M(Array, brindle::ArrayS<QV_K_VALUE>, KPC, nullptr, ComponentList)                                       \
   M(Prop, QV_DENS_MASS_LIQ, RHOML2, nullptr)                                                               \
-  M(Prop, QV_NOTYPE, LOCK1, nullptr)                                                                       \
-  M(Prop, QV_NOTYPE, LOCK2, nullptr)                                                                       \
-  M(Prop, QV_PHASEFACTOR, VFACTOR, nullptr)                                                                \
-  M(Prop, QV_PHASEFACTOR, L1FACTOR, nullptr)                                                               \
-  M(Prop, QV_PHASEFACTOR, L2FACTOR, nullptr)                                                               \
+  BRINDLE_PROPS_LOCKS_AND_FACTORS(M)                                                                       \
   M(Prop, QV_PHASEFACTOR, PFACTOR, nullptr)                                                                \
   M(Prop, QV_NOTYPE, ZFACTOR, nullptr)                                                                     \
   M(Prop, QV_NOTYPE, DSID, nullptr)                                                                        \

@@ -1,13 +1,16 @@
 // The parameter-block routines of "QVPropMod": each stores the state it is
 // given as a block (blocks.h) and answers the block's handle, the same
 // handle for the same routine over the same component list. A block routine
-// writes only its outputs, never an input slot. Call types 1 and 2 (the
-// pre- and post-calls) store the block as a value call does; with call type
-// 4 every derivative is 0.
+// writes only its outputs, never an input slot. The pre-call (call type 1)
+// fits the block at the state given; the other calls fit it only where it
+// does not exist yet (blocks.h); with call type 4 every derivative is 0.
 //
-// The three-output routines also answer the lock values of the two liquids:
-// 0 while both liquids exist (fraction above 0); a liquid whose fraction is
-// 0 or less is locked with 1.
+// The three-output routines also answer the lock values of the two liquids
+// of the block as fitted: 0 while both liquids exist (fraction above 0); a
+// liquid whose fraction is 0 or less is locked with 1. Like the block, the
+// locks change only when a pre-call fits it again: within a solution step
+// they are constants (a forward difference of a fraction at 0 does not
+// flip them).
 //
 // Each routine fails (flag 2) when the call's component list is unknown,
 // when an array is not one element per component, or when the counts of
@@ -45,7 +48,6 @@ int StoreBlockRoutine(const Call& c) {
   BlockPhases phases;
   phases.freeWater = F.freeWater;
   std::vector<double> state;
-  double lf[2] = {1.0, 1.0};
   int values = 0, dim = 0;
   for (int i = 0; i < F.inputCount; ++i) {
     const In kind = F.inputs[i];
@@ -75,16 +77,18 @@ int StoreBlockRoutine(const Call& c) {
     ++values;
     if (kind == In::t) phases.t = v;
     if (kind == In::p) phases.p = v;
-    if (kind == In::lf1) lf[0] = v;
-    if (kind == In::lf2) lf[1] = v;
+    if (kind == In::lf1) phases.lf1 = v;
+    if (kind == In::lf2) phases.lf2 = v;
   }
   if (values != c.inputCount) return 2;
-  const double handle = StoreBlock(F.name, state, phases);
+  const double handle = StoreBlock(F.name, state, phases, c.callType == 1);
   if (handle <= 0.0) return 2;
   *c.Output(0) = handle;
   if (F.outputs == 3) {
-    *c.Output(1) = lf[0] > 0.0 ? 0.0 : 1.0;
-    *c.Output(2) = lf[1] > 0.0 ? 0.0 : 1.0;
+    const Block* fitted = FindBlock(handle);
+    if (fitted == nullptr) return 2;
+    *c.Output(1) = fitted->phases.lf1 > 0.0 ? 0.0 : 1.0;
+    *c.Output(2) = fitted->phases.lf2 > 0.0 ? 0.0 : 1.0;
   }
   if (c.callType == 4 && c.derivs != nullptr) std::fill_n(c.derivs, c.outputCount * c.inputCount, 0.0);
   return 0;

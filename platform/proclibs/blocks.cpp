@@ -17,7 +17,7 @@ bool held = false;
 
 }  // namespace
 
-double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases) {
+double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases, bool refit) {
   const propsys::System* system = CurrentSystem();
   if (system == nullptr || kind == nullptr) return 0.0;
   std::vector<std::string> names;
@@ -29,7 +29,7 @@ double StoreBlock(const char* kind, const std::vector<double>& state, const Bloc
     bool same = true;
     for (std::size_t i = 0; i < names.size() && same; ++i) same = hlx_stricmp(b.components[i].c_str(), names[i].c_str()) == 0;
     if (!same) continue;
-    if (held) return static_cast<double>(h + 1);
+    if (held || !refit) return static_cast<double>(h + 1);
     b.state = state;
     b.phases = phases;
     return static_cast<double>(h + 1);

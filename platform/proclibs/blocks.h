@@ -6,8 +6,11 @@
 // Rules of the stand-in libraries:
 // - A handle is a positive whole number carried in a real (1, 2, ...).
 // - The same block, the same kind of block routine over the same component
-//   list (names compared ignoring case), keeps its handle; storing it again
-//   replaces the state it holds.
+//   list (names compared ignoring case), keeps its handle. A block is
+//   fitted when it is made and refitted (its state replaced) only by the
+//   pre-call of a solution step: value and derivative calls within the
+//   step, and the post-call, answer its handle and leave it as fitted, so
+//   that the local calls of the step all see one block.
 // - Handles are per library and per process; a handle that no block of
 //   this library has (0, a fraction, an unknown number, a NaN) finds none,
 //   and a routine given one fails with flag 2.
@@ -33,6 +36,7 @@ struct BlockPhases {
   double t = 0, p = 0;
   std::vector<double> liquid1, liquid2, vapour;
   bool freeWater = false;
+  double lf1 = 1.0, lf2 = 1.0;  // the two liquids' fractions (1 where not given)
 };
 
 struct Block {
@@ -44,9 +48,10 @@ struct Block {
 };
 
 // Stores block b made by routine `kind` over the system of the call in
-// progress (CurrentSystem()); answers its handle, or 0 when there is no
-// system.
-double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases = {});
+// progress (CurrentSystem()), refitting a block it already has only when
+// `refit`; answers its handle, or 0 when there is no system.
+double StoreBlock(const char* kind, const std::vector<double>& state, const BlockPhases& phases = {},
+                  bool refit = true);
 // The block of handle h, or null.
 const Block* FindBlock(double h);
 // Holds the blocks as they are (true) or lets block routines fit them again

@@ -15,13 +15,19 @@
 //
 // Electrolyte residuals (T, P, X, CTYPE, STOIC of one reaction, and for the
 // salt form its slack SFACTOR), ideal in mole fractions over the formation
-// data: sum of STOIC(c) ln X(c) over the components that are not of type
-// "Salt" (a solid salt's activity is 1), less ln K(T) of the reaction, plus
-// the slack in the salt form; 0 at equilibrium (the slack takes up an
-// unsaturated solution). Every array must run over the call's component
-// list, the component types matched to it by name by the caller; arrays of
-// other lengths, and a type other than "Dis", "Ion", "Salt" or "VLE", fail
-// the call (2); a component of the reaction with no amount fails it (3).
+// data. The ion product ln Q is the sum of STOIC(c) ln X(c) over the
+// components that are not of type "Salt" (a solid salt's activity is 1);
+// ln K(T) of the reaction is taken to the same mole-fraction basis: the
+// formation data of the aqueous species are for 1 mol per kg of water, so
+// each adds STOIC(c) ln(0.018015) (kg of water per mol). The equilibrium
+// form answers ln Q - ln K; the salt form Q / K - 1 + SFACTOR, the slack
+// being the fraction by which the solution falls short of saturation (0
+// saturated, up to 1 with no ions), within the [0, 1] of the phase's
+// complementarity. Both are 0 at equilibrium. Every array must run over
+// the call's component list, the component types matched to it by name by
+// the caller; arrays of other lengths, and a type other than "Dis", "Ion",
+// "Salt" or "VLE", fail the call (2); a component of the reaction with no
+// amount fails it (3).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -180,7 +186,14 @@ int Residual(const Call& c) {
   propsys::Reaction r;
   if (s->reaction(nu, propsys::Phase::liquid, c.Input(0), r) != Status::ok || !(r.k > 0.0) || !std::isfinite(r.k))
     return 3;
-  *c.Output(0) = sum - std::log(r.k) + (Salt ? c.Input(5) : 0.0);
+  constexpr double kWaterKgPerMol = 0.018015;
+  double lnK = std::log(r.k);
+  for (int i = 0; i < n; ++i)
+    if (s->component(static_cast<std::size_t>(i)).reference == propsys::Reference::aqueous)
+      lnK += nu[static_cast<std::size_t>(i)] * std::log(kWaterKgPerMol);
+  const double residual = Salt ? std::exp(sum - lnK) - 1.0 + c.Input(5) : sum - lnK;
+  if (!std::isfinite(residual)) return 3;
+  *c.Output(0) = residual;
   return 0;
 }
 

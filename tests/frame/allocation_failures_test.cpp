@@ -53,7 +53,8 @@ TEST(AllocationFailures, AModelOperationAnswersFailureInsteadOfThrowing) {
 // components has nothing to split, and its routines refuse it: the property
 // models get two components. The flashes on external state are driven inside
 // the flash on its own state, which offers every property their links name; the
-// liquid on external state likewise inside a liquid on its own state.
+// liquid on external state likewise inside a liquid on its own state, the
+// electrolyte flash on external state inside the one on its own state.
 // The liquid-equilibrium models and the free-water flashes get water and
 // benzene (they need the water component), the liquid-liquid model and the
 // free-water flash on external state are driven inside the same type on its
@@ -73,6 +74,7 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
+  if (type == "PROPS_EFLASH_EXT") return {two, "PROPS_EFLASH"};
   if (type == "PROPS_FLASH4")
     return {.components = two,
             .enclosure = "",
@@ -119,7 +121,9 @@ class OfferedType : public ::testing::TestWithParam<std::string> {
 
 // Types whose links only a reaction model of a client library fills are
 // swept inside their test enclosure (tests/kinetics/).
-bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE"; }
+bool RunsOnlyEnclosedByAClient(const std::string& type) { return type == "CALCKEQ" || type == "POWERLAWRXNRATE" || type == "LHHWRXNRATE" ||
+         type == "GLHHWRXNRATE" || type == "EQUILRXNRATE";
+}
 
 TEST_P(OfferedType, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
   if (RunsOnlyEnclosedByAClient(GetParam())) GTEST_SKIP() << GetParam() << " is swept in its enclosure";

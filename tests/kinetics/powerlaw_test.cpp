@@ -19,43 +19,22 @@ namespace {
 using brindle::testing::Values;
 using brindle::testing::With;
 
+// Methanol + ethanol <=> acetone by a power law.
+const Values kReaction =
+    With({{"POWERLAWSET", "1"}}, brindle::testing::MethanolEthanolToAcetone("POWERLAW(1)", "PowerLaw"));
+const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
 
-// Methanol + ethanol <=> acetone in the vapour, power law, at 100 C, with
-// fixed concentrations.
-const Values kReaction = {
-    {"POWERLAWSET", "1"}, {"POWERLAW(1).IRXNCFG", "CFG"}, {"CFGSET", "1"}, {"ICFG", "1"},
-    {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"}, {"CONCSET", "1"},
-    {"IRXNCONCTYPE", "1"}, {"IRXN", "R1"}, {"RXNS", "{R1}"}, {"PHASES", "{Vapor}"}, {"T", "100"},
-    {"CFG.RXNSET", "{R1}"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.RXNPARAM(R1).RXNCLASS", "PowerLaw"},
-    {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"}, {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
-    {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"}, {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
-    {"CFG.CSTOICH(Vapor,METHANOL).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{R1}"},
-    {"CFG.CSTOICH(Vapor,ACETONE).ACTIVERXN", "{R1}"}, {"CFG.CSTOICH(Vapor,METHANOL).COEF(R1)", "-1"},
-    {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-1"}, {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1"},
-    {"CFG.RXNPARAM(R1).PRE_EXP", "2"}, {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"}, {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
-    {"DRVFORCE(1).CBASIS", "Mole fraction"}, {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"},
-    {"DRVFORCE(1).Z(ACETONE)", "0.1"}};
-// What the checks leave as they are: the concentration model's fractions.
-const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
+using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::POWERLAW>;
 
-struct Host : brindle::testing::ReactionHost {
-  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
-  QV_POWERLAWRXNRATE& rate() { return host->POWERLAW(1); }
-};
-
+// K, three concentrations, two forward terms, DFTerm, the reverse case and
+// the rate; the configuration makes the reverse components the reaction's
+// reactants, products and forward components (three; none when
+// irreversible, when only two concentrations remain).
 TEST(PowerLawRate, CountsOfEachReverseCase) {
-  struct Case {
-    Values settings;
-    int equations, entries;
-  };
-  for (const Case& k : std::vector<Case>{{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 60},
-                                         {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 79},
-                                         {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 39}}) {
-    SCOPED_TRACE(k.settings[0].second);
-    Host h(With(kReaction, k.settings));
-    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
-    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
-  }
+  brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::POWERLAW>(
+      kReaction, {{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 60},
+                  {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 79},
+                  {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 39}});
 }
 
 // K - PRE_EXP T_K^n exp(-E 1e6 / (R T_K)) at K = 1, and its entries.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,49 @@ inline Values With(Values values, const Values& more) {
   values.insert(values.end(), more.begin(), more.end());
   return values;
 }
+
+// Methanol + ethanol <=> acetone in the vapour at 100 C and 1 bar, of
+// kinetic class rxnclass (reversible, PRE_EXP 2, ACT_ENERGY 0.01, TEMP_EXP
+// 0.5, forward components methanol and ethanol), for the model at `model`
+// (a path of the enclosure), with the mole fractions 0.3, 0.2 and 0.1 of the
+// concentration model and of the enclosure.
+inline Values MethanolEthanolToAcetone(const std::string& model, const std::string& rxnclass) {
+  Values values = {{model + ".IRXNCFG", "CFG"},
+                   {"CFGSET", "1"},
+                   {"ICFG", "1"},
+                   {"IRXNCFGMODEL(1).IRXNCFG", "CFG"},
+                   {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"},
+                   {"CONCSET", "1"},
+                   {"IRXNCONCTYPE", "1"},
+                   {"IRXN", "R1"},
+                   {"RXNS", "{R1}"},
+                   {"PHASES", "{Vapor}"},
+                   {"T", "100"},
+                   {"P", "1"},
+                   {"CFG.RXNSET", "{R1}"},
+                   {"CFG.CALCHEATOFREACTION", "No"},
+                   {"CFG.RXNPARAM(R1).RXNCLASS", rxnclass},
+                   {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
+                   {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
+                   {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"},
+                   {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
+                   {"CFG.RXNPARAM(R1).PRE_EXP", "2"},
+                   {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"},
+                   {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
+                   {"DRVFORCE(1).CBASIS", "Mole fraction"}};
+  for (const auto& [c, nu, z] : {std::tuple{"METHANOL", "-1", "0.3"}, std::tuple{"ETHANOL", "-1", "0.2"},
+                                 std::tuple{"ACETONE", "1", "0.1"}}) {
+    const std::string at = std::string("(Vapor,") + c + ")";
+    values.insert(values.end(), {{"CFG.CSTOICH" + at + ".ACTIVERXN", "{R1}"},
+                                 {"CFG.CSTOICH" + at + ".COEF(R1)", nu},
+                                 {std::string("DRVFORCE(1).Z(") + c + ")", z},
+                                 {"Z" + at, z}});
+  }
+  return values;
+}
+// What the checks leave as they are: the concentration model's fractions.
+inline const std::vector<std::string> kFixedFractions = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)",
+                                                         "DRVFORCE(1).Z(ACETONE)"};
 
 struct ReactionHost {
   QV_ZOTRXNCFG* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
@@ -64,5 +108,28 @@ struct ReactionHost {
     return -1;
   }
 };
+
+// The enclosure over methanol, ethanol and acetone with the rate model
+// that its array Array holds as element 1.
+template <auto Array>
+struct RateHost : ReactionHost {
+  explicit RateHost(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
+  auto& rate() { return (host->*Array)(1); }
+};
+
+// The rate model's own equation and entry counts in each configuration.
+struct Counts {
+  Values settings;
+  int equations, entries;
+};
+template <auto Array>
+void ExpectCounts(const Values& base, const std::vector<Counts>& table) {
+  for (const Counts& k : table) {
+    SCOPED_TRACE(k.settings.empty() ? std::string() : k.settings.back().first + "=" + k.settings.back().second);
+    RateHost<Array> h(With(base, k.settings));
+    EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
+    EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
+  }
+}
 
 }  // namespace brindle::testing

@@ -17,7 +17,11 @@
 #include "frame/indexed_arrays.h"
 #include "kinetics/calckeq.h"
 #include "kinetics/chemistry.h"
+#include "kinetics/class_adsorption.h"
 #include "kinetics/configuration_models.h"
+#include "kinetics/equilibrium_rate.h"
+#include "kinetics/glhhw.h"
+#include "kinetics/lhhw.h"
 #include "kinetics/mf2conc.h"
 #include "kinetics/powerlaw.h"
 #include "kinetics/structures.h"
@@ -281,6 +285,13 @@ TEST(ClassSurface, TheElectrolyteFlashExportsItsSumsProductsAndArray) {
        "Sigma141451528(QV_StringSetIter&)", "Prod133336296(QV_IntegerSetIter&, int)",
        "Prod133337232(QV_IntegerSetIter&, int)"});
   ExpectArray<QV_ARRAY_I<QV_PROPS_EFLASH, QV_PROPS_EFLASH>>(surface, "I");
+  surface.ExpectMembers(
+      "QV_PROPS_EFLASH_EXT",
+      {"Sigma141258056()", "Sigma141260488()", "Sigma141261704()", "Sigma141263424()", "Sigma141266600()",
+       "Sigma141267560()", "Sigma141269024()", "Sigma141273664()", "Sigma141274632()", "Sigma141276104()",
+       "Sigma141277472()", "Sigma141280408(QV_StringSetIter&)", "Sigma141299456()", "Sigma141299768()",
+       "Sigma141307632(QV_StringSetIter&)", "Prod133044544(QV_IntegerSetIter&, int)",
+       "Prod133045480(QV_IntegerSetIter&, int)"});
   EXPECT_EQ(surface.Report(), "");
 }
 

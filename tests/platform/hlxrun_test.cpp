@@ -207,8 +207,11 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
 #if !defined(_WIN32)
 // The free-water flash with local properties evaluates from a fresh start
 // (its block is pre-called before the local calls read the handle), both
-// for printing and for a solve, which stalls short of the tolerance (exit
-// status 1, not an evaluation's 2).
+// for printing and for a solve, which converges: the block stays as the
+// step's pre-call fitted it, so every evaluation of the solve sees the same
+// local properties (refitted at each value call, the local calls, which
+// come before it, saw the previous point's and the solve stalled near
+// 1e-4).
 TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   const std::string run =
       "PROPS_FLASH2W --components WATER,BENZENE --set PROPMODE=Local --set P.SPEC=Fixed --set P=1.01325 "
@@ -218,8 +221,9 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   Outcome r = Hlxrun(run);
   EXPECT_EQ(r.status, 0) << r.out;
   r = Hlxrun(run + " --solve");
-  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 31 equations, 31 free variables"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not solved"), std::string::npos) << r.out;
 }
 #endif
 
@@ -583,42 +587,111 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
   EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
 }
 
-// The power-law rate of methanol + ethanol <=> acetone solved inside the
+// The rate models of methanol + ethanol <=> acetone solved inside the
 // reaction enclosure at fixed mole fractions (0.3, 0.2, 0.1) and 100 C:
-// K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the rate 3600 (K 0.3 0.2 - KREV 0.1),
-// KREV = K / KEQ from the calculator's ln K = 2 when reversible.
-TEST(Hlxrun, SolvesTheEnclosedPowerLawRate) {
-  std::string reaction =
-      "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set POWERLAWSET=1 "
-      "--set \"POWERLAW(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 --set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
-      "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
-      "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set CFG.RXNSET={R1} "
-      "--set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=PowerLaw\" "
-      "--set \"CFG.RXNPARAM(R1).REACTANTS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={ACETONE}\" "
-      "--set \"CFG.RXNPARAM(R1).ACTIVECOMPS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRE_EXP=2\" "
-      "--set \"CFG.RXNPARAM(R1).ACT_ENERGY=0.01\" --set \"CFG.RXNPARAM(R1).TEMP_EXP=0.5\" "
-      "--set \"DRVFORCE(1).CBASIS=Mole fraction\" ";
-  for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
-           {"METHANOL", -1, 0.3}, {"ETHANOL", -1, 0.2}, {"ACETONE", 1, 0.1}})
-    reaction += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
-                ").COEF(R1)=" + std::to_string(nu) + "\" --set \"DRVFORCE(1).Z(" + c + ")=" + std::to_string(z) +
-                "\" --set \"DRVFORCE(1).Z(" + c + ").SPEC=Fixed\" ";
+// K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the power-law rate 3600 (K 0.3 0.2 -
+// KREV 0.1), KREV = K / KEQ from the calculator's ln K = 2 when reversible.
+// The LHHW rate divides it by (e 0.3 0.1^0.5)^2, its one adsorption term
+// (ln KADS = 1) over methanol and acetone (exponents 1 and 0.5); the
+// generalised LHHW rate by the same term of its class. The equilibrium
+// rate is 1000 (KEQ - 0.1 / (0.3 0.2)) / KEQ, KEQ = e^2.
+TEST(Hlxrun, SolvesTheEnclosedRateModels) {
+  const auto reaction = [](const std::string& model, const std::string& rxnclass) {
+    std::string r = "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE --structure CFG=ZOTRXNCFG --set " + model +
+                    "SET=1 --set \"" + model + "(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 "
+                    "--set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
+                    "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
+                    "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set CFG.RXNSET={R1} "
+                    "--set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=" + rxnclass + "\" "
+                    "--set \"CFG.RXNPARAM(R1).REACTANTS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={ACETONE}\" "
+                    "--set \"CFG.RXNPARAM(R1).ACTIVECOMPS={METHANOL,ETHANOL}\" --set \"CFG.RXNPARAM(R1).PRE_EXP=2\" "
+                    "--set \"CFG.RXNPARAM(R1).ACT_ENERGY=0.01\" --set \"CFG.RXNPARAM(R1).TEMP_EXP=0.5\" "
+                    "--set \"DRVFORCE(1).CBASIS=Mole fraction\" ";
+    for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
+             {"METHANOL", -1, 0.3}, {"ETHANOL", -1, 0.2}, {"ACETONE", 1, 0.1}})
+      r += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+           ").COEF(R1)=" + std::to_string(nu) + "\" --set \"DRVFORCE(1).Z(" + c + ")=" + std::to_string(z) +
+           "\" --set \"DRVFORCE(1).Z(" + c + ").SPEC=Fixed\" ";
+    return r;
+  };
+  const std::string adsorption =
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).NADSTERM=1\" --set \"CFG.RXNPARAM(R1).LHHW(1).ADS_POWER=2\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).KADSCOEF(1,1)=1\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
+      "--set \"CFG.RXNPARAM(R1).LHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
+  // The same term as the adsorption expression of the reaction's class.
+  const std::string classTerms =
+      "--set ICLS=1 --set ISUBCLS=1 --set CLSSET=1 --set \"CLSDIST(1).IRXNCFG=CFG\" --set \"CLSDIST(1).ICLS=1\" "
+      "--set \"CFG.CLSSET={1}\" --set CFG.NCONCTYPE=1 --set \"CFG.ACTIVECONCTYPE(1,1)=Vapor\" "
+      "--set \"CFG.ACTIVECONCTYPE(1,2)=Mole fraction\" --set \"CFG.CLSPARAM(1).RXNCLASS=GLHHW\" "
+      "--set \"CFG.CLSPARAM(1).NSUBCLS=1\" --set \"CFG.CLSPARAM(1).GLHHW(1).NADSTERM=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).PHASE=Vapor\" --set \"CFG.CLSPARAM(1).GLHHW(1).CBASIS=Mole fraction\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1=1\" --set \"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER=2\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS={METHANOL,ACETONE}\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)=1\" "
+      "--set \"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)=0.5\" ";
+  const std::string equilibriumClass =
+      "--set ICLS=1 --set \"CFG.CLSSET={1}\" --set \"CFG.CLSPARAM(1).RXNCLASS=Equil\" "
+      "--set \"CFG.CLSPARAM(1).EQUIL(1).K=1000\" ";
   const auto value = [](const Json& run, const std::string& path) {
     return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
   };
   const double tk = 373.15, k = 2 * std::sqrt(tk) * std::exp(-1e4 / (8.31433 * tk));
-  for (const auto& [reversible, rate] : std::vector<std::pair<std::string, double>>{
-           {"REVERSIBLE=No", 3600 * k * 0.06},
-           {"REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2", 3600 * (k * 0.06 - k / std::exp(2.0) * 0.1)}}) {
-    SCOPED_TRACE(reversible);
-    Outcome r = Hlxrun(reaction + "--set \"CFG.RXNPARAM(R1)." + reversible + "\" --solve --json", PARAMS_FIXTURE_PATH);
+  const double ads = std::pow(std::exp(1.0) * 0.3 * std::sqrt(0.1), 2);
+  struct Case {
+    std::string model, settings;
+    double rate;
+  };
+  for (const Case& c : std::vector<Case>{
+           {reaction("POWERLAW", "PowerLaw"), "REVERSIBLE=No\" ", 3600 * k * 0.06},
+           {reaction("POWERLAW", "PowerLaw"), "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1)},
+           {reaction("LHHW", "LHHW") + adsorption, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
+           {reaction("LHHW", "LHHW") + adsorption, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
+           {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=No\" ", 3600 * k * 0.06 / ads},
+           {reaction("GLHHW", "GLHHW") + classTerms, "REVERSIBLE=Yes\" --set \"CFG.RXNPARAM(R1).KEQCOEF(1,1)=2\" ",
+            3600 * (k * 0.06 - k / std::exp(2.0) * 0.1) / ads},
+           {reaction("EQUIL", "Equil") + equilibriumClass, "KEQCOEF(1,1)=2\" ",
+            1000 * (std::exp(2.0) - 0.1 / 0.06) / std::exp(2.0)}}) {
+    SCOPED_TRACE(c.model.substr(0, 60) + c.settings);
+    Outcome r = Hlxrun(c.model + "--set \"CFG.RXNPARAM(R1)." + c.settings + "--solve --json", PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
     // The concentration model's notice of the first build (before its basis
     // was given) stands before the object.
     const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
     EXPECT_EQ(run["solve"]["converged"], true) << r.out;
-    EXPECT_NEAR(value(run, "RATE(R1)"), rate, 1e-9 * rate);
+    EXPECT_NEAR(value(run, "RATE(R1)"), c.rate, 1e-9 * c.rate);
   }
+  // The equilibrium rate on activities of the vapour (KEQ from the ideal-gas
+  // Gibbs energies) of acetone + water <=> methanol + ethanol at 1 bar: the
+  // fugacity factors cancel, CONCPROD = 0.3 0.2 / (0.1 0.4) = 1.5.
+  std::string activities =
+      "RXNENCLOSURE --components METHANOL,ETHANOL,ACETONE,WATER --structure CFG=ZOTRXNCFG --set EQUILSET=1 "
+      "--set \"EQUIL(1).IRXNCFG=CFG\" --set CFGSET=1 --set ICFG=1 --set \"IRXNCFGMODEL(1).IRXNCFG=CFG\" "
+      "--set \"IRXNCFGMODEL(1).CALCHEATOFREACTION=No\" --set CONCSET=1 --set IRXNCONCTYPE=1 --set IRXN=R1 "
+      "--set RXNS={R1} --set PHASES={Vapor} --set T=100 --set T.SPEC=Fixed --set P=1 --set P.SPEC=Fixed "
+      "--set CFG.RXNSET={R1} --set CFG.CALCHEATOFREACTION=No --set \"CFG.RXNPARAM(R1).RXNCLASS=Equil\" "
+      "--set \"CFG.RXNPARAM(R1).REACTANTS={ACETONE,WATER}\" --set \"CFG.RXNPARAM(R1).PRODUCTS={METHANOL,ETHANOL}\" "
+      "--set \"CFG.RXNPARAM(R1).KEQMETHOD=Rigorous\" --set \"CFG.RXNPARAM(R1).HASIONS=No\" --set \"DRVFORCE(1).CBASIS=Mole "
+      "fraction\" " +
+      equilibriumClass;
+  for (const auto& [c, nu, z] : std::vector<std::tuple<std::string, int, double>>{
+           {"METHANOL", 1, 0.3}, {"ETHANOL", 1, 0.2}, {"ACETONE", -1, 0.1}, {"WATER", -1, 0.4}}) {
+    activities += "--set \"CFG.CSTOICH(Vapor," + c + ").ACTIVERXN={R1}\" --set \"CFG.CSTOICH(Vapor," + c +
+                  ").COEF(R1)=" + std::to_string(nu) + "\" ";
+    for (const std::string& at : {"Z(Vapor," + c + ")", "DRVFORCE(1).Z(" + c + ")"})
+      activities += "--set \"" + at + "=" + std::to_string(z) + "\" --set \"" + at + ".SPEC=Fixed\" ";
+  }
+  Outcome r = Hlxrun(activities + "--solve --json", PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+  EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+  EXPECT_NEAR(value(run, "EQUIL(1).CONCPROD"), 1.5, 1e-12);
+  const double keq = value(run, "KEQ(R1)");
+  EXPECT_NEAR(value(run, "RATE(R1)"), 1000 * (keq - 1.5) / std::max(keq, 1e-5), 1e-3);
 }
 #endif
 // The assays of an enclosure are made by the build for the names given:

@@ -194,11 +194,15 @@ TEST_F(Blocks, OnlyPresettingMembersHandTheRoutineTheHandleTheModelHolds) {
   EXPECT_EQ((OutputSlotSeen<QVProc_PFLASH2W_PAR, kPFLASH2W_PAR>("XJ55IF_gpl2pw")), 0.0) << "the host's answer: no";
 }
 
-// The handle of a registered block call after one value call, and the
-// state that the library keeps under it.
+// The handle of a registered block call after one value call (after the
+// pre-call of a solution step: precall), and the state that the library
+// keeps under it.
 template <class D, const auto& Row>
-double Handle(RowModel<Row>& m, std::vector<double>* state = nullptr) {
+double Handle(RowModel<Row>& m, std::vector<double>* state = nullptr, bool precall = false) {
   auto* d = m.template Register<D>();
+  if (precall) {
+    EXPECT_EQ(d->Precall(true), 0);
+  }
   std::vector<double> r = m.Residuals(d);
   const double handle = *reinterpret_cast<const double*>(&d->argBuffer[d->GetOffset(Row.nIn)]);
   EXPECT_EQ(r[0], m.Real(Row.nIn).fv() - handle);
@@ -224,7 +228,9 @@ TEST_F(Blocks, ABlockKeepsItsHandleAndTheStateItWasGiven) {
   EXPECT_EQ(state, (std::vector<double>{60.0, 0.5, 0.25, 0.75})) << "read back under its handle";
   EXPECT_EQ(a.Real(0).fv(), 60.0) << "a block routine never changes an input";
   EXPECT_EQ((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state)), h) << "the same block, the same handle";
-  EXPECT_EQ(state, (std::vector<double>{0.5, 0.5, 0.5, 0.5})) << "storing it again replaces its state";
+  EXPECT_EQ(state, (std::vector<double>{60.0, 0.5, 0.25, 0.75})) << "a value call leaves it as fitted";
+  EXPECT_EQ((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state, true)), h);
+  EXPECT_EQ(state, (std::vector<double>{0.5, 0.5, 0.5, 0.5})) << "a step's pre-call fits it again";
   RowModel<kPVAPOR_PAR> v(kN);
   EXPECT_NE((Handle<QVProc_PVAPOR_PAR, kPVAPOR_PAR>(v)), h) << "another kind of block";
   const char* const other[] = {"WATER", "METHANOL"};
@@ -244,7 +250,7 @@ TEST_F(Blocks, AHeldBlockKeepsTheStateItWasFittedAt) {
   hold(1);
   RowModel<kPLIQUID_PAR> b(kN);
   b.Real(0).SetValue(70.0);
-  const double held = Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state);
+  const double held = Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state, true);
   RowModel<kPLIQ_ENTR_PAR> e(kN);
   const double made = Handle<QVProc_PLIQ_ENTR_PAR, kPLIQ_ENTR_PAR>(e);
   hold(0);
@@ -252,10 +258,13 @@ TEST_F(Blocks, AHeldBlockKeepsTheStateItWasFittedAt) {
   EXPECT_EQ(state, fitted);
   EXPECT_GE(made, 1.0);
   EXPECT_NE(made, h);
-  EXPECT_EQ((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state)), h);
+  EXPECT_EQ((Handle<QVProc_PLIQUID_PAR, kPLIQUID_PAR>(b, &state, true)), h);
   EXPECT_EQ(state[0], 70.0) << "released, the block is fitted again";
 }
 
+// The locks of the block as the step's pre-call fitted it: within the step
+// a fraction that reaches 0 (or leaves it) does not flip them, so that
+// their differences stay 0 at any point.
 TEST_F(Blocks, LocksAreZeroWhileBothLiquidsExist) {
   struct Case {
     double lf1, lf2, lock1, lock2;
@@ -265,11 +274,18 @@ TEST_F(Blocks, LocksAreZeroWhileBothLiquidsExist) {
     m.Real(5).SetValue(c.lf1);
     m.Real(6).SetValue(c.lf2);
     auto* d = m.Register<QVProc_PFLASH3KC_PAR>(kThreePhaseMode);
+    ASSERT_EQ(d->Precall(true), 0);
     m.Residuals(d);
     const double* out = reinterpret_cast<const double*>(&d->argBuffer[d->GetOffset(23)]);
     EXPECT_EQ(out[1], c.lock1) << c.lf1 << ", " << c.lf2;
     EXPECT_EQ(out[2], c.lock2) << c.lf1 << ", " << c.lf2;
-    if (c.lf1 > 0.0 && c.lf2 > 0.0) m.ExpectCentralDifferences(d, 1e-9);
+    m.ExpectCentralDifferences(d, 1e-9);
+    // The other liquid gone within the step: the locks stay.
+    m.Real(5).SetValue(c.lf2);
+    m.Real(6).SetValue(c.lf1);
+    m.Residuals(d);
+    EXPECT_EQ(out[1], c.lock1) << c.lf1 << ", " << c.lf2;
+    EXPECT_EQ(out[2], c.lock2) << c.lf1 << ", " << c.lf2;
     d->Release();
   }
 }

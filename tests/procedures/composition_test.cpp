@@ -181,14 +181,39 @@ TEST_F(Composition, ResidualsAreIdealEquilibriaOverTheFormationData) {
   ASSERT_EQ(system.reaction(water, propsys::Phase::liquid, 25.0, rw), propsys::Status::ok);
   ASSERT_EQ(system.reaction(salt, propsys::Phase::liquid, 25.0, rs), propsys::Status::ok);
   const std::vector<const char*> types{"VLE", "Ion", "Ion", "Ion", "Ion", "Salt"};
+  // The ions' formation data are per mol/kg of water: on the mole-fraction
+  // basis each ion takes ln(0.018015) into ln K.
+  const double perIon = std::log(0.018015);
   ResidualCall<QVProc_PEQRESID, kPEQRESID> eq(x, types, water);
-  EXPECT_NEAR(eq.Value(), std::log(0.04) + std::log(0.03) - std::log(0.8) - std::log(rw.k), 1e-9);
+  EXPECT_NEAR(eq.Value(), std::log(0.04) + std::log(0.03) - std::log(0.8) - (std::log(rw.k) + 2 * perIon), 1e-9);
   eq.m.ExpectCentralDifferences(eq.d, 1e-4);
+  // The salt's activity is 1; its slack is the shortfall from saturation,
+  // 1 - Q / K.
+  const double ratio = 0.04 * 0.05 / std::exp(std::log(rs.k) + 2 * perIon);
   ResidualCall<QVProc_PSALTRESID, kPSALTRESID> sr(x, types, salt);
   sr.m.Real(5).SetValue(0.25);
-  EXPECT_NEAR(sr.Value(), std::log(0.04) + std::log(0.05) - std::log(rs.k) + 0.25, 1e-9)
-      << "the salt's activity is 1, the slack adds";
+  EXPECT_NEAR(sr.Value(), ratio - 1.0 + 0.25, 1e-9);
   sr.m.ExpectCentralDifferences(sr.d, 1e-4);
+}
+
+// On the formation data sodium chloride saturates water near 6 mol/kg
+// (ideal, about 0.09 of each ion): a solution of 0.8 % salt is far from it,
+// its slack inside the [0, 1] of the salt phase's complementarity, and one
+// of 15 % beyond it.
+TEST_F(Composition, TheSaltSlackOfSodiumChlorideSolutions) {
+  const char* const ions[] = {"WATER", "NA+", "CL-", "NACL"};
+  Publish(ions, 4);
+  const std::vector<const char*> types{"VLE", "Ion", "Ion", "Salt"};
+  const std::vector<double> salt{0, 1, 1, -1};
+  struct Case {
+    double ion, low, high;
+  } cases[] = {{0.008, 0.99, 1.0}, {0.08, 0.0, 0.5}, {0.15, -3.0, -0.5}};
+  for (const Case& c : cases) {
+    ResidualCall<QVProc_PSALTRESID, kPSALTRESID> sr({1.0 - 2 * c.ion, c.ion, c.ion, 0.0}, types, salt);
+    const double slack = -sr.Value();  // the slack that zeroes the residual
+    EXPECT_GT(slack, c.low) << c.ion;
+    EXPECT_LT(slack, c.high) << c.ion;
+  }
 }
 
 TEST_F(Composition, ResidualCallsRefuseTypesThatDoNotFit) {

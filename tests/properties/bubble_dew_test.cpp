@@ -300,9 +300,16 @@ TEST(BubbleDew, SolvesToThePropertySystemsBubbleAndDewTemperatures) {
         s.Value(found + "(" + kTwo[i] + ")", answer[i] - shift);
         s.Value("K(" + kTwo[i] + ")", f.y[i] / f.x[i] * (1.0 + shift));
       }
-      const hlx::SolveReport report = hlx::Solve(*s.problem);
+      hlx::SolveReport report = hlx::Solve(*s.problem);
       ASSERT_TRUE(report.square) << report.message;
       ASSERT_TRUE(report.converged) << report.message;
+      // On local properties the block stays as the step's pre-call fitted
+      // it, at the start: the next steps fit it at the solution until the
+      // two agree.
+      for (int step = 0; step < 4 && !settings.empty(); ++step) {
+        report = hlx::Solve(*s.problem);
+        ASSERT_TRUE(report.converged) << report.message;
+      }
       EXPECT_NEAR(s.Get("T"), f.t, 1e-7);
       for (std::size_t i = 0; i < kTwo.size(); ++i)
         EXPECT_NEAR(s.Get(found + "(" + kTwo[i] + ")"), answer[i], 1e-8) << kTwo[i];

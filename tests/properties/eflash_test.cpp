@@ -6,19 +6,24 @@
 // the salt dissolved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fixtures/eflash_enclosure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "hlxexp/structure.h"
 #include "kinetics/chemistry.h"
 #include "properties/eflash.h"
+#include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
+#include "support/submodel_holder.h"
 
 namespace {
 
@@ -42,10 +47,13 @@ const Settings kSaltChemistry{{"NRXN", "1"},
                               {"CSALT(NACL)", "1"}};
 
 // An electrolyte flash following the global chemistry "CH" (when one is
-// given), both over the same components.
+// given), both over the same components. On the enclosing model's state
+// (ext) the flash is the enclosure's FLASH: paths name the enclosure's
+// property for a link, the flash's "FLASH.<name>" otherwise.
 struct Subject {
   explicit Subject(const std::vector<std::string>& components, const Settings& chemistry = {},
-                   const Settings& settings = {}, bool bind = true) {
+                   const Settings& settings = {}, bool bind = true, bool ext = false)
+      : ext(ext) {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     hlx::ReleaseGlobalStructures();
     if (!chemistry.empty()) {
@@ -56,9 +64,17 @@ struct Subject {
       chem->ComponentList.AssignAlways(&list);
       EXPECT_TRUE(hlx::AddGlobalStructure("CH", chem));  // the host's reference
     }
-    model = brindle::NewInstance<QV_PROPS_EFLASH>();
-    brindle::testing::UseComponents(*model, components);
-    problem = std::make_unique<hlx::Problem>(model);
+    QV_GENERICMODEL* top = nullptr;
+    if (ext) {
+      auto* enclosure = brindle::NewInstance<QV_EFLASHENCLOSURE>();
+      top = enclosure;
+      flash = extModel = &enclosure->FLASH;
+      brindle::testing::UseComponents(enclosure->FLASH, components);
+    } else {
+      top = flash = model = brindle::NewInstance<QV_PROPS_EFLASH>();
+    }
+    brindle::testing::UseComponents(*top, components);
+    problem = std::make_unique<hlx::Problem>(top);
     Settings all;
     for (const auto& [path, value] : chemistry) all.emplace_back("CH." + path, value);
     if (bind && !chemistry.empty()) all.emplace_back("CHEMISTRYNAME", "CH");
@@ -68,31 +84,41 @@ struct Subject {
     for (int round = 0; round < 3; ++round) {
       built = problem->Build();
       for (const auto& [path, value] : all)
-        if (problem->Find(path) != nullptr) Set(path, value);
+        if (problem->Find(Path(path)) != nullptr) Set(path, value);
     }
     built = problem->Build();
   }
   // Sets a user's value, the valid list of a switch opened.
   void Set(const std::string& path, const std::string& value) {
-    brindle::testing::SetOpened(*problem, {{path, value}}, [](const std::string& name) { return name; });
+    brindle::testing::SetOpened(*problem, {{path, value}}, [this](const std::string& name) { return Path(name); });
   }
   ~Subject() {
     problem.reset();
     hlx::ReleaseGlobalStructures();
   }
-  QV_REALVARIABLE* Variable(const std::string& name) const { return brindle::testing::RealVariable(*problem, name); }
-  double Get(const std::string& name) const { return brindle::testing::CurrentValue(*problem, name); }
+  QV_REALVARIABLE* Variable(const std::string& name) const {
+    return brindle::testing::RealVariable(*problem, Path(name));
+  }
+  double Get(const std::string& name) const { return brindle::testing::CurrentValue(*problem, Path(name)); }
   void Value(const std::string& name, double value) const {
     if (auto* v = Variable(name)) v->SetValue(value);
   }
-  std::string Path(const std::string& name) const { return name; }
+  std::string Path(const std::string& name) const {
+    if (!ext || name.starts_with("CH.")) return name;
+    return brindle::testing::EnclosedPath(
+        name, {"EFFTYPE", "GEN", "HLS", "HV", "LSF", "MWV", "P", "RHOV", "T", "VF", "XS", "Y"}, "FLASH");
+  }
   int Calls() const {
     int calls = 0;
-    for (const auto& p : model->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
+    for (const auto& p : flash->ProcCalls()) calls += p.procedure != nullptr ? 1 : 0;
     return calls;
   }
+  int LocalEquations() const { return ext ? extModel->m_LocalEqnCount : model->m_LocalEqnCount; }
 
+  bool ext = false;
   QV_PROPS_EFLASH* model = nullptr;
+  QV_PROPS_EFLASH_EXT* extModel = nullptr;
+  QV_GENERICMODEL* flash = nullptr;
   std::unique_ptr<hlx::Problem> problem;
   int built = -1;
 };
@@ -188,12 +214,7 @@ TEST(Eflash, RowsWorkedOutByHand) {
   s.Value("VF", 0.3);
   s.Value("LF", 0.5);
   auto expectRow = [](const Row& r, double residual, const std::vector<std::pair<std::string, double>>& entries) {
-    EXPECT_NEAR(r.residual, residual, 1e-12);
-    ASSERT_EQ(r.entries.size(), entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-      EXPECT_EQ(r.entries[k].first, entries[k].first) << k;
-      EXPECT_NEAR(r.entries[k].second, entries[k].second, 1e-9) << k;
-    }
+    brindle::testing::ExpectRow(r, residual, entries, [](const std::string& name) { return name; }, 1e-9);
   };
   expectRow(RowOf(*s.problem, "Salt_Factor"), 0.2995,
             {{"SFACTOR(1)", 1}, {"SFACTOR(1)", -0.5}, {"SF(1)", 0.5}, {"SFACTOR(1)", 0}, {"SF(1)", 0},
@@ -235,46 +256,50 @@ TEST(Eflash, PrefixTreesOfTheExplicitEquations) {
 }
 
 // Every structure's Jacobian against central differences, at a liquid of
-// the salt's ions (their charges balanced) and a vapour of water.
+// the salt's ions (their charges balanced) and a vapour of water; of the
+// flash on its own state and on its enclosing model's.
 TEST(Eflash, JacobianAgreesWithCentralDifferences) {
-  const Settings structures[] = {
-      {},
-      {{"FLASHBASIS", "SmoothEquation"},
-       {"MATERIALBALANCE", "Yes"},
-       {"ENERGYBALANCE", "Yes"},
-       {"ENTROPYCALCULATION", "Yes"},
-       {"APPROXSOLIDDEN", "Yes"},
-       {"EFFTYPE", "Murphree"}},
-      {{"VALIDPHASES", "Liquid-Only"}, {"TCRXNS", "No"}},
-      {{"VALIDPHASES", "Vapor-Only"}, {"ENTROPYCALCULATION", "Yes"}},
-  };
-  for (const Settings& settings : structures) {
-    SCOPED_TRACE(settings.empty() ? "defaults" : settings[0].second);
-    Subject s(kSalt, kSaltChemistry, settings);
-    ASSERT_EQ(s.built, 0) << s.problem->Error();
-    s.Value("T", 25.0);
-    s.Value("P", 1.01325);
-    // The vapour holds water alone: the property system has no vapour of
-    // the salt or its ions, whose fractions the check leaves at 0.
-    brindle::testing::CheckOptions options;
-    const double x[] = {0.899, 0.001, 0.05, 0.05};
-    for (std::size_t i = 0; i < kSalt.size(); ++i) {
-      s.Value("X(" + kSalt[i] + ")", x[i]);
-      s.Value("XS(" + kSalt[i] + ")", x[i]);
-      s.Value("W(1," + kSalt[i] + ")", i == 1 ? 0.97 : 0.01);
-      s.Value("Y(" + kSalt[i] + ")", i == 0 ? 1.0 : 0.0);
-      if (i > 0) options.held.push_back("Y(" + kSalt[i] + ")");
+  for (bool ext : {false, true}) {
+    SCOPED_TRACE(ext ? "PROPS_EFLASH_EXT" : "PROPS_EFLASH");
+    const Settings structures[] = {
+        {},
+        {{"FLASHBASIS", "SmoothEquation"},
+         {"MATERIALBALANCE", "Yes"},
+         {"ENERGYBALANCE", "Yes"},
+         {"ENTROPYCALCULATION", "Yes"},
+         {"APPROXSOLIDDEN", "Yes"},
+         {"EFFTYPE", "Murphree"}},
+        {{"VALIDPHASES", "Liquid-Only"}, {"TCRXNS", "No"}},
+        {{"VALIDPHASES", "Vapor-Only"}, {"ENTROPYCALCULATION", "Yes"}},
+    };
+    for (const Settings& settings : structures) {
+      SCOPED_TRACE(settings.empty() ? "defaults" : settings[0].second);
+      Subject s(kSalt, kSaltChemistry, settings, true, ext);
+      ASSERT_EQ(s.built, 0) << s.problem->Error();
+      s.Value("T", 25.0);
+      s.Value("P", 1.01325);
+      // The vapour holds water alone: the property system has no vapour of
+      // the salt or its ions, whose fractions the check leaves at 0.
+      brindle::testing::CheckOptions options;
+      const double x[] = {0.899, 0.001, 0.05, 0.05};
+      for (std::size_t i = 0; i < kSalt.size(); ++i) {
+        s.Value("X(" + kSalt[i] + ")", x[i]);
+        s.Value("XS(" + kSalt[i] + ")", x[i]);
+        s.Value("W(1," + kSalt[i] + ")", i == 1 ? 0.97 : 0.01);
+        s.Value("Y(" + kSalt[i] + ")", i == 0 ? 1.0 : 0.0);
+        if (i > 0) options.held.push_back(s.Path("Y(" + kSalt[i] + ")"));
+      }
+      s.Value("VF", 0.2);
+      s.Value("LF", 0.7);
+      s.Value("SF(1)", 0.1);
+      s.Value("SFACTOR(1)", 0.2);
+      s.Value("EXT(1)", 0.05);
+      // At this point only: the property system takes a liquid of ions only
+      // while their charges balance, which spread points break.
+      options.points = 0;
+      options.tolerance = 1e-4;
+      brindle::testing::CheckEquations(*s.problem, options);
     }
-    s.Value("VF", 0.2);
-    s.Value("LF", 0.7);
-    s.Value("SF(1)", 0.1);
-    s.Value("SFACTOR(1)", 0.2);
-    s.Value("EXT(1)", 0.05);
-    // At this point only: the property system takes a liquid of ions only
-    // while their charges balance, which spread points break.
-    options.points = 0;
-    options.tolerance = 1e-4;
-    brindle::testing::CheckEquations(*s.problem, options);
   }
 }
 
@@ -297,46 +322,55 @@ TEST(Eflash, ASaltWithoutItsReactionStaysInTheLiquid) {
   EXPECT_EQ(s.Get("EXT(1)"), 0.0) << "CL- has only reaction 1, with a coefficient of 0";
 }
 
-// A solution of 0.8 % salt at 25 C and 1.01325 bar, from its feed: on the
-// property system's data the salt dissolves whole (its solubility product
-// in mole fractions is about 37), and the slack of its phase comes out at
-// ln(K / (x(NA+)·x(CL-))), about 13: beyond the upper bound of 1 the
-// defaults give it, which is raised here.
+// A solution of 0.8 % salt at 25 C and 1.01325 bar, from its feed and a
+// liquid start (no vapour at 25 C): on the property system's data the salt
+// dissolves whole, far from its saturation near 6 mol/kg, and the slack of
+// its phase comes out at 1 - x(NA+)·x(CL-) / K, inside the [0, 1] the
+// defaults give it. With a vapour allowed the vapour stays absent, its
+// incipient water fraction x(WATER)·psat / P (about 0.031) short of 1 by
+// the vapour's slack.
 TEST(Eflash, TheSaltSolutionSolvesWithTheSaltDissolved) {
-  Subject s(kSalt, kSaltChemistry, {{"VALIDPHASES", "Liquid-Only"}, {"MATERIALBALANCE", "Yes"}});
-  ASSERT_EQ(s.built, 0) << s.problem->Error();
-  Settings specs{{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}};
-  for (const std::string& c : kSalt) specs.emplace_back("ZF(" + c + ").SPEC", "Fixed");
-  for (const auto& [path, value] : specs) s.Set(path, value);
-  ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
-  s.Value("T", 25.0);
-  s.Value("P", 1.01325);
-  const double zf[] = {0.992, 0.008, 0.0, 0.0};
-  const double x[] = {0.984, 0.0, 0.008, 0.008};
-  for (std::size_t i = 0; i < kSalt.size(); ++i) {
-    s.Value("ZF(" + kSalt[i] + ")", zf[i]);
-    s.Value("X(" + kSalt[i] + ")", x[i]);
-    s.Value("XS(" + kSalt[i] + ")", x[i]);
-    s.Value("ZT(" + kSalt[i] + ")", x[i]);
-  }
-  s.Value("FF", 0.99);
-  s.Value("EXT(1)", 0.008);
-  const QV_Value upper(100.0, 1, 100, 0);
-  ASSERT_EQ(s.Variable("SFACTOR(1)")->UPPER().Assign(&upper), QV_ASSIGNED);
-  s.Value("SFACTOR(1)", 10.0);
-  const hlx::SolveReport report = hlx::Solve(*s.problem);
-  ASSERT_TRUE(report.square) << report.message;
-  ASSERT_TRUE(report.converged) << report.message;
-  // Every mole of salt fed gives a mole of each ion: 1 + 0.008 moles in
-  // all for 1 fed.
-  const double ff = 1.0 / 1.008;
-  EXPECT_NEAR(s.Get("FF"), ff, 1e-9);
-  EXPECT_NEAR(s.Get("EXT(1)"), 0.008 * ff, 1e-9);
-  EXPECT_NEAR(s.Get("SF(1)"), 0.0, 1e-9);
-  EXPECT_NEAR(s.Get("X(NACL)"), 0.0, 1e-9);
-  EXPECT_NEAR(s.Get("X(NA+)"), 0.008 * ff, 1e-9);
-  EXPECT_NEAR(s.Get("X(WATER)"), 0.992 * ff, 1e-9);
-  EXPECT_GT(s.Get("SFACTOR(1)"), 1.0);
+  for (bool ext : {false, true})
+    for (const char* phases : {"Liquid-Only", "Vapor-Liquid"}) {
+      SCOPED_TRACE(std::string(ext ? "PROPS_EFLASH_EXT " : "PROPS_EFLASH ") + phases);
+      Subject s(kSalt, kSaltChemistry, {{"VALIDPHASES", phases}, {"MATERIALBALANCE", "Yes"}}, true, ext);
+      ASSERT_EQ(s.built, 0) << s.problem->Error();
+      Settings specs{{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}};
+      for (const std::string& c : kSalt) specs.emplace_back("ZF(" + c + ").SPEC", "Fixed");
+      for (const auto& [path, value] : specs) s.Set(path, value);
+      ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+      s.Value("T", 25.0);
+      s.Value("P", 1.01325);
+      const double zf[] = {0.992, 0.008, 0.0, 0.0};
+      const double x[] = {0.984, 0.0, 0.008, 0.008};
+      for (std::size_t i = 0; i < kSalt.size(); ++i) {
+        s.Value("ZF(" + kSalt[i] + ")", zf[i]);
+        s.Value("X(" + kSalt[i] + ")", x[i]);
+      }
+      s.Value("Y(WATER)", 1.0);
+      s.Value("VF", 0.0);
+      s.Value("VF1", 0.0);
+      s.Value("LF1", 1.0);
+      s.Value("EXT(1)", 0.008);
+      const hlx::SolveReport report = hlx::Solve(*s.problem);
+      ASSERT_TRUE(report.square) << report.message;
+      ASSERT_TRUE(report.converged) << report.message;
+      // Every mole of salt fed gives a mole of each ion: 1 + 0.008 moles in
+      // all for 1 fed.
+      const double ff = 1.0 / 1.008;
+      EXPECT_NEAR(s.Get("FF"), ff, 1e-9);
+      EXPECT_NEAR(s.Get("EXT(1)"), 0.008 * ff, 1e-9);
+      EXPECT_NEAR(s.Get("SF(1)"), 0.0, 1e-9);
+      EXPECT_NEAR(s.Get("X(NACL)"), 0.0, 1e-9);
+      EXPECT_NEAR(s.Get("X(NA+)"), 0.008 * ff, 1e-9);
+      EXPECT_NEAR(s.Get("X(WATER)"), 0.992 * ff, 1e-9);
+      EXPECT_GT(s.Get("SFACTOR(1)"), 0.99);
+      EXPECT_LT(s.Get("SFACTOR(1)"), 1.0);
+      if (std::string(phases) == "Vapor-Liquid") {
+        EXPECT_NEAR(s.Get("VF"), 0.0, 1e-9);
+        EXPECT_NEAR(s.Get("Y(WATER)"), 0.031, 0.002);
+      }
+    }
 }
 
 // A name that no chemistry has: the model follows the placeholder (the host
@@ -352,5 +386,177 @@ TEST(Eflash, AnUnboundChemistryGivesTheEquationsOfNone) {
   EXPECT_TRUE(reported);
 }
 
-}  // namespace
+// Held as streams hold it, the one element of a sub-model array while its
+// set is {1}, constructed with its 73 properties registered.
+TEST(Eflash, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
+  auto* holder = new QV_TESTHOLDER;
+  hlx::Problem problem(holder);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{PEFLASH}", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  auto* flash = dynamic_cast<QV_PROPS_EFLASH*>(holder->PEFLASH.Find(1));
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(&holder->PEFLASH(1), flash);
+  EXPECT_EQ(flash->ContainedObjects().size(), 73u);
+  EXPECT_EQ(holder->PEFLASH.Find(2), nullptr);
+  ASSERT_TRUE(problem.SetValue("HELD", "{}", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(holder->PEFLASH.Find(1), nullptr);
+  EXPECT_EQ(problem.EquationCount(), 0);
+}
 
+// ---------------------------------------------------------------------------
+// The flash on its enclosing model's state.
+
+// Its registrations: the globals, then its own properties (its twelve
+// links are named and owned by it but are none of its properties), with
+// the added arrays sized over the chemistry's reactions.
+TEST(EflashExt, RegistersItsMembersAndSizesTheAddedArrays) {
+  Subject s(kSalt, kSaltChemistry, {}, true, true);
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  std::vector<std::string> names;
+  std::map<std::string, std::string> descriptions;
+  for (const auto& [name, description, kind] : brindle::testing::RegisteredMembers(*s.flash)) {
+    names.push_back(name);
+    descriptions[name] = description;
+  }
+  ASSERT_EQ(names.size() + 12, 83u);
+  EXPECT_EQ(names.front(), "GLOBALFLASHBASIS");
+  EXPECT_EQ(names[6], "CHEMISTRYNAME");
+  EXPECT_EQ(names.back(), "XIONPROD");
+  EXPECT_EQ(descriptions["ACTC"], "Activity coeficients");
+  EXPECT_EQ(descriptions["TERMP"], "Equilibrium product terms");
+  EXPECT_EQ(descriptions["TERMR"], "Equilibrium reaction terms");
+  EXPECT_EQ(descriptions["KCHELOG"], "Log of the equlibrium constants");
+  QV_PROPS_EFLASH_EXT& f = *s.extModel;
+  const QV_ExternalBase* links[] = {&f.EFFTYPE, &f.GEN, &f.HLS, &f.HV, &f.LSF, &f.MWV,
+                                    &f.P,       &f.RHOV, &f.T,  &f.VF, &f.XS, &f.Y};
+  const char* linkNames[] = {"EFFTYPE", "GEN", "HLS", "HV", "LSF", "MWV", "P", "RHOV", "T", "VF", "XS", "Y"};
+  for (std::size_t k = 0; k < 12; ++k) {
+    EXPECT_TRUE(links[k]->IsRegistered()) << linkNames[k];
+    EXPECT_EQ(links[k]->Owner(), &f) << linkNames[k];
+    EXPECT_STREQ(links[k]->Name(), linkNames[k]);
+    EXPECT_EQ(std::find(names.begin(), names.end(), linkNames[k]), names.end()) << linkNames[k];
+  }
+  // Its identity in any letter case; the electrolyte flash's is the base's
+  // to answer, which it is not.
+  EXPECT_TRUE(f.ContainerDerivesFrom("model props_eflash_ext\tv7.0"));
+  EXPECT_FALSE(f.ContainerDerivesFrom("Model PROPS_EFLASH\tV7.0"));
+  EXPECT_EQ(f.ACTC.ContainedObjects().size(), 4u);
+  EXPECT_EQ(f.TERMP.ContainedObjects().size(), 4u);
+  EXPECT_EQ(f.TERMR.ContainedObjects().size(), 4u);
+  EXPECT_EQ(f.KCHELOG.ContainedObjects().size(), 1u);
+}
+
+// Counts against the flash on its own state: equal but for a vapour alone
+// with entropies, where the vapour-entropy call is missing; the numbered
+// labels one lower; the calls under identifiers of their own.
+TEST(EflashExt, CountsLabelsAndCallsAgainstTheFlashOnItsOwnState) {
+  const std::vector<std::string> two{"BENZENE", "TOLUENE"};
+  struct Case {
+    std::vector<std::string> components;
+    Settings chemistry, settings;
+    int own, ext;
+  };
+  const Case cases[] = {
+      {two, {}, {}, 4 * 2 + 22, 4 * 2 + 22},
+      {two, {}, {{"VALIDPHASES", "Liquid-Only"}}, 3 * 2 + 13, 3 * 2 + 13},
+      {two, {}, {{"VALIDPHASES", "Vapor-Only"}, {"MATERIALBALANCE", "Yes"}, {"ENERGYBALANCE", "Yes"},
+                 {"ENTROPYCALCULATION", "Yes"}}, 2 + 7, 2 + 6},
+      {two, {}, {{"VALIDPHASES", "Vapor-Only"}, {"MATERIALBALANCE", "Yes"}, {"ENERGYBALANCE", "Yes"}}, 2 + 6, 2 + 6},
+      {kSalt, kSaltChemistry, {}, 49, 49},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.empty() ? "defaults" : c.settings[0].second);
+    Subject own(c.components, c.chemistry, c.settings);
+    Subject ext(c.components, c.chemistry, c.settings, true, true);
+    ASSERT_EQ(own.built, 0) << own.problem->Error();
+    ASSERT_EQ(ext.built, 0) << ext.problem->Error();
+    EXPECT_EQ(own.LocalEquations(), c.own);
+    EXPECT_EQ(ext.LocalEquations(), c.ext);
+    EXPECT_EQ(ext.problem->EquationCount(), c.ext);
+  }
+  // A vapour alone with entropies: three calls, under the variant's
+  // identifiers, and no equation for SV.
+  Subject vapour(two, {}, {{"VALIDPHASES", "Vapor-Only"}, {"ENTROPYCALCULATION", "Yes"}}, true, true);
+  ASSERT_EQ(vapour.built, 0) << vapour.problem->Error();
+  std::vector<int> ids;
+  for (const auto& p : vapour.flash->ProcCalls()) ids.push_back(p.callId);
+  EXPECT_EQ(ids, (std::vector<int>{141271936, 141272632, 141273128}));
+  std::vector<std::string> labels;
+  for (const auto& r : vapour.problem->Rows()) labels.push_back(r.label);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Rig_entr_mol_vap"), 0);
+  // The salt solution: its calls under the variant's identifiers (the
+  // vapour's entropy with entropies among them), the ZFACTOR equation and
+  // the salt phase's factor call numbered one lower, and without the
+  // reactions the generation equations.
+  Subject salt(kSalt, kSaltChemistry, {{"ENTROPYCALCULATION", "Yes"}}, true, true);
+  ASSERT_EQ(salt.built, 0) << salt.problem->Error();
+  ids.clear();
+  for (const auto& p : salt.flash->ProcCalls()) ids.push_back(p.callId);
+  EXPECT_EQ(ids, (std::vector<int>{141278944, 141281696, 141282520, 141283312, 141284264, 141285088, 141285936,
+                                   141286656, 141287152, 141288208, 141290992, 141291832, 141292688, 141294360,
+                                   141296680, 141297280, 141301008, 141306472}));
+  labels.clear();
+  for (const auto& r : salt.problem->Rows()) labels.push_back(r.label);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "QV_Eqn34"), 1);
+  const auto factorCalls =
+      std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.starts_with("QV_Eqn35"); });
+  EXPECT_GE(factorCalls, 1);
+  Subject off(kSalt, kSaltChemistry, {{"TCRXNS", "No"}}, true, true);
+  ASSERT_EQ(off.built, 0) << off.problem->Error();
+  labels.clear();
+  for (const auto& r : off.problem->Rows()) labels.push_back(r.label);
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "QV_Eqn62"), 4);
+}
+
+// The defaults reach the enclosing model's properties; the activity
+// coefficients start at 1 under a raised bound; the extents stay 0
+// whatever the generation, as no statement divides it out.
+TEST(EflashExt, DefaultsReachTheEnclosingModel) {
+  Subject s(kSalt, kSaltChemistry, {}, true, true);
+  ASSERT_EQ(s.built, 0) << s.problem->Error();
+  for (const std::string& c : kSalt) {
+    QV_REALVARIABLE* a = s.Variable("ACTC(" + c + ")");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->fv(), 1.0);
+    EXPECT_EQ(a->UPPER().v(), 1e30);
+    EXPECT_EQ(a->LOWER().v(), 0.0);
+  }
+  auto* efftype = dynamic_cast<QV_STRINGPARAMETER*>(s.problem->Find("EFFTYPE"));
+  ASSERT_NE(efftype, nullptr);
+  EXPECT_STREQ(efftype->String(), "Vaporization");
+  QV_PROPS_EFLASH_EXT& f = *s.extModel;
+  EXPECT_EQ(s.Variable("T")->LOWER().v(), (*f.T_MIN).fv());
+  EXPECT_EQ(s.Variable("T")->UPPER().v(), (*f.T_MAX).fv());
+  EXPECT_EQ(s.Variable("P")->LOWER().v(), (*f.P_MIN).fv());
+  EXPECT_EQ(s.Variable("P")->UPPER().v(), (*f.P_MAX).fv());
+  EXPECT_DOUBLE_EQ(s.extModel->XSALT(1).fv(), 0.25);
+  EXPECT_DOUBLE_EQ(s.extModel->XIONPROD(1).fv(), 0.0625);
+  EXPECT_EQ(s.Get("EXT(1)"), 0.0);
+  const std::pair<const char*, int> statements[] = {
+      {"EFFTYPE", 12},  {"XS(WATER)", 24},  {"ACTC(WATER)", 29}, {"VF", 31},          {"GEN(NACL)", 54},
+      {"EXT(1)", 65},   {"PT", 70},         {"NRXN", 73},        {"XIONPROD(1)", 77}, {"Y(NA+)", 79},
+      {"XSALT(1)", 81}, {"SFACTOR(1)", 82}, {"W(1,WATER)", 85}};
+  for (const auto& [path, n] : statements) {
+    const QV_VarParamProp* target = s.problem->Find(s.Path(path));
+    ASSERT_NE(target, nullptr) << path;
+    EXPECT_EQ(target->AssignedStatement(), n) << path;
+  }
+}
+
+// Outside an enclosure its links resolve to nothing: the set-up fails,
+// naming them, instead of stating equations on them.
+TEST(EflashExt, UnresolvedLinksFailTheSetUpWithAMessage) {
+  brindle::testing::PrintedMessages printed;
+  auto* flash = brindle::NewInstance<QV_PROPS_EFLASH_EXT>();
+  brindle::testing::UseComponents(*flash, {"BENZENE", "TOLUENE"});
+  hlx::Problem problem(flash);
+  EXPECT_NE(problem.Build(), 0);
+  EXPECT_NE(printed.text.find("PROPS_EFLASH_EXT: the links EFFTYPE, GEN, HLS, HV, LSF, MWV, P, RHOV, T, VF, XS, Y "
+                              "resolve to no property of an enclosing model"),
+            std::string::npos)
+      << printed.text;
+}
+
+}  // namespace

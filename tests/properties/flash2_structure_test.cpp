@@ -23,6 +23,7 @@
 #include "hlxexp/global.h"
 #include "hlxexp/wrappers.h"
 #include "support/property_models.h"
+#include "support/submodel_holder.h"
 
 namespace {
 
@@ -366,45 +367,40 @@ std::string TreeOf(const Subject& subject, const std::string& label) {
 }
 
 TEST(Flash2Structure, PrefixTreesOfTheExplicitEquations) {
-  struct Case {
-    Type type;
-    Settings settings;
-    const char* label;
-    const char* tree;
-  };
-  const Case cases[] = {
-      {Type::Flash2, {}, "Phase_fractions", "20 r1 19 VF LF "},
-      {Type::Flash2, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR LFACTOR "},
-      {Type::Flash2, {}, "Enth_constraint", "20 H 19 21 VF HV 21 LF HL "},
-      {Type::Flash2, {}, "Comp_constraint", "20 Z(BENZENE) 19 21 VF Y(BENZENE) 21 LF X(BENZENE) "},
-      {Type::Flash2, {}, "Equilibrium2",
-       "20 19 VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
-      {Type::Flash2, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
-      {Type::Flash2, {}, "Rig_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
-      {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
-       "20 LFACTOR 21 r0.5 19 20 LFACTOR LF 35 19 40 20 LFACTOR LF FLASHSMOOTHTOL "},
-      {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
-       "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
-      {Type::Flash2, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b",
-       "20 Y(BENZENE) 19 YIN(BENZENE) 21 EFF(BENZENE) 20 21 K(BENZENE) X(BENZENE) YIN(BENZENE) "},
-      {Type::Flash2, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
-      {Type::Flash2, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
-      // Through the links: the enclosing model's variables.
-      {Type::Ext, {}, "Equilibrium2",
-       "20 19 FLASH.VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 FLASH.LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
-      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
-       "20 FLASH.LFACTOR 21 r0.5 19 20 FLASH.LFACTOR LF 35 19 40 20 FLASH.LFACTOR LF FLASH.FLASHSMOOTHTOL "},
-      {Type::Entr, {}, "Entr_constraint", "20 S 19 21 VF SV 21 LF SL "},
-      {Type::Entr, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
-       "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(NameOf(c.type)) + " " + c.label);
-    Subject subject(c.type, kTwo, kSegments);
-    subject.Set(c.settings);
-    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    EXPECT_EQ(TreeOf(subject, c.label), c.tree);
-  }
+  brindle::testing::ExpectTrees<Type>(
+      {
+          {Type::Flash2, {}, "Phase_fractions", "20 r1 19 VF LF "},
+          {Type::Flash2, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR LFACTOR "},
+          {Type::Flash2, {}, "Enth_constraint", "20 H 19 21 VF HV 21 LF HL "},
+          {Type::Flash2, {}, "Comp_constraint", "20 Z(BENZENE) 19 21 VF Y(BENZENE) 21 LF X(BENZENE) "},
+          {Type::Flash2, {}, "Equilibrium2",
+           "20 19 VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
+          {Type::Flash2, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
+          {Type::Flash2, {}, "Rig_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+          {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+           "20 LFACTOR 21 r0.5 19 20 LFACTOR LF 35 19 40 20 LFACTOR LF FLASHSMOOTHTOL "},
+          {Type::Flash2, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+           "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+          {Type::Flash2, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "Rig_Equilibrium1b",
+           "20 Y(BENZENE) 19 YIN(BENZENE) 21 EFF(BENZENE) 20 21 K(BENZENE) X(BENZENE) YIN(BENZENE) "},
+          {Type::Flash2, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq", "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+          {Type::Flash2, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq",
+           "20 22 21 r0.05 RHOML MWL 21 r0.05 RHOL "},
+          // Through the links: the enclosing model's variables.
+          {Type::Ext, {}, "Equilibrium2",
+           "20 19 FLASH.VFACTOR 44 Y(BENZENE) Y(TOLUENE) 0 19 FLASH.LFACTOR 44 X(BENZENE) X(TOLUENE) 0 "},
+          {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+           "20 FLASH.LFACTOR 21 r0.5 19 20 FLASH.LFACTOR LF 35 19 40 20 FLASH.LFACTOR LF FLASH.FLASHSMOOTHTOL "},
+          {Type::Entr, {}, "Entr_constraint", "20 S 19 21 VF SV 21 LF SL "},
+          {Type::Entr, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+           "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+      },
+      [](const brindle::testing::TreeCase<Type>& c) {
+        Subject subject(c.type, kTwo, kSegments);
+        subject.Set(c.settings);
+        if (subject.problem->Build() != 0) return "no set-up: " + subject.problem->Error();
+        return TreeOf(subject, c.label);
+      });
 }
 
 // The variables of a row's entries, by path.
@@ -661,24 +657,8 @@ TEST(Flash2Structure, DefaultAssignmentsWithTheirStatementNumbers) {
     for (const Assigned& a : assigned) {
       const int statement = a.statement[static_cast<std::size_t>(type)];
       if (statement < 0) continue;
-      std::vector<std::string> paths;
-      const std::size_t star = a.path.find("(*)");
-      if (star == std::string::npos)
-        paths.push_back(a.path);
-      else
-        for (const std::string& c : kFour)
-          paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
-      for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        const QV_VarParamProp* target = Target(subject, path);
-        ASSERT_NE(target, nullptr);
-        if (statement == 0) {
-          EXPECT_EQ(target->AssignmentCount(), 0);
-          continue;
-        }
-        EXPECT_EQ(target->AssignedStatement(), statement);
-        EXPECT_EQ(AssignedValue(target), a.value);
-      }
+      brindle::testing::ExpectAssignedBy(*subject.problem, a.path, kFour, statement, a.value,
+                                         [&](const std::string& p) { return subject.Path(p); });
     }
   }
 }
@@ -868,37 +848,14 @@ TEST(Flash2Structure, SumsOfTheCompositions) {
   EXPECT_EQ(static_cast<QV_PROPS_FLASH2*>(empty.flash)->Sigma139874736(), 0.0);
 }
 
-}  // namespace
-
-// A model that holds the flash as streams do: the single element of an
-// integer-indexed sub-model array, over an internal set that is {1} while
-// ACTIVE holds and empty otherwise.
-#define QV_TESTFLASHHOLDER_MEMBERS(M)                    \
-  M(Prop, QV_LOGICALPARAMETER, ACTIVE, "Hold a flash")  \
-  M(Prop, QV_INTEGERSET, QV_PFLASH2_SET1, nullptr)      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH2>, PFLASH2, nullptr, QV_PFLASH2_SET1)
-
-class QV_TESTFLASHHOLDER : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, TESTFLASHHOLDER, QV_GENERICMODEL, QV_TESTFLASHHOLDER_MEMBERS)
-};
-
-template <>
-struct brindle::Tables<QV_TESTFLASHHOLDER> {
-  using S = QV_TESTFLASHHOLDER;
-  static constexpr auto equations = brindle::st::Table();
-  static constexpr auto assignments = brindle::st::Assignments(brindle::st::InitSet(
-      brindle::st::var(&S::QV_PFLASH2_SET1), [](S& s) { return QV_IntSetValue(1, s.ACTIVE.fv() ? 1 : 0); }));
-};
-
-BRINDLE_CONTAINER_DEFINITIONS(TESTFLASHHOLDER, QV_TESTFLASHHOLDER_MEMBERS)
-
-namespace {
+// The flash held as streams hold it, the one element of a sub-model array
+// while its set is {1}.
 
 TEST(Flash2Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
-  auto* holder = new QV_TESTFLASHHOLDER;
+  auto* holder = new QV_TESTHOLDER;
   hlx::Problem problem(holder);
   std::string error;
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "true", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{PFLASH2}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   QV_Type* element = holder->PFLASH2.Find(1);
   ASSERT_NE(element, nullptr);
@@ -909,7 +866,7 @@ TEST(Flash2Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
   EXPECT_EQ(holder->PFLASH2.Find(2), nullptr);
   EXPECT_EQ(problem.EquationCount(), 14) << "the flash's equations, with no components";
 
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "false", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(holder->PFLASH2.Find(1), nullptr);
   EXPECT_EQ(problem.EquationCount(), 0);

@@ -298,41 +298,35 @@ std::string TreeOf(const Subject& s, const std::string& label) {
 }
 
 TEST(Flash2W, PrefixTreesOfTheExplicitEquations) {
-  struct Case {
-    Type type;
-    Settings settings;
-    const char* label;
-    const char* tree;
-  };
-  const Case cases[] = {
-      {Type::Own, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
-      {Type::Own, {}, "QV_Eqn3", "20 MWW MWL2 "},
-      {Type::Own, {}, "Equilibrium4",
-       "20 19 VFACTOR 44 Y(WATER) Y(BENZENE) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(BENZENE) X2(TOLUENE) 0 "},
-      {Type::Own, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
-      {Type::Own, {}, "FW_Constraint", "1 X2(BENZENE) "},
-      {Type::Own, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWW 21 r0.05 RHOL2 "},
-      {Type::Own, {}, "Rig_Equilibrium2a", "20 21 21 EFF2 K2W X2(WATER) Y(WATER) "},
-      {Type::Own, {{"EFFTYPE", "Murphree"}}, "Rig_Equilibrium2b",
-       "20 Y(WATER) 19 YIN(WATER) 21 EFF2 20 21 K2W X2(WATER) YIN(WATER) "},
-      {Type::Own, {{"POLYMERPROP", "Yes"}}, "QV_Eqn37", "20 Y(WATER) 21 21 EFF2 K2W X2(WATER) "},
-      {Type::Own, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn38",
-       "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 K1(WATER) X1(WATER) YIN(WATER) "},
-      {Type::Own, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
-       "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
-      {Type::Own, {{"PROPMODE", "Local"}}, "Loc_K1W", "20 K1W K1(WATER) "},
-      // Through the links: the enclosing model's variables.
-      {Type::Ext, {}, "Enth_constraint", "20 FLASH.H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
-      {Type::Entr, {}, "Entr_constraint", "20 S 19 19 21 VF SV 21 LF1 SL1 21 LF2 SL2 "},
-      {Type::Entr, {{"POLYMERPROP", "Yes"}}, "QV_Eqn42", "20 Y(WATER) 21 21 EFF2 K2W X2(WATER) "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(NameOf(c.type)) + " " + c.label);
-    Subject s(c.type, kThree);
-    s.Set(c.settings);
-    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
-    EXPECT_EQ(TreeOf(s, c.label), c.tree);
-  }
+  brindle::testing::ExpectTrees<Type>(
+      {
+          {Type::Own, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
+          {Type::Own, {}, "QV_Eqn3", "20 MWW MWL2 "},
+          {Type::Own, {}, "Equilibrium4",
+           "20 19 VFACTOR 44 Y(WATER) Y(BENZENE) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(BENZENE) X2(TOLUENE) 0 "},
+          {Type::Own, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
+          {Type::Own, {}, "FW_Constraint", "1 X2(BENZENE) "},
+          {Type::Own, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWW 21 r0.05 RHOL2 "},
+          {Type::Own, {}, "Rig_Equilibrium2a", "20 21 21 EFF2 K2W X2(WATER) Y(WATER) "},
+          {Type::Own, {{"EFFTYPE", "Murphree"}}, "Rig_Equilibrium2b",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF2 20 21 K2W X2(WATER) YIN(WATER) "},
+          {Type::Own, {{"POLYMERPROP", "Yes"}}, "QV_Eqn37", "20 Y(WATER) 21 21 EFF2 K2W X2(WATER) "},
+          {Type::Own, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn38",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 K1(WATER) X1(WATER) YIN(WATER) "},
+          {Type::Own, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
+           "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
+          {Type::Own, {{"PROPMODE", "Local"}}, "Loc_K1W", "20 K1W K1(WATER) "},
+          // Through the links: the enclosing model's variables.
+          {Type::Ext, {}, "Enth_constraint", "20 FLASH.H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
+          {Type::Entr, {}, "Entr_constraint", "20 S 19 19 21 VF SV 21 LF1 SL1 21 LF2 SL2 "},
+          {Type::Entr, {{"POLYMERPROP", "Yes"}}, "QV_Eqn42", "20 Y(WATER) 21 21 EFF2 K2W X2(WATER) "},
+      },
+      [](const brindle::testing::TreeCase<Type>& c) {
+        Subject s(c.type, kThree);
+        s.Set(c.settings);
+        if (s.problem->Build() != 0) return "no set-up: " + s.problem->Error();
+        return TreeOf(s, c.label);
+      });
 }
 
 // A switch changed after the set-up: the host sets the model up again, and

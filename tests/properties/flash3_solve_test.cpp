@@ -136,10 +136,12 @@ struct Case {
   Type type;
   const char* basis;
   double t;
+  double vf = 0.1, lf1 = 0.6, lf2 = 0.3;  // the start's phase fractions
 };
 
 void SolveToThePropertySystemsFlash(const Case& c) {
-  SCOPED_TRACE(std::string(flash3_fixture::NameOf(c.type)) + " " + c.basis + " at " + std::to_string(c.t) + " C");
+  SCOPED_TRACE(std::string(flash3_fixture::NameOf(c.type)) + " " + c.basis + " at " + std::to_string(c.t) + " C from " +
+               std::to_string(c.vf) + ", " + std::to_string(c.lf1) + ", " + std::to_string(c.lf2));
   const Feed& feed = kBinary;
   const propsys::Flash3 f = PropertySystemFlash(feed, c.t);
   Subject subject(c.type, feed.components);
@@ -155,9 +157,9 @@ void SolveToThePropertySystemsFlash(const Case& c) {
   subject.Value("X1(TOLUENE)", 0.99);
   subject.Value("X2(WATER)", 0.99);
   subject.Value("X2(TOLUENE)", 0.01);
-  subject.Value("VF", 0.1);
-  subject.Value("LF1", 0.6);
-  subject.Value("LF2", 0.3);
+  subject.Value("VF", c.vf);
+  subject.Value("LF1", c.lf1);
+  subject.Value("LF2", c.lf2);
   // The block's handles as the block gives them at the start (its handle
   // numbers depend on the blocks made before in the process).
   if (subject.HasBlock()) subject.SettleHandles();
@@ -210,6 +212,23 @@ TEST(Flash3Solve, AboveItTheWaterLiquidIsGone) {
   ASSERT_EQ(f.lf2, 0.0);
   for (Type type : {Type::Flash3, Type::Ext, Type::Entr})
     for (const char* basis : {"Equation", "Procedure"}) SolveToThePropertySystemsFlash({type, basis, 88.0});
+}
+
+// With the liquid-liquid stability check (the default) the locks of the
+// liquids are those of the block as the step's pre-call fitted it: a
+// fraction reaching 0 within the solve does not flip them (flipped, their
+// forward differences were huge and the solve depended on its start). From
+// a start with the water liquid, without it, and with the phases misjudged,
+// the solve reaches the property system's split.
+TEST(Flash3Solve, TheStabilityLocksHoldWithinTheSolveWhateverTheStart) {
+  const double starts[][3] = {{0.0, 0.7, 0.3}, {0.5, 0.2, 0.3}, {0.5, 0.5, 0.0}, {0.0, 1.0, 0.0}};
+  for (const auto& start : starts) {
+    Case c{Type::Flash3, "Equation", 88.0};
+    c.vf = start[0];
+    c.lf1 = start[1];
+    c.lf2 = start[2];
+    SolveToThePropertySystemsFlash(c);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
+#include "support/submodel_holder.h"
 
 namespace {
 
@@ -366,43 +367,37 @@ TEST(Flash3Structure, CallsTakeTheirModesAndOneIdentifierPerSite) {
 // Prefix trees: operator codes, r<value> for a real constant, i<value> for
 // an integer one, the path of a variable or parameter.
 TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
-  struct Case {
-    Type type;
-    Settings settings;
-    const char* label;
-    const char* tree;
-  };
-  const Case cases[] = {
-      {Type::Flash3, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
-      {Type::Flash3, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
-      {Type::Flash3, {}, "Enth_constraint", "20 H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
-      {Type::Flash3, {}, "Comp_constraint", "20 Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
-      {Type::Flash3, {}, "Equilibrium3",
-       "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L1FACTOR 44 X1(WATER) X1(TOLUENE) 0 "},
-      {Type::Flash3, {}, "Equilibrium4",
-       "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(TOLUENE) 0 "},
-      {Type::Flash3, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
-      {Type::Flash3, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
-      {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
-       "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
-      {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 LOCK2 "},
-      {Type::Flash3, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn43",
-       "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 21 19 i1 LOCK1 K1(WATER) X1(WATER) YIN(WATER) "},
-      {Type::Flash3, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq1",
-       "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
-      // Through the links: the enclosing model's variables.
-      {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
-       "20 FLASH.VFACTOR 21 r0.5 19 20 FLASH.VFACTOR VF 35 19 40 20 FLASH.VFACTOR VF FLASH.FLASHSMOOTHTOL "},
-      {Type::Ext, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1",
-       "20 22 21 r0.05 FLASH.RHOML1 FLASH.MWL1 21 r0.05 FLASH.RHOL1 "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(flash3_fixture::NameOf(c.type)) + " " + c.label);
-    Subject subject(c.type, kTwo);
-    subject.Set(c.settings);
-    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-    EXPECT_EQ(brindle::testing::PrefixTreeOf(*subject.model, c.label, subject.problem->Top()), c.tree);
-  }
+  brindle::testing::ExpectTrees<Type>(
+      {
+          {Type::Flash3, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
+          {Type::Flash3, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
+          {Type::Flash3, {}, "Enth_constraint", "20 H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
+          {Type::Flash3, {}, "Comp_constraint", "20 Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+          {Type::Flash3, {}, "Equilibrium3",
+           "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L1FACTOR 44 X1(WATER) X1(TOLUENE) 0 "},
+          {Type::Flash3, {}, "Equilibrium4",
+           "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(TOLUENE) 0 "},
+          {Type::Flash3, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
+          {Type::Flash3, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+          {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
+           "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
+          {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 LOCK2 "},
+          {Type::Flash3, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn43",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 21 19 i1 LOCK1 K1(WATER) X1(WATER) YIN(WATER) "},
+          {Type::Flash3, {{"FLASHBASIS", "ProcedureTV"}}, "Proc_mole_dens_liq1",
+           "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+          // Through the links: the enclosing model's variables.
+          {Type::Ext, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
+           "20 FLASH.VFACTOR 21 r0.5 19 20 FLASH.VFACTOR VF 35 19 40 20 FLASH.VFACTOR VF FLASH.FLASHSMOOTHTOL "},
+          {Type::Ext, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1",
+           "20 22 21 r0.05 FLASH.RHOML1 FLASH.MWL1 21 r0.05 FLASH.RHOL1 "},
+      },
+      [](const brindle::testing::TreeCase<Type>& c) {
+        Subject subject(c.type, kTwo);
+        subject.Set(c.settings);
+        if (subject.problem->Build() != 0) return "no set-up: " + subject.problem->Error();
+        return subject.TreeOf(c.label);
+      });
 }
 
 // ---------------------------------------------------------------------------
@@ -504,14 +499,8 @@ TEST(Flash3Structure, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
         subject.SettleHandles();
         held.emplace();
       }
-      const Row row = RowOf(*subject.problem, c.label);
-      EXPECT_NEAR(row.residual, c.residual, 1e-12);
-      ASSERT_EQ(row.entries.size(), c.entries.size());
-      for (std::size_t k = 0; k < c.entries.size(); ++k) {
-        SCOPED_TRACE("entry " + std::to_string(k));
-        EXPECT_EQ(row.entries[k].first, subject.Path(c.entries[k].first));
-        EXPECT_NEAR(row.entries[k].second, c.entries[k].second, 1e-12);
-      }
+      brindle::testing::ExpectRow(RowOf(*subject.problem, c.label), c.residual, c.entries,
+                                  [&](const std::string& name) { return subject.Path(name); });
     }
   }
 }
@@ -659,24 +648,8 @@ TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
       // With entropies, the statements of the flash on its own state.
       const int statement = a.statement[type == Type::Ext ? 1 : 0];
       if (statement < 0) continue;
-      std::vector<std::string> paths;
-      const std::size_t star = a.path.find("(*)");
-      if (star == std::string::npos)
-        paths.push_back(a.path);
-      else
-        for (const std::string& c : four)
-          paths.push_back(a.path.substr(0, star) + "(" + c + ")" + a.path.substr(star + 3));
-      for (const std::string& path : paths) {
-        SCOPED_TRACE(path);
-        const QV_VarParamProp* target = Target(subject, path);
-        ASSERT_NE(target, nullptr);
-        if (statement == 0) {
-          EXPECT_EQ(target->AssignmentCount(), 0);
-          continue;
-        }
-        EXPECT_EQ(target->AssignedStatement(), statement);
-        EXPECT_EQ(AssignedValue(target), a.value);
-      }
+      brindle::testing::ExpectAssignedBy(*subject.problem, a.path, four, statement, a.value,
+                                         [&](const std::string& p) { return subject.Path(p); });
     }
     if (type == Type::Ext) {
       // The enclosing model's T and P keep the bounds of their types.
@@ -784,37 +757,15 @@ TEST(Flash3Structure, SumsOfTheCompositions) {
                                   &QV_PROPS_FLASH3_ENTR::Sigma140386488);
 }
 
-}  // namespace
-
-// A model holding the flash as streams do, as the one element of an
-// integer-indexed sub-model array while ACTIVE is true.
-#define QV_TESTFLASH3HOLDER_MEMBERS(M)                  \
-  M(Prop, QV_LOGICALPARAMETER, ACTIVE, "Hold a flash")  \
-  M(Prop, QV_INTEGERSET, QV_PFLASH3_SET1, nullptr)      \
-  M(Array, brindle::ArrayI<QV_PROPS_FLASH3>, PFLASH3, nullptr, QV_PFLASH3_SET1)
-
-class QV_TESTFLASH3HOLDER : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, TESTFLASH3HOLDER, QV_GENERICMODEL, QV_TESTFLASH3HOLDER_MEMBERS)
-};
-
-template <>
-struct brindle::Tables<QV_TESTFLASH3HOLDER> {
-  using S = QV_TESTFLASH3HOLDER;
-  static constexpr auto equations = brindle::st::Table();
-  static constexpr auto assignments = brindle::st::Assignments(brindle::st::InitSet(
-      brindle::st::var(&S::QV_PFLASH3_SET1), [](S& s) { return QV_IntSetValue(1, s.ACTIVE.fv() ? 1 : 0); }));
-};
-
-BRINDLE_CONTAINER_DEFINITIONS(TESTFLASH3HOLDER, QV_TESTFLASH3HOLDER_MEMBERS)
-
-namespace {
+// The flash held as streams hold it, the one element of a sub-model array
+// while its set is {1}.
 
 TEST(Flash3Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
-  auto* holder = new QV_TESTFLASH3HOLDER;
+  auto* holder = new QV_TESTHOLDER;
   brindle::testing::UseComponents(*holder, kTwo);
   hlx::Problem problem(holder);
   std::string error;
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "true", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{PFLASH3}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   QV_Type* element = holder->PFLASH3.Find(1);
   ASSERT_NE(element, nullptr);
@@ -824,7 +775,7 @@ TEST(Flash3Structure, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
   EXPECT_EQ(flash->ContainedObjects().size(), 52u) << "constructed with its properties registered";
   EXPECT_EQ(holder->PFLASH3.Find(2), nullptr);
 
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "false", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(holder->PFLASH3.Find(1), nullptr);
   EXPECT_EQ(problem.EquationCount(), 0);

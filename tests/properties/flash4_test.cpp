@@ -147,7 +147,6 @@ TEST(Flash4, RowsInOrderWithTheirGroups) {
 TEST(Flash4, PrefixTreesOfTheExplicitEquations) {
   Subject subject(kFour, {"METHANOL"}, {"BENZENE"});
   ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
-  const QV_ModelType* top = subject.problem->Top();
   const std::vector<std::pair<std::string, std::string>> trees{
       {"Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
       {"Equilibrium3", "20 19 FLASH.VFACTOR 44 Y(WATER) Y(TOLUENE) Y(BENZENE) Y(METHANOL) 0 19 FLASH.L1FACTOR 44 "
@@ -160,7 +159,7 @@ TEST(Flash4, PrefixTreesOfTheExplicitEquations) {
       {"QV_Eqn30", "20 XP(WATER) 21 22 21 21 19 i1 FLASH.LOCK2 KP2(WATER) MWP MWL2 X2(WATER) "},
       {"QV_Eqn31", "20 37 22 22 21 Y(BENZENE) P PSAT(BENZENE) 20 i1 PHIP 19 PHIP 21 CHI(BENZENE) 40 PHIP "},
   };
-  for (const auto& [label, tree] : trees) EXPECT_EQ(brindle::testing::PrefixTreeOf(*subject.model, label, top), tree);
+  for (const auto& [label, tree] : trees) EXPECT_EQ(subject.TreeOf(label), tree);
 }
 
 // The hand values of the Parts: residual, then the entries in order.
@@ -195,14 +194,8 @@ TEST(Flash4, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
     subject.SettleHandles();
     brindle::testing::HeldBlocks held;
     for (const auto& [member, value] : c.values) subject.Value(member, value);
-    const Row row = RowOf(*subject.problem, c.label);
-    EXPECT_NEAR(row.residual, c.residual, 1e-12);
-    ASSERT_EQ(row.entries.size(), c.entries.size());
-    for (std::size_t k = 0; k < c.entries.size(); ++k) {
-      SCOPED_TRACE("entry " + std::to_string(k));
-      EXPECT_EQ(row.entries[k].first, subject.Path(c.entries[k].first));
-      EXPECT_NEAR(row.entries[k].second, c.entries[k].second, 1e-12);
-    }
+    brindle::testing::ExpectRow(RowOf(*subject.problem, c.label), c.residual, c.entries,
+                                [&](const std::string& name) { return subject.Path(name); });
   }
 }
 

@@ -28,32 +28,7 @@
 #include "support/allocation.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
-
-// A model that holds a vapour, a liquid and a solid through their sub-model
-// arrays while ACTIVE, as streams do.
-#define QV_TESTPHASEHOLDER_MEMBERS(M)                                      \
-  M(Prop, QV_LOGICALPARAMETER, ACTIVE, "Hold the phases")                  \
-  M(Prop, QV_INTEGERSET, QV_PVAP_SET1, nullptr)                            \
-  M(Array, brindle::ArrayI<QV_PROPS_VAPOR>, PVAP, nullptr, QV_PVAP_SET1)   \
-  M(Prop, QV_INTEGERSET, QV_PLIQ_SET1, nullptr)                            \
-  M(Array, brindle::ArrayI<QV_PROPS_LIQUID>, PLIQ, nullptr, QV_PLIQ_SET1)  \
-  M(Prop, QV_INTEGERSET, QV_PSOL_SET1, nullptr)                            \
-  M(Array, brindle::ArrayI<QV_PROPS_SOLID>, PSOL, nullptr, QV_PSOL_SET1)
-
-class QV_TESTPHASEHOLDER : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, TESTPHASEHOLDER, QV_GENERICMODEL, QV_TESTPHASEHOLDER_MEMBERS)
-};
-template <>
-struct brindle::Tables<QV_TESTPHASEHOLDER> {
-  using S = QV_TESTPHASEHOLDER;
-  static constexpr auto active = [](S& s) { return QV_IntSetValue(1, s.ACTIVE.fv() ? 1 : 0); };
-  static constexpr auto equations = brindle::st::Table();
-  static constexpr auto assignments =
-      brindle::st::Assignments(brindle::st::InitSet(brindle::st::var(&S::QV_PVAP_SET1), active),
-                               brindle::st::InitSet(brindle::st::var(&S::QV_PLIQ_SET1), active),
-                               brindle::st::InitSet(brindle::st::var(&S::QV_PSOL_SET1), active));
-};
-BRINDLE_CONTAINER_DEFINITIONS(TESTPHASEHOLDER, QV_TESTPHASEHOLDER_MEMBERS)
+#include "support/submodel_holder.h"
 
 namespace {
 
@@ -517,10 +492,10 @@ TEST(SinglePhaseStructure, AnEmptyComponentListBuildsTheSameEquations) {
 // ---------------------------------------------------------------------------
 // The sub-model arrays hold one model while their sets are {1}.
 TEST(SinglePhaseStructure, TheSubModelArraysHoldOneModelWhileTheirSetIsOne) {
-  auto* holder = new QV_TESTPHASEHOLDER;
+  auto* holder = new QV_TESTHOLDER;
   hlx::Problem problem(holder);
   std::string error;
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "true", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{PVAP, PLIQ, PSOL}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   auto* vapour = dynamic_cast<QV_PROPS_VAPOR*>(holder->PVAP.Find(1));
   auto* liquid = dynamic_cast<QV_PROPS_LIQUID*>(holder->PLIQ.Find(1));
@@ -537,7 +512,7 @@ TEST(SinglePhaseStructure, TheSubModelArraysHoldOneModelWhileTheirSetIsOne) {
   EXPECT_EQ(holder->PVAP.Find(2), nullptr);
   EXPECT_EQ(problem.EquationCount(), 3 + 4 + 3) << "rigorous vapour, liquid and solid";
 
-  ASSERT_TRUE(problem.SetValue("ACTIVE", "false", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("HELD", "{}", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(holder->PVAP.Find(1), nullptr);
   EXPECT_EQ(problem.EquationCount(), 0);

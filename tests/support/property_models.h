@@ -202,6 +202,32 @@ inline std::string AssignedValue(const QV_VarParamProp* target) {
   return "?";
 }
 
+// A default assignment as a model's walk leaves it: the target at pattern
+// (a "(*)" standing for each of the components) assigned last by statement
+// `statement` with `value`, or never assigned (statement 0).
+inline void ExpectAssignedBy(hlx::Problem& problem, const std::string& pattern,
+                             const std::vector<std::string>& components, int statement, const std::string& value,
+                             const std::function<std::string(const std::string&)>& where) {
+  std::vector<std::string> paths;
+  const std::size_t star = pattern.find("(*)");
+  if (star == std::string::npos)
+    paths.push_back(pattern);
+  else
+    for (const std::string& c : components)
+      paths.push_back(pattern.substr(0, star) + "(" + c + ")" + pattern.substr(star + 3));
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const QV_VarParamProp* target = AssignedTarget(problem, path, where);
+    ASSERT_NE(target, nullptr);
+    if (statement == 0) {
+      EXPECT_EQ(target->AssignmentCount(), 0);
+      continue;
+    }
+    EXPECT_EQ(target->AssignedStatement(), statement);
+    EXPECT_EQ(AssignedValue(target), value);
+  }
+}
+
 // A recorded prefix tree: operator codes, r<value> for a real constant,
 // i<value> for an integer one, t for a text, #<n> for a loop index, the
 // path (below top) of a variable or parameter.
@@ -224,6 +250,39 @@ inline std::string PrefixTreeOf(const QV_ModelType& model, const std::string& la
   for (const auto& e : model.Equations())
     if (e.label == label) return PrefixTree(e.expr, top);
   return "no equation " + label;
+}
+
+// Prefix-tree cases over the types of a family: the tree of the first
+// equation under the label of a subject of the case's type with its
+// switches set, as tree(case) gives it.
+template <class Type>
+struct TreeCase {
+  Type type;
+  std::vector<std::pair<std::string, std::string>> settings;
+  const char* label;
+  const char* tree;
+};
+template <class Type, class Tree>
+void ExpectTrees(const std::vector<TreeCase<Type>>& cases, Tree tree) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE("case " + std::to_string(k) + ": " + cases[k].label);
+    EXPECT_EQ(tree(cases[k]), cases[k].tree);
+  }
+}
+
+// A row against values worked out by hand: its residual, then its entries
+// in order (repeats included), each with the variable at path(name) and
+// its value.
+template <class Path>
+void ExpectRow(const Row& row, double residual, const std::vector<std::pair<std::string, double>>& entries,
+               Path path, double tolerance = 1e-12) {
+  EXPECT_NEAR(row.residual, residual, 1e-12);
+  ASSERT_EQ(row.entries.size(), entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    SCOPED_TRACE("entry " + std::to_string(k));
+    EXPECT_EQ(row.entries[k].first, path(entries[k].first));
+    EXPECT_NEAR(row.entries[k].second, entries[k].second, tolerance);
+  }
 }
 
 // A model in a problem of the stand-in host, its members reached by the
@@ -257,6 +316,8 @@ class ModelSubject {
       if (r.model == model) rows.emplace_back(r.label, r.group - GroupBase());
     return rows;
   }
+  // The prefix tree of the model's first equation under a label.
+  std::string TreeOf(const std::string& label) const { return PrefixTreeOf(*model, label, problem->Top()); }
   int GroupBase() const { return counts()[0]; }
   int LocalEqnCount() const { return counts()[1]; }
   int LocalNZCount() const { return counts()[2]; }

@@ -1,0 +1,151 @@
+// The class-distribution union and its class adsorption models inside the
+// reaction enclosure: which sub-classes get a model, the counts of the
+// adsorption expression, its scale, the cause of a missing concentration
+// type, every Jacobian against central differences over a table of
+// configurations, and failed allocations of their builds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kinetics/reaction_host.h"
+#include "support/allocation.h"
+#include "support/messages.h"
+#include "support/model_checks.h"
+
+namespace {
+
+using brindle::testing::Values;
+using brindle::testing::With;
+
+// Class 1 of the configuration is generalised LHHW; its sub-class (the
+// configuration allows one) reads the vapour's mole fractions, fixed at
+// 0.3, 0.2 and 0.1, and has (kOneTerm) one adsorption term over methanol
+// and acetone (exponents 1 and 0.5, ln KADS = 1 - 50 / T_K + 0.1 ln T_K +
+// 0.001 T_K, power 2).
+const Values kClass = {
+    {"CLSSET", "1"}, {"CLSDIST(1).IRXNCFG", "CFG"}, {"CLSDIST(1).ICLS", "1"}, {"CFGSET", "1"}, {"ICFG", "1"},
+    {"IRXNCFGMODEL(1).IRXNCFG", "CFG"}, {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"}, {"CONCSET", "1"},
+    {"PHASES", "{Vapor}"}, {"T", "100"}, {"CFG.CALCHEATOFREACTION", "No"}, {"CFG.CLSSET", "{1}"},
+    {"CFG.NCONCTYPE", "1"}, {"CFG.ACTIVECONCTYPE(1,1)", "Vapor"}, {"CFG.ACTIVECONCTYPE(1,2)", "Mole fraction"},
+    {"CFG.CLSPARAM(1).RXNCLASS", "GLHHW"}, {"CFG.CLSPARAM(1).NSUBCLS", "1"},
+    {"CFG.CLSPARAM(1).GLHHW(1).PHASE", "Vapor"},
+    {"CFG.CLSPARAM(1).GLHHW(1).CBASIS", "Mole fraction"}, {"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER", "2"},
+    {"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1", "1"}, {"DRVFORCE(1).CBASIS", "Mole fraction"},
+    {"DRVFORCE(1).Z(METHANOL)", "0.3"}, {"DRVFORCE(1).Z(ETHANOL)", "0.2"}, {"DRVFORCE(1).Z(ACETONE)", "0.1"}};
+const Values kOneTerm = {
+    {"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "1"}, {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)", "1"},
+    {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,2)", "-50"}, {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,3)", "0.1"},
+    {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,4)", "0.001"},
+    {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
+    {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)", "1"},
+    {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)", "0.5"}};
+const std::vector<std::string> kHeld = {"DRVFORCE(1).Z(METHANOL)", "DRVFORCE(1).Z(ETHANOL)", "DRVFORCE(1).Z(ACETONE)"};
+// A second term over ethanol alone and a third with no component.
+const Values kThreeTerms = {{"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "3"},
+                            {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(2,1)", "0.5"},
+                            {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(2).ACTIVECOMPS", "{ETHANOL}"},
+                            {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(2).EXPONENT(ETHANOL)", "2"},
+                            {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(3,1)", "-1"}};
+
+struct Host : brindle::testing::ReactionHost {
+  explicit Host(const Values& values) : ReactionHost(values, "METHANOL\"ETHANOL\"ACETONE\"") {}
+  QV_ZOTCLSDISTUNION& distribution() { return host->CLSDIST(1); }
+};
+
+// One model per sub-class of a generalised LHHW class (the class compared
+// ignoring case), each told its sub-class and the configuration; none for
+// any other class.
+TEST(ClassDistribution, HoldsOneAdsorptionModelPerSubClass) {
+  struct Case {
+    Values settings;
+    int models;
+  };
+  for (const Case& k : std::vector<Case>{{{{"CFG.CLSPARAM(1).RXNCLASS", "GLHHW"}}, 1},
+                                         {{{"CFG.CLSPARAM(1).RXNCLASS", "glhhw"}}, 1},
+                                         {{{"CFG.CLSPARAM(1).RXNCLASS", "LHHW"}}, 0},
+                                         {{{"CFG.CLSPARAM(1).RXNCLASS", "PowerLaw"}}, 0}}) {
+    SCOPED_TRACE(k.settings[0].second);
+    Values values = kClass;
+    std::erase_if(values, [](const auto& v) { return v.first.starts_with("CFG.CLSPARAM(1).GLHHW(1)."); });
+    Host h(With(values, k.settings));
+    EXPECT_EQ(brindle::SetElementCount(h.distribution().QV_GLHHW_SET1.v()), k.models);
+    for (int s = 1; s <= k.models; ++s) {
+      EXPECT_EQ(h.distribution().GLHHW(s).ISUBCLS.v(), s);
+      EXPECT_EQ(h.distribution().GLHHW(s).IRXNCFG.Dereference(), h.cfg);
+    }
+  }
+}
+
+// Two equations per term, one concentration per component, one factor per
+// term component and the expression (QV_Eqn6 without terms).
+TEST(ClassDistribution, CountsOfTheAdsorptionExpression) {
+  struct Case {
+    Values settings;
+    int equations, entries;
+  };
+  for (const Case& k : std::vector<Case>{{kOneTerm, 7, 33},
+                                         {With(kOneTerm, kThreeTerms), 13, 69},
+                                         {{{"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "0"}}, 1, 1},
+                                         {{{"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "-1"}}, 1, 1}}) {
+    Host h(With(kClass, k.settings));
+    EXPECT_EQ(h.distribution().GLHHW(1).m_LocalEqnCount, k.equations);
+    EXPECT_EQ(h.distribution().GLHHW(1).m_LocalNZCount, k.entries);
+  }
+}
+
+// Partial pressures in N/sqm: the scale is the expression at 25 C with every
+// factor 1e5, (K(25 C) 1e5^1.5)^2; any other unit keeps it 1.
+TEST(ClassDistribution, ScaleOfPartialPressures) {
+  const Values pressures = {{"CFG.CLSPARAM(1).GLHHW(1).CBASIS", "Partial pressure"},
+                            {"CFG.ACTIVECONCTYPE(1,2)", "Partial pressure"},
+                            {"DRVFORCE(1).CBASIS", "Partial pressure"}};
+  const double t25 = 298.15, lnk = 1 - 50 / t25 + 0.1 * std::log(t25) + 0.001 * t25;
+  {
+    Host h(With(With(kClass, kOneTerm), With(pressures, {{"CFG.CLSPARAM(1).GLHHW(1).PRESUNIT", "N/sqm"}})));
+    EXPECT_NEAR(h.distribution().GLHHW(1).ADSSCALE.fv() / std::pow(std::exp(lnk) * std::pow(1e5, 1.5), 2), 1.0, 1e-12);
+    EXPECT_NEAR(h.distribution().GLHHW(1).KADTERMSCALE(1).fv(), std::exp(lnk), 1e-12);
+  }
+  Host h(With(With(kClass, kOneTerm), With(pressures, {{"CFG.CLSPARAM(1).GLHHW(1).PRESUNIT", "bar"}})));
+  EXPECT_EQ(h.distribution().GLHHW(1).ADSSCALE.fv(), 1.0);
+}
+
+// Without a concentration type of the sub-class's phase and basis the
+// build fails and says why.
+TEST(ClassDistribution, AMissingConcentrationTypeIsNamed) {
+  Host h(With(kClass, kOneTerm));
+  std::string error;
+  ASSERT_TRUE(h.problem.SetValue("CFG.ACTIVECONCTYPE(1,1)", "Liquid", &error)) << error;
+  brindle::testing::PrintedMessages messages;
+  EXPECT_LT(h.problem.Build(), 0);
+  EXPECT_NE(messages.text.find("GLHHWCLSDIST: no concentration type of the configuration has the sub-class's phase "
+                               "'Vapor' and basis 'Mole fraction'"),
+            std::string::npos)
+      << messages.text;
+}
+
+TEST(ClassDistribution, EveryConfigurationPassesTheChecks) {
+  for (const Values& k : std::vector<Values>{
+           kOneTerm,
+           With(kOneTerm, kThreeTerms),
+           {{"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "0"}},
+           With(kOneTerm, {{"CFG.POWMETHOD", "Procedure"}}),
+           With(kOneTerm, {{"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1", "2"},
+                           {"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV2", "0.05"}}),
+       }) {
+    SCOPED_TRACE(k.back().first + "=" + k.back().second);
+    Host h(With(kClass, k));
+    brindle::testing::CheckEquations(h.problem, {.held = kHeld});
+  }
+}
+
+TEST(ClassDistribution, EveryFailedAllocationOfABuildIsReported) {
+  Host h(With(With(kClass, kOneTerm), kThreeTerms));
+  const int rows = h.problem.EquationCount();
+  brindle::testing::FailEachAllocationOfABuild(h.problem, [&](const std::vector<double>&) {
+    EXPECT_EQ(h.problem.EquationCount(), rows);
+  });
+}
+
+}  // namespace

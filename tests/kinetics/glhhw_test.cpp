@@ -1,0 +1,130 @@
+// The generalised LHHW rate inside the reaction enclosure, its class's
+// adsorption model beside it: counts of each reverse case, the rate rows
+// of both bases by hand, every Jacobian against central differences over a
+// table of configurations, and failed allocations of its builds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "kinetics/reaction_host.h"
+#include "support/allocation.h"
+#include "support/model_checks.h"
+
+namespace {
+
+using brindle::testing::Values;
+using brindle::testing::With;
+
+// Methanol + ethanol <=> acetone by a generalised LHHW law; its class 1
+// (sub-class 1) adsorbs methanol and acetone.
+const Values kReaction = With(
+    With({{"GLHHWSET", "1"}, {"ICLS", "1"}, {"ISUBCLS", "1"}},
+         brindle::testing::MethanolEthanolToAcetone("GLHHW(1)", "GLHHW")),
+    {{"CLSSET", "1"},
+     {"CLSDIST(1).IRXNCFG", "CFG"},
+     {"CLSDIST(1).ICLS", "1"},
+     {"CFG.CLSSET", "{1}"},
+     {"CFG.NCONCTYPE", "1"},
+     {"CFG.ACTIVECONCTYPE(1,1)", "Vapor"},
+     {"CFG.ACTIVECONCTYPE(1,2)", "Mole fraction"},
+     {"CFG.CLSPARAM(1).RXNCLASS", "GLHHW"},
+     {"CFG.CLSPARAM(1).NSUBCLS", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).NADSTERM", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).PHASE", "Vapor"},
+     {"CFG.CLSPARAM(1).GLHHW(1).CBASIS", "Mole fraction"},
+     {"CFG.CLSPARAM(1).GLHHW(1).CONCUNITCONV1", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADS_POWER", "2"},
+     {"CFG.CLSPARAM(1).GLHHW(1).KADSCOEF(1,1)", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(METHANOL)", "1"},
+     {"CFG.CLSPARAM(1).GLHHW(1).ADSPARAM(1).EXPONENT(ACETONE)", "0.5"}});
+const std::vector<std::string>& kHeld = brindle::testing::kFixedFractions;
+
+using Host = brindle::testing::RateHost<&QV_RXNENCLOSURE::GLHHW>;
+
+// K, three concentrations, two forward terms, DFTerm, the reverse case and
+// the rate: 1 + a + f + 1 + (3 + r + 1 or 3) + 1, the reverse components
+// being the reaction's reactants, products and forward components (three;
+// none when irreversible).
+TEST(GlhhwRate, CountsOfEachReverseCase) {
+  brindle::testing::ExpectCounts<&QV_RXNENCLOSURE::GLHHW>(
+      kReaction, {{{{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}}, 15, 62},
+                  {{{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, 15, 81},
+                  {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}}, 10, 41}});
+}
+
+// ADSEXPRESS RATE - D RATEUNITCONV HR_TO_S DRVSCALE / ADSSCALE, and the
+// catalyst-weight form, at RATE 100, K 2, DRVFORCETERM 0.5, KREV 1,
+// DRVFORCETERMREV 0.25 (D = 0.75), ADSEXPRESS 0.5, ADSSCALE 2, RATEUNITCONV
+// 1.5; on catalyst weight HOLDUP 0.4, CATEFF 0.5, CATDENSITY 2000 and
+// BEDVOIDAGE 0.2.
+TEST(GlhhwRate, RateRowsByHand) {
+  const Values at = {{"RATE(R1)", "100"},
+                     {"K(R1)", "2"},
+                     {"DRVFORCETERM(R1)", "0.5"},
+                     {"KREV(R1)", "1"},
+                     {"DRVFORCETERMREV(R1)", "0.25"},
+                     {"CLSDIST(1).GLHHW(1).ADSEXPRESS", "0.5"},
+                     {"CLSDIST(1).GLHHW(1).ADSSCALE", "2"},
+                     {"CFG.RXNPARAM(R1).RATEUNITCONV", "1.5"},
+                     {"HOLDUP(Vapor)", "0.4"},
+                     {"CATEFF(Vapor)", "0.5"},
+                     {"IRXNCFGMODEL(1).CATDENSITY", "2000"},
+                     {"IRXNCFGMODEL(1).BEDVOIDAGE", "0.2"}};
+  struct Case {
+    const char* basis;
+    double residual;
+    std::vector<double> entries;
+  };
+  for (const Case& k : std::vector<Case>{
+           // RATE, ADSEXPRESS, DRVSCALE, ADSSCALE, HR_TO_S, RATEUNITCONV, K,
+           // DRVFORCETERM, KREV, DRVFORCETERMREV.
+           {"Reac-Vol", -1975, {0.5, 100, -2025, 1012.5, -0.5625, -1350, -1350, -5400, 675, 2700}},
+           // RATE, ADSEXPRESS, HOLDUP, DRVSCALE, ADSSCALE, HR_TO_S,
+           // RATEUNITCONV, BEDVOIDAGE, CATDENSITY, CATEFF, K, DRVFORCETERM,
+           // KREV, DRVFORCETERMREV.
+           {"Cat-Wt",
+            20 - 1620000,
+            {0.2, 40, 50, -1620000, 810000, -450, -1080000, 2025000, -810, -3240000, -1080000, -4320000, 540000,
+             2160000}}}) {
+    SCOPED_TRACE(k.basis);
+    Host h(With(With(kReaction, {{"CFG.RXNPARAM(R1).RBASIS", k.basis}}), at));
+    const int row = h.RowOf("ReactionRate");
+    ASSERT_GE(row, 0);
+    std::vector<double> res;
+    ASSERT_TRUE(h.problem.Residuals(res)) << h.problem.Error();
+    EXPECT_NEAR(res[static_cast<std::size_t>(row)], k.residual, 1e-9);
+    const std::vector<double> entries = h.Row(row);
+    ASSERT_EQ(entries.size(), k.entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_NEAR(entries[i], k.entries[i], 1e-9) << i;
+  }
+}
+
+TEST(GlhhwRate, EveryConfigurationPassesTheChecks) {
+  for (const Values& k : std::vector<Values>{
+           {{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}},
+           {{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}},
+           {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}},
+           {{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).TREF", "50"}},
+           {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}},
+           {{"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"}, {"HOLDUP(Vapor)", "0.4"}},
+           {{"CFG.POWMETHOD", "Procedure"}},
+       }) {
+    SCOPED_TRACE(k[0].first + "=" + k[0].second);
+    Host h(With(kReaction, k));
+    brindle::testing::CheckEquations(h.problem, {.held = kHeld});
+  }
+}
+
+TEST(GlhhwRate, EveryFailedAllocationOfABuildIsReported) {
+  Host h(kReaction);
+  const int rows = h.problem.EquationCount();
+  brindle::testing::FailEachAllocationOfABuild(h.problem, [&](const std::vector<double>&) {
+    EXPECT_EQ(h.problem.EquationCount(), rows);
+  });
+}
+
+}  // namespace
