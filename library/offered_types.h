@@ -57,6 +57,13 @@
   X(ZOTCLSDISTUNION)             \
   X(GLHHWRXNRATE)                \
   X(EQUILRXNRATE)                \
+  X(ZOTRXNDISTUNION)             \
+  X(ZOTRXNMODEL)                 \
+  X(ZOTRXNRATE)                  \
+  X(ZOTRXNRATECUSTOM)            \
+  X(ZOTPLUGRXNRATE)              \
+  X(ZOTPLUGRXNRATECUSTOM)        \
+  X(ZOTRXNCONTAINER)             \
   X(LOGICCOMPARE)                \
   X(SIGNALSELECTOR)              \
   X(LOGICGATE)                   \

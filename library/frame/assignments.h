@@ -43,6 +43,7 @@
 #include "frame/equations/statements.h"
 #include "hlxexp/array.h"
 #include "hlxexp/value.h"
+#include "hlxexp/wrappers.h"
 
 namespace brindle::st {
 
@@ -105,9 +106,18 @@ decltype(auto) ValueNow(const V& value, const C& c) {
 // whose new members some array of the model could not make elements for: a
 // later pass may make them, but the host is told of the shortage now.
 inline constexpr int kFailedIndexSet = -1;
+// An array a replaceable slot holds counts as the model's own.
 inline bool LacksElements(QV_Container& model) {
-  for (QV_Type* p : model.ContainedObjects())
-    if (auto* array = dynamic_cast<QV_Matrix*>(p); array != nullptr && array->MissingElements() > 0) return true;
+  auto lacks = [](QV_Type* p) {
+    auto* array = dynamic_cast<QV_Matrix*>(p);
+    return array != nullptr && array->MissingElements() > 0;
+  };
+  for (QV_Type* p : model.ContainedObjects()) {
+    if (lacks(p)) return true;
+    if (auto* slot = dynamic_cast<QV_VirtualBase*>(p))
+      for (QV_Type* held : slot->ContainedObjects())
+        if (lacks(held)) return true;
+  }
   return false;
 }
 

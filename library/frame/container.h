@@ -8,6 +8,10 @@
 //   M(Array, TYPE, NAME, "description", SET...)
 //   M(Global, QV_Global<T>, NAME, "description")
 //   M(Mapped, TYPE, NAME, "description", "map", SET...)
+//   M(Slot, QV_Virtual<ARRAY>, NAME, "description", SET...)
+// A Slot row is a replaceable slot holding an array: registered like a
+// property, and in SetDims the array it currently holds is sized over its
+// sets (a slot that can make no instance, memory short, fails SetDims).
 // An Array row names, after its description, the set of each index in
 // index order, as expressions over the container's members (a set member
 // NAMES, the set of a component list, ...); TYPE is one of the one-argument
@@ -34,6 +38,8 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
+#include <type_traits>
 
 #include "frame/allocation.h"
 #include "frame/api.h"
@@ -85,6 +91,16 @@ constexpr bool GlobalsFirstInOrder(const MemberName* members) {
   return true;
 }
 
+// What a replaceable slot holds now; std::bad_alloc when it can make no
+// instance (memory short), which the container operation reports.
+template <class Slot>
+auto& SlotContent(Slot& slot) {
+  using Content = std::remove_reference_t<decltype(*slot)>;
+  QV_Type* instance = slot.VirtualLink();
+  if (instance == nullptr) throw std::bad_alloc();
+  return *static_cast<Content*>(instance);
+}
+
 // Tables of a type with neither equations nor assignments.
 struct NoTables {
   static constexpr auto equations = st::Table();
@@ -101,6 +117,7 @@ struct NoTables {
 #define BRINDLE_REGISTER_Global(NAME, DESCRIPTION) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
 #define BRINDLE_REGISTER_Mapped(NAME, DESCRIPTION, MAP, ...) \
   NAME.AddProperty(this, #NAME, DESCRIPTION, QV_DIRNONE, false)->ExternalsMap(MAP);
+#define BRINDLE_REGISTER_Slot(NAME, DESCRIPTION, ...) BRINDLE_REGISTER_Prop(NAME, DESCRIPTION)
 #define BRINDLE_MEMBER_DIMENSION(KIND, TYPE, NAME, ...) BRINDLE_DIMENSION_##KIND(NAME, __VA_ARGS__)
 #define BRINDLE_DIMENSION_Prop(...)
 #define BRINDLE_DIMENSION_Port(...)
@@ -108,6 +125,7 @@ struct NoTables {
 #define BRINDLE_MEMBER_NAME(KIND, TYPE, NAME, ...) brindle::MemberName{brindle::IsGlobalRow(#KIND), #NAME},
 #define BRINDLE_DIMENSION_Array(NAME, DESCRIPTION, ...) (*NAME).SetDim(__VA_ARGS__);
 #define BRINDLE_DIMENSION_Mapped(NAME, DESCRIPTION, MAP, ...) (*NAME).SetDim(__VA_ARGS__);
+#define BRINDLE_DIMENSION_Slot(NAME, DESCRIPTION, ...) brindle::SlotContent(NAME).SetDim(__VA_ARGS__);
 
 // Declarations of a generated container class QV_<NAME>, inside its body.
 #define BRINDLE_CONTAINER(KIND, NAME, BASE, MEMBERS)                            \

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/equations/notices.h"
 #include "frame/print.h"
 #include "hlxexp/value.h"
 #include "procedures/equilibrium.h"
@@ -92,33 +93,20 @@ constexpr auto Coefficients(const char* stem, Out out) {
 
 // A basis that selects no equation is said at set-up, through the print
 // facility: the model then contributes nothing.
-struct NoEquationNotice {
-  static constexpr int numbers = 0;
-  template <int N>
-  static constexpr bool NumbersHold() {
-    return true;
-  }
-  template <class Ctx, class W>
-  int walk(const Ctx& c, W&, int) const {
-    if constexpr (std::is_same_v<W, SetUpWalk>) {
-      S& m = c.self;
-      if (BasisOf(m) == Basis::None) {
-        const std::string basis = m.CBASIS.String();
-        brindle::XjPrint(0, "MF2CONC: the concentration basis '%s' gives no equation%s\n", basis.c_str(),
-                         m.CBASIS.v().CompareCI("Molality") == 0 || m.CBASIS.v().CompareCI("Molal gamma") == 0
-                             ? " (the water component is not in the component list)"
-                             : "");
-      }
-    }
-    return *c.status;
-  }
-};
+void NoteNoEquation(S& m) {
+  if (BasisOf(m) != Basis::None) return;
+  const std::string basis = m.CBASIS.String();
+  brindle::XjPrint(0, "MF2CONC: the concentration basis '%s' gives no equation%s\n", basis.c_str(),
+                   m.CBASIS.v().CompareCI("Molality") == 0 || m.CBASIS.v().CompareCI("Molal gamma") == 0
+                       ? " (the water component is not in the component list)"
+                       : "");
+}
 }  // namespace
 
 template <>
 struct brindle::Tables<QV_MF2CONC> {
   static constexpr auto equations = Table(Group(
-      NoEquationNotice{},
+      SetUpNotice(NoteNoEquation),
       If(basisIs<Basis::MoleFraction>, ForEach(C, Eq(CONC, Z)))                                     // 1
           .ElseIf(basisIs<Basis::MassFraction>, ForEach(C, Eq(CONC, (Z * MWS) / MW)))               // 2
           .ElseIf(basisIs<Basis::Molarity>, ForEach(C, Eq(CONC, Z * RHO)))                          // 3

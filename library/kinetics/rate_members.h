@@ -34,18 +34,18 @@ QV_STRINGSET& ReactionSet(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*member, QV_ST
 
 }  // namespace brindle::kinetics
 
-#define BRINDLE_RATE_MODEL_MEMBERS(M)                                                       \
-  M(Global, QV_Global<QV_REALPARAMETER>, BAR_TO_N_M2, nullptr)                              \
-  M(Global, QV_Global<QV_REALPARAMETER>, C_TO_K, nullptr)                                   \
-  M(Global, QV_Global<QV_REALPARAMETER>, HR_TO_S, nullptr)                                  \
-  M(Global, QV_Global<QV_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)")               \
+// The links to the enclosing reaction model's arrays that a rate model and
+// the reaction distribution holding it share, in the order of their names,
+// and the configuration: INDEX stands for the rows between HOLDUP and K,
+// STATUS for those between RHO and T.
+#define BRINDLE_REACTION_MODEL_LINKS(M, INDEX, STATUS)                                      \
   M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, CATEFF, nullptr)                       \
   M(Prop, QV_External<brindle::ArrayI<QV_ZOTCLSDISTUNION>>, CLSDIST, nullptr)               \
   M(Prop, QV_External<brindle::ArrayI<QV_MF2CONC>>, DRVFORCE, nullptr)                      \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERM, nullptr)                \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, DRVFORCETERMREV, nullptr)             \
   M(Prop, QV_External<brindle::ArrayS<QV_FRACTION>>, HOLDUP, nullptr)                       \
-  BRINDLE_REACTION_INDEX_LINKS(M)                                                           \
+  INDEX                                                                                     \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, K, nullptr)                           \
   M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, KEQ, nullptr)                            \
   M(Prop, QV_External<brindle::ArrayS<QV_POS_LARGE>>, KREV, nullptr)                        \
@@ -54,9 +54,17 @@ QV_STRINGSET& ReactionSet(M& m, QV_STRINGSET QV_ZOTRXNPARAMUNION::*member, QV_ST
   M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                             \
   M(Prop, QV_External<brindle::ArrayS<QV_REACTION>>, RATE, nullptr)                         \
   M(Prop, QV_External<brindle::ArrayS<QV_DENS_MOL>>, RHO, nullptr)                          \
+  STATUS                                                                                    \
   M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                          \
   M(Prop, QV_External<brindle::ArraySS<QV_MOLEFRACTION>>, Z, nullptr)                      \
-  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)                        \
+  M(Prop, QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>, IRXNCFG, nullptr)
+
+#define BRINDLE_RATE_MODEL_MEMBERS(M)                                                       \
+  M(Global, QV_Global<QV_REALPARAMETER>, BAR_TO_N_M2, nullptr)                              \
+  M(Global, QV_Global<QV_REALPARAMETER>, C_TO_K, nullptr)                                   \
+  M(Global, QV_Global<QV_REALPARAMETER>, HR_TO_S, nullptr)                                  \
+  M(Global, QV_Global<QV_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)")               \
+  BRINDLE_REACTION_MODEL_LINKS(M, BRINDLE_REACTION_INDEX_LINKS(M), )                        \
   M(Prop, QV_REALVARIABLE, DFC, "Driving force constant for forward reaction")              \
   M(Prop, QV_REALVARIABLE, DFCREV, "Driving force constant for reverse reaction")
 

@@ -102,6 +102,8 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
               return enclosure;
             }};
   if (type.starts_with("TESSEL") || type == "MATERIALSTREAM") return {two, ""};
+  // The rate models call the property procedures over their components.
+  if (type.starts_with("ZOT") && type.find("RATE") != std::string::npos) return {two, ""};
   // The stream sensor links to a stream's flows, state and composition,
   // which no offered type owns: it is driven inside the fixture stream.
   if (type == "STRMSENSOR")

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "hlxexp/model.h"
+
 namespace brindle::st {
 
 // The status of a walk that reached an element its array lacks.
@@ -91,7 +93,11 @@ auto KeyValue(const C& c, const ContextKey<F>& key) {
 template <class Array, class... K>
 auto* ElementOf(Array& array, K... keys) {
   using Element = std::remove_reference_t<decltype(array(keys...))>;
-  if constexpr (requires { array.Find(keys...); })
+  // A model element is taken for what it is: an array a slot holds, or one
+  // that a link reaches through a slot, may hold elements of a base type.
+  if constexpr (requires { array.Find(keys...); } && std::is_base_of_v<QV_ModelType, Element>)
+    return dynamic_cast<Element*>(array.Find(keys...));
+  else if constexpr (requires { array.Find(keys...); })
     return static_cast<Element*>(array.Find(keys...));
   else
     return &array(keys...);
@@ -116,6 +122,8 @@ auto* ThroughTarget(T& member) {
     return &member;
   else if constexpr (requires { member.ExternalLink(); })
     return static_cast<Target*>(member.ExternalLink());
+  else if constexpr (requires { member.VirtualLink(); })
+    return static_cast<Target*>(member.VirtualLink());  // the slot's instance; none when memory is short
   else if constexpr (requires { member.Dereference(); }) {
     auto* instance = member.Dereference();
     if (instance == nullptr) throw std::bad_alloc();  // not even a placeholder: memory short

@@ -1,9 +1,19 @@
 #include "basalt/generic.h"
 
+namespace {
+// A base with a component list holds it: the list's changes count on the
+// base's owner chain.
+template <class T>
+void HoldComponentList(T& base) {
+  if constexpr (requires { base.ComponentList; }) base.ComponentList.SetHolder(&base);
+}
+}  // namespace
+
 // The operations every generic base shares; each answers for its own
 // identity and contributes no equations.
 #define BASALT_GENERIC_DEFINITIONS(NAME, BASE, IDENTITY)                                       \
   NAME::NAME(bool constructNow) {                                                              \
+    HoldComponentList(*this);                                                                  \
     if (constructNow) Construct();                                                             \
   }                                                                                            \
   NAME& NAME::operator=(const NAME& other) {                                                   \

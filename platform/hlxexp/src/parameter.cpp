@@ -240,14 +240,17 @@ XJValue hlx::ComponentListNamed(const char* name) {
 void hlx::ClearComponentLists() { NamedComponentLists().clear(); }
 
 QV_AssignStatus QV_COMPONENTLISTNAME::ApplyValue(const QV_Value& value) {
+  const XJValue before = v();
+  QV_AssignStatus status;
   if (value.Value().ValueType() != XJValue::kText) {
-    const QV_AssignStatus status = QV_STRINGSET::ApplyValue(value);
+    status = QV_STRINGSET::ApplyValue(value);
     if (status != QV_ASSIGNREJECTED) m_name.clear();
-    return status;
+  } else {
+    const char* name = value.Value().String();
+    const QV_Value members(hlx::ComponentListNamed(name), value.Context(), value.Level(), value.Statement());
+    status = QV_STRINGSET::ApplyValue(members);
+    if (status != QV_ASSIGNREJECTED) m_name = name != nullptr ? name : "";
   }
-  const char* name = value.Value().String();
-  const QV_Value members(hlx::ComponentListNamed(name), value.Context(), value.Level(), value.Statement());
-  const QV_AssignStatus status = QV_STRINGSET::ApplyValue(members);
-  if (status != QV_ASSIGNREJECTED) m_name = name != nullptr ? name : "";
+  m_changed = !(v() == before);
   return status;
 }

@@ -180,6 +180,23 @@ const QV_GlobalStructureRefBase* ReferenceWithoutInstance(const QV_Containable* 
   return nullptr;
 }
 
+// The first replaceable slot below object that holds no instance, or that
+// could make none at some time since a build last reported it (memory
+// short: a walk before the build, giving component lists, may have met
+// the failure, and a later attempt made the instance), or null. The marks
+// of every slot below are cleared: the build that reports them fails once.
+const QV_VirtualBase* EmptySlot(const QV_Containable* object) {
+  const QV_VirtualBase* found = nullptr;
+  for (QV_Type* child : object->ContainedObjects()) {
+    auto* slot = dynamic_cast<QV_VirtualBase*>(child);
+    if (slot != nullptr && found == nullptr && (slot->LacksInstance() || slot->VirtualLink() == nullptr)) found = slot;
+    if (slot != nullptr) slot->ClearLacksInstance();
+    const QV_VirtualBase* below = EmptySlot(child);
+    if (found == nullptr) found = below;
+  }
+  return found;
+}
+
 // Every array below object with its number of elements, in pre-order.
 struct ArraySize {
   const QV_Matrix* array;
@@ -312,6 +329,10 @@ int Problem::Dimension() {
   // since be gone.
   if (const std::string shortage = TakeShortage(); !shortage.empty()) {
     m_error = "SetDims: memory short for " + shortage;
+    return -1;
+  }
+  if (const QV_VirtualBase* slot = EmptySlot(m_top)) {
+    m_error = "SetDims: the slot " + PathOf(slot, m_top) + " holds no instance (none could be made: memory short)";
     return -1;
   }
   if (const QV_GlobalStructureRefBase* reference = ReferenceWithoutInstance(m_top)) {

@@ -59,6 +59,12 @@ void QV_Containable::AddExternalToContainer(const char* name, QV_Containable* ex
   external->m_name = name != nullptr ? name : "";
   external->m_registered = true;
 }
+void QV_Containable::StandIn(const QV_Containable& slot) {
+  m_owner = slot.m_owner;
+  m_name = slot.m_name;
+  m_description = slot.m_description;
+  m_registered = slot.m_registered;
+}
 QV_Type* QV_Containable::FindProperty(const char*) { return nullptr; }
 void QV_Containable::ExternalsMap(const char*) {}
 std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }

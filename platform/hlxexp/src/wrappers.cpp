@@ -44,6 +44,7 @@ QV_Type* QV_ExternalBase::ExternalLink() const {
   for (QV_Containable* up = m_container != nullptr ? m_container : Owner(); up != nullptr;
        up = up->Owner()) {
     QV_Type* candidate = up->FindProperty(name);
+    if (auto* slot = dynamic_cast<QV_VirtualBase*>(candidate)) candidate = slot->VirtualLink();
     if (candidate != nullptr && static_cast<const void*>(candidate) != static_cast<const void*>(this) &&
         hlx_stricmp(IdentityOf(candidate), wanted) == 0) {
       m_link = candidate;
@@ -73,9 +74,27 @@ QV_Type* QV_VirtualBase::VirtualLink() {
     if (m_instance != nullptr) {
       m_instance->AddRef();
       m_owned = true;
+      Place();
+    } else {
+      m_lacksInstance = true;
     }
   }
   return m_instance;
+}
+
+void QV_VirtualBase::Place() {
+  if (m_instance != nullptr) m_instance->StandIn(*this);
+}
+
+QV_Type* QV_VirtualBase::FindProperty(const char* name) {
+  QV_Type* instance = VirtualLink();
+  return instance != nullptr ? instance->FindProperty(name) : nullptr;
+}
+
+std::vector<QV_Type*> QV_VirtualBase::ContainedObjects() const {
+  QV_Type* instance = const_cast<QV_VirtualBase*>(this)->VirtualLink();
+  if (instance == nullptr) return {};
+  return {instance};
 }
 
 void QV_VirtualBase::Replace(QV_Type* instance) {
@@ -84,6 +103,7 @@ void QV_VirtualBase::Replace(QV_Type* instance) {
   if (instance != nullptr) {
     instance->AddRef();
     m_owned = true;
+    Place();
   }
 }
 

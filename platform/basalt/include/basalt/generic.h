@@ -7,7 +7,8 @@
 // - A port, a model, a stream and a structure hold their component list
 //   ComponentList (not registered): the components over which their composition arrays are
 //   dimensioned, assigned by the holder or the host; empty until then. A
-//   copy keeps its own list.
+//   copy keeps its own list. A list given other members counts a structure
+//   change on its holder's chain, so a problem builds again.
 // - Their equation operations contribute nothing: SetUpEquations and
 //   JacPattern answer a running count of 0, Residuals and Jacobian answer
 //   the position they were given, ExecuteAssignments answers 0.

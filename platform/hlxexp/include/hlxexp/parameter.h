@@ -307,10 +307,15 @@ class HLXEXP_API QV_COMPONENTLISTNAME : public QV_STRINGSET {
   void EndPropertiesCall();
 
  protected:
+  // A list that changes its members changes the arrays dimensioned over it,
+  // so it counts a structure change (on its holder's chain: the generic
+  // bases hold their lists); the same members given again count none.
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
+  bool SelectsStructure() const override { return m_changed; }
 
  private:
   std::string m_name;
+  bool m_changed = false;
   QV_ComponentListOptionArray m_options;
   std::vector<const char*> m_published;  // the members while published
 };

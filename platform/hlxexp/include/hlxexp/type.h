@@ -143,6 +143,10 @@ class HLXEXP_API QV_Containable : public QV_Update {
   // Kind name the host prints for the object ("RealVariable", "Port" ...).
   virtual const char* KindName() const { return "Object"; }
 
+  // Puts this object in a replaceable slot's place: it stands under the
+  // slot's owner by the slot's name, as the slot's property would.
+  void StandIn(const QV_Containable& slot);
+
  protected:
   friend class QV_Type;
   QV_Containable* m_owner = nullptr;

@@ -11,6 +11,13 @@
 // - A virtual answers VirtualLink with its current instance; when it has
 //   none it makes one with NewDefaultVirtual and keeps it. A virtual owns the
 //   instances it made and releases them when it is destroyed or replaced.
+// - The instance stands in the slot's place: its owner is the slot's owner
+//   and its name the slot's, so paths read through the slot ("IRXNMODEL.T",
+//   "IRXNCFGMODEL(1).MWS(A)"), the host walks it as the slot's one
+//   contained object (a walk makes the default instance), and the links of
+//   the models inside it look for their targets above the slot's owner. A
+//   link whose name finds a slot takes the slot's instance as its
+//   candidate, so a link to an array reaches the array a slot holds.
 #pragma once
 
 #include "hlxexp/api.h"
@@ -48,11 +55,22 @@ class HLXEXP_API QV_VirtualBase : public QV_STRINGPARAMETER {
   QV_Type* VirtualLink();
   // Puts another instance in the slot (the slot takes one reference).
   void Replace(QV_Type* instance);
+  // The instance's property of that name (through the slot, as a path reads).
+  QV_Type* FindProperty(const char* name) override;
+  // The instance, made if there is none yet (none when memory is short).
+  std::vector<QV_Type*> ContainedObjects() const override;
+  // Whether the slot failed to make an instance since the mark was cleared
+  // (the next build fails then, even where a later attempt made one, and
+  // clears it).
+  bool LacksInstance() const { return m_lacksInstance; }
+  void ClearLacksInstance() { m_lacksInstance = false; }
   virtual QV_Type* NewDefaultVirtual();
   virtual const char* VirtualBaseType() const;
 
  private:
   void Drop();
+  void Place();
   QV_Type* m_instance;
   bool m_owned = false;
+  bool m_lacksInstance = false;
 };
