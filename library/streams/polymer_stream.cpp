@@ -246,7 +246,8 @@ constexpr auto PolymerOptions() {
 
 template <>
 struct brindle::Tables<QV_POLYMERSTREAM> {
-  static constexpr auto equations = Table();
+  // The equations: streams/polymer_stream_tables.h, each of their four
+  // walks compiled on its own (polymer_stream_setup.cpp and the others).
 
   static constexpr auto assignments = Assignments(
       // Global defaults.
@@ -460,7 +461,7 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
 // The statements are numbered 1 to 326.
 static_assert(decltype(brindle::Tables<QV_POLYMERSTREAM>::assignments)::numbers == 326);
 
-BRINDLE_CONTAINER_DEFINITIONS(POLYMERSTREAM, QV_POLYMERSTREAM_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(POLYMERSTREAM, QV_POLYMERSTREAM_MEMBERS)
 BRINDLE_SCRIPT_DEFINITIONS(POLYMERSTREAM, brindle::streams::kReconcile, brindle::streams::kReconcileLength)
 
 QV_SetValue& QV_POLYMERSTREAM::UnionFn137323104() {

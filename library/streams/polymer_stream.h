@@ -22,6 +22,7 @@
 #include "properties/flash3.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
+#include "streams/polymer_sigmas.h"
 #include "submodels/fractions.h"
 #include "streams/stream_rows.h"
 #include "submodels/stream_sensor.h"
@@ -344,5 +345,7 @@ class BRINDLE_API QV_POLYMERSTREAM : public QV_GENERICSTREAM {
   // empty): one value shared by every polymer stream, recomputed by each
   // call.
   QV_SetValue& UnionFn137323104();
+  // The sums of its equations, one member per place (Sigma<n>).
+  BRINDLE_POLYMER_SIGMA_DECLARATIONS
 };
 BRINDLE_CONTAINER_WRAPPERS(POLYMERSTREAM)

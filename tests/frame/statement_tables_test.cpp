@@ -11,6 +11,7 @@
 #include "basalt/generic.h"
 #include "frame/container.h"
 #include "support/model_checks.h"
+#include "support/trees.h"
 #include "support/variable_bank.h"
 #include "types/variables/variable_types.h"
 
@@ -59,20 +60,7 @@ BRINDLE_CONTAINER_DEFINITIONS(TESTMIXTURE, QV_TESTMIXTURE_MEMBERS)
 
 namespace {
 
-std::string Tree(const std::vector<hlx::ExprNode>& nodes) {
-  std::ostringstream out;
-  for (const auto& n : nodes) {
-    switch (n.kind) {
-      case hlx::ExprNode::Op: out << n.code << ' '; break;
-      case hlx::ExprNode::Variable: out << n.variable->Name() << ' '; break;
-      case hlx::ExprNode::Integer: out << 'i' << n.integer << ' '; break;
-      case hlx::ExprNode::Real: out << 'r' << n.real << ' '; break;
-      case hlx::ExprNode::Text: out << "t "; break;
-      case hlx::ExprNode::Index: out << '#' << n.integer << ' '; break;
-    }
-  }
-  return out.str();
-}
+using brindle::testing::Tree;
 
 struct Mixture : ::testing::Test {
   QV_TESTMIXTURE* model = new QV_TESTMIXTURE;

@@ -14,8 +14,9 @@
 // a tie); MinOver(set, x) (47), the minimum over a set, whose derivative
 // goes to every member equal to the minimum.
 // LoopValue<L>{} is the current member of integer loop L as a number: an
-// entry of its own (AddNonZero and AddTerm with an iterator on it), whose
-// derivative is 0.
+// entry of its own (AddNonZero and AddTerm with an iterator on it). It is
+// no unknown, yet its entry holds the derivative through it like any
+// variable's (-1 in N(r) - r).
 #pragma once
 
 #include <cmath>
@@ -96,9 +97,9 @@ struct TextEquals {
     s.term(static_cast<QV_VarParam*>(of.address(c)));
   }
 };
-template <class V>
-constexpr auto TextIs(V of, const char* text) {
-  return TextEquals<V>{of, text};
+template <class... H>
+constexpr auto TextIs(Var<H...> of, const char* text) {
+  return TextEquals<Var<H...>>{of, text};
 }
 
 struct RoundOp {
@@ -183,8 +184,8 @@ struct LoopValue {
     s.term(at.it);
   }
   template <class C>
-  static void derivatives(const C&, const Cache&, double, double*& out) {
-    *out++ = 0.0;
+  static void derivatives(const C&, const Cache&, double seed, double*& out) {
+    *out++ = seed;
   }
 };
 

@@ -6,6 +6,9 @@
 // result). Self is the class level that owns the table: its own counters
 // m_GroupBase, m_LocalEqnCount and m_LocalNZCount are used.
 //
+// A procedure statement whose outputs have no element (an array over an
+// empty set) makes no call in any walk: it has no equation.
+//
 // Every walk answers a status; a negative one (an element an array lacks,
 // kMissingElement; a call the host has no object for, kMissingProcedure)
 // stops the walk and is the operation's result.
@@ -87,6 +90,7 @@ struct SetUpWalk {
   // structure).
   template <class C, class S>
   int procedure(const C& c, const S& s, int) {
+    if (s.equations(c) == 0) return *c.status;  // no output value: no call (all four walks)
     typename S::Declaration d = s.make(c, true);
     const int status = s.pass(c, d);
     if (status < 0) return status;
@@ -127,6 +131,7 @@ struct PatternWalk {
   template <class C, class S>
   int procedure(const C& c, const S& s, int n) {
     using D = typename S::Declaration;
+    if (s.equations(c) == 0) return *c.status;
     void* block = brindle::AllocateObject(sizeof(D));
     if (block == nullptr) return -1;
     D* d = s.allocate(c, block);
@@ -192,6 +197,7 @@ struct ResidualWalk {
   // has none and no object.
   template <class C, class S>
   int procedure(const C& c, const S& s, int) {
+    if (s.equations(c) == 0) return *c.status;
     QV_ProcedureType* call = c.self.ProcedureEquation(p + 1, S::callId);
     if (call == nullptr) return s.equations(c) > 0 ? kMissingProcedure : *c.status;
     const int status = call->Residuals(r, p);
@@ -233,6 +239,7 @@ struct JacobianWalk {
   // walk fails as in Residuals.
   template <class C, class S>
   int procedure(const C& c, const S& s, int) {
+    if (s.equations(c) == 0) return *c.status;
     QV_ProcedureType* call = c.self.ProcedureEquation(0, 0);
     if (call == nullptr) return s.equations(c) > 0 ? kMissingProcedure : *c.status;
     int p = static_cast<int>(out - values);

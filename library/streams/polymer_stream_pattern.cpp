@@ -1,0 +1,6 @@
+// The polymer stream's JacPattern, walked over its statement table. Each of the
+// table's four walks is compiled in a source file of its own, which keeps
+// the cost of every translation unit of the stream within bounds.
+#include "streams/polymer_stream_tables.h"
+
+BRINDLE_PATTERN_DEFINITION(POLYMERSTREAM, brindle::streams::polymer::PolymerTable<QV_POLYMERSTREAM>::equations)

@@ -1,0 +1,411 @@
+// The polymer stream's equations of its flows, composition and sub-model
+// links: which statements stand in which group under the switches, their
+// values by hand, the procedure calls, single-group requests, and the
+// Jacobian against central differences over the structures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "streams/material_stream.h"
+#include "streams/polymer_stream.h"
+#include "streams/polymer_stream_tables.h"
+#include "support/model_checks.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// A polymer stream over the components with the values given before each
+// of its two builds (the second gives its sub-models the list), its inlet
+// connected or not.
+struct Stream {
+  QV_POLYMERSTREAM* top = new QV_POLYMERSTREAM(true);
+  hlx::Problem problem{top};
+
+  explicit Stream(const Names& components, const Values& values = {}, bool connected = false) {
+    QV_StrSetValue list;
+    for (const std::string& n : components) list += n.c_str();
+    if (connected) {
+      std::string error;
+      EXPECT_TRUE(problem.ConnectPort("IN_F", &error)) << error;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      brindle::testing::GiveComponents(top, list);
+      for (const auto& [path, value] : values) {
+        std::string error;
+        if (problem.Find(path) != nullptr) {
+          EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
+        }
+      }
+      // The first build makes the sub-models, which may need the list.
+      const int built = problem.Build();
+      if (pass == 1) {
+        EXPECT_EQ(built, 0) << problem.Error();
+      }
+    }
+  }
+  // The labels of the stream's own rows in group k.
+  Names Group(int k) const {
+    Names labels;
+    for (const auto& r : problem.Rows())
+      if (r.model == top && r.group == top->m_GroupBase + k) labels.push_back(r.label);
+    return labels;
+  }
+  int Row(const std::string& label) const {
+    for (std::size_t i = 0; i < problem.Rows().size(); ++i)
+      if (problem.Rows()[i].model == top && problem.Rows()[i].label == label) return static_cast<int>(i);
+    ADD_FAILURE() << "no row " << label;
+    return -1;
+  }
+  // The entries of a row, as (column path, value).
+  std::vector<std::pair<std::string, double>> Entries(int row) {
+    std::vector<double> j;
+    EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
+    std::vector<std::pair<std::string, double>> entries;
+    for (std::size_t k = 0; k < problem.Pattern().size(); ++k) {
+      const auto& e = problem.Pattern()[k];
+      if (e.row != row) continue;
+      entries.emplace_back(e.column < 0 ? "#" : hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(e.column)], top), j[k]);
+    }
+    return entries;
+  }
+  double Residual(int row) {
+    std::vector<double> r;
+    EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
+    return r[static_cast<std::size_t>(row)];
+  }
+  // The prefix tree of a row in the notation of its description: "=" the
+  // difference, "SUM[" ... "]" a sum, "#" and the member a loop index.
+  std::string Tree(const std::string& label) {
+    const auto& row = problem.Rows()[static_cast<std::size_t>(Row(label))];
+    std::string out;
+    for (const auto& n : top->Equations()[static_cast<std::size_t>(row.index)].expr) {
+      if (!out.empty()) out += ' ';
+      char real[32];
+      switch (n.kind) {
+        case hlx::ExprNode::Op: {
+          static const std::map<int, const char*> ops = {{20, "="}, {19, "+"}, {21, "*"}, {22, "/"},
+                                                        {39, "ABS"}, {1, "EQ0"}, {44, "SUM["}, {0, "]"}};
+          out += ops.count(n.code) != 0 ? ops.at(n.code) : std::to_string(n.code);
+          break;
+        }
+        case hlx::ExprNode::Variable: out += hlx::Problem::PathOf(n.variable, top); break;
+        case hlx::ExprNode::Integer: out += std::to_string(n.integer); break;
+        case hlx::ExprNode::Real:
+          std::snprintf(real, sizeof real, n.real == static_cast<int>(n.real) ? "%.1f" : "%g", n.real);
+          out += real;
+          break;
+        case hlx::ExprNode::Text: out += n.text; break;
+        case hlx::ExprNode::Index: out += '#' + std::to_string(n.integer); break;
+      }
+    }
+    return out;
+  }
+  double Value(const char* path) { return dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv(); }
+  void Set(const char* path, double value) { dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).SetValue(value); }
+};
+
+const Names kThree = {"WATER", "BENZENE", "TOLUENE"};
+const Names kFour = {"WATER", "BENZENE", "TOLUENE", "METHANOL"};
+
+// Group sizes under the switches. The feed defaults: FR fixed, "Normal",
+// "Vapor-Liquid", "Mole-Flow" normalised, every component a feed.
+TEST(PolymerStreamEquations, GroupsHoldTheStatementsTheirSwitchesChoose) {
+  struct Case {
+    const char* what;
+    Names components;
+    Values values;
+    bool connected;
+    std::map<int, std::size_t> sizes;  // group: rows
+    std::size_t own;                   // the stream's rows in all
+  };
+  const Values feed = {{"FEEDINDEX", "{WATER,BENZENE,TOLUENE}"},
+                       {"VCOMPS", "{WATER,BENZENE,TOLUENE}"},
+                       {"LCOMPS", "{WATER,BENZENE,TOLUENE}"}};
+  Values free = {{"FR.SPEC", "Free"}, {"FMR.SPEC", "Free"}};
+  const Case cases[] = {
+      {"defaults", kThree, feed, false, {{23, 1}, {25, 3}, {70, 6 + 3}, {76, 3}, {77, 1}, {79, 7 + 4 * 3}, {80, 0}}, 29 + 10 * 3},
+      {"connected, FR and FMR free", kThree, free, true, {{23, 0}, {70, 9}, {79, 0}, {80, 15}, {81, 0}}, 9 + 7 + 4 + 1 + 15},
+      {"Normal", kFour, {}, false, {{70, 10}}, 0},
+      {"Cut", kFour, {{"PASSTHROUGH", "Cut"}}, false, {{70, 12}}, 0},
+      {"Tear_ForwardP", kFour, {{"PASSTHROUGH", "Tear_ForwardP"}}, false, {{70, 10}}, 0},
+      {"Vapor-Only", kThree, {{"VALIDPHASES", "Vapor-Only"}}, false, {{1, 1}, {3, 3}, {5, 1}, {23, 0}}, 0},
+      {"Solid-Only", kThree, {{"VALIDPHASES", "Solid-Only"}}, false, {{1, 0}, {23, 0}, {53, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stream s(c.components, c.values, c.connected);
+    for (const auto& [group, rows] : c.sizes) EXPECT_EQ(s.Group(group).size(), rows) << "group " << group;
+    if (c.own > 0) {
+      EXPECT_EQ(static_cast<std::size_t>(s.top->m_LocalEqnCount), c.own);
+    }
+  }
+}
+
+// A call whose outputs have no element is no call: without components the
+// component molar weights have none, and the walks stay in step.
+TEST(PolymerStreamEquations, ACallWithoutOutputsIsNoCall) {
+  Stream s({});
+  EXPECT_TRUE(s.Group(76).empty());
+  EXPECT_EQ(s.Group(77), Names{"QV_Eqn100[1]"});
+  EXPECT_EQ(s.Group(78), Names{"QV_Eqn101"});
+}
+
+TEST(PolymerStreamEquations, FeedGroupInTheOrderOfItsSteps) {
+  Stream s(kThree, {{"FEEDINDEX", "{WATER,BENZENE,TOLUENE}"}});
+  Names expected = {"QV_Eqn102", "QV_Eqn111", "QV_Eqn113", "QV_Eqn114", "QV_Eqn115"};
+  for (const char* label : {"QV_Eqn118", "QV_Eqn120", "QV_Eqn123", "QV_Eqn137"}) expected.insert(expected.end(), 3, label);
+  expected.insert(expected.end(), {"QV_Eqn160", "QV_Eqn163"});
+  EXPECT_EQ(s.Group(79), expected);
+  EXPECT_EQ(s.Group(76), (Names{"QV_Eqn99[1_1]", "QV_Eqn99[1_2]", "QV_Eqn99[1_3]"}));
+  EXPECT_EQ(s.Group(77), Names{"QV_Eqn100[1]"});
+
+  // "Cut" sets the outlet's AV in the pass-through group; the feed group
+  // does not set it again (two equal rows would make the system singular).
+  Stream cut(kThree, {{"PASSTHROUGH", "Cut"}});
+  const Names g79 = cut.Group(79);
+  EXPECT_EQ(std::count(g79.begin(), g79.end(), "QV_Eqn114"), 0);
+  const Names g70 = cut.Group(70);
+  EXPECT_EQ(std::count(g70.begin(), g70.end(), "QV_Eqn86"), 1);
+
+  // The assays' and blends' standard volumes are the stream's own: their
+  // statements register nothing.
+  Stream assays(kThree, {{"ASSAYBLEND", "true"}, {"ASSAYNAMES", "{A1}"}, {"BLENDNAMES", "{B1}"},
+                         {"FEEDINDEX", "{WATER,BENZENE,TOLUENE,A1,B1}"}, {"FLOWBASIS", "StdVol"}});
+  const Names blended = assays.Group(79);
+  EXPECT_EQ(std::count(blended.begin(), blended.end(), "QV_Eqn135"), 3);
+  EXPECT_EQ(std::count(blended.begin(), blended.end(), "QV_Eqn158") +
+                std::count(blended.begin(), blended.end(), "QV_Eqn159"),
+            0);
+  EXPECT_EQ(assays.Entries(assays.Row("QV_Eqn135")).size(), 1u + 1 + 2 + 2) << "own, its feed, assay, blend";
+
+  // Connected and cut: the feed group stands, its slip by the match.
+  Stream connectedCut(kThree, {{"PASSTHROUGH", "cut"}}, true);
+  EXPECT_EQ(connectedCut.Group(79).back(), "QV_Eqn162");
+  EXPECT_TRUE(connectedCut.Group(80).empty());
+}
+
+TEST(PolymerStreamEquations, TearModesCopyThroughProcedures) {
+  for (const auto& [mode, pressure] : {std::pair{"Tear_ForwardP", "QV_Eqn83[1]"}, std::pair{"Tear_ReverseP", "QV_Eqn84[1]"}}) {
+    SCOPED_TRACE(mode);
+    Stream s(kFour, {{"PASSTHROUGH", mode}});
+    const Names g70 = s.Group(70);
+    ASSERT_EQ(g70.size(), 10u);
+    EXPECT_EQ(g70.front(), "QV_Eqn77[1]");
+    EXPECT_EQ(g70.back(), pressure);
+    const bool forward = mode == std::string("Tear_ForwardP");
+    const std::string in = forward ? "IN_F.P" : "OUT_P.P", out = forward ? "OUT_P.P" : "IN_F.P";
+    EXPECT_EQ(s.Entries(s.Row(pressure)), (std::vector<std::pair<std::string, double>>{{out, 1}, {in, -1}}))
+        << "the copy's output, then its input";
+  }
+}
+
+TEST(PolymerStreamEquations, TreesAsTheyAreDescribed) {
+  const std::vector<std::pair<Values, std::vector<std::pair<std::string, std::string>>>> cases = {
+      {{},
+       {{"QV_Eqn23", "= PFLASH2(1).T T"},
+        {"QV_Eqn101", "= RHOM * RHO MW"},
+        {"QV_Eqn102", "= * FR IN_F.AV F"},
+        {"QV_Eqn111", "= 1 * RHO + / VF RHOV / = 1 VF RHOL"},
+        {"QV_Eqn113", "= 1.0 * IN_F.V RHO"},
+        {"QV_Eqn114", "+ -1.0 OUT_P.AV"},
+        {"QV_Eqn120", "= FCR(WATER) * SUM[ FCR(WATER) FCR(BENZENE) ] ZN(WATER)"},
+        {"QV_Eqn137", "= * FCN(WATER) SUM[ FCR(WATER) FCR(BENZENE) ] * FCR(WATER) ABS F"},
+        {"QV_Eqn160", "= * VFMR SUM[ * MWC(WATER) IN_F.Z(WATER) * MWC(BENZENE) IN_F.Z(BENZENE) ] "
+                      "* * VFR MWV SUM[ IN_F.Z(WATER) IN_F.Z(BENZENE) ]"}}},
+      {{{"PASSTHROUGH", "Cut"}, {"COMPBASIS", "Mass-Flow"}, {"FLOWBASIS", "StdVol"}},
+       {{"QV_Eqn85", "+ AV_DIFF = OUT_P.AV IN_F.AV"},
+        {"QV_Eqn86", "+ -1.0 OUT_P.AV"},
+        {"QV_Eqn90", "+ Z_DIFF(WATER) = OUT_P.Z(WATER) IN_F.Z(WATER)"},
+        {"QV_Eqn116", "= FVLSTD * F SUM[ * ZN(WATER) VLSTDC(WATER) * ZN(BENZENE) VLSTDC(BENZENE) ]"},
+        {"QV_Eqn122", "= IN_F.Z(WATER) / FMCR(WATER) * MWC(WATER) + 1e-05 SUM[ / FMCR(WATER) MWC(WATER) "
+                      "/ FMCR(BENZENE) MWC(BENZENE) ]"}}},
+  };
+  for (const auto& [values, trees] : cases) {
+    Values v = {{"FEEDINDEX", "{WATER,BENZENE}"}, {"FEEDINDEX1", "{WATER,BENZENE}"}};
+    v.insert(v.end(), values.begin(), values.end());
+    Stream s({"WATER", "BENZENE"}, v);
+    for (const auto& [label, tree] : trees) EXPECT_EQ(s.Tree(label), tree) << label;
+  }
+}
+
+// Values by hand, row by row.
+TEST(PolymerStreamEquations, ResidualsAndRowsByHand) {
+  Stream s(kThree, {{"FEEDINDEX", "{WATER,BENZENE,TOLUENE}"}});
+  // Mass density: RHOM = RHO * MW.
+  s.Set("RHO", 2);
+  s.Set("MW", 30);
+  s.Set("RHOM", 61);
+  const int rhom = s.Row("QV_Eqn101");
+  EXPECT_DOUBLE_EQ(s.Residual(rhom), 61 - 60.0);
+  EXPECT_EQ(s.Entries(rhom), (std::vector<std::pair<std::string, double>>{{"RHOM", 1}, {"RHO", -30}, {"MW", -2}}));
+
+  // Molar density of two phases: 1 = RHO (VF/RHOV + (1 - VF)/RHOL).
+  s.Set("RHO", 1);
+  s.Set("VF", 0.5);
+  s.Set("RHOV", 0.5);
+  s.Set("RHOL", 2);
+  const int rho = s.Row("QV_Eqn111");
+  EXPECT_DOUBLE_EQ(s.Residual(rho), -0.25);
+  EXPECT_EQ(s.Entries(rho), (std::vector<std::pair<std::string, double>>{
+                                {"RHO", -1.25}, {"VF", -2}, {"RHOV", 2}, {"VF", 0.5}, {"RHOL", 0.125}}));
+
+  // Normalised component flows: FCN(c) * SUM(FCR) = FCR(c) * |F|.
+  s.Set("F", -4);
+  s.Set("FCR(WATER)", 1);
+  s.Set("FCR(BENZENE)", 2);
+  s.Set("FCR(TOLUENE)", 5);
+  s.Set("FCN(BENZENE)", 0.75);
+  const int flows = s.Row("QV_Eqn137") + 1;
+  EXPECT_DOUBLE_EQ(s.Residual(flows), 0.75 * 8 - 2 * 4.0);
+  EXPECT_EQ(s.Entries(flows), (std::vector<std::pair<std::string, double>>{{"FCN(BENZENE)", 8},
+                                                                            {"FCR(WATER)", 0.75},
+                                                                            {"FCR(BENZENE)", 0.75},
+                                                                            {"FCR(TOLUENE)", 0.75},
+                                                                            {"FCR(BENZENE)", -4},
+                                                                            {"F", 2}}));
+  // The summation members give the table's sums.
+  QV_StringSetIter c(QV_StrSetValue("BENZENE\""));
+  c.Next();
+  EXPECT_DOUBLE_EQ(s.top->Sigma143412864(c), 8);
+  EXPECT_DOUBLE_EQ(s.top->Sigma143409392(c), 2) << "the component's own specified value";
+  EXPECT_DOUBLE_EQ(s.top->Sigma143389496(c), s.top->Sigma143412864(c));
+}
+
+TEST(PolymerStreamEquations, DistributionPointsByTheirStyle) {
+  const Values polymer = {{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A,B}"},
+                          {"POLYATTSEL", "{SFLOW}"}};
+  Values cld = polymer;
+  cld.emplace_back("DISTTYPE", "cld");
+  Stream chain(kThree, cld);
+  const Names g81 = chain.Group(81);
+  ASSERT_FALSE(g81.empty());
+  EXPECT_EQ(g81.front(), "QV_Eqn176");
+  const int first = chain.Row("QV_Eqn176");  // r = 1
+  chain.Set("N(1)", 7);
+  EXPECT_DOUBLE_EQ(chain.Residual(first), 7 - 1.0);
+  EXPECT_EQ(chain.Entries(first), (std::vector<std::pair<std::string, double>>{{"N(1)", 1}, {"#", -1}}));
+
+  Values mwd = polymer;
+  mwd.emplace_back("DISTTYPE", "MWD");  // a global: back to its default
+  Stream weights(kThree, mwd);
+  const int row = weights.Row("QV_Eqn177");
+  weights.Set("IN_F.POLSEG(A,SFLOW)", 0.2);
+  weights.Set("IN_F.POLSEG(B,SFLOW)", 0.3);
+  weights.Set("N(1)", 4000);  // the "SFLOW" scale 0.001
+  const double d = 1e-5 + 4000 * 0.001;
+  EXPECT_DOUBLE_EQ(weights.Residual(row), 0.5 - 1 / d);
+  const auto entries = weights.Entries(row);
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[2].first, "#");
+  EXPECT_DOUBLE_EQ(entries[2].second, -1 / d);
+  EXPECT_DOUBLE_EQ(entries[3].second, 0.001 / (d * d));
+  EXPECT_EQ(entries[4].first, "POLSCALES(SFLOW)");
+  EXPECT_DOUBLE_EQ(entries[4].second, 4000 / (d * d));
+  QV_IntegerSetIter r(QV_IntSetValue(1, 1));
+  r.Next();
+  EXPECT_DOUBLE_EQ(weights.top->Sigma143677728(r), 0.5);
+
+  // Without the segment flow among its attributes the points have no
+  // equation.
+  Values unselected = mwd;
+  unselected.emplace_back("POLYATTSEL", "{SMOM}");
+  Stream without(kThree, unselected);
+  EXPECT_FALSE(without.problem.Rows().empty());
+  EXPECT_TRUE(without.Group(81).empty());
+}
+
+// One group asked alone writes at the place it has in a full evaluation,
+// and answers the position after the stream's rows.
+TEST(PolymerStreamEquations, OneGroupAskedAloneWritesWhereTheWholeDoes) {
+  Stream s(kThree, {{"FEEDINDEX", "{WATER,BENZENE,TOLUENE}"}, {"PASSTHROUGH", "Tear_ForwardP"}});
+  s.Set("RHOM", 3);
+  const int rows = s.problem.EquationCount();
+  std::vector<double> all(static_cast<std::size_t>(rows)), values(static_cast<std::size_t>(s.problem.NonZeroCount()));
+  QV_POLYMERSTREAM& m = *s.top;
+  ASSERT_TRUE(s.problem.Residuals(all));
+  const int start = s.Row("QV_Eqn23");
+  for (int k : {23, 70, 77, 79}) {
+    SCOPED_TRACE(k);
+    std::vector<double> one(all.size(), -7.0);
+    m.BeginEvaluation();
+    EXPECT_EQ(m.Residuals(one.data(), m.m_GroupBase + k, start), start + m.m_LocalEqnCount);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (one[i] != -7.0) {
+        EXPECT_EQ(s.problem.Rows()[i].group, m.m_GroupBase + k) << i;
+        EXPECT_EQ(one[i], all[i]) << i;
+      }
+    std::vector<double> j(values.size(), -7.0);
+    m.BeginEvaluation();
+    EXPECT_GT(m.Jacobian(j.data(), m.m_GroupBase + k, 0), 0);
+  }
+}
+
+TEST(PolymerStreamEquations, JacobianAgreesWithCentralDifferencesInEveryStructure) {
+  const Values feed = {{"FEEDINDEX", "{WATER,BENZENE,TOLUENE}"}, {"FEEDINDEX1", "{WATER,BENZENE,TOLUENE}"}};
+  const std::vector<Values> structures = {
+      {},
+      {{"PASSTHROUGH", "Cut"}, {"FLOWBASIS", "StdVol"}, {"COMPBASIS", "Mass-Flow"}},
+      {{"FLOWBASIS", "Volume"}, {"COMPBASIS", "Mole-Frac"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}},
+      {{"COMPBASIS", "StdVol-Flow"}, {"TOTFLOWSPEC", "false"}, {"VALIDPHASES", "Liquid-FreeWater"}},
+      {{"COMPBASIS", "Mass-Conc"}, {"FLOWBASIS", "Mass"}, {"VALIDPHASES", "Vapor-Only"}},
+      {{"PASSTHROUGH", "Tear_ForwardP"}},
+      {{"ASSAYBLEND", "true"}, {"ASSAYNAMES", "{A1}"}, {"BLENDNAMES", "{B1}"},
+       {"FEEDINDEX", "{WATER,BENZENE,TOLUENE,A1,B1}"}, {"COMPBASIS", "Mole-Frac"}, {"FLOWBASIS", "StdVol"}},
+      // The distribution points by both styles (a global: the last
+      // structure sets it back to its default).
+      {{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A,B}"}, {"POLYATTSEL", "{SFLOW}"},
+       {"NPTSMWD", "3"}, {"DISTTYPE", "CLD"}, {"VALIDPHASES", "Solid-Only"}},
+      {{"DISTRIBUTION", "On"}, {"POLYMER_IN_STREAM", "Yes"}, {"SEGMENTS", "{A,B}"}, {"POLYATTSEL", "{SFLOW}"},
+       {"NPTSMWD", "3"}, {"DISTTYPE", "MWD"}, {"VALIDPHASES", "Solid-Only"}},
+  };
+  for (const Values& values : structures) {
+    Values v = feed;
+    v.insert(v.end(), values.begin(), values.end());
+    Stream s(kThree, v);
+    SCOPED_TRACE(s.problem.EquationCount());
+    brindle::testing::CheckEquations(s.problem, {.points = 1});
+  }
+  Stream connected(kThree, {{"FR.SPEC", "Free"}}, true);
+  brindle::testing::CheckEquations(connected.problem, {.points = 1});
+}
+
+// Without polymer the stream is a material stream: both solve, from their
+// defaults, to one state for each phase model.
+TEST(PolymerStreamEquations, SolvesToTheMaterialStreamsState) {
+  for (const char* phases : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid"}) {
+    SCOPED_TRACE(phases);
+    const Values values = {{"VALIDPHASES", phases}, {"FR", "7"}};
+    Stream polymer({"BENZENE", "TOLUENE"}, values);
+    auto* material = new QV_MATERIALSTREAM(true);
+    hlx::Problem problem{material};
+    QV_StrSetValue list("BENZENE\"TOLUENE\"");
+    for (int pass = 0; pass < 2; ++pass) {
+      brindle::testing::GiveComponents(material, list);
+      for (const auto& [path, value] : values) {
+        std::string error;
+        ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
+      }
+      ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    }
+    const hlx::SolveReport a = hlx::Solve(polymer.problem), b = hlx::Solve(problem);
+    ASSERT_TRUE(a.converged) << a.message;
+    ASSERT_TRUE(b.converged) << b.message;
+    for (const char* path : {"F", "FM", "H", "VF", "RHO", "RHOM", "MW", "ZN(BENZENE)", "OUT_P.F", "OUT_P.H", "OUT_P.V",
+                             "OUT_P.Z(TOLUENE)"}) {
+      const double x = polymer.Value(path), y = dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv();
+      EXPECT_NEAR(x, y, 1e-8 * std::max(1.0, std::fabs(y))) << path;
+    }
+  }
+}
+
+}  // namespace
