@@ -295,6 +295,20 @@ template <class Cond, class A, class B>
 constexpr auto Choose(Cond cond, A then, B otherwise) {
   return Choice<Cond, A, B>{cond, then, otherwise};
 }
+// The statements of the first (condition, Then(...)) pair whose condition
+// holds; none holding, nothing runs.
+template <class Cond, class Body, class... Rest>
+constexpr auto FirstOf(Cond cond, Body body, Rest... rest) {
+  if constexpr (sizeof...(Rest) == 0)
+    return Choose(cond, body, Else());
+  else
+    return Choose(cond, body, Else(FirstOf(rest...)));
+}
+// The statements, only where the condition holds.
+template <class Cond, class... St>
+constexpr auto Provided(Cond cond, St... st) {
+  return Choose(cond, Then(st...), Else());
+}
 template <class... S>
 constexpr auto Assignments(S... s) {
   return Block<List<S...>>{MakeList(s...)};

@@ -144,19 +144,6 @@ constexpr auto share = [](S& m) -> std::optional<double> {
 constexpr auto sharedIfAny = [](S& m) { return brindle::SetElementCount(m.ComponentList.v()) > 0; };
 constexpr auto one = [](S&) { return QV_IntSetValue(1, 1); };
 
-// The first of (condition, statements) pairs that holds selects its
-// statements; none holding, nothing runs.
-template <class Cond, class Body, class... Rest>
-constexpr auto FirstOf(Cond cond, Body body, Rest... rest) {
-  if constexpr (sizeof...(Rest) == 0)
-    return Choose(cond, body, Else());
-  else
-    return Choose(cond, body, Else(FirstOf(rest...)));
-}
-template <class Cond, class... St>
-constexpr auto When(Cond cond, St... st) {
-  return Choose(cond, Then(st...), Else());
-}
 
 // Chemistry is present: the true-component approach with a chemistry named.
 bool ChemistryPresent(S& m) {
@@ -220,7 +207,7 @@ constexpr auto kDefaults = Then(
     Set(var(&S::BLENDNAMES), emptySet),  //
     Set(var(&S::SENSORACTIVE), "No"), Set(var(&S::TEARSTREAM), false),
     Set(var(&S::FLASHBASIS), [](S& m) { return (*m.GLOBALFLASHBASIS).String(); }),
-    When([](S& m) { return m.PDRIVEN.v(); }, Set(var(&S::TOTFLOWSPEC), true)));
+    Provided([](S& m) { return m.PDRIVEN.v(); }, Set(var(&S::TOTFLOWSPEC), true)));
 
 // 70 to 105: initial compositions, component index sets, record flags.
 constexpr auto feedIndex = Choose([](S& m) { return m.ASSAYBLEND.v(); },
@@ -230,12 +217,12 @@ constexpr auto componentsTo(QV_STRINGSET S::*set) { return Set(var(set), compone
 template <auto Port, auto Array>
 constexpr auto portShare = ForEvery(Strings(Port, &P::ComponentList), Set(var(Port, at<0>(Array)), share));
 constexpr auto kCompositions = Then(
-    When(sharedIfAny, portShare<&S::IN_F, &P::Z>, portShare<&S::OUT_P, &P::Z>,  // 70, 71
-         When(Reverse, portShare<&S::IN_F, &P::ZREV>, portShare<&S::OUT_P, &P::ZREV>)),
-    When(InletFree, feedIndex,  // 74, 75
-         When([](S& m) { return Is(m.FLOWBASIS, "StdVol") || IsOneOf(m.COMPBASIS, "Mass-Conc\"Mole-Conc\"StdVol-Flow\"StdVol-Frac\""); },
+    Provided(sharedIfAny, portShare<&S::IN_F, &P::Z>, portShare<&S::OUT_P, &P::Z>,  // 70, 71
+             Provided(Reverse, portShare<&S::IN_F, &P::ZREV>, portShare<&S::OUT_P, &P::ZREV>)),
+    Provided(InletFree, feedIndex,  // 74, 75
+             Provided([](S& m) { return Is(m.FLOWBASIS, "StdVol") || IsOneOf(m.COMPBASIS, "Mass-Conc\"Mole-Conc\"StdVol-Flow\"StdVol-Frac\""); },
               componentsTo(&S::FEEDINDEX1)),
-         FirstOf(SwitchIs<&S::VALIDPHASES>("Vapor-Only"), Then(componentsTo(&S::VCOMPS)),  // 77
+             FirstOf(SwitchIs<&S::VALIDPHASES>("Vapor-Only"), Then(componentsTo(&S::VCOMPS)),  // 77
                  SwitchIs<&S::VALIDPHASES>("Liquid-Only"), Then(componentsTo(&S::LCOMPS)),
                  SwitchIs<&S::VALIDPHASES>("Solid-Only"), Then(componentsTo(&S::SCOMPS)),
                  SwitchIs<&S::VALIDPHASES>("Liquid-FreeWater"),
@@ -245,9 +232,9 @@ constexpr auto kCompositions = Then(
                  Then(componentsTo(&S::VCOMPS), componentsTo(&S::L1COMPS), componentsTo(&S::L2COMPS)),
                  SwitchIs<&S::VALIDPHASES>("Vapor-Liquid-Liquid"),
                  Then(componentsTo(&S::VCOMPS), componentsTo(&S::L1COMPS), componentsTo(&S::L2COMPS)))),  // 89
-    When([](S& m) { return !InletFree(m) && !Matched(&m.IN_F.AV); },  //
-         Fix(var(&S::IN_F, &P::AV)), Set(var(&S::IN_F, &P::AV), 1)),    // 90, 91
-    When([](S& m) { return Reverse(m) && OutletFree(m); }, feedIndex),  // 92, 93
+    Provided([](S& m) { return !InletFree(m) && !Matched(&m.IN_F.AV); },  //
+             Fix(var(&S::IN_F, &P::AV)), Set(var(&S::IN_F, &P::AV), 1)),    // 90, 91
+    Provided([](S& m) { return Reverse(m) && OutletFree(m); }, feedIndex),  // 92, 93
     Record(var(&S::F)), Record(var(&S::FM)),                            // 94, 95
     ForEvery(Strings(&S::FEEDINDEX), Set(var(at<0>(&S::ZR)), share)),
     ForEvery(Strings(&S::FEEDINDEX), Set(var(at<0>(&S::ZMR)), share)),
@@ -290,12 +277,12 @@ constexpr auto kOptions =
 
 // 137 to 143: without a mixed substream an unfed stream fixes its outlet.
 constexpr auto kOutletFixed =
-    When(InletFree, Fix(var(&S::OUT_P, &P::AV)), Fix(var(&S::OUT_P, &P::F)), Fix(var(&S::OUT_P, &P::T)),
-         Fix(var(&S::OUT_P, &P::P)), ForEvery(Strings(&S::OUT_P, &P::ComponentList), Fix(var(&S::OUT_P, at<0>(&P::Z)))),
-         Fix(var(&S::OUT_P, &P::H)), Fix(var(&S::OUT_P, &P::V)));
+    Provided(InletFree, Fix(var(&S::OUT_P, &P::AV)), Fix(var(&S::OUT_P, &P::F)), Fix(var(&S::OUT_P, &P::T)),
+             Fix(var(&S::OUT_P, &P::P)), ForEvery(Strings(&S::OUT_P, &P::ComponentList), Fix(var(&S::OUT_P, at<0>(&P::Z)))),
+             Fix(var(&S::OUT_P, &P::H)), Fix(var(&S::OUT_P, &P::V)));
 
 // 144 to 160: flows keep a lower bound of 0 without reverse flow.
-constexpr auto kLowerBounds = When(
+constexpr auto kLowerBounds = Provided(
     [](S& m) { return brindle::LogicalNot(Reverse(m)) != 0; }, Lower(var(&S::F), 0), Lower(var(&S::FM), 0),
     Lower(var(&S::FV), 0), Lower(var(&S::FVLSTD), 0), Lower(var(&S::FR), 0), Lower(var(&S::FMR), 0),
     Lower(var(&S::FVR), 0), Lower(var(&S::FVLSTDR), 0),
@@ -327,17 +314,17 @@ constexpr auto kTotal = Choose(TotalFree, Then(TotalOfBasis<QV_SPECFREE>()), Els
 // 169 to 181: the feed's own specification, unfed or cut.
 template <auto Array>
 constexpr auto fixFeed = Then(ForEvery(Strings(&S::FEEDINDEX), Fix(var(at<0>(Array)))));
-constexpr auto kFeed = When(
+constexpr auto kFeed = Provided(
     [](S& m) { return InletFree(m) || Is(m.PASSTHROUGH, "Cut"); },
-    When([](S& m) { return brindle::LogicalNot(Fixed(m.VFR) || Fixed(m.VFMR)) != 0; }, Fix(var(&S::T)), Fix(var(&S::P))),
+    Provided([](S& m) { return brindle::LogicalNot(Fixed(m.VFR) || Fixed(m.VFMR)) != 0; }, Fix(var(&S::T)), Fix(var(&S::P))),
     FirstOf(SwitchIs<&S::COMPBASIS>("Mole-Frac"), fixFeed<&S::ZR>, SwitchIs<&S::COMPBASIS>("Mass-Frac"),
             fixFeed<&S::ZMR>, SwitchIs<&S::COMPBASIS>("StdVol-Frac"), fixFeed<&S::ZVLSTDR>,
             SwitchIs<&S::COMPBASIS>("Mole-Flow"), fixFeed<&S::FCR>, SwitchIs<&S::COMPBASIS>("Mass-Flow"),
             fixFeed<&S::FMCR>, SwitchIs<&S::COMPBASIS>("StdVol-Flow"), fixFeed<&S::FVLSTDCR>,
             SwitchIs<&S::COMPBASIS>("Mole-Conc"), fixFeed<&S::C>, SwitchIs<&S::COMPBASIS>("Mass-Conc"),
             fixFeed<&S::CM>),
-    When([](S& m) { return Is(m.FLOWBASIS, "StdVol") || IsOneOf(m.COMPBASIS, "StdVol-Flow\"StdVol-Frac\""); },
-         ForEvery(Strings(&S::ComponentList), Fix(var(at<0>(&S::VLSTDC))))),
+    Provided([](S& m) { return Is(m.FLOWBASIS, "StdVol") || IsOneOf(m.COMPBASIS, "StdVol-Flow\"StdVol-Frac\""); },
+             ForEvery(Strings(&S::ComponentList), Fix(var(at<0>(&S::VLSTDC))))),
     Set(var(&S::IN_F, &P::AV), 1.0), Fix(var(&S::IN_F, &P::AV)));  // 180, 181
 
 // 182 to 191: a fed stream: the reverse feed at the outlet, the pressure.
@@ -347,11 +334,11 @@ constexpr auto reverseFeed = Then(
     ForEvery(Product(Strings(&S::FEEDINDEX), Strings(&S::ComponentList)),
              ValueOf(var(at<0>(Spec)),
                  IndexedValue([](const auto& c) { return (c.self.*Normal)(std::get<0>(c.loops)).fv(); }))));
-constexpr auto kFed = When(
+constexpr auto kFed = Provided(
     [](S& m) { return !InletFree(m); },
     Choose(
         [](S& m) { return brindle::LogicalNot(Is(m.PASSTHROUGH, "Cut")) != 0; },
-        Then(When([](S& m) { return OutletFree(m) && Reverse(m); },
+        Then(Provided([](S& m) { return OutletFree(m) && Reverse(m); },
                   Choose([](S& m) { return IsOneOf(m.COMPBASIS, "Mass-Conc\"Mass-Flow\"Mass-Frac\""); },
                          reverseFeed<&S::ZMR, &S::ZMN>, reverseFeed<&S::ZR, &S::ZN>),  // 182 to 185
                   Fix(var(&S::OUT_P, &P::TREV)),
@@ -365,7 +352,7 @@ constexpr auto kFed = When(
 // those of a connected inlet matched, are fixed.
 template <auto Port, auto Variable>
 constexpr auto whenMatched(bool matched) {
-  return When([matched](S& m) { return Matched(&((m.*Port).*Variable)) == matched; }, Fix(var(Port, Variable)));
+  return Provided([matched](S& m) { return Matched(&((m.*Port).*Variable)) == matched; }, Fix(var(Port, Variable)));
 }
 template <auto Port>
 constexpr auto zrevWhenMatched(bool matched) {
@@ -376,12 +363,12 @@ constexpr auto zrevWhenMatched(bool matched) {
                          Then(Fix(var(Port, at<0>(&P::ZREV)))), Else()));
 }
 constexpr auto kReverseMatching = Then(
-    When([](S& m) { return Reverse(m) && !OutletFree(m); }, whenMatched<&S::OUT_P, &P::TREV>(false),
-         zrevWhenMatched<&S::OUT_P>(false), whenMatched<&S::OUT_P, &P::HREV>(false),
-         whenMatched<&S::OUT_P, &P::AVREV>(false)),
-    When([](S& m) { return brindle::LogicalNot(Reverse(m)) != 0 && !InletFree(m); }, whenMatched<&S::IN_F, &P::TREV>(true),
-         whenMatched<&S::IN_F, &P::HREV>(true), zrevWhenMatched<&S::IN_F>(true),
-         whenMatched<&S::IN_F, &P::AVREV>(true)));
+    Provided([](S& m) { return Reverse(m) && !OutletFree(m); }, whenMatched<&S::OUT_P, &P::TREV>(false),
+             zrevWhenMatched<&S::OUT_P>(false), whenMatched<&S::OUT_P, &P::HREV>(false),
+             whenMatched<&S::OUT_P, &P::AVREV>(false)),
+    Provided([](S& m) { return brindle::LogicalNot(Reverse(m)) != 0 && !InletFree(m); }, whenMatched<&S::IN_F, &P::TREV>(true),
+             whenMatched<&S::IN_F, &P::HREV>(true), zrevWhenMatched<&S::IN_F>(true),
+             whenMatched<&S::IN_F, &P::AVREV>(true)));
 
 // 200 to 205: the sensor's phases and the stream class.
 constexpr auto kClass = Then(
@@ -394,10 +381,10 @@ constexpr auto kClass = Then(
 
 // 206 to 213: the substreams a stream class holds.
 constexpr auto kSubstreams = Then(
-    When([](S& m) { return IsOneOf(m.STREAMCLASS, "MCINCPSD\"MIXCINC\"MIXNC\"MIXNCPSD\""); },
-         Set(var(&S::NCSOLIDS), "NC1"), When(ListHasMembers<&S::NCSOLIDS>, Set(var(&S::NCSOLID), one))),
-    When([](S& m) { return IsOneOf(m.STREAMCLASS, "MCINCPSD\"MIXCINC\"MIXCISLD\"MIXCIPSD\""); },
-         Set(var(&S::CISOLIDS), "CI1"), When(ListHasMembers<&S::CISOLIDS>, Set(var(&S::CISOLID), one))),
+    Provided([](S& m) { return IsOneOf(m.STREAMCLASS, "MCINCPSD\"MIXCINC\"MIXNC\"MIXNCPSD\""); },
+             Set(var(&S::NCSOLIDS), "NC1"), Provided(ListHasMembers<&S::NCSOLIDS>, Set(var(&S::NCSOLID), one))),
+    Provided([](S& m) { return IsOneOf(m.STREAMCLASS, "MCINCPSD\"MIXCINC\"MIXCISLD\"MIXCIPSD\""); },
+             Set(var(&S::CISOLIDS), "CI1"), Provided(ListHasMembers<&S::CISOLIDS>, Set(var(&S::CISOLID), one))),
     FirstOf(SwitchIs<&S::STREAMCLASS>("MCINCPSD"), Then(Set(var(&S::PSDCI), 1), Set(var(&S::PSDNC), 1)),
             SwitchIs<&S::STREAMCLASS>("MIXCIPSD"), Then(Set(var(&S::PSDCI), 1)),
             SwitchIs<&S::STREAMCLASS>("MIXNCPSD"), Then(Set(var(&S::PSDNC), 1))));
@@ -426,29 +413,29 @@ template <auto Set1, auto Comps, auto Atts, auto Array>
 constexpr auto fixAttributes = ForEvery(Integers(&S::IN_F, Set1),
                                         ForEvery(Strings(Comps), ForEvery(Strings(Atts), Fix(var(&S::IN_F, at<0, 1, 2>(Array))))));
 
-constexpr auto kNcSubstream = When(
+constexpr auto kNcSubstream = Provided(
     NotEmpty<&S::NCSOLID>, ncTo<&S::IN_F>, ncTo<&S::OUT_P>,
-    When(InletFree, fixEach<&P::NCSOLID, &P::FM_NC>, fixEach<&P::NCSOLID, &P::T_NC>,
-         fixEachComponent<&P::NCSOLID, &P::NCSOLIDS, &P::ZM_NC>,
-         fixPsd<&P::NCSOLID, &P::PSDNC, &S::NINTERVALSNC, &P::PSD_NC>,
-         fixAttributes<&P::NCSOLID, &S::PROXANALCOMPS, &S::PROXANALATTS, &P::PROXANAL>,
-         fixAttributes<&P::NCSOLID, &S::ULTANALCOMPS, &S::ULTANALATTS, &P::ULTANAL>,
-         fixAttributes<&P::NCSOLID, &S::GENANALCOMPS, &S::GENANALATTS, &P::GENANAL>,
-         fixAttributes<&P::NCSOLID, &S::SULFANALCOMPS, &S::SULFANALATTS, &P::SULFANAL>));
+    Provided(InletFree, fixEach<&P::NCSOLID, &P::FM_NC>, fixEach<&P::NCSOLID, &P::T_NC>,
+             fixEachComponent<&P::NCSOLID, &P::NCSOLIDS, &P::ZM_NC>,
+             fixPsd<&P::NCSOLID, &P::PSDNC, &S::NINTERVALSNC, &P::PSD_NC>,
+             fixAttributes<&P::NCSOLID, &S::PROXANALCOMPS, &S::PROXANALATTS, &P::PROXANAL>,
+             fixAttributes<&P::NCSOLID, &S::ULTANALCOMPS, &S::ULTANALATTS, &P::ULTANAL>,
+             fixAttributes<&P::NCSOLID, &S::GENANALCOMPS, &S::GENANALATTS, &P::GENANAL>,
+             fixAttributes<&P::NCSOLID, &S::SULFANALCOMPS, &S::SULFANALATTS, &P::SULFANAL>));
 template <auto Comps, auto Array>
 constexpr auto fixCiAttributes = fixAttributes<&P::CISOLID, Comps, &S::CAUSRATTS, Array>;
-constexpr auto kCiSubstream = When(
+constexpr auto kCiSubstream = Provided(
     NotEmpty<&S::CISOLID>, ciTo<&S::IN_F>, ciTo<&S::OUT_P>,
-    When(InletFree, fixEach<&P::CISOLID, &P::F_CI>, fixEach<&P::CISOLID, &P::T_CI>,
-         fixEachComponent<&P::CISOLID, &P::CISOLIDS, &P::Z_CI>,
-         fixPsd<&P::CISOLID, &P::PSDCI, &S::NINTERVALSCI, &P::PSD_CI>,
-         fixCiAttributes<&S::CAUSR1COMPS, &P::CAUSR1>, fixCiAttributes<&S::CAUSR2COMPS, &P::CAUSR2>,
-         fixCiAttributes<&S::CAUSR3COMPS, &P::CAUSR3>, fixCiAttributes<&S::CAUSR4COMPS, &P::CAUSR4>,
-         fixCiAttributes<&S::CAUSR5COMPS, &P::CAUSR5>, fixCiAttributes<&S::CAUSRACOMPS, &P::CAUSRA>,
-         fixCiAttributes<&S::CAUSRBCOMPS, &P::CAUSRB>, fixCiAttributes<&S::CAUSRCCOMPS, &P::CAUSRC>,
-         fixCiAttributes<&S::CAUSRDCOMPS, &P::CAUSRD>, fixCiAttributes<&S::CAUSRECOMPS, &P::CAUSRE>));
+    Provided(InletFree, fixEach<&P::CISOLID, &P::F_CI>, fixEach<&P::CISOLID, &P::T_CI>,
+             fixEachComponent<&P::CISOLID, &P::CISOLIDS, &P::Z_CI>,
+             fixPsd<&P::CISOLID, &P::PSDCI, &S::NINTERVALSCI, &P::PSD_CI>,
+             fixCiAttributes<&S::CAUSR1COMPS, &P::CAUSR1>, fixCiAttributes<&S::CAUSR2COMPS, &P::CAUSR2>,
+             fixCiAttributes<&S::CAUSR3COMPS, &P::CAUSR3>, fixCiAttributes<&S::CAUSR4COMPS, &P::CAUSR4>,
+             fixCiAttributes<&S::CAUSR5COMPS, &P::CAUSR5>, fixCiAttributes<&S::CAUSRACOMPS, &P::CAUSRA>,
+             fixCiAttributes<&S::CAUSRBCOMPS, &P::CAUSRB>, fixCiAttributes<&S::CAUSRCCOMPS, &P::CAUSRC>,
+             fixCiAttributes<&S::CAUSRDCOMPS, &P::CAUSRD>, fixCiAttributes<&S::CAUSRECOMPS, &P::CAUSRE>));
 
-constexpr auto kSolids = When(SwitchIs<&S::SOLIDSPRESENT>("Yes"), kSubstreams, kNcSubstream, kCiSubstream);
+constexpr auto kSolids = Provided(SwitchIs<&S::SOLIDSPRESENT>("Yes"), kSubstreams, kNcSubstream, kCiSubstream);
 
 // Each block starts at the statement number written beside it.
 template <class... B>

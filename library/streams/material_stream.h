@@ -82,34 +82,7 @@
   M(Prop, QV_PASSTHROUGHVAL, PASSTHROUGH, "Input to output connection") \
   M(Prop, QV_LOGICALPARAMETER, TEARSTREAM, "Tear the stream") \
   M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash") \
-  M(Prop, QV_FLOW_MOL_REV, F, "Total mole flow") \
-  M(Prop, QV_FLOW_MASS_REV, FM, "Total mass flow") \
-  M(Prop, QV_FLOW_VOL_REV, FV, "Total volume flow") \
-  M(Prop, QV_FLOW_VOL_REV, FVLSTD, "Total std. liq. vol. flow") \
-  M(Prop, QV_FLOW_MOL_REV, FR, "Specified total molar flow") \
-  M(Prop, QV_FLOW_MASS_REV, FMR, "Specified total mass flow") \
-  M(Prop, QV_FLOW_VOL_REV, FVR, "Specified total volume flow") \
-  M(Prop, QV_FLOW_VOL_REV, FVLSTDR, "Specified total std. liq. vol. flow") \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_FLOW_MOL_REV>, FCR, "Specified component mole flow", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_FLOW_MASS_REV>, FMCR, "Specified component mass flow", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDCR, "Specified component std. liq. vol. flow", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, Z, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZM, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTD, nullptr, FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_FLOW_MOL_REV>, FC, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_MASS_REV>, FMC, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDC, nullptr, FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, ZN, "Mole fraction", ComponentList) \
-  M(Array, brindle::ArrayS<QV_MASSFRACTION>, ZMN, "Mass fraction", ComponentList) \
-  M(Array, brindle::ArrayS<QV_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_FLOW_MOL_REV>, FCN, "Component mole flow", ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_MASS_REV>, FMCN, "Component mass flow", ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_VOL_REV>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", FEEDINDEX) \
+  BRINDLE_STREAM_FLOW_ROWS(M, QV_FLOW_MOL_REV, QV_FLOW_MASS_REV, QV_FLOW_VOL_REV, FEEDINDEX) \
   BRINDLE_STREAM_STATE_ROWS(M) \
   M(Prop, QV_STRINGPARAMETER, CHEMID, nullptr) \
   M(Prop, QV_FLOW_MOL_REV, F_T, "True total mole flow") \

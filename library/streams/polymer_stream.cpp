@@ -149,19 +149,6 @@ template <class St>
 constexpr auto OverSegmentsAndSites(St s) {
   return ForEvery(SEGMENTS, ForEvery(SITES, s));
 }
-// The statements of the first condition that holds: (condition, Then(...))
-// pairs in order; none when none holds.
-template <class Cond, class Body, class... Rest>
-constexpr auto FirstOf(Cond cond, Body body, Rest... rest) {
-  if constexpr (sizeof...(Rest) == 0)
-    return Choose(cond, body, Else());
-  else
-    return Choose(cond, body, Else(FirstOf(rest...)));
-}
-template <class Cond, class... St>
-constexpr auto Provided(Cond cond, St... s) {
-  return Choose(cond, Then(s...), Else());
-}
 
 // ------------------------------------------------------------------ tables
 

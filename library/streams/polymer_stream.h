@@ -97,34 +97,7 @@
   M(Prop, QV_YESNO, SENSORACTIVE, "Stream sensor is active") \
   M(Prop, QV_PASSTHROUGHVAL, PASSTHROUGH, "Input to output connection") \
   M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash") \
-  M(Prop, QV_FLOW_MOL_REV, F, "Total mole flow") \
-  M(Prop, QV_FLOW_MASS, FM, "Total mass flow") \
-  M(Prop, QV_FLOW_VOL_REV, FV, "Total volume flow") \
-  M(Prop, QV_FLOW_VOL, FVLSTD, "Total std. liq. vol. flow") \
-  M(Prop, QV_FLOW_MOL, FR, "Specified total molar flow") \
-  M(Prop, QV_FLOW_MASS, FMR, "Specified total mass flow") \
-  M(Prop, QV_FLOW_VOL, FVR, "Specified total volume flow") \
-  M(Prop, QV_FLOW_VOL, FVLSTDR, "Specified total std. liq. vol. flow") \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_FLOW_MOL>, FCR, "Specified component mole flow", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_FLOW_MASS>, FMCR, "Specified component mass flow", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDCR, "Specified component std. liq. vol. flow", FEEDINDEX) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, Z, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZM, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTD, nullptr, FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_FLOW_MOL>, FC, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_MASS>, FMC, nullptr, ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDC, nullptr, FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, ZN, "Mole fraction", ComponentList) \
-  M(Array, brindle::ArrayS<QV_MASSFRACTION>, ZMN, "Mass fraction", ComponentList) \
-  M(Array, brindle::ArrayS<QV_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_FLOW_MOL>, FCN, "Component mole flow", ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_MASS>, FMCN, "Component mass flow", ComponentList) \
-  M(Array, brindle::ArrayS<QV_FLOW_VOL>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", FEEDINDEX1) \
-  M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", FEEDINDEX1) \
+  BRINDLE_STREAM_FLOW_ROWS(M, QV_FLOW_MOL, QV_FLOW_MASS, QV_FLOW_VOL, FEEDINDEX1) \
   BRINDLE_STREAM_STATE_ROWS(M)
 
 // The stream sensor, over its internal index set: its links "TSTREAM" and

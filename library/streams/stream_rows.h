@@ -23,6 +23,40 @@
   M(Prop, QV_STRINGSET, VCOMPS, nullptr) \
   M(Prop, QV_STRINGSET, LCOMPS, nullptr)
 
+// The flows and compositions: the specified, unnormalised and normalised
+// component flows and fractions on the three bases and the concentrations.
+// The streams differ in the flow types (the material stream's may reverse)
+// and in the set the concentrations run over.
+#define BRINDLE_STREAM_FLOW_ROWS(M, MOL, MASS, VOL, CONCINDEX) \
+  M(Prop, QV_FLOW_MOL_REV, F, "Total mole flow") \
+  M(Prop, MASS, FM, "Total mass flow") \
+  M(Prop, QV_FLOW_VOL_REV, FV, "Total volume flow") \
+  M(Prop, VOL, FVLSTD, "Total std. liq. vol. flow") \
+  M(Prop, MOL, FR, "Specified total molar flow") \
+  M(Prop, MASS, FMR, "Specified total mass flow") \
+  M(Prop, VOL, FVR, "Specified total volume flow") \
+  M(Prop, VOL, FVLSTDR, "Specified total std. liq. vol. flow") \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, ZR, "Specified mole fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZMR, "Specified mass fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTDR, "Specified std. liq. vol. fraction", FEEDINDEX) \
+  M(Array, brindle::ArrayS<MOL>, FCR, "Specified component mole flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<MASS>, FMCR, "Specified component mass flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<VOL>, FVLSTDCR, "Specified component std. liq. vol. flow", FEEDINDEX) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION_WIDE>, Z, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION_WIDE>, ZM, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<QV_POS_LARGE>, ZVLSTD, nullptr, FEEDINDEX1) \
+  M(Array, brindle::ArrayS<MOL>, FC, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<MASS>, FMC, nullptr, ComponentList) \
+  M(Array, brindle::ArrayS<VOL>, FVLSTDC, nullptr, FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, ZN, "Mole fraction", ComponentList) \
+  M(Array, brindle::ArrayS<QV_MASSFRACTION>, ZMN, "Mass fraction", ComponentList) \
+  M(Array, brindle::ArrayS<QV_FRACTION>, ZVLSTDN, "std. liq. vol. fraction", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<MOL>, FCN, "Component mole flow", ComponentList) \
+  M(Array, brindle::ArrayS<MASS>, FMCN, "Component mass flow", ComponentList) \
+  M(Array, brindle::ArrayS<VOL>, FVLSTDCN, "Component std. liq. vol. flow", FEEDINDEX1) \
+  M(Array, brindle::ArrayS<QV_CONC_MOLE>, C, "Mole concentration", CONCINDEX) \
+  M(Array, brindle::ArrayS<QV_CONC_MASS>, CM, "Mass concentration", CONCINDEX)
+
 #define BRINDLE_STREAM_STATE_ROWS(M) \
   M(Prop, QV_TEMPERATURE, T, "Temperature") \
   M(Prop, QV_PRESSURE, P, "Pressure") \
