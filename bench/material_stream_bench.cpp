@@ -66,8 +66,10 @@ void StreamJacobian(benchmark::State& state) {
 }
 
 // The stream's procedure calls alone (its component molar weights and the
-// molar weight of its mixture): the share of the residuals spent in the
-// routines, the rest being the stream's own walk.
+// molar weight of its mixture), their residuals (second argument 0) or
+// their derivatives (1): the share of StreamResiduals/n/0 or
+// StreamJacobian/n/0 spent in the routines, the rest being the stream's own
+// walk.
 void StreamRoutines(benchmark::State& state) {
   Built b(static_cast<int>(state.range(0)));
   std::vector<QV_ProcedureType*> calls;
@@ -76,7 +78,8 @@ void StreamRoutines(benchmark::State& state) {
   for (auto _ : state) {
     for (QV_ProcedureType* call : calls) {
       int pos = 0;
-      benchmark::DoNotOptimize(call->Residuals(b.out.data(), pos));
+      benchmark::DoNotOptimize(state.range(1) != 0 ? call->Jacobian(b.out.data(), pos)
+                                                   : call->Residuals(b.out.data(), pos));
     }
     benchmark::ClobberMemory();
   }
@@ -108,7 +111,7 @@ void MainGroupByHand(benchmark::State& state) {
 
 BENCHMARK(StreamResiduals)->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(StreamJacobian)->ArgsProduct({{5, 20}, {0, 1}});
-BENCHMARK(StreamRoutines)->Arg(5)->Arg(20);
+BENCHMARK(StreamRoutines)->ArgsProduct({{5, 20}, {0, 1}});
 BENCHMARK(MainGroupByHand)->Arg(5)->Arg(20);
 
 }  // namespace
