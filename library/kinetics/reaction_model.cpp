@@ -29,7 +29,9 @@ bool CalculatesHeat(ZM& m) { return brindle::kinetics::CalculatesHeat(m); }
 // configuration model (the default content of a rate model's slot) lacks.
 // A link or an element that is missing is not this test's to report.
 QV_ModelType* ConfigurationModelAt(ZM& m) {
-  auto* models = static_cast<brindle::ArrayI<CM>*>(m.IRXNCFGMODEL.ExternalLink());
+  // The array the link reaches may hold base configuration models (a rate
+  // model's slot): it is read as an array of models, whatever they are.
+  auto* models = dynamic_cast<QV_BASE_I*>(m.IRXNCFGMODEL.ExternalLink());
   return models != nullptr ? dynamic_cast<QV_ModelType*>(models->Find(m.ICFG.v())) : nullptr;
 }
 bool FullConfigurationModel(ZM& m) {

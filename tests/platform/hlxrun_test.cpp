@@ -909,6 +909,17 @@ TEST(Hlxrun, MakesTheMaterialStreamWithItsSubModels) {
   EXPECT_EQ(r.out.size(), 656u) << r.out;
 }
 
+// A value given to an element of an array over a set that the stream's
+// first pass of assignments empties and its second fills again stays when a
+// switch makes the stream build anew, whichever way the switch is given.
+TEST(Hlxrun, AValueGivenSurvivesTheBuildsASwitchCauses) {
+  for (const char* runs : {"--set \"FCR(BENZENE)=4\" --set FLOWBASIS=Mole", "--set VALIDPHASES=Vapor-Only --set \"FCR(BENZENE)=4\""}) {
+    const Outcome r = Hlxrun(std::string("MATERIALSTREAM --components BENZENE,TOLUENE ") + runs + " --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Entry(JsonOf(r)["properties"], "path", "FCR(BENZENE)")["value"], "4") << runs;
+  }
+}
+
 // A block's script as it stands, the run mode and time, and a variable
 // connected as an output.
 TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {

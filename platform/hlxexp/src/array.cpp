@@ -13,12 +13,39 @@ QV_Matrix& QV_Matrix::operator=(const QV_Matrix& other) {
   return *this;
 }
 
+namespace {
+// The arrays holding kept elements, and how many keepings live.
+thread_local std::vector<QV_Matrix*> tKeeping;
+thread_local int tKeepingDepth = 0;
+}  // namespace
+
+hlx::ElementKeeping::ElementKeeping() { ++tKeepingDepth; }
+hlx::ElementKeeping::~ElementKeeping() {
+  if (--tKeepingDepth > 0) return;
+  // An element released here may hold arrays of its own that are listed:
+  // they take themselves off the list as they go.
+  while (!tKeeping.empty()) {
+    QV_Matrix* matrix = tKeeping.back();
+    tKeeping.pop_back();
+    matrix->ReleaseKept();
+  }
+}
+
+void QV_Matrix::ReleaseKept() {
+  std::vector<std::pair<std::string, QV_Type*>> kept;
+  kept.swap(m_kept);
+  for (auto& [key, element] : kept) element->Release();
+}
+
 QV_Matrix::~QV_Matrix() {
   for (const Index& index : m_indices)
     if (index.set != nullptr) index.set->RemoveListener(this);
+  tKeeping.erase(std::remove(tKeeping.begin(), tKeeping.end(), this), tKeeping.end());
+  ReleaseKept();
   std::vector<QV_Type*> elements;
   elements.swap(m_elements);
-  for (QV_Type* e : elements) Drop(e);
+  for (QV_Type* e : elements)
+    if (e != nullptr) e->Release();
 }
 
 const char* QV_Matrix::QV_ContainerId() { return "Matrix MATRIX\tV7.0"; }
@@ -126,6 +153,15 @@ int QV_Matrix::MissingElements() const {
 }
 
 void QV_Matrix::Adopt(std::size_t slot) {
+  if (!m_kept.empty()) {
+    const std::string key = KeyText(slot);
+    auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& k) { return k.first == key; });
+    if (kept != m_kept.end()) {
+      m_elements[slot] = kept->second;
+      m_kept.erase(kept);
+      return;
+    }
+  }
   QV_Type* element = NewElement();
   if (element == nullptr) return;
   element->AddRef();
@@ -137,7 +173,13 @@ void QV_Matrix::Adopt(std::size_t slot) {
 }
 
 void QV_Matrix::Drop(QV_Type* element) {
-  if (element != nullptr) element->Release();
+  if (element == nullptr) return;
+  if (tKeepingDepth == 0) {
+    element->Release();
+    return;
+  }
+  if (m_kept.empty()) tKeeping.push_back(this);
+  m_kept.emplace_back(element->Name(), element);
 }
 
 // ----------------------------------------------------------- look-up

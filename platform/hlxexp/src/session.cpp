@@ -379,6 +379,9 @@ int Problem::Build() {
 }
 
 int Problem::Settle() {
+  // Elements that a first pass takes away and a second brings back stay
+  // what they were (the values a user gave them included).
+  hlx::ElementKeeping keeping;
   TakeShortage();
   if (Dimension() != 0) return -1;
   // Rounds of assignments and dimensioning until a round leaves every array

@@ -92,6 +92,20 @@ struct IndexSet {
   IndexKind kind;
   QV_Set* set;
 };
+
+// While one lives (a problem holds one over its rounds of assignments and
+// dimensioning), an element that a set takes out of its array is kept, and
+// comes back, with its values and what was assigned to it, when its key
+// returns to the set: assignments that empty a set and fill it again (a
+// model's first pass and its second) leave the elements as they were. What
+// has not come back when the last one ends is released then.
+class HLXEXP_API ElementKeeping {
+ public:
+  ElementKeeping();
+  ~ElementKeeping();
+  ElementKeeping(const ElementKeeping&) = delete;
+  ElementKeeping& operator=(const ElementKeeping&) = delete;
+};
 }  // namespace hlx
 
 class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
@@ -158,9 +172,13 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   long SlotOfKey(const char* key) const;
   std::string KeyText(std::size_t slot) const;
 
+  void ReleaseKept();
+  friend class hlx::ElementKeeping;
+
   std::vector<Index> m_indices;
   std::vector<QV_Type*> m_elements;  // combination order; null where none
   bool m_overfull = false;
+  std::vector<std::pair<std::string, QV_Type*>> m_kept;  // by key, while elements are kept
 };
 
 namespace hlx {
