@@ -105,7 +105,9 @@ class Newton {
     return m;
   }
   bool NewtonStep(Eigen::VectorXd& d);
-  bool FallbackStep(Eigen::VectorXd& d);
+  bool FallbackStep(Eigen::VectorXd& d, const std::vector<bool>& held = {}) const;
+  bool Hold(const Eigen::VectorXd& d, std::vector<bool>& held) const;
+  bool HeldStep(const Eigen::VectorXd& d, Eigen::VectorXd& e) const;
   bool Search(const Eigen::VectorXd& d, std::string& failure);
   bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
@@ -176,12 +178,44 @@ bool Newton::NewtonStep(Eigen::VectorXd& d) {
   return lu.info() == Eigen::Success && d.allFinite();
 }
 
-// The regularised least-squares step on the scaled rows; the steepest
-// descent of the merit when even that cannot be factorised.
-bool Newton::FallbackStep(Eigen::VectorXd& d) {
-  Eigen::VectorXd inverse(m_rows);
+// Adds to held the unknowns at a bound that d would take across it;
+// answers whether it added any.
+bool Newton::Hold(const Eigen::VectorXd& d, std::vector<bool>& held) const {
+  held.resize(At(m_n), false);
+  bool added = false;
+  for (int u = 0; u < m_n; ++u) {
+    const QV_REALVARIABLE* v = m_unknowns[At(u)];
+    const bool out = (m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0);
+    if (out && !held[At(u)]) held[At(u)] = added = true;
+  }
+  return added;
+}
+
+// The least-squares step of the unknowns that d leaves free to move, with
+// those that d (or the step itself) would take across their bounds held
+// where they are: a solution on a bound, such as a phase fraction at 1,
+// solves the other equations with it there, and a step that no bound cuts
+// short keeps its descent. False when no unknown is left to move.
+bool Newton::HeldStep(const Eigen::VectorXd& d, Eigen::VectorXd& e) const {
+  std::vector<bool> held;
+  if (!Hold(d, held)) return false;
+  for (int round = 0; round < m_n; ++round) {
+    if (std::count(held.begin(), held.end(), true) == m_n || !FallbackStep(e, held)) return false;
+    if (!Hold(e, held)) return true;
+  }
+  return false;
+}
+
+// The regularised least-squares step on the scaled rows, over the unknowns
+// not held (a held one keeps its value); the steepest descent of the merit
+// when even that cannot be factorised.
+bool Newton::FallbackStep(Eigen::VectorXd& d, const std::vector<bool>& held) const {
+  Eigen::VectorXd inverse(m_rows), moves = Eigen::VectorXd::Ones(m_n);
   for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
-  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J;
+  for (std::size_t u = 0; u < held.size(); ++u)
+    if (held[u]) moves[static_cast<Eigen::Index>(u)] = 0.0;
+  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J * moves.asDiagonal();
+  const Eigen::VectorXd gradient = moves.cwiseProduct(m_gradient);
   Eigen::SparseMatrix<double> A = Js.transpose() * Js;
   const Eigen::VectorXd diagonal = A.diagonal();
   const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
@@ -193,10 +227,10 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
   ldlt.compute(A);
   if (ldlt.info() == Eigen::Success) {
-    d = ldlt.solve(-m_gradient);
+    d = ldlt.solve(-gradient);
     if (ldlt.info() == Eigen::Success && d.allFinite()) return true;
   }
-  d = -m_gradient / largest;
+  d = -gradient / largest;
   return d.allFinite();
 }
 
@@ -365,12 +399,18 @@ void Newton::Run() {
       if (!m_report.atBound.empty()) m_report.message += kHeld;
       return;
     }
-    Eigen::VectorXd d;
+    Eigen::VectorXd d, e;
     const bool regular = NewtonStep(d);
     std::string failure;
-    fallback = !regular || !Search(d, failure);
-    if (fallback && regular && Cross(d)) fallback = false;
-    if (fallback && !(FallbackStep(d) && Search(d, failure))) {
+    bool taken = regular && (Search(d, failure) || Cross(d));
+    fallback = !taken;
+    const Eigen::VectorXd newton = d;
+    if (!taken) taken = FallbackStep(d) && Search(d, failure);
+    // Steps blocked by unknowns they would take across their bounds: the
+    // others' step, those held.
+    if (!taken && regular) taken = HeldStep(newton, e) && Search(e, failure);
+    if (!taken && d.size() == m_n) taken = HeldStep(d, e) && Search(e, failure);
+    if (!taken) {
       Diagnose();
       if (!failure.empty()) {
         m_report.message = failure;
