@@ -409,9 +409,14 @@ TEST(PolymerStreamEquations, SolvesToTheMaterialStreamsState) {
     const char* t;
     Values start;
   };
-  const Case cases[] = {{"Vapor-Only", bt, "25", {}},         {"Liquid-Only", bt, "25", {}},
-                        {"Vapor-Liquid", bt, "25", {}},       {"Vapor-Liquid", bt, "110", {}},
-                        {"Vapor-Liquid", bt, "120", {}},      {"Vapor-Liquid-Liquid", wb, "75", {}},
+  const Case cases[] = {{"Vapor-Only", bt, "25", {}},
+                        {"Liquid-Only", bt, "25", {}},
+                        {"Vapor-Liquid", bt, "25", {}},
+                        {"Vapor-Liquid", bt, "110", {}},
+                        {"Vapor-Liquid", bt, "120", {}},
+                        {"Vapor-Liquid", bt, "140", {}},
+                        {"Vapor-Liquid-FreeWater", wb, "75", {}},
+                        {"Vapor-Liquid-Liquid", wb, "75", {}},
                         {"Liquid-FreeWater", wb, "50", waterPoor}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " at " + c.t);
