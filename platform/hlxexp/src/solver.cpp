@@ -18,8 +18,8 @@ constexpr int kHalvings = 30;
 constexpr double kRegularisation = 1e-6;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
-constexpr int kCrossings = 8;
-constexpr std::size_t kRecent = 5;  // full steps taken across a switch of run-time alternatives
+constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
+constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr const char* kHeld = "; unknowns are held at a bound: the specification may have no solution within the bounds";
 constexpr std::size_t kNamedEquations = 5;
 
@@ -106,9 +106,7 @@ class Newton {
     return m;
   }
   bool NewtonStep(Eigen::VectorXd& d);
-  bool FallbackStep(Eigen::VectorXd& d, const std::vector<bool>& held = {}) const;
-  bool Hold(const Eigen::VectorXd& d, std::vector<bool>& held) const;
-  bool HeldStep(const Eigen::VectorXd& d, Eigen::VectorXd& e) const;
+  bool FallbackStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
   bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
@@ -133,9 +131,10 @@ class Newton {
   // Whether a model of the problem has run-time alternatives, and the full
   // steps taken across their switches.
   bool m_alternatives = false;
-  // The merits of the last iterations, which a Newton step may stay below.
-  std::vector<double> m_recent;
   int m_crossings = 0;
+  // The merits of the last iterations, below the largest of which a Newton
+  // step may end.
+  std::vector<double> m_recent;
 };
 
 // The Jacobian at the current point, summed over entries of one row and
@@ -181,44 +180,12 @@ bool Newton::NewtonStep(Eigen::VectorXd& d) {
   return lu.info() == Eigen::Success && d.allFinite();
 }
 
-// Adds to held the unknowns at a bound that d would take across it;
-// answers whether it added any.
-bool Newton::Hold(const Eigen::VectorXd& d, std::vector<bool>& held) const {
-  held.resize(At(m_n), false);
-  bool added = false;
-  for (int u = 0; u < m_n; ++u) {
-    const QV_REALVARIABLE* v = m_unknowns[At(u)];
-    const bool out = (m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0);
-    if (out && !held[At(u)]) held[At(u)] = added = true;
-  }
-  return added;
-}
-
-// The least-squares step of the unknowns that d leaves free to move, with
-// those that d (or the step itself) would take across their bounds held
-// where they are: a solution on a bound, such as a phase fraction at 1,
-// solves the other equations with it there, and a step that no bound cuts
-// short keeps its descent. False when no unknown is left to move.
-bool Newton::HeldStep(const Eigen::VectorXd& d, Eigen::VectorXd& e) const {
-  std::vector<bool> held;
-  if (!Hold(d, held)) return false;
-  for (int round = 0; round < m_n; ++round) {
-    if (std::count(held.begin(), held.end(), true) == m_n || !FallbackStep(e, held)) return false;
-    if (!Hold(e, held)) return true;
-  }
-  return false;
-}
-
-// The regularised least-squares step on the scaled rows, over the unknowns
-// not held (a held one keeps its value); the steepest descent of the merit
-// when even that cannot be factorised.
-bool Newton::FallbackStep(Eigen::VectorXd& d, const std::vector<bool>& held) const {
-  Eigen::VectorXd inverse(m_rows), moves = Eigen::VectorXd::Ones(m_n);
+// The regularised least-squares step on the scaled rows; the steepest
+// descent of the merit when even that cannot be factorised.
+bool Newton::FallbackStep(Eigen::VectorXd& d) {
+  Eigen::VectorXd inverse(m_rows);
   for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
-  for (std::size_t u = 0; u < held.size(); ++u)
-    if (held[u]) moves[static_cast<Eigen::Index>(u)] = 0.0;
-  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J * moves.asDiagonal();
-  const Eigen::VectorXd gradient = moves.cwiseProduct(m_gradient);
+  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J;
   Eigen::SparseMatrix<double> A = Js.transpose() * Js;
   const Eigen::VectorXd diagonal = A.diagonal();
   const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
@@ -230,10 +197,10 @@ bool Newton::FallbackStep(Eigen::VectorXd& d, const std::vector<bool>& held) con
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
   ldlt.compute(A);
   if (ldlt.info() == Eigen::Success) {
-    d = ldlt.solve(-gradient);
+    d = ldlt.solve(-m_gradient);
     if (ldlt.info() == Eigen::Success && d.allFinite()) return true;
   }
-  d = -gradient / largest;
+  d = -m_gradient / largest;
   return d.allFinite();
 }
 
@@ -404,20 +371,14 @@ void Newton::Run() {
       if (!m_report.atBound.empty()) m_report.message += kHeld;
       return;
     }
-    Eigen::VectorXd d, e;
+    Eigen::VectorXd d;
     const bool regular = NewtonStep(d);
     std::string failure;
     m_recent.push_back(m_merit);
     if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
-    bool taken = regular && (Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end())) || Cross(d));
-    fallback = !taken;
-    const Eigen::VectorXd newton = d;
-    if (!taken) taken = FallbackStep(d) && Search(d, failure);
-    // Steps blocked by unknowns they would take across their bounds: the
-    // others' step, those held.
-    if (!taken && regular) taken = HeldStep(newton, e) && Search(e, failure);
-    if (!taken && d.size() == m_n) taken = HeldStep(d, e) && Search(e, failure);
-    if (!taken) {
+    fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
+    if (fallback && regular && Cross(d)) fallback = false;
+    if (fallback && !(FallbackStep(d) && Search(d, failure))) {
       Diagnose();
       if (!failure.empty()) {
         m_report.message = failure;

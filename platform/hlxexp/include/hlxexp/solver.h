@@ -39,13 +39,6 @@
 //   iteration is the regularised least-squares one,
 //   (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = -Js' rs, mu = 1e-6, on
 //   the scaled rows, searched for a merit below this iteration's.
-// - When neither step lowers the merit, the unknowns at a bound that the
-//   Newton step (then the fallback step) would take across it are held
-//   where they are, and the regularised least-squares step of the others
-//   is searched the same way; an unknown at a bound that this step would
-//   take across it is held too, and the step taken again. A solution that
-//   lies on a bound (a phase fraction at 1 where a phase is absent) is so
-//   reached where the projected steps stall against the bound.
 // - In a problem with run-time alternatives, a Newton step along which no
 //   point lowers the merit is taken whole (at most 8 times a solve): its
 //   operands crossing a condition's threshold change the residuals by a
