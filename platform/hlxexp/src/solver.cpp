@@ -1,5 +1,7 @@
 #include "hlxexp/solver.h"
 
+#include "hlxexp/procedure.h"
+
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
@@ -22,6 +24,7 @@ constexpr int kCrossings = 8;  // full steps taken across a switch of run-time a
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr const char* kHeld = "; unknowns are held at a bound: the specification may have no solution within the bounds";
 constexpr std::size_t kNamedEquations = 5;
+constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
 
 std::string Number(double v) {
   char text[32];
@@ -71,9 +74,31 @@ class Newton {
         m_rows(problem.EquationCount()) {
     for (QV_VarParam* c : problem.Columns()) m_realOfColumn.push_back(dynamic_cast<QV_REALVARIABLE*>(c));
     for (const QV_ModelType* m : problem.Models()) m_alternatives = m_alternatives || !m->Conditions().empty();
+    const std::vector<PatternEntry>& pattern = problem.Pattern();
+    std::vector<bool> seen(At(m_rows), false);
+    m_callInput.assign(pattern.size(), false);
+    for (std::size_t e = 0; e < pattern.size(); ++e) {
+      const int row = pattern[e].row;
+      if (row < 0 || row >= m_rows) continue;
+      const Problem::RowInfo& info = problem.Rows()[At(row)];
+      const auto& equations = info.model->Equations();
+      bool property = false;
+      if (info.index >= 0 && At(info.index) < equations.size() && equations[At(info.index)].procedure)
+        for (const ProcCallRecord& call : info.model->ProcCalls())
+          property = property || (call.callId == equations[At(info.index)].callId && call.procedure != nullptr &&
+                                   call.procedure->ComponentListName() != nullptr);
+      m_callInput[e] = property && seen[At(row)];
+      seen[At(row)] = true;
+    }
   }
 
   void Run();
+  // Successive substitution: steps from the Jacobian without the entries of
+  // the property calls' inputs (each call's output then follows the values
+  // its routine gives at the last point), taken whole and projected on the
+  // bounds, until the step vanishes; false when the problem has no such
+  // entry or a point cannot be evaluated.
+  bool Substitute();
 
  private:
   std::string RowName(int row) const {
@@ -132,6 +157,11 @@ class Newton {
   // steps taken across their switches.
   bool m_alternatives = false;
   int m_crossings = 0;
+  // The pattern entries of property calls' inputs (every entry but the
+  // first, the call's output, of an equation of a call over a component
+  // list), and whether the Jacobian leaves them out.
+  std::vector<bool> m_callInput;
+  bool m_frozen = false;
   // The merits of the last iterations, below the largest of which a Newton
   // step may end.
   std::vector<double> m_recent;
@@ -147,7 +177,7 @@ bool Newton::Linearise(std::string& why) {
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
   std::map<std::pair<int, int>, double> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
-    if (pattern[e].column < 0) continue;
+    if (pattern[e].column < 0 || (m_frozen && m_callInput[e])) continue;
     summed[{pattern[e].row, pattern[e].column}] += m_values[e];
   }
   m_scale.assign(At(m_rows), 1.0);
@@ -393,6 +423,33 @@ void Newton::Run() {
   }
 }
 
+bool Newton::Substitute() {
+  if (std::find(m_callInput.begin(), m_callInput.end(), true) == m_callInput.end()) return false;
+  std::string why;
+  m_x = Values();
+  for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
+  SetValues(m_x);
+  if (!Residuals(m_r, why)) return false;
+  m_frozen = true;
+  bool settled = false;
+  for (int k = 0; k < kSubstitutions && !settled; ++k) {
+    Eigen::VectorXd d;
+    if (!Linearise(why) || !NewtonStep(d)) break;
+    settled = true;
+    for (int u = 0; u < m_n; ++u) {
+      const double to = Within(m_x[At(u)] + d[u], m_unknowns[At(u)]);
+      settled = settled && std::fabs(to - m_x[At(u)]) <= 1e-9 * std::max(std::fabs(to), 1.0);
+      m_x[At(u)] = to;
+    }
+    SetValues(m_x);
+    if (!Residuals(m_r, why)) break;
+  }
+  m_frozen = false;
+  m_recent.clear();
+  m_crossings = 0;
+  return settled;
+}
+
 }  // namespace
 
 namespace {
@@ -481,7 +538,34 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     return report;
   }
   SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
+  std::vector<double> start(unknowns.size());
+  for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();
+  // Newton's method cannot pass a maximum of a property between the start
+  // and the root (a component's activity coefficient in a liquid that
+  // splits, which makes the free-water distribution fold back): where it
+  // fails, a second attempt starts from the point that successive
+  // substitution of the property calls' outputs reaches from the start, as a flash
+  // iterates its K-values, and keeps it when Newton's method converges
+  // from there.
+  if (!report.converged) {
+    std::vector<double> reached(unknowns.size());
+    for (std::size_t u = 0; u < unknowns.size(); ++u) {
+      reached[u] = unknowns[u]->fv();
+      unknowns[u]->SetValue(start[u]);
+    }
+    SolveReport retry = report;
+    retry.iterations.clear();
+    retry.unsolvedEquations.clear();
+    retry.atBound.clear();
+    retry.message.clear();
+    Newton newton(problem, unknowns, unknownOfColumn, options, retry);
+    if (newton.Substitute()) newton.Run();
+    if (retry.converged)
+      report = std::move(retry);
+    else
+      for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
+  }
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.message = problem.Error();

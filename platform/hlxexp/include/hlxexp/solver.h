@@ -54,6 +54,18 @@
 //   (largest scaled residual first, at most 5) and the unknowns held at a
 //   bound (at the bound, the last step pointing out of it). The steps are
 //   deterministic: the same problem and start give the same iterations.
+// - Where Newton's method fails, the solve starts once more from the same
+//   start: first by successive substitution of the property calls (the
+//   calls given a component list), steps from the Jacobian without the
+//   entries of their inputs, so that each call's output follows its
+//   routine's value at the last point, taken whole and projected on the
+//   bounds (at most 50) until they no longer move an unknown, then by
+//   Newton's method from where they end. A property that has a maximum
+//   between the start and the root (the water's activity in a liquid that
+//   splits, which folds the free-water distribution back) holds Newton's
+//   method on the wrong side; the substitution, as a flash iterates its
+//   K-values, passes it. When this attempt fails too, the report and the
+//   point reached are those of the first.
 // - A solve is one solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
 //   iterates and post-calls them. A failed pre-call stops it before the
