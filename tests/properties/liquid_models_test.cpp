@@ -759,4 +759,37 @@ TEST(LiquidModels, TheLiquidSplitOfWaterAndBenzeneIsThePropertySystemsSplit) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The liquid beside free water from the model's own equal fractions: at
+// liquid 1 half water the water's activity makes X2(WATER) = KLW X1(WATER)
+// fold back (X1 KLW falls towards 1 again only near pure water), so
+// Newton's method alone ends with X2(WATER) held at 1. The solve reaches
+// the water-poor liquid 1, where X1(WATER) KLW = 1 (X2 is pure water), with
+// both phases holding the overall amounts, on either flash basis and for
+// water beside benzene and beside toluene.
+TEST(LiquidModels, TheLiquidBesideFreeWaterSolvesFromTheDefaults) {
+  const Settings bases[] = {{}, {{"FLASHBASIS", "SmoothEquation"}}};
+  for (const std::string other : {"BENZENE", "TOLUENE"})
+  for (const Settings& settings : bases) {
+    SCOPED_TRACE(Describe(Type::Lwe, 2, other.c_str(), settings));
+    Subject s(Type::Lwe, {"WATER", other});
+    s.Set(settings);
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    s.Set({{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}, {"Z(WATER).SPEC", "Fixed"}, {"Z(" + other + ").SPEC", "Fixed"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    s.Value("T", 50.0);
+    s.Value("P", 1.01325);
+    const hlx::SolveReport report = hlx::Solve(*s.problem);
+    ASSERT_TRUE(report.square) << report.message;
+    ASSERT_TRUE(report.converged) << report.message;
+    const double x1w = s.Get("X1(WATER)");
+    EXPECT_GT(x1w, 0.0);
+    EXPECT_LT(x1w, 0.01) << "liquid 1 is the water-poor one";
+    EXPECT_NEAR(s.Get("X2(WATER)"), 1.0, 1e-8);
+    EXPECT_NEAR(s.Get("KLW") * x1w, 1.0, 1e-8);
+    EXPECT_NEAR(s.Get("LF1") * s.Get("X1(" + other + ")"), 0.5, 1e-8);
+    EXPECT_NEAR(s.Get("LF1") + s.Get("LF2"), 1.0, 1e-8);
+  }
+}
+
 }  // namespace
