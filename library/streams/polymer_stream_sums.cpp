@@ -6,3 +6,4 @@ static_assert(decltype(brindle::streams::polymer::PolymerTable<QV_POLYMERSTREAM>
               decltype(brindle::streams::polymer::PolymerTable<QV_POLYMERSTREAM>::equations)::numbers == 423);
 
 BRINDLE_POLYMER_SIGMAS(BRINDLE_POLYMER_SIGMA_DEFINITION)
+BRINDLE_POLYMER_SIGMAS_INLET(BRINDLE_POLYMER_SIGMA_DEFINITION)
