@@ -11,6 +11,7 @@
 // are thin wrappers evaluating them (BRINDLE_POLYMER_SIGMAS).
 #pragma once
 
+#include "streams/polymer_stream_attributes.h"
 #include "streams/polymer_stream_terms.h"
 
 namespace brindle::streams::polymer {
@@ -302,6 +303,15 @@ struct PolymerTable : PolymerSums<S> {
                   .Else(If(FlowSelected<&Port::SITESEGATTS>("SSFLOW"),
                            No<178>(PointOf(t::InletSiteSegmentFlow, "SSFLOW")))));
 
+  // Group 82: the polymer attributes.
+  using A = Attributes<S>;
+  static constexpr auto attributes =
+      If(Is<&S::POLYMER_IN_STREAM>("No"), No<179>(A::noPolymer))
+          .Else(No<197>(Unregistered<100>{}),
+                If(Is<&S::DERIVEDATTRIBUTES>("YES"),
+                   If(inletConnected, If(Not(IsEmpty(t::SITES)), No<297>(A::connectedSites))),
+                   No<309>(A::derived)));
+
   static constexpr auto equations = std::apply(
       [](auto... link) {
         return Table(link..., Group(passThrough),                                        //
@@ -318,7 +328,7 @@ struct PolymerTable : PolymerSums<S> {
                      Group(No<101>(Eq(t::RHOM, t::RHO * t::MW))),  //
                      Group(feedGroup), Group(inletGroup), Group(points),
                      // The polymer attributes and the moment links.
-                     Group(), Group());
+                     Group(attributes), Group(No<395>(Attributes<S>::momentLinks)));
       },
       links);
 };
