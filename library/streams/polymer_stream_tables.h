@@ -2,15 +2,18 @@
 // sub-models (groups 1 to 69), the inlet-to-outlet connection, the outlet
 // and the molar weights (70 to 78), the flow and composition basis of a
 // stream fed at its own specifications (79), the flows of a stream fed
-// through its inlet (80) and the distribution points (81). Groups 82 and 83
-// (the polymer attributes and the moment links) are numbered but hold no
-// statement here yet.
+// through its inlet (80), the distribution points (81), the polymer
+// attributes (82) and the moment links (83). The attribute group is
+// composed here from the blocks of its two headers: the inlet's
+// (streams/polymer_inlet_attributes.h) and the stream's own
+// (streams/polymer_stream_attributes.h).
 //
 // The sums that stand in its equations are named once (PolymerSums) and
 // serve both the table and the stream's exported Sigma<n> members, which
 // are thin wrappers evaluating them (BRINDLE_POLYMER_SIGMAS).
 #pragma once
 
+#include "streams/polymer_inlet_attributes.h"
 #include "streams/polymer_stream_attributes.h"
 #include "streams/polymer_stream_terms.h"
 
@@ -303,14 +306,24 @@ struct PolymerTable : PolymerSums<S> {
                   .Else(If(FlowSelected<&Port::SITESEGATTS>("SSFLOW"),
                            No<178>(PointOf(t::InletSiteSegmentFlow, "SSFLOW")))));
 
-  // Group 82: the polymer attributes.
-  using A = Attributes<S>;
+  // Group 82: without polymer, the catalyst's attributes; with it, the
+  // port links, then for an inlet nothing feeds its attributes from the
+  // stream's (composite, or per site), then the derived attributes when
+  // asked: from a connected inlet (composite, or per site followed by the
+  // live and catalyst totals), and the stream's own whatever the inlet.
+  using inlet = PolymerInletAttributes<S>;
+  using own = PolymerAttributeBlocks<S, PolymerSums<S>>;
+  static constexpr auto noSites = IsEmpty(t::SITES);
   static constexpr auto attributes =
-      If(Is<&S::POLYMER_IN_STREAM>("No"), No<179>(A::noPolymer))
-          .Else(No<197>(Unregistered<100>{}),
+      If(Is<&S::POLYMER_IN_STREAM>("No"), No<179>(own::noPolymer))
+          .Else(No<197>(inlet::links),
+                If(inletUnconnected, No<204>(inlet::feedWeights),
+                   If(noSites, No<205>(inlet::feedComposite)).Else(No<225>(inlet::feedSites))),
                 If(Is<&S::DERIVEDATTRIBUTES>("YES"),
-                   If(inletConnected, If(Not(IsEmpty(t::SITES)), No<297>(A::connectedSites))),
-                   No<309>(A::derived)));
+                   If(inletConnected, No<253>(inlet::inletWeights),
+                      If(noSites, No<254>(inlet::derivedComposite))
+                          .Else(No<273>(inlet::derivedSites), No<297>(own::connectedSites))),
+                   No<309>(own::derived)));
 
   static constexpr auto equations = std::apply(
       [](auto... link) {
@@ -327,8 +340,7 @@ struct PolymerTable : PolymerSums<S> {
                                .WithList(path(&S::ComponentList))),
                      Group(No<101>(Eq(t::RHOM, t::RHO * t::MW))),  //
                      Group(feedGroup), Group(inletGroup), Group(points),
-                     // The polymer attributes and the moment links.
-                     Group(attributes), Group(No<395>(Attributes<S>::momentLinks)));
+                     Group(attributes), Group(No<395>(own::momentLinks)));
       },
       links);
 };
