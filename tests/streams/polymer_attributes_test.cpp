@@ -387,12 +387,30 @@ TEST(PolymerAttributes, JacobianAgreesWithCentralDifferencesInEveryStructure) {
       {With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"SENSORACTIVE", "Yes"}}), true},
       {With(With(With(kPolymer, kSites), {{"VALIDPHASES", "Liquid-Only"}}), Moments("PLIQ(1)")), false},
       {With(With(kPolymer, kSites), {{"SENSORACTIVE", "Yes"}}), true},
+      {With(With(kPolymer, kSites), {{"DERIVEDATTRIBUTES", "No"}, {"VALIDPHASES", "Solid-Only"}}), false},
+      {With(kPolymer, {{"DERIVEDATTRIBUTES", "No"}, {"POLYATTSEL", kCompositeAttributes}}), true},
   };
   for (const auto& [values, connected] : structures) {
     Stream s(kComponents, values, connected);
     SCOPED_TRACE(s.problem.EquationCount());
     brindle::testing::CheckEquations(s.problem, {.points = 1});
   }
+}
+
+// One polymer of two segments on one site, fed at fixed attributes: the
+// stream solves, passes the attributes to its outlet as they are and
+// derives its own from them.
+TEST(PolymerAttributes, SolvesFromAFixedFeedAndPassesTheAttributesOn) {
+  Stream s(kComponents, With(kPolymer, {{"SITES", "1:1"}, {"POLYATTSEL", "{SZMOM,SSFLOW,SSMOM}"}, {"FR", "7"}}));
+  const hlx::SolveReport report = hlx::Solve(s.problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  for (const char* attribute : {"POLSITE(1,SZMOM)", "POLSITE(1,SSMOM)", "POLSITESEG(A,1,SSFLOW)", "POLSITESEG(B,1,SSFLOW)"})
+    EXPECT_EQ(s.Value((std::string("OUT_P.") + attribute).c_str()), s.Value((std::string("IN_F.") + attribute).c_str()))
+        << attribute;
+  EXPECT_GT(s.Value("RATE_POL"), 0);
+  EXPECT_NEAR(s.Value("ZMOM"), s.Value("SZMOM(1)"), 1e-9 * s.Value("ZMOM"));
+  EXPECT_NEAR(s.Value("MWN"), s.Value("DPN") * s.Value("MWSEG"), 1e-6 * s.Value("MWN"));
+  EXPECT_NEAR(s.Value("SFRAC(A)") + s.Value("SFRAC(B)"), 1, 1e-9);
 }
 
 }  // namespace
