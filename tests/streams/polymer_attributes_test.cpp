@@ -55,6 +55,15 @@ Values With(Values base, const Values& more) {
   return base;
 }
 
+// A stream's values, its inlet connected or not, and the labels a group
+// then holds (as Expand reads them).
+struct Structure {
+  const char* what;
+  Values values;
+  bool connected;
+  const char* labels;
+};
+
 // A stream with catalyst only: one catalyst component, its attributes.
 const Values kCatalyst = {{"CATALYST_IN_STREAM", "yes"}, {"DERIVEDATTRIBUTES", "Yes"}, {"SITES", "1:2"}, {"CATALYST", "{WATER}"},
                           {"CATATTSEL", "{CPSFLOW,CDSFLOW,CVSFLOW,CISFLOW,P0FLOW,PT0FLOW,CIONFLOW}"}};
@@ -72,14 +81,8 @@ const Values kSites = {{"SITES", "1:2"}, {"CATALYST", "{WATER}"}, {"POLYATTSEL",
 // catalyst switch, the sites, the inlet's connection and the derived
 // switch; no statement of a stream with polymer stands.
 TEST(PolymerAttributes, WithoutPolymerTheCatalystsStatementsByTheSwitches) {
-  struct Case {
-    const char* what;
-    Values values;
-    bool connected;
-    const char* labels;
-  };
   const char* const links = "179*2 180*10 ";
-  const Case cases[] = {
+  const Structure cases[] = {
       {"no catalyst", With(kCatalyst, {{"CATALYST_IN_STREAM", "No"}}), false, ""},
       {"catalyst without sites", With(kCatalyst, {{"SITES", "{}"}}), false, ""},
       {"unconnected, derived", kCatalyst, false,
@@ -95,7 +98,7 @@ TEST(PolymerAttributes, WithoutPolymerTheCatalystsStatementsByTheSwitches) {
        With(kCatalyst, {{"DERIVEDATTRIBUTES", "No"}, {"OUT_P.SITES", "1:2"}, {"IN_F.SITES", "2:3"}}), true,
        "179*2 180*5"},
   };
-  for (const Case& c : cases) {
+  for (const Structure& c : cases) {
     SCOPED_TRACE(c.what);
     Stream s(kComponents, c.values, c.connected);
     EXPECT_EQ(Labels(s, 82), Expand(c.labels));
@@ -229,14 +232,8 @@ TEST(PolymerAttributes, SiteBlocksByTheirNames) {
 // unconnected, the sensor, and with a connected inlet and an active sensor
 // the moments from the inlet's attributes.
 TEST(PolymerAttributes, MomentLinksByPhasesSensorAndInlet) {
-  struct Case {
-    const char* what;
-    Values values;
-    bool connected;
-    const char* labels;
-  };
   const Values phases = With(kPolymer, {{"POLYATTSEL", "{ZMOM,SFLOW,SZMOM,SSFLOW}"}});
-  const Case cases[] = {
+  const Structure cases[] = {
       {"no polymer", With(phases, {{"POLYMER_IN_STREAM", "No"}, {"SENSORACTIVE", "Yes"}}), true, ""},
       {"Vapor-Only", With(phases, {{"VALIDPHASES", "Vapor-Only"}}), false, "395 396*2 397"},
       {"Liquid-Only", With(phases, {{"VALIDPHASES", "Liquid-Only"}}), false, "398 399*2 400"},
@@ -257,7 +254,7 @@ TEST(PolymerAttributes, MomentLinksByPhasesSensorAndInlet) {
       {"a sub-model without the stream's segments",
        With(phases, {{"VALIDPHASES", "Vapor-Only"}, {"PVAP(1).SEGMENTS", "{C}"}}), false, "395 397"},
   };
-  for (const Case& c : cases) {
+  for (const Structure& c : cases) {
     SCOPED_TRACE(c.what);
     Stream s(kComponents, c.values, c.connected);
     EXPECT_EQ(Labels(s, 83), Expand(c.labels));
