@@ -7,9 +7,9 @@
 //
 // Each block is a member of PolymerAttributeBlocks<S>, over the terms of
 // the attribute statements (PolymerAttributeTerms); the stream's table
-// composes them in its groups 82 and 83. The sums that stand in these equations are
-// named here once and also serve the stream's exported Sigma<n> members
-// (BRINDLE_POLYMER_SIGMAS_ATTRIBUTES).
+// composes them in its groups 82 and 83. The sums that stand in these
+// equations are named here once and also serve the stream's exported
+// Sigma<n> members (BRINDLE_POLYMER_SIGMAS_ATTRIBUTES).
 //
 // The inlet carries each attribute per unit of polymer (or catalyst) mass
 // flow, divided by the attribute's scale factor. Where a statement reads an
@@ -30,8 +30,6 @@ inline constexpr auto polymerInStream = IsNot<&QV_POLYMERSTREAM::POLYMER_IN_STRE
 
 template <class S>
 struct PolymerAttributeBlocks : PolymerAttributeTerms {
-  using t = PolymerAttributeTerms;
-
   static constexpr auto RATE_POL = var(&S::RATE_POL);
   static constexpr auto RATE_CAT = var(&S::RATE_CAT);
 
@@ -48,9 +46,9 @@ struct PolymerAttributeBlocks : PolymerAttributeTerms {
   // The segment molar weights weighted by fraction F (by segment; by
   // segment and site, the site the enclosing loop), the fraction first.
   template <int L, auto F>
-  static constexpr auto Weighted = Sum(SEGMENTS, var(at(F, ix<L>)) * var(at(&S::MWSEGS, ix<L>)));
+  static constexpr auto Weighted = Sum(SEGMENTS, var(at(F, ix<L>)) * el<&S::MWSEGS, L>);
   template <int L, auto F>
-  static constexpr auto SiteWeighted = Sum(SEGMENTS, var(at(F, ix<L>, ix<L - 1>)) * var(at(&S::MWSEGS, ix<L>)));
+  static constexpr auto SiteWeighted = Sum(SEGMENTS, var(at(F, ix<L>, ix<L - 1>)) * el<&S::MWSEGS, L>);
   // The inlet's attribute a over the sites: of the sites themselves, of
   // the enclosing loop's segment at the sites, and of every segment and
   // site (segments outer).
@@ -248,9 +246,11 @@ struct PolymerAttributeBlocks : PolymerAttributeTerms {
       ForEach(SITES, Eq(el<&S::SFMOM, 0>, OverSegments<1, &S::SSFLOW>)),
       Eq(sv<&S::FMOM>, Over<0, &S::SFMOM>(SITES)),
       SegmentWeight,
-      IfComplete(No<338>(Average(0.001 * sv<&S::DPN>, 0.001, allSegmentFlows, InletSites<0>("SZMOM"), "SSFLOW", "SZMOM"))),
+      IfComplete(
+          No<338>(Average(0.001 * sv<&S::DPN>, 0.001, allSegmentFlows, InletSites<0>("SZMOM"), "SSFLOW", "SZMOM"))),
       MolarWeight(sv<&S::MWN>, sv<&S::MWSEG>, sv<&S::DPN>),
-      IfComplete(ForEach(SEGMENTS, Share(el<&S::SFRAC, 0>, InletSegmentSites<1>("SSFLOW"), InletAllSegmentSites<1>("SSFLOW")))),
+      IfComplete(ForEach(SEGMENTS, Share(el<&S::SFRAC, 0>, InletSegmentSites<1>("SSFLOW"),
+                                         InletAllSegmentSites<1>("SSFLOW")))),
       ForEach(SITES, MolarWeight(el<&S::SMWN, 0>, el<&S::SMWSEG, 0>, el<&S::SDPN, 0>)),
       If(Contains(SITEATTS, "SSMOM"),  //
          No<342>(ForEach(SITES, PerMass(el<&S::SSMOM, 0>, RATE_POL, "SSMOM", Site<0>("SSMOM")))),
@@ -258,12 +258,14 @@ struct PolymerAttributeBlocks : PolymerAttributeTerms {
          ForEach(SITES, MolarWeight(el<&S::SMWW, 0>, el<&S::SMWSEG, 0>, el<&S::SDPW, 0>)),
          Eq(sv<&S::SMOM>, Over<0, &S::SSMOM>(SITES)),
          IfComplete(Average(0.001 * sv<&S::DPW>, 0.001, InletSites<0>("SSMOM"), allSegmentFlows, "SSMOM", "SSFLOW")),
-         MolarWeight(sv<&S::MWW>, sv<&S::MWSEG>, sv<&S::DPW>), No<348>(Dispersity(sv<&S::PDI>, sv<&S::DPN>, sv<&S::DPW>))),
+         MolarWeight(sv<&S::MWW>, sv<&S::MWSEG>, sv<&S::DPW>),
+         No<348>(Dispersity(sv<&S::PDI>, sv<&S::DPN>, sv<&S::DPW>))),
       If(Contains(SITEATTS, "STMOM"),  //
          No<349>(ForEach(SITES, PerMass(el<&S::STMOM, 0>, RATE_POL, "STMOM", Site<0>("STMOM")))),
          ForEach(SITES, MolarWeight(el<&S::SMWZ, 0>, el<&S::SMWSEG, 0>, el<&S::SDPZ, 0>)),
          Eq(sv<&S::TMOM>, Over<0, &S::STMOM>(SITES)),
-         IfComplete(Average(0.001 * sv<&S::DPZ>, 0.001, InletSites<0>("STMOM"), InletSites<0>("SSMOM"), "STMOM", "SSMOM")),
+         IfComplete(
+             Average(0.001 * sv<&S::DPZ>, 0.001, InletSites<0>("STMOM"), InletSites<0>("SSMOM"), "STMOM", "SSMOM")),
          No<353>(MolarWeight(sv<&S::MWZ>, sv<&S::MWSEG>, sv<&S::DPZ>))),
       If(Contains(SITEATTS, "SLCB"),  //
          No<354>(ForEach(SITES, PerMass(el<&S::SLCB, 0>, RATE_POL, "SLCB", Site<0>("SLCB")))),

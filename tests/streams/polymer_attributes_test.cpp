@@ -65,7 +65,8 @@ struct Structure {
 };
 
 // A stream with catalyst only: one catalyst component, its attributes.
-const Values kCatalyst = {{"CATALYST_IN_STREAM", "yes"}, {"DERIVEDATTRIBUTES", "Yes"}, {"SITES", "1:2"}, {"CATALYST", "{WATER}"},
+const Values kCatalyst = {{"CATALYST_IN_STREAM", "yes"}, {"DERIVEDATTRIBUTES", "Yes"}, {"SITES", "1:2"},
+                          {"CATALYST", "{WATER}"},
                           {"CATATTSEL", "{CPSFLOW,CDSFLOW,CVSFLOW,CISFLOW,P0FLOW,PT0FLOW,CIONFLOW}"}};
 // A stream with polymer and its derived attributes.
 const Values kPolymer = {{"POLYMER_IN_STREAM", "Yes"}, {"DERIVEDATTRIBUTES", "YES"}, {"POLYMER", "{BENZENE}"},
@@ -178,7 +179,8 @@ TEST(PolymerAttributes, MultiSiteCountsFollowTheSitesAndSegments) {
   for (int n = 1; n <= 3; ++n)
     for (int m = 0; m <= 3; ++m) {
       SCOPED_TRACE(std::to_string(n) + " sites, " + std::to_string(m) + " segments");
-      const Values values = With(With(kPolymer, kSites), {{"SITES", "1:" + std::to_string(n)}, {"SEGMENTS", segments[m]}});
+      const Values values =
+          With(With(kPolymer, kSites), {{"SITES", "1:" + std::to_string(n)}, {"SEGMENTS", segments[m]}});
       Stream s(kComponents, values, true);
       // 309 once; 330 to 341; the five optional site blocks; the live,
       // aggregate and dissociated blocks and the catalyst's.
@@ -401,7 +403,8 @@ TEST(PolymerAttributes, SolvesFromAFixedFeedAndPassesTheAttributesOn) {
   Stream s(kComponents, With(kPolymer, {{"SITES", "1:1"}, {"POLYATTSEL", "{SZMOM,SSFLOW,SSMOM}"}, {"FR", "7"}}));
   const hlx::SolveReport report = hlx::Solve(s.problem);
   ASSERT_TRUE(report.converged) << report.message;
-  for (const char* attribute : {"POLSITE(1,SZMOM)", "POLSITE(1,SSMOM)", "POLSITESEG(A,1,SSFLOW)", "POLSITESEG(B,1,SSFLOW)"})
+  for (const char* attribute :
+       {"POLSITE(1,SZMOM)", "POLSITE(1,SSMOM)", "POLSITESEG(A,1,SSFLOW)", "POLSITESEG(B,1,SSFLOW)"})
     EXPECT_EQ(s.Value((std::string("OUT_P.") + attribute).c_str()), s.Value((std::string("IN_F.") + attribute).c_str()))
         << attribute;
   EXPECT_GT(s.Value("RATE_POL"), 0);
