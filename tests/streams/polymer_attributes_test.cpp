@@ -413,4 +413,13 @@ TEST(PolymerAttributes, SolvesFromAFixedFeedAndPassesTheAttributesOn) {
   EXPECT_NEAR(s.Value("SFRAC(A)") + s.Value("SFRAC(B)"), 1, 1e-9);
 }
 
+// Host allocations failed one at a time while the multi-site attribute
+// statements and the sensor's stand: each failure is reported and leaves
+// nothing behind.
+TEST(PolymerAttributes, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
+  hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+  brindle::testing::CheckAllocationFailures(
+      "POLYMERSTREAM", {kComponents, "", With(With(kPolymer, kSites), {{"SENSORACTIVE", "Yes"}})});
+}
+
 }  // namespace
