@@ -312,7 +312,7 @@ struct PolymerTable : PolymerSums<S> {
   // asked: from a connected inlet (composite, or per site followed by the
   // live and catalyst totals), and the stream's own whatever the inlet.
   using inlet = PolymerInletAttributes<S>;
-  using own = PolymerAttributeBlocks<S, PolymerSums<S>>;
+  using own = PolymerAttributeBlocks<S>;
   static constexpr auto noSites = IsEmpty(t::SITES);
   static constexpr auto attributes =
       If(Is<&S::POLYMER_IN_STREAM>("No"), No<179>(own::noPolymer))
