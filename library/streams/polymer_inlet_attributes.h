@@ -37,18 +37,6 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
   static constexpr auto SiteSegSum(const char* a) {
     return Sum(t::SEGMENTS, SiteSeg<L, Li>(a));
   }
-  // Over the sites at depth L: the inlet's site attribute, and (segment
-  // loop Ls) its site-segment attribute; over the segments and the sites
-  // (segments outer) inside site loop 0.
-  template <int L>
-  static constexpr auto SiteSum(const char* a) {
-    return Sum(t::SITES, Site<L>(a));
-  }
-  template <int Ls, int L>
-  static constexpr auto SegmentSiteSum(const char* a) {
-    return Sum(t::SITES, SiteSeg<Ls, L>(a));
-  }
-  static constexpr auto AllSiteSegmentFlows = Sum(Nested(t::SEGMENTS, t::SITES), SiteSeg<1, 2>("SSFLOW"));
   // The stream's segment flows at depth L.
   template <int L>
   static constexpr auto SegmentFlows = Sum(t::SEGMENTS, el<&S::SFLOWC, L>);
@@ -191,13 +179,13 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
   }
   static constexpr auto feedSites = IfComplete(
       No<225>(ForEach(t::SITES, Eq(el<&S::SPFRAC, 0>, (el<&S::SDPN, 0> * el<&S::SMWSEG, 0>) * (SZMOM * Scale("SZMOM"))))),
-      Eq(sv<&S::ZMOMC>, 1000.0 * (SiteSum<0>("SZMOM") * Scale("SZMOM"))),
-      ForEach(t::SEGMENTS, Eq(el<&S::SFLOWC, 0>, 1000.0 * (SegmentSiteSum<0, 1>("SSFLOW") * Scale("SSFLOW")))),
+      Eq(sv<&S::ZMOMC>, 1000.0 * (InletSites<0>("SZMOM") * Scale("SZMOM"))),
+      ForEach(t::SEGMENTS, Eq(el<&S::SFLOWC, 0>, 1000.0 * (InletSegmentSites<1>("SSFLOW") * Scale("SSFLOW")))),
       No<228>(ForEach(t::SITES,
                       ForEach(t::SEGMENTS, Eq(el2<&S::SSFRAC, 1, 0> * el<&S::SPFRAC, 0>,
                                               (SiteSeg<1, 0>("SSFLOW") * Scale("SSFLOW")) * el<&S::SMWSEG, 0>)),
                       SiteSegmentWeight)),
-      No<230>(If(Contains(SITEATTS, "SSMOM"), Eq(sv<&S::SMOMC>, SiteSum<0>("SSMOM") * Scale("SSMOM")),
+      No<230>(If(Contains(SITEATTS, "SSMOM"), Eq(sv<&S::SMOMC>, InletSites<0>("SSMOM") * Scale("SSMOM")),
                  ForEach(t::SITES, Eq(0.001 * (el<&S::SDPW, 0> * el<&S::SPFRAC, 0>),
                                       0.001 * ((Site<0>("SSMOM") * Scale("SSMOM")) * el<&S::SMWSEG, 0>))))
                   .Else(IsZero(sv<&S::SMOMC>))),
@@ -291,7 +279,7 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
   static constexpr auto derivedSites = IfComplete(ForEach(
       t::SITES,
       No<273>(Average(0.001 * el<&S::SDPN, 0>, 0.001, SSFLOWS, SZMOM, "SSFLOW", "SZMOM")),
-      Eq(el<&S::SPFRAC, 0>, SSFLOWS / (EPS + AllSiteSegmentFlows)),
+      Eq(el<&S::SPFRAC, 0>, SSFLOWS / (EPS + InletAllSegmentSites<1>("SSFLOW"))),
       SiteShares<&S::SSFRAC>(t::SEGMENTS, "SSFLOW"),
       If(Contains(SITEATTS, "SSMOM"),
          Average(0.001 * el<&S::SDPW, 0>, 0.001, Site<0>("SSMOM"), SSFLOWS, "SSMOM", "SSFLOW")),

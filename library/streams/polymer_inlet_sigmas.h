@@ -6,16 +6,16 @@
 
 #include "streams/polymer_sigmas.h"
 
-#define BRINDLE_POLYMER_SIGMAS_INLET(X)                                 \
-  X(143700208, NONE, t::inlet::segmentWeights)                                   \
+#define BRINDLE_POLYMER_SIGMAS_INLET(X)                                        \
+  X(143700208, NONE, t::inlet::segmentWeights)                                 \
   X(143709272, NONE, t::inlet::template SegmentFlows<0>)                       \
   X(143712080, TEXT, t::inlet::template SegmentFlows<1>)                       \
-  X(143718520, NONE, t::inlet::template SiteSum<0>("SZMOM"))                   \
-  X(143719136, TEXT, (t::inlet::template SegmentSiteSum<0, 1>("SSFLOW")))      \
+  X(143718520, NONE, t::inlet::template InletSites<0>("SZMOM"))                \
+  X(143719136, TEXT, (t::inlet::template InletSegmentSites<1>("SSFLOW")))      \
   X(143720704, INTEGER, t::inlet::SiteMolWeightSum)                            \
-  X(143721968, NONE, t::inlet::template SiteSum<0>("SSMOM"))                   \
+  X(143721968, NONE, t::inlet::template InletSites<0>("SSMOM"))                \
   X(143744032, TEXT, t::inlet::template SegSum<1>("SFLOW"))                    \
-  X(143744608, NONE, t::inlet::segmentWeights)                                   \
+  X(143744608, NONE, t::inlet::segmentWeights)                                 \
   X(143745472, NONE, t::inlet::template SegSum<0>("SFLOW"))                    \
   X(143746904, NONE, t::inlet::template SegSum<0>("SFLOW"))                    \
   X(143749224, NONE, t::inlet::template SegSum<0>("SFLOW"))                    \
@@ -30,7 +30,7 @@
   X(143759712, TEXT, t::inlet::template SegSum<1>("SFLOW"))                    \
   X(143762416, INTEGER, (t::inlet::template SiteSegSum<1, 0>("SSFLOW")))       \
   X(143763360, INTEGER, (t::inlet::template SiteSegSum<1, 0>("SSFLOW")))       \
-  X(143763632, INTEGER, t::inlet::AllSiteSegmentFlows)                         \
+  X(143763632, INTEGER, t::inlet::template InletAllSegmentSites<1>("SSFLOW"))  \
   X(143764256, INTEGER_TEXT, (t::inlet::template SiteSegSum<2, 0>("SSFLOW")))  \
   X(143765104, INTEGER, (t::inlet::template SiteSegSum<1, 0>("SSFLOW")))       \
   X(143767288, INTEGER, (t::inlet::template SiteSegSum<1, 0>("SSFLOW")))       \

@@ -49,21 +49,6 @@ struct PolymerAttributeBlocks : PolymerAttributeTerms {
   static constexpr auto Weighted = Sum(SEGMENTS, var(at(F, ix<L>)) * el<&S::MWSEGS, L>);
   template <int L, auto F>
   static constexpr auto SiteWeighted = Sum(SEGMENTS, var(at(F, ix<L>, ix<L - 1>)) * el<&S::MWSEGS, L>);
-  // The inlet's attribute a over the sites: of the sites themselves, of
-  // the enclosing loop's segment at the sites, and of every segment and
-  // site (segments outer).
-  template <int L>
-  static constexpr auto InletSites(const char* a) {
-    return Sum(SITES, Site<L>(a));
-  }
-  template <int L>
-  static constexpr auto InletSegmentSites(const char* a) {
-    return Sum(SITES, SiteSeg<L - 1, L>(a));
-  }
-  template <int L>
-  static constexpr auto InletAllSegmentSites(const char* a) {
-    return Sum(Nested(SEGMENTS, SITES), SiteSeg<L, L + 1>(a));
-  }
 
   // ------------------------------------------------------------ shapes
 

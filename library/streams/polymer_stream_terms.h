@@ -253,6 +253,22 @@ struct PolymerAttributeTerms : PolymerSums<QV_POLYMERSTREAM> {
     return var(&S::IN_F, at(&Port::CATSITE, ix<Li>, a));
   }
 
+  // The inlet's attribute a over the sites, at depth L: of the sites
+  // themselves, of the enclosing loop's segment at the sites, and of every
+  // segment and site (segments outer).
+  template <int L>
+  static constexpr auto InletSites(const char* a) {
+    return Sum(t::SITES, Site<L>(a));
+  }
+  template <int L>
+  static constexpr auto InletSegmentSites(const char* a) {
+    return Sum(t::SITES, SiteSeg<L - 1, L>(a));
+  }
+  template <int L>
+  static constexpr auto InletAllSegmentSites(const char* a) {
+    return Sum(Nested(t::SEGMENTS, t::SITES), SiteSeg<L, L + 1>(a));
+  }
+
   // The stream's attribute sets.
   static constexpr auto ATTS = Strings(&S::ATTS);
   static constexpr auto SEGATTS = Strings(&S::SEGATTS);
