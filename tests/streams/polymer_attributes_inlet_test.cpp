@@ -244,4 +244,45 @@ TEST(PolymerInletAttributes, EveryFailedHostAllocationIsReportedAndLeavesNothing
   brindle::testing::CheckAllocationFailures("POLYMERSTREAM", hosting);
 }
 
+// The prefix trees, one segment and one site, a statement of each shape.
+TEST(PolymerInletAttributes, TreesAsTheyAreDescribed) {
+  struct Case {
+    const char* sites;
+    bool connected;
+    std::vector<std::pair<const char*, const char*>> trees;
+  };
+  const Case cases[] = {
+      {"{}",
+       false,
+       {{"QV_Eqn214", "= / FLCB * 1000.0 * POLSCALES(LCB) + MWSEG EPS IN_F.POLSCALAR(LCB)"},
+        {"QV_Eqn222", "= IN_F.POLSEG(A,LSFLOW) / * * LSFRAC(A) LDPN * * LPFRAC IN_F.POLSCALAR(ZMOM) POLSCALES(ZMOM) "
+                      "POLSCALES(LSFLOW)"}}},
+      {"{1}",
+       false,
+       {{"QV_Eqn227", "= SFLOWC(A) * 1000.0 * SUM[ IN_F.POLSITESEG(A,1,SSFLOW) ] POLSCALES(SSFLOW)"},
+        {"QV_Eqn228", "= * SSFRAC(A,1) SPFRAC(1) * * IN_F.POLSITESEG(A,1,SSFLOW) POLSCALES(SSFLOW) SMWSEG(1)"},
+        {"QV_Eqn241", "= IN_F.POLSITESEG(A,1,ASEFLOW) * 1000000.0 * * ASEFRAC(A,1) ASPFRAC(1) IN_F.POLSITE(1,SZMOM)"},
+        {"QV_Eqn248", "= IN_F.CATSITE(1,CVSFLOW) / * CVSFRAC(1) MAX_SITES POLSCALES(CVSFLOW)"}}},
+      {"{}",
+       true,
+       {{"QV_Eqn254", "= SFRAC(A) / IN_F.POLSEG(A,SFLOW) SUM[ IN_F.POLSEG(A,SFLOW) ]"},
+        {"QV_Eqn262", "= LPFRAC / * / SUM[ IN_F.POLSEG(A,LEFLOW) ] + EPS IN_F.POLSCALAR(ZMOM) POLSCALES(LEFLOW) "
+                      "POLSCALES(ZMOM)"},
+        {"QV_Eqn267", "= IN_F.POLSCALAR(HTHFLOW) / * HTHFRAC = * SUM[ IN_F.POLSEG(A,SFLOW) ] POLSCALES(SFLOW) * "
+                      "IN_F.POLSCALAR(ZMOM) POLSCALES(ZMOM) POLSCALES(HTHFLOW)"},
+        {"QV_Eqn271", "+ -1.0 + VINYLFRA(A) + + CIS_FRAC(A) TRANSFRA(A) / / XDENSITY(A) + EPS IN_F.POLSEG(A,SFLOW) "
+                      "POLSCALES(SFLOW)"}}},
+      {"{1}",
+       true,
+       {{"QV_Eqn273", "= * 0.001 SDPN(1) / * / * 0.001 SUM[ IN_F.POLSITESEG(A,1,SSFLOW) ] + EPS "
+                      "IN_F.POLSITE(1,SZMOM) POLSCALES(SSFLOW) POLSCALES(SZMOM)"},
+        {"QV_Eqn274", "= SPFRAC(1) / SUM[ IN_F.POLSITESEG(A,1,SSFLOW) ] + EPS SUM[ IN_F.POLSITESEG(A,1,SSFLOW) ]"},
+        {"QV_Eqn290", "= * 0.001 ASDPW(1) / IN_F.POLSITE(1,ASSMOM) + EPS SUM[ IN_F.POLSITESEG(A,1,ASSFLOW) ]"}}},
+  };
+  for (const Case& c : cases) {
+    Stream s(kThree, Polymer("{A}", c.sites), c.connected);
+    for (const auto& [label, tree] : c.trees) EXPECT_EQ(s.Tree(label), tree) << label;
+  }
+}
+
 }  // namespace
