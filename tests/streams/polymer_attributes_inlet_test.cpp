@@ -207,6 +207,18 @@ TEST(PolymerInletAttributes, ValuesByHand) {
   EXPECT_DOUBLE_EQ(d.top->Sigma143775424(site), 0.75);
 }
 
+// The segment fractions of a connected inlet divide by its segment flows
+// unguarded: without flow the evaluation fails, naming the equation.
+TEST(PolymerInletAttributes, SegmentFractionsWithoutInletFlowFailTheEvaluation) {
+  Stream s(kThree, Polymer("{A,B}", "{}"), true);
+  s.Set("IN_F.POLSEG(A,SFLOW)", 0);
+  s.Set("IN_F.POLSEG(B,SFLOW)", 0);
+  std::vector<double> r;
+  EXPECT_FALSE(s.problem.Residuals(r));
+  EXPECT_NE(s.problem.Error().find("\"QV_Eqn254\""), std::string::npos) << s.problem.Error();
+  EXPECT_NE(s.problem.Error().find("NaN"), std::string::npos) << s.problem.Error();
+}
+
 // The aggregate and dissociated averages and fractions carry the largest
 // double below 1 and the double next above 1e-6, as they are.
 TEST(PolymerInletAttributes, ConstantsAreTheDoublesNextToOneAndToAMillionth) {
