@@ -67,10 +67,26 @@ struct PolymerInletAttributes : PolymerSums<S> {
   static constexpr auto SiteSegSum(const char* a) {
     return Sum(t::SEGMENTS, SiteSeg<L, Li>(a));
   }
+  // Sums over the sites at depth L: the inlet's site attribute, and
+  // (segment loop Ls) its site-segment attribute; over the segments and
+  // the sites (segments outer) inside site loop 0.
+  template <int L>
+  static constexpr auto SiteSum(const char* a) {
+    return Sum(t::SITES, Site<L>(a));
+  }
+  template <int Ls, int L>
+  static constexpr auto SegmentSiteSum(const char* a) {
+    return Sum(t::SITES, SiteSeg<Ls, L>(a));
+  }
+  static constexpr auto AllSiteSegmentFlows = Sum(Nested(t::SEGMENTS, t::SITES), SiteSeg<1, 2>("SSFLOW"));
+  // The stream's segment flows at depth L.
+  template <int L>
+  static constexpr auto SegmentFlows = Sum(t::SEGMENTS, el<&S::SFLOWC, L>);
   // MWSEG = sum of MWSEGS(s) SFRAC(s), and a site's SMWSEG(i) from SSFRAC.
-  static constexpr auto SegmentWeight = Eq(sv<&S::MWSEG>, Sum(t::SEGMENTS, el<&S::MWSEGS, 0> * el<&S::SFRAC, 0>));
-  static constexpr auto SiteSegmentWeight =
-      Eq(el<&S::SMWSEG, 0>, Sum(t::SEGMENTS, el<&S::MWSEGS, 1> * el2<&S::SSFRAC, 1, 0>));
+  static constexpr auto MolWeightSum = Sum(t::SEGMENTS, el<&S::MWSEGS, 0> * el<&S::SFRAC, 0>);
+  static constexpr auto SiteMolWeightSum = Sum(t::SEGMENTS, el<&S::MWSEGS, 1> * el2<&S::SSFRAC, 1, 0>);
+  static constexpr auto SegmentWeight = Eq(sv<&S::MWSEG>, MolWeightSum);
+  static constexpr auto SiteSegmentWeight = Eq(el<&S::SMWSEG, 0>, SiteMolWeightSum);
 
   // The stream's attribute sets.
   static constexpr auto ATTS = Strings(&S::ATTS);
@@ -175,12 +191,11 @@ struct PolymerInletAttributes : PolymerSums<S> {
       If(Contains(ATTS, "FRAGFLOW"), Eq(Scalar("FRAGFLOW"), sv<&S::FRAGFLOW> / Scale("FRAGFLOW"))),
       No<217>(If(Contains(ATTS, "HTHFLOW"),
                  Eq(Scalar("HTHFLOW"),
-                    (0.001 * (sv<&S::HTHFRAC> * (Sum(t::SEGMENTS, el<&S::SFLOWC, 0>) - sv<&S::ZMOMC>))) /
+                    (0.001 * (sv<&S::HTHFRAC> * (SegmentFlows<0> - sv<&S::ZMOMC>))) /
                         Scale("HTHFLOW")))),
       Isomer<&S::CIS_FRAC>("CIS-FLOW"), Isomer<&S::TRANSFRA>("TRANSFLO"),
       No<220>(If(Contains(SEGATTS, "TDBFLOW"),
-                 ForEach(t::SEGMENTS, Eq(Seg<0>("TDBFLOW"), (0.001 * (el<&S::TDBFRAC, 0> *
-                                                                      Sum(t::SEGMENTS, el<&S::SFLOWC, 1>))) /
+                 ForEach(t::SEGMENTS, Eq(Seg<0>("TDBFLOW"), (0.001 * (el<&S::TDBFRAC, 0> * SegmentFlows<1>)) /
                                                                 Scale("TDBFLOW"))))),
       If(Contains(SEGATTS, "XFLOW"), ForEach(t::SEGMENTS, Eq(Seg<0>("XFLOW"), el<&S::XDENSITY, 0> / Scale("XFLOW")))),
       No<222>(If(Contains(SEGATTS, "LSFLOW", "LEFLOW"),
@@ -238,13 +253,13 @@ struct PolymerInletAttributes : PolymerSums<S> {
   }
   static constexpr auto feedSites = IfComplete(
       No<225>(ForEach(t::SITES, Eq(el<&S::SPFRAC, 0>, (el<&S::SDPN, 0> * el<&S::SMWSEG, 0>) * (SZMOM * Scale("SZMOM"))))),
-      Eq(sv<&S::ZMOMC>, 1000.0 * (Sum(t::SITES, SZMOM) * Scale("SZMOM"))),
-      ForEach(t::SEGMENTS, Eq(el<&S::SFLOWC, 0>, 1000.0 * (Sum(t::SITES, SiteSeg<0, 1>("SSFLOW")) * Scale("SSFLOW")))),
+      Eq(sv<&S::ZMOMC>, 1000.0 * (SiteSum<0>("SZMOM") * Scale("SZMOM"))),
+      ForEach(t::SEGMENTS, Eq(el<&S::SFLOWC, 0>, 1000.0 * (SegmentSiteSum<0, 1>("SSFLOW") * Scale("SSFLOW")))),
       No<228>(ForEach(t::SITES,
                       ForEach(t::SEGMENTS, Eq(el2<&S::SSFRAC, 1, 0> * el<&S::SPFRAC, 0>,
                                               (SiteSeg<1, 0>("SSFLOW") * Scale("SSFLOW")) * el<&S::SMWSEG, 0>)),
                       SiteSegmentWeight)),
-      No<230>(If(Contains(SITEATTS, "SSMOM"), Eq(sv<&S::SMOMC>, Sum(t::SITES, Site<0>("SSMOM")) * Scale("SSMOM")),
+      No<230>(If(Contains(SITEATTS, "SSMOM"), Eq(sv<&S::SMOMC>, SiteSum<0>("SSMOM") * Scale("SSMOM")),
                  ForEach(t::SITES, Eq(0.001 * (el<&S::SDPW, 0> * el<&S::SPFRAC, 0>),
                                       0.001 * ((Site<0>("SSMOM") * Scale("SSMOM")) * el<&S::SMWSEG, 0>))))
                   .Else(IsZero(sv<&S::SMOMC>))),
@@ -338,7 +353,7 @@ struct PolymerInletAttributes : PolymerSums<S> {
   static constexpr auto derivedSites = IfComplete(ForEach(
       t::SITES,
       No<273>(Average(0.001 * el<&S::SDPN, 0>, 0.001, SSFLOWS, SZMOM, "SSFLOW", "SZMOM")),
-      Eq(el<&S::SPFRAC, 0>, SSFLOWS / (EPS + Sum(Nested(t::SEGMENTS, t::SITES), SiteSeg<1, 2>("SSFLOW")))),
+      Eq(el<&S::SPFRAC, 0>, SSFLOWS / (EPS + AllSiteSegmentFlows)),
       SiteShares<&S::SSFRAC>(t::SEGMENTS, "SSFLOW"),
       If(Contains(SITEATTS, "SSMOM"),
          Average(0.001 * el<&S::SDPW, 0>, 0.001, Site<0>("SSMOM"), SSFLOWS, "SSMOM", "SSFLOW")),
