@@ -377,23 +377,26 @@ Values Moments(const std::string& model) {
   return {{model + ".ZMOMC", "1"}, {model + ".SMOMC", "1"}, {model + ".SFLOWC(A)", "1"}, {model + ".SFLOWC(B)", "1"}};
 }
 
-TEST(PolymerAttributes, JacobianAgreesWithCentralDifferencesInEveryStructure) {
-  const std::vector<std::pair<Values, bool>> structures = {
-      {kCatalyst, false},
-      {kCatalyst, true},
-      {With(With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"VALIDPHASES", "Vapor-Only"}}), Moments("PVAP(1)")),
-       false},
-      {With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"SENSORACTIVE", "Yes"}}), true},
-      {With(With(With(kPolymer, kSites), {{"VALIDPHASES", "Liquid-Only"}}), Moments("PLIQ(1)")), false},
-      {With(With(kPolymer, kSites), {{"SENSORACTIVE", "Yes"}}), true},
-      {With(With(kPolymer, kSites), {{"DERIVEDATTRIBUTES", "No"}, {"VALIDPHASES", "Solid-Only"}}), false},
-      {With(kPolymer, {{"DERIVEDATTRIBUTES", "No"}, {"POLYATTSEL", kCompositeAttributes}}), true},
-  };
-  for (const auto& [values, connected] : structures) {
-    Stream s(kComponents, values, connected);
-    SCOPED_TRACE(s.problem.EquationCount());
-    brindle::testing::CheckEquations(s.problem, {.points = 1});
-  }
+// Over the matrix of polymer, derived attributes, the inlet's connection
+// and sites, with a sensor and (unconnected) a property sub-model: every
+// Jacobian against central differences, the prefix trees against the
+// residuals.
+TEST(PolymerAttributes, JacobianAgreesWithCentralDifferencesOverTheMatrix) {
+  for (const bool polymer : {false, true})
+    for (const bool derived : {false, true})
+      for (const bool connected : {false, true})
+        for (const bool sites : {false, true}) {
+          Values values = polymer ? (sites ? With(kPolymer, kSites) : With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}}))
+                                  : kCatalyst;
+          if (!sites) values.emplace_back("SITES", "{}");
+          values = With(With(values, Moments("PVAP(1)")), {{"DERIVEDATTRIBUTES", derived ? "YES" : "No"},
+                                                          {"VALIDPHASES", connected ? "Liquid-Only" : "Vapor-Only"},
+                                                          {"SENSORACTIVE", "Yes"}});
+          Stream s(kComponents, values, connected);
+          SCOPED_TRACE(std::string(polymer ? "polymer" : "catalyst") + (derived ? ", derived" : "") +
+                       (connected ? ", connected" : "") + (sites ? ", sites" : ""));
+          brindle::testing::CheckEquations(s.problem, {.points = 1});
+        }
 }
 
 // One polymer of two segments on one site, fed at fixed attributes: the
