@@ -386,8 +386,8 @@ TEST(PolymerAttributes, JacobianAgreesWithCentralDifferencesOverTheMatrix) {
     for (const bool derived : {false, true})
       for (const bool connected : {false, true})
         for (const bool sites : {false, true}) {
-          Values values = polymer ? (sites ? With(kPolymer, kSites) : With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}}))
-                                  : kCatalyst;
+          Values values = kCatalyst;
+          if (polymer) values = sites ? With(kPolymer, kSites) : With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}});
           if (!sites) values.emplace_back("SITES", "{}");
           values = With(With(values, Moments("PVAP(1)")), {{"DERIVEDATTRIBUTES", derived ? "YES" : "No"},
                                                           {"VALIDPHASES", connected ? "Liquid-Only" : "Vapor-Only"},
