@@ -23,42 +23,12 @@
 namespace brindle::streams::polymer {
 
 template <class S>
-struct PolymerInletAttributes : PolymerSums<S> {
+struct PolymerInletAttributes : PolymerAttributeTerms {
   using t = PolymerSums<S>;
 
-  // ------------------------------------------------------------ terms
-  // A stream scalar; the element of a stream array at loop L (a segment
-  // or a site), or at segment loop Ls and site loop Li.
-  template <auto X>
-  static constexpr auto sv = var(X);
-  template <auto X, int L>
-  static constexpr auto el = var(at(X, ix<L>));
-  template <auto X, int Ls, int Li>
-  static constexpr auto el2 = var(at(X, ix<Ls>, ix<Li>));
-  static constexpr auto EPS = var(&S::EPS);
-  // POLSCALES(a), and the inlet's attributes: scalar, of segment Ls, of
-  // site Li, of segment and site, of the catalyst and of a catalyst site.
-  static constexpr auto Scale(const char* a) { return var(at(&S::POLSCALES, a)); }
-  static constexpr auto Scalar(const char* a) { return var(&S::IN_F, at(&Port::POLSCALAR, a)); }
-  template <int Ls>
-  static constexpr auto Seg(const char* a) {
-    return var(&S::IN_F, at(&Port::POLSEG, ix<Ls>, a));
-  }
-  template <int Li>
-  static constexpr auto Site(const char* a) {
-    return var(&S::IN_F, at(&Port::POLSITE, ix<Li>, a));
-  }
-  template <int Ls, int Li>
-  static constexpr auto SiteSeg(const char* a) {
-    return var(&S::IN_F, at(&Port::POLSITESEG, ix<Ls>, ix<Li>, a));
-  }
-  static constexpr auto Catalyst(const char* a) { return var(&S::IN_F, at(&Port::CATSCALAR, a)); }
-  template <int Li>
-  static constexpr auto CatalystSite(const char* a) {
-    return var(&S::IN_F, at(&Port::CATSITE, ix<Li>, a));
-  }
-  // Sums over the segments at depth L: the inlet's segment attribute, and
-  // (site loop Li) its site-segment attribute.
+  // ------------------------------------------------------------ sums
+  // Over the segments at depth L: the inlet's segment attribute, and (site
+  // loop Li) its site-segment attribute.
   template <int L>
   static constexpr auto SegSum(const char* a) {
     return Sum(t::SEGMENTS, Seg<L>(a));
@@ -67,9 +37,9 @@ struct PolymerInletAttributes : PolymerSums<S> {
   static constexpr auto SiteSegSum(const char* a) {
     return Sum(t::SEGMENTS, SiteSeg<L, Li>(a));
   }
-  // Sums over the sites at depth L: the inlet's site attribute, and
-  // (segment loop Ls) its site-segment attribute; over the segments and
-  // the sites (segments outer) inside site loop 0.
+  // Over the sites at depth L: the inlet's site attribute, and (segment
+  // loop Ls) its site-segment attribute; over the segments and the sites
+  // (segments outer) inside site loop 0.
   template <int L>
   static constexpr auto SiteSum(const char* a) {
     return Sum(t::SITES, Site<L>(a));
@@ -82,41 +52,9 @@ struct PolymerInletAttributes : PolymerSums<S> {
   // The stream's segment flows at depth L.
   template <int L>
   static constexpr auto SegmentFlows = Sum(t::SEGMENTS, el<&S::SFLOWC, L>);
-  // MWSEG = sum of MWSEGS(s) SFRAC(s), and a site's SMWSEG(i) from SSFRAC.
-  static constexpr auto MolWeightSum = Sum(t::SEGMENTS, el<&S::MWSEGS, 0> * el<&S::SFRAC, 0>);
+  // A site's SMWSEG(i) from its segment fractions SSFRAC (site loop 0).
   static constexpr auto SiteMolWeightSum = Sum(t::SEGMENTS, el<&S::MWSEGS, 1> * el2<&S::SSFRAC, 1, 0>);
-  static constexpr auto SegmentWeight = Eq(sv<&S::MWSEG>, MolWeightSum);
   static constexpr auto SiteSegmentWeight = Eq(el<&S::SMWSEG, 0>, SiteMolWeightSum);
-
-  // The stream's attribute sets.
-  static constexpr auto ATTS = Strings(&S::ATTS);
-  static constexpr auto SEGATTS = Strings(&S::SEGATTS);
-  static constexpr auto SITEATTS = Strings(&S::SITEATTS);
-  static constexpr auto SITESEGATTS = Strings(&S::SITESEGATTS);
-  static constexpr auto CATATTS = Strings(&S::CATATTS);
-  static constexpr auto CATSITEATTS = Strings(&S::CATSITEATTS);
-
-  // ------------------------------------------------------------ shapes
-  // lhs = ((k num) / (EPS + den)) Pn / Pd: an average or a frequency from
-  // the inlet's attributes, k a constant (none: the quotient alone).
-  template <class L, class K, class N, class D>
-  static constexpr auto Average(L lhs, K k, N num, D den, const char* pn, const char* pd) {
-    return Eq(lhs, (((k * num) / (EPS + den)) * Scale(pn)) / Scale(pd));
-  }
-  template <class L, class N, class D>
-  static constexpr auto Fraction(L lhs, N num, D den, const char* pn, const char* pd) {
-    return Eq(lhs, ((num / (EPS + den)) * Scale(pn)) / Scale(pd));
-  }
-  // lhs = flow / (EPS + sum of the flows): a share of the flows.
-  template <class L, class F, class All>
-  static constexpr auto Share(L lhs, F flow, All all) {
-    return Eq(lhs, flow / (EPS + all));
-  }
-  // The inlet's catalyst attribute from a site fraction: a = x MAX_SITES / P.
-  template <class A, class X>
-  static constexpr auto CatalystFlow(A attribute, X fraction, const char* a) {
-    return Eq(attribute, (fraction * sv<&S::MAX_SITES>) / Scale(a));
-  }
 
   // ------------------------------------------------------------ links
   // A port set shared by both ports: the outlet's, intersected with the

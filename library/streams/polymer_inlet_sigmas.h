@@ -7,7 +7,7 @@
 #include "streams/polymer_sigmas.h"
 
 #define BRINDLE_POLYMER_SIGMAS_INLET(X)                                 \
-  X(143700208, NONE, t::inlet::MolWeightSum)                                   \
+  X(143700208, NONE, t::inlet::segmentWeights)                                   \
   X(143709272, NONE, t::inlet::template SegmentFlows<0>)                       \
   X(143712080, TEXT, t::inlet::template SegmentFlows<1>)                       \
   X(143718520, NONE, t::inlet::template SiteSum<0>("SZMOM"))                   \
@@ -15,7 +15,7 @@
   X(143720704, INTEGER, t::inlet::SiteMolWeightSum)                            \
   X(143721968, NONE, t::inlet::template SiteSum<0>("SSMOM"))                   \
   X(143744032, TEXT, t::inlet::template SegSum<1>("SFLOW"))                    \
-  X(143744608, NONE, t::inlet::MolWeightSum)                                   \
+  X(143744608, NONE, t::inlet::segmentWeights)                                   \
   X(143745472, NONE, t::inlet::template SegSum<0>("SFLOW"))                    \
   X(143746904, NONE, t::inlet::template SegSum<0>("SFLOW"))                    \
   X(143749224, NONE, t::inlet::template SegSum<0>("SFLOW"))                    \

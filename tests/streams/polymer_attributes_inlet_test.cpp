@@ -16,13 +16,13 @@
 #include "hlxexp/procedure.h"
 #include "streams/polymer_stream_tables.h"
 #include "support/model_checks.h"
-#include "support/polymer_stream_fixture.h"
+#include "support/polymer_stream.h"
 
 namespace {
 
 using brindle::testing::Names;
 using brindle::testing::Values;
-using Stream = brindle::testing::PolymerStreamUnderTest;
+using Stream = brindle::testing::PolymerStream;
 
 const Names kThree = {"WATER", "BENZENE", "TOLUENE"};
 // Every polymer and catalyst attribute the attribute sets know.

@@ -15,13 +15,13 @@
 
 #include "hlxexp/solver.h"
 #include "support/model_checks.h"
-#include "support/polymer_stream_fixture.h"
+#include "support/polymer_stream.h"
 
 namespace {
 
 using brindle::testing::Names;
 using brindle::testing::Values;
-using Stream = brindle::testing::PolymerStreamUnderTest;
+using Stream = brindle::testing::PolymerStream;
 using Entries = std::vector<std::pair<std::string, double>>;
 
 const Names kComponents = {"WATER", "BENZENE"};

@@ -1,6 +1,6 @@
-// A polymer stream driven as a host drives it, for the tests of its
-// equations: built twice over a component list with the values given, its
-// inlet connected or not, and read back row by row.
+// A polymer stream in a problem of its own, as the tests of its equations
+// drive it: the values given before each build, the rows of one group by
+// label, a row's residual, entries and prefix tree.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,11 +23,11 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 // A polymer stream over the components with the values given before each
 // of its two builds (the second gives its sub-models the list), its inlet
 // connected or not.
-struct PolymerStreamUnderTest {
+struct PolymerStream {
   QV_POLYMERSTREAM* top = new QV_POLYMERSTREAM(true);
   hlx::Problem problem{top};
 
-  explicit PolymerStreamUnderTest(const Names& components, const Values& values = {}, bool connected = false) {
+  explicit PolymerStream(const Names& components, const Values& values = {}, bool connected = false) {
     QV_StrSetValue list;
     for (const std::string& n : components) list += n.c_str();
     if (connected) {
@@ -35,7 +35,7 @@ struct PolymerStreamUnderTest {
       EXPECT_TRUE(problem.ConnectPort("IN_F", &error)) << error;
     }
     for (int pass = 0; pass < 2; ++pass) {
-      GiveComponents(top, list);
+      brindle::testing::GiveComponents(top, list);
       for (const auto& [path, value] : values) {
         std::string error;
         if (problem.Find(path) != nullptr) {
