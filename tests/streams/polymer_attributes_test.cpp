@@ -171,24 +171,28 @@ TEST(PolymerAttributes, OneMassFlowEquationSummedOverTheComponents) {
                                      {"MWC(BENZENE)", -1.5}}));
 }
 
-// The equations of the multi-site statements and of the connected
-// inlet's live segments, counted for 1 to 3 sites and 0 to 3 segments
-// with every name in use.
-TEST(PolymerAttributes, MultiSiteCountsFollowTheSitesAndSegments) {
+// The equations of the derived statements and of the connected inlet's
+// live segments, counted for 0 to 3 sites and 0 to 3 segments with every
+// name in use.
+TEST(PolymerAttributes, CountsFollowTheSitesAndSegments) {
   const char* const segments[] = {"{}", "{A}", "{A,B}", "{A,B,C}"};
-  for (int n = 1; n <= 3; ++n)
+  for (int n = 0; n <= 3; ++n)
     for (int m = 0; m <= 3; ++m) {
       SCOPED_TRACE(std::to_string(n) + " sites, " + std::to_string(m) + " segments");
       const Values values =
-          With(With(kPolymer, kSites), {{"SITES", "1:" + std::to_string(n)}, {"SEGMENTS", segments[m]}});
+          n == 0 ? With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"SEGMENTS", segments[m]}})
+                 : With(With(kPolymer, kSites), {{"SITES", "1:" + std::to_string(n)}, {"SEGMENTS", segments[m]}});
       Stream s(kComponents, values, true);
-      // 309 once; 330 to 341; the five optional site blocks; the live,
-      // aggregate and dissociated blocks and the catalyst's.
-      const int derived = 1 + (1 + 3 * n + 2 * m + n * m + 5) + (3 * n + 4) + (2 * n + 3) + 3 * (n + 2) +
-                          (3 * n + 1) + 3 * (4 * n + 2 * n * m) + 2 * (3 * n) + 2 + 2 * n;
+      // 309 once; without sites 310 to 313 and the composite blocks; with
+      // them 330 to 341, the five optional site blocks, the live, aggregate
+      // and dissociated blocks and the catalyst's.
+      const int derived =
+          n == 0 ? 1 + (3 + m) + 3 + 2 + 1 + 1 + 3 + (4 + 2 * m)
+                 : 1 + (1 + 3 * n + 2 * m + n * m + 5) + (3 * n + 4) + (2 * n + 3) + 3 * (n + 2) + (3 * n + 1) +
+                       3 * (4 * n + 2 * n * m) + 2 * (3 * n) + 2 + 2 * n;
       EXPECT_EQ(static_cast<int>(Labels(s, 82, 309).size()), derived);
       // The connected inlet's live segments and catalyst sites.
-      EXPECT_EQ(static_cast<int>(Labels(s, 82, 297, 308).size()), 4 * m + 4 + 2 + 2 * n);
+      EXPECT_EQ(static_cast<int>(Labels(s, 82, 297, 308).size()), n == 0 ? 0 : 4 * m + 4 + 2 + 2 * n);
     }
 }
 
@@ -377,23 +381,26 @@ Values Moments(const std::string& model) {
   return {{model + ".ZMOMC", "1"}, {model + ".SMOMC", "1"}, {model + ".SFLOWC(A)", "1"}, {model + ".SFLOWC(B)", "1"}};
 }
 
-TEST(PolymerAttributes, JacobianAgreesWithCentralDifferencesInEveryStructure) {
-  const std::vector<std::pair<Values, bool>> structures = {
-      {kCatalyst, false},
-      {kCatalyst, true},
-      {With(With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"VALIDPHASES", "Vapor-Only"}}), Moments("PVAP(1)")),
-       false},
-      {With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"SENSORACTIVE", "Yes"}}), true},
-      {With(With(With(kPolymer, kSites), {{"VALIDPHASES", "Liquid-Only"}}), Moments("PLIQ(1)")), false},
-      {With(With(kPolymer, kSites), {{"SENSORACTIVE", "Yes"}}), true},
-      {With(With(kPolymer, kSites), {{"DERIVEDATTRIBUTES", "No"}, {"VALIDPHASES", "Solid-Only"}}), false},
-      {With(kPolymer, {{"DERIVEDATTRIBUTES", "No"}, {"POLYATTSEL", kCompositeAttributes}}), true},
-  };
-  for (const auto& [values, connected] : structures) {
-    Stream s(kComponents, values, connected);
-    SCOPED_TRACE(s.problem.EquationCount());
-    brindle::testing::CheckEquations(s.problem, {.points = 1});
-  }
+// Over the matrix of polymer, derived attributes, the inlet's connection
+// and sites, with a sensor and (unconnected) a property sub-model: every
+// Jacobian against central differences, the prefix trees against the
+// residuals.
+TEST(PolymerAttributes, JacobianAgreesWithCentralDifferencesOverTheMatrix) {
+  for (const bool polymer : {false, true})
+    for (const bool derived : {false, true})
+      for (const bool connected : {false, true})
+        for (const bool sites : {false, true}) {
+          Values values = kCatalyst;
+          if (polymer) values = sites ? With(kPolymer, kSites) : With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}});
+          if (!sites) values.emplace_back("SITES", "{}");
+          values = With(With(values, Moments("PVAP(1)")), {{"DERIVEDATTRIBUTES", derived ? "YES" : "No"},
+                                                          {"VALIDPHASES", connected ? "Liquid-Only" : "Vapor-Only"},
+                                                          {"SENSORACTIVE", "Yes"}});
+          Stream s(kComponents, values, connected);
+          SCOPED_TRACE(std::string(polymer ? "polymer" : "catalyst") + (derived ? ", derived" : "") +
+                       (connected ? ", connected" : "") + (sites ? ", sites" : ""));
+          brindle::testing::CheckEquations(s.problem, {.points = 1});
+        }
 }
 
 // One polymer of two segments on one site, fed at fixed attributes: the
