@@ -52,6 +52,21 @@
   constexpr auto LOCK2 = brindle::st::var(&S::LOCK2);       \
   constexpr auto DSID = brindle::st::var(&S::DSID)
 
+// The per-component terms of the two liquids and the vapour (element of
+// loop 0) and their arrays over the component list CL.
+#define BRINDLE_THREE_PHASE_COMPONENT_TERMS(S, CL)                                    \
+  constexpr auto Yi = brindle::st::var(brindle::st::at<0>(&S::Y));                  \
+  constexpr auto X1i = brindle::st::var(brindle::st::at<0>(&S::X1));                \
+  constexpr auto X2i = brindle::st::var(brindle::st::at<0>(&S::X2));                \
+  constexpr auto EFF1i = brindle::st::var(brindle::st::at<0>(&S::EFF1));            \
+  constexpr auto EFF2i = brindle::st::var(brindle::st::at<0>(&S::EFF2));            \
+  constexpr auto RESIDi = brindle::st::var(brindle::st::at<0>(&S::RESID));          \
+  constexpr auto Y_ = brindle::st::Elements(CL, Yi);                                 \
+  constexpr auto X1_ = brindle::st::Elements(CL, X1i);                               \
+  constexpr auto X2_ = brindle::st::Elements(CL, X2i);                               \
+  constexpr auto K1_ = brindle::st::Elements(CL, brindle::st::var(brindle::st::at<0>(&S::K1))); \
+  constexpr auto K2_ = brindle::st::Elements(CL, brindle::st::var(brindle::st::at<0>(&S::K2)))
+
 namespace brindle::props {
 
 // Whether a switch (a text parameter, or a link to one) holds text,

@@ -70,32 +70,13 @@
 // The enclosing model's properties come first after the globals, by name.
 #define QV_PROPS_FLASH2W_EXT_MEMBERS(M)                                             \
   BRINDLE_FLASH2W_GLOBALS(M)                                                        \
-  M(Prop, QV_External<QV_EFFICTYPE>, EFFTYPE, nullptr)                              \
-  M(Prop, QV_External<QV_ENTH_MOL_LIQ>, HL1, nullptr)                               \
-  M(Prop, QV_External<QV_ENTH_MOL_LIQ>, HL2, nullptr)                               \
-  M(Prop, QV_External<QV_ENTH_MOL_VAP>, HV, nullptr)                                \
-  M(Prop, QV_External<QV_LIQFRACTION>, LF1, nullptr)                                \
-  M(Prop, QV_External<QV_LIQFRACTION>, LF2, nullptr)                                \
-  M(Prop, QV_External<QV_MOLWEIGHT>, MWV, nullptr)                                  \
-  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                                     \
-  M(Prop, QV_External<QV_DENS_MOL_VAP>, RHOV, nullptr)                              \
-  M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                                  \
-  M(Prop, QV_External<QV_VAPFRACTION>, VF, nullptr)                                 \
-  M(Prop, QV_External<brindle::ArrayS<QV_MOLEFRACTION>>, X1, nullptr)               \
-  M(Prop, QV_External<brindle::ArrayS<QV_MOLEFRACTION>>, X2, nullptr)               \
-  M(Prop, QV_External<brindle::ArrayS<QV_MOLEFRACTION>>, Y, nullptr)                \
+  BRINDLE_PROPS_THREE_PHASE_EXTERNALS(M) \
   M(Prop, QV_PROPERTYMODE, PROPMODE, "Property calculation method")                 \
   M(Prop, QV_FLASHMODE, FLASHBASIS, "Basis for solving flash")                      \
   M(Prop, QV_STRINGPARAMETER, RIGOR, nullptr)                                       \
   M(Prop, QV_ONOFF, PROPDAMPING, "Local property damping flag")                     \
   M(Prop, QV_FLASHSMOOTHTOL, FLASHSMOOTHTOL, "Tolerance for SmoothEquation Flash")  \
-  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList)             \
-  M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)                                        \
-  M(Prop, QV_ENTH_MOL, H, nullptr)                                                  \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                                          \
-  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                                          \
-  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                              \
-  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)                                              \
+  BRINDLE_PROPS_THREE_PHASE_EXT_OWN(M) \
   BRINDLE_FLASH2W_TAIL(M)
 
 #define QV_PROPS_FLASH2W_ENTR_MEMBERS(M)      \

@@ -99,26 +99,16 @@ constexpr auto Flash3Table() {
   // Members, and the elements of component i (loop 0).
   constexpr auto CL = Strings(&S::ComponentList);
   BRINDLE_THREE_PHASE_TERMS(S);
+  BRINDLE_THREE_PHASE_COMPONENT_TERMS(S, CL);
   constexpr auto H = var(&S::H);
   constexpr auto RIGOR = var(&S::RIGOR);
   constexpr auto LIQIDMETHOD = var(&S::LIQIDMETHOD);
   constexpr auto VALIDPHASES = var(&S::VALIDPHASES);
   constexpr auto TOL = PositiveTolerance(var(&S::FLASHSMOOTHTOL));
-  constexpr auto Yi = var(at<0>(&S::Y));
-  constexpr auto X1i = var(at<0>(&S::X1));
-  constexpr auto X2i = var(at<0>(&S::X2));
   constexpr auto Zi = var(at<0>(&S::Z));
-  constexpr auto EFF1i = var(at<0>(&S::EFF1));
-  constexpr auto EFF2i = var(at<0>(&S::EFF2));
   constexpr auto YINi = var(at<0>(&S::YIN));
-  constexpr auto RESIDi = var(at<0>(&S::RESID));
   // Array arguments over the component list and the key components.
-  constexpr auto Y_ = Elements(CL, Yi);
-  constexpr auto X1_ = Elements(CL, X1i);
-  constexpr auto X2_ = Elements(CL, X2i);
   constexpr auto Z_ = Elements(CL, Zi);
-  constexpr auto K1_ = Elements(CL, var(at<0>(&S::K1)));
-  constexpr auto K2_ = Elements(CL, var(at<0>(&S::K2)));
   constexpr auto EFF1_ = Elements(CL, EFF1i);
   constexpr auto EFF2_ = Elements(CL, EFF2i);
   constexpr auto YIN_ = Elements(CL, YINi);

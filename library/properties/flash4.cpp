@@ -51,21 +51,11 @@ constexpr auto Flash4Table() {
   constexpr auto POLYMERS = Strings(&S::POLYMER);
   constexpr auto MONOMERS = Strings(&S::MONSET);
   BRINDLE_THREE_PHASE_TERMS(S);
+  BRINDLE_THREE_PHASE_COMPONENT_TERMS(S, CL);
   constexpr auto MWP = var(&S::MWP);
   constexpr auto PHIP = var(&S::PHIP);
-  constexpr auto Yi = var(at<0>(&S::Y));
-  constexpr auto X1i = var(at<0>(&S::X1));
-  constexpr auto X2i = var(at<0>(&S::X2));
   constexpr auto XPi = var(at<0>(&S::XP));
-  constexpr auto EFF1i = var(at<0>(&S::EFF1));
-  constexpr auto EFF2i = var(at<0>(&S::EFF2));
-  constexpr auto RESIDi = var(at<0>(&S::RESID));
-  constexpr auto Y_ = Elements(CL, Yi);
-  constexpr auto X1_ = Elements(CL, X1i);
-  constexpr auto X2_ = Elements(CL, X2i);
   constexpr auto XP_ = Elements(CL, XPi);
-  constexpr auto K1_ = Elements(CL, var(at<0>(&S::K1)));
-  constexpr auto K2_ = Elements(CL, var(at<0>(&S::K2)));
   constexpr auto KEYS_ = Elements(liquids::KeySet<S>(), var(at<0>(&S::KEYCOMPSA)));
   constexpr auto SFLOWC_ = Elements(Strings(&S::SEGMENTS), var(at<0>(&S::SFLOWC)));
 

@@ -64,6 +64,37 @@
   M(Prop, QV_MOLWEIGHT, MWL2, nullptr)          \
   M(Prop, QV_MOLWEIGHT, MWV, nullptr)
 
+// The enclosing three-phase state an external-state flash links to: the
+// efficiency type, the phases' enthalpies, fractions, compositions and the
+// vapour's density and molar weight, T and P (by name).
+#define BRINDLE_PROPS_THREE_PHASE_EXTERNALS(M)                        \
+  M(Prop, QV_External<QV_EFFICTYPE>, EFFTYPE, nullptr)                \
+  M(Prop, QV_External<QV_ENTH_MOL_LIQ>, HL1, nullptr)                 \
+  M(Prop, QV_External<QV_ENTH_MOL_LIQ>, HL2, nullptr)                 \
+  M(Prop, QV_External<QV_ENTH_MOL_VAP>, HV, nullptr)                  \
+  M(Prop, QV_External<QV_LIQFRACTION>, LF1, nullptr)                  \
+  M(Prop, QV_External<QV_LIQFRACTION>, LF2, nullptr)                  \
+  M(Prop, QV_External<QV_MOLWEIGHT>, MWV, nullptr)                    \
+  M(Prop, QV_External<QV_PRESSURE>, P, nullptr)                       \
+  M(Prop, QV_External<QV_DENS_MOL_VAP>, RHOV, nullptr)                \
+  M(Prop, QV_External<QV_TEMPERATURE>, T, nullptr)                    \
+  M(Prop, QV_External<QV_VAPFRACTION>, VF, nullptr)                   \
+  M(Prop, QV_External<brindle::ArrayS<QV_MOLEFRACTION>>, X1, nullptr) \
+  M(Prop, QV_External<brindle::ArrayS<QV_MOLEFRACTION>>, X2, nullptr) \
+  M(Prop, QV_External<brindle::ArrayS<QV_MOLEFRACTION>>, Y, nullptr)
+
+// What an external-state three-phase flash keeps of its own: the feed, the
+// required vapour fraction, the mixture's enthalpy and the liquids'
+// densities and molar weights.
+#define BRINDLE_PROPS_THREE_PHASE_EXT_OWN(M)                             \
+  M(Array, brindle::ArrayS<QV_MOLEFRACTION>, Z, nullptr, ComponentList) \
+  M(Prop, QV_VAPFRACTION_WIDE, VFR, nullptr)                             \
+  M(Prop, QV_ENTH_MOL, H, nullptr)                                       \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL1, nullptr)                               \
+  M(Prop, QV_DENS_MOL_LIQ, RHOL2, nullptr)                               \
+  M(Prop, QV_MOLWEIGHT, MWL1, nullptr)                                   \
+  M(Prop, QV_MOLWEIGHT, MWL2, nullptr)
+
 // The molar entropies of the mixture and the three phases.
 #define BRINDLE_PROPS_THREE_PHASE_ENTROPIES(M) \
   M(Prop, QV_ENTR_MOL, S, nullptr)             \
