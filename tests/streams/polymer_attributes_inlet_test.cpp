@@ -205,6 +205,46 @@ TEST(PolymerInletAttributes, ValuesByHand) {
   site.Next();
   EXPECT_DOUBLE_EQ(d.top->Sigma143775112(site), 3);
   EXPECT_DOUBLE_EQ(d.top->Sigma143775424(site), 0.75);
+  // A site's and a segment's iterators, the segment's read by none: the
+  // site's segment flows.
+  d.Set("IN_F.POLSITESEG(A,1,SSFLOW)", 1.5);
+  d.Set("IN_F.POLSITESEG(B,1,SSFLOW)", 2.5);
+  QV_StringSetIter segment(QV_StrSetValue("B\""));
+  segment.Next();
+  EXPECT_DOUBLE_EQ(d.top->Sigma143764256(site, segment), 4);
+}
+
+// The segment molar weights are one routine call, under the identifier of
+// its statement: an unconnected inlet's, or a connected one's with derived
+// attributes; one equation per segment, MWSEGS(s) minus the routine's
+// value (the stand-in's segments are the list's first components).
+TEST(PolymerInletAttributes, SegmentWeightsAreOneCallOfTheirStatement) {
+  struct Case {
+    bool connected;
+    const char* label;
+    int callId;
+  };
+  for (const Case& c : {Case{false, "QV_Eqn204", 143699280}, Case{true, "QV_Eqn253", 143743416}}) {
+    SCOPED_TRACE(c.label);
+    Stream s(kThree, Polymer("{A,B}", "{}"), c.connected);
+    std::vector<int> ids;
+    for (const auto& e : s.top->Equations())
+      if (e.label.starts_with(c.label)) ids.push_back(e.procedure ? e.callId : 0);
+    EXPECT_EQ(ids, (std::vector<int>{c.callId, c.callId}));
+    EXPECT_EQ(std::count_if(s.top->ProcCalls().begin(), s.top->ProcCalls().end(),
+                            [&](const auto& call) { return call.callId == c.callId; }),
+              1);
+    s.Set("MWSEGS(A)", 20);
+    s.Set("MWSEGS(B)", 70);
+    std::vector<double> r;
+    ASSERT_TRUE(s.problem.Residuals(r)) << s.problem.Error();
+    std::vector<double> calls;
+    for (std::size_t k = 0; k < s.problem.Rows().size(); ++k)
+      if (s.problem.Rows()[k].model == s.top && s.problem.Rows()[k].label.starts_with(c.label)) calls.push_back(r[k]);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_DOUBLE_EQ(calls[0], 20 - 18.015);
+    EXPECT_DOUBLE_EQ(calls[1], 70 - 78.114);
+  }
 }
 
 // The segment fractions of a connected inlet divide by its segment flows
