@@ -20,6 +20,7 @@
 #pragma once
 
 #include "frame/equations/memberships.h"
+#include "streams/polymer_inlet_attributes.h"
 #include "streams/polymer_stream_terms.h"
 
 namespace brindle::streams::polymer {
@@ -30,6 +31,7 @@ inline constexpr auto polymerInStream = IsNot<&QV_POLYMERSTREAM::POLYMER_IN_STRE
 
 template <class S>
 struct PolymerAttributeBlocks : PolymerAttributeTerms {
+  using Inlet = PolymerInletAttributes<S>;
   static constexpr auto RATE_POL = var(&S::RATE_POL);
   static constexpr auto RATE_CAT = var(&S::RATE_CAT);
 
@@ -120,12 +122,9 @@ struct PolymerAttributeBlocks : PolymerAttributeTerms {
   static constexpr auto noPolymer = If(
       Is<&S::CATALYST_IN_STREAM>("Yes"),
       If(Not(IsEmpty(SITES)),
-         No<179>(ForEach(Product(Strings(&S::OUT_P, &Port::CATATTS), Strings(&S::IN_F, &Port::CATATTS)),
-                         Eq(var(&S::OUT_P, at(&Port::CATSCALAR, ix<0>)), var(&S::IN_F, at(&Port::CATSCALAR, ix<0>))))),
-         ForEach(Product(Integers(&S::OUT_P, &Port::SITES), Integers(&S::IN_F, &Port::SITES)),
-                 ForEach(Product(Strings(&S::OUT_P, &Port::CATSITEATTS), Strings(&S::IN_F, &Port::CATSITEATTS)),
-                         Eq(var(&S::OUT_P, at(&Port::CATSITE, ix<0>, ix<1>)),
-                            var(&S::IN_F, at(&Port::CATSITE, ix<0>, ix<1>))))),
+         // The catalyst's links from inlet to outlet, as with polymer.
+         No<179>(Inlet::template PortLink<&Port::CATSCALAR, &Port::CATATTS>()),
+         Inlet::template PortLink<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>(),
          If(inletUnconnected,  //
             No<181>(CatalystSites(fromFractions)),
             No<185>(Initiator<&S::P0FLOW>("P0FLOW")), Initiator<&S::PT0FLOW>("PT0FLOW"),
