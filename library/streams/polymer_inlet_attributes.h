@@ -71,13 +71,13 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
     }(std::make_integer_sequence<int, sizeof...(Sets)>{});
   }
   static constexpr auto links = Sequence(
-      PortLink<&Port::POLSCALAR, &Port::ATTS>(),                                           // 197
-      PortLink<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>(),                          // 198
-      PortLink<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>(),                           // 199
-      PortLink<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>(),    // 200
-      PortLink<&Port::CATSCALAR, &Port::CATATTS>(),                                        // 201
-      PortLink<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>(),                        // 202
-      If(Is<&S::DISTRIBUTION>("On"), PortLink<&Port::W, &Port::RSET>()));  // 203
+      PortLink<&Port::POLSCALAR, &Port::ATTS>(),                                         // 197
+      PortLink<&Port::POLSEG, &Port::SEGMENTS, &Port::SEGATTS>(),                        // 198
+      PortLink<&Port::POLSITE, &Port::SITES, &Port::SITEATTS>(),                         // 199
+      PortLink<&Port::POLSITESEG, &Port::SEGMENTS, &Port::SITES, &Port::SITESEGATTS>(),  // 200
+      PortLink<&Port::CATSCALAR, &Port::CATATTS>(),                                      // 201
+      PortLink<&Port::CATSITE, &Port::SITES, &Port::CATSITEATTS>(),                      // 202
+      If(Is<&S::DISTRIBUTION>("On"), PortLink<&Port::W, &Port::RSET>()));                // 203
 
   // ------------------------------------------------------------ weights
   // The segment molar weights MWSEGS(s), one routine output per segment.
