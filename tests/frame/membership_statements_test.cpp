@@ -1,9 +1,8 @@
 // Structural conditions on a small model: names in a set decide
 // statements, an empty set picks a branch, a loop over sites holds several
-// statements with inner loops and per-site tests, and an element read
-// without a test of its own skips its statement in every walk where it is
-// missing (without the test, the walks fail on it), and so does an
-// equation of a block that reads a missing element anywhere.
+// statements with inner loops and per-site tests, and an equation of an
+// IfComplete block that reads a missing element anywhere is skipped in
+// every walk (outside one, the walks fail on it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +42,6 @@ struct brindle::Tables<QV_TESTMEMBERS> {
   static constexpr auto ATTS = Strings(&S::ATTS);
   static constexpr auto SEGS = Strings(&S::SEGS);
   static constexpr auto SITES = Integers(&S::SITES);
-  static constexpr auto A_ZMOM = var(at(&S::A, "ZMOM"));
   static constexpr auto equations = Table(
       // 1, 2: one test for two names, else 3.
       Group(If(Contains(ATTS, "SMOM", "TMOM"), Eq(X, var(at(&S::A, "SMOM"))), Eq(Y, var(at(&S::A, "TMOM"))))
@@ -55,9 +53,7 @@ struct brindle::Tables<QV_TESTMEMBERS> {
       Group(ForEach(SITES, ForEach(SEGS, Eq(var(at(&S::Q, ix<1>, ix<0>)), var(at(&S::P, ix<0>)))),
                     Eq(var(at(&S::P, ix<0>)), Sum(SEGS, var(at(&S::Q, ix<1>, ix<0>)))),
                     If(Not(Contains(ATTS, "ZMOM")), Residual(var(at(&S::P, ix<0>)))))),
-      // 9: reads "ZMOM" without a test of its own.
-      Group(If(Present(A_ZMOM), Eq(Y, A_ZMOM * X))),
-      // 10, 11: the first reads "LCB" inside a sum, the second reads nothing
+      // 9, 10: the first reads "LCB" inside a sum, the second reads nothing
       // missing.
       Group(IfComplete(Eq(Y, X * Sum(SEGS, var(at(&S::A, "LCB")))), IsZero(X))));
   static constexpr auto assignments = Assignments();
@@ -96,16 +92,16 @@ std::vector<std::string> Labels(QV_TESTMEMBERS& m) {
   return labels;
 }
 
-TEST(MembershipStatements, NamesEmptinessAndPresenceDecideTheStatements) {
+TEST(MembershipStatements, NamesEmptinessAndMissingElementsDecideTheStatements) {
   const Case cases[] = {
-      {"{SMOM,TMOM,ZMOM}", "{}", {"QV_Eqn1", "QV_Eqn2", "QV_Eqn4", "QV_Eqn9", "QV_Eqn11"}},
-      {"{SMOM,LCB}", "{}", {"QV_Eqn3", "QV_Eqn4", "QV_Eqn10", "QV_Eqn11"}},  // one name of two; no ZMOM
+      {"{SMOM,TMOM,ZMOM}", "{}", {"QV_Eqn1", "QV_Eqn2", "QV_Eqn4", "QV_Eqn10"}},
+      {"{SMOM,LCB}", "{}", {"QV_Eqn3", "QV_Eqn4", "QV_Eqn9", "QV_Eqn10"}},  // one name of two
       // two sites: each site's segment equations, then its own, then its test
       {"{TMOM}",
        "1:2",
        {"QV_Eqn3", "QV_Eqn5", "QV_Eqn5", "QV_Eqn6", "QV_Eqn6", "QV_Eqn7", "QV_Eqn8", "QV_Eqn6", "QV_Eqn6",
-        "QV_Eqn7", "QV_Eqn8", "QV_Eqn11"}},
-      {"{ZMOM}", "{2}", {"QV_Eqn3", "QV_Eqn5", "QV_Eqn6", "QV_Eqn6", "QV_Eqn7", "QV_Eqn9", "QV_Eqn11"}},
+        "QV_Eqn7", "QV_Eqn8", "QV_Eqn10"}},
+      {"{ZMOM}", "{2}", {"QV_Eqn3", "QV_Eqn5", "QV_Eqn6", "QV_Eqn6", "QV_Eqn7", "QV_Eqn10"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.atts) + " " + c.sites);

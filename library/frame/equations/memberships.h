@@ -5,12 +5,6 @@
 //                            in SITESEGATTS.
 //   IsEmpty(set)             the set's current value has no member (SITES
 //                            empty); Not(IsEmpty(set)) the opposite.
-//   Present(v, ...)          every variable or parameter the paths lead to
-//                            exists: an attribute element that a statement
-//                            reads without a membership test of its own.
-//                            A statement under If(Present(...), ...) is
-//                            skipped alike in all four walks where an
-//                            element is missing, instead of failing them.
 //   Not(cond)                the condition does not hold.
 //   IfComplete(s, ...)       the statements, each equation of which stands
 //                            only where every element it reads exists: an
@@ -19,7 +13,7 @@
 //                            a sum too) is skipped alike in all four walks.
 // The set is any descriptor of sets.h (Strings, Integers, Product, ...),
 // read inside the enclosing loops, so it may depend on their indices; so
-// may the paths of Present.
+// may the elements IfComplete reads.
 #pragma once
 
 #include <array>
@@ -62,22 +56,6 @@ template <class Set>
 constexpr auto IsEmpty(Set set) {
   auto s = AsSet(set);
   return Emptiness<decltype(s)>{s};
-}
-
-template <class... V>
-struct Presence {
-  static constexpr bool takesContext = true;
-  std::tuple<V...> of;
-  template <class C>
-  bool operator()(const C& c) const {
-    int status = 0;  // a missing element fails the condition, not the walk
-    const C probe{c.self, c.loops, &status};
-    return std::apply([&](const auto&... v) { return ((v.object(probe) != nullptr) && ...); }, of);
-  }
-};
-template <class... V>
-constexpr auto Present(V... of) {
-  return Presence<V...>{{of...}};
 }
 
 template <class Cond>
