@@ -83,6 +83,31 @@ T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) {
   return *inert;
 }
 
+// The element class whose array an array of T derives from, so that an
+// array of a derived type is an array of its base (a link to the base's
+// array reaches it, and reads its elements as the base's): for a type of a
+// row (types/variables/variable_type.h) the base its row names, for a class
+// derived from such a type without a row of its own that type, and none
+// (void) for any other element class, whose array stands directly over the
+// host's.
+template <class T>
+struct ArrayedBase {
+  using type = void;
+};
+template <class T>
+  requires requires { typename T::RowType; }
+struct ArrayedBase<T> {
+  using type = std::conditional_t<std::is_same_v<typename T::RowType, T>, typename T::RowBase, typename T::RowType>;
+};
+template <template <class, class> class Array, class Host, class T, class B = typename ArrayedBase<T>::type>
+struct ArrayParent {
+  using type = Array<B, B>;
+};
+template <template <class, class> class Array, class Host, class T>
+struct ArrayParent<Array, Host, T, void> {
+  using type = Host;
+};
+
 }  // namespace brindle
 
 // One template a row: the index letters (naming the template QV_ARRAY_<L>
@@ -100,11 +125,15 @@ T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) {
 // The template QV_ARRAY_<L>, and its one-argument name brindle::Array<L>
 // for member rows (a type with a comma can't stand in a macro row). Every
 // member is defined out of line, so that each instance the library makes
-// exports them all.
+// exports them all. An array stands over the array of its element's base
+// (brindle::ArrayedBase), or over the host's QV_BASE_<L>; an instance list
+// declares the base's array before the arrays over it.
 #define BRINDLE_ARRAY_TEMPLATE(L, PARAMETERS, ARGUMENTS)                                   \
   template <class T, class U>                                                             \
-  class BRINDLE_TEMPLATE_API QV_ARRAY_##L : public QV_BASE_##L {                          \
+  class BRINDLE_TEMPLATE_API QV_ARRAY_##L                                                 \
+      : public brindle::ArrayParent<QV_ARRAY_##L, QV_BASE_##L, T>::type {                 \
     static_assert(std::is_same_v<T, U>, "both arguments are the element class");         \
+    using Parent = typename brindle::ArrayParent<QV_ARRAY_##L, QV_BASE_##L, T>::type;     \
                                                                                           \
    public:                                                                                \
     QV_ARRAY_##L();                                                                       \
@@ -124,16 +153,16 @@ T& InertElement(const QV_Matrix& array, T*& inert, int& misses, M... members) {
     int m_missedLookups = 0;                                                              \
   };                                                                                      \
   template <class T, class U>                                                             \
-  QV_ARRAY_##L<T, U>::QV_ARRAY_##L() : QV_BASE_##L() {}                                   \
+  QV_ARRAY_##L<T, U>::QV_ARRAY_##L() : Parent() {}                                        \
   template <class T, class U>                                                             \
-  QV_ARRAY_##L<T, U>::QV_ARRAY_##L(const QV_ARRAY_##L& other) : QV_BASE_##L(other) {}     \
+  QV_ARRAY_##L<T, U>::QV_ARRAY_##L(const QV_ARRAY_##L& other) : Parent(other) {}          \
   template <class T, class U>                                                             \
   QV_ARRAY_##L<T, U>::~QV_ARRAY_##L() {                                                   \
     if (m_inert != nullptr) m_inert->Release();                                           \
   }                                                                                       \
   template <class T, class U>                                                             \
   QV_ARRAY_##L<T, U>& QV_ARRAY_##L<T, U>::operator=(const QV_ARRAY_##L& other) {          \
-    QV_BASE_##L::operator=(other);                                                        \
+    Parent::operator=(other);                                                             \
     return *this;                                                                         \
   }                                                                                       \
   template <class T, class U>                                                             \
@@ -181,3 +210,7 @@ BRINDLE_ARRAY_TEMPLATES(BRINDLE_ARRAY_TEMPLATE)
   INSTANCE(QV_Virtual<QV_ARRAY_##L<ELEMENT, ELEMENT>>)
 #define BRINDLE_DECLARE_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(BRINDLE_EXTERN_TEMPLATE, L, ELEMENT)
 #define BRINDLE_EXPORT_ARRAY(L, ELEMENT) BRINDLE_ARRAY_INSTANCE(BRINDLE_EXPORT_TEMPLATE, L, ELEMENT)
+
+// The arrays of the host's classes, which the arrays of the library's types
+// stand over: declared here, before any array over them is made.
+#include "types/parameters/host_arrays.h"  // IWYU pragma: export

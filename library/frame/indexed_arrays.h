@@ -1,9 +1,12 @@
 // The integer-indexed arrays and the two- and three-index arrays of variable
-// types, one row each: the template's index letters, the element type.
+// types, one row each: the template's index letters, the element type. The
+// array of a type's base stands before it (and the host classes' arrays in
+// host_arrays.h), since an array is an array of its element's base.
 // Each is exported with its two reference wrappers (indexed_arrays.cpp).
 #pragma once
 
 #include "frame/arrays.h"
+#include "types/parameters/host_arrays.h"
 #include "types/variables/variable_types.h"
 
 // clang-format off
@@ -11,12 +14,14 @@
   /* one integer index */ \
   X(I, QV_CAT_FRACTION) \
   X(I, QV_CONTROL_SIGNAL) \
+  X(I, QV_DENS_MASS) \
   X(I, QV_DENS_MASS_SOL) \
   X(I, QV_DENS_MOL) \
   X(I, QV_DENS_MOL_SOL) \
   X(I, QV_ENTH_MASS) \
   X(I, QV_ENTH_MOL) \
   X(I, QV_ENTH_MOL_SOL) \
+  X(I, QV_ENTR_MOL) \
   X(I, QV_ENTR_MOL_SOL) \
   X(I, QV_FLOW_MASS) \
   X(I, QV_FLOW_MOL) \
@@ -33,7 +38,9 @@
   X(I, QV_VOL_MASS) \
   X(I, QV_VOL_MOL) \
   /* two and three indices */ \
+  X(II, QV_FRACTION) \
   X(II, QV_MASSFRACTION) \
+  X(IS, QV_FRACTION) \
   X(IS, QV_MASSFRACTION) \
   X(IS, QV_MOLEFRACTION) \
   X(IS, QV_NOTYPE) \
@@ -44,6 +51,7 @@
   X(SI, QV_REACTION) \
   X(SS, QV_COMPONENTATTRIBUTE) \
   X(SS, QV_ENTH_MOL) \
+  X(SS, QV_FRACTION) \
   X(SS, QV_MOLEFRACTION) \
   X(SS, QV_POLATTRIBUTES) \
   X(SS, QV_REACTION) \

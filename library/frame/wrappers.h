@@ -5,6 +5,9 @@
 // Both answer the identity of T's kind: a variable type answers the real
 // variable's identity, a container its own, an array or a multiport the
 // host's identity of arrays or multiports (what T::QV_ContainerId finds).
+// A link takes as its target only an object that is a T: of T's class or
+// one derived from it (an array of a derived variable type is one of its
+// base's, frame/arrays.h); any other, whatever its identity, is no target.
 #pragma once
 
 #include "frame/allocation.h"
@@ -22,6 +25,7 @@ class BRINDLE_TEMPLATE_API QV_External : public QV_ExternalBase {
   QV_External& operator=(const QV_External& other);
   T& operator*();
   const char* ExternalTypeName() const override;
+  bool ExternalTargetFits(const QV_Type* candidate) const override;
   BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
 };
 
@@ -58,6 +62,10 @@ T& QV_External<T>::operator*() {
 template <class T>
 const char* QV_External<T>::ExternalTypeName() const {
   return T::QV_ContainerId();
+}
+template <class T>
+bool QV_External<T>::ExternalTargetFits(const QV_Type* candidate) const {
+  return dynamic_cast<const T*>(candidate) != nullptr;
 }
 BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_External<T>))
 

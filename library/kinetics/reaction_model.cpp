@@ -29,8 +29,9 @@ bool CalculatesHeat(ZM& m) { return brindle::kinetics::CalculatesHeat(m); }
 // configuration model (the default content of a rate model's slot) lacks.
 // A link or an element that is missing is not this test's to report.
 QV_ModelType* ConfigurationModelAt(ZM& m) {
-  // The array the link reaches may hold base configuration models (a rate
-  // model's slot): it is read as an array of models, whatever they are.
+  // The link reaches only an array of configuration models (a rate model's
+  // slot over base configuration models is no target of it); its element is
+  // read as a model all the same, whatever it is.
   auto* models = dynamic_cast<QV_BASE_I*>(m.IRXNCFGMODEL.ExternalLink());
   return models != nullptr ? dynamic_cast<QV_ModelType*>(models->Find(m.ICFG.v())) : nullptr;
 }

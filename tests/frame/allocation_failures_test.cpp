@@ -8,6 +8,7 @@
 
 #include "basalt/generic.h"
 #include "fixtures/assay_enclosure.h"
+#include "fixtures/eflash_enclosure.h"
 #include "fixtures/flash4_enclosure.h"
 #include "fixtures/sensor_enclosure.h"
 #include "frame/container.h"
@@ -74,7 +75,14 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   if (type.starts_with("PROPS_FLASH2W")) return {liquids, ""};
   if (type == "PROPS_FLASH2_EXT") return {two, "PROPS_FLASH2"};
   if (type == "PROPS_FLASH3_EXT") return {two, "PROPS_FLASH3"};
-  if (type == "PROPS_EFLASH_EXT") return {two, "PROPS_EFLASH"};
+  // Its links are of the enclosure's own types (a flash's LF is not the
+  // liquid+salt fraction it links to): it runs beside the enclosure's flash.
+  if (type == "PROPS_EFLASH_EXT")
+    return {two, "", {}, false, []() -> QV_ModelType* {
+              auto* enclosure = brindle::NewInstance<QV_EFLASHENCLOSURE>();
+              if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+              return enclosure;
+            }};
   if (type == "PROPS_FLASH4")
     return {.components = two,
             .enclosure = "",

@@ -376,10 +376,11 @@ TEST(RateModels, SlotVariantsHoldTheirDefaultContents) {
   EXPECT_STREQ(rxn.IRXNCFG.String(), "CFG");
 }
 
-// A reaction model put in the slot of the single-point variant reads what
-// only configuration models have through the slot's array of base
-// configuration models: it finds none there and its set-up fails, naming
-// it, rather than reading a base model as a configuration model.
+// A reaction model put in the slot of the single-point variant links to an
+// array of configuration models, which the slot's array of base
+// configuration models is not: the link has no target there and the set-up
+// fails naming it, rather than reading a base model as a configuration
+// model.
 TEST(RateModels, AReactionModelInASlotOverBaseConfigurationModelsFindsNone) {
   Hosted<QV_ZOTRXNRATECUSTOM> h(kRate);
   auto* rxn = brindle::NewInstance<QV_ZOTRXNMODEL>();
@@ -389,7 +390,9 @@ TEST(RateModels, AReactionModelInASlotOverBaseConfigurationModelsFindsNone) {
   std::string error;
   ASSERT_TRUE(h.problem.SetValue("IRXNMODEL.IRXNCFG", "CFG", &error)) << error;
   EXPECT_NE(h.problem.Build(), 0);
-  EXPECT_NE(h.problem.Error().find("SetUpEquations of IRXNMODEL failed with -1"), std::string::npos)
+  EXPECT_NE(h.problem.Error().find(
+                "SetUpEquations of IRXNMODEL failed with -2: its link IRXNCFGMODEL has no target in an enclosing model"),
+            std::string::npos)
       << h.problem.Error();
 }
 
@@ -430,8 +433,9 @@ TEST(ReactionContainer, SizesItsConfigurationModels) {
 // The links of a rate sub-model reach three levels up by name, through the
 // arrays that hold each level: the power-law model's to the reaction
 // distribution's (its IRXN), the reaction model's (T, RATE) and the rate
-// model's (the configuration models); a reaction model in a slot reaches
-// the array in the rate model's other slot.
+// model's (the configuration models); a reaction model in a slot does not
+// take the rate model's other slot, an array of base configuration models,
+// for its array of configuration models.
 TEST(ReactionSets, LinksReachThroughArraysAndSlots) {
   {
     Hosted<QV_ZOTRXNRATE> h(kRate);
@@ -454,7 +458,8 @@ TEST(ReactionSets, LinksReachThroughArraysAndSlots) {
     auto* rxn = brindle::NewInstance<QV_ZOTRXNMODEL>();
     ASSERT_NE(rxn, nullptr);
     h.model->IRXNMODEL.Replace(rxn);
-    EXPECT_EQ(rxn->IRXNCFGMODEL.ExternalLink(), h.model->IRXNCFGMODEL.VirtualLink());
+    EXPECT_NE(h.model->IRXNCFGMODEL.VirtualLink(), nullptr);
+    EXPECT_EQ(rxn->IRXNCFGMODEL.ExternalLink(), nullptr);
     EXPECT_EQ(h.problem.Find("IRXNMODEL.RXNSTATUS"), &rxn->RXNSTATUS);
     EXPECT_EQ(hlx::Problem::PathOf(&rxn->T, h.problem.Top()), "IRXNMODEL.T");
   }

@@ -569,6 +569,10 @@ TEST(MaterialStream, AssignmentsPassOverWhatDoesNotExist) {
     EXPECT_STREQ(d.s->SSENSOR(1).VALIDPHASES.String(), "Vapor-Liquid-Liquid");
     ASSERT_EQ(d.problem.Build(), 0) << d.problem.Error();
     EXPECT_EQ(&*d.s->SSENSOR(1).TSTREAM, &d.s->T) << "the sensor's link finds the stream's temperature";
+    // Its fractions' link reaches the stream's wide fractions, and reads them.
+    ASSERT_EQ(d.s->SSENSOR(1).Z.ExternalLink(), &d.s->Z);
+    EXPECT_EQ(&(*d.s->SSENSOR(1).Z)("TOLUENE"), &d.s->Z("TOLUENE"));
+    EXPECT_EQ((*d.s->SSENSOR(1).Z)("TOLUENE").Upper(), 1e30);
   }
 }
 

@@ -227,6 +227,20 @@ TEST(PolymerStreamEquations, DistributionPointsByTheirStyle) {
   r.Next();
   EXPECT_DOUBLE_EQ(weights.top->Sigma143677728(r), 0.5);
 
+  // Without segments the sum is 0: the residual is -r/D, and the row holds
+  // only the entries of r, N(r) and the scale.
+  Values bare = mwd;
+  bare.emplace_back("SEGMENTS", "{}");
+  Stream empty(kThree, bare);
+  const int point = empty.Row("QV_Eqn177");
+  empty.Set("N(1)", 4000);
+  EXPECT_DOUBLE_EQ(empty.Residual(point), -1 / d);
+  const auto three = empty.Entries(point);
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_EQ(three[0].first, "#");
+  EXPECT_EQ(three[1].first, "N(1)");
+  EXPECT_DOUBLE_EQ(three[1].second, 0.001 / (d * d));
+
   // Without the segment flow among its attributes the points have no
   // equation.
   Values unselected = mwd;
@@ -292,32 +306,105 @@ TEST(PolymerStreamEquations, JacobianAgreesWithCentralDifferencesInEveryStructur
 }
 
 // Without polymer the stream is a material stream: both solve, from their
-// defaults, to one state for each phase model.
+// defaults, to one state for each phase model. Above the dew point the
+// vapour fraction ends on its bound 1; liquid 1 beside free water starts
+// water-poor, as the liquid beside free water is (from the equal fractions
+// of the sub-model's defaults its water-rich start holds the water's
+// distribution out of reach: X2(WATER) = KLW X1(WATER) would exceed 1).
 TEST(PolymerStreamEquations, SolvesToTheMaterialStreamsState) {
-  for (const char* phases : {"Vapor-Only", "Liquid-Only", "Vapor-Liquid"}) {
-    SCOPED_TRACE(phases);
-    const Values values = {{"VALIDPHASES", phases}, {"FR", "7"}};
-    Stream polymer({"BENZENE", "TOLUENE"}, values);
+  const Names bt = {"BENZENE", "TOLUENE"}, wb = {"WATER", "BENZENE"};
+  const Values waterPoor = {{"X1(WATER)", "0.01"}, {"X1(BENZENE)", "0.99"}, {"PLIQW(1).X1(WATER)", "0.01"},
+                            {"PLIQW(1).X1(BENZENE)", "0.99"}};
+  struct Case {
+    const char* phases;
+    Names components;
+    const char* t;
+    Values start;
+  };
+  const Case cases[] = {{"Vapor-Only", bt, "25", {}},
+                        {"Liquid-Only", bt, "25", {}},
+                        {"Vapor-Liquid", bt, "25", {}},
+                        {"Vapor-Liquid", bt, "110", {}},
+                        {"Vapor-Liquid", bt, "120", {}},
+                        {"Vapor-Liquid", bt, "140", {}},
+                        {"Vapor-Liquid-FreeWater", wb, "75", {}},
+                        {"Vapor-Liquid-Liquid", wb, "75", {}},
+                        {"Liquid-FreeWater", wb, "50", waterPoor}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.phases) + " at " + c.t);
+    Values values = {{"VALIDPHASES", c.phases}, {"FR", "10"}, {"T", c.t}, {"P", "1.01325"}};
+    values.insert(values.end(), c.start.begin(), c.start.end());
+    Stream polymer(c.components, values);
     auto* material = new QV_MATERIALSTREAM(true);
     hlx::Problem problem{material};
-    QV_StrSetValue list("BENZENE\"TOLUENE\"");
+    QV_StrSetValue list;
+    for (const std::string& n : c.components) list += n.c_str();
     for (int pass = 0; pass < 2; ++pass) {
       brindle::testing::GiveComponents(material, list);
       for (const auto& [path, value] : values) {
         std::string error;
-        ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
+        if (problem.Find(path) != nullptr) {
+          ASSERT_TRUE(problem.SetValue(path, value, &error)) << error;
+        }
       }
-      ASSERT_EQ(problem.Build(), 0) << problem.Error();
+      // The first build makes the sub-models, which may need the list.
+      const int built = problem.Build();
+      if (pass == 1) {
+        ASSERT_EQ(built, 0) << problem.Error();
+      }
     }
     const hlx::SolveReport a = hlx::Solve(polymer.problem), b = hlx::Solve(problem);
     ASSERT_TRUE(a.converged) << a.message;
     ASSERT_TRUE(b.converged) << b.message;
-    for (const char* path : {"F", "FM", "H", "VF", "RHO", "RHOM", "MW", "ZN(BENZENE)", "OUT_P.F", "OUT_P.H", "OUT_P.V",
-                             "OUT_P.Z(TOLUENE)"}) {
+    const std::string first = "ZN(" + c.components.front() + ")";
+    for (const char* path : {"F", "FM", "H", "VF", "RHO", "RHOM", "MW", first.c_str(), "OUT_P.F", "OUT_P.H", "OUT_P.V"}) {
       const double x = polymer.Value(path), y = dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv();
       EXPECT_NEAR(x, y, 1e-8 * std::max(1.0, std::fabs(y))) << path;
     }
   }
+}
+
+// Beside free water the stream solves from its defaults to the free-water
+// flash's split: at 75 C equal flows of water and benzene leave 0.8059 as
+// vapour and 0.1941 as free water.
+TEST(PolymerStreamEquations, SolvesBesideFreeWaterFromItsDefaults) {
+  Stream s({"WATER", "BENZENE"}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"T", "75"}, {"P", "1.01325"}});
+  const hlx::SolveReport report = hlx::Solve(s.problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_NEAR(s.Value("VF"), 0.8059, 5e-5);
+  EXPECT_NEAR(s.Value("LF2"), 0.1941, 5e-5);
+  EXPECT_NEAR(s.Value("X2(WATER)"), 1.0, 1e-9);
+}
+
+// "Cut" frees the total flow and gives each port value a difference
+// variable: 8 + n unknowns without an equation. With the flow and the
+// differences given the problem is square and the stream passes its state
+// on as "Normal" does.
+TEST(PolymerStreamEquations, ACutStreamIsSquareWithItsFlowAndDifferencesGiven) {
+  const Names bt = {"BENZENE", "TOLUENE"};
+  Stream alone(bt, {{"PASSTHROUGH", "Cut"}});
+  hlx::SolveReport report = hlx::Solve(alone.problem);
+  EXPECT_FALSE(report.square);
+  EXPECT_EQ(report.unknowns - report.equations, 8 + 2);
+
+  Stream s(bt, {{"PASSTHROUGH", "Cut"}, {"T", "100"}});
+  Values given = {{"FR.SPEC", "Fixed"}, {"FR", "10"}};
+  for (const char* d : {"AV_DIFF", "F_DIFF", "T_DIFF", "P_DIFF", "Z_DIFF(BENZENE)", "Z_DIFF(TOLUENE)", "H_DIFF", "V_DIFF",
+                        "SLIP_DIFF"}) {
+    given.emplace_back(std::string(d) + ".SPEC", "Fixed");
+    given.emplace_back(d, "0");
+  }
+  for (const auto& [path, value] : given) {
+    std::string error;
+    EXPECT_TRUE(s.problem.SetValue(path, value, &error)) << path << ": " << error;
+  }
+  Stream normal(bt, {{"T", "100"}});
+  report = hlx::Solve(s.problem);
+  ASSERT_TRUE(report.square) << report.message;
+  ASSERT_TRUE(report.converged) << report.message;
+  ASSERT_TRUE(hlx::Solve(normal.problem).converged);
+  for (const char* path : {"IN_F.F", "IN_F.H", "IN_F.Z(BENZENE)", "OUT_P.F", "OUT_P.H", "OUT_P.V", "VF", "RHO"})
+    EXPECT_NEAR(s.Value(path), normal.Value(path), 1e-8 * std::max(1.0, std::fabs(normal.Value(path)))) << path;
 }
 
 }  // namespace

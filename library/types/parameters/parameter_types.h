@@ -9,6 +9,7 @@
 
 #include "frame/arrays.h"
 #include "frame/wrappers.h"
+#include "types/parameters/host_arrays.h"
 #include "types/parameters/parameter_type.h"
 
 // clang-format off

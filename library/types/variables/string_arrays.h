@@ -1,13 +1,17 @@
 // The string-indexed arrays of variable types (most over the component
 // list), one row each: the element type. Each is exported with its two
-// reference wrappers (string_arrays.cpp).
+// reference wrappers (string_arrays.cpp). The array of a type's base stands
+// before it (and the host classes' arrays in host_arrays.h), since an array
+// is an array of its element's base.
 #pragma once
 
 #include "frame/arrays.h"
+#include "types/parameters/host_arrays.h"
 #include "types/variables/variable_types.h"
 
 // clang-format off
 #define BRINDLE_STRING_VARIABLE_ARRAYS(X) \
+  X(S, QV_ACT_COEFF) \
   X(S, QV_ACT_COEFF_LIQ) \
   X(S, QV_CONC_MASS) \
   X(S, QV_CONC_MOLE) \
@@ -20,8 +24,10 @@
   X(S, QV_FLOW_VOL) \
   X(S, QV_FLOW_VOL_REV) \
   X(S, QV_FRACTION) \
+  X(S, QV_FUGACITY) \
   X(S, QV_FUGA_LIQ) \
   X(S, QV_FUGA_VAP) \
+  X(S, QV_GIBBS_MOL) \
   X(S, QV_GIBBS_MOL_VAP) \
   X(S, QV_HEAT_REACT) \
   X(S, QV_HOLDUP_MASS) \
@@ -34,11 +40,13 @@
   X(S, QV_MOLWEIGHT) \
   X(S, QV_NOTYPE) \
   X(S, QV_POLATTRIBUTES) \
+  X(S, QV_POSITIVE) \
   X(S, QV_POS_LARGE) \
   X(S, QV_POS_SMALL) \
   X(S, QV_PRESSURE) \
   X(S, QV_REACTION) \
   X(S, QV_SEG_MASS) \
+  X(S, QV_VOL_MOL) \
   X(S, QV_VOL_MOL_LIQ)
 // clang-format on
 

@@ -8,7 +8,9 @@
 // (the unit-table position). A cell left out is answered by the nearest
 // ancestor (or the host).
 //
-// BRINDLE_VARIABLE_TYPE(row) declares the class: its constructor (with the
+// BRINDLE_VARIABLE_TYPE(row) declares the class: the names RowType (the
+// class) and RowBase (its base), by which an array of the type stands over
+// the array of its base (frame/arrays.h), its constructor (with the
 // construct-now flag), destructor, assignment and operator*, and one
 // operation per cell (QV_DefaultVALUE, ..., QV_PQRow, QV_PQCol), all
 // exported members of the class itself. BRINDLE_VARIABLE_TYPE_DEFINITIONS
@@ -87,6 +89,8 @@ constexpr auto CellValue(V v) {
 #define BRINDLE_VARIABLE_TYPE(NAME, BASE, ...)              \
   class BRINDLE_API NAME : public BASE {                    \
    public:                                                  \
+    using RowType = NAME;                                   \
+    using RowBase = BASE;                                   \
     explicit NAME(bool constructNow = true);                \
     ~NAME() override;                                       \
     NAME& operator=(const NAME& other);                     \

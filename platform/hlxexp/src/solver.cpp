@@ -19,6 +19,7 @@ constexpr double kRegularisation = 1e-6;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
+constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr const char* kHeld = "; unknowns are held at a bound: the specification may have no solution within the bounds";
 constexpr std::size_t kNamedEquations = 5;
 
@@ -106,7 +107,7 @@ class Newton {
   }
   bool NewtonStep(Eigen::VectorXd& d);
   bool FallbackStep(Eigen::VectorXd& d);
-  bool Search(const Eigen::VectorXd& d, std::string& failure);
+  bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
   bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
   void Diagnose();
@@ -131,6 +132,9 @@ class Newton {
   // steps taken across their switches.
   bool m_alternatives = false;
   int m_crossings = 0;
+  // The merits of the last iterations, below the largest of which a Newton
+  // step may end.
+  std::vector<double> m_recent;
 };
 
 // The Jacobian at the current point, summed over entries of one row and
@@ -230,10 +234,12 @@ bool Newton::Cross(const Eigen::VectorXd& d) {
 }
 
 // Searches along d (projected on the bounds) for a point where the merit
-// falls enough; there it leaves the unknowns and the residuals. Otherwise it
+// falls enough below the reference (this iteration's merit when it is
+// larger); there it leaves the unknowns and the residuals. Otherwise it
 // puts the unknowns back and answers false, with why the last trial point
 // failed when none could be evaluated.
-bool Newton::Search(const Eigen::VectorXd& d, std::string& failure) {
+bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double reference) {
+  if (reference < m_merit) reference = m_merit;
   bool evaluated = false;
   std::vector<double> trial(At(m_n)), r;
   double slope = 0.0, step = 0.0;
@@ -261,7 +267,7 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure) {
     }
     evaluated = true;
     const double merit = Merit(r);
-    if (merit < m_merit && merit <= m_merit + kArmijo * std::min(slope, 0.0)) {
+    if (merit < reference && merit <= reference + kArmijo * std::min(slope, 0.0)) {
       const double before = m_merit;
       const std::vector<double> origin = m_x;
       m_x = trial;
@@ -368,7 +374,9 @@ void Newton::Run() {
     Eigen::VectorXd d;
     const bool regular = NewtonStep(d);
     std::string failure;
-    fallback = !regular || !Search(d, failure);
+    m_recent.push_back(m_merit);
+    if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
+    fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
     if (fallback && regular && Cross(d)) fallback = false;
     if (fallback && !(FallbackStep(d) && Search(d, failure))) {
       Diagnose();

@@ -14,6 +14,7 @@ QV_ExternalBase& QV_ExternalBase::operator=(const QV_ExternalBase& other) {
 QV_ExternalBase::~QV_ExternalBase() = default;
 
 const char* QV_ExternalBase::ExternalTypeName() const { return ""; }
+bool QV_ExternalBase::ExternalTargetFits(const QV_Type*) const { return true; }
 
 QV_ExternalBase* QV_ExternalBase::AddProperty(QV_Containable* owner, const char* name, const char*, QV_Direction,
                                               bool) {
@@ -46,7 +47,7 @@ QV_Type* QV_ExternalBase::ExternalLink() const {
     QV_Type* candidate = up->FindProperty(name);
     if (auto* slot = dynamic_cast<QV_VirtualBase*>(candidate)) candidate = slot->VirtualLink();
     if (candidate != nullptr && static_cast<const void*>(candidate) != static_cast<const void*>(this) &&
-        hlx_stricmp(IdentityOf(candidate), wanted) == 0) {
+        hlx_stricmp(IdentityOf(candidate), wanted) == 0 && ExternalTargetFits(candidate)) {
       m_link = candidate;
       break;
     }

@@ -27,13 +27,18 @@
 //   start in the branch that holds at the solution.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
 //   point where the merit (half the sum of the squared scaled residuals)
-//   falls enough (Armijo, factor 1e-4), halving the step up to 30 times. A
+//   falls enough (Armijo, factor 1e-4) below the largest merit of the last
+//   five iterations (this one's included), halving the step up to 30 times:
+//   a Newton step that puts one factor of a product right leaves the
+//   product's row off until the next step puts the other right, and a
+//   search held to this iteration's merit alone would cut every such step
+//   short (a stream's molar density and the volumes it divides). A
 //   trial point is projected on the variables' bounds (each variable stops
 //   at its bound). When the Jacobian is singular, its step is not finite,
 //   or the search along it finds no such point, the fallback step of the
 //   iteration is the regularised least-squares one,
 //   (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = -Js' rs, mu = 1e-6, on
-//   the scaled rows, searched the same way.
+//   the scaled rows, searched for a merit below this iteration's.
 // - In a problem with run-time alternatives, a Newton step along which no
 //   point lowers the merit is taken whole (at most 8 times a solve): its
 //   operands crossing a condition's threshold change the residuals by a

@@ -5,9 +5,14 @@
 // - An external is linked either explicitly (Bind) or, on first use, by
 //   name: the host walks up from the external's owner and takes the first
 //   enclosing container's property of the same name that is not the
-//   external itself and whose identity (QV_DefaultDESCRIPTION, or the kind
-//   identity of a variable) equals the wrapper's ExternalTypeName. Unbound,
-//   ExternalLink answers null.
+//   external itself, whose identity (QV_DefaultDESCRIPTION, or the kind
+//   identity of a variable) equals the wrapper's ExternalTypeName and which
+//   the wrapper takes as its target (ExternalTargetFits: the model library's
+//   wrapper of a class takes an object of that class or one derived from it,
+//   so an array of a derived type where an array of its base is asked for,
+//   and no array of another type). Unbound, ExternalLink answers null, and a
+//   model's set-up that needs it names the link ("its link Z has no target
+//   in an enclosing model").
 // - A virtual answers VirtualLink with its current instance; when it has
 //   none it makes one with NewDefaultVirtual and keeps it. A virtual owns the
 //   instances it made and releases them when it is destroyed or replaced.
@@ -39,6 +44,9 @@ class HLXEXP_API QV_ExternalBase : public QV_Containable {
   QV_Type* ExternalLink() const;
   void Bind(QV_Type* target) { m_link = target; }
   virtual const char* ExternalTypeName() const;
+  // Whether the link takes candidate, a property of its name and identity,
+  // as its target (every one, unless the wrapper says otherwise).
+  virtual bool ExternalTargetFits(const QV_Type* candidate) const;
 
  private:
   QV_Containable* m_container;
