@@ -106,23 +106,18 @@ struct CompletingWalk {
   }
 };
 
+// A run of statements walked through a CompletingWalk.
 template <class Body>
-struct Completing {
-  static constexpr int numbers = Body::numbers;
-  Body body;
-  template <int N>
-  static constexpr bool NumbersHold() {
-    return Body::template NumbersHold<N>();
-  }
+struct Completing : GroupOf<Body> {
   template <class C, class W>
   int walk(const C& c, W& w, int n) const {
     CompletingWalk<W> inner{w};
-    return WalkList(body, c, inner, n);
+    return WalkList(this->body, c, inner, n);
   }
 };
 template <class... S>
 constexpr auto IfComplete(S... body) {
-  return Completing<List<S...>>{MakeList(body...)};
+  return Completing<List<S...>>{{MakeList(body...)}};
 }
 
 }  // namespace brindle::st
