@@ -59,8 +59,10 @@ struct AssignCtx {
   AssignCtx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
     return {self, context, level, std::tuple_cat(loops, std::make_tuple(index)), status, secondPass};
   }
+  // The first failure counts; a missing element, which is no failure of
+  // the assignments (RunAssignments), gives way to a real one after it.
   void fail(int code) const {
-    if (*status >= 0) *status = code;
+    if (*status >= 0 || (*status == kMissingElement && code != kMissingElement)) *status = code;
   }
 };
 

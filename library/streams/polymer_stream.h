@@ -22,6 +22,8 @@
 #include "properties/flash3.h"
 #include "properties/liquids.h"
 #include "properties/single_phase.h"
+#include "streams/polymer_inlet_sigmas.h"
+#include "streams/polymer_attribute_sigmas.h"
 #include "streams/polymer_sigmas.h"
 #include "submodels/fractions.h"
 #include "streams/stream_rows.h"
@@ -320,5 +322,7 @@ class BRINDLE_API QV_POLYMERSTREAM : public QV_GENERICSTREAM {
   QV_SetValue& UnionFn137323104();
   // The sums of its equations, one member per place (Sigma<n>).
   BRINDLE_POLYMER_SIGMA_DECLARATIONS
+  BRINDLE_POLYMER_SIGMAS_INLET(BRINDLE_POLYMER_SIGMA_DECLARATION)
+  BRINDLE_POLYMER_SIGMAS_ATTRIBUTES(BRINDLE_POLYMER_SIGMA_DECLARATION)
 };
 BRINDLE_CONTAINER_WRAPPERS(POLYMERSTREAM)

@@ -1,0 +1,113 @@
+// A polymer stream in a problem of its own, as the tests of its equations
+// drive it: the values given before each build, the rows of one group by
+// label, a row's residual, entries and prefix tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hlxexp/session.h"
+#include "streams/polymer_stream.h"
+#include "support/components.h"
+
+namespace brindle::testing {
+
+using Names = std::vector<std::string>;
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// A polymer stream over the components with the values given before each
+// of its two builds (the second gives its sub-models the list), its inlet
+// connected or not.
+struct PolymerStream {
+  QV_POLYMERSTREAM* top = new QV_POLYMERSTREAM(true);
+  hlx::Problem problem{top};
+
+  explicit PolymerStream(const Names& components, const Values& values = {}, bool connected = false) {
+    QV_StrSetValue list;
+    for (const std::string& n : components) list += n.c_str();
+    if (connected) {
+      std::string error;
+      EXPECT_TRUE(problem.ConnectPort("IN_F", &error)) << error;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      brindle::testing::GiveComponents(top, list);
+      for (const auto& [path, value] : values) {
+        std::string error;
+        if (problem.Find(path) != nullptr) {
+          EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
+        }
+      }
+      // The first build makes the sub-models, which may need the list.
+      const int built = problem.Build();
+      if (pass == 1) {
+        EXPECT_EQ(built, 0) << problem.Error();
+      }
+    }
+  }
+  // The labels of the stream's own rows in group k.
+  Names Group(int k) const {
+    Names labels;
+    for (const auto& r : problem.Rows())
+      if (r.model == top && r.group == top->m_GroupBase + k) labels.push_back(r.label);
+    return labels;
+  }
+  int Row(const std::string& label) const {
+    for (std::size_t i = 0; i < problem.Rows().size(); ++i)
+      if (problem.Rows()[i].model == top && problem.Rows()[i].label == label) return static_cast<int>(i);
+    ADD_FAILURE() << "no row " << label;
+    return -1;
+  }
+  // The entries of a row, as (column path, value).
+  std::vector<std::pair<std::string, double>> Entries(int row) {
+    std::vector<double> j;
+    EXPECT_TRUE(problem.Jacobian(j)) << problem.Error();
+    std::vector<std::pair<std::string, double>> entries;
+    for (std::size_t k = 0; k < problem.Pattern().size(); ++k) {
+      const auto& e = problem.Pattern()[k];
+      if (e.row != row) continue;
+      entries.emplace_back(e.column < 0 ? "#" : hlx::Problem::PathOf(problem.Columns()[static_cast<std::size_t>(e.column)], top), j[k]);
+    }
+    return entries;
+  }
+  double Residual(int row) {
+    std::vector<double> r;
+    EXPECT_TRUE(problem.Residuals(r)) << problem.Error();
+    return r[static_cast<std::size_t>(row)];
+  }
+  // The prefix tree of a row in the notation of its description: "=" the
+  // difference, "SUM[" ... "]" a sum, "#" and the member a loop index.
+  std::string Tree(const std::string& label) {
+    const auto& row = problem.Rows()[static_cast<std::size_t>(Row(label))];
+    std::string out;
+    for (const auto& n : top->Equations()[static_cast<std::size_t>(row.index)].expr) {
+      if (!out.empty()) out += ' ';
+      char real[32];
+      switch (n.kind) {
+        case hlx::ExprNode::Op: {
+          static const std::map<int, const char*> ops = {{20, "="}, {19, "+"}, {21, "*"}, {22, "/"},
+                                                        {39, "ABS"}, {1, "EQ0"}, {44, "SUM["}, {0, "]"}};
+          out += ops.count(n.code) != 0 ? ops.at(n.code) : std::to_string(n.code);
+          break;
+        }
+        case hlx::ExprNode::Variable: out += hlx::Problem::PathOf(n.variable, top); break;
+        case hlx::ExprNode::Integer: out += std::to_string(n.integer); break;
+        case hlx::ExprNode::Real:
+          std::snprintf(real, sizeof real, n.real == static_cast<int>(n.real) ? "%.1f" : "%g", n.real);
+          out += real;
+          break;
+        case hlx::ExprNode::Text: out += n.text; break;
+        case hlx::ExprNode::Index: out += '#' + std::to_string(n.integer); break;
+      }
+    }
+    return out;
+  }
+  double Value(const char* path) { return dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv(); }
+  void Set(const char* path, double value) { dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).SetValue(value); }
+};
+
+}  // namespace brindle::testing
