@@ -307,33 +307,27 @@ TEST(PolymerStreamEquations, JacobianAgreesWithCentralDifferencesInEveryStructur
 
 // Without polymer the stream is a material stream: both solve, from their
 // defaults, to one state for each phase model. Above the dew point the
-// vapour fraction ends on its bound 1; liquid 1 beside free water starts
-// water-poor, as the liquid beside free water is (from the equal fractions
-// of the sub-model's defaults its water-rich start holds the water's
-// distribution out of reach: X2(WATER) = KLW X1(WATER) would exceed 1).
+// vapour fraction ends on its bound 1; beside free water liquid 1 ends
+// water-poor from the sub-model's equal fractions.
 TEST(PolymerStreamEquations, SolvesToTheMaterialStreamsState) {
   const Names bt = {"BENZENE", "TOLUENE"}, wb = {"WATER", "BENZENE"};
-  const Values waterPoor = {{"X1(WATER)", "0.01"}, {"X1(BENZENE)", "0.99"}, {"PLIQW(1).X1(WATER)", "0.01"},
-                            {"PLIQW(1).X1(BENZENE)", "0.99"}};
   struct Case {
     const char* phases;
     Names components;
     const char* t;
-    Values start;
   };
-  const Case cases[] = {{"Vapor-Only", bt, "25", {}},
-                        {"Liquid-Only", bt, "25", {}},
-                        {"Vapor-Liquid", bt, "25", {}},
-                        {"Vapor-Liquid", bt, "110", {}},
-                        {"Vapor-Liquid", bt, "120", {}},
-                        {"Vapor-Liquid", bt, "140", {}},
-                        {"Vapor-Liquid-FreeWater", wb, "75", {}},
-                        {"Vapor-Liquid-Liquid", wb, "75", {}},
-                        {"Liquid-FreeWater", wb, "50", waterPoor}};
+  const Case cases[] = {{"Vapor-Only", bt, "25"},
+                        {"Liquid-Only", bt, "25"},
+                        {"Vapor-Liquid", bt, "25"},
+                        {"Vapor-Liquid", bt, "110"},
+                        {"Vapor-Liquid", bt, "120"},
+                        {"Vapor-Liquid", bt, "140"},
+                        {"Vapor-Liquid-FreeWater", wb, "75"},
+                        {"Vapor-Liquid-Liquid", wb, "75"},
+                        {"Liquid-FreeWater", wb, "50"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " at " + c.t);
     Values values = {{"VALIDPHASES", c.phases}, {"FR", "10"}, {"T", c.t}, {"P", "1.01325"}};
-    values.insert(values.end(), c.start.begin(), c.start.end());
     Stream polymer(c.components, values);
     auto* material = new QV_MATERIALSTREAM(true);
     hlx::Problem problem{material};
