@@ -19,6 +19,9 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
+#include "procedures/density.h"
+#include "procedures/equilibrium.h"
+#include "procedures/thermal.h"
 #include "properties/flash2w.h"
 #include "propsys/propsys.h"
 #include "support/messages.h"
@@ -301,6 +304,29 @@ TEST(Flash2W, PrefixTreesOfTheExplicitEquations) {
   brindle::testing::ExpectTrees<Type>(
       {
           {Type::Own, {}, "Required_VF", "20 VFR 19 20 VF VFACTOR 21 i1000 21 L1FACTOR L2FACTOR "},
+          {Type::Own, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
+          {Type::Own, {}, "Mole_fractions", "20 Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+          {Type::Own, {}, "Equilibrium3",
+           "20 19 VFACTOR 44 Y(WATER) Y(BENZENE) Y(TOLUENE) 0 19 L1FACTOR 44 X1(WATER) X1(BENZENE) X1(TOLUENE) 0 "},
+          {Type::Own, {}, "Rig_mole_dens_liq1", "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+          {Type::Own, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium5",
+           "20 L1FACTOR 21 r0.5 19 20 L1FACTOR LF1 35 19 40 20 L1FACTOR LF1 FLASHSMOOTHTOL "},
+          {Type::Own, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
+           "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+          {Type::Own, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1", "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+          {Type::Own, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWW 21 r0.05 RHOL2 "},
+          {Type::Own, {{"FLASHBASIS", "Procedure"}}, "Proc_mole_dens_liq1",
+           "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+          {Type::Own, {{"FLASHBASIS", "Procedure"}}, "Proc_mole_dens_liq2",
+           "20 22 21 r0.05 RHOML2 MWW 21 r0.05 RHOL2 "},
+          {Type::Own, {{"POLYMERPROP", "Yes"}}, "QV_Eqn36", "20 Y(WATER) 21 21 EFF1(WATER) K1(WATER) X1(WATER) "},
+          {Type::Own, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn39",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF2 20 21 K2W X2(WATER) YIN(WATER) "},
+          {Type::Entr, {{"POLYMERPROP", "Yes"}}, "QV_Eqn41", "20 Y(WATER) 21 21 EFF1(WATER) K1(WATER) X1(WATER) "},
+          {Type::Entr, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn43",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF1(WATER) 20 21 K1(WATER) X1(WATER) YIN(WATER) "},
+          {Type::Ext, {}, "Mole_fractions", "20 FLASH.Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+          {Type::Ext, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
           {Type::Own, {}, "QV_Eqn3", "20 MWW MWL2 "},
           {Type::Own, {}, "Equilibrium4",
            "20 19 VFACTOR 44 Y(WATER) Y(BENZENE) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(BENZENE) X2(TOLUENE) 0 "},
@@ -422,6 +448,140 @@ TEST(Flash2W, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
         EXPECT_NEAR(row.entries[k].second, c.entries[k].second, 1e-12) << "entry " << k;
       }
     }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The calls by name: each call's outputs in order and the variables it
+// reads (see CallSignature), as the argument lists give them. EFF1 is
+// fixed (no entries), the relations write RESID; the polymer forms' SFLOWC
+// is over SEGMENTS, which the type leaves empty.
+struct CallCase {
+  std::vector<Type> types;
+  Settings settings;
+  std::vector<std::pair<const char*, const char*>> calls;
+};
+
+const std::vector<CallCase>& CallCases() {
+  using enum Type;
+  static const std::vector<CallCase> cases{
+      {{Own, Ext, Entr}, {},
+       {{"Equilibrium5", "ZFACTOR : LF1 L1FACTOR"},
+        {"Equilibrium6", "ZFACTOR : LF2 L2FACTOR"},
+        {"Equilibrium7", "ZFACTOR : VF VFACTOR"},
+        {"Rig_Equilibrium1a", "RESID : Y X1 T P"},
+        {"Rig_dens_mol_vap", "RHOV : T P Y"},
+        {"Rig_dens_mol_liq1", "RHOL1 : T P X1"},
+        {"Rig_dens_mol_liq2", "RHOL2 : T P"},
+        {"Rig_MW_liq1", "MWL1 : X1"},
+        {"Rig_MW_vap", "MWV : Y"},
+        {"Rig_enth_mol_vap", "HV : T P Y"},
+        {"Rig_enth_mol_liq1", "HL1 : T P X1"},
+        {"Rig_enth_mol_liq2", "HL2 : T P"},
+        {"Rig_kvalues1", "K1 : T P X1 Y"},
+        {"Rig_kvalues2", "K1W K2W : T P X1 Y"}}},
+      {{Entr}, {},
+       {{"Rig_entr_mol_vap", "SV : T P Y"},
+        {"Rig_entr_mol_liq1", "SL1 : T P X1"},
+        {"Rig_entr_mol_liq2", "SL2 : T P"}}},
+      {{Own, Ext}, {{"EFFTYPE", "Murphree"}}, {{"Rig_Equilibrium1b", "RESID : Y X1 YIN T P"}}},
+      {{Own, Ext, Entr}, {{"PROPMODE", "Local"}},
+       {{"Loc_Equilibrium1a", "RESID : Y X1 T P DSID"},
+        {"Loc_flash2w_par", "DSID : T P X1 Y LF1 LF2 K1 K2W HL1 HL2 HV RHOML1 RHOML2 RHOL1 RHOL2 RHOV MWL1 MWV"},
+        {"Loc_enth_mol_vap", "HV : T P Y DSID"},
+        {"Loc_dens_mol_vap", "RHOV : T P DSID"},
+        {"Loc_enth_mol_liq1", "HL1 : T X1 DSID"},
+        {"Loc_dens_mass_liq1", "RHOML1 : T DSID"},
+        {"Loc_molewt_liq1", "MWL1 : X1 DSID"},
+        {"Loc_enth_mol_liq2", "HL2 : T DSID"},
+        {"Loc_dens_mass_liq2", "RHOML2 : T DSID"},
+        {"Loc_molewt_vap", "MWV : Y DSID"},
+        {"Loc_kvalues1", "K1 : T P DSID"},
+        {"Loc_kvalues2", "K2W : T P DSID"}}},
+      {{Own, Ext}, {{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}},
+       {{"Loc_Equilibrium1b", "RESID : Y X1 YIN T P DSID"}}},
+      {{Own, Entr}, {{"FLASHBASIS", "ProcedurePH"}}, {{"Proc_flashPH", "T VF Y X1 X2 LF2 HV HL1 HL2 : P H Z"}}},
+      {{Ext}, {{"FLASHBASIS", "ProcedurePH"}}, {{"QV_Eqn54", "T VF Y X1 X2 LF2 HV HL1 HL2 : P H Z"}}},
+      {{Own, Ext, Entr}, {{"FLASHBASIS", "ProcedurePV"}}, {{"Proc_flashPV", "T Y X1 X2 LF2 HV HL1 HL2 : P VF Z"}}},
+      {{Own, Ext, Entr}, {{"FLASHBASIS", "ProcedureTV"}}, {{"Proc_flashTV", "P Y X1 X2 LF2 HV HL1 HL2 : T VF Z"}}},
+      {{Own, Entr}, {{"FLASHBASIS", "Procedure"}}, {{"Proc_flash", "Y X1 X2 VF LF2 HV HL1 HL2 : T P Z"}}},
+      {{Ext}, {{"FLASHBASIS", "Procedure"}}, {{"QV_Eqn60", "Y X1 X2 VF LF2 HV HL1 HL2 : T P Z"}}},
+      {{Own, Ext, Entr}, {{"FLASHBASIS", "Procedure"}},
+       {{"Equilibrium5", "ZFACTOR : LF1 L1FACTOR"},
+        {"Equilibrium6", "ZFACTOR : LF2 L2FACTOR"},
+        {"Equilibrium7", "ZFACTOR : VF VFACTOR"},
+        {"Proc_dens_mol_vap", "RHOV : T P Y"},
+        {"Proc_dens_mol_liq1", "RHOL1 : T P X1"},
+        {"Proc_dens_mol_liq2", "RHOL2 : T P"},
+        {"Proc_MW_liq1", "MWL1 : X1"},
+        {"Proc_MW_vap", "MWV : Y"},
+        {"Proc_kvalues1", "K1 : T P X1 Y"},
+        {"Proc_kvalues2", "K1W K2W : T P X1 Y"}}},
+      {{Entr}, {{"FLASHBASIS", "Procedure"}},
+       {{"Proc_entr_mol_vap", "SV : T P Y"},
+        {"Proc_entr_mol_liq1", "SL1 : T P X1"},
+        {"Proc_entr_mol_liq2", "SL2 : T P"}}},
+      {{Own, Entr}, {{"FLASHBASIS", "ProcedurePH"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashPHPol", "T VF Y X1 X2 LF2 HV HL1 HL2 : P H Z ZMOMC SMOMC"}}},
+      {{Own, Entr}, {{"FLASHBASIS", "ProcedurePV"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashPVPol", "T Y X1 X2 LF2 HV HL1 HL2 : P VF Z ZMOMC SMOMC"}}},
+      {{Own, Entr}, {{"FLASHBASIS", "ProcedureTV"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashTVPol", "P Y X1 X2 LF2 HV HL1 HL2 : T VF Z ZMOMC SMOMC"}}},
+      {{Own, Entr}, {{"FLASHBASIS", "Procedure"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashPol", "Y X1 X2 VF LF2 HV HL1 HL2 : T P Z ZMOMC SMOMC"}}},
+      {{Own}, {{"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn32", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn33", "HL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn34", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn35", "K1W K2W : T P X1 ZMOMC SMOMC Y"}}},
+      {{Entr}, {{"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn36", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn37", "HL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn38", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn39", "K1W K2W : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn40", "SL1 : T P X1 ZMOMC SMOMC"}}},
+      {{Own}, {{"FLASHBASIS", "Procedure"}, {"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn82", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn83", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn84", "K1W K2W : T P X1 ZMOMC SMOMC Y"}}},
+      {{Entr}, {{"FLASHBASIS", "Procedure"}, {"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn90", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn91", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn92", "K1W K2W : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn93", "SL1 : T P X1 ZMOMC SMOMC"}}},
+  };
+  return cases;
+}
+
+TEST(Flash2W, CallsReadTheirArgumentsAndWriteTheirOutputsInOrder) {
+  for (const CallCase& c : CallCases())
+    for (Type type : c.types) {
+      Subject s(type, kThree, SegmentsFor(c.settings));
+      s.Set(c.settings);
+      ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+      for (const auto& [stem, signature] : c.calls)
+        EXPECT_EQ(brindle::testing::CallSignature(*s.problem, stem), signature) << NameOf(type) << " " << stem;
+    }
+}
+
+// The constant arguments of the local calls: the relations' lock 0 with
+// their component and liquid 1, and each liquid-1 property call's liquid.
+TEST(Flash2W, LocalCallsTakeTheLockAndTheLiquidAsConstants) {
+  using brindle::testing::ConstantArguments;
+  for (Type type : {Type::Own, Type::Ext, Type::Entr}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject s(type, kThree);
+    s.Set({{"PROPMODE", "Local"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    const QV_ModelType& m = *s.flash;
+    EXPECT_EQ(ConstantArguments<QVProc_PYKXL>(m, "Loc_Equilibrium1a", 2), "r0 tTOLUENE i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PKVALUESL>(m, "Loc_kvalues1"), "i1 ");
+    if (type == Type::Entr) continue;
+    s.Set({{"EFFTYPE", "Murphree"}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    EXPECT_EQ(ConstantArguments<QVProc_PYKX_MURPHREEL>(m, "Loc_Equilibrium1b", 1), "r0 tBENZENE i1 ");
   }
 }
 

@@ -19,6 +19,10 @@
 #include "fixtures/flash3_fixture.h"
 #include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
+#include "procedures/blocks.h"
+#include "procedures/density.h"
+#include "procedures/equilibrium.h"
+#include "procedures/thermal.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
@@ -379,6 +383,25 @@ TEST(Flash3Structure, PrefixTreesOfTheExplicitEquations) {
            "20 19 VFACTOR 44 Y(WATER) Y(TOLUENE) 0 19 L2FACTOR 44 X2(WATER) X2(TOLUENE) 0 "},
           {Type::Flash3, {}, "Equilibrium8", "19 r-1 ZFACTOR "},
           {Type::Flash3, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+          {Type::Flash3, {}, "Rig_mole_dens_liq1", "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+          {Type::Flash3, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+          {Type::Flash3, {{"FLASHBASIS", "Procedure"}}, "Proc_mole_dens_liq2",
+           "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+          {Type::Flash3, {{"FLASHBASIS", "Procedure"}}, "Enth_constraint", "20 H 19 19 21 VF HV 21 LF1 HL1 21 LF2 HL2 "},
+          {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium5",
+           "20 L1FACTOR 21 r0.5 19 20 L1FACTOR LF1 35 19 40 20 L1FACTOR LF1 FLASHSMOOTHTOL "},
+          {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium7",
+           "20 VFACTOR 21 r0.5 19 20 VFACTOR VF 35 19 40 20 VFACTOR VF FLASHSMOOTHTOL "},
+          {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn16", "1 LOCK1 "},
+          {Type::Flash3, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn44",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF2(WATER) 20 21 21 19 i1 LOCK2 K2(WATER) X2(WATER) YIN(WATER) "},
+          {Type::Entr, {{"POLYMERPROP", "Yes"}, {"EFFTYPE", "Murphree"}}, "QV_Eqn50",
+           "20 Y(WATER) 19 YIN(WATER) 21 EFF2(WATER) 20 21 21 19 i1 LOCK2 K2(WATER) X2(WATER) YIN(WATER) "},
+          {Type::Entr, {}, "Entr_constraint", "20 S 19 19 21 VF SV 21 LF1 SL1 21 LF2 SL2 "},
+          {Type::Ext, {}, "Phase_fractions", "20 r1 19 19 VF LF1 LF2 "},
+          {Type::Ext, {}, "Comp_constraint",
+           "20 FLASH.Z(WATER) 19 19 21 VF Y(WATER) 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+          {Type::Ext, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 FLASH.LOCK2 "},
           {Type::Flash3, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium6",
            "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
           {Type::Flash3, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn17", "1 LOCK2 "},
@@ -503,6 +526,185 @@ TEST(Flash3Structure, ExplicitEquationsGiveTheValuesWorkedOutByHand) {
                                   [&](const std::string& name) { return subject.Path(name); });
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// The calls by name: each call's outputs in order and the variables it
+// reads (see CallSignature), as the argument lists give them. EFF and, in
+// the flash with entropies, YIN are fixed: no entries; the equilibrium
+// relations write RESID, fixed at 0.
+struct CallCase {
+  std::vector<Type> types;
+  Settings settings;
+  std::vector<std::pair<const char*, const char*>> calls;
+};
+
+const std::vector<CallCase>& CallCases() {
+  using enum Type;
+  static const std::vector<CallCase> cases{
+      {{Flash3, Ext, Entr}, {},
+       {{"Equilibrium5", "ZFACTOR : LF1 L1FACTOR"},
+        {"Equilibrium6", "ZFACTOR : LF2 L2FACTOR"},
+        {"Equilibrium7", "ZFACTOR : VF VFACTOR"},
+        {"Loc_flash3_par", "DSID LOCK1 LOCK2 : T P X1 X2 Y LF1 LF2 K1 K2 HL1 HL2 HV RHOML1 RHOML2 RHOL1 RHOL2 RHOV "
+                           "MWL1 MWL2 MWV"},
+        {"Rig_enth_mol_vap", "HV : T P Y"},
+        {"Rig_dens_mol_vap", "RHOV : T P Y"},
+        {"Rig_MW_liq1", "MWL1 : X1"},
+        {"Rig_MW_liq2", "MWL2 : X2"},
+        {"Rig_MW_vap", "MWV : Y"},
+        {"Rig_enth_mol_liq1", "HL1 : T P X1"},
+        {"Rig_dens_mol_liq1", "RHOL1 : T P X1"},
+        {"Rig_enth_mol_liq2", "HL2 : T P X2"},
+        {"Rig_dens_mol_liq2", "RHOL2 : T P X2"},
+        {"Rig_kvalues1", "K1 : T P X1 Y"},
+        {"Rig_kvalues2", "K2 : T P X2 Y"},
+        {"Rig_Equilibrium1a", "RESID : Y X1 LOCK1 T P"},
+        {"Rig_Equilibrium2a", "RESID : Y X2 LOCK2 T P"}}},
+      {{Entr}, {},
+       {{"Rig_entr_mol_vap", "SV : T P Y"},
+        {"Rig_entr_mol_liq1", "SL1 : T P X1"},
+        {"Rig_entr_mol_liq2", "SL2 : T P X2"}}},
+      {{Flash3, Ext, Entr}, {{"EFFTYPE", "Murphree"}},
+       {{"Rig_Equilibrium1b", "RESID : Y X1 LOCK1 YIN T P"},
+        {"Rig_Equilibrium2b", "RESID : Y X2 LOCK2 YIN T P"}}},
+      {{Flash3, Ext, Entr}, {{"PROPMODE", "Local"}},
+       {{"Loc_Equilibrium1a", "RESID : Y X1 LOCK1 T P DSID"},
+        {"Loc_Equilibrium2a", "RESID : Y X2 LOCK2 T P DSID"},
+        {"Loc_enth_mol_vap", "HV : T P Y DSID"},
+        {"Loc_dens_mol_vap", "RHOV : T P DSID"},
+        {"Loc_enth_mol_liq1", "HL1 : T X1 DSID"},
+        {"Loc_dens_mass_liq1", "RHOML1 : T DSID"},
+        {"Loc_MW_liq1", "MWL1 : X1 DSID"},
+        {"Loc_enth_mol_liq2", "HL2 : T X2 DSID"},
+        {"Loc_dens_mass_liq2", "RHOML2 : T DSID"},
+        {"Loc_MW_liq2", "MWL2 : X2 DSID"},
+        {"Loc_MW_vap", "MWV : Y DSID"},
+        {"Loc_kvalues1", "K1 : T P DSID"},
+        {"Loc_kvalues2", "K2 : T P DSID"}}},
+      {{Entr}, {{"PROPMODE", "Local"}},
+       {{"Loc_entr_liq1_par", "DSID_ENTR_LIQ1 : T P X1"},
+        {"Loc_entr_liq2_par", "DSID_ENTR_LIQ2 : T P X2"},
+        {"Loc_entr_vap_par", "DSID_ENTR_VAP : T P Y"},
+        {"Loc_entr_mol_vap", "SV : T P Y DSID_ENTR_VAP"},
+        {"Loc_entr_mol_liq1", "SL1 : T X1 DSID_ENTR_LIQ1"},
+        {"Loc_entr_mol_liq2", "SL2 : T X2 DSID_ENTR_LIQ2"}}},
+      {{Flash3, Ext, Entr}, {{"PROPMODE", "Local"}, {"EFFTYPE", "Murphree"}},
+       {{"Loc_Equilibrium1b", "RESID : Y X1 LOCK1 YIN T P DSID"},
+        {"Loc_Equilibrium2b", "RESID : Y X2 LOCK2 YIN T P DSID"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "ProcedurePH"}},
+       {{"Proc_flashPHKC", "T VF Y X1 X2 LF2 HV HL1 HL2 : P H Z"}}},
+      {{Ext}, {{"FLASHBASIS", "ProcedurePH"}},
+       {{"QV_Eqn58", "T VF Y X1 X2 LF2 HV HL1 HL2 : P H Z"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "ProcedurePV"}},
+       {{"Proc_flashPVKC", "T Y X1 X2 LF2 HV HL1 HL2 : P VF Z"}}},
+      {{Ext}, {{"FLASHBASIS", "ProcedurePV"}}, {{"Proc_flashPV", "T Y X1 X2 LF2 HV HL1 HL2 : P VF Z"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "ProcedureTV"}},
+       {{"Proc_flashTVKC", "P Y X1 X2 LF2 HV HL1 HL2 : T VF Z"}}},
+      {{Ext}, {{"FLASHBASIS", "ProcedureTV"}}, {{"Proc_flashTV", "P Y X1 X2 LF2 HV HL1 HL2 : T VF Z"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "Procedure"}},
+       {{"Proc_flashKC", "Y X1 X2 VF LF2 HV HL1 HL2 : T P Z"}}},
+      {{Ext}, {{"FLASHBASIS", "Procedure"}},
+       {{"QV_Eqn64", "Y X1 X2 VF LF2 HV HL1 HL2 : T P Z"}}},
+      {{Flash3, Ext, Entr}, {{"FLASHBASIS", "Procedure"}},
+       {{"Equilibrium5", "ZFACTOR : LF1 L1FACTOR"},
+        {"Equilibrium6", "ZFACTOR : LF2 L2FACTOR"},
+        {"Equilibrium7", "ZFACTOR : VF VFACTOR"},
+        {"Proc_dens_mol_liq1", "RHOL1 : T P X1"},
+        {"Proc_kvalues1", "K1 : T P X1 Y"},
+        {"Proc_dens_mol_liq2", "RHOL2 : T P X2"},
+        {"Proc_kvalues2", "K2 : T P X2 Y"},
+        {"Proc_dens_mol_vap", "RHOV : T P Y"},
+        {"Proc_MW_liq1", "MWL1 : X1"},
+        {"Proc_MW_liq2", "MWL2 : X2"},
+        {"Proc_MW_vap", "MWV : Y"}}},
+      {{Entr}, {{"FLASHBASIS", "Procedure"}},
+       {{"Proc_entr_mol_liq1", "SL1 : T P X1"},
+        {"Proc_entr_mol_liq2", "SL2 : T P X2"},
+        {"Proc_entr_mol_vap", "SV : T P Y"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "ProcedurePH"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashPHPol", "T VF Y X1 X2 LF2 HV HL1 HL2 : P H Z ZMOMC SMOMC"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "ProcedurePV"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashPVPol", "T Y X1 X2 LF2 HV HL1 HL2 : P VF Z ZMOMC SMOMC"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "ProcedureTV"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashTVPol", "P Y X1 X2 LF2 HV HL1 HL2 : T VF Z ZMOMC SMOMC"}}},
+      {{Flash3, Entr}, {{"FLASHBASIS", "Procedure"}, {"POLYMERPROP", "Yes"}},
+       {{"Proc_flashPol", "Y X1 X2 VF LF2 HV HL1 HL2 : T P Z ZMOMC SMOMC"}}},
+      {{Flash3}, {{"FLASHBASIS", "Procedure"}, {"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn83", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn84", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn85", "RHOL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn86", "K2 : T P X2 ZMOMC SMOMC Y"}}},
+      {{Entr}, {{"FLASHBASIS", "Procedure"}, {"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn97", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn98", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn99", "SL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn100", "RHOL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn101", "K2 : T P X2 ZMOMC SMOMC Y"},
+        {"QV_Eqn102", "SL2 : T P X2 ZMOMC SMOMC"}}},
+      {{Flash3}, {{"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn35", "HL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn36", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn37", "HL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn38", "RHOL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn39", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn40", "K2 : T P X2 ZMOMC SMOMC Y"},
+        {"Rig_Equilibrium1a", "RESID : Y X1 LOCK1 T P ZMOMC SMOMC"},
+        {"Rig_Equilibrium2a", "RESID : Y X2 LOCK2 T P ZMOMC SMOMC"}}},
+      {{Entr}, {{"POLYMERPROP", "Yes"}},
+       {{"QV_Eqn39", "HL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn40", "SL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn41", "RHOL1 : T P X1 ZMOMC SMOMC"},
+        {"QV_Eqn42", "HL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn43", "SL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn44", "RHOL2 : T P X2 ZMOMC SMOMC"},
+        {"QV_Eqn45", "K1 : T P X1 ZMOMC SMOMC Y"},
+        {"QV_Eqn46", "K2 : T P X2 ZMOMC SMOMC Y"}}},
+  };
+  return cases;
+}
+
+TEST(Flash3Structure, CallsReadTheirArgumentsAndWriteTheirOutputsInOrder) {
+  for (const CallCase& c : CallCases())
+    for (Type type : c.types) {
+      Subject subject(type, kTwo);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      for (const auto& [stem, signature] : c.calls)
+        EXPECT_EQ(brindle::testing::CallSignature(*subject.problem, stem), signature)
+            << Describe(type, 2, stem, c.settings);
+    }
+}
+
+// The constant arguments of the local calls: the damping input of the
+// block, each relation's component and liquid, each property call's liquid.
+TEST(Flash3Structure, LocalCallsTakeTheirLiquidsAndTheDampingAsConstants) {
+  using brindle::testing::ConstantArguments;
+  for (Type type : {Type::Flash3, Type::Ext, Type::Entr})
+    for (const char* damping : {"Off", "On"}) {
+      SCOPED_TRACE(std::string(flash3_fixture::NameOf(type)) + ", damping " + damping);
+      Subject subject(type, kTwo);
+      subject.Set({{"PROPMODE", "Local"}, {"PROPDAMPING", damping}});
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      const QV_ModelType& m = *subject.model;
+      EXPECT_EQ(ConstantArguments<QVProc_PFLASH3KC_PAR>(m, "Loc_flash3_par"), damping[1] == 'f' ? "i0 " : "i1 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PYKXL>(m, "Loc_Equilibrium1a", 1), "tTOLUENE i1 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PYKXL>(m, "Loc_Equilibrium2a", 1), "tTOLUENE i2 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq1"), "i1 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq2"), "i2 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq1"), "i1 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq2"), "i2 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PKVALUESL>(m, "Loc_kvalues1"), "i1 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PKVALUESL>(m, "Loc_kvalues2"), "i2 ");
+      // The rigorous family's block, with the stability check on.
+      subject.Set({{"PROPMODE", "Rigorous"}, {"EFFTYPE", "Murphree"}});
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      EXPECT_EQ(ConstantArguments<QVProc_PFLASH3KC_PAR>(m, "Loc_flash3_par"), damping[1] == 'f' ? "i0 " : "i1 ");
+      subject.Set({{"PROPMODE", "Local"}});
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      EXPECT_EQ(ConstantArguments<QVProc_PYKX_MURPHREEL>(m, "Loc_Equilibrium1b"), "tWATER i1 ");
+      EXPECT_EQ(ConstantArguments<QVProc_PYKX_MURPHREEL>(m, "Loc_Equilibrium2b"), "tWATER i2 ");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,10 @@
 #include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
+#include "procedures/blocks.h"
+#include "procedures/density.h"
+#include "procedures/equilibrium.h"
+#include "procedures/thermal.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
@@ -152,7 +156,10 @@ TEST(Flash4, PrefixTreesOfTheExplicitEquations) {
       {"Equilibrium3", "20 19 FLASH.VFACTOR 44 Y(WATER) Y(TOLUENE) Y(BENZENE) Y(METHANOL) 0 19 FLASH.L1FACTOR 44 "
                        "X1(WATER) X1(TOLUENE) X1(BENZENE) X1(METHANOL) 0 "},
       {"Equilibrium8", "19 r-1 FLASH.ZFACTOR "},
+      {"Equilibrium4", "20 19 FLASH.VFACTOR 44 Y(WATER) Y(TOLUENE) Y(BENZENE) Y(METHANOL) 0 19 FLASH.L2FACTOR 44 "
+                       "X2(WATER) X2(TOLUENE) X2(BENZENE) X2(METHANOL) 0 "},
       {"QV_Eqn12", "1 Y(METHANOL) "},
+      {"QV_Eqn13", "1 X1(METHANOL) "},
       {"QV_Eqn14", "1 X2(METHANOL) "},
       {"Loc_mole_dens_liq2", "20 22 21 r0.05 FLASH.RHOML2 MWL2 21 r0.05 RHOL2 "},
       {"QV_Eqn29", "19 r-1 44 XP(WATER) XP(TOLUENE) XP(BENZENE) XP(METHANOL) 0 "},
@@ -160,6 +167,90 @@ TEST(Flash4, PrefixTreesOfTheExplicitEquations) {
       {"QV_Eqn31", "20 37 22 22 21 Y(BENZENE) P PSAT(BENZENE) 20 i1 PHIP 19 PHIP 21 CHI(BENZENE) 40 PHIP "},
   };
   for (const auto& [label, tree] : trees) EXPECT_EQ(subject.TreeOf(label), tree);
+}
+
+// The calls by name: each call's outputs in order and the variables it
+// reads (see CallSignature). EFF is fixed: no entries; the equilibrium
+// calls, which write RESID, stand for the components that are no polymer.
+TEST(Flash4, CallsReadTheirArgumentsAndWriteTheirOutputsInOrder) {
+  Subject subject(kFour, {"METHANOL"}, {"BENZENE"});
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  const std::vector<std::pair<const char*, const char*>> calls{
+      {"Equilibrium5", "ZFACTOR : LF1 L1FACTOR"},
+      {"Equilibrium6", "ZFACTOR : LF2 L2FACTOR"},
+      {"Equilibrium7", "ZFACTOR : VF VFACTOR"},
+      {"Loc_flash3_par", "DSID LOCK1 LOCK2 : T P X1 X2 Y LF1 LF2 K1 K2 HL1 HL2 HV RHOML1 RHOML2 RHOL1 RHOL2 RHOV "
+                         "MWL1 MWL2 MWV"},
+      {"Loc_Equilibrium1a", "RESID : Y X1 LOCK1 T P DSID"},
+      {"Loc_Equilibrium2a", "RESID : Y X2 LOCK2 T P DSID"},
+      {"Loc_enth_mol_vap", "HV : T P Y DSID"},
+      {"Loc_dens_mol_vap", "RHOV : T P DSID"},
+      {"Loc_enth_mol_liq1", "HL1 : T X1 DSID"},
+      {"Loc_dens_mass_liq1", "RHOML1 : T DSID"},
+      {"Loc_MW_liq1", "MWL1 : X1 DSID"},
+      {"Loc_enth_mol_liq2", "HL2 : T X2 DSID"},
+      {"Loc_dens_mass_liq2", "RHOML2 : T DSID"},
+      {"Loc_MW_liq2", "MWL2 : X2 DSID"},
+      {"Loc_MW_vap", "MWV : Y DSID"},
+      {"Loc_kvalues1", "K1 : T P DSID"},
+      {"Loc_kvalues2", "K2 : T P DSID"},
+      {"hlp_pr", "HLP : T P XP ZMOMC SMOMC"},
+      {"Mwp_pr", "MWP : XP"},
+  };
+  for (const auto& [stem, signature] : calls)
+    EXPECT_EQ(brindle::testing::CallSignature(*subject.problem, stem), signature) << stem;
+}
+
+// The constant arguments of the local calls: the damping input of the
+// block, each relation's component and liquid, each property call's liquid.
+TEST(Flash4, LocalCallsTakeTheirLiquidsAndTheDampingAsConstants) {
+  using brindle::testing::ConstantArguments;
+  for (const char* damping : {"Off", "On"}) {
+    SCOPED_TRACE(damping);
+    Subject subject(kFour, {"METHANOL"}, {"BENZENE"});
+    subject.Set({{"PROPDAMPING", damping}});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    const QV_ModelType& m = *subject.model;
+    EXPECT_EQ(ConstantArguments<QVProc_PFLASH3KC_PAR>(m, "Loc_flash3_par"), damping[1] == 'f' ? "i0 " : "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PYKXL>(m, "Loc_Equilibrium1a", 1), "tTOLUENE i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PYKXL>(m, "Loc_Equilibrium2a", 2), "tBENZENE i2 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq2"), "i2 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq2"), "i2 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PKVALUESL>(m, "Loc_kvalues1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PKVALUESL>(m, "Loc_kvalues2"), "i2 ");
+  }
+}
+
+// The default assignments, each target with the statement that assigned it
+// last and its value ("(*)": every component). MONSET (statement 6) is the
+// user's and the other models': read, never emptied.
+TEST(Flash4, DefaultAssignmentsWithTheirStatementNumbers) {
+  struct Assigned {
+    const char* path;
+    const char* value;
+    int statement;
+  };
+  const std::vector<Assigned> assigned{
+      {"GLOBALFLASHBASIS", "Equation", 1}, {"GLOBALFLASHSMOOTHTOL", "1e-06", 2}, {"GLOBALLLSTABILITYCHECK", "On", 3},
+      {"GLOBALPROPDAMPING", "Off", 4},    {"GLOBALPROPMODE", "Rigorous", 5},     {"P_MAX", "500", 7},
+      {"P_MIN", "1e-05", 8},              {"T_MAX", "1995", 9},                  {"T_MIN", "-214", 10},
+      {"QV_KEYCOMPSA_SET1", "{\"0\"}", 11}, {"PROPMODE", "Rigorous", 13},     {"FLASHBASIS", "Equation", 14},
+      {"RIGOR", "FULL", 15},              {"PROPDAMPING", "Off", 16},            {"FLASHSMOOTHTOL", "1e-06", 17},
+      {"LLSTABILITYCHECK", "On", 18},     {"KEYCOMPS", "{}", 19},                {"T.LOWER", "-214", 21},
+      {"T.UPPER", "1995", 22},            {"P.LOWER", "1e-05", 23},              {"P.UPPER", "500", 24},
+      {"VFR.LOWER", "-1", 25},            {"VFR.UPPER", "1001", 26},             {"EFF1(*).SPEC", "Fixed", 27},
+      {"EFF1(*)", "1", 28},               {"EFF2(*).SPEC", "Fixed", 29},         {"EFF2(*)", "1", 30},
+      {"RESID(*).SPEC", "Fixed", 31},     {"RESID(*)", "0", 32},                 {"POLYMER", "{\"METHANOL\"}", 33},
+      {"KPC(*).LOWER", "0", 34},          {"KPC(*).UPPER", "1e+300", 35},        {"TMOMC", "0", 37},
+      {"TMOMC.SPEC", "Fixed", 38},
+  };
+  Subject subject(kFour, {"METHANOL"}, {"BENZENE"});
+  ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+  for (const Assigned& a : assigned)
+    brindle::testing::ExpectAssignedBy(*subject.problem, a.path, kFour, a.statement, a.value,
+                                       [&](const std::string& p) { return subject.Path(p); });
 }
 
 // The hand values of the Parts: residual, then the entries in order.

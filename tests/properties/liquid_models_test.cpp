@@ -19,6 +19,8 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
+#include "procedures/density.h"
+#include "procedures/thermal.h"
 #include "properties/liquids.h"
 #include "propsys/propsys.h"
 #include "support/messages.h"
@@ -351,6 +353,260 @@ TEST(LiquidModels, RowsInOrder) {
       EXPECT_EQ(subject.Rows(), c.expected(n).rows);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// The calls by name: each call's outputs in order and the variables it
+// reads (see CallSignature), as the argument lists give them (the water
+// first of two components; EFF fixed, no entries).
+struct CallCase {
+  std::vector<Type> types;
+  Settings settings;
+  std::vector<std::pair<const char*, const char*>> calls;
+};
+
+TEST(LiquidModels, CallsReadTheirArgumentsAndWriteTheirOutputsInOrder) {
+  using enum Type;
+  const char* block =
+      "DSID LOCK1 LOCK2 : T P X1 X2 LF1 LF2 K HL1 HL2 RHOML1 RHOML2 RHOL1 RHOL2 MWL1 MWL2";
+  const std::vector<CallCase> cases{
+      {{Lwe}, {},
+       {{"Equilibrium3", "ZFACTOR : LF1 L1FACTOR"},
+        {"Equilibrium4", "ZFACTOR : LF2 L2FACTOR"},
+        {"Rig_enth_mol_liq2", "HL2 : T P"},
+        {"Rig_dens_mol_liq2", "RHOL2 : T P"},
+        {"Rig_molweight1", "MWL1 : X1"},
+        {"Rig_enth_mol_liq1", "HL1 : T P X1"},
+        {"Rig_dens_mol_liq1", "RHOL1 : T P X1"},
+        {"Rig_klwvalues", "KLW : T P X1"}}},
+      {{Lwe}, {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2}"}},
+       {{"QV_Eqn21", "HL1 : T P X1 ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn22", "RHOL1 : T P X1 ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn23", "KLW : T P X1 ZMOMC SFLOWC SMOMC"}}},
+      {{Lwe}, {{"PROPMODE", "Local"}},
+       {{"Loc_lwe_par", "DSID : T P X1 LF1 LF2 KLW HL1 HL2 RHOML1 RHOML2 RHOL1 RHOL2 MWL1"},
+        {"Loc_enth_mol_liq1", "HL1 : T X1 DSID"},
+        {"Loc_dens_mass_liq1", "RHOML1 : T DSID"},
+        {"Loc_molewt_liq1", "MWL1 : X1 DSID"},
+        {"Loc_enth_mol_liq2", "HL2 : T DSID"},
+        {"Loc_dens_mass_liq2", "RHOML2 : T DSID"},
+        {"Loc_klwvalues", "KLW : T DSID"}}},
+      {{Lle, LleExt}, {},
+       {{"Equilibrium3", "ZFACTOR : LF1 L1FACTOR"},
+        {"Equilibrium4", "ZFACTOR : LF2 L2FACTOR"},
+        {"Loc_lle_par", block},
+        {"Rig_molweight1", "MWL1 : X1"},
+        {"Rig_molweight2", "MWL2 : X2"},
+        {"Rig_enth_mol_liq1", "HL1 : T P X1"},
+        {"Rig_dens_mol_liq1", "RHOL1 : T P X1"},
+        {"Rig_enth_mol_liq2", "HL2 : T P X2"},
+        {"Rig_dens_mol_liq2", "RHOL2 : T P X2"},
+        {"Rig_kllvalues", "K : T P X1 X2"}}},
+      {{Lle, LleExt}, {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2}"}},
+       {{"QV_Eqn26", "K : T P X1 ZMOMC SFLOWC SMOMC X2"},
+        {"QV_Eqn27", "HL1 : T P X1 ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn28", "RHOL1 : T P X1 ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn29", "HL2 : T P X2 ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn30", "RHOL2 : T P X2 ZMOMC SFLOWC SMOMC"}}},
+      {{Lle, LleExt}, {{"PROPMODE", "Local"}},
+       {{"Loc_lle_par", block},
+        {"Loc_enth_mol_liq1", "HL1 : T X1 DSID"},
+        {"Loc_dens_mass_liq1", "RHOML1 : T DSID"},
+        {"Loc_molewt_liq1", "MWL1 : X1 DSID"},
+        {"Loc_enth_mol_liq2", "HL2 : T X2 DSID"},
+        {"Loc_dens_mass_liq2", "RHOML2 : T DSID"},
+        {"Loc_molewt_liq2", "MWL2 : X2 DSID"},
+        {"Loc_kllvalues", "K : T DSID"}}},
+      {{Lle, LleExt}, {{"PROPMODE", "Local"}, {"KLLSPEC", "Property method, rigorous"}},
+       {{"Rig_kllvalues", "K : T P X1 X2"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Only"}}, {{"Rig_entr_mol_vap", "S : T P Y"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Only"}, {"PROPMODE", "Local"}},
+       {{"Local_Property_Params", "DSIDV : T P Y"}, {"Local_Entropy", "S : T P Y DSIDV"}}},
+      {{Entr}, {{"VALIDPHASES", "Liquid-Only"}}, {{"Rig_entr_mol_liq", "S : T P X"}}},
+      {{Entr}, {{"VALIDPHASES", "Liquid-Only"}, {"PROPMODE", "Local"}},
+       {{"Local_Property_Params", "DSIDL1 : T P X"}, {"Local_Entropy", "S : T X DSIDL1"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Liquid"}},
+       {{"Rig_entr_mol_vap", "SV : T P Y"}, {"Rig_entr_mol_liq", "SL : T P X"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Liquid"}, {"PROPMODE", "Local"}},
+       {{"Local_Property_Params_v", "DSIDV : T P Y"},
+        {"Local_Entropy_v", "SV : T P Y DSIDV"},
+        {"Local_Property_Params_l", "DSIDL1 : T P X"},
+        {"Local_Entropy_l", "SL : T X DSIDL1"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}},
+       {{"Rig_entr_mol_vap", "SV : T P Y"}, {"Rig_entr_mol_liq1", "SL1 : T P X1"}, {"Rig_entr_mol_liq2", "SL2 : T P"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"PROPMODE", "Local"}},
+       {{"Local_Property_Params_v", "DSIDV : T P Y"},
+        {"Local_Entropy_v", "SV : T P Y DSIDV"},
+        {"Local_Property_Params_l1", "DSIDL1 : T P X1"},
+        {"Local_Entropy_l1", "SL1 : T X1 DSIDL1"},
+        {"Local_Property_Params_l2", "DSIDL2 : T P"},
+        {"Local_Entropy_l2", "SL2 : T DSIDL2"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}},
+       {{"Rig_entr_mol_vap", "SV : T P Y"},
+        {"Rig_entr_mol_liq1", "SL1 : T P X1"},
+        {"Rig_entr_mol_liq2", "SL2 : T P X2"}}},
+      {{Entr}, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"PROPMODE", "Local"}},
+       {{"Local_Property_Params_v", "DSIDV : T P Y"},
+        {"Local_Entropy_v", "SV : T P Y DSIDV"},
+        {"Local_Property_Params_l1", "DSIDL1 : T P X1"},
+        {"Local_Entropy_l1", "SL1 : T X1 DSIDL1"},
+        {"Local_Property_Params_l2", "DSIDL2 : T P X2"},
+        {"Local_Entropy_l2", "SL2 : T X2 DSIDL2"}}},
+  };
+  for (const CallCase& c : cases)
+    for (Type type : c.types) {
+      Subject subject(type, kTwo, kSegments);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      for (const auto& [stem, signature] : c.calls)
+        EXPECT_EQ(brindle::testing::CallSignature(*subject.problem, stem), signature)
+            << Describe(type, 2, stem, c.settings);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The default assignments, each target with the statement that assigned it
+// last and its value ("(*)": every component), and PROPMODE forced to
+// "Rigorous" by the last statement only where POLYMERPROP holds "Yes".
+struct Assigned {
+  const char* path;
+  const char* value;
+  int statement;
+};
+
+TEST(LiquidModels, DefaultAssignmentsWithTheirStatementNumbers) {
+  using enum Type;
+  const std::vector<Assigned> lwe{
+      {"GLOBALFLASHBASIS", "Equation", 1}, {"GLOBALFLASHSMOOTHTOL", "1e-06", 2}, {"GLOBALPROPMODE", "Rigorous", 3},
+      {"MWW", "18.0153", 4},              {"P_MAX", "500", 5},                   {"P_MIN", "1e-05", 6},
+      {"T_MAX", "1995", 7},               {"T_MIN", "-214", 8},                  {"WATERID", "Water", 9},
+      {"PROPMODE", "Rigorous", 10},       {"FLASHBASIS", "Equation", 11},        {"FLASHSMOOTHTOL", "1e-06", 12},
+      {"T.LOWER", "-214", 13},            {"T.UPPER", "1995", 14},               {"P.LOWER", "1e-05", 15},
+      {"P.UPPER", "500", 16},             {"X1(*)", "0.333333", 17},             {"X2(*)", "0.333333", 18},
+      {"Z(*)", "0.333333", 19},           {"MWL2", "18.0153", 20},               {"EFF.SPEC", "Fixed", 21},
+      {"EFF", "1", 22},                   {"POLYMERPROP", "No", 23},
+  };
+  const std::vector<Assigned> lle{
+      {"C_TO_K", "273.15", 1},           {"GLOBALFLASHBASIS", "Equation", 2}, {"GLOBALFLASHSMOOTHTOL", "1e-06", 3},
+      {"GLOBALLLSTABILITYCHECK", "On", 4}, {"GLOBALPROPMODE", "Rigorous", 5}, {"P_MAX", "500", 6},
+      {"P_MIN", "1e-05", 7},             {"T_MAX", "1995", 8},                {"T_MIN", "-214", 9},
+      {"PROPMODE", "Rigorous", 11},      {"FLASHBASIS", "Equation", 12},      {"FLASHSMOOTHTOL", "1e-06", 13},
+      {"LLSTABILITYCHECK", "On", 14},    {"KEYCOMPS", "{}", 15},              {"T.LOWER", "-214", 17},
+      {"T.UPPER", "1995", 18},           {"P.LOWER", "1e-05", 19},            {"P.UPPER", "500", 20},
+      {"X1(*)", "0.333333", 21},         {"X2(*)", "0.333333", 22},           {"Z(*)", "0.333333", 23},
+      {"EFF(*).SPEC", "Fixed", 24},      {"EFF(*)", "1", 25},                 {"KLL_A(*).SPEC", "Fixed", 26},
+      {"KLL_B(*).SPEC", "Fixed", 27},    {"KLL_C(*).SPEC", "Fixed", 28},      {"KLL_D(*).SPEC", "Fixed", 29},
+      {"MWC(*).SPEC", "Fixed", 30},      {"VLSTDC(*).SPEC", "Fixed", 31},     {"POLYMERPROP", "No", 32},
+  };
+  const std::vector<Assigned> entr{
+      {"GLOBALPROPMODE", "Rigorous", 1}, {"P_MAX", "500", 2},        {"P_MIN", "1e-05", 3},  {"T_MAX", "1995", 4},
+      {"T_MIN", "-214", 5},              {"PROPMODE", "Rigorous", 6}, {"T.LOWER", "-214", 7}, {"T.UPPER", "1995", 8},
+      {"P.LOWER", "1e-05", 9},           {"P.UPPER", "500", 10},     {"Y(*)", "0.333333", 11}, {"X(*)", "0.333333", 12},
+      {"X1(*)", "0.333333", 13},         {"X2(*)", "0.333333", 14},
+  };
+  // The statement that forces the rigorous mode of a polymer phase.
+  const std::vector<std::tuple<Type, const std::vector<Assigned>*, int>> types{
+      {Lwe, &lwe, 24}, {Lle, &lle, 33}, {LleExt, &lle, 33}, {Entr, &entr, 0}};
+  for (const auto& [type, assigned, forced] : types) {
+    SCOPED_TRACE(NameOf(type));
+    Subject subject(type, kThree);
+    if (type == Entr) subject.Set({{"VALIDPHASES", "Vapor-Liquid-Liquid"}});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    for (const Assigned& a : *assigned)
+      brindle::testing::ExpectAssignedBy(*subject.problem, a.path, kThree, a.statement, a.value,
+                                         [&](const std::string& p) { return subject.Path(p); });
+    if (forced == 0) continue;
+    std::string error;
+    ASSERT_TRUE(subject.problem->SetValue("GLOBALPROPMODE", "Local", &error)) << error;
+    for (const char* polymer : {"yes", "No", "Maybe"}) {
+      SCOPED_TRACE(std::string("POLYMERPROP ") + polymer);
+      subject.Set({{"POLYMERPROP", polymer}});
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      const bool yes = polymer[0] == 'y';
+      brindle::testing::ExpectAssignedBy(*subject.problem, "PROPMODE", kThree, yes ? forced : type == Lwe ? 10 : 11,
+                                         yes ? "Rigorous" : "Local",
+                                         [&](const std::string& p) { return subject.Path(p); });
+    }
+    ASSERT_TRUE(subject.problem->SetValue("GLOBALPROPMODE", "Rigorous", &error)) << error;
+  }
+}
+
+// The liquid each local property call of the liquid-liquid models reads.
+TEST(LiquidModels, LocalCallsTakeTheirLiquidsAsConstants) {
+  using brindle::testing::ConstantArguments;
+  for (Type type : {Type::Lle, Type::LleExt}) {
+    SCOPED_TRACE(NameOf(type));
+    Subject subject(type, kTwo);
+    subject.Set({{"PROPMODE", "Local"}});
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    const QV_ModelType& m = *subject.model;
+    EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(m, "Loc_enth_mol_liq2"), "i2 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq1"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(m, "Loc_dens_mass_liq2"), "i2 ");
+  }
+  Subject lwe(Type::Lwe, kTwo);
+  lwe.Set({{"PROPMODE", "Local"}});
+  ASSERT_EQ(lwe.problem->Build(), 0) << lwe.problem->Error();
+  EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(*lwe.model, "Loc_enth_mol_liq1"), "i1 ");
+  EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(*lwe.model, "Loc_dens_mass_liq1"), "i1 ");
+}
+
+// ---------------------------------------------------------------------------
+// Prefix trees of the explicit equations (codes: 19 +, 20 -, 21 *, 22 /,
+// 35 sqrt, 36 exp, 37 ln, 40 square, 44 ... 0 a sum, 1 a lone operand),
+// the water first of two components.
+TEST(LiquidModels, PrefixTreesOfTheExplicitEquations) {
+  using enum Type;
+  const char* mass =
+      "20 21 21 X2(WATER) MWC(WATER) 21 44 21 X1(WATER) MWC(WATER) 21 X1(BENZENE) MWC(BENZENE) 0 19 i1 LOCK2 "
+      "21 21 19 i1 LOCK1 EFF(WATER) 21 21 K(WATER) X1(WATER) 21 MWC(WATER) 44 21 X2(WATER) MWC(WATER) "
+      "21 X2(BENZENE) MWC(BENZENE) 0 ";
+  const std::vector<brindle::testing::TreeCase<Type>> cases{
+      {Lwe, {}, "QV_Eqn1", "20 MWW MWL2 "},
+      {Lwe, {}, "Comp_constraint", "20 Z(WATER) 19 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+      {Lwe, {}, "Enth_constraint", "20 H 19 21 LF1 HL1 21 LF2 HL2 "},
+      {Lwe, {}, "Phase_fractions", "20 r1 19 LF1 LF2 "},
+      {Lwe, {}, "Equilibrium1", "20 X2(WATER) 21 21 KLW EFF X1(WATER) "},
+      {Lwe, {}, "Equilibrium2", "20 19 L1FACTOR 44 X1(WATER) X1(BENZENE) 0 19 L2FACTOR 44 X2(WATER) X2(BENZENE) 0 "},
+      {Lwe, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium4",
+       "20 L2FACTOR 21 r0.5 19 20 L2FACTOR LF2 35 19 40 20 L2FACTOR LF2 FLASHSMOOTHTOL "},
+      {Lwe, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
+      {Lwe, {}, "FW_constraint", "1 X2(BENZENE) "},
+      {Lwe, {}, "Rig_mole_dens_liq1", "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+      {Lwe, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWW 21 r0.05 RHOL2 "},
+      {Lwe, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1", "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+      {Lwe, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWW 21 r0.05 RHOL2 "},
+      {Lle, {}, "Comp_constraint", "20 Z(WATER) 19 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+      {Lle, {}, "Enth_constraint", "20 H 19 21 LF1 HL1 21 LF2 HL2 "},
+      {Lle, {}, "Phase_fractions", "20 r1 19 LF1 LF2 "},
+      {Lle, {}, "Equilibrium1", "20 21 X2(WATER) 19 i1 LOCK2 21 21 19 i1 LOCK1 EFF(WATER) 21 K(WATER) X1(WATER) "},
+      {Lle, {{"KLLBASIS", "Mass"}}, "Equilibrium1", mass},
+      {Lle, {}, "Equilibrium2", "20 19 L1FACTOR 44 X1(WATER) X1(BENZENE) 0 19 L2FACTOR 44 X2(WATER) X2(BENZENE) 0 "},
+      {Lle, {{"FLASHBASIS", "SmoothEquation"}}, "Equilibrium3",
+       "20 L1FACTOR 21 r0.5 19 20 L1FACTOR LF1 35 19 40 20 L1FACTOR LF1 FLASHSMOOTHTOL "},
+      {Lle, {}, "Equilibrium5", "19 r-1 ZFACTOR "},
+      {Lle, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn14", "1 LOCK1 "},
+      {Lle, {{"LLSTABILITYCHECK", "Off"}}, "QV_Eqn15", "1 LOCK2 "},
+      {Lle, {}, "Rig_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+      {Lle, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq1", "20 22 21 r0.05 RHOML1 MWL1 21 r0.05 RHOL1 "},
+      {Lle, {{"PROPMODE", "Local"}}, "Loc_mole_dens_liq2", "20 22 21 r0.05 RHOML2 MWL2 21 r0.05 RHOL2 "},
+      {Lle, {{"KLLSPEC", "KLL correlation"}}, "Poly_kllvalues",
+       "20 K(WATER) 36 19 19 KLL_A(WATER) 22 KLL_B(WATER) 19 T C_TO_K 19 21 KLL_C(WATER) 37 19 T C_TO_K "
+       "21 KLL_D(WATER) 19 T C_TO_K "},
+      {LleExt, {}, "Comp_constraint", "20 LLE.Z(WATER) 19 21 LF1 X1(WATER) 21 LF2 X2(WATER) "},
+      {LleExt, {}, "Rig_mole_dens_liq1", "20 22 21 r0.05 LLE.RHOML1 LLE.MWL1 21 r0.05 LLE.RHOL1 "},
+      {Entr, {{"VALIDPHASES", "Vapor-Liquid"}}, "Molar_Entropy", "20 S 19 21 VF SV 21 LF SL "},
+      {Entr, {{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}, "Molar_Entropy",
+       "20 S 19 19 21 VF SV 21 LF1 SL1 21 LF2 SL2 "},
+      {Entr, {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, "Molar_Entropy", "20 S 19 19 21 VF SV 21 LF1 SL1 21 LF2 SL2 "},
+  };
+  brindle::testing::ExpectTrees<Type>(cases, [](const brindle::testing::TreeCase<Type>& c) {
+    Subject subject(c.type, kTwo);
+    subject.Set(c.settings);
+    if (subject.problem->Build() != 0) return "no set-up: " + subject.problem->Error();
+    return subject.TreeOf(c.label);
+  });
 }
 
 // ---------------------------------------------------------------------------

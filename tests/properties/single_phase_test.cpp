@@ -23,6 +23,8 @@
 #include "frame/equations/protocol.h"
 #include "hlxexp/global.h"
 #include "hlxexp/solver.h"
+#include "procedures/density.h"
+#include "procedures/thermal.h"
 #include "properties/single_phase.h"
 #include "propsys/propsys.h"
 #include "support/allocation.h"
@@ -268,6 +270,72 @@ void SetState(Subject& subject, const std::vector<std::string>& components, bool
   if (polymer) {
     subject.Value("ZMOMC", 1.0);
     for (const std::string& s : kSegments) subject.Value("SFLOWC(" + s + ")", 1.0);
+  }
+}
+
+// The calls by name: each call's outputs in order and the variables it
+// reads (see CallSignature), as the argument lists give them.
+struct CallCase {
+  std::vector<Kind> kinds;
+  Settings settings;
+  std::vector<std::pair<const char*, const char*>> calls;
+};
+
+TEST(SinglePhaseStructure, CallsReadTheirArgumentsAndWriteTheirOutputsInOrder) {
+  using enum Kind;
+  const std::vector<CallCase> cases{
+      {{Vapor, VapEntr}, {},
+       {{"Rig_enth_mol_vap", "H : T P Y"}, {"Rig_dens_mol_vap", "RHO : T P Y"}, {"Rig_molweight", "MW : Y"}}},
+      {{Vapor, VapEntr}, kLocal,
+       {{"Loc_vapor_par", "DSID : T P Y"},
+        {"Loc_enth_mol_vap", "H : T P Y DSID"},
+        {"Loc_dens_mol_vap", "RHO : T P DSID"},
+        {"Rig_molweight", "MW : Y"}}},
+      {{Vapor, VapEntr}, kPolymer,
+       {{"QV_Eqn3", "H : T P Y ZMOMC SFLOWC SMOMC"}, {"QV_Eqn4", "RHO : T P Y ZMOMC SFLOWC SMOMC"}}},
+      {{VapEntr}, {}, {{"Rig_entr_mol_vap", "S : T P Y"}}},
+      {{VapEntr}, kLocal, {{"Loc_entr_par", "DSID_ENTR : T P Y"}, {"Loc_entr_mol_vap", "S : T P Y DSID_ENTR"}}},
+      {{Solid}, {},
+       {{"Rig_enth_mol_sol", "H : T P X"}, {"Rig_dens_mol_sol", "RHO : T P X"}, {"Rig_molweight", "MW : X"}}},
+      {{Liquid, LiquidExt, LiqEntr}, {},
+       {{"Rig_enth_mol_liq", "H : T P X"}, {"Rig_dens_mol_liq", "RHO : T P X"}, {"Rig_molweight", "MW : X"}}},
+      {{LiqEntr}, {}, {{"Rig_entr_mol_liq", "S : T P X"}}},
+      {{Liquid, LiquidExt, LiqEntr}, kLocal,
+       {{"Loc_Params", "DSID : T P X"},
+        {"Loc_enth_mol_liq", "H : T X DSID"},
+        {"Loc_dens_mass_liq", "RHOM : T DSID"},
+        {"Loc_molweight", "MW : X DSID"}}},
+      {{LiqEntr}, kLocal, {{"Loc_entr_par", "DSID_ENTR : T P X"}, {"Loc_entr_mol_liq", "S : T X DSID_ENTR"}}},
+      {{Liquid, LiquidExt}, kPolymer,
+       {{"QV_Eqn3", "H : T P X ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn4", "RHO : T P X ZMOMC SFLOWC SMOMC"},
+        {"Rig_molweight", "MW : X"}}},
+      {{LiqEntr}, kPolymer,
+       {{"QV_Eqn4", "H : T P X ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn5", "RHO : T P X ZMOMC SFLOWC SMOMC"},
+        {"QV_Eqn6", "S : T P X ZMOMC SFLOWC SMOMC"}}},
+  };
+  for (const CallCase& c : cases)
+    for (Kind kind : c.kinds) {
+      Subject subject(kind, kTwo, kSegments);
+      subject.Set(c.settings);
+      ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+      for (const auto& [stem, signature] : c.calls)
+        EXPECT_EQ(brindle::testing::CallSignature(*subject.problem, stem), signature)
+            << Describe(kind, 2, c.settings) << " " << stem;
+    }
+}
+
+// The liquid each local property call of the liquids reads.
+TEST(SinglePhaseStructure, LocalLiquidCallsReadLiquidOne) {
+  using brindle::testing::ConstantArguments;
+  for (Kind kind : {Kind::Liquid, Kind::LiquidExt, Kind::LiqEntr}) {
+    SCOPED_TRACE(NameOf(kind));
+    Subject subject(kind, kTwo);
+    subject.Set(kLocal);
+    ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    EXPECT_EQ(ConstantArguments<QVProc_PENTH_MOL_LIQL>(*subject.model, "Loc_enth_mol_liq"), "i1 ");
+    EXPECT_EQ(ConstantArguments<QVProc_PDENS_MASS_LIQL>(*subject.model, "Loc_dens_mass_liq"), "i1 ");
   }
 }
 

@@ -169,6 +169,82 @@ inline Row RowOf(hlx::Problem& problem, const std::string& label, int occurrence
   return row;
 }
 
+// A call's arguments as its rows show them: its outputs in row order, then
+// after " : " the variables its first row reads besides its output, each
+// named without its model's path or element key and an array's elements
+// once: "K1 : T P X1 Y". A later row that reads other variables adds them
+// after " | ". Rows of a call are those labelled "<stem>[...]"; the
+// problem must be built.
+inline std::string BaseName(std::string path) {
+  std::string bare;
+  int depth = 0;
+  for (char c : path) {
+    if (c == '(') ++depth;
+    if (depth == 0) bare += c;
+    if (c == ')') --depth;
+  }
+  return bare.substr(bare.rfind('.') + 1);
+}
+inline std::string CallSignature(const hlx::Problem& problem, const std::string& stem) {
+  auto names = [&](int row, bool outputs) {
+    std::vector<std::string> seen;
+    bool first = true;
+    for (std::size_t k = 0; k < problem.Pattern().size(); ++k) {
+      if (problem.Pattern()[k].row != row) continue;
+      if (first == outputs) {
+        const std::string name = BaseName(problem.EntryName(k));
+        if (seen.empty() || seen.back() != name) seen.push_back(name);
+      }
+      first = false;
+    }
+    std::string text;
+    for (const std::string& n : seen) text += (text.empty() ? "" : " ") + n;
+    return text;
+  };
+  std::string outputs, inputs, others;
+  for (std::size_t row = 0; row < problem.Rows().size(); ++row) {
+    if (problem.Rows()[row].label.rfind(stem + "[", 0) != 0) continue;
+    const std::string out = names(static_cast<int>(row), true);
+    const std::string in = names(static_cast<int>(row), false);
+    if (outputs.empty()) inputs = in;
+    if (outputs.empty() || outputs.size() < out.size() ||
+        outputs.compare(outputs.size() - out.size(), std::string::npos, out) != 0)
+      outputs += (outputs.empty() ? "" : " ") + out;
+    if (in != inputs) others += " | " + in;
+  }
+  if (outputs.empty()) return "no call " + stem;
+  return outputs + " : " + inputs + others;
+}
+
+// The constant arguments of the call of model whose rows are
+// "<stem>[...]" (the occurrence-th such call, from 0), a call of
+// declaration D, in argument order: i<n> an integer, r<x> a real, t<text> a
+// text (a loop's component among them): "i2 " for a local call of liquid 2.
+template <class D>
+std::string ConstantArguments(const QV_ModelType& model, const std::string& stem, int occurrence = 0) {
+  for (const hlx::ProcCallRecord& call : model.ProcCalls()) {
+    if (call.firstEquation < 0 || call.procedure == nullptr ||
+        model.Equations()[static_cast<std::size_t>(call.firstEquation)].label.rfind(stem + "[", 0) != 0 ||
+        occurrence-- > 0)
+      continue;
+    const auto* d = dynamic_cast<const D*>(call.procedure);
+    if (d == nullptr) return "another declaration at " + stem;
+    std::ostringstream out;
+    out.precision(12);
+    for (int i = 0; i < D::InputArgs(); ++i) {
+      if (d->ByReference(i)) continue;
+      if (D::Type(i) == 2)
+        out << 'i' << d->GetIntegerArg(i) << ' ';
+      else if (D::Type(i) == 5)
+        out << 't' << d->GetStringArg(i) << ' ';
+      else
+        out << 'r' << d->GetRealArg(i) << ' ';
+    }
+    return out.str();
+  }
+  return "no call " + stem;
+}
+
 // The target of an assignment: a global by name, a property by path, or a
 // variable's bound or specification ("T.LOWER", "EFF(BENZENE).SPEC"); where
 // maps a member's path to its path from the problem's top.
@@ -233,6 +309,7 @@ inline void ExpectAssignedBy(hlx::Problem& problem, const std::string& pattern,
 // path (below top) of a variable or parameter.
 inline std::string PrefixTree(const std::vector<hlx::ExprNode>& nodes, const QV_ModelType* top) {
   std::ostringstream out;
+  out.precision(12);  // a constant wrong in its eighth digit shows
   for (const auto& node : nodes) {
     switch (node.kind) {
       case hlx::ExprNode::Op: out << node.code << ' '; break;

@@ -13,6 +13,7 @@ namespace brindle::testing {
 
 inline std::string Tree(const std::vector<hlx::ExprNode>& nodes) {
   std::ostringstream out;
+  out.precision(12);  // a constant wrong in its eighth digit shows
   for (const auto& n : nodes) {
     switch (n.kind) {
       case hlx::ExprNode::Op: out << n.code << ' '; break;
