@@ -402,6 +402,8 @@ TEST(LiquidModels, CallsReadTheirArgumentsAndWriteTheirOutputsInOrder) {
         {"Rig_enth_mol_liq2", "HL2 : T P X2"},
         {"Rig_dens_mol_liq2", "RHOL2 : T P X2"},
         {"Rig_kllvalues", "K : T P X1 X2"}}},
+      // Either text of the property method takes the rigorous K call.
+      {{Lle, LleExt}, {{"KLLSPEC", "Property method, rigorous"}}, {{"Rig_kllvalues", "K : T P X1 X2"}}},
       {{Lle, LleExt}, {{"POLYMERPROP", "Yes"}, {"SEGMENTS", "{S1,S2}"}},
        {{"QV_Eqn26", "K : T P X1 ZMOMC SFLOWC SMOMC X2"},
         {"QV_Eqn27", "HL1 : T P X1 ZMOMC SFLOWC SMOMC"},
