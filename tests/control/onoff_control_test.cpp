@@ -219,15 +219,19 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
     const char* action;
     double pv, sp, opman, dblows;
     const char* yes;  // the clipping and tracking switches
+    double pvsf = 40.8;
   };
   const double pvmin = 12, pvmax = 140, d = pvmax - pvmin, opmin = 5, opmax = 85, e = opmax - opmin;
   const double pvs = 41.5, sps = 47.3, dbhi = 2.5, dblow = 1.5, dbhis = 1.9, op = 37, ops = 38.2;
-  const double opmans = 47.6, opss = 91, spo = 58, pvsf = 40.8, dpvsf = 0.7, pvfilter = 0.05, ts = 1800;
+  const double opmans = 47.6, opss = 91, spo = 58, dpvsf = 0.7, pvfilter = 0.05, ts = 1800;
   const double dsp = 0.9, spfilter = 0.02, dopman = 2.3, drive = 0.036000000000000004;
   for (const Case& k : std::vector<Case>{
            {"dynamic, automatic, below the band: to the minimum", false, 4, 0, "Direct", 63, 71, 43, 1.2, "Yes"},
            {"dynamic, automatic, reverse: to the maximum", false, 4, 0, "Reverse", 63, 71, 43, 1.2, "Yes"},
            {"dynamic, automatic, inside the band", false, 4, 0, "Direct", 63, 71, 43, 9, "Yes"},
+           // PVSF - SPS = 1.5 lies below DBHIS (1.9) but above DBLOWS.
+           {"dynamic, automatic, above SP inside the upper band", false, 4, 0, "Direct", 63, 71, 43, 1.2, "Yes", 48.8},
+           {"dynamic, automatic, above SP beyond a narrower band", false, 4, 0, "Reverse", 63, 71, 43, 1.2, "Yes", 49.3},
            {"dynamic, manual, tracking, clipped beyond the ranges", false, 4, 1, "Direct", 160, 150, 95, 1.2, "Yes"},
            {"dynamic, manual, unclipped beyond the ranges", false, 4, 1, "Direct", 160, 150, 95, 1.2, "No"},
            {"steady, manual, tracking", false, 1, 1, "Direct", 63, 71, 43, 1.2, "Yes"},
@@ -243,7 +247,7 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
         {&m.SOLMODE, k.solmode}, {&m.AUTOMAN, k.automan}, {&m.PV, k.pv}, {&m.SP, k.sp}, {&m.OPMAN, k.opman},
         {&m.DBLOWS, k.dblows}, {&m.PVMIN, pvmin}, {&m.PVMAX, pvmax}, {&m.OPMIN, opmin}, {&m.OPMAX, opmax},
         {&m.PVS, pvs}, {&m.SPS, sps}, {&m.DBHI, dbhi}, {&m.DBLOW, dblow}, {&m.DBHIS, dbhis}, {&m.OP, op},
-        {&m.OPS, ops}, {&m.OPMANS, opmans}, {&m.OPSS, opss}, {&m.SPO, spo}, {&m.PVSF, pvsf},
+        {&m.OPS, ops}, {&m.OPMANS, opmans}, {&m.OPSS, opss}, {&m.SPO, spo}, {&m.PVSF, k.pvsf},
         {&m.PVFILTER, pvfilter}};
     for (const auto& [v, x] : values) v->SetValue(x);
     m.PVSF.DERIVATIVE().SetValue(dpvsf);
@@ -259,8 +263,9 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
       g9 = dsp;
     else
       g9 = manual && clip ? k.sp - k.pv : k.sp - spo;
-    const bool inside = sps - pvsf < k.dblows && pvsf - sps < dbhis;
-    const bool toMinimum = sps - pvsf > 0 && std::string(k.action) == "Direct";
+    const bool inside = sps - k.pvsf < k.dblows && k.pvsf - sps < dbhis;
+    const bool toMinimum = (sps - k.pvsf > 0 && std::string(k.action) == "Direct") ||
+                           (sps - k.pvsf < 0 && std::string(k.action) == "Reverse");
     if (dynamic && !manual)
       g10 = inside ? dopman : (k.opman - (toMinimum ? opmin : opmax)) + dopman * drive / ts / e;
     else if (dynamic || (k.connected && !manual))
@@ -273,7 +278,7 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
                                k.dblows - dblow * 100 / d,
                                ops - (op - opmin) * 100 / e,
                                opmans - (k.opman - opmin) * 100 / e,
-                               (pvsf - pvs) + dpvsf * pvfilter * 60 / ts,
+                               (k.pvsf - pvs) + dpvsf * pvfilter * 60 / ts,
                                g9,
                                g10,
                                op - (clip ? std::max(opmin, std::min(opmax, k.opman)) : k.opman)};
