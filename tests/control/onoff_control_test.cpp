@@ -235,6 +235,8 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
            {"dynamic, manual, tracking, clipped beyond the ranges", false, 4, 1, "Direct", 160, 150, 95, 1.2, "Yes"},
            {"dynamic, manual, unclipped beyond the ranges", false, 4, 1, "Direct", 160, 150, 95, 1.2, "No"},
            {"steady, manual, tracking", false, 1, 1, "Direct", 63, 71, 43, 1.2, "Yes"},
+           {"dynamic, AUTOMAN 2: neither manual nor automatic", false, 4, 2, "Direct", 63, 71, 43, 1.2, "Yes"},
+           {"steady, AUTOMAN 2, connected", true, 1, 2, "Direct", 63, 71, 43, 1.2, "Yes"},
            {"steady, automatic, connected", true, 1, 0, "Direct", 63, 71, 43, 1.2, "No"},
            {"steady, manual, connected", true, 1, 1, "Direct", 63, 71, 43, 1.2, "No"},
        }) {
@@ -253,7 +255,8 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
     m.PVSF.DERIVATIVE().SetValue(dpvsf);
     m.SP.DERIVATIVE().SetValue(dsp);
     m.OPMAN.DERIVATIVE().SetValue(dopman);
-    const bool dynamic = k.solmode != 1, clip = std::string(k.yes) == "Yes", manual = k.automan == 1;
+    const bool dynamic = k.solmode != 1, clip = std::string(k.yes) == "Yes";
+    const bool manual = k.automan > 0.5 && k.automan < 1.5, automatic = k.automan < 0.5;
     auto clipped = [&](double x) { return clip ? std::max(0.0, std::min(100.0, x)) : x; };
     const double pvPercent = (k.pv - pvmin) * 100 / d, spPercent = (k.sp - pvmin) * 100 / d;
     double g9 = 0, g10 = 0;
@@ -266,9 +269,9 @@ TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
     const bool inside = sps - k.pvsf < k.dblows && k.pvsf - sps < dbhis;
     const bool toMinimum = (sps - k.pvsf > 0 && std::string(k.action) == "Direct") ||
                            (sps - k.pvsf < 0 && std::string(k.action) == "Reverse");
-    if (dynamic && !manual)
+    if (dynamic && automatic)
       g10 = inside ? dopman : (k.opman - (toMinimum ? opmin : opmax)) + dopman * drive / ts / e;
-    else if (dynamic || (k.connected && !manual))
+    else if (dynamic || (k.connected && automatic))
       g10 = dopman;
     else
       g10 = op - std::min(std::max(opmin, opss), opmax);
