@@ -193,6 +193,49 @@ TEST(EquilibriumRate, EveryRowOfEachRouteAtWorkedValues) {
   brindle::testing::ExpectOwnRows(h, h.rate(), expected);
 }
 
+// The first values of each route from the concentrations, mole fractions,
+// coefficients -1, -2 and 1.5 and the unit offset and factor, the computed
+// variables left to the statements.
+TEST(EquilibriumRate, FirstValuesOfEachRoute) {
+  using brindle::testing::Num;
+  const char* const comps[3] = {"METHANOL", "ETHANOL", "ACETONE"};
+  const double coef[3] = {-1, -2, 1.5}, conc[3] = {0.31, 0.17, 0.093}, z[3] = {0.52, 0.33, 0.15}, ccv1 = 1.7, ccv2 = 0.03;
+  Values inputs = {{"CFG.RXNPARAM(R1).CONCUNITCONV1", Num(ccv1)}, {"CFG.RXNPARAM(R1).CONCUNITCONV2", Num(ccv2)}};
+  for (int i = 0; i < 3; ++i)
+    inputs.insert(inputs.end(), {{std::string("CFG.CSTOICH(Vapor,") + comps[i] + ").COEF(R1)", Num(coef[i])},
+                                 {std::string("DRVFORCE(1).CONC(") + comps[i] + ")", Num(conc[i])},
+                                 {std::string("Z(Vapor,") + comps[i] + ")", Num(z[i])}});
+  for (const char* route : {"concentrations", "concentrations by the procedure", "activities"}) {
+    SCOPED_TRACE(route);
+    const bool activities = route[0] == 'a', procedure = route[16] == 'b';
+    Values settings = activities ? kActivities : Values{};
+    if (procedure) settings.push_back({"CFG.POWMETHOD", "Procedure"});
+    Host h(With(With(kReaction, settings), inputs));
+    auto value = [&](const std::string& path) {
+      auto* v = dynamic_cast<QV_REALVARIABLE*>(h.problem.Find(path));
+      EXPECT_NE(v, nullptr) << path;
+      return v != nullptr ? v->fv() : std::nan("");
+    };
+    double product = 1;
+    for (int i = 0; i < 3; ++i) {
+      const std::string c = comps[i], at = "(" + c + ")";
+      if (activities) {
+        EXPECT_EQ(value("EQUIL(1).A" + at), z[i]) << c;
+        EXPECT_EQ(value("EQUIL(1).ZEQ" + at), z[i]) << c;
+        product *= std::pow(z[i], coef[i]);
+        continue;
+      }
+      const double cu = (conc[i] - ccv2) / ccv1;
+      EXPECT_NEAR(value("EQUIL(1).CONCUSER" + at), cu, 1e-15) << c;
+      if (procedure) {
+        EXPECT_NEAR(value("EQUIL(1).COMPDRVFORCETERM" + at), std::pow(cu + 1e-35, coef[i]), 1e-12) << c;
+      }
+      product *= std::pow(cu, coef[i]);
+    }
+    EXPECT_NEAR(value("EQUIL(1).CONCPROD"), product, 1e-12 * product);
+  }
+}
+
 TEST(EquilibriumRate, EveryConfigurationPassesTheChecks) {
   for (const Values& k : std::vector<Values>{
            {{"CFG.RXNPARAM(R1).KEQMETHOD", "Correlation"}},

@@ -149,6 +149,26 @@ TEST(GlhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
   }
 }
 
+// The first rate of either basis from the worked example's constants,
+// driving forces, scales and the class's expression 1.45 and scale 1.3,
+// RATE itself left to the statements.
+TEST(GlhhwRate, FirstRateOfEachBasis) {
+  const brindle::testing::Worked w;
+  Values inputs;
+  for (const auto& v : brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w))
+    if (v.first != "RATE(R1)") inputs.push_back(v);
+  inputs.insert(inputs.end(), {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}});
+  const double d = w.dft * w.k - w.krev * w.dftrev, scale = w.scale / 1.3;
+  for (const bool catWt : {false, true}) {
+    SCOPED_TRACE(catWt ? "Cat-Wt" : "Reac-Vol");
+    Host h(With(With(kReaction, {{"CFG.RXNPARAM(R1).RBASIS", catWt ? "Cat-Wt" : "Reac-Vol"}}), inputs));
+    const double rate = catWt ? d * w.cateff * (w.catdens * (1 - w.voidage)) * (w.rconv * 3600) *
+                                    (scale * (1 / (w.holdup * 1.45 + 1e-5)))
+                              : d * (w.rconv * 3600) * (scale * (1 / (1.45 + 1e-5)));
+    EXPECT_NEAR(h.host->RATE("R1").fv(), rate, 1e-12 * std::fabs(rate));
+  }
+}
+
 TEST(GlhhwRate, EveryConfigurationPassesTheChecks) {
   for (const Values& k : std::vector<Values>{
            {{"CFG.RXNPARAM(R1).REVPARAMCALC", "Automatic"}},
