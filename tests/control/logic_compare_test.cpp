@@ -168,7 +168,9 @@ TEST(SignalSelector, PassesTheInputWithinFourTenthsOfTheSelector) {
     std::vector<double> residuals;
   };
   const Case cases[] = {{2.3, {1, -5, 3, -5}},  {1.5, {1, 0, 3, -5}},  {1.2, {-3, 0, 3, -5}},
-                        {1.7, {1, -5, 3, -5}},  {std::numeric_limits<double>::quiet_NaN(), {1, 0, 3, -5}}};
+                        {1.7, {1, -5, 3, -5}},  {std::numeric_limits<double>::quiet_NaN(), {1, 0, 3, -5}},
+                        // Just outside and just inside the window of 0.4.
+                        {1.45, {1, 0, 3, -5}},  {1.62, {1, -5, 3, -5}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selector);
     m->SELSIG.SetValue(c.selector);

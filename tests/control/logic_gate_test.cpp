@@ -56,6 +56,9 @@ TEST(LogicGate, EachGateByHand) {
       {"XOR", {1, 1, 1}, 0, {0}, {1, 1, 1, 1, -1, -1, -1}},
       {"XNOR", {1, 1, 1}, 1, {0}, {1, 1, 1, 1, -1, -1, -1}},
       {"NAND", {1, 1}, 0.2, {0.2}, {1, 1, 1}},
+      // Inputs apart, so that the minimum and the maximum differ.
+      {"NAND", {0.3, 0.8}, 0.45, {0.45 - 1 + 0.3}, {1, 1, 0}},
+      {"XNOR", {0.3, 0.8}, 0.6, {0.6 - (1 - 0.8 + 0.3)}, {1, 0, 1, -1, 0}},
       {"NOR", {0, 0.5}, 1, {0.5}, {1, 0, 1}},
       {"NOT", {1, 0}, 0.3, {0.3, -0.7}, {1, 1, 1, 1}},
       // The timers test INPUT_(1) exactly; the delayed form passes its

@@ -208,6 +208,91 @@ TEST(OnOffControl, AZeroDivisorIsAnEvaluationFailureNamingItsEquation) {
   EXPECT_NE(flat.problem.Error().find("\"QV_Eqn6\" (group 4) is infinite"), std::string::npos) << flat.problem.Error();
 }
 
+// Groups 2 to 11 at distinct values of every variable (PV and OP ranges
+// that start above 0, each scaled variable apart from its source), for
+// each mode, action and clipping switch, against the residuals by hand.
+TEST(OnOffControl, EveryGroupOfEachModeAtWorkedValues) {
+  struct Case {
+    const char* what;
+    bool connected;
+    double solmode, automan;
+    const char* action;
+    double pv, sp, opman, dblows;
+    const char* yes;  // the clipping and tracking switches
+    double pvsf = 40.8;
+  };
+  const double pvmin = 12, pvmax = 140, d = pvmax - pvmin, opmin = 5, opmax = 85, e = opmax - opmin;
+  const double pvs = 41.5, sps = 47.3, dbhi = 2.5, dblow = 1.5, dbhis = 1.9, op = 37, ops = 38.2;
+  const double opmans = 47.6, opss = 91, spo = 58, dpvsf = 0.7, pvfilter = 0.05, ts = 1800;
+  const double dsp = 0.9, spfilter = 0.02, dopman = 2.3, drive = 0.036000000000000004;
+  for (const Case& k : std::vector<Case>{
+           {"dynamic, automatic, below the band: to the minimum", false, 4, 0, "Direct", 63, 71, 43, 1.2, "Yes"},
+           {"dynamic, automatic, reverse: to the maximum", false, 4, 0, "Reverse", 63, 71, 43, 1.2, "Yes"},
+           {"dynamic, automatic, inside the band", false, 4, 0, "Direct", 63, 71, 43, 9, "Yes"},
+           // PVSF - SPS = 1.5 lies below DBHIS (1.9) but above DBLOWS.
+           {"dynamic, automatic, above SP inside the upper band", false, 4, 0, "Direct", 63, 71, 43, 1.2, "Yes", 48.8},
+           {"dynamic, automatic, above SP beyond a narrower band", false, 4, 0, "Reverse", 63, 71, 43, 1.2, "Yes", 49.3},
+           {"dynamic, manual, tracking, clipped beyond the ranges", false, 4, 1, "Direct", 160, 150, 95, 1.2, "Yes"},
+           {"dynamic, manual, unclipped beyond the ranges", false, 4, 1, "Direct", 160, 150, 95, 1.2, "No"},
+           {"steady, manual, tracking", false, 1, 1, "Direct", 63, 71, 43, 1.2, "Yes"},
+           {"dynamic, AUTOMAN 2: neither manual nor automatic", false, 4, 2, "Direct", 63, 71, 43, 1.2, "Yes"},
+           {"steady, AUTOMAN 2, connected", true, 1, 2, "Direct", 63, 71, 43, 1.2, "Yes"},
+           {"steady, automatic, connected", true, 1, 0, "Direct", 63, 71, 43, 1.2, "No"},
+           {"steady, manual, connected", true, 1, 1, "Direct", 63, 71, 43, 1.2, "No"},
+       }) {
+    SCOPED_TRACE(k.what);
+    Controller c(k.connected, {{"ACTION", k.action}, {"SPCLIPPING", k.yes}, {"OPCLIPPING", k.yes},
+                               {"PVTRACK", k.yes}, {"PVCLIPPING", k.yes}, {"TIMESCALER", "1800"},
+                               {"SPFILTER", "0.02"}});
+    QV_ONOFFCONTROL& m = *c.m;
+    const std::pair<QV_REALVARIABLE*, double> values[] = {
+        {&m.SOLMODE, k.solmode}, {&m.AUTOMAN, k.automan}, {&m.PV, k.pv}, {&m.SP, k.sp}, {&m.OPMAN, k.opman},
+        {&m.DBLOWS, k.dblows}, {&m.PVMIN, pvmin}, {&m.PVMAX, pvmax}, {&m.OPMIN, opmin}, {&m.OPMAX, opmax},
+        {&m.PVS, pvs}, {&m.SPS, sps}, {&m.DBHI, dbhi}, {&m.DBLOW, dblow}, {&m.DBHIS, dbhis}, {&m.OP, op},
+        {&m.OPS, ops}, {&m.OPMANS, opmans}, {&m.OPSS, opss}, {&m.SPO, spo}, {&m.PVSF, k.pvsf},
+        {&m.PVFILTER, pvfilter}};
+    for (const auto& [v, x] : values) v->SetValue(x);
+    m.PVSF.DERIVATIVE().SetValue(dpvsf);
+    m.SP.DERIVATIVE().SetValue(dsp);
+    m.OPMAN.DERIVATIVE().SetValue(dopman);
+    const bool dynamic = k.solmode != 1, clip = std::string(k.yes) == "Yes";
+    const bool manual = k.automan > 0.5 && k.automan < 1.5, automatic = k.automan < 0.5;
+    auto clipped = [&](double x) { return clip ? std::max(0.0, std::min(100.0, x)) : x; };
+    const double pvPercent = (k.pv - pvmin) * 100 / d, spPercent = (k.sp - pvmin) * 100 / d;
+    double g9 = 0, g10 = 0;
+    if (dynamic && manual)
+      g9 = clip ? dsp * 3600 / ts / pvmax - (k.pv - k.sp) * (60 / spfilter / pvmax) : dsp;
+    else if (dynamic)
+      g9 = dsp;
+    else
+      g9 = manual && clip ? k.sp - k.pv : k.sp - spo;
+    const bool inside = sps - k.pvsf < k.dblows && k.pvsf - sps < dbhis;
+    const bool toMinimum = (sps - k.pvsf > 0 && std::string(k.action) == "Direct") ||
+                           (sps - k.pvsf < 0 && std::string(k.action) == "Reverse");
+    if (dynamic && automatic)
+      g10 = inside ? dopman : (k.opman - (toMinimum ? opmin : opmax)) + dopman * drive / ts / e;
+    else if (dynamic || (k.connected && automatic))
+      g10 = dopman;
+    else
+      g10 = op - std::min(std::max(opmin, opss), opmax);
+    const double expected[] = {pvs - (dynamic ? clipped(pvPercent) : pvPercent),
+                               sps - clipped(spPercent),
+                               dbhis - dbhi * 100 / d,
+                               k.dblows - dblow * 100 / d,
+                               ops - (op - opmin) * 100 / e,
+                               opmans - (k.opman - opmin) * 100 / e,
+                               (k.pvsf - pvs) + dpvsf * pvfilter * 60 / ts,
+                               g9,
+                               g10,
+                               op - (clip ? std::max(opmin, std::min(opmax, k.opman)) : k.opman)};
+    std::vector<double> r;
+    ASSERT_TRUE(c.problem.Residuals(r)) << c.problem.Error();
+    for (int g = 2; g <= 11; ++g)
+      EXPECT_NEAR(r.at(static_cast<std::size_t>(g - 1)), expected[g - 2], 1e-10 * std::max(1.0, std::fabs(expected[g - 2])))
+          << "group " << g;
+  }
+}
+
 TEST(OnOffControl, PassesTheEquationChecksInEveryMode) {
   for (bool connected : {false, true})
     for (double solmode : {1.0, 4.0})

@@ -14,6 +14,7 @@
 #include "frame/container.h"
 #include "kinetics/calckeq.h"
 #include "kinetics/reaction_host.h"
+#include "kinetics/worked_rates.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
@@ -86,6 +87,72 @@ TEST(EquilibriumConstant, CapsKAt1e15WithAFlatDerivative) {
 // Water's ionisation, sodium chloride in neither set.
 const Values kIonisation = ReactionOf({{"WATER", -1}, {"H+", 1}, {"OH-", 1}, {"NACL", 0}});
 const char* const kIons = "WATER\"H+\"OH-\"NACL\"";
+
+// Every row of each method at distinct values: all four correlation
+// coefficients, a temperature approach, TEQ apart from T, the Gibbs
+// energies and coefficients of each component, against the rows by hand.
+TEST(EquilibriumConstant, EveryRowOfEachMethodAtWorkedValues) {
+  using brindle::testing::Num;
+  using brindle::testing::WorkedRow;
+  const double t = 87.5, dteq = 4.5, teq = 93.25, tk = teq + 273.15, lnk = -0.37, keq = 0.81, dg = 0.0042;
+  const double a = 1.1, b = -900, c = 0.12, d = -0.0009;
+  const Values worked = {{"T", Num(t)}, {"CFG.RXNPARAM(R1).DTEQ(1)", Num(dteq)}, {"EQUILCALC(1).TEQ", Num(teq)},
+                         {"LNKEQ(R1)", Num(lnk)}, {"KEQ(R1)", Num(keq)}, {"EQUILCALC(1).DG_0", Num(dg)}};
+  const Values coefficients = {{"CFG.RXNPARAM(R1).KEQCOEF(1,1)", Num(a)}, {"CFG.RXNPARAM(R1).KEQCOEF(1,2)", Num(b)},
+                               {"CFG.RXNPARAM(R1).KEQCOEF(1,3)", Num(c)}, {"CFG.RXNPARAM(R1).KEQCOEF(1,4)", Num(d)}};
+  const WorkedRow teqRow = {"QV_Eqn1", teq - (dteq + t)};
+  const WorkedRow keqRow = {"QV_Eqn10", keq - std::exp(lnk)};
+  const double nan = std::nan("");
+  {
+    SCOPED_TRACE("correlation");
+    Host h(With(With(kReaction, worked), coefficients));
+    brindle::testing::ExpectOwnRows(
+        h, h.host->EQUILCALC(1),
+        {teqRow, {"LnKeqTermCorr", lnk - ((tk * d + c * std::log(tk)) + (b / tk + a))}, {"KeqTermCorr", keq - std::exp(lnk)}});
+  }
+  {
+    // Methanol -1, ethanol -2, acetone 1.5 at Gibbs energies apart.
+    SCOPED_TRACE("ideal gas");
+    const double g[4] = {-0.16, -0.17, -0.15, -0.23};
+    Values gibbs = With(With(kReaction, worked), {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"},
+                                                  {"CFG.RXNPARAM(R1).HASIONS", "No"},
+                                                  {"CFG.CSTOICH(Vapor,ETHANOL).COEF(R1)", "-2"},
+                                                  {"CFG.CSTOICH(Vapor,ACETONE).COEF(R1)", "1.5"}});
+    const char* const comps[4] = {"METHANOL", "ETHANOL", "ACETONE", "WATER"};
+    for (int i = 0; i < 4; ++i) gibbs.push_back({std::string("EQUILCALC(1).G_0(") + comps[i] + ")", Num(g[i])});
+    Host h(gibbs);
+    const double sum = -g[0] - 2 * g[1] + 1.5 * g[2];
+    brindle::testing::ExpectOwnRows(h, h.host->EQUILCALC(1),
+                                    {teqRow,
+                                     {"QV_Eqn4", nan},
+                                     {"QV_Eqn4", nan},
+                                     {"QV_Eqn4", nan},
+                                     {"QV_Eqn4", nan},
+                                     {"QV_Eqn5", dg - sum},
+                                     {"LnKeqTermRig", 1e6 * dg / (tk * 8.31433) + lnk},
+                                     keqRow});
+  }
+  {
+    // Water -1, H+ 1, OH- 2 (sodium chloride in neither set) at
+    // coefficients of their own.
+    SCOPED_TRACE("electrolyte");
+    const double stoic[4] = {-0.7, 1.2, 2.6, 0.4};
+    Values ions = With(With(kIonisation, worked), {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"},
+                                                   {"CFG.RXNPARAM(R1).HASIONS", "Yes"},
+                                                   {"CFG.CSTOICH(Vapor,OH-).COEF(R1)", "2"}});
+    const char* const comps[4] = {"WATER", "H+", "OH-", "NACL"};
+    for (int i = 0; i < 4; ++i) ions.push_back({std::string("EQUILCALC(1).STOIC_COEF(") + comps[i] + ")", Num(stoic[i])});
+    Host h(ions, kIons);
+    brindle::testing::ExpectOwnRows(h, h.host->EQUILCALC(1),
+                                    {teqRow,
+                                     {"QV_Eqn7", stoic[0] + 1},
+                                     {"QV_Eqn7", stoic[1] - 1},
+                                     {"QV_Eqn7", stoic[2] - 2},
+                                     {"QV_Eqn8", stoic[3]},
+                                     {"LnKeqTermRigElec", nan},
+                                     keqRow});
+  }
+}
 
 TEST(EquilibriumConstant, MethodsByConfiguration) {
   struct Case {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kinetics/reaction_host.h"
+#include "kinetics/worked_rates.h"
 #include "support/allocation.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
@@ -80,6 +81,54 @@ TEST(ClassDistribution, HoldsOneAdsorptionModelPerSubClass) {
 
 // Two equations per term, one concentration per component, one factor per
 // term component and the expression (QV_Eqn6 without terms).
+// Two terms with different coefficients, components and exponents (methanol
+// in both), at distinct values of every variable of the expression: each
+// row by hand, with the concentration offset and factor of the sub-class.
+TEST(ClassDistribution, EveryRowAtWorkedValues) {
+  using brindle::testing::Num;
+  using brindle::testing::WorkedRow;
+  const std::string g = "CFG.CLSPARAM(1).GLHHW(1).", m = "CLSDIST(1).GLHHW(1).";
+  const double t = 87.5, tk = t + 273.15, ccv1 = 1.7, ccv2 = 0.03, power = 1.5, ads = 1.45, adsScale = 1.3;
+  const double k[2][4] = {{1.1, -50, 0.1, 0.001}, {0.5, 20, -0.05, 0.0004}};
+  const double lnk[2] = {0.9, -0.4}, kads[2] = {2.2, 0.65};
+  const char* const comps[3] = {"METHANOL", "ETHANOL", "ACETONE"};
+  const double conc[3] = {0.31, 0.17, 0.093}, cu[3] = {0.21, 0.115, 0.067};
+  struct Factor {
+    int term, comp;
+    double exponent, value;
+  };
+  const Factor factors[4] = {{1, 0, 1.2, 0.33}, {1, 2, 0.5, 0.52}, {2, 0, 0.7, 0.18}, {2, 1, 2.0, 0.047}};
+  Values worked = {{"T", Num(t)}, {g + "NADSTERM", "2"}, {g + "CONCUNITCONV1", Num(ccv1)}, {g + "CONCUNITCONV2", Num(ccv2)},
+                   {g + "ADS_POWER", Num(power)}, {g + "ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
+                   {g + "ADSPARAM(2).ACTIVECOMPS", "{METHANOL,ETHANOL}"}, {m + "ADSEXPRESS", Num(ads)},
+                   {m + "ADSSCALE", Num(adsScale)}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1);
+    for (int j = 0; j < 4; ++j) worked.push_back({g + "KADSCOEF(" + n + "," + std::to_string(j + 1) + ")", Num(k[i][j])});
+    worked.insert(worked.end(), {{m + "LNKADS(" + n + ")", Num(lnk[i])}, {m + "KADS(" + n + ")", Num(kads[i])}});
+  }
+  for (int i = 0; i < 3; ++i)
+    worked.insert(worked.end(), {{std::string("DRVFORCE(1).CONC(") + comps[i] + ")", Num(conc[i])},
+                                 {m + "CONCUSER(" + comps[i] + ")", Num(cu[i])}});
+  for (const Factor& f : factors) {
+    const std::string n = std::to_string(f.term), c = comps[f.comp];
+    worked.insert(worked.end(), {{g + "ADSPARAM(" + n + ").EXPONENT(" + c + ")", Num(f.exponent)},
+                                 {m + "ADSCOMPDRVFORCETERM(" + n + "," + c + ")", Num(f.value)}});
+  }
+  Host h(With(With(kClass, kOneTerm), worked));
+  std::vector<WorkedRow> expected;
+  for (int i = 0; i < 2; ++i) {
+    expected.push_back({"LnKadsTerm", lnk[i] - ((tk * k[i][3] + k[i][2] * std::log(tk)) + (k[i][1] / tk + k[i][0]))});
+    expected.push_back({"KadsTerm", kads[i] - std::exp(lnk[i])});
+  }
+  // The components of the terms in term order: methanol, acetone, ethanol.
+  for (int i : {0, 2, 1}) expected.push_back({"QV_Eqn3", cu[i] - (conc[i] - ccv2) / ccv1});
+  for (const Factor& f : factors) expected.push_back({"QV_Eqn4", 1 - f.value / std::pow(cu[f.comp], f.exponent)});
+  const double sum = kads[0] * factors[0].value * factors[1].value + kads[1] * factors[2].value * factors[3].value;
+  expected.push_back({"AdsExpressTerm", ads - std::pow(sum, power) / adsScale});
+  brindle::testing::ExpectOwnRows(h, h.distribution().GLHHW(1), expected);
+}
+
 TEST(ClassDistribution, CountsOfTheAdsorptionExpression) {
   struct Case {
     Values settings;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kinetics/reaction_host.h"
+#include "kinetics/worked_rates.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
@@ -100,6 +101,71 @@ TEST(GlhhwRate, RateRowsByHand) {
     const std::vector<double> entries = h.Row(row);
     ASSERT_EQ(entries.size(), k.entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_NEAR(entries[i], k.entries[i], 1e-9) << i;
+  }
+}
+
+// Every row of each switch value at the worked example's values, the
+// class's expression 1.45 and scale 1.3, against the rows by hand: the
+// ratio form of the forward terms whatever the basis, the three reverse
+// cases and both rate bases.
+TEST(GlhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
+  using brindle::testing::WorkedRow;
+  const brindle::testing::Worked w;
+  const brindle::testing::KernelRows rows{w};
+  const double ads = 1.45, adsScale = 1.3;
+  const Values adsorption = {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}};
+  struct Case {
+    Values settings;
+    bool reference, scaled;
+    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
+    bool catWt;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{}, false, false, 0, false},
+           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
+             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, true, false, 1, true},
+           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
+             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, false, true, 2,
+            false},
+           {{{"CFG.RXNPARAM(R1).CBASIS", "Fugacity"}, {"CFG.RXNPARAM(R1).KMETHOD", "Reference"},
+             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, true, false, 0, false},
+       }) {
+    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+    Host h(With(With(With(kReaction, k.settings),
+                     brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w, k.reverse != 2)),
+                adsorption));
+    std::vector<WorkedRow> expected = {rows.RateConstant(k.reference, k.scaled)};
+    for (const auto& r : rows.UserConcentrations("ConcU", k.reverse == 2 ? 2 : 3)) expected.push_back(r);
+    for (const auto& r : rows.ForwardTerms("QV_Eqn7", rows.kRatio)) expected.push_back(r);
+    expected.push_back(rows.ForwardDrivingForce());
+    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(13)
+                                     : k.reverse == 1 ? rows.UserReverse()
+                                                      : rows.Irreversible(19);
+    if (k.reverse != 2)
+      for (const auto& r : rows.ReverseTerms("QV_Eqn16")) reverse.push_back(r);
+    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    expected.push_back(rows.Rate(k.catWt, ads, adsScale));
+    brindle::testing::ExpectOwnRows(h, h.rate(), expected);
+  }
+}
+
+// The first rate of either basis from the worked example's constants,
+// driving forces, scales and the class's expression 1.45 and scale 1.3,
+// RATE itself left to the statements.
+TEST(GlhhwRate, FirstRateOfEachBasis) {
+  const brindle::testing::Worked w;
+  Values inputs;
+  for (const auto& v : brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w))
+    if (v.first != "RATE(R1)") inputs.push_back(v);
+  inputs.insert(inputs.end(), {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}});
+  const double d = w.dft * w.k - w.krev * w.dftrev, scale = w.scale / 1.3;
+  for (const bool catWt : {false, true}) {
+    SCOPED_TRACE(catWt ? "Cat-Wt" : "Reac-Vol");
+    Host h(With(With(kReaction, {{"CFG.RXNPARAM(R1).RBASIS", catWt ? "Cat-Wt" : "Reac-Vol"}}), inputs));
+    const double rate = catWt ? d * w.cateff * (w.catdens * (1 - w.voidage)) * (w.rconv * 3600) *
+                                    (scale * (1 / (w.holdup * 1.45 + 1e-5)))
+                              : d * (w.rconv * 3600) * (scale * (1 / (1.45 + 1e-5)));
+    EXPECT_NEAR(h.host->RATE("R1").fv(), rate, 1e-12 * std::fabs(rate));
   }
 }
 

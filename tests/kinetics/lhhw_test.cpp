@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kinetics/reaction_host.h"
+#include "kinetics/worked_rates.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
@@ -98,6 +99,82 @@ TEST(LhhwRate, LabelsFollowTheStatementNumbers) {
     const std::vector<std::string> all = h.Labels();
     EXPECT_NE(std::search(all.begin(), all.end(), k.labels.begin(), k.labels.end()), all.end())
         << ::testing::PrintToString(all);
+  }
+}
+
+// Two adsorption terms with different coefficients, components and
+// exponents (a component in both), at distinct values of every adsorption
+// variable: every row of each switch value against its formula by hand.
+TEST(LhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
+  using brindle::testing::Num;
+  using brindle::testing::WorkedRow;
+  const brindle::testing::Worked w;
+  const brindle::testing::KernelRows rows{w};
+  const std::string l = "CFG.RXNPARAM(R1).LHHW(1).";
+  const double kads[2][4] = {{1.1, -50, 0.1, 0.001}, {0.5, 20, -0.05, 0.0004}};
+  const double lnk[2] = {0.9, -0.4}, ka[2] = {2.2, 0.65}, ads = 1.45, adsScale = 1.3, power = 1.5;
+  // Term 1: METHANOL^1.2 ACETONE^0.5 at 0.33, 0.52; term 2: ETHANOL^2
+  // METHANOL^0.7 at 0.047, 0.18 (component i of the worked example), in
+  // the order of each term's set.
+  struct Factor {
+    int term, comp;
+    double exponent, value;
+  };
+  const Factor factors[4] = {{1, 0, 1.2, 0.33}, {1, 2, 0.5, 0.52}, {2, 1, 2.0, 0.047}, {2, 0, 0.7, 0.18}};
+  Values adsorption = {{l + "NADSTERM", "2"}, {l + "ADS_POWER", Num(power)}, {l + "ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
+                       {l + "ADSPARAM(2).ACTIVECOMPS", "{ETHANOL,METHANOL}"}, {"LHHW(1).ADSEXPRESS", Num(ads)},
+                       {"LHHW(1).ADSSCALE", Num(adsScale)}, {"LHHW(1).CONCUSER(ACETONE)", Num(w.cu[2])}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string t = std::to_string(i + 1);
+    for (int n = 0; n < 4; ++n) adsorption.push_back({l + "KADSCOEF(" + t + "," + std::to_string(n + 1) + ")", Num(kads[i][n])});
+    adsorption.insert(adsorption.end(), {{"LHHW(1).LNKADS(" + t + ")", Num(lnk[i])}, {"LHHW(1).KADS(" + t + ")", Num(ka[i])}});
+  }
+  for (const Factor& f : factors) {
+    const std::string c = brindle::testing::kWorkedComponents[f.comp], t = std::to_string(f.term);
+    adsorption.insert(adsorption.end(), {{l + "ADSPARAM(" + t + ").EXPONENT(" + c + ")", Num(f.exponent)},
+                                         {"LHHW(1).ADSCOMPDRVFORCETERM(" + t + "," + c + ")", Num(f.value)}});
+  }
+  const double tk = w.tk();
+  std::vector<WorkedRow> adsRows;
+  for (int i = 0; i < 2; ++i) {
+    adsRows.push_back({"LnKadsTerm", lnk[i] - ((tk * kads[i][3] + std::log(tk) * kads[i][2]) + (kads[i][1] / tk + kads[i][0]))});
+    adsRows.push_back({"KadsTerm", ka[i] - std::exp(lnk[i])});
+  }
+  for (const Factor& f : factors) adsRows.push_back({"QV_Eqn4", 1 - f.value / std::pow(w.cu[f.comp], f.exponent)});
+  const double sum = ka[0] * factors[0].value * factors[1].value + ka[1] * factors[2].value * factors[3].value;
+  adsRows.push_back({"AdsExpressTerm", ads - std::pow(sum, power) / adsScale});
+
+  struct Case {
+    Values settings;
+    bool reference, scaled;
+    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
+    bool catWt;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{}, false, false, 0, false},
+           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
+             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, true, false, 1, true},
+           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
+             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, false, true, 2,
+            false},
+       }) {
+    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+    Host h(With(With(With(kReaction, k.settings),
+                     brindle::testing::WorkedValues("LHHW(1)", l.substr(0, l.size() - 1), w, k.reverse != 2)),
+                adsorption));
+    std::vector<WorkedRow> expected = rows.UserConcentrations("QV_Eqn1");
+    expected.insert(expected.end(), adsRows.begin(), adsRows.end());
+    expected.push_back(rows.RateConstant(k.reference, k.scaled));
+    for (const auto& r : rows.ForwardTerms("QV_Eqn13", rows.kRatio)) expected.push_back(r);
+    expected.push_back(rows.ForwardDrivingForce());
+    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(19)
+                                     : k.reverse == 1 ? rows.UserReverse()
+                                                      : rows.Irreversible(25, true);
+    if (k.reverse != 2)
+      for (const auto& r : rows.ReverseTerms("QV_Eqn22")) reverse.push_back(r);
+    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    expected.push_back(rows.Rate(k.catWt, ads, adsScale));
+    brindle::testing::ExpectOwnRows(h, h.rate(), expected);
   }
 }
 

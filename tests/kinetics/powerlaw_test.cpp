@@ -4,6 +4,7 @@
 // configurations, and failed allocations of its builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "kinetics/reaction_host.h"
+#include "kinetics/worked_rates.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 
@@ -54,6 +56,128 @@ TEST(PowerLawRate, RateConstantByHand) {
                                         tk * x, r * x, r * x};
   ASSERT_EQ(entries.size(), expected.size());
   for (std::size_t k = 0; k < entries.size(); ++k) EXPECT_NEAR(entries[k], expected[k], 1e-12 * std::fabs(expected[k]) + 1e-15) << k;
+}
+
+// Every row of each switch value at the worked example's values, against
+// the rows by hand: the rate-constant method and the pressure case, the
+// term forms of each basis, the three reverse cases and both rate bases.
+TEST(PowerLawRate, EveryRowOfEachSwitchAtWorkedValues) {
+  using brindle::testing::WorkedRow;
+  const brindle::testing::Worked w;
+  const brindle::testing::KernelRows rows{w};
+  const Values scaled = {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}};
+  const Values user = {{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}};
+  const Values irreversible = {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}};
+  const Values reference = {{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}};
+  const Values catWt = {{"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"}};
+  struct Case {
+    Values settings;
+    bool reference, scaledK, pressureTerms;
+    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
+    bool catWt;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{}, false, false, false, 0, false},
+           {With(With(reference, catWt), user), true, false, false, 1, true},
+           {With(With(scaled, irreversible), user), false, true, true, 2, false},
+           {With(With(scaled, reference), user), true, true, true, 1, false},
+           {With({{"CFG.RXNPARAM(R1).CBASIS", "Fugacity"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, catWt), false, false,
+            true, 0, true},
+           {With({{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "bar"}}, irreversible),
+            false, false, true, 2, false},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(k.settings.size()) + " settings, reverse " + std::to_string(k.reverse));
+    Host h(With(With(kReaction, k.settings),
+                brindle::testing::WorkedValues("POWERLAW(1)", "CFG.RXNPARAM(R1).POWERLAW(1)", w, k.reverse != 2)));
+    std::vector<WorkedRow> expected = {rows.RateConstant(k.reference, k.scaledK)};
+    for (const auto& r : rows.UserConcentrations("QV_Eqn6", k.reverse == 2 ? 2 : 3)) expected.push_back(r);
+    for (const auto& r : rows.ForwardTerms(k.pressureTerms ? "QV_Eqn7" : "QV_Eqn8", k.pressureTerms ? rows.kPressure : rows.kHundred)) expected.push_back(r);
+    expected.push_back(rows.ForwardDrivingForce());
+    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(14)
+                                     : k.reverse == 1 ? rows.UserReverse()
+                                                      : rows.Irreversible(20);
+    if (k.reverse != 2)
+      for (const auto& r : rows.ReverseTerms("QV_Eqn17")) reverse.push_back(r);
+    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    expected.push_back(rows.Rate(k.catWt));
+    brindle::testing::ExpectOwnRows(h, h.rate(), expected);
+  }
+}
+
+// The first values the assignments give, for each switch value, from the
+// worked example's inputs (the computed variables left to the statements):
+// each against its statement's formula by hand.
+TEST(PowerLawRate, FirstValuesOfEachSwitch) {
+  const brindle::testing::Worked w;
+  const double tk = w.tk(), r = 8.31433;
+  struct Case {
+    Values settings;
+    bool reference, scaled;
+    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
+    bool catWt;
+  };
+  for (const Case& k : std::vector<Case>{
+           {{}, false, false, 0, false},
+           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
+             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}, {"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"},
+             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, true, true, 1, true},
+           {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"},
+             {"CFG.RXNPARAM(R1).PRESUNIT", "bar"}}, false, false, 2, false},
+       }) {
+    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+    Values inputs;
+    for (const auto& [path, value] :
+         brindle::testing::WorkedValues("POWERLAW(1)", "CFG.RXNPARAM(R1).POWERLAW(1)", w, k.reverse != 2)) {
+      bool computed = path.starts_with("POWERLAW(1).");
+      for (const char* target : {"K(R1)", "KREV(R1)", "DRVFORCETERM(R1)", "DRVFORCETERMREV(R1)", "RATE(R1)"})
+        computed = computed || path == target;
+      if (!computed) inputs.emplace_back(path, value);
+    }
+    Host h(With(With(kReaction, k.settings), inputs));
+    auto value = [&](const std::string& path) {
+      auto* v = dynamic_cast<QV_REALVARIABLE*>(h.problem.Find(path));
+      EXPECT_NE(v, nullptr) << path;
+      return v != nullptr ? v->fv() : std::nan("");
+    };
+    const double kf = k.reference ? std::exp(-((1 / tk - 1 / w.trefk()) * (w.e * 1e6 / r))) *
+                                        (std::pow(tk / w.trefk(), w.n) * w.pre)
+                                  : std::exp(w.e * -1e6 / (tk * r)) * (std::pow(tk, w.n) * w.pre);
+    double cu[3], forward = 1, reverse = 1;
+    for (int i = 0; i < (k.reverse == 2 ? 2 : 3); ++i) {
+      const std::string c = brindle::testing::kWorkedComponents[i];
+      cu[i] = (w.conc[i] - w.ccv2) / w.ccv1;
+      EXPECT_NEAR(value("POWERLAW(1).CONCUSER(" + c + ")"), cu[i], 1e-14) << c;
+      if (i < 2) {
+        const double term = std::pow(cu[i] + 1e-35, w.ex[i]);
+        EXPECT_NEAR(value("POWERLAW(1).COMPDRVFORCETERM(" + c + ")"), term, 1e-14) << c;
+        forward *= term;
+      }
+      reverse *= std::pow(cu[i] + 1e-35, w.exrev[i]);
+    }
+    const double scale = k.scaled ? std::pow(1e5, w.ex[0] + w.ex[1]) : 1;
+    const double dft = forward / scale;
+    double dfc = 1, dfcrev = 0, krev = 0, dftrev = 0;
+    if (k.reverse == 1) {
+      dfc = std::exp(tk * w.df + w.cf * std::log(tk) + (w.bf / tk + w.af));
+      dfcrev = std::exp(tk * w.dr + w.cr * std::log(tk) + (w.br / tk + w.ar));
+      krev = kf;
+    } else if (k.reverse == 0) {
+      dfcrev = 1;
+      krev = kf / (w.keq + 1e-5);
+    }
+    if (k.reverse != 2) {
+      dftrev = reverse * dfcrev / scale;
+      EXPECT_NEAR(value("POWERLAW(1).COMPDRVFORCETERMREV(ACETONE)"), std::pow(cu[2] + 1e-35, w.exrev[2]), 1e-14);
+    }
+    const double net = kf * dft - dftrev * krev;
+    const double rate = k.catWt ? net * w.cateff * (w.catdens * (1 - w.voidage)) * (scale * w.rconv) *
+                                      (3600 * (1 / (w.holdup + 1e-5)))
+                                : net * scale * (w.rconv * 3600);
+    const std::pair<const char*, double> expected[] = {
+        {"K(R1)", kf}, {"POWERLAW(1).DRVSCALE", scale}, {"DRVFORCETERM(R1)", dft}, {"POWERLAW(1).DFC", dfc},
+        {"POWERLAW(1).DFCREV", dfcrev}, {"KREV(R1)", krev}, {"DRVFORCETERMREV(R1)", dftrev}, {"RATE(R1)", rate}};
+    for (const auto& [path, x] : expected) EXPECT_NEAR(value(path), x, 1e-12 * std::max(1.0, std::fabs(x))) << path;
+  }
 }
 
 TEST(PowerLawRate, EveryConfigurationPassesTheChecks) {

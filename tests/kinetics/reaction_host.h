@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -130,6 +133,40 @@ void ExpectCounts(const Values& base, const std::vector<Counts>& table) {
     EXPECT_EQ(h.rate().m_LocalEqnCount, k.equations);
     EXPECT_EQ(h.rate().m_LocalNZCount, k.entries);
   }
+}
+
+
+// One row of a worked example: its label and the residual that the
+// formula gives for the example's values.
+struct WorkedRow {
+  std::string label;
+  double residual;
+};
+// The rows that `model` owns, in order, against the worked values: same
+// labels, residuals to 1e-10 relative to the larger of 1 and the value (a
+// residual of NaN: a procedure's row, whose label must begin with the
+// expected stem).
+inline void ExpectOwnRows(hlx::Problem& problem, const QV_ModelType& model, const std::vector<WorkedRow>& expected) {
+  std::vector<double> res;
+  ASSERT_TRUE(problem.Residuals(res)) << problem.Error();
+  std::vector<WorkedRow> own;
+  for (std::size_t i = 0; i < problem.Rows().size(); ++i)
+    if (problem.Rows()[i].model == &model) own.push_back({problem.Rows()[i].label, res[i]});
+  std::string labels;
+  for (const WorkedRow& r : own) labels += r.label + " ";
+  ASSERT_EQ(own.size(), expected.size()) << labels;
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    if (std::isnan(expected[k].residual)) {
+      EXPECT_TRUE(own[k].label.starts_with(expected[k].label)) << k << " " << own[k].label;
+      continue;
+    }
+    EXPECT_EQ(own[k].label, expected[k].label) << k;
+    const double scale = std::max(1.0, std::fabs(expected[k].residual));
+    EXPECT_NEAR(own[k].residual, expected[k].residual, 1e-10 * scale) << k << " " << expected[k].label;
+  }
+}
+inline void ExpectOwnRows(ReactionHost& h, const QV_ModelType& model, const std::vector<WorkedRow>& expected) {
+  ExpectOwnRows(h.problem, model, expected);
 }
 
 }  // namespace brindle::testing

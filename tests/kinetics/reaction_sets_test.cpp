@@ -17,6 +17,7 @@
 #include "kinetics/plug_rate_models.h"
 #include "kinetics/rate_models.h"
 #include "kinetics/reaction_host.h"
+#include "kinetics/worked_rates.h"
 #include "support/allocation.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
@@ -243,6 +244,64 @@ TEST(ReactionModel, HandRowsAndCounts) {
             (std::vector<std::string>{"QV_Eqn3", "QV_Eqn3", "QV_Eqn4"}));
 }
 
+// Two phases each with a reaction of its own coefficients, three
+// components at mole fractions that differ between the phases and sum to
+// no 1, every value distinct: each row of both heat cases by hand.
+TEST(ReactionModel, EveryRowAtWorkedValues) {
+  const char* const comps[3] = {"BENZENE", "TOLUENE", "ETHANOL"};
+  const char* const phases[2] = {"Vapor", "Liquid"};
+  const double mw[2] = {17.6, 41.3}, mws[3] = {78.1, 92.1, 46.1};
+  const double z[2][3] = {{0.5, 0.3, 0.25}, {0.15, 0.6, 0.2}};
+  const double comprate[2][3] = {{1.3, -0.4, 0.07}, {0.21, 0.9, -0.05}};
+  // The reaction's coefficients per phase (0: not active there).
+  const double coef[2][3] = {{-1, 1, 0}, {0, 0.7, 0}};
+  const double homfrac = 0.9, holdup[2] = {0.6, 0.35}, totalact = 0.8, rate = 2.5;
+  const double qphase[2] = {0.5, 0.12}, dh[2] = {0.1, -0.03}, q = 0.7;
+  Values worked = {{"CFG.ACTIVEPHASE", "{Vapor,Liquid}"},
+                   {"CFG.PROPOPTION", "Simple"},
+                   {"CFG.RXNPARAM(R1).RXNCOMPS", "{BENZENE,TOLUENE}"},
+                   {"CFG.CSTOICH(Liquid,BENZENE).ACTIVERXN", "{}"},
+                   {"CFG.CSTOICH(Liquid,TOLUENE).ACTIVERXN", "{R1}"},
+                   {"CFG.CSTOICH(Liquid,TOLUENE).COEF(R1)", "0.7"},
+                   {"CFG.CSTOICH(Vapor,ETHANOL).ACTIVERXN", "{}"},
+                   {"CFG.CSTOICH(Liquid,ETHANOL).ACTIVERXN", "{}"},
+                   {"IRXNCFGMODEL(1).HOMFRACREAC", "0.9"},
+                   {"IRXNCFGMODEL(1).TOTALACT(R1)", "0.8"},
+                   {"IRXNMODEL.RATE(R1)", "2.5"},
+                   {"IRXNMODEL.QRXNCORR", "0.7"}};
+  for (int p = 0; p < 2; ++p) {
+    const std::string ph = phases[p];
+    worked.insert(worked.end(), {{"IRXNMODEL.MW(" + ph + ")", brindle::testing::Num(mw[p])},
+                                 {"IRXNMODEL.HOLDUP(" + ph + ")", brindle::testing::Num(holdup[p])},
+                                 {"IRXNMODEL.QRXNCORRPHASE(" + ph + ")", brindle::testing::Num(qphase[p])},
+                                 {"IRXNCFGMODEL(1).DHRXNCORRPHASE(" + ph + ",R1)", brindle::testing::Num(dh[p])}});
+    for (int c = 0; c < 3; ++c)
+      worked.insert(worked.end(),
+                    {{"IRXNMODEL.Z(" + ph + "," + comps[c] + ")", brindle::testing::Num(z[p][c])},
+                     {"IRXNMODEL.COMPRATE(" + ph + "," + comps[c] + ")", brindle::testing::Num(comprate[p][c])}});
+  }
+  for (int c = 0; c < 3; ++c) worked.push_back({std::string("IRXNCFGMODEL(1).MWS(") + comps[c] + ")", brindle::testing::Num(mws[c])});
+  std::vector<brindle::testing::WorkedRow> rows;
+  for (int p = 0; p < 2; ++p)
+    rows.push_back({"QV_Eqn1", mw[p] * (z[p][0] + z[p][1] + z[p][2]) -
+                                   (mws[0] * z[p][0] + mws[1] * z[p][1] + mws[2] * z[p][2])});
+  for (int c = 0; c < 3; ++c)
+    for (int p = 0; p < 2; ++p)
+      rows.push_back({"QV_Eqn2", comprate[p][c] - homfrac * holdup[p] * totalact * rate * coef[p][c]});
+  for (const bool heat : {true, false}) {
+    SCOPED_TRACE(heat ? "heats" : "no heats");
+    Hosted<QV_ZOTRXNRATE> h(With(With(kRate, worked), {{"CFG.CALCHEATOFREACTION", heat ? "Yes" : "No"}}),
+                            "BENZENE\"TOLUENE\"ETHANOL\"");
+    std::vector<brindle::testing::WorkedRow> expected = rows;
+    for (int p = 0; p < 2; ++p)
+      expected.push_back(heat ? brindle::testing::WorkedRow{"QV_Eqn3", qphase[p] - dh[p] * rate * holdup[p]}
+                              : brindle::testing::WorkedRow{"QV_Eqn5", qphase[p]});
+    expected.push_back(heat ? brindle::testing::WorkedRow{"QV_Eqn4", q - qphase[0] - qphase[1]}
+                            : brindle::testing::WorkedRow{"QV_Eqn6", q});
+    brindle::testing::ExpectOwnRows(h.problem, h.model->IRXNMODEL, expected);
+  }
+}
+
 // ------------------------------------------------------------ rate models
 
 // The twelve groups of the single-point model and of its slot variant (the
@@ -280,6 +339,95 @@ TEST(RateModels, TwelveGroupsAndTheirCalls) {
     Hosted<QV_ZOTRXNRATE> h(With(kRate, {{"PHASE", liquid}}));
     EXPECT_EQ(h.model->ProcCalls().back().callId, 139498720) << liquid;
   }
+}
+
+// Every link row of the single-point rate model, each side at a value of
+// its own (two components, a solid catalyst, heats of reaction): the
+// model's own rows against their residuals by hand.
+TEST(RateModels, EveryLinkRowAtWorkedValues) {
+  using brindle::testing::Num;
+  const char* const comps[2] = {"BENZENE", "TOLUENE"};
+  const double mwsCfg[2] = {78.1, 92.1}, mws[2] = {77.4, 93.6}, zr[2] = {0.37, 0.66}, z[2] = {0.41, 0.58};
+  const double ratec[2] = {1.3, -0.4}, rate[2] = {1.1, -0.7};
+  const double catCfg = 950, cat = 910, voidCfg = 0.35, voidage = 0.41, tr = 101, t = 99, pr = 2.2, p = 1.9;
+  const double holdup = 0.8, rhor = 0.031, rho = 0.029, dhCfg = -0.012, dh = -0.017, qphase = 0.5, q = 0.44;
+  Values worked = {{"SOLIDCATALYSTPRESENT", "Yes"},
+                   {"IRXNCFGMODEL(1).CATDENSITY", Num(catCfg)}, {"CATDENSITY", Num(cat)},
+                   {"IRXNCFGMODEL(1).BEDVOIDAGE", Num(voidCfg)}, {"BEDVOIDAGE", Num(voidage)},
+                   {"IRXNMODEL.T", Num(tr)}, {"T", Num(t)}, {"IRXNMODEL.P", Num(pr)}, {"P", Num(p)},
+                   {"IRXNMODEL.HOLDUP(Vapor)", Num(holdup)}, {"IRXNMODEL.RHO(Vapor)", Num(rhor)}, {"RHO", Num(rho)},
+                   {"IRXNCFGMODEL(1).DHRXNREF(R1)", Num(dhCfg)}, {"DHRXNREF(R1)", Num(dh)},
+                   {"IRXNMODEL.QRXNCORRPHASE(Vapor)", Num(qphase)}, {"QRXNCORR", Num(q)}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string c = comps[i];
+    worked.insert(worked.end(), {{"IRXNCFGMODEL(1).MWS(" + c + ")", Num(mwsCfg[i])}, {"MWS(" + c + ")", Num(mws[i])},
+                                 {"IRXNMODEL.Z(Vapor," + c + ")", Num(zr[i])}, {"Z(" + c + ")", Num(z[i])},
+                                 {"IRXNMODEL.COMPRATE(Vapor," + c + ")", Num(ratec[i])}, {"RATE(" + c + ")", Num(rate[i])}});
+  }
+  Hosted<QV_ZOTRXNRATE> h(With(With(kRate, kHeat), worked));
+  const double nan = std::nan("");
+  const std::vector<brindle::testing::WorkedRow> expected = {
+      {"QV_Eqn1", nan}, {"QV_Eqn1", nan},
+      {"QV_Eqn2", mwsCfg[0] - mws[0]}, {"QV_Eqn2", mwsCfg[1] - mws[1]},
+      {"QV_Eqn3", catCfg - cat}, {"QV_Eqn4", voidCfg - voidage},
+      {"QV_Eqn5", tr - t}, {"QV_Eqn6", pr - p}, {"QV_Eqn7", holdup - 1}, {"QV_Eqn9", nan},
+      {"QV_Eqn10", zr[0] - z[0]}, {"QV_Eqn10", zr[1] - z[1]}, {"QV_Eqn11", rhor - rho},
+      {"QV_Eqn12", rate[0] - ratec[0]}, {"QV_Eqn12", rate[1] - ratec[1]},
+      {"QV_Eqn13", dh - dhCfg}, {"QV_Eqn14", q - qphase}};
+  brindle::testing::ExpectOwnRows(h.problem, *h.model, expected);
+}
+
+// Two points of the plug-flow model, every variable of each point (and of
+// each point's reaction model) at a value of its own: the rows of both
+// points by hand, in the order of the statements.
+TEST(RateModels, EveryPlugFlowRowAtWorkedValues) {
+  using brindle::testing::Num;
+  using brindle::testing::WorkedRow;
+  const char* const comps[2] = {"BENZENE", "TOLUENE"};
+  const double mwsCfg[2] = {78.1, 92.1}, mws[2] = {77.4, 93.6}, catCfg = 950, cat = 910, voidCfg = 0.35, voidage = 0.41;
+  const double dhCfg = -0.012, dh = -0.017;
+  // Per point: T, P, RHO, QRXNCORR on the model; T, P, RHO, HOLDUP and
+  // QRXNCORRPHASE on the point's reaction model.
+  const double t[2] = {99, 104}, p[2] = {1.9, 1.7}, rho[2] = {0.029, 0.027}, q[2] = {0.44, 0.39};
+  const double tr[2] = {101, 107}, pr[2] = {2.2, 1.6}, rhor[2] = {0.031, 0.024}, holdup[2] = {0.8, 0.7};
+  const double qphase[2] = {0.5, 0.31};
+  const double z[2][2] = {{0.41, 0.58}, {0.36, 0.61}}, zr[2][2] = {{0.37, 0.66}, {0.33, 0.69}};
+  const double rate[2][2] = {{1.1, -0.7}, {0.9, -0.5}}, ratec[2][2] = {{1.3, -0.4}, {0.8, -0.6}};
+  Values worked = {{"NPOINTS", "2"}, {"SOLIDCATALYSTPRESENT", "Yes"},
+                   {"IRXNCFGMODEL(1).CATDENSITY", Num(catCfg)}, {"CATDENSITY", Num(cat)},
+                   {"IRXNCFGMODEL(1).BEDVOIDAGE", Num(voidCfg)}, {"BEDVOIDAGE", Num(voidage)},
+                   {"IRXNCFGMODEL(1).DHRXNREF(R1)", Num(dhCfg)}, {"DHRXNREF(R1)", Num(dh)}};
+  for (int c = 0; c < 2; ++c)
+    worked.insert(worked.end(), {{std::string("IRXNCFGMODEL(1).MWS(") + comps[c] + ")", Num(mwsCfg[c])},
+                                 {std::string("MWS(") + comps[c] + ")", Num(mws[c])}});
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i + 1), r = "IRXNMODEL(" + n + ").";
+    worked.insert(worked.end(), {{"T(" + n + ")", Num(t[i])}, {"P(" + n + ")", Num(p[i])}, {"RHO(" + n + ")", Num(rho[i])},
+                                 {"QRXNCORR(" + n + ")", Num(q[i])}, {r + "T", Num(tr[i])}, {r + "P", Num(pr[i])},
+                                 {r + "RHO(Vapor)", Num(rhor[i])}, {r + "HOLDUP(Vapor)", Num(holdup[i])},
+                                 {r + "QRXNCORRPHASE(Vapor)", Num(qphase[i])}});
+    for (int c = 0; c < 2; ++c) {
+      const std::string comp = comps[c];
+      worked.insert(worked.end(), {{"Z(" + comp + "," + n + ")", Num(z[i][c])}, {r + "Z(Vapor," + comp + ")", Num(zr[i][c])},
+                                   {"RATE(" + comp + "," + n + ")", Num(rate[i][c])},
+                                   {r + "COMPRATE(Vapor," + comp + ")", Num(ratec[i][c])}});
+    }
+  }
+  Hosted<QV_ZOTPLUGRXNRATE> h(With(With(kRate, kHeat), worked));
+  const double nan = std::nan("");
+  std::vector<WorkedRow> expected = {{"QV_Eqn1", nan}, {"QV_Eqn1", nan},
+                                     {"QV_Eqn2", mwsCfg[0] - mws[0]}, {"QV_Eqn2", mwsCfg[1] - mws[1]},
+                                     {"QV_Eqn3", catCfg - cat}, {"QV_Eqn4", voidCfg - voidage}};
+  for (int i = 0; i < 2; ++i) {
+    expected.insert(expected.end(), {{"QV_Eqn6", nan}, {"QV_Eqn7", tr[i] - t[i]}, {"QV_Eqn8", pr[i] - p[i]},
+                                     {"QV_Eqn9", zr[i][0] - z[i][0]}, {"QV_Eqn9", zr[i][1] - z[i][1]},
+                                     {"QV_Eqn10", rhor[i] - rho[i]}, {"QV_Eqn11", holdup[i] - 1}});
+  }
+  for (int i = 0; i < 2; ++i)
+    for (int c = 0; c < 2; ++c) expected.push_back({"QV_Eqn12", rate[i][c] - ratec[i][c]});
+  expected.push_back({"QV_Eqn13", dh - dhCfg});
+  for (int i = 0; i < 2; ++i) expected.push_back({"QV_Eqn14", q[i] - qphase[i]});
+  brindle::testing::ExpectOwnRows(h.problem, *h.model, expected);
 }
 
 // The reference-heat links exist only with heats of reaction calculated,
