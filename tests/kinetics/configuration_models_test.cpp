@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/structure.h"
@@ -118,6 +119,18 @@ TEST(ConfigurationModel, CalculatorFollowsTheModelsConfiguration) {
   EXPECT_EQ(hlx::FindGlobalStructure("CFG"), b.cfg) << "the shared instance keeps its name";
   EXPECT_EQ(calc.INERTS("R1").fv().SetSize(), 0);
   EXPECT_TRUE(hlx::StructureReports().empty());
+  // Its defaults: the Celsius offset, and both stoichiometric mixtures
+  // at 0 by their own statements.
+  auto* offset = dynamic_cast<QV_REALPARAMETER*>(hlx::FindGlobal("C_TO_K"));
+  ASSERT_NE(offset, nullptr);
+  EXPECT_EQ(offset->fv(), 273.15);
+  for (const auto& [path, statement] : {std::pair<const char*, int>{"CALCDHRXN(1).ZREAC(R1,TOLUENE)", 2},
+                                        std::pair<const char*, int>{"CALCDHRXN(1).ZPROD(R1,BENZENE)", 3}}) {
+    auto* z = dynamic_cast<QV_REALVARIABLE*>(b.problem.Find(path));
+    ASSERT_NE(z, nullptr) << path;
+    EXPECT_EQ(z->fv(), 0.0) << path;
+    EXPECT_EQ(z->AssignedStatement(), statement) << path;
+  }
 }
 
 TEST(ConfigurationModel, BaseModelCopiesTheOptionAndSizesByTheConfiguration) {
