@@ -199,6 +199,26 @@ TEST(Eflash, SodiumChlorideDefaults) {
   }
 }
 
+// The salt phase's starting slack by what there is to form it: 0 while the
+// liquid+salt phase holds the salt (above 1e-5), else 0.1 while the ions'
+// product at the starting liquid is 1e-10 or more, else 1.
+TEST(Eflash, TheSaltPhasesStartingSlackFollowsWhatFormsIt) {
+  struct Case {
+    Settings settings;
+    double slack;
+  };
+  const Case cases[] = {{{{"XS(NACL)", "2e-5"}}, 0.0},
+                        {{{"XS(NACL)", "1e-5"}}, 0.1},
+                        {{{"XS(NACL)", "0"}, {"X(NA+)", "1e-5"}, {"X(CL-)", "2e-5"}}, 0.1},
+                        {{{"XS(NACL)", "0"}, {"X(NA+)", "1e-5"}, {"X(CL-)", "9e-6"}}, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.back().first + " " + c.settings.back().second);
+    Subject s(kSalt, kSaltChemistry, c.settings);
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    EXPECT_EQ(s.Get("SFACTOR(1)"), c.slack);
+  }
+}
+
 // Rows worked out by hand on the smoothed flash.
 TEST(Eflash, RowsWorkedOutByHand) {
   Subject s(kSalt, kSaltChemistry, {{"FLASHBASIS", "SmoothEquation"}});
