@@ -219,6 +219,55 @@ TEST(Eflash, TheSaltPhasesStartingSlackFollowsWhatFormsIt) {
   }
 }
 
+// The reaction's rows by its type and by the two statuses: an equilibrium
+// or salt reaction switched off (in the chemistry or alone) holds its
+// extent at 0; a dissociation holds each consumed component of type "Dis"
+// out of the liquid; a switched-on equilibrium gets its residual call.
+TEST(Eflash, TheReactionRowsFollowItsTypeAndStatus) {
+  struct Case {
+    Settings changes;
+    std::vector<std::string> rows;  // the reaction's rows, in order
+  };
+  const Case cases[] = {
+      {{}, {"SaltEquilibrium[1]"}},
+      {{{"STATUS", "Off"}}, {"Equilibrium_off"}},
+      {{{"RXN_STATUS(1)", "Off"}}, {"Equilibrium_off"}},
+      {{{"RXN_TYPE(1)", "Equil"}}, {"Equilibrium[1]"}},
+      {{{"RXN_TYPE(1)", "Equil"}, {"RXN_STATUS(1)", "Off"}}, {"Equilibrium_off"}},
+      {{{"RXN_TYPE(1)", "Dis"}, {"CTYPE(NACL)", "Dis"}}, {"Dis_Rxn"}},
+      {{{"RXN_TYPE(1)", "Dis"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.changes.empty() ? "salt" : c.changes.front().first + " " + c.changes.front().second);
+    Settings chemistry = kSaltChemistry;
+    for (const auto& change : c.changes) {
+      auto at = std::find_if(chemistry.begin(), chemistry.end(), [&](const auto& e) { return e.first == change.first; });
+      if (at != chemistry.end())
+        at->second = change.second;
+      else
+        chemistry.push_back(change);
+    }
+    Subject s(kSalt, chemistry);
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    std::vector<std::string> rows;
+    for (const auto& row : s.problem->Rows())
+      for (const char* label : {"SaltEquilibrium[1]", "Equilibrium[1]", "Equilibrium_off", "Dis_Rxn"})
+        if (row.label == label) rows.push_back(label);
+    EXPECT_EQ(rows, c.rows);
+    if (rows.size() == 1 && rows[0].find('[') == std::string::npos) {
+      s.Value("EXT(1)", 0.052);
+      s.Value("X(NACL)", 0.035);
+      std::vector<double> r;
+      ASSERT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+      for (std::size_t k = 0; k < r.size(); ++k) {
+        if (s.problem->Rows()[k].label == rows[0]) {
+          EXPECT_EQ(r[k], rows[0] == "Dis_Rxn" ? 0.035 : 0.052);
+        }
+      }
+    }
+  }
+}
+
 // Rows worked out by hand on the smoothed flash.
 TEST(Eflash, RowsWorkedOutByHand) {
   Subject s(kSalt, kSaltChemistry, {{"FLASHBASIS", "SmoothEquation"}});
