@@ -187,6 +187,54 @@ TEST(BubbleDew, ExplicitRowsGiveTheValuesWorkedOutByHand) {
     }
 }
 
+// Each call's entries: its output element, then the inputs it reads, in
+// order ([X] standing for X over the components; HALF is fixed and has no
+// entry). A call that read the other phase's composition, or wrote its
+// neighbour's output, shows here.
+TEST(BubbleDew, EachCallReadsItsInputsAndWritesItsOutput) {
+  using Calls = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  const Calls rigorous = {{"Rig_enth_mol_vap[1]", {"HV", "T", "P", "[Y]"}},
+                          {"Rig_dens_mol_vap[1]", {"RHOV", "T", "P", "[Y]"}},
+                          {"Rig_dens_mol_liq[1]", {"RHOL", "T", "P", "[X]"}},
+                          {"Rig_enth_mol_liq1[1]", {"HL", "T", "P", "[X]"}},
+                          {"Rig_kvalues[1_1]", {"K(BENZENE)", "T", "P", "[X]", "[Y]"}},
+                          {"Rig_kvalues[1_2]", {"K(TOLUENE)", "T", "P", "[X]", "[Y]"}},
+                          {"Rig_molweight1[1]", {"MWL", "[X]"}},
+                          {"Rig_molweight2[1]", {"MWV", "[Y]"}}};
+  const Calls local = {
+      {"Local_flash2_par[1]", {"DSID", "T", "P", "[X]", "[Y]", "[K]", "HL", "HV", "RHOML", "RHOV", "MWL", "MWV"}},
+      {"Local_enth_mol_vap[1]", {"HV", "T", "P", "[Y]", "DSID"}},
+      {"Local_dens_mol_vap[1]", {"RHOV", "T", "P", "DSID"}},
+      {"Local_enth_mol_liq1[1]", {"HL", "T", "[X]", "DSID"}},
+      {"Local_dens_mass_liq1[1]", {"RHOML", "T", "DSID"}},
+      {"Local_molewt_liq1[1]", {"MWL", "[X]", "DSID"}},
+      {"Local_molewt_vap[1]", {"MWV", "[Y]", "DSID"}},
+      {"Local_kvalues1[1_1]", {"K(BENZENE)", "T", "P", "DSID"}},
+      {"Local_kvalues1[1_2]", {"K(TOLUENE)", "T", "P", "DSID"}}};
+  for (Point point : {Point::Bubble, Point::Dew})
+    for (const Settings& settings : {Settings{}, kLocal}) {
+      SCOPED_TRACE(std::string(NameOf(point)) + (settings.empty() ? " rigorous" : " local"));
+      Subject s(point, kTwo, settings);
+      std::optional<HeldBlocks> held;
+      if (!settings.empty()) {
+        held.emplace();
+        const std::pair<const char*, const char*> handles[] = {{"DSID", "Local_flash2_par"}};
+        brindle::testing::SettleHandles(*s.problem, s, handles);
+      }
+      for (const auto& [label, inputs] : settings.empty() ? rigorous : local) {
+        std::vector<std::string> expected;
+        for (const std::string& in : inputs)
+          if (in.front() == '[')
+            for (const std::string& c : kTwo) expected.push_back(in.substr(1, 1) + "(" + c + ")");
+          else
+            expected.push_back(in);
+        std::vector<std::string> names;
+        for (const auto& e : RowOf(*s.problem, label).entries) names.push_back(e.first);
+        EXPECT_EQ(names, expected) << label;
+      }
+    }
+}
+
 // Both compositions start at 1/n, HALF is 0.5 and fixed, the mode follows
 // the global one and the bounds of T and P the global limits.
 TEST(BubbleDew, DefaultAssignments) {

@@ -199,6 +199,75 @@ TEST(Eflash, SodiumChlorideDefaults) {
   }
 }
 
+// The salt phase's starting slack by what there is to form it: 0 while the
+// liquid+salt phase holds the salt (above 1e-5), else 0.1 while the ions'
+// product at the starting liquid is 1e-10 or more, else 1.
+TEST(Eflash, TheSaltPhasesStartingSlackFollowsWhatFormsIt) {
+  struct Case {
+    Settings settings;
+    double slack;
+  };
+  const Case cases[] = {{{{"XS(NACL)", "2e-5"}}, 0.0},
+                        {{{"XS(NACL)", "1e-5"}}, 0.1},
+                        {{{"XS(NACL)", "0"}, {"X(NA+)", "1e-5"}, {"X(CL-)", "2e-5"}}, 0.1},
+                        {{{"XS(NACL)", "0"}, {"X(NA+)", "1e-5"}, {"X(CL-)", "9e-6"}}, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.back().first + " " + c.settings.back().second);
+    Subject s(kSalt, kSaltChemistry, c.settings);
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    EXPECT_EQ(s.Get("SFACTOR(1)"), c.slack);
+  }
+}
+
+// The reaction's rows by its type and by the two statuses: an equilibrium
+// or salt reaction switched off (in the chemistry or alone) holds its
+// extent at 0; a dissociation holds each consumed component of type "Dis"
+// out of the liquid; a switched-on equilibrium gets its residual call.
+TEST(Eflash, TheReactionRowsFollowItsTypeAndStatus) {
+  struct Case {
+    Settings changes;
+    std::vector<std::string> rows;  // the reaction's rows, in order
+  };
+  const Case cases[] = {
+      {{}, {"SaltEquilibrium[1]"}},
+      {{{"STATUS", "Off"}}, {"Equilibrium_off"}},
+      {{{"RXN_STATUS(1)", "Off"}}, {"Equilibrium_off"}},
+      {{{"RXN_TYPE(1)", "Equil"}}, {"Equilibrium[1]"}},
+      {{{"RXN_TYPE(1)", "Equil"}, {"RXN_STATUS(1)", "Off"}}, {"Equilibrium_off"}},
+      {{{"RXN_TYPE(1)", "Dis"}, {"CTYPE(NACL)", "Dis"}}, {"Dis_Rxn"}},
+      {{{"RXN_TYPE(1)", "Dis"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.changes.empty() ? "salt" : c.changes.front().first + " " + c.changes.front().second);
+    Settings chemistry = kSaltChemistry;
+    for (const auto& change : c.changes) {
+      auto at = std::find_if(chemistry.begin(), chemistry.end(), [&](const auto& e) { return e.first == change.first; });
+      if (at != chemistry.end())
+        at->second = change.second;
+      else
+        chemistry.push_back(change);
+    }
+    Subject s(kSalt, chemistry);
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    std::vector<std::string> rows;
+    for (const auto& row : s.problem->Rows())
+      for (const char* label : {"SaltEquilibrium[1]", "Equilibrium[1]", "Equilibrium_off", "Dis_Rxn"})
+        if (row.label == label) rows.push_back(label);
+    EXPECT_EQ(rows, c.rows);
+    if (rows.size() == 1 && rows[0].find('[') == std::string::npos) {
+      s.Value("EXT(1)", 0.052);
+      s.Value("X(NACL)", 0.035);
+      std::vector<double> r;
+      ASSERT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+      for (std::size_t k = 0; k < r.size(); ++k) {
+        if (s.problem->Rows()[k].label == rows[0]) {
+          EXPECT_EQ(r[k], rows[0] == "Dis_Rxn" ? 0.035 : 0.052);
+        }
+      }
+    }
+  }
+}
+
 // Rows worked out by hand on the smoothed flash.
 TEST(Eflash, RowsWorkedOutByHand) {
   Subject s(kSalt, kSaltChemistry, {{"FLASHBASIS", "SmoothEquation"}});
@@ -403,6 +472,283 @@ TEST(Eflash, TheSubModelArrayHoldsOneFlashWhileItsSetIsOne) {
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(holder->PEFLASH.Find(1), nullptr);
   EXPECT_EQ(problem.EquationCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Every row at one point of distinct values, in three configurations: the
+// vapour and liquid on the smoothed flash, the liquid alone, and the
+// vapour and liquid on the equation flash with the Murphree efficiency, the
+// salt's density at 25 C and 1.01325 bar and no reactions. No two phases,
+// compositions, enthalpies, entropies, densities or molar weights alike;
+// the chemistry's coefficients of the two ions differ (1 and 2); the
+// vapour holds water alone, as the property system has no vapour of the
+// salt or its ions. Each
+// explicit row's residual was worked out apart from the model from the
+// stated equations (a call's, NaN here, is the property system's); a
+// call's entries name the inputs it reads and its output.
+const Settings kDistinctChemistry = [] {
+  Settings chemistry = kSaltChemistry;
+  for (auto& [path, value] : chemistry)
+    if (path == "STOIC(1,CL-)") value = "2";
+  chemistry.emplace_back("ESCALE", "1.7");
+  chemistry.emplace_back("STOL", "0.0023");
+  return chemistry;
+}();
+const std::vector<std::pair<std::string, double>> kDistinctPoint = {
+    {"FF", 0.93},  {"ZF(WATER)", 0.71}, {"ZF(NACL)", 0.17}, {"ZF(NA+)", 0.07}, {"ZF(CL-)", 0.05},
+    {"TF", 1.06},  {"ZT(WATER)", 0.68}, {"ZT(NACL)", 0.09}, {"ZT(NA+)", 0.13}, {"ZT(CL-)", 0.10},
+    {"GEN(WATER)", 0.011}, {"GEN(NACL)", -0.043}, {"GEN(NA+)", 0.057}, {"GEN(CL-)", 0.061},
+    {"HF", -0.287}, {"HT", -0.301}, {"ST", -0.157}, {"VF", 0.21}, {"LF", 0.62}, {"SF(1)", 0.14}, {"LSF", 0.79},
+    {"HV", -0.241}, {"HL", -0.289}, {"HS(1)", -0.412}, {"SV", -0.043}, {"SL", -0.167}, {"SS(1)", -0.071},
+    {"Y(WATER)", 0.86}, {"Y(NACL)", 0.0}, {"Y(NA+)", 0.0}, {"Y(CL-)", 0.0},
+    {"X(WATER)", 0.74}, {"X(NACL)", 0.035}, {"X(NA+)", 0.12}, {"X(CL-)", 0.09},
+    {"XS(WATER)", 0.66}, {"XS(NACL)", 0.21}, {"XS(NA+)", 0.08}, {"XS(CL-)", 0.06},
+    {"W(1,WATER)", 0.015}, {"W(1,NACL)", 0.93}, {"W(1,NA+)", 0.025}, {"W(1,CL-)", 0.018},
+    {"HLS", -0.318}, {"SLS", -0.139}, {"RHOLS", 48.3}, {"RHOL", 52.7}, {"RHOS(1)", 36.1}, {"RHOMLS", 1093.0},
+    {"MWLS", 22.9}, {"RHOML", 1041.0}, {"MWL", 19.4}, {"RHOMS(1)", 2071.0}, {"MWS(1)", 58.44},
+    {"VFR", 0.37}, {"VFACTOR", 0.047}, {"LFACTOR", 0.029}, {"VF1", 0.31}, {"LF1", 0.66}, {"SFACTOR(1)", 0.083},
+    {"EXT(1)", 0.052}, {"ZFACTOR", 1.3}, {"T", 25.0}, {"P", 1.01325}};
+using Worked = std::vector<std::pair<std::string, double>>;
+const Worked kVaporLiquidRows = {
+      {"Material_Bal", -0.044000000000000039},
+      {"Component_Bal", -0.049500000000000099},
+      {"Component_Bal", 0.019700000000000023},
+      {"Component_Bal", -0.015699999999999992},
+      {"Component_Bal", 0.0015000000000000013},
+      {"Energy_Bal", 0.05215000000000003},
+      {"True_Fix", 0.060000000000000053},
+      {"True_mole", 0.09000000000000008},
+      {"True_enth", -0.031590000000000062},
+      {"True_entr", -0.043910000000000005},
+      {"True_comp", 0.081400000000000139},
+      {"True_comp_salt", -0.066300000000000012},
+      {"True_comp", 0.063400000000000012},
+      {"True_comp", 0.050200000000000015},
+      {"Mole_liq_salt", 0.030000000000000027},
+      {"Rig_enth_mol_liq_salt", -0.014360000000000012},
+      {"Rig_entr_mol_liq_salt", 0.0036699999999999927},
+      {"Rig_dens_mol_liq_salt", 0.00071328543461223956},
+      {"Rig_dens_mas_liq_salt", -0.028537117903929765},
+      {"Rig_MW_liq_salt[1]", NAN},
+      {"Liq_salt_comp", -0.10285000000000018},
+      {"Liq_salt_comp", -0.023799999999999974},
+      {"Liq_salt_comp", 0.024989999999999978},
+      {"Liq_salt_comp", 0.018563999999999994},
+      {"Rig_enth_mol_liq[1]", NAN},
+      {"Rig_entr_mol_liq[1]", NAN},
+      {"Rig_dens_mol_liq[1]", NAN},
+      {"Rig_dens_mas_liq", 0.047989690721649492},
+      {"Rig_MW_liq[1]", NAN},
+      {"Rig_enth_mol_vap[1]", NAN},
+      {"Rig_entr_mol_vap[1]", NAN},
+      {"Rig_dens_mol_vap[1]", NAN},
+      {"Rig_MW_vap[1]", NAN},
+      {"Salt_Factor", 0.082976807682168544},
+      {"Salt_comp_zero", 0.014999999999999999},
+      {"Salt_comp_one", -0.069999999999999951},
+      {"Salt_comp_zero", 0.025000000000000001},
+      {"Salt_comp_zero", 0.017999999999999999},
+      {"Rig_enth_mol_salt[1]", NAN},
+      {"Rig_entr_mol_salt[1]", NAN},
+      {"Rig_dens_mol_salt[1]", NAN},
+      {"Rig_dens_mas_salt", -38.684000000000196},
+      {"Rig_MW_sol[1]", NAN},
+      {"Required_VF", 0.17800000000000002},
+      {"Vapor_Fraction", 0.056987951807228932},
+      {"Liquid_Fraction", -0.030000000000000027},
+      {"Vapor_Factor", 0.046648758064248799},
+      {"Liquid_Factor", 0.028853441330338601},
+      {"Flash", -0.10699999999999998},
+      {"VLE[1_1]", NAN},
+      {"VLE[1_2]", NAN},
+      {"VLE[1_3]", NAN},
+      {"VLE[1_4]", NAN},
+      {"Salt_comp", 0.035000000000000003},
+      {"SaltEquilibrium[1]", NAN},
+      {"Extent", 0.010999999999999999},
+      {"Extent", 0.0090000000000000011},
+      {"Extent", 0.0050000000000000044},
+      {"Extent", -0.042999999999999997}};
+const Worked kLiquidRows = {
+      {"Material_Bal", -0.044000000000000039},
+      {"Component_Bal", -0.049500000000000099},
+      {"Component_Bal", 0.019700000000000023},
+      {"Component_Bal", -0.015699999999999992},
+      {"Component_Bal", 0.0015000000000000013},
+      {"Energy_Bal", 0.05215000000000003},
+      {"True_Fix", 0.060000000000000053},
+      {"True_mole", 0.30000000000000004},
+      {"True_enth", -0.082200000000000023},
+      {"True_entr", -0.052940000000000001},
+      {"True_comp", 0.26200000000000012},
+      {"True_comp_salt", -0.066300000000000012},
+      {"True_comp", 0.063400000000000012},
+      {"True_comp", 0.050200000000000015},
+      {"Mole_liq_salt", 0.030000000000000027},
+      {"Rig_enth_mol_liq_salt", -0.014360000000000012},
+      {"Rig_entr_mol_liq_salt", 0.0036699999999999927},
+      {"Rig_dens_mol_liq_salt", 0.00071328543461223956},
+      {"Rig_dens_mas_liq_salt", -0.028537117903929765},
+      {"Rig_MW_liq_salt[1]", NAN},
+      {"Liq_salt_comp", -0.10285000000000018},
+      {"Liq_salt_comp", -0.023799999999999974},
+      {"Liq_salt_comp", 0.024989999999999978},
+      {"Liq_salt_comp", 0.018563999999999994},
+      {"Rig_enth_mol_liq[1]", NAN},
+      {"Rig_entr_mol_liq[1]", NAN},
+      {"Rig_dens_mol_liq[1]", NAN},
+      {"Rig_dens_mas_liq", 0.047989690721649492},
+      {"Rig_MW_liq[1]", NAN},
+      {"Salt_Factor", 0.082976807682168544},
+      {"Salt_comp_zero", 0.014999999999999999},
+      {"Salt_comp_one", -0.069999999999999951},
+      {"Salt_comp_zero", 0.025000000000000001},
+      {"Salt_comp_zero", 0.017999999999999999},
+      {"Rig_enth_mol_salt[1]", NAN},
+      {"Rig_entr_mol_salt[1]", NAN},
+      {"Rig_dens_mol_salt[1]", NAN},
+      {"Rig_dens_mas_salt", -38.684000000000196},
+      {"Rig_MW_sol[1]", NAN},
+      {"Salt_comp", 0.035000000000000003},
+      {"SaltEquilibrium[1]", NAN},
+      {"Extent", 0.010999999999999999},
+      {"Extent", 0.0090000000000000011},
+      {"Extent", 0.0050000000000000044},
+      {"Extent", -0.042999999999999997}};
+const Worked kEquationRows = {
+      {"Material_Bal", -0.044000000000000039},
+      {"Component_Bal", -0.049500000000000099},
+      {"Component_Bal", 0.019700000000000023},
+      {"Component_Bal", -0.015699999999999992},
+      {"Component_Bal", 0.0015000000000000013},
+      {"Energy_Bal", 0.05215000000000003},
+      {"True_Fix", 0.060000000000000053},
+      {"True_mole", 0.09000000000000008},
+      {"True_enth", -0.031590000000000062},
+      {"True_entr", -0.043910000000000005},
+      {"True_comp", 0.081400000000000139},
+      {"True_comp_salt", -0.066300000000000012},
+      {"True_comp", 0.063400000000000012},
+      {"True_comp", 0.050200000000000015},
+      {"Mole_liq_salt", 0.030000000000000027},
+      {"Rig_enth_mol_liq_salt", -0.014360000000000012},
+      {"Rig_entr_mol_liq_salt", 0.0036699999999999927},
+      {"Rig_dens_mol_liq_salt", 0.00071328543461223956},
+      {"Rig_dens_mas_liq_salt", -0.028537117903929765},
+      {"Rig_MW_liq_salt[1]", NAN},
+      {"Liq_salt_comp", -0.10285000000000018},
+      {"Liq_salt_comp", -0.023799999999999974},
+      {"Liq_salt_comp", 0.024989999999999978},
+      {"Liq_salt_comp", 0.018563999999999994},
+      {"Rig_enth_mol_liq[1]", NAN},
+      {"Rig_entr_mol_liq[1]", NAN},
+      {"Rig_dens_mol_liq[1]", NAN},
+      {"Rig_dens_mas_liq", 0.047989690721649492},
+      {"Rig_MW_liq[1]", NAN},
+      {"Rig_enth_mol_vap[1]", NAN},
+      {"Rig_entr_mol_vap[1]", NAN},
+      {"Rig_dens_mol_vap[1]", NAN},
+      {"Rig_MW_vap[1]", NAN},
+      {"QV_Eqn35", 0.30000000000000004},
+      {"QV_Eqn36[1]", NAN},
+      {"Salt_comp_zero", 0.014999999999999999},
+      {"Salt_comp_one", -0.069999999999999951},
+      {"Salt_comp_zero", 0.025000000000000001},
+      {"Salt_comp_zero", 0.017999999999999999},
+      {"Rig_enth_mol_salt[1]", NAN},
+      {"Rig_entr_mol_salt[1]", NAN},
+      {"Rig_dens_mol_salt[1]", NAN},
+      {"Rig_dens_mas_salt", -38.684000000000196},
+      {"Rig_MW_sol[1]", NAN},
+      {"Required_VF", 0.17800000000000002},
+      {"Vapor_Fraction", 0.056987951807228932},
+      {"Liquid_Fraction", -0.030000000000000027},
+      {"LFactorEq[1]", NAN},
+      {"VFactorEq[1]", NAN},
+      {"Flash", -0.10699999999999998},
+      {"VLE_Murphree[1_1]", NAN},
+      {"VLE_Murphree[1_2]", NAN},
+      {"VLE_Murphree[1_3]", NAN},
+      {"VLE_Murphree[1_4]", NAN},
+      {"Salt_comp", 0.035000000000000003},
+      {"QV_Eqn63", 0.010999999999999999},
+      {"QV_Eqn63", -0.042999999999999997},
+      {"QV_Eqn63", 0.057000000000000002},
+      {"QV_Eqn63", 0.060999999999999999}};
+
+// A call's entries: its output element, then the variables it reads in
+// order ([X] standing for X over the components, [W] for W(1, ·)).
+const std::vector<std::pair<std::string, std::vector<std::string>>> kCallEntries = {
+    {"Rig_MW_liq_salt[1]", {"MWLS", "[XS]"}},
+    {"Rig_enth_mol_liq[1]", {"HL", "T", "P", "[X]"}},
+    {"Rig_entr_mol_liq[1]", {"SL", "T", "P", "[X]"}},
+    {"Rig_dens_mol_liq[1]", {"RHOL", "T", "P", "[X]"}},
+    {"Rig_MW_liq[1]", {"MWL", "[X]"}},
+    {"Rig_enth_mol_vap[1]", {"HV", "T", "P", "[Y]"}},
+    {"Rig_entr_mol_vap[1]", {"SV", "T", "P", "[Y]"}},
+    {"Rig_dens_mol_vap[1]", {"RHOV", "T", "P", "[Y]"}},
+    {"Rig_MW_vap[1]", {"MWV", "[Y]"}},
+    {"Rig_enth_mol_salt[1]", {"HS(1)", "T", "P", "[W]"}},
+    {"Rig_entr_mol_salt[1]", {"SS(1)", "T", "P", "[W]"}},
+    {"Rig_MW_sol[1]", {"MWS(1)", "[W]"}},
+    {"QV_Eqn36[1]", {"ZFACTOR", "SF(1)", "SFACTOR(1)"}},
+    {"LFactorEq[1]", {"ZFACTOR", "LF1", "LFACTOR"}},
+    {"VFactorEq[1]", {"ZFACTOR", "VF1", "VFACTOR"}},
+    {"VLE[1_2]", {"RESID(NACL)", "[Y]", "[X]", "T", "P"}},
+    {"VLE_Murphree[1_2]", {"RESID(NACL)", "[Y]", "[X]", "[YIN]", "T", "P"}},
+    {"SaltEquilibrium[1]", {"EQRESID(1)", "T", "P", "[X]", "SFACTOR(1)"}}};
+
+TEST(Eflash, EveryRowAtDistinctValues) {
+  struct Case {
+    Settings settings;
+    const Worked* rows;
+  };
+  const Settings common{{"MATERIALBALANCE", "Yes"}, {"ENERGYBALANCE", "Yes"}, {"ENTROPYCALCULATION", "Yes"},
+                        {"FLASHSMOOTHTOL", "0.00037"}};
+  const Case cases[] = {
+      {{{"FLASHBASIS", "SmoothEquation"}}, &kVaporLiquidRows},
+      {{{"FLASHBASIS", "SmoothEquation"}, {"VALIDPHASES", "Liquid-Only"}}, &kLiquidRows},
+      {{{"FLASHBASIS", "Equation"}, {"EFFTYPE", "Murphree"}, {"APPROXSOLIDDEN", "Yes"}, {"TCRXNS", "No"}},
+       &kEquationRows},
+  };
+  for (bool ext : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(ext ? "PROPS_EFLASH_EXT " : "PROPS_EFLASH ") + c.settings.back().second);
+      Settings settings = common;
+      settings.insert(settings.end(), c.settings.begin(), c.settings.end());
+      Subject s(kSalt, kDistinctChemistry, settings, true, ext);
+      ASSERT_EQ(s.built, 0) << s.problem->Error();
+      for (const auto& [name, value] : kDistinctPoint) s.Value(name, value);
+      std::vector<double> r;
+      ASSERT_TRUE(s.problem->Residuals(r)) << s.problem->Error();
+      const auto& rows = s.problem->Rows();
+      ASSERT_EQ(rows.size(), c.rows->size());
+      for (std::size_t k = 0; k < rows.size(); ++k) {
+        const auto& [label, residual] = (*c.rows)[k];
+        SCOPED_TRACE("row " + std::to_string(k) + " " + label);
+        if (!ext || !label.starts_with("QV_Eqn")) {
+          EXPECT_EQ(rows[k].label, label);
+        }
+        if (!std::isnan(residual)) {
+          EXPECT_NEAR(r[k], residual, 1e-12 * std::max(1.0, std::abs(residual)));
+        }
+      }
+      for (const auto& [label, entries] : kCallEntries) {
+        if ((ext && label.starts_with("QV_Eqn")) ||
+            std::none_of(c.rows->begin(), c.rows->end(), [&](const auto& row) { return row.first == label; }))
+          continue;
+        std::vector<std::string> expected;
+        for (const std::string& e : entries)
+          if (e.front() != '[')
+            expected.push_back(s.Path(e));
+          else
+            for (const std::string& i : kSalt)
+              expected.push_back(s.Path(e == "[W]" ? "W(1," + i + ")" : e.substr(1, e.size() - 2) + "(" + i + ")"));
+        std::vector<std::string> names;
+        for (const auto& e : RowOf(*s.problem, label).entries) names.push_back(e.first);
+        EXPECT_EQ(names, expected) << label;
+      }
+    }
 }
 
 // ---------------------------------------------------------------------------
