@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -111,6 +112,55 @@ TEST(LibraryFiles, TheStructureCheckPassesSoundFilesAndReadsNothingOutside) {
   EXPECT_EQ(hlx::LibraryFileDamage(BRINDLE_LIBRARY_PATH), "");
   EXPECT_EQ(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/no-such-file"), "") << "the loader says why";
   EXPECT_NE(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/exports.c"), "");
+}
+
+// The file readers read only where they look, but judge as the readers of
+// the whole image do: on each small library, every truncation and every
+// word overwritten gives the same names, error or damage.
+TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
+  using Names = std::function<std::vector<std::string>(const std::string&, std::string*)>;
+  using Damage = std::function<std::string(const std::string&)>;
+  using ImageDamage = std::function<std::string(std::span<const unsigned char>)>;
+  struct Readers {
+    const char* file;
+    Reader names;
+    Names fileNames;
+    ImageDamage damage;
+    Damage fileDamage;
+  };
+  const Readers readers[] = {
+#if !defined(_WIN32)
+      {"exports.so", hlx::ElfExports, hlx::ExportedSymbols, hlx::ElfDamage, hlx::LibraryFileDamage},
+#endif
+      {"exports-i686.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage},
+      {"exports-x86_64.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage},
+  };
+  const std::string path = testing::TempDir() + "file-readers-agree.bin";
+  for (const Readers& r : readers) {
+    SCOPED_TRACE(r.file);
+    const std::vector<unsigned char> whole = Read(std::string(BRINDLE_TEST_DATA) + "/" + r.file);
+    ASSERT_FALSE(whole.empty());
+    int differences = 0;
+    auto check = [&](const std::vector<unsigned char>& image) {
+      {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+      }
+      std::string error, fileError;
+      const std::vector<std::string> names = r.names(image, &error);
+      const std::vector<std::string> fileNames = r.fileNames(path, &fileError);
+      // The file's error names the file.
+      const bool same = names == fileNames && error.empty() == fileError.empty() &&
+                        (error.empty() || fileError == path + ": " + error) && r.damage(image) == r.fileDamage(path);
+      if (!same && ++differences <= 3)
+        ADD_FAILURE() << "size " << image.size() << ": " << error << " / " << fileError << "; " << r.damage(image)
+                      << " / " << r.fileDamage(path);
+    };
+    check(whole);
+    EachDamagedImage(whole, check);
+    EXPECT_EQ(differences, 0);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(ExportTables, FilesThatAreNoLibraryAreErrors) {
