@@ -435,7 +435,6 @@ std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
   }
   return "";
 }
-}  // namespace
 
 // An image in memory opened with libelf. libelf reads an image in place
 // and may convert parts of it: it gets a copy of its own.
