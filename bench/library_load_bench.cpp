@@ -1,6 +1,6 @@
 // Loading the model library as the runner does (hlx::Library::Open: the
-// structure check of the file, then the system's loader), and the check
-// and the export-table reader alone, for the library file as built and for
+// structure check of the file, then the system's loader), the check alone
+// and the export-table reader (the runner's list of offered types), for the library file as built and for
 // a copy padded with zeros to ten times its size. The check reads only the
 // headers and tables it checks, so the two cost about the same.
 #include <benchmark/benchmark.h>
@@ -50,13 +50,24 @@ void Open(benchmark::State& state, bool padded) {
 void Check(benchmark::State& state, bool padded) {
   const std::string& path = Library(padded);
   for (auto _ : state) {
-    std::string why = hlx::LibraryFileDamage(path);
+    const std::string why = hlx::LibraryFileDamage(path);
     if (!why.empty()) {
       state.SkipWithError(why.c_str());
       break;
     }
+  }
+}
+
+void Exports(benchmark::State& state, bool padded) {
+  const std::string& path = Library(padded);
+  for (auto _ : state) {
     std::string error;
-    benchmark::DoNotOptimize(hlx::ExportedSymbols(path, &error));
+    const std::vector<std::string> names = hlx::ExportedSymbols(path, &error);
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    state.counters["names"] = static_cast<double>(names.size());
   }
 }
 
@@ -64,6 +75,8 @@ BENCHMARK_CAPTURE(Open, built, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Open, padded_tenfold, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Check, built, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Check, padded_tenfold, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Exports, built, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Exports, padded_tenfold, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
