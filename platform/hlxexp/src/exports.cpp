@@ -326,6 +326,17 @@ bool InMemory(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_
   return false;
 }
 
+// Whether each of the count relocations (of type Rel, in memory form) in
+// data writes its width bytes inside a segment.
+template <class Rel>
+bool PlacesInMemory(const Elf_Data* data, std::size_t count, const std::vector<Segment>& loads, std::uint64_t width) {
+  if (data->d_size < count * sizeof(Rel)) return false;
+  const Rel* entries = static_cast<const Rel*>(data->d_buf);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!InMemory(loads, entries[i].r_offset, width)) return false;
+  return true;
+}
+
 // The n words (in the file's byte order) at a file offset.
 bool Words(Elf* elf, GElf_Off offset, std::size_t n, std::uint32_t* out) {
   Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(offset), n * 4, ELF_T_WORD);
@@ -422,16 +433,16 @@ std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
     const std::size_t one = gelf_fsize(elf, type, 1, EV_CURRENT);
     Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(at), value(t.size), type);
     if (data == nullptr || one == 0) return std::string("bad ") + t.name;
-    for (std::size_t i = 0; i < data->d_size / one; ++i) {
-      GElf_Rela r{};
-      GElf_Rel plain{};
-      if (rela ? gelf_getrela(data, static_cast<int>(i), &r) == nullptr
-               : gelf_getrel(data, static_cast<int>(i), &plain) == nullptr)
-        return std::string("bad ") + t.name;
-      const GElf_Addr place = rela ? r.r_offset : plain.r_offset;
-      if (!InMemory(loads, place, file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4))
-        return std::string("a relocation in the ") + t.name + " writes outside the segments";
-    }
+    // libelf gives the entries in memory form, aligned: read as the
+    // class's own structures, a table of a million entries takes
+    // milliseconds.
+    const std::size_t count = data->d_size / one;
+    const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
+    const bool inside = wide ? (rela ? PlacesInMemory<Elf64_Rela>(data, count, loads, 8)
+                                     : PlacesInMemory<Elf64_Rel>(data, count, loads, 8))
+                             : (rela ? PlacesInMemory<Elf32_Rela>(data, count, loads, 4)
+                                     : PlacesInMemory<Elf32_Rel>(data, count, loads, 4));
+    if (!inside) return std::string("a relocation in the ") + t.name + " writes outside the segments";
   }
   return "";
 }
