@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,7 @@
 
 #if !defined(_WIN32)
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -170,6 +172,26 @@ TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
     EXPECT_EQ(differences, 0);
   }
   close(fd);
+#endif
+}
+
+// What is no regular file is refused without reading it, and a named
+// pipe without waiting for a writer (the loader would wait for ever).
+TEST(LibraryFiles, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "named pipes and folders are Linux files here";
+#else
+  const std::string pipe = testing::TempDir() + "library-pipe.so";
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string(BRINDLE_TEST_DATA)}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), "not a regular file");
+    std::string error;
+    EXPECT_TRUE(hlx::ExportedSymbols(path, &error).empty());
+    EXPECT_EQ(error, path + ": not a regular file");
+  }
+  std::remove(pipe.c_str());
 #endif
 }
 

@@ -488,8 +488,12 @@ class ElfFile {
     // Not blocking: a named pipe is no library, and is not waited on.
     m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat status {};
-    if (m_fd < 0 || fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (m_fd < 0 || fstat(m_fd, &status) != 0) return;
     m_readable = true;
+    if (!S_ISREG(status.st_mode)) {
+      m_why = "not a regular file";
+      return;
+    }
     m_size = static_cast<std::uint64_t>(status.st_size);
     unsigned char magic[SELFMAG] = {};
     if (elf_version(EV_CURRENT) == EV_NONE) {
@@ -509,7 +513,7 @@ class ElfFile {
   ElfFile(const ElfFile&) = delete;
   ElfFile& operator=(const ElfFile&) = delete;
 
-  // False when the file cannot be opened or is no regular file.
+  // False when the file cannot be opened.
   bool Readable() const { return m_readable; }
   std::uint64_t Size() const { return m_size; }
   Elf* Get() const { return m_elf; }

@@ -47,7 +47,9 @@ HLXEXP_API std::string ElfDamage(std::span<const unsigned char> image);
 HLXEXP_API std::string PeDamage(std::span<const unsigned char> image);
 // The check of the system's kind (ElfDamage, on Windows PeDamage) for a
 // library file, read where it is checked; "" for a sound file, or one that
-// cannot be read or is no regular file (the loader then says why).
+// cannot be opened (the loader then says why). What is no regular file (a
+// folder, a device, a named pipe, which the loader would wait on) is
+// refused.
 HLXEXP_API std::string LibraryFileDamage(const std::string& path);
 
 // Names a shared library file exports: ElfExports of the file on Linux,
