@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,12 @@
 #include <vector>
 
 #include "hlxexp/exports.h"
+
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -41,10 +48,11 @@ std::vector<unsigned char> Read(const std::string& path) {
 }
 
 // Runs check on every image of whole with one 4-byte word overwritten (by
-// extreme and zero values) and on every truncation of it.
+// extreme and zero values), at every offset or every step-th, and on every
+// truncation of it.
 template <class Check>
-void EachDamagedImage(const std::vector<unsigned char>& whole, Check&& check) {
-  for (std::size_t at = 0; at + 4 <= whole.size(); ++at) {
+void EachDamagedImage(const std::vector<unsigned char>& whole, Check&& check, std::size_t step = 1) {
+  for (std::size_t at = 0; at + 4 <= whole.size(); at += step) {
     for (std::uint32_t value : {0xffffffffu, 0x80000000u, 0x7ffffff0u, 0u}) {
       std::vector<unsigned char> image = whole;
       for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
@@ -111,6 +119,80 @@ TEST(LibraryFiles, TheStructureCheckPassesSoundFilesAndReadsNothingOutside) {
   EXPECT_EQ(hlx::LibraryFileDamage(BRINDLE_LIBRARY_PATH), "");
   EXPECT_EQ(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/no-such-file"), "") << "the loader says why";
   EXPECT_NE(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/exports.c"), "");
+}
+
+// The file readers read only where they look, but judge as the readers of
+// the whole image do: on each small library, every truncation and every
+// aligned word overwritten gives the same names, and an error or damage
+// exactly where the image's reader finds one (libelf's words for it may
+// differ).
+// The files are memory files, which Windows lacks; the PE file reader is
+// the same code on both.
+TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "needs memory files (memfd_create)";
+#else
+  using Names = std::function<std::vector<std::string>(const std::string&, std::string*)>;
+  using Damage = std::function<std::string(const std::string&)>;
+  using ImageDamage = std::function<std::string(std::span<const unsigned char>)>;
+  struct Readers {
+    const char* file;
+    Reader names;
+    Names fileNames;
+    ImageDamage damage;
+    Damage fileDamage;
+  };
+  const Readers readers[] = {
+      {"exports.so", hlx::ElfExports, hlx::ExportedSymbols, hlx::ElfDamage, hlx::LibraryFileDamage},
+      {"exports-i686.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage},
+      {"exports-x86_64.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage},
+  };
+  const int fd = memfd_create("file-readers-agree", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  for (const Readers& r : readers) {
+    SCOPED_TRACE(r.file);
+    const std::vector<unsigned char> whole = Read(std::string(BRINDLE_TEST_DATA) + "/" + r.file);
+    ASSERT_FALSE(whole.empty());
+    int differences = 0;
+    auto check = [&](const std::vector<unsigned char>& image) {
+      ASSERT_EQ(ftruncate(fd, 0), 0);
+      ASSERT_EQ(pwrite(fd, image.data(), image.size(), 0), static_cast<ssize_t>(image.size()));
+      std::string error, fileError;
+      const std::vector<std::string> names = r.names(image, &error);
+      const std::vector<std::string> fileNames = r.fileNames(path, &fileError);
+      const std::string damage = r.damage(image), fileDamage = r.fileDamage(path);
+      if ((names != fileNames || error.empty() != fileError.empty() || damage.empty() != fileDamage.empty()) &&
+          ++differences <= 3)
+        ADD_FAILURE() << "size " << image.size() << ": " << error << " / " << fileError << "; " << damage << " / "
+                      << fileDamage;
+    };
+    check(whole);
+    EachDamagedImage(whole, check, 4);
+    EXPECT_EQ(differences, 0);
+  }
+  close(fd);
+#endif
+}
+
+// What is no regular file is refused without reading it, and a named
+// pipe without waiting for a writer (the loader would wait for ever).
+TEST(LibraryFiles, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "named pipes and folders are Linux files here";
+#else
+  const std::string pipe = testing::TempDir() + "library-pipe.so";
+  std::remove(pipe.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string(BRINDLE_TEST_DATA)}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), "not a regular file");
+    std::string error;
+    EXPECT_TRUE(hlx::ExportedSymbols(path, &error).empty());
+    EXPECT_EQ(error, path + ": not a regular file");
+  }
+  std::remove(pipe.c_str());
+#endif
 }
 
 TEST(ExportTables, FilesThatAreNoLibraryAreErrors) {

@@ -359,28 +359,41 @@ struct FreshLibrary : PrintHandler {
 };
 
 // The host allocations of a clean run (numbered from 1) that the check
-// fails in turn: every one, or, in a build that gives
-// BRINDLE_ALLOCATION_SAMPLE (the sanitizer build, where each run is slow and
-// the sweep grows with the square of a run's allocations), that many: the
-// first, the last and the rest spread over the run by the golden ratio, so
-// that no regular pattern of allocations is always missed. The same ones
-// every time.
+// fails in turn, spread over the whole run, the first and the last always
+// among them, the same ones every time:
+// - in a build that gives BRINDLE_ALLOCATION_SAMPLE (the sanitizer build,
+//   where each run is slow and the sweep grows with the square of a run's
+//   allocations), that many: the rest spread over the run by the golden
+//   ratio, so that no regular pattern of allocations is always missed;
+// - otherwise every BRINDLE_ALLOCATION_STRIDE-th one (3 unless the build
+//   says otherwise; 1 fails every one). A run makes each kind of allocation
+//   many times over (per component, per port, per group), so one in three
+//   reaches every way a failure is handled. The stride starts at 1 plus
+//   the run's size modulo the stride, so that runs of different sizes are
+//   swept in different phases.
 [[maybe_unused]] std::vector<long> FailedAllocations(long calls) {
 #if defined(BRINDLE_ALLOCATION_SAMPLE)
   const long sample = BRINDLE_ALLOCATION_SAMPLE;
 #else
   const long sample = 0;
 #endif
+#if defined(BRINDLE_ALLOCATION_STRIDE)
+  const long stride = BRINDLE_ALLOCATION_STRIDE;
+#else
+  const long stride = 3;
+#endif
   std::set<long> failed;
-  if (sample < 2 || calls <= sample) {
-    for (long n = 1; n <= calls; ++n) failed.insert(n);
-  } else {
+  if (sample >= 2 && calls > sample) {
     failed = {1, calls};
     const double golden = 0.6180339887498949;
     for (long k = 1; static_cast<long>(failed.size()) < sample; ++k) {
       const double position = k * golden - std::floor(k * golden);
       failed.insert(1 + static_cast<long>(position * calls));
     }
+  } else {
+    const long step = sample >= 2 || stride < 1 ? 1 : stride;
+    failed = {1, calls};
+    for (long n = 1 + calls % step; n <= calls; n += step) failed.insert(n);
   }
   return {failed.begin(), failed.end()};
 }

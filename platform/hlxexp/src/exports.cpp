@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <utility>
 
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <gelf.h>
 #include <libelf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace hlx {
@@ -22,39 +24,100 @@ std::vector<std::string> Fail(std::string* error, const std::string& why) {
   return {};
 }
 
-// A file's bytes with checked little-endian reads. Offsets and lengths are
-// 64-bit and compared as "offset <= size && length <= size - offset", which
-// cannot overflow for any values the file holds.
-class Bytes {
+// Where a reader's bytes come from: an image in memory, or a file read a
+// range at a time, so that a check costs what it reads and not the file's
+// size.
+class Source {
  public:
-  explicit Bytes(std::span<const unsigned char> data) : m_data(data) {}
+  virtual ~Source() = default;
+  virtual std::uint64_t Size() const = 0;
+  // The length bytes at offset, false unless they lie in the source and
+  // could be read (a file may be cut short while it is read).
+  virtual bool Get(std::uint64_t offset, std::size_t length, unsigned char* out) const = 0;
+};
 
-  std::uint64_t Size() const { return m_data.size(); }
-  bool Has(std::uint64_t offset, std::uint64_t length) const {
-    return offset <= m_data.size() && length <= m_data.size() - offset;
-  }
-  bool Read(std::uint64_t offset, int bytes, std::uint32_t* out) const {
-    if (!Has(offset, static_cast<std::uint64_t>(bytes))) return false;
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-      v = v << 8 | m_data[static_cast<std::size_t>(offset) + static_cast<std::size_t>(i)];
-    *out = v;
-    return true;
-  }
-  bool U16(std::uint64_t offset, std::uint32_t* out) const { return Read(offset, 2, out); }
-  bool U32(std::uint64_t offset, std::uint32_t* out) const { return Read(offset, 4, out); }
-  // The NUL-terminated text at offset that ends before end.
-  bool Text(std::uint64_t offset, std::uint64_t end, std::string* out) const {
-    if (end > m_data.size() || offset >= end) return false;
-    const char* start = reinterpret_cast<const char*>(m_data.data() + offset);
-    std::size_t length = strnlen(start, static_cast<std::size_t>(end - offset));
-    if (length == end - offset) return false;
-    out->assign(start, length);
+class MemorySource final : public Source {
+ public:
+  explicit MemorySource(std::span<const unsigned char> data) : m_data(data) {}
+  std::uint64_t Size() const override { return m_data.size(); }
+  bool Get(std::uint64_t offset, std::size_t length, unsigned char* out) const override {
+    if (offset > m_data.size() || length > m_data.size() - offset) return false;
+    if (length != 0) std::memcpy(out, m_data.data() + offset, length);
     return true;
   }
 
  private:
   std::span<const unsigned char> m_data;
+};
+
+// A file read with bounded reads; its size is taken when it is opened.
+class FileSource final : public Source {
+ public:
+  explicit FileSource(const std::string& path) : m_in(path, std::ios::binary) {
+    if (!m_in) return;
+    m_in.seekg(0, std::ios::end);
+    const std::streamoff size = m_in.tellg();
+    m_open = static_cast<bool>(m_in) && size >= 0;
+    m_size = m_open ? static_cast<std::uint64_t>(size) : 0;
+  }
+  bool Open() const { return m_open; }
+  std::uint64_t Size() const override { return m_size; }
+  bool Get(std::uint64_t offset, std::size_t length, unsigned char* out) const override {
+    if (!m_open || offset > m_size || length > m_size - offset) return false;
+    if (length == 0) return true;
+    m_in.clear();
+    m_in.seekg(static_cast<std::streamoff>(offset));
+    m_in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(length));
+    return static_cast<bool>(m_in) && m_in.gcount() == static_cast<std::streamsize>(length);
+  }
+
+ private:
+  mutable std::ifstream m_in;
+  bool m_open = false;
+  std::uint64_t m_size = 0;
+};
+
+// A source's bytes with checked little-endian reads. Offsets and lengths
+// are 64-bit and compared as "offset <= size && length <= size - offset",
+// which cannot overflow for any values the file holds.
+class Bytes {
+ public:
+  explicit Bytes(const Source& source) : m_source(source) {}
+
+  std::uint64_t Size() const { return m_source.Size(); }
+  bool Has(std::uint64_t offset, std::uint64_t length) const {
+    return offset <= Size() && length <= Size() - offset;
+  }
+  bool Read(std::uint64_t offset, int bytes, std::uint32_t* out) const {
+    unsigned char b[4] = {};
+    if (!m_source.Get(offset, static_cast<std::size_t>(bytes), b)) return false;
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+    *out = v;
+    return true;
+  }
+  bool U16(std::uint64_t offset, std::uint32_t* out) const { return Read(offset, 2, out); }
+  bool U32(std::uint64_t offset, std::uint32_t* out) const { return Read(offset, 4, out); }
+  // The NUL-terminated text at offset that ends before end, read a piece at
+  // a time.
+  bool Text(std::uint64_t offset, std::uint64_t end, std::string* out) const {
+    if (end > Size() || offset >= end) return false;
+    out->clear();
+    unsigned char piece[256];
+    while (offset < end) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof piece, end - offset));
+      if (!m_source.Get(offset, n, piece)) return false;
+      const void* nul = std::memchr(piece, 0, n);
+      const std::size_t length = nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - piece) : n;
+      out->append(reinterpret_cast<const char*>(piece), length);
+      if (nul != nullptr) return true;
+      offset += n;
+    }
+    return false;
+  }
+
+ private:
+  const Source& m_source;
 };
 
 // Where a range of a PE image's virtual addresses lies in the file.
@@ -77,15 +140,17 @@ bool MapRva(const Bytes& bytes, const std::vector<PeSection>& sections, std::uin
   return false;
 }
 
-}  // namespace
+// The PE signature's offset, false unless the image starts with the DOS
+// header and its pointer leads to the signature.
+bool PeSignature(const Bytes& bytes, std::uint32_t* header) {
+  std::uint32_t mz = 0, signature = 0;
+  return bytes.Has(0, 64) && bytes.U16(0, &mz) && mz == 0x5a4d && bytes.U32(0x3c, header) &&
+         bytes.U32(*header, &signature) && signature == 0x00004550;
+}
 
-std::vector<std::string> PeExports(std::span<const unsigned char> image, std::string* error) {
-  const Bytes bytes(image);
-  std::uint32_t header = 0, signature = 0;
-  if (!bytes.Has(0, 64) || image[0] != 'M' || image[1] != 'Z' || !bytes.U32(0x3c, &header) ||
-      !bytes.U32(header, &signature) || signature != 0x00004550)
-    return Fail(error, "not a PE file");
-
+std::vector<std::string> PeExportsOf(const Bytes& bytes, std::string* error) {
+  std::uint32_t header = 0;
+  if (!PeSignature(bytes, &header)) return Fail(error, "not a PE file");
   // COFF header, then the optional header with its data directories.
   std::uint64_t coff = std::uint64_t{header} + 4;
   std::uint32_t sectionCount = 0, optionalSize = 0, magic = 0;
@@ -108,10 +173,9 @@ std::vector<std::string> PeExports(std::span<const unsigned char> image, std::st
   for (std::uint64_t i = 0; i < sectionCount; ++i) {
     std::uint32_t virtualSize = 0, address = 0, rawSize = 0, offset = 0;
     std::uint64_t at = table + i * 40;
-    bytes.U32(at + 8, &virtualSize);
-    bytes.U32(at + 12, &address);
-    bytes.U32(at + 16, &rawSize);
-    bytes.U32(at + 20, &offset);
+    if (!bytes.U32(at + 8, &virtualSize) || !bytes.U32(at + 12, &address) || !bytes.U32(at + 16, &rawSize) ||
+        !bytes.U32(at + 20, &offset))
+      return Fail(error, "bad section table");
     // The tail of the file data past the section's size is padding.
     sections.push_back(PeSection{address, virtualSize != 0 ? std::min(virtualSize, rawSize) : rawSize, offset});
   }
@@ -140,12 +204,9 @@ std::vector<std::string> PeExports(std::span<const unsigned char> image, std::st
 }
 
 
-std::string PeDamage(std::span<const unsigned char> image) {
-  const Bytes bytes(image);
-  std::uint32_t header = 0, signature = 0;
-  if (!bytes.Has(0, 64) || image[0] != 'M' || image[1] != 'Z' || !bytes.U32(0x3c, &header) ||
-      !bytes.U32(header, &signature) || signature != 0x00004550)
-    return "not a PE file";
+std::string PeDamageOf(const Bytes& bytes) {
+  std::uint32_t header = 0;
+  if (!PeSignature(bytes, &header)) return "not a PE file";
   const std::uint64_t coff = std::uint64_t{header} + 4;
   std::uint32_t sectionCount = 0, optionalSize = 0, magic = 0;
   if (!bytes.U16(coff + 2, &sectionCount) || !bytes.U16(coff + 16, &optionalSize) || !bytes.U16(coff + 20, &magic) ||
@@ -155,8 +216,8 @@ std::string PeDamage(std::span<const unsigned char> image) {
   if (sectionCount == 0 || !bytes.Has(table, std::uint64_t{sectionCount} * 40)) return "bad section table";
   for (std::uint64_t i = 0; i < sectionCount; ++i) {
     std::uint32_t rawSize = 0, offset = 0;
-    bytes.U32(table + i * 40 + 16, &rawSize);
-    bytes.U32(table + i * 40 + 20, &offset);
+    if (!bytes.U32(table + i * 40 + 16, &rawSize) || !bytes.U32(table + i * 40 + 20, &offset))
+      return "bad section table";
     if (rawSize != 0 && !bytes.Has(offset, rawSize))
       return "section " + std::to_string(i) + " lies past the end of the file (" + std::to_string(bytes.Size()) +
              " bytes)";
@@ -164,18 +225,37 @@ std::string PeDamage(std::span<const unsigned char> image) {
   return "";
 }
 
-#if !defined(_WIN32)
-std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::string* error) {
-  if (elf_version(EV_CURRENT) == EV_NONE) return Fail(error, "libelf is out of date");
-  if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0)
-    return Fail(error, "not an ELF file");
-  // libelf reads the image in place and may convert parts of it: it gets
-  // a copy of its own.
-  std::vector<char> copy(image.size());
-  if (!image.empty()) std::memcpy(copy.data(), image.data(), image.size());
-  Elf* elf = elf_memory(copy.data(), copy.size());
-  if (elf == nullptr) return Fail(error, std::string("not an ELF file: ") + elf_errmsg(-1));
+}  // namespace
 
+std::vector<std::string> PeExports(std::span<const unsigned char> image, std::string* error) {
+  const MemorySource source(image);
+  return PeExportsOf(Bytes(source), error);
+}
+
+std::string PeDamage(std::span<const unsigned char> image) {
+  const MemorySource source(image);
+  return PeDamageOf(Bytes(source));
+}
+
+std::vector<std::string> PeFileExports(const std::string& path, std::string* error) {
+  const FileSource source(path);
+  if (!source.Open()) return Fail(error, path + ": cannot be read");
+  std::string why;
+  std::vector<std::string> names = PeExportsOf(Bytes(source), &why);
+  if (!why.empty()) return Fail(error, path + ": " + why);
+  return names;
+}
+
+std::string PeFileDamage(const std::string& path) {
+  const FileSource source(path);
+  return source.Open() ? PeDamageOf(Bytes(source)) : "";
+}
+
+#if !defined(_WIN32)
+namespace {
+// The defined global and weak symbols of the dynamic symbol tables of an
+// ELF file open in libelf.
+std::vector<std::string> ElfSymbols(Elf* elf, std::string* error) {
   std::vector<std::string> out;
   std::string why;
   // libelf takes a section table that lies outside the image for none.
@@ -216,13 +296,11 @@ std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::s
       out.emplace_back(name);
     }
   }
-  elf_end(elf);
   if (why.empty() && !symbols) why = "no dynamic symbol table";
   if (!why.empty()) return Fail(error, why);
   return out;
 }
 
-namespace {
 // A segment's addresses and where its data lies in the file.
 struct Segment {
   GElf_Addr address;
@@ -246,6 +324,17 @@ bool InMemory(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_
     if (address >= s.address && address - s.address <= s.memorySize && length <= s.memorySize - (address - s.address))
       return true;
   return false;
+}
+
+// Whether each of the count relocations (of type Rel, in memory form) in
+// data writes its width bytes inside a segment.
+template <class Rel>
+bool PlacesInMemory(const Elf_Data* data, std::size_t count, const std::vector<Segment>& loads, std::uint64_t width) {
+  if (data->d_size < count * sizeof(Rel)) return false;
+  const Rel* entries = static_cast<const Rel*>(data->d_buf);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!InMemory(loads, entries[i].r_offset, width)) return false;
+  return true;
 }
 
 // The n words (in the file's byte order) at a file offset.
@@ -344,70 +433,135 @@ std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
     const std::size_t one = gelf_fsize(elf, type, 1, EV_CURRENT);
     Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(at), value(t.size), type);
     if (data == nullptr || one == 0) return std::string("bad ") + t.name;
-    for (std::size_t i = 0; i < data->d_size / one; ++i) {
-      GElf_Rela r{};
-      GElf_Rel plain{};
-      if (rela ? gelf_getrela(data, static_cast<int>(i), &r) == nullptr
-               : gelf_getrel(data, static_cast<int>(i), &plain) == nullptr)
-        return std::string("bad ") + t.name;
-      const GElf_Addr place = rela ? r.r_offset : plain.r_offset;
-      if (!InMemory(loads, place, file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4))
-        return std::string("a relocation in the ") + t.name + " writes outside the segments";
-    }
+    // libelf gives the entries in memory form, aligned: read as the
+    // class's own structures, a table of a million entries takes
+    // milliseconds.
+    const std::size_t count = data->d_size / one;
+    const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
+    const bool inside = wide ? (rela ? PlacesInMemory<Elf64_Rela>(data, count, loads, 8)
+                                     : PlacesInMemory<Elf64_Rel>(data, count, loads, 8))
+                             : (rela ? PlacesInMemory<Elf32_Rela>(data, count, loads, 4)
+                                     : PlacesInMemory<Elf32_Rel>(data, count, loads, 4));
+    if (!inside) return std::string("a relocation in the ") + t.name + " writes outside the segments";
   }
   return "";
 }
+
+// An image in memory opened with libelf. libelf reads an image in place
+// and may convert parts of it: it gets a copy of its own.
+class ElfImage {
+ public:
+  explicit ElfImage(std::span<const unsigned char> image) {
+    if (elf_version(EV_CURRENT) == EV_NONE) {
+      m_why = "libelf is out of date";
+    } else if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) {
+      m_why = "not an ELF file";
+    } else {
+      m_copy.assign(image.begin(), image.end());
+      m_elf = elf_memory(m_copy.data(), m_copy.size());
+      if (m_elf == nullptr) m_why = std::string("not an ELF file: ") + elf_errmsg(-1);
+    }
+  }
+  ~ElfImage() {
+    if (m_elf != nullptr) elf_end(m_elf);
+  }
+  ElfImage(const ElfImage&) = delete;
+  ElfImage& operator=(const ElfImage&) = delete;
+
+  Elf* Get() const { return m_elf; }
+  const std::string& Why() const { return m_why; }
+
+ private:
+  std::vector<char> m_copy;
+  Elf* m_elf = nullptr;
+  std::string m_why;
+};
+
+// A library file opened with libelf over its descriptor. libelf then reads
+// each header and table when it is asked for, with bounded reads (pread)
+// checked against the file's size: a check costs what it reads, however
+// large the file. Nothing is mapped, so a file cut short while it is read
+// gives a read error, never a signal.
+class ElfFile {
+ public:
+  explicit ElfFile(const std::string& path) {
+    // Not blocking: a named pipe is no library, and is not waited on.
+    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (m_fd < 0 || fstat(m_fd, &status) != 0) return;
+    m_readable = true;
+    if (!S_ISREG(status.st_mode)) {
+      m_why = "not a regular file";
+      return;
+    }
+    m_size = static_cast<std::uint64_t>(status.st_size);
+    unsigned char magic[SELFMAG] = {};
+    if (elf_version(EV_CURRENT) == EV_NONE) {
+      m_why = "libelf is out of date";
+    } else if (m_size < EI_NIDENT || pread(m_fd, magic, SELFMAG, 0) != SELFMAG ||
+               std::memcmp(magic, ELFMAG, SELFMAG) != 0) {
+      m_why = "not an ELF file";
+    } else {
+      m_elf = elf_begin(m_fd, ELF_C_READ, nullptr);
+      if (m_elf == nullptr) m_why = std::string("not an ELF file: ") + elf_errmsg(-1);
+    }
+  }
+  ~ElfFile() {
+    if (m_elf != nullptr) elf_end(m_elf);
+    if (m_fd >= 0) close(m_fd);
+  }
+  ElfFile(const ElfFile&) = delete;
+  ElfFile& operator=(const ElfFile&) = delete;
+
+  // False when the file cannot be opened.
+  bool Readable() const { return m_readable; }
+  std::uint64_t Size() const { return m_size; }
+  Elf* Get() const { return m_elf; }
+  const std::string& Why() const { return m_why; }
+
+ private:
+  int m_fd = -1;
+  bool m_readable = false;
+  std::uint64_t m_size = 0;
+  Elf* m_elf = nullptr;
+  std::string m_why;
+};
 }  // namespace
 
+std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::string* error) {
+  const ElfImage elf(image);
+  if (elf.Get() == nullptr) return Fail(error, elf.Why());
+  return ElfSymbols(elf.Get(), error);
+}
+
 std::string ElfDamage(std::span<const unsigned char> image) {
-  if (elf_version(EV_CURRENT) == EV_NONE) return "libelf is out of date";
-  if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return "not an ELF file";
-  std::vector<char> copy(image.size());
-  if (!image.empty()) std::memcpy(copy.data(), image.data(), image.size());
-  Elf* elf = elf_memory(copy.data(), copy.size());
-  if (elf == nullptr) return std::string("not an ELF file: ") + elf_errmsg(-1);
-  std::string why = ElfImageDamage(elf, image.size());
-  elf_end(elf);
-  return why;
+  const ElfImage elf(image);
+  return elf.Get() != nullptr ? ElfImageDamage(elf.Get(), image.size()) : elf.Why();
 }
 #endif
 
-namespace {
-// The whole of a file in one read (a byte at a time is slow for a library
-// of hundreds of megabytes, as a build with sanitizers makes); false when it
-// can't be read.
-bool ReadWhole(const std::string& path, std::vector<unsigned char>& out) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  out.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
-}
-}  // namespace
-
 std::string LibraryFileDamage(const std::string& path) {
-  std::vector<unsigned char> file;
-  if (!ReadWhole(path, file)) return "";  // the loader names what is missing
 #if defined(_WIN32)
-  return PeDamage(file);
+  return PeFileDamage(path);
 #else
-  return ElfDamage(file);
+  const ElfFile elf(path);
+  if (!elf.Readable()) return "";  // the loader names what is missing
+  return elf.Get() != nullptr ? ElfImageDamage(elf.Get(), elf.Size()) : elf.Why();
 #endif
 }
 
 std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
-  std::vector<unsigned char> file;
-  if (!ReadWhole(path, file)) return Fail(error, path + ": cannot be read");
-  std::string why;
 #if defined(_WIN32)
-  std::vector<std::string> names = PeExports(file, &why);
+  return PeFileExports(path, error);
 #else
-  std::vector<std::string> names = ElfExports(file, &why);
-#endif
+  const ElfFile elf(path);
+  if (!elf.Readable()) return Fail(error, path + ": cannot be read");
+  std::string why = elf.Why();
+  std::vector<std::string> names;
+  if (elf.Get() != nullptr) names = ElfSymbols(elf.Get(), &why);
   if (!why.empty()) return Fail(error, path + ": " + why);
   return names;
+#endif
 }
 
 }  // namespace hlx

@@ -1,4 +1,7 @@
-// Export tables of library files, read from the file's bytes.
+// Export tables of library files, read from the file's bytes: an image in
+// memory, or a file read only where the reader looks (its headers and the
+// tables it walks), so that reading a file costs the same however large
+// the file is.
 //
 // Host rules (stand-in engine):
 // - A library's exports are the names in its file's export table: on Linux
@@ -43,12 +46,19 @@ HLXEXP_API std::string ElfDamage(std::span<const unsigned char> image);
 #endif
 HLXEXP_API std::string PeDamage(std::span<const unsigned char> image);
 // The check of the system's kind (ElfDamage, on Windows PeDamage) for a
-// library file; "" for a sound file, or one that cannot be read (the
-// loader then says why).
+// library file, read where it is checked; "" for a sound file, or one that
+// cannot be opened (the loader then says why). What is no regular file (a
+// folder, a device, a named pipe, which the loader would wait on) is
+// refused.
 HLXEXP_API std::string LibraryFileDamage(const std::string& path);
 
 // Names a shared library file exports: ElfExports of the file on Linux,
-// PeExports on Windows. Errors name the file.
+// PeExports on Windows, read where the table lies. Errors name the file.
 HLXEXP_API std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error);
+
+// PeExports and PeDamage of a file, read where they look (on Windows these
+// are ExportedSymbols and LibraryFileDamage).
+HLXEXP_API std::vector<std::string> PeFileExports(const std::string& path, std::string* error);
+HLXEXP_API std::string PeFileDamage(const std::string& path);
 
 }  // namespace hlx
