@@ -227,9 +227,9 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
 }
 #endif
 
-// A type that builds only with a switch it has no default for (the mixture
-// entropy's phases) takes it before its first build; without it, the
-// set-up is refused with the model's message.
+// A type whose equations hang on a switch it has no default for (the
+// mixture entropy's phases) takes it before its first build; without it,
+// the model has no equations and is printed all the same.
 TEST(Hlxrun, GivesASwitchBeforeTheFirstBuild) {
   Outcome r = Hlxrun("PROPS_ENTR --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid --json");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -237,9 +237,11 @@ TEST(Hlxrun, GivesASwitchBeforeTheFirstBuild) {
   EXPECT_EQ(out["equations"].size(), 3u) << r.out;
   EXPECT_EQ(out["equations"].back()["label"], "Molar_Entropy") << r.out;
 
-  r = Hlxrun("PROPS_ENTR --components WATER,BENZENE");
-  EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("PROPS_ENTR: VALIDPHASES \"\" is none of"), std::string::npos) << r.out;
+  r = Hlxrun("PROPS_ENTR --components BENZENE,TOLUENE --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  out = JsonOf(r);
+  EXPECT_EQ(out["equations"].size(), 0u) << r.out;
+  EXPECT_EQ(r.out.find("SetUpEquations"), std::string::npos) << r.out;
 }
 
 // T and P fixed with the flash procedure that takes the vapour fraction, at a
