@@ -227,6 +227,32 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
 }
 #endif
 
+// The liquid-liquid split of water and benzene: from liquids started apart
+// it is found; from the defaults' equal liquids the solve reaches the
+// trivial root, which converges but is said to be no split.
+TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
+  const std::string feed =
+      "PROPS_LLE --components WATER,BENZENE --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325 "
+      "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --solve";
+  Outcome r = Hlxrun(feed +
+                     " --set 'X1(WATER)=0.99' --set 'X1(BENZENE)=0.01' --set 'X2(WATER)=0.01' --set 'X2(BENZENE)=0.99' "
+                     "--json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json out = JsonOf(r);
+  ASSERT_FALSE(out.is_discarded()) << r.out;
+  EXPECT_EQ(out["solve"]["converged"], true);
+  EXPECT_FALSE(out["solve"].contains("warnings")) << r.out;
+  EXPECT_GT(std::stod(Entry(out["properties"], "path", "X2(WATER)")["value"].get<std::string>()), 0.99);
+  EXPECT_GT(std::stod(Entry(out["properties"], "path", "X1(BENZENE)")["value"].get<std::string>()), 0.99);
+
+  r = Hlxrun(feed);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  converged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hlxrun: warning: PROPS_LLE: X1 and X2 are one liquid (WATER 0.4, BENZENE 0.6;"),
+            std::string::npos)
+      << r.out;
+}
+
 // A type whose equations hang on a switch it has no default for (the
 // mixture entropy's phases) takes it before its first build; without it,
 // the model has no equations and is printed all the same.
@@ -359,8 +385,14 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
       {"WORKSTREAM --option NAMES=A,,B", {"--option NAMES: an empty name in A,,B"}},
       {flash + "--set T=-300 --set P=1.01325 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
        {"Residuals of the top model returned -1: vpq routine ",
-        " failed (failure flag 3): the property system's vapour property at T = -300 C, P = 1.01325 bar ",
+        " failed (failure flag 3): the property system's vapour ", " at T = -300 C, P = 1.01325 bar ",
         "failed: bad input"}},
+      // The electrolyte flash's defaults start from a vapour of the whole
+      // feed: the salt has no ideal-gas state.
+      {"PROPS_EFLASH --components WATER,NACL",
+       {"vpq routine XJ55IF_gpidvhx failed (failure flag 3): the property system's vapour enthalpy at T = 25 C, "
+        "P = 1 bar (composition summing to 1) failed: no data for this property: NACL has no ideal-gas state, so it "
+        "cannot be in a vapour"}},
       {flash + "--set T=100 --set P=0 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
        {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): the property system's ",
         " at T = 100 C, P = 0 bar"}},
