@@ -253,6 +253,27 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
       << r.out;
 }
 
+// The free-water flash through the three-phase procedure settles the same
+// free water on its polymer basis as on its plain one: one temperature.
+TEST(Hlxrun, TheFreeWaterFlashSettlesFreeWaterOnEitherProcedureBasis) {
+  const std::string start =
+      "PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.3 "
+      "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' "
+      "--set T=70 --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' --set 'X2(BENZENE)=0' "
+      "--set 'Y(WATER)=0.3' --set 'Y(BENZENE)=0.7' --set FLASHBASIS=ProcedurePV --solve --json";
+  std::vector<double> temperatures;
+  for (const std::string polymer : {"", " --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed"}) {
+    Outcome r = Hlxrun(start + polymer);
+    ASSERT_EQ(r.status, 0) << polymer << r.out;
+    Json out = JsonOf(r);
+    ASSERT_FALSE(out.is_discarded()) << r.out;
+    temperatures.push_back(std::stod(Entry(out["properties"], "path", "T")["value"].get<std::string>()));
+    EXPECT_EQ(std::stod(Entry(out["properties"], "path", "X2(BENZENE)")["value"].get<std::string>()), 0.0) << polymer;
+  }
+  EXPECT_NEAR(temperatures[0], 69.2280, 5e-5);
+  EXPECT_NEAR(temperatures[1], temperatures[0], 1e-6);
+}
+
 // A type whose equations hang on a switch it has no default for (the
 // mixture entropy's phases) takes it before its first build; without it,
 // the model has no equations and is printed all the same.
