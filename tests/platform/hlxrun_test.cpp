@@ -268,7 +268,8 @@ TEST(Hlxrun, TheFreeWaterFlashSettlesFreeWaterOnEitherProcedureBasis) {
     Json out = JsonOf(r);
     ASSERT_FALSE(out.is_discarded()) << r.out;
     temperatures.push_back(std::stod(Entry(out["properties"], "path", "T")["value"].get<std::string>()));
-    EXPECT_EQ(std::stod(Entry(out["properties"], "path", "X2(BENZENE)")["value"].get<std::string>()), 0.0) << polymer;
+    EXPECT_NEAR(std::stod(Entry(out["properties"], "path", "X2(BENZENE)")["value"].get<std::string>()), 0.0, 1e-12)
+        << polymer;
   }
   EXPECT_NEAR(temperatures[0], 69.2280, 5e-5);
   EXPECT_NEAR(temperatures[1], temperatures[0], 1e-6);

@@ -460,6 +460,7 @@ TEST(MaterialStream, ReverseCompositionsOverTheStreamsComponents) {
     S& s = *d.s;
     s.OUT_P.Connect();
     UserSets(*s.GLOBALRFLOW, true);
+    UserSets(s.PDRIVEN, true);
     GiveComponents(&s.OUT_P, portList);
     s.OUT_P.SetDims();
     EXPECT_GE(d.Assign(), 0);
@@ -478,7 +479,8 @@ TEST(MaterialStream, ReverseCompositionsOverTheStreamsComponents) {
     EXPECT_GE(d.Assign(), 0);
     EXPECT_EQ(s.IN_F.ZREV("BENZENE").SPEC().Spec(), QV_SPECFREE) << "not matched";
     EXPECT_EQ(s.IN_F.ZREV("TOLUENE").SPEC().Spec(), QV_SPECFIXED);
-    EXPECT_EQ(s.IN_F.ZREV("WATER").SPEC().Spec(), QV_SPECFREE) << "not a component of the stream";
+    EXPECT_EQ(s.IN_F.ZREV("WATER").SPEC().Spec(), QV_SPECFREE)
+        << "not a component of the stream";
   }
 }
 
