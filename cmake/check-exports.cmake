@@ -11,7 +11,8 @@
 # destructor, assignment, operator*, Construct, QV_ContainerId, and its
 # wrappers' constructors and type names) and of every
 # multiport direction class (constructor, destructor, assignment,
-# operator*), and of the procedure declarations offered to model libraries
+# operator*), the configuration models' generated functions, and of the
+# procedure declarations offered to model libraries
 # built on this one (constructor, destructor, ProcedureName, DLLName, the
 # byte tables iTypes, nDims and bIsVar, and the InitializeCStrings, Precall
 # and Postcall of the C-convention one), and the constructor and destructor
@@ -167,6 +168,17 @@ brindle_source_name(n QVProc_PKESTREL)
 list(APPEND expected_members _ZN${n}C1Ebi _ZN${n}D1Ev _ZNK${n}13ProcedureNameEv _ZNK${n}7DLLNameEv
      _ZN${n}18InitializeCStringsEv _ZN${n}7PrecallEb _ZN${n}8PostcallEb _ZN${n}6iTypesE _ZN${n}5nDimsE
      _ZN${n}6bIsVarE)
+
+# The generated functions of the configuration models, which the models of
+# a library built on this one call by name: the product of the activities
+# and the heat-of-reaction calculator's four sums, each of a reaction.
+brindle_source_name(iterator QV_StringSetIter)
+brindle_source_name(n QV_ZOTRXNCFGMODEL)
+list(APPEND expected_members _ZN${n}13Prod139010176ER${iterator}i)
+brindle_source_name(n QV_CALCDHRXN)
+foreach(sum Sigma138962680 Sigma138963056 Sigma138968856 Sigma138971000)
+  list(APPEND expected_members _ZN${n}14${sum}ER${iterator})
+endforeach()
 
 set(expected KHInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
 foreach(type IN LISTS types)

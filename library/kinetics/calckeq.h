@@ -8,6 +8,7 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
+#include "kinetics/class_adsorption.h"
 #include "kinetics/configuration_models.h"
 #include "kinetics/mf2conc.h"
 #include "types/parameters/globals.h"
@@ -30,6 +31,7 @@
   M(Global, QV_Global<QV_REALPARAMETER>, GJ_TO_KJ, nullptr)                                    \
   M(Global, QV_Global<QV_REALPARAMETER>, HR_TO_S, nullptr)                                     \
   M(Global, QV_Global<QV_REALPARAMETER>, R, "Ideal gas constant (kJ/kmol/k)")                  \
+  M(Prop, QV_External<brindle::ArrayI<QV_ZOTCLSDISTUNION>>, CLSDIST, nullptr)                  \
   BRINDLE_REACTION_INDEX_LINKS(M)                                                              \
   M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, KEQ, nullptr)                               \
   M(Prop, QV_External<brindle::ArrayS<QV_NOTYPE>>, LNKEQ, nullptr)                             \

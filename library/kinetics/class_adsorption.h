@@ -8,7 +8,8 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
-#include "kinetics/calckeq.h"
+#include "kinetics/configuration_models.h"
+#include "kinetics/mf2conc.h"
 #include "kinetics/structures.h"
 
 // The links of a kinetic class's models to the enclosing reaction model

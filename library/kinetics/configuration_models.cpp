@@ -169,6 +169,51 @@ struct brindle::Tables<QV_CALCDHRXN> {
                            }))));  // 5
 };
 
+namespace {
+// The reaction's phase as the configuration's ACTIVEPHASE holds it ("":
+// none).
+std::string PhaseOf(QV_ZOTRXNCFG& cfg, U& u) {
+  const XJValue& phases = cfg.ACTIVEPHASE.v();
+  for (int k = 0; k < phases.SetSize(); ++k)
+    if (XJValue::CompareCI(phases.String(k), u.PHASE.String()) == 0) return phases.String(k);
+  return "";
+}
+// The sum of the coefficients of the members of one of reaction r's
+// component sets, in the reaction's phase.
+double Coefficients(D& m, const char* r, QV_STRINGSET U::*members) {
+  double sum = 0.0;
+  CFG* cfg = Configuration(m);
+  U* u = cfg != nullptr ? cfg->RXNPARAM.At(r) : nullptr;
+  if (u == nullptr) return sum;
+  const std::string phase = PhaseOf(*cfg, *u);
+  QV_StringSetIter c{QV_SetValue((u->*members).v())};
+  while (c.Next()) {
+    QV_CSTOICHPARAM* stoich = cfg->CSTOICH.At(phase.c_str(), c.fv());
+    QV_REALVARIABLE* coef = stoich != nullptr ? stoich->COEF.At(r) : nullptr;
+    sum = sum + (coef != nullptr ? coef->fv() : 0.0);
+  }
+  return sum;
+}
+// The sensible enthalpy of reaction r's stoichiometric mixture z.
+double SensibleEnthalpy(D& m, const char* r, brindle::ArraySS<QV_MOLEFRACTION>& z) {
+  double sum = 0.0;
+  CFG* cfg = Configuration(m);
+  U* u = cfg != nullptr ? cfg->RXNPARAM.At(r) : nullptr;
+  const double tref = u != nullptr ? u->TREF_DH.fv() : 0.0;
+  QV_StringSetIter c{QV_SetValue(m.ComponentList.v())};
+  while (c.Next()) {
+    auto value = [&](auto* e) { return e != nullptr ? static_cast<double>(e->fv()) : 0.0; };
+    sum = sum + ((m.T.fv() - tref) * value(m.MWC.At(c.fv()))) * (value(m.CPMC.At(c.fv())) * value(z.At(r, c.fv())));
+  }
+  return sum;
+}
+}  // namespace
+
+double QV_CALCDHRXN::Sigma138962680(QV_StringSetIter& r) { return Coefficients(*this, r.fv(), &U::REACTANTS); }
+double QV_CALCDHRXN::Sigma138963056(QV_StringSetIter& r) { return Coefficients(*this, r.fv(), &U::PRODUCTS); }
+double QV_CALCDHRXN::Sigma138968856(QV_StringSetIter& r) { return SensibleEnthalpy(*this, r.fv(), ZREAC); }
+double QV_CALCDHRXN::Sigma138971000(QV_StringSetIter& r) { return SensibleEnthalpy(*this, r.fv(), ZPROD); }
+
 // ------------------------------------------------------------ ZOTRXNCFGMODEL
 
 namespace {
@@ -243,6 +288,23 @@ struct brindle::Tables<QV_ZOTRXNCFGMODEL> {
         return cfg->EPSPOW.v();
       }));  // 14
 };
+
+double QV_ZOTRXNCFGMODEL::Prod139010176(QV_StringSetIter& r, int skip) {
+  double product = 1.0;
+  auto* cfg = Configuration(*this);
+  QV_STRINGSET* active = cfg != nullptr ? cfg->ACTIVEACT.At(r.fv()) : nullptr;
+  if (active == nullptr) return product;
+  int counter = skip;
+  QV_StringSetIter a{QV_SetValue(active->v())};
+  while (a.Next()) {
+    if (counter != 0) {
+      QV_REALVARIABLE* activity = RXNACT.At(a.fv());
+      product = product * (activity != nullptr ? activity->fv() : 0.0);
+    }
+    --counter;
+  }
+  return product;
+}
 
 // ------------------------------------------------------------ ZOTRXNBASEMODEL
 

@@ -81,6 +81,17 @@ BRINDLE_DECLARE_ARRAY(I, QV_ZOTRXNBASECFGMODEL)
   M(Array, brindle::ArrayS<QV_PRIMARYPHASETYPE>, COMPPRIMARYPHASE, nullptr, ComponentList)
 class BRINDLE_API QV_CALCDHRXN : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, CALCDHRXN, QV_GENERICMODEL, QV_CALCDHRXN_MEMBERS)
+
+ public:
+  // For the iterator's reaction r, from 0 in the sets' order: the sum of
+  // the coefficients of its reactants and of its products (in the
+  // reaction's phase), and the sensible enthalpies of the stoichiometric
+  // reactant and product mixtures, the sums over the component list of
+  // ((T - TREF_DH(r)) * MWC(c)) * (CPMC(c) * ZREAC(r, c)) and with ZPROD.
+  double Sigma138962680(QV_StringSetIter& r);
+  double Sigma138963056(QV_StringSetIter& r);
+  double Sigma138968856(QV_StringSetIter& r);
+  double Sigma138971000(QV_StringSetIter& r);
 };
 BRINDLE_CONTAINER_WRAPPERS(CALCDHRXN)
 BRINDLE_DECLARE_ARRAY(I, QV_CALCDHRXN)
@@ -97,6 +108,12 @@ BRINDLE_DECLARE_ARRAY(I, QV_CALCDHRXN)
   M(Prop, QV_REALPARAMETER, EPSPOW, nullptr)
 class BRINDLE_API QV_ZOTRXNCFGMODEL : public QV_ZOTRXNBASECFGMODEL {
   BRINDLE_CONTAINER(Model, ZOTRXNCFGMODEL, QV_ZOTRXNBASECFGMODEL, QV_ZOTRXNCFGMODEL_MEMBERS)
+
+ public:
+  // The product of RXNACT(a) over the configuration's ACTIVEACT(r), r the
+  // iterator's reaction, leaving out the class at zero-based position skip
+  // (-1: none); 1 for a reaction without classes.
+  double Prod139010176(QV_StringSetIter& r, int skip);
 };
 BRINDLE_CONTAINER_WRAPPERS(ZOTRXNCFGMODEL)
 BRINDLE_DECLARE_ARRAY(I, QV_ZOTRXNCFGMODEL)

@@ -21,9 +21,6 @@ template <class... H>
 constexpr auto CfgModel(H... hops) {
   return var(at(&ZM::IRXNCFGMODEL, icfg), hops...);
 }
-// The configuration's switch of the heat-of-reaction statements, the one
-// the rate models read.
-bool CalculatesHeat(ZM& m) { return brindle::kinetics::CalculatesHeat(m); }
 // The configuration model at ICFG is a full one: the equations read its
 // activities, homotopy fraction and heat corrections, which a base
 // configuration model (the default content of a rate model's slot) lacks.
@@ -34,6 +31,13 @@ QV_ModelType* ConfigurationModelAt(ZM& m) {
   // read as a model all the same, whatever it is.
   auto* models = dynamic_cast<QV_BASE_I*>(m.IRXNCFGMODEL.ExternalLink());
   return models != nullptr ? dynamic_cast<QV_ModelType*>(models->Find(m.ICFG.v())) : nullptr;
+}
+// The heat-of-reaction statements follow the switch of the configuration
+// model at ICFG (which takes the configuration's, unless it is given its
+// own); without that model, no heat of reaction is computed.
+bool CalculatesHeat(ZM& m) {
+  auto* model = dynamic_cast<CM*>(ConfigurationModelAt(m));
+  return model != nullptr && model->CALCHEATOFREACTION.v().CompareCI("Yes") == 0;
 }
 bool FullConfigurationModel(ZM& m) {
   QV_ModelType* model = ConfigurationModelAt(m);

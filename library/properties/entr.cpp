@@ -6,8 +6,8 @@
 // DSIDL2) and the local procedures. One group.
 //
 // VALIDPHASES has no default of its own: a text that is none of the five
-// phase sets (an empty one included) would leave the model without an
-// equation, and the set-up refuses it with a message naming the five.
+// phase sets (an empty one included) selects no statement, and the model
+// has no equations.
 #include "procedures/blocks.h"
 #include "properties/liquids.h"
 #include "properties/liquids_family.h"
@@ -19,8 +19,6 @@ using namespace brindle::props;
 using namespace brindle::props::liquids;
 using S = QV_PROPS_ENTR;
 
-constexpr const char* kPhaseSets[] = {"Vapor-Only", "Liquid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater",
-                                      "Vapor-Liquid-Liquid"};
 constexpr auto phasesAre(const char* text) {
   return [text](S& m) { return TextIs(m.VALIDPHASES, text); };
 }
@@ -65,7 +63,6 @@ constexpr auto Equations() {
   constexpr auto threePhases = Eq("Molar_Entropy", S_, (VF * SV + var(&S::LF1) * SL1) + var(&S::LF2) * SL2);
 
   return Table(Group(
-      Require(OneOf<&S::VALIDPHASES, kPhaseSets, 5>{}, ReportNoneOf<&S::VALIDPHASES, kPhaseSets, 5>{"VALIDPHASES"}),
       If(phasesAre("Vapor-Only"),
          If(rigorous, Listed<QVProc_PENTR_MOL_VAP, 141036760, S>("Rig_entr_mol_vap", T, P, Y_, S_))
              .Else(LocalVapor<141037560, 141038328>("Local_Property_Params", "Local_Entropy", Y_, S_)))

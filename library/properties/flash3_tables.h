@@ -422,18 +422,12 @@ constexpr auto Flash3Table() {
 
 // The default assignments; Ext: the type on the enclosing state, which
 // assigns neither EFFTYPE nor the compositions nor the polymer switch, and
-// leaves the bounds of the linked T and P to the model that owns them
-// (their statement numbers stay taken).
+// bounds the enclosing model's T and P through its links.
 template <class S, bool Ext>
 constexpr auto Flash3Assignments() {
   constexpr auto CL = Strings(&S::ComponentList);
-  constexpr auto bounds = [] {
-    if constexpr (Ext)
-      return Skipped<4>{};
-    else
-      return Then(Lower(var(&S::T), valueOf<&S::T_MIN>), Upper(var(&S::T), valueOf<&S::T_MAX>),
-                  Lower(var(&S::P), valueOf<&S::P_MIN>), Upper(var(&S::P), valueOf<&S::P_MAX>));
-  }();
+  constexpr auto bounds = Then(Lower(var(&S::T), valueOf<&S::T_MIN>), Upper(var(&S::T), valueOf<&S::T_MAX>),
+                               Lower(var(&S::P), valueOf<&S::P_MIN>), Upper(var(&S::P), valueOf<&S::P_MAX>));
   return Assignments(
       CatalogueValue<globals::GLOBALFLASHBASIS>(var(&S::GLOBALFLASHBASIS)),
       CatalogueValue<globals::GLOBALFLASHSMOOTHTOL>(var(&S::GLOBALFLASHSMOOTHTOL)),

@@ -349,14 +349,15 @@ constexpr auto kFed = Provided(
                     Else(Free(var(&S::IN_F, &P::P)))))));  // 190, 191
 
 // 192 to 199: the reverse variables of a connected outlet not matched, and
-// those of a connected inlet matched, are fixed.
+// those of a connected inlet matched, are fixed; the reverse compositions
+// over the stream's components (a port may carry another list).
 template <auto Port, auto Variable>
 constexpr auto whenMatched(bool matched) {
   return Provided([matched](S& m) { return Matched(&((m.*Port).*Variable)) == matched; }, Fix(var(Port, Variable)));
 }
 template <auto Port>
 constexpr auto zrevWhenMatched(bool matched) {
-  return ForEvery(Strings(Port, &P::ComponentList),
+  return ForEvery(Strings(&S::ComponentList),
                   Choose(WithIndices([matched](const auto& c) {
                            return Matched((*(c.self.*Port).ZREV).At(std::get<0>(c.loops))) == matched;
                          }),

@@ -122,6 +122,30 @@ struct Run {
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
 
+// A solve that converged to two liquids of one composition (X1 equal to X2
+// in every component, both fractions LF1 and LF2 above 0) found the trivial
+// root of the liquid-liquid equilibrium, every K 1, and no split: what it
+// says of it ("" when the liquids differ, or the instance has no two).
+std::string TrivialSplit(const hlx::Problem& problem, const std::string& type, const QV_StrSetValue& components) {
+  auto value = [&](const std::string& path, double* v) {
+    auto* variable = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
+    if (variable != nullptr) *v = variable->fv();
+    return variable != nullptr;
+  };
+  double lf1 = 0.0, lf2 = 0.0;
+  if (components.SetSize() == 0 || !value("LF1", &lf1) || !value("LF2", &lf2) || !(lf1 > 1e-8 && lf2 > 1e-8))
+    return "";
+  std::string compositions;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const std::string c = components.String(i);
+    double x1 = 0.0, x2 = 0.0;
+    if (!value("X1(" + c + ")", &x1) || !value("X2(" + c + ")", &x2) || !(std::fabs(x1 - x2) <= 1e-6)) return "";
+    compositions += (i == 0 ? "" : ", ") + c + " " + Number(x1);
+  }
+  return type + ": X1 and X2 are one liquid (" + compositions + "; LF1 " + Number(lf1) + ", LF2 " + Number(lf2) +
+         "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
+}
+
 // The members of a comma-separated list, added to *set. Answers why the
 // list is refused ("" when it is not): an empty list or name, a name with
 // spaces around it, a name given twice (ignoring case, as a set of texts
@@ -315,6 +339,8 @@ int Print(const Run& run, hlx::Library& library) {
   }
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
+  const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, run.type, components) : "";
+  if (!trivial.empty()) std::fprintf(stderr, "hlxrun: warning: %s\n", trivial.c_str());
   std::vector<double> residuals, jacobian;
   // The printed point is a solution step of its own: the first evaluation
   // pre-calls the procedure objects, and they are post-called once it has
@@ -399,6 +425,7 @@ int Print(const Run& run, hlx::Library& library) {
                       {"message", solved.message},
                       {"unsolved_equations", solved.unsolvedEquations},
                       {"at_bound", solved.atBound}};
+      if (!trivial.empty()) out["solve"]["warnings"] = Json::array({trivial});
     }
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());

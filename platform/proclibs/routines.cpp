@@ -12,6 +12,7 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/type.h"
 #include "proclib_api.h"
+#include "propsys/propsys.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
   const RoutineClock clock;
   Control& c = Controls()[r.name];
   ++c.calls;
+  propsys::forget_missing_data();
   if (ifail == nullptr) return;
   if (in == nullptr || out == nullptr || inOffsets == nullptr || outOffsets == nullptr || outputCount == nullptr ||
       inputCount == nullptr || callType == nullptr) {

@@ -68,7 +68,10 @@ std::string AtState(double t, double p, const std::vector<double>* x) {
 }
 
 int Refused(propsys::Status status, const std::string& what) {
-  Reason("the property system's " + what + " failed: " + propsys::describe(status));
+  std::string why = propsys::describe(status);
+  if (status == propsys::Status::no_data && !propsys::missing_data().empty()) why += ": " + propsys::missing_data();
+  propsys::forget_missing_data();
+  Reason("the property system's " + what + " failed: " + why);
   return 3;
 }
 

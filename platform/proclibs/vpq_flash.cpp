@@ -20,8 +20,11 @@
 //             flash sees, segments included, each with its own data, and Z
 //             holds their fractions. The moments and segment flows are
 //             read by no rule here (inert), so a polymer form gives the
-//             plain form's results; the three-phase polymer forms flash
-//             "FULL" by density.
+//             plain form's results. The three-phase polymer forms take no
+//             rigour (the free-water and the three-phase models call them
+//             alike): they settle the second liquid as free water, as
+//             "DECANT" does, where the list holds the free-water component,
+//             and flash "FULL" by density where it does not.
 // Texts are compared ignoring case and surrounding blanks; any other text is
 // failure flag 2, like a count or dimension that does not fit.
 //
@@ -203,6 +206,7 @@ int Flash(const Shape& f, const Call& c) {
       if (c.outDims == nullptr || c.outDims[k] != ni) return 2;
   Options o;
   if (int r = ReadOptions(f, c, o); r != 0) return r;
+  if (three && f.form == Form::polymer && s->index(WaterId()) >= 0) o.rigor = propsys::Rigor::decant;
   if (c.inputCount != (saturation ? 1 : 2) + ni + o.extraValues) return 2;
 
   const int zArg = saturation ? 1 : 2;

@@ -35,6 +35,14 @@ const propsys::System* Checked(const Call& c, int extra, int outputs) {
 }
 int Size(const propsys::System* s) { return static_cast<int>(s->size()); }
 
+// A property's name, for a failure's reason.
+constexpr const char* NameOf(Property w) {
+  constexpr const char* names[] = {"enthalpy",      "entropy",      "Gibbs energy",  "heat capacity", "cv",
+                                   "mass enthalpy", "mass entropy", "molar density", "mass density",  "molar weight",
+                                   "viscosity",     "conductivity", "surface tension"};
+  return names[static_cast<int>(w)];
+}
+
 // T, P, x[c] -> the molar property of the phase, with its derivatives.
 template <Property W, Phase Ph>
 int PhaseProperty(const Call& c) {
@@ -44,7 +52,7 @@ int PhaseProperty(const Call& c) {
   const bool d = Derivatives(c);
   const std::vector<double> x = Array(c, 2, Size(s));
   if (const Status st = s->property(W, Ph, c.Input(0), c.Input(1), x, v, d); st != Status::ok)
-    return Refused(st, std::string(Ph == Phase::vapour ? "vapour" : "liquid") + " property " +
+    return Refused(st, std::string(Ph == Phase::vapour ? "vapour " : "liquid ") + NameOf(W) + " " +
                            AtState(c.Input(0), c.Input(1), &x));
   *c.Output(0) = v.value;
   if (d) std::copy(v.d.begin(), v.d.end(), c.derivs);

@@ -12,6 +12,7 @@
 
 #include "basalt/generic.h"
 #include "frame/container.h"
+#include "hlxexp/global.h"
 #include "kinetics/calckeq.h"
 #include "kinetics/reaction_host.h"
 #include "kinetics/worked_rates.h"
@@ -201,6 +202,27 @@ TEST(EquilibriumConstant, EveryFailedAllocationOfABuildIsReported) {
       EXPECT_EQ(h.Labels(), labels);
     });
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The calculator registers its links in the order of its member table: the
+// four globals, then the class distribution it is linked to (and does not
+// use) before the reaction's indices.
+TEST(EquilibriumConstant, RegistersItsLinksInTableOrder) {
+  QV_CALCKEQ* calc = brindle::NewInstance<QV_CALCKEQ>();
+  ASSERT_NE(calc, nullptr);
+  std::vector<std::string> globals, links, own;
+  for (const QV_GlobalBase* g : hlx::GlobalLinks(calc)) globals.emplace_back(g->Name());
+  for (const QV_ExternalBase* l : calc->Links()) links.emplace_back(l->Name());
+  for (const QV_Type* p : calc->ContainedObjects()) own.emplace_back(p->Name());
+  EXPECT_EQ(globals, (std::vector<std::string>{"C_TO_K", "GJ_TO_KJ", "HR_TO_S", "R"}));
+  EXPECT_EQ(links, (std::vector<std::string>{"CLSDIST", "ICFG", "ICLS", "IRXN", "IRXNCFGMODEL", "IRXNCONCTYPE",
+                                             "ISUBCLS", "KEQ", "LNKEQ", "T"}));
+  EXPECT_EQ(own, (std::vector<std::string>{"IRXNCFG", "P_REF", "EPS", "G_0", "DG_0", "ZEQ", "TEQ", "STOIC_COEF"}));
+  calc->Release();
 }
 
 }  // namespace

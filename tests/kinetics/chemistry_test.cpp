@@ -39,8 +39,9 @@ TEST(Chemistry, DefaultsAndDerivedTolerances) {
   EXPECT_EQ(Text(c.chem->METHOD.QV_VALIDValue()), Text(QV_StrSetValue("Log\"NoLog\"")));
   EXPECT_DOUBLE_EQ(c.chem->XTOL2.v(), 1e-60);
   EXPECT_NEAR(c.chem->ALOG.v(), -69.0776, 1e-4);
-  // DLOG, 1 / XTOL = 1e30, lies beyond the host's default bound of a real
-  // parameter (1e20), which refuses it: it keeps 0 (nothing reads it).
+  // 1 / XTOL with the default XTOL of 1e-30: far above any variable's
+  // bound, kept all the same by the parameter.
+  EXPECT_DOUBLE_EQ(c.chem->DLOG.v(), 1e30);
   EXPECT_DOUBLE_EQ(c.chem->STOL.v(), 0.001);
   EXPECT_EQ(c.chem->NRXN.fv().SetSize(), 0);
 }

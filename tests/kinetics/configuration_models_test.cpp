@@ -378,6 +378,64 @@ TEST(HeatOfReaction, EveryRowAtDistinctValues) {
   }
 }
 
+// An iterator over the configuration's reactions, positioned on the first.
+struct FirstReaction {
+  QV_StringSetIter it;
+  explicit FirstReaction(QV_ZOTRXNCFG* cfg) : it{QV_SetValue(cfg->RXNSET.v())} { it.Next(); }
+};
+
+// The product of a reaction's activities leaving out the one at position n
+// (-1: none), by hand: 0.5 * 0.2 over A1 and A2; 1 without classes.
+TEST(ConfigurationModel, ProductOfActivitiesLeavesOutOnePosition) {
+  Bound<QV_ZOTRXNCFGMODEL> b({{"IRXNCFG", "CFG"},
+                              {"CFG.RXNSET", "{R1,R2}"},
+                              {"CFG.RXNACTDEF", "{A1,A2}"},
+                              {"CFG.ACTIVEACT(R1)", "{A1,A2}"},
+                              {"CFG.RXNACT(A1)", "0.5"},
+                              {"CFG.RXNACT(A2)", "0.2"},
+                              {"CFG.CALCHEATOFREACTION", "No"}});
+  FirstReaction r1(b.cfg);
+  ASSERT_STREQ(r1.it.fv(), "R1");
+  for (const auto& [n, product] : std::vector<std::pair<int, double>>{{-1, 0.1}, {0, 0.2}, {1, 0.5}, {2, 0.1}})
+    EXPECT_DOUBLE_EQ(b.model->Prod139010176(r1.it, n), product) << n;
+  FirstReaction r2(b.cfg);
+  ASSERT_TRUE(r2.it.Next());
+  for (int n : {-1, 0, 1}) EXPECT_EQ(b.model->Prod139010176(r2.it, n), 1.0) << "R2 has no class";
+}
+
+// The calculator's sums of a reaction, by hand: the reactants' coefficients
+// -1 and -2, no product; the sensible enthalpies at T 35 over TREF_DH 25,
+// ((35 - 25) * MWC) * (CPMC * z) summed over the two components.
+TEST(HeatOfReaction, SumsOfAReactionByHand) {
+  Bound<QV_ZOTRXNCFGMODEL> b({{"IRXNCFG", "CFG"},
+                              {"CFG.RXNSET", "{R1}"},
+                              {"CFG.PROPOPTION", "Simple"},
+                              {"CFG.RXNPARAM(R1).REACTANTS", "{BENZENE,TOLUENE}"},
+                              {"CFG.RXNPARAM(R1).PRODUCTS", "{}"},
+                              {"CFG.CSTOICH(Vapor,BENZENE).ACTIVERXN", "{R1}"},
+                              {"CFG.CSTOICH(Vapor,TOLUENE).ACTIVERXN", "{R1}"},
+                              {"CFG.CSTOICH(Vapor,BENZENE).COEF(R1)", "-1"},
+                              {"CFG.CSTOICH(Vapor,TOLUENE).COEF(R1)", "-2"},
+                              {"CPMC(BENZENE)", "1.5"},
+                              {"CPMC(TOLUENE)", "1.2"},
+                              {"CALCDHRXN(1).T", "35"},
+                              {"CALCDHRXN(1).MWC(BENZENE)", "78"},
+                              {"CALCDHRXN(1).MWC(TOLUENE)", "92"},
+                              {"CALCDHRXN(1).ZREAC(R1,BENZENE)", "0.7"},
+                              {"CALCDHRXN(1).ZREAC(R1,TOLUENE)", "0.3"},
+                              {"CALCDHRXN(1).ZPROD(R1,BENZENE)", "0.2"},
+                              {"CALCDHRXN(1).ZPROD(R1,TOLUENE)", "0.8"}});
+  ASSERT_NE(b.model->CALCDHRXN.At(1), nullptr);
+  QV_CALCDHRXN& calc = b.model->CALCDHRXN(1);
+  FirstReaction r1(b.cfg);
+  EXPECT_EQ(calc.Sigma138962680(r1.it), -3.0);
+  EXPECT_EQ(calc.Sigma138963056(r1.it), 0.0) << "no product";
+  EXPECT_NEAR(calc.Sigma138968856(r1.it), 780 * (1.5 * 0.7) + 920 * (1.2 * 0.3), 1e-9);  // 1150.2
+  EXPECT_NEAR(calc.Sigma138971000(r1.it), 780 * (1.5 * 0.2) + 920 * (1.2 * 0.8), 1e-9);  // 1117.2
+  ASSERT_TRUE(b.problem.SetValue("CALCDHRXN(1).T", "25", nullptr));
+  EXPECT_EQ(calc.Sigma138968856(r1.it), 0.0) << "at the reference temperature";
+}
+
 TEST(HeatOfReaction, CoefficientsThatSumToZeroFailTheEvaluation) {
   Bound<QV_ZOTRXNCFGMODEL> b(
       With(kReaction, {{"CFG.PROPOPTION", "Simple"},

@@ -302,6 +302,38 @@ TEST(ReactionModel, EveryRowAtWorkedValues) {
   }
 }
 
+// The heat rows follow the switch of the configuration model at ICFG, not
+// the configuration's, where the two differ.
+TEST(ReactionModel, HeatRowsFollowTheConfigurationModelsSwitch) {
+  struct Case {
+    const char* configuration;
+    const char* model;
+    std::vector<std::string> labels;
+    double first;  // the first heat row's residual
+  };
+  const Case cases[] = {
+      // QRXNCORRPHASE(Vapor) - DHRXNCORRPHASE(Vapor,R1) * RATE(R1) * HOLDUP(Vapor) = 0.5 - 0.1 * 2 * 1.
+      {"No", "Yes", {"QV_Eqn3", "QV_Eqn4"}, 0.3},
+      // QRXNCORRPHASE(Vapor) = 0.
+      {"Yes", "No", {"QV_Eqn5", "QV_Eqn6"}, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    Hosted<QV_ZOTRXNRATE> h(With(kRate, {{"CFG.CALCHEATOFREACTION", c.configuration},
+                                         {"CFG.PROPOPTION", "Simple"},
+                                         {"IRXNCFGMODEL(1).CALCHEATOFREACTION", c.model},
+                                         {"IRXNCFGMODEL(1).DHRXNCORRPHASE(Vapor,R1)", "0.1"},
+                                         {"IRXNMODEL.HOLDUP(Vapor)", "1"},
+                                         {"IRXNMODEL.RATE(R1)", "2"},
+                                         {"IRXNMODEL.QRXNCORRPHASE(Vapor)", "0.5"}}));
+    QV_ZOTRXNMODEL* m = &h.model->IRXNMODEL;
+    EXPECT_EQ(LabelsOf(h.problem, m, m->m_GroupBase + 3), c.labels);
+    const int heat = RowOf(h.problem, m, c.labels[0]);
+    ASSERT_GE(heat, 0);
+    EXPECT_NEAR(h.Residuals()[static_cast<std::size_t>(heat)], c.first, 1e-12);
+  }
+}
+
 // ------------------------------------------------------------ rate models
 
 // The twelve groups of the single-point model and of its slot variant (the

@@ -299,6 +299,16 @@ TEST(ClassSurface, TheElectrolyteFlashExportsItsSumsProductsAndArray) {
   EXPECT_EQ(surface.Report(), "");
 }
 
+// The configuration models' product of activities and the heat-of-reaction
+// calculator's sums, each of the iterator's reaction.
+TEST(ClassSurface, TheConfigurationModelsExportTheirGeneratedFunctions) {
+  Surface surface;
+  surface.ExpectMembers("QV_ZOTRXNCFGMODEL", {"Prod139010176(QV_StringSetIter&, int)"});
+  surface.ExpectMembers("QV_CALCDHRXN", {"Sigma138962680(QV_StringSetIter&)", "Sigma138963056(QV_StringSetIter&)",
+                                         "Sigma138968856(QV_StringSetIter&)", "Sigma138971000(QV_StringSetIter&)"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
 TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
   Surface surface;
   surface.ExpectMembers("QVProc_PKESTREL", {"QVProc_PKESTREL(bool, int)", "~QVProc_PKESTREL()", "ProcedureName() const",

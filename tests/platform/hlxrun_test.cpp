@@ -227,9 +227,57 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
 }
 #endif
 
-// A type that builds only with a switch it has no default for (the mixture
-// entropy's phases) takes it before its first build; without it, the
-// set-up is refused with the model's message.
+// The liquid-liquid split of water and benzene: from liquids started apart
+// it is found; from the defaults' equal liquids the solve reaches the
+// trivial root, which converges but is said to be no split.
+TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
+  const std::string feed =
+      "PROPS_LLE --components WATER,BENZENE --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325 "
+      "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --solve";
+  Outcome r = Hlxrun(feed +
+                     " --set 'X1(WATER)=0.99' --set 'X1(BENZENE)=0.01' --set 'X2(WATER)=0.01' --set 'X2(BENZENE)=0.99' "
+                     "--json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  Json out = JsonOf(r);
+  ASSERT_FALSE(out.is_discarded()) << r.out;
+  EXPECT_EQ(out["solve"]["converged"], true);
+  EXPECT_FALSE(out["solve"].contains("warnings")) << r.out;
+  EXPECT_GT(std::stod(Entry(out["properties"], "path", "X2(WATER)")["value"].get<std::string>()), 0.99);
+  EXPECT_GT(std::stod(Entry(out["properties"], "path", "X1(BENZENE)")["value"].get<std::string>()), 0.99);
+
+  r = Hlxrun(feed);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("  converged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hlxrun: warning: PROPS_LLE: X1 and X2 are one liquid (WATER 0.4, BENZENE 0.6;"),
+            std::string::npos)
+      << r.out;
+}
+
+// The free-water flash through the three-phase procedure settles the same
+// free water on its polymer basis as on its plain one: one temperature.
+TEST(Hlxrun, TheFreeWaterFlashSettlesFreeWaterOnEitherProcedureBasis) {
+  const std::string start =
+      "PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.3 "
+      "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' "
+      "--set T=70 --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' --set 'X2(BENZENE)=0' "
+      "--set 'Y(WATER)=0.3' --set 'Y(BENZENE)=0.7' --set FLASHBASIS=ProcedurePV --solve --json";
+  std::vector<double> temperatures;
+  for (const std::string polymer : {"", " --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed"}) {
+    Outcome r = Hlxrun(start + polymer);
+    ASSERT_EQ(r.status, 0) << polymer << r.out;
+    Json out = JsonOf(r);
+    ASSERT_FALSE(out.is_discarded()) << r.out;
+    temperatures.push_back(std::stod(Entry(out["properties"], "path", "T")["value"].get<std::string>()));
+    EXPECT_NEAR(std::stod(Entry(out["properties"], "path", "X2(BENZENE)")["value"].get<std::string>()), 0.0, 1e-12)
+        << polymer;
+  }
+  EXPECT_NEAR(temperatures[0], 69.2280, 5e-5);
+  EXPECT_NEAR(temperatures[1], temperatures[0], 1e-6);
+}
+
+// A type whose equations hang on a switch it has no default for (the
+// mixture entropy's phases) takes it before its first build; without it,
+// the model has no equations and is printed all the same.
 TEST(Hlxrun, GivesASwitchBeforeTheFirstBuild) {
   Outcome r = Hlxrun("PROPS_ENTR --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid --json");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -237,9 +285,11 @@ TEST(Hlxrun, GivesASwitchBeforeTheFirstBuild) {
   EXPECT_EQ(out["equations"].size(), 3u) << r.out;
   EXPECT_EQ(out["equations"].back()["label"], "Molar_Entropy") << r.out;
 
-  r = Hlxrun("PROPS_ENTR --components WATER,BENZENE");
-  EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("PROPS_ENTR: VALIDPHASES \"\" is none of"), std::string::npos) << r.out;
+  r = Hlxrun("PROPS_ENTR --components BENZENE,TOLUENE --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  out = JsonOf(r);
+  EXPECT_EQ(out["equations"].size(), 0u) << r.out;
+  EXPECT_EQ(r.out.find("SetUpEquations"), std::string::npos) << r.out;
 }
 
 // T and P fixed with the flash procedure that takes the vapour fraction, at a
@@ -357,8 +407,14 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
       {"WORKSTREAM --option NAMES=A,,B", {"--option NAMES: an empty name in A,,B"}},
       {flash + "--set T=-300 --set P=1.01325 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
        {"Residuals of the top model returned -1: vpq routine ",
-        " failed (failure flag 3): the property system's vapour property at T = -300 C, P = 1.01325 bar ",
+        " failed (failure flag 3): the property system's vapour ", " at T = -300 C, P = 1.01325 bar ",
         "failed: bad input"}},
+      // The electrolyte flash's defaults start from a vapour of the whole
+      // feed: the salt has no ideal-gas state.
+      {"PROPS_EFLASH --components WATER,NACL",
+       {"vpq routine XJ55IF_gpidvhx failed (failure flag 3): the property system's vapour enthalpy at T = 25 C, "
+        "P = 1 bar (composition summing to 1) failed: no data for this property: NACL has no ideal-gas state, so it "
+        "cannot be in a vapour"}},
       {flash + "--set T=100 --set P=0 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
        {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): the property system's ",
         " at T = 100 C, P = 0 bar"}},

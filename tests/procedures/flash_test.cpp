@@ -448,13 +448,13 @@ TEST_F(FlashProcedures, WaterAndBenzeneSplitIntoTwoLiquidsByTheirRule) {
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-9 * (1 + std::fabs(expected[k]))) << k;
   }
 
-  // The other given pairs return the same state; the polymer form flashes
-  // "FULL" by density.
-  const std::vector<double> inPH{1.0, full.h(), z[0], z[1]};
+  // The other given pairs return the same state; the polymer form, which
+  // takes no rigour, settles the free water of a list that holds it.
+  const std::vector<double> inPH{1.0, decant.h(), z[0], z[1]};
   int status = -9;
   std::vector<double> got = CallThrough<QVProc_PFLASH3PHP>(inPH, status);
   ASSERT_EQ(status, 0);
-  const std::vector<double> expected = Three(full, {25.0, full.vf}, {full.lf2});
+  const std::vector<double> expected = Three(decant, {25.0, decant.vf}, {decant.lf2});
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 1e-6 * (1 + std::fabs(expected[k]))) << k;
 }

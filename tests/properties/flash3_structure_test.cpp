@@ -829,9 +829,11 @@ TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
       {"LLSTABILITYCHECK", "On", {17, 16}},
       {"KEYCOMPS", "{}", {18, 17}},
       {"VALIDPHASES", "Vapor-Liquid-Liquid", {20, 19}},
-      // The variant leaves the bounds of the enclosing model's T and P to it.
-      {"T.LOWER", "-214", {21, -1}},
-      {"P.UPPER", "500", {24, -1}},
+      // On the variant, the bounds of the enclosing model's T and P.
+      {"T.LOWER", "-214", {21, 20}},
+      {"T.UPPER", "1995", {22, 21}},
+      {"P.LOWER", "1e-05", {23, 22}},
+      {"P.UPPER", "500", {24, 23}},
       {"X1(*)", "0.25", {25, -1}},
       {"Z(*)", "0.25", {28, 0}},
       {"VFR.LOWER", "-1", {29, 24}},
@@ -852,11 +854,6 @@ TEST(Flash3Structure, DefaultAssignmentsWithTheirStatementNumbers) {
       if (statement < 0) continue;
       brindle::testing::ExpectAssignedBy(*subject.problem, a.path, four, statement, a.value,
                                          [&](const std::string& p) { return subject.Path(p); });
-    }
-    if (type == Type::Ext) {
-      // The enclosing model's T and P keep the bounds of their types.
-      for (const char* bound : {"T.LOWER", "T.UPPER", "P.LOWER", "P.UPPER"})
-        EXPECT_EQ(Target(subject, bound)->AssignmentCount(), 0) << bound;
     }
   }
 }

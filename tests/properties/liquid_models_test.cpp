@@ -876,12 +876,6 @@ TEST(LiquidModels, SetUpsThatWouldLoseEquationsAreRefusedWithAMessage) {
       {Type::LleExt, kTwo, {{"KLLBASIS", ""}},
        "PROPS_LLE_EXT: KLLBASIS \"\" is none of \"Mole\", \"Mass\", \"StdVol\"; the model would have no equations "
        "for it"},
-      {Type::Entr, kTwo, {},
-       "PROPS_ENTR: VALIDPHASES \"\" is none of \"Vapor-Only\", \"Liquid-Only\", \"Vapor-Liquid\", "
-       "\"Vapor-Liquid-FreeWater\", \"Vapor-Liquid-Liquid\"; the model would have no equations for it"},
-      {Type::Entr, kTwo, {{"VALIDPHASES", "Vapor-Solid"}},
-       "PROPS_ENTR: VALIDPHASES \"Vapor-Solid\" is none of \"Vapor-Only\", \"Liquid-Only\", \"Vapor-Liquid\", "
-       "\"Vapor-Liquid-FreeWater\", \"Vapor-Liquid-Liquid\"; the model would have no equations for it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -901,6 +895,21 @@ TEST(LiquidModels, SetUpsThatWouldLoseEquationsAreRefusedWithAMessage) {
   lower.problem->Build();
   lower.Set({{"WATERID", "wAtEr"}});
   EXPECT_EQ(lower.problem->Build(), 0) << lower.problem->Error();
+}
+
+// The mixture entropy's phase set is none of its five (none given, or
+// another): the model selects no statement, has no equations and says
+// nothing.
+TEST(LiquidModels, TheMixtureEntropyOfNoKnownPhaseSetHasNoEquations) {
+  for (const char* phases : {"", "Vapor-Solid"}) {
+    SCOPED_TRACE(phases);
+    brindle::testing::PrintedMessages printed;
+    Subject subject(Type::Entr, kTwo);
+    subject.Set({{"VALIDPHASES", phases}});
+    EXPECT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
+    EXPECT_EQ(subject.problem->EquationCount(), 0);
+    EXPECT_EQ(printed.text, "");
+  }
 }
 
 // A zero molar weight of water and an absolute temperature (T + C_TO_K)

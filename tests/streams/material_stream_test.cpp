@@ -450,6 +450,40 @@ TEST(MaterialStream, ReverseFlowBlocks) {
   }
 }
 
+// The reverse compositions fixed by whether they are matched are those of
+// the stream's components, not of a port's own longer list.
+TEST(MaterialStream, ReverseCompositionsOverTheStreamsComponents) {
+  const QV_StrSetValue portList("BENZENE\"TOLUENE\"WATER\"");
+  {
+    SCOPED_TRACE("reverse flow, outlet connected: the unmatched ones");
+    Driven d;
+    S& s = *d.s;
+    s.OUT_P.Connect();
+    UserSets(*s.GLOBALRFLOW, true);
+    UserSets(s.PDRIVEN, true);
+    GiveComponents(&s.OUT_P, portList);
+    s.OUT_P.SetDims();
+    EXPECT_GE(d.Assign(), 0);
+    EXPECT_EQ(s.OUT_P.ZREV("BENZENE").SPEC().Spec(), QV_SPECFIXED);
+    EXPECT_EQ(s.OUT_P.ZREV("TOLUENE").SPEC().Spec(), QV_SPECFIXED);
+    EXPECT_EQ(s.OUT_P.ZREV("WATER").SPEC().Spec(), QV_SPECFREE) << "not a component of the stream";
+  }
+  {
+    SCOPED_TRACE("no reverse flow, inlet connected: the matched ones");
+    Driven d;
+    S& s = *d.s;
+    s.IN_F.Connect();
+    GiveComponents(&s.IN_F, portList);
+    s.IN_F.SetDims();
+    for (const char* c : {"TOLUENE", "WATER"}) s.IN_F.ZREV(c).Connect(false);
+    EXPECT_GE(d.Assign(), 0);
+    EXPECT_EQ(s.IN_F.ZREV("BENZENE").SPEC().Spec(), QV_SPECFREE) << "not matched";
+    EXPECT_EQ(s.IN_F.ZREV("TOLUENE").SPEC().Spec(), QV_SPECFIXED);
+    EXPECT_EQ(s.IN_F.ZREV("WATER").SPEC().Spec(), QV_SPECFREE)
+        << "not a component of the stream";
+  }
+}
+
 // Solids: the stream class names the substreams' lists, which the ports
 // take by name; an unfed inlet fixes the substreams' state and their PSDs.
 TEST(MaterialStream, SolidsOfStreamClassMcincpsd) {

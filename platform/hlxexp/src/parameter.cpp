@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <limits>
 
 QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
@@ -111,7 +112,9 @@ QV_AssignStatus QV_INTEGERPARAMETER::ApplyValue(const QV_Value& value) {
 
 // ------------------------------------------------------------ real
 
-QV_REALPARAMETER::QV_REALPARAMETER(bool constructNow) : m_lower(XJValue(-1e20)), m_upper(XJValue(1e20)) {
+// Unless its type bounds it, a real parameter takes any finite real.
+QV_REALPARAMETER::QV_REALPARAMETER(bool constructNow)
+    : m_lower(XJValue(std::numeric_limits<double>::lowest())), m_upper(XJValue(std::numeric_limits<double>::max())) {
   AddExternalToContainer("LOWER", &m_lower);
   AddExternalToContainer("UPPER", &m_upper);
   if (constructNow) InitializeSystemAttributes();

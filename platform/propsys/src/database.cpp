@@ -243,6 +243,17 @@ const Database::Impl& database_impl(const Database& d) { return *d.impl_; }
 
 bool names_match(std::string_view a, std::string_view b) { return same_ignoring_case(a, b); }
 
+namespace {
+thread_local std::string g_missing;
+}  // namespace
+
+const std::string& missing_data() { return g_missing; }
+void forget_missing_data() { g_missing.clear(); }
+Status lacks(const std::string& component, const char* what) {
+  g_missing = component + " " + what;
+  return Status::no_data;
+}
+
 const char* describe(Status status) {
   switch (status) {
     case Status::ok: return "ok";

@@ -34,7 +34,7 @@ Status check_state(const System::Impl& m, double t, double p, std::span<const do
 Status check_phase(const System::Impl& m, Phase ph, std::span<const double> x) {
   if (ph != Phase::vapour) return Status::ok;
   for (std::size_t i = 0; i < m.n; ++i)
-    if (x[i] > 0 && !gaseous(m.c[i])) return Status::no_data;
+    if (x[i] > 0 && !gaseous(m.c[i])) return lacks(m.c[i].name, "has no ideal-gas state, so it cannot be in a vapour");
   return Status::ok;
 }
 
@@ -243,7 +243,7 @@ Status System::property(Property what, Phase ph, double t, double p, std::span<c
     for (std::size_t i = 0; i < m.n; ++i) {
       bool has = ph == Phase::liquid ? m.c[i].has_transport : m.c[i].has_critical;
       if (x[i] > 0 && has) any = true;
-      if (ph == Phase::vapour && x[i] > 0 && !has) return Status::no_data;
+      if (ph == Phase::vapour && x[i] > 0 && !has) return lacks(m.c[i].name, "has no critical data for a vapour's transport property");
     }
     if (!any) return Status::no_data;
   }
@@ -348,7 +348,8 @@ Status System::reaction(std::span<const double> nu, Phase ph, double t, Reaction
   if (nu.size() != m.n || !finite(t) || !(units::kelvin(t) > 0)) return Status::bad_input;
   for (std::size_t i = 0; i < m.n; ++i) {
     if (!finite(nu[i])) return Status::bad_input;
-    if (nu[i] != 0 && ph == Phase::vapour && m.c[i].kind == Kind::molecule && !gaseous(m.c[i])) return Status::no_data;
+    if (nu[i] != 0 && ph == Phase::vapour && m.c[i].kind == Kind::molecule && !gaseous(m.c[i]))
+      return lacks(m.c[i].name, "has no ideal-gas state for a vapour reaction");
   }
   using D = Dual<double>;
   D tk = units::kelvin(D(t, 1.0));

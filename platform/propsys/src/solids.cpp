@@ -19,7 +19,8 @@ Status System::solid_property(Property what, double t, double p, std::span<const
     if (!std::isfinite(x[i]) || x[i] < 0) return Status::bad_input;
     // An ion's partial molar volume may be negative (sodium's is): only a
     // volume of 0 is one the data do not give.
-    if (x[i] > 0 && !(m.c[i].v_liq != 0 && std::isfinite(m.c[i].v_liq))) return Status::no_data;
+    if (x[i] > 0 && !(m.c[i].v_liq != 0 && std::isfinite(m.c[i].v_liq)))
+      return lacks(m.c[i].name, "has no liquid molar volume");
     sum += x[i];
   }
   if (!(sum > 0)) return Status::bad_input;

@@ -86,7 +86,7 @@ Status ideal_gas_gibbs(const System& s, double t, std::vector<double>& out) {
   const double tk = units::kelvin(t);
   out.assign(m.n, 0.0);
   for (std::size_t i = 0; i < m.n; ++i) {
-    if (!gaseous(m.c[i])) return Status::no_data;
+    if (!gaseous(m.c[i])) return lacks(m.c[i].name, "has no ideal-gas state for its ideal-gas Gibbs energy");
     out[i] = units::gj_per_kmol(h_ig(m.c[i], tk) - tk * s_ig(m.c[i], tk));
   }
   return Status::ok;

@@ -8,7 +8,8 @@
 //   virtual defaults into the parameter: value, and the bounds of a real or
 //   integer parameter; a default the type does not give keeps the host's.
 // - Host defaults: a string parameter holds the empty text and lists no
-//   valid values; a real parameter holds 0 within [-1e20, 1e20], physical
+//   valid values; a real parameter holds 0 and takes any finite real
+//   (its bounds are the largest doubles), physical
 //   quantity "Unknown", base unit ""; an integer parameter 0 within
 //   [INT_MIN, INT_MAX]; a logical parameter false.
 // - A logical parameter takes logical values, and integers (0 false,

@@ -38,6 +38,12 @@ enum class Status {
   no_data = -7,            // the data lacks what the property needs
 };
 const char* describe(Status status);
+// What the last no_data answer of this thread lacked: the component and the
+// datum ("" where the answer named none, or after forget_missing_data).
+const std::string& missing_data();
+void forget_missing_data();
+// Records what is missing and answers no_data (the system's own use).
+Status lacks(const std::string& component, const char* what);
 
 enum class Phase { liquid, vapour };
 
