@@ -813,4 +813,63 @@ TEST(StreamSensor, PropertyCallsReadTheirNamesAndInputs) {
   EXPECT_LT(value(89), value(88)) << "D1160T at 0.5 bar boils below D86T";
 }
 
+
+// Statements 2 to 7, 36 to 38 and 40 to 49 by VALIDPHASES, with phase
+// properties and polymer on and off: the internal set of the configuration
+// named (and no other) is {1}; a flash's element is solved by "ProcedurePH"
+// (its statement), and with polymer the element takes "yes" and the
+// sensor's segments.
+TEST(StreamSensor, AssignmentsFollowValidPhasesRowByRow) {
+  struct Case {
+    const char* phases;
+    const char* array;  // the sub-model array, "" for none
+    int setStatement;   // the internal set's statement
+    int flashStatement; // FLASHBASIS "ProcedurePH", 0 for none
+    int polymerStatement;  // POLYMERPROP "yes" (SEGMENTS one later), 0 for none
+  };
+  const Case cases[] = {{"Vapor-Only", "PVAP", 2, 0, 0},
+                        {"Liquid-Only", "PLIQ", 3, 0, 40},
+                        {"Liquid-FreeWater", "PLIQW", 4, 0, 42},
+                        {"Vapor-Liquid", "PFLASH2", 5, 36, 44},
+                        {"Vapor-Liquid-FreeWater", "PFLASH2W", 6, 37, 46},
+                        {"Vapor-Liquid-Liquid", "PFLASH3", 7, 38, 48},
+                        {"Solid-Only", "", 0, 0, 0}};
+  const char* const arrays[] = {"PVAP", "PLIQ", "PLIQW", "PFLASH2", "PFLASH2W", "PFLASH3"};
+  for (const Case& c : cases)
+    for (const char* on : {"No", "Yes"})
+      for (const char* polymer : {"No", "Yes"}) {
+        SCOPED_TRACE(std::string(c.phases) + ", phase properties " + on + ", polymer " + polymer);
+        Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", on}, {"POLYMER_IN_STREAM", polymer},
+                        {"SEGMENTS", "{S1, S2}"}});
+        const bool yes = std::string(on) == "Yes";
+        for (const char* a : arrays) {
+          auto* set = dynamic_cast<QV_Set*>(s.problem.Find(std::string("SSENSOR(1).QV_") + a + "_SET1"));
+          ASSERT_NE(set, nullptr) << a;
+          const bool chosen = yes && std::string(a) == c.array;
+          EXPECT_EQ(brindle::SetElementCount(set->v()), chosen ? 1 : 0) << a;
+          EXPECT_EQ(s.problem.Find(std::string("SSENSOR(1).") + a + "(1)") != nullptr, chosen) << a;
+        }
+        if (!yes || *c.array == '\0') continue;
+        EXPECT_EQ(dynamic_cast<QV_Set*>(s.problem.Find(std::string("SSENSOR(1).QV_") + c.array + "_SET1"))
+                      ->AssignedStatement(),
+                  c.setStatement);
+        const std::string element = std::string("SSENSOR(1).") + c.array + "(1).";
+        if (c.flashStatement != 0) {
+          auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(s.problem.Find(element + "FLASHBASIS"));
+          ASSERT_NE(basis, nullptr);
+          EXPECT_STREQ(basis->String(), "ProcedurePH");
+          EXPECT_EQ(basis->AssignedStatement(), c.flashStatement);
+        }
+        if (c.polymerStatement == 0 || std::string(polymer) == "No") continue;
+        auto* prop = dynamic_cast<QV_STRINGPARAMETER*>(s.problem.Find(element + "POLYMERPROP"));
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(XJValue::CompareCI(prop->String(), "yes"), 0);
+        EXPECT_EQ(prop->AssignedStatement(), c.polymerStatement);
+        auto* segments = dynamic_cast<QV_Set*>(s.problem.Find(element + "SEGMENTS"));
+        ASSERT_NE(segments, nullptr);
+        EXPECT_EQ(segments->AssignedStatement(), c.polymerStatement + 1);
+        EXPECT_EQ(brindle::SetElementCount(segments->v()), 2);
+      }
+}
+
 }  // namespace
