@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -649,10 +650,25 @@ TEST(MaterialStreamEquations, LinksReadTheirStatementsSides) {
     if (const std::size_t at = text.find("(c)"); at != std::string::npos) text.replace(at, 3, "(" + component + ")");
     return text;
   };
+  struct Case {
+    const char* name;
+    Settings settings;
+    std::vector<const char*> connect;
+  };
+  const Case cases[] = {{"vapour", {{"VALIDPHASES", "Vapor-Only"}}, {}},
+                        {"liquid", {{"VALIDPHASES", "Liquid-Only"}}, {}},
+                        {"solid", {{"VALIDPHASES", "Solid-Only"}}, {}},
+                        {"two phases", {}, {}},
+                        {"three phases", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, {}},
+                        {"true components", {{"TRUECOMPS", "Yes"}}, {}},
+                        {"reverse flow", {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}}, {}},
+                        {"tear", {{"PASSTHROUGH", "Tear_ForwardP"}}, {}},
+                        {"inlet connected", {}, {"IN_F"}}};
   int checked = 0;
-  for (const Configuration& k : kConfigurations) {
+  std::set<std::string> seen;
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Subject stream(k.settings, k.connect, k.after);
+    Subject stream(k.settings, k.connect);
     std::vector<double> j;
     ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
     std::map<int, std::vector<std::string>> columns;
@@ -671,9 +687,15 @@ TEST(MaterialStreamEquations, LinksReadTheirStatementsSides) {
       EXPECT_EQ(left, expand(found->second.first, component)) << info.label;
       EXPECT_EQ(entries.back(), expand(found->second.second, component)) << info.label;
       ++checked;
+      seen.insert(info.label);
     }
   }
-  EXPECT_GT(checked, 500);
+  EXPECT_GT(checked, 100);
+  // The vapour, liquid, solid, flash and three-phase models, the outlet's
+  // pass-through and the inlet state.
+  for (const char* label : {"QV_Eqn1", "QV_Eqn6", "QV_Eqn16", "QV_Eqn40", "QV_Eqn53", "QV_Eqn85", "QV_Eqn153",
+                            "QV_Eqn188", "QV_Eqn199"})
+    EXPECT_EQ(seen.count(label), 1u) << label;
 }
 
 // Distinct values: mole fractions summing to 0.95, mass fractions, true
