@@ -6,10 +6,13 @@
 // maximum helpers against the statements they serve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -576,6 +579,255 @@ TEST(MaterialStreamEquations, EveryAlternativeChoosesByItsSign) {
       brindle::testing::CheckEquations(stream.problem, {.points = 0});
     }
   }
+}
+
+}  // namespace
+namespace {
+
+// ------------------------------------------------------------ worked values
+
+// The links of the stream's property sub-models, its outlet and its inlet
+// state: statement, left side, right side ((i) element 1, (c) a component).
+const std::vector<std::tuple<int, const char*, const char*>> kLinkStatements = {
+    {1, "PSOL(i).T", "T"}, {2, "PSOL(i).P", "P"}, {3, "PSOL(i).X(c)", "IN_F.Z(c)"},
+    {4, "PSOL(i).H", "IN_F.H"}, {5, "PSOL(i).RHO", "RHO"}, {6, "PVAP(i).T", "T"},
+    {7, "PVAP(i).P", "P"}, {8, "PVAP(i).Y(c)", "IN_F.Z(c)"}, {9, "PVAP(i).H", "IN_F.H"},
+    {10, "PVAP(i).RHO", "RHO"}, {11, "PEVAP(i).T", "T"}, {12, "PEVAP(i).P", "P"},
+    {13, "PEVAP(i).Y(c)", "IN_F.Z(c)"}, {14, "PEVAP(i).HV", "IN_F.H"}, {15, "PEVAP(i).RHOV", "RHO"},
+    {16, "PLIQ(i).T", "T"}, {17, "PLIQ(i).P", "P"}, {18, "PLIQ(i).X(c)", "IN_F.Z(c)"},
+    {19, "PLIQ(i).H", "IN_F.H"}, {20, "PLIQ(i).RHO", "RHO"}, {21, "PELIQ(i).T", "T"},
+    {22, "PELIQ(i).P", "P"}, {23, "PELIQ(i).XS(c)", "IN_F.Z(c)"}, {24, "PELIQ(i).RHOLS", "RHO"},
+    {25, "PELIQ(i).RHOL", "RHO_A"}, {26, "PELIQ(i).HLS", "IN_F.H"}, {27, "PELIQ(i).GEN(c)", "GEN(c)"},
+    {28, "PLIQW(i).T", "T"}, {29, "PLIQW(i).P", "P"}, {30, "PLIQW(i).Z(c)", "IN_F.Z(c)"},
+    {31, "PLIQW(i).X1(c)", "X1(c)"}, {32, "PLIQW(i).X2(c)", "X2(c)"}, {33, "PLIQW(i).LF1", "LF1"},
+    {34, "PLIQW(i).LF2", "LF2"}, {35, "PLIQW(i).H", "IN_F.H"}, {36, "PLIQW(i).RHOL1", "RHOL1"},
+    {37, "PLIQW(i).RHOL2", "RHOL2"}, {38, "PLIQW(i).MWL1", "MWL1"}, {39, "PLIQW(i).MWL2", "MWL2"},
+    {40, "PFLASH2(i).T", "T"}, {41, "PFLASH2(i).P", "P"}, {42, "PFLASH2(i).Z(c)", "IN_F.Z(c)"},
+    {43, "PFLASH2(i).X(c)", "X(c)"}, {44, "PFLASH2(i).Y(c)", "Y(c)"}, {45, "PFLASH2(i).VF", "VF"},
+    {46, "PFLASH2(i).VFR", "VFR"}, {47, "PFLASH2(i).LF", "LF"}, {48, "PFLASH2(i).H", "IN_F.H"},
+    {49, "PFLASH2(i).RHOV", "RHOV"}, {50, "PFLASH2(i).RHOL", "RHOL"}, {51, "PFLASH2(i).MWV", "MWV"},
+    {52, "PFLASH2(i).MWL", "MWL"}, {53, "PEFLASH2(i).T", "T"}, {54, "PEFLASH2(i).P", "P"},
+    {55, "PEFLASH2(i).ZT(c)", "IN_F.Z(c)"}, {56, "PEFLASH2(i).XS(c)", "X(c)"}, {57, "PEFLASH2(i).Y(c)", "Y(c)"},
+    {58, "PEFLASH2(i).VF", "VF"}, {59, "PEFLASH2(i).VFR", "VFR"}, {60, "PEFLASH2(i).LSF", "LF"},
+    {61, "PEFLASH2(i).HT", "IN_F.H"}, {62, "PEFLASH2(i).RHOV", "RHOV"}, {63, "PEFLASH2(i).RHOLS", "RHOL"},
+    {64, "PEFLASH2(i).RHOL", "RHO_A"}, {65, "PEFLASH2(i).MWV", "MWV"}, {66, "PEFLASH2(i).MWLS", "MWL"},
+    {67, "PEFLASH2(i).GEN(c)", "GEN(c)"}, {68, "PFLASH2W(i).T", "T"}, {69, "PFLASH2W(i).P", "P"},
+    {70, "PFLASH2W(i).Z(c)", "IN_F.Z(c)"}, {71, "PFLASH2W(i).X1(c)", "X1(c)"}, {72, "PFLASH2W(i).X2(c)", "X2(c)"},
+    {73, "PFLASH2W(i).Y(c)", "Y(c)"}, {74, "PFLASH2W(i).VF", "VF"}, {75, "PFLASH2W(i).VFR", "VFR"},
+    {76, "PFLASH2W(i).LF1", "LF1"}, {77, "PFLASH2W(i).LF2", "LF2"}, {78, "PFLASH2W(i).H", "IN_F.H"},
+    {79, "PFLASH2W(i).RHOV", "RHOV"}, {80, "PFLASH2W(i).RHOL1", "RHOL1"}, {81, "PFLASH2W(i).RHOL2", "RHOL2"},
+    {82, "PFLASH2W(i).MWV", "MWV"}, {83, "PFLASH2W(i).MWL1", "MWL1"}, {84, "PFLASH2W(i).MWL2", "MWL2"},
+    {85, "PFLASH3(i).T", "T"}, {86, "PFLASH3(i).P", "P"}, {87, "PFLASH3(i).Z(c)", "IN_F.Z(c)"},
+    {88, "PFLASH3(i).X1(c)", "X1(c)"}, {89, "PFLASH3(i).X2(c)", "X2(c)"}, {90, "PFLASH3(i).Y(c)", "Y(c)"},
+    {91, "PFLASH3(i).VF", "VF"}, {92, "PFLASH3(i).VFR", "VFR"}, {93, "PFLASH3(i).LF1", "LF1"},
+    {94, "PFLASH3(i).LF2", "LF2"}, {95, "PFLASH3(i).H", "IN_F.H"}, {96, "PFLASH3(i).RHOV", "RHOV"},
+    {97, "PFLASH3(i).RHOL1", "RHOL1"}, {98, "PFLASH3(i).RHOL2", "RHOL2"}, {99, "PFLASH3(i).MWV", "MWV"},
+    {100, "PFLASH3(i).MWL1", "MWL1"}, {101, "PFLASH3(i).MWL2", "MWL2"}, {144, "OUT_P.AV", "IN_F.AV"},
+    {145, "OUT_P.F", "IN_F.F"}, {146, "OUT_P.T", "IN_F.T"}, {147, "OUT_P.P", "IN_F.P"},
+    {148, "OUT_P.P", "P"}, {149, "OUT_P.Z(c)", "IN_F.Z(c)"}, {150, "OUT_P.H", "IN_F.H"},
+    {151, "OUT_P.V", "IN_F.V"}, {153, "OUT_P.AV", "IN_F.AV"}, {154, "OUT_P.F", "IN_F.F"},
+    {155, "OUT_P.T", "IN_F.T"}, {156, "OUT_P.P", "IN_F.P"}, {157, "OUT_P.Z(c)", "IN_F.Z(c)"},
+    {158, "OUT_P.H", "IN_F.H"}, {159, "OUT_P.V", "IN_F.V"}, {177, "OUT_P.F", "IN_F.F"},
+    {178, "OUT_P.P", "IN_F.P"}, {179, "OUT_P.T", "IN_F.T"}, {180, "OUT_P.Z(c)", "IN_F.Z(c)"},
+    {181, "OUT_P.H", "IN_F.H"}, {182, "OUT_P.V", "IN_F.V"}, {183, "OUT_P.AV", "IN_F.AV"},
+    {184, "OUT_P.TREV", "IN_F.TREV"}, {185, "OUT_P.HREV", "IN_F.HREV"}, {186, "OUT_P.ZREV(c)", "IN_F.ZREV(c)"},
+    {187, "OUT_P.AVREV", "IN_F.AVREV"}, {188, "F", "IN_F.F"}, {189, "P", "IN_F.P"},
+    {190, "T", "IN_F.T"}, {191, "T", "IN_F.T"}, {192, "T", "OUT_P.TREV"},
+    {193, "T", "IN_F.T"}, {194, "H", "IN_F.H"}, {195, "ZN(c)", "IN_F.Z(c)"},
+    {196, "H", "OUT_P.HREV"}, {197, "ZN(c)", "OUT_P.ZREV(c)"}, {198, "H", "IN_F.H"},
+    {199, "ZN(c)", "IN_F.Z(c)"},
+};
+
+// Each link row's two entries are its statement's two sides: over every
+// configuration, the element, port or stream variable on the left, its
+// source on the right, component by component (an alternative's row holds
+// its first branch's entries, then its second's, whose label it carries).
+TEST(MaterialStreamEquations, LinksReadTheirStatementsSides) {
+  std::map<std::string, std::pair<std::string, std::string>> sides;
+  for (const auto& [n, left, right] : kLinkStatements) sides["QV_Eqn" + std::to_string(n)] = {left, right};
+  auto expand = [](std::string text, const std::string& component) {
+    for (std::size_t at; (at = text.find("(i)")) != std::string::npos;) text.replace(at, 3, "(1)");
+    if (const std::size_t at = text.find("(c)"); at != std::string::npos) text.replace(at, 3, "(" + component + ")");
+    return text;
+  };
+  struct Case {
+    const char* name;
+    Settings settings;
+    std::vector<const char*> connect;
+  };
+  const Case cases[] = {{"vapour", {{"VALIDPHASES", "Vapor-Only"}}, {}},
+                        {"liquid", {{"VALIDPHASES", "Liquid-Only"}}, {}},
+                        {"solid", {{"VALIDPHASES", "Solid-Only"}}, {}},
+                        {"two phases", {}, {}},
+                        {"three phases", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, {}},
+                        {"true components", {{"TRUECOMPS", "Yes"}}, {}},
+                        {"reverse flow", {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}}, {}},
+                        {"tear", {{"PASSTHROUGH", "Tear_ForwardP"}}, {}},
+                        {"inlet connected", {}, {"IN_F"}}};
+  int checked = 0;
+  std::set<std::string> seen;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Subject stream(k.settings, k.connect);
+    std::vector<double> j;
+    ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
+    std::map<int, std::vector<std::string>> columns;
+    for (std::size_t e = 0; e < stream.problem.Pattern().size(); ++e)
+      columns[stream.problem.Pattern()[e].row].push_back(stream.problem.EntryName(e));
+    for (std::size_t row = 0; row < stream.problem.Rows().size(); ++row) {
+      const auto& info = stream.problem.Rows()[row];
+      const auto found = sides.find(info.label);
+      if (info.model != stream.model || found == sides.end()) continue;
+      const std::vector<std::string>& entries = columns[static_cast<int>(row)];
+      ASSERT_GE(entries.size(), 2u) << info.label;
+      const std::string& left = entries[entries.size() - 2];
+      std::string component;
+      if (found->second.first.find("(c)") != std::string::npos)
+        component = left.substr(left.rfind('(') + 1, left.size() - left.rfind('(') - 2);
+      EXPECT_EQ(left, expand(found->second.first, component)) << info.label;
+      EXPECT_EQ(entries.back(), expand(found->second.second, component)) << info.label;
+      ++checked;
+      seen.insert(info.label);
+    }
+  }
+  EXPECT_GT(checked, 100);
+  // The vapour, liquid, solid, flash and three-phase models, the outlet's
+  // pass-through and the inlet state.
+  for (const char* label : {"QV_Eqn1", "QV_Eqn6", "QV_Eqn16", "QV_Eqn40", "QV_Eqn53", "QV_Eqn85", "QV_Eqn153",
+                            "QV_Eqn188", "QV_Eqn199"})
+    EXPECT_EQ(seen.count(label), 1u) << label;
+}
+
+// Distinct values: mole fractions summing to 0.95, mass fractions, true
+// and specified fractions all different, every density, flow and molar
+// weight its own.
+const std::vector<std::pair<std::string, double>> kStreamValues = {
+    {"F", 5.3}, {"FV", 2.9}, {"FM", 410}, {"RHO", 1.7}, {"RHOM", 150}, {"MW", 81.5}, {"RHO_A", 1.45}, {"F_T", 5.9},
+    {"VFMR", 0.62}, {"VFR", 0.48}, {"MWV", 70.2}, {"IN_F.V", 0.61}, {"VF", 0.35}, {"RHOV", 0.045}, {"RHOL", 9.2},
+    {"LF1", 0.4}, {"RHOL1", 8.7}, {"RHOL2", 47},
+    {"ZN(BENZENE)", 0.21}, {"ZN(TOLUENE)", 0.33}, {"ZN(ETHANOL)", 0.41},
+    {"ZMN(BENZENE)", 0.27}, {"ZMN(TOLUENE)", 0.48}, {"ZMN(ETHANOL)", 0.19},
+    {"MWC(BENZENE)", 78.11}, {"MWC(TOLUENE)", 92.14}, {"MWC(ETHANOL)", 46.07},
+    {"ZR_N(BENZENE)", 0.18}, {"ZR_N(TOLUENE)", 0.37}, {"ZR_N(ETHANOL)", 0.42},
+    {"FCN(BENZENE)", 1.2}, {"FCN(TOLUENE)", 1.9}, {"FCN(ETHANOL)", 2.3},
+    {"FMCN(BENZENE)", 95}, {"FMCN(TOLUENE)", 170}, {"FMCN(ETHANOL)", 105},
+    {"C(BENZENE)", 0.4}, {"C(TOLUENE)", 0.6}, {"C(ETHANOL)", 0.75},
+    {"CM(BENZENE)", 30}, {"CM(TOLUENE)", 70}, {"CM(ETHANOL)", 28},
+    {"ZMR(BENZENE)", 0.26}, {"ZMR(TOLUENE)", 0.5}, {"ZMR(ETHANOL)", 0.2},
+    {"ZR(BENZENE)", 0.22}, {"ZR(TOLUENE)", 0.31}, {"ZR(ETHANOL)", 0.44},
+    {"IN_F.Z(BENZENE)", 0.23}, {"IN_F.Z(TOLUENE)", 0.36}, {"IN_F.Z(ETHANOL)", 0.38}};
+
+// A statement's rows worked by hand at kStreamValues, one residual per
+// component (or one), and its columns, "(c)" the row's component.
+struct WorkedStatement {
+  const char* label;
+  std::vector<double> residuals;
+  std::vector<std::string> columns;
+};
+struct WorkedConfiguration {
+  const char* name;
+  Settings settings;
+  std::vector<const char*> connect;
+  std::vector<WorkedStatement> statements;
+};
+
+const std::vector<WorkedConfiguration> kWorked = {
+    {"default",
+     {},
+     {},
+     {{"QV_Eqn202", {11.45}, {"RHOM", "RHO", "MW"}},
+      {"QV_Eqn238", {-12.342330917874396}, {"RHO", "VF", "RHOV", "VF", "RHOL"}},
+      {"QV_Eqn240", {-0.037}, {"IN_F.V", "RHO"}},
+      {"QV_Eqn241", {0.37}, {"F", "FV", "RHO"}},
+      {"QV_Eqn242", {-21.95}, {"FM", "F", "MW"}},
+      {"QV_Eqn247", {5.6019, 8.7138, -3.4037}, {"ZMN(c)", "MW", "ZN(c)", "MWC(c)"}},
+      {"QV_Eqn254", {-15.7, -26.8, 27.1}, {"FMCN(c)", "FM", "ZMN(c)"}},
+      {"QV_Eqn272", {0.087, 0.151, 0.127}, {"FCN(c)", "ZN(c)", "F"}},
+      {"QV_Eqn297", {0.043, 0.039, 0.053}, {"C(c)", "ZN(c)", "RHO"}},
+      {"QV_Eqn299", {-10.5, -2, -0.5}, {"CM(c)", "ZMN(c)", "RHOM"}},
+      {"QV_Eqn301", {-0.01, 0.02, 0.01}, {"ZMR(c)", "ZMN(c)"}},
+      {"QV_Eqn303", {0.01, -0.02, 0.03}, {"ZR(c)", "ZN(c)"}},
+      // VFMR S(MWC IN_F.Z) - VFR MWV S(IN_F.Z).
+      {"QV_Eqn304",
+       {9.873106},
+       {"VFMR", "MWC(BENZENE)", "IN_F.Z(BENZENE)", "MWC(TOLUENE)", "IN_F.Z(TOLUENE)", "MWC(ETHANOL)",
+        "IN_F.Z(ETHANOL)", "VFR", "MWV", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}}}},
+    {"true components, mole concentrations",
+     {{"TRUECOMPS", "Yes"}, {"COMPBASIS", "Mole-Conc"}},
+     {},
+     {{"QV_Eqn246",
+       {2.155515, 2.64915, -5.461645},
+       {"ZMN(c)", "MWC(BENZENE)", "ZN(BENZENE)", "MWC(TOLUENE)", "ZN(TOLUENE)", "MWC(ETHANOL)", "ZN(ETHANOL)",
+        "ZN(BENZENE)", "ZN(TOLUENE)", "ZN(ETHANOL)", "ZN(c)", "MWC(c)"}},
+      {"QV_Eqn296", {0.139, 0.0635, 0.141}, {"C(c)", "ZR_N(c)", "RHO_A"}},
+      {"QV_Eqn300",
+       {3.912254, 0.681454, -5.268718},
+       {"ZMR(c)", "MWC(BENZENE)", "ZR_N(BENZENE)", "MWC(TOLUENE)", "ZR_N(TOLUENE)", "MWC(ETHANOL)", "ZR_N(ETHANOL)",
+        "ZR_N(BENZENE)", "ZR_N(TOLUENE)", "ZR_N(ETHANOL)", "ZR_N(c)", "MWC(c)"}},
+      {"QV_Eqn302", {0.04, -0.06, 0.02}, {"ZR(c)", "ZR_N(c)"}}}},
+    {"true components, mass concentrations",
+     {{"TRUECOMPS", "Yes"}, {"COMPBASIS", "Mass-Conc"}},
+     {},
+     {{"QV_Eqn297", {0.043, 0.039, 0.053}, {"C(c)", "ZN(c)", "RHO"}},
+      {"QV_Eqn298", {9.61329, 20.56689, -0.05663}, {"CM(c)", "ZR_N(c)", "MWC(c)", "RHO_A"}}}},
+    {"mass flows", {{"COMPBASIS", "Mass-Flow"}}, {}, {{"QV_Eqn281", {-15.7, -26.8, 27.1}, {"FMCN(c)", "ZMN(c)", "FM"}}}},
+    {"three phases",
+     {{"VALIDPHASES", "Vapor-Liquid-Liquid"}},
+     {},
+     {{"QV_Eqn239", {-12.309425694953941}, {"RHO", "VF", "RHOV", "LF1", "RHOL1", "VF", "LF1", "RHOL2"}}}},
+    {"inlet connected",
+     {},
+     {"IN_F"},
+     {{"QV_Eqn311", {0.087, 0.151, 0.127}, {"FCN(c)", "F", "ZN(c)"}},
+      {"QV_Eqn312",
+       {1.33536, 1.12884, -6.40608},
+       {"ZMN(c)", "ZN(BENZENE)", "MWC(BENZENE)", "ZN(TOLUENE)", "MWC(TOLUENE)", "ZN(ETHANOL)", "MWC(ETHANOL)",
+        "ZN(c)", "MWC(c)"}},
+      {"QV_Eqn313", {1.268, -5.066, -0.961}, {"FMCN(c)", "FCN(c)", "MWC(c)"}},
+      {"QV_Eqn314", {40}, {"FM", "FMCN(BENZENE)", "FMCN(TOLUENE)", "FMCN(ETHANOL)"}},
+      {"QV_Eqn315", {0.37}, {"F", "FV", "RHO"}},
+      {"QV_Eqn316", {-0.037}, {"IN_F.V", "RHO"}}}},
+};
+
+// Concentrations, mass flows and fractions, the vapour mass fraction, the
+// mixture densities and the connected inlet's derived flows, row by row.
+TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
+  for (const WorkedConfiguration& k : kWorked) {
+    SCOPED_TRACE(k.name);
+    Subject stream(k.settings, k.connect);
+    // A connected inlet has no specified fractions.
+    for (const auto& [path, value] : kStreamValues)
+      if (stream.problem.Find(path) != nullptr) stream.Value(path, value);
+    std::vector<double> r, j;
+    ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
+    ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
+    for (const WorkedStatement& w : k.statements) {
+      SCOPED_TRACE(w.label);
+      ASSERT_EQ(stream.Counts()[w.label], static_cast<int>(w.residuals.size()));
+      for (std::size_t n = 0; n < w.residuals.size(); ++n) {
+        const int row = stream.Row(w.label, static_cast<int>(n));
+        EXPECT_NEAR(r[static_cast<std::size_t>(row)], w.residuals[n], 1e-9 * std::max(1.0, std::fabs(w.residuals[n])))
+            << "row " << n;
+        std::vector<std::string> expected, actual;
+        for (std::string c : w.columns) {
+          if (const std::size_t at = c.find("(c)"); at != std::string::npos) c.replace(at, 3, "(" + kThree[n] + ")");
+          expected.push_back(c);
+        }
+        for (std::size_t e = 0; e < j.size(); ++e)
+          if (stream.problem.Pattern()[e].row == row) actual.push_back(stream.problem.EntryName(e));
+        EXPECT_EQ(actual, expected) << "row " << n;
+      }
+    }
+  }
+  // The vapour mass fraction's entries: S(MWC IN_F.Z), then VFMR IN_F.Z(j)
+  // and VFMR MWC(j), -MWV S(IN_F.Z), -VFR S(IN_F.Z), -VFR MWV for each j.
+  Subject stream(Settings{});
+  for (const auto& [path, value] : kStreamValues) stream.Value(path, value);
+  const std::vector<double> entries = stream.Entries("QV_Eqn304");
+  const std::vector<double> expected{68.6423, 0.1426, 48.4282, 0.2232, 57.1268, 0.2356, 28.5634,
+                                     -68.094, -0.4656, -33.696, -33.696, -33.696};
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t e = 0; e < entries.size(); ++e) EXPECT_NEAR(entries[e], expected[e], 1e-9) << e;
 }
 
 }  // namespace

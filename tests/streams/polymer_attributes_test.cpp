@@ -6,6 +6,7 @@
 // inlet may lack, and the Jacobian against central differences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -427,6 +428,141 @@ TEST(PolymerAttributes, EveryFailedHostAllocationIsReportedAndLeavesNothing) {
   hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
   brindle::testing::CheckAllocationFailures(
       "POLYMERSTREAM", {kComponents, "", With(With(kPolymer, kSites), {{"SENSORACTIVE", "Yes"}})});
+}
+
+
+// ------------------------------------------------------------ worked values
+
+// One row worked by hand: its label, residual and entries' columns.
+struct WorkedRow {
+  const char* label;
+  double residual;
+  Names columns;
+};
+
+// A stream without sites, every composite attribute selected, at distinct
+// values (the scale factors given distinct globals: ZMOM 0.002, SFLOW
+// 0.003, SMOM 1.5, TMOM 800, LCB 0.004, SCB 0.005, LSMOM 0.006, LEFLOW
+// 2e-6, LSFLOW 3e-6; EPS 1e-10): the polymer mass flow, each moment per
+// unit mass flow over its own scale, the sums, the averages from the
+// degrees of polymerisation and the dispersities, worked by hand.
+const std::vector<std::pair<const char*, double>> kMomentValues = {
+    {"RATE_POL", 3.7},
+    {"IN_F.F", 2.3},
+    {"IN_F.Z(BENZENE)", 0.62},
+    {"MWC(BENZENE)", 78.11},
+    {"ZMOM", 0.011},
+    {"SFLOW(A)", 0.021},
+    {"SFLOW(B)", 0.034},
+    {"FMOM", 0.06},
+    {"MWN", 5200},
+    {"MWSEG", 61.0},
+    {"DPN", 80},
+    {"SMOM", 3.3},
+    {"PDI", 2.1},
+    {"DPW", 175},
+    {"MWW", 11000},
+    {"TMOM", 470},
+    {"MWZ", 16500},
+    {"DPZ", 260},
+    {"LCB", 0.0071},
+    {"SCB", 0.0093},
+    {"LSMOM", 0.52},
+    {"LMWW", 9000},
+    {"LMWSEG", 57},
+    {"LDPW", 150},
+    {"LDPN", 70},
+    {"LPDI", 2.3},
+    {"MWSEGS(A)", 28.05},
+    {"MWSEGS(B)", 42.08},
+    {"LSFRAC(A)", 0.35},
+    {"LSFRAC(B)", 0.61},
+    {"LEFLOW(A)", 0.0041},
+    {"LEFLOW(B)", 0.0057},
+    {"LZMOM", 0.0095},
+    {"LSFLOW(A)", 0.013},
+    {"LSFLOW(B)", 0.017},
+    {"LFMOM", 0.028},
+    {"LMWN", 4100},
+    {"IN_F.POLSCALAR(ZMOM)", 1.45},
+    {"IN_F.POLSCALAR(SMOM)", 0.61},
+    {"IN_F.POLSCALAR(TMOM)", 0.17},
+    {"IN_F.POLSCALAR(LCB)", 0.43},
+    {"IN_F.POLSCALAR(SCB)", 0.47},
+    {"IN_F.POLSCALAR(LSMOM)", 23.0},
+    {"IN_F.POLSEG(A,SFLOW)", 1.9},
+    {"IN_F.POLSEG(B,SFLOW)", 3.1},
+    {"IN_F.POLSEG(A,LEFLOW)", 540.0},
+    {"IN_F.POLSEG(B,LEFLOW)", 770.0},
+    {"IN_F.POLSEG(A,LSFLOW)", 1150.0},
+    {"IN_F.POLSEG(B,LSFLOW)", 1520.0}
+};
+const std::vector<WorkedRow> kMomentRows = {
+    {"QV_Eqn309", -107.68485999999999, {"RATE_POL", "IN_F.Z(BENZENE)", "IN_F.F", "MWC(BENZENE)"}},
+    {"QV_Eqn310", 0.036486486446311028, {"ZMOM", "RATE_POL", "EPS", "POLSCALES(ZMOM)", "IN_F.POLSCALAR(ZMOM)"}},
+    {"QV_Eqn311", -0.0081081081592402349, {"SFLOW(A)", "RATE_POL", "EPS", "POLSCALES(SFLOW)", "IN_F.POLSEG(A,SFLOW)"}},
+    {"QV_Eqn311", -0.03693693701972256, {"SFLOW(B)", "RATE_POL", "EPS", "POLSCALES(SFLOW)", "IN_F.POLSEG(B,SFLOW)"}},
+    {"QV_Eqn312", 0.0049999999999999906, {"FMOM", "SFLOW(A)", "SFLOW(B)"}},
+    {"QV_Eqn313", 0.0052459016392045199, {"MWN", "MWSEG", "EPS", "DPN"}},
+    {"QV_Eqn314", -0.015405405421475615, {"SMOM", "RATE_POL", "EPS", "POLSCALES(SMOM)", "IN_F.POLSCALAR(SMOM)"}},
+    {"QV_Eqn315", -0.0070000000000000062, {"PDI", "DPN", "DPW"}},
+    {"QV_Eqn316", 0.005327868852163381, {"MWW", "MWSEG", "EPS", "DPW"}},
+    {"QV_Eqn317", -0.011216216220507697, {"TMOM", "RATE_POL", "EPS", "POLSCALES(TMOM)", "IN_F.POLSCALAR(TMOM)"}},
+    {"QV_Eqn318", 0.01049180327824506, {"MWZ", "MWSEG", "EPS", "DPZ"}},
+    {"QV_Eqn319", 0.049729729716764037, {"LCB", "RATE_POL", "EPS", "POLSCALES(LCB)", "IN_F.POLSCALAR(LCB)"}},
+    {"QV_Eqn320", 0.032702702689116125, {"SCB", "RATE_POL", "EPS", "POLSCALES(SCB)", "IN_F.POLSCALAR(SCB)"}},
+    {"QV_Eqn321", 0.42342342279035705, {"LSMOM", "RATE_POL", "EPS", "POLSCALES(LSMOM)", "IN_F.POLSCALAR(LSMOM)"}},
+    {"QV_Eqn322", 0.0078947368418282593, {"LMWW", "LMWSEG", "EPS", "LDPW"}},
+    {"QV_Eqn323", 0.01100000000000001, {"LPDI", "LDPN", "LDPW"}},
+    {"QV_Eqn324", 21.513700000000007, {"LMWSEG", "LSFRAC(A)", "MWSEGS(A)", "LSFRAC(B)", "MWSEGS(B)"}},
+    {"QV_Eqn325", 14.054054039079688, {"LEFLOW(A)", "RATE_POL", "EPS", "POLSCALES(LEFLOW)", "IN_F.POLSEG(A,LEFLOW)"}},
+    {"QV_Eqn325", 0.27027024945221001, {"LEFLOW(B)", "RATE_POL", "EPS", "POLSCALES(LEFLOW)", "IN_F.POLSEG(B,LEFLOW)"}},
+    {"QV_Eqn326", -0.00030000000000000079, {"LZMOM", "LEFLOW(A)", "LEFLOW(B)"}},
+    {"QV_Eqn327", 21.17117113951781, {"LSFLOW(A)", "RATE_POL", "EPS", "POLSCALES(LSFLOW)", "IN_F.POLSEG(A,LSFLOW)"}},
+    {"QV_Eqn327", 11.531531490138605, {"LSFLOW(B)", "RATE_POL", "EPS", "POLSCALES(LSFLOW)", "IN_F.POLSEG(B,LSFLOW)"}},
+    {"QV_Eqn328", -0.002, {"LFMOM", "LSFLOW(A)", "LSFLOW(B)"}},
+    {"QV_Eqn329", 0.0019298245612772991, {"LMWN", "LMWSEG", "EPS", "LDPN"}},
+};
+
+TEST(PolymerAttributes, CompositeMomentsWorkedByHand) {
+  const Values scales = {{"ZMOM_SCALE", "0.002"}, {"SFLOW_SCALE", "0.003"},  {"SMOM_SCALE", "1.5"},
+                         {"TMOM_SCALE", "800"},   {"LCB_SCALE", "0.004"},    {"SCB_SCALE", "0.005"},
+                         {"LSMOM_SCALE", "0.006"}, {"LEFLOW_SCALE", "2e-6"}, {"LSFLOW_SCALE", "3e-6"}};
+  for (const bool connected : {false, true}) {
+    SCOPED_TRACE(connected ? "inlet connected" : "inlet free");
+    Stream s(kComponents, With(With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"SITES", "{}"}}), scales),
+             connected);
+    for (const auto& [path, value] : kMomentValues) s.Set(path, value);
+    std::vector<double> r;
+    ASSERT_TRUE(s.problem.Residuals(r)) << s.problem.Error();
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < s.problem.Rows().size() && next < kMomentRows.size(); ++row) {
+      const auto& info = s.problem.Rows()[row];
+      if (info.model != s.top || info.label != kMomentRows[next].label) continue;
+      const WorkedRow& w = kMomentRows[next++];
+      SCOPED_TRACE(std::string(w.label) + " " + w.columns[0]);
+      EXPECT_NEAR(r[row], w.residual, 1e-9 * std::max(1.0, std::fabs(w.residual)));
+      Names columns;
+      for (const auto& [column, value] : s.Entries(static_cast<int>(row))) columns.push_back(column);
+      EXPECT_EQ(columns, w.columns);
+    }
+    EXPECT_EQ(next, kMomentRows.size()) << "rows in this order";
+  }
+  // The entries of the zeroth moment per mass and of the number average.
+  Stream s(kComponents, With(With(kPolymer, {{"POLYATTSEL", kCompositeAttributes}, {"SITES", "{}"}}), scales));
+  for (const auto& [path, value] : kMomentValues) s.Set(path, value);
+  const Entries zmom = s.Entries(s.Row("QV_Eqn310"));
+  ASSERT_EQ(zmom.size(), 5u);
+  EXPECT_NEAR(zmom[0].second, 135.1351351314828, 1e-9);
+  EXPECT_NEAR(zmom[1].second, -0.40175310443409068, 1e-12);
+  EXPECT_EQ(zmom[2].second, zmom[1].second);
+  EXPECT_NEAR(zmom[3].second, -743.24324322315545, 1e-9);
+  EXPECT_EQ(zmom[4].second, -1.0);
+  const Entries mwn = s.Entries(s.Row("QV_Eqn313"));
+  ASSERT_EQ(mwn.size(), 4u);
+  EXPECT_NEAR(mwn[0].second, 1.6393442622923946e-05, 1e-18);
+  EXPECT_NEAR(mwn[1].second, -0.0013974737973617174, 1e-15);
+  EXPECT_EQ(mwn[3].second, -0.001);
 }
 
 }  // namespace

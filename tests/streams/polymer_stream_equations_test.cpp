@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -399,6 +400,95 @@ TEST(PolymerStreamEquations, ACutStreamIsSquareWithItsFlowAndDifferencesGiven) {
   ASSERT_TRUE(hlx::Solve(normal.problem).converged);
   for (const char* path : {"IN_F.F", "IN_F.H", "IN_F.Z(BENZENE)", "OUT_P.F", "OUT_P.H", "OUT_P.V", "VF", "RHO"})
     EXPECT_NEAR(s.Value(path), normal.Value(path), 1e-8 * std::max(1.0, std::fabs(normal.Value(path)))) << path;
+}
+
+
+// The polymer stream's sub-model links: group, array, the element's
+// member, the stream variable it is tied to ((c) a component).
+const std::vector<std::tuple<int, const char*, const char*, const char*>> kPolymerLinks = {
+    {1, "PVAP", "T", "T"}, {2, "PVAP", "P", "P"}, {3, "PVAP", "Y(c)", "ZN(c)"},
+    {4, "PVAP", "H", "H"}, {5, "PVAP", "RHO", "RHO"}, {6, "PLIQ", "T", "T"},
+    {7, "PLIQ", "P", "P"}, {8, "PLIQ", "X(c)", "ZN(c)"}, {9, "PLIQ", "H", "H"},
+    {10, "PLIQ", "RHO", "RHO"}, {11, "PLIQW", "T", "T"}, {12, "PLIQW", "P", "P"},
+    {13, "PLIQW", "Z(c)", "IN_F.Z(c)"}, {14, "PLIQW", "X1(c)", "X1(c)"}, {15, "PLIQW", "X2(c)", "X2(c)"},
+    {16, "PLIQW", "LF1", "LF1"}, {17, "PLIQW", "LF2", "LF2"}, {18, "PLIQW", "H", "IN_F.H"},
+    {19, "PLIQW", "RHOL1", "RHOL1"}, {20, "PLIQW", "RHOL2", "RHOL2"}, {21, "PLIQW", "MWL1", "MWL1"},
+    {22, "PLIQW", "MWL2", "MWL2"}, {23, "PFLASH2", "T", "T"}, {24, "PFLASH2", "P", "P"},
+    {25, "PFLASH2", "Z(c)", "ZN(c)"}, {26, "PFLASH2", "X(c)", "X(c)"}, {27, "PFLASH2", "Y(c)", "Y(c)"},
+    {28, "PFLASH2", "VF", "VF"}, {29, "PFLASH2", "VFR", "VFR"}, {30, "PFLASH2", "LF", "LF"},
+    {31, "PFLASH2", "H", "H"}, {32, "PFLASH2", "RHOV", "RHOV"}, {33, "PFLASH2", "RHOL", "RHOL"},
+    {34, "PFLASH2", "MWV", "MWV"}, {35, "PFLASH2", "MWL", "MWL"}, {36, "PFLASH2W", "T", "T"},
+    {37, "PFLASH2W", "P", "P"}, {38, "PFLASH2W", "Z(c)", "IN_F.Z(c)"}, {39, "PFLASH2W", "X1(c)", "X1(c)"},
+    {40, "PFLASH2W", "X2(c)", "X2(c)"}, {41, "PFLASH2W", "Y(c)", "Y(c)"}, {42, "PFLASH2W", "VF", "VF"},
+    {43, "PFLASH2W", "VFR", "VFR"}, {44, "PFLASH2W", "LF1", "LF1"}, {45, "PFLASH2W", "LF2", "LF2"},
+    {46, "PFLASH2W", "H", "IN_F.H"}, {47, "PFLASH2W", "RHOV", "RHOV"}, {48, "PFLASH2W", "RHOL1", "RHOL1"},
+    {49, "PFLASH2W", "RHOL2", "RHOL2"}, {50, "PFLASH2W", "MWV", "MWV"}, {51, "PFLASH2W", "MWL1", "MWL1"},
+    {52, "PFLASH2W", "MWL2", "MWL2"}, {53, "PFLASH3", "T", "T"}, {54, "PFLASH3", "P", "P"},
+    {55, "PFLASH3", "Z(c)", "ZN(c)"}, {56, "PFLASH3", "X1(c)", "X1(c)"}, {57, "PFLASH3", "X2(c)", "X2(c)"},
+    {58, "PFLASH3", "Y(c)", "Y(c)"}, {59, "PFLASH3", "VF", "VF"}, {60, "PFLASH3", "VFR", "VFR"},
+    {61, "PFLASH3", "LF1", "LF1"}, {62, "PFLASH3", "LF2", "LF2"}, {63, "PFLASH3", "H", "H"},
+    {64, "PFLASH3", "RHOV", "RHOV"}, {65, "PFLASH3", "RHOL1", "RHOL1"}, {66, "PFLASH3", "RHOL2", "RHOL2"},
+    {67, "PFLASH3", "MWV", "MWV"}, {68, "PFLASH3", "MWL1", "MWL1"}, {69, "PFLASH3", "MWL2", "MWL2"},
+};
+
+// Groups 1 to 69 under each VALIDPHASES of an unconnected stream: only the
+// configuration's links stand, each row its group's label, the element's
+// member first and the stream variable tied to it second, 1 and -1; a
+// connected inlet has none.
+TEST(PolymerStreamEquations, SubModelLinksTieTheirTableMembers) {
+  std::map<int, std::tuple<std::string, std::string, std::string>> links;
+  for (const auto& [group, array, member, linked] : kPolymerLinks) links[group] = {array, member, linked};
+  for (const char* phases :
+       {"Vapor-Only", "Liquid-Only", "Liquid-FreeWater", "Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"})
+    for (const bool connected : {false, true}) {
+      SCOPED_TRACE(std::string(phases) + (connected ? ", connected" : ""));
+      Stream s(kThree, {{"VALIDPHASES", phases}}, connected);
+      std::vector<double> j;
+      ASSERT_TRUE(s.problem.Jacobian(j)) << s.problem.Error();
+      std::map<int, std::vector<std::pair<std::string, double>>> entries;
+      for (std::size_t e = 0; e < j.size(); ++e)
+        entries[s.problem.Pattern()[e].row].emplace_back(s.problem.EntryName(e), j[e]);
+      std::map<int, int> rows;  // per group
+      for (std::size_t row = 0; row < s.problem.Rows().size(); ++row) {
+        const auto& info = s.problem.Rows()[row];
+        const int group = info.group - s.top->m_GroupBase;
+        if (info.model != s.top || group < 1 || group > 69) continue;
+        ++rows[group];
+        const auto& [array, member, linked] = links.at(group);
+        EXPECT_EQ(info.label, "QV_Eqn" + std::to_string(group));
+        const auto& e = entries[static_cast<int>(row)];
+        ASSERT_EQ(e.size(), 2u) << group;
+        std::string component;
+        if (member.find("(c)") != std::string::npos)
+          component = e[0].first.substr(e[0].first.rfind('('));
+        auto expand = [&](std::string text) {
+          if (const std::size_t at = text.find("(c)"); at != std::string::npos) text.replace(at, 3, component);
+          return text;
+        };
+        EXPECT_EQ(e[0].first, array + "(1)." + expand(member)) << group;
+        EXPECT_EQ(e[1].first, expand(linked)) << group;
+        EXPECT_EQ(e[0].second, 1.0);
+        EXPECT_EQ(e[1].second, -1.0);
+      }
+      if (connected) {
+        EXPECT_TRUE(rows.empty());
+        continue;
+      }
+      // Every statement of the configuration's array stands.
+      int expected = 0;
+      for (const auto& [group, array, member, linked] : kPolymerLinks) {
+        const bool mine = (std::string(phases) == "Vapor-Only" && std::string(array) == "PVAP") ||
+                          (std::string(phases) == "Liquid-Only" && std::string(array) == "PLIQ") ||
+                          (std::string(phases) == "Liquid-FreeWater" && std::string(array) == "PLIQW") ||
+                          (std::string(phases) == "Vapor-Liquid" && std::string(array) == "PFLASH2") ||
+                          (std::string(phases) == "Vapor-Liquid-FreeWater" && std::string(array) == "PFLASH2W") ||
+                          (std::string(phases) == "Vapor-Liquid-Liquid" && std::string(array) == "PFLASH3");
+        if (!mine) continue;
+        ++expected;
+        EXPECT_GT(rows[group], 0) << group;
+      }
+      EXPECT_EQ(static_cast<int>(rows.size()), expected);
+    }
 }
 
 }  // namespace

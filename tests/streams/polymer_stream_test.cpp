@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -389,6 +390,50 @@ TEST(PolymerStream, ScalingFactorsAndSelectedAttributes) {
   for (const char* fixed : {"SDPN(1)", "SSFRAC(S2,2)", "SPFRAC(1)", "SDPZ(2)", "CVSFRAC(2)"})
     EXPECT_TRUE(s.Fixed(fixed)) << fixed;
   for (const char* free : {"DPN", "SDPW(1)", "CISFRAC(1)", "ASSFRAC(S1,1)"}) EXPECT_FALSE(s.Fixed(free)) << free;
+}
+
+// Each scale element takes its own global, given here a value of its own:
+// the site attributes those of their composite attributes, the live site
+// attributes those of the live ones, statements 149 to 189 in order.
+TEST(PolymerStream, EveryScaleElementTakesItsOwnGlobal) {
+  const Names globals = {"ZMOM",    "SFLOW",   "SMOM",    "TMOM",    "LCB",     "SCB",      "FRAGFLOW", "HTHFLOW",
+                         "LSFLOW",  "LEFLOW",  "CIS_FLOW", "TRANSFLO", "TDBFLOW", "XFLOW",   "LSMOM",    "SATFLOW",
+                         "CPSFLOW", "CDSFLOW", "CVSFLOW", "CISFLOW", "LSTMOM",  "ASSFLOW", "ASEFLOW",  "ASSMOM",
+                         "ASTMOM",  "DSSFLOW", "DSEFLOW", "DSSMOM",  "DSTMOM",  "P0FLOW",  "PT0FLOW",  "CIONFLOW"};
+  // Element, global.
+  const std::vector<std::pair<const char*, const char*>> table = {
+      {"ZMOM", "ZMOM"},         {"SFLOW", "SFLOW"},       {"SMOM", "SMOM"},         {"TMOM", "TMOM"},
+      {"LCB", "LCB"},           {"SCB", "SCB"},           {"FRAGFLOW", "FRAGFLOW"}, {"HTHFLOW", "HTHFLOW"},
+      {"LSFLOW", "LSFLOW"},     {"LEFLOW", "LEFLOW"},     {"CIS-FLOW", "CIS_FLOW"}, {"TRANSFLO", "TRANSFLO"},
+      {"TDBFLOW", "TDBFLOW"},   {"XFLOW", "XFLOW"},       {"LSMOM", "LSMOM"},       {"SZMOM", "ZMOM"},
+      {"SSFLOW", "SFLOW"},      {"SSMOM", "SMOM"},        {"STMOM", "TMOM"},        {"SLCB", "LCB"},
+      {"SSCB", "SCB"},          {"LSSFLOW", "LSFLOW"},    {"LSEFLOW", "LEFLOW"},    {"LSSMOM", "LSMOM"},
+      {"SATFLOW", "SATFLOW"},   {"CPSFLOW", "CPSFLOW"},   {"CDSFLOW", "CDSFLOW"},   {"CVSFLOW", "CVSFLOW"},
+      {"CISFLOW", "CISFLOW"},   {"LSTMOM", "LSTMOM"},     {"ASSFLOW", "ASSFLOW"},   {"ASEFLOW", "ASEFLOW"},
+      {"ASSMOM", "ASSMOM"},     {"ASTMOM", "ASTMOM"},     {"DSSFLOW", "DSSFLOW"},   {"DSEFLOW", "DSEFLOW"},
+      {"DSSMOM", "DSSMOM"},     {"DSTMOM", "DSTMOM"},     {"P0FLOW", "P0FLOW"},     {"PT0FLOW", "PT0FLOW"},
+      {"CIONFLOW", "CIONFLOW"}};
+  Values values{{"POLYMER_IN_STREAM", "Yes"}, {"CATALYST_IN_STREAM", "Yes"}};
+  std::map<std::string, double> given;
+  for (std::size_t k = 0; k < globals.size(); ++k) {
+    given[globals[k]] = 2.0 + 0.25 * static_cast<double>(k);
+    values.emplace_back(globals[k] + "_SCALE", std::to_string(given[globals[k]]));
+  }
+  Names poly, cata;
+  for (const auto& [element, global] : table) poly.push_back(element);
+  Stream s(values, {"BENZENE", "TOLUENE"},
+           {{"Segments", {"S1", "S2"}}, {"SITES", {"2"}}, {"POLY-ATT", poly},
+            {"CATA-ATT", {"CPSFLOW", "CDSFLOW", "CVSFLOW", "CISFLOW", "P0FLOW", "PT0FLOW", "CIONFLOW"}}});
+  int present = 0;
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    const auto& [element, global] = table[n];
+    auto* p = dynamic_cast<QV_REALPARAMETER*>(s.problem.Find(std::string("POLSCALES(") + element + ")"));
+    if (p == nullptr) continue;
+    ++present;
+    EXPECT_EQ(p->fv(), given[global]) << element;
+    EXPECT_EQ(p->AssignedStatement(), 149 + static_cast<int>(n)) << element;
+  }
+  EXPECT_GE(present, 30);
 }
 
 // Without sites: the composite attributes by selection; a live pair needs

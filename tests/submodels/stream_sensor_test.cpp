@@ -17,6 +17,7 @@
 #include "submodels/stream_sensor.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 namespace {
 
@@ -449,6 +450,426 @@ TEST(StreamSensor, CumulativeFlowsIntegrateTheStreamInADynamicRun) {
   EXPECT_NEAR((*m.FCCUM)("BENZENE").DERIVATIVE().fv(), 8, 1e-9);
   EXPECT_NEAR((*m.FMCCUM)("TOLUENE").DERIVATIVE().fv(), 2 * 6 * 92, 1e-9);
   EXPECT_NEAR(m.FVCUM.DERIVATIVE().fv(), 6, 1e-9);
+}
+
+
+// ------------------------------------------------------------ worked values
+
+// The sensor's rows in order: label, group less the group base, residual
+// and entries by the paths of their variables.
+struct DumpedRow {
+  std::string label;
+  int group;
+  double residual;
+  std::vector<std::pair<std::string, double>> entries;
+};
+std::vector<DumpedRow> Dump(Stream& s) {
+  std::vector<double> r, j;
+  EXPECT_TRUE(s.problem.Residuals(r)) << s.problem.Error();
+  EXPECT_TRUE(s.problem.Jacobian(j)) << s.problem.Error();
+  std::vector<DumpedRow> rows;
+  const auto& info = s.problem.Rows();
+  std::vector<int> at(info.size(), -1);
+  for (std::size_t k = 0; k < info.size(); ++k)
+    if (info[k].model == &s.sensor()) {
+      at[k] = static_cast<int>(rows.size());
+      rows.push_back({info[k].label, info[k].group - s.sensor().m_GroupBase, r.at(k), {}});
+    }
+  for (std::size_t k = 0; k < j.size(); ++k) {
+    const int row = s.problem.Pattern()[k].row;
+    if (at[static_cast<std::size_t>(row)] >= 0)
+      rows[static_cast<std::size_t>(at[static_cast<std::size_t>(row)])].entries.emplace_back(s.problem.EntryName(k),
+                                                                                             j[k]);
+  }
+  return rows;
+}
+std::vector<DumpedRow> InGroups(const std::vector<DumpedRow>& rows, int first, int last) {
+  std::vector<DumpedRow> in;
+  for (const DumpedRow& r : rows)
+    if (r.group >= first && r.group <= last) in.push_back(r);
+  return in;
+}
+std::vector<std::string> ColumnsOf(const DumpedRow& r) {
+  std::vector<std::string> names;
+  for (const auto& e : r.entries) names.push_back(e.first);
+  return names;
+}
+
+// Distinct values, no two alike, no phase like another: the stream's
+// (F 4.2, FV 2.7, Z 0.35/0.65, MWC 78.11/18.02) and the sensor's.
+const std::vector<std::pair<std::string, double>> kWorkedValues{
+    {"F", 4.2}, {"FV", 2.7}, {"P", 1.3}, {"T", 85}, {"H", -0.05}, {"Z(BENZENE)", 0.35}, {"Z(WATER)", 0.65},
+    {"MWC(BENZENE)", 78.11}, {"MWC(WATER)", 18.02},
+    {"SSENSOR(1).MW", 45.5}, {"SSENSOR(1).RHO", 2.2}, {"SSENSOR(1).RHOM", 97}, {"SSENSOR(1).VF", 0.3},
+    {"SSENSOR(1).LF", 0.58}, {"SSENSOR(1).LF1", 0.45}, {"SSENSOR(1).LF2", 0.25}, {"SSENSOR(1).RHOV", 0.04},
+    {"SSENSOR(1).RHOL", 9.5}, {"SSENSOR(1).RHOL1", 8.2}, {"SSENSOR(1).RHOL2", 51}, {"SSENSOR(1).MWV", 33.3},
+    {"SSENSOR(1).MWL", 47.7}, {"SSENSOR(1).MWL1", 71.1}, {"SSENSOR(1).MWL2", 19.9}, {"SSENSOR(1).RHOMV", 1.5},
+    {"SSENSOR(1).RHOML", 440}, {"SSENSOR(1).RHOML1", 580}, {"SSENSOR(1).RHOML2", 1010},
+    {"SSENSOR(1).ZPROPS(BENZENE)", 0.41}, {"SSENSOR(1).ZPROPS(WATER)", 0.59},
+    {"SSENSOR(1).X1(BENZENE)", 0.72}, {"SSENSOR(1).X1(WATER)", 0.28}, {"SSENSOR(1).X2(BENZENE)", 0.06},
+    {"SSENSOR(1).X2(WATER)", 0.94}, {"SSENSOR(1).Y(BENZENE)", 0.83}, {"SSENSOR(1).Y(WATER)", 0.17},
+    {"SSENSOR(1).X(BENZENE)", 0.22}, {"SSENSOR(1).X(WATER)", 0.78},
+    {"SSENSOR(1).TRUE_Y(BENZENE)", 0.61}, {"SSENSOR(1).TRUE_Y(WATER)", 0.39},
+    {"SSENSOR(1).TRUE_X(BENZENE)", 0.13}, {"SSENSOR(1).TRUE_X(WATER)", 0.87},
+    {"SSENSOR(1).TRUE_S(BENZENE)", 0.52}, {"SSENSOR(1).TRUE_S(WATER)", 0.48}, {"SSENSOR(1).TRUE_VF", 0.21},
+    {"SSENSOR(1).TRUE_SF", 0.07}, {"SSENSOR(1).TRUEAPPRATIO", 1.12}, {"SSENSOR(1).TRUETOTALFLOW", 4.9},
+    {"SSENSOR(1).TRUETOTALLIQUIDFLOW", 3.5}, {"SSENSOR(1).TRUETOTALSOLIDFLOW", 0.33},
+    {"SSENSOR(1).TRUETOTALVAPORFLOW", 1.1}, {"SSENSOR(1).TRUESOLIDFLOW(BENZENE)", 0.2},
+    {"SSENSOR(1).TRUESOLIDFLOW(WATER)", 0.15}, {"SSENSOR(1).TRUELIQUIDFLOW(BENZENE)", 0.47},
+    {"SSENSOR(1).TRUELIQUIDFLOW(WATER)", 3.1}, {"SSENSOR(1).TRUEVAPORFLOW(BENZENE)", 0.6},
+    {"SSENSOR(1).TRUEVAPORFLOW(WATER)", 0.41}, {"SSENSOR(1).TRUEFLOW(BENZENE)", 1.3},
+    {"SSENSOR(1).TRUEFLOW(WATER)", 3.7}, {"SSENSOR(1).FCCUM(BENZENE)", 5}, {"SSENSOR(1).FCCUM(WATER)", 7.5},
+    {"SSENSOR(1).FMCCUM(BENZENE)", 390}, {"SSENSOR(1).FMCCUM(WATER)", 135}, {"SSENSOR(1).FVCUM", 11},
+    {"SSENSOR(1).FCUM", 12}, {"SSENSOR(1).FMCUM", 530}};
+
+void ExpectNear(double actual, double expected) {
+  EXPECT_NEAR(actual, expected, 1e-10 * std::max(1.0, std::fabs(expected)));
+}
+
+// Group 81 by configuration: each row's residual and its entries from the
+// mixture relations worked by hand at kWorkedValues; the closing RHOM - MW
+// RHO in every configuration.
+TEST(StreamSensor, MixtureRowsWorkedByHandInEveryConfiguration) {
+  const std::string s1 = "SSENSOR(1).";
+  // MW - (78.11 0.35 + 18.02 0.65): 6.4485; its entries MW, MWC, Z by component.
+  const DumpedRow mw{"", 81, 6.4485, {{s1 + "MW", 1}, {"MWC(BENZENE)", -0.35}, {"Z(BENZENE)", -78.11},
+                                     {"MWC(WATER)", -0.65}, {"Z(WATER)", -18.02}}};
+  const DumpedRow rhoml1{"", 81, 580 - 71.1 * 8.2, {{s1 + "RHOML1", 1}, {s1 + "RHOL1", -71.1}, {s1 + "MWL1", -8.2}}};
+  const DumpedRow rhoml2{"", 81, 1010 - 19.9 * 51, {{s1 + "RHOML2", 1}, {s1 + "RHOL2", -19.9}, {s1 + "MWL2", -51}}};
+  const DumpedRow rhoml{"", 81, 440 - 47.7 * 9.5, {{s1 + "RHOML", 1}, {s1 + "RHOL", -47.7}, {s1 + "MWL", -9.5}}};
+  const DumpedRow rhomv{"", 81, 1.5 - 33.3 * 0.04, {{s1 + "RHOMV", 1}, {s1 + "RHOV", -33.3}, {s1 + "MWV", -0.04}}};
+  const DumpedRow rhom{"", 81, 97 - 45.5 * 2.2, {{s1 + "RHOM", 1}, {s1 + "RHO", -45.5}, {s1 + "MW", -2.2}}};
+  // 1 - RHO (LF1 / RHOL1 + (1 - LF1) / RHOL2) and its two- and three-phase forms.
+  const DumpedRow lfw{"", 81, 0.8555428024868483,
+                      {{s1 + "RHO", -(0.45 / 8.2 + 0.55 / 51)}, {s1 + "LF1", -2.2 / 8.2}, {s1 + "RHOL1", 2.2 * 0.45 / 67.24},
+                       {s1 + "LF1", 2.2 / 51}, {s1 + "RHOL2", 2.2 * 0.55 / 2601}}};
+  const DumpedRow vl{"", 81, -15.662105263157894,
+                     {{s1 + "RHO", -(0.3 / 0.04 + 0.7 / 9.5)}, {s1 + "VF", -55}, {s1 + "RHOV", 412.5},
+                      {s1 + "VF", 2.2 / 9.5}, {s1 + "RHOL", 2.2 * 0.7 / 90.25}}};
+  const DumpedRow vll{"", 81, -15.631516021042565,
+                      {{s1 + "RHO", -7.559780009564801}, {s1 + "VF", -55}, {s1 + "RHOV", 412.5},
+                       {s1 + "LF1", -0.26829268292682934}, {s1 + "RHOL1", 0.014723378941106487},
+                       {s1 + "VF", 0.04313725490196079}, {s1 + "LF1", 0.04313725490196079},
+                       {s1 + "RHOL2", 0.00021145713187235675}}};
+  struct Case {
+    const char* phases;
+    std::vector<DumpedRow> rows;
+  };
+  const Case cases[] = {{"Liquid-FreeWater", {mw, lfw, rhoml1, rhoml2, rhom}},
+                        {"Vapor-Liquid", {mw, vl, rhoml, rhomv, rhom}},
+                        {"Vapor-Liquid-Liquid", {mw, vll, rhoml1, rhoml2, rhomv, rhom}},
+                        {"Vapor-Liquid-FreeWater", {mw, vll, rhoml1, rhoml2, rhomv, rhom}},
+                        {"Vapor-Only", {rhom}},
+                        {"Liquid-Only", {rhom}},
+                        {"Solid-Only", {rhom}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phases);
+    Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", "Yes"}});
+    s.SetAll(kWorkedValues);
+    const auto rows = InGroups(Dump(s), 81, 81);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      SCOPED_TRACE(k);
+      ExpectNear(rows[k].residual, c.rows[k].residual);
+      ASSERT_EQ(ColumnsOf(rows[k]), ColumnsOf(c.rows[k]));
+      for (std::size_t e = 0; e < rows[k].entries.size(); ++e) ExpectNear(rows[k].entries[e].second, c.rows[k].entries[e].second);
+    }
+  }
+}
+
+// Groups 3 to 80: each link is the element's variable less the sensor's
+// (the stream's P, Z and H), in the order of the configuration's table.
+TEST(StreamSensor, LinksTieEachElementVariableToItsNamesake) {
+  struct Link {
+    const char* element;
+    const char* own;
+    bool perComponent;
+  };
+  using L = std::vector<Link>;
+  const L vapour{{"T", "TFLASH", false}, {"P", "P", false}, {"Y", "Z", true}, {"H", "H", false}, {"RHO", "RHO", false},
+                 {"MW", "MW", false}};
+  const L liquid{{"T", "TFLASH", false}, {"P", "P", false}, {"X", "Z", true}, {"H", "H", false}, {"RHO", "RHO", false},
+                 {"MW", "MW", false}};
+  const L freeWater{{"T", "TFLASH", false}, {"P", "P", false}, {"Z", "Z", true}, {"X1", "X1", true},
+                    {"X2", "X2", true}, {"LF1", "LF1", false}, {"LF2", "LF2", false}, {"H", "H", false},
+                    {"HL1", "HL1", false}, {"HL2", "HL2", false}, {"RHOL1", "RHOL1", false},
+                    {"RHOL2", "RHOL2", false}, {"MWL1", "MWL1", false}, {"MWL2", "MWL2", false}};
+  const L twoPhase{{"T", "TFLASH", false}, {"P", "P", false}, {"Z", "Z", true}, {"X", "X", true}, {"Y", "Y", true},
+                   {"VF", "VF", false}, {"LF", "LF", false}, {"H", "H", false}, {"HL", "HL", false},
+                   {"HV", "HV", false}, {"RHOV", "RHOV", false}, {"RHOL", "RHOL", false}, {"MWV", "MWV", false},
+                   {"MWL", "MWL", false}};
+  const L threePhase{{"T", "TFLASH", false}, {"P", "P", false}, {"Z", "Z", true}, {"X1", "X1", true},
+                     {"X2", "X2", true}, {"Y", "Y", true}, {"VF", "VF", false}, {"LF1", "LF1", false},
+                     {"LF2", "LF2", false}, {"H", "H", false}, {"HL1", "HL1", false}, {"HL2", "HL2", false},
+                     {"HV", "HV", false}, {"RHOV", "RHOV", false}, {"RHOL1", "RHOL1", false},
+                     {"RHOL2", "RHOL2", false}, {"MWV", "MWV", false}, {"MWL1", "MWL1", false},
+                     {"MWL2", "MWL2", false}};
+  struct Case {
+    const char* phases;
+    const char* array;
+    int first;
+    const L& links;
+  };
+  const Case cases[] = {{"Vapor-Only", "PVAP", 3, vapour},          {"Liquid-Only", "PLIQ", 9, liquid},
+                        {"Liquid-FreeWater", "PLIQW", 15, freeWater}, {"Vapor-Liquid", "PFLASH2", 29, twoPhase},
+                        {"Vapor-Liquid-FreeWater", "PFLASH2W", 43, threePhase},
+                        {"Vapor-Liquid-Liquid", "PFLASH3", 62, threePhase}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phases);
+    Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", "Yes"}});
+    const auto rows = InGroups(Dump(s), 3, 80);
+    std::vector<std::pair<int, std::vector<std::string>>> expected, actual;
+    const std::string element = std::string("SSENSOR(1).") + c.array + "(1).";
+    int group = c.first;
+    for (const Link& l : c.links) {
+      const bool stream = std::string(l.own) == "P" || std::string(l.own) == "Z" || std::string(l.own) == "H";
+      const std::string own = (stream ? "" : "SSENSOR(1).") + std::string(l.own);
+      if (l.perComponent)
+        for (const char* comp : {"(BENZENE)", "(WATER)"}) expected.push_back({group, {element + l.element + comp, own + comp}});
+      else
+        expected.push_back({group, {element + l.element, own}});
+      ++group;
+    }
+    for (const DumpedRow& r : rows) {
+      actual.push_back({r.group, ColumnsOf(r)});
+      ASSERT_EQ(r.entries.size(), 2u);
+      EXPECT_EQ(r.entries[0].second, 1.0);
+      EXPECT_EQ(r.entries[1].second, -1.0);
+    }
+    EXPECT_EQ(actual, expected);
+  }
+}
+
+// Group 1 and group 2 by switch: T follows TFLASH or the stream's T; ZPROPS
+// the composition of the phase asked for, the mixed liquid of two liquids
+// (LF1 + LF2) ZPROPS - (LF1 X1 + LF2 X2), -0.052 and 0.052 at kWorkedValues.
+TEST(StreamSensor, PropertyCompositionFollowsThePhaseAskedFor) {
+  struct Case {
+    const char* on;
+    const char* phases;
+    const char* prop;
+    const char* source;  // "": no equation; "mixed": the two liquids
+  };
+  const Case cases[] = {
+      {"No", "Vapor-Liquid-Liquid", "Vapor", "Z"},   {"Yes", "Vapor-Only", "Vapor", "Z"},
+      {"Yes", "Liquid-Only", "Liquid", "Z"},         {"Yes", "Vapor-Liquid-Liquid", "Total", "Z"},
+      {"Yes", "Vapor-Liquid", "Vapor", "Y"},         {"Yes", "Vapor-Liquid-Liquid", "Vapor", "Y"},
+      {"Yes", "Liquid-FreeWater", "1st liquid", "X1"}, {"Yes", "Vapor-Liquid-FreeWater", "1st liquid", "X1"},
+      {"Yes", "Vapor-Liquid-Liquid", "2nd liquid", "X2"}, {"Yes", "Liquid-FreeWater", "2nd liquid", "X2"},
+      {"Yes", "Vapor-Liquid", "Liquid", "X"},        {"Yes", "Vapor-Liquid", "1st liquid", ""},
+      {"Yes", "Vapor-Liquid", "2nd liquid", ""},     {"Yes", "Solid-Only", "Liquid", ""},
+      {"Yes", "Vapor-Liquid-Liquid", "Liquid", "mixed"}, {"Yes", "Liquid-FreeWater", "Liquid", "mixed"},
+      {"Yes", "Vapor-Liquid-FreeWater", "Liquid", "mixed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.on) + ", " + c.phases + ", " + c.prop);
+    Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", c.on}, {"PROPPHASE", c.prop}});
+    s.SetAll(kWorkedValues);
+    const auto all = Dump(s);
+    const auto t = InGroups(all, 1, 1);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(ColumnsOf(t[0]), (std::vector<std::string>{"SSENSOR(1).T", std::string(c.on) == "Yes" ? "SSENSOR(1).TFLASH" : "T"}));
+    const auto rows = InGroups(all, 2, 2);
+    const std::string source = c.source;
+    if (source.empty()) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    const char* comps[] = {"(BENZENE)", "(WATER)"};
+    for (int k = 0; k < 2; ++k) {
+      const std::string zp = std::string("SSENSOR(1).ZPROPS") + comps[k];
+      if (source == "mixed") {
+        ExpectNear(rows[k].residual, k == 0 ? -0.052 : 0.052);
+        const double x1 = k == 0 ? 0.72 : 0.28, x2 = k == 0 ? 0.06 : 0.94, zprops = k == 0 ? 0.41 : 0.59;
+        const std::vector<std::pair<std::string, double>> entries{
+            {"SSENSOR(1).LF1", zprops}, {"SSENSOR(1).LF2", zprops}, {zp, 0.7}, {"SSENSOR(1).LF1", -x1},
+            {std::string("SSENSOR(1).X1") + comps[k], -0.45}, {"SSENSOR(1).LF2", -x2},
+            {std::string("SSENSOR(1).X2") + comps[k], -0.25}};
+        ASSERT_EQ(rows[k].entries.size(), entries.size());
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+          EXPECT_EQ(rows[k].entries[e].first, entries[e].first);
+          ExpectNear(rows[k].entries[e].second, entries[e].second);
+        }
+      } else {
+        const std::string from = (source == "Z" ? "" : "SSENSOR(1).") + source + comps[k];
+        EXPECT_EQ(ColumnsOf(rows[k]), (std::vector<std::string>{zp, from}));
+      }
+    }
+  }
+}
+
+// Group 82's flows and group 91's dynamic branch and sums at kWorkedValues
+// (TIMESCALER 1800, SOLMODE 2, FCCUM' 0.9/2.3, FMCCUM' 70/40, FVCUM' 1.7),
+// worked by hand; the true-composition call reads T, the stream's P and Z.
+TEST(StreamSensor, TrueFlowsAndCumulativeFlowsWorkedByHand) {
+  Stream s(kTwo, {{"PROPERTYLIST", "{True Composition, Cumulative flows}"}});
+  QV_STRMSENSOR& m = s.sensor();
+  const QV_Value scaler = QV_Value::User(XJValue(1800.0));
+  ASSERT_EQ((*m.TIMESCALER).Assign(&scaler), QV_ASSIGNED);
+  ASSERT_EQ(s.problem.Build(), 0) << s.problem.Error();
+  ASSERT_EQ((*m.TIMESCALER).fv(), 1800.0);
+  s.SetAll(kWorkedValues);
+  m.SOLMODE.SetValue(2);
+  (*m.FCCUM)("BENZENE").DERIVATIVE().SetValue(0.9);
+  (*m.FCCUM)("WATER").DERIVATIVE().SetValue(2.3);
+  (*m.FMCCUM)("BENZENE").DERIVATIVE().SetValue(70);
+  (*m.FMCCUM)("WATER").DERIVATIVE().SetValue(40);
+  m.FVCUM.DERIVATIVE().SetValue(1.7);
+  const auto all = Dump(s);
+  // Group 82 after the call's 3N + 3 rows: the totals, then 5, 6, 7 per
+  // component, then 8 per component.
+  const auto flows = InGroups(all, 82, 82);
+  ASSERT_EQ(flows.size(), 9u + 4 + 8);
+  const double expected82[] = {0.196, -0.028, -0.013, 0.071, 0.02164, 0.015, -0.02769,
+                               -0.01464, 0.055, 0.00869, 0.03, 0.04};
+  for (std::size_t k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    ExpectNear(flows[9 + k].residual, expected82[k]);
+  }
+  EXPECT_EQ(ColumnsOf(flows[9]), (std::vector<std::string>{"SSENSOR(1).TRUETOTALFLOW", "F", "SSENSOR(1).TRUEAPPRATIO"}));
+  // TRUESOLIDFLOW(BENZENE): TRUE_S, TRUETOTALFLOW, TRUE_SF entries.
+  const auto& solid = flows[13].entries;
+  ASSERT_EQ(solid.size(), 4u);
+  EXPECT_EQ(solid[1].first, "SSENSOR(1).TRUE_S(BENZENE)");
+  ExpectNear(solid[1].second, -0.07 * 4.9);
+  ExpectNear(solid[2].second, -0.07 * 0.52);
+  ExpectNear(solid[3].second, -4.9 * 0.52);
+  // The call: inputs T, P, Z; outputs TRUE_Y, TRUE_X, TRUE_S, TRUE_VF,
+  // TRUE_SF, TRUEAPPRATIO.
+  ASSERT_FALSE(m.ProcCalls().empty());
+  const QV_ProcedureType& call = *m.ProcCalls()[0].procedure;
+  std::vector<std::string> items;
+  for (int k = 0; k < call.inputItemCount + call.outputCount; ++k)
+    items.push_back(hlx::Problem::PathOf(call.argItems[k], s.top));
+  EXPECT_EQ(items, (std::vector<std::string>{"SSENSOR(1).T", "P", "Z(BENZENE)", "Z(WATER)",
+                                             "SSENSOR(1).TRUE_Y(BENZENE)", "SSENSOR(1).TRUE_Y(WATER)",
+                                             "SSENSOR(1).TRUE_X(BENZENE)", "SSENSOR(1).TRUE_X(WATER)",
+                                             "SSENSOR(1).TRUE_S(BENZENE)", "SSENSOR(1).TRUE_S(WATER)",
+                                             "SSENSOR(1).TRUE_VF", "SSENSOR(1).TRUE_SF", "SSENSOR(1).TRUEAPPRATIO"}));
+  // Group 91 after the solution-mode call: 2N + 1 dynamic rows, two sums.
+  const auto cumulative = InGroups(all, 91, 91);
+  ASSERT_EQ(cumulative.size(), 1u + 5 + 2);
+  const double expected91[] = {0.33, 1.87, 25.1783, 30.8054, 0.7, -0.5, 5};
+  for (std::size_t k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    ExpectNear(cumulative[1 + k].residual, expected91[k]);
+  }
+  // FMCCUM(BENZENE)': the first branch's two entries (not written), then
+  // 3600 / TIMESCALER, -FMCCUM' 3600 / TIMESCALER^2, -MWC Z, -MWC F, -Z F.
+  const auto& mass = cumulative[3].entries;
+  const double massEntries[] = {0, 0, 2.0, -0.07777777777777778, -27.3385, -328.062, -1.47};
+  ASSERT_EQ(mass.size(), 7u);
+  for (std::size_t e = 0; e < 7; ++e) ExpectNear(mass[e].second, massEntries[e]);
+  EXPECT_EQ(mass[6].first, "MWC(BENZENE)");
+  EXPECT_EQ(ColumnsOf(cumulative[5]).back(), "FV");
+  EXPECT_EQ(ColumnsOf(cumulative[7]), (std::vector<std::string>{"SSENSOR(1).FMCUM", "SSENSOR(1).FMCCUM(BENZENE)",
+                                                            "SSENSOR(1).FMCCUM(WATER)"}));
+}
+
+// Each named property call: its name picks the routine's rule (a swapped
+// name lands far outside its range), its array input is ZPROPS, the pH reads
+// T and the stream's P. Benzene 0.41, water 0.59: the specific gravity near
+// 0.9, the Watson factor near 10, the gross heating value above the net.
+TEST(StreamSensor, PropertyCallsReadTheirNamesAndInputs) {
+  Stream s(kTwo, {{"PROPERTYLIST",
+                   "{Specific Gravity (60/60 F), Watson UOP K-factor, Reid Vapor Pressure, Low Heating Values, ASTM "
+                   "D86 Temperature, ASTM D1160 Temperature, pH}"}});
+  s.SetAll(kWorkedValues);
+  QV_STRMSENSOR& m = s.sensor();
+  m.PROPLVOLPCDIST.SetValue(50);
+  m.PROPPRESSURE.SetValue(0.5);
+  for (const char* out : {"SG", "WAT", "REIDVP", "QVALGRS", "QVALNET", "D86T", "D1160T", "PH"})
+    s.Set(std::string("SSENSOR(1).") + out, 0);
+  const auto all = Dump(s);
+  std::vector<std::vector<std::string>> inputs;
+  for (const auto& call : m.ProcCalls()) {
+    std::vector<std::string> items;
+    for (int k = 0; k < call.procedure->inputItemCount + call.procedure->outputCount; ++k)
+      items.push_back(hlx::Problem::PathOf(call.procedure->argItems[k], s.top));
+    inputs.push_back(items);
+  }
+  const std::vector<std::string> z{"SSENSOR(1).ZPROPS(BENZENE)", "SSENSOR(1).ZPROPS(WATER)"};
+  auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
+    before.insert(before.end(), z.begin(), z.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+  };
+  EXPECT_EQ(inputs, (std::vector<std::vector<std::string>>{
+                        with({}, {"SSENSOR(1).SG"}), with({}, {"SSENSOR(1).WAT"}), with({}, {"SSENSOR(1).REIDVP"}),
+                        with({}, {"SSENSOR(1).QVALGRS"}), with({}, {"SSENSOR(1).QVALNET"}),
+                        with({}, {"SSENSOR(1).PROPLVOLPCDIST", "SSENSOR(1).D86T"}),
+                        with({}, {"SSENSOR(1).PROPPRESSURE", "SSENSOR(1).PROPLVOLPCDIST", "SSENSOR(1).D1160T"}),
+                        with({"SSENSOR(1).T", "P"}, {"SSENSOR(1).PH"})}));
+  // The outputs at 0: each row is less the routine's value.
+  auto value = [&](int group, int k = 0) { return -InGroups(all, group, group).at(static_cast<std::size_t>(k)).residual; };
+  EXPECT_GT(value(83), 0.8);
+  EXPECT_LT(value(83), 1.05);
+  EXPECT_GT(value(84), 8);
+  EXPECT_LT(value(84), 13);
+  EXPECT_LT(value(86), 5);
+  EXPECT_GT(value(87, 0), value(87, 1));
+  EXPECT_GT(value(88), 70);
+  EXPECT_LT(value(88), 110);
+  EXPECT_LT(value(89), value(88)) << "D1160T at 0.5 bar boils below D86T";
+}
+
+
+// Statements 2 to 7, 36 to 38 and 40 to 49 by VALIDPHASES, with phase
+// properties and polymer on and off: the internal set of the configuration
+// named (and no other) is {1}; a flash's element is solved by "ProcedurePH"
+// (its statement), and with polymer the element takes "yes" and the
+// sensor's segments.
+TEST(StreamSensor, AssignmentsFollowValidPhasesRowByRow) {
+  struct Case {
+    const char* phases;
+    const char* array;  // the sub-model array, "" for none
+    int setStatement;   // the internal set's statement
+    int flashStatement; // FLASHBASIS "ProcedurePH", 0 for none
+    int polymerStatement;  // POLYMERPROP "yes" (SEGMENTS one later), 0 for none
+  };
+  const Case cases[] = {{"Vapor-Only", "PVAP", 2, 0, 0},
+                        {"Liquid-Only", "PLIQ", 3, 0, 40},
+                        {"Liquid-FreeWater", "PLIQW", 4, 0, 42},
+                        {"Vapor-Liquid", "PFLASH2", 5, 36, 44},
+                        {"Vapor-Liquid-FreeWater", "PFLASH2W", 6, 37, 46},
+                        {"Vapor-Liquid-Liquid", "PFLASH3", 7, 38, 48},
+                        {"Solid-Only", "", 0, 0, 0}};
+  const char* const arrays[] = {"PVAP", "PLIQ", "PLIQW", "PFLASH2", "PFLASH2W", "PFLASH3"};
+  for (const Case& c : cases)
+    for (const char* on : {"No", "Yes"})
+      for (const char* polymer : {"No", "Yes"}) {
+        SCOPED_TRACE(std::string(c.phases) + ", phase properties " + on + ", polymer " + polymer);
+        Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", on}, {"POLYMER_IN_STREAM", polymer},
+                        {"SEGMENTS", "{S1, S2}"}});
+        const bool yes = std::string(on) == "Yes";
+        for (const char* a : arrays) {
+          auto* set = dynamic_cast<QV_Set*>(s.problem.Find(std::string("SSENSOR(1).QV_") + a + "_SET1"));
+          ASSERT_NE(set, nullptr) << a;
+          const bool chosen = yes && std::string(a) == c.array;
+          EXPECT_EQ(brindle::SetElementCount(set->v()), chosen ? 1 : 0) << a;
+          EXPECT_EQ(s.problem.Find(std::string("SSENSOR(1).") + a + "(1)") != nullptr, chosen) << a;
+        }
+        if (!yes || *c.array == '\0') continue;
+        EXPECT_EQ(dynamic_cast<QV_Set*>(s.problem.Find(std::string("SSENSOR(1).QV_") + c.array + "_SET1"))
+                      ->AssignedStatement(),
+                  c.setStatement);
+        const std::string element = std::string("SSENSOR(1).") + c.array + "(1).";
+        if (c.flashStatement != 0) {
+          auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(s.problem.Find(element + "FLASHBASIS"));
+          ASSERT_NE(basis, nullptr);
+          EXPECT_STREQ(basis->String(), "ProcedurePH");
+          EXPECT_EQ(basis->AssignedStatement(), c.flashStatement);
+        }
+        if (c.polymerStatement == 0 || std::string(polymer) == "No") continue;
+        auto* prop = dynamic_cast<QV_STRINGPARAMETER*>(s.problem.Find(element + "POLYMERPROP"));
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(XJValue::CompareCI(prop->String(), "yes"), 0);
+        EXPECT_EQ(prop->AssignedStatement(), c.polymerStatement);
+        auto* segments = dynamic_cast<QV_Set*>(s.problem.Find(element + "SEGMENTS"));
+        ASSERT_NE(segments, nullptr);
+        EXPECT_EQ(segments->AssignedStatement(), c.polymerStatement + 1);
+        EXPECT_EQ(brindle::SetElementCount(segments->v()), 2);
+      }
 }
 
 }  // namespace

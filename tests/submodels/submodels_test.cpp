@@ -154,6 +154,61 @@ TEST(AssayAndBlend, ResidualsAndFirstRowByHand) {
   EXPECT_EQ(std::vector<double>(j.begin(), j.begin() + 18), std::vector<double>(j.begin() + 18, j.end()));
 }
 
+// Both groups at distinct fractions (mole fractions summing to 0.95, not
+// 1), assay and blend at different compositions, worked by hand:
+// ZMN(i) S(MWC ZN) - S(ZN) ZN(i) MWC(i), then ZVLSTDN(i) S(ZN VLSTDC) -
+// S(ZN) ZN(i) VLSTDC(i); and the entries of the second group's TOLUENE row.
+TEST(AssayAndBlend, BothGroupsWorkedByHandAtDistinctFractions) {
+  Fractions f({"BENZENE", "TOLUENE", "WATER"}, "StdVol", "Mole-Frac");
+  struct Model {
+    const char* at;
+    double zn[3], zmn[3], zvlstdn[3];
+    double residuals[6];
+    double toluene[12];
+  };
+  const Model models[] = {
+      {"ASSAYS(A1)", {0.15, 0.35, 0.45}, {0.3, 0.6, 0.08}, {0.25, 0.55, 0.12},
+       {4.48575, 0.60675000000000168, -3.531, 0.0020425, -0.0031825, -0.000627},
+       {0.0589, 0.04895, 0.0825, 0.05885, 0.1925, 0.0099, 0.2475, -0.03745, -0.03745, -0.03745, -0.10165, -0.3325}},
+      {"BLENDS(B1)", {0.4, 0.1, 0.38}, {0.5, 0.15, 0.11}, {0.45, 0.2, 0.3},
+       {-3.8462, -1.0113, -0.8173, -0.007415, 0.001212, 0.0099228},
+       {0.05314, 0.0178, 0.08, 0.0214, 0.02, 0.0036, 0.076, -0.0107, -0.0107, -0.0107, -0.09416, -0.088}}};
+  const char* comps[] = {"(BENZENE)", "(TOLUENE)", "(WATER)"};
+  for (const Model& m : models)
+    for (int c = 0; c < 3; ++c) {
+      const std::string at = m.at;
+      SetAll(f.problem, {{at + ".ZN" + comps[c], m.zn[c]}, {at + ".ZMN" + comps[c], m.zmn[c]},
+                         {at + ".ZVLSTDN" + comps[c], m.zvlstdn[c]}});
+    }
+  SetAll(f.problem, {{"MWC(BENZENE)", 78.1}, {"MWC(TOLUENE)", 92.1}, {"MWC(WATER)", 18.0}, {"VLSTDC(BENZENE)", 0.089},
+                     {"VLSTDC(TOLUENE)", 0.107}, {"VLSTDC(WATER)", 0.018}});
+  std::vector<double> r, j;
+  ASSERT_TRUE(f.problem.Residuals(r)) << f.problem.Error();
+  ASSERT_TRUE(f.problem.Jacobian(j)) << f.problem.Error();
+  ASSERT_EQ(r.size(), 12u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(models[k].at);
+    for (int row = 0; row < 6; ++row)
+      EXPECT_NEAR(r[static_cast<std::size_t>(6 * k + row)], models[k].residuals[row], 1e-12) << "row " << row;
+    // Row 5 of the model: group 2, TOLUENE.
+    const std::string at = models[k].at;
+    const std::vector<std::string> names{
+        at + ".ZVLSTDN(TOLUENE)", at + ".ZN(BENZENE)", "VLSTDC(BENZENE)", at + ".ZN(TOLUENE)", "VLSTDC(TOLUENE)",
+        at + ".ZN(WATER)", "VLSTDC(WATER)", at + ".ZN(BENZENE)", at + ".ZN(TOLUENE)", at + ".ZN(WATER)",
+        at + ".ZN(TOLUENE)", "VLSTDC(TOLUENE)"};
+    std::vector<std::string> seen;
+    std::vector<double> values;
+    for (std::size_t e = 0; e < j.size(); ++e)
+      if (f.problem.Pattern()[e].row == 6 * k + 4) {
+        seen.push_back(f.problem.EntryName(e));
+        values.push_back(j[e]);
+      }
+    EXPECT_EQ(seen, names);
+    ASSERT_EQ(values.size(), 12u);
+    for (std::size_t e = 0; e < 12; ++e) EXPECT_NEAR(values[e], models[k].toluene[e], 1e-12) << "entry " << e;
+  }
+}
+
 TEST(AssayAndBlend, JacobianAgreesWithCentralDifferences) {
   for (const char* flow : {"Mole", "StdVol"}) {
     SCOPED_TRACE(flow);
