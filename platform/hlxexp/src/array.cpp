@@ -1,6 +1,8 @@
 #include "hlxexp/array.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -143,9 +145,71 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   m_indices = std::move(next);
   m_elements = std::move(grid);
   for (QV_Type* e : gone) Drop(e);
+  const std::size_t missing = static_cast<std::size_t>(MissingElements());
+  if (missing != 0) {
+    const std::size_t first = static_cast<std::size_t>(
+        std::find(m_elements.begin(), m_elements.end(), nullptr) - m_elements.begin());
+    if (!WithinBudget(missing, first)) {
+      // As overfull: no members, no elements.
+      for (Index& i : m_indices) i.members = XJValue();
+      std::vector<QV_Type*> made;
+      made.swap(m_elements);
+      for (QV_Type* e : made) Drop(e);
+      m_overfull = true;
+      return false;
+    }
+  }
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
     if (m_elements[slot] == nullptr) Adopt(slot);
   return !m_overfull && MissingElements() == 0;
+}
+
+namespace {
+long g_propertyBudget = hlx::kDefaultPropertyBudget;
+std::string g_budgetRefusal;
+}  // namespace
+
+long hlx::PropertyBudget() { return g_propertyBudget; }
+void hlx::SetPropertyBudget(long properties) {
+  g_propertyBudget = properties < 1 ? kDefaultPropertyBudget : properties;
+}
+std::string hlx::TakeBudgetRefusal() { return std::exchange(g_budgetRefusal, std::string()); }
+
+bool QV_Matrix::WithinBudget(std::size_t missing, std::size_t first) {
+  const auto over = [&](long double needed) {
+    return static_cast<long double>(hlx::LiveProperties()) + needed > static_cast<long double>(g_propertyBudget);
+  };
+  long double each = 1;
+  bool refused = over(static_cast<long double>(missing));
+  if (!refused) {
+    const long before = hlx::LiveProperties();
+    Adopt(first);
+    if (m_elements[first] != nullptr) {
+      each = static_cast<long double>(std::max(1L, hlx::LiveProperties() - before));
+      refused = over(each * static_cast<long double>(missing - 1));
+    }
+  }
+  if (!refused) return true;
+  if (!g_budgetRefusal.empty()) return false;
+  std::string sizes;
+  for (const Index& i : m_indices) sizes += (sizes.empty() ? "" : " x ") + std::to_string(i.size());
+  char needed[32];
+  std::snprintf(needed, sizeof needed, "%.0Lf", each * static_cast<long double>(missing));
+  // The path below the top model, an element of an array as NAME(key).
+  std::string path;
+  for (const QV_Containable* o = this; o != nullptr && o->Owner() != nullptr; o = o->Owner()) {
+    const QV_Containable* up = o->Owner();
+    const bool element = up->Owner() != nullptr && up->IsAnArray();
+    std::string segment = element ? std::string(up->Name()) + "(" + o->Name() + ")" : std::string(o->Name());
+    path = path.empty() ? segment : segment + "." + path;
+    if (element) o = up;
+  }
+  g_budgetRefusal = "the array " + path + " over sets of " + sizes + " members would make " +
+                    std::to_string(missing) + " elements of " + std::to_string(static_cast<long>(each)) +
+                    " properties each, " + needed + " properties beside the " +
+                    std::to_string(hlx::LiveProperties()) + " alive: over the budget of " +
+                    std::to_string(g_propertyBudget) + " properties";
+  return false;
 }
 
 int QV_Matrix::MissingElements() const {

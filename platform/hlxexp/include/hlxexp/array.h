@@ -20,6 +20,22 @@
 //   sizes multiply past that leave the array without elements, and
 //   Overfull() answers true until the sets shrink; it counts as lacking
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
+// - Budget. The properties alive (every variable, parameter, set, port,
+//   model and array, LiveProperties) may not pass hlx::PropertyBudget(),
+//   kDefaultPropertyBudget (500,000) unless set otherwise
+//   (SetPropertyBudget; the runner's --max-properties). Before an array
+//   makes the elements its sets ask for, it checks what they would need:
+//   as many properties as the elements are new, and, once the first new
+//   element is made, that element's properties (it with everything its
+//   own SetDims made) for each new element. When the properties alive and
+//   those needed would pass the budget, the array makes nothing more: it
+//   releases its elements and is overfull (above), and the host keeps the
+//   refusal, naming the array, the elements and the properties needed and
+//   the budget, for TakeBudgetRefusal (the first refusal since it was last
+//   taken; a build fails with it, session.h). So a count, a set or an
+//   option too large is refused before the memory is taken, in time that
+//   does not depend on how large it is; below the budget the elements are
+//   made in time and memory in proportion to their number.
 // - A new element is dimensioned (its SetDims) as soon as it is made and
 //   registered, so that a model's statement after the one that made it
 //   (an internal index set's, see model.h) finds it whole.
@@ -78,6 +94,15 @@
 
 namespace hlx {
 enum class IndexKind { Integer, Text };
+
+// The budget of properties (see the header comment).
+inline constexpr long kDefaultPropertyBudget = 500000;
+HLXEXP_API long LiveProperties();
+HLXEXP_API long PropertyBudget();
+// A budget below 1 restores the default.
+HLXEXP_API void SetPropertyBudget(long properties);
+// The first refusal since the last call ("" when none), and forgets it.
+HLXEXP_API std::string TakeBudgetRefusal();
 
 // One member of an index as a look-up gives it.
 struct IndexMember {
@@ -168,6 +193,10 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   // True when every combination has its element afterwards.
   bool Follow(std::vector<Index> next);
   void Adopt(std::size_t slot);
+  // Whether making `missing` new elements stays within the budget; makes
+  // the first of them (at slot first) to measure one. False with the
+  // refusal noted.
+  bool WithinBudget(std::size_t missing, std::size_t first);
   void Drop(QV_Type* element);
   long SlotOfKey(const char* key) const;
   std::string KeyText(std::size_t slot) const;
