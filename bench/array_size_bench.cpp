@@ -75,8 +75,8 @@ void BuildParts(benchmark::State& state) {
   state.counters["per_part"] = static_cast<double>(made) / static_cast<double>(n);
   state.SetComplexityN(n);
 }
-// Up to half the default budget of properties (4 properties a part).
-BENCHMARK(BuildParts)->RangeMultiplier(2)->Range(1 << 10, 1 << 16)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+// Up to the default budget of properties (about 5 properties a part).
+BENCHMARK(BuildParts)->RangeMultiplier(2)->Range(1 << 8, 1 << 14)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 // A count past the budget: refused before the parts are made.
 void RefuseParts(benchmark::State& state) {
@@ -101,6 +101,8 @@ void TextSetMembers(benchmark::State& state) {
   std::string text = "{";
   for (long i = 0; i < n; ++i) text += (i == 0 ? "M" : ",M") + std::to_string(i);
   text += "}";
+  // A set of a million members is past the default budget.
+  hlx::SetPropertyBudget(hlx::kMaxSetMembers);
   auto* owner = new QV_SIZEOWNER(true);
   hlx::Problem problem(owner);
   for (auto _ : state) {
@@ -113,6 +115,7 @@ void TextSetMembers(benchmark::State& state) {
     problem.SetValue("NAMES", "{}", &error);
     state.ResumeTiming();
   }
+  hlx::SetPropertyBudget(0);
   state.SetComplexityN(n);
 }
 BENCHMARK(TextSetMembers)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

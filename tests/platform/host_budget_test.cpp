@@ -79,13 +79,19 @@ TEST_F(HostBudget, ACountPastTheBudgetIsRefusedBeforeItsElementsAreMade) {
   const long alive = hlx::LiveProperties();
   hlx::SetPropertyBudget(alive + 1000);
   std::string error;
+  // A set larger than the budget is refused before anything is made of it.
   ASSERT_TRUE(problem.SetValue("N", "1000000", &error)) << error;
+  EXPECT_EQ(problem.Build(), -1);
+  for (const std::string& word : {std::string("QV_PARTS_SET1"), std::string("1000000 members"),
+                                  "budget of " + std::to_string(alive + 1000)})
+    EXPECT_NE(problem.Error().find(word), std::string::npos) << word << " is not in: " << problem.Error();
+  // Parts that fit as a count but not once one is measured.
+  ASSERT_TRUE(problem.SetValue("N", "900", &error)) << error;
   EXPECT_EQ(problem.Build(), -1);
   const std::string& why = problem.Error();
   for (const std::string& word :
-       {std::string("PARTS"), std::string("1000000 members"),
-        "1000000 elements of " + std::to_string(per) + " properties each", std::to_string(1000000 * per) + " properties",
-        "budget of " + std::to_string(alive + 1000)})
+       {std::string("PARTS"), std::string("900 members"), "900 elements of " + std::to_string(per) + " properties each",
+        std::to_string(900 * per) + " properties", "budget of " + std::to_string(alive + 1000)})
     EXPECT_NE(why.find(word), std::string::npos) << word << " is not in: " << why;
   // Nothing of it was kept.
   EXPECT_EQ(hlx::LiveProperties(), alive);

@@ -1,5 +1,7 @@
 #include "hlxexp/parameter.h"
 
+#include "hlxexp/array.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -187,6 +189,7 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
   if ((v.ValueType() & XJValue::kSetBit) == 0 ||
       (v.SetSize() > 0 && v.ValueType() != m_value.ValueType()))
     return QV_ASSIGNREJECTED;
+  if (!hlx::SetWithinBudget(*this, v.SetSize())) return QV_ASSIGNREJECTED;
   // A set value of the set's kind is taken whole; an empty one of another
   // kind (the untyped empty set) empties the set.
   m_value = v.ValueType() == m_value.ValueType() ? v

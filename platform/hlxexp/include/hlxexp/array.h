@@ -22,12 +22,16 @@
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
 // - Budget. The properties alive (every variable, parameter, set, port,
 //   model and array, LiveProperties) may not pass hlx::PropertyBudget(),
-//   kDefaultPropertyBudget (500,000) unless set otherwise
+//   kDefaultPropertyBudget (100,000; about 100 MB) unless set otherwise
 //   (SetPropertyBudget; the runner's --max-properties). Before an array
 //   makes the elements its sets ask for, it checks what they would need:
-//   as many properties as the elements are new, and, once the first new
-//   element is made, that element's properties (it with everything its
-//   own SetDims made) for each new element. When the properties alive and
+//   as many properties as the elements are new (known from the sizes of
+//   its sets, before it reads them), and, once the first new element is
+//   made, that element's properties (it with everything its own SetDims
+//   made) for each new element. A set takes no value of more members than
+//   the budget (QV_ASSIGNREJECTED, the set keeps its value, and the
+//   refusal is kept as an array's is): whatever it would index could not
+//   be made. When the properties alive and
 //   those needed would pass the budget, the array makes nothing more: it
 //   releases its elements and is overfull (above), and the host keeps the
 //   refusal, naming the array, the elements and the properties needed and
@@ -96,13 +100,16 @@ namespace hlx {
 enum class IndexKind { Integer, Text };
 
 // The budget of properties (see the header comment).
-inline constexpr long kDefaultPropertyBudget = 500000;
+inline constexpr long kDefaultPropertyBudget = 100000;
 HLXEXP_API long LiveProperties();
 HLXEXP_API long PropertyBudget();
 // A budget below 1 restores the default.
 HLXEXP_API void SetPropertyBudget(long properties);
 // The first refusal since the last call ("" when none), and forgets it.
 HLXEXP_API std::string TakeBudgetRefusal();
+// Whether a set may take a value of `members` members; false with the
+// refusal kept.
+HLXEXP_API bool SetWithinBudget(const QV_Containable& set, long members);
 
 // One member of an index as a look-up gives it.
 struct IndexMember {
@@ -197,6 +204,10 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   // the first of them (at slot first) to measure one. False with the
   // refusal noted.
   bool WithinBudget(std::size_t missing, std::size_t first);
+  // Whether the new elements that the sets of next ask for at most (from
+  // their sizes, less the elements held) fit the budget; false with the
+  // refusal kept.
+  bool FitsBudget(const std::vector<Index>& next);
   void Drop(QV_Type* element);
   long SlotOfKey(const char* key) const;
   std::string KeyText(std::size_t slot) const;
