@@ -94,9 +94,13 @@ TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
     const Outcome json = RunRunner(c.args + " --json", "2>/dev/null");
     EXPECT_EQ(json.status, c.status);
     const nlohmann::json out = nlohmann::json::parse(json.out, nullptr, false);
-    ASSERT_FALSE(out.is_discarded()) << json.out.substr(0, 2000);
-    if (c.status == 2) {
-      ASSERT_TRUE(out.is_object() && out.size() == 1 && out.contains("error")) << json.out.substr(0, 2000);
+    if (out.is_discarded()) {
+      ADD_FAILURE() << "not JSON: " << json.out.substr(0, 2000);
+    } else if (c.status == 2) {
+      if (!out.is_object() || out.size() != 1 || !out.contains("error") || !out["error"].is_string()) {
+        ADD_FAILURE() << "not one error object: " << json.out.substr(0, 2000);
+        continue;
+      }
       EXPECT_NE(out["error"].get<std::string>().find(c.word), std::string::npos) << out["error"];
     } else if (c.status == 0) {
       // A warning goes to standard error alone.

@@ -178,12 +178,14 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
 namespace {
 long g_propertyBudget = hlx::kDefaultPropertyBudget;
 std::string g_budgetRefusal;
+long g_budgetRefusals = 0;
 }  // namespace
 
 long hlx::PropertyBudget() { return g_propertyBudget; }
 void hlx::SetPropertyBudget(long properties) {
   g_propertyBudget = properties < 1 ? kDefaultPropertyBudget : properties;
 }
+long hlx::BudgetRefusals() { return g_budgetRefusals; }
 std::string hlx::TakeBudgetRefusal() { return std::exchange(g_budgetRefusal, std::string()); }
 
 // The path below the top model, an element of an array as NAME(key).
@@ -201,6 +203,7 @@ static std::string PathBelowTop(const QV_Containable* object) {
 
 bool hlx::SetWithinBudget(const QV_Containable& set, long members) {
   if (members <= g_propertyBudget) return true;
+  ++g_budgetRefusals;
   if (g_budgetRefusal.empty())
     g_budgetRefusal = "the set " + PathBelowTop(&set) + " would hold " + std::to_string(members) +
                       " members: over the budget of " + std::to_string(g_propertyBudget) + " properties";
@@ -222,7 +225,8 @@ bool QV_Matrix::FitsBudget(const std::vector<Index>& next) {
   const long double held =
       static_cast<long double>(m_elements.size() - static_cast<std::size_t>(MissingElements()));
   const long double room = static_cast<long double>(g_propertyBudget) - static_cast<long double>(hlx::LiveProperties());
-  if (total - held <= room) return true;
+  if (total - held <= 0 || total - held <= room) return true;
+  ++g_budgetRefusals;
   if (g_budgetRefusal.empty()) {
     char needed[32];
     std::snprintf(needed, sizeof needed, "%.0Lf", total - held);
@@ -232,6 +236,13 @@ bool QV_Matrix::FitsBudget(const std::vector<Index>& next) {
                       std::to_string(g_propertyBudget) + " properties";
   }
   return false;
+}
+
+// An object with everything it holds.
+static long PropertiesOf(const QV_Containable* object) {
+  long n = 1;
+  for (const QV_Type* child : object->ContainedObjects()) n += PropertiesOf(child);
+  return n;
 }
 
 bool QV_Matrix::WithinBudget(std::size_t missing, std::size_t first) {
@@ -244,11 +255,13 @@ bool QV_Matrix::WithinBudget(std::size_t missing, std::size_t first) {
     const long before = hlx::LiveProperties();
     Adopt(first);
     if (m_elements[first] != nullptr) {
-      each = static_cast<long double>(std::max(1L, hlx::LiveProperties() - before));
+      // What it made, or, for an element kept from before, what it holds.
+      each = static_cast<long double>(std::max(hlx::LiveProperties() - before, PropertiesOf(m_elements[first])));
       refused = over(each * static_cast<long double>(missing - 1));
     }
   }
   if (!refused) return true;
+  ++g_budgetRefusals;
   if (!g_budgetRefusal.empty()) return false;
   std::string sizes;
   for (const Index& i : m_indices) sizes += (sizes.empty() ? "" : " x ") + std::to_string(i.size());

@@ -129,11 +129,11 @@ QV_ModelType* Library::Create(const std::string& type) const {
 }
 
 int ConsolePrintHandler::PrintLine(const char* line) {
-  std::printf("%s\n", line);
+  std::fprintf(stderr, "%s\n", line);
   return 0;
 }
 int ConsolePrintHandler::EndMessage(int) {
-  std::fflush(stdout);
+  std::fflush(stderr);
   return 0;
 }
 

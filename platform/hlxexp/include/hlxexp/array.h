@@ -31,7 +31,9 @@
 //   made) for each new element. A set takes no value of more members than
 //   the budget (QV_ASSIGNREJECTED, the set keeps its value, and the
 //   refusal is kept as an array's is): whatever it would index could not
-//   be made. When the properties alive and
+//   be made. Nor does it take a value that an array over it could not
+//   follow within the budget: it goes back to its value before, and the
+//   arrays with it. When the properties alive and
 //   those needed would pass the budget, the array makes nothing more: it
 //   releases its elements and is overfull (above), and the host keeps the
 //   refusal, naming the array, the elements and the properties needed and
@@ -107,6 +109,8 @@ HLXEXP_API long PropertyBudget();
 HLXEXP_API void SetPropertyBudget(long properties);
 // The first refusal since the last call ("" when none), and forgets it.
 HLXEXP_API std::string TakeBudgetRefusal();
+// How many refusals there were, taken or not.
+HLXEXP_API long BudgetRefusals();
 // Whether a set may take a value of `members` members; false with the
 // refusal kept.
 HLXEXP_API bool SetWithinBudget(const QV_Containable& set, long members);

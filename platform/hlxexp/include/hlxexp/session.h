@@ -104,7 +104,8 @@ class HLXEXP_API Library {
   std::string m_error;
 };
 
-// The host's print handler: every line to standard output.
+// The host's print handler: every line to standard error (standard output
+// carries the runner's result alone).
 class HLXEXP_API ConsolePrintHandler : public PrintHandler {
  public:
   int PrintLine(const char* line) override;
