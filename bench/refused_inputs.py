@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Runs every case of tests/platform/data/refused_inputs.tsv through the
-runner and measures each run's wall time and peak memory (the maximum
-resident set of the runner). Fails (exit status 1) when a case takes longer
-than --seconds (1) or more than --megabytes (200).
+runner and measures each run's time (the processor time of the runner, user
+and system, which a busy machine does not stretch; the wall time is shown
+beside it) and peak memory (the maximum resident set). Fails (exit status 1)
+when a case takes more than --seconds (1) or more than --megabytes (200), or
+ends with another exit status than the table's.
 
     bench/refused_inputs.py build/platform/hlxrun build/library/libBrindle220_1.so
 """
@@ -44,20 +46,21 @@ def main():
     fixture = options.fixture or os.path.join(
         os.path.dirname(os.path.abspath(options.runner)), "..", "tests", "libbrindle_params_fixture.so")
     over = 0
-    print(f"{'seconds':>8} {'MB':>8} {'status':>6}  case")
+    print(f"{'cpu s':>8} {'wall s':>8} {'MB':>8} {'status':>6}  case")
     for status, word, args in cases():
         command = [options.runner, "--library", options.library] + shlex.split(expanded(args).replace("%FIXTURE%", fixture))
         start = time.monotonic()
         child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, wait_status, usage = os.wait4(child.pid, 0)
-        seconds = time.monotonic() - start
+        wall = time.monotonic() - start
+        seconds = usage.ru_utime + usage.ru_stime
         megabytes = usage.ru_maxrss / 1024.0  # kilobytes on Linux
         code = os.waitstatus_to_exitcode(wait_status)
         child.returncode = code
         bad = seconds > options.seconds or megabytes > options.megabytes or code != status
         over += bad
         shown = args if len(args) < 100 else args[:100] + f"... ({len(args)} characters)"
-        print(f"{seconds:8.3f} {megabytes:8.1f} {code:6d}  {shown}{'  <-- over' if bad else ''}")
+        print(f"{seconds:8.3f} {wall:8.3f} {megabytes:8.1f} {code:6d}  {shown}{'  <-- over' if bad else ''}")
     print(f"{over} case(s) over {options.seconds} s or {options.megabytes} MB, or with another exit status")
     return 1 if over else 0
 
