@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "hlxexp/array.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/type.h"
 #include "hlxexp/variable.h"
@@ -123,6 +124,13 @@ bool Integer(std::string_view text, long long* out) {
   return status == std::errc() && end == text.data() + text.size();
 }
 
+// Why a count is refused before anything is made of it: each thing it
+// counts needs a property at least.
+std::string PastBudget() {
+  return "past the budget of " + std::to_string(hlx::PropertyBudget()) +
+         " properties, each thing counted needing one at least (--max-properties N raises the budget)";
+}
+
 // The name of a property's own last segment ("NPOINTS" of "R.NPOINTS").
 std::string LastName(const std::string& path) {
   const std::size_t dot = path.rfind('.');
@@ -138,6 +146,7 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
     if (members.SetSize() != 1 || !Integer(members.String(0), &count))
       return "--option " + name + ": a count, one integer (" + std::to_string(members.SetSize()) + " members given)";
     if (count < 0) return "--option " + name + "=" + members.String(0) + ": a count cannot be negative";
+    if (count > hlx::PropertyBudget()) return "--option " + name + "=" + members.String(0) + ": " + PastBudget();
     return "";
   }
   std::string known;
@@ -151,8 +160,10 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   if (dynamic_cast<const QV_INTEGERPARAMETER*>(target) != nullptr) {
     const std::string name = LastName(path);
     long long count = 0;
-    if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n') && Integer(value, &count) && count < 0)
-      return path + "=" + value + ": " + name + " is a count, which cannot be negative";
+    if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n') && Integer(value, &count)) {
+      if (count < 0) return path + "=" + value + ": " + name + " is a count, which cannot be negative";
+      if (count > hlx::PropertyBudget()) return path + "=" + value + ": " + name + " is a count " + PastBudget();
+    }
     return "";
   }
   const auto* set = dynamic_cast<const QV_Set*>(target);

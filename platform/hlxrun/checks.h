@@ -44,12 +44,12 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
 // the refusal of `what` ("" when all are known).
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set);
 // Why a component-list option is refused: a name the host does not know,
-// or a count (SITES) that is no non-negative integer.
+// or a count (SITES) that is no integer from 0 to the property budget.
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members);
 
 // Why a user's value is refused before it is given ("": it is not): a
-// count (an integer parameter named N...) below 0, a range of an integer
-// set whose end is below its start.
+// count (an integer parameter named N...) below 0 or past the property
+// budget, a range of an integer set whose end is below its start.
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
 // After the value is given: a warning when a real variable's value lies
 // outside its bounds (the host keeps it).
