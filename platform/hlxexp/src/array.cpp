@@ -157,9 +157,10 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   m_elements = std::move(grid);
   for (QV_Type* e : gone) Drop(e);
   const std::size_t missing = static_cast<std::size_t>(MissingElements());
+  // The slot of the element that measured the new ones: it was tried.
+  std::size_t first = m_elements.size();
   if (missing != 0) {
-    const std::size_t first = static_cast<std::size_t>(
-        std::find(m_elements.begin(), m_elements.end(), nullptr) - m_elements.begin());
+    first = static_cast<std::size_t>(std::find(m_elements.begin(), m_elements.end(), nullptr) - m_elements.begin());
     if (!WithinBudget(missing, first)) {
       // As overfull: no members, no elements.
       for (Index& i : m_indices) i.members = XJValue();
@@ -171,7 +172,7 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
     }
   }
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
-    if (m_elements[slot] == nullptr) Adopt(slot);
+    if (m_elements[slot] == nullptr && slot != first) Adopt(slot);
   return !m_overfull && MissingElements() == 0;
 }
 

@@ -357,6 +357,7 @@ int Problem::Build() {
   if (EndStep() != 0) return -1;
   // A reference that finds no instance during the build fails it (below).
   ClearReferenceMarks(m_top);
+  TakeBudgetRefusal();  // one of before the build is no failure of it
   // The global structures first, each as the top of a problem of its own
   // that keeps the globals: the models below read them.
   if (!m_nested)
