@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "basalt/generic.h"
+#include "checks.h"
+#include "hlxexp/array.h"
 #include "hlxexp/global.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/script.h"
@@ -97,7 +99,8 @@ bool g_json = false;
 
 // An error: text on standard error, or with --json the object
 // {"error": message} on standard output. Exit status 2.
-int Fail(const std::string& message) {
+int Fail(const std::string& said) {
+  const std::string message = hlxrun::Readable(said);
   if (g_json)
     std::puts(Json{{"error", message}}.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
   else
@@ -110,6 +113,7 @@ struct Run {
   std::string type;
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false;
   double time = 0.0;
+  long maxProperties = hlx::kDefaultPropertyBudget;
   std::string script;
   std::vector<std::string> sets;
   std::vector<std::string> connects;
@@ -144,26 +148,6 @@ std::string TrivialSplit(const hlx::Problem& problem, const std::string& type, c
   }
   return type + ": X1 and X2 are one liquid (" + compositions + "; LF1 " + Number(lf1) + ", LF2 " + Number(lf2) +
          "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
-}
-
-// The members of a comma-separated list, added to *set. Answers why the
-// list is refused ("" when it is not): an empty list or name, a name with
-// spaces around it, a name given twice (ignoring case, as a set of texts
-// holds its members once).
-std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set) {
-  if (list.empty()) return what + ": an empty list";
-  for (std::size_t start = 0; start <= list.size();) {
-    std::size_t comma = list.find(',', start);
-    if (comma == std::string::npos) comma = list.size();
-    const std::string name = list.substr(start, comma - start);
-    if (name.empty()) return what + ": an empty name in " + list;
-    if (name.front() == ' ' || name.back() == ' ') return what + ": a name with spaces around it: \"" + name + "\"";
-    for (int i = 0; i < set->SetSize(); ++i)
-      if (hlx_stricmp(set->String(i), name.c_str()) == 0) return what + ": " + name + " given twice";
-    *set += name.c_str();
-    start = comma + 1;
-  }
-  return "";
 }
 
 // The property system's components, one a line, or as a JSON list.
@@ -225,7 +209,8 @@ int List(hlx::Library& library, bool json) {
 // component list is told to get one.
 std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
   const hlx::ProcedureFailure* cause = hlx::LastProcedureFailure();
-  if (cause == nullptr || !cause->noComponents || !run.components.empty()) return problem.Error();
+  if (cause == nullptr || !cause->noComponents || !run.components.empty())
+    return hlxrun::Explained(problem.Error(), run.type);
   return run.type + " needs a component list: give it with --components NAMES (" + kComponentsHint + "); " +
          problem.Error();
 }
@@ -270,24 +255,23 @@ int Print(const Run& run, hlx::Library& library) {
 
   QV_StrSetValue components;
   for (const std::string& c : run.components)
-    if (std::string why = AddMembers(c, "--components", &components); !why.empty()) return Fail(why);
-  const propsys::Database& known = propsys::Database::builtin();
-  for (int i = 0; i < components.SetSize(); ++i)
-    if (known.find(components.String(i)) == nullptr)
-      return Fail(std::string("--components: unknown component ") + components.String(i) + " (" + kComponentsHint +
-                  ")");
+    if (std::string why = hlxrun::AddMembers(c, "--components", &components); !why.empty()) return Fail(why);
+  if (std::string why = hlxrun::UnknownComponent("--components", components); !why.empty()) return Fail(why);
   std::vector<std::pair<std::string, QV_StrSetValue>> options;
   for (const std::string& o : run.options) {
     std::size_t eq = o.find('=');
     QV_StrSetValue set;
-    if (std::string why = AddMembers(o.substr(eq + 1), "--option " + o.substr(0, eq), &set); !why.empty())
+    if (std::string why = hlxrun::AddMembers(o.substr(eq + 1), "--option " + o.substr(0, eq), &set); !why.empty())
       return Fail(why);
+    if (std::string why = hlxrun::OptionProblem(o.substr(0, eq), set); !why.empty()) return Fail(why);
     options.emplace_back(o.substr(0, eq), set);
   }
   for (const std::string& l : run.lists) {
     std::size_t eq = l.find('=');
     QV_StrSetValue set;
-    if (std::string why = AddMembers(l.substr(eq + 1), "--component-list " + l.substr(0, eq), &set); !why.empty())
+    if (std::string why = hlxrun::AddMembers(l.substr(eq + 1), "--component-list " + l.substr(0, eq), &set); !why.empty())
+      return Fail(why);
+    if (std::string why = hlxrun::UnknownComponent("--component-list " + l.substr(0, eq), set); !why.empty())
       return Fail(why);
     hlx::DefineComponentList(l.substr(0, eq).c_str(), set);
   }
@@ -310,7 +294,8 @@ int Print(const Run& run, hlx::Library& library) {
     std::size_t given = 0;
     for (const std::string& set : run.sets) {
       const std::size_t eq = set.find('=');
-      if (problem.Find(set.substr(0, eq)) != nullptr) {
+      if (problem.Find(set.substr(0, eq)) != nullptr &&
+          hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)).empty()) {
         problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
         ++given;
       }
@@ -331,11 +316,15 @@ int Print(const Run& run, hlx::Library& library) {
     const bool grew = ListHolders(problem.Top()) != lists || given != before;
     UseComponentList(problem.Top(), components, options);
     if (built == 0 && (!grew || build == 3)) break;
-    if (built != 0 && (!grew || build == 3)) return Fail(problem.Error());
+    if (built != 0 && (!grew || build == 3)) return Fail(hlxrun::Explained(problem.Error(), run.type));
   }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
-    if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return Fail(error);
+    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
+      return Fail(why);
+    if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error))
+      return Fail(hlxrun::Explained(error, run.type));
+    hlxrun::WarnOutsideBounds(problem, set.substr(0, eq));
   }
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
@@ -347,6 +336,9 @@ int Print(const Run& run, hlx::Library& library) {
   // been evaluated.
   if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian) || problem.EndStep() != 0)
     return Fail(EvaluationFailure(run, problem));
+  for (const auto& [paths, asOutput] : {std::pair{&run.inputs, false}, std::pair{&run.outputs, true}})
+    for (const std::string& variable : *paths)
+      if (std::string why = hlxrun::UnreadConnection(problem, variable, asOutput); !why.empty()) return Fail(why);
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
@@ -536,6 +528,12 @@ int main(int argc, char** argv) {
                "free variables in its equations as equations; free variables in no equation keep their values and are "
                "listed); when it is not solved, it names the equations left and the variables held at a bound, and "
                "the exit status is 1");
+  app.add_option("--max-properties", run.maxProperties,
+                 "The most properties (variables, parameters, sets, ports, sub-models) the instance may hold: a "
+                 "count, set or option that would make more is refused before it is made")
+      ->type_name("N")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   app.add_flag("--json", run.json,
                "Print one JSON object instead of text (a list with --list and --list-components); an error is "
                "{\"error\": MESSAGE} on standard output");
@@ -568,7 +566,9 @@ int main(int argc, char** argv) {
     if (std::size_t eq = list.find('='); eq == std::string::npos || eq == 0)
       return Fail("--component-list needs NAME=NAMES, not " + list);
 
-  if (!std::isfinite(run.time)) return Fail("--time needs a finite number");
+  if (std::string why = hlxrun::TimeProblem(run.time); !why.empty()) return Fail(why);
+  if (std::string why = hlxrun::LibraryProblem(run.library); !why.empty()) return Fail(why);
+  hlx::SetPropertyBudget(run.maxProperties);
   hlx::SetTime(run.time);
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
   try {

@@ -303,14 +303,19 @@ TEST(Hlxrun, NamesTheEquationsLeftAndTheVariablesHeldAtABound) {
   Outcome r = Hlxrun(superheated);
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("\n  not solved: row 6 Proc_flashPV[1]: scaled residual "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\n  held: VF at its upper bound 1\n"), std::string::npos) << r.out;
+  // With the fixed values of its equations, which may be what hold it there.
+  EXPECT_NE(r.out.find("\n  held: VF at its upper bound 1 (its equations hold the fixed T = 150)\n"),
+            std::string::npos)
+      << r.out;
 
   r = Hlxrun(superheated + " --json");
   EXPECT_EQ(r.status, 1) << r.out;
   const Json solve = JsonOf(r)["solve"];
   EXPECT_EQ(solve["converged"], false);
   const Json& held = solve["at_bound"];
-  EXPECT_NE(std::find(held.begin(), held.end(), "VF at its upper bound 1"), held.end()) << r.out;
+  EXPECT_NE(std::find(held.begin(), held.end(), "VF at its upper bound 1 (its equations hold the fixed T = 150)"),
+            held.end())
+      << r.out;
   EXPECT_FALSE(solve["unsolved_equations"].empty()) << r.out;
   EXPECT_NE(solve["message"].get<std::string>().find("no solution within the bounds"), std::string::npos);
 }
@@ -339,8 +344,11 @@ TEST(Hlxrun, TakesEveryFiniteNumber) {
   for (const Case& c : cases) {
     Outcome r = Hlxrun(std::string("WORKSTREAM --set IN_WS.W=0 --set W=") + c.text + " --json");
     ASSERT_EQ(r.status, 0) << c.text << ": " << r.out;
-    // The first equation is W = IN_WS.W.
-    EXPECT_EQ(JsonOf(r)["residuals"][0].get<double>(), c.value) << c.text;
+    // The first equation is W = IN_WS.W. (A value past W's bounds is kept
+    // with a warning before the object, on standard error.)
+    const Json out = Json::parse(r.out.substr(r.out.find('{')), nullptr, false);
+    ASSERT_TRUE(out.is_object()) << r.out;
+    EXPECT_EQ(out["residuals"][0].get<double>(), c.value) << c.text;
   }
 }
 
@@ -550,9 +558,8 @@ TEST(Hlxrun, RefusesParameterValuesOutsideTheirKind) {
       {"--set KEYCOMPS=A,", "KEYCOMPS: not a set of texts: A, (an empty member)"},
       {"--set KEYCOMPS=A,b,a", "KEYCOMPS: not a set of texts: A,b,a (member a given twice)"},
       {"--set SITES=1,,2", "SITES: not a set of integers: 1,,2 (an empty member; members separated by commas"},
-      // the count's index set cannot follow it
-      {"--set NRXN=100000000",
-       "ExecuteAssignments of the top model: its index set QV_SIZES_SET1 cannot take the value its statements give"},
+      // a count past the budget of properties
+      {"--set NRXN=100000000", "NRXN=100000000: NRXN is a count past the budget of 100000 properties"},
       {"--set TIMESCALER=0", "TIMESCALER: value rejected: 0"},
       {"--set NRXN=2.5", "NRXN: not an integer: 2.5"},
       {"--set ACTIVE=maybe", "ACTIVE: not a logical value: maybe"},

@@ -281,6 +281,8 @@ TEST(HostSets, ArraysRefuseCombinationsPastTheLimit) {
     QV_Value v(QV_IntSetValue(1, last), 1u, 100u, 1);
     return set.Assign(&v);
   };
+  // The limit of combinations, not the budget of properties.
+  hlx::SetPropertyBudget(1L << 40);
   ASSERT_EQ(give(rows, 2048), QV_ASSIGNED);
   EXPECT_EQ(give(cols, 1024), QV_ASSIGNINCOMPLETE);  // 2^21 combinations
   EXPECT_TRUE(array.Overfull());
@@ -288,6 +290,7 @@ TEST(HostSets, ArraysRefuseCombinationsPastTheLimit) {
   ASSERT_EQ(give(cols, 2), QV_ASSIGNED);
   EXPECT_FALSE(array.Overfull());
   EXPECT_EQ(array.ContainedObjects().size(), 4096u);
+  hlx::SetPropertyBudget(0);
 }
 
 // Which assignment prevails: the user's; else a newer pass; within one

@@ -151,7 +151,10 @@ void Solves(const Case& c) {
 
   if (c.expect == Expect::NoSolution) {
     EXPECT_FALSE(report.converged);
-    EXPECT_NE(std::find(report.atBound.begin(), report.atBound.end(), c.held), report.atBound.end())
+    // The variable held, with the fixed values of its equations after it.
+    EXPECT_NE(std::find_if(report.atBound.begin(), report.atBound.end(),
+                           [&](const std::string& held) { return held.rfind(c.held, 0) == 0; }),
+              report.atBound.end())
         << report.message;
     EXPECT_NE(report.message.find("no solution within the bounds"), std::string::npos) << report.message;
     EXPECT_FALSE(report.unsolvedEquations.empty());

@@ -1,6 +1,8 @@
 #include "hlxexp/array.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -101,6 +103,17 @@ void QV_Matrix::SetDestroyed(const QV_Set& set) {
 }
 
 bool QV_Matrix::Follow(std::vector<Index> next) {
+  // More new elements than the budget has room for are refused before the
+  // sets are read.
+  if (!FitsBudget(next)) {
+    for (Index& i : m_indices) i.members = XJValue();
+    m_indices = std::move(next);
+    std::vector<QV_Type*> made;
+    made.swap(m_elements);
+    for (QV_Type* e : made) Drop(e);
+    m_overfull = true;
+    return false;
+  }
   for (Index& index : next) index.Read();
   std::size_t total = next.empty() ? 0 : 1;
   m_overfull = false;
@@ -143,9 +156,124 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   m_indices = std::move(next);
   m_elements = std::move(grid);
   for (QV_Type* e : gone) Drop(e);
+  const std::size_t missing = static_cast<std::size_t>(MissingElements());
+  // The slot of the element that measured the new ones: it was tried.
+  std::size_t first = m_elements.size();
+  if (missing != 0) {
+    first = static_cast<std::size_t>(std::find(m_elements.begin(), m_elements.end(), nullptr) - m_elements.begin());
+    if (!WithinBudget(missing, first)) {
+      // As overfull: no members, no elements.
+      for (Index& i : m_indices) i.members = XJValue();
+      std::vector<QV_Type*> made;
+      made.swap(m_elements);
+      for (QV_Type* e : made) Drop(e);
+      m_overfull = true;
+      return false;
+    }
+  }
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
-    if (m_elements[slot] == nullptr) Adopt(slot);
+    if (m_elements[slot] == nullptr && slot != first) Adopt(slot);
   return !m_overfull && MissingElements() == 0;
+}
+
+namespace {
+long g_propertyBudget = hlx::kDefaultPropertyBudget;
+std::string g_budgetRefusal;
+long g_budgetRefusals = 0;
+}  // namespace
+
+long hlx::PropertyBudget() { return g_propertyBudget; }
+void hlx::SetPropertyBudget(long properties) {
+  g_propertyBudget = properties < 1 ? kDefaultPropertyBudget : properties;
+}
+long hlx::BudgetRefusals() { return g_budgetRefusals; }
+std::string hlx::TakeBudgetRefusal() { return std::exchange(g_budgetRefusal, std::string()); }
+
+// The path below the top model, an element of an array as NAME(key).
+static std::string PathBelowTop(const QV_Containable* object) {
+  std::string path;
+  for (const QV_Containable* o = object; o != nullptr && o->Owner() != nullptr; o = o->Owner()) {
+    const QV_Containable* up = o->Owner();
+    const bool element = up->Owner() != nullptr && up->IsAnArray();
+    std::string segment = element ? std::string(up->Name()) + "(" + o->Name() + ")" : std::string(o->Name());
+    path = path.empty() ? segment : segment + "." + path;
+    if (element) o = up;
+  }
+  return path;
+}
+
+bool hlx::SetWithinBudget(const QV_Containable& set, long members) {
+  if (members <= g_propertyBudget) return true;
+  ++g_budgetRefusals;
+  if (g_budgetRefusal.empty())
+    g_budgetRefusal = "the set " + PathBelowTop(&set) + " would hold " + std::to_string(members) +
+                      " members: over the budget of " + std::to_string(g_propertyBudget) + " properties";
+  return false;
+}
+
+bool QV_Matrix::FitsBudget(const std::vector<Index>& next) {
+  long double total = next.empty() ? 0 : 1;
+  std::string sizes;
+  for (const Index& i : next) {
+    const XJValue* v = i.set != nullptr ? &i.set->v() : nullptr;
+    const bool integral = i.kind == hlx::IndexKind::Integer;
+    const int size = v != nullptr && v->ValueType() == (integral ? XJValue::kIntegerSet : XJValue::kTextSet)
+                         ? v->SetSize()
+                         : static_cast<int>(i.size());
+    total *= size;
+    sizes += (sizes.empty() ? "" : " x ") + std::to_string(size);
+  }
+  const long double held =
+      static_cast<long double>(m_elements.size() - static_cast<std::size_t>(MissingElements()));
+  const long double room = static_cast<long double>(g_propertyBudget) - static_cast<long double>(hlx::LiveProperties());
+  if (total - held <= 0 || total - held <= room) return true;
+  ++g_budgetRefusals;
+  if (g_budgetRefusal.empty()) {
+    char needed[32];
+    std::snprintf(needed, sizeof needed, "%.0Lf", total - held);
+    g_budgetRefusal = "the array " + PathBelowTop(this) + " over sets of " + sizes + " members would make " + needed +
+                      " elements, " + needed + " properties or more beside the " +
+                      std::to_string(hlx::LiveProperties()) + " alive: over the budget of " +
+                      std::to_string(g_propertyBudget) + " properties";
+  }
+  return false;
+}
+
+// An object with everything it holds.
+static long PropertiesOf(const QV_Containable* object) {
+  long n = 1;
+  for (const QV_Type* child : object->ContainedObjects()) n += PropertiesOf(child);
+  return n;
+}
+
+bool QV_Matrix::WithinBudget(std::size_t missing, std::size_t first) {
+  const auto over = [&](long double needed) {
+    return static_cast<long double>(hlx::LiveProperties()) + needed > static_cast<long double>(g_propertyBudget);
+  };
+  long double each = 1;
+  bool refused = over(static_cast<long double>(missing));
+  if (!refused) {
+    const long before = hlx::LiveProperties();
+    Adopt(first);
+    if (m_elements[first] != nullptr) {
+      // What it made, or, for an element kept from before, what it holds.
+      each = static_cast<long double>(std::max(hlx::LiveProperties() - before, PropertiesOf(m_elements[first])));
+      refused = over(each * static_cast<long double>(missing - 1));
+    }
+  }
+  if (!refused) return true;
+  ++g_budgetRefusals;
+  if (!g_budgetRefusal.empty()) return false;
+  std::string sizes;
+  for (const Index& i : m_indices) sizes += (sizes.empty() ? "" : " x ") + std::to_string(i.size());
+  char needed[32];
+  std::snprintf(needed, sizeof needed, "%.0Lf", each * static_cast<long double>(missing));
+  g_budgetRefusal = "the array " + PathBelowTop(this) + " over sets of " + sizes + " members would make " +
+                    std::to_string(missing) + " elements of " + std::to_string(static_cast<long>(each)) +
+                    " properties each, " + needed + " properties beside the " +
+                    std::to_string(hlx::LiveProperties()) + " alive: over the budget of " +
+                    std::to_string(g_propertyBudget) + " properties";
+  return false;
 }
 
 int QV_Matrix::MissingElements() const {

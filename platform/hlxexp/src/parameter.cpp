@@ -1,5 +1,7 @@
 #include "hlxexp/parameter.h"
 
+#include "hlxexp/array.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -190,12 +192,22 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
   if ((v.ValueType() & XJValue::kSetBit) == 0 ||
       (v.SetSize() > 0 && v.ValueType() != m_value.ValueType()))
     return QV_ASSIGNREJECTED;
+  if (!hlx::SetWithinBudget(*this, v.SetSize())) return QV_ASSIGNREJECTED;
   // A set value of the set's kind is taken whole; an empty one of another
   // kind (the untyped empty set) empties the set.
-  m_value = v.ValueType() == m_value.ValueType() ? v
-            : m_value.ValueType() == XJValue::kTextSet ? XJValue::TextSet()
-                                                      : XJValue::IntegerSet();
-  return Notify() ? QV_ASSIGNED : QV_ASSIGNINCOMPLETE;
+  XJValue before = v.ValueType() == m_value.ValueType() ? v
+                  : m_value.ValueType() == XJValue::kTextSet ? XJValue::TextSet()
+                                                            : XJValue::IntegerSet();
+  std::swap(m_value, before);
+  const long refusals = hlx::BudgetRefusals();
+  const bool complete = Notify();
+  if (hlx::BudgetRefusals() != refusals) {
+    // An array over it could not follow within the budget (array.h).
+    m_value = std::move(before);
+    Notify();
+    return QV_ASSIGNREJECTED;
+  }
+  return complete ? QV_ASSIGNED : QV_ASSIGNINCOMPLETE;
 }
 
 const QV_ComponentListOption& QV_ComponentListOptionArray::operator()(const char* name) const {

@@ -50,6 +50,9 @@ QV_Controller* g_controller = nullptr;
 // The size of the component list the call in progress published; -1 when
 // it published none.
 int g_published = -1;
+// The list the call in progress published empty, as "PATH" or
+// "PATH (named NAME)"; "" when it published none or one with members.
+std::string g_emptyList;
 
 // The last failed call's cause (hlx::LastProcedureFailure).
 struct FailureRecord {
@@ -69,6 +72,9 @@ void RecordFailure(const std::string& library, const char* routine, int ifail, c
     f.ifail = ifail;
     f.reason = reason;
     f.noComponents = g_published == 0;
+    // An empty list that is not the model's own is named: the call takes
+    // another list (a polymer call its POLYNRTL).
+    if (f.noComponents && !g_emptyList.empty()) f.reason += " (the call's component list " + g_emptyList + " is empty)";
     Failure().failure = std::move(f);
     Failure().set = true;
   } catch (...) {
@@ -441,6 +447,7 @@ int QV_ProcedureType_C::FinalizeConstruction(int firstOutputUnit, int units) {
 
 int QV_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
   g_published = -1;
+  g_emptyList.clear();
   const char* name = DLLName();
   const std::string library = name != nullptr ? name : "";
   if (argBuffer == nullptr) {
@@ -585,6 +592,13 @@ void QV_COMPONENTLISTNAME::BeginPropertiesCall() {
   const int n = members.SetSize();
   g_published = n > 0 ? n : 0;
   try {
+    g_emptyList.clear();
+    if (n <= 0 && Owner() != nullptr) {
+      // Its path below the top model.
+      for (const QV_Containable* o = this; o != nullptr && o->Owner() != nullptr; o = o->Owner())
+        g_emptyList = g_emptyList.empty() ? std::string(o->Name()) : std::string(o->Name()) + "." + g_emptyList;
+      if (*ListName() != '\0') g_emptyList += std::string(" (named ") + ListName() + ")";
+    }
     m_published.clear();
     m_published.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
   } catch (...) {

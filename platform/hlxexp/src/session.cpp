@@ -129,11 +129,11 @@ QV_ModelType* Library::Create(const std::string& type) const {
 }
 
 int ConsolePrintHandler::PrintLine(const char* line) {
-  std::printf("%s\n", line);
+  std::fprintf(stderr, "%s\n", line);
   return 0;
 }
 int ConsolePrintHandler::EndMessage(int) {
-  std::fflush(stdout);
+  std::fflush(stderr);
   return 0;
 }
 
@@ -319,6 +319,10 @@ int Problem::Dimension() {
       grew = true;
     }
   }
+  if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
+    m_error = "SetDims: " + refusal;
+    return -1;
+  }
   if (const QV_Matrix* array = IncompleteArray(m_top)) {
     m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " + PathOf(array, m_top) +
               " unmade";
@@ -353,6 +357,7 @@ int Problem::Build() {
   if (EndStep() != 0) return -1;
   // A reference that finds no instance during the build fails it (below).
   ClearReferenceMarks(m_top);
+  TakeBudgetRefusal();  // one of before the build is no failure of it
   // The global structures first, each as the top of a problem of its own
   // that keeps the globals: the models below read them.
   if (!m_nested)
@@ -394,6 +399,10 @@ int Problem::Settle() {
       if (r < 0) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
         return static_cast<int>(r);
+      }
+      if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
+        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + ": " + refusal;
+        return -1;
       }
       if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
@@ -681,7 +690,7 @@ std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
   if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
   if (body.find_first_of("{}") != std::string::npos) return "a brace that does not enclose the whole set";
   std::string stored;
-  std::vector<std::string> members;
+  XJValue members = XJValue::TextSet();  // the texts so far, through the set's index
   if (!Trimmed(body).empty()) {
     std::size_t start = 0;
     for (;;) {
@@ -689,17 +698,17 @@ std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
       std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
       if (member.empty()) return "an empty member";
       if (member.find('"') != std::string::npos) return "a quote in member " + member;
-      if (ofTexts)
-        for (const std::string& m : members)
-          if (hlx_stricmp(m.c_str(), member.c_str()) == 0) return "member " + member + " given twice";
-      members.push_back(member);
+      if (ofTexts) {
+        if (members.Contains(member.c_str())) return "member " + member + " given twice";
+        members += member.c_str();
+      }
       stored += member + '"';
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
   }
   if (ofTexts) {
-    *out = QV_StrSetValue(stored.c_str());
+    *out = std::move(members);
     return "";
   }
   *out = QV_IntSetValue(stored.c_str());
@@ -777,7 +786,10 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     return fail(path + ": a " + target->KindName() + " takes no value");
   }
   QV_Value user = QV_Value::User(value);
-  if (into->Assign(&user) != QV_ASSIGNED) {
+  TakeBudgetRefusal();
+  const QV_AssignStatus status = into->Assign(&user);
+  if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) return fail(path + ": " + refusal);
+  if (status != QV_ASSIGNED) {
     // A switch names the values it takes.
     std::string valid;
     if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {

@@ -136,6 +136,7 @@ class Newton {
   bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
   void Diagnose();
+  std::string FixedBeside(const QV_REALVARIABLE* v) const;
 
   Problem& m_problem;
   const std::vector<QV_REALVARIABLE*>& m_unknowns;
@@ -362,10 +363,36 @@ void Newton::Diagnose() {
     const QV_REALVARIABLE* v = m_unknowns[At(u)];
     const std::string path = Problem::PathOf(v, m_problem.Top());
     if (m_x[At(u)] <= v->QV_LOWERValue() && m_gradient[u] > 0.0)
-      m_report.atBound.push_back(path + " at its lower bound " + Number(v->QV_LOWERValue()));
+      m_report.atBound.push_back(path + " at its lower bound " + Number(v->QV_LOWERValue()) + FixedBeside(v));
     else if (m_x[At(u)] >= v->QV_UPPERValue() && m_gradient[u] < 0.0)
-      m_report.atBound.push_back(path + " at its upper bound " + Number(v->QV_UPPERValue()));
+      m_report.atBound.push_back(path + " at its upper bound " + Number(v->QV_UPPERValue()) + FixedBeside(v));
   }
+}
+
+// The fixed variables that share an equation with v, which may be what
+// holds it at its bound: " (its equations hold the fixed EXPORT.T = 1)",
+// or "" when there are none.
+std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
+  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  std::vector<int> rows;
+  for (const PatternEntry& e : pattern)
+    if (e.object == v) rows.push_back(e.row);
+  std::vector<const QV_VarParam*> fixed;
+  for (const PatternEntry& e : pattern) {
+    const auto* other = dynamic_cast<const QV_REALVARIABLE*>(e.object);
+    if (other == nullptr || other == v || other->IsSolverVariable() ||
+        std::find(rows.begin(), rows.end(), e.row) == rows.end() ||
+        std::find(fixed.begin(), fixed.end(), other) != fixed.end())
+      continue;
+    fixed.push_back(other);
+  }
+  if (fixed.empty()) return "";
+  std::string text = " (its equations hold the fixed ";
+  constexpr std::size_t kNamed = 3;
+  for (std::size_t k = 0; k < fixed.size() && k < kNamed; ++k)
+    text += (k == 0 ? "" : ", ") + Problem::PathOf(fixed[k], m_problem.Top()) + " = " + Number(fixed[k]->NumericValue());
+  if (fixed.size() > kNamed) text += " and " + std::to_string(fixed.size() - kNamed) + " more";
+  return text + ")";
 }
 
 void Newton::Run() {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "hlxexp/array.h"
 #include "hlxexp/value.h"
 
 int hlx_stricmp(const char* a, const char* b) {
@@ -93,13 +94,19 @@ QV_AssignStatus QV_VarParamProp::AssignAlways(const QV_Value* value) {
 
 QV_AssignStatus QV_VarParamProp::ApplyValue(const QV_Value&) { return QV_ASSIGNREJECTED; }
 
-QV_Type::QV_Type() = default;
-QV_Type::QV_Type(const QV_Type& other) : QV_VarParamProp(other) {}
+namespace {
+// The properties alive (see hlx::LiveProperties in array.h).
+long g_liveProperties = 0;
+}  // namespace
+long hlx::LiveProperties() { return g_liveProperties; }
+
+QV_Type::QV_Type() { ++g_liveProperties; }
+QV_Type::QV_Type(const QV_Type& other) : QV_VarParamProp(other) { ++g_liveProperties; }
 QV_Type& QV_Type::operator=(const QV_Type& other) {
   QV_VarParamProp::operator=(other);
   return *this;
 }
-QV_Type::~QV_Type() = default;
+QV_Type::~QV_Type() { --g_liveProperties; }
 
 QV_Type* QV_Type::AddProperty(QV_Containable* owner, const char* name, const char* description,
                               QV_Direction direction, bool) {

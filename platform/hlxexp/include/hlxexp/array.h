@@ -20,6 +20,28 @@
 //   sizes multiply past that leave the array without elements, and
 //   Overfull() answers true until the sets shrink; it counts as lacking
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
+// - Budget. The properties alive (every variable, parameter, set, port,
+//   model and array, LiveProperties) may not pass hlx::PropertyBudget(),
+//   kDefaultPropertyBudget (100,000; about 100 MB) unless set otherwise
+//   (SetPropertyBudget; the runner's --max-properties). Before an array
+//   makes the elements its sets ask for, it checks what they would need:
+//   as many properties as the elements are new (known from the sizes of
+//   its sets, before it reads them), and, once the first new element is
+//   made, that element's properties (it with everything its own SetDims
+//   made) for each new element. A set takes no value of more members than
+//   the budget (QV_ASSIGNREJECTED, the set keeps its value, and the
+//   refusal is kept as an array's is): whatever it would index could not
+//   be made. Nor does it take a value that an array over it could not
+//   follow within the budget: it goes back to its value before, and the
+//   arrays with it. When the properties alive and
+//   those needed would pass the budget, the array makes nothing more: it
+//   releases its elements and is overfull (above), and the host keeps the
+//   refusal, naming the array, the elements and the properties needed and
+//   the budget, for TakeBudgetRefusal (the first refusal since it was last
+//   taken; a build fails with it, session.h). So a count, a set or an
+//   option too large is refused before the memory is taken, in time that
+//   does not depend on how large it is; below the budget the elements are
+//   made in time and memory in proportion to their number.
 // - A new element is dimensioned (its SetDims) as soon as it is made and
 //   registered, so that a model's statement after the one that made it
 //   (an internal index set's, see model.h) finds it whole.
@@ -78,6 +100,20 @@
 
 namespace hlx {
 enum class IndexKind { Integer, Text };
+
+// The budget of properties (see the header comment).
+inline constexpr long kDefaultPropertyBudget = 100000;
+HLXEXP_API long LiveProperties();
+HLXEXP_API long PropertyBudget();
+// A budget below 1 restores the default.
+HLXEXP_API void SetPropertyBudget(long properties);
+// The first refusal since the last call ("" when none), and forgets it.
+HLXEXP_API std::string TakeBudgetRefusal();
+// How many refusals there were, taken or not.
+HLXEXP_API long BudgetRefusals();
+// Whether a set may take a value of `members` members; false with the
+// refusal kept.
+HLXEXP_API bool SetWithinBudget(const QV_Containable& set, long members);
 
 // One member of an index as a look-up gives it.
 struct IndexMember {
@@ -168,6 +204,14 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   // True when every combination has its element afterwards.
   bool Follow(std::vector<Index> next);
   void Adopt(std::size_t slot);
+  // Whether making `missing` new elements stays within the budget; makes
+  // the first of them (at slot first) to measure one. False with the
+  // refusal noted.
+  bool WithinBudget(std::size_t missing, std::size_t first);
+  // Whether the new elements that the sets of next ask for at most (from
+  // their sizes, less the elements held) fit the budget; false with the
+  // refusal kept.
+  bool FitsBudget(const std::vector<Index>& next);
   void Drop(QV_Type* element);
   long SlotOfKey(const char* key) const;
   std::string KeyText(std::size_t slot) const;

@@ -18,7 +18,10 @@
 //   makes the next evaluation run Build again from SetDims.
 // - After each SetDims pass, an array below the top object that lacks an
 //   element (one that could not be made) fails the build: -1, with Error()
-//   naming the array.
+//   naming the array. An array that the property budget stopped (array.h)
+//   fails the build, or the model's assignments, or the user's SetValue
+//   that sized it, with the refusal: the array, the sizes of its sets, the
+//   properties needed and the budget.
 // - The models of a problem are the top object and every model, stream,
 //   port and structure below it, in pre-order (owner before its
 //   properties). SetDims runs in that order; ExecuteAssignments runs owners
@@ -101,7 +104,8 @@ class HLXEXP_API Library {
   std::string m_error;
 };
 
-// The host's print handler: every line to standard output.
+// The host's print handler: every line to standard error (standard output
+// carries the runner's result alone).
 class HLXEXP_API ConsolePrintHandler : public PrintHandler {
  public:
   int PrintLine(const char* line) override;

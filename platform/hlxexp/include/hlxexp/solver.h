@@ -107,7 +107,10 @@ struct SolveReport {
   // When it did not converge: the equations whose scaled residual is above
   // the tolerance ("row 7 Equilibrium4: scaled residual 2e-08", " in MODEL"
   // after the label for a row of a model below the top), and the unknowns
-  // held at a bound ("VF at its upper bound 1").
+  // held at a bound ("VF at its upper bound 1"), each with the fixed
+  // variables that share an equation with it, which may be what holds it
+  // there ("FEED.T at its lower bound -273.15 (its equations hold the fixed
+  // EXPORT.T = 1)", at most three named).
   std::vector<std::string> unsolvedEquations;
   std::vector<std::string> atBound;
   std::string message;  // why it stopped, when it did not converge

@@ -27,7 +27,10 @@
 // - Attributes: RECORD (logical, assignable), ISCONNECTED and
 //   ISCONNECTEDASOUTPUT (set by the host when it connects the variable to a
 //   stream of the flowsheet, as its input or as its output), ISMATCHED
-//   (true when either is).
+//   (true when either is). A logical attribute knows whether a model read
+//   it (WasRead; ISMATCHED reads the one it answers): a connection whose
+//   attribute no model reads after a build changes nothing, and the runner
+//   refuses it.
 #pragma once
 
 #include <string>
@@ -112,8 +115,15 @@ class HLXEXP_API QV_RealAttributeProp : public QV_VarParamProp {
 class HLXEXP_API QV_LogicalAttributeProp : public QV_VarParamProp {
  public:
   explicit QV_LogicalAttributeProp(bool value = false) : m_value(value) {}
-  bool v() const { return m_value; }
-  bool fv() const { return m_value; }
+  // Reading the value marks it read (WasRead): the host tells a connection
+  // that no model looks at from one that matters.
+  bool v() const {
+    m_read = true;
+    return m_value;
+  }
+  bool fv() const { return v(); }
+  bool Peek() const { return m_value; }
+  bool WasRead() const { return m_read; }
   void Set(bool value) { m_value = value; }
   const char* KindName() const override { return "Attribute"; }
 
@@ -123,6 +133,7 @@ class HLXEXP_API QV_LogicalAttributeProp : public QV_VarParamProp {
 
  private:
   bool m_value;
+  mutable bool m_read = false;
 };
 
 class QV_Derivative;
@@ -196,7 +207,7 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   // Whether the host matched the variable with one of the flowsheet (it
   // connected it to a stream, as its input or as its output).
   const QV_LogicalAttributeProp& ISMATCHED() const {
-    return m_connected.v() ? m_connected : m_connectedAsOutput;
+    return m_connected.Peek() ? m_connected : m_connectedAsOutput;
   }
   const QV_LogicalAttributeProp& ISCONNECTED() const { return m_connected; }
   const QV_LogicalAttributeProp& ISCONNECTEDASOUTPUT() const { return m_connectedAsOutput; }

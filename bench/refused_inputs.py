@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Runs every case of tests/platform/data/refused_inputs.tsv through the
+runner and measures each run's time (the processor time of the runner, user
+and system, which a busy machine does not stretch; the wall time is shown
+beside it) and peak memory (the maximum resident set). Fails (exit status 1)
+when a case takes more than --seconds (1) or more than --megabytes (200), or
+ends with another exit status than the table's.
+
+    bench/refused_inputs.py build/platform/hlxrun build/library/libBrindle220_1.so
+"""
+import argparse
+import os
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TABLE = os.path.join(HERE, "..", "tests", "platform", "data", "refused_inputs.tsv")
+
+
+def expanded(args):
+    # @<letter><count>: count letters (inputs too long to keep in the table).
+    return re.sub(r"@(.)(\d+)", lambda m: m.group(1) * int(m.group(2)), args)
+
+
+def cases():
+    with open(TABLE) as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            status, word, args = line.split("\t", 2)
+            yield int(status), word, args
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("runner")
+    parser.add_argument("library")
+    parser.add_argument("--fixture", help="the fixture library (default: tests/ of the runner's build tree)")
+    parser.add_argument("--seconds", type=float, default=1.0)
+    parser.add_argument("--megabytes", type=float, default=200.0)
+    options = parser.parse_args()
+    fixture = options.fixture or os.path.join(
+        os.path.dirname(os.path.abspath(options.runner)), "..", "tests", "libbrindle_params_fixture.so")
+    over = 0
+    print(f"{'cpu s':>8} {'wall s':>8} {'MB':>8} {'status':>6}  case")
+    for status, word, args in cases():
+        command = [options.runner, "--library", options.library] + shlex.split(expanded(args).replace("%FIXTURE%", fixture))
+        start = time.monotonic()
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, wait_status, usage = os.wait4(child.pid, 0)
+        wall = time.monotonic() - start
+        seconds = usage.ru_utime + usage.ru_stime
+        megabytes = usage.ru_maxrss / 1024.0  # kilobytes on Linux
+        code = os.waitstatus_to_exitcode(wait_status)
+        child.returncode = code
+        bad = seconds > options.seconds or megabytes > options.megabytes or code != status
+        over += bad
+        shown = args if len(args) < 100 else args[:100] + f"... ({len(args)} characters)"
+        print(f"{seconds:8.3f} {wall:8.3f} {megabytes:8.1f} {code:6d}  {shown}{'  <-- over' if bad else ''}")
+    print(f"{over} case(s) over {options.seconds} s or {options.megabytes} MB, or with another exit status")
+    return 1 if over else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

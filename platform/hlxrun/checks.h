@@ -1,0 +1,61 @@
+// The runner's checks of its input: what the command line asks for is
+// refused, with the rule it breaks, before the host acts on it, and every
+// input a message echoes is cut to a readable length.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "hlxexp/session.h"
+#include "hlxexp/value.h"
+
+namespace hlxrun {
+
+// The longest word of a message shown whole (see Readable).
+inline constexpr std::size_t kEchoLimit = 100;
+
+// The message with every word (a run of characters without blanks) longer
+// than kEchoLimit cut to its first kEchoLimit characters, followed by
+// "... (N characters)".
+std::string Readable(const std::string& message);
+
+// A host's failure as the runner tells it: a build the property budget
+// stopped says how to raise it; a type whose own links find no enclosing
+// model is named as a sub-model (README.md lists them, with a type that
+// holds each).
+std::string Explained(const std::string& message, const std::string& type);
+
+// A warning: "hlxrun: warning: MESSAGE" on standard error, never on
+// standard output.
+void Warn(const std::string& message);
+
+// Why path can't be a model library ("" when it may be one): an empty
+// name, a folder, a file that is no shared library.
+std::string LibraryProblem(const std::string& path);
+// Why the simulation time is refused ("": it is not).
+std::string TimeProblem(double time);
+
+// The members of a comma-separated list, added to *set. Why the list is
+// refused ("" when it is not): an empty list or name, a name with spaces
+// around it, a name given twice (ignoring case, as a set of texts holds
+// its members once).
+std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set);
+// The first member of set that is no component of the property system, as
+// the refusal of `what` ("" when all are known).
+std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set);
+// Why a component-list option is refused: a name the host does not know,
+// or a count (SITES) that is no integer from 0 to the property budget.
+std::string OptionProblem(const std::string& name, const QV_StrSetValue& members);
+
+// Why a user's value is refused before it is given ("": it is not): a
+// count (an integer parameter named N...) below 0 or past the property
+// budget, a range of an integer set whose end is below its start.
+std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
+// After the value is given: a warning when a real variable's value lies
+// outside its bounds (the host keeps it).
+void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
+// After a build: why a variable connected as an input (or output) connects
+// nothing (no model read its ISCONNECTED, or ISCONNECTEDASOUTPUT).
+std::string UnreadConnection(const hlx::Problem& problem, const std::string& path, bool asOutput);
+
+}  // namespace hlxrun

@@ -1,0 +1,116 @@
+// Careless and hostile input to the runner: each case of the table in
+// data/refused_inputs.tsv runs as a user would run it, and ends with the
+// exit status and a word of the message the table gives; with --json a
+// refusal is one error object on standard output, and a warning never
+// reaches standard output.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
+#include <sys/wait.h>
+
+namespace {
+
+struct Case {
+  int status;
+  std::string word;
+  std::string args;
+};
+
+// The table: status, a word of the message and the arguments, separated by
+// tabs; '#' starts a comment line.
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  std::ifstream in(BRINDLE_TEST_DATA "/refused_inputs.tsv");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t a = line.find('\t'), b = line.find('\t', a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    cases.push_back(Case{std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  }
+  return cases;
+}
+
+// The arguments with each @<letter><count> written out as count letters
+// (inputs too long to keep in the table), and %FIXTURE% as the fixture
+// library's path.
+std::string Expanded(std::string args) {
+  static const std::string fixture = "%FIXTURE%";
+  if (const std::size_t at = args.find(fixture); at != std::string::npos) args.replace(at, fixture.size(), PARAMS_FIXTURE_PATH);
+  std::string out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == '@' && i + 2 < args.size() && std::isdigit(static_cast<unsigned char>(args[i + 2]))) {
+      std::size_t end = i + 2;
+      while (end < args.size() && std::isdigit(static_cast<unsigned char>(args[end]))) ++end;
+      out.append(std::stoul(args.substr(i + 2, end - i - 2)), args[i + 1]);
+      i = end - 1;
+    } else {
+      out += args[i];
+    }
+  }
+  return out;
+}
+
+struct Outcome {
+  std::string out;
+  int status;
+};
+
+// Runs the runner on the model library (a later --library prevails);
+// stderr "2>&1" or "2>/dev/null".
+Outcome RunRunner(const std::string& args, const char* stderrTo) {
+  const std::string command = std::string(HLXRUN_PATH) + " --library " + BRINDLE_LIBRARY_PATH + " " +
+                              Expanded(args) + " " + stderrTo;
+  Outcome r{"", -1};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
+  const std::vector<Case> cases = Cases();
+  ASSERT_GT(cases.size(), 20u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.substr(0, 200));
+    const Outcome text = RunRunner(c.args, "2>&1");
+    EXPECT_EQ(text.status, c.status) << text.out.substr(0, 2000);
+    EXPECT_NE(text.out.find(c.word), std::string::npos) << text.out.substr(0, 2000);
+    // No echo of an input runs on: the longest is cut, its length stated.
+    if (c.status == 2) {
+      EXPECT_LT(text.out.size(), 4000u) << text.out.substr(0, 2000);
+    }
+
+    const Outcome json = RunRunner(c.args + " --json", "2>/dev/null");
+    EXPECT_EQ(json.status, c.status);
+    const nlohmann::json out = nlohmann::json::parse(json.out, nullptr, false);
+    if (out.is_discarded()) {
+      ADD_FAILURE() << "not JSON: " << json.out.substr(0, 2000);
+    } else if (c.status == 2) {
+      if (!out.is_object() || out.size() != 1 || !out.contains("error") || !out["error"].is_string()) {
+        ADD_FAILURE() << "not one error object: " << json.out.substr(0, 2000);
+        continue;
+      }
+      EXPECT_NE(out["error"].get<std::string>().find(c.word), std::string::npos) << out["error"];
+    } else if (c.status == 0) {
+      // A warning goes to standard error alone.
+      EXPECT_EQ(json.out.find(c.word), std::string::npos) << json.out.substr(0, 2000);
+    } else {
+      // A solve that fails tells why in its result.
+      EXPECT_NE(json.out.find(c.word), std::string::npos) << json.out.substr(0, 2000);
+    }
+  }
+}
+
+}  // namespace
+#endif
