@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #if defined(_WIN32)
 #define popen _popen
 #define pclose _pclose
+#include <process.h>
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +32,7 @@
 namespace {
 
 // The whole of a file, read in one stream copy.
-[[maybe_unused]] std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -49,31 +52,49 @@ std::string Native(std::string path) { return path; }
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 #endif
 
+int ProcessId() {
+#if defined(_WIN32)
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
 struct Outcome {
-  std::string out;
+  std::string out;  // standard output, then standard error
   int status;
+  std::string stdOut, stdErr;
 };
+
+// Runs a shell command: its standard output and error apart.
+Outcome Run(const std::string& command) {
+  Outcome run{"", -1, "", ""};
+  static std::atomic<int> runs{0};
+  const std::string errors =
+      ::testing::TempDir() + "hlxrun-stderr-" + std::to_string(ProcessId()) + "-" + std::to_string(++runs) + ".txt";
+  FILE* pipe = popen((command + " 2>" + Native(errors)).c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.stdOut.append(buffer, n);
+  run.status = ExitCode(pclose(pipe));
+  run.stdErr = ReadAll(errors);
+  std::remove(errors.c_str());
+  run.out = run.stdOut + run.stdErr;
+  return run;
+}
 
 // Runs hlxrun with args on library; environment, if any, is a shell
 // prefix that sets variables for the run.
 Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
                const std::string& environment = "") {
-  std::string command = environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
-  Outcome run{"", -1};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = ExitCode(status);
-  return run;
+  return Run(environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args);
 }
 
 using Json = nlohmann::json;
 
-// The run's output as JSON; discarded when it is not.
-Json JsonOf(const Outcome& r) { return Json::parse(r.out, nullptr, false); }
+// The run's standard output as JSON; discarded when it is not.
+Json JsonOf(const Outcome& r) { return Json::parse(r.stdOut, nullptr, false); }
 
 // The entry of an array of objects whose field is value.
 Json Entry(const Json& array, const char* field, const std::string& value) {
@@ -454,7 +475,7 @@ TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
   for (const Case& c : cases) {
     Outcome r = Hlxrun(std::string("PARAMFIXTURE --json ") + c.args, PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
-    std::map<std::string, std::string> shown = Shown(r.out);
+    std::map<std::string, std::string> shown = Shown(r.stdOut);
     for (const auto& [path, value] : c.shown) EXPECT_EQ(shown[path], value) << path;
   }
 }
@@ -464,10 +485,10 @@ TEST(Hlxrun, GivesEveryPortTheComponentListAndShowsItsOptions) {
                      "--option SUBSTREAM-NAMES=CISOLID,NC",
                      PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
-  nlohmann::json json = nlohmann::json::parse(r.out);
+  nlohmann::json json = nlohmann::json::parse(r.stdOut);
   EXPECT_EQ(json.at("components"), nlohmann::json({"WATER", "BENZENE", "TOLUENE"}));
   EXPECT_EQ(json.at("options"), nlohmann::json({{"SUBSTREAM-NAMES", {"CISOLID", "NC"}}}));
-  std::map<std::string, std::string> shown = Shown(r.out);
+  std::map<std::string, std::string> shown = Shown(r.stdOut);
   const std::string third = "RealVariable " + std::to_string(1.0 / 3).substr(0, 6);
   for (const char* path : {"IN_F.Z(WATER)", "IN_F.ZREV(TOLUENE)"})
     EXPECT_EQ(shown[path].substr(0, third.size()), third) << path;
@@ -659,9 +680,7 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
     SCOPED_TRACE(c.model.substr(0, 60) + c.settings);
     Outcome r = Hlxrun(c.model + "--set \"CFG.RXNPARAM(R1)." + c.settings + "--solve --json", PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
-    // The concentration model's notice of the first build (before its basis
-    // was given) stands before the object.
-    const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+    const Json run = JsonOf(r);
     EXPECT_EQ(run["solve"]["converged"], true) << r.out;
     EXPECT_NEAR(value(run, "RATE(R1)"), c.rate, 1e-9 * c.rate);
   }
@@ -687,7 +706,7 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
   }
   Outcome r = Hlxrun(activities + "--solve --json", PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
-  const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+  const Json run = JsonOf(r);
   EXPECT_EQ(run["solve"]["converged"], true) << r.out;
   EXPECT_NEAR(value(run, "EQUIL(1).CONCPROD"), 1.5, 1e-12);
   const double keq = value(run, "KEQ(R1)");
@@ -947,3 +966,46 @@ TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {
   EXPECT_NE(r.out.find("no variable NOSUCH"), std::string::npos) << r.out;
 }
 }  // namespace
+
+#if defined(PARAMS_FIXTURE_PATH)
+// Every type the library and the fixture library offer, with a component
+// list, printed and solved with --json: standard output is one JSON object
+// (the instance or the error), its messages under "messages". The runs go
+// four at a time.
+TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
+  struct Case {
+    std::string library, type;
+  };
+  std::vector<Case> cases;
+  for (const std::string library : {std::string(BRINDLE_LIBRARY_PATH), std::string(PARAMS_FIXTURE_PATH)}) {
+    const Json types = JsonOf(Hlxrun("--list --json", library));
+    ASSERT_TRUE(types.is_array()) << library;
+    for (const Json& type : types) cases.push_back(Case{library, type.get<std::string>()});
+  }
+  ASSERT_GT(cases.size(), 80u);
+  std::vector<std::string> commands;
+  for (const Case& c : cases) {
+    // The electrolyte models read a salt and its ions.
+    const std::string components =
+        c.type.find("EFLASH") != std::string::npos ? "WATER,NACL,NA+,CL-" : "WATER,BENZENE,TOLUENE";
+    for (const char* solve : {"", " --solve"})
+      commands.push_back(c.type + " --components " + components + " --json" + solve + " --library " +
+                         Native(c.library));
+  }
+  std::vector<Outcome> outcomes(commands.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = Run(Native(HLXRUN_PATH) + " " + commands[k]);
+    });
+  for (std::thread& w : workers) w.join();
+  for (std::size_t k = 0; k < commands.size(); ++k) {
+    const Outcome& r = outcomes[k];
+    const Json out = JsonOf(r);
+    ASSERT_TRUE(out.is_object()) << commands[k] << "\n" << r.out;
+    EXPECT_TRUE(out.contains("messages") && out["messages"].is_array()) << commands[k];
+    EXPECT_EQ(out.contains("error"), r.status == 2) << commands[k] << "\n" << r.out;
+  }
+}
+#endif

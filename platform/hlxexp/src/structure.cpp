@@ -8,6 +8,7 @@ void NoteShortage(const char* what, const char* name);
 #include <algorithm>
 #include <cstdio>
 
+#include "hlxexp/messages.h"
 #include "hlxexp/value.h"
 
 namespace {
@@ -74,7 +75,7 @@ void QV_GlobalStructureRefBase::Report(const std::string& cause) {
   std::string line = "Structure reference " + std::string(Name()) + " of " + (owner.empty() ? "a model" : owner) +
                      ": " + cause + "; it follows a placeholder with its type's defaults";
   Reports().push_back(line);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  hlx::ReportHere(hlx::Severity::Warning, line);
 }
 
 QV_ModelType* QV_GlobalStructureRefBase::Placeholder() {
