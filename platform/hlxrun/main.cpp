@@ -539,8 +539,9 @@ int main(int argc, char** argv) {
                "listed); when it is not solved, it names the equations left and the variables held at a bound, and "
                "the exit status is 1");
   app.add_flag("--json", run.json,
-               "Print one JSON object instead of text (a list with --list and --list-components); an error is "
-               "{\"error\": MESSAGE} on standard output");
+               "Print one JSON object instead of text (a list with --list and --list-components), the run's "
+               "messages under \"messages\"; an error is {\"error\": MESSAGE, \"messages\": [...]} on standard "
+               "output. Messages go to standard error in any case");
   app.allow_extras();
   // Errors of the command line itself are JSON too when it asks for JSON.
   for (int i = 1; i < argc; ++i) g_json = g_json || std::string(argv[i]) == "--json";

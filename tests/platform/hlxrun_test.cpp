@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -124,15 +126,19 @@ TEST(Hlxrun, BuildingTheRunnerBuildsTheLibrariesItLoads) {
   }
 }
 
+// A property's value in a run's JSON, as a number (NaN when there is none).
+double ValueOf(const Json& run, const std::string& path) {
+  const Json p = Entry(run["properties"], "path", path);
+  return p.is_object() ? std::strtod(p["value"].get<std::string>().c_str(), nullptr) : std::nan("");
+}
+
 #if !defined(_WIN32)
-// Every hlxrun command of the README runs as it stands there (its paths
-// those of the build tree) and succeeds.
-TEST(Hlxrun, RunsTheReadmeExamples) {
-  std::ifstream in(BRINDLE_README);
-  ASSERT_TRUE(in) << BRINDLE_README;
+// The hlxrun commands of a README (the run at the end of one that builds
+// first too), continuation lines joined.
+std::vector<std::string> ReadmeCommands(const std::string& path) {
+  std::ifstream in(path);
   std::vector<std::string> commands;
   for (std::string line; std::getline(in, line);) {
-    // A command line, or the run at the end of one that builds first.
     const std::size_t at = line.find("./build/platform/hlxrun ");
     if (line.rfind("    ", 0) != 0 || at == std::string::npos) continue;
     std::string command = line.substr(at);
@@ -140,7 +146,38 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
       command = command.substr(0, command.size() - 1) + line;
     commands.push_back(command);
   }
-  ASSERT_GE(commands.size(), 3u);
+  return commands;
+}
+
+// Every hlxrun command of the two READMEs runs as it stands there (its
+// paths those of the build tree) and succeeds; with --json it prints one
+// object, without messages, holding the values that the text names (to the
+// digits it gives).
+TEST(Hlxrun, RunsTheReadmeExamples) {
+  const std::string readme = BRINDLE_README;
+  std::vector<std::string> commands = ReadmeCommands(readme);
+  const std::vector<std::string> platform =
+      ReadmeCommands(readme.substr(0, readme.size() - std::string("README.md").size()) + "platform/README.md");
+  ASSERT_GE(commands.size(), 30u);
+  ASSERT_GE(platform.size(), 2u);
+  commands.insert(commands.end(), platform.begin(), platform.end());
+  // The values the text names: a part of the command, then paths and
+  // values, each to within half its last digit.
+  struct Named {
+    const char* command;
+    std::vector<std::tuple<const char*, double, double>> values;
+  };
+  const std::vector<Named> named = {
+      {"WORKSTREAM --set W=5 --set IN_WS.W=3",
+       {{"OUT_WS.W", 10, 0}, {"IN_WS.SPEED", 5000, 0}, {"OUT_WS.SPEED", 5000, 0}, {"SPEED", 3600, 0}}},
+      {"PROPS_FLASH2W --components WATER,BENZENE", {{"T", 69.2, 0.05}}},
+      {"MATERIALSTREAM --components BENZENE,TOLUENE --set T=100", {{"VF", 0.7203, 0.00005}}},
+      {"VALIDPHASES=Vapor-Liquid-FreeWater --set T=75", {{"VF", 0.8059, 0.00005}, {"LF2", 0.1941, 0.00005}}},
+      {"VALIDPHASES=Liquid-FreeWater --set T=50",
+       {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
+      {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
+  };
+  std::size_t found = 0;
   for (std::string command : commands) {
     const std::string shown = command;
     auto replace = [&](const std::string& from, const std::string& to) {
@@ -150,13 +187,21 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
 #if defined(PARAMS_FIXTURE_PATH)
     replace("build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
 #endif
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(ExitCode(pclose(pipe)), 0) << shown << "\n" << out;
+    const Outcome text = Run(command);
+    EXPECT_EQ(text.status, 0) << shown << "\n" << text.out;
+    EXPECT_EQ(text.stdErr, "") << shown;
+    const Outcome json = Run(command + " --json");
+    const Json run = JsonOf(json);
+    ASSERT_TRUE(run.is_object()) << shown << "\n" << json.out;
+    EXPECT_EQ(run["messages"], Json::array()) << shown;
+    for (const Named& n : named) {
+      if (shown.find(n.command) == std::string::npos) continue;
+      ++found;
+      for (const auto& [path, value, within] : n.values)
+        EXPECT_NEAR(ValueOf(run, path), value, within) << shown << ": " << path;
+    }
   }
+  EXPECT_EQ(found, named.size());
 }
 #endif
 
@@ -349,8 +394,9 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
     EXPECT_EQ(r.status, 2) << args;
     const Json error = JsonOf(r);
     ASSERT_TRUE(error.is_object()) << args << ": " << r.out;
-    EXPECT_EQ(error.size(), 1u) << r.out;
+    EXPECT_EQ(error.size(), 2u) << r.out;
     EXPECT_TRUE(error["error"].is_string()) << r.out;
+    EXPECT_TRUE(error["messages"].is_array()) << r.out;
   }
 }
 
@@ -1009,3 +1055,64 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
   }
 }
 #endif
+
+// Messages go to standard error, each once with its count, and with --json
+// into "messages" ({source, severity, text, count}); standard output holds
+// the result alone. A build pass that the runner repeats (sub-models
+// without their lists yet) says nothing, nor does a model in its default
+// state.
+TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
+  Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json messages = JsonOf(r)["messages"];
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_EQ(messages[0]["source"], "CHEMISTRY");
+  EXPECT_EQ(messages[0]["severity"], "warning");
+  EXPECT_EQ(messages[0]["text"], "CHEMISTRY: XTOL must be positive, not 0");
+  const int count = messages[0]["count"];
+  EXPECT_GT(count, 1);
+  EXPECT_EQ(r.stdErr, "CHEMISTRY: warning: CHEMISTRY: XTOL must be positive, not 0 (" + std::to_string(count) +
+                          " times)\n");
+
+  for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
+                            "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
+    r = Hlxrun(std::string(quiet) + " --json");
+    EXPECT_EQ(r.status, 0) << quiet << "\n" << r.out;
+    EXPECT_EQ(JsonOf(r)["messages"], Json::array()) << quiet;
+    EXPECT_EQ(r.stdErr, "") << quiet;
+  }
+}
+
+// A model's refusal of its set-up is the reason in the runner's error.
+TEST(Hlxrun, StatesTheModelsReasonInItsError) {
+  Outcome r = Hlxrun("PROPS_ENTR --components WATER,BENZENE --json");
+  EXPECT_EQ(r.status, 2) << r.out;
+  const Json out = JsonOf(r);
+  EXPECT_EQ(out["error"].get<std::string>().rfind("SetUpEquations of the top model failed with -1: PROPS_ENTR: "
+                                                  "VALIDPHASES \"\" is none of \"Vapor-Only\"",
+                                                  0),
+            0u)
+      << r.out;
+  EXPECT_EQ(out["messages"].size(), 1u) << r.out;
+}
+
+// A value a parameter's bounds refuse names them.
+TEST(Hlxrun, NamesTheBoundsAValueLiesOutside) {
+  Outcome r = Hlxrun("ZOTRXNCFGMODEL --structure CFG=ZOTRXNCFG --set CFG.RXNSET={R1} "
+                     "--set \"CFG.RXNPARAM(R1).RXNCLASS=GLHHW\" --set \"CFG.RXNPARAM(R1).NSUBCLS=2\" --set IRXNCFG=CFG");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("CFG.RXNPARAM(R1).NSUBCLS: value rejected: 2 (outside its bounds 1 to 1)"), std::string::npos)
+      << r.out;
+}
+
+// The user's specifications are in force when the assignments first run:
+// the stream fixes T and P only while no vapour fraction is fixed.
+TEST(Hlxrun, GivesSpecificationsBeforeTheAssignmentsRun) {
+  Outcome r = Hlxrun("POLYMERSTREAM --components BENZENE,TOLUENE --set VFR.SPEC=Fixed --set VFR=0.5 --set T=90 "
+                     "--set P=1.01325 --set P.SPEC=Fixed --solve --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = JsonOf(r);
+  EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+  EXPECT_EQ(Entry(run["properties"], "path", "T")["spec"], "Free");
+  EXPECT_NEAR(ValueOf(run, "VF"), 0.5, 1e-9);
+}
