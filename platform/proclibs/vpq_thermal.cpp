@@ -43,9 +43,22 @@ int PhaseProperty(const Call& c) {
   propsys::Value v;
   const bool d = Derivatives(c);
   const std::vector<double> x = Array(c, 2, Size(s));
-  if (const Status st = s->property(W, Ph, c.Input(0), c.Input(1), x, v, d); st != Status::ok)
-    return Refused(st, std::string(Ph == Phase::vapour ? "vapour" : "liquid") + " property " +
-                           AtState(c.Input(0), c.Input(1), &x));
+  if (const Status st = s->property(W, Ph, c.Input(0), c.Input(1), x, v, d); st != Status::ok) {
+    const std::string what =
+        std::string(Ph == Phase::vapour ? "vapour" : "liquid") + " property " + AtState(c.Input(0), c.Input(1), &x);
+    // The components of a vapour that have no gas state are named.
+    std::string without;
+    for (std::size_t i = 0; Ph == Phase::vapour && st == Status::no_data && i < x.size(); ++i) {
+      const propsys::Component& k = s->component(i);
+      if (x[i] > 0 && !(k.has_cp_ig && k.reference == propsys::Reference::gas))
+        without += (without.empty() ? "" : ", ") + k.name;
+    }
+    if (without.empty()) return Refused(st, what);
+    Reason("the property system's " + what + " failed: no data for this property: " + without +
+           " in the vapour, which has no gas state for them (an ion or a salt stays in the liquid); give the vapour "
+           "none of them");
+    return 3;
+  }
   *c.Output(0) = v.value;
   if (d) std::copy(v.d.begin(), v.d.end(), c.derivs);
   return 0;

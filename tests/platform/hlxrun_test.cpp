@@ -1116,3 +1116,36 @@ TEST(Hlxrun, GivesSpecificationsBeforeTheAssignmentsRun) {
   EXPECT_EQ(Entry(run["properties"], "path", "T")["spec"], "Free");
   EXPECT_NEAR(ValueOf(run, "VF"), 0.5, 1e-9);
 }
+
+// A failure names its cause: the element a set-up misses, the components a
+// vapour cannot hold, segments beyond the component list; a name of the
+// sensor's PROPERTYLIST that is none of its valid properties is warned of.
+TEST(Hlxrun, NamesTheCauseOfARefusal) {
+  struct Case {
+    std::string args, library, text;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"PROPS_EFLASH --components WATER,NACL,NA+,CL- --json", BRINDLE_LIBRARY_PATH,
+       "no data for this property: NACL, NA+, CL- in the vapour, which has no gas state for them", 2},
+      {"POLYMERSTREAM --components WATER,BENZENE --option Segments=A,B,C --option SITES=1 "
+       "--option POLY-ATT=SZMOM,SSFLOW,SSMOM --option Polymer=BENZENE --set POLYMER_IN_STREAM=Yes --json",
+       BRINDLE_LIBRARY_PATH, "3 segments but 2 components: each segment is one component of the list", 2},
+#if defined(PARAMS_FIXTURE_PATH)
+      {"RXNENCLOSURE --components METHANOL,ETHANOL --structure CFG=ZOTRXNCFG --set CALCKEQSET=1 "
+       "--set \"EQUILCALC(1).IRXNCFG=CFG\" --set IRXN=R1 --set RXNS={R1} --json",
+       PARAMS_FIXTURE_PATH, "RXNPARAM(R1) is missing: the equations read it", 2},
+      {"SENSORENCLOSURE --components BENZENE,TOLUENE --set \"SSENSOR(1).PROPERTYLIST={Bogus}\" --json",
+       PARAMS_FIXTURE_PATH,
+       "STRMSENSOR: PROPERTYLIST names \\\"Bogus\\\", which is none of its valid properties (VALIDPROPERTIES lists "
+       "them); it asks for nothing",
+       0},
+#endif
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(c.args, c.library);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    ASSERT_TRUE(JsonOf(r).is_object()) << c.args << "\n" << r.out;
+    EXPECT_NE(r.stdOut.find(c.text), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
