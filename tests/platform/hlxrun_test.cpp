@@ -1149,3 +1149,51 @@ TEST(Hlxrun, NamesTheCauseOfARefusal) {
     EXPECT_NE(r.stdOut.find(c.text), std::string::npos) << c.args << "\n" << r.out;
   }
 }
+
+#if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
+// The README's command for a type of the fixture library, as this build
+// runs it.
+std::string ReadmeCommandFor(const std::string& type) {
+  for (std::string command : ReadmeCommands(BRINDLE_README)) {
+    if (command.find(" " + type + " ") == std::string::npos) continue;
+    command.replace(command.find("./build/platform/hlxrun"), std::string("./build/platform/hlxrun").size(),
+                    HLXRUN_PATH);
+    command.replace(command.find("build/tests/libbrindle_params_fixture.so"),
+                    std::string("build/tests/libbrindle_params_fixture.so").size(), PARAMS_FIXTURE_PATH);
+    return command;
+  }
+  return "";
+}
+
+// The four-phase flash converges through trial points whose logarithms
+// have no value: they are counted in the solve summary, not reported.
+TEST(Hlxrun, CountsTheTrialPointsThatCannotBeEvaluated) {
+  const std::string command = ReadmeCommandFor("FLASH4ENCLOSURE");
+  ASSERT_FALSE(command.empty());
+  Outcome r = Run(command + " --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = JsonOf(r);
+  EXPECT_EQ(run["solve"]["converged"], true);
+  EXPECT_GT(run["solve"]["failed_trials"].get<int>(), 0) << r.out;
+  EXPECT_EQ(run["messages"], Json::array());
+  r = Run(command);
+  EXPECT_NE(r.stdOut.find(" trial point(s) could not be evaluated\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.stdErr, "");
+}
+
+// A row of a run-time alternative shows the label of the branch in force:
+// the sensor's cumulative flows are held (QV_Eqn120) in the steady state
+// and integrated (QV_Eqn123) in a dynamic run.
+TEST(Hlxrun, LabelsAConditionalRowByTheBranchInForce) {
+  const std::string command =
+      ReadmeCommandFor("SENSORENCLOSURE") + " --set \"SSENSOR(1).PROPERTYLIST={Cumulative flows}\" --json";
+  for (const auto& [mode, label, other] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"", "QV_Eqn120", "QV_Eqn123"}, {" --dynamic", "QV_Eqn123", "QV_Eqn120"}}) {
+    Outcome r = Run(command + mode);
+    const Json run = JsonOf(r);
+    ASSERT_TRUE(run.is_object()) << mode << "\n" << r.out;
+    EXPECT_NE(Entry(run["equations"], "label", label), nullptr) << mode;
+    EXPECT_EQ(Entry(run["equations"], "label", other), nullptr) << mode;
+  }
+}
+#endif
