@@ -1098,10 +1098,10 @@ TEST(Hlxrun, StatesTheModelsReasonInItsError) {
 
 // A value a parameter's bounds refuse names them.
 TEST(Hlxrun, NamesTheBoundsAValueLiesOutside) {
-  Outcome r = Hlxrun("ZOTRXNCFGMODEL --structure CFG=ZOTRXNCFG --set CFG.RXNSET={R1} "
-                     "--set \"CFG.RXNPARAM(R1).RXNCLASS=GLHHW\" --set \"CFG.RXNPARAM(R1).NSUBCLS=2\" --set IRXNCFG=CFG");
+  Outcome r = Hlxrun("ZOTRXNCFGMODEL --structure CFG=ZOTRXNCFG --set CFG.NCLS=1 "
+                     "--set \"CFG.CLSPARAM(1).RXNCLASS=GLHHW\" --set \"CFG.CLSPARAM(1).NSUBCLS=2\" --set IRXNCFG=CFG");
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("CFG.RXNPARAM(R1).NSUBCLS: value rejected: 2 (outside its bounds 1 to 1)"), std::string::npos)
+  EXPECT_NE(r.out.find("CFG.CLSPARAM(1).NSUBCLS: value rejected: 2 (outside its bounds 1 to 1)"), std::string::npos)
       << r.out;
 }
 
