@@ -69,7 +69,7 @@ struct Outcome {
 };
 
 // Runs a shell command: its standard output and error apart.
-Outcome Run(const std::string& command) {
+Outcome RunCommand(const std::string& command) {
   Outcome run{"", -1, "", ""};
   static std::atomic<int> runs{0};
   const std::string errors =
@@ -90,7 +90,7 @@ Outcome Run(const std::string& command) {
 // prefix that sets variables for the run.
 Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
                const std::string& environment = "") {
-  return Run(environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args);
+  return RunCommand(environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args);
 }
 
 using Json = nlohmann::json;
@@ -172,8 +172,8 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
        {{"OUT_WS.W", 10, 0}, {"IN_WS.SPEED", 5000, 0}, {"OUT_WS.SPEED", 5000, 0}, {"SPEED", 3600, 0}}},
       {"PROPS_FLASH2W --components WATER,BENZENE", {{"T", 69.2, 0.05}}},
       {"MATERIALSTREAM --components BENZENE,TOLUENE --set T=100", {{"VF", 0.7203, 0.00005}}},
-      {"VALIDPHASES=Vapor-Liquid-FreeWater --set T=75", {{"VF", 0.8059, 0.00005}, {"LF2", 0.1941, 0.00005}}},
-      {"VALIDPHASES=Liquid-FreeWater --set T=50",
+      {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater", {{"VF", 0.8059, 0.00005}, {"LF2", 0.1941, 0.00005}}},
+      {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Liquid-FreeWater",
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
   };
@@ -187,10 +187,10 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
 #if defined(PARAMS_FIXTURE_PATH)
     replace("build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
 #endif
-    const Outcome text = Run(command);
+    const Outcome text = RunCommand(command);
     EXPECT_EQ(text.status, 0) << shown << "\n" << text.out;
     EXPECT_EQ(text.stdErr, "") << shown;
-    const Outcome json = Run(command + " --json");
+    const Outcome json = RunCommand(command + " --json");
     const Json run = JsonOf(json);
     ASSERT_TRUE(run.is_object()) << shown << "\n" << json.out;
     EXPECT_EQ(run["messages"], Json::array()) << shown;
@@ -1023,7 +1023,7 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
     std::string library, type;
   };
   std::vector<Case> cases;
-  for (const std::string library : {std::string(BRINDLE_LIBRARY_PATH), std::string(PARAMS_FIXTURE_PATH)}) {
+  for (const char* library : {BRINDLE_LIBRARY_PATH, PARAMS_FIXTURE_PATH}) {
     const Json types = JsonOf(Hlxrun("--list --json", library));
     ASSERT_TRUE(types.is_array()) << library;
     for (const Json& type : types) cases.push_back(Case{library, type.get<std::string>()});
@@ -1043,7 +1043,7 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
   std::vector<std::thread> workers;
   for (int w = 0; w < 4; ++w)
     workers.emplace_back([&] {
-      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = Run(Native(HLXRUN_PATH) + " " + commands[k]);
+      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = RunCommand(Native(HLXRUN_PATH) + " " + commands[k]);
     });
   for (std::thread& w : workers) w.join();
   for (std::size_t k = 0; k < commands.size(); ++k) {
@@ -1062,17 +1062,19 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
 // without their lists yet) says nothing, nor does a model in its default
 // state.
 TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
+  // The chemistry refuses its assignments: the error states its reason.
   Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
-  ASSERT_EQ(r.status, 0) << r.out;
-  const Json messages = JsonOf(r)["messages"];
+  EXPECT_EQ(r.status, 2) << r.out;
+  const Json out = JsonOf(r);
+  EXPECT_EQ(out["error"], "ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, not 0");
+  const Json messages = out["messages"];
   ASSERT_EQ(messages.size(), 1u) << r.out;
   EXPECT_EQ(messages[0]["source"], "CHEMISTRY");
   EXPECT_EQ(messages[0]["severity"], "warning");
   EXPECT_EQ(messages[0]["text"], "CHEMISTRY: XTOL must be positive, not 0");
   const int count = messages[0]["count"];
-  EXPECT_GT(count, 1);
-  EXPECT_EQ(r.stdErr, "CHEMISTRY: warning: CHEMISTRY: XTOL must be positive, not 0 (" + std::to_string(count) +
-                          " times)\n");
+  EXPECT_EQ(r.stdErr, "CHEMISTRY: warning: CHEMISTRY: XTOL must be positive, not 0" +
+                          (count > 1 ? " (" + std::to_string(count) + " times)" : std::string()) + "\n");
 
   for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
                             "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
@@ -1170,13 +1172,13 @@ std::string ReadmeCommandFor(const std::string& type) {
 TEST(Hlxrun, CountsTheTrialPointsThatCannotBeEvaluated) {
   const std::string command = ReadmeCommandFor("FLASH4ENCLOSURE");
   ASSERT_FALSE(command.empty());
-  Outcome r = Run(command + " --json");
+  Outcome r = RunCommand(command + " --json");
   ASSERT_EQ(r.status, 0) << r.out;
   const Json run = JsonOf(r);
   EXPECT_EQ(run["solve"]["converged"], true);
   EXPECT_GT(run["solve"]["failed_trials"].get<int>(), 0) << r.out;
   EXPECT_EQ(run["messages"], Json::array());
-  r = Run(command);
+  r = RunCommand(command);
   EXPECT_NE(r.stdOut.find(" trial point(s) could not be evaluated\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.stdErr, "");
 }
@@ -1189,7 +1191,7 @@ TEST(Hlxrun, LabelsAConditionalRowByTheBranchInForce) {
       ReadmeCommandFor("SENSORENCLOSURE") + " --set \"SSENSOR(1).PROPERTYLIST={Cumulative flows}\" --json";
   for (const auto& [mode, label, other] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"", "QV_Eqn120", "QV_Eqn123"}, {" --dynamic", "QV_Eqn123", "QV_Eqn120"}}) {
-    Outcome r = Run(command + mode);
+    Outcome r = RunCommand(command + mode);
     const Json run = JsonOf(r);
     ASSERT_TRUE(run.is_object()) << mode << "\n" << r.out;
     EXPECT_NE(Entry(run["equations"], "label", label), nullptr) << mode;
