@@ -10,6 +10,7 @@
 // dereferences it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -173,8 +174,10 @@ std::string KeyText(const K& key) {
     return "?";
 }
 
-// The element a walk last missed, "ARRAY(KEY)", which a failed set-up names.
-inline thread_local std::string g_missedElement;
+// The element a walk last missed, "ARRAY(KEY)", which a failed set-up names
+// (cut to its buffer). A buffer of its own, not a string: the library keeps
+// no block of the host's across an unload.
+inline thread_local char g_missedElement[256] = {};
 
 template <class M, class... K>
 struct ElementHop {
@@ -201,7 +204,10 @@ struct ElementHop {
       if constexpr (requires { array->Path(); }) name = array->Path();
       if constexpr (requires { array->Name(); })
         if (name.empty()) name = array->Name();
-      g_missedElement = name + "(" + keys + ")";
+      const std::string missed = name + "(" + keys + ")";
+      const std::size_t n = std::min(missed.size(), sizeof g_missedElement - 1);
+      missed.copy(g_missedElement, n);
+      g_missedElement[n] = '\0';
     }
     return element;
   }

@@ -266,17 +266,17 @@ int SetUpEquations(Self& self, int base) {
   int status = 0;
   Ctx<Self> ctx{self, {}, &status};
   constexpr bool openEach = Table.limits == GroupLimits::PerEquation;
-  g_missedElement.clear();
+  g_missedElement[0] = '\0';
   int result = Table.EachGroup([&](const auto& group, int k, int n) {
     if constexpr (!openEach) self.SetGroupLimits(b + k);
     SetUpWalk w{self, b + k, openEach, c};
     return group.walk(ctx, w, n);
   });
-  if (result == kMissingElement && !g_missedElement.empty()) {
+  if (result == kMissingElement && g_missedElement[0] != '\0') {
     const std::string id = Self::QV_ContainerId();
     const std::size_t first = id.find(' ') + 1;
     XjPrint(-1, "%s: %s is missing: the equations read it (give the member or structure element it names)\n",
-            id.substr(first, id.find('\t') - first).c_str(), g_missedElement.c_str());
+            id.substr(first, id.find('\t') - first).c_str(), static_cast<const char*>(g_missedElement));
   }
   if (result < 0) return result;
   self.m_LocalEqnCount = c - base;

@@ -64,8 +64,9 @@ std::vector<Message> Messages() { return TheStore().messages; }
 
 void ClearMessages() {
   Store& s = TheStore();
-  s.messages.clear();
-  s.reports.clear();
+  // Their memory goes back too (a check of what a run leaves counts it).
+  std::vector<Message>().swap(s.messages);
+  std::vector<std::pair<Severity, std::string>>().swap(s.reports);
   s.index.clear();
 }
 

@@ -47,7 +47,8 @@ inline void Warn(const std::string& source, const std::string& text) { Report(Se
 // The same, at the model whose operation the host is running.
 HLXEXP_API void ReportHere(Severity severity, const std::string& text);
 
-// The messages, in the order of their first report.
+// The messages, in the order of their first report. ClearMessages forgets
+// them and the reports (a mark taken before is void).
 HLXEXP_API std::vector<Message> Messages();
 HLXEXP_API void ClearMessages();
 
