@@ -92,9 +92,10 @@ constexpr auto Coefficients(const char* stem, Out out) {
 }
 
 // A basis that selects no equation is said at set-up, through the print
-// facility: the model then contributes nothing.
+// facility: the model then contributes nothing. No basis yet (the owner
+// gives it) is nothing to say.
 void NoteNoEquation(S& m) {
-  if (BasisOf(m) != Basis::None) return;
+  if (BasisOf(m) != Basis::None || *m.CBASIS.String() == '\0') return;
   const std::string basis = m.CBASIS.String();
   brindle::XjPrint(0, "MF2CONC: the concentration basis '%s' gives no equation%s\n", basis.c_str(),
                    m.CBASIS.v().CompareCI("Molality") == 0 || m.CBASIS.v().CompareCI("Molal gamma") == 0

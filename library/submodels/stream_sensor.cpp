@@ -14,7 +14,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "frame/equations/notices.h"
 #include "frame/equations/time.h"
+#include "frame/print.h"
 #include "procedures/composition.h"
 #include "procedures/helpers.h"
 #include "procedures/properties.h"
@@ -41,6 +43,18 @@ constexpr auto twoLiquids = [](S& m) {
 constexpr auto listed = [](const char* name) {
   return [name](S& m) { return brindle::StringInSet(name, m.PROPERTYLIST.v()) != 0; };
 };
+// A name in PROPERTYLIST that is none of VALIDPROPERTIES asks for nothing:
+// said at set-up, one warning per name.
+void ReportUnknownProperties(S& m) {
+  QV_StringSetIter it{QV_SetValue(m.PROPERTYLIST.v())};
+  while (it.Next()) {
+    if (brindle::StringInSet(it.fv(), m.VALIDPROPERTIES.v()) != 0) continue;
+    brindle::XjPrint(-1,
+                     "STRMSENSOR: PROPERTYLIST names \"%s\", which is none of its valid properties (VALIDPROPERTIES "
+                     "lists them); it asks for nothing\n",
+                     it.fv());
+  }
+}
 // The configuration's sub-model is in use: VALIDPHASES names it and phase
 // properties are on.
 constexpr auto selects = [](const char* value) {
@@ -278,7 +292,8 @@ struct brindle::Tables<QV_STRMSENSOR> {
                                 ThreePhaseLinks<QV_PROPS_FLASH2W>(&S::PFLASH2W, "Vapor-Liquid-FreeWater"),
                                 ThreePhaseLinks<QV_PROPS_FLASH3>(&S::PFLASH3, "Vapor-Liquid-Liquid"),
                                 std::tuple(mixture, trueComposition,
-                                           Group(If(listed("Specific Gravity (60/60 F)"), Property<142713944>("SG", &S::SG))),
+                                           Group(SetUpNotice(ReportUnknownProperties),
+                                                 If(listed("Specific Gravity (60/60 F)"), Property<142713944>("SG", &S::SG))),
                                            Group(If(listed("Watson UOP K-factor"), Property<142714632>("WAT", &S::WAT))),
                                            Group(If(listed("Cetane Number"), Property<142715336>("CETANENO", &S::CETANENO))),
                                            Group(If(listed("Reid Vapor Pressure"), Property<142717048>("REIDVP", &S::REIDVP))),

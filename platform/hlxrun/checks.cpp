@@ -1,5 +1,7 @@
 #include "checks.h"
 
+#include "hlxexp/messages.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -46,7 +48,9 @@ std::string Explained(const std::string& message, const std::string& type) {
   return message;
 }
 
-void Warn(const std::string& message) { std::fprintf(stderr, "hlxrun: warning: %s\n", Readable(message).c_str()); }
+// Into the run's messages, about the instance (standard error, and with
+// --json the object's "messages").
+void Warn(const std::string& message) { hlx::Warn("", Readable(message)); }
 
 std::string LibraryProblem(const std::string& path) {
   if (path.empty()) return "--library: an empty name (give the path of a model library)";

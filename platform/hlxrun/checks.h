@@ -25,8 +25,8 @@ std::string Readable(const std::string& message);
 // holds each).
 std::string Explained(const std::string& message, const std::string& type);
 
-// A warning: "hlxrun: warning: MESSAGE" on standard error, never on
-// standard output.
+// A warning about the instance, into the run's messages (standard error,
+// and with --json the object's "messages"), never on standard output.
 void Warn(const std::string& message);
 
 // Why path can't be a model library ("" when it may be one): an empty

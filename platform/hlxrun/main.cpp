@@ -19,12 +19,14 @@
 #include "checks.h"
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
+#include "hlxexp/messages.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/script.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "hlxexp/structure.h"
 #include "propsys/propsys.h"
+#include "report.h"
 
 #ifdef HLXRUN_INSTALLED_LIBRARY
 #include <unistd.h>
@@ -96,13 +98,19 @@ using Json = nlohmann::ordered_json;
 
 // Whether errors are written as JSON (--json).
 bool g_json = false;
+// The type run, which the messages about the instance name.
+std::string g_type;
 
-// An error: text on standard error, or with --json the object
-// {"error": message} on standard output. Exit status 2.
+// An error: text on standard error after the run's messages, or with
+// --json the object {"error": message, "messages": [...]} on standard
+// output. Exit status 2.
 int Fail(const std::string& said) {
   const std::string message = hlxrun::Readable(said);
+  hlxrun::WriteMessages(g_type);
   if (g_json)
-    std::puts(Json{{"error", message}}.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+    std::puts(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type)}}
+                  .dump(2, ' ', false, Json::error_handler_t::replace)
+                  .c_str());
   else
     std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
   return 2;
@@ -130,7 +138,7 @@ const char* const kComponentsHint = "hlxrun --list-components lists the known na
 // in every component, both fractions LF1 and LF2 above 0) found the trivial
 // root of the liquid-liquid equilibrium, every K 1, and no split: what it
 // says of it ("" when the liquids differ, or the instance has no two).
-std::string TrivialSplit(const hlx::Problem& problem, const std::string& type, const QV_StrSetValue& components) {
+std::string TrivialSplit(const hlx::Problem& problem, const QV_StrSetValue& components) {
   auto value = [&](const std::string& path, double* v) {
     auto* variable = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
     if (variable != nullptr) *v = variable->fv();
@@ -146,7 +154,7 @@ std::string TrivialSplit(const hlx::Problem& problem, const std::string& type, c
     if (!value("X1(" + c + ")", &x1) || !value("X2(" + c + ")", &x2) || !(std::fabs(x1 - x2) <= 1e-6)) return "";
     compositions += (i == 0 ? "" : ", ") + c + " " + Number(x1);
   }
-  return type + ": X1 and X2 are one liquid (" + compositions + "; LF1 " + Number(lf1) + ", LF2 " + Number(lf2) +
+  return "X1 and X2 are one liquid (" + compositions + "; LF1 " + Number(lf1) + ", LF2 " + Number(lf2) +
          "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
 }
 
@@ -290,11 +298,19 @@ int Print(const Run& run, hlx::Library& library) {
   // default for). Every value is given again after the build, which also
   // reports those that fail.
   // Answers how many of the values found their property.
+  // A specification (X.SPEC) is there when its variable is: the statements
+  // that test it see the user's.
+  const auto exists = [&](std::string path) {
+    static const std::string spec = ".SPEC";
+    if (path.size() > spec.size() && hlx_stricmp(path.substr(path.size() - spec.size()).c_str(), spec.c_str()) == 0)
+      path.resize(path.size() - spec.size());
+    return problem.Find(path) != nullptr;
+  };
   const auto giveExisting = [&] {
     std::size_t given = 0;
     for (const std::string& set : run.sets) {
       const std::size_t eq = set.find('=');
-      if (problem.Find(set.substr(0, eq)) != nullptr &&
+      if (exists(set.substr(0, eq)) &&
           hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)).empty()) {
         problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
         ++given;
@@ -308,15 +324,24 @@ int Print(const Run& run, hlx::Library& library) {
   // made properties that values are given for (members of a global
   // structure's elements, which a switch among them sizes; the switches of
   // a stream's sensor, which choose its own sub-models).
+  // A pass that runs again says nothing: it saw sub-models without their
+  // lists, or values not yet given.
   for (int build = 0;; ++build) {
-    const std::size_t lists = ListHolders(problem.Top());
-    const int built = problem.Build();
-    const std::size_t before = given;
-    given = giveExisting();
-    const bool grew = ListHolders(problem.Top()) != lists || given != before;
-    UseComponentList(problem.Top(), components, options);
-    if (built == 0 && (!grew || build == 3)) break;
-    if (built != 0 && (!grew || build == 3)) return Fail(hlxrun::Explained(problem.Error(), run.type));
+    int built = 0;
+    bool again = false;
+    {
+      hlx::MessageHold hold;
+      const std::size_t lists = ListHolders(problem.Top());
+      built = problem.Build();
+      const std::size_t before = given;
+      given = giveExisting();
+      const bool grew = ListHolders(problem.Top()) != lists || given != before;
+      UseComponentList(problem.Top(), components, options);
+      again = grew && build < 3;
+      if (again) hold.Drop();
+    }
+    if (!again && built == 0) break;
+    if (!again) return Fail(hlxrun::Explained(problem.Error(), run.type));
   }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
@@ -328,8 +353,8 @@ int Print(const Run& run, hlx::Library& library) {
   }
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
-  const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, run.type, components) : "";
-  if (!trivial.empty()) std::fprintf(stderr, "hlxrun: warning: %s\n", trivial.c_str());
+  const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, components) : "";
+  if (!trivial.empty()) hlx::Warn("", trivial);
   std::vector<double> residuals, jacobian;
   // The printed point is a solution step of its own: the first evaluation
   // pre-calls the procedure objects, and they are post-called once it has
@@ -381,7 +406,7 @@ int Print(const Run& run, hlx::Library& library) {
     };
     Json equations = Json::array(), entries = Json::array();
     for (std::size_t i = 0; i < rows.size(); ++i)
-      equations.push_back({{"index", i}, {"label", rows[i].label}, {"group", rows[i].group}});
+      equations.push_back({{"index", i}, {"label", problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
     for (std::size_t i = 0; i < pattern.size(); ++i)
       entries.push_back({{"row", pattern[i].row}, {"var", problem.EntryName(i)}, {"value", jacobian[i]}});
     // A residual or derivative that is not a finite number is written as null.
@@ -414,11 +439,13 @@ int Print(const Run& run, hlx::Library& library) {
                       {"unmatched_equations", solved.unmatchedEquations},
                       {"in_no_equation", solved.inNoEquation},
                       {"iterations", std::move(iterations)},
+                      {"failed_trials", solved.failedTrials},
                       {"message", solved.message},
                       {"unsolved_equations", solved.unsolvedEquations},
                       {"at_bound", solved.atBound}};
       if (!trivial.empty()) out["solve"]["warnings"] = Json::array({trivial});
     }
+    out["messages"] = hlxrun::MessagesJson(run.type);
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
     return run.solve && !solved.converged ? 1 : 0;
@@ -436,6 +463,7 @@ int Print(const Run& run, hlx::Library& library) {
     for (const hlx::SolveIteration& i : solved.iterations)
       Line(iterationRow, std::to_string(i.iteration).c_str(), Number(i.residual).c_str(), Number(i.scaled).c_str(),
            Number(i.step).c_str(), (Number(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+    if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
     Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
     for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
     for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
@@ -453,7 +481,8 @@ int Print(const Run& run, hlx::Library& library) {
     Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
   Line("\nEquations");
   Line("  %4s  %-20s %s", "Row", "Label", "Group");
-  for (std::size_t i = 0; i < rows.size(); ++i) Line("  %4zu  %-20s %d", i, rows[i].label.c_str(), rows[i].group);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    Line("  %4zu  %-20s %d", i, problem.RowLabel(static_cast<int>(i)).c_str(), rows[i].group);
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
   for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, Number(residuals[i]).c_str());
@@ -535,8 +564,9 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
   app.add_flag("--json", run.json,
-               "Print one JSON object instead of text (a list with --list and --list-components); an error is "
-               "{\"error\": MESSAGE} on standard output");
+               "Print one JSON object instead of text (a list with --list and --list-components), the run's "
+               "messages under \"messages\"; an error is {\"error\": MESSAGE, \"messages\": [...]} on standard "
+               "output. Messages go to standard error in any case");
   app.allow_extras();
   // Errors of the command line itself are JSON too when it asks for JSON.
   for (int i = 1; i < argc; ++i) g_json = g_json || std::string(argv[i]) == "--json";
@@ -576,11 +606,14 @@ int main(int argc, char** argv) {
     if (!library.Open(run.library)) return Fail("cannot load " + run.library + ": " + library.Error());
     if (library.Symbol("KHInitialize") == nullptr)
       return Fail(run.library + " has no KHInitialize: it is not a model library");
-    hlx::ConsolePrintHandler printer;
+    hlx::MessagePrintHandler printer;
     NoOptions options;
     DLLInitializationData record{3, &printer, &options, nullptr};
     if (library.Initialize(&record) != 1) return Fail(run.library + " refused its initialisation");
-    return run.list ? List(library, run.json) : Print(run, library);
+    g_type = run.type;
+    const int status = run.list ? List(library, run.json) : Print(run, library);
+    hlxrun::WriteMessages(g_type);
+    return status;
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

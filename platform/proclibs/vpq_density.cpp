@@ -1,4 +1,5 @@
 // Density and molecular-weight routines of "vpq".
+#include <string>
 #include <vector>
 
 #include "phase_routines.h"
@@ -63,9 +64,14 @@ int Listing(const Call& c) {
   const propsys::System* s = CurrentSystem();
   if (s == nullptr) return 2;
   const int n = static_cast<int>(s->size());
-  if (c.outDims == nullptr || c.inputCount != 0 || c.outputCount != c.outDims[0] ||
-      (Whole ? c.outDims[0] != n : c.outDims[0] > n))
+  if (c.outDims == nullptr || c.inputCount != 0 || c.outputCount != c.outDims[0] || (Whole && c.outDims[0] != n))
     return 2;
+  if (c.outDims[0] > n) {
+    Reason(std::to_string(c.outDims[0]) + " segments but " + std::to_string(n) +
+           " components: each segment is one component of the list (its repeat unit), so the list needs at least as "
+           "many components as the option Segments names");
+    return 2;
+  }
   for (int i = 0; i < c.outDims[0]; ++i) c.Output(0)[i] = s->component(static_cast<std::size_t>(i)).molar_mass;
   return 0;
 }

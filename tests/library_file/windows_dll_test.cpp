@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hlxexp/messages.h"
 #include "hlxexp/session.h"
 #include "support/worked_example.h"
 
@@ -56,7 +57,7 @@ TEST_F(WindowsDll, RunsTheWorkStreamThroughItsExportsFoundByName) {
   ASSERT_NE(factory, nullptr);
   EXPECT_EQ(reinterpret_cast<void*>(initialize), library.Symbol("KHInitialize"));
 
-  hlx::ConsolePrintHandler printer;
+  hlx::MessagePrintHandler printer;
   DLLInitializationData data{3, &printer, nullptr, nullptr};
   ASSERT_EQ(initialize(&data), 1);
   EXPECT_EQ(record()->version, 3);

@@ -4,8 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #if defined(_WIN32)
 #define popen _popen
 #define pclose _pclose
+#include <process.h>
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +34,7 @@
 namespace {
 
 // The whole of a file, read in one stream copy.
-[[maybe_unused]] std::string ReadAll(const std::string& path) {
+std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
@@ -49,31 +54,49 @@ std::string Native(std::string path) { return path; }
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 #endif
 
+int ProcessId() {
+#if defined(_WIN32)
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
 struct Outcome {
-  std::string out;
+  std::string out;  // standard output, then standard error
   int status;
+  std::string stdOut, stdErr;
 };
+
+// Runs a shell command: its standard output and error apart.
+Outcome RunCommand(const std::string& command) {
+  Outcome run{"", -1, "", ""};
+  static std::atomic<int> runs{0};
+  const std::string errors =
+      ::testing::TempDir() + "hlxrun-stderr-" + std::to_string(ProcessId()) + "-" + std::to_string(++runs) + ".txt";
+  FILE* pipe = popen((command + " 2>" + Native(errors)).c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.stdOut.append(buffer, n);
+  run.status = ExitCode(pclose(pipe));
+  run.stdErr = ReadAll(errors);
+  std::remove(errors.c_str());
+  run.out = run.stdOut + run.stdErr;
+  return run;
+}
 
 // Runs hlxrun with args on library; environment, if any, is a shell
 // prefix that sets variables for the run.
 Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
                const std::string& environment = "") {
-  std::string command = environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args + " 2>&1";
-  Outcome run{"", -1};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = ExitCode(status);
-  return run;
+  return RunCommand(environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args);
 }
 
 using Json = nlohmann::json;
 
-// The run's output as JSON; discarded when it is not.
-Json JsonOf(const Outcome& r) { return Json::parse(r.out, nullptr, false); }
+// The run's standard output as JSON; discarded when it is not.
+Json JsonOf(const Outcome& r) { return Json::parse(r.stdOut, nullptr, false); }
 
 // The entry of an array of objects whose field is value.
 Json Entry(const Json& array, const char* field, const std::string& value) {
@@ -103,15 +126,19 @@ TEST(Hlxrun, BuildingTheRunnerBuildsTheLibrariesItLoads) {
   }
 }
 
+// A property's value in a run's JSON, as a number (NaN when there is none).
+double ValueOf(const Json& run, const std::string& path) {
+  const Json p = Entry(run["properties"], "path", path);
+  return p.is_object() ? std::strtod(p["value"].get<std::string>().c_str(), nullptr) : std::nan("");
+}
+
 #if !defined(_WIN32)
-// Every hlxrun command of the README runs as it stands there (its paths
-// those of the build tree) and succeeds.
-TEST(Hlxrun, RunsTheReadmeExamples) {
-  std::ifstream in(BRINDLE_README);
-  ASSERT_TRUE(in) << BRINDLE_README;
+// The hlxrun commands of a README (the run at the end of one that builds
+// first too), continuation lines joined.
+std::vector<std::string> ReadmeCommands(const std::string& path) {
+  std::ifstream in(path);
   std::vector<std::string> commands;
   for (std::string line; std::getline(in, line);) {
-    // A command line, or the run at the end of one that builds first.
     const std::size_t at = line.find("./build/platform/hlxrun ");
     if (line.rfind("    ", 0) != 0 || at == std::string::npos) continue;
     std::string command = line.substr(at);
@@ -119,7 +146,38 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
       command = command.substr(0, command.size() - 1) + line;
     commands.push_back(command);
   }
-  ASSERT_GE(commands.size(), 3u);
+  return commands;
+}
+
+// Every hlxrun command of the two READMEs runs as it stands there (its
+// paths those of the build tree) and succeeds; with --json it prints one
+// object, without messages, holding the values that the text names (to the
+// digits it gives).
+TEST(Hlxrun, RunsTheReadmeExamples) {
+  const std::string readme = BRINDLE_README;
+  std::vector<std::string> commands = ReadmeCommands(readme);
+  const std::vector<std::string> platform =
+      ReadmeCommands(readme.substr(0, readme.size() - std::string("README.md").size()) + "platform/README.md");
+  ASSERT_GE(commands.size(), 30u);
+  ASSERT_GE(platform.size(), 2u);
+  commands.insert(commands.end(), platform.begin(), platform.end());
+  // The values the text names: a part of the command, then paths and
+  // values, each to within half its last digit.
+  struct Named {
+    const char* command;
+    std::vector<std::tuple<const char*, double, double>> values;
+  };
+  const std::vector<Named> named = {
+      {"WORKSTREAM --set W=5 --set IN_WS.W=3",
+       {{"OUT_WS.W", 10, 0}, {"IN_WS.SPEED", 5000, 0}, {"OUT_WS.SPEED", 5000, 0}, {"SPEED", 3600, 0}}},
+      {"PROPS_FLASH2W --components WATER,BENZENE", {{"T", 69.2, 0.05}}},
+      {"MATERIALSTREAM --components BENZENE,TOLUENE --set T=100", {{"VF", 0.7203, 0.00005}}},
+      {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater", {{"VF", 0.8059, 0.00005}, {"LF2", 0.1941, 0.00005}}},
+      {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Liquid-FreeWater",
+       {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
+      {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
+  };
+  std::size_t found = 0;
   for (std::string command : commands) {
     const std::string shown = command;
     auto replace = [&](const std::string& from, const std::string& to) {
@@ -129,13 +187,21 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
 #if defined(PARAMS_FIXTURE_PATH)
     replace("build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
 #endif
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(ExitCode(pclose(pipe)), 0) << shown << "\n" << out;
+    const Outcome text = RunCommand(command);
+    EXPECT_EQ(text.status, 0) << shown << "\n" << text.out;
+    EXPECT_EQ(text.stdErr, "") << shown;
+    const Outcome json = RunCommand(command + " --json");
+    const Json run = JsonOf(json);
+    ASSERT_TRUE(run.is_object()) << shown << "\n" << json.out;
+    EXPECT_EQ(run["messages"], Json::array()) << shown;
+    for (const Named& n : named) {
+      if (shown.find(n.command) == std::string::npos) continue;
+      ++found;
+      for (const auto& [path, value, within] : n.values)
+        EXPECT_NEAR(ValueOf(run, path), value, within) << shown << ": " << path;
+    }
   }
+  EXPECT_EQ(found, named.size());
 }
 #endif
 
@@ -248,7 +314,7 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
   r = Hlxrun(feed);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("  converged"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("hlxrun: warning: PROPS_LLE: X1 and X2 are one liquid (WATER 0.4, BENZENE 0.6;"),
+  EXPECT_NE(r.out.find("PROPS_LLE: warning: X1 and X2 are one liquid (WATER 0.4, BENZENE 0.6;"),
             std::string::npos)
       << r.out;
 }
@@ -386,8 +452,9 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
     EXPECT_EQ(r.status, 2) << args;
     const Json error = JsonOf(r);
     ASSERT_TRUE(error.is_object()) << args << ": " << r.out;
-    EXPECT_EQ(error.size(), 1u) << r.out;
+    EXPECT_EQ(error.size(), 2u) << r.out;
     EXPECT_TRUE(error["error"].is_string()) << r.out;
+    EXPECT_TRUE(error["messages"].is_array()) << r.out;
   }
 }
 
@@ -518,7 +585,7 @@ TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
   for (const Case& c : cases) {
     Outcome r = Hlxrun(std::string("PARAMFIXTURE --json ") + c.args, PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
-    std::map<std::string, std::string> shown = Shown(r.out);
+    std::map<std::string, std::string> shown = Shown(r.stdOut);
     for (const auto& [path, value] : c.shown) EXPECT_EQ(shown[path], value) << path;
   }
 }
@@ -528,10 +595,10 @@ TEST(Hlxrun, GivesEveryPortTheComponentListAndShowsItsOptions) {
                      "--option SUBSTREAM-NAMES=CISOLID,NC",
                      PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
-  nlohmann::json json = nlohmann::json::parse(r.out);
+  nlohmann::json json = nlohmann::json::parse(r.stdOut);
   EXPECT_EQ(json.at("components"), nlohmann::json({"WATER", "BENZENE", "TOLUENE"}));
   EXPECT_EQ(json.at("options"), nlohmann::json({{"SUBSTREAM-NAMES", {"CISOLID", "NC"}}}));
-  std::map<std::string, std::string> shown = Shown(r.out);
+  std::map<std::string, std::string> shown = Shown(r.stdOut);
   const std::string third = "RealVariable " + std::to_string(1.0 / 3).substr(0, 6);
   for (const char* path : {"IN_F.Z(WATER)", "IN_F.ZREV(TOLUENE)"})
     EXPECT_EQ(shown[path].substr(0, third.size()), third) << path;
@@ -722,9 +789,7 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
     SCOPED_TRACE(c.model.substr(0, 60) + c.settings);
     Outcome r = Hlxrun(c.model + "--set \"CFG.RXNPARAM(R1)." + c.settings + "--solve --json", PARAMS_FIXTURE_PATH);
     ASSERT_EQ(r.status, 0) << r.out;
-    // The concentration model's notice of the first build (before its basis
-    // was given) stands before the object.
-    const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+    const Json run = JsonOf(r);
     EXPECT_EQ(run["solve"]["converged"], true) << r.out;
     EXPECT_NEAR(value(run, "RATE(R1)"), c.rate, 1e-9 * c.rate);
   }
@@ -750,7 +815,7 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
   }
   Outcome r = Hlxrun(activities + "--solve --json", PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
-  const Json run = Json::parse(r.out.substr(r.out.find("\n{") + 1), nullptr, false);
+  const Json run = JsonOf(r);
   EXPECT_EQ(run["solve"]["converged"], true) << r.out;
   EXPECT_NEAR(value(run, "EQUIL(1).CONCPROD"), 1.5, 1e-12);
   const double keq = value(run, "KEQ(R1)");
@@ -1010,3 +1075,190 @@ TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {
   EXPECT_NE(r.out.find("no variable NOSUCH"), std::string::npos) << r.out;
 }
 }  // namespace
+
+#if defined(PARAMS_FIXTURE_PATH)
+// Every type the library and the fixture library offer, with a component
+// list, printed and solved with --json: standard output is one JSON object
+// (the instance or the error), its messages under "messages". The runs go
+// four at a time.
+TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
+  struct Case {
+    std::string library, type;
+  };
+  std::vector<Case> cases;
+  for (const char* library : {BRINDLE_LIBRARY_PATH, PARAMS_FIXTURE_PATH}) {
+    const Json types = JsonOf(Hlxrun("--list --json", library));
+    ASSERT_TRUE(types.is_array()) << library;
+    for (const Json& type : types) cases.push_back(Case{library, type.get<std::string>()});
+  }
+  ASSERT_GT(cases.size(), 80u);
+  std::vector<std::string> commands;
+  for (const Case& c : cases) {
+    // The electrolyte models read a salt and its ions.
+    const std::string components =
+        c.type.find("EFLASH") != std::string::npos ? "WATER,NACL,NA+,CL-" : "WATER,BENZENE,TOLUENE";
+    for (const char* solve : {"", " --solve"})
+      commands.push_back(c.type + " --components " + components + " --json" + solve + " --library " +
+                         Native(c.library));
+  }
+  std::vector<Outcome> outcomes(commands.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = RunCommand(Native(HLXRUN_PATH) + " " + commands[k]);
+    });
+  for (std::thread& w : workers) w.join();
+  for (std::size_t k = 0; k < commands.size(); ++k) {
+    const Outcome& r = outcomes[k];
+    const Json out = JsonOf(r);
+    ASSERT_TRUE(out.is_object()) << commands[k] << "\n" << r.out;
+    EXPECT_TRUE(out.contains("messages") && out["messages"].is_array()) << commands[k];
+    EXPECT_EQ(out.contains("error"), r.status == 2) << commands[k] << "\n" << r.out;
+  }
+}
+#endif
+
+// Messages go to standard error, each once with its count, and with --json
+// into "messages" ({source, severity, text, count}); standard output holds
+// the result alone. A build pass that the runner repeats (sub-models
+// without their lists yet) says nothing, nor does a model in its default
+// state.
+TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
+  // The chemistry refuses its assignments: the error states its reason.
+  Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
+  EXPECT_EQ(r.status, 2) << r.out;
+  const Json out = JsonOf(r);
+  EXPECT_EQ(out["error"], "ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, not 0");
+  const Json messages = out["messages"];
+  ASSERT_EQ(messages.size(), 1u) << r.out;
+  EXPECT_EQ(messages[0]["source"], "CHEMISTRY");
+  EXPECT_EQ(messages[0]["severity"], "warning");
+  EXPECT_EQ(messages[0]["text"], "CHEMISTRY: XTOL must be positive, not 0");
+  const int count = messages[0]["count"];
+  EXPECT_EQ(r.stdErr, "CHEMISTRY: warning: CHEMISTRY: XTOL must be positive, not 0" +
+                          (count > 1 ? " (" + std::to_string(count) + " times)" : std::string()) + "\n");
+
+  for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
+                            "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
+    r = Hlxrun(std::string(quiet) + " --json");
+    EXPECT_EQ(r.status, 0) << quiet << "\n" << r.out;
+    EXPECT_EQ(JsonOf(r)["messages"], Json::array()) << quiet;
+    EXPECT_EQ(r.stdErr, "") << quiet;
+  }
+}
+
+// A model's refusal of its set-up is the reason in the runner's error.
+TEST(Hlxrun, StatesTheModelsReasonInItsError) {
+  Outcome r = Hlxrun("PROPS_ENTR --components WATER,BENZENE --json");
+  EXPECT_EQ(r.status, 2) << r.out;
+  const Json out = JsonOf(r);
+  EXPECT_EQ(out["error"].get<std::string>().rfind("SetUpEquations of the top model failed with -1: PROPS_ENTR: "
+                                                  "VALIDPHASES \"\" is none of \"Vapor-Only\"",
+                                                  0),
+            0u)
+      << r.out;
+  EXPECT_EQ(out["messages"].size(), 1u) << r.out;
+}
+
+// A value a parameter's bounds refuse names them.
+TEST(Hlxrun, NamesTheBoundsAValueLiesOutside) {
+  Outcome r = Hlxrun("ZOTRXNCFGMODEL --structure CFG=ZOTRXNCFG --set CFG.NCLS=1 "
+                     "--set \"CFG.CLSPARAM(1).RXNCLASS=GLHHW\" --set \"CFG.CLSPARAM(1).NSUBCLS=2\" --set IRXNCFG=CFG");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("CFG.CLSPARAM(1).NSUBCLS: value rejected: 2 (outside its bounds 1 to 1)"), std::string::npos)
+      << r.out;
+}
+
+// The user's specifications are in force when the assignments first run:
+// the stream fixes T and P only while no vapour fraction is fixed.
+TEST(Hlxrun, GivesSpecificationsBeforeTheAssignmentsRun) {
+  Outcome r = Hlxrun("POLYMERSTREAM --components BENZENE,TOLUENE --set VFR.SPEC=Fixed --set VFR=0.5 --set T=90 "
+                     "--set P=1.01325 --set P.SPEC=Fixed --solve --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = JsonOf(r);
+  EXPECT_EQ(run["solve"]["converged"], true) << r.out;
+  EXPECT_EQ(Entry(run["properties"], "path", "T")["spec"], "Free");
+  EXPECT_NEAR(ValueOf(run, "VF"), 0.5, 1e-9);
+}
+
+// A failure names its cause: the element a set-up misses, the components a
+// vapour cannot hold, segments beyond the component list; a name of the
+// sensor's PROPERTYLIST that is none of its valid properties is warned of.
+TEST(Hlxrun, NamesTheCauseOfARefusal) {
+  struct Case {
+    std::string args, library, text;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"PROPS_EFLASH --components WATER,NACL,NA+,CL- --json", BRINDLE_LIBRARY_PATH,
+       "has no ideal-gas state, so it cannot be in a vapour", 2},
+      {"POLYMERSTREAM --components WATER,BENZENE --option Segments=A,B,C --option SITES=1 "
+       "--option POLY-ATT=SZMOM,SSFLOW,SSMOM --option Polymer=BENZENE --set POLYMER_IN_STREAM=Yes --json",
+       BRINDLE_LIBRARY_PATH, "3 segments but 2 components: each segment is one component of the list", 2},
+#if defined(PARAMS_FIXTURE_PATH)
+      {"RXNENCLOSURE --components METHANOL,ETHANOL --structure CFG=ZOTRXNCFG --set CALCKEQSET=1 "
+       "--set \"EQUILCALC(1).IRXNCFG=CFG\" --set IRXN=R1 --set RXNS={R1} --json",
+       PARAMS_FIXTURE_PATH, "RXNPARAM(R1) is missing: the equations read it", 2},
+      {"SENSORENCLOSURE --components BENZENE,TOLUENE --set \"SSENSOR(1).PROPERTYLIST={Bogus}\" --json",
+       PARAMS_FIXTURE_PATH,
+       "STRMSENSOR: PROPERTYLIST names \\\"Bogus\\\", which is none of its valid properties (VALIDPROPERTIES lists "
+       "them); it asks for nothing",
+       0},
+#endif
+  };
+  for (const Case& c : cases) {
+    Outcome r = Hlxrun(c.args, c.library);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    ASSERT_TRUE(JsonOf(r).is_object()) << c.args << "\n" << r.out;
+    EXPECT_NE(r.stdOut.find(c.text), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
+#if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
+// The README's command for a type of the fixture library, as this build
+// runs it.
+std::string ReadmeCommandFor(const std::string& type) {
+  for (std::string command : ReadmeCommands(BRINDLE_README)) {
+    if (command.find(" " + type + " ") == std::string::npos) continue;
+    command.replace(command.find("./build/platform/hlxrun"), std::string("./build/platform/hlxrun").size(),
+                    HLXRUN_PATH);
+    command.replace(command.find("build/tests/libbrindle_params_fixture.so"),
+                    std::string("build/tests/libbrindle_params_fixture.so").size(), PARAMS_FIXTURE_PATH);
+    return command;
+  }
+  return "";
+}
+
+// The four-phase flash converges through trial points whose logarithms
+// have no value: they are counted in the solve summary, not reported.
+TEST(Hlxrun, CountsTheTrialPointsThatCannotBeEvaluated) {
+  const std::string command = ReadmeCommandFor("FLASH4ENCLOSURE");
+  ASSERT_FALSE(command.empty());
+  Outcome r = RunCommand(command + " --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json run = JsonOf(r);
+  EXPECT_EQ(run["solve"]["converged"], true);
+  EXPECT_GT(run["solve"]["failed_trials"].get<int>(), 0) << r.out;
+  EXPECT_EQ(run["messages"], Json::array());
+  r = RunCommand(command);
+  EXPECT_NE(r.stdOut.find(" trial point(s) could not be evaluated\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.stdErr, "");
+}
+
+// A row of a run-time alternative shows the label of the branch in force:
+// the sensor's cumulative flows are held (QV_Eqn120) in the steady state
+// and integrated (QV_Eqn123) in a dynamic run.
+TEST(Hlxrun, LabelsAConditionalRowByTheBranchInForce) {
+  const std::string command =
+      ReadmeCommandFor("SENSORENCLOSURE") + " --set \"SSENSOR(1).PROPERTYLIST={Cumulative flows}\" --json";
+  for (const auto& [mode, label, other] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"", "QV_Eqn120", "QV_Eqn123"}, {" --dynamic", "QV_Eqn123", "QV_Eqn120"}}) {
+    Outcome r = RunCommand(command + mode);
+    const Json run = JsonOf(r);
+    ASSERT_TRUE(run.is_object()) << mode << "\n" << r.out;
+    EXPECT_NE(Entry(run["equations"], "label", label), nullptr) << mode;
+    EXPECT_EQ(Entry(run["equations"], "label", other), nullptr) << mode;
+  }
+}
+#endif

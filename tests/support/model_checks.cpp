@@ -27,6 +27,7 @@
 #include "frame/print.h"
 #include "hlxexp/init.h"
 #include "hlxexp/memory.h"
+#include "hlxexp/messages.h"
 #include "support/allocation.h"
 #include "support/fresh_library.h"
 #include "support/row_scale.h"
@@ -421,6 +422,8 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
   // One fresh library; every run happens in a copy of this process made
   // after it was loaded (fork), so each finds the library as at load, and
   // the check costs one load, not one per failed allocation.
+  // The host's messages of the runs are the host's, not the library's.
+  hlx::ClearMessages();
   const long unloaded = hlx::LiveAllocations();
   FreshLibrary fresh;
   ASSERT_NE(fresh.library, nullptr);
@@ -478,6 +481,7 @@ void CheckAllocationFailures(const std::string& type, const Hosting& hosting) {
     ASSERT_NE(once.library, nullptr);
     ASSERT_EQ(Drive(*once.library, type, hosting), "");
   }
+  hlx::ClearMessages();
   EXPECT_EQ(hlx::LiveAllocations(), unloaded) << "blocks kept after unload";
 #endif
 }

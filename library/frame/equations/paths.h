@@ -10,6 +10,7 @@
 // dereferences it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -158,6 +159,26 @@ decltype(auto) AsKey(K&& key) {
   return std::forward<K>(key);
 }
 
+// A key as a message shows it.
+template <class K>
+std::string KeyText(const K& key) {
+  if constexpr (std::is_arithmetic_v<K>)
+    return std::to_string(key);
+  else if constexpr (std::is_pointer_v<K>)
+    return key != nullptr ? std::string(key) : std::string();
+  else if constexpr (std::is_convertible_v<const K&, std::string>)
+    return std::string(key);
+  else if constexpr (requires { key.fv(); })
+    return KeyText(key.fv());
+  else
+    return "?";
+}
+
+// The element a walk last missed, "ARRAY(KEY)", which a failed set-up names
+// (cut to its buffer). A buffer of its own, not a string: the library keeps
+// no block of the host's across an unload.
+inline thread_local char g_missedElement[256] = {};
+
 template <class M, class... K>
 struct ElementHop {
   M member;
@@ -174,7 +195,21 @@ struct ElementHop {
     auto* array = Through(obj->*member);
     using Element = std::remove_pointer_t<decltype(lookup(*array, c))>;
     if (array == nullptr) return static_cast<Element*>(nullptr);
-    return lookup(*array, c);
+    Element* element = lookup(*array, c);
+    if (element == nullptr) [[unlikely]] {
+      std::string keys;
+      std::apply([&](const auto&... k) { ((keys += (keys.empty() ? "" : ",") + KeyText(KeyValue(c, k))), ...); },
+                 this->keys);
+      std::string name;
+      if constexpr (requires { array->Path(); }) name = array->Path();
+      if constexpr (requires { array->Name(); })
+        if (name.empty()) name = array->Name();
+      const std::string missed = name + "(" + keys + ")";
+      const std::size_t n = std::min(missed.size(), sizeof g_missedElement - 1);
+      missed.copy(g_missedElement, n);
+      g_missedElement[n] = '\0';
+    }
+    return element;
   }
 };
 

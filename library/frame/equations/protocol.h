@@ -29,9 +29,11 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 
 #include "frame/allocation.h"
+#include "frame/print.h"
 #include "frame/equations/statements.h"
 #include "hlxexp/model.h"
 #include "hlxexp/procedure.h"
@@ -264,11 +266,18 @@ int SetUpEquations(Self& self, int base) {
   int status = 0;
   Ctx<Self> ctx{self, {}, &status};
   constexpr bool openEach = Table.limits == GroupLimits::PerEquation;
+  g_missedElement[0] = '\0';
   int result = Table.EachGroup([&](const auto& group, int k, int n) {
     if constexpr (!openEach) self.SetGroupLimits(b + k);
     SetUpWalk w{self, b + k, openEach, c};
     return group.walk(ctx, w, n);
   });
+  if (result == kMissingElement && g_missedElement[0] != '\0') {
+    const std::string id = Self::QV_ContainerId();
+    const std::size_t first = id.find(' ') + 1;
+    XjPrint(-1, "%s: %s is missing: the equations read it (give the member or structure element it names)\n",
+            id.substr(first, id.find('\t') - first).c_str(), static_cast<const char*>(g_missedElement));
+  }
   if (result < 0) return result;
   self.m_LocalEqnCount = c - base;
   return self.SetLocalEqnCount(c);

@@ -170,7 +170,7 @@ void QV_ModelType::AddEquation(const char* name, int& count, int group) {
     if (m_leafOf.size() <= index) m_leafOf.resize(index + 1, -1);
     m_leafOf[index] = static_cast<int>(m_leaves.size());
     m_described.push_back(hlx::DescribedItem{hlx::DescribedItem::Leaf, static_cast<int>(m_leaves.size())});
-    m_leaves.push_back(hlx::LeafRecord{count, {}});
+    m_leaves.push_back(hlx::LeafRecord{count, {}, e.label});
   }
   ++count;
 }
@@ -522,12 +522,14 @@ bool ConditionHolds(const hlx::ConditionRecord& c) {
 }
 }  // namespace
 
-double QV_ModelExtensions::Evaluate(int eqn) const {
-  const auto& eqns = m_model->Equations();
-  if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
-  const auto& leaves = m_model->Leaves();
-  const auto& conditions = m_model->Conditions();
-  AlternativeReader reader(m_model->Described(), conditions, leaves);
+namespace {
+// The leaf of equation eqn in the branch whose conditions hold; -1 when
+// the equation is of an alternative and no branch of it holds, -2 when it
+// is of none.
+long LeafInForce(const QV_ModelType& model, int eqn) {
+  const auto& leaves = model.Leaves();
+  const auto& conditions = model.Conditions();
+  AlternativeReader reader(model.Described(), conditions, leaves);
   bool alternative = false;
   for (std::size_t k = 0; k < leaves.size(); ++k) {
     if (leaves[k].equation != eqn || reader.under[k].empty()) continue;
@@ -536,11 +538,26 @@ double QV_ModelExtensions::Evaluate(int eqn) const {
     for (const auto& [c, first] : reader.under[k])
       holds = holds && c >= 0 && static_cast<std::size_t>(c) < conditions.size() &&
               ConditionHolds(conditions[static_cast<std::size_t>(c)]) == first;
-    std::size_t i = 0;
-    if (holds) return EvaluateNode(leaves[k].expr, i);
+    if (holds) return static_cast<long>(k);
   }
+  return alternative ? -1 : -2;
+}
+}  // namespace
+
+double QV_ModelExtensions::Evaluate(int eqn) const {
+  const auto& eqns = m_model->Equations();
+  if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
+  const long leaf = LeafInForce(*m_model, eqn);
   std::size_t i = 0;
-  return alternative ? 0.0 : EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i);
+  if (leaf >= 0) return EvaluateNode(m_model->Leaves()[static_cast<std::size_t>(leaf)].expr, i);
+  return leaf == -1 ? 0.0 : EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i);
+}
+
+std::string QV_ModelExtensions::LabelInForce(int eqn) const {
+  const auto& eqns = m_model->Equations();
+  if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return {};
+  const long leaf = LeafInForce(*m_model, eqn);
+  return leaf >= 0 ? m_model->Leaves()[static_cast<std::size_t>(leaf)].label : eqns[static_cast<std::size_t>(eqn)].label;
 }
 
 QV_ModelDiscontinuity::~QV_ModelDiscontinuity() = default;

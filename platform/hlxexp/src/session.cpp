@@ -16,6 +16,7 @@
 
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
+#include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/structure.h"
@@ -126,15 +127,6 @@ QV_ModelType* Library::Create(const std::string& type) const {
   using Factory = QV_ModelType* (*)();
   auto factory = reinterpret_cast<Factory>(Symbol(type + "Factory"));
   return factory != nullptr ? factory() : nullptr;
-}
-
-int ConsolePrintHandler::PrintLine(const char* line) {
-  std::fprintf(stderr, "%s\n", line);
-  return 0;
-}
-int ConsolePrintHandler::EndMessage(int) {
-  std::fflush(stderr);
-  return 0;
 }
 
 // ---------------------------------------------------------------- Problem
@@ -251,6 +243,13 @@ std::string RefusedIndexSet(const QV_ModelType& model, const QV_ModelType* top) 
          set->ValueText();
 }
 
+// The model's own reasons for a failure, as ": reasons" (the warnings it
+// printed since mark; "": none).
+std::string Reasons(std::size_t mark) {
+  const std::string reasons = ReasonsSince(mark);
+  return reasons.empty() ? reasons : ": " + reasons;
+}
+
 // What the procedure layer knows of a failed evaluation, as ": cause" ("":
 // no procedure call failed since the evaluation began).
 std::string ProcedureCause() {
@@ -315,6 +314,7 @@ int Problem::Dimension() {
     Collect();
     for (QV_ModelType* m : std::vector<QV_ModelType*>(m_models)) {
       if (!done.insert(m).second) continue;
+      MessageSource source(m, m_top);
       m->SetDims();
       grew = true;
     }
@@ -395,9 +395,15 @@ int Problem::Settle() {
   for (int round = 1;; ++round) {
     ++m_context;
     for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
-      long r = (*it)->ExecuteAssignments(100, m_context);
+      const std::size_t mark = MessageMark();
+      long r = 0;
+      {
+        MessageSource source(*it, m_top);
+        r = (*it)->ExecuteAssignments(100, m_context);
+      }
       if (r < 0) {
-        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r);
+        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r) +
+                  Reasons(mark);
         return static_cast<int>(r);
       }
       if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
@@ -434,10 +440,15 @@ int Problem::SetUp() {
     m->BeginSetUp();
     m->SetFirstRow(m_rows);
     m->SetFirstEntry(entries);
-    int n = m->SetUpEquations();
+    const std::size_t mark = MessageMark();
+    int n = 0;
+    {
+      MessageSource source(m, m_top);
+      n = m->SetUpEquations();
+    }
     const std::string name = NameOf(m, m_top);
     if (n < 0) {
-      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n) + UnlinkedLinks(*m);
+      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n) + UnlinkedLinks(*m) + Reasons(mark);
       return n;
     }
     if (m->EquationCount() != n) {
@@ -459,6 +470,7 @@ int Problem::SetUp() {
   for (std::size_t i = 0; i < m_models.size(); ++i) {
     QV_ModelType* m = m_models[i];
     int* start = rp;
+    MessageSource source(m, m_top);
     int n = m->JacPattern(rp, cp, nullptr);
     const std::string name = NameOf(m, m_top);
     if (QV_ModelType::PatternOverflows() > 0 || rp - start != counts[i]) {
@@ -560,6 +572,7 @@ int Problem::CallProcedures(bool pre) {
       QV_ProcedureType* p = call.procedure;
       if (p == nullptr) continue;
       ClearProcedureFailure();
+      MessageSource source(m, m_top);
       const int r = pre ? p->Precall(true) : p->Postcall(true);
       if (r < 0) {
         const auto& equations = m->Equations();
@@ -600,6 +613,7 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
                          : (i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(size));
     int p = 0;
     ClearProcedureFailure();
+    MessageSource source(m, m_top);
     if (rows) {
       p = m->Residuals(buffer.data(), group, start);
     } else {
@@ -638,6 +652,12 @@ double Problem::EvaluateRow(int row) const {
   const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
   auto* ext = dynamic_cast<QV_ModelExtensions*>(info.model);
   return ext != nullptr ? ext->Evaluate(info.index) : 0.0;
+}
+
+std::string Problem::RowLabel(int row) const {
+  const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
+  auto* ext = dynamic_cast<QV_ModelExtensions*>(info.model);
+  return ext != nullptr ? ext->LabelInForce(info.index) : info.label;
 }
 
 QV_Type* Problem::Find(const std::string& path) const {
@@ -732,6 +752,15 @@ std::string ParseNumber(const std::string& text, T* out) {
 }
 }  // namespace
 
+namespace {
+// A bound as a refusal names it: the shortest text that reads back as it.
+std::string FormatBound(double bound) {
+  char buffer[40];
+  auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, bound);
+  return status == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+}  // namespace
+
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
@@ -796,6 +825,16 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
       const QV_SetValue list = s->QV_VALIDValue();
       for (int i = 0; i < list.SetSize(); ++i) valid += (i == 0 ? " (valid values: " : ", ") + std::string(list.String(i));
       if (!valid.empty()) valid += ")";
+    }
+    // A number names the bounds it lies outside.
+    auto bounds = [&](auto* p) {
+      if (p != nullptr && (value.ValueType() == XJValue::kInteger || value.ValueType() == XJValue::kReal) &&
+          (value.Real() < p->Lower() || value.Real() > p->Upper()))
+        valid = " (outside its bounds " + FormatBound(p->Lower()) + " to " + FormatBound(p->Upper()) + ")";
+    };
+    if (!spec) {
+      bounds(dynamic_cast<QV_INTEGERPARAMETER*>(target));
+      bounds(dynamic_cast<QV_REALPARAMETER*>(target));
     }
     return fail(path + ": value rejected: " + text + valid);
   }

@@ -1,5 +1,6 @@
 #include "hlxexp/solver.h"
 
+#include "hlxexp/messages.h"
 #include "hlxexp/procedure.h"
 
 #include <Eigen/SparseCholesky>
@@ -123,6 +124,15 @@ class Newton {
       return false;
     }
     return true;
+  }
+  // The residuals at a trial point of a step: a point that cannot be
+  // evaluated is counted, and what the models said of it is dropped.
+  bool TrialResiduals(std::vector<double>& r, std::string& why) {
+    MessageHold hold;
+    if (Residuals(r, why)) return true;
+    hold.Drop();
+    ++m_report.failedTrials;
+    return false;
   }
   bool Linearise(std::string& why);
   double Merit(const std::vector<double>& r) const {
@@ -252,7 +262,7 @@ bool Newton::Cross(const Eigen::VectorXd& d) {
   if (step == 0.0) return false;
   SetValues(trial);
   std::string why;
-  if (!Residuals(r, why)) {
+  if (!TrialResiduals(r, why)) {
     SetValues(m_x);
     return false;
   }
@@ -292,7 +302,7 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double refer
     if (step == 0.0) break;  // every unknown it moves is held at a bound
     SetValues(trial);
     std::string why;
-    if (!Residuals(r, why)) {
+    if (!TrialResiduals(r, why)) {
       failure = why;
       continue;
     }
@@ -334,7 +344,7 @@ void Newton::Extend(const std::vector<double>& origin, const Eigen::VectorXd& d,
     if (moved == 0.0) return;
     SetValues(trial);
     std::string why;
-    if (!Residuals(r, why)) return;
+    if (!TrialResiduals(r, why)) return;
     const double next = Merit(r);
     if (!(next < merit)) return;
     merit = next;
@@ -588,10 +598,12 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     retry.message.clear();
     Newton newton(problem, unknowns, unknownOfColumn, options, retry);
     if (newton.Substitute()) newton.Run();
-    if (retry.converged)
+    if (retry.converged) {
       report = std::move(retry);
-    else
+    } else {
       for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
+      report.failedTrials = retry.failedTrials;
+    }
   }
   if (problem.EndStep() != 0) {
     report.converged = false;

@@ -8,6 +8,7 @@ void NoteShortage(const char* what, const char* name);
 #include <algorithm>
 #include <cstdio>
 
+#include "hlxexp/messages.h"
 #include "hlxexp/value.h"
 
 namespace {
@@ -67,14 +68,15 @@ bool QV_GlobalStructureRefBase::CheckCompatibleStructureType(QV_ModelType*) { re
 
 void QV_GlobalStructureRefBase::Report(const std::string& cause) {
   const std::string name = String();
-  if (m_reported == name) return;
-  m_reported = name;
   std::string owner = m_model != nullptr ? m_model->Path() : std::string();
   if (owner.empty() && m_model != nullptr) owner = m_model->QV_DefaultDESCRIPTION();
   std::string line = "Structure reference " + std::string(Name()) + " of " + (owner.empty() ? "a model" : owner) +
                      ": " + cause + "; it follows a placeholder with its type's defaults";
+  // The run's messages count it each time; the list holds it once.
+  hlx::ReportHere(hlx::Severity::Warning, line);
+  if (m_reported == name) return;
+  m_reported = name;
   Reports().push_back(line);
-  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 QV_ModelType* QV_GlobalStructureRefBase::Placeholder() {

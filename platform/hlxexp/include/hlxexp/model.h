@@ -172,6 +172,7 @@ struct DescribedItem {
 struct LeafRecord {
   int equation = 0;
   std::vector<ExprNode> expr;
+  std::string label;  // the label its branch gave the equation
 };
 struct GroupRecord {
   int group = 0;
@@ -380,6 +381,10 @@ class HLXEXP_API QV_ModelExtensions {
   virtual void EndCondExpress(int eqn);
   // Value of the recorded prefix expression of equation eqn of the model.
   virtual double Evaluate(int eqn) const;
+  // The label of equation eqn in the branch in force at the current values
+  // (of a run-time alternative, whose branches label a shared equation each
+  // their own way); the last label registered when no branch holds.
+  std::string LabelInForce(int eqn) const;
 
  private:
   QV_ModelType* m_model;

@@ -104,14 +104,6 @@ class HLXEXP_API Library {
   std::string m_error;
 };
 
-// The host's print handler: every line to standard error (standard output
-// carries the runner's result alone).
-class HLXEXP_API ConsolePrintHandler : public PrintHandler {
- public:
-  int PrintLine(const char* line) override;
-  int EndMessage(int level) override;
-};
-
 struct PatternEntry {
   int row;
   int column;  // -1: no variable below the top (see the header comment)
@@ -189,6 +181,9 @@ class HLXEXP_API Problem {
   bool InStep() const { return m_inStep; }
   // Value of the recorded prefix expression of global row i.
   double EvaluateRow(int row) const;
+  // The label of global row i in the branch in force at the current values
+  // (Rows() has the last one its model registered).
+  std::string RowLabel(int row) const;
   // What pattern entry k stands for: the path of its object below the top,
   // a global's name, or "#<member>" for a loop index.
   std::string EntryName(std::size_t k) const;

@@ -48,6 +48,9 @@
 //   problem answers false, or a value is not finite) is never taken: a trial
 //   point that fails shortens the step; when the current point fails, the
 //   solve stops with the problem's message.
+// - A trial point that cannot be evaluated is counted in the report
+//   (failedTrials); what the models said of it is no message of the run
+//   (messages.h).
 // - It fails, with a message, when the evaluation fails, no step lowers the
 //   merit, or the iterations run out; the variables then keep the last
 //   point reached, and the report names the equations that did not fall
@@ -104,6 +107,9 @@ struct SolveReport {
   std::vector<std::string> unmatchedEquations;  // labels of equations without an unknown
   std::vector<std::string> inNoEquation;        // paths of free variables that no equation contains
   std::vector<SolveIteration> iterations;
+  // The trial points of the steps that could not be evaluated (the step
+  // was shortened or another taken): counted, their messages dropped.
+  int failedTrials = 0;
   // When it did not converge: the equations whose scaled residual is above
   // the tolerance ("row 7 Equilibrium4: scaled residual 2e-08", " in MODEL"
   // after the label for a row of a model below the top), and the unknowns

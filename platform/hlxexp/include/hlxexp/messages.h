@@ -1,0 +1,103 @@
+// The host's messages: every note, warning and error that the models, the
+// host and the solver give during a run, gathered in one list that the
+// runner prints at the end (standard error, and the "messages" of its
+// JSON object).
+//
+// Host rules (stand-in engine):
+// - A message has a source (the path of the model it is about, below the
+//   instance: "" is the instance itself), a severity and a text. A message
+//   equal to one already in the list (same source, severity and text) is
+//   not added again: its count grows.
+// - Report with no source takes the model whose operation the host is
+//   running (MessageSource), if any.
+// - A model library's print handler is MessagePrintHandler: the lines of
+//   one XjPrint call are one message, a warning for a negative level, else
+//   a note.
+// - While a MessageHold is open, reports are kept apart; when it closes
+//   they are reported as they came, unless Drop discarded them (a trial
+//   point of the solver that failed: the solver counts it instead).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "hlxexp/api.h"
+#include "hlxexp/init.h"
+
+class QV_Containable;
+
+namespace hlx {
+
+enum class Severity { Note, Warning, Error };
+// "note", "warning", "error".
+HLXEXP_API const char* SeverityName(Severity severity);
+
+struct Message {
+  Severity severity;
+  std::string source;
+  std::string text;
+  int count;  // how many times it was reported
+};
+
+// Adds a message (see the rules above).
+HLXEXP_API void Report(Severity severity, const std::string& source, const std::string& text);
+inline void Note(const std::string& source, const std::string& text) { Report(Severity::Note, source, text); }
+inline void Warn(const std::string& source, const std::string& text) { Report(Severity::Warning, source, text); }
+// The same, at the model whose operation the host is running.
+HLXEXP_API void ReportHere(Severity severity, const std::string& text);
+
+// The messages, in the order of their first report. ClearMessages forgets
+// them and the reports (a mark taken before is void).
+HLXEXP_API std::vector<Message> Messages();
+HLXEXP_API void ClearMessages();
+
+// The number of reports so far, and the texts of the warnings and errors
+// reported since such a mark ("; " between them, each once), which a host
+// error adds as the model's own reason.
+HLXEXP_API std::size_t MessageMark();
+HLXEXP_API std::string ReasonsSince(std::size_t mark);
+
+// The model whose operation the host runs while it is in scope; scopes nest.
+class HLXEXP_API MessageSource {
+ public:
+  MessageSource(const QV_Containable* model, const QV_Containable* top);
+  ~MessageSource();
+  MessageSource(const MessageSource&) = delete;
+  MessageSource& operator=(const MessageSource&) = delete;
+
+ private:
+  const QV_Containable* m_model;
+  const QV_Containable* m_top;
+  const MessageSource* m_outer;
+  friend std::string CurrentSource();
+};
+// The path of the model in scope ("" for none or the top).
+HLXEXP_API std::string CurrentSource();
+
+// Holds the reports made while it is open (see the rules above).
+class HLXEXP_API MessageHold {
+ public:
+  MessageHold();
+  ~MessageHold();
+  MessageHold(const MessageHold&) = delete;
+  MessageHold& operator=(const MessageHold&) = delete;
+  // Discards what it holds, and what it will hold.
+  void Drop() { m_dropped = true; }
+
+ private:
+  bool m_dropped = false;
+};
+
+// The host's print handler for a model library: see the rules above.
+class HLXEXP_API MessagePrintHandler : public PrintHandler {
+ public:
+  int PrintLine(const char* line) override;
+  int EndMessage(int level) override;
+
+ private:
+  std::string m_text;
+  bool m_any = false;
+};
+
+}  // namespace hlx

@@ -1,0 +1,78 @@
+// The host's messages: one list for the run, a repeated message counted,
+// held messages given on or dropped, and a failure's reasons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hlxexp/messages.h"
+
+namespace {
+
+class HostMessages : public ::testing::Test {
+ protected:
+  void SetUp() override { hlx::ClearMessages(); }
+  void TearDown() override { hlx::ClearMessages(); }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> out;
+    for (const hlx::Message& m : hlx::Messages())
+      out.push_back(m.source + "|" + hlx::SeverityName(m.severity) + "|" + m.text + "|" + std::to_string(m.count));
+    return out;
+  }
+};
+
+TEST_F(HostMessages, CountsARepeatedMessageOnceInTheOrderOfItsFirstReport) {
+  for (int i = 0; i < 3; ++i) {
+    hlx::Warn("FLASH", "XTOL must be positive");
+    hlx::Note("", "a note");
+  }
+  hlx::Warn("OTHER", "XTOL must be positive");  // another source
+  hlx::Report(hlx::Severity::Error, "FLASH", "XTOL must be positive");  // another severity
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"FLASH|warning|XTOL must be positive|3", "|note|a note|3",
+                                               "OTHER|warning|XTOL must be positive|1",
+                                               "FLASH|error|XTOL must be positive|1"}));
+}
+
+TEST_F(HostMessages, HoldsMessagesUntilTheHoldClosesAndDropsThemWhenAsked) {
+  {
+    hlx::MessageHold kept;
+    hlx::Note("A", "kept");
+    {
+      hlx::MessageHold dropped;
+      hlx::Note("B", "dropped");
+      dropped.Drop();
+    }
+    EXPECT_TRUE(hlx::Messages().empty());
+  }
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"A|note|kept|1"}));
+}
+
+// The warnings since a mark, each once, held ones too, are a failure's
+// reasons; notes are none.
+TEST_F(HostMessages, NamesTheWarningsSinceAMarkAsReasons) {
+  hlx::Warn("", "before");
+  const std::size_t mark = hlx::MessageMark();
+  hlx::Note("", "a note");
+  hlx::MessageHold hold;
+  hlx::Warn("", "first");
+  hlx::Warn("", "second");
+  hlx::Warn("", "first");
+  EXPECT_EQ(hlx::ReasonsSince(mark), "first; second");
+}
+
+// The library's print handler: the lines of one message joined, a negative
+// level a warning; a message is reported at its end, not line by line.
+TEST_F(HostMessages, ThePrintHandlerReportsEachMessageAtItsEnd) {
+  hlx::MessagePrintHandler handler;
+  PrintHandler& printer = handler;
+  printer.PrintLine("first line");
+  printer.PrintLine("second line");
+  EXPECT_TRUE(hlx::Messages().empty());
+  printer.EndMessage(-1);
+  printer.EndMessage(0);  // nothing printed since: nothing to report
+  printer.PrintLine("a note");
+  printer.EndMessage(0);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"|warning|first line\nsecond line|1", "|note|a note|1"}));
+}
+
+}  // namespace
