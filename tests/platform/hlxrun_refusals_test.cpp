@@ -97,14 +97,20 @@ TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
     if (out.is_discarded()) {
       ADD_FAILURE() << "not JSON: " << json.out.substr(0, 2000);
     } else if (c.status == 2) {
-      if (!out.is_object() || out.size() != 1 || !out.contains("error") || !out["error"].is_string()) {
+      const bool messages = out.is_object() && out.contains("messages") && out["messages"].is_array();
+      if (!out.is_object() || out.size() != (messages ? 2u : 1u) || !out.contains("error") || !out["error"].is_string()) {
         ADD_FAILURE() << "not one error object: " << json.out.substr(0, 2000);
         continue;
       }
       EXPECT_NE(out["error"].get<std::string>().find(c.word), std::string::npos) << out["error"];
     } else if (c.status == 0) {
-      // A warning goes to standard error alone.
-      EXPECT_EQ(json.out.find(c.word), std::string::npos) << json.out.substr(0, 2000);
+      // A warning goes to standard error, and with --json into the
+      // object's messages.
+      bool warned = false;
+      if (out.contains("messages"))
+        for (const auto& m : out["messages"])
+          warned = warned || (m.value("severity", "") == "warning" && m.value("text", "").find(c.word) != std::string::npos);
+      EXPECT_TRUE(warned) << json.out.substr(0, 2000);
     } else {
       // A solve that fails tells why in its result.
       EXPECT_NE(json.out.find(c.word), std::string::npos) << json.out.substr(0, 2000);

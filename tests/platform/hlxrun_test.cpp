@@ -411,8 +411,8 @@ TEST(Hlxrun, TakesEveryFiniteNumber) {
     Outcome r = Hlxrun(std::string("WORKSTREAM --set IN_WS.W=0 --set W=") + c.text + " --json");
     ASSERT_EQ(r.status, 0) << c.text << ": " << r.out;
     // The first equation is W = IN_WS.W. (A value past W's bounds is kept
-    // with a warning before the object, on standard error.)
-    const Json out = Json::parse(r.out.substr(r.out.find('{')), nullptr, false);
+    // with a warning, on standard error and in the object's messages.)
+    const Json out = Json::parse(r.stdOut, nullptr, false);
     ASSERT_TRUE(out.is_object()) << r.out;
     EXPECT_EQ(out["residuals"][0].get<double>(), c.value) << c.text;
   }
@@ -1150,13 +1150,14 @@ TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
 
 // A model's refusal of its set-up is the reason in the runner's error.
 TEST(Hlxrun, StatesTheModelsReasonInItsError) {
-  Outcome r = Hlxrun("PROPS_ENTR --components WATER,BENZENE --json");
+  Outcome r = Hlxrun("PROPS_FLASH3_EXT --components WATER,BENZENE --json");
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
-  EXPECT_EQ(out["error"].get<std::string>().rfind("SetUpEquations of the top model failed with -1: PROPS_ENTR: "
-                                                  "VALIDPHASES \"\" is none of \"Vapor-Only\"",
-                                                  0),
-            0u)
+  const std::string error = out["error"].get<std::string>();
+  EXPECT_EQ(error.rfind("SetUpEquations of the top model failed with -1: ", 0), 0u) << r.out;
+  EXPECT_NE(error.find("PROPS_FLASH3_EXT: the links EFFTYPE, HL1, HL2, HV, LF1, LF2, MWV, P, RHOV, T, VF, X1, X2, Y "
+                       "resolve to no property of an enclosing model"),
+            std::string::npos)
       << r.out;
   EXPECT_EQ(out["messages"].size(), 1u) << r.out;
 }
