@@ -6,49 +6,9 @@
 
 #include <string>
 
-#include "basalt/generic.h"
-#include "frame/assignments.h"
-#include "frame/container.h"
 #include "hlxexp/array.h"
 #include "hlxexp/session.h"
-#include "types/parameters/parameter_types.h"
-#include "types/parameters/sets.h"
-#include "types/variables/variable_types.h"
-
-// A part of three variables; an owner whose count N makes the parts 1..N.
-#define QV_BUDGETPART_MEMBERS(M)  \
-  M(Prop, QV_POWER, X, nullptr)   \
-  M(Prop, QV_POWER, Y, nullptr)   \
-  M(Prop, QV_POWER, Z, nullptr)
-
-class QV_BUDGETPART : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, BUDGETPART, QV_GENERICMODEL, QV_BUDGETPART_MEMBERS)
-};
-
-#define QV_BUDGETOWNER_MEMBERS(M)                \
-  M(Prop, QV_INTEGERPARAMETER0, N, nullptr)      \
-  M(Prop, QV_INTEGERSET, QV_PARTS_SET1, nullptr) \
-  M(Array, brindle::ArrayI<QV_BUDGETPART>, PARTS, nullptr, QV_PARTS_SET1)
-
-class QV_BUDGETOWNER : public QV_GENERICMODEL {
-  BRINDLE_CONTAINER(Model, BUDGETOWNER, QV_GENERICMODEL, QV_BUDGETOWNER_MEMBERS)
-};
-
-template <>
-struct brindle::Tables<QV_BUDGETPART> {
-  static constexpr auto assignments = st::Assignments();
-  static constexpr auto equations = st::Table();
-};
-template <>
-struct brindle::Tables<QV_BUDGETOWNER> {
-  using S = QV_BUDGETOWNER;
-  static constexpr auto assignments =
-      st::Assignments(st::InitSet(st::var(&S::QV_PARTS_SET1), [](S& s) { return QV_IntSetValue(1, (*s.N).fv()); }));
-  static constexpr auto equations = st::Table();
-};
-
-BRINDLE_CONTAINER_DEFINITIONS(BUDGETPART, QV_BUDGETPART_MEMBERS)
-BRINDLE_CONTAINER_DEFINITIONS(BUDGETOWNER, QV_BUDGETOWNER_MEMBERS)
+#include "support/sized_parts.h"
 
 namespace {
 
@@ -71,7 +31,7 @@ long PerPart(hlx::Problem& problem) {
 }
 
 TEST_F(HostBudget, ACountPastTheBudgetIsRefusedBeforeItsElementsAreMade) {
-  auto* owner = new QV_BUDGETOWNER(true);
+  auto* owner = new QV_SIZEOWNER(true);
   hlx::Problem problem(owner);
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   const long per = PerPart(problem);
@@ -109,7 +69,7 @@ TEST_F(HostBudget, ACountPastTheBudgetIsRefusedBeforeItsElementsAreMade) {
 }
 
 TEST_F(HostBudget, TheBudgetCountsThePartsBeforeOneIsMadeAndItsPropertiesAfter) {
-  auto* owner = new QV_BUDGETOWNER(true);
+  auto* owner = new QV_SIZEOWNER(true);
   hlx::Problem problem(owner);
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   const long per = PerPart(problem);
