@@ -214,6 +214,7 @@ namespace {
 TEST(EquilibriumConstant, RegistersItsLinksInTableOrder) {
   QV_CALCKEQ* calc = brindle::NewInstance<QV_CALCKEQ>();
   ASSERT_NE(calc, nullptr);
+  calc->AddRef();  // as a factory does: the last release frees it
   std::vector<std::string> globals, links, own;
   for (const QV_GlobalBase* g : hlx::GlobalLinks(calc)) globals.emplace_back(g->Name());
   for (const QV_ExternalBase* l : calc->Links()) links.emplace_back(l->Name());

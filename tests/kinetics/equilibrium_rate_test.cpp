@@ -207,7 +207,7 @@ TEST(EquilibriumRate, FirstValuesOfEachRoute) {
                                  {std::string("Z(Vapor,") + comps[i] + ")", Num(z[i])}});
   for (const char* route : {"concentrations", "concentrations by the procedure", "activities"}) {
     SCOPED_TRACE(route);
-    const bool activities = route[0] == 'a', procedure = route[16] == 'b';
+    const bool activities = route[0] == 'a', procedure = std::string(route) == "concentrations by the procedure";
     Values settings = activities ? kActivities : Values{};
     if (procedure) settings.push_back({"CFG.POWMETHOD", "Procedure"});
     Host h(With(With(kReaction, settings), inputs));
