@@ -176,8 +176,10 @@ std::string KeyText(const K& key) {
 
 // The element a walk last missed, "ARRAY(KEY)", which a failed set-up names
 // (cut to its buffer). A buffer of its own, not a string: the library keeps
-// no block of the host's across an unload.
-inline thread_local char g_missedElement[256] = {};
+// no block of the host's across an unload. The host calls the library from
+// its one thread, so the buffer is not per thread (thread-local storage of a
+// loaded library also trips the leak checker's scan of the threads).
+inline char g_missedElement[256] = {};
 
 template <class M, class... K>
 struct ElementHop {
