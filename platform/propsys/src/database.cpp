@@ -244,7 +244,10 @@ const Database::Impl& database_impl(const Database& d) { return *d.impl_; }
 bool names_match(std::string_view a, std::string_view b) { return same_ignoring_case(a, b); }
 
 namespace {
-thread_local std::string g_missing;
+// Not per thread: the procedure libraries that call the property system are
+// loaded at run time, and thread-local storage of such a library trips the
+// leak checker's scan of the threads. Their callers call from one thread.
+std::string g_missing;
 }  // namespace
 
 const std::string& missing_data() { return g_missing; }
