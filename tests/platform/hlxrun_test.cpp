@@ -81,6 +81,11 @@ Outcome RunCommand(const std::string& command) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.stdOut.append(buffer, n);
   run.status = ExitCode(pclose(pipe));
   run.stdErr = ReadAll(errors);
+#if defined(_WIN32)
+  // The pipe reads standard output in text mode; the file of standard
+  // error keeps the program's line ends as written.
+  run.stdErr.erase(std::remove(run.stdErr.begin(), run.stdErr.end(), '\r'), run.stdErr.end());
+#endif
   std::remove(errors.c_str());
   run.out = run.stdOut + run.stdErr;
   return run;
@@ -299,9 +304,9 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
 TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
   const std::string feed =
       "PROPS_LLE --components WATER,BENZENE --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325 "
-      "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --solve";
+      "--set \"Z(WATER).SPEC=Fixed\" --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(WATER)=0.4\" --set \"Z(BENZENE)=0.6\" --solve";
   Outcome r = Hlxrun(feed +
-                     " --set 'X1(WATER)=0.99' --set 'X1(BENZENE)=0.01' --set 'X2(WATER)=0.01' --set 'X2(BENZENE)=0.99' "
+                     " --set \"X1(WATER)=0.99\" --set \"X1(BENZENE)=0.01\" --set \"X2(WATER)=0.01\" --set \"X2(BENZENE)=0.99\" "
                      "--json");
   ASSERT_EQ(r.status, 0) << r.out;
   Json out = JsonOf(r);
@@ -324,9 +329,9 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
 TEST(Hlxrun, TheFreeWaterFlashSettlesFreeWaterOnEitherProcedureBasis) {
   const std::string start =
       "PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.3 "
-      "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' "
-      "--set T=70 --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' --set 'X2(BENZENE)=0' "
-      "--set 'Y(WATER)=0.3' --set 'Y(BENZENE)=0.7' --set FLASHBASIS=ProcedurePV --solve --json";
+      "--set \"Z(WATER).SPEC=Fixed\" --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(WATER)=0.4\" --set \"Z(BENZENE)=0.6\" "
+      "--set T=70 --set \"X1(WATER)=0.01\" --set \"X1(BENZENE)=0.99\" --set \"X2(WATER)=1\" --set \"X2(BENZENE)=0\" "
+      "--set \"Y(WATER)=0.3\" --set \"Y(BENZENE)=0.7\" --set FLASHBASIS=ProcedurePV --solve --json";
   std::vector<double> temperatures;
   for (const std::string polymer : {"", " --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed"}) {
     Outcome r = Hlxrun(start + polymer);
@@ -1198,9 +1203,13 @@ TEST(Hlxrun, NamesTheCauseOfARefusal) {
        "--option POLY-ATT=SZMOM,SSFLOW,SSMOM --option Polymer=BENZENE --set POLYMER_IN_STREAM=Yes --json",
        BRINDLE_LIBRARY_PATH, "3 segments but 2 components: each segment is one component of the list", 2},
 #if defined(PARAMS_FIXTURE_PATH)
+#if !defined(_WIN32)
+      // The structure type is the library's, which the fixture links: a
+      // lookup in an ELF library reaches it, one in a DLL's exports not.
       {"RXNENCLOSURE --components METHANOL,ETHANOL --structure CFG=ZOTRXNCFG --set CALCKEQSET=1 "
        "--set \"EQUILCALC(1).IRXNCFG=CFG\" --set IRXN=R1 --set RXNS={R1} --json",
        PARAMS_FIXTURE_PATH, "RXNPARAM(R1) is missing: the equations read it", 2},
+#endif
       {"SENSORENCLOSURE --components BENZENE,TOLUENE --set \"SSENSOR(1).PROPERTYLIST={Bogus}\" --json",
        PARAMS_FIXTURE_PATH,
        "STRMSENSOR: PROPERTYLIST names \\\"Bogus\\\", which is none of its valid properties (VALIDPROPERTIES lists "
