@@ -316,10 +316,10 @@ TEST_F(ProcedureStatements, TheHostStopsWhenItCannotConverge) {
   Fix({"T", "P", "F", "HF", "Z(1)", "Z(2)", "Z(3)"});
   model->VF.SetValue(0.5);
   hlx::SolveOptions options;
-  options.maxIterations = 1;
+  options.maxIterations = 0;
   const hlx::SolveReport report = hlx::Solve(problem, options);
   EXPECT_FALSE(report.converged);
-  EXPECT_EQ(report.message.rfind("no convergence after 1 iterations: largest scaled residual ", 0), 0u) << report.message;
+  EXPECT_EQ(report.message.rfind("no convergence after 0 iterations: largest scaled residual ", 0), 0u) << report.message;
   ASSERT_TRUE(FailRoutine(5));
   model->T.SetValue(86.0);  // a new call, which fails
   const hlx::SolveReport failed = hlx::Solve(problem);

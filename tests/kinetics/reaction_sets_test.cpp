@@ -303,19 +303,22 @@ TEST(ReactionModel, EveryRowAtWorkedValues) {
 }
 
 // The heat rows follow the switch of the configuration model at ICFG, not
-// the configuration's, where the two differ.
+// the configuration's, where the two differ; the rate model's own link of
+// the reference heats follows the configuration's (the structure its
+// IRXNCFG names).
 TEST(ReactionModel, HeatRowsFollowTheConfigurationModelsSwitch) {
   struct Case {
     const char* configuration;
     const char* model;
     std::vector<std::string> labels;
     double first;  // the first heat row's residual
+    std::vector<std::string> rateLinks;  // the rate model's reference-heat group
   };
   const Case cases[] = {
       // QRXNCORRPHASE(Vapor) - DHRXNCORRPHASE(Vapor,R1) * RATE(R1) * HOLDUP(Vapor) = 0.5 - 0.1 * 2 * 1.
-      {"No", "Yes", {"QV_Eqn3", "QV_Eqn4"}, 0.3},
+      {"No", "Yes", {"QV_Eqn3", "QV_Eqn4"}, 0.3, {}},
       // QRXNCORRPHASE(Vapor) = 0.
-      {"Yes", "No", {"QV_Eqn5", "QV_Eqn6"}, 0.5},
+      {"Yes", "No", {"QV_Eqn5", "QV_Eqn6"}, 0.5, {"QV_Eqn13"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
@@ -325,12 +328,21 @@ TEST(ReactionModel, HeatRowsFollowTheConfigurationModelsSwitch) {
                                          {"IRXNCFGMODEL(1).DHRXNCORRPHASE(Vapor,R1)", "0.1"},
                                          {"IRXNMODEL.HOLDUP(Vapor)", "1"},
                                          {"IRXNMODEL.RATE(R1)", "2"},
-                                         {"IRXNMODEL.QRXNCORRPHASE(Vapor)", "0.5"}}));
+                                         {"IRXNMODEL.QRXNCORRPHASE(Vapor)", "0.5"},
+                                         {"DHRXNREF(R1)", "3"},
+                                         {"IRXNCFGMODEL(1).DHRXNREF(R1)", "1"}}));
     QV_ZOTRXNMODEL* m = &h.model->IRXNMODEL;
     EXPECT_EQ(LabelsOf(h.problem, m, m->m_GroupBase + 3), c.labels);
     const int heat = RowOf(h.problem, m, c.labels[0]);
     ASSERT_GE(heat, 0);
     EXPECT_NEAR(h.Residuals()[static_cast<std::size_t>(heat)], c.first, 1e-12);
+    EXPECT_EQ(LabelsOf(h.problem, h.model, h.model->m_GroupBase + 11), c.rateLinks);
+    if (!c.rateLinks.empty()) {
+      // DHRXNREF(R1) - IRXNCFGMODEL(1).DHRXNREF(R1) = 3 - 1.
+      const int link = RowOf(h.problem, h.model, c.rateLinks[0]);
+      ASSERT_GE(link, 0);
+      EXPECT_NEAR(h.Residuals()[static_cast<std::size_t>(link)], 2.0, 1e-12);
+    }
   }
 }
 

@@ -305,18 +305,26 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
   const std::string feed =
       "PROPS_LLE --components WATER,BENZENE --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325 "
       "--set \"Z(WATER).SPEC=Fixed\" --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(WATER)=0.4\" --set \"Z(BENZENE)=0.6\" --solve";
-  Outcome r = Hlxrun(feed +
-                     " --set \"X1(WATER)=0.99\" --set \"X1(BENZENE)=0.01\" --set \"X2(WATER)=0.01\" --set \"X2(BENZENE)=0.99\" "
-                     "--json");
-  ASSERT_EQ(r.status, 0) << r.out;
-  Json out = JsonOf(r);
-  ASSERT_FALSE(out.is_discarded()) << r.out;
-  EXPECT_EQ(out["solve"]["converged"], true);
-  EXPECT_FALSE(out["solve"].contains("warnings")) << r.out;
-  EXPECT_GT(std::stod(Entry(out["properties"], "path", "X2(WATER)")["value"].get<std::string>()), 0.99);
-  EXPECT_GT(std::stod(Entry(out["properties"], "path", "X1(BENZENE)")["value"].get<std::string>()), 0.99);
+  // Each liquid stays on the side it was started on (the model's equations
+  // are alike in the two): the split of the README either way round.
+  for (const bool waterFirst : {false, true}) {
+    const char* first = waterFirst ? "WATER" : "BENZENE";
+    const char* second = waterFirst ? "BENZENE" : "WATER";
+    const Outcome r = Hlxrun(feed + " --set \"X1(" + first + ")=0.99\" --set \"X1(" + second + ")=0.01\" --set \"X2(" +
+                             second + ")=0.99\" --set \"X2(" + first + ")=0.01\" --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    Json out = JsonOf(r);
+    ASSERT_FALSE(out.is_discarded()) << r.out;
+    EXPECT_EQ(out["solve"]["converged"], true);
+    EXPECT_FALSE(out["solve"].contains("warnings")) << r.out;
+    auto value = [&](const std::string& path) {
+      return std::stod(Entry(out["properties"], "path", path)["value"].get<std::string>());
+    };
+    EXPECT_NEAR(value(std::string("X1(") + first + ")"), waterFirst ? 0.9996 : 0.9972, 5e-5) << first;
+    EXPECT_NEAR(value(std::string("X2(") + second + ")"), waterFirst ? 0.9972 : 0.9996, 5e-5) << second;
+  }
 
-  r = Hlxrun(feed);
+  Outcome r = Hlxrun(feed);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("  converged"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("PROPS_LLE: warning: X1 and X2 are one liquid (WATER 0.4, BENZENE 0.6;"),

@@ -496,11 +496,24 @@ TEST_F(FlashProcedures, RoutinesReadTextsAtEveryCallAndRefuseWhatDoesNotFit) {
   td->Release();
 }
 
+// The three-phase polymer forms take no rigour (the free-water and the
+// three-phase models call them alike): they settle the same free water as
+// "DECANT" where the list holds the component WATERID names, and split the
+// liquid in full, the denser second, where it does not.
 TEST_F(FlashProcedures, DecantSettlesTheComponentTheWaterIdentifierNames) {
   UseComponents({"WATER", "BENZENE"});
   QV_ModelTypeEx owner;
   QV_Global<QV_STRINGPARAMETER> waterId;
   waterId.AddProperty(&owner, "WATERID", nullptr, QV_DIRNONE, false);
+  propsys::System sys;
+  ASSERT_EQ(propsys::System::make({"WATER", "BENZENE"}, sys), propsys::Status::ok);
+  propsys::Flash3 full;
+  const std::vector<double> z{0.5, 0.5};
+  ASSERT_EQ(sys.flash3(propsys::Spec::tp, 25.0, 1.0, z, propsys::Rigor::full, propsys::LiquidId::density, {},
+                       full, false),
+            propsys::Status::ok);
+  ASSERT_GT(full.x2[0], 0.99) << "the water, the denser";
+  ASSERT_GT(full.x2[1], 1e-5) << "a full split leaves some benzene in it";
   struct Case {
     const char* id;
     int status;
@@ -522,6 +535,17 @@ TEST_F(FlashProcedures, DecantSettlesTheComponentTheWaterIdentifierNames) {
     EXPECT_NEAR(got[4], c.water, 1e-12);
     EXPECT_NEAR(got[5], c.benzene, 1e-12);
     EXPECT_GT(got[7], 0.3) << "a second liquid settles";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("polymer form, WATERID \"") + c.id + "\"");
+    const QV_Value v(c.id, 0u);
+    (*waterId).AssignAlways(&v);
+    int status = -9;
+    const std::vector<double> got = CallThrough<QVProc_PFLASH3P_MOL>({25.0, 1.0, 0.5, 0.5}, status);
+    ASSERT_EQ(status, 0);
+    const bool listed = c.status == 0;
+    EXPECT_NEAR(got[4], listed ? c.water : full.x2[0], 1e-9);
+    EXPECT_NEAR(got[5], listed ? c.benzene : full.x2[1], 1e-9);
   }
   hlx::ReleaseGlobals();
 }

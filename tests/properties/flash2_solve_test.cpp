@@ -171,7 +171,8 @@ TEST(Flash2Solve, AVariableInNoEquationIsNamedAndKeepsItsValue) {
   const hlx::SolveReport solved = hlx::Solve(flash.problem);
   ASSERT_TRUE(solved.converged) << solved.message;
   EXPECT_EQ(std::find(solved.inNoEquation.begin(), solved.inNoEquation.end(), "RHOML"), solved.inNoEquation.end());
-  EXPECT_NEAR(flash.Value("RHOML"), flash.Value("RHOL") * flash.Value("MWL"), 1e-9);
+  // Relative, as the host's convergence test is.
+  EXPECT_NEAR(flash.Value("RHOML"), flash.Value("RHOL") * flash.Value("MWL"), 1e-9 * flash.Value("RHOML"));
 }
 
 // With the Murphree form the vapour composition entering the stage is an

@@ -783,6 +783,62 @@ TEST(Flash2W, SolvesToThePhaseEquilibriumByEquationsAndByTheProcedure) {
   }
 }
 
+// The entropy flash on the polymer properties from the free-water start:
+// its phase entropies start at 0, far from their values (some -100 to -240
+// kJ/kmol/K). The host starts every property call's outputs at the values
+// the routines give at the start, so the entropy rows hold before the first
+// step; left off, they dominated the first step's search, cut it to a
+// quarter, and the K-values it left behind (which the polymer path's
+// equilibrium rows multiply by X1) drove K1W to its bound, after which
+// Newton's method cycled. It reaches the temperature of every other path:
+// 69.2280 C, where the water's partial pressure is its vapour pressure.
+TEST(Flash2W, TheEntropyFlashOnPolymerPropertiesSolvesFromTheFreeWaterStart) {
+  const std::vector<std::string> components{"WATER", "BENZENE"};
+  std::vector<double> temperatures;
+  for (const char* polymer : {"No", "Yes"}) {
+    SCOPED_TRACE(std::string("POLYMERPROP ") + polymer);
+    Subject s(Type::Entr, components);
+    s.Set({{"POLYMERPROP", polymer}});
+    ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    s.Set({{"P.SPEC", "Fixed"}, {"VF.SPEC", "Fixed"}, {"Z(WATER).SPEC", "Fixed"}, {"Z(BENZENE).SPEC", "Fixed"},
+           {"ZMOMC.SPEC", "Fixed"}, {"SMOMC.SPEC", "Fixed"}});
+    if (s.problem->NeedsBuild()) {
+      ASSERT_EQ(s.problem->Build(), 0) << s.problem->Error();
+    }
+    for (const auto& [name, value] :
+         {std::pair{"P", 1.01325}, {"VF", 0.3}, {"Z(WATER)", 0.4}, {"Z(BENZENE)", 0.6}, {"T", 70.0},
+          {"X1(WATER)", 0.01}, {"X1(BENZENE)", 0.99}, {"X2(WATER)", 1.0}, {"X2(BENZENE)", 0.0}, {"Y(WATER)", 0.3},
+          {"Y(BENZENE)", 0.7}, {"S", 0.0}, {"SV", 0.0}, {"SL1", 0.0}, {"SL2", 0.0}})
+      s.Value(name, value);
+    const char* liquidEntropy = std::string(polymer) == "Yes" ? "QV_Eqn40[1]" : "Rig_entr_mol_liq1[1]";
+
+    // No iteration: the calls' outputs alone have moved, onto their
+    // routines' values.
+    hlx::SolveOptions none;
+    none.maxIterations = 0;
+    EXPECT_FALSE(hlx::Solve(*s.problem, none).converged);
+    for (const char* row : {"Rig_entr_mol_vap[1]", "Rig_entr_mol_liq2[1]", liquidEntropy})
+      EXPECT_NEAR(RowOf(*s.problem, row).residual, 0.0, 1e-12) << row;
+    EXPECT_LT(s.Get("SL1"), -100.0);
+    EXPECT_EQ(s.Get("T"), 70.0);
+    EXPECT_EQ(s.Get("S"), 0.0) << "an explicit row's unknown keeps its start";
+
+    s.Value("SV", 0.0);
+    s.Value("SL1", 0.0);
+    s.Value("SL2", 0.0);
+    const hlx::SolveReport report = hlx::Solve(*s.problem);
+    ASSERT_TRUE(report.converged) << report.message;
+    EXPECT_LE(report.iterations.size(), 8u);
+    EXPECT_NEAR(s.Get("T"), 69.2280, 5e-5);
+    EXPECT_NEAR(s.Get("X2(WATER)"), 1.0, 1e-9);
+    EXPECT_NEAR(s.Get("S"), s.Get("VF") * s.Get("SV") + s.Get("LF1") * s.Get("SL1") + s.Get("LF2") * s.Get("SL2"),
+                1e-8);
+    temperatures.push_back(s.Get("T"));
+  }
+  ASSERT_EQ(temperatures.size(), 2u);
+  EXPECT_NEAR(temperatures[0], temperatures[1], 1e-8);
+}
+
 // The entropy flash on the equation basis with local properties has no
 // statement for the phase entropies but the balance (as its Parts give it):
 // the solver finds the problem not square, the balance alone over S, SV,

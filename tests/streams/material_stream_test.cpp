@@ -451,7 +451,9 @@ TEST(MaterialStream, ReverseFlowBlocks) {
 }
 
 // The reverse compositions fixed by whether they are matched are those of
-// the stream's components, not of a port's own longer list.
+// the stream's components, not of a port's own longer list; the even
+// shares that start a port's compositions run over the port's own list,
+// each 1/N of the stream's N components.
 TEST(MaterialStream, ReverseCompositionsOverTheStreamsComponents) {
   const QV_StrSetValue portList("BENZENE\"TOLUENE\"WATER\"");
   {
@@ -467,6 +469,11 @@ TEST(MaterialStream, ReverseCompositionsOverTheStreamsComponents) {
     EXPECT_EQ(s.OUT_P.ZREV("BENZENE").SPEC().Spec(), QV_SPECFIXED);
     EXPECT_EQ(s.OUT_P.ZREV("TOLUENE").SPEC().Spec(), QV_SPECFIXED);
     EXPECT_EQ(s.OUT_P.ZREV("WATER").SPEC().Spec(), QV_SPECFREE) << "not a component of the stream";
+    for (auto [z, statement] : {std::pair<QV_REALVARIABLE*, int>{&s.OUT_P.Z("WATER"), 71}, {&s.OUT_P.ZREV("WATER"), 73}}) {
+      SCOPED_TRACE(statement);
+      EXPECT_EQ(z->fv(), 0.5) << "the port's own component, 1/N of the stream's two";
+      EXPECT_EQ(z->AssignedStatement(), statement);
+    }
   }
   {
     SCOPED_TRACE("no reverse flow, inlet connected: the matched ones");

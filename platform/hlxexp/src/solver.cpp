@@ -38,6 +38,19 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 // x within a variable's bounds (the lower one first, should they cross).
 double Within(double x, const QV_REALVARIABLE* v) { return std::max(v->QV_LOWERValue(), std::min(x, v->QV_UPPERValue())); }
 
+// Whether a row is an equation of a property call (a call given a
+// component list); its first pattern entry is the call's output.
+bool PropertyCallRow(const Problem& problem, int row) {
+  const Problem::RowInfo& info = problem.Rows()[At(row)];
+  const auto& equations = info.model->Equations();
+  if (info.index < 0 || At(info.index) >= equations.size() || !equations[At(info.index)].procedure) return false;
+  for (const ProcCallRecord& call : info.model->ProcCalls())
+    if (call.callId == equations[At(info.index)].callId && call.procedure != nullptr &&
+        call.procedure->ComponentListName() != nullptr)
+      return true;
+  return false;
+}
+
 // Pairs equations with unknowns they contain (augmenting paths); answers
 // the unknown of each equation, -1 where there is none.
 std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unknowns) {
@@ -81,14 +94,7 @@ class Newton {
     for (std::size_t e = 0; e < pattern.size(); ++e) {
       const int row = pattern[e].row;
       if (row < 0 || row >= m_rows) continue;
-      const Problem::RowInfo& info = problem.Rows()[At(row)];
-      const auto& equations = info.model->Equations();
-      bool property = false;
-      if (info.index >= 0 && At(info.index) < equations.size() && equations[At(info.index)].procedure)
-        for (const ProcCallRecord& call : info.model->ProcCalls())
-          property = property || (call.callId == equations[At(info.index)].callId && call.procedure != nullptr &&
-                                   call.procedure->ComponentListName() != nullptr);
-      m_callInput[e] = property && seen[At(row)];
+      m_callInput[e] = seen[At(row)] && PropertyCallRow(problem, row);
       seen[At(row)] = true;
     }
   }
@@ -511,6 +517,35 @@ void SettleCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REAL
     output->SetValue(Within(output->fv() - r[row], output));
   }
 }
+
+// The outputs of the property calls that are unknowns start at the values
+// their routines give at the start (each residual is output - value): a
+// start value of a phase property is a guess, the routine's value at the
+// start's state a better one. Left as they are when the start cannot be
+// evaluated (the iterations then say why).
+void StartCallOutputsAtTheirValues(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+                                   const std::vector<int>& unknownOfColumn) {
+  std::vector<double> r;
+  {
+    MessageHold hold;
+    if (!problem.Residuals(r)) {
+      hold.Drop();
+      return;
+    }
+  }
+  std::vector<bool> seen(r.size(), false);
+  for (const PatternEntry& e : problem.Pattern()) {
+    if (e.row < 0 || At(e.row) >= r.size() || seen[At(e.row)]) continue;
+    seen[At(e.row)] = true;
+    if (e.column < 0 || At(e.column) >= unknownOfColumn.size() || !std::isfinite(r[At(e.row)]) ||
+        !PropertyCallRow(problem, e.row))
+      continue;
+    const int u = unknownOfColumn[At(e.column)];
+    if (u < 0) continue;
+    QV_REALVARIABLE* output = unknowns[At(u)];
+    output->SetValue(Within(output->fv() - r[At(e.row)], output));
+  }
+}
 }  // namespace
 
 SolveReport Solve(Problem& problem, const SolveOptions& options) {
@@ -575,6 +610,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     return report;
   }
   SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
+  StartCallOutputsAtTheirValues(problem, unknowns, unknownOfColumn);
   std::vector<double> start(unknowns.size());
   for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();

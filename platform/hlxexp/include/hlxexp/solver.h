@@ -25,6 +25,16 @@
 //   such as the run's solution mode) is solved before the iterations: the
 //   output takes the routine's value, so that the alternatives that test it
 //   start in the branch that holds at the solution.
+// - Then every property call (a call given a component list) whose output
+//   is an unknown starts there at its routine's value at the start point
+//   (one evaluation; the row's residual is output - value, so the output
+//   takes output - residual, within its bounds): a start value of a phase
+//   property is a guess, and one far off (an entropy left at 0 where the
+//   phase's is -200 kJ/kmol/K) dominates the merit of the first step, cuts
+//   its search short and leaves the other calls' outputs partway, off
+//   their routines' values. Explicit equations' unknowns keep their start.
+//   When the start cannot be evaluated nothing moves and the iterations
+//   say why.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
 //   point where the merit (half the sum of the squared scaled residuals)
 //   falls enough (Armijo, factor 1e-4) below the largest merit of the last
