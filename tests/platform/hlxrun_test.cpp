@@ -908,9 +908,11 @@ struct ElfImage {
 };
 
 // A damaged library is refused with a message before the loader maps it
-// (the loader would crash on each of these).
+// (the loader would crash on each of these). The damaged copies are of the
+// small fixture library: the check reads the same structures in every
+// library, and the main library of a sanitizer build is some 600 MB.
 TEST(Hlxrun, RefusesADamagedLibraryFile) {
-  const ElfImage whole{ReadAll(BRINDLE_LIBRARY_PATH)};
+  const ElfImage whole{ReadAll(PARAMS_FIXTURE_PATH)};
   ASSERT_GT(whole.bytes.size(), 4096u);
   ASSERT_NE(whole.Header(1), 0u);
   ASSERT_NE(whole.Dynamic(5), 0u);  // DT_STRTAB
@@ -954,7 +956,7 @@ TEST(Hlxrun, RefusesADamagedLibraryFile) {
 // The loader reads no section table, so a library whose table is damaged
 // loads; listing its types must then fail cleanly.
 TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
-  std::string image = ReadAll(BRINDLE_LIBRARY_PATH);
+  std::string image = ReadAll(PARAMS_FIXTURE_PATH);
   ASSERT_GT(image.size(), 64u);
   const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
   for (std::uint64_t offset : offsets) {
