@@ -114,23 +114,13 @@ TEST(GlhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
   const brindle::testing::KernelRows rows{w};
   const double ads = 1.45, adsScale = 1.3;
   const Values adsorption = {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}};
-  struct Case {
-    Values settings;
-    bool reference, scaled;
-    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
-    bool catWt;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{}, false, false, 0, false},
-           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
-             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, true, false, 1, true},
-           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
-             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, false, true, 2,
-            false},
+  // Besides the kernel's cases: fugacities by the reference method.
+  for (const auto& k : brindle::testing::KernelCases({
            {{{"CFG.RXNPARAM(R1).CBASIS", "Fugacity"}, {"CFG.RXNPARAM(R1).KMETHOD", "Reference"},
-             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, true, false, 0, false},
-       }) {
-    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}},
+            true, false, true, 0, false},
+       })) {
+    SCOPED_TRACE(brindle::testing::Describe(k));
     Host h(With(With(With(kReaction, k.settings),
                      brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w, k.reverse != 2)),
                 adsorption));
@@ -138,12 +128,7 @@ TEST(GlhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
     for (const auto& r : rows.UserConcentrations("ConcU", k.reverse == 2 ? 2 : 3)) expected.push_back(r);
     for (const auto& r : rows.ForwardTerms("QV_Eqn7", rows.kRatio)) expected.push_back(r);
     expected.push_back(rows.ForwardDrivingForce());
-    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(13)
-                                     : k.reverse == 1 ? rows.UserReverse()
-                                                      : rows.Irreversible(19);
-    if (k.reverse != 2)
-      for (const auto& r : rows.ReverseTerms("QV_Eqn16")) reverse.push_back(r);
-    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    for (const auto& r : rows.Reverse(k, 13, 19, "QV_Eqn16")) expected.push_back(r);
     expected.push_back(rows.Rate(k.catWt, ads, adsScale));
     brindle::testing::ExpectOwnRows(h, h.rate(), expected);
   }

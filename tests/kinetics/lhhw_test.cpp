@@ -144,21 +144,8 @@ TEST(LhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
   const double sum = ka[0] * factors[0].value * factors[1].value + ka[1] * factors[2].value * factors[3].value;
   adsRows.push_back({"AdsExpressTerm", ads - std::pow(sum, power) / adsScale});
 
-  struct Case {
-    Values settings;
-    bool reference, scaled;
-    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
-    bool catWt;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{}, false, false, 0, false},
-           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
-             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, true, false, 1, true},
-           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
-             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, false, true, 2,
-            false},
-       }) {
-    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+  for (const auto& k : brindle::testing::KernelCases()) {
+    SCOPED_TRACE(brindle::testing::Describe(k));
     Host h(With(With(With(kReaction, k.settings),
                      brindle::testing::WorkedValues("LHHW(1)", l.substr(0, l.size() - 1), w, k.reverse != 2)),
                 adsorption));
@@ -167,12 +154,7 @@ TEST(LhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
     expected.push_back(rows.RateConstant(k.reference, k.scaled));
     for (const auto& r : rows.ForwardTerms("QV_Eqn13", rows.kRatio)) expected.push_back(r);
     expected.push_back(rows.ForwardDrivingForce());
-    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(19)
-                                     : k.reverse == 1 ? rows.UserReverse()
-                                                      : rows.Irreversible(25, true);
-    if (k.reverse != 2)
-      for (const auto& r : rows.ReverseTerms("QV_Eqn22")) reverse.push_back(r);
-    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    for (const auto& r : rows.Reverse(k, 19, 25, "QV_Eqn22", true)) expected.push_back(r);
     expected.push_back(rows.Rate(k.catWt, ads, adsScale));
     brindle::testing::ExpectOwnRows(h, h.rate(), expected);
   }
