@@ -56,25 +56,37 @@ struct Host : brindle::testing::ReactionHost {
 };
 
 // One model per sub-class of a generalised LHHW class (the class compared
-// ignoring case), each told its sub-class and the configuration; none for
-// any other class.
+// ignoring case), each told its configuration (statement 2) and its own
+// sub-class number (statement 3); none for any other class, nor for no
+// sub-class. The configuration allows one sub-class: its bounds are
+// widened here to give two and none.
 TEST(ClassDistribution, HoldsOneAdsorptionModelPerSubClass) {
   struct Case {
-    Values settings;
-    int models;
+    const char* rxnClass;
+    int subClasses, models;
   };
-  for (const Case& k : std::vector<Case>{{{{"CFG.CLSPARAM(1).RXNCLASS", "GLHHW"}}, 1},
-                                         {{{"CFG.CLSPARAM(1).RXNCLASS", "glhhw"}}, 1},
-                                         {{{"CFG.CLSPARAM(1).RXNCLASS", "LHHW"}}, 0},
-                                         {{{"CFG.CLSPARAM(1).RXNCLASS", "PowerLaw"}}, 0}}) {
-    SCOPED_TRACE(k.settings[0].second);
+  for (const Case& k : std::vector<Case>{
+           {"GLHHW", 2, 2}, {"glhhw", 1, 1}, {"GLHHW", 0, 0}, {"LHHW", 1, 0}, {"PowerLaw", 1, 0}, {"Equil", 1, 0}}) {
+    SCOPED_TRACE(std::string(k.rxnClass) + " " + std::to_string(k.subClasses));
     Values values = kClass;
     std::erase_if(values, [](const auto& v) { return v.first.starts_with("CFG.CLSPARAM(1).GLHHW(1)."); });
-    Host h(With(values, k.settings));
-    EXPECT_EQ(brindle::SetElementCount(h.distribution().QV_GLHHW_SET1.v()), k.models);
+    Host h(With(values, {{"CFG.CLSPARAM(1).RXNCLASS", k.rxnClass}}));
+    auto* subClasses = dynamic_cast<QV_INTEGERPARAMETER*>(h.problem.Find("CFG.CLSPARAM(1).NSUBCLS"));
+    ASSERT_NE(subClasses, nullptr);
+    const QV_Value lower = QV_Value::User(XJValue(0)), upper = QV_Value::User(XJValue(2));
+    subClasses->LOWER().Assign(&lower);
+    subClasses->UPPER().Assign(&upper);
+    std::string error;
+    ASSERT_TRUE(h.problem.SetValue("CFG.CLSPARAM(1).NSUBCLS", std::to_string(k.subClasses), &error)) << error;
+    ASSERT_EQ(h.problem.Build(), 0) << h.problem.Error();
+    QV_ZOTCLSDISTUNION& u = h.distribution();
+    EXPECT_EQ(u.QV_GLHHW_SET1.v(), QV_IntSetValue(1, k.models));
+    EXPECT_EQ(u.GLHHW.ContainedObjects().size(), static_cast<std::size_t>(k.models));
     for (int s = 1; s <= k.models; ++s) {
-      EXPECT_EQ(h.distribution().GLHHW(s).ISUBCLS.v(), s);
-      EXPECT_EQ(h.distribution().GLHHW(s).IRXNCFG.Dereference(), h.cfg);
+      SCOPED_TRACE(s);
+      EXPECT_EQ(u.GLHHW(s).ISUBCLS.v(), s);
+      EXPECT_EQ(u.GLHHW(s).ISUBCLS.AssignedStatement(), 3);
+      EXPECT_EQ(u.GLHHW(s).IRXNCFG.Dereference(), h.cfg);
     }
   }
 }
