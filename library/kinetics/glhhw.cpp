@@ -51,7 +51,7 @@ struct brindle::Tables<QV_GLHHWRXNRATE> {
       Kn::ReverseConstantValues(),                                                          // 22-27
       Choose(&brindle::kinetics::Reversible<M>, Kn::ReverseDrivingForceValues(),            // 28, 29
              Else(Set(Kn::DFC, 1.0), Set(Kn::DFTREV, 0.0), Set(Kn::KREV, 0.0))),            // 30-32
-      Kn::AdsorbedRateValue(ADSEXPRESS, ADSSCALE));                                         // 33, 34
+      Kn::AdsorbedRateValue<true>(ADSEXPRESS, ADSSCALE));                                         // 33, 34
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(GLHHWRXNRATE, QV_GLHHWRXNRATE_MEMBERS)

@@ -85,7 +85,7 @@ struct brindle::Tables<QV_LHHWRXNRATE> {
       Kn::ForwardDrivingForceValue(),                                           // 38
       Kn::ReverseConstantValues(),                                              // 39-44
       Choose(&brindle::kinetics::Reversible<M>, Kn::ReverseDrivingForceValues(), Else()),  // 45, 46
-      Kn::AdsorbedRateValue(Ads::ADSEXPRESS, Ads::ADSSCALE));                   // 47, 48
+      Kn::AdsorbedRateValue<false>(Ads::ADSEXPRESS, Ads::ADSSCALE));                   // 47, 48
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(LHHWRXNRATE, QV_LHHWRXNRATE_MEMBERS)

@@ -328,14 +328,22 @@ struct RateKernel {
     return Then(TermValues(REVERSE, TERMREV, EXPONENTREV),
                     Set(DFTREV, ValueOf(ProductOver(REVERSE, TERMREV) * (DFCREV * (1.0 / DRVSCALE)))));
   }
-  // The first rate of the LHHW forms; the divisor keeps 1e-5 above the
-  // expression (two statements).
-  template <class A, class S>
+  // The first rate of the LHHW forms (two statements). On catalyst weight
+  // the divisor keeps 1e-5 above HOLDUP times the expression; on reaction
+  // volume only the generalised form keeps it, the LHHW form divides by the
+  // expression itself.
+  template <bool GuardedVolume, class A, class S>
   static constexpr auto AdsorbedRateValue(A ads, S scale) {
     using namespace st;
+    constexpr auto volumeDivisor = [](A a) {
+      if constexpr (GuardedVolume)
+        return a + 1e-5;
+      else
+        return a;
+    };
     return Choose(&ReacVol<M>,
-                  Then(Set(RATE,
-                           ValueOf(NET * (RATEUNITCONV * HR_TO_S) * ((DRVSCALE / scale) * (1.0 / (ads + 1e-5)))))),
+                  Then(Set(RATE, ValueOf(NET * (RATEUNITCONV * HR_TO_S) *
+                                         ((DRVSCALE / scale) * (1.0 / volumeDivisor(ads)))))),
                   Else(Choose(&CatWt<M>,
                               Then(Set(RATE, ValueOf(NET * CATEFF * (CATDENSITY * (1.0 - BEDVOIDAGE)) *
                                                      (RATEUNITCONV * HR_TO_S) *

@@ -183,7 +183,7 @@ class BRINDLE_API QV_PROPS_EFLASH : public QV_GENERICMODEL {
   // the components; of SF, SF·HS, SF·SS (true balances, liquid-only
   // balances, liquid+salt phase) and SF/RHOS over the salt phases; of
   // SF(k)·W(k, i) for the iterator's component i; of Y and of X; of
-  // STOIC(r, i)·EXT(r) over the local reactions of component i.
+  // STOIC(r, i)·EXT(r) over the chemistry's reactions of component i.
   double Sigma141401056();
   double Sigma141403488();
   double Sigma141404704();

@@ -140,9 +140,11 @@ int KeyValue(const C& c, SaltPhaseKey<I>) {
   return SaltReactionOf(c.self, std::get<I>(c.loops));
 }
 
-// The reactions of component I among the model's local reactions.
+// The chemistry's reactions of component I, every one of them: a reaction
+// that is not local (another of its components is not in the model's list)
+// adds its extent too, which no row of the model then determines.
 template <int I>
-struct LocalReactionsOf {
+struct ReactionsOf {
   static constexpr bool descriptor = true;
   static constexpr bool texts = false;
   template <class C>
@@ -150,9 +152,7 @@ struct LocalReactionsOf {
     QV_CHEMISTRY* chem = Chemistry(c.self);
     auto* set = chem != nullptr ? st::ElementOf(chem->RXNSET, std::get<I>(c.loops)) : nullptr;
     if (set == nullptr) return QV_IntSetValue();
-    QV_IntSetValue v(QV_SetValue((*set).v()));
-    v *= QV_SetValue(c.self.NRXN.v());
-    return v;
+    return QV_IntSetValue(QV_SetValue((*set).v()));
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
@@ -332,7 +332,7 @@ constexpr auto EflashTable() {
       ForEach(KS, ForEach(CL, If(ConsumedOfType<0, 1>("Salt"), IsZero("Salt_comp", var(at<1>(&S::X)))))),
       If(reactions, Require(componentsListed, [](S& m) { ReportUnlisted(m); }), reactionRows,
          ForEach(CL, Eq("Extent", GENi,
-                        Sum(LocalReactionsOf<0>{}, var(&S::CHEM, at<1, 0>(&QV_CHEMISTRY::STOIC)) * var(at<1>(&S::EXT))))))
+                        Sum(ReactionsOf<0>{}, var(&S::CHEM, at<1, 0>(&QV_CHEMISTRY::STOIC)) * var(at<1>(&S::EXT))))))
           .Else(ForEach(CL, IsZero(GENi))));
 
   // The flash on the enclosing state needs every link resolved.
@@ -569,7 +569,7 @@ double OverSaltPhases(M& m, Term term) {
 }
 // The sums of the statement table's Sum terms: of SF, SF·HS, SF·SS and
 // SF/RHOS over the salt phases, of SF(k)·W(k, i) for the iterator's
-// component i, and of STOIC(r, i)·EXT(r) over the local reactions of i.
+// component i, and of STOIC(r, i)·EXT(r) over the reactions of i.
 template <class M>
 double SaltPhaseFractions(M& m) {
   return OverSaltPhases(m, [&](int k) { return ValueAt(m.SF, k); });
@@ -599,9 +599,7 @@ double Generated(M& m, QV_StringSetIter& i) {
   const char* component = i.fv();
   if (QV_CHEMISTRY* chem = Chemistry(m))
     if (auto* reactions = brindle::st::ElementOf(chem->RXNSET, component)) {
-      QV_IntSetValue local(QV_SetValue((*reactions).v()));
-      local *= QV_SetValue(m.NRXN.v());
-      QV_IntegerSetIter q{QV_SetValue(local)};
+      QV_IntegerSetIter q{QV_SetValue((*reactions).v())};
       while (q.Next()) {
         const int r = static_cast<int>(q.fv());
         sum = Coefficient(m, r, component) * ValueAt(m.EXT, r) + sum;

@@ -16,11 +16,8 @@
 // RHOL1 is an input of the parameter block only: no statement determines
 // it, the enclosing model must.
 //
-// The type reads MONSET and never assigns it (statement 6 keeps its number
-// without an assignment): the global is the user's and the other models',
-// and a default pass of this type must not empty a set another model
-// filled. Its catalogue value is the empty set, so "no monomers" stands
-// unless someone fills it.
+// MONSET gets the empty set as this type's default: no monomers unless the
+// user (whose value no assignment replaces) or an enclosing model fills it.
 #include "properties/flash4.h"
 
 #include <type_traits>
@@ -129,7 +126,7 @@ constexpr auto Flash4Assignments() {
       CatalogueValue<globals::GLOBALLLSTABILITYCHECK>(var(&S::GLOBALLLSTABILITYCHECK)),
       CatalogueValue<globals::GLOBALPROPDAMPING>(var(&S::GLOBALPROPDAMPING)),
       CatalogueValue<globals::GLOBALPROPMODE>(var(&S::GLOBALPROPMODE)),
-      Skipped<1>{},  // MONSET: read, never emptied (see the file's head)
+      Set(var(&S::MONSET), TextSet{nullptr}),
       CatalogueValue<globals::P_MAX>(var(&S::P_MAX)), CatalogueValue<globals::P_MIN>(var(&S::P_MIN)),
       CatalogueValue<globals::T_MAX>(var(&S::T_MAX)), CatalogueValue<globals::T_MIN>(var(&S::T_MIN)),
       InitSet(var(&S::QV_KEYCOMPSA_SET1), liquids::keySetValue), Set(var(&S::POLYNRTL), "Polymer"),

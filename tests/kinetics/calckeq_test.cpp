@@ -155,6 +155,51 @@ TEST(EquilibriumConstant, EveryRowOfEachMethodAtWorkedValues) {
   }
 }
 
+// The defaults of each method at T = 87.5 (the first, correlation; the
+// second, rigorous without ions; the third, with ions), each with the
+// statement that gave it: the reference pressure and tolerance, TEQ at T,
+// every equilibrium fraction fixed (at 1/4 in the rigorous methods only),
+// every coefficient free at 0.
+TEST(EquilibriumConstant, DefaultsOfEachMethod) {
+  const Values rigorous = {{"CFG.RXNPARAM(R1).KEQMETHOD", "Rigorous"}, {"T", "87.5"}};
+  struct Case {
+    Values values;
+    const char* components;
+    bool fractions;
+  };
+  for (const Case& k : std::vector<Case>{
+           {With(With(kReaction, kCorrelation), {{"T", "87.5"}}), "METHANOL\"ETHANOL\"ACETONE\"WATER\"", false},
+           {With(With(kReaction, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "no"}}), "METHANOL\"ETHANOL\"ACETONE\"WATER\"",
+            true},
+           {With(With(kIonisation, rigorous), {{"CFG.RXNPARAM(R1).HASIONS", "Yes"}}), kIons, true}}) {
+    SCOPED_TRACE(k.values.back().first + "=" + k.values.back().second);
+    Host h(k.values, k.components);
+    auto* calc = dynamic_cast<QV_CALCKEQ*>(h.problem.Find("EQUILCALC(1)"));
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->P_REF.fv(), 1.01325);
+    EXPECT_EQ(calc->P_REF.AssignedStatement(), 5);
+    EXPECT_EQ(calc->EPS.fv(), 1e-8);
+    EXPECT_EQ(calc->EPS.AssignedStatement(), 6);
+    EXPECT_EQ(calc->TEQ.fv(), 87.5);
+    EXPECT_EQ(calc->TEQ.AssignedStatement(), 10);
+    QV_StringSetIter c{QV_SetValue(calc->ComponentList.v())};
+    int n = 0;
+    while (c.Next()) {
+      SCOPED_TRACE(c.fv());
+      ++n;
+      EXPECT_EQ(calc->ZEQ(c.fv()).SPEC().Spec(), QV_SPECFIXED);
+      EXPECT_EQ(calc->ZEQ(c.fv()).AssignedStatement(), k.fractions ? 11 : 0);
+      if (k.fractions) {
+        EXPECT_EQ(calc->ZEQ(c.fv()).fv(), 0.25);
+      }
+      EXPECT_EQ(calc->STOIC_COEF(c.fv()).SPEC().Spec(), QV_SPECFREE);
+      EXPECT_EQ(calc->STOIC_COEF(c.fv()).fv(), 0.0);
+      EXPECT_EQ(calc->STOIC_COEF(c.fv()).AssignedStatement(), 9);
+    }
+    EXPECT_EQ(n, 4);
+  }
+}
+
 TEST(EquilibriumConstant, MethodsByConfiguration) {
   struct Case {
     Values values;

@@ -18,6 +18,7 @@
 #include "hlxexp/structure.h"
 #include "kinetics/configuration_models.h"
 #include "support/model_checks.h"
+#include "support/property_models.h"
 
 namespace {
 
@@ -130,6 +131,53 @@ TEST(ConfigurationModel, CalculatorFollowsTheModelsConfiguration) {
     ASSERT_NE(z, nullptr) << path;
     EXPECT_EQ(z->fv(), 0.0) << path;
     EXPECT_EQ(z->AssignedStatement(), statement) << path;
+  }
+}
+
+// The configuration model's statements, each target with the statement
+// that gave it its value, in either property option: the base's zero
+// corrections, the homotopy fraction fixed at 1, the configuration's
+// switches and power tolerance copied, and the calculator told the option
+// and, for simple properties only, each component's primary phase and heat
+// capacity (distinct: benzene a vapour at 1.9, toluene a solid at 2.3).
+TEST(ConfigurationModel, AssignmentsOfEachPropertyOption) {
+  struct Assigned {
+    std::string path, value;
+    int statement;
+  };
+  for (const char* option : {"Simple", "Rigorous"}) {
+    SCOPED_TRACE(option);
+    const bool simple = std::string(option) == "Simple";
+    Bound<QV_ZOTRXNCFGMODEL> b(With(kReaction, {{"CFG.CALCHEATOFREACTION", "Yes"}, {"CFG.PROPOPTION", option},
+                                                {"CFG.POWMETHOD", "Procedure"}, {"CFG.EPSPOW", "0.00037"},
+                                                {"CFG.ACTIVEPHASE", "{Vapor}"}, {"COMPPRIMARYPHASE(BENZENE)", "Vapor"},
+                                                {"COMPPRIMARYPHASE(TOLUENE)", "Solid"}, {"CPMC(BENZENE)", "1.9"},
+                                                {"CPMC(TOLUENE)", "2.3"}}));
+    std::vector<Assigned> assigned = {
+        {"DHRXNCORR(R1)", "0", 1},          {"DHRXNCORRPHASE(Vapor,R1)", "0", 2}, {"HOMFRACREAC", "1", 5},
+        {"CALCHEATOFREACTION", "Yes", 7},   {"CALCDHRXN(1).PROPOPTION", option, 9}, {"POWMETHOD", "Procedure", 12},
+        {"EPSPOW", "0.00037", 14}};
+    if (simple)
+      assigned.insert(assigned.end(), {{"CALCDHRXN(1).COMPPRIMARYPHASE(BENZENE)", "Vapor", 10},
+                                       {"CALCDHRXN(1).COMPPRIMARYPHASE(TOLUENE)", "Solid", 10},
+                                       {"CALCDHRXN(1).CPMC(BENZENE)", "1.9", 11},
+                                       {"CALCDHRXN(1).CPMC(TOLUENE)", "2.3", 11}});
+    for (const Assigned& a : assigned) {
+      SCOPED_TRACE(a.path);
+      auto* target = dynamic_cast<QV_VarParamProp*>(b.problem.Find(a.path));
+      ASSERT_NE(target, nullptr);
+      EXPECT_EQ(target->AssignedStatement(), a.statement);
+      EXPECT_EQ(brindle::testing::AssignedValue(target), a.value);
+    }
+    EXPECT_EQ(b.model->HOMFRACREAC.SPEC().Spec(), QV_SPECFIXED);
+    for (const char* c : {"BENZENE", "TOLUENE"}) {
+      SCOPED_TRACE(c);
+      auto* phase = dynamic_cast<QV_VarParamProp*>(b.problem.Find(std::string("CALCDHRXN(1).COMPPRIMARYPHASE(") + c + ")"));
+      ASSERT_NE(phase, nullptr);
+      if (!simple) {
+        EXPECT_NE(phase->AssignedStatement(), 10);
+      }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kinetics/reaction_host.h"
@@ -114,23 +115,13 @@ TEST(GlhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
   const brindle::testing::KernelRows rows{w};
   const double ads = 1.45, adsScale = 1.3;
   const Values adsorption = {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}};
-  struct Case {
-    Values settings;
-    bool reference, scaled;
-    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
-    bool catWt;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{}, false, false, 0, false},
-           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
-             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, true, false, 1, true},
-           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
-             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, false, true, 2,
-            false},
+  // Besides the kernel's cases: fugacities by the reference method.
+  for (const auto& k : brindle::testing::KernelCases({
            {{{"CFG.RXNPARAM(R1).CBASIS", "Fugacity"}, {"CFG.RXNPARAM(R1).KMETHOD", "Reference"},
-             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, true, false, 0, false},
-       }) {
-    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}},
+            true, false, true, 0, false},
+       })) {
+    SCOPED_TRACE(brindle::testing::Describe(k));
     Host h(With(With(With(kReaction, k.settings),
                      brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w, k.reverse != 2)),
                 adsorption));
@@ -138,34 +129,68 @@ TEST(GlhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
     for (const auto& r : rows.UserConcentrations("ConcU", k.reverse == 2 ? 2 : 3)) expected.push_back(r);
     for (const auto& r : rows.ForwardTerms("QV_Eqn7", rows.kRatio)) expected.push_back(r);
     expected.push_back(rows.ForwardDrivingForce());
-    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(13)
-                                     : k.reverse == 1 ? rows.UserReverse()
-                                                      : rows.Irreversible(19);
-    if (k.reverse != 2)
-      for (const auto& r : rows.ReverseTerms("QV_Eqn16")) reverse.push_back(r);
-    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    for (const auto& r : rows.Reverse(k, 13, 19, "QV_Eqn16")) expected.push_back(r);
     expected.push_back(rows.Rate(k.catWt, ads, adsScale));
     brindle::testing::ExpectOwnRows(h, h.rate(), expected);
   }
 }
 
-// The first rate of either basis from the worked example's constants,
-// driving forces, scales and the class's expression 1.45 and scale 1.3,
-// RATE itself left to the statements.
-TEST(GlhhwRate, FirstRateOfEachBasis) {
+// The first values the assignments give for each switch value, from the
+// worked example's inputs and the class's expression 1.45 and scale 1.3,
+// the computed variables left to the statements. Computed apart from the
+// code: the forward driving force takes DFC before the reverse statements
+// give it its value; an irreversible reaction gets DFC 1, DRVFORCETERMREV 0
+// and KREV 0; the rate divides by the expression (times HOLDUP on catalyst
+// weight) plus 1e-5.
+TEST(GlhhwRate, FirstValuesOfEachSwitch) {
   const brindle::testing::Worked w;
-  Values inputs;
-  for (const auto& v : brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w))
-    if (v.first != "RATE(R1)") inputs.push_back(v);
-  inputs.insert(inputs.end(), {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}});
-  const double d = w.dft * w.k - w.krev * w.dftrev, scale = w.scale / 1.3;
-  for (const bool catWt : {false, true}) {
-    SCOPED_TRACE(catWt ? "Cat-Wt" : "Reac-Vol");
-    Host h(With(With(kReaction, {{"CFG.RXNPARAM(R1).RBASIS", catWt ? "Cat-Wt" : "Reac-Vol"}}), inputs));
-    const double rate = catWt ? d * w.cateff * (w.catdens * (1 - w.voidage)) * (w.rconv * 3600) *
-                                    (scale * (1 / (w.holdup * 1.45 + 1e-5)))
-                              : d * (w.rconv * 3600) * (scale * (1 / (1.45 + 1e-5)));
-    EXPECT_NEAR(h.host->RATE("R1").fv(), rate, 1e-12 * std::fabs(rate));
+  struct Case {
+    Values settings;
+    bool reversible;
+    std::vector<std::pair<const char*, double>> expected;
+  };
+  const std::string r = "CFG.RXNPARAM(R1).";
+  for (const Case& k : std::vector<Case>{
+           {{},
+            true,
+            {{"K(R1)", 1.3527918881037173}, {"GLHHW(1).CONCUSER(ACETONE)", 0.03705882352941177},
+             {"GLHHW(1).DRVSCALE", 1.0}, {"GLHHW(1).DFC", 1.0}, {"GLHHW(1).DFCREV", 1.0},
+             {"KREV(R1)", 0.5881678288806211}, {"DRVFORCETERM(R1)", 0.02143528743528032},
+             {"DRVFORCETERMREV(R1)", 0.0013695428904008534}, {"RATE(R1)", 45.76488511921728}}},
+           {{{r + "KMETHOD", "Reference"}, {r + "CBASIS", "Partial pressure"}, {r + "PRESUNIT", "N/sqm"},
+             {r + "REVPARAMCALC", "User-Specified"}, {r + "RBASIS", "Cat-Wt"}},
+            true,
+            {{"K(R1)", 3.1113150460007755}, {"GLHHW(1).CONCUSER(ACETONE)", 0.03705882352941177},
+             {"GLHHW(1).DRVSCALE", 3162277660.1683803}, {"GLHHW(1).DFC", 1.9419007401748767},
+             {"GLHHW(1).DFCREV", 1.0349342224444376}, {"KREV(R1)", 3.1113150460007755},
+             {"DRVFORCETERM(R1)", 6.778433059587489e-12}, {"DRVFORCETERMREV(R1)", 4.4821706336370344e-13},
+             {"RATE(R1)", 109254.69601567522}}},
+           {{{r + "CBASIS", "Partial pressure"}, {r + "PRESUNIT", "bar"}, {r + "REVERSIBLE", "No"}},
+            false,
+            {{"K(R1)", 1.3527918881037173}, {"GLHHW(1).DRVSCALE", 1.0}, {"GLHHW(1).DFC", 1.0},
+             {"GLHHW(1).DFCREV", 0.0}, {"KREV(R1)", 0.0}, {"DRVFORCETERM(R1)", 0.02143528743528032},
+             {"DRVFORCETERMREV(R1)", 0.0}, {"RATE(R1)", 47.07251242434581}}},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(k.settings));
+    Values inputs = {{"CLSDIST(1).GLHHW(1).ADSEXPRESS", "1.45"}, {"CLSDIST(1).GLHHW(1).ADSSCALE", "1.3"}};
+    for (const auto& [path, value] : brindle::testing::WorkedValues("GLHHW(1)", "CFG.RXNPARAM(R1).GLHHW(1)", w, k.reversible)) {
+      bool computed = path.starts_with("GLHHW(1).");
+      for (const char* target : {"K(R1)", "KREV(R1)", "DRVFORCETERM(R1)", "DRVFORCETERMREV(R1)", "RATE(R1)"})
+        computed = computed || path == target;
+      if (!computed) inputs.emplace_back(path, value);
+    }
+    Host h(With(With(kReaction, k.settings), inputs));
+    // The same in every case: the user's concentrations and the forward terms.
+    std::vector<std::pair<const char*, double>> expected = {
+        {"GLHHW(1).CONCUSER(METHANOL)", 0.1647058823529412}, {"GLHHW(1).CONCUSER(ETHANOL)", 0.0823529411764706},
+        {"GLHHW(1).COMPDRVFORCETERM(METHANOL)", 0.09587863510790191},
+        {"GLHHW(1).COMPDRVFORCETERM(ETHANOL)", 0.22356688130944946}};
+    expected.insert(expected.end(), k.expected.begin(), k.expected.end());
+    for (const auto& [path, x] : expected) {
+      auto* v = dynamic_cast<QV_REALVARIABLE*>(h.problem.Find(path));
+      ASSERT_NE(v, nullptr) << path;
+      EXPECT_NEAR(v->fv(), x, 1e-12 * std::fabs(x)) << path;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kinetics/reaction_host.h"
@@ -102,79 +103,158 @@ TEST(LhhwRate, LabelsFollowTheStatementNumbers) {
   }
 }
 
-// Two adsorption terms with different coefficients, components and
-// exponents (a component in both), at distinct values of every adsorption
-// variable: every row of each switch value against its formula by hand.
+// The worked example's two adsorption terms, with different coefficients,
+// components and exponents (methanol in both), in the order of each term's
+// set: METHANOL^1.2 ACETONE^0.5, then ETHANOL^2 METHANOL^0.7; power 1.5.
+const std::string kL = "CFG.RXNPARAM(R1).LHHW(1).";
+const double kAdsCoef[2][4] = {{1.1, -50, 0.1, 0.001}, {0.5, 20, -0.05, 0.0004}}, kAdsPower = 1.5;
+struct Factor {
+  int term, comp;  // comp: component i of the worked example
+  double exponent;
+};
+const Factor kFactors[4] = {{1, 0, 1.2}, {1, 2, 0.5}, {2, 1, 2.0}, {2, 0, 0.7}};
+Values WorkedAdsorption() {
+  using brindle::testing::Num;
+  Values v = {{kL + "NADSTERM", "2"}, {kL + "ADS_POWER", Num(kAdsPower)},
+              {kL + "ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"}, {kL + "ADSPARAM(2).ACTIVECOMPS", "{ETHANOL,METHANOL}"}};
+  for (int i = 0; i < 2; ++i)
+    for (int n = 0; n < 4; ++n)
+      v.push_back({kL + "KADSCOEF(" + std::to_string(i + 1) + "," + std::to_string(n + 1) + ")", Num(kAdsCoef[i][n])});
+  for (const Factor& f : kFactors)
+    v.push_back({kL + "ADSPARAM(" + std::to_string(f.term) + ").EXPONENT(" + brindle::testing::kWorkedComponents[f.comp] + ")",
+                 Num(f.exponent)});
+  return v;
+}
+
+// At distinct values of every adsorption variable (the factors 0.33, 0.52,
+// 0.047, 0.18 in kFactors' order): every row of each switch value against
+// its formula by hand.
 TEST(LhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
   using brindle::testing::Num;
   using brindle::testing::WorkedRow;
   const brindle::testing::Worked w;
   const brindle::testing::KernelRows rows{w};
-  const std::string l = "CFG.RXNPARAM(R1).LHHW(1).";
-  const double kads[2][4] = {{1.1, -50, 0.1, 0.001}, {0.5, 20, -0.05, 0.0004}};
-  const double lnk[2] = {0.9, -0.4}, ka[2] = {2.2, 0.65}, ads = 1.45, adsScale = 1.3, power = 1.5;
-  // Term 1: METHANOL^1.2 ACETONE^0.5 at 0.33, 0.52; term 2: ETHANOL^2
-  // METHANOL^0.7 at 0.047, 0.18 (component i of the worked example), in
-  // the order of each term's set.
-  struct Factor {
-    int term, comp;
-    double exponent, value;
-  };
-  const Factor factors[4] = {{1, 0, 1.2, 0.33}, {1, 2, 0.5, 0.52}, {2, 1, 2.0, 0.047}, {2, 0, 0.7, 0.18}};
-  Values adsorption = {{l + "NADSTERM", "2"}, {l + "ADS_POWER", Num(power)}, {l + "ADSPARAM(1).ACTIVECOMPS", "{METHANOL,ACETONE}"},
-                       {l + "ADSPARAM(2).ACTIVECOMPS", "{ETHANOL,METHANOL}"}, {"LHHW(1).ADSEXPRESS", Num(ads)},
-                       {"LHHW(1).ADSSCALE", Num(adsScale)}, {"LHHW(1).CONCUSER(ACETONE)", Num(w.cu[2])}};
+  const double lnk[2] = {0.9, -0.4}, ka[2] = {2.2, 0.65}, ads = 1.45, adsScale = 1.3;
+  const double factor[4] = {0.33, 0.52, 0.047, 0.18};
+  Values adsorption = With(WorkedAdsorption(), {{"LHHW(1).ADSEXPRESS", Num(ads)}, {"LHHW(1).ADSSCALE", Num(adsScale)},
+                                                {"LHHW(1).CONCUSER(ACETONE)", Num(w.cu[2])}});
   for (int i = 0; i < 2; ++i) {
     const std::string t = std::to_string(i + 1);
-    for (int n = 0; n < 4; ++n) adsorption.push_back({l + "KADSCOEF(" + t + "," + std::to_string(n + 1) + ")", Num(kads[i][n])});
     adsorption.insert(adsorption.end(), {{"LHHW(1).LNKADS(" + t + ")", Num(lnk[i])}, {"LHHW(1).KADS(" + t + ")", Num(ka[i])}});
   }
-  for (const Factor& f : factors) {
-    const std::string c = brindle::testing::kWorkedComponents[f.comp], t = std::to_string(f.term);
-    adsorption.insert(adsorption.end(), {{l + "ADSPARAM(" + t + ").EXPONENT(" + c + ")", Num(f.exponent)},
-                                         {"LHHW(1).ADSCOMPDRVFORCETERM(" + t + "," + c + ")", Num(f.value)}});
+  for (int n = 0; n < 4; ++n) {
+    const Factor& f = kFactors[n];
+    adsorption.push_back({"LHHW(1).ADSCOMPDRVFORCETERM(" + std::to_string(f.term) + "," +
+                              brindle::testing::kWorkedComponents[f.comp] + ")",
+                          Num(factor[n])});
   }
   const double tk = w.tk();
   std::vector<WorkedRow> adsRows;
   for (int i = 0; i < 2; ++i) {
-    adsRows.push_back({"LnKadsTerm", lnk[i] - ((tk * kads[i][3] + std::log(tk) * kads[i][2]) + (kads[i][1] / tk + kads[i][0]))});
+    const double* k = kAdsCoef[i];
+    adsRows.push_back({"LnKadsTerm", lnk[i] - ((tk * k[3] + std::log(tk) * k[2]) + (k[1] / tk + k[0]))});
     adsRows.push_back({"KadsTerm", ka[i] - std::exp(lnk[i])});
   }
-  for (const Factor& f : factors) adsRows.push_back({"QV_Eqn4", 1 - f.value / std::pow(w.cu[f.comp], f.exponent)});
-  const double sum = ka[0] * factors[0].value * factors[1].value + ka[1] * factors[2].value * factors[3].value;
-  adsRows.push_back({"AdsExpressTerm", ads - std::pow(sum, power) / adsScale});
+  for (int n = 0; n < 4; ++n)
+    adsRows.push_back({"QV_Eqn4", 1 - factor[n] / std::pow(w.cu[kFactors[n].comp], kFactors[n].exponent)});
+  const double sum = ka[0] * factor[0] * factor[1] + ka[1] * factor[2] * factor[3];
+  adsRows.push_back({"AdsExpressTerm", ads - std::pow(sum, kAdsPower) / adsScale});
 
-  struct Case {
-    Values settings;
-    bool reference, scaled;
-    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
-    bool catWt;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{}, false, false, 0, false},
-           {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
-             {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, true, false, 1, true},
-           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
-             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}}, false, true, 2,
-            false},
-       }) {
-    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+  for (const auto& k : brindle::testing::KernelCases()) {
+    SCOPED_TRACE(brindle::testing::Describe(k));
     Host h(With(With(With(kReaction, k.settings),
-                     brindle::testing::WorkedValues("LHHW(1)", l.substr(0, l.size() - 1), w, k.reverse != 2)),
+                     brindle::testing::WorkedValues("LHHW(1)", kL.substr(0, kL.size() - 1), w, k.reverse != 2)),
                 adsorption));
     std::vector<WorkedRow> expected = rows.UserConcentrations("QV_Eqn1");
     expected.insert(expected.end(), adsRows.begin(), adsRows.end());
     expected.push_back(rows.RateConstant(k.reference, k.scaled));
     for (const auto& r : rows.ForwardTerms("QV_Eqn13", rows.kRatio)) expected.push_back(r);
     expected.push_back(rows.ForwardDrivingForce());
-    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(19)
-                                     : k.reverse == 1 ? rows.UserReverse()
-                                                      : rows.Irreversible(25, true);
-    if (k.reverse != 2)
-      for (const auto& r : rows.ReverseTerms("QV_Eqn22")) reverse.push_back(r);
-    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    for (const auto& r : rows.Reverse(k, 19, 25, "QV_Eqn22", true)) expected.push_back(r);
     expected.push_back(rows.Rate(k.catWt, ads, adsScale));
     brindle::testing::ExpectOwnRows(h, h.rate(), expected);
+  }
+}
+
+// The first values the assignments give for each switch value, from the
+// worked example's inputs and its two adsorption terms, the computed
+// variables left to the statements (an irreversible reaction keeps the
+// user's KREV and DRVFORCETERMREV: nothing assigns them). Computed apart
+// from the code: the scales of the adsorption terms at 25 C and the
+// expression of every factor at 1e5 in partial pressures of N/sqm (1 in
+// any other case, and without terms), each term's constant at T, its
+// factors (1 for a component outside the term), the expression and the
+// rate over it.
+TEST(LhhwRate, FirstValuesOfEachSwitch) {
+  const brindle::testing::Worked w;
+  struct Case {
+    Values settings;
+    bool reversible, terms;
+    std::vector<std::pair<const char*, double>> expected;
+  };
+  // What does not depend on the switches.
+  const std::vector<std::pair<const char*, double>> terms = {
+      {"LHHW(1).LNKADS(1)", 1.910802226645003},
+      {"LHHW(1).KADS(1)", 6.758508479917287},
+      {"LHHW(1).LNKADS(2)", 0.40532002975250203},
+      {"LHHW(1).KADS(2)", 1.4997823982515401},
+      {"LHHW(1).ADSCOMPDRVFORCETERM(1,METHANOL)", 0.11482882792973778},
+      {"LHHW(1).ADSCOMPDRVFORCETERM(1,ETHANOL)", 1.0},
+      {"LHHW(1).ADSCOMPDRVFORCETERM(1,ACETONE)", 0.1925066843759244},
+      {"LHHW(1).ADSCOMPDRVFORCETERM(2,METHANOL)", 0.28294132108921866},
+      {"LHHW(1).ADSCOMPDRVFORCETERM(2,ETHANOL)", 0.006782006920415227},
+      {"LHHW(1).ADSCOMPDRVFORCETERM(2,ACETONE)", 1.0},
+      {"LHHW(1).CONCUSER(ACETONE)", 0.03705882352941177}};
+  const std::string r = "CFG.RXNPARAM(R1).";
+  for (const Case& k : std::vector<Case>{
+           {{},
+            true, true,
+            {{"LHHW(1).KADTERMSCALE(1)", 1.0}, {"LHHW(1).KADTERMSCALE(2)", 1.0}, {"LHHW(1).ADSSCALE", 1.0},
+             {"LHHW(1).ADSEXPRESS", 0.059422527938839925}, {"K(R1)", 1.3527918881037173}, {"LHHW(1).DRVSCALE", 1.0},
+             {"LHHW(1).DFC", 1.0}, {"LHHW(1).DFCREV", 1.0}, {"KREV(R1)", 0.5881678288806211},
+             {"DRVFORCETERM(R1)", 0.02143528743528032}, {"DRVFORCETERMREV(R1)", 0.0013695428904008534},
+             {"RATE(R1)", 1451.7625955264143}}},
+           {{{r + "KMETHOD", "Reference"}, {r + "CBASIS", "Partial pressure"}, {r + "PRESUNIT", "N/sqm"},
+             {r + "REVPARAMCALC", "User-Specified"}, {r + "RBASIS", "Cat-Wt"}},
+            true, true,
+            {{"LHHW(1).KADTERMSCALE(1)", 6.050911064161104}, {"LHHW(1).KADTERMSCALE(2)", 1.4940050888782335},
+             {"LHHW(1).ADSSCALE", 3.2475399241679346e+20}, {"LHHW(1).ADSEXPRESS", 1.8297705132621212e-22},
+             {"K(R1)", 3.1113150460007755}, {"LHHW(1).DRVSCALE", 3162277660.1683803},
+             {"LHHW(1).DFC", 1.9419007401748767}, {"LHHW(1).DFCREV", 1.0349342224444376},
+             {"KREV(R1)", 3.1113150460007755}, {"DRVFORCETERM(R1)", 6.778433059587489e-12},
+             {"DRVFORCETERMREV(R1)", 4.4821706336370344e-13}, {"RATE(R1)", 2.5366727747919552e-11}}},
+           {{{r + "CBASIS", "Partial pressure"}, {r + "PRESUNIT", "bar"}, {r + "REVERSIBLE", "No"}},
+            false, true,
+            {{"LHHW(1).KADTERMSCALE(1)", 1.0}, {"LHHW(1).KADTERMSCALE(2)", 1.0}, {"LHHW(1).ADSSCALE", 1.0},
+             {"LHHW(1).ADSEXPRESS", 0.059422527938839925}, {"LHHW(1).DRVSCALE", 1.0}, {"LHHW(1).DFC", 1.0},
+             {"LHHW(1).DFCREV", 0.0}, {"KREV(R1)", 0.7}, {"DRVFORCETERMREV(R1)", 0.13},
+             {"RATE(R1)", -3192.8581418266494}}},
+           // Scaled, but no term: ADSSCALE stays 1, nothing assigns ADSEXPRESS,
+           // and the rate divides by the user's 0.002 as it is (no 1e-5 on
+           // reaction volume).
+           {{{r + "CBASIS", "Partial pressure"}, {r + "PRESUNIT", "N/sqm"}, {r + "REVERSIBLE", "No"},
+             {"LHHW(1).ADSEXPRESS", "0.002"}},
+            false, false,
+            {{"LHHW(1).ADSSCALE", 1.0}, {"LHHW(1).DRVSCALE", 3162277660.1683803},
+             {"DRVFORCETERM(R1)", 6.778433059587489e-12}, {"RATE(R1)", -440283918580877.5}}},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(k.settings) + (k.terms ? "" : ", no term"));
+    Values inputs;
+    for (const auto& [path, value] : brindle::testing::WorkedValues("LHHW(1)", kL.substr(0, kL.size() - 1), w, k.reversible)) {
+      bool computed = path.starts_with("LHHW(1).");
+      for (const char* target : {"K(R1)", "DRVFORCETERM(R1)", "RATE(R1)"}) computed = computed || path == target;
+      if (k.reversible) computed = computed || path == "KREV(R1)" || path == "DRVFORCETERMREV(R1)";
+      if (!computed) inputs.emplace_back(path, value);
+    }
+    Host h(With(With(With(kReaction, k.terms ? WorkedAdsorption() : Values{{kL + "NADSTERM", "0"}}), k.settings),
+                inputs));
+    std::vector<std::pair<const char*, double>> expected = k.expected;
+    if (k.terms) expected.insert(expected.end(), terms.begin(), terms.end());
+    for (const auto& [path, x] : expected) {
+      auto* v = dynamic_cast<QV_REALVARIABLE*>(h.problem.Find(path));
+      ASSERT_NE(v, nullptr) << path;
+      EXPECT_NEAR(v->fv(), x, 1e-12 * std::fabs(x)) << path;
+    }
   }
 }
 
@@ -207,17 +287,6 @@ TEST(LhhwRate, ScaledPressureGivesTheScales) {
   EXPECT_NEAR(h.rate().ADSSCALE.fv() / scale, 1.0, 1e-12);
   EXPECT_NEAR(h.rate().DRVSCALE.fv(), 1e10, 1e-2);
   EXPECT_GE(h.RowOf("RateConstantP"), 0);
-}
-
-// Without terms nothing assigns ADSEXPRESS: at a user's 0 the first rate
-// divides by 1e-5 instead.
-TEST(LhhwRate, FirstRateOfAZeroExpressionIsFinite) {
-  Host h(With(kReaction, {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"},
-                          {"CFG.RXNPARAM(R1).LHHW(1).NADSTERM", "0"},
-                          {"LHHW(1).ADSEXPRESS", "0"}}));
-  const double rate = h.host->RATE("R1").fv();
-  EXPECT_TRUE(std::isfinite(rate)) << rate;
-  EXPECT_GT(rate, 1e5) << "the driving term over 1e-5";
 }
 
 TEST(LhhwRate, EveryFailedAllocationOfABuildIsReported) {

@@ -65,40 +65,29 @@ TEST(PowerLawRate, EveryRowOfEachSwitchAtWorkedValues) {
   using brindle::testing::WorkedRow;
   const brindle::testing::Worked w;
   const brindle::testing::KernelRows rows{w};
-  const Values scaled = {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}};
+  const Values pressure = {{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}};
   const Values user = {{"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}};
-  const Values irreversible = {{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}};
   const Values reference = {{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}};
   const Values catWt = {{"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"}};
-  struct Case {
-    Values settings;
-    bool reference, scaledK, pressureTerms;
-    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
-    bool catWt;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{}, false, false, false, 0, false},
-           {With(With(reference, catWt), user), true, false, false, 1, true},
-           {With(With(scaled, irreversible), user), false, true, true, 2, false},
-           {With(With(scaled, reference), user), true, true, true, 1, false},
+  // Besides the kernel's cases: the scaled reference method, fugacities on
+  // catalyst weight, and partial pressures in bar (not scaled).
+  for (const auto& k : brindle::testing::KernelCases({
+           {With(With(pressure, reference), user), true, true, true, 1, false},
            {With({{"CFG.RXNPARAM(R1).CBASIS", "Fugacity"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, catWt), false, false,
             true, 0, true},
-           {With({{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "bar"}}, irreversible),
+           {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "bar"},
+             {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}},
             false, false, true, 2, false},
-       }) {
-    SCOPED_TRACE(::testing::PrintToString(k.settings.size()) + " settings, reverse " + std::to_string(k.reverse));
+       })) {
+    SCOPED_TRACE(brindle::testing::Describe(k));
     Host h(With(With(kReaction, k.settings),
                 brindle::testing::WorkedValues("POWERLAW(1)", "CFG.RXNPARAM(R1).POWERLAW(1)", w, k.reverse != 2)));
-    std::vector<WorkedRow> expected = {rows.RateConstant(k.reference, k.scaledK)};
+    std::vector<WorkedRow> expected = {rows.RateConstant(k.reference, k.scaled)};
     for (const auto& r : rows.UserConcentrations("QV_Eqn6", k.reverse == 2 ? 2 : 3)) expected.push_back(r);
-    for (const auto& r : rows.ForwardTerms(k.pressureTerms ? "QV_Eqn7" : "QV_Eqn8", k.pressureTerms ? rows.kPressure : rows.kHundred)) expected.push_back(r);
+    for (const auto& r : rows.ForwardTerms(k.pressure ? "QV_Eqn7" : "QV_Eqn8", k.pressure ? rows.kPressure : rows.kHundred))
+      expected.push_back(r);
     expected.push_back(rows.ForwardDrivingForce());
-    std::vector<WorkedRow> reverse = k.reverse == 0   ? rows.AutomaticReverse(14)
-                                     : k.reverse == 1 ? rows.UserReverse()
-                                                      : rows.Irreversible(20);
-    if (k.reverse != 2)
-      for (const auto& r : rows.ReverseTerms("QV_Eqn17")) reverse.push_back(r);
-    expected.insert(expected.end(), reverse.begin(), reverse.end());
+    for (const auto& r : rows.Reverse(k, 14, 20, "QV_Eqn17")) expected.push_back(r);
     expected.push_back(rows.Rate(k.catWt));
     brindle::testing::ExpectOwnRows(h, h.rate(), expected);
   }
@@ -110,21 +99,15 @@ TEST(PowerLawRate, EveryRowOfEachSwitchAtWorkedValues) {
 TEST(PowerLawRate, FirstValuesOfEachSwitch) {
   const brindle::testing::Worked w;
   const double tk = w.tk(), r = 8.31433;
-  struct Case {
-    Values settings;
-    bool reference, scaled;
-    int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
-    bool catWt;
-  };
-  for (const Case& k : std::vector<Case>{
-           {{}, false, false, 0, false},
+  for (const auto& k : std::vector<brindle::testing::RateCase>{
+           {{}, false, false, false, 0, false},
            {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
              {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}, {"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"},
-             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, true, true, 1, true},
+             {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"}}, true, true, true, 1, true},
            {{{"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"},
-             {"CFG.RXNPARAM(R1).PRESUNIT", "bar"}}, false, false, 2, false},
+             {"CFG.RXNPARAM(R1).PRESUNIT", "bar"}}, false, false, true, 2, false},
        }) {
-    SCOPED_TRACE("reverse " + std::to_string(k.reverse));
+    SCOPED_TRACE(brindle::testing::Describe(k));
     Values inputs;
     for (const auto& [path, value] :
          brindle::testing::WorkedValues("POWERLAW(1)", "CFG.RXNPARAM(R1).POWERLAW(1)", w, k.reverse != 2)) {

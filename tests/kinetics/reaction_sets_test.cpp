@@ -54,13 +54,13 @@ Values Configuration() {
 
 // An instance of T bound to the global configuration CFG: values are given
 // as they come to exist (members made by earlier rounds), then all of
-// them, and the problem is built.
+// them, and the problem is built (or, told so, fails to set up).
 template <class T>
 struct Hosted {
   QV_ZOTRXNCFG* cfg = brindle::NewInstance<QV_ZOTRXNCFG>();
   T* model = brindle::NewInstance<T>();
   hlx::Problem problem{model};
-  Hosted(const Values& values, const char* components = "BENZENE\"TOLUENE\"") {
+  Hosted(const Values& values, const char* components = "BENZENE\"TOLUENE\"", bool setsUp = true) {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     EXPECT_TRUE(hlx::AddGlobalStructure("CFG", cfg));
     const QV_StrSetValue list(components);
@@ -73,7 +73,10 @@ struct Hosted {
       problem.Build();
     }
     for (const auto& [path, value] : values) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
-    EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    if (setsUp)
+      EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    else
+      EXPECT_LT(problem.Build(), 0);
   }
   // The rows of a label, in order.
   std::vector<int> RowsOf(const std::string& label) const {
@@ -123,21 +126,28 @@ std::vector<double> Entries(hlx::Problem& problem, int row) {
 // Which class array has its element and whether the zero-rate equation
 // stands, over the class name (letters compared ignoring case) and the
 // three statuses of the reaction: the configuration's, the configuration
-// model's and the reaction model's.
+// model's and the reaction model's. The class comes from the configuration
+// (statement 5) unless the user names one; the element of the class gets
+// the union's configuration (statements 9 to 12). A generalised LHHW or
+// equilibrium rate model made for this power-law configuration cannot set
+// its equations up (it finds no class parameters): only the assignments
+// are looked at then.
 TEST(ReactionDistribution, ClassAndStatusMatrix) {
   struct Case {
     const char* rxnClass;  // the union's own (a user's value), "" for the configuration's, or its LHHW
     const char* parameter;
     const char* model;
     const char* own;
-    int powerLaw, equations;
-    int lhhw = 0;
+    int element;  // the class array that has one: 0 POWERLAW, 1 LHHW, 2 GLHHW, 3 EQUIL; -1 none
+    int equations;  // -1: the rate model cannot set up
   };
   const Case cases[] = {
-      {"", "On", "On", "On", 1, 0},        {"powerlaw", "On", "On", "On", 1, 0},
-      {"", "Off", "On", "On", 0, 1},       {"", "On", "OFF", "On", 0, 1},
-      {"", "On", "On", "off", 0, 1},       {"Bogus", "On", "On", "On", 0, 0},
-      {"Bogus", "On", "Off", "On", 0, 1},  {"LHHW-config", "On", "On", "On", 0, 0, 1},
+      {"", "On", "On", "On", 0, 0},         {"powerlaw", "On", "On", "On", 0, 0},
+      {"", "Off", "On", "On", -1, 1},       {"", "On", "OFF", "On", -1, 1},
+      {"", "On", "On", "off", -1, 1},       {"Bogus", "On", "On", "On", -1, 0},
+      {"Bogus", "On", "Off", "On", -1, 1},  {"LHHW-config", "On", "On", "On", 1, 0},
+      {"glhhw", "On", "On", "On", 2, -1},   {"Equil", "On", "On", "On", 3, -1},
+      {"Equil", "On", "On", "Off", -1, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.rxnClass) + "/" + k.parameter + "/" + k.model + "/" + k.own);
@@ -145,18 +155,34 @@ TEST(ReactionDistribution, ClassAndStatusMatrix) {
                             {"IRXNCFGMODEL(1).RXNSTATUS(R1)", k.model},
                             {"IRXNMODEL.RXNSTATUS(R1)", k.own},
                             {"IRXNMODEL.RATE(R1)", "2.5"}});
+    const bool configured = *k.rxnClass == '\0' || std::string(k.rxnClass) == "LHHW-config";
     if (std::string(k.rxnClass) == "LHHW-config")
       v.push_back({"CFG.RXNPARAM(R1).RXNCLASS", "LHHW"});  // the class the configuration gives
-    else if (*k.rxnClass != '\0')
+    else if (!configured)
       v.push_back({"IRXNMODEL.RXNDIST(R1).RXNCLASS", k.rxnClass});
-    Hosted<QV_ZOTRXNRATE> h(v);
+    Hosted<QV_ZOTRXNRATE> h(v, "BENZENE\"TOLUENE\"", k.equations >= 0);
     QV_ZOTRXNDISTUNION& u = h.model->IRXNMODEL.RXNDIST("R1");
-    EXPECT_EQ(u.QV_POWERLAW_SET1.v().SetSize(), k.powerLaw);
-    EXPECT_EQ(u.POWERLAW.ContainedObjects().size(), static_cast<std::size_t>(k.powerLaw));
-    EXPECT_EQ(u.QV_LHHW_SET1.v().SetSize(), k.lhhw);
-    EXPECT_EQ(u.LHHW.ContainedObjects().size(), static_cast<std::size_t>(k.lhhw));
-    for (const QV_INTEGERSET* other : {&u.QV_GLHHW_SET1, &u.QV_EQUIL_SET1}) EXPECT_EQ(other->v().SetSize(), 0);
-    EXPECT_EQ(u.m_LocalEqnCount, k.equations);
+    if (configured) {
+      EXPECT_STREQ(u.RXNCLASS.String(), h.cfg->RXNPARAM("R1").RXNCLASS.String());
+      EXPECT_EQ(u.RXNCLASS.AssignedStatement(), 5);
+    }
+    const QV_INTEGERSET* sets[4] = {&u.QV_POWERLAW_SET1, &u.QV_LHHW_SET1, &u.QV_GLHHW_SET1, &u.QV_EQUIL_SET1};
+    const std::size_t elements[4] = {u.POWERLAW.ContainedObjects().size(), u.LHHW.ContainedObjects().size(),
+                                     u.GLHHW.ContainedObjects().size(), u.EQUIL.ContainedObjects().size()};
+    for (int c = 0; c < 4; ++c) {
+      SCOPED_TRACE(c);
+      EXPECT_EQ(sets[c]->v().SetSize(), c == k.element ? 1 : 0);
+      EXPECT_EQ(elements[c], c == k.element ? 1u : 0u);
+    }
+    QV_GLOBALSTRUCTUREREFNAME<QV_ZOTRXNCFG>* const references[4] = {
+        k.element == 0 ? &u.POWERLAW(1).IRXNCFG : nullptr, k.element == 1 ? &u.LHHW(1).IRXNCFG : nullptr,
+        k.element == 2 ? &u.GLHHW(1).IRXNCFG : nullptr, k.element == 3 ? &u.EQUIL(1).IRXNCFG : nullptr};
+    if (k.element >= 0) {
+      EXPECT_EQ(references[k.element]->Dereference(), h.cfg);
+    }
+    if (k.equations >= 0) {
+      EXPECT_EQ(u.m_LocalEqnCount, k.equations);
+    }
     if (k.equations == 1) {
       const int row = RowOf(h.problem, &u, "QV_Eqn1");
       ASSERT_GE(row, 0);
@@ -175,9 +201,23 @@ TEST(ReactionDistribution, AReactionOverComponentsTheModelLacksIsOff) {
     Hosted<QV_ZOTRXNRATE> h(With(kRate, {{"CFG.RXNPARAM(R1).RXNCOMPS", comps}}));
     QV_ZOTRXNDISTUNION& u = h.model->IRXNMODEL.RXNDIST("R1");
     EXPECT_STREQ(h.model->IRXNMODEL.RXNSTATUS("R1").String(), status);
+    EXPECT_EQ(h.model->IRXNMODEL.RXNSTATUS("R1").AssignedStatement(), std::string(status) == "Off" ? 8 : 7);
     EXPECT_EQ(u.m_LocalEqnCount, std::string(status) == "Off" ? 1 : 0);
     EXPECT_EQ(u.POWERLAW.ContainedObjects().size(), std::string(status) == "Off" ? 0u : 1u);
   }
+}
+
+// A union on its own, told no reaction: its class is the empty text
+// (statement 6), no class array has an element and it has no equation.
+TEST(ReactionDistribution, WithoutAReactionItNamesNoClass) {
+  auto* u = brindle::NewInstance<QV_ZOTRXNDISTUNION>();
+  hlx::Problem problem(u);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_STREQ(u->RXNCLASS.String(), "");
+  EXPECT_EQ(u->RXNCLASS.AssignedStatement(), 6);
+  for (const QV_INTEGERSET* set : {&u->QV_POWERLAW_SET1, &u->QV_LHHW_SET1, &u->QV_GLHHW_SET1, &u->QV_EQUIL_SET1})
+    EXPECT_EQ(set->v().SetSize(), 0);
+  EXPECT_EQ(u->m_LocalEqnCount, 0);
 }
 
 // A status changed after the set-up: the host sets the equations up again

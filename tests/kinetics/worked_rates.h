@@ -2,7 +2,8 @@
 // read at a distinct value (three components with different exponents,
 // concentrations and terms, forward and reverse), and the rows of the
 // power-law kernel that every rate model shares, each computed from its
-// formula at these values.
+// formula at these values, with the switch cases that every rate model
+// runs them through.
 #pragma once
 
 #include <cmath>
@@ -66,6 +67,38 @@ inline Values WorkedValues(const std::string& m, const std::string& cls, const W
   return v;
 }
 
+// One switch case of the kernel: its settings, the rate-constant method
+// (reference or standard) and whether K takes its scaled-pressure form, the
+// concentrations are pressures (the power law's forward terms then take
+// their pressure form), the reverse case and the rate basis.
+struct RateCase {
+  Values settings;
+  bool reference, scaled, pressure;
+  int reverse;  // 0 automatic, 1 user-specified, 2 irreversible
+  bool catWt;
+};
+// The cases every rate model runs first: the defaults; the reference method
+// on catalyst weight with user-specified reverse parameters; an
+// irreversible reaction in partial pressures of N/sqm (the scaled case).
+// Each model's test adds its own after these.
+inline std::vector<RateCase> KernelCases(const std::vector<RateCase>& more = {}) {
+  std::vector<RateCase> cases = {
+      {{}, false, false, false, 0, false},
+      {{{"CFG.RXNPARAM(R1).KMETHOD", "Reference"}, {"CFG.RXNPARAM(R1).RBASIS", "Cat-Wt"},
+        {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}},
+       true, false, false, 1, true},
+      {{{"CFG.RXNPARAM(R1).CBASIS", "Partial pressure"}, {"CFG.RXNPARAM(R1).PRESUNIT", "N/sqm"},
+        {"CFG.RXNPARAM(R1).REVERSIBLE", "No"}, {"CFG.RXNPARAM(R1).REVPARAMCALC", "User-Specified"}},
+       false, true, true, 2, false}};
+  cases.insert(cases.end(), more.begin(), more.end());
+  return cases;
+}
+inline std::string Describe(const RateCase& k) {
+  std::string out = "reverse " + std::to_string(k.reverse) + ":";
+  for (const auto& [path, value] : k.settings) out += " " + path + "=" + value;
+  return out;
+}
+
 // The kernel's rows by hand. Which form a row takes is the caller's: the
 // worked example runs each switch value through these.
 struct KernelRows {
@@ -127,6 +160,19 @@ struct KernelRows {
     const double basis = 3600 * w.rconv * w.scale / adsScale * w.net();
     if (catWt) return {"ReactionRate", w.rate * ads * w.holdup - basis * (1 - w.voidage) * w.catdens * w.cateff};
     return {"ReactionRate", w.rate * ads - basis};
+  }
+  // The reverse rows of a case: the automatic ones from statement
+  // `automatic`, the user's, or the irreversible ones from statement
+  // `irreversible` (with DFCREV = 0 in the adsorption models); a reversible
+  // reaction's component terms under `terms`, then its driving force.
+  std::vector<WorkedRow> Reverse(const RateCase& k, int automatic, int irreversible, const std::string& terms,
+                                 bool withDfcrev = false) const {
+    std::vector<WorkedRow> out = k.reverse == 0   ? AutomaticReverse(automatic)
+                                 : k.reverse == 1 ? UserReverse()
+                                                  : Irreversible(irreversible, withDfcrev);
+    if (k.reverse != 2)
+      for (const WorkedRow& r : ReverseTerms(terms)) out.push_back(r);
+    return out;
   }
   static std::string Eqn(int n) { return "QV_Eqn" + std::to_string(n); }
 };

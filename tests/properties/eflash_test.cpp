@@ -52,7 +52,8 @@ const Settings kSaltChemistry{{"NRXN", "1"},
 // property for a link, the flash's "FLASH.<name>" otherwise.
 struct Subject {
   explicit Subject(const std::vector<std::string>& components, const Settings& chemistry = {},
-                   const Settings& settings = {}, bool bind = true, bool ext = false)
+                   const Settings& settings = {}, bool bind = true, bool ext = false,
+                   const std::vector<std::string>& chemistryAlso = {})
       : ext(ext) {
     hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
     hlx::ReleaseGlobalStructures();
@@ -60,6 +61,7 @@ struct Subject {
       QV_CHEMISTRY* chem = brindle::NewInstance<QV_CHEMISTRY>();
       QV_StrSetValue members;
       for (const std::string& n : components) members += n.c_str();
+      for (const std::string& n : chemistryAlso) members += n.c_str();
       const QV_Value list(members, 1);
       chem->ComponentList.AssignAlways(&list);
       EXPECT_TRUE(hlx::AddGlobalStructure("CH", chem));  // the host's reference
@@ -440,6 +442,46 @@ TEST(Eflash, TheSaltSolutionSolvesWithTheSaltDissolved) {
         EXPECT_NEAR(s.Get("Y(WATER)"), 0.031, 0.002);
       }
     }
+}
+
+// The extent row of each component sums every reaction of the chemistry it
+// takes part in, local or not: with hydrogen chloride (HCL + WATER -> H3O+
+// + CL-, whose HCL and H3O+ the model lacks) beside the salt, water's row
+// takes that reaction's extent and the chloride's both. The local sets keep
+// the salt alone (switched off: no equilibrium call over the chemistry's
+// longer list). Residuals and the chloride's entries (GEN; then STOIC and
+// EXT of each reaction in set order) worked out by hand.
+TEST(Eflash, TheExtentSumsEveryReactionOfTheComponent) {
+  Settings chemistry = kSaltChemistry;
+  chemistry.front().second = "{1,2}";
+  chemistry.insert(chemistry.end(), {{"RXN_TYPE(2)", "Equil"}, {"REAC(2)", "{HCL,WATER}"}, {"PROD(2)", "{H3O+,CL-}"},
+                                     {"STOIC(2,HCL)", "-1"}, {"STOIC(2,WATER)", "-1"}, {"STOIC(2,H3O+)", "1"},
+                                     {"STOIC(2,CL-)", "1"}, {"CTYPE(HCL)", "Dis"}, {"CTYPE(H3O+)", "Ion"},
+                                     {"STATUS", "Off"}});  // no equilibrium call over the longer list
+  for (bool ext : {false, true}) {
+    SCOPED_TRACE(ext ? "PROPS_EFLASH_EXT" : "PROPS_EFLASH");
+    Subject s(kSalt, chemistry, {}, true, ext, {"HCL", "H3O+"});
+    ASSERT_EQ(s.built, 0) << s.problem->Error();
+    auto* flash = ext ? static_cast<QV_GENERICMODEL*>(s.extModel) : s.model;
+    EXPECT_EQ(dynamic_cast<QV_INTEGERSET*>(flash->FindProperty("NRXN"))->v(), QV_IntSetValue(1, 1));
+    for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{
+             {"EXT(1)", 0.011}, {"EXT(2)", 0.0037}, {"GEN(WATER)", -0.0052}, {"GEN(NACL)", -0.013},
+             {"GEN(NA+)", 0.0093}, {"GEN(CL-)", 0.0171}})
+      s.Value(name, value);
+    // GEN(i) - sum of STOIC(r, i) EXT(r), the components in list order.
+    const double residuals[] = {-0.0052 - (-1 * 0.0037), -0.013 - (-1 * 0.011), 0.0093 - 0.011, 0.0171 - (0.011 + 0.0037)};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(brindle::testing::RowOf(*s.problem, "Extent", i).residual, residuals[i], 1e-15) << i;
+    const std::vector<std::pair<std::string, double>> chloride = {
+        {s.Path("GEN(CL-)"), 1}, {"CH.STOIC(1,CL-)", -0.011}, {s.Path("EXT(1)"), -1},
+        {"CH.STOIC(2,CL-)", -0.0037}, {s.Path("EXT(2)"), -1}};
+    const auto entries = brindle::testing::RowOf(*s.problem, "Extent", 3).entries;
+    ASSERT_EQ(entries.size(), chloride.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      EXPECT_NEAR(entries[k].second, chloride[k].second, 1e-15) << k;
+      EXPECT_NE(entries[k].first.find(chloride[k].first.substr(chloride[k].first.find('.') + 1)), std::string::npos)
+          << entries[k].first;
+    }
+  }
 }
 
 // A name that no chemistry has: the model follows the placeholder (the host

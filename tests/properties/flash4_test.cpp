@@ -120,7 +120,7 @@ TEST(Flash4, CountsRowsAndGroupsOfEachSetOfPolymersAndMonomers) {
     // The set-up's structure is the pattern's.
     EXPECT_EQ(subject.model->m_NZTally, subject.LocalNZCount());
     EXPECT_EQ(subject.problem->NonZeroCount(), subject.LocalNZCount());
-    // MONSET is read, never emptied by the assignments.
+    // The user's MONSET outlasts the type's default (statement 6).
     auto* monset = dynamic_cast<QV_STRINGSET*>(hlx::FindGlobal("MONSET"));
     ASSERT_NE(monset, nullptr);
     EXPECT_EQ(brindle::SetElementCount(monset->v()), static_cast<int>(c.monomers.size()));
@@ -224,8 +224,8 @@ TEST(Flash4, LocalCallsTakeTheirLiquidsAndTheDampingAsConstants) {
 }
 
 // The default assignments, each target with the statement that assigned it
-// last and its value ("(*)": every component). MONSET (statement 6) is the
-// user's and the other models': read, never emptied.
+// last and its value ("(*)": every component); MONSET's once the user's
+// value is taken back.
 TEST(Flash4, DefaultAssignmentsWithTheirStatementNumbers) {
   struct Assigned {
     const char* path;
@@ -234,7 +234,8 @@ TEST(Flash4, DefaultAssignmentsWithTheirStatementNumbers) {
   };
   const std::vector<Assigned> assigned{
       {"GLOBALFLASHBASIS", "Equation", 1}, {"GLOBALFLASHSMOOTHTOL", "1e-06", 2}, {"GLOBALLLSTABILITYCHECK", "On", 3},
-      {"GLOBALPROPDAMPING", "Off", 4},    {"GLOBALPROPMODE", "Rigorous", 5},     {"P_MAX", "500", 7},
+      {"GLOBALPROPDAMPING", "Off", 4},    {"GLOBALPROPMODE", "Rigorous", 5},     {"MONSET", "{}", 6},
+      {"P_MAX", "500", 7},
       {"P_MIN", "1e-05", 8},              {"T_MAX", "1995", 9},                  {"T_MIN", "-214", 10},
       {"QV_KEYCOMPSA_SET1", "{\"0\"}", 11}, {"PROPMODE", "Rigorous", 13},     {"FLASHBASIS", "Equation", 14},
       {"RIGOR", "FULL", 15},              {"PROPDAMPING", "Off", 16},            {"FLASHSMOOTHTOL", "1e-06", 17},
@@ -247,6 +248,9 @@ TEST(Flash4, DefaultAssignmentsWithTheirStatementNumbers) {
       {"TMOMC.SPEC", "Fixed", 38},
   };
   Subject subject(kFour, {"METHANOL"}, {"BENZENE"});
+  auto* monset = dynamic_cast<QV_STRINGSET*>(hlx::FindGlobal("MONSET"));
+  ASSERT_NE(monset, nullptr);
+  monset->RetractUserAssignment();
   ASSERT_EQ(subject.problem->Build(), 0) << subject.problem->Error();
   for (const Assigned& a : assigned)
     brindle::testing::ExpectAssignedBy(*subject.problem, a.path, kFour, a.statement, a.value,
