@@ -117,8 +117,10 @@ TEST(LibraryFile, ExportsNoWritableObject) {
         continue;
       ++objects;
       const bool inRelro = symbol.st_value >= relro && symbol.st_value + symbol.st_size <= relroEnd;
-      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) != 0 && !inRelro)
-        writable.emplace_back(reinterpret_cast<const char*>(file.data() + names.sh_offset + symbol.st_name));
+      const std::string name = reinterpret_cast<const char*>(file.data() + names.sh_offset + symbol.st_name);
+      // (The sanitizer build's markers beside each global are its own.)
+      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) != 0 && !inRelro && !name.starts_with("__odr_asan"))
+        writable.push_back(name);
     }
   }
   EXPECT_GT(objects, 1000) << "vtables and typeinfo are exported objects";
