@@ -361,7 +361,11 @@ Places RelocationsInMemory(const Source& file, GElf_Off offset, std::uint64_t co
                            bool msb, const std::vector<Segment>& loads) {
   constexpr std::uint64_t kPiece = 4096;  // entries read at a time
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kPiece)) * entry);
-  const Segment* last = nullptr;  // relocations come mostly in address order
+  const std::uint64_t length = static_cast<std::uint64_t>(width);
+  // The places a word may start at in the segment found last (relocations
+  // come mostly in address order): [first, first + span].
+  bool found = false;
+  std::uint64_t first = 0, span = 0;
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t n = std::min(count - done, kPiece);
     if (!file.Get(offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data())) return Places::kUnreadable;
@@ -376,14 +380,16 @@ Places RelocationsInMemory(const Source& file, GElf_Off offset, std::uint64_t co
           address = address << 8 | word[at];
         }
       }
-      if (last != nullptr && InMemory(*last, address, static_cast<std::uint64_t>(width))) continue;
-      last = nullptr;
+      if (found && address >= first && address - first <= span) continue;
+      found = false;
       for (const Segment& s : loads)
-        if (InMemory(s, address, static_cast<std::uint64_t>(width))) {
-          last = &s;
+        if (InMemory(s, address, length)) {
+          found = true;
+          first = s.address;
+          span = s.memorySize - length;
           break;
         }
-      if (last == nullptr) return Places::kOutside;
+      if (!found) return Places::kOutside;
     }
     done += n;
   }
