@@ -102,6 +102,9 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
 }
 
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set) {
+  // Reading the database costs more than the rest of a small run: not for
+  // an empty list.
+  if (set.SetSize() == 0) return "";
   const propsys::Database& known = propsys::Database::builtin();
   for (int i = 0; i < set.SetSize(); ++i)
     if (known.find(set.String(i)) == nullptr)

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <elf.h>
+#endif
 
 #include "hlxexp/session.h"
 #include "support/offered.h"
@@ -67,6 +74,58 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
   std::vector<std::string> sorted = offered;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(library.OfferedTypes(), sorted);
+}
+
+// The library binds its own symbols when it is linked (-Bsymbolic): that is
+// sound only while a copy of one of its objects elsewhere (a program's copy
+// relocation, a client library's definition) can't hold other values than
+// its own. So it exports no writable object: every exported object lies in
+// read-only data or in the part that is read-only once relocated (vtables,
+// typeinfo, constant tables).
+TEST(LibraryFile, ExportsNoWritableObject) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the DLL imports and exports through its tables";
+#else
+  std::ifstream in(BRINDLE_LIBRARY_PATH, std::ios::binary);
+  const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), sizeof(Elf64_Ehdr));
+  Elf64_Ehdr header;
+  std::memcpy(&header, file.data(), sizeof header);
+  ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr s;
+    std::memcpy(&s, file.data() + header.e_shoff + i * header.e_shentsize, sizeof s);
+    return s;
+  };
+  Elf64_Addr relro = 0, relroEnd = 0;
+  for (std::size_t i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr ph;
+    std::memcpy(&ph, file.data() + header.e_phoff + i * header.e_phentsize, sizeof ph);
+    if (ph.p_type == PT_GNU_RELRO) relro = ph.p_vaddr, relroEnd = ph.p_vaddr + ph.p_memsz;
+  }
+  std::vector<std::string> writable;
+  int objects = 0;
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Shdr table = section(i);
+    if (table.sh_type != SHT_DYNSYM) continue;
+    const Elf64_Shdr names = section(table.sh_link);
+    for (std::size_t k = 1; k < table.sh_size / sizeof(Elf64_Sym); ++k) {
+      Elf64_Sym symbol;
+      std::memcpy(&symbol, file.data() + table.sh_offset + k * sizeof symbol, sizeof symbol);
+      const int type = ELF64_ST_TYPE(symbol.st_info);
+      if (symbol.st_shndx == SHN_UNDEF || symbol.st_shndx >= SHN_LORESERVE || (type != STT_OBJECT && type != STT_TLS))
+        continue;
+      ++objects;
+      const bool inRelro = symbol.st_value >= relro && symbol.st_value + symbol.st_size <= relroEnd;
+      const std::string name = reinterpret_cast<const char*>(file.data() + names.sh_offset + symbol.st_name);
+      // (The sanitizer build's markers beside each global are its own.)
+      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) != 0 && !inRelro && !name.starts_with("__odr_asan"))
+        writable.push_back(name);
+    }
+  }
+  EXPECT_GT(objects, 1000) << "vtables and typeinfo are exported objects";
+  EXPECT_EQ(writable, std::vector<std::string>{});
+#endif
 }
 
 }  // namespace

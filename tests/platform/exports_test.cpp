@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "hlxexp/exports.h"
 
 #if !defined(_WIN32)
+#include <elf.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +172,73 @@ TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
     check(whole);
     EachDamagedImage(whole, check, 4);
     EXPECT_EQ(differences, 0);
+  }
+  close(fd);
+#endif
+}
+
+// The model library's relocation table is long (about 80,000 entries):
+// one relocation whose place lies outside the segments is found wherever
+// it stands, by the check of the file and of the image alike, and so is
+// one whose word runs past the end of the last segment by a few bytes.
+TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the model library is an ELF file here";
+#else
+  const std::vector<unsigned char> whole = Read(BRINDLE_LIBRARY_PATH);
+  ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
+  Elf64_Ehdr file;
+  std::memcpy(&file, whole.data(), sizeof file);
+  ASSERT_EQ(file.e_ident[EI_CLASS], ELFCLASS64);
+  ASSERT_EQ(file.e_ident[EI_DATA], ELFDATA2LSB);
+  // Where .rela.dyn lies, and where the last segment ends in memory.
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr s;
+    std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
+    return s;
+  };
+  const Elf64_Shdr names = section(file.e_shstrndx);
+  Elf64_Shdr table{};
+  for (std::size_t i = 0; i < file.e_shnum; ++i)
+    if (std::string(reinterpret_cast<const char*>(whole.data() + names.sh_offset + section(i).sh_name)) == ".rela.dyn")
+      table = section(i);
+  std::uint64_t end = 0;
+  for (std::size_t i = 0; i < file.e_phnum; ++i) {
+    Elf64_Phdr ph;
+    std::memcpy(&ph, whole.data() + file.e_phoff + i * file.e_phentsize, sizeof ph);
+    if (ph.p_type == PT_LOAD) end = std::max<std::uint64_t>(end, ph.p_vaddr + ph.p_memsz);
+  }
+  const std::size_t count = table.sh_size / sizeof(Elf64_Rela);
+  ASSERT_GT(count, 10000u);
+
+  const int fd = memfd_create("long-relocation-table", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string outside = "a relocation in the relocation table writes outside the segments";
+  struct Case {
+    std::size_t entry;
+    std::uint64_t place;
+    std::string damage;
+  } cases[] = {
+      {0, 0x7ffffffffff00000, outside},
+      {4095, 0x7ffffffffff00000, outside},
+      {4096, 0x7ffffffffff00000, outside},
+      {count / 2, 0x7ffffffffff00000, outside},
+      {count - 1, 0x7ffffffffff00000, outside},
+      {count - 1, end - 4, outside},  // its eight bytes cross the end
+      {count - 1, end - 8, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("entry " + std::to_string(c.entry) + " of " + std::to_string(count) + ", place " +
+                 std::to_string(c.place));
+    const std::size_t at = table.sh_offset + c.entry * sizeof(Elf64_Rela);
+    std::vector<unsigned char> image = whole;
+    std::memcpy(image.data() + at, &c.place, sizeof c.place);
+    EXPECT_EQ(hlx::ElfDamage(image), c.damage);
+    ASSERT_EQ(pwrite(fd, &c.place, sizeof c.place, static_cast<off_t>(at)), 8);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
+    ASSERT_EQ(pwrite(fd, whole.data() + at, sizeof c.place, static_cast<off_t>(at)), 8);
   }
   close(fd);
 #endif

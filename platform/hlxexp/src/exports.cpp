@@ -1,6 +1,7 @@
 #include "hlxexp/exports.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -301,6 +302,29 @@ std::vector<std::string> ElfSymbols(Elf* elf, std::string* error) {
   return out;
 }
 
+// An open file read with pread, of the size it had when it was opened. A
+// read that falls short (the file was cut meanwhile) fails.
+class DescriptorSource final : public Source {
+ public:
+  DescriptorSource(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+  std::uint64_t Size() const override { return m_size; }
+  bool Get(std::uint64_t offset, std::size_t length, unsigned char* out) const override {
+    if (offset > m_size || length > m_size - offset) return false;
+    while (length != 0) {
+      const ssize_t n = pread(m_fd, out, length, static_cast<off_t>(offset));
+      if (n <= 0) return false;
+      out += n;
+      offset += static_cast<std::uint64_t>(n);
+      length -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  int m_fd;
+  std::uint64_t m_size;
+};
+
 // A segment's addresses and where its data lies in the file.
 struct Segment {
   GElf_Addr address;
@@ -319,22 +343,57 @@ bool InFile(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_t 
   }
   return false;
 }
-bool InMemory(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_t length) {
-  for (const Segment& s : loads)
-    if (address >= s.address && address - s.address <= s.memorySize && length <= s.memorySize - (address - s.address))
-      return true;
-  return false;
+// Whether [address, address + length) lies in the segment's memory.
+bool InMemory(const Segment& s, GElf_Addr address, std::uint64_t length) {
+  return address >= s.address && address - s.address <= s.memorySize && length <= s.memorySize - (address - s.address);
 }
 
-// Whether each of the count relocations (of type Rel, in memory form) in
-// data writes its width bytes inside a segment.
-template <class Rel>
-bool PlacesInMemory(const Elf_Data* data, std::size_t count, const std::vector<Segment>& loads, std::uint64_t width) {
-  if (data->d_size < count * sizeof(Rel)) return false;
-  const Rel* entries = static_cast<const Rel*>(data->d_buf);
-  for (std::size_t i = 0; i < count; ++i)
-    if (!InMemory(loads, entries[i].r_offset, width)) return false;
-  return true;
+// What a walk over a relocation table found.
+enum class Places { kInside, kOutside, kUnreadable };
+
+// Whether each of the count relocations of entry bytes each at offset in
+// the file writes its width bytes (the class's word) inside a segment. The
+// place is each entry's first word, in the file's byte order. The table is
+// read a piece at a time into one buffer: a library has tens of thousands
+// of relocations, and reading them whole into new memory cost more than
+// walking them.
+Places RelocationsInMemory(const Source& file, GElf_Off offset, std::uint64_t count, std::size_t entry, int width,
+                           bool msb, const std::vector<Segment>& loads) {
+  constexpr std::uint64_t kPiece = 4096;  // entries read at a time
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kPiece)) * entry);
+  const std::uint64_t length = static_cast<std::uint64_t>(width);
+  // The places a word may start at in the segment found last (relocations
+  // come mostly in address order): [first, first + span].
+  bool found = false;
+  std::uint64_t first = 0, span = 0;
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t n = std::min(count - done, kPiece);
+    if (!file.Get(offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data())) return Places::kUnreadable;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      const unsigned char* word = buffer.data() + i * entry;
+      std::uint64_t address = 0;
+      if (!msb && width == 8 && std::endian::native == std::endian::little) {
+        std::memcpy(&address, word, 8);
+      } else {
+        for (int b = 0; b < width; ++b) {
+          const int at = msb ? b : width - 1 - b;
+          address = address << 8 | word[at];
+        }
+      }
+      if (found && address >= first && address - first <= span) continue;
+      found = false;
+      for (const Segment& s : loads)
+        if (InMemory(s, address, length)) {
+          found = true;
+          first = s.address;
+          span = s.memorySize - length;
+          break;
+        }
+      if (!found) return Places::kOutside;
+    }
+    done += n;
+  }
+  return Places::kInside;
 }
 
 // The n words (in the file's byte order) at a file offset.
@@ -345,7 +404,8 @@ bool Words(Elf* elf, GElf_Off offset, std::size_t n, std::uint32_t* out) {
   return true;
 }
 
-std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
+std::string ElfImageDamage(Elf* elf, const Source& source) {
+  const std::uint64_t size = source.Size();
   GElf_Ehdr file;
   if (elf_kind(elf) != ELF_K_ELF || gelf_getehdr(elf, &file) == nullptr) return "bad ELF header";
   if (file.e_type != ET_DYN) return "not a shared library";
@@ -426,23 +486,21 @@ std::string ElfImageDamage(Elf* elf, std::uint64_t size) {
     return "bad hash table";
 
   // Every relocation writes inside a segment.
+  const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
+  const bool msb = file.e_ident[EI_DATA] == ELFDATA2MSB;
   for (const Table& t : {tables[1], tables[2], tables[3]}) {
     if (!has(t.at) || !InFile(loads, value(t.at), value(t.size), &at)) continue;
     const bool rela = t.at == DT_RELA || (t.at == DT_JMPREL && value(DT_PLTREL) == DT_RELA);
-    const Elf_Type type = rela ? ELF_T_RELA : ELF_T_REL;
-    const std::size_t one = gelf_fsize(elf, type, 1, EV_CURRENT);
-    Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(at), value(t.size), type);
-    if (data == nullptr || one == 0) return std::string("bad ") + t.name;
-    // libelf gives the entries in memory form, aligned: read as the
-    // class's own structures, a table of a million entries takes
-    // milliseconds.
-    const std::size_t count = data->d_size / one;
-    const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
-    const bool inside = wide ? (rela ? PlacesInMemory<Elf64_Rela>(data, count, loads, 8)
-                                     : PlacesInMemory<Elf64_Rel>(data, count, loads, 8))
-                             : (rela ? PlacesInMemory<Elf32_Rela>(data, count, loads, 4)
-                                     : PlacesInMemory<Elf32_Rel>(data, count, loads, 4));
-    if (!inside) return std::string("a relocation in the ") + t.name + " writes outside the segments";
+    const std::size_t one = gelf_fsize(elf, rela ? ELF_T_RELA : ELF_T_REL, 1, EV_CURRENT);
+    if (one == 0) return std::string("bad ") + t.name;
+    switch (RelocationsInMemory(source, at, value(t.size) / one, one, wide ? 8 : 4, msb, loads)) {
+      case Places::kInside:
+        break;
+      case Places::kOutside:
+        return std::string("a relocation in the ") + t.name + " writes outside the segments";
+      case Places::kUnreadable:
+        return std::string("bad ") + t.name;
+    }
   }
   return "";
 }
@@ -517,6 +575,7 @@ class ElfFile {
   bool Readable() const { return m_readable; }
   std::uint64_t Size() const { return m_size; }
   Elf* Get() const { return m_elf; }
+  int Descriptor() const { return m_fd; }
   const std::string& Why() const { return m_why; }
 
  private:
@@ -536,7 +595,9 @@ std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::s
 
 std::string ElfDamage(std::span<const unsigned char> image) {
   const ElfImage elf(image);
-  return elf.Get() != nullptr ? ElfImageDamage(elf.Get(), image.size()) : elf.Why();
+  if (elf.Get() == nullptr) return elf.Why();
+  const MemorySource source(image);
+  return ElfImageDamage(elf.Get(), source);
 }
 #endif
 
@@ -546,7 +607,9 @@ std::string LibraryFileDamage(const std::string& path) {
 #else
   const ElfFile elf(path);
   if (!elf.Readable()) return "";  // the loader names what is missing
-  return elf.Get() != nullptr ? ElfImageDamage(elf.Get(), elf.Size()) : elf.Why();
+  if (elf.Get() == nullptr) return elf.Why();
+  const DescriptorSource source(elf.Descriptor(), elf.Size());
+  return ElfImageDamage(elf.Get(), source);
 #endif
 }
 
