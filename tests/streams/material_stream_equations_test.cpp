@@ -145,6 +145,8 @@ const std::vector<Configuration> kConfigurations = {
      36,
      {"QV_Eqn193", "QV_Eqn311", "QV_Eqn316"},
      {"QV_Eqn40", "QV_Eqn190", "QV_Eqn203", "QV_Eqn307"}},
+    // A copy's row: the output minus the input, its columns the output and
+    // then the inputs the routine reads (none that is fixed).
     {"tear",
      {{"PASSTHROUGH", "Tear_ForwardP"}},
      {},
@@ -664,7 +666,7 @@ const std::vector<std::tuple<int, const char*, const char*>> kLinkStatements = {
     {190, "T", "IN_F.T"}, {191, "T", "IN_F.T"}, {192, "T", "OUT_P.TREV"},
     {193, "T", "IN_F.T"}, {194, "H", "IN_F.H"}, {195, "ZN(c)", "IN_F.Z(c)"},
     {196, "H", "OUT_P.HREV"}, {197, "ZN(c)", "OUT_P.ZREV(c)"}, {198, "H", "IN_F.H"},
-    {199, "ZN(c)", "IN_F.Z(c)"},
+    {199, "ZN(c)", "IN_F.Z(c)"}, {341, "VF", "SSENSOR(i).VF"},
 };
 
 // Each link row's two entries are its statement's two sides: over every
@@ -708,7 +710,8 @@ TEST(MaterialStreamEquations, LinksReadTheirStatementsSides) {
       {"reverse flow", reverse({{"FR.SPEC", "Fixed"}}), {}},
       {"reverse flow, inlet connected", reverse({}), {"IN_F"}},
       {"tear", {{"PASSTHROUGH", "Tear_ForwardP"}}, {}},
-      {"inlet connected", {}, {"IN_F"}}};
+      {"inlet connected", {}, {"IN_F"}},
+      {"sensor link", {{"SENSORACTIVE", "Yes"}}, {"IN_F"}, {{"SSENSOR(1).CALCPHASEPROPS", "Yes"}}}};
   int checked = 0;
   std::set<std::string> seen;
   for (const Case& k : cases) {
@@ -781,6 +784,12 @@ const std::vector<std::pair<std::string, double>> kStreamValues = {
     {"FVLSTDCN(BENZENE)", 0.12}, {"FVLSTDCN(TOLUENE)", 0.2}, {"FVLSTDCN(ETHANOL)", 0.24},
     {"GEN(BENZENE)", 0.013}, {"GEN(TOLUENE)", 0.021}, {"GEN(ETHANOL)", 0.008},
     {"OUT_P.ZREV(BENZENE)", 0.24}, {"OUT_P.ZREV(TOLUENE)", 0.35}, {"OUT_P.ZREV(ETHANOL)", 0.37},
+    // The ports' state and the cut stream's differences.
+    {"OUT_P.AV", 0.9}, {"OUT_P.F", 5.6}, {"IN_F.F", 5.25}, {"OUT_P.T", 61}, {"IN_F.T", 58.5}, {"OUT_P.P", 2.4},
+    {"IN_F.P", 2.55}, {"OUT_P.H", -0.11}, {"IN_F.H", -0.13}, {"OUT_P.V", 0.66},
+    {"OUT_P.Z(BENZENE)", 0.25}, {"OUT_P.Z(TOLUENE)", 0.32}, {"OUT_P.Z(ETHANOL)", 0.4},
+    {"AV_DIFF", 0.02}, {"F_DIFF", -0.04}, {"T_DIFF", 0.7}, {"P_DIFF", -0.03}, {"H_DIFF", 0.005}, {"V_DIFF", -0.008},
+    {"SLIP_DIFF", 0.06}, {"Z_DIFF(BENZENE)", 0.011}, {"Z_DIFF(TOLUENE)", -0.017}, {"Z_DIFF(ETHANOL)", 0.023},
     // The assay A1 and the blend B1: their specified shares and fractions.
     {"ZR(A1)", 0.35}, {"ZR(B1)", 0.15}, {"ZMR(A1)", 0.33}, {"ZMR(B1)", 0.12}, {"ZVLSTDR(A1)", 0.31},
     {"ZVLSTDR(B1)", 0.14}, {"FCR(A1)", 0.9}, {"FCR(B1)", 0.6}, {"FMCR(A1)", 57}, {"FMCR(B1)", 33},
@@ -887,6 +896,56 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn316", {-0.037}, {"IN_F.V", "RHO"}}}},
     // Generated from the statements' formulas, the entries by the derivative
     // through each occurrence.
+    {"cut",
+     {{"PASSTHROUGH", "Cut"}},
+     {},
+     {{"QV_Eqn168", {0.090000000000000066}, {"AV_DIFF", "OUT_P.AV", "IN_F.AV"}, {"BENZENE"}, {1, 1, -1}},
+      {"QV_Eqn170", {0.30999999999999966}, {"F_DIFF", "OUT_P.F", "IN_F.F"}},
+      {"QV_Eqn171", {3.2000000000000002}, {"T_DIFF", "OUT_P.T", "IN_F.T"}},
+      {"QV_Eqn172", {-0.17999999999999991}, {"P_DIFF", "OUT_P.P", "IN_F.P"}},
+      {"QV_Eqn174", {0.025000000000000005}, {"H_DIFF", "OUT_P.H", "IN_F.H"}},
+      {"QV_Eqn175", {0.042000000000000044}, {"V_DIFF", "OUT_P.V", "IN_F.V"}},
+      {"QV_Eqn176", {-0.11999999999999994}, {"SLIP_DIFF", "OUT_P.SLIP", "IN_F.SLIP"}},
+      {"QV_Eqn169", {-0.099999999999999978}, {"OUT_P.AV"}},
+      {"QV_Eqn173", {0.030999999999999989, -0.056999999999999981, 0.043000000000000017}, {"Z_DIFF(c)", "OUT_P.Z(c)", "IN_F.Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, 1, -1}},}},
+    // A copy's row: the output minus the input, its columns the output and
+    // then the inputs the routine reads (none that is fixed).
+    {"tear",
+     {{"PASSTHROUGH", "Tear_ForwardP"}},
+     {},
+     {{"QV_Eqn160[1]", {0.070000000000000062}, {"OUT_P.AV"}},
+      {"QV_Eqn161[1]", {0.34999999999999964}, {"OUT_P.F", "IN_F.F"}},
+      {"QV_Eqn162[1]", {2.5}, {"OUT_P.T", "IN_F.T"}},
+      {"QV_Eqn164[1]", {0.020000000000000004}, {"OUT_P.H", "IN_F.H"}},
+      {"QV_Eqn165[1]", {0.050000000000000044}, {"OUT_P.V", "IN_F.V"}},
+      {"QV_Eqn166[1]", {-0.14999999999999991}, {"OUT_P.P", "IN_F.P"}},
+      {"QV_Eqn163[1_1]", {0.01999999999999999}, {"OUT_P.Z(BENZENE)", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},
+      {"QV_Eqn163[1_2]", {-0.03999999999999998}, {"OUT_P.Z(TOLUENE)", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},
+      {"QV_Eqn163[1_3]", {0.020000000000000018}, {"OUT_P.Z(ETHANOL)", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},}},
+    {"tear backwards",
+     {{"PASSTHROUGH", "Tear_ReverseP"}},
+     {},
+     {{"QV_Eqn167[1]", {0.14999999999999991}, {"IN_F.P", "OUT_P.P"}}}},
+    {"reverse flow, own equations, FR fixed",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn209", {-1.0670000000000002}, {"FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV", "F"}},}},
+    {"reverse flow, own equations, FR fixed, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn207", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}},}},
+    {"reverse flow, own equations, mass basis",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn218", {-61.400000000000034}, {"FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV", "FM"}},}},
+    {"reverse flow, own equations, standard-volume basis",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn232", {-0.072000000000000008}, {"FVLSTDR", "IN_F.AV", "FVLSTD", "FVLSTDR", "OUT_P.AVREV", "FVLSTD"}},}},
+    {"reverse flow, own equations, standard-volume basis, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn230", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}},}},
     {"true components",
      {{"TRUECOMPS", "Yes"}},
      {},
