@@ -47,15 +47,16 @@ struct Subject {
       EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
     for (const char* port : connect) EXPECT_TRUE(problem.ConnectPort(port, &error)) << error;
     {
-      // Makes the sub-models, which may not yet hold what the stream reads.
+      // Makes the sub-models, which may not yet hold what the stream reads,
+      // then gives them their settings and lets them make theirs.
       brindle::testing::PrintedMessages quiet;
       problem.Build();
+      if (!after.empty()) {
+        for (const auto& [path, value] : after)
+          EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
+        problem.Build();
+      }
     }
-    brindle::testing::GiveComponents(model, members);
-    EXPECT_EQ(problem.Build(), 0) << problem.Error();
-    if (after.empty()) return;
-    for (const auto& [path, value] : after) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
-    EXPECT_EQ(problem.Build(), 0) << problem.Error();
     brindle::testing::GiveComponents(model, members);
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
   }
@@ -144,6 +145,8 @@ const std::vector<Configuration> kConfigurations = {
      36,
      {"QV_Eqn193", "QV_Eqn311", "QV_Eqn316"},
      {"QV_Eqn40", "QV_Eqn190", "QV_Eqn203", "QV_Eqn307"}},
+    // A copy's row: the output minus the input, its columns the output and
+    // then the inputs the routine reads (none that is fixed).
     {"tear",
      {{"PASSTHROUGH", "Tear_ForwardP"}},
      {},
@@ -276,6 +279,16 @@ TEST(MaterialStreamEquations, RowsByHand) {
     EXPECT_DOUBLE_EQ(e[2], rho * vf / (rhov * rhov));
     EXPECT_DOUBLE_EQ(e[3], rho / rhol);
     EXPECT_DOUBLE_EQ(e[4], rho * (1 - vf) / (rhol * rhol));
+  }
+  {
+    SCOPED_TRACE("237: 1 - RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2), as the stream writes it");
+    Subject stream(Settings{{"VALIDPHASES", "Liquid-FreeWater"}}, {}, {{"WATERID", "ETHANOL"}});
+    stream.Value("RHO", 1.7);
+    stream.Value("LF1", 0.4);
+    stream.Value("LF2", 0.27);
+    stream.Value("RHOL1", 8.7);
+    stream.Value("RHOL2", 47);
+    EXPECT_DOUBLE_EQ(stream.Written("QV_Eqn237"), 0.90013695280019568);
   }
   {
     SCOPED_TRACE("248: ZN(c) * sum(ZVLSTDN / VLSTDC) * VLSTDC(c) - ABS(ZVLSTDN(c))");
@@ -622,7 +635,25 @@ const std::vector<std::tuple<int, const char*, const char*>> kLinkStatements = {
     {91, "PFLASH3(i).VF", "VF"}, {92, "PFLASH3(i).VFR", "VFR"}, {93, "PFLASH3(i).LF1", "LF1"},
     {94, "PFLASH3(i).LF2", "LF2"}, {95, "PFLASH3(i).H", "IN_F.H"}, {96, "PFLASH3(i).RHOV", "RHOV"},
     {97, "PFLASH3(i).RHOL1", "RHOL1"}, {98, "PFLASH3(i).RHOL2", "RHOL2"}, {99, "PFLASH3(i).MWV", "MWV"},
-    {100, "PFLASH3(i).MWL1", "MWL1"}, {101, "PFLASH3(i).MWL2", "MWL2"}, {144, "OUT_P.AV", "IN_F.AV"},
+    {100, "PFLASH3(i).MWL1", "MWL1"}, {101, "PFLASH3(i).MWL2", "MWL2"},
+    {102, "PSOL_REV(i).T", "OUT_P.TREV"}, {103, "PSOL_REV(i).P", "P"}, {104, "PSOL_REV(i).X(c)", "OUT_P.ZREV(c)"},
+    {105, "PSOL_REV(i).H", "OUT_P.HREV"}, {106, "PVAP_REV(i).T", "OUT_P.TREV"}, {107, "PVAP_REV(i).P", "P"},
+    {108, "PVAP_REV(i).Y(c)", "OUT_P.ZREV(c)"}, {109, "PVAP_REV(i).H", "OUT_P.HREV"},
+    {110, "PEVAP_REV(i).T", "OUT_P.TREV"}, {111, "PEVAP_REV(i).P", "P"}, {112, "PEVAP_REV(i).Y(c)", "OUT_P.ZREV(c)"},
+    {113, "PEVAP_REV(i).HV", "OUT_P.HREV"}, {114, "PLIQ_REV(i).T", "OUT_P.TREV"}, {115, "PLIQ_REV(i).P", "P"},
+    {116, "PLIQ_REV(i).X(c)", "OUT_P.ZREV(c)"}, {117, "PLIQ_REV(i).H", "OUT_P.HREV"},
+    {118, "PELIQ_REV(i).T", "OUT_P.TREV"}, {119, "PELIQ_REV(i).P", "P"}, {120, "PELIQ_REV(i).XS(c)", "OUT_P.ZREV(c)"},
+    {121, "PELIQ_REV(i).HLS", "OUT_P.HREV"}, {122, "PELIQ_REV(i).GEN(c)", "GEN(c)"},
+    {123, "PLIQW_REV(i).T", "OUT_P.TREV"}, {124, "PLIQW_REV(i).P", "P"}, {125, "PLIQW_REV(i).Z(c)", "OUT_P.ZREV(c)"},
+    {126, "PLIQW_REV(i).H", "OUT_P.HREV"}, {127, "PFLASH2_REV(i).T", "OUT_P.TREV"}, {128, "PFLASH2_REV(i).P", "P"},
+    {129, "PFLASH2_REV(i).Z(c)", "OUT_P.ZREV(c)"}, {130, "PFLASH2_REV(i).H", "OUT_P.HREV"},
+    {131, "PEFLASH2_REV(i).T", "OUT_P.TREV"}, {132, "PEFLASH2_REV(i).P", "P"},
+    {133, "PEFLASH2_REV(i).ZT(c)", "OUT_P.ZREV(c)"}, {134, "PEFLASH2_REV(i).HT", "OUT_P.HREV"},
+    {135, "PEFLASH2_REV(i).GEN(c)", "GEN(c)"}, {136, "PFLASH2W_REV(i).T", "OUT_P.TREV"},
+    {137, "PFLASH2W_REV(i).P", "P"}, {138, "PFLASH2W_REV(i).Z(c)", "OUT_P.ZREV(c)"},
+    {139, "PFLASH2W_REV(i).H", "OUT_P.HREV"}, {140, "PFLASH3_REV(i).T", "OUT_P.TREV"}, {141, "PFLASH3_REV(i).P", "P"},
+    {142, "PFLASH3_REV(i).Z(c)", "OUT_P.ZREV(c)"}, {143, "PFLASH3_REV(i).H", "OUT_P.HREV"},
+    {144, "OUT_P.AV", "IN_F.AV"},
     {145, "OUT_P.F", "IN_F.F"}, {146, "OUT_P.T", "IN_F.T"}, {147, "OUT_P.P", "IN_F.P"},
     {148, "OUT_P.P", "P"}, {149, "OUT_P.Z(c)", "IN_F.Z(c)"}, {150, "OUT_P.H", "IN_F.H"},
     {151, "OUT_P.V", "IN_F.V"}, {153, "OUT_P.AV", "IN_F.AV"}, {154, "OUT_P.F", "IN_F.F"},
@@ -635,7 +666,7 @@ const std::vector<std::tuple<int, const char*, const char*>> kLinkStatements = {
     {190, "T", "IN_F.T"}, {191, "T", "IN_F.T"}, {192, "T", "OUT_P.TREV"},
     {193, "T", "IN_F.T"}, {194, "H", "IN_F.H"}, {195, "ZN(c)", "IN_F.Z(c)"},
     {196, "H", "OUT_P.HREV"}, {197, "ZN(c)", "OUT_P.ZREV(c)"}, {198, "H", "IN_F.H"},
-    {199, "ZN(c)", "IN_F.Z(c)"},
+    {199, "ZN(c)", "IN_F.Z(c)"}, {341, "VF", "SSENSOR(i).VF"},
 };
 
 // Each link row's two entries are its statement's two sides: over every
@@ -654,23 +685,40 @@ TEST(MaterialStreamEquations, LinksReadTheirStatementsSides) {
     const char* name;
     Settings settings;
     std::vector<const char*> connect;
+    Settings after = {};
   };
-  const Case cases[] = {{"vapour", {{"VALIDPHASES", "Vapor-Only"}}, {}},
-                        {"liquid", {{"VALIDPHASES", "Liquid-Only"}}, {}},
-                        {"solid", {{"VALIDPHASES", "Solid-Only"}}, {}},
-                        {"two phases", {}, {}},
-                        {"three phases", {{"VALIDPHASES", "Vapor-Liquid-Liquid"}}, {}},
-                        {"true components", {{"TRUECOMPS", "Yes"}}, {}},
-                        {"reverse flow", {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}}, {}},
-                        {"tear", {{"PASSTHROUGH", "Tear_ForwardP"}}, {}},
-                        {"inlet connected", {}, {"IN_F"}}};
+  // Each set of valid phases with reverse flow: its forward and its reverse
+  // sub-model.
+  const auto reverse = [](Settings more) {
+    more.insert(more.end(), {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}});
+    return more;
+  };
+  const Case cases[] = {
+      {"vapour", reverse({{"VALIDPHASES", "Vapor-Only"}}), {}},
+      {"electrolyte vapour", reverse({{"VALIDPHASES", "Vapor-Only"}, {"EFLASH", "Yes"}}), {}},
+      {"liquid", reverse({{"VALIDPHASES", "Liquid-Only"}}), {}},
+      {"electrolyte liquid", reverse({{"VALIDPHASES", "Liquid-Only"}, {"TRUECOMPS", "Yes"}}), {}},
+      {"solid", reverse({{"VALIDPHASES", "Solid-Only"}}), {}},
+      {"liquid and free water", reverse({{"VALIDPHASES", "Liquid-FreeWater"}}), {}, {{"WATERID", "ETHANOL"}}},
+      {"two phases", {}, {}},
+      {"two phases and free water",
+       reverse({{"VALIDPHASES", "Vapor-Liquid-FreeWater"}}),
+       {},
+       {{"WATERID", "ETHANOL"}}},
+      {"three phases", reverse({{"VALIDPHASES", "Vapor-Liquid-Liquid"}}), {}},
+      {"true components", reverse({{"TRUECOMPS", "Yes"}}), {}},
+      {"reverse flow", reverse({{"FR.SPEC", "Fixed"}}), {}},
+      {"reverse flow, inlet connected", reverse({}), {"IN_F"}},
+      {"tear", {{"PASSTHROUGH", "Tear_ForwardP"}}, {}},
+      {"inlet connected", {}, {"IN_F"}},
+      {"sensor link", {{"SENSORACTIVE", "Yes"}}, {"IN_F"}, {{"SSENSOR(1).CALCPHASEPROPS", "Yes"}}}};
   int checked = 0;
   std::set<std::string> seen;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Subject stream(k.settings, k.connect);
-    std::vector<double> j;
-    ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
+    // The pattern alone: the free-water models' routines take no list
+    // without water.
+    Subject stream(k.settings, k.connect, k.after);
     std::map<int, std::vector<std::string>> columns;
     for (std::size_t e = 0; e < stream.problem.Pattern().size(); ++e)
       columns[stream.problem.Pattern()[e].row].push_back(stream.problem.EntryName(e));
@@ -691,11 +739,12 @@ TEST(MaterialStreamEquations, LinksReadTheirStatementsSides) {
     }
   }
   EXPECT_GT(checked, 100);
-  // The vapour, liquid, solid, flash and three-phase models, the outlet's
-  // pass-through and the inlet state.
-  for (const char* label : {"QV_Eqn1", "QV_Eqn6", "QV_Eqn16", "QV_Eqn40", "QV_Eqn53", "QV_Eqn85", "QV_Eqn153",
-                            "QV_Eqn188", "QV_Eqn199"})
-    EXPECT_EQ(seen.count(label), 1u) << label;
+  // Every forward and reverse sub-model, the outlet's pass-through and
+  // reverse block, and the inlet state: each link statement has rows.
+  for (const auto& [n, left, right] : kLinkStatements) {
+    if (n == 144 || (n >= 145 && n <= 151) || n == 191 || n == 194 || n == 195) continue;
+    EXPECT_EQ(seen.count("QV_Eqn" + std::to_string(n)), 1u) << n;
+  }
 }
 
 // Distinct values: mole fractions summing to 0.95, mass fractions, true
@@ -715,21 +764,74 @@ const std::vector<std::pair<std::string, double>> kStreamValues = {
     {"CM(BENZENE)", 30}, {"CM(TOLUENE)", 70}, {"CM(ETHANOL)", 28},
     {"ZMR(BENZENE)", 0.26}, {"ZMR(TOLUENE)", 0.5}, {"ZMR(ETHANOL)", 0.2},
     {"ZR(BENZENE)", 0.22}, {"ZR(TOLUENE)", 0.31}, {"ZR(ETHANOL)", 0.44},
-    {"IN_F.Z(BENZENE)", 0.23}, {"IN_F.Z(TOLUENE)", 0.36}, {"IN_F.Z(ETHANOL)", 0.38}};
+    {"IN_F.Z(BENZENE)", 0.23}, {"IN_F.Z(TOLUENE)", 0.36}, {"IN_F.Z(ETHANOL)", 0.38},
+    // The specified totals, the ports' factors and slips, and the
+    // unnormalised, standard-volume and reverse-flow compositions.
+    {"FR", 5.1}, {"FMR", 420}, {"FVR", 3.1}, {"FVLSTD", 0.57}, {"FVLSTDR", 0.6}, {"MW_A", 79.3}, {"LF2", 0.27},
+    {"IN_F.AV", 0.83}, {"OUT_P.AVREV", 0.71}, {"IN_F.SLIP", 1.3}, {"OUT_P.SLIP", 1.12},
+    {"Z(BENZENE)", 0.19}, {"Z(TOLUENE)", 0.29}, {"Z(ETHANOL)", 0.43},
+    {"ZM(BENZENE)", 0.17}, {"ZM(TOLUENE)", 0.39}, {"ZM(ETHANOL)", 0.31},
+    {"ZVLSTD(BENZENE)", 0.23}, {"ZVLSTD(TOLUENE)", 0.34}, {"ZVLSTD(ETHANOL)", 0.28},
+    {"FC(BENZENE)", 1.3}, {"FC(TOLUENE)", 2.1}, {"FC(ETHANOL)", 1.7},
+    {"FMC(BENZENE)", 101}, {"FMC(TOLUENE)", 160}, {"FMC(ETHANOL)", 87},
+    {"FVLSTDC(BENZENE)", 0.11}, {"FVLSTDC(TOLUENE)", 0.27}, {"FVLSTDC(ETHANOL)", 0.19},
+    {"ZVLSTDR(BENZENE)", 0.24}, {"ZVLSTDR(TOLUENE)", 0.29}, {"ZVLSTDR(ETHANOL)", 0.36},
+    {"FCR(BENZENE)", 1.4}, {"FCR(TOLUENE)", 2.2}, {"FCR(ETHANOL)", 1.1},
+    {"FMCR(BENZENE)", 88}, {"FMCR(TOLUENE)", 140}, {"FMCR(ETHANOL)", 61},
+    {"FVLSTDCR(BENZENE)", 0.13}, {"FVLSTDCR(TOLUENE)", 0.21}, {"FVLSTDCR(ETHANOL)", 0.17},
+    {"VLSTDC(BENZENE)", 0.089}, {"VLSTDC(TOLUENE)", 0.106}, {"VLSTDC(ETHANOL)", 0.058},
+    {"ZVLSTDN(BENZENE)", 0.26}, {"ZVLSTDN(TOLUENE)", 0.39}, {"ZVLSTDN(ETHANOL)", 0.29},
+    {"FVLSTDCN(BENZENE)", 0.12}, {"FVLSTDCN(TOLUENE)", 0.2}, {"FVLSTDCN(ETHANOL)", 0.24},
+    {"GEN(BENZENE)", 0.013}, {"GEN(TOLUENE)", 0.021}, {"GEN(ETHANOL)", 0.008},
+    {"OUT_P.ZREV(BENZENE)", 0.24}, {"OUT_P.ZREV(TOLUENE)", 0.35}, {"OUT_P.ZREV(ETHANOL)", 0.37},
+    // The ports' state and the cut stream's differences.
+    {"OUT_P.AV", 0.9}, {"OUT_P.F", 5.6}, {"IN_F.F", 5.25}, {"OUT_P.T", 61}, {"IN_F.T", 58.5}, {"OUT_P.P", 2.4},
+    {"IN_F.P", 2.55}, {"OUT_P.H", -0.11}, {"IN_F.H", -0.13}, {"OUT_P.V", 0.66},
+    {"OUT_P.Z(BENZENE)", 0.25}, {"OUT_P.Z(TOLUENE)", 0.32}, {"OUT_P.Z(ETHANOL)", 0.4},
+    {"AV_DIFF", 0.02}, {"F_DIFF", -0.04}, {"T_DIFF", 0.7}, {"P_DIFF", -0.03}, {"H_DIFF", 0.005}, {"V_DIFF", -0.008},
+    {"SLIP_DIFF", 0.06}, {"Z_DIFF(BENZENE)", 0.011}, {"Z_DIFF(TOLUENE)", -0.017}, {"Z_DIFF(ETHANOL)", 0.023},
+    // The assay A1 and the blend B1: their specified shares and fractions.
+    {"ZR(A1)", 0.35}, {"ZR(B1)", 0.15}, {"ZMR(A1)", 0.33}, {"ZMR(B1)", 0.12}, {"ZVLSTDR(A1)", 0.31},
+    {"ZVLSTDR(B1)", 0.14}, {"FCR(A1)", 0.9}, {"FCR(B1)", 0.6}, {"FMCR(A1)", 57}, {"FMCR(B1)", 33},
+    {"FVLSTDCR(A1)", 0.09}, {"FVLSTDCR(B1)", 0.05},
+    {"ASSAYS(A1).ZN(BENZENE)", 0.41}, {"ASSAYS(A1).ZN(TOLUENE)", 0.27}, {"ASSAYS(A1).ZN(ETHANOL)", 0.19},
+    {"ASSAYS(A1).ZMN(BENZENE)", 0.36}, {"ASSAYS(A1).ZMN(TOLUENE)", 0.22}, {"ASSAYS(A1).ZMN(ETHANOL)", 0.29},
+    {"ASSAYS(A1).ZVLSTDN(BENZENE)", 0.44}, {"ASSAYS(A1).ZVLSTDN(TOLUENE)", 0.18},
+    {"ASSAYS(A1).ZVLSTDN(ETHANOL)", 0.25},
+    {"BLENDS(B1).ZN(BENZENE)", 0.12}, {"BLENDS(B1).ZN(TOLUENE)", 0.53}, {"BLENDS(B1).ZN(ETHANOL)", 0.26},
+    {"BLENDS(B1).ZMN(BENZENE)", 0.21}, {"BLENDS(B1).ZMN(TOLUENE)", 0.47}, {"BLENDS(B1).ZMN(ETHANOL)", 0.16},
+    {"BLENDS(B1).ZVLSTDN(BENZENE)", 0.31}, {"BLENDS(B1).ZVLSTDN(TOLUENE)", 0.38},
+    {"BLENDS(B1).ZVLSTDN(ETHANOL)", 0.14}};
 
 // A statement's rows worked by hand at kStreamValues, one residual per
-// component (or one), and its columns, "(c)" the row's component.
+// member of its index set (BENZENE, TOLUENE, ETHANOL unless given) or one,
+// its columns, "(c)" the row's member, and where given the first row's
+// Jacobian values, one per column.
 struct WorkedStatement {
   const char* label;
   std::vector<double> residuals;
   std::vector<std::string> columns;
+  std::vector<std::string> members = {};
+  std::vector<double> entries = {};
 };
 struct WorkedConfiguration {
   const char* name;
   Settings settings;
   std::vector<const char*> connect;
   std::vector<WorkedStatement> statements;
+  Settings after = {};
 };
+
+// The assay A1 and the blend B1 mixed into the stream, every component
+// and both names specified.
+Settings Assays(Settings more) {
+  Settings assays{{"ASSAYBLEND", "true"},
+                  {"ASSAYNAMES", "{A1}"},
+                  {"BLENDNAMES", "{B1}"},
+                  {"FEEDCOMPS", "{BENZENE, TOLUENE, ETHANOL, A1, B1}"}};
+  assays.insert(assays.end(), more.begin(), more.end());
+  return assays;
+}
 
 const std::vector<WorkedConfiguration> kWorked = {
     {"default",
@@ -751,7 +853,12 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn304",
        {9.873106},
        {"VFMR", "MWC(BENZENE)", "IN_F.Z(BENZENE)", "MWC(TOLUENE)", "IN_F.Z(TOLUENE)", "MWC(ETHANOL)",
-        "IN_F.Z(ETHANOL)", "VFR", "MWV", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}}}},
+        "IN_F.Z(ETHANOL)", "VFR", "MWV", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},
+      {"QV_Eqn211", {-1.0670000000000002}, {"FR", "IN_F.AV", "F"}, {"BENZENE"}, {0.82999999999999996, 5.0999999999999996, -1}},
+      {"QV_Eqn215", {4.3500000000000227}, {"FMR", "FR", "MW"}, {"BENZENE"}, {1, -81.5, -5.0999999999999996}},
+      {"QV_Eqn216", {-0.16999999999999993}, {"FR", "FVR", "RHO"}},
+      {"QV_Eqn250", {0.31899999999999973, 0.50800000000000023, -0.68599999999999994}, {"FCR(c)", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)", "IN_F.Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.23000000000000001, -0.23000000000000001, -0.23000000000000001, -4.7000000000000002}},
+      {"QV_Eqn307", {0.12000000000000011}, {"OUT_P.SLIP"}}}},
     {"true components, mole concentrations",
      {{"TRUECOMPS", "Yes"}, {"COMPBASIS", "Mole-Conc"}},
      {},
@@ -787,14 +894,293 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn314", {40}, {"FM", "FMCN(BENZENE)", "FMCN(TOLUENE)", "FMCN(ETHANOL)"}},
       {"QV_Eqn315", {0.37}, {"F", "FV", "RHO"}},
       {"QV_Eqn316", {-0.037}, {"IN_F.V", "RHO"}}}},
+    // Generated from the statements' formulas, the entries by the derivative
+    // through each occurrence.
+    {"cut",
+     {{"PASSTHROUGH", "Cut"}},
+     {},
+     {{"QV_Eqn168", {0.090000000000000066}, {"AV_DIFF", "OUT_P.AV", "IN_F.AV"}, {"BENZENE"}, {1, 1, -1}},
+      {"QV_Eqn170", {0.30999999999999966}, {"F_DIFF", "OUT_P.F", "IN_F.F"}},
+      {"QV_Eqn171", {3.2000000000000002}, {"T_DIFF", "OUT_P.T", "IN_F.T"}},
+      {"QV_Eqn172", {-0.17999999999999991}, {"P_DIFF", "OUT_P.P", "IN_F.P"}},
+      {"QV_Eqn174", {0.025000000000000005}, {"H_DIFF", "OUT_P.H", "IN_F.H"}},
+      {"QV_Eqn175", {0.042000000000000044}, {"V_DIFF", "OUT_P.V", "IN_F.V"}},
+      {"QV_Eqn176", {-0.11999999999999994}, {"SLIP_DIFF", "OUT_P.SLIP", "IN_F.SLIP"}},
+      {"QV_Eqn169", {-0.099999999999999978}, {"OUT_P.AV"}},
+      {"QV_Eqn173", {0.030999999999999989, -0.056999999999999981, 0.043000000000000017}, {"Z_DIFF(c)", "OUT_P.Z(c)", "IN_F.Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, 1, -1}},}},
+    // A copy's row: the output minus the input, its columns the output and
+    // then the inputs the routine reads (none that is fixed).
+    {"tear",
+     {{"PASSTHROUGH", "Tear_ForwardP"}},
+     {},
+     {{"QV_Eqn160[1]", {0.070000000000000062}, {"OUT_P.AV"}},
+      {"QV_Eqn161[1]", {0.34999999999999964}, {"OUT_P.F", "IN_F.F"}},
+      {"QV_Eqn162[1]", {2.5}, {"OUT_P.T", "IN_F.T"}},
+      {"QV_Eqn164[1]", {0.020000000000000004}, {"OUT_P.H", "IN_F.H"}},
+      {"QV_Eqn165[1]", {0.050000000000000044}, {"OUT_P.V", "IN_F.V"}},
+      {"QV_Eqn166[1]", {-0.14999999999999991}, {"OUT_P.P", "IN_F.P"}},
+      {"QV_Eqn163[1_1]", {0.01999999999999999}, {"OUT_P.Z(BENZENE)", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},
+      {"QV_Eqn163[1_2]", {-0.03999999999999998}, {"OUT_P.Z(TOLUENE)", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},
+      {"QV_Eqn163[1_3]", {0.020000000000000018}, {"OUT_P.Z(ETHANOL)", "IN_F.Z(BENZENE)", "IN_F.Z(TOLUENE)", "IN_F.Z(ETHANOL)"}},}},
+    {"tear backwards",
+     {{"PASSTHROUGH", "Tear_ReverseP"}},
+     {},
+     {{"QV_Eqn167[1]", {0.14999999999999991}, {"IN_F.P", "OUT_P.P"}}}},
+    {"reverse flow, own equations, FR fixed",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn209", {-1.0670000000000002}, {"FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV", "F"}},}},
+    {"reverse flow, own equations, FR fixed, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn207", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}},}},
+    {"reverse flow, own equations, mass basis",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn218", {-61.400000000000034}, {"FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV", "FM"}},}},
+    {"reverse flow, own equations, standard-volume basis",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn232", {-0.072000000000000008}, {"FVLSTDR", "IN_F.AV", "FVLSTD", "FVLSTDR", "OUT_P.AVREV", "FVLSTD"}},}},
+    {"reverse flow, own equations, standard-volume basis, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn230", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}},}},
+    {"true components",
+     {{"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn204", {-0.36230000000000007, -0.11309999999999998, -0.052800000000000402}, {"FR", "ZR_N(c)", "F_T", "IN_F.Z(c)", "GEN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.17999999999999999, 5.0999999999999996, -0.21700000000000003, -5.9000000000000004, 5.9000000000000004}},
+      {"QV_Eqn210", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F"}},
+      {"QV_Eqn249", {0.55399999999999994, 0.46100000000000008, -0.87399999999999989}, {"FCR(c)", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)", "ZR_N(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.17999999999999999, -0.17999999999999999, -0.17999999999999999, -4.7000000000000002}},}},
+    {"mole fractions",
+     {{"COMPBASIS", "Mole-Frac"}},
+     {},
+     {{"QV_Eqn261", {0.0030999999999999917, 0.039199999999999957, -0.071400000000000019}, {"IN_F.Z(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.23000000000000001, 0.23000000000000001, 0.23000000000000001, -1}},}},
+    {"mole fractions, true components",
+     {{"COMPBASIS", "Mole-Frac"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn260", {-0.045400000000000024, 0.048899999999999999, -0.032600000000000018}, {"ZR_N(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.17999999999999999, 0.17999999999999999, 0.17999999999999999, -1}},}},
+    {"mass fractions",
+     {{"COMPBASIS", "Mass-Frac"}},
+     {},
+     {{"QV_Eqn265", {-0.024719535489472533, -0.065587709640250902, 0.029273153245423122}, {"IN_F.Z(c)", "ZMR(BENZENE)", "MWC(BENZENE)", "ZMR(TOLUENE)", "MWC(TOLUENE)", "ZMR(ETHANOL)", "MWC(ETHANOL)", "MWC(BENZENE)", "MWC(TOLUENE)", "MWC(ETHANOL)", "MWC(c)", "ZMR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1.0229585413501192, 0.23000000000000001, -0.0007655869927025989, 0.19497829390058607, -0.0010580545577414048, 0.38995658780117215, -0.0016928872923862475, 0, 0, 0, 0.0030121682820449043, -1}},}},
+    {"mass fractions, true components",
+     {{"COMPBASIS", "Mass-Frac"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn264", {-0.075867462556978515, -0.053520701574702401, 0.053407169376520236}, {"ZR_N(c)", "ZMR(BENZENE)", "MWC(BENZENE)", "ZMR(TOLUENE)", "MWC(TOLUENE)", "ZMR(ETHANOL)", "MWC(ETHANOL)", "MWC(BENZENE)", "MWC(TOLUENE)", "MWC(ETHANOL)", "MWC(c)", "ZMR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1.0229585413501192, 0.17999999999999999, -0.00059915503776725122, 0.15259170827002386, -0.00082804269736283834, 0.30518341654004771, -0.0013248683157805416, 0, 0, 0, 0.0023573490902960119, -1}},}},
+    {"mole flows, not normalised, true components",
+     {{"TOTFLOWSPEC", "false"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn275", {0.39999999999999947}, {"FR", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)"}},
+      {"QV_Eqn276", {0.086999999999999966, 0.1509999999999998, 0.12700000000000022}, {"FCN(c)", "ZN(c)", "F"}},}},
+    {"mole flows, not normalised",
+     {{"TOTFLOWSPEC", "false"}},
+     {},
+     {{"QV_Eqn277", {-0.19999999999999996, -0.30000000000000027, 1.1999999999999997}, {"FCN(c)", "FCR(c)"}},
+      {"QV_Eqn278", {-0.099999999999999645}, {"F", "FCN(BENZENE)", "FCN(TOLUENE)", "FCN(ETHANOL)"}},}},
+    {"mass flows, not normalised, true components",
+     {{"COMPBASIS", "Mass-Flow"}, {"TOTFLOWSPEC", "false"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn214", {15.57000000000005}, {"FMR", "FR", "MW_A"}},
+      {"QV_Eqn252", {-32.18097243325375, -4.6516220714377141, 15.819349635129939}, {"ZR_N(c)", "FMCR(BENZENE)", "MWC(BENZENE)", "FMCR(TOLUENE)", "MWC(TOLUENE)", "FMCR(ETHANOL)", "MWC(ETHANOL)", "MWC(c)", "FMCR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {310.1057087041458, 0.17999999999999999, -0.20279093585968502, 0.15259170827002386, -0.23185195526159477, 0.30518341654004771, -0.40408483631306513, 0.71462076004027963, -1}},
+      {"QV_Eqn284", {131}, {"FMR", "FMCR(BENZENE)", "FMCR(TOLUENE)", "FMCR(ETHANOL)"}},
+      {"QV_Eqn285", {-15.700000000000003, -26.799999999999983, 27.099999999999994}, {"FMCN(c)", "ZMN(c)", "FM"}},}},
+    {"mass flows, not normalised",
+     {{"COMPBASIS", "Mass-Flow"}, {"TOTFLOWSPEC", "false"}},
+     {},
+     {{"QV_Eqn286", {7, 30, 44}, {"FMCN(c)", "FMCR(c)"}},
+      {"QV_Eqn287", {40}, {"FM", "FMCN(BENZENE)", "FMCN(TOLUENE)", "FMCN(ETHANOL)"}},}},
+    {"mass basis",
+     {{"FLOWBASIS", "Mass"}},
+     {},
+     {{"QV_Eqn219", {-61.400000000000034}, {"FMR", "IN_F.AV", "FM"}, {"BENZENE"}, {0.82999999999999996, 420, -1}},
+      {"QV_Eqn223", {4.3500000000000227}, {"FMR", "FR", "MW"}},
+      {"QV_Eqn224", {-0.16999999999999993}, {"FR", "FVR", "RHO"}},}},
+    {"mass basis, true components",
+     {{"FLOWBASIS", "Mass"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn222", {15.57000000000005}, {"FMR", "FR", "MW_A"}},}},
+    {"mass basis, FMR free",
+     {{"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Free"}},
+     {},
+     {{"QV_Eqn221", {10}, {"FMR", "FM"}},}},
+    {"mass basis, FMR free, true components",
+     {{"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Free"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn220", {0.60000000000000053}, {"F_T", "F"}},}},
+    {"volume basis",
+     {{"FLOWBASIS", "Volume"}},
+     {},
+     {{"QV_Eqn225", {-0.32699999999999996}, {"FVR", "IN_F.AV", "FV"}, {"BENZENE"}, {0.82999999999999996, 3.1000000000000001, -1}},
+      {"QV_Eqn227", {4.3500000000000227}, {"FMR", "FR", "MW"}},
+      {"QV_Eqn228", {-0.16999999999999993}, {"FR", "FVR", "RHO"}},}},
+    {"volume basis, FVR free",
+     {{"FLOWBASIS", "Volume"}, {"FVR.SPEC", "Free"}},
+     {},
+     {{"QV_Eqn226", {0.20000000000000018}, {"FVR", "FV"}},}},
+    {"mole basis, FR free",
+     {{"FR.SPEC", "Free"}},
+     {},
+     {{"QV_Eqn213", {-0.20000000000000018}, {"FR", "F"}},}},
+    {"mole basis, FR free, true components",
+     {{"FR.SPEC", "Free"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn212", {0.60000000000000053}, {"F_T", "F"}},}},
+    {"standard-volume flow basis, true components",
+     {{"FLOWBASIS", "StdVol"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn233", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F"}},}},
+    {"standard-volume flow basis, FVLSTDR free",
+     {{"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Free"}},
+     {},
+     {{"QV_Eqn236", {0.030000000000000027}, {"FVLSTDR", "FVLSTD"}},}},
+    {"standard-volume flow basis, FVLSTDR free, true components",
+     {{"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Free"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn235", {0.60000000000000053}, {"F_T", "F"}},}},
+    {"assays, mole fractions",
+     Assays({{"COMPBASIS", "Mole-Frac"}}),
+     {},
+     {{"QV_Eqn258", {-0.1915, -0.19400000000000001, -0.11549999999999999}, {"Z(c)", "ZR(c)", "ZR(A1)", "ASSAYS(A1).ZN(c)", "ZR(B1)", "BLENDS(B1).ZN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.40999999999999992, -0.34999999999999998, -0.12000000000000001, -0.14999999999999999}},
+      {"QV_Eqn259", {0.019299999999999984, 0.037599999999999967, -0.084199999999999997}, {"IN_F.Z(c)", "Z(BENZENE)", "Z(TOLUENE)", "Z(ETHANOL)", "Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.90999999999999992, 0.23000000000000001, 0.23000000000000001, 0.23000000000000001, -1}},}},
+    {"assays, mass fractions",
+     Assays({{"COMPBASIS", "Mass-Frac"}}),
+     {},
+     {{"QV_Eqn262", {-0.23400000000000001, -0.23899999999999999, -0.0049000000000000155}, {"ZM(c)", "ZMR(c)", "ZMR(A1)", "ASSAYS(A1).ZMN(c)", "ZMR(B1)", "BLENDS(B1).ZMN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.35999999999999999, -0.33000000000000002, -0.20999999999999999, -0.12000000000000001}},
+      {"QV_Eqn263", {0.066028076839591915, 0.045792651389066574, -0.079998322877992578}, {"IN_F.Z(c)", "ZM(BENZENE)", "MWC(BENZENE)", "ZM(TOLUENE)", "MWC(TOLUENE)", "ZM(ETHANOL)", "MWC(ETHANOL)", "MWC(BENZENE)", "MWC(TOLUENE)", "MWC(ETHANOL)", "MWC(c)", "ZM(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1.0262090297373561, 0.23000000000000001, -0.00050057611061323783, 0.19497829390058607, -0.0008252825550382957, 0.38995658780117215, -0.0026239753031986838, 0, 0, 0, 0.0030217395575418246, -1}},}},
+    {"assays, std-vol fractions",
+     Assays({{"COMPBASIS", "StdVol-Frac"}}),
+     {},
+     {{"QV_Eqn266", {-0.18979999999999994, -0.058999999999999997, -0.17709999999999998}, {"ZVLSTD(c)", "ZVLSTDR(c)", "ZVLSTDR(A1)", "ASSAYS(A1).ZVLSTDN(c)", "ZVLSTDR(B1)", "BLENDS(B1).ZVLSTDN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.44000000000000006, -0.31, -0.31, -0.14000000000000001}},
+      {"QV_Eqn267", {-0.012620819778789844, 0.065236419992251049, -0.045948357006571988}, {"IN_F.Z(c)", "ZVLSTD(BENZENE)", "VLSTDC(BENZENE)", "ZVLSTD(TOLUENE)", "VLSTDC(TOLUENE)", "ZVLSTD(ETHANOL)", "VLSTDC(ETHANOL)", "VLSTDC(c)", "ZVLSTD(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.94512687052700062, 0.23000000000000004, -0.59438202247191019, 0.19311320754716982, -0.61941972232111076, 0.35293103448275859, -1.7038049940546967, 2.4424626991147211, -1}},}},
+    {"assays, mole flows normalised",
+     Assays({}),
+     {},
+     {{"QV_Eqn270", {-0.54099999999999993, -0.66100000000000003, 0.27299999999999991}, {"FC(c)", "FCR(c)", "FCR(A1)", "ASSAYS(A1).ZN(c)", "FCR(B1)", "BLENDS(B1).ZN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.40999999999999992, -0.90000000000000002, -0.12000000000000001, -0.59999999999999998}},
+      {"QV_Eqn271", {0.22899999999999987, 0.41699999999999982, -0.39100000000000024}, {"FC(c)", "ZN(c)", "FC(BENZENE)", "FC(TOLUENE)", "FC(ETHANOL)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -5.1000000000000005, -0.20999999999999999, -0.20999999999999999, -0.20999999999999999}},
+      {"QV_Eqn251", {0.086999999999999966, 0.1509999999999998, 0.12700000000000022}, {"FCN(c)", "F", "ZN(c)"}},}},
+    {"assays, mole flows",
+     Assays({{"TOTFLOWSPEC", "false"}}),
+     {},
+     {{"QV_Eqn273", {-0.54099999999999993, -0.66100000000000003, 0.27299999999999991}, {"FC(c)", "FCR(c)", "FCR(A1)", "ASSAYS(A1).ZN(c)", "FCR(B1)", "BLENDS(B1).ZN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.40999999999999992, -0.90000000000000002, -0.12000000000000001, -0.59999999999999998}},
+      {"QV_Eqn274", {-0.10000000000000009, -0.20000000000000018, 0.59999999999999987}, {"FCN(c)", "FC(c)"}},
+      {"QV_Eqn278", {-0.099999999999999645}, {"F", "FCN(BENZENE)", "FCN(TOLUENE)", "FCN(ETHANOL)"}},}},
+    {"assays, mass flows normalised",
+     Assays({{"COMPBASIS", "Mass-Flow"}}),
+     {},
+     {{"QV_Eqn279", {-14.449999999999989, -8.0499999999999829, 4.1899999999999977}, {"FMC(c)", "FMCR(c)", "FMCR(A1)", "ASSAYS(A1).ZMN(c)", "FMCR(B1)", "BLENDS(B1).ZMN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.35999999999999999, -57, -0.20999999999999999, -33}},
+      {"QV_Eqn280", {7.039999999999992, -7.039999999999992, 20.879999999999995}, {"FMC(c)", "ZMN(c)", "FMC(BENZENE)", "FMC(TOLUENE)", "FMC(ETHANOL)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -348, -0.27000000000000002, -0.27000000000000002, -0.27000000000000002}},}},
+    {"assays, mass flows",
+     Assays({{"COMPBASIS", "Mass-Flow"}, {"TOTFLOWSPEC", "false"}}),
+     {},
+     {{"QV_Eqn282", {-14.449999999999989, -8.0499999999999829, 4.1899999999999977}, {"FMC(c)", "FMCR(c)", "FMCR(A1)", "ASSAYS(A1).ZMN(c)", "FMCR(B1)", "BLENDS(B1).ZMN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.35999999999999999, -57, -0.20999999999999999, -33}},
+      {"QV_Eqn283", {-6, 10, 18}, {"FMCN(c)", "FMC(c)"}},
+      {"QV_Eqn287", {40}, {"FM", "FMCN(BENZENE)", "FMCN(TOLUENE)", "FMCN(ETHANOL)"}},}},
+    {"assays, std-vol flows normalised",
+     Assays({{"COMPBASIS", "StdVol-Flow"}}),
+     {},
+     {{"QV_Eqn288", {-0.075099999999999986, 0.024800000000000044, -0.0095000000000000084}, {"FVLSTDC(c)", "FVLSTDCR(c)", "FVLSTDCR(A1)", "ASSAYS(A1).ZVLSTDN(c)", "FVLSTDCR(B1)", "BLENDS(B1).ZVLSTDN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.44000000000000006, -0.089999999999999997, -0.31, -0.049999999999999996}},
+      {"QV_Eqn289", {-0.038200000000000026, 0.047699999999999992, 0.0247}, {"FVLSTDC(c)", "FVLSTDC(BENZENE)", "FVLSTDC(TOLUENE)", "FVLSTDC(ETHANOL)", "ZVLSTDN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.26000000000000001, -0.26000000000000001, -0.26000000000000001, -0.57000000000000006}},
+      {"QV_Eqn257", {-0.028200000000000003, -0.022299999999999986, 0.074700000000000016}, {"FVLSTDCN(c)", "FVLSTD", "ZVLSTDN(c)"}},}},
+    {"assays, std-vol flows",
+     Assays({{"COMPBASIS", "StdVol-Flow"}, {"TOTFLOWSPEC", "false"}}),
+     {},
+     {{"QV_Eqn291", {-0.075099999999999986, 0.024800000000000044, -0.0095000000000000084}, {"FVLSTDC(c)", "FVLSTDCR(c)", "FVLSTDCR(A1)", "ASSAYS(A1).ZVLSTDN(c)", "FVLSTDCR(B1)", "BLENDS(B1).ZVLSTDN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.44000000000000006, -0.089999999999999997, -0.31, -0.049999999999999996}},
+      {"QV_Eqn292", {0.009999999999999995, -0.070000000000000007, 0.049999999999999989}, {"FVLSTDCN(c)", "FVLSTDC(c)"}},
+      {"QV_Eqn295", {0.0099999999999998979}, {"FVLSTD", "FVLSTDCN(BENZENE)", "FVLSTDCN(TOLUENE)", "FVLSTDCN(ETHANOL)"}},}},
+    {"assays, reverse flow, mass fractions",
+     Assays({{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"COMPBASIS", "Mass-Frac"}}),
+     {"IN_F"},
+     {{"QV_Eqn330", {-0.23400000000000001, -0.23899999999999999, -0.0049000000000000155}, {"ZM(c)", "ZMR(c)", "ZMR(A1)", "ASSAYS(A1).ZMN(c)", "ZMR(B1)", "BLENDS(B1).ZMN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.35999999999999999, -0.33000000000000002, -0.20999999999999999, -0.12000000000000001}},
+      {"QV_Eqn331", {4.0899722800000013, 0.39825780000000321, -6.8560673199999957}, {"OUT_P.ZREV(BENZENE)", "OUT_P.ZREV(TOLUENE)", "OUT_P.ZREV(ETHANOL)", "OUT_P.ZREV(c)", "MWC(c)", "ZM(BENZENE)", "ZM(TOLUENE)", "ZM(ETHANOL)", "ZM(c)", "MWC(BENZENE)", "OUT_P.ZREV(BENZENE)", "MWC(TOLUENE)", "OUT_P.ZREV(TOLUENE)", "MWC(ETHANOL)", "OUT_P.ZREV(ETHANOL)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {16.309368000000003, 16.309368000000003, 16.309368000000003, 65.237472000000011, 0.20044800000000004, 17.996544, 17.996544, 17.996544, -68.041299999999993, -0.040800000000000003, -13.278700000000001, -0.059499999999999997, -15.663800000000002, -0.062899999999999998, -7.831900000000001}},
+      {"QV_Eqn338", {-0.29000000000000004}, {"OUT_P.AVREV"}},}},
+    {"assays, reverse flow",
+     Assays({{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}}),
+     {"IN_F"},
+     {{"QV_Eqn334", {-0.1915, -0.19400000000000001, -0.11549999999999999}, {"Z(c)", "ZR(c)", "ZR(A1)", "ASSAYS(A1).ZN(c)", "ZR(B1)", "BLENDS(B1).ZN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -1, -0.40999999999999992, -0.34999999999999998, -0.12000000000000001, -0.14999999999999999}},
+      {"QV_Eqn335", {0.028399999999999981, 0.02849999999999997, -0.09330000000000005}, {"OUT_P.ZREV(c)", "Z(BENZENE)", "Z(TOLUENE)", "Z(ETHANOL)", "Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.90999999999999992, 0.24000000000000002, 0.24000000000000002, 0.24000000000000002, -1}},}},
+    {"reverse flow, mass fractions",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"COMPBASIS", "Mass-Frac"}},
+     {"IN_F"},
+     {{"QV_Eqn333", {-0.41405576000000011, -4.2999715999999992, 2.101241439999999}, {"OUT_P.ZREV(BENZENE)", "OUT_P.ZREV(TOLUENE)", "OUT_P.ZREV(ETHANOL)", "OUT_P.ZREV(c)", "MWC(c)", "ZMR(BENZENE)", "ZMR(TOLUENE)", "ZMR(ETHANOL)", "ZMR(c)", "MWC(BENZENE)", "OUT_P.ZREV(BENZENE)", "MWC(TOLUENE)", "OUT_P.ZREV(TOLUENE)", "MWC(ETHANOL)", "OUT_P.ZREV(ETHANOL)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {17.996544, 17.996544, 17.996544, 71.986176, 0.22118399999999999, 17.996544, 17.996544, 17.996544, -68.041299999999993, -0.062400000000000004, -20.308600000000002, -0.090999999999999984, -23.956400000000002, -0.096199999999999994, -11.978200000000001}},
+      {"QV_Eqn338", {-0.29000000000000004}, {"OUT_P.AVREV"}},
+      {"QV_Eqn323", {0.20000000000000018}, {"F", "FR"}},
+      {"QV_Eqn329", {-10}, {"FM", "FMR"}},
+      {"QV_Eqn340", {0.12000000000000011}, {"OUT_P.SLIP"}},}},
+    {"reverse flow, true components, mass fractions",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}, {"COMPBASIS", "Mass-Frac"}},
+     {"IN_F"},
+     {{"QV_Eqn308", {-0.55220000000000091}, {"FR", "F_T", "GEN(BENZENE)", "GEN(TOLUENE)", "GEN(ETHANOL)"}, {"BENZENE"}, {1, -0.95799999999999985, 5.9000000000000004, 5.9000000000000004, 5.9000000000000004}},
+      {"QV_Eqn309", {-0.42130000000000001, -0.054100000000000037, 0.0061999999999997613}, {"FR", "ZR_N(c)", "F_T", "OUT_P.ZREV(c)", "GEN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.17999999999999999, 5.0999999999999996, -0.22699999999999998, -5.9000000000000004, 5.9000000000000004}},
+      {"QV_Eqn322", {0.80000000000000071}, {"F_T", "FR"}},
+      {"QV_Eqn328", {60.850000000000023}, {"F_T", "MW", "FMR"}, {"BENZENE"}, {81.5, 5.9000000000000004, -1}},
+      {"QV_Eqn332", {-4.7332263200000018, -2.6016471199999991, 4.2241470399999965}, {"OUT_P.ZREV(BENZENE)", "OUT_P.ZREV(TOLUENE)", "OUT_P.ZREV(ETHANOL)", "ZR_N(c)", "MWC(c)", "ZMR(BENZENE)", "ZMR(TOLUENE)", "ZMR(ETHANOL)", "ZMR(c)", "MWC(BENZENE)", "OUT_P.ZREV(BENZENE)", "MWC(TOLUENE)", "OUT_P.ZREV(TOLUENE)", "MWC(ETHANOL)", "OUT_P.ZREV(ETHANOL)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {13.497407999999998, 13.497407999999998, 13.497407999999998, 71.986176, 0.16588799999999998, 13.497407999999998, 13.497407999999998, 13.497407999999998, -68.041299999999993, -0.062400000000000004, -20.308600000000002, -0.090999999999999984, -23.956400000000002, -0.096199999999999994, -11.978200000000001}},}},
+    {"reverse flow, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}},
+     {"IN_F"},
+     {{"QV_Eqn336", {-0.045400000000000024, 0.048899999999999999, -0.032600000000000018}, {"ZR_N(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.17999999999999999, 0.17999999999999999, 0.17999999999999999, -1}},}},
+    {"reverse flow",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}},
+     {"IN_F"},
+     {{"QV_Eqn337", {0.012799999999999978, 0.029499999999999971, -0.081100000000000005}, {"OUT_P.ZREV(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.24000000000000002, 0.24000000000000002, 0.24000000000000002, -1}},}},
+    {"reverse flow, FR and FMR fixed: first branches",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn320", {1.0670000000000002}, {"F", "FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV"}},
+      {"QV_Eqn325", {61.400000000000034}, {"FM", "FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV"}},}},
+    {"reverse flow, true components, FR and FMR fixed",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}, {"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn319", {0.40299999999999958}, {"F", "F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV"}},
+      {"QV_Eqn326", {15.57000000000005}, {"FMR", "FR", "MW_A"}},}},
+    {"inlet connected, FR and FMR fixed",
+     {{"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn321", {1.0670000000000002}, {"F", "FR", "IN_F.AV"}, {"BENZENE"}, {1, -0.82999999999999996, -5.0999999999999996}},
+      {"QV_Eqn327", {61.400000000000034}, {"FM", "FMR", "IN_F.AV"}, {"BENZENE"}, {1, -0.82999999999999996, -420}},}},
+    {"standard-volume flow basis",
+     {{"FLOWBASIS", "StdVol"}},
+     {},
+     {{"QV_Eqn234", {-0.072000000000000008}, {"FVLSTDR", "IN_F.AV", "FVLSTD"}, {"BENZENE"}, {0.82999999999999996, 0.59999999999999998, -1}},
+      {"QV_Eqn245", {0.15951500000000002}, {"FVLSTD", "F", "ZN(BENZENE)", "VLSTDC(BENZENE)", "ZN(TOLUENE)", "VLSTDC(TOLUENE)", "ZN(ETHANOL)", "VLSTDC(ETHANOL)"}, {"BENZENE"}, {1, -0.077449999999999991, -0.47169999999999995, -1.113, -0.56179999999999997, -1.7490000000000001, -0.30740000000000001, -2.1729999999999996}},
+      {"QV_Eqn248", {-0.043184905660377415, 0.015788764044943726, -0.014137884248463017}, {"ZN(c)", "ZVLSTDN(BENZENE)", "VLSTDC(BENZENE)", "ZVLSTDN(TOLUENE)", "VLSTDC(TOLUENE)", "ZVLSTDN(ETHANOL)", "VLSTDC(ETHANOL)", "VLSTDC(c)", "ZVLSTDN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1.0324528301886791, 0.20999999999999999, -0.61348314606741583, 0.17632075471698111, -0.64872730509077958, 0.32224137931034474, -1.6112068965517239, 2.4361246555013776, -1}},
+      {"QV_Eqn257", {-0.028200000000000003, -0.022299999999999986, 0.074700000000000016}, {"FVLSTDCN(c)", "FVLSTD", "ZVLSTDN(c)"}},}},
+    {"standard-volume fractions",
+     {{"COMPBASIS", "StdVol-Frac"}},
+     {},
+     {{"QV_Eqn269", {-0.0017419973975276726, 0.15415854320030997, -0.10346817892728427}, {"IN_F.Z(c)", "ZVLSTDR(BENZENE)", "VLSTDC(BENZENE)", "ZVLSTDR(TOLUENE)", "VLSTDC(TOLUENE)", "ZVLSTDR(ETHANOL)", "VLSTDC(ETHANOL)", "VLSTDC(c)", "ZVLSTDR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1.0359043591411841, 0.23000000000000004, -0.62022471910112376, 0.19311320754716982, -0.5283285866856533, 0.35293103448275859, -2.1906064209274669, 2.6770562090165431, -1}},}},
+    {"standard-volume fractions, true components",
+     {{"COMPBASIS", "StdVol-Frac"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn243", {0.19403999999999999}, {"FVLSTDR", "FR", "ZR_N(BENZENE)", "VLSTDC(BENZENE)", "ZR_N(TOLUENE)", "VLSTDC(TOLUENE)", "ZR_N(ETHANOL)", "VLSTDC(ETHANOL)"}, {"BENZENE"}, {1, -0.079600000000000004, -0.45389999999999991, -0.91799999999999993, -0.54059999999999997, -1.8869999999999996, -0.29580000000000001, -2.1419999999999995}},
+      {"QV_Eqn268", {-0.053537215354586859, 0.16649628051142962, -0.076464829340682605}, {"ZR_N(c)", "ZVLSTDR(BENZENE)", "VLSTDC(BENZENE)", "ZVLSTDR(TOLUENE)", "VLSTDC(TOLUENE)", "ZVLSTDR(ETHANOL)", "VLSTDC(ETHANOL)", "VLSTDC(c)", "ZVLSTDR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1.0359043591411841, 0.17999999999999999, -0.48539325842696635, 0.1511320754716981, -0.41347454610181561, 0.27620689655172415, -1.7143876337693222, 2.0950874679259903, -1}},}},
+    {"standard-volume flows, normalised",
+     {{"COMPBASIS", "StdVol-Flow"}},
+     {},
+     {{"QV_Eqn256", {0.00045204944697460614, 0.033187601704765562, -0.029542590629637488}, {"IN_F.Z(c)", "FVLSTDCR(BENZENE)", "VLSTDC(BENZENE)", "FVLSTDCR(TOLUENE)", "VLSTDC(TOLUENE)", "FVLSTDCR(ETHANOL)", "VLSTDC(ETHANOL)", "VLSTDC(c)", "FVLSTDCR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.56718282368249839, 0.23000000000000004, -0.33595505617977539, 0.19311320754716982, -0.3825827696689213, 0.35293103448275859, -1.0344530321046375, 1.4657533645727485, -1}},
+      {"QV_Eqn290", {-0.028200000000000003, -0.022299999999999986, 0.074700000000000016}, {"FVLSTDCN(c)", "FVLSTD", "ZVLSTDN(c)"}},}},
+    {"standard-volume flows",
+     {{"COMPBASIS", "StdVol-Flow"}, {"TOTFLOWSPEC", "false"}},
+     {},
+     {{"QV_Eqn294", {-0.010000000000000009, -0.0099999999999999811, 0.069999999999999979}, {"FVLSTDCN(c)", "FVLSTDCR(c)"}},
+      {"QV_Eqn295", {0.0099999999999998979}, {"FVLSTD", "FVLSTDCN(BENZENE)", "FVLSTDCN(TOLUENE)", "FVLSTDCN(ETHANOL)"}},}},
+    {"standard-volume flows, true components",
+     {{"COMPBASIS", "StdVol-Flow"}, {"TOTFLOWSPEC", "false"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn244", {-0.60000000000000053}, {"F", "F_T"}},
+      {"QV_Eqn255", {-0.027907091737150322, 0.039942812863231286, -0.014757600169599344}, {"ZR_N(c)", "FVLSTDCR(BENZENE)", "VLSTDC(BENZENE)", "FVLSTDCR(TOLUENE)", "VLSTDC(TOLUENE)", "FVLSTDCR(ETHANOL)", "VLSTDC(ETHANOL)", "VLSTDC(c)", "FVLSTDCR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.56718282368249839, 0.17999999999999999, -0.26292134831460678, 0.1511320754716981, -0.29941260234959055, 0.27620689655172415, -0.80957193816884665, 1.1471113287960639, -1}},
+      {"QV_Eqn293", {0.089999999999999969}, {"FVLSTDR", "FVLSTDCR(BENZENE)", "FVLSTDCR(TOLUENE)", "FVLSTDCR(ETHANOL)"}},}},
 };
 
 // Concentrations, mass flows and fractions, the vapour mass fraction, the
-// mixture densities and the connected inlet's derived flows, row by row.
+// mixture densities and the connected inlet's derived flows; the assay and
+// blend mixing under every composition basis, the outlet's reverse-flow
+// composition, the standard-volume rows and the specified totals, row by
+// row.
 TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
   for (const WorkedConfiguration& k : kWorked) {
     SCOPED_TRACE(k.name);
-    Subject stream(k.settings, k.connect);
+    Subject stream(k.settings, k.connect, k.after);
     // A connected inlet has no specified fractions.
     for (const auto& [path, value] : kStreamValues)
       if (stream.problem.Find(path) != nullptr) stream.Value(path, value);
@@ -808,21 +1194,31 @@ TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
         const int row = stream.Row(w.label, static_cast<int>(n));
         EXPECT_NEAR(r[static_cast<std::size_t>(row)], w.residuals[n], 1e-9 * std::max(1.0, std::fabs(w.residuals[n])))
             << "row " << n;
+        const std::string& member = w.members.empty() ? kThree[n] : w.members[n];
         std::vector<std::string> expected, actual;
         for (std::string c : w.columns) {
-          if (const std::size_t at = c.find("(c)"); at != std::string::npos) c.replace(at, 3, "(" + kThree[n] + ")");
+          if (const std::size_t at = c.find("(c)"); at != std::string::npos) c.replace(at, 3, "(" + member + ")");
           expected.push_back(c);
         }
+        std::vector<double> values;
         for (std::size_t e = 0; e < j.size(); ++e)
-          if (stream.problem.Pattern()[e].row == row) actual.push_back(stream.problem.EntryName(e));
+          if (stream.problem.Pattern()[e].row == row) {
+            actual.push_back(stream.problem.EntryName(e));
+            values.push_back(j[e]);
+          }
         EXPECT_EQ(actual, expected) << "row " << n;
+        if (n != 0 || w.entries.empty()) continue;
+        ASSERT_EQ(values.size(), w.entries.size());
+        for (std::size_t e = 0; e < values.size(); ++e)
+          EXPECT_NEAR(values[e], w.entries[e], 1e-9 * std::max(1.0, std::fabs(w.entries[e]))) << "entry " << e;
       }
     }
   }
   // The vapour mass fraction's entries: S(MWC IN_F.Z), then VFMR IN_F.Z(j)
   // and VFMR MWC(j), -MWV S(IN_F.Z), -VFR S(IN_F.Z), -VFR MWV for each j.
   Subject stream(Settings{});
-  for (const auto& [path, value] : kStreamValues) stream.Value(path, value);
+  for (const auto& [path, value] : kStreamValues)
+    if (stream.problem.Find(path) != nullptr) stream.Value(path, value);
   const std::vector<double> entries = stream.Entries("QV_Eqn304");
   const std::vector<double> expected{68.6423, 0.1426, 48.4282, 0.2232, 57.1268, 0.2356, 28.5634,
                                      -68.094, -0.4656, -33.696, -33.696, -33.696};
