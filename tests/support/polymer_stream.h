@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -105,6 +106,18 @@ struct PolymerStream {
       }
     }
     return out;
+  }
+  // Gives every variable of the problem a value of its own, from its path
+  // alone: 0.3 + (FNV-1a of the path mod 1000003) / 700000, so that a table
+  // worked apart from the code can name the same values.
+  void Spread() {
+    for (QV_VarParam* column : problem.Columns())
+      if (auto* v = dynamic_cast<QV_REALVARIABLE*>(column)) v->SetValue(Spread(hlx::Problem::PathOf(column, top)));
+  }
+  static double Spread(const std::string& path) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const unsigned char b : path) h = (h ^ b) * 0x100000001b3ull;
+    return 0.3 + static_cast<double>(h % 1000003) / 700000.0;
   }
   double Value(const char* path) { return dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv(); }
   void Set(const char* path, double value) { dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).SetValue(value); }
