@@ -214,6 +214,53 @@ TEST(PolymerInletAttributes, ValuesByHand) {
   EXPECT_DOUBLE_EQ(d.top->Sigma143764256(site, segment), 4);
 }
 
+// The derived statements of a connected inlet by the names selected, one
+// segment and (per site) one site: each stands when every name its
+// condition tests is selected, and the others not.
+TEST(PolymerInletAttributes, DerivedStatementsByTheirNames) {
+  struct Case {
+    const char* sites;
+    const char* attributes;
+    const char* catalyst;
+    std::vector<int> labels;
+  };
+  const Case cases[] = {
+      {"{}", "{ZMOM,SFLOW}", "{}", {254, 255, 256}},
+      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", "{}", {254, 255, 256, 257, 258}},
+      {"{}", "{ZMOM,SFLOW,LSFLOW}", "{}", {254, 255, 256}},
+      {"{}", "{ZMOM,SFLOW,LEFLOW}", "{}", {254, 255, 256}},
+      {"{}", "{ZMOM,SFLOW,LSFLOW,LEFLOW,LSMOM}", "{}", {254, 255, 256, 261, 262, 263, 264, 265}},
+      {"{}", "{ZMOM,SFLOW,LCB,SCB,FRAGFLOW,HTHFLOW}", "{}", {254, 255, 256, 259, 260, 266, 267}},
+      {"{}", "{ZMOM,SFLOW,CIS-FLOW,TRANSFLO}", "{}", {254, 255, 256, 268, 269}},
+      {"{}", "{ZMOM,SFLOW,CIS-FLOW,XFLOW}", "{}", {254, 255, 256, 268, 272}},
+      {"{}", "{ZMOM,SFLOW,TRANSFLO,XFLOW}", "{}", {254, 255, 256, 269, 272}},
+      {"{}", "{ZMOM,SFLOW,TRANSFLO,CIS-FLOW,XFLOW,TDBFLOW}", "{}", {254, 255, 256, 268, 269, 270, 271, 272}},
+      {"{1}", "{SZMOM,SSFLOW}", "{}", {273, 274, 275, 296}},
+      {"{1}", "{SZMOM,SSFLOW,SSMOM,STMOM,SLCB,SSCB,SATFLOW}", "{}", {273, 274, 275, 276, 277, 278, 279, 280, 296}},
+      {"{1}", "{SZMOM,SSFLOW,LSSFLOW}", "{}", {273, 274, 275, 296}},
+      {"{1}", "{SZMOM,SSFLOW,LSEFLOW}", "{}", {273, 274, 275, 296}},
+      {"{1}", "{SZMOM,SSFLOW,LSSFLOW,LSEFLOW}", "{}",
+       {273, 274, 275, 281, 282, 283, 284, 296, 297, 298, 299, 300, 301, 302, 303, 304}},
+      {"{1}", "{SZMOM,SSFLOW,LSSFLOW,LSSMOM}", "{}", {273, 274, 275, 285, 296}},
+      {"{1}", "{SZMOM,SSFLOW,ASSFLOW,ASEFLOW}", "{}", {273, 274, 275, 286, 287, 288, 289, 296}},
+      {"{1}", "{SZMOM,SSFLOW,ASSFLOW,ASSMOM}", "{}", {273, 274, 275, 290, 296}},
+      {"{1}", "{SZMOM,SSFLOW,DSSFLOW,DSEFLOW,DSSMOM}", "{}", {273, 274, 275, 291, 292, 293, 294, 295, 296}},
+      {"{1}", "{SZMOM,SSFLOW,ASSFLOW,DSEFLOW}", "{}", {273, 274, 275, 296}},
+      {"{1}", "{SZMOM,SSFLOW}", "{CPSFLOW,CISFLOW}", {273, 274, 275, 296, 305, 308}},
+      {"{1}", "{SZMOM,SSFLOW}", "{CDSFLOW,CVSFLOW}", {273, 274, 275, 296, 306, 307}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sites) + " " + c.attributes + " " + c.catalyst);
+    Values values = Polymer("{A}", c.sites, "YES", c.attributes);
+    values.emplace_back("CATATTSEL", c.catalyst);
+    Stream s(kThree, values, true);
+    std::vector<int> labels;
+    for (const std::string& label : s.Group(82))
+      if (const int n = Number(label); n >= 254 && n <= 308) labels.push_back(n);
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
 // The segment molar weights are one routine call, under the identifier of
 // its statement: an unconnected inlet's, or a connected one's with derived
 // attributes; one equation per segment, MWSEGS(s) minus the routine's

@@ -218,19 +218,27 @@ TEST(PolymerAttributes, SiteBlocksByTheirNames) {
   struct Case {
     const char* attributes;
     const char* labels;  // from 342
+    const char* catalyst = "{}";
   };
   const Case cases[] = {
       {"{SZMOM,SSFLOW,LSSMOM,LSSFLOW}", ""},
       {"{SZMOM,SSFLOW,LSEFLOW,LSSFLOW}", "367*2 368*2 369*2 370 371 372 370 371 372"},
+      {"{SZMOM,SSFLOW,LSSMOM,LSEFLOW,LSSFLOW}",
+       "363*2 364 365*2 366*2 367*2 368*2 369*2 370 371 372 370 371 372"},
       {"{SZMOM,SSFLOW,ASSMOM,ASEFLOW,ASSFLOW}", "373*2 374*2 375*2 376*2 377*2 378*2 379 380 381 379 380 381"},
+      {"{SZMOM,SSFLOW,ASSMOM,ASSFLOW}", ""},
+      {"{SZMOM,SSFLOW,DSSMOM,DSEFLOW,DSSFLOW}", "382*2 383*2 384*2 385*2 386*2 387*2 388 389 390 388 389 390"},
+      {"{SZMOM,SSFLOW,DSEFLOW,DSSFLOW}", "385*2 386*2 387*2 388 389 390 388 389 390"},
       // The third moment's statements read the inlet's second moments:
       // without them that one statement is missing.
       {"{SZMOM,SSFLOW,STMOM}", "349*2 350*2 351 353"},
+      {"{SZMOM,SSFLOW}", "391 394*2", "{CPSFLOW,CISFLOW}"},
+      {"{SZMOM,SSFLOW}", "392 393*2", "{CDSFLOW,CVSFLOW}"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.attributes);
+    SCOPED_TRACE(std::string(c.attributes) + " " + c.catalyst);
     Stream s(kComponents, With(With(kPolymer, kSites), {{"POLYATTSEL", c.attributes}, {"SEGMENTS", "{A}"},
-                                                        {"CATATTSEL", "{}"}}));
+                                                        {"CATATTSEL", c.catalyst}}));
     EXPECT_EQ(Labels(s, 82, 342), Expand(c.labels));
   }
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -106,8 +110,77 @@ struct PolymerStream {
     }
     return out;
   }
+  // Gives every variable of the problem a value of its own, from its path
+  // alone: 0.3 + (h mod 1000003) / 700000, h the FNV-1a hash of the path
+  // through the 64-bit finalizer of MurmurHash3, so that a table worked
+  // apart from the code can name the same values.
+  void Spread() {
+    for (QV_VarParam* column : problem.Columns())
+      if (auto* v = dynamic_cast<QV_REALVARIABLE*>(column)) v->SetValue(Spread(hlx::Problem::PathOf(column, top)));
+  }
+  static double Spread(const std::string& path) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const unsigned char b : path) h = (h ^ b) * 0x100000001b3ull;
+    h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+    h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return 0.3 + static_cast<double>(h % 1000003) / 700000.0;
+  }
   double Value(const char* path) { return dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).fv(); }
   void Set(const char* path, double value) { dynamic_cast<QV_REALVARIABLE&>(*problem.Find(path)).SetValue(value); }
 };
+
+// One row worked apart from the code: its label, residual and (for the
+// first instance of a label) its entries, column by column.
+struct WorkedStreamRow {
+  const char* label;
+  double residual;
+  std::vector<std::pair<const char*, double>> entries = {};
+};
+
+// The stream's rows of groups k1 to k2 numbered first to last, each group
+// evaluated alone, against the table one by one in walk order.
+inline void CheckWorkedRows(PolymerStream& s, int k1, int k2, int first, int last, const std::vector<WorkedStreamRow>& table) {
+  auto near = [](double actual, double expected) {
+    return std::fabs(actual - expected) <= 1e-9 * std::max(1e-6, std::fabs(expected));
+  };
+  std::size_t next = 0;
+  for (int k = k1; k <= k2; ++k) {
+    const int group = s.top->m_GroupBase + k;
+    std::vector<double> r, j;
+    ASSERT_TRUE(s.problem.Residuals(r, group)) << s.problem.Error();
+    ASSERT_TRUE(s.problem.Jacobian(j, group)) << s.problem.Error();
+    std::vector<std::vector<std::pair<std::string, double>>> entries(r.size());
+    for (std::size_t e = 0; e < s.problem.Pattern().size(); ++e) {
+      const auto& p = s.problem.Pattern()[e];
+      entries[static_cast<std::size_t>(p.row)].emplace_back(
+          p.column < 0 ? "#" : hlx::Problem::PathOf(s.problem.Columns()[static_cast<std::size_t>(p.column)], s.top),
+          j[e]);
+    }
+    for (std::size_t row = 0; row < s.problem.Rows().size(); ++row) {
+      const auto& info = s.problem.Rows()[row];
+      if (info.model != s.top || info.group != group) continue;
+      const int n = std::atoi(info.label.c_str() + 6);
+      if (n < first || n > last) continue;
+      if (next == table.size()) {
+        ADD_FAILURE() << "a row beyond the table: " << info.label;
+        return;
+      }
+      const WorkedStreamRow& w = table[next++];
+      SCOPED_TRACE(std::string(w.label) + " #" + std::to_string(next));
+      ASSERT_EQ(info.label, w.label);
+      EXPECT_TRUE(near(r[row], w.residual)) << r[row] << " against " << w.residual;
+      if (w.entries.empty()) continue;
+      const auto& got = entries[row];
+      ASSERT_EQ(got.size(), w.entries.size());
+      for (std::size_t e = 0; e < got.size(); ++e) {
+        EXPECT_EQ(got[e].first, w.entries[e].first) << "entry " << e;
+        EXPECT_TRUE(near(got[e].second, w.entries[e].second))
+            << got[e].first << ": " << got[e].second << " against " << w.entries[e].second;
+      }
+    }
+  }
+  EXPECT_EQ(next, table.size()) << "rows missing from " << first << " to " << last;
+}
 
 }  // namespace brindle::testing
