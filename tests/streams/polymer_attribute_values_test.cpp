@@ -8,6 +8,8 @@
 // an entry registered out of place, a lost or a surplus row all show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "support/polymer_stream.h"
@@ -391,6 +393,23 @@ TEST(PolymerAttributeValues, CatalystWithoutPolymer) {
     s.Spread();
     CheckWorkedRows(s, 82, 82, 179, 196, connected ? kCatalystConnected : kCatalystFree);
   }
+}
+
+// Two catalyst components: the catalyst's mass flow is one equation over
+// both, their sum. One equation per component would give RATE_CAT two
+// equations that hold together only where the two flows are equal.
+TEST(PolymerAttributeValues, TheCatalystMassFlowSumsItsComponents) {
+  Values values = Catalyst();
+  for (auto& [name, value] : values)
+    if (name == "CATALYST") value = "{WATER,BENZENE}";
+  Stream s(kComponents, values);
+  s.Spread();
+  const Names group = s.Group(82);
+  EXPECT_EQ(std::count(group.begin(), group.end(), "QV_Eqn192"), 1);
+  const double f = s.Value("IN_F.F");
+  const double expected = s.Value("RATE_CAT") - (s.Value("MWC(WATER)") * f * s.Value("IN_F.Z(WATER)") +
+                                                 s.Value("MWC(BENZENE)") * f * s.Value("IN_F.Z(BENZENE)"));
+  EXPECT_NEAR(s.Residual(s.Row("QV_Eqn192")), expected, 1e-12 * std::abs(expected));
 }
 
 }  // namespace
