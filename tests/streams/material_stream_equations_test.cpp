@@ -428,6 +428,82 @@ TEST(MaterialStreamEquations, SolidSubstreams) {
   hlx::ClearComponentLists();
 }
 
+// The solid substreams row by row. Passed on (inlet connected), each row
+// is OUT_P.X(...) - IN_F.X(...) of its own member X at the same indices,
+// entries +1 and -1; from the property procedures (inlet free), the
+// outlet's volume is 0.001/RHOM_NC per mass (NC) and 1/RHO_CI per mole (CI).
+TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
+  hlx::DefineComponentList("NC1", QV_StrSetValue("NACL\""));
+  hlx::DefineComponentList("CI1", QV_StrSetValue("NACL\""));
+  const Settings solids{{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MCINCPSD"}};
+  // Every variable a value of its own.
+  auto spread = [](Subject& stream) {
+    double value = 0.31;
+    for (QV_VarParam* column : stream.problem.Columns())
+      if (auto* v = dynamic_cast<QV_REALVARIABLE*>(column)) v->SetValue(value += 0.0137);
+  };
+  auto valueOf = [](Subject& stream, std::size_t entry) {
+    const int column = stream.problem.Pattern()[entry].column;
+    return dynamic_cast<QV_REALVARIABLE&>(*stream.problem.Columns()[static_cast<std::size_t>(column)]).fv();
+  };
+  struct Link {
+    const char* label;
+    const char* member;
+    int rows;
+  };
+  const Link links[] = {{"QV_Eqn345", "HM_NC", 1}, {"QV_Eqn346", "VM_NC", 1}, {"QV_Eqn347", "FM_NC", 1},
+                        {"QV_Eqn348", "T_NC", 1},   {"QV_Eqn349", "ZM_NC", 1}, {"QV_Eqn350", "PSD_NC", 10},
+                        {"QV_Eqn358", "H_CI", 1},   {"QV_Eqn359", "V_CI", 1},  {"QV_Eqn360", "F_CI", 1},
+                        {"QV_Eqn361", "T_CI", 1},   {"QV_Eqn362", "Z_CI", 1},  {"QV_Eqn363", "PSD_CI", 10}};
+  {
+    Subject stream(solids, {"IN_F"});
+    spread(stream);
+    std::vector<double> r, j;
+    ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
+    ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
+    for (const Link& link : links) {
+      SCOPED_TRACE(link.label);
+      ASSERT_EQ(stream.Counts()[link.label], link.rows);
+      std::set<std::string> places;
+      for (int n = 0; n < link.rows; ++n) {
+        const int row = stream.Row(link.label, n);
+        std::vector<std::size_t> entries;
+        for (std::size_t e = 0; e < j.size(); ++e)
+          if (stream.problem.Pattern()[e].row == row) entries.push_back(e);
+        ASSERT_EQ(entries.size(), 2u) << "row " << n;
+        const std::string out = stream.problem.EntryName(entries[0]), in = stream.problem.EntryName(entries[1]);
+        EXPECT_EQ(out.rfind(std::string("OUT_P.") + link.member + "(", 0), 0u) << out;
+        EXPECT_EQ(in, "IN_F." + out.substr(6));
+        places.insert(out);
+        EXPECT_EQ(j[entries[0]], 1.0);
+        EXPECT_EQ(j[entries[1]], -1.0);
+        EXPECT_DOUBLE_EQ(r[static_cast<std::size_t>(row)], valueOf(stream, entries[0]) - valueOf(stream, entries[1]));
+      }
+      EXPECT_EQ(places.size(), static_cast<std::size_t>(link.rows)) << "each row its own element";
+    }
+  }
+  {
+    // The procedures' own values hold only near sensible states: the
+    // volumes and densities alone get values of their own.
+    Subject stream(solids);
+    for (const auto& [path, value] : Settings{{"OUT_P.VM_NC(1)", "0.37"}, {"RHOM_NC", "1850"},
+                                              {"OUT_P.V_CI(1)", "0.043"}, {"RHO_CI", "23.5"}})
+      stream.Value(path, std::stod(value));
+    for (const auto& [label, volume, density, numerator] :
+         {std::tuple{"QV_Eqn344", "OUT_P.VM_NC(1)", "RHOM_NC", 0.001}, std::tuple{"QV_Eqn357", "OUT_P.V_CI(1)", "RHO_CI", 1.0}}) {
+      SCOPED_TRACE(label);
+      auto get = [&](const char* path) { return dynamic_cast<QV_REALVARIABLE&>(*stream.problem.Find(path)).fv(); };
+      const double v = get(volume), rho = get(density);
+      EXPECT_NEAR(stream.Residual(label), v - numerator / rho, 1e-12);
+      const std::vector<double> entries = stream.Entries(label);
+      ASSERT_EQ(entries.size(), 2u);
+      EXPECT_EQ(entries[0], 1.0);
+      EXPECT_NEAR(entries[1], numerator / (rho * rho), 1e-12);
+    }
+  }
+  hlx::ClearComponentLists();
+}
+
 // The assay mixing weights an assay's fractions by its specified value;
 // a stream whose FEEDINDEX lacks an assay's name is refused with the name.
 TEST(MaterialStreamEquations, AssayMixing) {
