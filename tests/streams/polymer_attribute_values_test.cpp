@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "support/polymer_stream.h"
@@ -337,33 +339,21 @@ const std::vector<WorkedStreamRow> kCatalystFree = {
     {"QV_Eqn196", 69.60881348885337, {{"CISFLOW(1)", 55.155179289697735}, {"POLSCALES(CISFLOW)", -5097.8067258167885}, {"RATE_CAT", -54.324941474932615}, {"EPS", -54.324941474932615}, {"IN_F.CATSITE(1,CISFLOW)", -1.0}}},
     {"QV_Eqn196", 67.56463085175051},
 };
-const std::vector<WorkedStreamRow> kCatalystConnected = {
-    {"QV_Eqn179", -0.4118442857142857, {{"OUT_P.CATSCALAR(CPSFLOW)", 1.0}, {"IN_F.CATSCALAR(CPSFLOW)", -1.0}}},
-    {"QV_Eqn179", -0.27322},
-    {"QV_Eqn180", -0.24569857142857143, {{"OUT_P.CATSITE(1,CVSFLOW)", 1.0}, {"IN_F.CATSITE(1,CVSFLOW)", -1.0}}},
-    {"QV_Eqn180", 0.2426600000000001},
-    {"QV_Eqn180", 0.9286314285714286},
-    {"QV_Eqn180", -0.7575528571428571},
-    {"QV_Eqn180", -0.7778928571428572},
-    {"QV_Eqn180", -0.059621428571428714},
-    {"QV_Eqn180", -0.5638257142857144},
-    {"QV_Eqn180", -0.04283999999999999},
-    {"QV_Eqn180", -0.6247085714285714},
-    {"QV_Eqn180", 0.8574285714285714},
-    {"QV_Eqn188", -79.15535081504098, {{"IN_F.CATSCALAR(CPSFLOW)", 1.0}, {"CPSFRAC", -131.16242969628797}, {"MAX_SITES", -47.96715410573678}, {"POLSCALES(CPSFLOW)", 6291.488478124712}}},
-    {"QV_Eqn189", -202.78830227075866, {{"IN_F.CATSCALAR(CDSFLOW)", 1.0}, {"CDSFRAC", -127.15747001090513}, {"MAX_SITES", -122.51079607415485}, {"POLSCALES(CDSFLOW)", 15578.16287781146}}},
-    {"QV_Eqn190", -54.53678873707731, {{"IN_F.CATSITE(1,CVSFLOW)", 1.0}, {"CVSFRAC(1)", -121.58852971845673}, {"MAX_SITES", -33.12440041710114}, {"POLSCALES(CVSFLOW)", 4027.547144520763}}},
-    {"QV_Eqn190", -68.81401506807686},
-    {"QV_Eqn191", -159.26138716076937, {{"IN_F.CATSITE(1,CISFLOW)", 1.0}, {"CISFRAC(1)", -119.83905447070914}, {"MAX_SITES", -96.35950668037}, {"POLSCALES(CISFLOW)", 11547.632169839522}}},
-    {"QV_Eqn191", -169.44424322272795},
-    {"QV_Eqn192", -0.11282817982618987, {{"RATE_CAT", 1.0}, {"IN_F.Z(WATER)", -1.228110776020408}, {"IN_F.F", -1.2484313051795919}, {"MWC(WATER)", -1.3099522859693877}}},
-    {"QV_Eqn193", 94.54813512103155, {{"CPSFLOW", 60.3666922934487}, {"POLSCALES(CPSFLOW)", -7503.518738438931}, {"RATE_CAT", -73.05833885100897}, {"EPS", -73.05833885100897}, {"IN_F.CATSCALAR(CPSFLOW)", -1.0}}},
-    {"QV_Eqn194", 32.87249077920147, {{"CDSFLOW", 58.52343451349606}, {"POLSCALES(CDSFLOW)", -2607.49024486816}, {"RATE_CAT", -26.187563228510765}, {"EPS", -26.187563228510765}, {"IN_F.CATSCALAR(CDSFLOW)", -1.0}}},
-    {"QV_Eqn195", 53.64526325669144, {{"CVSFLOW(1)", 55.960364388817396}, {"POLSCALES(CVSFLOW)", -3962.4722919378537}, {"RATE_CAT", -41.618642115503114}, {"EPS", -41.618642115503114}, {"IN_F.CATSITE(1,CVSFLOW)", -1.0}}},
-    {"QV_Eqn195", 30.845145151114735},
-    {"QV_Eqn196", 69.60881348885337, {{"CISFLOW(1)", 55.155179289697735}, {"POLSCALES(CISFLOW)", -5097.8067258167885}, {"RATE_CAT", -54.324941474932615}, {"EPS", -54.324941474932615}, {"IN_F.CATSITE(1,CISFLOW)", -1.0}}},
-    {"QV_Eqn196", 67.56463085175051},
-};
+// A connected inlet: the same rows, but the site fractions under their
+// own labels (188 to 191, the formulas of 181 to 184) and no initiator
+// rows (185 to 187, which only an unconnected inlet has).
+std::vector<WorkedStreamRow> CatalystConnected() {
+  std::vector<WorkedStreamRow> rows;
+  for (WorkedStreamRow row : kCatalystFree) {
+    const std::string label = row.label;
+    if (label == "QV_Eqn185" || label == "QV_Eqn186" || label == "QV_Eqn187") continue;
+    for (const auto& [free, connected] : {std::pair{"QV_Eqn181", "QV_Eqn188"}, std::pair{"QV_Eqn182", "QV_Eqn189"},
+                                          std::pair{"QV_Eqn183", "QV_Eqn190"}, std::pair{"QV_Eqn184", "QV_Eqn191"}})
+      if (label == free) row.label = connected;
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 TEST(PolymerAttributeValues, CompositeAttributesFromAConnectedInlet) {
   Stream s(kComponents, Polymer("{}"), true);
@@ -391,7 +381,7 @@ TEST(PolymerAttributeValues, CatalystWithoutPolymer) {
     SCOPED_TRACE(connected ? "inlet connected" : "inlet free");
     Stream s(kComponents, Catalyst(), connected);
     s.Spread();
-    CheckWorkedRows(s, 82, 82, 179, 196, connected ? kCatalystConnected : kCatalystFree);
+    CheckWorkedRows(s, 82, 82, 179, 196, connected ? CatalystConnected() : kCatalystFree);
   }
 }
 
