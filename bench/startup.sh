@@ -15,14 +15,15 @@ scratch=$(mktemp)
 trap 'rm -f "$scratch"' EXIT
 "$runner" WORKSTREAM >/dev/null  # once, so that the files are in the page cache
 # Median wall time (us) and peak memory (KB) of runs of a command, each
-# timed the same way: the shell's clock around GNU time around the command.
+# timed the same way: the shell's own clock (EPOCHREALTIME, no process of
+# its own) around GNU time around the command.
 measure() {
   local walls=() peaks=() start end
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/[.,]/}
     /usr/bin/time -o "$scratch" -f %M "$@" >/dev/null
-    end=$(date +%s%N)
-    walls+=("$(((end - start) / 1000))")
+    end=${EPOCHREALTIME/[.,]/}
+    walls+=("$((10#$end - 10#$start))")
     peaks+=("$(tail -n 1 "$scratch")")
   done
   echo "$(median "${walls[@]}") $(median "${peaks[@]}")"
