@@ -70,17 +70,8 @@ std::string LibraryProblem(const std::string& path) {
   return "";
 }
 
-namespace {
-// The shortest text that reads back as the same number.
-std::string Shortest(double v) {
-  char text[40];
-  auto [end, status] = std::to_chars(text, text + sizeof text, v);
-  return status == std::errc() ? std::string(text, end) : std::string("?");
-}
-}  // namespace
-
 std::string TimeProblem(double time) {
-  const std::string shown = Shortest(time);
+  const std::string shown = hlx::NumberText(time);
   if (!std::isfinite(time)) return "--time " + shown + ": the time must be a finite number";
   if (time < 0) return "--time " + shown + ": the time cannot be negative (a run starts at 0)";
   return "";
@@ -199,8 +190,8 @@ void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path) {
   const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
   if (value >= lower && value <= upper) return;
   const bool below = value < lower;
-  Warn(path + " = " + Shortest(value) + " is " + (below ? "below its lower" : "above its upper") + " bound " +
-       Shortest(below ? lower : upper) + " (the value is kept)");
+  Warn(path + " = " + hlx::NumberText(value) + " is " + (below ? "below its lower" : "above its upper") + " bound " +
+       hlx::NumberText(below ? lower : upper) + " (the value is kept)");
 }
 
 std::string UnreadConnection(const hlx::Problem& problem, const std::string& path, bool asOutput) {

@@ -2,7 +2,6 @@
 // exports, creates one instance of a type, drives it through the host's
 // passes and prints what the host sees, as columns of text or as one JSON
 // object.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,13 +42,6 @@ class NoOptions : public HLXOptionsHandler {
  public:
   int Request(int, int*, double*, const char**) override { return -1; }
 };
-
-// Shortest text that reads back as the same number.
-std::string Number(double v) {
-  char buffer[40];
-  auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return status == std::errc() ? std::string(buffer, end) : std::string("?");
-}
 
 struct Property {
   std::string path, kind, value, spec;
@@ -152,9 +144,9 @@ std::string TrivialSplit(const hlx::Problem& problem, const QV_StrSetValue& comp
     const std::string c = components.String(i);
     double x1 = 0.0, x2 = 0.0;
     if (!value("X1(" + c + ")", &x1) || !value("X2(" + c + ")", &x2) || !(std::fabs(x1 - x2) <= 1e-6)) return "";
-    compositions += (i == 0 ? "" : ", ") + c + " " + Number(x1);
+    compositions += (i == 0 ? "" : ", ") + c + " " + hlx::NumberText(x1);
   }
-  return "X1 and X2 are one liquid (" + compositions + "; LF1 " + Number(lf1) + ", LF2 " + Number(lf2) +
+  return "X1 and X2 are one liquid (" + compositions + "; LF1 " + hlx::NumberText(lf1) + ", LF2 " + hlx::NumberText(lf2) +
          "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
 }
 
@@ -461,8 +453,8 @@ int Print(const Run& run, hlx::Library& library) {
     if (!solved.iterations.empty())
       Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
     for (const hlx::SolveIteration& i : solved.iterations)
-      Line(iterationRow, std::to_string(i.iteration).c_str(), Number(i.residual).c_str(), Number(i.scaled).c_str(),
-           Number(i.step).c_str(), (Number(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+      Line(iterationRow, std::to_string(i.iteration).c_str(), hlx::NumberText(i.residual).c_str(), hlx::NumberText(i.scaled).c_str(),
+           hlx::NumberText(i.step).c_str(), (hlx::NumberText(i.damping) + (i.fallback ? " fallback" : "")).c_str());
     if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
     Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
     for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
@@ -485,11 +477,11 @@ int Print(const Run& run, hlx::Library& library) {
     Line("  %4zu  %-20s %d", i, problem.RowLabel(static_cast<int>(i)).c_str(), rows[i].group);
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
-  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, Number(residuals[i]).c_str());
+  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, hlx::NumberText(residuals[i]).c_str());
   Line("\nJacobian");
   Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    Line("  %4d  %-28s %s", pattern[i].row, problem.EntryName(i).c_str(), Number(jacobian[i]).c_str());
+    Line("  %4d  %-28s %s", pattern[i].row, problem.EntryName(i).c_str(), hlx::NumberText(jacobian[i]).c_str());
   return run.solve && !solved.converged ? 1 : 0;
 }
 

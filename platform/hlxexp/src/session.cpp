@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -752,15 +752,6 @@ std::string ParseNumber(const std::string& text, T* out) {
 }
 }  // namespace
 
-namespace {
-// A bound as a refusal names it: the shortest text that reads back as it.
-std::string FormatBound(double bound) {
-  char buffer[40];
-  auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, bound);
-  return status == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-}  // namespace
-
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
@@ -830,7 +821,7 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     auto bounds = [&](auto* p) {
       if (p != nullptr && (value.ValueType() == XJValue::kInteger || value.ValueType() == XJValue::kReal) &&
           (value.Real() < p->Lower() || value.Real() > p->Upper()))
-        valid = " (outside its bounds " + FormatBound(p->Lower()) + " to " + FormatBound(p->Upper()) + ")";
+        valid = " (outside its bounds " + NumberText(p->Lower()) + " to " + NumberText(p->Upper()) + ")";
     };
     if (!spec) {
       bounds(dynamic_cast<QV_INTEGERPARAMETER*>(target));

@@ -18,8 +18,10 @@
 //   point of the solver that failed: the solver counts it instead).
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "hlxexp/api.h"
@@ -28,6 +30,14 @@
 class QV_Containable;
 
 namespace hlx {
+
+// A number as a message shows it: the shortest text that reads back as the
+// same number ("?" should it not fit).
+inline std::string NumberText(double v) {
+  char text[40];
+  auto [end, status] = std::to_chars(text, text + sizeof text, v);
+  return status == std::errc() ? std::string(text, end) : std::string("?");
+}
 
 enum class Severity { Note, Warning, Error };
 // "note", "warning", "error".
