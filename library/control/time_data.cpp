@@ -22,6 +22,8 @@ template <class F>
 struct IndexKey {
   F f;
 };
+template <class F>
+IndexKey(F) -> IndexKey<F>;
 template <class C, class F>
 int KeyValue(const C& c, const IndexKey<F>& key) {
   return key.f(c);

@@ -63,8 +63,13 @@ void CollectProperties(QV_Containable* object, const QV_Containable* top, std::v
 // empty last columns leave.
 template <typename... Args>
 void Line(const char* format, Args... args) {
-  std::string line(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, args...)), ' ');
-  std::snprintf(line.data(), line.size() + 1, format, args...);
+  std::string line;
+  if constexpr (sizeof...(Args) == 0) {
+    line = format;
+  } else {
+    line.assign(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, args...)), ' ');
+    std::snprintf(line.data(), line.size() + 1, format, args...);
+  }
   line.erase(line.find_last_not_of(' ') + 1);
   std::puts(line.c_str());
 }

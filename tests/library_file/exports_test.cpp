@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #endif
 
 #include "hlxexp/session.h"
+#include "support/exports.h"
 #include "support/offered.h"
 
 namespace {
@@ -86,8 +85,7 @@ TEST(LibraryFile, ExportsNoWritableObject) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the DLL imports and exports through its tables";
 #else
-  std::ifstream in(BRINDLE_LIBRARY_PATH, std::ios::binary);
-  const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> file = brindle::testing::FileBytes(BRINDLE_LIBRARY_PATH);
   ASSERT_GT(file.size(), sizeof(Elf64_Ehdr));
   Elf64_Ehdr header;
   std::memcpy(&header, file.data(), sizeof header);

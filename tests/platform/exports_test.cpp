@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "hlxexp/exports.h"
+#include "support/exports.h"
 
 #if !defined(_WIN32)
 #include <elf.h>
@@ -44,10 +43,7 @@ std::vector<Fixture> Fixtures() {
   };
 }
 
-std::vector<unsigned char> Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::vector<unsigned char> Read(const std::string& path) { return brindle::testing::FileBytes(path); }
 
 // Runs check on every image of whole with one 4-byte word overwritten (by
 // extreme and zero values), at every offset or every step-th, and on every
@@ -185,7 +181,7 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
 #if defined(_WIN32)
   GTEST_SKIP() << "the model library is an ELF file here";
 #else
-  const std::vector<unsigned char> whole = Read(BRINDLE_LIBRARY_PATH);
+  std::vector<unsigned char> whole = Read(BRINDLE_LIBRARY_PATH);
   ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
   Elf64_Ehdr file;
   std::memcpy(&file, whole.data(), sizeof file);
@@ -232,13 +228,16 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
   for (const Case& c : cases) {
     SCOPED_TRACE("entry " + std::to_string(c.entry) + " of " + std::to_string(count) + ", place " +
                  std::to_string(c.place));
+    // The image and the file get the planted place, and their own back after.
     const std::size_t at = table.sh_offset + c.entry * sizeof(Elf64_Rela);
-    std::vector<unsigned char> image = whole;
-    std::memcpy(image.data() + at, &c.place, sizeof c.place);
-    EXPECT_EQ(hlx::ElfDamage(image), c.damage);
+    std::uint64_t own;
+    std::memcpy(&own, whole.data() + at, sizeof own);
+    std::memcpy(whole.data() + at, &c.place, sizeof c.place);
+    EXPECT_EQ(hlx::ElfDamage(whole), c.damage);
     ASSERT_EQ(pwrite(fd, &c.place, sizeof c.place, static_cast<off_t>(at)), 8);
     EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
-    ASSERT_EQ(pwrite(fd, whole.data() + at, sizeof c.place, static_cast<off_t>(at)), 8);
+    ASSERT_EQ(pwrite(fd, &own, sizeof own, static_cast<off_t>(at)), 8);
+    std::memcpy(whole.data() + at, &own, sizeof own);
   }
   close(fd);
 #endif

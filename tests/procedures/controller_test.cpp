@@ -83,7 +83,9 @@ struct Link {
 // Entry k of the address table at the start of argument i's slot.
 const char* TableEntry(Kestrel& d, int i, int k) {
   const char* entry = nullptr;
-  std::memcpy(&entry, d.argBuffer[d.GetOffset(i)].text + k * sizeof entry, sizeof entry);
+  // The table runs on over the following slots: read it as the buffer's bytes.
+  const char* bytes = reinterpret_cast<const char*>(&d.argBuffer[d.GetOffset(i)]);
+  std::memcpy(&entry, bytes + k * sizeof entry, sizeof entry);
   return entry;
 }
 
@@ -137,7 +139,7 @@ TEST_F(ControllerLink, StringArraysHoldATableOfThisMachinesAddressesBeforeTheirT
   // The tables point at each element's field in the object's own buffer:
   // the one element at the slot's next unit, the three from the slot's
   // third (64-bit) or second (32-bit) unit, 40 bytes apart.
-  const char* base = counting.argBuffer[0].text;
+  const char* base = reinterpret_cast<const char*>(counting.argBuffer);
   EXPECT_EQ(TableEntry(counting, 1, 0), base + 8 * (5 + 1));
   for (int k = 0; k < 3; ++k) EXPECT_EQ(TableEntry(counting, 2, k), base + 8 * (11 + (wide ? 3 : 2)) + 40 * k);
   EXPECT_EQ(TableEntry(counting, 3, 1), base + 8 * (offsets[3] + (wide ? 2 : 1)) + 40);
@@ -146,7 +148,7 @@ TEST_F(ControllerLink, StringArraysHoldATableOfThisMachinesAddressesBeforeTheirT
 
   // A buffer made anew (zeroed) gets its own addresses.
   ASSERT_EQ(counting.FinalizeConstruction(counting.GetOffset(12), counting.bufSize), 0);
-  EXPECT_EQ(TableEntry(counting, 2, 0), counting.argBuffer[0].text + 8 * (11 + (wide ? 3 : 2)));
+  EXPECT_EQ(TableEntry(counting, 2, 0), reinterpret_cast<const char*>(counting.argBuffer) + 8 * (11 + (wide ? 3 : 2)));
 }
 
 TEST_F(ControllerLink, TheRoutineReadsEveryTextThroughItsAddress) {

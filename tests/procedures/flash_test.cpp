@@ -112,7 +112,7 @@ class CallModel : public QV_ModelTypeEx {
   Probe<D>* Register() {
     auto* d = new Probe<D>(false, 100, &list);
     int count = 0;
-    status = procedure_fixture::RegisterInPattern(*this, *d, [this](auto& call) { Describe(call); }, "Proc_flash", 4242,
+    status = procedure_fixture::RegisterInPattern(*this, *d, [&](auto& call) { Describe(call); }, "Proc_flash", 4242,
                                                   0, count, rows, cols);
     return d;
   }

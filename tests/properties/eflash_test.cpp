@@ -775,7 +775,8 @@ TEST(Eflash, EveryRowAtDistinctValues) {
           EXPECT_NEAR(r[k], residual, 1e-12 * std::max(1.0, std::abs(residual)));
         }
       }
-      for (const auto& [label, entries] : kCallEntries) {
+      for (const auto& [callLabel, entries] : kCallEntries) {
+        const std::string& label = callLabel;
         if ((ext && label.starts_with("QV_Eqn")) ||
             std::none_of(c.rows->begin(), c.rows->end(), [&](const auto& row) { return row.first == label; }))
           continue;

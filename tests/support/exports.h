@@ -15,6 +15,9 @@ std::string ClassName(const std::type_info& type);
 // name.
 const std::vector<std::string>& ExportedClasses();
 
+// The bytes of a file, read in one piece (empty when it can't be read).
+std::vector<unsigned char> FileBytes(const std::string& path);
+
 // Every name the library file exports, demangled ("QV_POWER::operator*()").
 const std::set<std::string>& ExportedNames();
 

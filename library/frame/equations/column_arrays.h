@@ -29,7 +29,8 @@ constexpr auto Columns(A a, B b, X x) {
 
 template <class C, class D, class X, class A, class B>
 int PassArgument(const C& c, D& d, const ColumnsArg<X, A, B>& e) {
-  const auto& [first, second] = e.sets;
+  const auto& first = std::get<0>(e.sets);
+  const auto& second = std::get<1>(e.sets);
   d.Argument();
   d.SetDimensionSize(Size(c, first));
   d.SetDimensionSize(Size(c, second));

@@ -515,7 +515,8 @@ class ElfImage {
     } else if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) {
       m_why = "not an ELF file";
     } else {
-      m_copy.assign(image.begin(), image.end());
+      const char* bytes = reinterpret_cast<const char*>(image.data());
+      m_copy.assign(bytes, bytes + image.size());
       m_elf = elf_memory(m_copy.data(), m_copy.size());
       if (m_elf == nullptr) m_why = std::string("not an ELF file: ") + elf_errmsg(-1);
     }
