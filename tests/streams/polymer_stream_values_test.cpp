@@ -38,6 +38,24 @@ const std::map<int, std::vector<WorkedStreamRow>> kRows = {
       {"QV_Eqn74", -0.6032957142857143}}},
     {75, {{"QV_Eqn75", 0.07891142857142852, {{"OUT_P.H", 1.0}, {"IN_F.H", -1.0}}}}},
     {76, {{"QV_Eqn76", 0.04915000000000003, {{"OUT_P.V", 1.0}, {"IN_F.V", -1.0}}}}},
+    {77,
+     {{"QV_Eqn77[1]", 0.02948428571428563, {{"OUT_P.AV", 1.0}, {"IN_F.AV", -1.0}}}}},
+    {78,
+     {{"QV_Eqn78[1]", 0.27189285714285716, {{"OUT_P.F", 1.0}, {"IN_F.F", -1.0}}}}},
+    {79,
+     {{"QV_Eqn79[1]", 0.11241857142857142, {{"OUT_P.T", 1.0}, {"IN_F.T", -1.0}}}}},
+    {80,
+     {{"QV_Eqn80[1_1]", -0.23898285714285716},
+      {"QV_Eqn80[1_2]", 0.22620714285714305},
+      {"QV_Eqn80[1_3]", -0.6032957142857143}}},
+    {81,
+     {{"QV_Eqn81[1]", 0.07891142857142852, {{"OUT_P.H", 1.0}, {"IN_F.H", -1.0}}}}},
+    {82,
+     {{"QV_Eqn82[1]", 0.04915000000000003, {{"OUT_P.V", 1.0}, {"IN_F.V", -1.0}}}}},
+    {83,
+     {{"QV_Eqn83[1]", 0.35269714285714293, {{"OUT_P.P", 1.0}, {"IN_F.P", -1.0}}}}},
+    {84,
+     {{"QV_Eqn84[1]", -0.35269714285714293, {{"IN_F.P", 1.0}, {"OUT_P.P", -1.0}}}}},
     {85, {{"QV_Eqn85", 0.42538999999999993, {{"AV_DIFF", 1.0}, {"OUT_P.AV", 1.0}, {"IN_F.AV", -1.0}}}}},
     {86, {{"QV_Eqn86", 0.22096428571428572, {{"OUT_P.AV", 1.0}}}}},
     {87, {{"QV_Eqn87", 0.9967857142857143, {{"F_DIFF", 1.0}, {"OUT_P.F", 1.0}, {"IN_F.F", -1.0}}}}},
@@ -58,6 +76,12 @@ const std::map<int, std::vector<WorkedStreamRow>> kRows = {
       {"QV_Eqn97", -0.8140942857142859},
       {"QV_Eqn97", 0.5352257142857144}}},
     {98, {{"QV_Eqn98", -0.06973999999999991, {{"H", 1.0}, {"OUT_P.H", -1.0}}}}},
+    {99,
+     {{"QV_Eqn99[1_1]", -16.933134285714285, {{"MWC(WATER)", 1.0}}},
+      {"QV_Eqn99[1_2]", -77.3319242857143},
+      {"QV_Eqn99[1_3]", -90.95072571428572}}},
+    {100,
+     {{"QV_Eqn100[1]", -58.8948846245215}}},
     {102, {{"QV_Eqn102", 0.37226069868571443, {{"FR", 1.19148}, {"IN_F.AV", 1.0487442857142857}, {"F", -1.0}}}}},
     {103, {{"QV_Eqn103", 0.1714471428571429, {{"FR", 1.0}, {"F", -1.0}}}}},
     {104, {{"QV_Eqn104", 1.4948463973714288, {{"FMR", 1.19148}, {"IN_F.AV", 1.6510600000000002}, {"FM", -1.0}}}}},
@@ -119,7 +143,7 @@ const std::map<int, std::vector<WorkedStreamRow>> kRows = {
       {"QV_Eqn128", 2.439202676214286}}},
     {129,
      {{"QV_Eqn129", -2.251905596687755, {{"ZM(WATER)", 1.0}, {"ZMR(WATER)", -1.0}, {"ZMR(A1)", -1.3351528571428573}, {"ASSAYS(A1).ZMN(WATER)", -1.0952728571428572}, {"ZMR(B1)", -1.5310257142857144}, {"BLENDS(B1).ZMN(WATER)", -1.0004714285714285}}},
-      {"QV_Eqn129", -2.4407577157142852},
+      {"QV_Eqn129", -1.8740377157142856},
       {"QV_Eqn129", -2.0682340598408167}}},
     {130,
      {{"QV_Eqn130", -0.7797469438408166, {{"ZMN(WATER)", 2.371437142857143}, {"ZM(WATER)", 0.3375042857142857}, {"ZM(BENZENE)", 0.3375042857142857}, {"ZM(TOLUENE)", 0.3375042857142857}, {"ZM(WATER)", -1.0}}},
@@ -280,6 +304,12 @@ const std::map<int, std::vector<WorkedStreamRow>> kRows = {
 const std::vector<int> kNormal = {70, 71, 72, 73, 74, 75, 76, 94, 95, 96, 97, 98};
 // "Cut": outlet and inlet apart by the differences.
 const std::vector<int> kCut = {85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
+// "Tear_ForwardP" and "Tear_ReverseP": outlet and inlet copied by calls, the
+// pressure forward or back.
+const std::vector<int> kTearForward = {77, 78, 79, 80, 81, 82, 83};
+const std::vector<int> kTearReverse = {77, 78, 79, 80, 81, 82, 84};
+// The component and mixture molar weights, calls on the stand-in's data.
+const std::vector<int> kMolarWeights = {99, 100};
 // Mole basis, two phases, component flows normalised to the total.
 const std::vector<int> kMoleFlows = {102, 111, 113, 114, 115, 118, 120, 123, 137, 160, 163};
 // Mass basis, three phases, mass fractions.
@@ -312,7 +342,8 @@ const std::vector<int> kAssayStdVolFractions = {102, 113, 114, 115, 116, 118, 11
 const std::vector<int> kAssayStdVolFlowsSummed = {103, 113, 114, 115, 116, 118, 119, 121, 123, 125, 152, 153, 155, 163};
 // Mole fractions of part of the components, their sum over a feed beyond them.
 const std::vector<int> kMoleFractions = {102, 112, 113, 114, 115, 118, 121, 123, 128, 160, 163};
-// Assays and blends: mass fractions; connected and cut, the slip matched.
+// Assays and blends: mass fractions of a feed without benzene; connected and
+// cut, the slip matched.
 const std::vector<int> kAssayMassFractionsCut = {105, 113, 115, 118, 121, 123, 129, 130, 161};
 // Assays and blends: mole flows normalised to the total; connected and cut, on
 // the volume basis, the slip unmatched.
@@ -386,6 +417,9 @@ TEST(PolymerStreamValues, PortsFlowsAndCompositionsBySwitch) {
   const Case cases[] = {
       {"normal", free, false, 70, 75, 70, 98, kNormal},
       {"cut", with({{"PASSTHROUGH", "Cut"}}), false, 70, 75, 70, 98, kCut},
+      {"tear forward", with({{"PASSTHROUGH", "Tear_ForwardP"}}), false, 70, 70, 70, 93, kTearForward},
+      {"tear reverse", with({{"PASSTHROUGH", "Tear_ReverseP"}}), false, 70, 70, 70, 93, kTearReverse},
+      {"molar weights", free, false, 76, 77, 99, 100, kMolarWeights},
       {"mole flows", free, false, 79, 79, 102, 163, kMoleFlows},
       {"mass fractions",
        with({{"FLOWBASIS", "Mass"}, {"VALIDPHASES", "Vapor-Liquid-Liquid"}, {"COMPBASIS", "Mass-Frac"}}), false, 79,
@@ -423,7 +457,9 @@ TEST(PolymerStreamValues, PortsFlowsAndCompositionsBySwitch) {
        {{"FEEDINDEX", "{WATER,TOLUENE,A1}"}, {"VALIDPHASES", "Vapor-Liquid-FreeWater"}, {"COMPBASIS", "Mole-Frac"}},
        false, 79, 79, 102, 163, kMoleFractions},
       {"assays, mass fractions, connected and cut",
-       assayed({{"PASSTHROUGH", "Cut"}, {"FLOWBASIS", "Mass"}, {"COMPBASIS", "Mass-Frac"}}), true, 79, 79, 102, 163,
+       assayed({{"PASSTHROUGH", "Cut"}, {"FLOWBASIS", "Mass"}, {"COMPBASIS", "Mass-Frac"},
+                {"FEEDINDEX", "{WATER,TOLUENE,A1,B1}"}}),
+       true, 79, 79, 102, 163,
        kAssayMassFractionsCut, {"IN_F.SLIP"}},
       {"assays, mole flows, connected and cut",
        assayed({{"PASSTHROUGH", "Cut"}, {"FLOWBASIS", "Volume"}, {"COMPBASIS", "Mole-Flow"}}), true, 79, 79, 102,
