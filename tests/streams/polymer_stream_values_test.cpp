@@ -1,11 +1,12 @@
-// The polymer stream's port, flow, composition and moment-link rows at
-// worked values:
-// every variable spread to a value of its own (PolymerStream::Spread) and
-// each row's residual, and the entries of its first instance, compared with
-// values worked from the rows' formulas apart from the library (a short
-// script did the arithmetic, the derivatives by complex step, one entry per
-// occurrence of a variable). Each setting of the switches lists the
-// statements of its groups in walk order; their rows come from one table.
+// The polymer stream's port, flow, composition, call and moment-link rows
+// at worked values: every variable spread to a value of its own
+// (PolymerStream::Spread) and each row's residual, and the entries of its
+// first instance, compared with values worked from the rows' formulas apart
+// from the library (a short script did the arithmetic, the derivatives by
+// complex step, one entry per occurrence of a variable; the molar-weight
+// calls from the stand-in's component data). Each setting of the switches
+// lists the statements of its groups in walk order; their rows come from
+// one table.
 #include <gtest/gtest.h>
 
 #include <map>
