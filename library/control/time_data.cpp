@@ -59,7 +59,7 @@ constexpr auto OUT = var(&S::OUTPUT_);
 constexpr auto t = SimulationTime{};
 // X at the interval's start p, at the next point p + S and at the last point.
 constexpr auto Xp = var(at(&S::X, ix<0>));
-constexpr auto Xnext = var(at(&S::X, IndexKey{[](const auto& c) { return std::get<0>(c.loops) + Sample(c.self); }}));
+constexpr auto Xnext = var(at(&S::X, IndexKey{[](const auto& c) { return get<0>(c.loops) + Sample(c.self); }}));
 constexpr auto Xlast = var(at(&S::X, IndexKey{[](const auto& c) { return (Points(c.self) - 1) * Sample(c.self); }}));
 constexpr auto X0 = var(at(&S::X, 0));
 constexpr auto starts = Integers(&S::TIMESET2);

@@ -14,7 +14,7 @@
 // value) assign a bound, the valid list or the VALUE attribute of their
 // target, Record(target) sets its RECORD. A value that reads the
 // loop indices is given IndexedValue(f), f taking the walk context
-// (c.self, std::get<L>(c.loops)).
+// (c.self, get<L>(c.loops)).
 //
 // A statement may fail the walk (c.fail with a negative code); the type's
 // ExecuteAssignments then answers that code. An element missing from its
@@ -52,12 +52,12 @@ struct AssignCtx {
   Self& self;
   unsigned int context;
   unsigned int level;
-  std::tuple<Index...> loops;
+  Tuple<Index...> loops;
   int* status;
   bool secondPass = false;
   template <class I>
   AssignCtx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
-    return {self, context, level, std::tuple_cat(loops, std::make_tuple(index)), status, secondPass};
+    return {self, context, level, Append(loops, index), status, secondPass};
   }
   // The first failure counts; a missing element, which is no failure of
   // the assignments (RunAssignments), gives way to a real one after it.

@@ -20,9 +20,9 @@ struct ExpressionValue {
   std::optional<double> operator()(const C& c) const {
     int status = 0;
     using Self = std::remove_reference_t<decltype(c.self)>;
-    const double v = std::apply(
+    const double v = Apply(
         [&](const auto&... loops) {
-          Ctx<Self, std::decay_t<decltype(loops)>...> walk{c.self, std::make_tuple(loops...), &status};
+          Ctx<Self, std::decay_t<decltype(loops)>...> walk{c.self, c.loops, &status};
           return e.value(e.eval(walk));
         },
         c.loops);

@@ -65,7 +65,7 @@ constexpr auto S = Joined(Strings(&K::IRXNCFG, at(&CFG::RXNPARAM, rxn), &U::REAC
 constexpr auto inS = WithIndices([](const auto& c) {
   U* u = Parameters(c.self);
   if (u == nullptr) return false;
-  const char* name = std::get<0>(c.loops);
+  const char* name = get<0>(c.loops);
   return u->REACTANTS.v().Contains(name) || u->PRODUCTS.v().Contains(name);
 });
 template <class... Keys>

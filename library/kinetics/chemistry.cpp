@@ -37,20 +37,20 @@ constexpr auto FromTolerance(F f) {
 // coefficient's magnitude (1 or 2); in a salt reaction only when it is
 // neither a salt nor dissociating.
 constexpr auto magnitude = [](const auto& c) {
-  QV_REALPARAMETER* s = c.self.STOIC.At(std::get<0>(c.loops), std::get<1>(c.loops));
+  QV_REALPARAMETER* s = c.self.STOIC.At(get<0>(c.loops), get<1>(c.loops));
   return s != nullptr ? std::fabs(s->v()) : 0.0;
 };
 constexpr auto ofMagnitude1 = WithIndices([](const auto& c) { return magnitude(c) == 1.0; });
 constexpr auto ofMagnitude2 = WithIndices([](const auto& c) { return magnitude(c) == 2.0; });
 constexpr auto saltReaction = WithIndices([](const auto& c) {
-  QV_RXN_TYPETYPE* type = c.self.RXN_TYPE.At(std::get<0>(c.loops));
+  QV_RXN_TYPETYPE* type = c.self.RXN_TYPE.At(get<0>(c.loops));
   return type != nullptr && Is(*type, "Salt");
 });
 constexpr auto keptInSaltReaction = WithIndices([](const auto& c) {
-  QV_CTYPETYPE* type = c.self.CTYPE.At(std::get<1>(c.loops));
+  QV_CTYPETYPE* type = c.self.CTYPE.At(get<1>(c.loops));
   return type == nullptr || (!Is(*type, "Salt") && !Is(*type, "Dis"));
 });
-constexpr auto componentName = IndexedValue([](const auto& c) { return std::get<1>(c.loops); });
+constexpr auto componentName = IndexedValue([](const auto& c) { return get<1>(c.loops); });
 // Its name into ARRAY(r, c): statements (salt reaction, other reaction).
 template <class A>
 constexpr auto Listed(A array) {
@@ -66,7 +66,7 @@ constexpr auto ByMagnitude(One one, Two two) {
 template <QV_SetValue& (S::*Union)(QV_IntegerSetIter&)>
 constexpr auto Named = IndexedValue([](const auto& c) {
   QV_IntSetValue r;
-  r += std::get<0>(c.loops);
+  r += get<0>(c.loops);
   QV_IntegerSetIter it(r);
   it.Next();
   QV_StrSetValue names((c.self.*Union)(it));
@@ -74,8 +74,8 @@ constexpr auto Named = IndexedValue([](const auto& c) {
   return names;
 });
 constexpr auto inReaction = WithIndices([](const auto& c) {
-  const int r = std::get<1>(c.loops);
-  const char* x = std::get<0>(c.loops);
+  const int r = get<1>(c.loops);
+  const char* x = get<0>(c.loops);
   QV_STRINGSET* reac = c.self.REAC.At(r);
   QV_STRINGSET* prod = c.self.PROD.At(r);
   QV_StrSetValue both(reac != nullptr ? reac->fv() : QV_SetValue());
@@ -114,11 +114,11 @@ struct brindle::Tables<QV_CHEMISTRY> {
       ForEvery(R, ForEvery(C, Set(var(at(&S::GENARRAY, ix<0>, ix<1>)), 0))),                    // 27
       ForEvery(C,
                ForEvery(R, Choose(inReaction, Then(Set(var(at(&S::GENARRAY, ix<1>, ix<0>)),
-                                                       IndexedValue([](const auto& c) { return std::get<1>(c.loops); }))),
+                                                       IndexedValue([](const auto& c) { return get<1>(c.loops); }))),
                                   Else())),  // 28
                Set(var(at(&S::RXNSET, ix<0>)), IndexedValue([](const auto& c) {
                      QV_StrSetValue component;
-                     component += std::get<0>(c.loops);
+                     component += get<0>(c.loops);
                      QV_StringSetIter it(component);
                      it.Next();
                      QV_IntSetValue reactions(c.self.UnionFn130760664(it));

@@ -134,7 +134,7 @@ struct brindle::Tables<QV_ZOTCLSDISTUNION> {
       InitSet(var(&CU::QV_GLHHW_SET1), &SubClasses),                                                        // 1
       ForEvery(SUBCLASSES, Set(var(at(&CU::GLHHW, ix<0>), &QV_GLHHWCLSDIST::IRXNCFG), &UnionConfiguration)),  // 2
       ForEvery(SUBCLASSES, Set(var(at(&CU::GLHHW, ix<0>), &QV_GLHHWCLSDIST::ISUBCLS),
-                               IndexedValue([](const auto& c) { return std::get<0>(c.loops); }))));         // 3
+                               IndexedValue([](const auto& c) { return get<0>(c.loops); }))));         // 3
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(ZOTCLSDISTUNION, QV_ZOTCLSDISTUNION_MEMBERS)

@@ -59,7 +59,7 @@ using D = QV_CALCDHRXN;
 template <class C>
 U* Parameters(const C& c) {
   CFG* cfg = Configuration(c.self);
-  return cfg != nullptr ? cfg->RXNPARAM.At(std::get<0>(c.loops)) : nullptr;
+  return cfg != nullptr ? cfg->RXNPARAM.At(get<0>(c.loops)) : nullptr;
 }
 // The reaction's phase as the configuration's ACTIVEPHASE holds it ("":
 // none), which indexes the stoichiometry.
@@ -117,7 +117,7 @@ constexpr auto userSpecified = WithIndices([](const auto& c) {
 });
 constexpr auto reactionPhaseIs = WithIndices([](const auto& c) {
   U* u = Parameters(c);
-  return u != nullptr && XJValue::CompareCI(u->PHASE.String(), std::get<1>(c.loops)) == 0;
+  return u != nullptr && XJValue::CompareCI(u->PHASE.String(), get<1>(c.loops)) == 0;
 });
 
 // The enthalpy of a stoichiometric mixture at the reference state.
@@ -223,7 +223,7 @@ constexpr auto ACTIVITIES = Strings(&Z::IRXNCFG, &CFGB::RXNACTDEF);
 // The configuration's activity of the class of the outermost loop.
 constexpr auto configurationActivity = IndexedValue([](const auto& c) -> std::optional<double> {
   auto* cfg = Configuration(c.self);
-  QV_REALVARIABLE* a = cfg != nullptr ? cfg->RXNACT.At(std::get<0>(c.loops)) : nullptr;
+  QV_REALVARIABLE* a = cfg != nullptr ? cfg->RXNACT.At(get<0>(c.loops)) : nullptr;
   if (a == nullptr) return std::nullopt;
   return a->fv();
 });
@@ -269,13 +269,13 @@ struct brindle::Tables<QV_ZOTRXNCFGMODEL> {
              Then(ForEvery(Strings(&Z::ComponentList),
                            ForEvery(H, Set(Calculator<1>(at(&D::COMPPRIMARYPHASE, ix<0>)),
                                            IndexedValue([](const auto& c) -> std::optional<const char*> {
-                                             auto* p = c.self.COMPPRIMARYPHASE.At(std::get<0>(c.loops));
+                                             auto* p = c.self.COMPPRIMARYPHASE.At(get<0>(c.loops));
                                              if (p == nullptr) return std::nullopt;
                                              return p->String();
                                            }))),  // 10
                            ForEvery(H, Set(Calculator<1>(at(&D::CPMC, ix<0>)),
                                            IndexedValue([](const auto& c) -> std::optional<double> {
-                                             auto* p = c.self.CPMC.At(std::get<0>(c.loops));
+                                             auto* p = c.self.CPMC.At(get<0>(c.loops));
                                              if (p == nullptr) return std::nullopt;
                                              return p->v();
                                            }))))),  // 11

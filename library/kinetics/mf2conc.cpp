@@ -141,7 +141,7 @@ using F = QV_CALCCONC;
 // configuration's ACTIVEPHASE holds it ("": none).
 constexpr auto typePhase = KeyAt([](const auto& c) -> std::string {
   QV_ZOTRXNCFG& cfg = *Through(c.self.IRXNCFG);  // throws when memory is short
-  QV_STRINGPARAMETER* named = cfg.ACTIVECONCTYPE.At(std::get<0>(c.loops), 1);
+  QV_STRINGPARAMETER* named = cfg.ACTIVECONCTYPE.At(get<0>(c.loops), 1);
   if (named == nullptr) return "";
   const XJValue& phases = cfg.ACTIVEPHASE.v();
   for (int k = 0; k < phases.SetSize(); ++k)

@@ -126,7 +126,7 @@ std::string ListedReaction(ZM& m, int k) {
   QV_STRINGPARAMETER* name = ListedName(m, k);
   return name != nullptr ? std::string(name->String()) : std::string();
 }
-constexpr auto listed = KeyAt([](const auto& c) { return ListedReaction(c.self, std::get<0>(c.loops)); });
+constexpr auto listed = KeyAt([](const auto& c) { return ListedReaction(c.self, get<0>(c.loops)); });
 template <class H>
 constexpr auto Listed(H hop) {
   return var(at(&ZM::RXNDIST, listed), hop);
@@ -137,7 +137,7 @@ template <class F>
 constexpr auto ListedValue(F f) {
   return IndexedValue([f](const auto& c) -> std::optional<int> {
     CFGB* cfg = Configuration(c.self);
-    const std::string r = ListedReaction(c.self, std::get<0>(c.loops));
+    const std::string r = ListedReaction(c.self, get<0>(c.loops));
     QV_INTEGERPARAMETER* p = cfg != nullptr && !r.empty() ? f(*cfg, r.c_str()) : nullptr;
     if (p == nullptr) return std::nullopt;
     return p->v();
@@ -147,7 +147,7 @@ constexpr auto ListedValue(F f) {
 template <int J>
 constexpr auto concText = IndexedValue([](const auto& c) -> std::optional<const char*> {
   CFGB* cfg = Configuration(c.self);
-  QV_STRINGPARAMETER* p = cfg != nullptr ? cfg->ACTIVECONCTYPE.At(std::get<0>(c.loops), J) : nullptr;
+  QV_STRINGPARAMETER* p = cfg != nullptr ? cfg->ACTIVECONCTYPE.At(get<0>(c.loops), J) : nullptr;
   if (p == nullptr) return std::nullopt;
   return p->String();
 });
@@ -173,18 +173,18 @@ struct brindle::Tables<QV_ZOTRXNMODEL> {
       ForEvery(CLASSES, Set(var(at(&ZM::CLSDIST, ix<0>), &QV_ZOTCLSDISTUNION::IRXNCFG), ConfigurationName)),  // 4
       ForEvery(RX, Set(var(at(&ZM::RXNDIST, ix<0>), &U::IRXNCFG), ConfigurationName)),                 // 5
       ForEvery(CLASSES, Set(var(at(&ZM::CLSDIST, ix<0>), &QV_ZOTCLSDISTUNION::ICLS), IndexedValue([](const auto& c) {
-                 return std::get<0>(c.loops);
+                 return get<0>(c.loops);
                })),
                Set(var(at(&ZM::CLSDIST, ix<0>), &QV_ZOTCLSDISTUNION::ICLSCONCTYPE),
                    IndexedValue([](const auto& c) -> std::optional<int> {
                      CFGB* cfg = Configuration(c.self);
-                     QV_INTEGERPARAMETER* p = cfg != nullptr ? cfg->CLSCONCTYPE.At(std::get<0>(c.loops)) : nullptr;
+                     QV_INTEGERPARAMETER* p = cfg != nullptr ? cfg->CLSCONCTYPE.At(get<0>(c.loops)) : nullptr;
                      if (p == nullptr) return std::nullopt;
                      return p->v();
                    }))),  // 6, 7
       ForEvery(RXNLIST,
                Set(Listed(&U::IRXN), IndexedValue([](const auto& c) -> std::optional<const char*> {
-                     QV_STRINGPARAMETER* r = ListedName(c.self, std::get<0>(c.loops));
+                     QV_STRINGPARAMETER* r = ListedName(c.self, get<0>(c.loops));
                      if (r == nullptr) return std::nullopt;
                      return r->String();
                    })),

@@ -232,7 +232,7 @@ using CFG = QV_ZOTRXNCFG;
 // The reaction that RXNLIST names at the index of the outermost loop ("":
 // none).
 constexpr auto listedReaction = [](const auto& c) -> std::string {
-  auto* name = c.self.RXNLIST.At(std::get<0>(c.loops));
+  auto* name = c.self.RXNLIST.At(get<0>(c.loops));
   return name != nullptr ? std::string(name->String()) : std::string();
 };
 constexpr auto P = [](auto... hops) { return var(at(&CFG::RXNPARAM, KeyAt(listedReaction)), hops...); };
@@ -267,7 +267,7 @@ std::optional<QV_SetValue> ReactionComponents(const C& c) {
 // next loop.
 template <class C>
 U* ReactionParameters(const C& c) {
-  return c.self.RXNPARAM.At(std::get<0>(c.loops));
+  return c.self.RXNPARAM.At(get<0>(c.loops));
 }
 // Whether a set holds a text, ignoring case.
 bool Holds(const XJValue& set, const char* text) {
@@ -280,8 +280,8 @@ bool Holds(const XJValue& set, const char* text) {
 template <class C>
 std::optional<double> Coefficient(const C& c) {
   U* u = ReactionParameters(c);
-  const char* r = std::get<0>(c.loops);
-  const char* x = std::get<1>(c.loops);
+  const char* r = get<0>(c.loops);
+  const char* x = get<1>(c.loops);
   const XJValue& phases = c.self.ACTIVEPHASE.v();
   for (int k = 0; k < phases.SetSize(); ++k) {
     if (XJValue::CompareCI(phases.String(k), u->PHASE.String()) != 0) continue;
@@ -294,7 +294,7 @@ std::optional<double> Coefficient(const C& c) {
 }
 template <class C>
 double ForwardExponent(const C& c) {
-  QV_REALVARIABLE* e = ReactionParameters(c)->EXPONENT.At(std::get<1>(c.loops));
+  QV_REALVARIABLE* e = ReactionParameters(c)->EXPONENT.At(get<1>(c.loops));
   return e != nullptr ? e->fv() : 0.0;
 }
 constexpr auto reverseDerived = WithIndices([](const auto& c) {
@@ -303,11 +303,11 @@ constexpr auto reverseDerived = WithIndices([](const auto& c) {
 });
 constexpr auto inReaction = WithIndices([](const auto& c) {
   U* u = ReactionParameters(c);
-  const char* x = std::get<1>(c.loops);
+  const char* x = get<1>(c.loops);
   return Holds(u->REACTANTS.v(), x) || Holds(u->PRODUCTS.v(), x);
 });
 constexpr auto activeForward =
-    WithIndices([](const auto& c) { return Holds(ReactionParameters(c)->ACTIVECOMPS.v(), std::get<1>(c.loops)); });
+    WithIndices([](const auto& c) { return Holds(ReactionParameters(c)->ACTIVECOMPS.v(), get<1>(c.loops)); });
 constexpr auto EXPONENTREV = var(at(&CFG::RXNPARAM, ix<0>), at(&U::EXPONENTREV, ix<1>));
 }  // namespace
 
@@ -319,7 +319,7 @@ struct brindle::Tables<QV_ZOTRXNCFG> {
       ForEvery(Integers(&CFG::CLSSET),
                Set(var(at(&CFG::CLSPARAM, ix<0>), &QV_ZOTCLSPARAMUNION::RXNCLASS),
                    IndexedValue([](const auto& c) -> std::optional<const char*> {
-                     auto* cls = c.self.ACTIVECLS.At(std::get<0>(c.loops));
+                     auto* cls = c.self.ACTIVECLS.At(get<0>(c.loops));
                      if (cls == nullptr) return std::nullopt;
                      return cls->String();
                    }))),  // 2
@@ -342,7 +342,7 @@ struct brindle::Tables<QV_ZOTRXNCFG> {
           Choose(listedClassIs<kLHHW>,
                  Then(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) {
                             auto all = ReactionComponents(c);
-                            if (all) *all += c.self.LhhwAdsorptionComponents(std::get<0>(c.loops));
+                            if (all) *all += c.self.LhhwAdsorptionComponents(get<0>(c.loops));
                             return all;
                           }))),  // 5
                  Else(Choose(
@@ -351,7 +351,7 @@ struct brindle::Tables<QV_ZOTRXNCFG> {
                      Then(ForEvery(Integers(&CFG::CLSSET),
                                    Choose(WithIndices([](const auto& c) {
                                             const std::string r = listedReaction(c);
-                                            const int cls = std::get<1>(c.loops);
+                                            const int cls = get<1>(c.loops);
                                             auto* own = c.self.RXNCLS.At(r.c_str(), 1);
                                             auto* u = c.self.CLSPARAM.At(cls);
                                             return own != nullptr && own->v() == cls && u != nullptr &&
@@ -360,8 +360,8 @@ struct brindle::Tables<QV_ZOTRXNCFG> {
                                           Then(Set(P(&U::RXNCOMPS), IndexedValue([](const auto& c) {
                                                      auto all = ReactionComponents(c);
                                                      if (all)
-                                                       *all += c.self.GlhhwAdsorptionComponents(std::get<0>(c.loops),
-                                                                                                std::get<1>(c.loops));
+                                                       *all += c.self.GlhhwAdsorptionComponents(get<0>(c.loops),
+                                                                                                get<1>(c.loops));
                                                      return all;
                                                    }))),
                                           Else()))),  // 6

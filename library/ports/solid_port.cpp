@@ -60,7 +60,7 @@ struct ReadIntervalCount {
 
 // The size of interval k (the loop's index) from its option.
 constexpr auto intervalSize = IndexedValue([](const auto& c) {
-  const int k = std::get<0>(c.loops);
+  const int k = get<0>(c.loops);
   const std::string name = PsdName(c.self) + "_SIZEOFINTERVAL_" + brindle::IntegerToText(k);
   return brindle::ValueToReal(&Option(c.self, name));
 });

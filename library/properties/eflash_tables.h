@@ -103,7 +103,7 @@ bool LocalSaltReaction(M& m, int k) {
 template <int I>
 constexpr auto SaltComponent() {
   return WithIndices([](const auto& c) {
-    const char* i = std::get<I>(c.loops);
+    const char* i = get<I>(c.loops);
     return Same(TypeOf(c.self, i), "Salt") && LocalSaltReaction(c.self, SaltReactionOf(c.self, i));
   });
 }
@@ -111,25 +111,25 @@ constexpr auto SaltComponent() {
 template <int K, int I>
 constexpr auto SaltOfPhase() {
   return WithIndices([](const auto& c) {
-    const char* i = std::get<I>(c.loops);
-    return Same(TypeOf(c.self, i), "Salt") && SaltReactionOf(c.self, i) == std::get<K>(c.loops);
+    const char* i = get<I>(c.loops);
+    return Same(TypeOf(c.self, i), "Salt") && SaltReactionOf(c.self, i) == get<K>(c.loops);
   });
 }
 // i is a salt, or a component of type "Dis", that reaction k consumes.
 template <int K, int I>
 constexpr auto ConsumedOfType(const char* type) {
   return WithIndices([type](const auto& c) {
-    const char* i = std::get<I>(c.loops);
-    return Same(TypeOf(c.self, i), type) && Coefficient(c.self, std::get<K>(c.loops), i) < 0.0;
+    const char* i = get<I>(c.loops);
+    return Same(TypeOf(c.self, i), type) && Coefficient(c.self, get<K>(c.loops), i) < 0.0;
   });
 }
 template <int J>
 constexpr auto OfType(const char* type) {
-  return WithIndices([type](const auto& c) { return Same(ReactionType(c.self, std::get<J>(c.loops)), type); });
+  return WithIndices([type](const auto& c) { return Same(ReactionType(c.self, get<J>(c.loops)), type); });
 }
 template <int J>
 constexpr auto On() {
-  return WithIndices([](const auto& c) { return SwitchedOn(c.self, std::get<J>(c.loops)); });
+  return WithIndices([](const auto& c) { return SwitchedOn(c.self, get<J>(c.loops)); });
 }
 
 // The salt phase of component I: SF(CHEM.CSALT(i)).
@@ -137,7 +137,7 @@ template <int I>
 struct SaltPhaseKey {};
 template <class C, int I>
 int KeyValue(const C& c, SaltPhaseKey<I>) {
-  return SaltReactionOf(c.self, std::get<I>(c.loops));
+  return SaltReactionOf(c.self, get<I>(c.loops));
 }
 
 // The chemistry's reactions of component I, every one of them: a reaction
@@ -150,7 +150,7 @@ struct ReactionsOf {
   template <class C>
   QV_SetValue value(const C& c) const {
     QV_CHEMISTRY* chem = Chemistry(c.self);
-    auto* set = chem != nullptr ? st::ElementOf(chem->RXNSET, std::get<I>(c.loops)) : nullptr;
+    auto* set = chem != nullptr ? st::ElementOf(chem->RXNSET, get<I>(c.loops)) : nullptr;
     if (set == nullptr) return QV_IntSetValue();
     return QV_IntSetValue(QV_SetValue((*set).v()));
   }
@@ -407,13 +407,13 @@ template <int I>
 struct OnlyReactionKey {};
 template <class C, int I>
 int KeyValue(const C& c, OnlyReactionKey<I>) {
-  return OnlyReaction(c.self, std::get<I>(c.loops));
+  return OnlyReaction(c.self, get<I>(c.loops));
 }
 // Component I is of one of the types.
 template <int I>
 constexpr auto OfComponentType(const char* a, const char* b) {
   return WithIndices([a, b](const auto& c) {
-    const char* type = TypeOf(c.self, std::get<I>(c.loops));
+    const char* type = TypeOf(c.self, get<I>(c.loops));
     return Same(type, a) || Same(type, b);
   });
 }
@@ -441,15 +441,15 @@ constexpr auto EflashAssignments() {
     return IndexedValue([member, add](const auto& c) {
       QV_IntSetValue v(QV_SetValue((c.self.*member).v()));
       if (add)
-        v += std::get<0>(c.loops);
+        v += get<0>(c.loops);
       else
-        v -= std::get<0>(c.loops);
+        v -= get<0>(c.loops);
       return v;
     });
   };
-  constexpr auto local = WithIndices([](const auto& c) { return IsLocal(c.self, std::get<0>(c.loops)); });
+  constexpr auto local = WithIndices([](const auto& c) { return IsLocal(c.self, get<0>(c.loops)); });
   constexpr auto saltReaction =
-      WithIndices([](const auto& c) { return Same(ReactionType(c.self, std::get<0>(c.loops)), "Salt"); });
+      WithIndices([](const auto& c) { return Same(ReactionType(c.self, get<0>(c.loops)), "Salt"); });
   return Assignments(
       ChemistryRequired{}, CatalogueValue<globals::GLOBALFLASHBASIS>(var(&S::GLOBALFLASHBASIS)),
       CatalogueValue<globals::GLOBALFLASHSMOOTHTOL>(var(&S::GLOBALFLASHSMOOTHTOL)),
@@ -469,7 +469,7 @@ constexpr auto EflashAssignments() {
       Set(var(&S::MATERIALBALANCE), "No"), Set(var(&S::ENERGYBALANCE), "No"),
       Set(var(&S::FF), 1.0), Set(var(&S::LSF), 1.0), ForEvery(CL, Set(var(at<0>(&S::XS)), oneOver)),
       Set(var(&S::LF), 1.0), ForEvery(CL, Set(var(at<0>(&S::X)), oneOver)),
-      ForEvery(CL, Set(var(at<0>(&S::XT)), IndexedValue([](const auto& c) { return ValueAt(c.self.X, std::get<0>(c.loops)); }))),
+      ForEvery(CL, Set(var(at<0>(&S::XT)), IndexedValue([](const auto& c) { return ValueAt(c.self.X, get<0>(c.loops)); }))),
       ForEvery(CL, Set(var(at<0>(&S::XLOG)), [](S& m) { return std::log(oneOverComponents(m)); })),
       // The activity coefficients of the flash on the enclosing state, 1
       // and with room above their type's bound.
@@ -514,7 +514,7 @@ constexpr auto EflashAssignments() {
       // Step B: the ion product of each local salt reaction, at the starting
       // liquid.
       ForEvery(ownNSRXN, Set(var(at<0>(&S::XIONPROD)), IndexedValue([](const auto& c) {
-                 const int s = std::get<0>(c.loops);
+                 const int s = get<0>(c.loops);
                  return IonProduct<&QV_CHEMISTRY::P2, true>(c.self, s, -1) *
                         IonProduct<&QV_CHEMISTRY::P1, false>(c.self, s, -1);
                }))),
@@ -523,20 +523,20 @@ constexpr auto EflashAssignments() {
       // the phase's slack by what is there to form it.
       ForEvery(CL, Choose(OfComponentType<0>("Salt", "Dis"), Then(Set(var(at<0>(&S::X)), 0.0)), Else()),
                Choose(WithIndices([](const auto& c) {
-                        return vaporLiquid(c.self) && !Same(TypeOf(c.self, std::get<0>(c.loops)), "VLE");
+                        return vaporLiquid(c.self) && !Same(TypeOf(c.self, get<0>(c.loops)), "VLE");
                       }),
                       Then(Set(var(at<0>(&S::Y)), 0.0)), Else()),
                ForEvery(ownNSRXN,
                         Choose(SaltOfPhase<1, 0>(),
                                Then(Set(var(at<1, 0>(&S::W)), 1.0),
                                     Set(var(at<1>(&S::XSALT)),
-                                        IndexedValue([](const auto& c) { return ValueAt(c.self.XS, std::get<0>(c.loops)); })),
+                                        IndexedValue([](const auto& c) { return ValueAt(c.self.XS, get<0>(c.loops)); })),
                                     Choose(WithIndices([](const auto& c) {
-                                             return ValueAt(c.self.XSALT, std::get<1>(c.loops)) > 1e-5;
+                                             return ValueAt(c.self.XSALT, get<1>(c.loops)) > 1e-5;
                                            }),
                                            Then(Set(var(at<1>(&S::SFACTOR)), 0)),
                                            Else(Choose(WithIndices([](const auto& c) {
-                                                         return ValueAt(c.self.XIONPROD, std::get<1>(c.loops)) < 1e-10;
+                                                         return ValueAt(c.self.XIONPROD, get<1>(c.loops)) < 1e-10;
                                                        }),
                                                        Then(Set(var(at<1>(&S::SFACTOR)), 1)),
                                                        Else(Set(var(at<1>(&S::SFACTOR)), 0.1)))))),
@@ -546,7 +546,7 @@ constexpr auto EflashAssignments() {
       OnlyAssigned<!Ext>(Choose([](S& m) { return !vaporOnly(m) && reactions(m); },
                                 Then(ForEvery(CL, Set(var(at(&S::EXT, OnlyReactionKey<0>{})),
                                                       IndexedValue([](const auto& c) -> std::optional<double> {
-                                                        const char* i = std::get<0>(c.loops);
+                                                        const char* i = get<0>(c.loops);
                                                         const int r = OnlyReaction(c.self, i);
                                                         const double nu = Coefficient(c.self, r, i);
                                                         if (r == 0 || nu == 0.0) return std::nullopt;

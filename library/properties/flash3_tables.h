@@ -444,7 +444,7 @@ constexpr auto Flash3Assignments() {
       Set(var(&S::FLASHSMOOTHTOL), valueOf<&S::GLOBALFLASHSMOOTHTOL>),
       Set(var(&S::LLSTABILITYCHECK), textOf<&S::GLOBALLLSTABILITYCHECK>), Set(var(&S::KEYCOMPS), TextSet{nullptr}),
       ForEvery(Strings(&S::KEYCOMPS),
-               Set(var(at<0>(&S::KEYCOMPSA)), IndexedValue([](const auto& c) { return std::get<0>(c.loops); }))),
+               Set(var(at<0>(&S::KEYCOMPSA)), IndexedValue([](const auto& c) { return get<0>(c.loops); }))),
       Set(var(&S::VALIDPHASES), "Vapor-Liquid-Liquid"), bounds,
       OnlyAssigned<!Ext>(ForEvery(CL, Set(var(at<0>(&S::X1)), oneOverComponents))),
       OnlyAssigned<!Ext>(ForEvery(CL, Set(var(at<0>(&S::X2)), oneOverComponents))),

@@ -135,7 +135,7 @@ constexpr auto Flash4Assignments() {
       Set(var(&S::FLASHSMOOTHTOL), valueOf<&S::GLOBALFLASHSMOOTHTOL>),
       Set(var(&S::LLSTABILITYCHECK), textOf<&S::GLOBALLLSTABILITYCHECK>), Set(var(&S::KEYCOMPS), TextSet{nullptr}),
       ForEvery(Strings(&S::KEYCOMPS),
-               Set(var(at<0>(&S::KEYCOMPSA)), IndexedValue([](const auto& c) { return std::get<0>(c.loops); }))),
+               Set(var(at<0>(&S::KEYCOMPSA)), IndexedValue([](const auto& c) { return get<0>(c.loops); }))),
       Lower(var(&S::T), valueOf<&S::T_MIN>), Upper(var(&S::T), valueOf<&S::T_MAX>),
       Lower(var(&S::P), valueOf<&S::P_MIN>), Upper(var(&S::P), valueOf<&S::P_MAX>), Lower(var(&S::VFR), -1),
       Upper(var(&S::VFR), 1001), ForEvery(CL, Fix(var(at<0>(&S::EFF1)))), ForEvery(CL, Set(var(at<0>(&S::EFF1)), 1.0)),

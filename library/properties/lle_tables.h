@@ -145,7 +145,7 @@ constexpr auto LleAssignments() {
       Set(var(&S::LLSTABILITYCHECK), textOf<&S::GLOBALLLSTABILITYCHECK>),
       Set(var(&S::KEYCOMPS), TextSet{nullptr}),
       ForEvery(Strings(&S::KEYCOMPS),
-               Set(var(at<0>(&S::KEYCOMPSA)), IndexedValue([](const auto& c) { return std::get<0>(c.loops); }))),
+               Set(var(at<0>(&S::KEYCOMPSA)), IndexedValue([](const auto& c) { return get<0>(c.loops); }))),
       Lower(var(&S::T), valueOf<&S::T_MIN>), Upper(var(&S::T), valueOf<&S::T_MAX>),
       Lower(var(&S::P), valueOf<&S::P_MIN>), Upper(var(&S::P), valueOf<&S::P_MAX>),
       ForEvery(CL, Set(var(at<0>(&S::X1)), oneOverComponents)),

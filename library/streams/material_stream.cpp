@@ -249,7 +249,7 @@ constexpr auto kCompositions = Then(
 constexpr auto kChemistry = Then(
     Set(var(&S::GLOBALCHEM), [](S& m) { return m.ComponentList.OptionArray()("CHEMISTRY").v(); }),
     Set(var(&S::SIMAPP), [](S& m) { return m.ComponentList.OptionArray()("TRUE-COMP").v(); }),
-    ForEvery(Strings(&S::SIMAPP), Set(var(&S::SSIMAPP), IndexedValue([](const auto& c) { return std::get<0>(c.loops); }))),
+    ForEvery(Strings(&S::SIMAPP), Set(var(&S::SSIMAPP), IndexedValue([](const auto& c) { return get<0>(c.loops); }))),
     Choose(ChemistryPresent,
            Then(Set(var(&S::EFLASH), "Yes"),  // 109
                 Choose([](S& m) { return IsOneOf(m.VALIDPHASES, "Liquid-Only\"Vapor-Liquid\""); },
@@ -257,7 +257,7 @@ constexpr auto kChemistry = Then(
            Else(Set(var(&S::EFLASH), "No"), Set(var(&S::TRUECOMPS), "No"))),  // 112, 113
     ForEvery(Strings(&S::GLOBALCHEM),
              Set(var(&S::CHEMID), IndexedValue([](const auto& c) {
-                   return QV_Concat(XJValue("Chemistry."), XJValue(std::get<0>(c.loops)));
+                   return QV_Concat(XJValue("Chemistry."), XJValue(get<0>(c.loops)));
                  }))),
     Set(var(&S::CHEMISTRYNAME), [](S& m) { return m.CHEMID.String(); }),  // 115
     Set(var(&S::MIXEDSUBSTREAM), "Yes"));
@@ -333,7 +333,7 @@ constexpr auto reverseFeed = Then(
     ForEvery(Strings(&S::FEEDINDEX), Fix(var(at<0>(Spec)))),
     ForEvery(Product(Strings(&S::FEEDINDEX), Strings(&S::ComponentList)),
              ValueOf(var(at<0>(Spec)),
-                 IndexedValue([](const auto& c) { return (c.self.*Normal)(std::get<0>(c.loops)).fv(); }))));
+                 IndexedValue([](const auto& c) { return (c.self.*Normal)(get<0>(c.loops)).fv(); }))));
 constexpr auto kFed = Provided(
     [](S& m) { return !InletFree(m); },
     Choose(
@@ -359,7 +359,7 @@ template <auto Port>
 constexpr auto zrevWhenMatched(bool matched) {
   return ForEvery(Strings(&S::ComponentList),
                   Choose(WithIndices([matched](const auto& c) {
-                           return Matched((*(c.self.*Port).ZREV).At(std::get<0>(c.loops))) == matched;
+                           return Matched((*(c.self.*Port).ZREV).At(get<0>(c.loops))) == matched;
                          }),
                          Then(Fix(var(Port, at<0>(&P::ZREV)))), Else()));
 }

@@ -64,7 +64,7 @@ double Aggregate(S& s) {
 template <const auto& A>
 double Aggregate(S& s, QV_StringSetIter& member) {
   int status = 0;
-  const Ctx<S, const char*> c{s, std::make_tuple(member.fv()), &status};
+  const Ctx<S, const char*> c{s, MakeTuple(member.fv()), &status};
   return A.value(A.eval(c));
 }
 // The maximum A (n = -1), or whether v equals its member at position n
@@ -74,7 +74,7 @@ template <const auto& A>
 double Maximum(S& s, QV_StringSetIter& member, int n, double v) {
   if (n == -1) return Aggregate<A>(s, member);
   int status = 0;
-  const Ctx<S, const char*> c{s, std::make_tuple(member.fv()), &status};
+  const Ctx<S, const char*> c{s, MakeTuple(member.fv()), &status};
   double result = 0.0;
   int k = 0;
   A.set.each(c, [&](const auto& inner) {

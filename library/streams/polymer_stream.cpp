@@ -120,7 +120,7 @@ constexpr auto samplePoint = IndexedValue([](const auto& c) -> std::optional<int
   const double upper = (*m.UPPER).fv();
   const double points = (*m.NPTSMWD).fv();
   if (upper <= 0.0) return std::nullopt;
-  const double i = std::get<0>(c.loops);
+  const double i = get<0>(c.loops);
   return brindle::IntrinsicInt(std::pow(10.0, (i * std::log10(upper)) / points));
 });
 constexpr auto siteShare = [](S& m) -> std::optional<double> {
@@ -331,7 +331,7 @@ struct brindle::Tables<QV_POLYMERSTREAM> {
       Set(var(&S::EPS), 1e-10), Set(var(&S::POLYMER_IN_STREAM), "No"), Set(var(&S::CATALYST_IN_STREAM), "No"),
       Set(var(&S::DERIVEDATTRIBUTES), textOf<&S::POLYMERSTREAMATTS>), Set(var(&S::POLYMER), option("Polymer")),
       Set(var(&S::CATALYST), option("Catalyst")), Set(var(&S::SEGMENTS), option("Segments")),
-      OverSegments(Set(var(&S::ASEG), IndexedValue([](const auto& c) { return std::get<0>(c.loops); }))),
+      OverSegments(Set(var(&S::ASEG), IndexedValue([](const auto& c) { return get<0>(c.loops); }))),
       Set(var(&S::NSITES), [](S& m) {
         const XJValue sites = (*m.ComponentList.OptionArray())("SITES").v();
         return brindle::ValueToInteger(&sites);

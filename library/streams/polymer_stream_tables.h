@@ -353,7 +353,7 @@ namespace brindle::streams::polymer {
 template <class E, class M, class... Index>
 double SumOn(const E& e, M& m, Index... index) {
   int status = 0;
-  const Ctx<M, Index...> c{m, std::make_tuple(index...), &status};
+  const Ctx<M, Index...> c{m, MakeTuple(index...), &status};
   return e.value(e.eval(c));
 }
 }  // namespace brindle::streams::polymer

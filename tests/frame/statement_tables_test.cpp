@@ -264,7 +264,7 @@ struct brindle::Tables<QV_TESTSTREAM> {
   static constexpr auto usePart = Selected([](const S& s) { return s.USEPART.v(); });
   static constexpr auto mode = [](int m) { return [m](const S& s) { return s.MODE.v() == m; }; };
   // Whether the innermost of three loops is at another element than A.
-  static constexpr auto notA = WithIndices([](const auto& c) { return std::string(std::get<2>(c.loops)) != "A"; });
+  static constexpr auto notA = WithIndices([](const auto& c) { return std::string(get<2>(c.loops)) != "A"; });
 
   static constexpr auto equations = Table(
       Group(ForEach(usePart, Eq(var(at(&S::PART, ix<0>), &P::T), T))),

@@ -69,9 +69,9 @@ struct brindle::Tables<QV_BUILDOWNER> {
       st::Set(st::var(&S::N), 3),
       st::ForEvery(st::Integers(&S::QV_PARTS_SET1),
                    st::Set(st::var(st::at<0>(&S::PARTS), &P::X),
-                           st::IndexedValue([](const auto& c) { return 10.0 * std::get<0>(c.loops); })),
+                           st::IndexedValue([](const auto& c) { return 10.0 * get<0>(c.loops); })),
                    st::Set(st::var(st::at<0>(&S::PARTS), &P::POINTS), st::IndexedValue([](const auto& c) {
-                             return QV_IntSetValue(1, std::get<0>(c.loops) + 1);
+                             return QV_IntSetValue(1, get<0>(c.loops) + 1);
                            }))));
   static constexpr auto equations = st::Table();
 };

@@ -41,17 +41,16 @@ namespace brindle::st {
 // An array argument over sets: one dimension per set.
 template <class X, class... Sets>
 struct ElementsArg {
-  std::tuple<Sets...> sets;
+  Tuple<Sets...> sets;
   X x;
 };
 template <class... A>
 constexpr auto Elements(A... a) {
   static_assert(sizeof...(A) >= 2, "Elements takes one or more sets and the element");
-  auto all = std::make_tuple(a...);
+  const auto all = MakeTuple(a...);
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    using X = std::tuple_element_t<sizeof...(A) - 1, decltype(all)>;
-    return ElementsArg<X, decltype(AsSet(std::get<I>(all)))...>{{AsSet(std::get<I>(all))...},
-                                                                 std::get<sizeof...(A) - 1>(all)};
+    using X = std::remove_cvref_t<decltype(get<sizeof...(A) - 1>(all))>;
+    return ElementsArg<X, decltype(AsSet(get<I>(all)))...>{{{AsSet(get<I>(all))}...}, get<sizeof...(A) - 1>(all)};
   }(std::make_index_sequence<sizeof...(A) - 1>{});
 }
 
@@ -66,7 +65,7 @@ int PassArgument(const C& c, D& d, const Var<H...>& v) {
 }
 template <class C, class D, int L>
 int PassArgument(const C& c, D& d, LoopIndex<L>) {
-  const auto& member = std::get<L>(c.loops);
+  const auto& member = get<L>(c.loops);
   if constexpr (std::is_integral_v<std::decay_t<decltype(member)>>)
     d.Argument(static_cast<int>(member));
   else
@@ -98,19 +97,19 @@ int Size(const C& c, const Set& set) {
 
 template <std::size_t I, class C, class D, class E>
 int PassElements(const C& c, D& d, const E& e) {
-  if constexpr (I == std::tuple_size_v<decltype(e.sets)>) {
+  if constexpr (I == kTupleSize<decltype(e.sets)>) {
     QV_VarParam* p = e.x.address(c);
     if (p == nullptr) return kMissingElement;
     d.Element(*p);
     return 0;
   } else {
-    return std::get<I>(e.sets).each(c, [&](const auto& inner) { return PassElements<I + 1>(inner, d, e); });
+    return get<I>(e.sets).each(c, [&](const auto& inner) { return PassElements<I + 1>(inner, d, e); });
   }
 }
 template <class C, class D, class X, class... Sets>
 int PassArgument(const C& c, D& d, const ElementsArg<X, Sets...>& e) {
   d.Argument();
-  std::apply([&](const auto&... set) { (d.SetDimensionSize(Size(c, set)), ...); }, e.sets);
+  Apply([&](const auto&... set) { (d.SetDimensionSize(Size(c, set)), ...); }, e.sets);
   return PassElements<0>(c, d, e);
 }
 
@@ -122,7 +121,7 @@ int OutputValues(const C&, const Var<H...>&) {
 }
 template <class C, class X, class... Sets>
 int OutputValues(const C& c, const ElementsArg<X, Sets...>& e) {
-  return std::apply([&](const auto&... set) { return (1 * ... * Size(c, set)); }, e.sets);
+  return Apply([&](const auto&... set) { return (1 * ... * Size(c, set)); }, e.sets);
 }
 template <class C, class T>
 int OutputValues(const C&, const T&) {
@@ -155,7 +154,7 @@ struct ProcedureStatement {
   using Declaration = Decl;
   static constexpr int numbers = 1;
   static constexpr int callId = CallId;
-  std::tuple<A...> args;
+  Tuple<A...> args;
   int mode = 0;
   int flag = 0;
   ListOf list{};
@@ -192,13 +191,13 @@ struct ProcedureStatement {
     constexpr int outputs = OutputsOf(static_cast<const Decl*>(nullptr));
     constexpr int first = static_cast<int>(sizeof...(A)) - outputs;
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return (0 + ... + OutputValues(c, std::get<first + static_cast<int>(I)>(args)));
+      return (0 + ... + OutputValues(c, get<static_cast<std::size_t>(first) + I>(args)));
     }(std::make_index_sequence<outputs>{});
   }
   // Gives every argument once, in order; negative when one is missing.
   template <class C>
   int pass(const C& c, Decl& d) const {
-    return std::apply(
+    return Apply(
         [&](const auto&... a) {
           int status = 0;
           (void)(((status = PassArgument(c, d, a)) >= 0) && ...);
@@ -230,7 +229,7 @@ struct ProcedureStatement {
 
 template <class Decl, int CallId, class... A>
 constexpr auto Call(A... args) {
-  return ProcedureStatement<Decl, CallId, NoList, A...>{std::tuple<A...>(args...)};
+  return ProcedureStatement<Decl, CallId, NoList, A...>{Tuple<A...>{{args}...}};
 }
 
 }  // namespace brindle::st

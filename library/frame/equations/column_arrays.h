@@ -24,18 +24,18 @@ template <class A, class B, class X>
 constexpr auto Columns(A a, B b, X x) {
   using SA = decltype(AsSet(a));
   using SB = decltype(AsSet(b));
-  return ColumnsArg<X, SA, SB>{{{AsSet(a), AsSet(b)}, x}};
+  return ColumnsArg<X, SA, SB>{{{{AsSet(a)}, {AsSet(b)}}, x}};
 }
 
 template <class C, class D, class X, class A, class B>
 int PassArgument(const C& c, D& d, const ColumnsArg<X, A, B>& e) {
-  const auto& first = std::get<0>(e.sets);
-  const auto& second = std::get<1>(e.sets);
+  const auto& first = get<0>(e.sets);
+  const auto& second = get<1>(e.sets);
   d.Argument();
   d.SetDimensionSize(Size(c, first));
   d.SetDimensionSize(Size(c, second));
   return second.each(c, [&](const auto& outer) {
-    const auto& member = std::get<std::tuple_size_v<decltype(outer.loops)> - 1>(outer.loops);
+    const auto& member = get<kTupleSize<decltype(outer.loops)> - 1>(outer.loops);
     return first.each(c, [&](const auto& inner) {
       QV_VarParam* p = e.x.address(inner.enter(member));
       if (p == nullptr) return kMissingElement;

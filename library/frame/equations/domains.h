@@ -30,7 +30,7 @@ void ReportOutsideDomain(const C& c, const char* label, const char* text, double
   const auto first = identity.find(' ') + 1;
   std::string where = identity.substr(first, identity.find('\t') - first) + ": " + label;
   std::string indices;
-  std::apply(
+  Apply(
       [&](const auto&... index) {
         (([&] {
            if constexpr (std::is_convertible_v<decltype(index), const char*>)

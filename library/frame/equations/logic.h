@@ -161,7 +161,7 @@ struct LoopValue {
   };
   template <class C>
   static int member(const C& c) {
-    return static_cast<int>(std::get<L>(c.loops));
+    return static_cast<int>(get<L>(c.loops));
   }
   template <class C>
   Cache eval(const C& c) const {

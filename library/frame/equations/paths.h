@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "frame/equations/tuples.h"
 #include "hlxexp/model.h"
 
 namespace brindle::st {
@@ -29,12 +30,12 @@ inline constexpr int kMissingElement = -2;
 template <class Self, class... Index>
 struct Ctx {
   Self& self;
-  std::tuple<Index...> loops;
+  Tuple<Index...> loops;
   int* status;
 
   template <class I>
   Ctx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
-    return {self, std::tuple_cat(loops, std::make_tuple(index)), status};
+    return {self, Append(loops, index), status};
   }
   void fail(int code) const {
     if (*status >= 0) *status = code;
@@ -49,7 +50,7 @@ inline constexpr LoopIndex<L> ix{};
 
 template <class C, int L>
 decltype(auto) KeyValue(const C& c, LoopIndex<L>) {
-  return std::get<L>(c.loops);
+  return get<L>(c.loops);
 }
 template <class C, class K>
 K KeyValue(const C&, K key) {
@@ -75,7 +76,7 @@ auto KeyValue(const C& c, const RunTimeKey<F>& key) {
 
 // A key worked out from the walk context (a text read at the index of an
 // enclosing loop: the reaction that RXNLIST(i) names): f takes the context
-// (c.self, std::get<L>(c.loops)) and answers the key's text, empty when
+// (c.self, get<L>(c.loops)) and answers the key's text, empty when
 // there is none (the path then ends in null).
 template <class F>
 struct ContextKey {
@@ -184,13 +185,13 @@ inline char g_missedElement[256] = {};
 template <class M, class... K>
 struct ElementHop {
   M member;
-  std::tuple<K...> keys;
+  Tuple<K...> keys;
   template <class Array, class C>
   auto* lookup(Array& array, const C& c) const {
     if constexpr (sizeof...(K) == 1)
-      return std::apply([&](const auto& k) { return ElementOf(array, KeyValue(c, k)); }, keys);
+      return Apply([&](const auto& k) { return ElementOf(array, KeyValue(c, k)); }, keys);
     else
-      return std::apply([&](const auto&... k) { return ElementOf(array, AsKey(KeyValue(c, k))...); }, keys);
+      return Apply([&](const auto&... k) { return ElementOf(array, AsKey(KeyValue(c, k))...); }, keys);
   }
   template <class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
@@ -200,8 +201,8 @@ struct ElementHop {
     Element* element = lookup(*array, c);
     if (element == nullptr) [[unlikely]] {
       std::string keys;
-      std::apply([&](const auto&... k) { ((keys += (keys.empty() ? "" : ",") + KeyText(KeyValue(c, k))), ...); },
-                 this->keys);
+      Apply([&](const auto&... k) { ((keys += (keys.empty() ? "" : ",") + KeyText(KeyValue(c, k))), ...); },
+            this->keys);
       std::string name;
       if constexpr (requires { array->Path(); }) name = array->Path();
       if constexpr (requires { array->Name(); })
@@ -227,7 +228,7 @@ constexpr auto hop(H h) {
 // at(&S::HM_NC, 1), at(&S::SSENSOR, 1).
 template <class M, class... K>
 constexpr auto at(M m, K... keys) {
-  return ElementHop<M, K...>{m, std::tuple<K...>(keys...)};
+  return ElementHop<M, K...>{m, Tuple<K...>{{keys}...}};
 }
 // The element at the indices of enclosing loops L...: at<0>(&S::X).
 template <int... L, class M>
@@ -239,12 +240,12 @@ constexpr auto at(M m) {
 // A path from the model through its hops.
 template <class... Hops>
 struct Path {
-  std::tuple<Hops...> hops;
+  Tuple<Hops...> hops;
 
   template <std::size_t I, class Obj, class C>
   auto* follow(Obj* obj, const C& c) const {
-    using Next = std::remove_pointer_t<decltype(std::get<I>(hops).follow(obj, c))>;
-    Next* next = obj != nullptr ? std::get<I>(hops).follow(obj, c) : nullptr;
+    using Next = std::remove_pointer_t<decltype(get<I>(hops).follow(obj, c))>;
+    Next* next = obj != nullptr ? get<I>(hops).follow(obj, c) : nullptr;
     if constexpr (I + 1 == sizeof...(Hops))
       return next;
     else
@@ -262,7 +263,7 @@ struct Path {
 
 template <class... Hops>
 constexpr auto path(Hops... hops) {
-  return Path<decltype(hop(hops))...>{std::tuple<decltype(hop(hops))...>(hop(hops)...)};
+  return Path<decltype(hop(hops))...>{Tuple<decltype(hop(hops))...>{{hop(hops)}...}};
 }
 
 }  // namespace brindle::st

@@ -35,7 +35,7 @@
 namespace brindle::st {
 
 // A condition that reads the indices of the enclosing loops: f takes the
-// walk context (c.self, std::get<L>(c.loops)).
+// walk context (c.self, get<L>(c.loops)).
 template <class F>
 struct OnIndices {
   static constexpr bool takesContext = true;
@@ -138,17 +138,17 @@ template <int L>
 struct OnlySet {
   template <class C>
   static constexpr bool Texts() {
-    return !std::is_integral_v<std::decay_t<decltype(std::get<L>(std::declval<const C&>().loops))>>;
+    return !std::is_integral_v<std::decay_t<decltype(get<L>(std::declval<const C&>().loops))>>;
   }
   template <class C>
   QV_SetValue value(const C& c) const {
     if constexpr (Texts<C>()) {
       QV_StrSetValue v;
-      v += std::get<L>(c.loops);
+      v += get<L>(c.loops);
       return v;
     } else {
       QV_IntSetValue v;
-      v += std::get<L>(c.loops);
+      v += get<L>(c.loops);
       return v;
     }
   }
