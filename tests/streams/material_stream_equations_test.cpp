@@ -45,7 +45,12 @@ struct Subject {
     std::string error;
     for (const auto& [path, value] : settings)
       EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
-    for (const char* port : connect) EXPECT_TRUE(problem.ConnectPort(port, &error)) << error;
+    // A port by its name; a variable ("IN_F.SLIP") as the input of a stream
+    // of the flowsheet.
+    for (const std::string path : connect)
+      EXPECT_TRUE(path.find('.') == std::string::npos ? problem.ConnectPort(path, &error)
+                                                       : problem.ConnectVariable(path, false, &error))
+          << error;
     {
       // Makes the sub-models, which may not yet hold what the stream reads,
       // then gives them their settings and lets them make theirs.
@@ -889,6 +894,8 @@ struct WorkedStatement {
   std::vector<std::string> columns;
   std::vector<std::string> members = {};
   std::vector<double> entries = {};
+  // Relative; a routine without derivatives has its entries differenced.
+  double tolerance = 1e-9;
 };
 struct WorkedConfiguration {
   const char* name;
@@ -896,6 +903,8 @@ struct WorkedConfiguration {
   std::vector<const char*> connect;
   std::vector<WorkedStatement> statements;
   Settings after = {};
+  // Values given after kStreamValues, in their place.
+  std::vector<std::pair<std::string, double>> values = {};
 };
 
 // The assay A1 and the blend B1 mixed into the stream, every component
@@ -934,7 +943,13 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn215", {4.3500000000000227}, {"FMR", "FR", "MW"}, {"BENZENE"}, {1, -81.5, -5.0999999999999996}},
       {"QV_Eqn216", {-0.16999999999999993}, {"FR", "FVR", "RHO"}},
       {"QV_Eqn250", {0.31899999999999973, 0.50800000000000023, -0.68599999999999994}, {"FCR(c)", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)", "IN_F.Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.23000000000000001, -0.23000000000000001, -0.23000000000000001, -4.7000000000000002}},
-      {"QV_Eqn307", {0.12000000000000011}, {"OUT_P.SLIP"}}}},
+      {"QV_Eqn307", {0.12000000000000011}, {"OUT_P.SLIP"}},
+      // The component molar weights of the property data (78.114, 92.141,
+      // 46.069) in the list's order, and the molar weight of ZN, normalised.
+      {"QV_Eqn200[1_1]", {-0.0040000000000048885}, {"MWC(BENZENE)"}},
+      {"QV_Eqn200[1_2]", {-0.0010000000000047748}, {"MWC(TOLUENE)"}},
+      {"QV_Eqn200[1_3]", {0.0009999999999976694}, {"MWC(ETHANOL)"}},
+      {"QV_Eqn201[1]", {12.343410526315779}, {"MW", "ZN(BENZENE)", "ZN(TOLUENE)", "ZN(ETHANOL)"}}}},
     {"true components, mole concentrations",
      {{"TRUECOMPS", "Yes"}, {"COMPBASIS", "Mole-Conc"}},
      {},
@@ -1022,11 +1037,52 @@ const std::vector<WorkedConfiguration> kWorked = {
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
      {},
      {{"QV_Eqn230", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}},}},
+    // The tested total below 0: each alternative's second branch, over the
+    // outlet's reverse-flow factor; the first branch's entries stay unwritten.
+    {"reverse flow, own equations, FR below 0, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn207", {-1.1109999999999998}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}, {"BENZENE"},
+       {0, 0, 0, 0.71, 5.9, -1}}},
+     {},
+     {{"FR", -2.3}}},
+    {"reverse flow, own equations, FR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn209", {-6.933}, {"FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV", "F"}, {"BENZENE"}, {0, 0, 0, 0.71, -2.3, -1}}},
+     {},
+     {{"FR", -2.3}}},
+    {"reverse flow, own equations, mass basis, FMR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn218", {-502.3}, {"FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV", "FM"}, {"BENZENE"},
+       {0, 0, 0, 0.71, -130, -1}}},
+     {},
+     {{"FMR", -130}}},
+    {"reverse flow, own equations, standard-volume basis, FVLSTDR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn232", {-0.8895}, {"FVLSTDR", "IN_F.AV", "FVLSTD", "FVLSTDR", "OUT_P.AVREV", "FVLSTD"}, {"BENZENE"},
+       {0, 0, 0, 0.71, -0.45, -1}}},
+     {},
+     {{"FVLSTDR", -0.45}}},
+    {"reverse flow, own equations, standard-volume basis, true components, FVLSTDR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn230", {-1.1109999999999998}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}, {"BENZENE"},
+       {0, 0, 0, 0.71, 5.9, -1}}},
+     {},
+     {{"FVLSTDR", -0.45}}},
     {"true components",
      {{"TRUECOMPS", "Yes"}},
      {},
      {{"QV_Eqn204", {-0.36230000000000007, -0.11309999999999998, -0.052800000000000402}, {"FR", "ZR_N(c)", "F_T", "IN_F.Z(c)", "GEN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.17999999999999999, 5.0999999999999996, -0.21700000000000003, -5.9000000000000004, 5.9000000000000004}},
       {"QV_Eqn210", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F"}},
+      // MW_A from ZR_N: its normalised mixture of the data's molar weights,
+      // each entry (mixture - MWC(j)) / sum of ZR_N.
+      {"QV_Eqn205[1]", {9.710649484536077}, {"MW_A", "ZR_N(BENZENE)", "ZR_N(TOLUENE)", "ZR_N(ETHANOL)"}, {"BENZENE"},
+       {1, -8.788298437666066, -23.24912317993411, 24.24778403656074},
+       1e-5},
       {"QV_Eqn249", {0.55399999999999994, 0.46100000000000008, -0.87399999999999989}, {"FCR(c)", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)", "ZR_N(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.17999999999999999, -0.17999999999999999, -0.17999999999999999, -4.7000000000000002}},}},
     {"mole fractions",
      {{"COMPBASIS", "Mole-Frac"}},
@@ -1194,7 +1250,8 @@ const std::vector<WorkedConfiguration> kWorked = {
     {"reverse flow, true components",
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}},
      {"IN_F"},
-     {{"QV_Eqn336", {-0.045400000000000024, 0.048899999999999999, -0.032600000000000018}, {"ZR_N(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.17999999999999999, 0.17999999999999999, 0.17999999999999999, -1}},}},
+     {{"QV_Eqn310[1]", {9.710649484536077}, {"MW_A", "ZR_N(BENZENE)", "ZR_N(TOLUENE)", "ZR_N(ETHANOL)"}},
+      {"QV_Eqn336", {-0.045400000000000024, 0.048899999999999999, -0.032600000000000018}, {"ZR_N(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.17999999999999999, 0.17999999999999999, 0.17999999999999999, -1}},}},
     {"reverse flow",
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}},
      {"IN_F"},
@@ -1209,6 +1266,22 @@ const std::vector<WorkedConfiguration> kWorked = {
      {"IN_F"},
      {{"QV_Eqn319", {0.40299999999999958}, {"F", "F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV"}},
       {"QV_Eqn326", {15.57000000000005}, {"FMR", "FR", "MW_A"}},}},
+    {"reverse flow, FR and FMR fixed and below 0: second branches",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn320", {6.933}, {"F", "FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV"}, {"BENZENE"}, {0, 0, 0, 1, -0.71, 2.3}},
+      {"QV_Eqn325", {502.3}, {"FM", "FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV"}, {"BENZENE"},
+       {0, 0, 0, 1, -0.71, 130}}},
+     {},
+     {{"FR", -2.3}, {"FMR", -130}}},
+    {"reverse flow, true components, FR and FMR fixed and below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}, {"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn319", {1.1109999999999998}, {"F", "F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV"}, {"BENZENE"},
+       {0, 0, 0, 1, -0.71, -5.9}},
+      {"QV_Eqn326", {52.389999999999986}, {"FMR", "FR", "MW_A"}, {"BENZENE"}, {1, -79.3, 2.3}}},
+     {},
+     {{"FR", -2.3}, {"FMR", -130}}},
     {"inlet connected, FR and FMR fixed",
      {{"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
      {"IN_F"},
@@ -1260,6 +1333,7 @@ TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
     // A connected inlet has no specified fractions.
     for (const auto& [path, value] : kStreamValues)
       if (stream.problem.Find(path) != nullptr) stream.Value(path, value);
+    for (const auto& [path, value] : k.values) stream.Value(path, value);
     std::vector<double> r, j;
     ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
     ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
@@ -1286,7 +1360,7 @@ TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
         if (n != 0 || w.entries.empty()) continue;
         ASSERT_EQ(values.size(), w.entries.size());
         for (std::size_t e = 0; e < values.size(); ++e)
-          EXPECT_NEAR(values[e], w.entries[e], 1e-9 * std::max(1.0, std::fabs(w.entries[e]))) << "entry " << e;
+          EXPECT_NEAR(values[e], w.entries[e], w.tolerance * std::max(1.0, std::fabs(w.entries[e]))) << "entry " << e;
       }
     }
   }
