@@ -167,6 +167,15 @@ const std::vector<Configuration> kConfigurations = {
      41,
      {"QV_Eqn168", "QV_Eqn213", "QV_Eqn306"},
      {"QV_Eqn211", "QV_Eqn250", "QV_Eqn305", "QV_Eqn311"}},
+    // The inlet's SLIP matched with a stream of the flowsheet: the outlet's
+    // follows it.
+    {"cut and connected, SLIP matched",
+     {{"PASSTHROUGH", "Cut"}},
+     {"IN_F", "IN_F.SLIP"},
+     41,
+     {"QV_Eqn305"},
+     {"QV_Eqn306", "QV_Eqn339", "QV_Eqn340"}},
+    {"inlet connected, SLIP matched", {}, {"IN_F", "IN_F.SLIP"}, 36, {"QV_Eqn339"}, {"QV_Eqn305", "QV_Eqn340"}},
     // A row of a run-time alternative carries its second branch's label.
     {"reverse flow",
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}},
@@ -985,6 +994,15 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn314", {40}, {"FM", "FMCN(BENZENE)", "FMCN(TOLUENE)", "FMCN(ETHANOL)"}},
       {"QV_Eqn315", {0.37}, {"F", "FV", "RHO"}},
       {"QV_Eqn316", {-0.037}, {"IN_F.V", "RHO"}}}},
+    {"inlet connected, SLIP matched",
+     {},
+     {"IN_F", "IN_F.SLIP"},
+     {{"QV_Eqn339", {-0.17999999999999994}, {"OUT_P.SLIP", "IN_F.SLIP"}, {"BENZENE"}, {1, -1}}}},
+    {"cut and connected", {{"PASSTHROUGH", "Cut"}}, {"IN_F"}, {{"QV_Eqn306", {0.12000000000000011}, {"OUT_P.SLIP"}}}},
+    {"cut and connected, SLIP matched",
+     {{"PASSTHROUGH", "Cut"}},
+     {"IN_F", "IN_F.SLIP"},
+     {{"QV_Eqn305", {-0.17999999999999994}, {"OUT_P.SLIP", "IN_F.SLIP"}, {"BENZENE"}, {1, -1}}}},
     // Generated from the statements' formulas, the entries by the derivative
     // through each occurrence.
     {"cut",
