@@ -444,12 +444,29 @@ TEST(MaterialStreamEquations, SolidSubstreams) {
 
 // The solid substreams row by row. Passed on (inlet connected), each row
 // is OUT_P.X(...) - IN_F.X(...) of its own member X at the same indices,
-// entries +1 and -1; from the property procedures (inlet free), the
-// outlet's volume is 0.001/RHOM_NC per mass (NC) and 1/RHO_CI per mole (CI).
+// entries +1 and -1, the attributes over their own components and
+// attributes; from the property procedures (inlet free), the outlet's
+// volume is 0.001/RHOM_NC per mass (NC) and 1/RHO_CI per mole (CI), and
+// the enthalpies and densities are those of the property data.
 TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
-  hlx::DefineComponentList("NC1", QV_StrSetValue("NACL\""));
-  hlx::DefineComponentList("CI1", QV_StrSetValue("NACL\""));
+  hlx::DefineComponentList("NC1", QV_StrSetValue("NACL\"CL-\""));
+  hlx::DefineComponentList("CI1", QV_StrSetValue("NACL\"CL-\""));
   const Settings solids{{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MCINCPSD"}};
+  // Each attribute array its own components (any names: nothing but the
+  // links reads them) and attributes.
+  Settings attributes{{"PROXANALCOMPS", "{NACL,CL-}"}, {"PROXANALATTS", "{FC,VM}"},
+                      {"ULTANALCOMPS", "{CL-}"},       {"ULTANALATTS", "{CARBON,SULFUR}"},
+                      {"GENANALCOMPS", "{NACL}"},      {"GENANALATTS", "{ELEM4}"},
+                      {"SULFANALCOMPS", "{COAL}"},     {"SULFANALATTS", "{PYRITIC,SULFATE}"},
+                      {"CAUSRATTS", "{ELEM2,ELEM7}"}};
+  const char* const ci[] = {"1", "2", "3", "4", "5", "A", "B", "C", "D", "E"};
+  for (const char* x : ci) attributes.emplace_back(std::string("CAUSR") + x + "COMPS", std::string("{K") + x + "}");
+  auto with = [&](Settings more) {
+    Settings all = solids;
+    all.insert(all.end(), attributes.begin(), attributes.end());
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
   // Every variable a value of its own.
   auto spread = [](Subject& stream) {
     double value = 0.31;
@@ -461,16 +478,34 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
     return dynamic_cast<QV_REALVARIABLE&>(*stream.problem.Columns()[static_cast<std::size_t>(column)]).fv();
   };
   struct Link {
-    const char* label;
-    const char* member;
+    std::string label, member;
     int rows;
+    std::vector<std::string> indices = {};  // where given, each row's, in order
   };
-  const Link links[] = {{"QV_Eqn345", "HM_NC", 1}, {"QV_Eqn346", "VM_NC", 1}, {"QV_Eqn347", "FM_NC", 1},
-                        {"QV_Eqn348", "T_NC", 1},   {"QV_Eqn349", "ZM_NC", 1}, {"QV_Eqn350", "PSD_NC", 10},
-                        {"QV_Eqn358", "H_CI", 1},   {"QV_Eqn359", "V_CI", 1},  {"QV_Eqn360", "F_CI", 1},
-                        {"QV_Eqn361", "T_CI", 1},   {"QV_Eqn362", "Z_CI", 1},  {"QV_Eqn363", "PSD_CI", 10}};
+  std::vector<Link> links = {
+      {"QV_Eqn345", "HM_NC", 1},
+      {"QV_Eqn346", "VM_NC", 1},
+      {"QV_Eqn347", "FM_NC", 1},
+      {"QV_Eqn348", "T_NC", 1},
+      {"QV_Eqn349", "ZM_NC", 2, {"1,NACL", "1,CL-"}},
+      {"QV_Eqn350", "PSD_NC", 10},
+      {"QV_Eqn351", "PROXANAL", 4, {"1,NACL,FC", "1,NACL,VM", "1,CL-,FC", "1,CL-,VM"}},
+      {"QV_Eqn352", "ULTANAL", 2, {"1,CL-,CARBON", "1,CL-,SULFUR"}},
+      {"QV_Eqn353", "GENANAL", 1, {"1,NACL,ELEM4"}},
+      {"QV_Eqn354", "SULFANAL", 2, {"1,COAL,PYRITIC", "1,COAL,SULFATE"}},
+      {"QV_Eqn358", "H_CI", 1},
+      {"QV_Eqn359", "V_CI", 1},
+      {"QV_Eqn360", "F_CI", 1},
+      {"QV_Eqn361", "T_CI", 1},
+      {"QV_Eqn362", "Z_CI", 2, {"1,NACL", "1,CL-"}},
+      {"QV_Eqn363", "PSD_CI", 10}};
+  // 364 to 373: CAUSR1 to CAUSRE, each over its own components.
+  for (int n = 0; n < 10; ++n) {
+    const std::string at = std::string("1,K") + ci[n];
+    links.push_back({"QV_Eqn" + std::to_string(364 + n), std::string("CAUSR") + ci[n], 2, {at + ",ELEM2", at + ",ELEM7"}});
+  }
   {
-    Subject stream(solids, {"IN_F"});
+    Subject stream(with({}), {"IN_F"});
     spread(stream);
     std::vector<double> r, j;
     ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
@@ -486,7 +521,10 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
           if (stream.problem.Pattern()[e].row == row) entries.push_back(e);
         ASSERT_EQ(entries.size(), 2u) << "row " << n;
         const std::string out = stream.problem.EntryName(entries[0]), in = stream.problem.EntryName(entries[1]);
-        EXPECT_EQ(out.rfind(std::string("OUT_P.") + link.member + "(", 0), 0u) << out;
+        EXPECT_EQ(out.rfind("OUT_P." + link.member + "(", 0), 0u) << out;
+        if (!link.indices.empty()) {
+          EXPECT_EQ(out, "OUT_P." + link.member + "(" + link.indices[static_cast<std::size_t>(n)] + ")");
+        }
         EXPECT_EQ(in, "IN_F." + out.substr(6));
         places.insert(out);
         EXPECT_EQ(j[entries[0]], 1.0);
@@ -499,7 +537,7 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
   {
     // The procedures' own values hold only near sensible states: the
     // volumes and densities alone get values of their own.
-    Subject stream(solids);
+    Subject stream(with({{"ULTANALCOMPS", "{}"}, {"GENANALCOMPS", "{}"}, {"SULFANALCOMPS", "{}"}}));
     for (const auto& [path, value] : Settings{{"OUT_P.VM_NC(1)", "0.37"}, {"RHOM_NC", "1850"},
                                               {"OUT_P.V_CI(1)", "0.043"}, {"RHO_CI", "23.5"}})
       stream.Value(path, std::stod(value));
@@ -513,6 +551,52 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
       ASSERT_EQ(entries.size(), 2u);
       EXPECT_EQ(entries[0], 1.0);
       EXPECT_NEAR(entries[1], numerator / (rho * rho), 1e-12);
+    }
+    // The procedures from the property data. NC: the mass enthalpy
+    // sum of w(c) cp(c) (T - 25) 1e-3 at the inlet's temperature and the
+    // outlet's mass fractions, cp(c) of the proximate analysis by position
+    // (4.18 and 0.71 kJ/kg/K per weight percent / 100 of the first two
+    // attributes), and the mass density sum of w / sum of w(c) V(c) / M(c)
+    // 1e-3 (M 58.443 and 35.453, V 27.02 and 17.83 cm3/mol); CI: the molar
+    // enthalpy sum of x(c) (Hf(c) + Cp(c) (T - 298.15 K)) 1e-6 (Hf -411153
+    // and -167159 J/mol, Cp 50.5 and -136.4 J/mol/K) and the molar density
+    // 1e-3 / sum of x(c) V(c), x normalised. The inlet's analysis, fractions
+    // and the outlet's temperatures differ, so that reading one for another
+    // shows.
+    const std::pair<const char*, double> state[] = {
+        {"IN_F.T_NC(1)", 63.5},           {"OUT_P.T_NC(1)", 70.2},          {"P", 2.2},
+        {"OUT_P.ZM_NC(1,NACL)", 0.62},    {"OUT_P.ZM_NC(1,CL-)", 0.31},     {"IN_F.ZM_NC(1,NACL)", 0.2},
+        {"IN_F.ZM_NC(1,CL-)", 0.75},      {"OUT_P.PROXANAL(1,NACL,FC)", 23}, {"OUT_P.PROXANAL(1,CL-,FC)", 41},
+        {"OUT_P.PROXANAL(1,NACL,VM)", 52}, {"OUT_P.PROXANAL(1,CL-,VM)", 30}, {"IN_F.PROXANAL(1,NACL,FC)", 35},
+        {"IN_F.PROXANAL(1,CL-,FC)", 12},  {"IN_F.PROXANAL(1,NACL,VM)", 44}, {"IN_F.PROXANAL(1,CL-,VM)", 27},
+        {"OUT_P.HM_NC(1)", 0.09},         {"IN_F.T_CI(1)", 41.5},           {"OUT_P.T_CI(1)", 12},
+        {"OUT_P.Z_CI(1,NACL)", 0.7},      {"OUT_P.Z_CI(1,CL-)", 0.2},       {"IN_F.Z_CI(1,NACL)", 0.15},
+        {"IN_F.Z_CI(1,CL-)", 0.8},        {"OUT_P.H_CI(1)", -0.35}};
+    for (const auto& [path, value] : state) stream.Value(path, value);
+    const std::vector<std::string> prox{"OUT_P.PROXANAL(1,NACL,FC)", "OUT_P.PROXANAL(1,CL-,FC)",
+                                        "OUT_P.PROXANAL(1,NACL,VM)", "OUT_P.PROXANAL(1,CL-,VM)"};
+    auto columns = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
+      head.insert(head.end(), tail.begin(), tail.end());
+      return head;
+    };
+    const std::tuple<const char*, double, std::vector<std::string>> procedures[] = {
+        {"QV_Eqn342[1]", 0.03524221999999999,
+         columns({"OUT_P.HM_NC(1)", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
+        {"QV_Eqn343[1]", -251.4569487118547, columns({"RHOM_NC", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
+        {"QV_Eqn355[1]", 0.006784161111111131, {"OUT_P.H_CI(1)", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}},
+        {"QV_Eqn356[1]", -16.535587188612105, {"RHO_CI", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}}};
+    std::vector<double> r, j;
+    ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
+    ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
+    for (const auto& [label, residual, names] : procedures) {
+      SCOPED_TRACE(label);
+      ASSERT_EQ(stream.Counts()[label], 1);
+      const int row = stream.Row(label);
+      EXPECT_NEAR(r[static_cast<std::size_t>(row)], residual, 1e-9 * std::max(1.0, std::fabs(residual)));
+      std::vector<std::string> actual;
+      for (std::size_t e = 0; e < j.size(); ++e)
+        if (stream.problem.Pattern()[e].row == row) actual.push_back(stream.problem.EntryName(e));
+      EXPECT_EQ(actual, names) << "the output, then the free inputs in argument order";
     }
   }
   hlx::ClearComponentLists();
