@@ -45,7 +45,12 @@ struct Subject {
     std::string error;
     for (const auto& [path, value] : settings)
       EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
-    for (const char* port : connect) EXPECT_TRUE(problem.ConnectPort(port, &error)) << error;
+    // A port by its name; a variable ("IN_F.SLIP") as the input of a stream
+    // of the flowsheet.
+    for (const std::string path : connect)
+      EXPECT_TRUE(path.find('.') == std::string::npos ? problem.ConnectPort(path, &error)
+                                                       : problem.ConnectVariable(path, false, &error))
+          << error;
     {
       // Makes the sub-models, which may not yet hold what the stream reads,
       // then gives them their settings and lets them make theirs.
@@ -162,6 +167,15 @@ const std::vector<Configuration> kConfigurations = {
      41,
      {"QV_Eqn168", "QV_Eqn213", "QV_Eqn306"},
      {"QV_Eqn211", "QV_Eqn250", "QV_Eqn305", "QV_Eqn311"}},
+    // The inlet's SLIP matched with a stream of the flowsheet: the outlet's
+    // follows it.
+    {"cut and connected, SLIP matched",
+     {{"PASSTHROUGH", "Cut"}},
+     {"IN_F", "IN_F.SLIP"},
+     41,
+     {"QV_Eqn305"},
+     {"QV_Eqn306", "QV_Eqn339", "QV_Eqn340"}},
+    {"inlet connected, SLIP matched", {}, {"IN_F", "IN_F.SLIP"}, 36, {"QV_Eqn339"}, {"QV_Eqn305", "QV_Eqn340"}},
     // A row of a run-time alternative carries its second branch's label.
     {"reverse flow",
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}},
@@ -430,12 +444,29 @@ TEST(MaterialStreamEquations, SolidSubstreams) {
 
 // The solid substreams row by row. Passed on (inlet connected), each row
 // is OUT_P.X(...) - IN_F.X(...) of its own member X at the same indices,
-// entries +1 and -1; from the property procedures (inlet free), the
-// outlet's volume is 0.001/RHOM_NC per mass (NC) and 1/RHO_CI per mole (CI).
+// entries +1 and -1, the attributes over their own components and
+// attributes; from the property procedures (inlet free), the outlet's
+// volume is 0.001/RHOM_NC per mass (NC) and 1/RHO_CI per mole (CI), and
+// the enthalpies and densities are those of the property data.
 TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
-  hlx::DefineComponentList("NC1", QV_StrSetValue("NACL\""));
-  hlx::DefineComponentList("CI1", QV_StrSetValue("NACL\""));
+  hlx::DefineComponentList("NC1", QV_StrSetValue("NACL\"CL-\""));
+  hlx::DefineComponentList("CI1", QV_StrSetValue("NACL\"CL-\""));
   const Settings solids{{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MCINCPSD"}};
+  // Each attribute array its own components (any names: nothing but the
+  // links reads them) and attributes.
+  Settings attributes{{"PROXANALCOMPS", "{NACL,CL-}"}, {"PROXANALATTS", "{FC,VM}"},
+                      {"ULTANALCOMPS", "{CL-}"},       {"ULTANALATTS", "{CARBON,SULFUR}"},
+                      {"GENANALCOMPS", "{NACL}"},      {"GENANALATTS", "{ELEM4}"},
+                      {"SULFANALCOMPS", "{COAL}"},     {"SULFANALATTS", "{PYRITIC,SULFATE}"},
+                      {"CAUSRATTS", "{ELEM2,ELEM7}"}};
+  const char* const ci[] = {"1", "2", "3", "4", "5", "A", "B", "C", "D", "E"};
+  for (const char* x : ci) attributes.emplace_back(std::string("CAUSR") + x + "COMPS", std::string("{K") + x + "}");
+  auto with = [&](Settings more) {
+    Settings all = solids;
+    all.insert(all.end(), attributes.begin(), attributes.end());
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
   // Every variable a value of its own.
   auto spread = [](Subject& stream) {
     double value = 0.31;
@@ -447,16 +478,34 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
     return dynamic_cast<QV_REALVARIABLE&>(*stream.problem.Columns()[static_cast<std::size_t>(column)]).fv();
   };
   struct Link {
-    const char* label;
-    const char* member;
+    std::string label, member;
     int rows;
+    std::vector<std::string> indices = {};  // where given, each row's, in order
   };
-  const Link links[] = {{"QV_Eqn345", "HM_NC", 1}, {"QV_Eqn346", "VM_NC", 1}, {"QV_Eqn347", "FM_NC", 1},
-                        {"QV_Eqn348", "T_NC", 1},   {"QV_Eqn349", "ZM_NC", 1}, {"QV_Eqn350", "PSD_NC", 10},
-                        {"QV_Eqn358", "H_CI", 1},   {"QV_Eqn359", "V_CI", 1},  {"QV_Eqn360", "F_CI", 1},
-                        {"QV_Eqn361", "T_CI", 1},   {"QV_Eqn362", "Z_CI", 1},  {"QV_Eqn363", "PSD_CI", 10}};
+  std::vector<Link> links = {
+      {"QV_Eqn345", "HM_NC", 1},
+      {"QV_Eqn346", "VM_NC", 1},
+      {"QV_Eqn347", "FM_NC", 1},
+      {"QV_Eqn348", "T_NC", 1},
+      {"QV_Eqn349", "ZM_NC", 2, {"1,NACL", "1,CL-"}},
+      {"QV_Eqn350", "PSD_NC", 10},
+      {"QV_Eqn351", "PROXANAL", 4, {"1,NACL,FC", "1,NACL,VM", "1,CL-,FC", "1,CL-,VM"}},
+      {"QV_Eqn352", "ULTANAL", 2, {"1,CL-,CARBON", "1,CL-,SULFUR"}},
+      {"QV_Eqn353", "GENANAL", 1, {"1,NACL,ELEM4"}},
+      {"QV_Eqn354", "SULFANAL", 2, {"1,COAL,PYRITIC", "1,COAL,SULFATE"}},
+      {"QV_Eqn358", "H_CI", 1},
+      {"QV_Eqn359", "V_CI", 1},
+      {"QV_Eqn360", "F_CI", 1},
+      {"QV_Eqn361", "T_CI", 1},
+      {"QV_Eqn362", "Z_CI", 2, {"1,NACL", "1,CL-"}},
+      {"QV_Eqn363", "PSD_CI", 10}};
+  // 364 to 373: CAUSR1 to CAUSRE, each over its own components.
+  for (int n = 0; n < 10; ++n) {
+    const std::string at = std::string("1,K") + ci[n];
+    links.push_back({"QV_Eqn" + std::to_string(364 + n), std::string("CAUSR") + ci[n], 2, {at + ",ELEM2", at + ",ELEM7"}});
+  }
   {
-    Subject stream(solids, {"IN_F"});
+    Subject stream(with({}), {"IN_F"});
     spread(stream);
     std::vector<double> r, j;
     ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
@@ -472,7 +521,10 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
           if (stream.problem.Pattern()[e].row == row) entries.push_back(e);
         ASSERT_EQ(entries.size(), 2u) << "row " << n;
         const std::string out = stream.problem.EntryName(entries[0]), in = stream.problem.EntryName(entries[1]);
-        EXPECT_EQ(out.rfind(std::string("OUT_P.") + link.member + "(", 0), 0u) << out;
+        EXPECT_EQ(out.rfind("OUT_P." + link.member + "(", 0), 0u) << out;
+        if (!link.indices.empty()) {
+          EXPECT_EQ(out, "OUT_P." + link.member + "(" + link.indices[static_cast<std::size_t>(n)] + ")");
+        }
         EXPECT_EQ(in, "IN_F." + out.substr(6));
         places.insert(out);
         EXPECT_EQ(j[entries[0]], 1.0);
@@ -485,7 +537,7 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
   {
     // The procedures' own values hold only near sensible states: the
     // volumes and densities alone get values of their own.
-    Subject stream(solids);
+    Subject stream(with({{"ULTANALCOMPS", "{}"}, {"GENANALCOMPS", "{}"}, {"SULFANALCOMPS", "{}"}}));
     for (const auto& [path, value] : Settings{{"OUT_P.VM_NC(1)", "0.37"}, {"RHOM_NC", "1850"},
                                               {"OUT_P.V_CI(1)", "0.043"}, {"RHO_CI", "23.5"}})
       stream.Value(path, std::stod(value));
@@ -499,6 +551,52 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
       ASSERT_EQ(entries.size(), 2u);
       EXPECT_EQ(entries[0], 1.0);
       EXPECT_NEAR(entries[1], numerator / (rho * rho), 1e-12);
+    }
+    // The procedures from the property data. NC: the mass enthalpy
+    // sum of w(c) cp(c) (T - 25) 1e-3 at the inlet's temperature and the
+    // outlet's mass fractions, cp(c) of the proximate analysis by position
+    // (4.18 and 0.71 kJ/kg/K per weight percent / 100 of the first two
+    // attributes), and the mass density sum of w / sum of w(c) V(c) / M(c)
+    // 1e-3 (M 58.443 and 35.453, V 27.02 and 17.83 cm3/mol); CI: the molar
+    // enthalpy sum of x(c) (Hf(c) + Cp(c) (T - 298.15 K)) 1e-6 (Hf -411153
+    // and -167159 J/mol, Cp 50.5 and -136.4 J/mol/K) and the molar density
+    // 1e-3 / sum of x(c) V(c), x normalised. The inlet's analysis, fractions
+    // and the outlet's temperatures differ, so that reading one for another
+    // shows.
+    const std::pair<const char*, double> state[] = {
+        {"IN_F.T_NC(1)", 63.5},           {"OUT_P.T_NC(1)", 70.2},          {"P", 2.2},
+        {"OUT_P.ZM_NC(1,NACL)", 0.62},    {"OUT_P.ZM_NC(1,CL-)", 0.31},     {"IN_F.ZM_NC(1,NACL)", 0.2},
+        {"IN_F.ZM_NC(1,CL-)", 0.75},      {"OUT_P.PROXANAL(1,NACL,FC)", 23}, {"OUT_P.PROXANAL(1,CL-,FC)", 41},
+        {"OUT_P.PROXANAL(1,NACL,VM)", 52}, {"OUT_P.PROXANAL(1,CL-,VM)", 30}, {"IN_F.PROXANAL(1,NACL,FC)", 35},
+        {"IN_F.PROXANAL(1,CL-,FC)", 12},  {"IN_F.PROXANAL(1,NACL,VM)", 44}, {"IN_F.PROXANAL(1,CL-,VM)", 27},
+        {"OUT_P.HM_NC(1)", 0.09},         {"IN_F.T_CI(1)", 41.5},           {"OUT_P.T_CI(1)", 12},
+        {"OUT_P.Z_CI(1,NACL)", 0.7},      {"OUT_P.Z_CI(1,CL-)", 0.2},       {"IN_F.Z_CI(1,NACL)", 0.15},
+        {"IN_F.Z_CI(1,CL-)", 0.8},        {"OUT_P.H_CI(1)", -0.35}};
+    for (const auto& [path, value] : state) stream.Value(path, value);
+    const std::vector<std::string> prox{"OUT_P.PROXANAL(1,NACL,FC)", "OUT_P.PROXANAL(1,CL-,FC)",
+                                        "OUT_P.PROXANAL(1,NACL,VM)", "OUT_P.PROXANAL(1,CL-,VM)"};
+    auto columns = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
+      head.insert(head.end(), tail.begin(), tail.end());
+      return head;
+    };
+    const std::tuple<const char*, double, std::vector<std::string>> procedures[] = {
+        {"QV_Eqn342[1]", 0.03524221999999999,
+         columns({"OUT_P.HM_NC(1)", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
+        {"QV_Eqn343[1]", -251.4569487118547, columns({"RHOM_NC", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
+        {"QV_Eqn355[1]", 0.006784161111111131, {"OUT_P.H_CI(1)", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}},
+        {"QV_Eqn356[1]", -16.535587188612105, {"RHO_CI", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}}};
+    std::vector<double> r, j;
+    ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
+    ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
+    for (const auto& [label, residual, names] : procedures) {
+      SCOPED_TRACE(label);
+      ASSERT_EQ(stream.Counts()[label], 1);
+      const int row = stream.Row(label);
+      EXPECT_NEAR(r[static_cast<std::size_t>(row)], residual, 1e-9 * std::max(1.0, std::fabs(residual)));
+      std::vector<std::string> actual;
+      for (std::size_t e = 0; e < j.size(); ++e)
+        if (stream.problem.Pattern()[e].row == row) actual.push_back(stream.problem.EntryName(e));
+      EXPECT_EQ(actual, names) << "the output, then the free inputs in argument order";
     }
   }
   hlx::ClearComponentLists();
@@ -889,6 +987,8 @@ struct WorkedStatement {
   std::vector<std::string> columns;
   std::vector<std::string> members = {};
   std::vector<double> entries = {};
+  // Relative; a routine without derivatives has its entries differenced.
+  double tolerance = 1e-9;
 };
 struct WorkedConfiguration {
   const char* name;
@@ -896,6 +996,8 @@ struct WorkedConfiguration {
   std::vector<const char*> connect;
   std::vector<WorkedStatement> statements;
   Settings after = {};
+  // Values given after kStreamValues, in their place.
+  std::vector<std::pair<std::string, double>> values = {};
 };
 
 // The assay A1 and the blend B1 mixed into the stream, every component
@@ -934,7 +1036,13 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn215", {4.3500000000000227}, {"FMR", "FR", "MW"}, {"BENZENE"}, {1, -81.5, -5.0999999999999996}},
       {"QV_Eqn216", {-0.16999999999999993}, {"FR", "FVR", "RHO"}},
       {"QV_Eqn250", {0.31899999999999973, 0.50800000000000023, -0.68599999999999994}, {"FCR(c)", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)", "IN_F.Z(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.23000000000000001, -0.23000000000000001, -0.23000000000000001, -4.7000000000000002}},
-      {"QV_Eqn307", {0.12000000000000011}, {"OUT_P.SLIP"}}}},
+      {"QV_Eqn307", {0.12000000000000011}, {"OUT_P.SLIP"}},
+      // The component molar weights of the property data (78.114, 92.141,
+      // 46.069) in the list's order, and the molar weight of ZN, normalised.
+      {"QV_Eqn200[1_1]", {-0.0040000000000048885}, {"MWC(BENZENE)"}},
+      {"QV_Eqn200[1_2]", {-0.0010000000000047748}, {"MWC(TOLUENE)"}},
+      {"QV_Eqn200[1_3]", {0.0009999999999976694}, {"MWC(ETHANOL)"}},
+      {"QV_Eqn201[1]", {12.343410526315779}, {"MW", "ZN(BENZENE)", "ZN(TOLUENE)", "ZN(ETHANOL)"}}}},
     {"true components, mole concentrations",
      {{"TRUECOMPS", "Yes"}, {"COMPBASIS", "Mole-Conc"}},
      {},
@@ -970,6 +1078,15 @@ const std::vector<WorkedConfiguration> kWorked = {
       {"QV_Eqn314", {40}, {"FM", "FMCN(BENZENE)", "FMCN(TOLUENE)", "FMCN(ETHANOL)"}},
       {"QV_Eqn315", {0.37}, {"F", "FV", "RHO"}},
       {"QV_Eqn316", {-0.037}, {"IN_F.V", "RHO"}}}},
+    {"inlet connected, SLIP matched",
+     {},
+     {"IN_F", "IN_F.SLIP"},
+     {{"QV_Eqn339", {-0.17999999999999994}, {"OUT_P.SLIP", "IN_F.SLIP"}, {"BENZENE"}, {1, -1}}}},
+    {"cut and connected", {{"PASSTHROUGH", "Cut"}}, {"IN_F"}, {{"QV_Eqn306", {0.12000000000000011}, {"OUT_P.SLIP"}}}},
+    {"cut and connected, SLIP matched",
+     {{"PASSTHROUGH", "Cut"}},
+     {"IN_F", "IN_F.SLIP"},
+     {{"QV_Eqn305", {-0.17999999999999994}, {"OUT_P.SLIP", "IN_F.SLIP"}, {"BENZENE"}, {1, -1}}}},
     // Generated from the statements' formulas, the entries by the derivative
     // through each occurrence.
     {"cut",
@@ -1022,11 +1139,52 @@ const std::vector<WorkedConfiguration> kWorked = {
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
      {},
      {{"QV_Eqn230", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}},}},
+    // The tested total below 0: each alternative's second branch, over the
+    // outlet's reverse-flow factor; the first branch's entries stay unwritten.
+    {"reverse flow, own equations, FR below 0, true components",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn207", {-1.1109999999999998}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}, {"BENZENE"},
+       {0, 0, 0, 0.71, 5.9, -1}}},
+     {},
+     {{"FR", -2.3}}},
+    {"reverse flow, own equations, FR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn209", {-6.933}, {"FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV", "F"}, {"BENZENE"}, {0, 0, 0, 0.71, -2.3, -1}}},
+     {},
+     {{"FR", -2.3}}},
+    {"reverse flow, own equations, mass basis, FMR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "Mass"}, {"FMR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn218", {-502.3}, {"FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV", "FM"}, {"BENZENE"},
+       {0, 0, 0, 0.71, -130, -1}}},
+     {},
+     {{"FMR", -130}}},
+    {"reverse flow, own equations, standard-volume basis, FVLSTDR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}},
+     {},
+     {{"QV_Eqn232", {-0.8895}, {"FVLSTDR", "IN_F.AV", "FVLSTD", "FVLSTDR", "OUT_P.AVREV", "FVLSTD"}, {"BENZENE"},
+       {0, 0, 0, 0.71, -0.45, -1}}},
+     {},
+     {{"FVLSTDR", -0.45}}},
+    {"reverse flow, own equations, standard-volume basis, true components, FVLSTDR below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FLOWBASIS", "StdVol"}, {"FVLSTDR.SPEC", "Fixed"}, {"TRUECOMPS", "Yes"}},
+     {},
+     {{"QV_Eqn230", {-1.1109999999999998}, {"F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV", "F"}, {"BENZENE"},
+       {0, 0, 0, 0.71, 5.9, -1}}},
+     {},
+     {{"FVLSTDR", -0.45}}},
     {"true components",
      {{"TRUECOMPS", "Yes"}},
      {},
      {{"QV_Eqn204", {-0.36230000000000007, -0.11309999999999998, -0.052800000000000402}, {"FR", "ZR_N(c)", "F_T", "IN_F.Z(c)", "GEN(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.17999999999999999, 5.0999999999999996, -0.21700000000000003, -5.9000000000000004, 5.9000000000000004}},
       {"QV_Eqn210", {-0.40299999999999958}, {"F_T", "IN_F.AV", "F"}},
+      // MW_A from ZR_N: its normalised mixture of the data's molar weights,
+      // each entry (mixture - MWC(j)) / sum of ZR_N.
+      {"QV_Eqn205[1]", {9.710649484536077}, {"MW_A", "ZR_N(BENZENE)", "ZR_N(TOLUENE)", "ZR_N(ETHANOL)"}, {"BENZENE"},
+       {1, -8.788298437666066, -23.24912317993411, 24.24778403656074},
+       1e-5},
       {"QV_Eqn249", {0.55399999999999994, 0.46100000000000008, -0.87399999999999989}, {"FCR(c)", "FCR(BENZENE)", "FCR(TOLUENE)", "FCR(ETHANOL)", "ZR_N(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {1, -0.17999999999999999, -0.17999999999999999, -0.17999999999999999, -4.7000000000000002}},}},
     {"mole fractions",
      {{"COMPBASIS", "Mole-Frac"}},
@@ -1194,7 +1352,8 @@ const std::vector<WorkedConfiguration> kWorked = {
     {"reverse flow, true components",
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}},
      {"IN_F"},
-     {{"QV_Eqn336", {-0.045400000000000024, 0.048899999999999999, -0.032600000000000018}, {"ZR_N(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.17999999999999999, 0.17999999999999999, 0.17999999999999999, -1}},}},
+     {{"QV_Eqn310[1]", {9.710649484536077}, {"MW_A", "ZR_N(BENZENE)", "ZR_N(TOLUENE)", "ZR_N(ETHANOL)"}},
+      {"QV_Eqn336", {-0.045400000000000024, 0.048899999999999999, -0.032600000000000018}, {"ZR_N(c)", "ZR(BENZENE)", "ZR(TOLUENE)", "ZR(ETHANOL)", "ZR(c)"}, {"BENZENE", "TOLUENE", "ETHANOL"}, {0.96999999999999986, 0.17999999999999999, 0.17999999999999999, 0.17999999999999999, -1}},}},
     {"reverse flow",
      {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}},
      {"IN_F"},
@@ -1209,6 +1368,22 @@ const std::vector<WorkedConfiguration> kWorked = {
      {"IN_F"},
      {{"QV_Eqn319", {0.40299999999999958}, {"F", "F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV"}},
       {"QV_Eqn326", {15.57000000000005}, {"FMR", "FR", "MW_A"}},}},
+    {"reverse flow, FR and FMR fixed and below 0: second branches",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn320", {6.933}, {"F", "FR", "IN_F.AV", "F", "FR", "OUT_P.AVREV"}, {"BENZENE"}, {0, 0, 0, 1, -0.71, 2.3}},
+      {"QV_Eqn325", {502.3}, {"FM", "FMR", "IN_F.AV", "FM", "FMR", "OUT_P.AVREV"}, {"BENZENE"},
+       {0, 0, 0, 1, -0.71, 130}}},
+     {},
+     {{"FR", -2.3}, {"FMR", -130}}},
+    {"reverse flow, true components, FR and FMR fixed and below 0",
+     {{"GLOBALRFLOW", "true"}, {"PDRIVEN", "true"}, {"TRUECOMPS", "Yes"}, {"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
+     {"IN_F"},
+     {{"QV_Eqn319", {1.1109999999999998}, {"F", "F_T", "IN_F.AV", "F", "F_T", "OUT_P.AVREV"}, {"BENZENE"},
+       {0, 0, 0, 1, -0.71, -5.9}},
+      {"QV_Eqn326", {52.389999999999986}, {"FMR", "FR", "MW_A"}, {"BENZENE"}, {1, -79.3, 2.3}}},
+     {},
+     {{"FR", -2.3}, {"FMR", -130}}},
     {"inlet connected, FR and FMR fixed",
      {{"FR.SPEC", "Fixed"}, {"FMR.SPEC", "Fixed"}},
      {"IN_F"},
@@ -1260,6 +1435,7 @@ TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
     // A connected inlet has no specified fractions.
     for (const auto& [path, value] : kStreamValues)
       if (stream.problem.Find(path) != nullptr) stream.Value(path, value);
+    for (const auto& [path, value] : k.values) stream.Value(path, value);
     std::vector<double> r, j;
     ASSERT_TRUE(stream.problem.Residuals(r)) << stream.problem.Error();
     ASSERT_TRUE(stream.problem.Jacobian(j)) << stream.problem.Error();
@@ -1286,7 +1462,7 @@ TEST(MaterialStreamEquations, DerivedQuantitiesWorkedByHand) {
         if (n != 0 || w.entries.empty()) continue;
         ASSERT_EQ(values.size(), w.entries.size());
         for (std::size_t e = 0; e < values.size(); ++e)
-          EXPECT_NEAR(values[e], w.entries[e], 1e-9 * std::max(1.0, std::fabs(w.entries[e]))) << "entry " << e;
+          EXPECT_NEAR(values[e], w.entries[e], w.tolerance * std::max(1.0, std::fabs(w.entries[e]))) << "entry " << e;
       }
     }
   }
