@@ -600,9 +600,11 @@ TEST_F(Thermal, TheNonConventionalSolidCallsItsLevelFourRoutine) {
   const propsys::AttributeTable tables[4] = {{2, 4, v + 4}, {2, 3, v + 12}, {2, 1, v + 18}, {2, 0, nullptr}};
   double h = 0;
   ASSERT_EQ(propsys::nc_solid_enthalpy(150.0, {v + 2, 2}, tables, h), propsys::Status::ok);
-  // Moisture, fixed carbon, volatile matter and ash of each component.
-  const double cp1 = (10 * 4.18 + 40 * 0.71 + 35 * 1.75 + 15 * 0.80) / 100;
-  const double cp2 = (5 * 4.18 + 30 * 0.71 + 45 * 1.75 + 20 * 0.80) / 100;
+  // Ash, fixed carbon, moisture and volatile matter of each component (the
+  // order of the default attribute set): water's heat capacity goes with
+  // the moisture.
+  const double cp1 = (10 * 0.80 + 40 * 0.71 + 35 * 4.18 + 15 * 1.75) / 100;
+  const double cp2 = (5 * 0.80 + 30 * 0.71 + 45 * 4.18 + 20 * 1.75) / 100;
   EXPECT_NEAR(h, (0.7 * cp1 + 0.3 * cp2) * 125.0 * 1e-3, 1e-12);
   ThermalModel m(kNcSolid, kNcSolidValues);
   Check<QVProc_PENTH_MASS_NCSOLID>(m, {h}, 1e-4, "QV_Eqn342");

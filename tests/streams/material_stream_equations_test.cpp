@@ -555,8 +555,8 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
     // The procedures from the property data. NC: the mass enthalpy
     // sum of w(c) cp(c) (T - 25) 1e-3 at the inlet's temperature and the
     // outlet's mass fractions, cp(c) of the proximate analysis by position
-    // (4.18 and 0.71 kJ/kg/K per weight percent / 100 of the first two
-    // attributes), and the mass density sum of w / sum of w(c) V(c) / M(c)
+    // (0.80 and 0.71 kJ/kg/K per weight percent / 100 of the first two
+    // attributes, ash's and fixed carbon's), and the mass density sum of w / sum of w(c) V(c) / M(c)
     // 1e-3 (M 58.443 and 35.453, V 27.02 and 17.83 cm3/mol); CI: the molar
     // enthalpy sum of x(c) (Hf(c) + Cp(c) (T - 298.15 K)) 1e-6 (Hf -411153
     // and -167159 J/mol, Cp 50.5 and -136.4 J/mol/K) and the molar density
@@ -580,7 +580,7 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
       return head;
     };
     const std::tuple<const char*, double, std::vector<std::string>> procedures[] = {
-        {"QV_Eqn342[1]", 0.03524221999999999,
+        {"QV_Eqn342[1]", 0.070338281,
          columns({"OUT_P.HM_NC(1)", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
         {"QV_Eqn343[1]", -251.4569487118547, columns({"RHOM_NC", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
         {"QV_Eqn355[1]", 0.006784161111111131, {"OUT_P.H_CI(1)", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}},

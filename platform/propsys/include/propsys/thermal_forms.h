@@ -47,12 +47,14 @@ struct AttributeTable {
 };
 // Mass enthalpy (MJ/kg, 0 at 25 C) of a non-conventional solid of mass
 // fractions w: sum of w_c cp_c (t - 25), cp_c from the proximate analysis
-// (tables[0], weight percent of moisture, fixed carbon, volatile matter and
-// ash, with nc_solid_cp) or nc_solid_default_cp when the component has none.
+// (tables[0], weight percent of ash, fixed carbon, moisture and volatile
+// matter, the order of the attribute set the library passes by default,
+// PROXANALATTS, with nc_solid_cp) or nc_solid_default_cp when the component
+// has none.
 // Tables 1 to 3 (ultimate, sulfur and general analyses) must fit the
 // components but do not enter. A table has no rows or one per component;
 // other shapes are bad_input.
-inline constexpr double nc_solid_cp[4] = {4.18, 0.71, 1.75, 0.80};  // kJ/kg/K
+inline constexpr double nc_solid_cp[4] = {0.80, 0.71, 4.18, 1.75};  // kJ/kg/K
 inline constexpr double nc_solid_default_cp = 1.0;                   // kJ/kg/K
 Status nc_solid_enthalpy(double t, std::span<const double> w, const AttributeTable (&tables)[4], double& out);
 
