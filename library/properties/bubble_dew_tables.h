@@ -68,7 +68,7 @@ constexpr auto BubbleDewTable() {
 template <class S>
 constexpr auto BubbleDewAssignments() {
   using namespace brindle::st;
-  return std::apply(
+  return Apply(
       [](auto... a) {
         return Assignments(a..., ForEvery(Strings(&S::ComponentList), Set(var(at<0>(&S::Y)), oneOverComponents)),
                            Set(var(&S::HALF), 0.5), Fix(var(&S::HALF)));

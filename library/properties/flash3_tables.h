@@ -36,7 +36,6 @@
 // them.
 #pragma once
 
-#include <tuple>
 #include <type_traits>
 
 #include "procedures/blocks.h"
@@ -309,19 +308,19 @@ constexpr auto Flash3Table() {
   // (key components, or polymer moments and segment flows), the outputs.
   constexpr auto flashCall = [=](auto declaration, auto at, const char* label, auto given, auto form, auto outputs) {
     using D = typename decltype(declaration)::type;
-    return std::apply(
+    return Apply(
         [&](auto... args) { return Listed<D, Base + decltype(at)::value, S>(label, args...).Mode(100); },
-        std::tuple_cat(given, std::make_tuple(Z_), form, outputs));
+        Concat(given, MakeTuple(Z_), form, outputs));
   };
-  constexpr auto keys = std::make_tuple(RIGOR, LIQIDMETHOD, KEYS_);
-  constexpr auto givenPH = std::make_tuple(P, H);
-  constexpr auto givenPV = std::make_tuple(P, VF);
-  constexpr auto givenTV = std::make_tuple(T, VF);
-  constexpr auto givenTP = std::make_tuple(T, P);
-  constexpr auto outPH = std::make_tuple(T, VF, Y_, X1_, X2_, LF2, HV, HL1, HL2);
-  constexpr auto outPV = std::make_tuple(T, Y_, X1_, X2_, LF2, HV, HL1, HL2);
-  constexpr auto outTV = std::make_tuple(P, Y_, X1_, X2_, LF2, HV, HL1, HL2);
-  constexpr auto outTP = std::make_tuple(Y_, X1_, X2_, VF, LF2, HV, HL1, HL2);
+  constexpr auto keys = MakeTuple(RIGOR, LIQIDMETHOD, KEYS_);
+  constexpr auto givenPH = MakeTuple(P, H);
+  constexpr auto givenPV = MakeTuple(P, VF);
+  constexpr auto givenTV = MakeTuple(T, VF);
+  constexpr auto givenTP = MakeTuple(T, P);
+  constexpr auto outPH = MakeTuple(T, VF, Y_, X1_, X2_, LF2, HV, HL1, HL2);
+  constexpr auto outPV = MakeTuple(T, Y_, X1_, X2_, LF2, HV, HL1, HL2);
+  constexpr auto outTV = MakeTuple(P, Y_, X1_, X2_, LF2, HV, HL1, HL2);
+  constexpr auto outTP = MakeTuple(Y_, X1_, X2_, VF, LF2, HV, HL1, HL2);
   // One flash call chosen by the basis, after the enthalpy balance where H
   // is no input; none for a basis that names no flash (refused at set-up).
   constexpr auto byBasis = [=](auto ph, auto pv, auto tv, auto tp) {
@@ -347,7 +346,7 @@ constexpr auto Flash3Table() {
       constexpr auto ZMOMC = var(&S::ZMOMC);
       constexpr auto SMOMC = var(&S::SMOMC);
       constexpr auto SFLOWC_ = Elements(Strings(&S::SEGMENTS), var(at<0>(&S::SFLOWC)));
-      constexpr auto polymer = std::make_tuple(ZMOMC, SFLOWC_, SMOMC);
+      constexpr auto polymer = MakeTuple(ZMOMC, SFLOWC_, SMOMC);
       // The key-component form without polymer properties, else the
       // polymer form.
       constexpr auto either = [](auto keyForm, auto polymerForm) { return If(noPolymer, keyForm).Else(polymerForm); };

@@ -18,7 +18,6 @@
 //   its own after the first and its call after the relation.
 #pragma once
 
-#include <tuple>
 
 #include "frame/equations/statements.h"
 #include "procedures/blocks.h"
@@ -158,7 +157,7 @@ constexpr auto LiquidTable() {
 // and, last, PROPMODE "Rigorous" when POLYMERPROP holds "Yes".
 template <class S, auto Composition>
 constexpr auto PhaseAssignmentsStart() {
-  return std::make_tuple(
+  return MakeTuple(
       CatalogueValue<globals::GLOBALPROPMODE>(var(&S::GLOBALPROPMODE)),
       CatalogueValue<globals::P_MAX>(var(&S::P_MAX)), CatalogueValue<globals::P_MIN>(var(&S::P_MIN)),
       CatalogueValue<globals::T_MAX>(var(&S::T_MAX)), CatalogueValue<globals::T_MIN>(var(&S::T_MIN)),
@@ -169,11 +168,11 @@ constexpr auto PhaseAssignmentsStart() {
 }
 template <class S, auto Composition>
 constexpr auto PhaseAssignments() {
-  return std::apply([](auto... a) { return Assignments(a...); }, PhaseAssignmentsStart<S, Composition>());
+  return Apply([](auto... a) { return Assignments(a...); }, PhaseAssignmentsStart<S, Composition>());
 }
 template <class S, auto Composition>
 constexpr auto PolymerPhaseAssignments() {
-  return std::apply(
+  return Apply(
       [](auto... a) {
         return Assignments(a..., Set(var(&S::POLYMERPROP), "No"),
                            Set(var(&S::SEGMENTS), componentListOption("SEGMENTS")),

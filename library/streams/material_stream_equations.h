@@ -10,7 +10,6 @@
 // the element's component list times a set of the stream's.
 #pragma once
 
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -641,16 +640,16 @@ constexpr auto AttributeArgument(M member, Comps comps, Atts atts) {
 // analyses; the CI ones from the temperature, the pressure and the mole
 // fractions.
 inline constexpr auto kNcInputs =
-    std::make_tuple(In(&Port::T_NC, 1), P, Elements(Strings(&S::OUT_P, &Port::NCSOLIDS), Out(&Port::ZM_NC, 1, ix<0>)),
+    MakeTuple(In(&Port::T_NC, 1), P, Elements(Strings(&S::OUT_P, &Port::NCSOLIDS), Out(&Port::ZM_NC, 1, ix<0>)),
                     AttributeArgument(&Port::PROXANAL, &S::PROXANALCOMPS, &S::PROXANALATTS),
                     AttributeArgument(&Port::ULTANAL, &S::ULTANALCOMPS, &S::ULTANALATTS),
                     AttributeArgument(&Port::SULFANAL, &S::SULFANALCOMPS, &S::SULFANALATTS),
                     AttributeArgument(&Port::GENANAL, &S::GENANALCOMPS, &S::GENANALATTS));
 inline constexpr auto kCiInputs =
-    std::make_tuple(In(&Port::T_CI, 1), P, Elements(Strings(&S::OUT_P, &Port::CISOLIDS), Out(&Port::Z_CI, 1, ix<0>)));
+    MakeTuple(In(&Port::T_CI, 1), P, Elements(Strings(&S::OUT_P, &Port::CISOLIDS), Out(&Port::Z_CI, 1, ix<0>)));
 template <class Decl, int CallId, class Inputs, class Output, class List>
 constexpr auto SolidProperty(Inputs inputs, Output output, List list) {
-  return std::apply([](auto... a) { return Call<Decl, CallId>(a...); }, std::tuple_cat(inputs, std::make_tuple(output)))
+  return Apply([](auto... a) { return Call<Decl, CallId>(a...); }, Concat(inputs, MakeTuple(output)))
       .WithList(path(list));
 }
 

@@ -34,7 +34,7 @@ struct PolymerTable : PolymerSums<S> {
   static constexpr auto el = var(at(X, ix<1>));  // its element at c (loop 1)
 
   // Groups 1 to 69.
-  static constexpr auto links = std::tuple_cat(
+  static constexpr auto links = Concat(
       SubModelGroups(LinkSet<&S::VALIDPHASES>("Vapor-Only"),  //
                      Link<&S::PVAP, &Vap::T>(t::T), Link<&S::PVAP, &Vap::P>(t::P),
                      CompositionLink<&S::PVAP, &Vap::Y, Vap>(t::CL, el<&S::ZN>),
@@ -325,7 +325,7 @@ struct PolymerTable : PolymerSums<S> {
                           .Else(No<273>(inlet::derivedSites), No<297>(own::connectedSites))),
                    No<309>(own::derived)));
 
-  static constexpr auto equations = std::apply(
+  static constexpr auto equations = Apply(
       [](auto... link) {
         return Table(link..., Group(passThrough),                                        //
                      Group(No<94>(Eq(t::F, t::template Out<&Port::F>))),                 //

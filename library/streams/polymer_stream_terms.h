@@ -86,7 +86,7 @@ constexpr auto CompositionLink(With with, Stream stream) {
 // link set of its phases.
 template <class Set, class... S>
 constexpr auto SubModelGroups(Set set, S... statements) {
-  return std::make_tuple(Group(ForEach(set, statements))...);
+  return MakeTuple(Group(ForEach(set, statements))...);
 }
 
 // "Cut": a difference variable measures outlet minus inlet.

@@ -10,7 +10,6 @@
 // in the steady state; group 92 the polymer attributes' links.
 #include "submodels/stream_sensor.h"
 
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -124,14 +123,14 @@ constexpr auto LinksOf(Array array, const char* value) {
 template <class E, class Array, class Composition>
 constexpr auto SinglePhaseLinks(Array array, const char* value, Composition composition) {
   const auto l = LinksOf(array, value);
-  return std::tuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(composition, &S::Z),
+  return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(composition, &S::Z),
                     l.scalar(&E::H, &S::H), l.scalar(&E::RHO, &S::RHO), l.scalar(&E::MW, &S::MW));
 }
 
 constexpr auto LiquidFreeWaterLinks() {
   using E = QV_PROPS_LWE;
   const auto l = LinksOf(&S::PLIQW, "Liquid-FreeWater");
-  return std::tuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X1, &S::X1),
+  return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X1, &S::X1),
                     l.each(&E::X2, &S::X2), l.scalar(&E::LF1, &S::LF1), l.scalar(&E::LF2, &S::LF2),
                     l.scalar(&E::H, &S::H), l.scalar(&E::HL1, &S::HL1), l.scalar(&E::HL2, &S::HL2),
                     l.scalar(&E::RHOL1, &S::RHOL1), l.scalar(&E::RHOL2, &S::RHOL2), l.scalar(&E::MWL1, &S::MWL1),
@@ -141,7 +140,7 @@ constexpr auto LiquidFreeWaterLinks() {
 constexpr auto TwoPhaseLinks() {
   using E = QV_PROPS_FLASH2;
   const auto l = LinksOf(&S::PFLASH2, "Vapor-Liquid");
-  return std::tuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X, &S::X),
+  return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X, &S::X),
                     l.each(&E::Y, &S::Y), l.scalar(&E::VF, &S::VF), l.scalar(&E::LF, &S::LF), l.scalar(&E::H, &S::H),
                     l.scalar(&E::HL, &S::HL), l.scalar(&E::HV, &S::HV), l.scalar(&E::RHOV, &S::RHOV),
                     l.scalar(&E::RHOL, &S::RHOL), l.scalar(&E::MWV, &S::MWV), l.scalar(&E::MWL, &S::MWL));
@@ -152,7 +151,7 @@ constexpr auto TwoPhaseLinks() {
 template <class E, class Array>
 constexpr auto ThreePhaseLinks(Array array, const char* value) {
   const auto l = LinksOf(array, value);
-  return std::tuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X1, &S::X1),
+  return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X1, &S::X1),
                     l.each(&E::X2, &S::X2), l.each(&E::Y, &S::Y), l.scalar(&E::VF, &S::VF),
                     l.scalar(&E::LF1, &S::LF1), l.scalar(&E::LF2, &S::LF2), l.scalar(&E::H, &S::H),
                     l.scalar(&E::HL1, &S::HL1), l.scalar(&E::HL2, &S::HL2), l.scalar(&E::HV, &S::HV),
@@ -257,7 +256,7 @@ constexpr auto globalScaler = [](S& m) { return static_cast<double>((*m.GLOBALTI
 constexpr auto oneOver = brindle::props::oneOverComponents;
 template <class M>
 constexpr auto Cumulative(M member) {
-  return std::tuple(ForEvery(CL, Spec(c(member), QV_SPECINITIAL)), ForEvery(CL, Set(c(member), 0)),
+  return MakeTuple(ForEvery(CL, Spec(c(member), QV_SPECINITIAL)), ForEvery(CL, Set(c(member), 0)),
                     ForEvery(CL, Upper(c(member), 1e20)));
 }
 template <auto Array>
@@ -284,14 +283,14 @@ constexpr auto MakeAssignments = [](auto... statements) { return Assignments(sta
 
 template <>
 struct brindle::Tables<QV_STRMSENSOR> {
-  static constexpr auto equations = std::apply(
-      MakeTable, std::tuple_cat(std::tuple(temperature, propertyComposition),
+  static constexpr auto equations = Apply(
+      MakeTable, Concat(MakeTuple(temperature, propertyComposition),
                                 SinglePhaseLinks<QV_PROPS_VAPOR>(&S::PVAP, "Vapor-Only", &QV_PROPS_VAPOR::Y),
                                 SinglePhaseLinks<QV_PROPS_LIQUID>(&S::PLIQ, "Liquid-Only", &QV_PROPS_LIQUID::X),
                                 LiquidFreeWaterLinks(), TwoPhaseLinks(),
                                 ThreePhaseLinks<QV_PROPS_FLASH2W>(&S::PFLASH2W, "Vapor-Liquid-FreeWater"),
                                 ThreePhaseLinks<QV_PROPS_FLASH3>(&S::PFLASH3, "Vapor-Liquid-Liquid"),
-                                std::tuple(mixture, trueComposition,
+                                MakeTuple(mixture, trueComposition,
                                            Group(SetUpNotice(ReportUnknownProperties),
                                                  If(listed("Specific Gravity (60/60 F)"), Property<142713944>("SG", &S::SG))),
                                            Group(If(listed("Watson UOP K-factor"), Property<142714632>("WAT", &S::WAT))),
@@ -314,10 +313,10 @@ struct brindle::Tables<QV_STRMSENSOR> {
                                            cumulativeFlows, polymer)));
   static_assert(equations.groups == 92 && equations.numbers == 142);
 
-  static constexpr auto assignments = std::apply(
+  static constexpr auto assignments = Apply(
       MakeAssignments,
-      std::tuple_cat(
-          std::tuple(Set(var(&S::GLOBALTIMESCALER), 3600.0),                                                 // 1
+      Concat(
+          MakeTuple(Set(var(&S::GLOBALTIMESCALER), 3600.0),                                                 // 1
                      InitSet(var(&S::QV_PVAP_SET1), internalSet("Vapor-Only")),                             // 2
                      InitSet(var(&S::QV_PLIQ_SET1), internalSet("Liquid-Only")),                            // 3
                      InitSet(var(&S::QV_PLIQW_SET1), internalSet("Liquid-FreeWater")),                      // 4
@@ -333,7 +332,7 @@ struct brindle::Tables<QV_STRMSENSOR> {
                      Fix(var(&S::PROPPRESSURE)), Fix(var(&S::PROPLVOLPCDIST)),                              // 11, 12
                      Upper(var(&S::D86T), 1e37), Upper(var(&S::D1160T), 1e37)),                             // 13, 14
           Cumulative(&S::FCCUM), Cumulative(&S::FMCCUM),                                                    // 15 - 20
-          std::tuple(Set(var(&S::FCUM), 0), Upper(var(&S::FCUM), 1e20),                                     // 21, 22
+          MakeTuple(Set(var(&S::FCUM), 0), Upper(var(&S::FCUM), 1e20),                                     // 21, 22
                      Set(var(&S::FMCUM), 0), Upper(var(&S::FMCUM), 1e20),                                   // 23, 24
                      Spec(FVCUM, QV_SPECINITIAL), Set(FVCUM, 0), Upper(FVCUM, 1e20),                        // 25 - 27
                      ForEvery(CL, Set(c(&S::TRUE_Y), oneOver)), ForEvery(CL, Set(c(&S::TRUE_X), oneOver)),  // 28, 29
