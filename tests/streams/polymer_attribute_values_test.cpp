@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -358,7 +359,8 @@ std::vector<WorkedStreamRow> CatalystConnected() {
 // An unconnected inlet: the port links, the segment weights (the stand-in's
 // segments are the list's components, water and benzene), then the inlet's
 // attributes from the stream's own, composite (no sites) or per site.
-const std::vector<WorkedStreamRow> kFreeComposite = {
+// The port links and the rows of both forms alike, then each form's own.
+const std::vector<WorkedStreamRow> kFreePortLinks = {
     {"QV_Eqn197", 0.05488714285714291, {{"OUT_P.POLSCALAR(ZMOM)", 1.0}, {"IN_F.POLSCALAR(ZMOM)", -1.0}}},
     {"QV_Eqn197", -0.5298785714285714},
     {"QV_Eqn197", -0.2773185714285714},
@@ -381,10 +383,21 @@ const std::vector<WorkedStreamRow> kFreeComposite = {
     {"QV_Eqn198", -0.0983614285714286},
     {"QV_Eqn198", 0.4225757142857143},
     {"QV_Eqn198", 0.20759142857142865},
+};
+const std::vector<WorkedStreamRow> kFreeCatalystLink = {
     {"QV_Eqn201", -0.4118442857142857, {{"OUT_P.CATSCALAR(CPSFLOW)", 1.0}, {"IN_F.CATSCALAR(CPSFLOW)", -1.0}}},
     {"QV_Eqn201", -0.27322},
+};
+const std::vector<WorkedStreamRow> kFreeSegmentWeights = {
     {"QV_Eqn204[1_1]", -17.19101857142857, {{"MWSEGS(A)", 1.0}}},
     {"QV_Eqn204[1_2]", -77.81145000000001},
+};
+std::vector<WorkedStreamRow> Joined(std::initializer_list<std::vector<WorkedStreamRow>> parts) {
+  std::vector<WorkedStreamRow> rows;
+  for (const std::vector<WorkedStreamRow>& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+const std::vector<WorkedStreamRow> kFreeComposite = Joined({kFreePortLinks, kFreeCatalystLink, kFreeSegmentWeights, {
     {"QV_Eqn205", -0.5450524912204082, {{"MWSEG", 1.0}, {"MWSEGS(A)", -0.9088842857142858}, {"SFRAC(A)", -0.8239814285714286}, {"MWSEGS(B)", -1.57031}, {"SFRAC(B)", -0.30255}}},
     {"QV_Eqn206", 0.9988879419403349, {{"POLSCALES(ZMOM)", -0.5295514569833875}, {"DPN", -0.00204306013056}, {"MWSEG", -0.0016379120694299996}, {"IN_F.POLSCALAR(ZMOM)", -0.0007760728435199999}}},
     {"QV_Eqn207", 0.9059339874416328, {{"SFRAC(A)", 1.0}, {"POLSCALES(SFLOW)", -0.8940297795918366}, {"IN_F.POLSEG(A,SFLOW)", -0.0022405302857142857}, {"MWSEG", -0.004345392857142857}}},
@@ -412,30 +425,8 @@ const std::vector<WorkedStreamRow> kFreeComposite = {
     {"QV_Eqn223", 0.5058448701325435, {{"IN_F.POLSEG(A,LEFLOW)", 1.0}, {"LEFRAC(A)", -0.7956443507086957}, {"LPFRAC", -1.2642386272565218}, {"IN_F.POLSCALAR(ZMOM)", -0.53654559031118}, {"POLSCALES(ZMOM)", -366.110606059333}, {"POLSCALES(LEFLOW)", 334.2749011846084}}},
     {"QV_Eqn223", -0.4542791550677412},
     {"QV_Eqn224", 0.4873165106958848, {{"IN_F.POLSCALAR(LSMOM)", 1.0}, {"LDPN", -0.16152342034340614}, {"LPFRAC", -0.45067135195427876}, {"IN_F.POLSCALAR(ZMOM)", -0.19126589028163135}, {"POLSCALES(ZMOM)", -130.5098248386943}, {"LDPW", -0.4634458695895059}, {"POLSCALES(LSMOM)", 40.9060645016803}}},
-};
-const std::vector<WorkedStreamRow> kFreeSites = {
-    {"QV_Eqn197", 0.05488714285714291, {{"OUT_P.POLSCALAR(ZMOM)", 1.0}, {"IN_F.POLSCALAR(ZMOM)", -1.0}}},
-    {"QV_Eqn197", -0.5298785714285714},
-    {"QV_Eqn197", -0.2773185714285714},
-    {"QV_Eqn197", -0.740157142857143},
-    {"QV_Eqn197", -0.15374571428571437},
-    {"QV_Eqn197", -0.6275614285714284},
-    {"QV_Eqn197", 0.5530042857142856},
-    {"QV_Eqn197", -0.21432857142857142},
-    {"QV_Eqn198", -0.7205199999999999, {{"OUT_P.POLSEG(A,SFLOW)", 1.0}, {"IN_F.POLSEG(A,SFLOW)", -1.0}}},
-    {"QV_Eqn198", -0.47315428571428586},
-    {"QV_Eqn198", -0.8896085714285715},
-    {"QV_Eqn198", 0.03542714285714277},
-    {"QV_Eqn198", -0.49538428571428583},
-    {"QV_Eqn198", 0.8882085714285715},
-    {"QV_Eqn198", -0.4537957142857143},
-    {"QV_Eqn198", -0.036121428571428416},
-    {"QV_Eqn198", 1.0380342857142857},
-    {"QV_Eqn198", 0.7392942857142858},
-    {"QV_Eqn198", 1.1923557142857142},
-    {"QV_Eqn198", -0.0983614285714286},
-    {"QV_Eqn198", 0.4225757142857143},
-    {"QV_Eqn198", 0.20759142857142865},
+}});
+const std::vector<WorkedStreamRow> kFreeSites = Joined({kFreePortLinks, {
     {"QV_Eqn199", 0.2579357142857144, {{"OUT_P.POLSITE(1,SZMOM)", 1.0}, {"IN_F.POLSITE(1,SZMOM)", -1.0}}},
     {"QV_Eqn199", 0.005995714285714104},
     {"QV_Eqn199", 0.67918},
@@ -482,8 +473,7 @@ const std::vector<WorkedStreamRow> kFreeSites = {
     {"QV_Eqn200", 0.10379285714285724},
     {"QV_Eqn200", 1.063507142857143},
     {"QV_Eqn200", 0.7138914285714286},
-    {"QV_Eqn201", -0.4118442857142857, {{"OUT_P.CATSCALAR(CPSFLOW)", 1.0}, {"IN_F.CATSCALAR(CPSFLOW)", -1.0}}},
-    {"QV_Eqn201", -0.27322},
+}, kFreeCatalystLink, {
     {"QV_Eqn202", -0.24569857142857143, {{"OUT_P.CATSITE(1,CVSFLOW)", 1.0}, {"IN_F.CATSITE(1,CVSFLOW)", -1.0}}},
     {"QV_Eqn202", 0.2426600000000001},
     {"QV_Eqn202", 0.9286314285714286},
@@ -494,8 +484,7 @@ const std::vector<WorkedStreamRow> kFreeSites = {
     {"QV_Eqn202", -0.04283999999999999},
     {"QV_Eqn202", -0.6247085714285714},
     {"QV_Eqn202", 0.8574285714285714},
-    {"QV_Eqn204[1_1]", -17.19101857142857, {{"MWSEGS(A)", 1.0}}},
-    {"QV_Eqn204[1_2]", -77.81145000000001},
+}, kFreeSegmentWeights, {
     {"QV_Eqn225", 0.9698885290471455, {{"SPFRAC(1)", 1.0}, {"SDPN(1)", -0.002204505813}, {"SMWSEG(1)", -0.0014461139633999995}, {"IN_F.POLSITE(1,SZMOM)", -0.002493920362907143}, {"POLSCALES(SZMOM)", -0.9265507938762634}}},
     {"QV_Eqn225", 0.9018855835015968},
     {"QV_Eqn226", -2.5716648571428573, {{"ZMOMC", 1.0}, {"IN_F.POLSITE(1,SZMOM)", -2.0999999999999996}, {"IN_F.POLSITE(2,SZMOM)", -2.0999999999999996}, {"POLSCALES(SZMOM)", -1489.8771428571429}}},
@@ -560,7 +549,7 @@ const std::vector<WorkedStreamRow> kFreeSites = {
     {"QV_Eqn251", -1215818569.7043786},
     {"QV_Eqn252", -1720998570.2638142, {{"IN_F.CATSITE(1,CIONFLOW)", 1.0}, {"CIONFLOW(1)", -1000000000.0}}},
     {"QV_Eqn252", -1655479999.139507},
-};
+}});
 
 TEST(PolymerAttributeValues, CompositeAttributesFromAConnectedInlet) {
   Stream s(kComponents, Polymer("{}"), true);

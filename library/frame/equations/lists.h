@@ -1,9 +1,9 @@
 // Flat lists of statements.
 //
-// A list holds its items as base classes, one base per item (Slot<I, S>),
-// and visits them by expanding the index pack once: no item type names the
-// whole list, so the compile time and the debug information of a table
-// grow about linearly with its number of statements.
+// A list holds its items as base classes, one base per item (Slot<I, S>,
+// tuples.h), and visits them by expanding the index pack once: no item type
+// names the whole list, so the compile time and the debug information of a
+// table grow about linearly with its number of statements.
 //
 // Items are numbered: each item type tells how many statement numbers it
 // takes (S::numbers); the list visits item I with the number of its first
@@ -16,12 +16,9 @@
 #include <cstddef>
 #include <utility>
 
-namespace brindle::st {
+#include "frame/equations/tuples.h"
 
-template <std::size_t I, class S>
-struct Slot {
-  S item;
-};
+namespace brindle::st {
 
 template <class Seq, class... S>
 struct ListOf;

@@ -1,6 +1,6 @@
 // Small tuples for the walks: the indices of the enclosing loops, the hops
 // of a path, the keys of an element. Each item is a base of its own
-// (TupleItem<I, T>), reached by get<I>(t) through its base, so a tuple of n
+// (Slot<I, T>), reached by get<I>(t) through its base, so a tuple of n
 // items costs n small classes to instantiate, and none of the constructors,
 // constraints and recursion of a general-purpose tuple, which the many
 // contexts and paths of a statement table would multiply.
@@ -12,15 +12,16 @@
 
 namespace brindle::st {
 
-template <std::size_t I, class T>
-struct TupleItem {
-  T value;
+// Item I of a tuple or of a statement list (lists.h), held as a base.
+template <std::size_t I, class S>
+struct Slot {
+  S item;
 };
 
 template <class Seq, class... T>
 struct TupleOf;
 template <std::size_t... I, class... T>
-struct TupleOf<std::index_sequence<I...>, T...> : TupleItem<I, T>... {
+struct TupleOf<std::index_sequence<I...>, T...> : Slot<I, T>... {
   static constexpr std::size_t size = sizeof...(T);
 };
 template <class... T>
@@ -34,8 +35,8 @@ constexpr auto MakeTuple(T... items) {
 
 // Item I of a tuple.
 template <std::size_t I, class T>
-constexpr const T& get(const TupleItem<I, T>& item) {
-  return item.value;
+constexpr const T& get(const Slot<I, T>& slot) {
+  return slot.item;
 }
 
 // The number of items of a tuple type.
