@@ -572,6 +572,52 @@ TEST(PolymerAttributeValues, AttributesOfAFreeInlet) {
   }
 }
 
+// The selection of every attribute but those given.
+std::string AttributesWithout(std::initializer_list<std::string> dropped) {
+  const std::string all = kPolymerAttributes;
+  std::string kept;
+  for (std::size_t start = 1; start < all.size();) {
+    const std::size_t end = std::min(all.find(',', start), all.size() - 1);
+    const std::string name = all.substr(start, end - start);
+    if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) kept += (kept.empty() ? "" : ",") + name;
+    start = end + 1;
+  }
+  return '{' + kept + '}';
+}
+
+// A free inlet under the settings that make the rows no other test sees:
+// the distribution on (points 3 and 10) links W between the ports before
+// the segment weights; without the second moment (composite "SMOM", per
+// site "SSMOM") the stream's SMOMC is zero instead of the moment rows.
+TEST(PolymerAttributeValues, FreeInletRowsOfOneSetting) {
+  const double smomc = 0.9660271428571428;
+  struct Case {
+    const char* name;
+    const char* sites;
+    Values settings;
+    int first, last;
+    std::vector<WorkedStreamRow> rows;
+  };
+  const Case cases[] = {
+      {"distribution on", "{}", {{"DISTRIBUTION", "On"}, {"UPPER", "10"}, {"NPTSMWD", "2"}}, 203, 204,
+       Joined({{{"QV_Eqn203", 0.03844857142857139, {{"OUT_P.W(3)", 1.0}, {"IN_F.W(3)", -1.0}}},
+                {"QV_Eqn203", 0.014767142857142757}},
+               kFreeSegmentWeights})},
+      {"no SMOM", "{}", {{"POLYATTSEL", AttributesWithout({"SMOM", "TMOM"})}}, 210, 213,
+       {{"QV_Eqn212", smomc, {{"SMOMC", 1.0}}}}},
+      {"no SSMOM", "1:2", {{"POLYATTSEL", AttributesWithout({"SSMOM", "STMOM"})}}, 230, 233,
+       {{"QV_Eqn232", smomc, {{"SMOMC", 1.0}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Values values = Polymer(c.sites);
+    values.insert(values.end(), c.settings.begin(), c.settings.end());
+    Stream s(kComponents, values);
+    s.Spread();
+    CheckWorkedRows(s, 82, 82, c.first, c.last, c.rows);
+  }
+}
+
 TEST(PolymerAttributeValues, DerivedSiteAttributes) {
   for (const bool connected : {false, true}) {
     SCOPED_TRACE(connected ? "inlet connected" : "inlet free");
