@@ -36,7 +36,6 @@
 #pragma once
 
 #include <optional>
-#include <tuple>
 #include <type_traits>
 
 #include "frame/equations/sets.h"

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <tuple>
-#include <type_traits>
 
 #include "frame/assignments.h"
 #include "frame/equations/expressions.h"
@@ -19,13 +17,8 @@ struct ExpressionValue {
   template <class C>
   std::optional<double> operator()(const C& c) const {
     int status = 0;
-    using Self = std::remove_reference_t<decltype(c.self)>;
-    const double v = Apply(
-        [&](const auto&... loops) {
-          Ctx<Self, std::decay_t<decltype(loops)>...> walk{c.self, c.loops, &status};
-          return e.value(e.eval(walk));
-        },
-        c.loops);
+    const auto walk = ContextAt(c.self, c.loops, &status);
+    const double v = e.value(e.eval(walk));
     if (status < 0) return std::nullopt;
     return v;
   }

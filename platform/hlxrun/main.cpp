@@ -151,7 +151,8 @@ std::string TrivialSplit(const hlx::Problem& problem, const QV_StrSetValue& comp
     if (!value("X1(" + c + ")", &x1) || !value("X2(" + c + ")", &x2) || !(std::fabs(x1 - x2) <= 1e-6)) return "";
     compositions += (i == 0 ? "" : ", ") + c + " " + hlx::NumberText(x1);
   }
-  return "X1 and X2 are one liquid (" + compositions + "; LF1 " + hlx::NumberText(lf1) + ", LF2 " + hlx::NumberText(lf2) +
+  return "X1 and X2 are one liquid (" + compositions + "; LF1 " + hlx::NumberText(lf1) + ", LF2 " +
+         hlx::NumberText(lf2) +
          "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
 }
 
@@ -458,8 +459,9 @@ int Print(const Run& run, hlx::Library& library) {
     if (!solved.iterations.empty())
       Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
     for (const hlx::SolveIteration& i : solved.iterations)
-      Line(iterationRow, std::to_string(i.iteration).c_str(), hlx::NumberText(i.residual).c_str(), hlx::NumberText(i.scaled).c_str(),
-           hlx::NumberText(i.step).c_str(), (hlx::NumberText(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+      Line(iterationRow, std::to_string(i.iteration).c_str(), hlx::NumberText(i.residual).c_str(),
+           hlx::NumberText(i.scaled).c_str(), hlx::NumberText(i.step).c_str(),
+           (hlx::NumberText(i.damping) + (i.fallback ? " fallback" : "")).c_str());
     if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
     Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
     for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());

@@ -43,7 +43,7 @@ std::vector<Fixture> Fixtures() {
   };
 }
 
-std::vector<unsigned char> Read(const std::string& path) { return brindle::testing::FileBytes(path); }
+using brindle::testing::FileBytes;
 
 // Runs check on every image of whole with one 4-byte word overwritten (by
 // extreme and zero values), at every offset or every step-th, and on every
@@ -64,7 +64,7 @@ void EachDamagedImage(const std::vector<unsigned char>& whole, Check&& check, st
 TEST(ExportTables, ReadsTheExportTablesOfSmallLibraries) {
   for (const Fixture& f : Fixtures()) {
     SCOPED_TRACE(f.file);
-    std::vector<unsigned char> image = Read(std::string(BRINDLE_TEST_DATA) + "/" + f.file);
+    std::vector<unsigned char> image = FileBytes(std::string(BRINDLE_TEST_DATA) + "/" + f.file);
     ASSERT_FALSE(image.empty());
     std::string error;
     EXPECT_EQ(f.read(image, &error), f.names);
@@ -79,7 +79,7 @@ TEST(ExportTables, ReadsTheExportTablesOfSmallLibraries) {
 TEST(ExportTables, DamagedFilesGiveAnErrorNotAReadOutsideTheFile) {
   for (const Fixture& f : Fixtures()) {
     SCOPED_TRACE(f.file);
-    const std::vector<unsigned char> whole = Read(std::string(BRINDLE_TEST_DATA) + "/" + f.file);
+    const std::vector<unsigned char> whole = FileBytes(std::string(BRINDLE_TEST_DATA) + "/" + f.file);
     ASSERT_FALSE(whole.empty());
     int errors = 0;
     auto check = [&](const std::vector<unsigned char>& image) {
@@ -108,7 +108,7 @@ TEST(LibraryFiles, TheStructureCheckPassesSoundFilesAndReadsNothingOutside) {
   };
   for (const auto& [path, check] : files) {
     SCOPED_TRACE(path);
-    const std::vector<unsigned char> whole = Read(path);
+    const std::vector<unsigned char> whole = FileBytes(path);
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(check(whole), "");
     EachDamagedImage(whole, check);
@@ -150,7 +150,7 @@ TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   for (const Readers& r : readers) {
     SCOPED_TRACE(r.file);
-    const std::vector<unsigned char> whole = Read(std::string(BRINDLE_TEST_DATA) + "/" + r.file);
+    const std::vector<unsigned char> whole = FileBytes(std::string(BRINDLE_TEST_DATA) + "/" + r.file);
     ASSERT_FALSE(whole.empty());
     int differences = 0;
     auto check = [&](const std::vector<unsigned char>& image) {
@@ -181,7 +181,7 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
 #if defined(_WIN32)
   GTEST_SKIP() << "the model library is an ELF file here";
 #else
-  std::vector<unsigned char> whole = Read(BRINDLE_LIBRARY_PATH);
+  std::vector<unsigned char> whole = FileBytes(BRINDLE_LIBRARY_PATH);
   ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
   Elf64_Ehdr file;
   std::memcpy(&file, whole.data(), sizeof file);

@@ -27,7 +27,6 @@
 // and Jacobian find the registered object through the host.
 #pragma once
 
-#include <tuple>
 #include <type_traits>
 
 #include "frame/equations/expressions.h"

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <tuple>
 #include <type_traits>
 
 #include "frame/equations/expressions.h"

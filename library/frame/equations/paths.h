@@ -15,7 +15,6 @@
 #include <limits>
 #include <new>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -41,6 +40,11 @@ struct Ctx {
     if (*status >= 0) *status = code;
   }
 };
+// The walk context of model self at the loop indices `loops` holds.
+template <class Self, std::size_t... I, class... Index>
+Ctx<Self, Index...> ContextAt(Self& self, const TupleOf<std::index_sequence<I...>, Index...>& loops, int* status) {
+  return {self, loops, status};
+}
 
 // The index of enclosing loop L (0 the outermost), as the key of an element.
 template <int L>

@@ -57,7 +57,8 @@ constexpr auto Append(const TupleOf<std::index_sequence<I...>, T...>& t, U item)
 
 // The items of the tuples, in order (the groups of a table built in parts).
 template <std::size_t... I, class... T, std::size_t... J, class... U>
-constexpr auto Concat(const TupleOf<std::index_sequence<I...>, T...>& a, const TupleOf<std::index_sequence<J...>, U...>& b) {
+constexpr auto Concat(const TupleOf<std::index_sequence<I...>, T...>& a,
+                      const TupleOf<std::index_sequence<J...>, U...>& b) {
   return Tuple<T..., U...>{{get<I>(a)}..., {get<J>(b)}...};
 }
 template <class A, class B, class C, class... R>
