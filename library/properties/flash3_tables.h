@@ -308,9 +308,8 @@ constexpr auto Flash3Table() {
   // (key components, or polymer moments and segment flows), the outputs.
   constexpr auto flashCall = [=](auto declaration, auto at, const char* label, auto given, auto form, auto outputs) {
     using D = typename decltype(declaration)::type;
-    return Apply(
-        [&](auto... args) { return Listed<D, Base + decltype(at)::value, S>(label, args...).Mode(100); },
-        Concat(given, MakeTuple(Z_), form, outputs));
+    return Apply([&](auto... args) { return Listed<D, Base + decltype(at)::value, S>(label, args...).Mode(100); },
+                 Concat(given, MakeTuple(Z_), form, outputs));
   };
   constexpr auto keys = MakeTuple(RIGOR, LIQIDMETHOD, KEYS_);
   constexpr auto givenPH = MakeTuple(P, H);

@@ -18,7 +18,6 @@
 //   its own after the first and its call after the relation.
 #pragma once
 
-
 #include "frame/equations/statements.h"
 #include "procedures/blocks.h"
 #include "procedures/density.h"

@@ -641,10 +641,10 @@ constexpr auto AttributeArgument(M member, Comps comps, Atts atts) {
 // fractions.
 inline constexpr auto kNcInputs =
     MakeTuple(In(&Port::T_NC, 1), P, Elements(Strings(&S::OUT_P, &Port::NCSOLIDS), Out(&Port::ZM_NC, 1, ix<0>)),
-                    AttributeArgument(&Port::PROXANAL, &S::PROXANALCOMPS, &S::PROXANALATTS),
-                    AttributeArgument(&Port::ULTANAL, &S::ULTANALCOMPS, &S::ULTANALATTS),
-                    AttributeArgument(&Port::SULFANAL, &S::SULFANALCOMPS, &S::SULFANALATTS),
-                    AttributeArgument(&Port::GENANAL, &S::GENANALCOMPS, &S::GENANALATTS));
+              AttributeArgument(&Port::PROXANAL, &S::PROXANALCOMPS, &S::PROXANALATTS),
+              AttributeArgument(&Port::ULTANAL, &S::ULTANALCOMPS, &S::ULTANALATTS),
+              AttributeArgument(&Port::SULFANAL, &S::SULFANALCOMPS, &S::SULFANALATTS),
+              AttributeArgument(&Port::GENANAL, &S::GENANALCOMPS, &S::GENANALATTS));
 inline constexpr auto kCiInputs =
     MakeTuple(In(&Port::T_CI, 1), P, Elements(Strings(&S::OUT_P, &Port::CISOLIDS), Out(&Port::Z_CI, 1, ix<0>)));
 template <class Decl, int CallId, class Inputs, class Output, class List>

@@ -124,26 +124,26 @@ template <class E, class Array, class Composition>
 constexpr auto SinglePhaseLinks(Array array, const char* value, Composition composition) {
   const auto l = LinksOf(array, value);
   return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(composition, &S::Z),
-                    l.scalar(&E::H, &S::H), l.scalar(&E::RHO, &S::RHO), l.scalar(&E::MW, &S::MW));
+                   l.scalar(&E::H, &S::H), l.scalar(&E::RHO, &S::RHO), l.scalar(&E::MW, &S::MW));
 }
 
 constexpr auto LiquidFreeWaterLinks() {
   using E = QV_PROPS_LWE;
   const auto l = LinksOf(&S::PLIQW, "Liquid-FreeWater");
   return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X1, &S::X1),
-                    l.each(&E::X2, &S::X2), l.scalar(&E::LF1, &S::LF1), l.scalar(&E::LF2, &S::LF2),
-                    l.scalar(&E::H, &S::H), l.scalar(&E::HL1, &S::HL1), l.scalar(&E::HL2, &S::HL2),
-                    l.scalar(&E::RHOL1, &S::RHOL1), l.scalar(&E::RHOL2, &S::RHOL2), l.scalar(&E::MWL1, &S::MWL1),
-                    l.scalar(&E::MWL2, &S::MWL2));
+                   l.each(&E::X2, &S::X2), l.scalar(&E::LF1, &S::LF1), l.scalar(&E::LF2, &S::LF2),
+                   l.scalar(&E::H, &S::H), l.scalar(&E::HL1, &S::HL1), l.scalar(&E::HL2, &S::HL2),
+                   l.scalar(&E::RHOL1, &S::RHOL1), l.scalar(&E::RHOL2, &S::RHOL2), l.scalar(&E::MWL1, &S::MWL1),
+                   l.scalar(&E::MWL2, &S::MWL2));
 }
 
 constexpr auto TwoPhaseLinks() {
   using E = QV_PROPS_FLASH2;
   const auto l = LinksOf(&S::PFLASH2, "Vapor-Liquid");
   return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X, &S::X),
-                    l.each(&E::Y, &S::Y), l.scalar(&E::VF, &S::VF), l.scalar(&E::LF, &S::LF), l.scalar(&E::H, &S::H),
-                    l.scalar(&E::HL, &S::HL), l.scalar(&E::HV, &S::HV), l.scalar(&E::RHOV, &S::RHOV),
-                    l.scalar(&E::RHOL, &S::RHOL), l.scalar(&E::MWV, &S::MWV), l.scalar(&E::MWL, &S::MWL));
+                   l.each(&E::Y, &S::Y), l.scalar(&E::VF, &S::VF), l.scalar(&E::LF, &S::LF), l.scalar(&E::H, &S::H),
+                   l.scalar(&E::HL, &S::HL), l.scalar(&E::HV, &S::HV), l.scalar(&E::RHOV, &S::RHOV),
+                   l.scalar(&E::RHOL, &S::RHOL), l.scalar(&E::MWV, &S::MWV), l.scalar(&E::MWL, &S::MWL));
 }
 
 // The two configurations of a vapour and two liquids link the same
@@ -152,11 +152,11 @@ template <class E, class Array>
 constexpr auto ThreePhaseLinks(Array array, const char* value) {
   const auto l = LinksOf(array, value);
   return MakeTuple(l.scalar(&E::T, &S::TFLASH), l.scalar(&E::P, &S::P), l.each(&E::Z, &S::Z), l.each(&E::X1, &S::X1),
-                    l.each(&E::X2, &S::X2), l.each(&E::Y, &S::Y), l.scalar(&E::VF, &S::VF),
-                    l.scalar(&E::LF1, &S::LF1), l.scalar(&E::LF2, &S::LF2), l.scalar(&E::H, &S::H),
-                    l.scalar(&E::HL1, &S::HL1), l.scalar(&E::HL2, &S::HL2), l.scalar(&E::HV, &S::HV),
-                    l.scalar(&E::RHOV, &S::RHOV), l.scalar(&E::RHOL1, &S::RHOL1), l.scalar(&E::RHOL2, &S::RHOL2),
-                    l.scalar(&E::MWV, &S::MWV), l.scalar(&E::MWL1, &S::MWL1), l.scalar(&E::MWL2, &S::MWL2));
+                   l.each(&E::X2, &S::X2), l.each(&E::Y, &S::Y), l.scalar(&E::VF, &S::VF), l.scalar(&E::LF1, &S::LF1),
+                   l.scalar(&E::LF2, &S::LF2), l.scalar(&E::H, &S::H), l.scalar(&E::HL1, &S::HL1),
+                   l.scalar(&E::HL2, &S::HL2), l.scalar(&E::HV, &S::HV), l.scalar(&E::RHOV, &S::RHOV),
+                   l.scalar(&E::RHOL1, &S::RHOL1), l.scalar(&E::RHOL2, &S::RHOL2), l.scalar(&E::MWV, &S::MWV),
+                   l.scalar(&E::MWL1, &S::MWL1), l.scalar(&E::MWL2, &S::MWL2));
 }
 
 // ------------------------------------------------------------ groups
@@ -257,7 +257,7 @@ constexpr auto oneOver = brindle::props::oneOverComponents;
 template <class M>
 constexpr auto Cumulative(M member) {
   return MakeTuple(ForEvery(CL, Spec(c(member), QV_SPECINITIAL)), ForEvery(CL, Set(c(member), 0)),
-                    ForEvery(CL, Upper(c(member), 1e20)));
+                   ForEvery(CL, Upper(c(member), 1e20)));
 }
 template <auto Array>
 constexpr auto ProcedurePH(const char* value) {
@@ -284,66 +284,66 @@ constexpr auto MakeAssignments = [](auto... statements) { return Assignments(sta
 template <>
 struct brindle::Tables<QV_STRMSENSOR> {
   static constexpr auto equations = Apply(
-      MakeTable, Concat(MakeTuple(temperature, propertyComposition),
-                                SinglePhaseLinks<QV_PROPS_VAPOR>(&S::PVAP, "Vapor-Only", &QV_PROPS_VAPOR::Y),
-                                SinglePhaseLinks<QV_PROPS_LIQUID>(&S::PLIQ, "Liquid-Only", &QV_PROPS_LIQUID::X),
-                                LiquidFreeWaterLinks(), TwoPhaseLinks(),
-                                ThreePhaseLinks<QV_PROPS_FLASH2W>(&S::PFLASH2W, "Vapor-Liquid-FreeWater"),
-                                ThreePhaseLinks<QV_PROPS_FLASH3>(&S::PFLASH3, "Vapor-Liquid-Liquid"),
-                                MakeTuple(mixture, trueComposition,
-                                           Group(SetUpNotice(ReportUnknownProperties),
-                                                 If(listed("Specific Gravity (60/60 F)"), Property<142713944>("SG", &S::SG))),
-                                           Group(If(listed("Watson UOP K-factor"), Property<142714632>("WAT", &S::WAT))),
-                                           Group(If(listed("Cetane Number"), Property<142715336>("CETANENO", &S::CETANENO))),
-                                           Group(If(listed("Reid Vapor Pressure"), Property<142717048>("REIDVP", &S::REIDVP))),
-                                           Group(If(listed("Low Heating Values"), Property<142717736>("QVALGRS", &S::QVALGRS),
-                                                    Property<142718248>("QVALNET", &S::QVALNET))),
-                                           Group(If(listed("ASTM D86 Temperature"),
-                                                    Call<QVProc_PPROPZPCT, 142719032>("D86T", Elements(CL, c(&S::ZPROPS)),
-                                                                                      var(&S::PROPLVOLPCDIST), var(&S::D86T))
-                                                        .WithList(ComponentsOfSensor))),
-                                           Group(If(listed("ASTM D1160 Temperature"),
-                                                    Call<QVProc_PPROPZPPCT, 142719912>(
-                                                        "D1160T", Elements(CL, c(&S::ZPROPS)), var(&S::PROPPRESSURE),
-                                                        var(&S::PROPLVOLPCDIST), var(&S::D1160T))
-                                                        .WithList(ComponentsOfSensor))),
-                                           Group(If(listed("pH"), Call<QVProc_PPH, 142720752>(
-                                                                      T, P, Elements(CL, c(&S::ZPROPS)), var(&S::PH))
-                                                                      .WithList(ComponentsOfSensor))),
-                                           cumulativeFlows, polymer)));
+      MakeTable,
+      Concat(
+          MakeTuple(temperature, propertyComposition),
+          SinglePhaseLinks<QV_PROPS_VAPOR>(&S::PVAP, "Vapor-Only", &QV_PROPS_VAPOR::Y),
+          SinglePhaseLinks<QV_PROPS_LIQUID>(&S::PLIQ, "Liquid-Only", &QV_PROPS_LIQUID::X), LiquidFreeWaterLinks(),
+          TwoPhaseLinks(), ThreePhaseLinks<QV_PROPS_FLASH2W>(&S::PFLASH2W, "Vapor-Liquid-FreeWater"),
+          ThreePhaseLinks<QV_PROPS_FLASH3>(&S::PFLASH3, "Vapor-Liquid-Liquid"),
+          MakeTuple(
+              mixture, trueComposition,
+              Group(SetUpNotice(ReportUnknownProperties),
+                    If(listed("Specific Gravity (60/60 F)"), Property<142713944>("SG", &S::SG))),
+              Group(If(listed("Watson UOP K-factor"), Property<142714632>("WAT", &S::WAT))),
+              Group(If(listed("Cetane Number"), Property<142715336>("CETANENO", &S::CETANENO))),
+              Group(If(listed("Reid Vapor Pressure"), Property<142717048>("REIDVP", &S::REIDVP))),
+              Group(If(listed("Low Heating Values"), Property<142717736>("QVALGRS", &S::QVALGRS),
+                       Property<142718248>("QVALNET", &S::QVALNET))),
+              Group(If(listed("ASTM D86 Temperature"),
+                       Call<QVProc_PPROPZPCT, 142719032>("D86T", Elements(CL, c(&S::ZPROPS)), var(&S::PROPLVOLPCDIST),
+                                                         var(&S::D86T))
+                           .WithList(ComponentsOfSensor))),
+              Group(If(listed("ASTM D1160 Temperature"),
+                       Call<QVProc_PPROPZPPCT, 142719912>("D1160T", Elements(CL, c(&S::ZPROPS)), var(&S::PROPPRESSURE),
+                                                          var(&S::PROPLVOLPCDIST), var(&S::D1160T))
+                           .WithList(ComponentsOfSensor))),
+              Group(If(listed("pH"), Call<QVProc_PPH, 142720752>(T, P, Elements(CL, c(&S::ZPROPS)), var(&S::PH))
+                                         .WithList(ComponentsOfSensor))),
+              cumulativeFlows, polymer)));
   static_assert(equations.groups == 92 && equations.numbers == 142);
 
   static constexpr auto assignments = Apply(
       MakeAssignments,
       Concat(
           MakeTuple(Set(var(&S::GLOBALTIMESCALER), 3600.0),                                                 // 1
-                     InitSet(var(&S::QV_PVAP_SET1), internalSet("Vapor-Only")),                             // 2
-                     InitSet(var(&S::QV_PLIQ_SET1), internalSet("Liquid-Only")),                            // 3
-                     InitSet(var(&S::QV_PLIQW_SET1), internalSet("Liquid-FreeWater")),                      // 4
-                     InitSet(var(&S::QV_PFLASH2_SET1), internalSet("Vapor-Liquid")),                        // 5
-                     InitSet(var(&S::QV_PFLASH2W_SET1), internalSet("Vapor-Liquid-FreeWater")),             // 6
-                     InitSet(var(&S::QV_PFLASH3_SET1), internalSet("Vapor-Liquid-Liquid")),                 // 7
-                     Set(TIMESCALER, globalScaler),                                                         // 8
-                     Set(var(&S::VALIDPROPERTIES),
-                         TextSet{"ASTM D1160 Temperature\"ASTM D86 Temperature\"Cetane Number\"Cumulative flows\""
-                                 "Low Heating Values\"pH\"Reid Vapor Pressure\"Specific Gravity (60/60 F)\""
-                                 "True Composition\"Watson UOP K-factor\""}),                               // 9
-                     Set(var(&S::CALCPHASEPROPS), "No"),                                                    // 10
-                     Fix(var(&S::PROPPRESSURE)), Fix(var(&S::PROPLVOLPCDIST)),                              // 11, 12
-                     Upper(var(&S::D86T), 1e37), Upper(var(&S::D1160T), 1e37)),                             // 13, 14
+                    InitSet(var(&S::QV_PVAP_SET1), internalSet("Vapor-Only")),                              // 2
+                    InitSet(var(&S::QV_PLIQ_SET1), internalSet("Liquid-Only")),                             // 3
+                    InitSet(var(&S::QV_PLIQW_SET1), internalSet("Liquid-FreeWater")),                       // 4
+                    InitSet(var(&S::QV_PFLASH2_SET1), internalSet("Vapor-Liquid")),                         // 5
+                    InitSet(var(&S::QV_PFLASH2W_SET1), internalSet("Vapor-Liquid-FreeWater")),              // 6
+                    InitSet(var(&S::QV_PFLASH3_SET1), internalSet("Vapor-Liquid-Liquid")),                  // 7
+                    Set(TIMESCALER, globalScaler),                                                          // 8
+                    Set(var(&S::VALIDPROPERTIES),
+                        TextSet{"ASTM D1160 Temperature\"ASTM D86 Temperature\"Cetane Number\"Cumulative flows\""
+                                "Low Heating Values\"pH\"Reid Vapor Pressure\"Specific Gravity (60/60 F)\""
+                                "True Composition\"Watson UOP K-factor\""}),                                // 9
+                    Set(var(&S::CALCPHASEPROPS), "No"),                                                     // 10
+                    Fix(var(&S::PROPPRESSURE)), Fix(var(&S::PROPLVOLPCDIST)),                               // 11, 12
+                    Upper(var(&S::D86T), 1e37), Upper(var(&S::D1160T), 1e37)),                              // 13, 14
           Cumulative(&S::FCCUM), Cumulative(&S::FMCCUM),                                                    // 15 - 20
-          MakeTuple(Set(var(&S::FCUM), 0), Upper(var(&S::FCUM), 1e20),                                     // 21, 22
-                     Set(var(&S::FMCUM), 0), Upper(var(&S::FMCUM), 1e20),                                   // 23, 24
-                     Spec(FVCUM, QV_SPECINITIAL), Set(FVCUM, 0), Upper(FVCUM, 1e20),                        // 25 - 27
-                     ForEvery(CL, Set(c(&S::TRUE_Y), oneOver)), ForEvery(CL, Set(c(&S::TRUE_X), oneOver)),  // 28, 29
-                     ForEvery(CL, Set(c(&S::TRUE_S), oneOver)), ForEvery(CL, Set(c(&S::ZPROPS), oneOver)),  // 30, 31
-                     ForEvery(CL, Set(c(&S::Y), oneOver)), ForEvery(CL, Set(c(&S::X), oneOver)),            // 32, 33
-                     ForEvery(CL, Set(c(&S::X1), oneOver)), ForEvery(CL, Set(c(&S::X2), oneOver)),          // 34, 35
-                     ProcedurePH<&S::PFLASH2>("Vapor-Liquid"),                                              // 36
-                     ProcedurePH<&S::PFLASH2W>("Vapor-Liquid-FreeWater"),                                   // 37
-                     ProcedurePH<&S::PFLASH3>("Vapor-Liquid-Liquid"),                                       // 38
-                     Set(var(&S::POLYMER_IN_STREAM), "No"),                                                 // 39
-                     Choose(polymerCase, Then(polymerElement), Else()))));                         // 40 - 49
+          MakeTuple(Set(var(&S::FCUM), 0), Upper(var(&S::FCUM), 1e20),                                      // 21, 22
+                    Set(var(&S::FMCUM), 0), Upper(var(&S::FMCUM), 1e20),                                    // 23, 24
+                    Spec(FVCUM, QV_SPECINITIAL), Set(FVCUM, 0), Upper(FVCUM, 1e20),                         // 25 - 27
+                    ForEvery(CL, Set(c(&S::TRUE_Y), oneOver)), ForEvery(CL, Set(c(&S::TRUE_X), oneOver)),   // 28, 29
+                    ForEvery(CL, Set(c(&S::TRUE_S), oneOver)), ForEvery(CL, Set(c(&S::ZPROPS), oneOver)),   // 30, 31
+                    ForEvery(CL, Set(c(&S::Y), oneOver)), ForEvery(CL, Set(c(&S::X), oneOver)),             // 32, 33
+                    ForEvery(CL, Set(c(&S::X1), oneOver)), ForEvery(CL, Set(c(&S::X2), oneOver)),           // 34, 35
+                    ProcedurePH<&S::PFLASH2>("Vapor-Liquid"),                                               // 36
+                    ProcedurePH<&S::PFLASH2W>("Vapor-Liquid-FreeWater"),                                    // 37
+                    ProcedurePH<&S::PFLASH3>("Vapor-Liquid-Liquid"),                                        // 38
+                    Set(var(&S::POLYMER_IN_STREAM), "No"),                                                  // 39
+                    Choose(polymerCase, Then(polymerElement), Else()))));                                   // 40 - 49
   static_assert(assignments.numbers == 49);
 };
 

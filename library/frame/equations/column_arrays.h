@@ -11,7 +11,6 @@
 // argument is that of Elements over the same sets.
 #pragma once
 
-
 #include "frame/equations/calls.h"
 
 namespace brindle::st {
