@@ -14,14 +14,13 @@ timer=$build/bench/startup_timer
 [ -x "$timer" ] || { echo "startup.sh: no timer at $timer (build the target startup_timer)" >&2; exit 2; }
 runs=10
 "$runner" WORKSTREAM >/dev/null  # once, so that the files are in the page cache
-# Median wall time (us) and peak memory (KB) of runs of a command.
-measure() { "$timer" "$runs" "$@"; }
-figures=$(measure "$runner" WORKSTREAM)
+# Median wall time (us) and peak memory (KB) of the runs.
+figures=$("$timer" "$runs" "$runner" WORKSTREAM)
 read -r wall peak <<<"$figures"
 # The same measure of a program that does nothing: what starting any
 # program costs on this machine (a millisecond or two on an idle one; more
 # on a busy or virtual one), for reading the runner's figure.
-figures=$(measure /bin/true)
+figures=$("$timer" "$runs" /bin/true)
 read -r base _ <<<"$figures"
 awk -v w="$wall" -v p="$peak" -v n="$runs" -v b="$base" \
   'BEGIN { printf "hlxrun WORKSTREAM, median of %d runs: %.1f ms wall, %.1f MB peak memory (/bin/true measured alike: %.1f ms)\n", n, w / 1000, p / 1024, b / 1000 }'
