@@ -21,6 +21,7 @@
 #include "frame/equations/power.h"
 #include "frame/equations/products.h"
 #include "frame/equations/statements.h"
+#include "frame/equations/unions.h"
 #include "frame/expression_values.h"
 #include "hlxexp/value.h"
 #include "kinetics/rate_kernel.h"
@@ -42,19 +43,34 @@ struct AdsorptionKernel {
     const int n = TermCount(m);
     return n > 0 ? QV_IntSetValue(1, n) : QV_IntSetValue();
   }
-  // Every component of the terms, in term order (a value of its own).
-  static std::optional<QV_StrSetValue> TermComponents(M& m) {
+  // Calls add(set) with each term's components, in term order; false, after
+  // the terms before it, when the block or a term can't be found.
+  template <class Add>
+  static bool EachTermComponents(M& m, Add add) {
     B* b = W::Block(m);
-    if (b == nullptr) return std::nullopt;
-    QV_StrSetValue all;
+    if (b == nullptr) return false;
     const QV_SetValue terms(m.ADSTERMSET.v());
     QV_IntegerSetIter i(terms);
     while (i.Next()) {
       auto* term = static_cast<QV_ADSPARAM*>(b->ADSPARAM.Find(i.fv()));
-      if (term == nullptr) return std::nullopt;
-      all += term->ACTIVECOMPS.v();
+      if (term == nullptr) return false;
+      add(term->ACTIVECOMPS.v());
     }
+    return true;
+  }
+  static bool TermsFound(M& m) {
+    return EachTermComponents(m, [](const XJValue&) {});
+  }
+  // Every component of the terms, in term order (a value of its own).
+  static std::optional<QV_StrSetValue> TermComponents(M& m) {
+    QV_StrSetValue all;
+    if (!EachTermComponents(m, [&](const XJValue& set) { all += set; })) return std::nullopt;
     return all;
+  }
+  // The same as the result of union function Id (frame/equations/unions.h).
+  template <long Id>
+  static QV_SetValue& TermUnion(M& m) {
+    return st::Unite<Id>([&](auto add) { EachTermComponents(m, add); });
   }
 
   static constexpr auto TERMS = st::Integers(&M::ADSTERMSET);
@@ -80,6 +96,14 @@ struct AdsorptionKernel {
   static constexpr auto EPSPOW =
       st::var(st::at(&M::IRXNCFGMODEL, st::KeyFrom(&ConfigurationIndex<M>)), &QV_ZOTRXNCFGMODEL::EPSPOW);
 
+  // Over the components of term i (loop 0): the product of its factors,
+  // and of BAR_TO_N_M2 to each exponent; the sums over the terms of the
+  // constants (and of the constants at 25 C) times those products.
+  static constexpr auto FACTORS = st::ProductOver(TERMCOMPS, TERM);
+  static constexpr auto SCALE_FACTORS = st::ProductOver(TERMCOMPS, st::Pow(BAR_TO_N_M2, EXPONENT));
+  static constexpr auto SUM = st::Sum(TERMS, KADS * FACTORS);
+  static constexpr auto SCALE_SUM = st::Sum(TERMS, KADTERMSCALE * SCALE_FACTORS);
+
   // ln of term i's adsorption constant at the absolute temperature tk.
   template <class E>
   static constexpr auto LnConstant(E tk) {
@@ -104,7 +128,7 @@ struct AdsorptionKernel {
     using namespace st;
     return If(&NoTerms, Residual(-1.0 + ADSEXPRESS))
         .Else(Eq("AdsExpressTerm", ADSEXPRESS,
-                 1.0 / ADSSCALE * Pow(Sum(TERMS, KADS * ProductOver(TERMCOMPS, TERM)), ADS_POWER)));
+                 1.0 / ADSSCALE * Pow(SUM, ADS_POWER)));
   }
 
   // -------------------------------------------------------- assignments
@@ -129,9 +153,7 @@ struct AdsorptionKernel {
   static constexpr auto ScaleValue() {
     using namespace st;
     return Choose(&ScaledWithTerms,
-                  Then(Set(ADSSCALE,
-                           ValueOf(Pow(Sum(TERMS, KADTERMSCALE * ProductOver(TERMCOMPS, Pow(BAR_TO_N_M2, EXPONENT))),
-                                       ADS_POWER)))),
+                  Then(Set(ADSSCALE, ValueOf(Pow(SCALE_SUM, ADS_POWER)))),
                   Else(Set(ADSSCALE, 1.0)));
   }
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/equations/logic.h"
+#include "frame/equations/set_functions.h"
 #include "hlxexp/value.h"
 #include "procedures/electrolyte.h"
 #include "procedures/thermal.h"
@@ -42,20 +43,24 @@ std::string Phase(K& m) {
   return "";
 }
 
-// How K is found: a KEQMETHOD outside its valid values is taken as the
-// correlation, so KEQ and LNKEQ always have their equations.
-enum class Method { correlation, idealGas, electrolyte };
+// How K is found. A KEQMETHOD outside its valid values (under rigorous
+// properties) names no method: the calculator then sets only TEQ, and
+// LNKEQ and KEQ get no equation from it.
+enum class Method { correlation, idealGas, electrolyte, none };
 Method MethodOf(K& m) {
   U* u = Parameters(m);
   CFG* cfg = Configuration(m);
   if (u == nullptr || cfg == nullptr || Is(u->KEQMETHOD, "Correlation") || Is(cfg->PROPOPTION, "Simple"))
     return Method::correlation;
-  if (!Is(u->KEQMETHOD, "Rigorous")) return Method::correlation;
+  if (!Is(u->KEQMETHOD, "Rigorous")) return Method::none;
   return Is(u->HASIONS, "No") ? Method::idealGas : Method::electrolyte;
 }
 template <Method M>
 constexpr auto method = [](K& m) { return MethodOf(m) == M; };
-constexpr auto rigorous = [](K& m) { return MethodOf(m) != Method::correlation; };
+constexpr auto rigorous = [](K& m) {
+  const Method how = MethodOf(m);
+  return how == Method::idealGas || how == Method::electrolyte;
+};
 
 constexpr auto rxn = KeyFrom(Reaction);
 constexpr auto CL = Strings(&K::ComponentList);
@@ -81,6 +86,8 @@ constexpr auto LNKEQ = var(at(&K::LNKEQ, rxn));
 constexpr auto G_0 = var(at(&K::G_0, ix<0>));
 constexpr auto STOIC = var(at(&K::STOIC_COEF, ix<0>));
 constexpr auto DG_0 = var(&K::DG_0);
+// The Gibbs energy of reaction: SIGMA(c in S: G_0(c) * COEF(c)).
+constexpr auto GIBBS_SUM = Sum(S, G_0 * COEF);
 // K from ln K, capped at 1e15.
 constexpr auto Capped(const char* label) { return Eq(label, KEQ, Min(Exp(LNKEQ), 1e15)); }
 }  // namespace
@@ -99,14 +106,15 @@ struct brindle::Tables<QV_CALCKEQ> {
                                                                   Elements(CL, G_0))
                             .Label("QV_Eqn4")
                             .WithList(path(&K::ComponentList)),
-                        Eq("QV_Eqn5", DG_0, Sum(S, G_0 * COEF)),
+                        Eq("QV_Eqn5", DG_0, GIBBS_SUM),
                         Residual("LnKeqTermRig", LNKEQ + DG_0 * var(&K::GJ_TO_KJ) / (var(&K::R) * TK)),
                         Capped("QV_Eqn10"))
-                .Else(ForEach(CL, If(inS, Eq("QV_Eqn7", STOIC, COEF)).Else(IsZero("QV_Eqn8", STOIC))),
-                      Call<QVProc_PKEQ_ELEC, 139103880>(TEQ, Elements(CL, STOIC), KEQ)
-                          .Label("LnKeqTermRigElec")
-                          .WithList(path(&K::ComponentList)),
-                      Capped("QV_Eqn10"))));
+                .ElseIf(method<Method::electrolyte>,
+                        ForEach(CL, If(inS, Eq("QV_Eqn7", STOIC, COEF)).Else(IsZero("QV_Eqn8", STOIC))),
+                        Call<QVProc_PKEQ_ELEC, 139103880>(TEQ, Elements(CL, STOIC), KEQ)
+                            .Label("LnKeqTermRigElec")
+                            .WithList(path(&K::ComponentList)),
+                        Capped("QV_Eqn10"))));
 
   static constexpr auto assignments = Assignments(
       Set(var(&K::C_TO_K), 273.15), Set(var(&K::GJ_TO_KJ), 1000000.0),  // 1, 2
@@ -128,4 +136,6 @@ struct brindle::Tables<QV_CALCKEQ> {
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(CALCKEQ, QV_CALCKEQ_MEMBERS)
+
+double QV_CALCKEQ::Sigma139103432() { return ValueAt(GIBBS_SUM, *this); }
 BRINDLE_EXPORT_ARRAY(I, QV_CALCKEQ)

@@ -46,6 +46,9 @@
   M(Array, brindle::ArrayS<QV_NOTYPE>, STOIC_COEF, nullptr, ComponentList)
 class BRINDLE_API QV_CALCKEQ : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, CALCKEQ, QV_GENERICMODEL, QV_CALCKEQ_MEMBERS)
+  // The Gibbs energy of reaction: the sum over the reaction's reactants and
+  // products of their ideal-gas Gibbs energies times their coefficients.
+  double Sigma139103432();
 };
 BRINDLE_CONTAINER_WRAPPERS(CALCKEQ)
 BRINDLE_DECLARE_ARRAY(I, QV_CALCKEQ)

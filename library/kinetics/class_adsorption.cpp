@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "frame/print.h"
+#include "frame/equations/set_functions.h"
 
 #include "kinetics/adsorption_kernel.h"
 
@@ -108,6 +109,8 @@ struct brindle::Tables<QV_GLHHWCLSDIST> {
 
 BRINDLE_CONTAINER_DEFINITIONS(GLHHWCLSDIST, QV_GLHHWCLSDIST_MEMBERS)
 BRINDLE_EXPORT_ARRAY(I, QV_GLHHWCLSDIST)
+
+double QV_GLHHWCLSDIST::Sigma139072448() { return ValueAt(Ads::SUM, *this); }
 
 namespace {
 using CU = QV_ZOTCLSDISTUNION;

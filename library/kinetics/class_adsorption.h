@@ -45,6 +45,9 @@
   M(Array, brindle::ArrayIS<QV_REALVARIABLE>, ADSCOMPDRVFORCETERM, nullptr, ADSTERMSET, ComponentList)
 class BRINDLE_API QV_GLHHWCLSDIST : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, GLHHWCLSDIST, QV_GENERICMODEL, QV_GLHHWCLSDIST_MEMBERS)
+  // The adsorption sum: over the terms, the constant times the product of
+  // the term's factors.
+  double Sigma139072448();
 };
 BRINDLE_CONTAINER_WRAPPERS(GLHHWCLSDIST)
 BRINDLE_DECLARE_ARRAY(I, QV_GLHHWCLSDIST)

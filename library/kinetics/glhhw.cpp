@@ -45,7 +45,7 @@ struct brindle::Tables<QV_GLHHWRXNRATE> {
       Kn::UserConcentrationValues(),                                                        // 18
       Kn::TermValues(Kn::FORWARD, Kn::TERM, Kn::EXPONENT),                                  // 19
       Choose(&brindle::kinetics::Scaled<M>,
-             Then(Set(Kn::DRVSCALE, ValueOf(ProductOver(Kn::FORWARD, Pow(Kn::BAR_TO_N_M2, Kn::EXPONENT))))),
+             Then(Set(Kn::DRVSCALE, ValueOf(Kn::SCALE_POWERS))),
              Else()),                                                                       // 20
       Kn::ForwardDrivingForceValue(),                                                       // 21
       Kn::ReverseConstantValues(),                                                          // 22-27

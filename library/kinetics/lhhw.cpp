@@ -1,6 +1,7 @@
 #include "kinetics/lhhw.h"
 
 #include "kinetics/adsorption_kernel.h"
+#include "frame/equations/set_functions.h"
 #include "kinetics/rate_kernel.h"
 
 using namespace brindle::st;
@@ -33,9 +34,8 @@ using Ads = brindle::kinetics::AdsorptionKernel<M, L, OwnTerms>;
 // terms.
 std::optional<QV_StrSetValue> AllComponents(M& m) {
   std::optional<QV_StrSetValue> all = brindle::kinetics::DrivingComponents(m);
-  std::optional<QV_StrSetValue> adsorbed = Ads::TermComponents(m);
-  if (!all || !adsorbed) return std::nullopt;
-  *all += *adsorbed;
+  if (!all || !Ads::TermsFound(m)) return std::nullopt;
+  *all += m.UnionFn126628768();
   return all;
 }
 }  // namespace
@@ -75,9 +75,7 @@ struct brindle::Tables<QV_LHHWRXNRATE> {
                                     Set(Ads::TERM, ValueOf(brindle::kinetics::FirstPower(Ads::CONCUSER, Ads::EXPONENT))))),  // 27, 28
       Ads::ScaleValue(),                                                        // 29, 30
       Choose(&Ads::HasTerms,
-             Then(Set(Ads::ADSEXPRESS,
-                      ValueOf(Pow(Sum(Ads::TERMS, Ads::KADS * ProductOver(Ads::TERMCOMPS, Ads::TERM)), Ads::ADS_POWER) *
-                              (1.0 / Ads::ADSSCALE)))),
+             Then(Set(Ads::ADSEXPRESS, ValueOf(Pow(Ads::SUM, Ads::ADS_POWER) * (1.0 / Ads::ADSSCALE)))),
              Else()),                                                           // 31
       Kn::RateConstantValue(),                                                  // 32-34
       Kn::TermValues(Kn::FORWARD, Kn::TERM, Kn::EXPONENT),                      // 35
@@ -90,3 +88,18 @@ struct brindle::Tables<QV_LHHWRXNRATE> {
 
 BRINDLE_CONTAINER_DEFINITIONS(LHHWRXNRATE, QV_LHHWRXNRATE_MEMBERS)
 BRINDLE_EXPORT_ARRAY(I, QV_LHHWRXNRATE)
+
+QV_SetValue& QV_LHHWRXNRATE::UnionFn126628768() { return Ads::TermUnion<126628768>(*this); }
+double QV_LHHWRXNRATE::Prod126698464(QV_IntegerSetIter& i, int k) {
+  return ProductAt(Ads::SCALE_FACTORS, *this, k, i.fv());
+}
+double QV_LHHWRXNRATE::Sigma126698672() { return ValueAt(Ads::SCALE_SUM, *this); }
+double QV_LHHWRXNRATE::Prod139192256(QV_IntegerSetIter& i, int k) { return ProductAt(Ads::FACTORS, *this, k, i.fv()); }
+double QV_LHHWRXNRATE::Prod126709600(QV_IntegerSetIter& i, int k) { return ProductAt(Ads::FACTORS, *this, k, i.fv()); }
+double QV_LHHWRXNRATE::Sigma139191848() { return ValueAt(Ads::SUM, *this); }
+double QV_LHHWRXNRATE::Sigma126709776() { return ValueAt(Ads::SUM, *this); }
+double QV_LHHWRXNRATE::Prod126755856(int k) { return ProductAt(Kn::SCALE_POWERS, *this, k); }
+double QV_LHHWRXNRATE::Prod139204288(int k) { return ProductAt(Kn::FORWARD_TERMS, *this, k); }
+double QV_LHHWRXNRATE::Prod126760696(int k) { return ProductAt(Kn::FORWARD_TERMS, *this, k); }
+double QV_LHHWRXNRATE::Prod139211512(int k) { return ProductAt(Kn::REVERSE_TERMS, *this, k); }
+double QV_LHHWRXNRATE::Prod126796344(int k) { return ProductAt(Kn::REVERSE_TERMS, *this, k); }

@@ -29,6 +29,27 @@
   M(Array, brindle::ArrayI<QV_CALCKEQ>, EQUILCALC, nullptr, QV_EQUILCALC_SET1)
 class BRINDLE_API QV_LHHWRXNRATE : public QV_GENERICMODEL {
   BRINDLE_CONTAINER(Model, LHHWRXNRATE, QV_GENERICMODEL, QV_LHHWRXNRATE_MEMBERS)
+  // The union of the adsorption terms' components, in term order: a value
+  // kept from call to call and made anew by each.
+  QV_SetValue& UnionFn126628768();
+  // The products leave out the factor at position k from 0 (-1: none).
+  // Over the components of adsorption term i (the iterator's): BAR_TO_N_M2
+  // to each exponent; the term's factors ADSCOMPDRVFORCETERM.
+  double Prod126698464(QV_IntegerSetIter& i, int k);
+  double Prod139192256(QV_IntegerSetIter& i, int k);
+  double Prod126709600(QV_IntegerSetIter& i, int k);
+  // Over the terms: the scale at 25 C times the first product, and the
+  // constant times the term's factors (the adsorption sum).
+  double Sigma126698672();
+  double Sigma139191848();
+  double Sigma126709776();
+  // Over the forward components: BAR_TO_N_M2 to each exponent; their
+  // terms. Over the reverse components: their terms.
+  double Prod126755856(int k);
+  double Prod139204288(int k);
+  double Prod126760696(int k);
+  double Prod139211512(int k);
+  double Prod126796344(int k);
 };
 BRINDLE_CONTAINER_WRAPPERS(LHHWRXNRATE)
 BRINDLE_DECLARE_ARRAY(I, QV_LHHWRXNRATE)

@@ -209,6 +209,11 @@ struct RateKernel {
   static constexpr auto Er = st::Exp(-((1e6 * ACT_ENERGY) / R * (1 / TK - 1 / TREFK)));
   // The net driving term K DRVFORCETERM - KREV DRVFORCETERMREV.
   static constexpr auto NET = K * DFT - KREV * DFTREV;
+  // The products over the forward and the reverse components: of their
+  // terms, and of BAR_TO_N_M2 to each forward exponent (the driving scale).
+  static constexpr auto FORWARD_TERMS = st::ProductOver(FORWARD, TERM);
+  static constexpr auto REVERSE_TERMS = st::ProductOver(REVERSE, TERMREV);
+  static constexpr auto SCALE_POWERS = st::ProductOver(FORWARD, st::Pow(BAR_TO_N_M2, EXPONENT));
 
   // The user's concentration bounded below, raised to an exponent.
   template <class E>
@@ -247,7 +252,7 @@ struct RateKernel {
         .Else(st::Call<QVProc_PPOW, CallId>(CONCUSER, exponent, EPSPOW, term));
   }
   static constexpr auto ForwardDrivingForce() {
-    return st::Eq("DFTerm", DFT, 1.0 / DRVSCALE * DFC * st::ProductOver(FORWARD, TERM));
+    return st::Eq("DFTerm", DFT, 1.0 / DRVSCALE * DFC * FORWARD_TERMS);
   }
   // The reverse constants: by the correlations with user-specified reverse
   // parameters, from KEQ otherwise (six statements).
@@ -263,7 +268,7 @@ struct RateKernel {
   static constexpr auto ReverseDrivingForce() {
     using namespace st;
     return If(&Reversible<M>, ForEach(REVERSE, RatioTerm<CallId>(TERMREV, EXPONENTREV)),
-              Eq("DFTermrev", DFTREV, 1.0 / DRVSCALE * DFCREV * ProductOver(REVERSE, TERMREV)));
+              Eq("DFTermrev", DFTREV, 1.0 / DRVSCALE * DFCREV * REVERSE_TERMS));
   }
 
   // The rate divided by an adsorption expression and its scale (the LHHW
@@ -309,11 +314,11 @@ struct RateKernel {
   // scaled-pressure case, else 1 (two statements).
   static constexpr auto DrivingScaleValue() {
     using namespace st;
-    return Choose(&Scaled<M>, Then(Set(DRVSCALE, ValueOf(ProductOver(FORWARD, Pow(BAR_TO_N_M2, EXPONENT))))),
+    return Choose(&Scaled<M>, Then(Set(DRVSCALE, ValueOf(SCALE_POWERS))),
                   Else(Set(DRVSCALE, 1.0)));
   }
   static constexpr auto ForwardDrivingForceValue() {
-    return st::Set(DFT, st::ValueOf(st::ProductOver(FORWARD, TERM) * (DFC * (1.0 / DRVSCALE))));
+    return st::Set(DFT, st::ValueOf(FORWARD_TERMS * (DFC * (1.0 / DRVSCALE))));
   }
   // DFC, DFCREV and KREV of a reversible reaction (six statements).
   static constexpr auto ReverseConstantValues() {
@@ -326,7 +331,7 @@ struct RateKernel {
   static constexpr auto ReverseDrivingForceValues() {
     using namespace st;
     return Then(TermValues(REVERSE, TERMREV, EXPONENTREV),
-                    Set(DFTREV, ValueOf(ProductOver(REVERSE, TERMREV) * (DFCREV * (1.0 / DRVSCALE)))));
+                    Set(DFTREV, ValueOf(REVERSE_TERMS * (DFCREV * (1.0 / DRVSCALE)))));
   }
   // The first rate of the LHHW forms (two statements). On catalyst weight
   // the divisor keeps 1e-5 above HOLDUP times the expression; on reaction

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/equations/set_functions.h"
 #include "frame/print.h"
 #include "hlxexp/value.h"
 #include "kinetics/rate_links.h"
@@ -117,6 +118,13 @@ constexpr auto RATE1 = var(at(&ZM::RATE, ix<1>));
 constexpr auto HOLDUP0 = var(at(&ZM::HOLDUP, ix<0>));
 constexpr auto QRXNCORR = var(&ZM::QRXNCORR);
 
+// The sums of the equations, which the model's set functions evaluate.
+constexpr auto PHASE_FRACTIONS = Sum(C, Zpc);                                // of p
+constexpr auto PHASE_WEIGHTS = Sum(Product(CCFG, C), MWS * Zpc);             // of p
+constexpr auto GENERATION = Sum(ACTIVERXN, (TOTALACT * RATE2) * COEF);       // of c and p
+constexpr auto PHASE_HEAT = Sum(RX, (DHRXNCORRPHASE * RATE1) * HOLDUP0);     // of p
+constexpr auto TOTAL_HEAT = Sum(PH, QRXNCORRPHASE);
+
 // The reaction at position k (loop 0) of the configuration's reaction list.
 QV_STRINGPARAMETER* ListedName(ZM& m, int k) {
   CFGB* cfg = Configuration(m);
@@ -159,11 +167,9 @@ struct brindle::Tables<QV_ZOTRXNMODEL> {
   static constexpr auto equations = Table(
       Group(Require(FullConfigurationModel, ReportBaseConfigurationModel),
             Require(StoichiometryComplete, ReportMissingStoichiometry),
-            ForEach(PH, Eq(MW * Sum(C, Zpc), Sum(Product(CCFG, C), MWS * Zpc)))),                       // 1
-      Group(ForEach(C, ForEach(PH, Eq(COMPRATE, (HOMFRACREAC * HOLDUP1) *
-                                                    Sum(ACTIVERXN, (TOTALACT * RATE2) * COEF))))),    // 2
-      Group(If(CalculatesHeat, ForEach(PH, Eq(QRXNCORRPHASE, Sum(RX, (DHRXNCORRPHASE * RATE1) * HOLDUP0))),
-               Eq(QRXNCORR, Sum(PH, QRXNCORRPHASE)))                                                   // 3, 4
+            ForEach(PH, Eq(MW * PHASE_FRACTIONS, PHASE_WEIGHTS))),                                     // 1
+      Group(ForEach(C, ForEach(PH, Eq(COMPRATE, (HOMFRACREAC * HOLDUP1) * GENERATION)))),              // 2
+      Group(If(CalculatesHeat, ForEach(PH, Eq(QRXNCORRPHASE, PHASE_HEAT)), Eq(QRXNCORR, TOTAL_HEAT))    // 3, 4
                 .Else(ForEach(PH, IsZero(QRXNCORRPHASE)), IsZero(QRXNCORR))));                          // 5, 6
 
   static constexpr auto assignments = Assignments(
@@ -191,10 +197,16 @@ struct brindle::Tables<QV_ZOTRXNMODEL> {
                Set(Listed(&U::ICLS), ListedValue([](CFGB& cfg, const char* r) { return cfg.RXNCLS.At(r, 1); })),
                Set(Listed(&U::ISUBCLS), ListedValue([](CFGB& cfg, const char* r) { return cfg.RXNCLS.At(r, 2); })),
                Set(Listed(&U::IRXNCONCTYPE),
-                   ListedValue([](CFGB& cfg, const char* r) { return cfg.RXNCONCTYPE.At(r); }))),  // 8-11
-      // Every location has its one configuration model unless told otherwise.
-      Set(var(&ZM::ICFG), 1));  // 12
+                   ListedValue([](CFGB& cfg, const char* r) { return cfg.RXNCONCTYPE.At(r); }))));  // 8-11
 };
 
 BRINDLE_CONTAINER_DEFINITIONS(ZOTRXNMODEL, QV_ZOTRXNMODEL_MEMBERS)
 BRINDLE_EXPORT_ARRAY(I, QV_ZOTRXNMODEL)
+
+double QV_ZOTRXNMODEL::Sigma139397792(QV_StringSetIter& p) { return ValueAt(PHASE_FRACTIONS, *this, p.fv()); }
+double QV_ZOTRXNMODEL::Sigma139398384(QV_StringSetIter& p) { return ValueAt(PHASE_WEIGHTS, *this, p.fv()); }
+double QV_ZOTRXNMODEL::Sigma139401096(QV_StringSetIter& c, QV_StringSetIter& p) {
+  return ValueAt(GENERATION, *this, c.fv(), p.fv());
+}
+double QV_ZOTRXNMODEL::Sigma139403856(QV_StringSetIter& p) { return ValueAt(PHASE_HEAT, *this, p.fv()); }
+double QV_ZOTRXNMODEL::Sigma139405464() { return ValueAt(TOTAL_HEAT, *this); }

@@ -21,6 +21,17 @@
   M(Array, brindle::ArrayS<QV_ZOTRXNDISTUNION>, RXNDIST, nullptr, BRINDLE_CFG_SET(IRXNCFG, RXNSET))
 class BRINDLE_API QV_ZOTRXNMODEL : public QV_ZOTRXNBASEMODEL {
   BRINDLE_CONTAINER(Model, ZOTRXNMODEL, QV_ZOTRXNBASEMODEL, QV_ZOTRXNMODEL_MEMBERS)
+  // The sums of the equations, for the current values, at the phase p and
+  // the component c of the caller's loops: the phase's mole fractions; its
+  // mole fractions weighted by the configuration model's molar weights;
+  // the component's generation in the phase over its reactions (activity
+  // times rate times coefficient); the phase's heat-of-reaction correction;
+  // the corrections of all phases.
+  double Sigma139397792(QV_StringSetIter& p);
+  double Sigma139398384(QV_StringSetIter& p);
+  double Sigma139401096(QV_StringSetIter& c, QV_StringSetIter& p);
+  double Sigma139403856(QV_StringSetIter& p);
+  double Sigma139405464();
 };
 BRINDLE_CONTAINER_WRAPPERS(ZOTRXNMODEL)
 BRINDLE_DECLARE_ARRAY(I, QV_ZOTRXNMODEL)

@@ -1,5 +1,6 @@
 #include "submodels/fractions.h"
 
+#include "frame/equations/set_functions.h"
 #include "hlxexp/value.h"
 #include "types/parameters/sets.h"
 
@@ -34,10 +35,16 @@ struct FractionTables {
   static constexpr auto VLSTDCi = var(at<0>(&S::VLSTDC));
   static constexpr auto VLSTDCj = var(at<1>(&S::VLSTDC));
 
+  // Each group's own sums (the type's set functions evaluate them).
+  static constexpr auto MASS_WEIGHT = Sum(CL, MWCj * ZNj);
+  static constexpr auto MASS_TOTAL = Sum(CL, ZNj);
+  static constexpr auto VOLUME_WEIGHT = Sum(CL, ZNj * VLSTDCj);
+  static constexpr auto VOLUME_TOTAL = Sum(CL, ZNj);
+
   static constexpr auto equations = Table(
-      Group(ForEach(CL, Residual(var(at<0>(&S::ZMN)) * Sum(CL, MWCj * ZNj) - Sum(CL, ZNj) * ZNi * MWCi))),
+      Group(ForEach(CL, Residual(var(at<0>(&S::ZMN)) * MASS_WEIGHT - MASS_TOTAL * ZNi * MWCi))),
       Group(If(standardVolumeBasis,
-               ForEach(CL, Residual(var(at<0>(&S::ZVLSTDN)) * Sum(CL, ZNj * VLSTDCj) - Sum(CL, ZNj) * ZNi * VLSTDCi)))));
+               ForEach(CL, Residual(var(at<0>(&S::ZVLSTDN)) * VOLUME_WEIGHT - VOLUME_TOTAL * ZNi * VLSTDCi)))));
 
   static constexpr auto assignments = Assignments(  //
       ForEvery(CL, Set(var(at<0>(&S::ZN)), 0.0)),   //
@@ -50,6 +57,13 @@ struct brindle::Tables<QV_ASSAY> : FractionTables<QV_ASSAY> {};
 template <>
 struct brindle::Tables<QV_BLEND> : FractionTables<QV_BLEND> {};
 
-BRINDLE_CONTAINER_DEFINITIONS(ASSAY, QV_FRACTIONS_MEMBERS)
-BRINDLE_CONTAINER_DEFINITIONS(BLEND, QV_FRACTIONS_MEMBERS)
+#define BRINDLE_FRACTIONS_SUM(NAME, N, SUM) \
+  double QV_##NAME::Sigma##N(QV_StringSetIter& i) { return ValueAt(FractionTables<QV_##NAME>::SUM, *this, i.fv()); }
+#define BRINDLE_FRACTIONS_DEFINITIONS(NAME, N1, N2, N3, N4) \
+  BRINDLE_CONTAINER_DEFINITIONS(NAME, QV_FRACTIONS_MEMBERS)   \
+  BRINDLE_FRACTIONS_SUM(NAME, N1, MASS_WEIGHT)                \
+  BRINDLE_FRACTIONS_SUM(NAME, N2, MASS_TOTAL)                 \
+  BRINDLE_FRACTIONS_SUM(NAME, N3, VOLUME_WEIGHT)              \
+  BRINDLE_FRACTIONS_SUM(NAME, N4, VOLUME_TOTAL)
+BRINDLE_FRACTIONS_TYPES(BRINDLE_FRACTIONS_DEFINITIONS)
 BRINDLE_FRACTIONS_ARRAYS(BRINDLE_EXPORT_ARRAY)

@@ -24,8 +24,23 @@
   M(Array, brindle::ArrayS<QV_MASSFRACTION>, ZMN, nullptr, ComponentList) \
   M(Array, brindle::ArrayS<QV_FRACTION>, ZVLSTDN, nullptr, ComponentList)
 
-BRINDLE_CONTAINER_CLASS(Model, ASSAY, QV_GENERICMODEL, QV_FRACTIONS_MEMBERS)
-BRINDLE_CONTAINER_CLASS(Model, BLEND, QV_GENERICMODEL, QV_FRACTIONS_MEMBERS)
+// The two types and the numbers of their sums over the components, each
+// for the current values, taking the iterator of the caller's loop and
+// leaving it aside: of MWC times ZN and of ZN (the mass fractions), of ZN
+// times VLSTDC and of ZN (the standard-volume fractions).
+#define BRINDLE_FRACTIONS_TYPES(X)                                \
+  X(ASSAY, 142596056, 142596856, 142598296, 142599096)            \
+  X(BLEND, 142610520, 142611320, 142612760, 142613560)
+#define BRINDLE_FRACTIONS_CLASS(NAME, N1, N2, N3, N4)                       \
+  class BRINDLE_API QV_##NAME : public QV_GENERICMODEL {                      \
+    BRINDLE_CONTAINER(Model, NAME, QV_GENERICMODEL, QV_FRACTIONS_MEMBERS)     \
+    double Sigma##N1(QV_StringSetIter& i);                                    \
+    double Sigma##N2(QV_StringSetIter& i);                                    \
+    double Sigma##N3(QV_StringSetIter& i);                                    \
+    double Sigma##N4(QV_StringSetIter& i);                                    \
+  };                                                                          \
+  BRINDLE_CONTAINER_WRAPPERS(NAME)
+BRINDLE_FRACTIONS_TYPES(BRINDLE_FRACTIONS_CLASS)
 
 // The streams' arrays of them, by assay and blend name.
 #define BRINDLE_FRACTIONS_ARRAYS(X) \

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "frame/equations/set_functions.h"
 #include "frame/equations/notices.h"
 #include "frame/equations/time.h"
 #include "frame/print.h"
@@ -178,20 +179,25 @@ constexpr auto propertyComposition = Group(
         .ElseIf([](S& m) { return propPhase("Liquid")(m) && twoLiquids(m); },
                 ForEach(CL, Residual((LF1 + LF2) * c(&S::ZPROPS) - (LF1 * c(&S::X1) + LF2 * c(&S::X2))))));
 
-// The stream's molar weight, and a liquid's (or the vapour's) mass density.
-constexpr auto streamMolarWeight = Eq(MW, Sum(CL, c(&S::MWC) * c(&S::Z)));
+// The stream's molar weight, one sum for each phase configuration (Id the
+// number of its set function), and a liquid's (or the vapour's) mass
+// density.
+template <long Id>
+constexpr auto molarWeightSum = Sum(CL, c(&S::MWC) * c(&S::Z));
+template <long Id>
+constexpr auto streamMolarWeight = Eq(MW, molarWeightSum<Id>);
 template <class D, class R, class W>
 constexpr auto massDensity(D rhom, R rho, W mw) {
   return Eq(var(rhom), var(rho) * var(mw));
 }
 constexpr auto mixture = Group(If(
     calcPhaseProps,
-    If(phases("Liquid-FreeWater"), streamMolarWeight, Eq(1, RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2)),
+    If(phases("Liquid-FreeWater"), streamMolarWeight<142699224>, Eq(1, RHO * (LF1 / RHOL1 + (1 - LF1) / RHOL2)),
        massDensity(&S::RHOML1, &S::RHOL1, &S::MWL1), massDensity(&S::RHOML2, &S::RHOL2, &S::MWL2))
-        .ElseIf(phases("Vapor-Liquid"), streamMolarWeight, Eq(1, RHO * (VF / RHOV + (1 - VF) / RHOL)),
+        .ElseIf(phases("Vapor-Liquid"), streamMolarWeight<142701984>, Eq(1, RHO * (VF / RHOV + (1 - VF) / RHOL)),
                 massDensity(&S::RHOML, &S::RHOL, &S::MWL), massDensity(&S::RHOMV, &S::RHOV, &S::MWV))
         .ElseIf([](S& m) { return phases("Vapor-Liquid-Liquid")(m) || phases("Vapor-Liquid-FreeWater")(m); },
-                streamMolarWeight, Eq(1, RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2)),
+                streamMolarWeight<142704744>, Eq(1, RHO * (VF / RHOV + LF1 / RHOL1 + (1 - VF - LF1) / RHOL2)),
                 massDensity(&S::RHOML1, &S::RHOL1, &S::MWL1), massDensity(&S::RHOML2, &S::RHOL2, &S::MWL2),
                 massDensity(&S::RHOMV, &S::RHOV, &S::MWV)),
     Eq(var(&S::RHOM), RHO * MW)));
@@ -220,6 +226,8 @@ constexpr auto Property(const char* name, Out out) {
 // Cumulative flows: per hour, 3600 / TIMESCALER converting the derivative
 // per model time unit.
 constexpr auto perHour(auto x) { return der(x) * (3600 / TIMESCALER); }
+constexpr auto CUMULATIVE_MOLES = Sum(CL, c(&S::FCCUM));
+constexpr auto CUMULATIVE_MASS = Sum(CL, c(&S::FMCCUM));
 constexpr auto cumulativeFlows = Group(If(
     listed("Cumulative flows"), Call<QVProc_PSOLMODE, 142721360>(SOLMODE),
     Alternative<22>(Below(Abs(-1.0 + SOLMODE), 1e-05),
@@ -228,7 +236,7 @@ constexpr auto cumulativeFlows = Group(If(
                     Branch(ForEach(CL, Eq(perHour(c(&S::FCCUM)), F * c(&S::Z))),
                            ForEach(CL, Eq(perHour(c(&S::FMCCUM)), F * c(&S::Z) * c(&S::MWC))),
                            Eq(perHour(FVCUM), var(&S::FV)))),
-    Eq(var(&S::FCUM), Sum(CL, c(&S::FCCUM))), Eq(var(&S::FMCUM), Sum(CL, c(&S::FMCCUM)))));
+    Eq(var(&S::FCUM), CUMULATIVE_MOLES), Eq(var(&S::FMCUM), CUMULATIVE_MASS)));
 
 // The polymer attributes of element 1 of the selected sub-model.
 template <auto Array>
@@ -349,3 +357,9 @@ struct brindle::Tables<QV_STRMSENSOR> {
 
 BRINDLE_CONTAINER_DEFINITIONS(STRMSENSOR, QV_STRMSENSOR_MEMBERS)
 BRINDLE_EXPORT_ARRAY(I, QV_STRMSENSOR)
+
+double QV_STRMSENSOR::Sigma142699224() { return ValueAt(molarWeightSum<142699224>, *this); }
+double QV_STRMSENSOR::Sigma142701984() { return ValueAt(molarWeightSum<142701984>, *this); }
+double QV_STRMSENSOR::Sigma142704744() { return ValueAt(molarWeightSum<142704744>, *this); }
+double QV_STRMSENSOR::Sigma142724776() { return ValueAt(CUMULATIVE_MOLES, *this); }
+double QV_STRMSENSOR::Sigma142725176() { return ValueAt(CUMULATIVE_MASS, *this); }

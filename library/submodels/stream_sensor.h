@@ -131,7 +131,19 @@
   M(Array, brindle::ArrayS<QV_SEG_MASS>, SFLOWC, nullptr, SEGMENTS)                                     \
   M(Prop, QV_SMOM_MASS, SMOMC, nullptr)
 
-BRINDLE_CONTAINER_CLASS(Model, STRMSENSOR, QV_GENERICMODEL, QV_STRMSENSOR_MEMBERS)
+class BRINDLE_API QV_STRMSENSOR : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, STRMSENSOR, QV_GENERICMODEL, QV_STRMSENSOR_MEMBERS)
+  // The stream's molar weight, the sum over the components of MWC times
+  // Z, one for each phase configuration that has it: "Liquid-FreeWater",
+  // "Vapor-Liquid", and the three-phase configurations.
+  double Sigma142699224();
+  double Sigma142701984();
+  double Sigma142704744();
+  // The cumulative mole and mass flows: the sums of the component ones.
+  double Sigma142724776();
+  double Sigma142725176();
+};
+BRINDLE_CONTAINER_WRAPPERS(STRMSENSOR)
 
 // The streams' array of it (SSENSOR), over their integer set of one.
 BRINDLE_DECLARE_ARRAY(I, QV_STRMSENSOR)

@@ -132,6 +132,8 @@ TEST(EquilibriumConstant, EveryRowOfEachMethodAtWorkedValues) {
                                      {"QV_Eqn5", dg - sum},
                                      {"LnKeqTermRig", 1e6 * dg / (tk * 8.31433) + lnk},
                                      keqRow});
+    // The Gibbs energy of reaction, as the set function of "QV_Eqn5" gives it.
+    EXPECT_NEAR(h.host->EQUILCALC(1).Sigma139103432(), sum, 1e-15);
   }
   {
     // Water -1, H+ 1, OH- 2 (sodium chloride in neither set) at
@@ -226,6 +228,29 @@ TEST(EquilibriumConstant, MethodsByConfiguration) {
       if (l.starts_with("QV_Eqn4") || l.starts_with("LnKeqTermRigElec")) l = l.substr(0, l.find_first_of("[(_", 4));
     EXPECT_EQ(labels, k.labels) << k.values.back().second;
     brindle::testing::CheckEquations(h.problem, {.tolerance = k.tolerance});
+  }
+}
+
+// A KEQMETHOD outside its valid values names no method under rigorous
+// properties: TEQ's equation stands alone, LNKEQ and KEQ get none from the
+// calculator and ZEQ keeps its default; under simple properties the
+// correlation holds whatever KEQMETHOD says. The host refuses such a value
+// from a user: the parameter's valid values are widened here to let it in.
+TEST(EquilibriumConstant, AMethodOutsideItsValidValuesNamesNone) {
+  for (const auto& [option, labels] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+           {"Rigorous", {"QV_Eqn1"}}, {"Simple", {"QV_Eqn1", "LnKeqTermCorr", "KeqTermCorr"}}}) {
+    SCOPED_TRACE(option);
+    Host h(With(With(kReaction, kCorrelation), {{"CFG.PROPOPTION", option}}));
+    auto* method = dynamic_cast<QV_STRINGPARAMETER*>(h.problem.Find("CFG.RXNPARAM(R1).KEQMETHOD"));
+    ASSERT_NE(method, nullptr);
+    const QV_Value valid = QV_Value::User(QV_StrSetValue("Correlation\"Rigorous\"Table\""));
+    const QV_Value table = QV_Value::User(XJValue("Table"));
+    ASSERT_EQ(method->VALID().Assign(&valid), QV_ASSIGNED);
+    ASSERT_EQ(method->Assign(&table), QV_ASSIGNED);
+    ASSERT_EQ(h.problem.Build(), 0) << h.problem.Error();
+    EXPECT_EQ(h.Labels(), labels);
+    EXPECT_EQ(h.host->EQUILCALC(1).ZEQ("METHANOL").AssignedStatement(), 0);
+    brindle::testing::CheckEquations(h.problem);
   }
 }
 

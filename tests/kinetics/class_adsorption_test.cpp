@@ -157,6 +157,8 @@ TEST(ClassDistribution, EveryRowAtWorkedValues) {
   const double sum = kads[0] * value[0] * value[1] + kads[1] * value[2] * value[3];
   expected.push_back({"AdsExpressTerm", ads - std::pow(sum, kTwoTermPower) / adsScale});
   brindle::testing::ExpectOwnRows(h, h.distribution().GLHHW(1), expected);
+  // The adsorption sum of the expression, as its set function gives it.
+  EXPECT_NEAR(h.distribution().GLHHW(1).Sigma139072448(), sum, 1e-15 * sum);
 }
 
 TEST(ClassDistribution, CountsOfTheAdsorptionExpression) {

@@ -176,6 +176,63 @@ TEST(LhhwRate, EveryRowOfEachSwitchAtWorkedValues) {
   }
 }
 
+// The generated functions at the worked example's terms (forward
+// METHANOL, ETHANOL; reverse METHANOL, ETHANOL, ACETONE) and its two
+// adsorption terms, each term with a constant and a scale of its own: the
+// products whole and with one factor left out (none when the position is
+// past the last), the sums, and the union of the terms' components in
+// term order.
+TEST(LhhwRate, GeneratedFunctionsAtWorkedValues) {
+  using brindle::testing::Num;
+  using brindle::testing::StandingOn;
+  const brindle::testing::Worked w;
+  const double ka[2] = {2.2, 0.65}, scale[2] = {1.7, 0.6}, factor[4] = {0.33, 0.52, 0.047, 0.18};
+  Values adsorption = WorkedAdsorption();
+  for (int i = 0; i < 2; ++i) {
+    const std::string t = std::to_string(i + 1);
+    adsorption.insert(adsorption.end(),
+                      {{"LHHW(1).KADS(" + t + ")", Num(ka[i])}, {"LHHW(1).KADTERMSCALE(" + t + ")", Num(scale[i])}});
+  }
+  for (int n = 0; n < 4; ++n)
+    adsorption.push_back({"LHHW(1).ADSCOMPDRVFORCETERM(" + std::to_string(kFactors[n].term) + "," +
+                              brindle::testing::kWorkedComponents[kFactors[n].comp] + ")",
+                          Num(factor[n])});
+  Host h(With(With(kReaction, brindle::testing::WorkedValues("LHHW(1)", kL.substr(0, kL.size() - 1), w)), adsorption));
+  QV_LHHWRXNRATE& m = h.rate();
+  QV_IntegerSetIter first = StandingOn(1), second = StandingOn(2);
+  // BAR_TO_N_M2 (1e5) to an exponent.
+  auto bar = [](double e) { return std::pow(1e5, e); };
+  struct Case {
+    const char* call;
+    double value, expected;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"Prod126698464(1, -1)", m.Prod126698464(first, -1), bar(1.2) * bar(0.5)},
+           {"Prod126698464(2, 0)", m.Prod126698464(second, 0), bar(0.7)},
+           {"Sigma126698672()", m.Sigma126698672(), scale[0] * bar(1.2) * bar(0.5) + scale[1] * bar(2.0) * bar(0.7)},
+           {"Prod139192256(1, -1)", m.Prod139192256(first, -1), factor[0] * factor[1]},
+           {"Prod139192256(2, 1)", m.Prod139192256(second, 1), factor[2]},
+           {"Prod126709600(1, 0)", m.Prod126709600(first, 0), factor[1]},
+           {"Prod126709600(2, -1)", m.Prod126709600(second, -1), factor[2] * factor[3]},
+           {"Sigma139191848()", m.Sigma139191848(), ka[0] * factor[0] * factor[1] + ka[1] * factor[2] * factor[3]},
+           {"Sigma126709776()", m.Sigma126709776(), ka[0] * factor[0] * factor[1] + ka[1] * factor[2] * factor[3]},
+           {"Prod126755856(-1)", m.Prod126755856(-1), bar(w.ex[0]) * bar(w.ex[1])},
+           {"Prod126755856(1)", m.Prod126755856(1), bar(w.ex[0])},
+           {"Prod139204288(-1)", m.Prod139204288(-1), w.term[0] * w.term[1]},
+           {"Prod139204288(0)", m.Prod139204288(0), w.term[1]},
+           {"Prod126760696(1)", m.Prod126760696(1), w.term[0]},
+           {"Prod126760696(2)", m.Prod126760696(2), w.term[0] * w.term[1]},
+           {"Prod139211512(-1)", m.Prod139211512(-1), w.termrev[0] * w.termrev[1] * w.termrev[2]},
+           {"Prod139211512(1)", m.Prod139211512(1), w.termrev[0] * w.termrev[2]},
+           {"Prod126796344(0)", m.Prod126796344(0), w.termrev[1] * w.termrev[2]},
+           {"Prod126796344(2)", m.Prod126796344(2), w.termrev[0] * w.termrev[1]}})
+    EXPECT_NEAR(k.value, k.expected, 1e-14 * std::fabs(k.expected)) << k.call;
+  const QV_SetValue& united = m.UnionFn126628768();
+  std::vector<std::string> members;
+  for (int i = 0; i < united.SetSize(); ++i) members.emplace_back(united.String(i));
+  EXPECT_EQ(members, (std::vector<std::string>{"METHANOL", "ACETONE", "ETHANOL"}));
+}
+
 // The first values the assignments give for each switch value, from the
 // worked example's inputs and its two adsorption terms, the computed
 // variables left to the statements (an irreversible reaction keeps the

@@ -71,12 +71,21 @@ struct Hosted {
       for (const auto& [path, value] : values)
         if (problem.Find(path) != nullptr) problem.SetValue(path, value, &error);
       problem.Build();
+      LocateReactionModels();
     }
     for (const auto& [path, value] : values) EXPECT_TRUE(problem.SetValue(path, value, &error)) << path << ": " << error;
     if (setsUp)
       EXPECT_EQ(problem.Build(), 0) << problem.Error();
     else
       EXPECT_LT(problem.Build(), 0);
+  }
+  // The host's part: every reaction model of the problem takes the first
+  // configuration model (its ICFG, which no model assigns).
+  void LocateReactionModels() {
+    std::string error;
+    for (QV_ModelType* m : problem.Models())
+      if (dynamic_cast<QV_ZOTRXNBASEMODEL*>(m) != nullptr && m != problem.Top())
+        EXPECT_TRUE(problem.SetValue(hlx::Problem::PathOf(m, problem.Top()) + ".ICFG", "1", &error)) << error;
   }
   // The rows of a label, in order.
   std::vector<int> RowsOf(const std::string& label) const {
@@ -339,7 +348,43 @@ TEST(ReactionModel, EveryRowAtWorkedValues) {
     expected.push_back(heat ? brindle::testing::WorkedRow{"QV_Eqn4", q - qphase[0] - qphase[1]}
                             : brindle::testing::WorkedRow{"QV_Eqn6", q});
     brindle::testing::ExpectOwnRows(h.problem, h.model->IRXNMODEL, expected);
+    if (!heat) continue;
+    // The set functions, on the phase and the component of the caller's
+    // loops, at the same values.
+    using brindle::testing::StandingOn;
+    QV_ZOTRXNMODEL& m = h.model->IRXNMODEL;
+    QV_StringSetIter vapor = StandingOn("Vapor"), liquid = StandingOn("Liquid");
+    QV_StringSetIter benzene = StandingOn("BENZENE"), toluene = StandingOn("TOLUENE"), ethanol = StandingOn("ETHANOL");
+    struct Case {
+      const char* call;
+      double value, expected;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"Sigma139397792(Vapor)", m.Sigma139397792(vapor), z[0][0] + z[0][1] + z[0][2]},
+             {"Sigma139397792(Liquid)", m.Sigma139397792(liquid), z[1][0] + z[1][1] + z[1][2]},
+             {"Sigma139398384(Liquid)", m.Sigma139398384(liquid), mws[0] * z[1][0] + mws[1] * z[1][1] + mws[2] * z[1][2]},
+             {"Sigma139401096(BENZENE, Vapor)", m.Sigma139401096(benzene, vapor), coef[0][0] * rate * totalact},
+             {"Sigma139401096(TOLUENE, Liquid)", m.Sigma139401096(toluene, liquid), coef[1][1] * rate * totalact},
+             {"Sigma139401096(ETHANOL, Vapor)", m.Sigma139401096(ethanol, vapor), 0.0},
+             {"Sigma139403856(Vapor)", m.Sigma139403856(vapor), holdup[0] * rate * dh[0]},
+             {"Sigma139403856(Liquid)", m.Sigma139403856(liquid), holdup[1] * rate * dh[1]},
+             {"Sigma139405464()", m.Sigma139405464(), qphase[0] + qphase[1]}})
+      EXPECT_NEAR(k.value, k.expected, 1e-14 * std::fabs(k.expected)) << k.call;
   }
+}
+
+// Nothing of the reaction model assigns ICFG, the position of its
+// configuration model in IRXNCFGMODEL: the host gives it (the fixture
+// above gives every reaction model 1), and without it the parameter keeps
+// its default.
+TEST(ReactionModel, LeavesItsConfigurationIndexToTheHost) {
+  auto* rxn = brindle::NewInstance<QV_ZOTRXNMODEL>();
+  ASSERT_NE(rxn, nullptr);
+  hlx::Problem problem(rxn);
+  problem.Build();
+  EXPECT_EQ(rxn->ICFG.v(), 0);
+  EXPECT_EQ(rxn->ICFG.AssignedStatement(), 0);
+  EXPECT_EQ(rxn->ICFG.AssignmentCount(), 0);
 }
 
 // The heat rows follow the switch of the configuration model at ICFG, not

@@ -31,6 +31,18 @@ struct Worked {
 };
 inline const char* const kWorkedComponents[3] = {"METHANOL", "ETHANOL", "ACETONE"};
 
+// An iterator standing on one member, as a loop hands it to a set function.
+inline QV_StringSetIter StandingOn(const std::string& member) {
+  QV_StringSetIter it{QV_StrSetValue((member + "\"").c_str())};
+  it.Next();
+  return it;
+}
+inline QV_IntegerSetIter StandingOn(int member) {
+  QV_IntegerSetIter it{QV_IntSetValue(member, member)};
+  it.Next();
+  return it;
+}
+
 inline std::string Num(double x) {
   std::ostringstream out;
   out.precision(17);

@@ -309,6 +309,29 @@ TEST(ClassSurface, TheConfigurationModelsExportTheirGeneratedFunctions) {
   EXPECT_EQ(surface.Report(), "");
 }
 
+// The kinetics models' and the stream sub-models' sums, products and union.
+TEST(ClassSurface, TheKineticsAndSubModelsExportTheirGeneratedFunctions) {
+  Surface surface;
+  surface.ExpectMembers("QV_CALCKEQ", {"Sigma139103432()"});
+  surface.ExpectMembers(
+      "QV_LHHWRXNRATE",
+      {"UnionFn126628768()", "Prod126698464(QV_IntegerSetIter&, int)", "Sigma126698672()",
+       "Prod139192256(QV_IntegerSetIter&, int)", "Prod126709600(QV_IntegerSetIter&, int)", "Sigma139191848()",
+       "Sigma126709776()", "Prod126755856(int)", "Prod139204288(int)", "Prod126760696(int)", "Prod139211512(int)",
+       "Prod126796344(int)"});
+  surface.ExpectMembers("QV_GLHHWCLSDIST", {"Sigma139072448()"});
+  surface.ExpectMembers("QV_ZOTRXNMODEL", {"Sigma139397792(QV_StringSetIter&)", "Sigma139398384(QV_StringSetIter&)",
+                                           "Sigma139401096(QV_StringSetIter&, QV_StringSetIter&)",
+                                           "Sigma139403856(QV_StringSetIter&)", "Sigma139405464()"});
+  surface.ExpectMembers("QV_STRMSENSOR", {"Sigma142699224()", "Sigma142701984()", "Sigma142704744()",
+                                          "Sigma142724776()", "Sigma142725176()"});
+  surface.ExpectMembers("QV_ASSAY", {"Sigma142596056(QV_StringSetIter&)", "Sigma142596856(QV_StringSetIter&)",
+                                     "Sigma142598296(QV_StringSetIter&)", "Sigma142599096(QV_StringSetIter&)"});
+  surface.ExpectMembers("QV_BLEND", {"Sigma142610520(QV_StringSetIter&)", "Sigma142611320(QV_StringSetIter&)",
+                                     "Sigma142612760(QV_StringSetIter&)", "Sigma142613560(QV_StringSetIter&)"});
+  EXPECT_EQ(surface.Report(), "");
+}
+
 TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
   Surface surface;
   surface.ExpectMembers("QVProc_PKESTREL", {"QVProc_PKESTREL(bool, int)", "~QVProc_PKESTREL()", "ProcedureName() const",

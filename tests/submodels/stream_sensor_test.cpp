@@ -554,11 +554,14 @@ TEST(StreamSensor, MixtureRowsWorkedByHandInEveryConfiguration) {
   struct Case {
     const char* phases;
     std::vector<DumpedRow> rows;
+    // The set function of the configuration's molar weight (78.11 0.35 +
+    // 18.02 0.65), if it has one.
+    double (QV_STRMSENSOR::*sum)() = nullptr;
   };
-  const Case cases[] = {{"Liquid-FreeWater", {mw, lfw, rhoml1, rhoml2, rhom}},
-                        {"Vapor-Liquid", {mw, vl, rhoml, rhomv, rhom}},
-                        {"Vapor-Liquid-Liquid", {mw, vll, rhoml1, rhoml2, rhomv, rhom}},
-                        {"Vapor-Liquid-FreeWater", {mw, vll, rhoml1, rhoml2, rhomv, rhom}},
+  const Case cases[] = {{"Liquid-FreeWater", {mw, lfw, rhoml1, rhoml2, rhom}, &QV_STRMSENSOR::Sigma142699224},
+                        {"Vapor-Liquid", {mw, vl, rhoml, rhomv, rhom}, &QV_STRMSENSOR::Sigma142701984},
+                        {"Vapor-Liquid-Liquid", {mw, vll, rhoml1, rhoml2, rhomv, rhom}, &QV_STRMSENSOR::Sigma142704744},
+                        {"Vapor-Liquid-FreeWater", {mw, vll, rhoml1, rhoml2, rhomv, rhom}, &QV_STRMSENSOR::Sigma142704744},
                         {"Vapor-Only", {rhom}},
                         {"Liquid-Only", {rhom}},
                         {"Solid-Only", {rhom}}};
@@ -566,6 +569,7 @@ TEST(StreamSensor, MixtureRowsWorkedByHandInEveryConfiguration) {
     SCOPED_TRACE(c.phases);
     Stream s(kTwo, {{"VALIDPHASES", c.phases}, {"CALCPHASEPROPS", "Yes"}});
     s.SetAll(kWorkedValues);
+    if (c.sum != nullptr) ExpectNear((s.sensor().*c.sum)(), 78.11 * 0.35 + 18.02 * 0.65);
     const auto rows = InGroups(Dump(s), 81, 81);
     ASSERT_EQ(rows.size(), c.rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -764,6 +768,9 @@ TEST(StreamSensor, TrueFlowsAndCumulativeFlowsWorkedByHand) {
   EXPECT_EQ(ColumnsOf(cumulative[5]).back(), "FV");
   EXPECT_EQ(ColumnsOf(cumulative[7]), (std::vector<std::string>{"SSENSOR(1).FMCUM", "SSENSOR(1).FMCCUM(BENZENE)",
                                                             "SSENSOR(1).FMCCUM(WATER)"}));
+  // The sums of the last two rows, as their set functions give them.
+  ExpectNear(m.Sigma142724776(), 5 + 7.5);
+  ExpectNear(m.Sigma142725176(), 390 + 135);
 }
 
 // Each named property call: its name picks the routine's rule (a swapped

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,27 @@ TEST(AssayAndBlend, BothGroupsWorkedByHandAtDistinctFractions) {
     ASSERT_EQ(values.size(), 12u);
     for (std::size_t e = 0; e < 12; ++e) EXPECT_NEAR(values[e], models[k].toluene[e], 1e-12) << "entry " << e;
   }
+  // The sums of each group, as the set functions give them: S(MWC ZN),
+  // S(ZN) of group 1; S(ZN VLSTDC), S(ZN) of group 2. The caller's
+  // iterator (here on TOLUENE) is left aside.
+  QV_StringSetIter toluene{QV_StrSetValue("TOLUENE\"")};
+  toluene.Next();
+  const double mwc[3] = {78.1, 92.1, 18.0}, vlstdc[3] = {0.089, 0.107, 0.018};
+  auto weighted = [](const double* zn, const double* by) { return by[0] * zn[0] + by[1] * zn[1] + by[2] * zn[2]; };
+  auto total = [](const double* zn) { return zn[0] + zn[1] + zn[2]; };
+  const double *a = models[0].zn, *b = models[1].zn;
+  QV_ASSAY& assay = f.assay();
+  QV_BLEND& blend = f.blend();
+  for (const auto& [call, value, expected] : std::vector<std::tuple<const char*, double, double>>{
+           {"ASSAY::Sigma142596056", assay.Sigma142596056(toluene), weighted(a, mwc)},
+           {"ASSAY::Sigma142596856", assay.Sigma142596856(toluene), total(a)},
+           {"ASSAY::Sigma142598296", assay.Sigma142598296(toluene), weighted(a, vlstdc)},
+           {"ASSAY::Sigma142599096", assay.Sigma142599096(toluene), total(a)},
+           {"BLEND::Sigma142610520", blend.Sigma142610520(toluene), weighted(b, mwc)},
+           {"BLEND::Sigma142611320", blend.Sigma142611320(toluene), total(b)},
+           {"BLEND::Sigma142612760", blend.Sigma142612760(toluene), weighted(b, vlstdc)},
+           {"BLEND::Sigma142613560", blend.Sigma142613560(toluene), total(b)}})
+    EXPECT_NEAR(value, expected, 1e-14) << call;
 }
 
 TEST(AssayAndBlend, JacobianAgreesWithCentralDifferences) {
