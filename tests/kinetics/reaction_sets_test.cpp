@@ -83,9 +83,10 @@ struct Hosted {
   // configuration model (its ICFG, which no model assigns).
   void LocateReactionModels() {
     std::string error;
-    for (QV_ModelType* m : problem.Models())
-      if (dynamic_cast<QV_ZOTRXNBASEMODEL*>(m) != nullptr && m != problem.Top())
-        EXPECT_TRUE(problem.SetValue(hlx::Problem::PathOf(m, problem.Top()) + ".ICFG", "1", &error)) << error;
+    for (QV_ModelType* m : problem.Models()) {
+      if (dynamic_cast<QV_ZOTRXNBASEMODEL*>(m) == nullptr || m == problem.Top()) continue;
+      EXPECT_TRUE(problem.SetValue(hlx::Problem::PathOf(m, problem.Top()) + ".ICFG", "1", &error)) << error;
+    }
   }
   // The rows of a label, in order.
   std::vector<int> RowsOf(const std::string& label) const {
@@ -611,9 +612,11 @@ TEST(RateModels, PlugFlowPointsTheArraysLackAreLeftOut) {
   EXPECT_EQ(h.model->SetUpEquations(), equations);
   EXPECT_EQ(h.model->m_LocalEqnCount, equations);
   // The host's next build takes the third point in (its reaction model
-  // given the component list, as a host gives a new model's).
+  // given the component list and its configuration model, as a host gives
+  // a new model's).
   h.problem.Build();
   brindle::testing::GiveComponents(h.model, QV_StrSetValue("BENZENE\"TOLUENE\""));
+  h.LocateReactionModels();
   EXPECT_EQ(h.problem.Build(), 0) << h.problem.Error();
   EXPECT_EQ(h.model->m_LocalEqnCount, equations + 10);
 }
