@@ -70,6 +70,7 @@ inline constexpr Declaration<7, 1> kPDENS_MASS_NCSOLID{
 
 }  // namespace brindle::proc::density
 
+// A third cell: the operation the class defines as its own.
 #define BRINDLE_DENSITY_PROCEDURES(X)                                        \
   X(QVProc_PDENS_MOL_LIQ, brindle::proc::density::kPDENS_MOL_LIQ)           \
   X(QVProc_PDENS_MOL_VAP, brindle::proc::density::kPDENS_MOL_VAP)           \
@@ -85,10 +86,10 @@ inline constexpr Declaration<7, 1> kPDENS_MASS_NCSOLID{
   X(QVProc_PMOLWEIGHTL, brindle::proc::density::kPMOLWEIGHTL)               \
   X(QVProc_PDENS_MOL_LIQP, brindle::proc::density::kPDENS_MOL_LIQP)         \
   X(QVProc_PDENS_MOL_VAPP, brindle::proc::density::kPDENS_MOL_VAPP)         \
-  X(QVProc_PDENS_MOL_SOL_PK, brindle::proc::density::kPDENS_MOL_SOL_PK)     \
-  X(QVProc_PDENS_MOL_SOL, brindle::proc::density::kPDENS_MOL_SOL)           \
-  X(QVProc_PDENS_MOL_CISOL, brindle::proc::density::kPDENS_MOL_CISOL)       \
+  X(QVProc_PDENS_MOL_SOL_PK, brindle::proc::density::kPDENS_MOL_SOL_PK, IsVariableInput) \
+  X(QVProc_PDENS_MOL_SOL, brindle::proc::density::kPDENS_MOL_SOL, IsVariableInput) \
+  X(QVProc_PDENS_MOL_CISOL, brindle::proc::density::kPDENS_MOL_CISOL, IsVariableInput) \
   X(QVProc_PDENS_MASS_SOL, brindle::proc::density::kPDENS_MASS_SOL)         \
-  X(QVProc_PDENS_MASS_NCSOLID, brindle::proc::density::kPDENS_MASS_NCSOLID)
+  X(QVProc_PDENS_MASS_NCSOLID, brindle::proc::density::kPDENS_MASS_NCSOLID, Dimensions)
 
 BRINDLE_DENSITY_PROCEDURES(BRINDLE_PROCEDURE)

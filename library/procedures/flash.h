@@ -115,12 +115,13 @@ inline constexpr auto kPDEWT = Row("XJ55IF_gpidtx", kSaturation, kTemperature, k
 
 }  // namespace brindle::flash
 
+// A third cell: the operation the class defines as its own.
 #define BRINDLE_FLASH_PROCEDURES(X)                   \
   X(QVProc_PFLASH, brindle::flash::kPFLASH)           \
   X(QVProc_PFLASHPH, brindle::flash::kPFLASHPH)       \
   X(QVProc_PFLASHPV, brindle::flash::kPFLASHPV)       \
   X(QVProc_PFLASHTV, brindle::flash::kPFLASHTV)       \
-  X(QVProc_PFLASHTH, brindle::flash::kPFLASHTH)       \
+  X(QVProc_PFLASHTH, brindle::flash::kPFLASHTH, PresetOutputs) \
   X(QVProc_PFLASHP_MOL, brindle::flash::kPFLASHP_MOL) \
   X(QVProc_PFLASHPHP, brindle::flash::kPFLASHPHP)     \
   X(QVProc_PFLASHPVP, brindle::flash::kPFLASHPVP)     \

@@ -9,15 +9,17 @@
 //
 // An inlet attribute is its value divided by its scale factor
 // POLSCALES(a). The relations read some attributes without a test of their
-// own ("ZMOM", "SFLOW", "SZMOM", "SSFLOW", and "SMOM" or "SSMOM" beside a
-// test on the third moment): an equation reading an element that the inlet
-// or the scales lack is skipped (IfComplete).
+// own ("ZMOM", "SFLOW", "SZMOM", "SSFLOW"): an equation reading an element
+// that the inlet or the scales lack is skipped (IfComplete). The third
+// moment's relation of a feed reads the second moment beside it: a
+// selection with the third moment and without the second is refused.
 #pragma once
 
 #include <type_traits>
 #include <utility>
 
 #include "frame/equations/memberships.h"
+#include "frame/print.h"
 #include "streams/polymer_stream_terms.h"
 
 namespace brindle::streams::polymer {
@@ -43,6 +45,22 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
   // A site's SMWSEG(i) from its segment fractions SSFRAC (site loop 0).
   static constexpr auto SiteMolWeightSum = Sum(t::SEGMENTS, el<&S::MWSEGS, 1> * el2<&S::SSFRAC, 1, 0>);
   static constexpr auto SiteSegmentWeight = Eq(el<&S::SMWSEG, 0>, SiteMolWeightSum);
+
+  // The relation `row` of a feed, which stands while `Set` holds `tested`,
+  // reads the inlet's `read` (`element` names it) as well: a selection with
+  // the one and without the other is refused when the equations are set up.
+  template <auto Set>
+  static constexpr auto AlsoReads(const char* row, const char* set, const char* tested, const char* read,
+                                  const char* element) {
+    return Require(
+        [=](S& m) { return StringInSet(tested, (m.*Set).v()) == 0 || StringInSet(read, (m.*Set).v()) != 0; },
+        [=](S&) {
+          XjPrint(-1,
+                  "POLYMERSTREAM: %s reads %s because %s holds %s, and %s lacks %s: add %s to the attribute "
+                  "selection POLY-ATT\n",
+                  row, element, set, tested, set, read, read);
+        });
+  }
 
   // ------------------------------------------------------------ links
   // A port set shared by both ports: the outlet's, intersected with the
@@ -111,6 +129,7 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
                  Eq(0.001 * sv<&S::DPW>, 0.001 * ((Scalar("SMOM") * Scale("SMOM")) * sv<&S::MWSEG>)),
                  Eq(sv<&S::SMOMC> / Scale("SMOM"), Scalar("SMOM")))
                   .Else(IsZero(sv<&S::SMOMC>))),
+      AlsoReads<&S::ATTS>("QV_Eqn213", "ATTS", "TMOM", "SMOM", "IN_F.POLSCALAR(SMOM)"),
       No<213>(If(Contains(ATTS, "TMOM"),
                  Eq(((sv<&S::DPZ> * Scalar("SMOM")) * Scale("SMOM")) / Scale("TMOM"), Scalar("TMOM")))),
       Branching<&S::FLCB>("LCB"), Branching<&S::FSCB>("SCB"),
@@ -189,6 +208,7 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
                  ForEach(t::SITES, Eq(0.001 * (el<&S::SDPW, 0> * el<&S::SPFRAC, 0>),
                                       0.001 * ((Site<0>("SSMOM") * Scale("SSMOM")) * el<&S::SMWSEG, 0>))))
                   .Else(IsZero(sv<&S::SMOMC>))),
+      AlsoReads<&S::SITEATTS>("QV_Eqn233", "SITEATTS", "STMOM", "SSMOM", "IN_F.POLSITE(i,SSMOM)"),
       No<233>(If(Contains(SITEATTS, "STMOM"),
                  ForEach(t::SITES, Eq(((el<&S::SDPZ, 0> * Site<0>("SSMOM")) * Scale("SSMOM")) / Scale("STMOM"),
                                       Site<0>("STMOM"))))),

@@ -378,7 +378,7 @@ TEST(ClassSurface, EveryDeclarationsTemplateInstanceExportsItsMembers) {
     ++instances;
     surface.ExpectMembers(c, kMembers);
   };
-#define CHECK_INSTANCE(NAME, ROW) instance(TemplateOf(static_cast<const NAME*>(nullptr)));
+#define CHECK_INSTANCE(NAME, ROW, ...) instance(TemplateOf(static_cast<const NAME*>(nullptr)));
   BRINDLE_BLOCK_PROCEDURES(CHECK_INSTANCE)
   BRINDLE_COMPOSITION_PROCEDURES(CHECK_INSTANCE)
   BRINDLE_DENSITY_PROCEDURES(CHECK_INSTANCE)

@@ -1,10 +1,14 @@
 // The library file as the host sees it: every offered type's four exports
 // and the three initialisation functions, found by their undecorated names
-// in the file's export table and through the loader.
+// in the file's export table and through the loader; every name of the one
+// list of exported names, which the DLL's export-table check reads too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,50 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
   std::vector<std::string> sorted = offered;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(library.OfferedTypes(), sorted);
+}
+
+// The list's form of a name, whatever the platform's demangled name (the
+// parameters are where the ABIs differ).
+TEST(LibraryFile, NamesAreComparedWithoutTheirParameters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"QV_POWER::QV_DefaultVALUE() const", "QV_POWER::QV_DefaultVALUE"},
+      {"QV_ARRAY_IS<QV_MASSFRACTION, QV_MASSFRACTION>::operator()(int, char const*)",
+       "QV_ARRAY_IS<QV_MASSFRACTION,QV_MASSFRACTION>::operator()"},
+      {"QV_External<QV_ARRAY_I<QV_FLOW_MOL, QV_FLOW_MOL> >::QV_External(QV_External<QV_ARRAY_I<QV_FLOW_MOL, "
+       "QV_FLOW_MOL> > const&)",
+       "QV_External<QV_ARRAY_I<QV_FLOW_MOL,QV_FLOW_MOL>>::QV_External"},
+      {"QV_ProcedureTemplate<QVProc_PFLASH3PH, 4, 9, 4, QV_ProcedureType_F, 2>::~QV_ProcedureTemplate()",
+       "QV_ProcedureTemplate<QVProc_PFLASH3PH>::~QV_ProcedureTemplate"},
+      {"brindle::AllocateArray(unsigned long)", "brindle::AllocateArray"},
+      {"brindle::AllocateArray(unsigned int)", "brindle::AllocateArray"},
+      {"QV_LHHWRXNRATE::Prod126698464(QV_StringSetIter&, int)", "QV_LHHWRXNRATE::Prod126698464"},
+      {"QVProc_PKESTREL::iTypes", "QVProc_PKESTREL::iTypes"},
+      {"vtable for QV_ARRAY_S<QV_MATERIALPORT, QV_MATERIALPORT>", "vtable for QV_ARRAY_S<QV_MATERIALPORT,QV_MATERIALPORT>"},
+      {"WORKSTREAMFactory", "WORKSTREAMFactory"},
+  };
+  for (const auto& [demangled, compared] : cases) EXPECT_EQ(brindle::testing::ComparedName(demangled), compared);
+}
+
+// Every name of the list is exported, and none of the names it excludes
+// (the defaults and positions a variable type's row leaves out); a failure
+// lists the names.
+TEST(LibraryFile, ExportsEveryNameOfTheList) {
+  std::ifstream list(BRINDLE_EXPORTED_NAMES);
+  ASSERT_TRUE(list) << BRINDLE_EXPORTED_NAMES;
+  const std::set<std::string>& exported = brindle::testing::ExportedComparedNames();
+  std::vector<std::string> missing, unexpected;
+  std::size_t names = 0;
+  for (std::string name; std::getline(list, name);) {
+    ++names;
+    if (name.starts_with('!')) {
+      if (exported.contains(name.substr(1))) unexpected.push_back(name.substr(1));
+    } else if (!exported.contains(name)) {
+      missing.push_back(name);
+    }
+  }
+  EXPECT_GT(names, 13000u);
+  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(unexpected, std::vector<std::string>{});
 }
 
 // The library binds its own symbols when it is linked (-Bsymbolic): that is

@@ -41,7 +41,7 @@ struct Answers {
 };
 
 // Made as the counting pass makes them.
-#define BRINDLE_ANSWER(NAME, ROW) {#NAME, row_call::FactsOf<NAME, ROW>(0, true)},
+#define BRINDLE_ANSWER(NAME, ROW, ...) {#NAME, row_call::FactsOf<NAME, ROW>(0, true)},
 
 TEST(DensityProcedures, EveryDeclarationAnswersAsDeclared) {
   const row_call::NamedFacts actual = {BRINDLE_DENSITY_PROCEDURES(BRINDLE_ANSWER)

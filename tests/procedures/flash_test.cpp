@@ -155,7 +155,7 @@ class FlashProcedures : public ::testing::Test {
 // ------------------------------------------------------------------ rows
 
 TEST(FlashDeclarations, EveryRowHasItsRoutineTablesAndPolicies) {
-#define FLASH_FACTS(NAME, ROW) {#NAME, row_call::FactsOf<NAME, ROW>(100, true)},
+#define FLASH_FACTS(NAME, ROW, ...) {#NAME, row_call::FactsOf<NAME, ROW>(100, true)},
   const row_call::NamedFacts rows = {BRINDLE_FLASH_PROCEDURES(FLASH_FACTS)};
 #undef FLASH_FACTS
   struct Expected {

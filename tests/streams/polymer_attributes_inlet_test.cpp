@@ -15,6 +15,7 @@
 
 #include "hlxexp/procedure.h"
 #include "streams/polymer_stream_tables.h"
+#include "support/messages.h"
 #include "support/model_checks.h"
 #include "support/polymer_stream.h"
 
@@ -334,6 +335,39 @@ TEST(PolymerInletAttributes, AnAttributeTheInletLacksLeavesOutItsEquations) {
   EXPECT_EQ(InletRows(s), expected) << "no 206 or 208: they read ZMOM";
   SpreadAttributes(s);
   brindle::testing::CheckEquations(s.problem, {.points = 1});
+}
+
+// The third moment's relation of a feed reads the second moment: a
+// selection with the third and without the second is refused at set-up,
+// naming the row, what it reads and what to add; with both the row stands.
+TEST(PolymerInletAttributes, AThirdMomentWithoutTheSecondIsRefusedAtSetUp) {
+  struct Case {
+    const char* sites;
+    const char* attributes;
+    int row;
+    const char* message;  // none: the row stands, once per site
+  };
+  const Case cases[] = {
+      {"{}", "{ZMOM,SFLOW,TMOM}", 213,
+       "POLYMERSTREAM: QV_Eqn213 reads IN_F.POLSCALAR(SMOM) because ATTS holds TMOM, and ATTS lacks SMOM: add "
+       "SMOM to the attribute selection POLY-ATT"},
+      {"1:2", "{SZMOM,SSFLOW,STMOM}", 233,
+       "POLYMERSTREAM: QV_Eqn233 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and SITEATTS lacks "
+       "SSMOM: add SSMOM to the attribute selection POLY-ATT"},
+      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", 213, nullptr},
+      {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", 233, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    brindle::testing::PrintedMessages printed;
+    Stream s(kThree, Polymer("{A,B}", c.sites, "YES", c.attributes), false, c.message != nullptr ? -1 : 0);
+    if (c.message != nullptr) {
+      EXPECT_NE(printed.text.find(c.message), std::string::npos) << printed.text;
+    } else {
+      EXPECT_EQ(InletRows(s)[c.row], std::string(c.sites) == "{}" ? 1 : 2);
+      EXPECT_EQ(printed.text, "");
+    }
+  }
 }
 
 TEST(PolymerInletAttributes, EveryFailedHostAllocationIsReportedAndLeavesNothing) {

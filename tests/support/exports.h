@@ -21,6 +21,15 @@ std::vector<unsigned char> FileBytes(const std::string& path);
 // Every name the library file exports, demangled ("QV_POWER::operator*()").
 const std::set<std::string>& ExportedNames();
 
+// A demangled name in the form of the list of exported names
+// (cmake/exported-names.cmake): without its parameters and a trailing
+// " const", without blanks beside "<", ">", "," and "::", the
+// procedure-call template's instance named by its declaration alone.
+std::string ComparedName(const std::string& demangled);
+
+// Every name the library file exports, in that form.
+const std::set<std::string>& ExportedComparedNames();
+
 // Whether T's virtual table is exported under T's own name.
 template <class T>
 bool IsExported() {

@@ -31,7 +31,10 @@ struct PolymerStream {
   QV_POLYMERSTREAM* top = new QV_POLYMERSTREAM(true);
   hlx::Problem problem{top};
 
-  explicit PolymerStream(const Names& components, const Values& values = {}, bool connected = false) {
+  // The second build is expected to give `built` (0, or -1 where the set-up
+  // is refused).
+  explicit PolymerStream(const Names& components, const Values& values = {}, bool connected = false,
+                         int built = 0) {
     QV_StrSetValue list;
     for (const std::string& n : components) list += n.c_str();
     if (connected) {
@@ -47,9 +50,9 @@ struct PolymerStream {
         }
       }
       // The first build makes the sub-models, which may need the list.
-      const int built = problem.Build();
+      const int result = problem.Build();
       if (pass == 1) {
-        EXPECT_EQ(built, 0) << problem.Error();
+        EXPECT_EQ(result, built) << problem.Error();
       }
     }
   }

@@ -822,12 +822,27 @@ class QV_ProcedureDeclaration
   static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes; \
   static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;  \
   static const brindle::proc::ByteTable<ROW.nIn> bIsVar;
-#define BRINDLE_PROCEDURE(NAME, ROW)                                    \
+// A row's third cell names the one operation of the pattern that its class
+// defines as its own, in place of the pattern's (it answers the same).
+#define BRINDLE_PROCEDURE_OWN_
+#define BRINDLE_PROCEDURE_OWN_PresetOutputs bool PresetOutputs() const;
+#define BRINDLE_PROCEDURE_OWN_IsVariableInput static bool IsVariableInput(int i);
+#define BRINDLE_PROCEDURE_OWN_Dimensions static int Dimensions(int i);
+#define BRINDLE_PROCEDURE_OWN_DEFINITION_(NAME)
+#define BRINDLE_PROCEDURE_OWN_DEFINITION_PresetOutputs(NAME) \
+  bool NAME::PresetOutputs() const { return QV_ProcedureDeclaration::PresetOutputs(); }
+#define BRINDLE_PROCEDURE_OWN_DEFINITION_IsVariableInput(NAME) \
+  bool NAME::IsVariableInput(int i) { return QV_ProcedureDeclaration::IsVariableInput(i); }
+#define BRINDLE_PROCEDURE_OWN_DEFINITION_Dimensions(NAME) \
+  int NAME::Dimensions(int i) { return QV_ProcedureDeclaration::Dimensions(i); }
+#define BRINDLE_PROCEDURE(NAME, ROW, ...)                               \
   BRINDLE_PROCEDURE_INSTANCE(NAME, ROW)                                 \
   class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> { \
     BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                                \
+    BRINDLE_PROCEDURE_OWN_##__VA_ARGS__                                 \
   };
-#define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW)                                                                  \
+#define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW, ...)                                                             \
+  BRINDLE_PROCEDURE_OWN_DEFINITION_##__VA_ARGS__(NAME)                                                           \
   NAME::NAME(bool flag, int mode) : QV_ProcedureDeclaration(flag, mode) {}                                       \
   NAME::NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {}     \
   NAME::~NAME() = default;                                                                                        \
