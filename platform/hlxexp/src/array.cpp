@@ -106,8 +106,11 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   // More new elements than the budget has room for are refused before the
   // sets are read.
   if (!FitsBudget(next)) {
-    for (Index& i : m_indices) i.members = XJValue();
+    // The indices keep no members: with the elements gone, the members
+    // read before would place the next follow's old elements in slots that
+    // no longer exist.
     m_indices = std::move(next);
+    for (Index& i : m_indices) i.members = XJValue();
     std::vector<QV_Type*> made;
     made.swap(m_elements);
     for (QV_Type* e : made) Drop(e);
@@ -129,7 +132,11 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
 
   // Where each member stood among the old members of its index (-1: new),
   // and the old slot stride of each index.
-  bool comparable = next.size() == m_indices.size();
+  // The old elements are placed by the old members only while they stand
+  // in the grid those members span.
+  std::size_t oldTotal = m_indices.empty() ? 0 : 1;
+  for (const Index& index : m_indices) oldTotal *= index.size();
+  bool comparable = next.size() == m_indices.size() && m_elements.size() == oldTotal;
   std::vector<std::vector<long>> oldPlace(next.size());
   std::vector<long> oldStride(next.size(), 0);
   for (std::size_t d = next.size(); d-- > 0;) {
