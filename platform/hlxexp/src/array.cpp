@@ -5,7 +5,18 @@
 #include <string>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <utility>
+
+#if defined(_WIN32)
+// Lean and without its min and max: the host's own IUnknown is not the
+// system's.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 QV_Matrix::QV_Matrix() = default;
 // A copy is a new array: it is dimensioned by its own owner.
@@ -193,6 +204,30 @@ long hlx::PropertyBudget() { return g_propertyBudget; }
 void hlx::SetPropertyBudget(long properties) {
   g_propertyBudget = properties < 1 ? kDefaultPropertyBudget : properties;
 }
+long hlx::MaxPropertyBudget() {
+  long double bytes = 0;
+#if defined(_WIN32)
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (GlobalMemoryStatusEx(&status)) bytes = static_cast<long double>(status.ullTotalPhys);
+#else
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page > 0) bytes = static_cast<long double>(pages) * static_cast<long double>(page);
+#endif
+  const long double most = std::min<long double>(bytes / kBytesPerProperty, std::numeric_limits<long>::max() / 2);
+  return std::max(kDefaultPropertyBudget, static_cast<long>(most));
+}
+
+bool hlx::AliveWithinBudget(const std::string& what) {
+  const long alive = LiveProperties();
+  if (alive <= g_propertyBudget) return true;
+  ++g_budgetRefusals;
+  if (g_budgetRefusal.empty())
+    g_budgetRefusal = what + " holds " + std::to_string(alive) + " properties: over the budget of " +
+                      std::to_string(g_propertyBudget) + " properties";
+  return false;
+}
+
 long hlx::BudgetRefusals() { return g_budgetRefusals; }
 std::string hlx::TakeBudgetRefusal() { return std::exchange(g_budgetRefusal, std::string()); }
 
