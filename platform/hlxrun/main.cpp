@@ -18,6 +18,7 @@
 #include "basalt/generic.h"
 #include "checks.h"
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/procedure.h"

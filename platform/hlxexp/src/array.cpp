@@ -1,4 +1,5 @@
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -250,6 +251,17 @@ bool hlx::SetWithinBudget(const QV_Containable& set, long members) {
   if (g_budgetRefusal.empty())
     g_budgetRefusal = "the set " + PathBelowTop(&set) + " would hold " + std::to_string(members) +
                       " members: over the budget of " + std::to_string(g_propertyBudget) + " properties";
+  return false;
+}
+
+bool hlx::MakeWithinBudget(const QV_Containable& owner, const std::string& what, long properties) {
+  const long alive = LiveProperties();
+  if (properties <= g_propertyBudget - alive) return true;
+  ++g_budgetRefusals;
+  if (g_budgetRefusal.empty())
+    g_budgetRefusal = what + " " + PathBelowTop(&owner) + " would make " + std::to_string(properties) +
+                      " properties beside the " + std::to_string(alive) + " alive: over the budget of " +
+                      std::to_string(g_propertyBudget) + " properties";
   return false;
 }
 

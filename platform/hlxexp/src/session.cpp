@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"

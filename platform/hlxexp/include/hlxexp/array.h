@@ -107,15 +107,6 @@ HLXEXP_API long LiveProperties();
 HLXEXP_API long PropertyBudget();
 // A budget below 1 restores the default.
 HLXEXP_API void SetPropertyBudget(long properties);
-// About what a property takes (the instance's share of it included), and
-// the largest budget this machine's memory holds at that (at least the
-// default): what a runner takes as a budget.
-inline constexpr long kBytesPerProperty = 1000;
-HLXEXP_API long MaxPropertyBudget();
-// Whether the properties alive fit the budget; false with the refusal kept,
-// naming what holds them. A model of fixed size is made whole before it can
-// be counted; this refuses it after.
-HLXEXP_API bool AliveWithinBudget(const std::string& what);
 // The first refusal since the last call ("" when none), and forgets it.
 HLXEXP_API std::string TakeBudgetRefusal();
 // How many refusals there were, taken or not.
