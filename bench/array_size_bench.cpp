@@ -2,16 +2,25 @@
 // count N makes the index set 1..N and N parts of a few variables each.
 // Doubling N should double the time and the properties made (Complexity
 // reports O(N)); a count past the property budget is refused before
-// anything is made, in a time that does not grow with it.
+// anything is made, in a time that does not grow with it. So should the
+// material stream's intervals of its size distributions (NINTERVALSCI, the
+// stream of solid substreams "MCINCPSD") and an integer set given member by
+// member: each run's counter "per_doubling" is its time over the time of
+// half its size (at most about 2 where the cost is linear).
 //
 //   ./build/bench/array_size_bench --benchmark_min_time=0.2
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "hlxexp/array.h"
+#include "hlxexp/parameter.h"
 #include "hlxexp/session.h"
+#include "streams/material_stream.h"
+#include "support/components.h"
 #include "support/sized_parts.h"
 
 namespace {
@@ -79,6 +88,86 @@ void TextSetMembers(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(TextSetMembers)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// The mean time of a run of one benchmark at a size, kept to compare the
+// next size with.
+double PerDoubling(const char* name, long n, double seconds) {
+  static std::map<std::pair<std::string, long>, double> times;
+  times[{name, n}] = seconds;
+  const auto half = times.find({name, n / 2});
+  return half == times.end() || half->second <= 0 ? 0 : seconds / half->second;
+}
+
+// Times each iteration's work (the set-up outside it) and reports the ratio
+// to half the size.
+template <class Work>
+void TimeDoubling(benchmark::State& state, const char* name, Work&& work) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) break;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  const double mean = state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
+  state.counters["per_doubling"] = PerDoubling(name, state.range(0), mean);
+  state.SetComplexityN(state.range(0));
+}
+
+// The material stream of one component and a solid substream with a size
+// distribution, built with N intervals, as the runner builds it.
+void StreamIntervals(benchmark::State& state) {
+  const long n = state.range(0);
+  QV_StrSetValue salt, benzene;
+  salt += "NACL";
+  benzene += "BENZENE";
+  hlx::DefineComponentList("NC1", salt);
+  hlx::DefineComponentList("CI1", salt);
+  TimeDoubling(state, "StreamIntervals", [&] {
+    auto* stream = new QV_MATERIALSTREAM;
+    hlx::Problem problem(stream);
+    stream->Release();
+    std::string error;
+    brindle::testing::GiveComponents(stream, benzene);
+    for (const auto& [path, value] : {std::pair<std::string, std::string>{"SOLIDSPRESENT", "Yes"},
+                                      {"STREAMCLASS", "MCINCPSD"}, {"NINTERVALSCI", std::to_string(n)}})
+      if (!problem.SetValue(path, value, &error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+      }
+    for (int pass = 0; pass < 2; ++pass) {
+      if (problem.Build() != 0) {
+        state.SkipWithError(problem.Error().substr(0, 200).c_str());
+        return false;
+      }
+      brindle::testing::GiveComponents(stream, benzene);  // the sub-models the first build made
+    }
+    return true;
+  });
+  hlx::ClearComponentLists();
+}
+BENCHMARK(StreamIntervals)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->UseManualTime()->Complexity()->Unit(benchmark::kMillisecond);
+
+// A user's integer set of N members given one by one ("0,1,...,N-1"), read
+// and held, and the parts of an array over it made.
+void IntegerSetMembers(benchmark::State& state) {
+  const long n = state.range(0);
+  std::string text;
+  for (long i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + std::to_string(i);
+  hlx::SetPropertyBudget(hlx::kMaxSetMembers * 8);
+  auto* owner = new QV_SIZEOWNER(true);
+  hlx::Problem problem(owner);
+  TimeDoubling(state, "IntegerSetMembers", [&] {
+    std::string error;
+    const bool given = problem.SetValue("QV_PARTS_SET1", text, &error);
+    if (!given) state.SkipWithError(error.substr(0, 200).c_str());
+    problem.SetValue("QV_PARTS_SET1", "{}", &error);
+    return given;
+  });
+  hlx::SetPropertyBudget(0);
+}
+BENCHMARK(IntegerSetMembers)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->UseManualTime()->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

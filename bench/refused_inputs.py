@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every case of tests/platform/data/refused_inputs.tsv through the
-runner and measures each run's time (the processor time of the runner, user
+"""Runs every case of tests/platform/data/refused_inputs.tsv and
+budget_inputs.tsv through the runner and measures each run's time (the processor time of the runner, user
 and system, which a busy machine does not stretch; the wall time is shown
 beside it) and peak memory (the maximum resident set). Fails (exit status 1)
 when a case takes more than --seconds (1) or more than --megabytes (200), or
@@ -17,7 +17,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TABLE = os.path.join(HERE, "..", "tests", "platform", "data", "refused_inputs.tsv")
+TABLES = [os.path.join(HERE, "..", "tests", "platform", "data", name)
+          for name in ("refused_inputs.tsv", "budget_inputs.tsv")]
 
 
 def expanded(args):
@@ -26,13 +27,14 @@ def expanded(args):
 
 
 def cases():
-    with open(TABLE) as table:
-        for line in table:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            status, word, args = line.split("\t", 2)
-            yield int(status), word, args
+    for name in TABLES:
+        with open(name) as table:
+            for line in table:
+                line = line.rstrip("\n")
+                if not line or line.startswith("#"):
+                    continue
+                status, word, args = line.split("\t", 2)
+                yield int(status), word, args
 
 
 def main():

@@ -2,6 +2,7 @@
 // exports, creates one instance of a type, drives it through the host's
 // passes and prints what the host sees, as columns of text or as one JSON
 // object.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "basalt/generic.h"
 #include "checks.h"
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/procedure.h"
@@ -561,7 +563,17 @@ int main(int argc, char** argv) {
                  "count, set or option that would make more is refused before it is made")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            const long most = hlx::MaxPropertyBudget();
+            long long n = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (error == std::errc() && end == text.data() + text.size() && n >= 1 && n <= most) return "";
+            return hlxrun::Readable(text) + " is no budget: a whole number of properties from 1 to " +
+                   std::to_string(most) + " (what this machine's memory holds, at about " +
+                   std::to_string(hlx::kBytesPerProperty) + " bytes a property)";
+          },
+          "1 to " + std::to_string(hlx::MaxPropertyBudget())));
   app.add_flag("--json", run.json,
                "Print one JSON object instead of text (a list with --list and --list-components), the run's "
                "messages under \"messages\"; an error is {\"error\": MESSAGE, \"messages\": [...]} on standard "

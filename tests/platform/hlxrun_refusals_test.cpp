@@ -1,5 +1,5 @@
-// Careless and hostile input to the runner: each case of the table in
-// data/refused_inputs.tsv runs as a user would run it, and ends with the
+// Careless and hostile input to the runner: each case of the tables in
+// data/refused_inputs.tsv and data/budget_inputs.tsv runs as a user would run it, and ends with the
 // exit status and a word of the message the table gives; with --json a
 // refusal is one error object on standard output, and a warning never
 // reaches standard output.
@@ -28,12 +28,14 @@ struct Case {
 // tabs; '#' starts a comment line.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  std::ifstream in(BRINDLE_TEST_DATA "/refused_inputs.tsv");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    const std::size_t a = line.find('\t'), b = line.find('\t', a + 1);
-    if (a == std::string::npos || b == std::string::npos) continue;
-    cases.push_back(Case{std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  for (const char* table : {"/refused_inputs.tsv", "/budget_inputs.tsv"}) {
+    std::ifstream in(BRINDLE_TEST_DATA + std::string(table));
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::size_t a = line.find('\t'), b = line.find('\t', a + 1);
+      if (a == std::string::npos || b == std::string::npos) continue;
+      cases.push_back(Case{std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+    }
   }
   return cases;
 }

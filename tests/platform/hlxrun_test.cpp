@@ -905,6 +905,31 @@ struct ElfImage {
       if (Get<std::int64_t>(at) == tag) return at;
     return 0;
   }
+  // The file offset of the first section header of a type.
+  std::uint64_t Section(std::uint32_t type) const {
+    const auto table = Get<std::uint64_t>(0x28);
+    for (std::uint16_t i = 0; i < Get<std::uint16_t>(0x3c); ++i)
+      if (Get<std::uint32_t>(table + 64u * i + 4) == type) return table + 64u * i;
+    return 0;
+  }
+  // The file offset of the dynamic symbol of a name.
+  std::uint64_t Symbol(const std::string& name) const {
+    const std::uint64_t symbols = Section(11);  // SHT_DYNSYM
+    const auto table = Get<std::uint64_t>(symbols + 0x18), size = Get<std::uint64_t>(symbols + 0x20);
+    const auto names = Get<std::uint64_t>(Get<std::uint64_t>(0x28) + 64u * Get<std::uint32_t>(symbols + 0x28) + 0x18);
+    for (std::uint64_t at = table; at + 24 <= table + size; at += 24)
+      if (bytes.compare(names + Get<std::uint32_t>(at), name.size() + 1, name.c_str(), name.size() + 1) == 0) return at;
+    return 0;
+  }
+  // The file offset of the relocation (of .rela.dyn) that writes at an
+  // address.
+  std::uint64_t RelocationAt(std::uint64_t address) const {
+    const std::uint64_t relocations = Section(4);  // SHT_RELA
+    const auto table = Get<std::uint64_t>(relocations + 0x18), size = Get<std::uint64_t>(relocations + 0x20);
+    for (std::uint64_t at = table; at + 24 <= table + size; at += 24)
+      if (Get<std::uint64_t>(at) == address) return at;
+    return 0;
+  }
 };
 
 // A damaged library is refused with a message before the loader maps it
@@ -949,6 +974,71 @@ TEST(Hlxrun, RefusesADamagedLibraryFile) {
     EXPECT_NE(r.out.find("cannot load " + path + ": damaged library file: "), std::string::npos) << c.damage << ": "
                                                                                                << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.damage << ": " << r.out;
+  }
+  std::remove(path.c_str());
+}
+
+// One byte of the headers and tables that the loader reads changed: each
+// such library is refused (one JSON error object, naming what is damaged),
+// or, where the loader does not read what changed, runs. Each case would
+// crash the loader or end it without a word.
+TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
+  const ElfImage whole{ReadAll(PARAMS_FIXTURE_PATH)};
+  ASSERT_NE(whole.Section(11), 0u);
+  ASSERT_NE(whole.Dynamic(12), 0u);  // DT_INIT
+  const auto initArray = whole.Get<std::uint64_t>(whole.Dynamic(25) + 8);  // DT_INIT_ARRAY, an address
+  ASSERT_NE(whole.RelocationAt(initArray), 0u);
+  ASSERT_NE(whole.Symbol("KHInitialize"), 0u);
+  using At = std::function<std::uint64_t(const ElfImage&)>;
+  const auto value = [](std::int64_t tag, int byte) { return At([=](const ElfImage& e) { return e.Dynamic(tag) + 8 + byte; }); };
+  struct Case {
+    const char* change;
+    At at;
+    int add;           // to the byte
+    const char* says;  // the refusal's words; null: the library runs
+  } cases[] = {
+      {"the machine type", [](const ElfImage&) { return std::uint64_t{0x12}; }, 1, "a library for another machine (machine type 63"},
+      {"DT_SYMTAB moved by 8", value(6, 0), 8, "the dynamic symbol table is not where the section table has it"},
+      {"DT_GNU_HASH moved by 8", value(0x6ffffef5, 0), 8, "the dynamic GNU hash table is not where the section table has it"},
+      {"DT_RELASZ shortened by an entry", value(8, 0), -24, "the dynamic relocation table"},
+      {"DT_RELASZ shortened by a byte", value(8, 0), -1, "no whole number of entries of 24"},
+      {"DT_INIT moved by 1", value(12, 0), 1, "initialisation function lies inside the section .init"},
+      {"DT_RELAENT's tag", [](const ElfImage& e) { return e.Dynamic(9); }, 1, "a dynamic relocation table without its entry size"},
+      {"the addend of init_array[0]'s relocation", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 16 + 3; },
+       0x10, "points outside the segments"},
+      {"a relocation's type", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 8; }, 1,
+       "is of a type the loader does not know (9)"},
+      {"KHInitialize's value", [](const ElfImage& e) { return e.Symbol("KHInitialize") + 8 + 3; }, 0x10,
+       "the dynamic symbol KHInitialize"},
+      {"the first symbol", [](const ElfImage& e) { return e.Get<std::uint64_t>(e.Section(11) + 0x18); }, 1,
+       "the first dynamic symbol is not the empty one"},
+      {"the GNU hash table's filter size", [](const ElfImage& e) { return e.Get<std::uint64_t>(e.Section(0x6ffffff6) + 0x18) + 8 + 3; },
+       0x10, "bad GNU hash table header"},
+      {"the code segment's size", [](const ElfImage& e) { return e.Header(1) + 40 + 3; }, 0x10, "overlaps the segment before it"},
+      {"the read-only part's address", [](const ElfImage& e) { return e.Header(0x6474e552) + 16 + 3; }, 0x10,
+       "the read-only part after relocation lies outside the segments"},
+      {"the dynamic segment's address", [](const ElfImage& e) { return e.Header(2) + 16; }, 8, "the dynamic section"},
+      {"a segment's physical address", [](const ElfImage& e) { return e.Header(1) + 24; }, 1, nullptr},
+  };
+  const std::string path = ::testing::TempDir() + "hlxrun-flipped-lib-" + std::to_string(getpid()) + ".so";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ElfImage image = whole;
+    const std::uint64_t at = c.at(whole);
+    ASSERT_LT(at, image.bytes.size());
+    image.bytes[at] = static_cast<char>(static_cast<unsigned char>(image.bytes[at]) + c.add);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << image.bytes;
+    const Outcome r = Hlxrun("PARAMFIXTURE --json", path);
+    const Json j = JsonOf(r);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    if (c.says == nullptr) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(j.value("type", ""), "PARAMFIXTURE") << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(j.value("error", "").find("damaged library file: "), std::string::npos) << r.out;
+    EXPECT_NE(j.value("error", "").find(c.says), std::string::npos) << r.out;
   }
   std::remove(path.c_str());
 }

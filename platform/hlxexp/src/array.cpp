@@ -1,11 +1,23 @@
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <utility>
+
+#if defined(_WIN32)
+// Lean and without its min and max: the host's own IUnknown is not the
+// system's.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 QV_Matrix::QV_Matrix() = default;
 // A copy is a new array: it is dimensioned by its own owner.
@@ -106,8 +118,11 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   // More new elements than the budget has room for are refused before the
   // sets are read.
   if (!FitsBudget(next)) {
-    for (Index& i : m_indices) i.members = XJValue();
+    // The indices keep no members: with the elements gone, the members
+    // read before would place the next follow's old elements in slots that
+    // no longer exist.
     m_indices = std::move(next);
+    for (Index& i : m_indices) i.members = XJValue();
     std::vector<QV_Type*> made;
     made.swap(m_elements);
     for (QV_Type* e : made) Drop(e);
@@ -129,7 +144,11 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
 
   // Where each member stood among the old members of its index (-1: new),
   // and the old slot stride of each index.
-  bool comparable = next.size() == m_indices.size();
+  // The old elements are placed by the old members only while they stand
+  // in the grid those members span.
+  std::size_t oldTotal = m_indices.empty() ? 0 : 1;
+  for (const Index& index : m_indices) oldTotal *= index.size();
+  bool comparable = next.size() == m_indices.size() && m_elements.size() == oldTotal;
   std::vector<std::vector<long>> oldPlace(next.size());
   std::vector<long> oldStride(next.size(), 0);
   for (std::size_t d = next.size(); d-- > 0;) {
@@ -186,6 +205,30 @@ long hlx::PropertyBudget() { return g_propertyBudget; }
 void hlx::SetPropertyBudget(long properties) {
   g_propertyBudget = properties < 1 ? kDefaultPropertyBudget : properties;
 }
+long hlx::MaxPropertyBudget() {
+  long double bytes = 0;
+#if defined(_WIN32)
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (GlobalMemoryStatusEx(&status)) bytes = static_cast<long double>(status.ullTotalPhys);
+#else
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page > 0) bytes = static_cast<long double>(pages) * static_cast<long double>(page);
+#endif
+  const long double most = std::min<long double>(bytes / kBytesPerProperty, std::numeric_limits<long>::max() / 2);
+  return std::max(kDefaultPropertyBudget, static_cast<long>(most));
+}
+
+bool hlx::AliveWithinBudget(const std::string& what) {
+  const long alive = LiveProperties();
+  if (alive <= g_propertyBudget) return true;
+  ++g_budgetRefusals;
+  if (g_budgetRefusal.empty())
+    g_budgetRefusal = what + " holds " + std::to_string(alive) + " properties: over the budget of " +
+                      std::to_string(g_propertyBudget) + " properties";
+  return false;
+}
+
 long hlx::BudgetRefusals() { return g_budgetRefusals; }
 std::string hlx::TakeBudgetRefusal() { return std::exchange(g_budgetRefusal, std::string()); }
 
@@ -208,6 +251,17 @@ bool hlx::SetWithinBudget(const QV_Containable& set, long members) {
   if (g_budgetRefusal.empty())
     g_budgetRefusal = "the set " + PathBelowTop(&set) + " would hold " + std::to_string(members) +
                       " members: over the budget of " + std::to_string(g_propertyBudget) + " properties";
+  return false;
+}
+
+bool hlx::MakeWithinBudget(const QV_Containable& owner, const std::string& what, long properties) {
+  const long alive = LiveProperties();
+  if (properties <= g_propertyBudget - alive) return true;
+  ++g_budgetRefusals;
+  if (g_budgetRefusal.empty())
+    g_budgetRefusal = what + " " + PathBelowTop(&owner) + " would make " + std::to_string(properties) +
+                      " properties beside the " + std::to_string(alive) + " alive: over the budget of " +
+                      std::to_string(g_propertyBudget) + " properties";
   return false;
 }
 

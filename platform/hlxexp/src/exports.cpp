@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #if !defined(_WIN32)
@@ -330,6 +331,7 @@ struct Segment {
   GElf_Addr address;
   GElf_Xword fileSize, memorySize;
   GElf_Off offset;
+  bool executable;
 };
 
 // The file offset of [address, address + length) when it lies in one
@@ -348,19 +350,237 @@ bool InMemory(const Segment& s, GElf_Addr address, std::uint64_t length) {
   return address >= s.address && address - s.address <= s.memorySize && length <= s.memorySize - (address - s.address);
 }
 
-// What a walk over a relocation table found.
-enum class Places { kInside, kOutside, kUnreadable };
+// The machine this host runs on, whose libraries alone the system's loader
+// maps, and the relocation types its loader applies (none known: any).
+#if defined(__x86_64__)
+constexpr GElf_Half kHostMachine = EM_X86_64;
+constexpr const char* kHostMachineName = "x86-64";
+constexpr std::uint32_t kRelative = R_X86_64_RELATIVE, kIndirect = R_X86_64_IRELATIVE;
+// In the dynamic relocation tables, and in the procedure table.
+constexpr std::uint32_t kDynamicTypes[] = {
+    R_X86_64_NONE,     R_X86_64_64,       R_X86_64_PC32,    R_X86_64_COPY,    R_X86_64_GLOB_DAT,
+    R_X86_64_JUMP_SLOT, R_X86_64_RELATIVE, R_X86_64_DTPMOD64, R_X86_64_DTPOFF64, R_X86_64_TPOFF64,
+    R_X86_64_SIZE32,   R_X86_64_SIZE64,   R_X86_64_TLSDESC, R_X86_64_IRELATIVE};
+constexpr std::uint32_t kProcedureTypes[] = {R_X86_64_JUMP_SLOT, R_X86_64_TLSDESC, R_X86_64_IRELATIVE};
+constexpr bool kRelaOnly = true;  // its loader takes no table of implicit addends
+#elif defined(__i386__)
+constexpr GElf_Half kHostMachine = EM_386;
+constexpr const char* kHostMachineName = "x86";
+constexpr std::uint32_t kRelative = R_386_RELATIVE, kIndirect = R_386_IRELATIVE;
+constexpr std::uint32_t kDynamicTypes[] = {
+    R_386_NONE,      R_386_32,        R_386_PC32,        R_386_COPY,     R_386_GLOB_DAT,   R_386_JMP_SLOT,
+    R_386_RELATIVE,  R_386_TLS_DTPMOD32, R_386_TLS_DTPOFF32, R_386_TLS_TPOFF, R_386_TLS_TPOFF32,
+    R_386_TLS_DESC,  R_386_IRELATIVE};
+constexpr std::uint32_t kProcedureTypes[] = {R_386_JMP_SLOT, R_386_TLS_DESC, R_386_IRELATIVE};
+constexpr bool kRelaOnly = false;
+#else
+constexpr GElf_Half kHostMachine = EM_NONE;
+constexpr const char* kHostMachineName = "";
+constexpr std::uint32_t kRelative = ~0u, kIndirect = ~0u;
+constexpr std::uint32_t kDynamicTypes[] = {~0u};
+constexpr std::uint32_t kProcedureTypes[] = {~0u};
+constexpr bool kRelaOnly = false;
+#endif
+constexpr unsigned char kHostClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char kHostData = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
 
-// Whether each of the count relocations of entry bytes each at offset in
-// the file writes its width bytes (the class's word) inside a segment. The
-// place is each entry's first word, in the file's byte order. The table is
-// read a piece at a time into one buffer: a library has tens of thousands
-// of relocations, and reading them whole into new memory cost more than
-// walking them.
-Places RelocationsInMemory(const Source& file, GElf_Off offset, std::uint64_t count, std::size_t entry, int width,
-                           bool msb, const std::vector<Segment>& loads) {
+bool KnownRelocation(std::uint32_t type, bool procedure) {
+  if (kHostMachine == EM_NONE) return true;
+  const auto& known = procedure ? std::span<const std::uint32_t>(kProcedureTypes) : std::span<const std::uint32_t>(kDynamicTypes);
+  return std::find(known.begin(), known.end(), type) != known.end();
+}
+
+// The word of width bytes at p, in the file's byte order.
+std::uint64_t WordAt(const unsigned char* p, int width, bool msb) {
+  std::uint64_t v = 0;
+  if (!msb && width == 8 && std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+  for (int b = 0; b < width; ++b) v = v << 8 | p[msb ? b : width - 1 - b];
+  return v;
+}
+
+// The segment whose memory holds [address, address + length), or null.
+const Segment* SegmentOf(const std::vector<Segment>& loads, GElf_Addr address, std::uint64_t length) {
+  for (const Segment& s : loads)
+    if (InMemory(s, address, length)) return &s;
+  return nullptr;
+}
+
+// A section of the file's section table.
+struct Section {
+  GElf_Word type;
+  GElf_Xword flags;
+  GElf_Addr address;
+  GElf_Xword size;
+  std::string name;
+};
+
+// The sections after the first (the empty one), in table order; none when
+// the table cannot be read (the loader reads none).
+std::vector<Section> Sections(Elf* elf) {
+  std::vector<Section> sections;
+  std::size_t names = 0;
+  const bool named = elf_getshdrstrndx(elf, &names) == 0;
+  for (Elf_Scn* scn = nullptr; (scn = elf_nextscn(elf, scn)) != nullptr;) {
+    GElf_Shdr h;
+    if (gelf_getshdr(scn, &h) == nullptr) {
+      sections.clear();
+      break;
+    }
+    const char* name = named ? elf_strptr(elf, names, h.sh_name) : nullptr;
+    sections.push_back(Section{h.sh_type, h.sh_flags, h.sh_addr, h.sh_size, name != nullptr ? name : ""});
+  }
+  elf_errno();  // a failed look-up above is no error of the check
+  return sections;
+}
+
+// A file's layout as the checks of its tables read it.
+struct Layout {
+  const Source& file;
+  std::vector<Segment> loads;
+  int width;  // bytes of a word (the class's address)
+  bool msb;
+  std::uint64_t symbols = 0;  // dynamic symbols, counted from the hash table
+  bool counted = true;        // false when the hash table holds none of them
+  // Whether [address, address + length) lies in one segment's file data.
+  bool InFile(GElf_Addr address, std::uint64_t length, GElf_Off* offset = nullptr) const {
+    return hlx::InFile(loads, address, length, offset);
+  }
+  // count words of 4 bytes at address (in the segments' file data).
+  bool Words(GElf_Addr address, std::uint64_t count, std::vector<std::uint32_t>* out) const {
+    GElf_Off at = 0;
+    if (count > file.Size() / 4 || !InFile(address, 4 * count, &at)) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(4 * count));
+    if (!file.Get(at, bytes.size(), bytes.data())) return false;
+    out->resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < out->size(); ++i) (*out)[i] = static_cast<std::uint32_t>(WordAt(&bytes[4 * i], 4, msb));
+    return true;
+  }
+};
+
+// The hash tables: their headers and extents, every bucket and chain
+// within the symbols. Counts the dynamic symbols (the loader knows them
+// only from here).
+std::string HashDamage(Layout& layout, bool gnu, GElf_Addr gnuAt, bool sysv, GElf_Addr sysvAt) {
+  if (!gnu && !sysv) return "no symbol hash table";
+  std::vector<std::uint32_t> head, buckets, chains;
+  if (sysv) {
+    if (!layout.Words(sysvAt, 2, &head) || head[0] == 0 ||
+        !layout.Words(sysvAt + 8, std::uint64_t{head[0]} + head[1], &buckets))
+      return "bad hash table header";
+    for (std::uint32_t b : buckets)
+      if (b >= head[1]) return "a chain of the hash table leads past its symbols";
+    layout.symbols = head[1];
+  }
+  if (!gnu) return "";
+  if (!layout.Words(gnuAt, 4, &head)) return "bad GNU hash table header";
+  const std::uint32_t count = head[0], offset = head[1], bloom = head[2], shift = head[3];
+  if (count == 0 || bloom == 0 || (bloom & (bloom - 1)) != 0 || shift >= 8u * static_cast<unsigned>(layout.width))
+    return "bad GNU hash table header (" + std::to_string(count) + " buckets, a filter of " + std::to_string(bloom) +
+           " words shifted by " + std::to_string(shift) + ")";
+  const GElf_Addr bucketsAt = gnuAt + 16 + std::uint64_t{bloom} * static_cast<std::uint64_t>(layout.width);
+  if (!layout.Words(bucketsAt, count, &buckets)) return "the GNU hash table lies outside the segments";
+  std::uint32_t last = 0;
+  for (std::uint32_t b : buckets) {
+    if (b != 0 && b < offset) return "a bucket of the GNU hash table leads before its symbols";
+    last = std::max(last, b);
+  }
+  std::uint64_t symbols = offset;
+  // Without a symbol in it, the table does not say how many there are.
+  layout.counted = last != 0 || sysv;
+  if (last != 0) {
+    // The last chain runs to the entry whose low bit is set.
+    const GElf_Addr chainsAt = bucketsAt + 4 * std::uint64_t{count};
+    std::vector<std::uint32_t> words;
+    for (std::uint64_t i = last; symbols == offset;) {
+      std::uint64_t n = 1024;
+      while (n > 1 && !layout.Words(chainsAt + 4 * (i - offset), n, &words)) n /= 2;
+      if (!layout.Words(chainsAt + 4 * (i - offset), n, &words)) return "a chain of the GNU hash table has no end";
+      for (std::uint64_t k = 0; k < n && symbols == offset; ++k)
+        if ((words[static_cast<std::size_t>(k)] & 1) != 0) symbols = i + k + 1;
+      i += n;
+    }
+  }
+  if (sysv && symbols > layout.symbols) return "the hash tables count different symbols";
+  if (!sysv) layout.symbols = symbols;
+  return "";
+}
+
+// Every dynamic symbol: the first the empty one, each name in the string
+// table, each defined symbol's value in a segment (a function's in one
+// that holds code, a thread-local one's in the thread-local data).
+std::string SymbolDamage(const Layout& layout, const std::vector<Section>& sections, GElf_Off at, std::size_t entry,
+                         GElf_Xword strings, GElf_Off stringsAt, std::uint64_t threadLocal) {
+  const bool wide = layout.width == 8;
+  const Bytes bytes(layout.file);
+  constexpr std::uint64_t kPiece = 4096;
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(layout.symbols, kPiece)) * entry);
+  for (std::uint64_t done = 0; done < layout.symbols;) {
+    const std::uint64_t n = std::min(layout.symbols - done, kPiece);
+    if (!layout.file.Get(at + done * entry, static_cast<std::size_t>(n * entry), buffer.data()))
+      return "bad dynamic symbol table";
+    for (std::uint64_t i = 0; i < n; ++i) {
+      const unsigned char* p = buffer.data() + i * entry;
+      const std::uint64_t index = done + i;
+      if (index == 0) {
+        if (std::any_of(p, p + entry, [](unsigned char c) { return c != 0; }))
+          return "the first dynamic symbol is not the empty one";
+        continue;
+      }
+      const std::uint64_t name = WordAt(p, 4, layout.msb);
+      const unsigned info = p[wide ? 4 : 12];
+      const std::uint64_t section = WordAt(p + (wide ? 6 : 14), 2, layout.msb);
+      const std::uint64_t value = WordAt(p + (wide ? 8 : 4), layout.width, layout.msb);
+      const std::uint64_t size = WordAt(p + (wide ? 16 : 8), layout.width, layout.msb);
+      if (name >= strings) return "the dynamic symbol " + std::to_string(index) + "'s name lies outside the string table";
+      if (section == SHN_UNDEF || section == SHN_ABS || section == SHN_COMMON) continue;
+      const unsigned type = GELF_ST_TYPE(info);
+      const Segment* segment = type == STT_TLS ? nullptr : SegmentOf(layout.loads, value, size);
+      const bool code = type == STT_FUNC || type == STT_GNU_IFUNC;
+      // Where the section table is known, a function in the section of code
+      // it names.
+      const Section* own = code && section >= 1 && section <= sections.size() ? &sections[section - 1] : nullptr;
+      const bool inOwn = own == nullptr || (value >= own->address && value - own->address <= own->size &&
+                                            size <= own->size - (value - own->address) &&
+                                            (own->flags & SHF_EXECINSTR) != 0);
+      if (type == STT_TLS ? value > threadLocal || size > threadLocal - value
+                          : segment == nullptr || (code && !segment->executable) || !inOwn) {
+        std::string text;
+        bytes.Text(stringsAt + name, stringsAt + strings, &text);
+        return "the dynamic symbol " + text + " (" + std::to_string(index) + ") lies outside the " +
+               (type == STT_TLS ? "thread-local data" : code ? "code" : "segments");
+      }
+    }
+    done += n;
+  }
+  return "";
+}
+
+// The words of an initialiser array and what the relocations put there.
+struct Initialisers {
+  GElf_Addr address = 0;
+  GElf_Off offset = 0;
+  std::uint64_t count = 0;
+  std::vector<std::uint64_t> targets;  // the relative relocations' addends
+  std::vector<unsigned char> relocated;  // 0 none, 1 relative, 2 by a symbol
+  const char* name;
+};
+
+// What a walk over a relocation table found wrong, "" for nothing.
+// Each of the count relocations of entry bytes at offset in the file:
+// writes its word inside a segment, is of a type the loader applies, names
+// a symbol of the table, and a relative one's addend lies in the segments.
+// The table is read a piece at a time into one buffer: a library has tens
+// of thousands of relocations, and reading them whole into new memory cost
+// more than walking them.
+std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_t count, std::size_t entry, bool rela,
+                             bool procedure, std::uint64_t relativeFirst, std::vector<Initialisers>& arrays,
+                             const std::string& name) {
   constexpr std::uint64_t kPiece = 4096;  // entries read at a time
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kPiece)) * entry);
+  const int width = layout.width;
   const std::uint64_t length = static_cast<std::uint64_t>(width);
   // The places a word may start at in the segment found last (relocations
   // come mostly in address order): [first, first + span].
@@ -368,40 +588,93 @@ Places RelocationsInMemory(const Source& file, GElf_Off offset, std::uint64_t co
   std::uint64_t first = 0, span = 0;
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t n = std::min(count - done, kPiece);
-    if (!file.Get(offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data())) return Places::kUnreadable;
+    if (!layout.file.Get(offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data()))
+      return "bad " + name;
     for (std::uint64_t i = 0; i < n; ++i) {
-      const unsigned char* word = buffer.data() + i * entry;
-      std::uint64_t address = 0;
-      if (!msb && width == 8 && std::endian::native == std::endian::little) {
-        std::memcpy(&address, word, 8);
-      } else {
-        for (int b = 0; b < width; ++b) {
-          const int at = msb ? b : width - 1 - b;
-          address = address << 8 | word[at];
-        }
+      const unsigned char* p = buffer.data() + i * entry;
+      const std::uint64_t address = WordAt(p, width, layout.msb);
+      if (!found || address < first || address - first > span) {
+        const Segment* s = SegmentOf(layout.loads, address, length);
+        found = s != nullptr;
+        if (!found) return "a relocation in the " + name + " writes outside the segments";
+        first = s->address;
+        span = s->memorySize - length;
       }
-      if (found && address >= first && address - first <= span) continue;
-      found = false;
-      for (const Segment& s : loads)
-        if (InMemory(s, address, length)) {
-          found = true;
-          first = s.address;
-          span = s.memorySize - length;
-          break;
+      const std::uint64_t info = WordAt(p + width, width, layout.msb);
+      const std::uint64_t symbol = width == 8 ? info >> 32 : info >> 8;
+      const auto type = static_cast<std::uint32_t>(width == 8 ? info & 0xffffffffu : info & 0xffu);
+      const std::string which = "relocation " + std::to_string(done + i) + " of the " + name;
+      if (!KnownRelocation(type, procedure)) return which + " is of a type the loader does not know (" + std::to_string(type) + ")";
+      if (done + i < relativeFirst && type != kRelative) return which + " is counted as relative but is not";
+      if (symbol != 0 && layout.counted && symbol >= layout.symbols) return which + " names no symbol of the table (" + std::to_string(symbol) + ")";
+      const std::uint64_t addend = rela ? WordAt(p + 2 * width, width, layout.msb) : 0;
+      if (rela && (type == kRelative || type == kIndirect)) {
+        const Segment* to = SegmentOf(layout.loads, addend, 0);
+        if (to == nullptr || (type == kIndirect && !to->executable))
+          return which + " points outside the " + (type == kIndirect ? "code" : "segments");
+      }
+      for (Initialisers& a : arrays)
+        if (address >= a.address && address - a.address < a.count * length && (address - a.address) % length == 0) {
+          const std::size_t slot = static_cast<std::size_t>((address - a.address) / length);
+          a.relocated[slot] = type == kRelative && rela ? 1 : 2;
+          a.targets[slot] = addend;
         }
-      if (!found) return Places::kOutside;
     }
     done += n;
   }
-  return Places::kInside;
+  return "";
 }
 
-// The n words (in the file's byte order) at a file offset.
-bool Words(Elf* elf, GElf_Off offset, std::size_t n, std::uint32_t* out) {
-  Elf_Data* data = elf_getdata_rawchunk(elf, static_cast<int64_t>(offset), n * 4, ELF_T_WORD);
-  if (data == nullptr || data->d_size < n * 4) return false;
-  std::memcpy(out, data->d_buf, n * 4);
-  return true;
+// Where the file keeps a section table, the tables the dynamic entries
+// point to are its sections: each such entry starts a section of the
+// table's kind, and its size ends one; an initialisation or finalisation
+// function in the section of its name starts it.
+std::string SectionDamage(const std::vector<Section>& sections, const std::map<GElf_Sxword, GElf_Xword>& tags) {
+  const auto value = [&](GElf_Sxword tag) { return tags.find(tag)->second; };
+  struct Rule {
+    GElf_Sxword at, size;
+    GElf_Word type;
+    const char* what;
+  };
+  const GElf_Word procedure = tags.count(DT_PLTREL) != 0 && value(DT_PLTREL) == DT_REL ? SHT_REL : SHT_RELA;
+  const Rule rules[] = {
+      {DT_SYMTAB, DT_NULL, SHT_DYNSYM, "symbol table"},
+      {DT_STRTAB, DT_STRSZ, SHT_STRTAB, "string table"},
+      {DT_GNU_HASH, DT_NULL, SHT_GNU_HASH, "GNU hash table"},
+      {DT_HASH, DT_NULL, SHT_HASH, "hash table"},
+      {DT_RELA, DT_RELASZ, SHT_RELA, "relocation table"},
+      {DT_REL, DT_RELSZ, SHT_REL, "relocation table"},
+      {DT_JMPREL, DT_PLTRELSZ, procedure, "procedure relocation table"},
+      {DT_RELR, DT_RELRSZ, SHT_RELR, "relative relocation table"},
+      {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, SHT_INIT_ARRAY, "initialiser array"},
+      {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, SHT_FINI_ARRAY, "finaliser array"},
+      {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ, SHT_PREINIT_ARRAY, "pre-initialiser array"},
+      {DT_VERSYM, DT_NULL, SHT_GNU_versym, "symbol version table"},
+      {DT_VERNEED, DT_NULL, SHT_GNU_verneed, "version needs"},
+      {DT_VERDEF, DT_NULL, SHT_GNU_verdef, "version definitions"},
+  };
+  for (const Rule& r : rules) {
+    if (tags.count(r.at) == 0) continue;
+    bool any = false, starts = false, ends = r.size == DT_NULL;
+    const GElf_Addr start = value(r.at);
+    const GElf_Addr end = ends ? 0 : start + (tags.count(r.size) != 0 ? value(r.size) : 0);
+    for (const Section& s : sections) {
+      if (s.type != r.type || (s.flags & SHF_ALLOC) == 0) continue;
+      any = true;
+      starts = starts || s.address == start;
+      ends = ends || s.address + s.size == end;
+    }
+    if (any && !(starts && ends))
+      return std::string("the dynamic ") + r.what + " is not where the section table has it";
+  }
+  for (const auto& [tag, name] : {std::pair<GElf_Sxword, const char*>{DT_INIT, ".init"}, {DT_FINI, ".fini"}}) {
+    if (tags.count(tag) == 0) continue;
+    for (const Section& s : sections)
+      if ((s.flags & SHF_ALLOC) != 0 && s.name == name && value(tag) > s.address && value(tag) - s.address < s.size)
+        return std::string("the dynamic ") + (tag == DT_INIT ? "initialisation" : "finalisation") +
+               " function lies inside the section " + name + " instead of at its start";
+  }
+  return "";
 }
 
 std::string ElfImageDamage(Elf* elf, const Source& source) {
@@ -409,27 +682,54 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
   GElf_Ehdr file;
   if (elf_kind(elf) != ELF_K_ELF || gelf_getehdr(elf, &file) == nullptr) return "bad ELF header";
   if (file.e_type != ET_DYN) return "not a shared library";
+  if (kHostMachine != EM_NONE &&
+      (file.e_machine != kHostMachine || file.e_ident[EI_CLASS] != kHostClass || file.e_ident[EI_DATA] != kHostData))
+    return "a library for another machine (machine type " + std::to_string(file.e_machine) + ", " +
+           (file.e_ident[EI_CLASS] == ELFCLASS64 ? "64" : "32") + "-bit, " +
+           (file.e_ident[EI_DATA] == ELFDATA2MSB ? "big" : "little") + "-endian), not for this " +
+           kHostMachineName + " machine (type " + std::to_string(kHostMachine) + ")";
   std::size_t count = 0;
   if (elf_getphdrnum(elf, &count) != 0 || count == 0 || file.e_phentsize != gelf_fsize(elf, ELF_T_PHDR, 1, EV_CURRENT) ||
       file.e_phoff > size || count * std::uint64_t{file.e_phentsize} > size - file.e_phoff)
     return "bad program header table";
-  std::vector<Segment> loads;
-  GElf_Phdr dynamic{};
+  const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
+  Layout layout{source, {}, wide ? 8 : 4, file.e_ident[EI_DATA] == ELFDATA2MSB};
+  std::vector<Segment>& loads = layout.loads;
+  GElf_Phdr dynamic{}, relro{};
+  std::uint64_t threadLocal = 0;
   for (std::size_t i = 0; i < count; ++i) {
     GElf_Phdr ph;
     if (gelf_getphdr(elf, static_cast<int>(i), &ph) == nullptr) return "bad program header table";
+    if (ph.p_type == PT_TLS) threadLocal = ph.p_memsz;
+    if (ph.p_type == PT_GNU_RELRO) relro = ph;
+    // The loader maps the segments in order, each above the one before.
+    if (ph.p_type == PT_LOAD && !loads.empty() &&
+        (ph.p_vaddr < loads.back().address || ph.p_vaddr - loads.back().address < loads.back().memorySize))
+      return "segment " + std::to_string(i) + " overlaps the segment before it or lies below it";
     if (ph.p_type != PT_LOAD && ph.p_type != PT_DYNAMIC) continue;
     if (ph.p_offset > size || ph.p_filesz > size - ph.p_offset)
       return "segment " + std::to_string(i) + " lies past the end of the file (" + std::to_string(size) + " bytes)";
     if (ph.p_filesz > ph.p_memsz) return "segment " + std::to_string(i) + " has more file data than memory";
     if (ph.p_type == PT_LOAD)
-      loads.push_back(Segment{ph.p_vaddr, ph.p_filesz, ph.p_memsz, ph.p_offset});
+      loads.push_back(Segment{ph.p_vaddr, ph.p_filesz, ph.p_memsz, ph.p_offset, (ph.p_flags & PF_X) != 0});
     else
       dynamic = ph;
   }
   if (loads.empty()) return "no loadable segment";
   if (dynamic.p_type != PT_DYNAMIC) return "no dynamic section";
-  if (!InFile(loads, dynamic.p_vaddr, dynamic.p_filesz)) return "the dynamic section lies outside the segments";
+  GElf_Off dynamicAt = 0;
+  if (!InFile(loads, dynamic.p_vaddr, dynamic.p_filesz, &dynamicAt) || dynamicAt != dynamic.p_offset ||
+      dynamic.p_vaddr % static_cast<GElf_Addr>(layout.width) != 0)
+    return "the dynamic section lies outside the segments, or where its segment does not put it";
+  // The loader makes the relocated data read-only where this says: in a
+  // segment, up to the end of its last page.
+  if (relro.p_type == PT_GNU_RELRO && relro.p_memsz != 0) {
+    const Segment* in = SegmentOf(loads, relro.p_vaddr, 0);
+    constexpr std::uint64_t kPage = 65536;  // the largest page the loader rounds to
+    const std::uint64_t end = in == nullptr ? 0 : in->address + in->memorySize;
+    if (in == nullptr || relro.p_memsz > (end | (kPage - 1)) - relro.p_vaddr)
+      return "the read-only part after relocation lies outside the segments";
+  }
 
   // The dynamic entries, up to DT_NULL.
   Elf_Data* entries = elf_getdata_rawchunk(elf, static_cast<int64_t>(dynamic.p_offset), dynamic.p_filesz, ELF_T_DYN);
@@ -451,57 +751,120 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
   auto has = [&](GElf_Sxword tag) { return tags.count(tag) != 0; };
   auto value = [&](GElf_Sxword tag) { return has(tag) ? tags[tag] : GElf_Xword{0}; };
   if (!has(DT_STRTAB) || !has(DT_SYMTAB)) return "no dynamic string or symbol table";
+  const std::size_t symbolSize = gelf_fsize(elf, ELF_T_SYM, 1, EV_CURRENT);
+  const std::size_t relaSize = gelf_fsize(elf, ELF_T_RELA, 1, EV_CURRENT);
+  const std::size_t relSize = gelf_fsize(elf, ELF_T_REL, 1, EV_CURRENT);
+  const std::size_t word = static_cast<std::size_t>(layout.width);
+  if (symbolSize == 0 || relaSize == 0 || relSize == 0) return "bad ELF header";
+  // The sizes of an entry the loader takes for granted.
+  // The sizes of an entry the loader takes for granted (a table needs its
+  // own, the symbols' may be left out).
+  for (const auto& [table, tag, one] :
+       {std::tuple<GElf_Sxword, GElf_Sxword, std::size_t>{DT_NULL, DT_SYMENT, symbolSize}, {DT_RELA, DT_RELAENT, relaSize},
+        {DT_REL, DT_RELENT, relSize}, {DT_RELR, DT_RELRENT, word}}) {
+    if (has(table) && !has(tag)) return "a dynamic relocation table without its entry size";
+    if (has(tag) && value(tag) != one)
+      return "a dynamic entry size of " + std::to_string(value(tag)) + " bytes where the loader reads " +
+             std::to_string(one);
+  }
+  if ((has(DT_JMPREL) || has(DT_PLTREL)) && value(DT_PLTREL) != DT_RELA && value(DT_PLTREL) != DT_REL)
+    return "the procedure relocation table is of no known kind";
+  if (kRelaOnly && (has(DT_REL) || value(DT_PLTREL) == DT_REL))
+    return "a relocation table of implicit addends, which this machine's loader does not take";
+  const std::size_t procedureSize = value(DT_PLTREL) == DT_REL ? relSize : relaSize;
   // Tables and their sizes.
   struct Table {
     GElf_Sxword at, size;
     const char* name;
+    std::size_t entry;
   };
-  static const Table tables[] = {
-      {DT_STRTAB, DT_STRSZ, "string table"},     {DT_RELA, DT_RELASZ, "relocation table"},
-      {DT_REL, DT_RELSZ, "relocation table"},    {DT_JMPREL, DT_PLTRELSZ, "procedure relocation table"},
-      {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialiser array"}, {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finaliser array"},
+  const Table tables[] = {
+      {DT_STRTAB, DT_STRSZ, "string table", 1},
+      {DT_RELA, DT_RELASZ, "relocation table", relaSize},
+      {DT_REL, DT_RELSZ, "relocation table", relSize},
+      {DT_JMPREL, DT_PLTRELSZ, "procedure relocation table", procedureSize},
+      {DT_RELR, DT_RELRSZ, "relative relocation table", word},
+      {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialiser array", word},
+      {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finaliser array", word},
+      {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ, "pre-initialiser array", word},
   };
-  for (const Table& t : tables)
-    if (has(t.at) && !InFile(loads, value(t.at), value(t.size)))
-      return std::string("the dynamic ") + t.name + " lies outside the segments";
+  for (const Table& t : tables) {
+    if (!has(t.at)) continue;
+    if (!InFile(loads, value(t.at), value(t.size))) return std::string("the dynamic ") + t.name + " lies outside the segments";
+    if (value(t.size) % t.entry != 0)
+      return std::string("the dynamic ") + t.name + "'s size (" + std::to_string(value(t.size)) +
+             " bytes) is no whole number of entries of " + std::to_string(t.entry);
+  }
   static const std::pair<GElf_Sxword, std::uint64_t> places[] = {
       {DT_SYMTAB, 1}, {DT_HASH, 8}, {DT_GNU_HASH, 16}, {DT_VERSYM, 2}, {DT_VERNEED, 16},
       {DT_VERDEF, 20}, {DT_INIT, 1},  {DT_FINI, 1},
   };
   for (const auto& [tag, length] : places)
     if (has(tag) && !InFile(loads, value(tag), length)) return "a dynamic entry points outside the segments";
+  for (const GElf_Sxword tag : {DT_INIT, DT_FINI}) {
+    const Segment* code = has(tag) ? SegmentOf(loads, value(tag), 1) : nullptr;
+    if (code != nullptr && !code->executable)
+      return std::string("the dynamic ") + (tag == DT_INIT ? "initialisation" : "finalisation") +
+             " function lies outside the code";
+  }
   for (GElf_Xword name : names)
     if (name >= value(DT_STRSZ)) return "a needed library's name lies outside the string table";
+  const std::vector<Section> sections = Sections(elf);
+  if (std::string why = SectionDamage(sections, tags); !why.empty()) return why;
 
-  // The hash tables' extents, from their headers.
-  GElf_Off at = 0;
-  std::uint32_t head[4] = {};
-  if (has(DT_HASH) && (!InFile(loads, value(DT_HASH), 8, &at) || !Words(elf, at, 2, head) ||
-                       !InFile(loads, value(DT_HASH), 8 + 4 * (std::uint64_t{head[0]} + head[1]))))
-    return "bad hash table";
-  if (has(DT_GNU_HASH) &&
-      (!InFile(loads, value(DT_GNU_HASH), 16, &at) || !Words(elf, at, 4, head) ||
-       !InFile(loads, value(DT_GNU_HASH),
-               16 + std::uint64_t{head[2]} * (file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4) + 4 * std::uint64_t{head[0]})))
-    return "bad hash table";
+  // The hash tables, then the symbols they count.
+  if (std::string why = HashDamage(layout, has(DT_GNU_HASH), value(DT_GNU_HASH), has(DT_HASH), value(DT_HASH));
+      !why.empty())
+    return why;
+  GElf_Off at = 0, stringsAt = 0;
+  if (layout.symbols > size / symbolSize || !InFile(loads, value(DT_SYMTAB), layout.symbols * symbolSize, &at))
+    return "the dynamic symbol table lies outside the segments";
+  InFile(loads, value(DT_STRTAB), value(DT_STRSZ), &stringsAt);
+  if (std::string why = SymbolDamage(layout, sections, at, symbolSize, value(DT_STRSZ), stringsAt, threadLocal);
+      !why.empty())
+    return why;
 
-  // Every relocation writes inside a segment.
-  const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
-  const bool msb = file.e_ident[EI_DATA] == ELFDATA2MSB;
+  // Every relocation, and what each initialiser is made to point to.
+  std::vector<Initialisers> arrays;
+  for (const Table& t : {tables[5], tables[6], tables[7]}) {
+    if (!has(t.at)) continue;
+    Initialisers a;
+    a.address = value(t.at);
+    a.count = value(t.size) / word;
+    a.name = t.name;
+    InFile(loads, a.address, value(t.size), &a.offset);
+    a.targets.assign(static_cast<std::size_t>(a.count), 0);
+    a.relocated.assign(static_cast<std::size_t>(a.count), 0);
+    arrays.push_back(std::move(a));
+  }
   for (const Table& t : {tables[1], tables[2], tables[3]}) {
     if (!has(t.at) || !InFile(loads, value(t.at), value(t.size), &at)) continue;
-    const bool rela = t.at == DT_RELA || (t.at == DT_JMPREL && value(DT_PLTREL) == DT_RELA);
-    const std::size_t one = gelf_fsize(elf, rela ? ELF_T_RELA : ELF_T_REL, 1, EV_CURRENT);
-    if (one == 0) return std::string("bad ") + t.name;
-    switch (RelocationsInMemory(source, at, value(t.size) / one, one, wide ? 8 : 4, msb, loads)) {
-      case Places::kInside:
-        break;
-      case Places::kOutside:
-        return std::string("a relocation in the ") + t.name + " writes outside the segments";
-      case Places::kUnreadable:
-        return std::string("bad ") + t.name;
-    }
+    const bool rela = t.entry == relaSize && t.at != DT_REL;
+    const bool procedure = t.at == DT_JMPREL;
+    const GElf_Xword entries = value(t.size) / t.entry;
+    const GElf_Xword relative = procedure ? 0 : value(rela ? DT_RELACOUNT : DT_RELCOUNT);
+    if (relative > entries)
+      return std::string("the dynamic ") + t.name + " counts " + std::to_string(relative) + " relative relocations of " +
+             std::to_string(entries);
+    if (std::string why = RelocationDamage(layout, at, entries, t.entry, rela, procedure, relative, arrays, t.name);
+        !why.empty())
+      return why;
   }
+  // An initialiser relocated by relative relocations (or left as it is in
+  // the file, to which packed ones add the load address) calls code.
+  for (const Initialisers& a : arrays)
+    for (std::size_t i = 0; i < a.count; ++i) {
+      if (a.relocated[i] == 2) continue;
+      std::uint64_t target = a.targets[i];
+      if (a.relocated[i] == 0) {
+        unsigned char bytes[8] = {};
+        if (!source.Get(a.offset + i * word, word, bytes)) return std::string("bad ") + a.name;
+        target = WordAt(bytes, layout.width, layout.msb);
+      }
+      const Segment* code = SegmentOf(loads, target, 1);
+      if (code == nullptr || !code->executable)
+        return std::string("entry ") + std::to_string(i) + " of the " + a.name + " points outside the code";
+    }
   return "";
 }
 

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/variable.h"
+
+namespace {
+// Forgets what was read of a model's alternatives (below).
+void ForgetLeafIndex(const QV_ModelType* model);
+}  // namespace
 
 namespace {
 int* g_rowsEnd = nullptr;
@@ -57,7 +65,10 @@ QV_ModelType& QV_ModelType::operator=(const QV_ModelType& other) {
   QV_Container::operator=(other);
   return *this;
 }
-QV_ModelType::~QV_ModelType() { ClearProcedures(); }
+QV_ModelType::~QV_ModelType() {
+  ClearProcedures();
+  ForgetLeafIndex(this);
+}
 
 int QV_ModelType::SetUpEquations() { return 0; }
 int QV_ModelType::JacPattern(int*&, int*&, QV_EquationType**) { return 0; }
@@ -239,6 +250,7 @@ QV_ProcedureType* QV_ModelType::ProcedureEquation(int position, int callId) cons
 }
 
 void QV_ModelType::ResetExpressionsImpl() {
+  ForgetLeafIndex(this);
   ClearProcedures();
   m_equations.clear();
   m_entryTerms.clear();
@@ -451,7 +463,14 @@ class AlternativeReader {
   using Path = std::vector<std::pair<int, bool>>;
   AlternativeReader(const std::vector<hlx::DescribedItem>& items, const std::vector<hlx::ConditionRecord>& conditions,
                     const std::vector<hlx::LeafRecord>& leaves)
-      : under(leaves.size()), m_items(items), m_conditions(conditions) {
+      : under(leaves.size()), m_items(items), m_conditions(conditions),
+        m_nextNonLeaf(items.size() + 1, items.size()), m_nextCondition(items.size() + 1, items.size()) {
+    // Where the next item that is no leaf, and the next condition, stand
+    // from each item on: each look ahead takes a step, not a walk.
+    for (std::size_t q = items.size(); q-- > 0;) {
+      m_nextNonLeaf[q] = items[q].kind == hlx::DescribedItem::Leaf ? m_nextNonLeaf[q + 1] : q;
+      m_nextCondition[q] = items[q].kind == hlx::DescribedItem::Condition ? q : m_nextCondition[q + 1];
+    }
     // An alternative starts at the first leaf of an equation at or past its
     // outermost condition's start; a leaf before is a plain equation.
     while (m_at < m_items.size()) {
@@ -476,7 +495,7 @@ class AlternativeReader {
   // deeper (a run of leaves that ends a branch is followed by a close, a
   // shallower condition, a leaf of a later equation or the end).
   bool NodeStarts(int d, std::size_t q) const {
-    while (q < m_items.size() && m_items[q].kind == hlx::DescribedItem::Leaf) ++q;
+    q = q < m_items.size() ? m_nextNonLeaf[q] : q;
     if (q >= m_items.size() || m_items[q].kind != hlx::DescribedItem::Close) return false;
     ++q;
     return q < m_items.size() && m_items[q].kind == hlx::DescribedItem::Condition && Depth(m_items[q]) >= d;
@@ -484,8 +503,7 @@ class AlternativeReader {
   // The condition of the alternative of depth d that starts at item q, or
   // -1 when a shallower condition (or the end) comes first.
   int ConditionAhead(int d, std::size_t q) const {
-    for (; q < m_items.size(); ++q) {
-      if (m_items[q].kind != hlx::DescribedItem::Condition) continue;
+    for (q = q < m_items.size() ? m_nextCondition[q] : q; q < m_items.size(); q = m_nextCondition[q + 1]) {
       if (Depth(m_items[q]) < d) return -1;
       if (Depth(m_items[q]) == d) return m_items[q].index;
     }
@@ -512,6 +530,7 @@ class AlternativeReader {
   }
   const std::vector<hlx::DescribedItem>& m_items;
   const std::vector<hlx::ConditionRecord>& m_conditions;
+  std::vector<std::size_t> m_nextNonLeaf, m_nextCondition;
   std::size_t m_at = 0;
 };
 
@@ -523,19 +542,66 @@ bool ConditionHolds(const hlx::ConditionRecord& c) {
 }  // namespace
 
 namespace {
+// The conditions each leaf of a model stands under and the leaves of each
+// equation, read once for the model's equations (until they are reset):
+// finding an equation's leaf in force then takes time in proportion to its
+// own leaves, not to the model's.
+struct LeafIndex {
+  // What it was read from.
+  const void* leaves;
+  std::size_t leafCount, itemCount, conditionCount, equationCount;
+  std::vector<AlternativeReader::Path> under;
+  std::vector<std::vector<std::size_t>> ofEquation;
+};
+std::mutex g_leafIndexLock;
+std::unordered_map<const QV_ModelType*, std::shared_ptr<const LeafIndex>> g_leafIndex;
+
+void ForgetLeafIndex(const QV_ModelType* model) {
+  const std::lock_guard<std::mutex> lock(g_leafIndexLock);
+  g_leafIndex.erase(model);
+}
+
+std::shared_ptr<const LeafIndex> LeafIndexOf(const QV_ModelType& model) {
+  const auto& leaves = model.Leaves();
+  const auto& conditions = model.Conditions();
+  const auto& items = model.Described();
+  const std::size_t equations = model.Equations().size();
+  {
+    const std::lock_guard<std::mutex> lock(g_leafIndexLock);
+    const auto known = g_leafIndex.find(&model);
+    if (known != g_leafIndex.end()) {
+      const LeafIndex& i = *known->second;
+      if (i.leaves == leaves.data() && i.leafCount == leaves.size() && i.itemCount == items.size() &&
+          i.conditionCount == conditions.size() && i.equationCount == equations)
+        return known->second;
+    }
+  }
+  auto index = std::make_shared<LeafIndex>();
+  *index = LeafIndex{leaves.data(), leaves.size(), items.size(), conditions.size(), equations,
+                     AlternativeReader(items, conditions, leaves).under, {}};
+  index->ofEquation.resize(equations);
+  for (std::size_t k = 0; k < leaves.size(); ++k)
+    if (leaves[k].equation >= 0 && static_cast<std::size_t>(leaves[k].equation) < equations)
+      index->ofEquation[static_cast<std::size_t>(leaves[k].equation)].push_back(k);
+  const std::lock_guard<std::mutex> lock(g_leafIndexLock);
+  g_leafIndex[&model] = index;
+  return index;
+}
+
 // The leaf of equation eqn in the branch whose conditions hold; -1 when
 // the equation is of an alternative and no branch of it holds, -2 when it
 // is of none.
 long LeafInForce(const QV_ModelType& model, int eqn) {
-  const auto& leaves = model.Leaves();
   const auto& conditions = model.Conditions();
-  AlternativeReader reader(model.Described(), conditions, leaves);
+  if (conditions.empty() || eqn < 0) return -2;
+  const std::shared_ptr<const LeafIndex> index = LeafIndexOf(model);
+  if (static_cast<std::size_t>(eqn) >= index->ofEquation.size()) return -2;
   bool alternative = false;
-  for (std::size_t k = 0; k < leaves.size(); ++k) {
-    if (leaves[k].equation != eqn || reader.under[k].empty()) continue;
+  for (const std::size_t k : index->ofEquation[static_cast<std::size_t>(eqn)]) {
+    if (index->under[k].empty()) continue;
     alternative = true;
     bool holds = true;
-    for (const auto& [c, first] : reader.under[k])
+    for (const auto& [c, first] : index->under[k])
       holds = holds && c >= 0 && static_cast<std::size_t>(c) < conditions.size() &&
               ConditionHolds(conditions[static_cast<std::size_t>(c)]) == first;
     if (holds) return static_cast<long>(k);

@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
@@ -320,7 +321,7 @@ int Problem::Dimension() {
     }
   }
   if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
-    m_error = "SetDims: " + refusal;
+    m_error = BudgetFailure("SetDims: ", refusal);
     return -1;
   }
   if (const QV_Matrix* array = IncompleteArray(m_top)) {
@@ -374,6 +375,11 @@ int Problem::Build() {
     }
   int settled = Settle();
   if (settled != 0) return settled;
+  // What no count made: the models themselves.
+  if (!m_nested && !AliveWithinBudget("the instance")) {
+    m_error = BudgetFailure("", TakeBudgetRefusal());
+    return -1;
+  }
   for (std::size_t i = 0; i < m_columns.size(); ++i) m_columns[i]->SetColumn(static_cast<int>(i));
   int r = SetUp();
   if (r == 0) {
@@ -407,7 +413,7 @@ int Problem::Settle() {
         return static_cast<int>(r);
       }
       if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
-        m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + ": " + refusal;
+        m_error = BudgetFailure("ExecuteAssignments of " + NameOf(*it, m_top) + ": ", refusal);
         return -1;
       }
       if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
@@ -830,7 +836,19 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     return fail(path + ": value rejected: " + text + valid);
   }
   if (structural) m_dirty = true;
+  if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr || dynamic_cast<QV_Set*>(target) != nullptr) {
+    std::erase_if(m_sizesGiven, [&](const auto& given) { return given.first == path; });
+    m_sizesGiven.emplace_back(path, text);
+  }
   return true;
+}
+
+// A refusal of the budget, with the counts and sets given that made it.
+std::string Problem::BudgetFailure(const std::string& where, const std::string& refusal) const {
+  std::string given;
+  for (const auto& [path, value] : m_sizesGiven)
+    given += (given.empty() ? " (given " : ", ") + path + "=" + (value.size() > 100 ? value.substr(0, 100) + "..." : value);
+  return where + refusal + (given.empty() ? "" : given + ")");
 }
 
 bool Problem::ConnectPort(const std::string& path, std::string* error) {

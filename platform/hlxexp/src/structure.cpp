@@ -7,6 +7,11 @@ void NoteShortage(const char* what, const char* name);
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <typeinfo>
+
+#include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 
 #include "hlxexp/messages.h"
 #include "hlxexp/value.h"
@@ -81,8 +86,21 @@ void QV_GlobalStructureRefBase::Report(const std::string& cause) {
 
 QV_ModelType* QV_GlobalStructureRefBase::Placeholder() {
   if (m_placeholder == nullptr) {
+    // What the last placeholder of the reference's class made: a model
+    // with a reference in each of many elements is refused at the budget
+    // before the placeholders are made.
+    static std::map<std::string, long> made;
+    const std::string kind = typeid(*this).name();
+    const auto known = made.find(kind);
+    if (!hlx::MakeWithinBudget(*this, "the placeholder of the structure reference",
+                               known != made.end() ? known->second : 1))
+      return nullptr;
+    const long before = hlx::LiveProperties();
     m_placeholder = CreateDummyInstance();
-    if (m_placeholder != nullptr) m_placeholder->AddRef();
+    if (m_placeholder != nullptr) {
+      m_placeholder->AddRef();
+      made[kind] = std::max(1L, hlx::LiveProperties() - before);
+    }
   }
   return m_placeholder;
 }
@@ -100,8 +118,9 @@ QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
     else
       target = global;
   }
+  const long refusals = hlx::BudgetRefusals();
   if (target == nullptr) target = Placeholder();
-  if (target == nullptr) {
+  if (target == nullptr && hlx::BudgetRefusals() == refusals) {
     m_lacksInstance = true;
     hlx::NoteShortage("the placeholder of the structure reference ", Name());
   }

@@ -374,16 +374,20 @@ void XJValue::AppendRange(int first, int last) {
   if (m_kind == kEmpty || m_kind == kSetBit) m_kind = kIntegerSet;
   if (m_kind != kIntegerSet || last < first) return;
   const std::size_t before = m_integers.size();
-  const auto held = [&](int i) {
-    if (before == 0) return false;
-    if (!m_slots.empty()) return IndexOf(i) >= 0;  // indexes the first `before` only
-    const auto end = m_integers.begin() + static_cast<std::ptrdiff_t>(before);
-    return std::find(m_integers.begin(), end, i) != end;
-  };
-  m_integers.reserve(before + static_cast<std::size_t>(static_cast<long long>(last) - first + 1));
+  if (before == 0) {
+    m_integers.reserve(static_cast<std::size_t>(static_cast<long long>(last) - first + 1));
+    for (long long i = first; i <= last; ++i) m_integers.push_back(static_cast<int>(i));
+    Reindex();
+    return;
+  }
+  // Each new member goes into the membership index as it comes (which grows
+  // by doubling), so that a set built a member at a time costs in
+  // proportion to its members.
   for (long long i = first; i <= last; ++i)
-    if (!held(static_cast<int>(i))) m_integers.push_back(static_cast<int>(i));
-  Reindex();
+    if (IndexOf(static_cast<int>(i)) < 0) {
+      m_integers.push_back(static_cast<int>(i));
+      Appended();
+    }
 }
 
 std::string XJValue::ToText() const {

@@ -34,13 +34,15 @@ HLXEXP_API std::vector<std::string> ElfExports(std::span<const unsigned char> im
 HLXEXP_API std::vector<std::string> PeExports(std::span<const unsigned char> image, std::string* error);
 
 // Why a library image would fail or crash the system's loader, "" when its
-// structure is sound. An ELF image (read with libelf): a shared object whose
-// program headers, loadable segments and dynamic section lie inside it, and
-// whose dynamic entries (string, symbol and hash tables, relocation tables,
-// initialisers, needed names) point into its loadable segments' file data;
-// every relocation's place lies in a segment. A PE image: its headers and
-// its sections' data lie inside it. What the loader reads past these (code,
-// symbol and version contents, the relocations' symbols) is not checked.
+// structure is sound. An ELF image (read with libelf): a shared object for
+// this machine whose program headers, loadable segments and dynamic section
+// lie inside it; whose dynamic entries point into its loadable segments'
+// file data with sizes of whole entries, and agree with its section table
+// where it has one; whose hash tables, dynamic symbols, relocations (place,
+// type, symbol, relative addends) and initialisers stay within the segments
+// (platform/README.md lists each rule). A PE image: its headers and its
+// sections' data lie inside it. Code, and addresses that point to the wrong
+// place within the segments, are not checked.
 #if !defined(_WIN32)
 HLXEXP_API std::string ElfDamage(std::span<const unsigned char> image);
 #endif

@@ -220,6 +220,10 @@ class HLXEXP_API Problem {
   bool m_nested = false;  // a global structure's own problem (keeps the globals)
   unsigned long m_builtChanges = 0;  // the structure changes (Changes) when built
   std::string m_error;
+  // The counts and sets a user gave (path, value), which a refusal of the
+  // budget names.
+  std::vector<std::pair<std::string, std::string>> m_sizesGiven;
+  std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
 };
 
 }  // namespace hlx
