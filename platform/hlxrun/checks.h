@@ -22,7 +22,7 @@ std::string Readable(const std::string& message);
 // A host's failure as the runner tells it: a build the property budget
 // stopped says how to raise it; a type whose own links find no enclosing
 // model is named as a sub-model (README.md lists them, with a type that
-// holds each).
+// holds each); an element missed at an empty key is said to be so.
 std::string Explained(const std::string& message, const std::string& type);
 
 // A warning about the instance, into the run's messages (standard error,
