@@ -38,15 +38,18 @@ std::string Readable(const std::string& message) {
   return out;
 }
 
-std::string Explained(const std::string& said, const std::string& type) {
-  // An element missed at an empty key ("RXNPARAM() is missing"): the
-  // parameter or link that gives the key has no value.
+std::string KeysNamed(const std::string& said) {
   std::string message = said;
-  const std::string emptyKey = "() is missing: the equations read it";
+  const std::string emptyKey = "() is missing: the equations read it (give the member or structure element it names)";
   for (std::size_t at; (at = message.find(emptyKey)) != std::string::npos;)
     message.replace(at, emptyKey.size(),
-                    " is missing an element: the equations read the one at an empty key (what names the key has no "
-                    "value)");
+                    ": the equations read an element of it whose key is empty (give the parameter or link that names "
+                    "the key a value)");
+  return message;
+}
+
+std::string Explained(const std::string& said, const std::string& type) {
+  const std::string message = KeysNamed(said);
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   if (message.find("of the top model") != std::string::npos &&

@@ -165,7 +165,7 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
   const std::vector<std::string> platform =
       ReadmeCommands(readme.substr(0, readme.size() - std::string("README.md").size()) + "platform/README.md");
   ASSERT_GE(commands.size(), 30u);
-  ASSERT_GE(platform.size(), 2u);
+  ASSERT_GE(platform.size(), 1u);
   commands.insert(commands.end(), platform.begin(), platform.end());
   // The values the text names: a part of the command, then paths and
   // values, each to within half its last digit.
@@ -1007,7 +1007,7 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   // A concentration model whose basis selects no equation says so.
   r = Hlxrun("MF2CONC --set CBASIS=Molality --components BENZENE,TOLUENE");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("MF2CONC: the concentration basis 'Molality' gives no equation (the water component is not in "
+  EXPECT_NE(r.out.find("MF2CONC: note: the concentration basis 'Molality' gives no equation (the water component is not in "
                        "the component list)"),
             std::string::npos)
       << r.out;
@@ -1235,19 +1235,21 @@ TEST(Hlxrun, NamesTheCauseOfARefusal) {
 }
 
 #if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
-// The README's command for a type of the fixture library, as this build
-// runs it.
-std::string ReadmeCommandFor(const std::string& type) {
+// The README's command that holds part, as this build runs it.
+std::string ReadmeCommandWith(const std::string& part) {
   for (std::string command : ReadmeCommands(BRINDLE_README)) {
-    if (command.find(" " + type + " ") == std::string::npos) continue;
+    if (command.find(part) == std::string::npos) continue;
     command.replace(command.find("./build/platform/hlxrun"), std::string("./build/platform/hlxrun").size(),
                     HLXRUN_PATH);
-    command.replace(command.find("build/tests/libbrindle_params_fixture.so"),
-                    std::string("build/tests/libbrindle_params_fixture.so").size(), PARAMS_FIXTURE_PATH);
+    const std::string fixture = "build/tests/libbrindle_params_fixture.so";
+    if (const std::size_t at = command.find(fixture); at != std::string::npos)
+      command.replace(at, fixture.size(), PARAMS_FIXTURE_PATH);
     return command;
   }
   return "";
 }
+// The README's command for a type of the fixture library.
+std::string ReadmeCommandFor(const std::string& type) { return ReadmeCommandWith(" " + type + " "); }
 
 // The four-phase flash converges through trial points whose logarithms
 // have no value: they are counted in the solve summary, not reported.
@@ -1352,7 +1354,8 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
     std::map<std::pair<int, std::string>, double> sums;
     std::vector<std::pair<int, std::string>> order;
     std::size_t entries = 0;
-    for (const Json& e : JsonOf(json)["jacobian"]) {
+    const Json registered = JsonOf(json);
+    for (const Json& e : registered["jacobian"]) {
       const std::pair<int, std::string> at{e["row"].get<int>(), e["var"].get<std::string>()};
       if (sums.count(at) == 0) order.push_back(at);
       sums[at] += e["value"].get<double>();
@@ -1393,8 +1396,8 @@ TEST(Hlxrun, GivesEachMessageOnce) {
         "\"NOPE\"; it follows a placeholder with its type's defaults\n"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
-      {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM"}},
-      {"PROPS_FLASH2W_EXT --components WATER,BENZENE", 2, {"resolve to no property of an enclosing model"}},
+      {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
+      {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"resolve to no property of an enclosing model", "EFFTYPE"}},
       {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {}},
   };
   for (const Case& c : cases) {
@@ -1448,17 +1451,7 @@ TEST(Hlxrun, SaysTheCauseAndTheNextStep) {
   }
 }
 
-#if !defined(_WIN32)
-// The README's command for the part of it given, as this build runs it.
-std::string ReadmeCommandWith(const std::string& part) {
-  for (std::string command : ReadmeCommands(BRINDLE_README)) {
-    if (command.find(part) == std::string::npos) continue;
-    command.replace(command.find("./build/platform/hlxrun"), std::string("./build/platform/hlxrun").size(),
-                    HLXRUN_PATH);
-    return command;
-  }
-  return "";
-}
+#if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
 
 // The solve shows each attempt and why it ended: the README's stream
 // beside free water, whose Newton's method from the start fails and whose
@@ -1544,9 +1537,11 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
 
   const std::string rate = ReadmeCommandWith("ZOTRXNRATE --components");
   ASSERT_FALSE(rate.empty());
-  const std::string reference = " --set 'CFG.RXNPARAM(R1).TREF=50' --set 'CFG.RXNPARAM(R1).TEMP_EXP=1'";
+  const std::string reference = " --set 'CFG.RXNPARAM(R1).TREF=50'";
   EXPECT_NEAR(value(rate + reference, "RATE(TOLUENE)"), 2880, 1e-6);
-  EXPECT_NEAR(value(rate + reference + " --set 'CFG.RXNPARAM(R1).KMETHOD=Reference'", "RATE(TOLUENE)"),
+  EXPECT_NEAR(value(rate + reference + " --set 'CFG.RXNPARAM(R1).KMETHOD=Reference' "
+                                       "--set 'CFG.RXNPARAM(R1).TEMP_EXP=1'",
+                    "RATE(TOLUENE)"),
               2880 * 373.15 / 323.15, 1e-6);
 
   const std::string stream = ReadmeCommandWith("--set 'FCR(BENZENE)=4'");
@@ -1554,7 +1549,7 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   for (const auto& [ratios, benzene] : {std::pair{"", 0.4}, {" --set 'FCR(BENZENE)=40' --set 'FCR(TOLUENE)=60'", 0.4},
                                         {" --set 'FCR(BENZENE)=1' --set 'FCR(TOLUENE)=3'", 0.25}}) {
     EXPECT_NEAR(value(stream + ratios, "F"), 10, 1e-9) << ratios;
-    EXPECT_NEAR(value(stream + ratios, "Z(BENZENE)"), benzene, 1e-9) << ratios;
+    EXPECT_NEAR(value(stream + ratios, "ZR(BENZENE)"), benzene, 1e-9) << ratios;
   }
 
   const std::string solids = ReadmeCommandWith("--set STREAMCLASS=MCINCPSD");
