@@ -38,11 +38,23 @@ std::string Readable(const std::string& message) {
   return out;
 }
 
-std::string Explained(const std::string& message, const std::string& type) {
+std::string KeysNamed(const std::string& said) {
+  std::string message = said;
+  const std::string emptyKey = "() is missing: the equations read it (give the member or structure element it names)";
+  for (std::size_t at; (at = message.find(emptyKey)) != std::string::npos;)
+    message.replace(at, emptyKey.size(),
+                    ": the equations read an element of it whose key is empty (give the parameter or link that names "
+                    "the key a value)");
+  return message;
+}
+
+std::string Explained(const std::string& said, const std::string& type) {
+  const std::string message = KeysNamed(said);
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   if (message.find("of the top model") != std::string::npos &&
-      message.find("no target in an enclosing model") != std::string::npos)
+      (message.find("no target in an enclosing model") != std::string::npos ||
+       message.find("resolve to no property of an enclosing model") != std::string::npos))
     return message + ": " + type + " is a sub-model, which runs only inside a model that holds it (README.md lists "
            "the sub-models and a type that holds each)";
   return message;

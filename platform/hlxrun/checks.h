@@ -19,10 +19,15 @@ inline constexpr std::size_t kEchoLimit = 100;
 // "... (N characters)".
 std::string Readable(const std::string& message);
 
+// A model's text with an element missed at an empty key ("RXNPARAM() is
+// missing ...") said to be so: the parameter or link that gives the key
+// has no value.
+std::string KeysNamed(const std::string& said);
+
 // A host's failure as the runner tells it: a build the property budget
 // stopped says how to raise it; a type whose own links find no enclosing
 // model is named as a sub-model (README.md lists them, with a type that
-// holds each).
+// holds each); its elements missed at an empty key are named (KeysNamed).
 std::string Explained(const std::string& message, const std::string& type);
 
 // A warning about the instance, into the run's messages (standard error,

@@ -2,8 +2,11 @@
 // exports, creates one instance of a type, drives it through the host's
 // passes and prints what the host sees, as columns of text or as one JSON
 // object.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,6 +51,28 @@ class NoOptions : public HLXOptionsHandler {
 struct Property {
   std::string path, kind, value, spec;
 };
+
+// The text output's mark of a free variable that no equation contains: its
+// value is its start or default, nothing the equations determine.
+const char* const kInNoEquation = ", in no equation";
+
+// The paths of the free variables that no equation contains.
+std::set<std::string> InNoEquation(const hlx::Problem& problem) {
+  std::vector<bool> inEquation(problem.Columns().size(), false);
+  for (const hlx::PatternEntry& e : problem.Pattern())
+    if (e.column >= 0 && static_cast<std::size_t>(e.column) < inEquation.size())
+      inEquation[static_cast<std::size_t>(e.column)] = true;
+  std::set<std::string> paths;
+  for (std::size_t c = 0; c < inEquation.size(); ++c) {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Columns()[c]);
+    if (v != nullptr && v->IsSolverVariable() && !inEquation[c]) paths.insert(hlx::Problem::PathOf(v, problem.Top()));
+  }
+  return paths;
+}
+
+// A number of the text output: as the messages show it, a zero without
+// its sign.
+std::string Shown(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
 void CollectProperties(QV_Containable* object, const QV_Containable* top, std::vector<Property>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
@@ -105,9 +130,9 @@ std::string g_type;
 // output. Exit status 2.
 int Fail(const std::string& said) {
   const std::string message = hlxrun::Readable(said);
-  hlxrun::WriteMessages(g_type);
+  hlxrun::WriteMessages(g_type, message);
   if (g_json)
-    std::puts(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type)}}
+    std::puts(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type, message)}}
                   .dump(2, ' ', false, Json::error_handler_t::replace)
                   .c_str());
   else
@@ -136,12 +161,20 @@ const char* const kComponentsHint = "hlxrun --list-components lists the known na
 // A solve that converged to two liquids of one composition (X1 equal to X2
 // in every component, both fractions LF1 and LF2 above 0) found the trivial
 // root of the liquid-liquid equilibrium, every K 1, and no split: what it
-// says of it ("" when the liquids differ, or the instance has no two).
+// says of it ("" when the liquids differ, or the instance has no two that
+// its equations split: LF1, LF2, X1 and X2 each in an equation, one of
+// them at least free).
 std::string TrivialSplit(const hlx::Problem& problem, const QV_StrSetValue& components) {
+  std::vector<const QV_VarParam*> inEquations;
+  for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.push_back(e.object);
+  bool free = false;
   auto value = [&](const std::string& path, double* v) {
     auto* variable = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
-    if (variable != nullptr) *v = variable->fv();
-    return variable != nullptr;
+    if (variable == nullptr || std::find(inEquations.begin(), inEquations.end(), variable) == inEquations.end())
+      return false;
+    free = free || variable->IsSolverVariable();
+    *v = variable->fv();
+    return true;
   };
   double lf1 = 0.0, lf2 = 0.0;
   if (components.SetSize() == 0 || !value("LF1", &lf1) || !value("LF2", &lf2) || !(lf1 > 1e-8 && lf2 > 1e-8))
@@ -153,6 +186,7 @@ std::string TrivialSplit(const hlx::Problem& problem, const QV_StrSetValue& comp
     if (!value("X1(" + c + ")", &x1) || !value("X2(" + c + ")", &x2) || !(std::fabs(x1 - x2) <= 1e-6)) return "";
     compositions += (i == 0 ? "" : ", ") + c + " " + hlx::NumberText(x1);
   }
+  if (!free) return "";
   return "X1 and X2 are one liquid (" + compositions + "; LF1 " + hlx::NumberText(lf1) + ", LF2 " +
          hlx::NumberText(lf2) +
          "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
@@ -168,6 +202,20 @@ int ListComponents(bool json) {
   else
     for (const auto& name : names) std::printf("%s\n", name.get<std::string>().c_str());
   return 0;
+}
+
+// The components of a list the property system knows, under the names it
+// knows them by (the letters as --list-components gives them): the
+// elements of the arrays over the list are printed by these names.
+QV_StrSetValue KnownNames(const QV_StrSetValue& given) {
+  if (given.SetSize() == 0) return given;
+  const propsys::Database& data = propsys::Database::builtin();
+  QV_StrSetValue names;
+  for (int i = 0; i < given.SetSize(); ++i) {
+    const auto* known = data.find(given.String(i));
+    names += known != nullptr ? known->name.c_str() : given.String(i);
+  }
+  return names;
 }
 
 // The host gives the instance, and every model and port in it, the
@@ -223,6 +271,24 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
          problem.Error();
 }
 
+// A refused build of a run without components whose model says it lacks
+// something of its component list: how to give one (with the component
+// the global WATERID names, where the model says it is missing).
+std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
+  const std::string message = hlxrun::Explained(problem.Error(), run.type);
+  if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
+  std::string among;
+  const std::string water = "WATERID \"";
+  if (const std::size_t at = message.find(water); at != std::string::npos) {
+    const std::size_t from = at + water.size();
+    const std::string id = message.substr(from, message.find('"', from) - from);
+    const auto* known = propsys::Database::builtin().find(id);
+    among = " with " + (known != nullptr ? known->name : id) + " among them";
+  }
+  return message + "; " + run.type + " needs a component list: give it with --components NAMES" + among + " (" +
+         kComponentsHint + ")";
+}
+
 // The type's script of the name --script gives, as its text stands.
 int PrintScript(const Run& run, QV_ModelType* instance) {
   std::u16string name;
@@ -265,6 +331,7 @@ int Print(const Run& run, hlx::Library& library) {
   for (const std::string& c : run.components)
     if (std::string why = hlxrun::AddMembers(c, "--components", &components); !why.empty()) return Fail(why);
   if (std::string why = hlxrun::UnknownComponent("--components", components); !why.empty()) return Fail(why);
+  components = KnownNames(components);
   std::vector<std::pair<std::string, QV_StrSetValue>> options;
   for (const std::string& o : run.options) {
     std::size_t eq = o.find('=');
@@ -281,7 +348,7 @@ int Print(const Run& run, hlx::Library& library) {
       return Fail(why);
     if (std::string why = hlxrun::UnknownComponent("--component-list " + l.substr(0, eq), set); !why.empty())
       return Fail(why);
-    hlx::DefineComponentList(l.substr(0, eq).c_str(), set);
+    hlx::DefineComponentList(l.substr(0, eq).c_str(), KnownNames(set));
   }
   UseComponentList(problem.Top(), components, options);
   for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) UseComponentList(g.instance, components, options);
@@ -341,7 +408,7 @@ int Print(const Run& run, hlx::Library& library) {
       if (again) hold.Drop();
     }
     if (!again && built == 0) break;
-    if (!again) return Fail(hlxrun::Explained(problem.Error(), run.type));
+    if (!again) return Fail(BuildFailure(run, problem));
   }
   for (const std::string& set : run.sets) {
     std::size_t eq = set.find('=');
@@ -430,14 +497,19 @@ int Print(const Run& run, hlx::Library& library) {
       Json iterations = Json::array();
       for (const hlx::SolveIteration& i : solved.iterations)
         iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
-                              {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback}});
+                              {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
+                              {"attempt", i.attempt + 1}});
+      Json attempts = Json::array();
+      for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
       out["solve"] = {{"converged", solved.converged},
                       {"square", solved.square},
                       {"equations", solved.equations},
                       {"unknowns", solved.unknowns},
                       {"unmatched_variables", solved.unmatchedVariables},
+                      {"fixable_instead", solved.fixableInstead},
                       {"unmatched_equations", solved.unmatchedEquations},
                       {"in_no_equation", solved.inNoEquation},
+                      {"attempts", std::move(attempts)},
                       {"iterations", std::move(iterations)},
                       {"failed_trials", solved.failedTrials},
                       {"message", solved.message},
@@ -455,25 +527,39 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) {
     Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
     for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
+    if (!solved.fixableInstead.empty()) {
+      std::string names;
+      for (const std::string& v : solved.fixableInstead) names += (names.empty() ? "" : ", ") + v;
+      Line("  any of these may be fixed in their place: %s", names.c_str());
+    }
     for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
     for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
     const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
-    if (!solved.iterations.empty())
-      Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
-    for (const hlx::SolveIteration& i : solved.iterations)
-      Line(iterationRow, std::to_string(i.iteration).c_str(), hlx::NumberText(i.residual).c_str(),
-           hlx::NumberText(i.scaled).c_str(), hlx::NumberText(i.step).c_str(),
-           (hlx::NumberText(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+    for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
+      const hlx::SolveAttempt& attempt = solved.attempts[a];
+      Line("  Attempt %zu, %s:", a + 1, attempt.method.c_str());
+      bool header = false;
+      for (const hlx::SolveIteration& i : solved.iterations) {
+        if (static_cast<std::size_t>(i.attempt) != a) continue;
+        if (!header) Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
+        header = true;
+        Line(iterationRow, std::to_string(i.iteration).c_str(), Shown(i.residual).c_str(), Shown(i.scaled).c_str(),
+             Shown(i.step).c_str(), (Shown(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+      }
+      Line("  Attempt %zu ended: %s", a + 1, attempt.ended.c_str());
+    }
     if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
     Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
     for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
     for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
   }
   const char* propertyRow = "  %-28s %-18s %-24s %s";
+  const std::set<std::string> inNoEquation = InNoEquation(problem);
   Line("\nProperties");
   Line(propertyRow, "Path", "Kind", "Value", "Specification");
   for (const Property& p : properties)
-    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(),
+         (p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : "")).c_str());
   if (!globals.empty()) {
     Line("\nGlobals");
     Line(propertyRow, "Name", "Kind", "Value", "Specification");
@@ -486,11 +572,20 @@ int Print(const Run& run, hlx::Library& library) {
     Line("  %4zu  %-20s %d", i, problem.RowLabel(static_cast<int>(i)).c_str(), rows[i].group);
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
-  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, hlx::NumberText(residuals[i]).c_str());
+  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, Shown(residuals[i]).c_str());
+  // The matrix the solver uses: the entries a row registers for one
+  // variable more than once summed, in the order of their first entry.
+  std::vector<std::pair<int, std::string>> entries;
+  std::map<std::pair<int, std::string>, double> sums;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
+    auto [sum, added] = sums.emplace(at, 0.0);
+    if (added) entries.push_back(at);
+    sum->second += jacobian[i];
+  }
   Line("\nJacobian");
   Line("  %4s  %-28s %s", "Row", "Variable", "Value");
-  for (std::size_t i = 0; i < pattern.size(); ++i)
-    Line("  %4d  %-28s %s", pattern[i].row, problem.EntryName(i).c_str(), hlx::NumberText(jacobian[i]).c_str());
+  for (const auto& at : entries) Line("  %4d  %-28s %s", at.first, at.second.c_str(), Shown(sums[at]).c_str());
   return run.solve && !solved.converged ? 1 : 0;
 }
 

@@ -9,11 +9,15 @@
 namespace hlxrun {
 
 // The host's messages so far, each {"source", "severity", "text", "count"};
-// a message about the instance itself has the type as its source.
-nlohmann::ordered_json MessagesJson(const std::string& type);
+// a message about the instance itself has the type as its source, and a
+// text that begins with its source is given without it. A warning that
+// the run's error states (a model's reason for refusing its set-up) is
+// left to the error.
+nlohmann::ordered_json MessagesJson(const std::string& type, const std::string& error = "");
 
 // Writes the messages not yet written to standard error, one
-// "SOURCE: SEVERITY: TEXT" each, with " (N times)" for one given N times.
-void WriteMessages(const std::string& type);
+// "SOURCE: SEVERITY: TEXT" each, with " (N times)" for one given N times
+// (with MessagesJson's rules).
+void WriteMessages(const std::string& type, const std::string& error = "");
 
 }  // namespace hlxrun

@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,7 +56,38 @@ const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int
   return s;
 }
 
+namespace {
+// The cause of bad input in the noted state ("" when none is seen).
+std::string g_badInput;
+}  // namespace
+
+void NoteState(double t, double p, const std::vector<double>* x) {
+  char text[160];
+  g_badInput.clear();
+  double sum = 0;
+  bool negative = false;
+  if (x != nullptr)
+    for (double v : *x) {
+      sum += v;
+      negative = negative || v < 0;
+    }
+  if (!std::isnan(t) && !(std::isfinite(t) && t >= -273.15)) {
+    std::snprintf(text, sizeof text, "T = %g C is below absolute zero (-273.15 C)", t);
+    if (!std::isfinite(t)) std::snprintf(text, sizeof text, "T = %g C is not a finite number", t);
+  } else if (!std::isnan(p) && !(std::isfinite(p) && p > 0)) {
+    std::snprintf(text, sizeof text, "P = %g bar is not above 0", p);
+  } else if (x != nullptr && negative) {
+    std::snprintf(text, sizeof text, "the composition has a negative fraction");
+  } else if (x != nullptr && !(sum > 0)) {
+    std::snprintf(text, sizeof text, "the composition sums to %g", sum);
+  } else {
+    return;
+  }
+  g_badInput = text;
+}
+
 std::string AtState(double t, double p, const std::vector<double>* x) {
+  NoteState(t, p, x);
   char text[160];
   double sum = 0;
   if (x != nullptr)
@@ -70,6 +102,8 @@ std::string AtState(double t, double p, const std::vector<double>* x) {
 int Refused(propsys::Status status, const std::string& what) {
   std::string why = propsys::describe(status);
   if (status == propsys::Status::no_data && !propsys::missing_data().empty()) why += ": " + propsys::missing_data();
+  if (status == propsys::Status::bad_input && !g_badInput.empty()) why = "bad input: " + g_badInput;
+  g_badInput.clear();
   propsys::forget_missing_data();
   Reason("the property system's " + what + " failed: " + why);
   return 3;

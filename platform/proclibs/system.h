@@ -22,9 +22,16 @@ const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int
 // The composition input (argument 3) of such a call.
 std::vector<double> Composition(const Call& c, const propsys::System& s);
 // A state as a failure's reason names it: "at T = 80 C, P = 1 bar" and,
-// given a composition, " (composition summing to 1)".
+// given a composition, " (composition summing to 1)". It is noted too (see
+// NoteState).
 std::string AtState(double t, double p, const std::vector<double>* x = nullptr);
-// Failure flag 3, stating that the property system's `what` failed and why.
+// Notes the state of the property system's next call (NaN for T or P when
+// the call is not given it), so that a refusal of bad input names the value
+// at fault: a T below absolute zero, a P not above 0, a composition with a
+// negative fraction or summing to 0 or less.
+void NoteState(double t, double p, const std::vector<double>* x);
+// Failure flag 3, stating that the property system's `what` failed and why
+// (for bad input, which of the noted state's values is at fault).
 int Refused(propsys::Status status, const std::string& what);
 // Whether the call asks for derivatives and has room for them.
 inline bool WantsDerivatives(const Call& c) { return c.callType == 4 && c.derivs != nullptr; }

@@ -35,6 +35,7 @@
 // respect to the pair and Z are written; the other inputs have none.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -172,12 +173,12 @@ std::string Asked(const Shape& f, const Call& c, const std::vector<double>& z) {
     std::snprintf(text, sizeof text, "%g", v);
     return std::string(text);
   };
+  static const int given[][2] = {{0, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}};  // tp, ph, pv, tv, th
   std::string text;
   if (f.form == Form::bubble || f.form == Form::dew) {
     text = std::string(f.form == Form::bubble ? "bubble point" : "dew point") + " at P = " + number(c.Input(0)) + " bar";
   } else {
     static const char* const pairs[][2] = {{"T", "C"}, {"P", "bar"}, {"H", "GJ/kmol"}, {"VF", ""}};
-    static const int given[][2] = {{0, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}};  // tp, ph, pv, tv, th
     const int* pair = given[static_cast<int>(f.spec)];
     text = std::string(f.phases == 3 ? "three-phase flash" : "flash") + " at ";
     for (int k = 0; k < 2; ++k) {
@@ -187,6 +188,14 @@ std::string Asked(const Shape& f, const Call& c, const std::vector<double>& z) {
   }
   double sum = 0;
   for (double x : z) sum += x;
+  const double nan = std::nan("");
+  const bool saturation = f.form == Form::bubble || f.form == Form::dew;
+  const int* pair = saturation ? nullptr : given[static_cast<int>(f.spec)];
+  auto input = [&](int q) {
+    if (saturation) return q == 1 ? c.Input(0) : nan;
+    return pair[0] == q ? c.Input(0) : pair[1] == q ? c.Input(1) : nan;
+  };
+  NoteState(input(0), input(1), &z);
   return text + " (composition summing to " + number(sum) + ")";
 }
 

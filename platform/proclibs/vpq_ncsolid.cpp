@@ -8,9 +8,15 @@
 namespace brindle::proclibs {
 namespace {
 
+// kg/m3 to g/cm3.
+constexpr double kGramsPerCubicCentimetre = 0.001;
+
 // Inputs T, P, W[c] (mass fractions), then the component attributes
 // PROXANAL, ULTANAL, SULFANAL and GENANAL, each a (components, elements)
-// array; one output, the substream's mass density. The stand-in's NC
+// array; one output, the substream's mass density in g/cm3 (the unit the
+// stream's specific volume 0.001 / density, in m3/kg, takes it in, and in
+// which a solid's density lies within its variable's bounds of 0 to 500:
+// NaCl's is about 2.16). The stand-in's NC
 // solid is an ideal mixture of its components' condensed volumes: the
 // attribute values must be finite (else flag 3) and do not change the
 // result. No derivatives: the template differences it.
@@ -37,7 +43,7 @@ int NcSolidMassDensity(const Call& c) {
   propsys::Value v;
   if (s->solid_property(propsys::Property::mass_density, c.Input(0), c.Input(1), x, v, false) != propsys::Status::ok)
     return 3;
-  *c.Output(0) = v.value;
+  *c.Output(0) = v.value * kGramsPerCubicCentimetre;
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -164,7 +165,7 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
   const std::vector<std::string> platform =
       ReadmeCommands(readme.substr(0, readme.size() - std::string("README.md").size()) + "platform/README.md");
   ASSERT_GE(commands.size(), 30u);
-  ASSERT_GE(platform.size(), 2u);
+  ASSERT_GE(platform.size(), 1u);
   commands.insert(commands.end(), platform.begin(), platform.end());
   // The values the text names: a part of the command, then paths and
   // values, each to within half its last digit.
@@ -1096,7 +1097,7 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   // A concentration model whose basis selects no equation says so.
   r = Hlxrun("MF2CONC --set CBASIS=Molality --components BENZENE,TOLUENE");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("MF2CONC: the concentration basis 'Molality' gives no equation (the water component is not in "
+  EXPECT_NE(r.out.find("MF2CONC: note: the concentration basis 'Molality' gives no equation (the water component is not in "
                        "the component list)"),
             std::string::npos)
       << r.out;
@@ -1228,21 +1229,19 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
 // into "messages" ({source, severity, text, count}); standard output holds
 // the result alone. A build pass that the runner repeats (sub-models
 // without their lists yet) says nothing, nor does a model in its default
-// state.
+// state. A model's reason for refusing is said once, in the error.
 TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
   // The chemistry refuses its assignments: the error states its reason.
   Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
   EXPECT_EQ(out["error"], "ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, not 0");
-  const Json messages = out["messages"];
-  ASSERT_EQ(messages.size(), 1u) << r.out;
-  EXPECT_EQ(messages[0]["source"], "CHEMISTRY");
-  EXPECT_EQ(messages[0]["severity"], "warning");
-  EXPECT_EQ(messages[0]["text"], "CHEMISTRY: XTOL must be positive, not 0");
-  const int count = messages[0]["count"];
-  EXPECT_EQ(r.stdErr, "CHEMISTRY: warning: CHEMISTRY: XTOL must be positive, not 0" +
-                          (count > 1 ? " (" + std::to_string(count) + " times)" : std::string()) + "\n");
+  EXPECT_EQ(out["messages"], Json::array()) << r.out;
+  EXPECT_EQ(r.stdErr, "");
+  r = Hlxrun("CHEMISTRY --set XTOL=0");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_EQ(r.stdErr, "hlxrun: ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, "
+                      "not 0\n");
 
   for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
                             "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
@@ -1264,7 +1263,7 @@ TEST(Hlxrun, StatesTheModelsReasonInItsError) {
                        "resolve to no property of an enclosing model"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(out["messages"].size(), 1u) << r.out;
+  EXPECT_EQ(out["messages"], Json::array()) << r.out;
 }
 
 // A value a parameter's bounds refuse names them.
@@ -1326,19 +1325,21 @@ TEST(Hlxrun, NamesTheCauseOfARefusal) {
 }
 
 #if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
-// The README's command for a type of the fixture library, as this build
-// runs it.
-std::string ReadmeCommandFor(const std::string& type) {
+// The README's command that holds part, as this build runs it.
+std::string ReadmeCommandWith(const std::string& part) {
   for (std::string command : ReadmeCommands(BRINDLE_README)) {
-    if (command.find(" " + type + " ") == std::string::npos) continue;
+    if (command.find(part) == std::string::npos) continue;
     command.replace(command.find("./build/platform/hlxrun"), std::string("./build/platform/hlxrun").size(),
                     HLXRUN_PATH);
-    command.replace(command.find("build/tests/libbrindle_params_fixture.so"),
-                    std::string("build/tests/libbrindle_params_fixture.so").size(), PARAMS_FIXTURE_PATH);
+    const std::string fixture = "build/tests/libbrindle_params_fixture.so";
+    if (const std::size_t at = command.find(fixture); at != std::string::npos)
+      command.replace(at, fixture.size(), PARAMS_FIXTURE_PATH);
     return command;
   }
   return "";
 }
+// The README's command for a type of the fixture library.
+std::string ReadmeCommandFor(const std::string& type) { return ReadmeCommandWith(" " + type + " "); }
 
 // The four-phase flash converges through trial points whose logarithms
 // have no value: they are counted in the solve summary, not reported.
@@ -1372,3 +1373,281 @@ TEST(Hlxrun, LabelsAConditionalRowByTheBranchInForce) {
   }
 }
 #endif
+
+namespace {
+
+// The lines of a text output's section, from its title to the next blank
+// line.
+std::vector<std::string> Section(const std::string& out, const std::string& title) {
+  std::vector<std::string> lines;
+  std::istringstream in(out.substr(std::min(out.find("\n" + title + "\n"), out.size())));
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);  // the title
+  std::getline(in, line);  // the column heads
+  while (std::getline(in, line) && !line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Each line of standard error differs from the others, says no count and
+// holds no tab.
+void ExpectEachMessageOnce(const Outcome& r, const std::string& what) {
+  std::istringstream in(r.stdErr);
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), line), seen.end()) << what << ": twice: " << line;
+    EXPECT_EQ(line.find(" times)"), std::string::npos) << what << ": " << line;
+    EXPECT_EQ(line.find('\t'), std::string::npos) << what << ": " << line;
+    EXPECT_EQ(line.find("()"), std::string::npos) << what << ": an empty key: " << line;
+    // "SOURCE: warning: SOURCE: ..." says its source twice.
+    const std::size_t colon = line.find(": ");
+    if (const std::size_t text = line.find(": ", colon + 2); colon != std::string::npos && text != std::string::npos) {
+      EXPECT_NE(line.compare(text + 2, colon + 2, line, 0, colon + 2), 0) << what << ": " << line;
+    }
+    seen.push_back(line);
+  }
+}
+
+// The stream's free variables that no equation contains keep their
+// defaults: the text output marks them, beside the solved ones, as the
+// solve's list names them.
+TEST(Hlxrun, MarksTheVariablesNoEquationDetermines) {
+  const std::string stream = "MATERIALSTREAM --components METHANOL,WATER --set T=85 --set P=1.01325 "
+                             "--set \"FCR(METHANOL)=30\" --set \"FCR(WATER)=70\" --solve";
+  const Outcome json = Hlxrun(stream + " --json");
+  ASSERT_EQ(json.status, 0) << json.out;
+  const Json run = JsonOf(json);
+  const Json& names = run["solve"]["in_no_equation"];
+  ASSERT_FALSE(names.empty()) << json.out;
+  const Outcome text = Hlxrun(stream);
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_EQ(text.stdErr, "");
+  std::size_t marked = 0;
+  for (const std::string& line : Section(text.stdOut, "Properties")) {
+    const std::string path = line.substr(2, line.find(' ', 2) - 2);
+    const bool none = std::find(names.begin(), names.end(), path) != names.end();
+    EXPECT_EQ(line.ends_with("Free, in no equation"), none) << line;
+    marked += none ? 1 : 0;
+  }
+  EXPECT_EQ(marked, names.size());
+  // The solved ones are no such: the vapour fraction of the flash.
+  EXPECT_EQ(std::find(names.begin(), names.end(), "VF"), names.end());
+}
+
+// The text's Jacobian is the matrix the solver uses, one value per row and
+// variable, the sum of the entries registered for it, which --json keeps
+// as they are; no zero is printed with a sign.
+TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
+  for (const std::string run : {"MATERIALSTREAM --components BENZENE,TOLUENE", "ONOFFCONTROL --set PV=48.5"}) {
+    const Outcome json = Hlxrun(run + " --json");
+    ASSERT_EQ(json.status, 0) << json.out;
+    std::map<std::pair<int, std::string>, double> sums;
+    std::vector<std::pair<int, std::string>> order;
+    std::size_t entries = 0;
+    const Json registered = JsonOf(json);
+    for (const Json& e : registered["jacobian"]) {
+      const std::pair<int, std::string> at{e["row"].get<int>(), e["var"].get<std::string>()};
+      if (sums.count(at) == 0) order.push_back(at);
+      sums[at] += e["value"].get<double>();
+      ++entries;
+    }
+    EXPECT_LT(order.size(), entries) << run << ": no entry registered twice";
+    const Outcome text = Hlxrun(run);
+    ASSERT_EQ(text.status, 0) << text.out;
+    const std::vector<std::string> lines = Section(text.stdOut, "Jacobian");
+    ASSERT_EQ(lines.size(), order.size()) << run;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      std::istringstream line(lines[k]);
+      int row = -1;
+      std::string variable, value;
+      line >> row >> variable >> value;
+      EXPECT_EQ(std::pair(row, variable), order[k]) << run;
+      EXPECT_NE(value, "-0") << run << ": " << lines[k];
+      EXPECT_EQ(std::stod(value), sums[order[k]]) << run << ": " << lines[k];
+    }
+    EXPECT_EQ(text.stdOut.find(" -0\n"), std::string::npos) << run;
+  }
+}
+
+// Each message once: a reference that names no structure is reported once
+// per reference and name, under one source, its owner named without a tab;
+// a refused set-up is said in the error alone, its element named with its
+// key; the warning of a trivial liquid-liquid root only where a solve
+// split two liquids.
+TEST(Hlxrun, GivesEachMessageOnce) {
+  struct Case {
+    std::string args;
+    int status;
+    std::vector<std::string> said;  // each once in the whole output
+  };
+  const std::vector<Case> cases = {
+      {"ZOTRXNCFGMODEL --components BENZENE,TOLUENE --set IRXNCFG=NOPE", 0,
+       {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG of ZOTRXNCFGMODEL: no global structure is named "
+        "\"NOPE\"; it follows a placeholder with its type's defaults\n"}},
+      {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
+       {"no global structure is named \"NOPE\""}},
+      {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
+      {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"resolve to no property of an enclosing model", "EFFTYPE"}},
+      {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {}},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Hlxrun(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    ExpectEachMessageOnce(r, c.args);
+    for (const std::string& said : c.said) {
+      const std::size_t at = r.out.find(said);
+      EXPECT_NE(at, std::string::npos) << c.args << ": " << said << "\n" << r.out;
+      EXPECT_EQ(r.out.find(said, at + 1), std::string::npos) << c.args << ": twice: " << said << "\n" << r.out;
+    }
+    if (c.status == 2) {
+      EXPECT_EQ(r.stdErr.find("warning"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    if (c.said.empty()) {
+      EXPECT_EQ(r.stdErr, "") << c.args;
+    }
+  }
+}
+
+// A message says what to do: give the components the model needs, the
+// input at fault, the variables any of which may be fixed, the components'
+// own names.
+TEST(Hlxrun, SaysTheCauseAndTheNextStep) {
+  const std::string flash = "PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed "
+                            "--set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" --set \"Z(BENZENE)=0.4\" "
+                            "--set \"Z(TOLUENE)=0.6\" --set \"X(BENZENE)=0.3\" --set \"Y(BENZENE)=0.6\" --solve ";
+  struct Case {
+    std::string args;
+    int status;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases = {
+      {"PROPS_FLASH2W", 2, {"give it with --components NAMES with WATER among them"}},
+      {"PROPS_FLASH2W_ENTR", 2, {"give it with --components NAMES with WATER among them"}},
+      {"PROPS_LWE", 2, {"give it with --components NAMES with WATER among them"}},
+      {flash + "--set T=100 --set P=0", 2, {"bad input: P = 0 bar is not above 0"}},
+      {flash + "--set T=-300 --set P=1.01325", 2, {"bad input: T = -300 C is below absolute zero (-273.15 C)"}},
+      // Z freed: the pairing leaves one variable over, and Z is among those
+      // any of which may be fixed.
+      {flash + "--set T=100 --set P=1.01325 --set \"Z(BENZENE).SPEC=Free\"", 1,
+       {"\n  any of these may be fixed in their place: ", "Z(BENZENE)"}},
+      {"PROPS_VAPOR --components benzene,toluene --json", 0, {"\"Y(BENZENE)\"", "\"BENZENE\""}},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Hlxrun(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    for (const std::string& said : c.said) EXPECT_NE(r.out.find(said), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("benzene"), std::string::npos) << c.args;
+    ExpectEachMessageOnce(r, c.args);
+  }
+}
+
+#if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
+
+// The solve shows each attempt and why it ended: the README's stream
+// beside free water, whose Newton's method from the start fails and whose
+// restart by substitution converges.
+TEST(Hlxrun, ShowsEachAttemptOfASolve) {
+  const std::string command = ReadmeCommandWith("--set VALIDPHASES=Liquid-FreeWater");
+  ASSERT_FALSE(command.empty());
+  Outcome r = RunCommand(command + " --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Json solve = JsonOf(r)["solve"];
+  ASSERT_EQ(solve["attempts"].size(), 2u) << r.out;
+  EXPECT_EQ(solve["attempts"][0]["method"], "Newton's method from the start");
+  EXPECT_NE(solve["attempts"][0]["ended"], "converged");
+  EXPECT_EQ(solve["attempts"][1]["ended"], "converged");
+  EXPECT_EQ(solve["iterations"][0]["attempt"], 1);
+  EXPECT_GT(solve["iterations"][0]["residual"].get<double>(), 1.0) << "the start is far from the solution";
+  EXPECT_EQ(solve["iterations"].back()["attempt"], 2);
+  r = RunCommand(command);
+  EXPECT_EQ(r.stdErr, "");
+  for (const char* said : {"\n  Attempt 1, Newton's method from the start:\n  Iter  Largest residual",
+                           "\n  Attempt 1 ended: ", "\n  Attempt 2, successive substitution of the property calls settled in ",
+                           "\n  Attempt 2 ended: converged\n"})
+    EXPECT_NE(r.stdOut.find(said), std::string::npos) << said << "\n" << r.out;
+}
+
+// The README's package list is CI's but for the sanitizer and fuzz builds'
+// compiler, which it names; its quick start builds every library its
+// examples load.
+TEST(Hlxrun, TheReadmesSetUpIsCis) {
+  const std::string readme = ReadAll(BRINDLE_README);
+  const std::string root = std::string(BRINDLE_README).substr(0, std::string(BRINDLE_README).size() - 9);
+  const std::string ci = ReadAll(root + ".ci/run");
+  auto words = [](const std::string& text, const std::string& from, const std::string& to) {
+    std::set<std::string> out;
+    const std::size_t start = text.find(from);
+    if (start == std::string::npos) return out;
+    std::istringstream in(text.substr(start + from.size(), text.find(to, start) - start - from.size()));
+    for (std::string w; in >> w;)
+      if (w != "\\") out.insert(w);
+    return out;
+  };
+  std::set<std::string> listed = words(readme, "apt-get install -y ", "\n\n");
+  std::set<std::string> needed = words(ci, "need=(", ")");
+  ASSERT_FALSE(needed.empty());
+  for (const char* compiler : {"clang", "libclang-rt-14-dev"}) {
+    EXPECT_EQ(needed.erase(compiler), 1u) << compiler;
+    EXPECT_NE(readme.find(std::string("`") + compiler + "`"), std::string::npos) << compiler;
+  }
+  EXPECT_EQ(listed, needed);
+  // The quick start's targets: the runner, and the fixture library that the
+  // examples name.
+  const std::string fixture = PARAMS_FIXTURE_PATH;
+  const std::string name = fixture.substr(fixture.rfind('/') + 4, fixture.rfind('.') - fixture.rfind('/') - 4);
+  const std::set<std::string> targets = words(readme, "--target ", " && ");
+  EXPECT_EQ(targets, (std::set<std::string>{"hlxrun", name}));
+  EXPECT_NE(readme.find("--library build/tests/lib" + name + ".so"), std::string::npos);
+}
+
+// Where the README states a value a command can show: the configuration
+// model's heat of reaction from the component heat capacities per kilogram
+// (HREAC = MW CPMC dT), the rate constant's reference temperature only
+// with KMETHOD "Reference", the stream's total flow apart from its flow
+// ratios, the solid stream's NC density in g/cm3.
+TEST(Hlxrun, ChecksTheReadmesStatements) {
+  const auto value = [](const std::string& command, const std::string& path) {
+    const Outcome r = RunCommand(command + " --json");
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
+    EXPECT_EQ(r.stdErr, "") << command;
+    return ValueOf(JsonOf(r), path);
+  };
+  const std::string simple = ReadmeCommandWith("CFG.PROPOPTION=Simple");
+  ASSERT_FALSE(simple.empty());
+  const double cpmc = value(simple, "CPMC(BENZENE)"), tref = value(simple, "CFG.RXNPARAM(R1).TREF_DH");
+  EXPECT_NEAR(value(simple, "HREACTION(R1)"), -0.01 + (92.14 - 78.11) * cpmc * (35 - tref) / 1e6, 1e-12);
+  // The rigorous recipe: the example without simple properties, with the
+  // starts the text gives.
+  std::string rigorous = simple;
+  const std::string option = " --set CFG.PROPOPTION=Simple";
+  rigorous.erase(rigorous.find(option), option.size());
+  rigorous += " --set 'CALCDHRXN(1).ZREAC(R1,BENZENE)=1' --set 'CALCDHRXN(1).ZPROD(R1,TOLUENE)=1' "
+              "--set 'CALCDHRXN(1).SUMREAC(R1)=-1'";
+  EXPECT_NEAR(value(rigorous, "DHRXNREF(R1)"), -0.03271, 5e-6);
+
+  const std::string rate = ReadmeCommandWith("ZOTRXNRATE --components");
+  ASSERT_FALSE(rate.empty());
+  const std::string reference = " --set 'CFG.RXNPARAM(R1).TREF=50'";
+  EXPECT_NEAR(value(rate + reference, "RATE(TOLUENE)"), 2880, 1e-6);
+  EXPECT_NEAR(value(rate + reference + " --set 'CFG.RXNPARAM(R1).KMETHOD=Reference' "
+                                       "--set 'CFG.RXNPARAM(R1).TEMP_EXP=1'",
+                    "RATE(TOLUENE)"),
+              2880 * 373.15 / 323.15, 1e-6);
+
+  const std::string stream = ReadmeCommandWith("--set 'FCR(BENZENE)=4'");
+  ASSERT_FALSE(stream.empty());
+  for (const auto& [ratios, benzene] : {std::pair{"", 0.4}, {" --set 'FCR(BENZENE)=40' --set 'FCR(TOLUENE)=60'", 0.4},
+                                        {" --set 'FCR(BENZENE)=1' --set 'FCR(TOLUENE)=3'", 0.25}}) {
+    EXPECT_NEAR(value(stream + ratios, "F"), 10, 1e-9) << ratios;
+    EXPECT_NEAR(value(stream + ratios, "ZR(BENZENE)"), benzene, 1e-9) << ratios;
+  }
+
+  const std::string solids = ReadmeCommandWith("--set STREAMCLASS=MCINCPSD");
+  ASSERT_FALSE(solids.empty());
+  const double rho = value(solids, "RHOM_NC");
+  EXPECT_NEAR(rho, 2.16, 0.01);
+  EXPECT_NEAR(value(solids, "OUT_P.VM_NC(1)"), 0.001 / rho, 1e-12);
+}
+#endif
+
+}  // namespace

@@ -667,13 +667,14 @@ TEST_F(PropertyCalls, NcSolidDensityTakesEveryAttributeElementAtLevelFour) {
   }
   r->Release();
 
-  // The mass density of the mass fractions as a solid mixture.
+  // The mass density of the mass fractions as a solid mixture, in g/cm3
+  // (the property system's kg/m3 over 1000).
   const std::vector<double> w{0.2, 0.3, 0.5};
   std::vector<double> x;
   for (int i = 0; i < kN; ++i) x.push_back(w[static_cast<std::size_t>(i)] / system.component(static_cast<std::size_t>(i)).molar_mass);
   propsys::Value rho;
   ASSERT_EQ(system.solid_property(Property::mass_density, kT, kP, x, rho, false), propsys::Status::ok);
-  ExpectCall<QVProc_PDENS_MASS_NCSOLID>(m, {rho.value}, 1e-4, "QVProc_PDENS_MASS_NCSOLID");
+  ExpectCall<QVProc_PDENS_MASS_NCSOLID>(m, {rho.value / 1000}, 1e-4, "QVProc_PDENS_MASS_NCSOLID");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ Store& TheStore() {
   return store;
 }
 
+// A message whose count is 0 is one counted once (ReportOnce).
 void Add(Store& s, Message m) {
   if (!s.held.empty()) {
     s.held.back().push_back(std::move(m));
@@ -32,10 +33,12 @@ void Add(Store& s, Message m) {
   }
   auto key = std::make_tuple(static_cast<int>(m.severity), m.source, m.text);
   auto [at, added] = s.index.emplace(std::move(key), s.messages.size());
-  if (added)
+  if (added) {
+    m.count = std::max(m.count, 1);
     s.messages.push_back(std::move(m));
-  else
+  } else {
     s.messages[at->second].count += m.count;
+  }
 }
 
 }  // namespace
@@ -56,6 +59,12 @@ void Report(Severity severity, const std::string& source, const std::string& tex
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
   Add(s, Message{severity, source, text, 1});
+}
+
+void ReportOnce(Severity severity, const std::string& source, const std::string& text) {
+  Store& s = TheStore();
+  s.reports.emplace_back(severity, text);
+  Add(s, Message{severity, source, text, 0});
 }
 
 void ReportHere(Severity severity, const std::string& text) { Report(severity, CurrentSource(), text); }

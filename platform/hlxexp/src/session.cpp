@@ -223,12 +223,17 @@ std::string NameOf(const QV_ModelType* model, const QV_ModelType* top) {
 }
 
 // The links of a model that reach no property of an enclosing model, named
-// after a failed set-up ("": every link has its target).
-std::string UnlinkedLinks(const QV_ModelType& model) {
+// after a failed set-up ("": every link has its target, or the model's own
+// reasons name each).
+std::string UnlinkedLinks(const QV_ModelType& model, const std::string& reasons) {
   std::vector<std::string> names;
+  bool named = true;
   for (const QV_ExternalBase* link : model.Links())
-    if (link->ExternalLink() == nullptr) names.emplace_back(link->Name());
-  if (names.empty()) return "";
+    if (link->ExternalLink() == nullptr) {
+      names.emplace_back(link->Name());
+      named = named && reasons.find(names.back()) != std::string::npos;
+    }
+  if (names.empty() || named) return "";
   std::string text = names.size() == 1 ? ": its link " : ": its links ";
   for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : ", ") + names[i];
   return text + (names.size() == 1 ? " has" : " have") + " no target in an enclosing model";
@@ -454,7 +459,8 @@ int Problem::SetUp() {
     }
     const std::string name = NameOf(m, m_top);
     if (n < 0) {
-      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n) + UnlinkedLinks(*m) + Reasons(mark);
+      const std::string reasons = Reasons(mark);
+      m_error = "SetUpEquations of " + name + " failed with " + std::to_string(n) + UnlinkedLinks(*m, reasons) + reasons;
       return n;
     }
     if (m->EquationCount() != n) {

@@ -104,8 +104,9 @@ class Newton {
   // the property calls' inputs (each call's output then follows the values
   // its routine gives at the last point), taken whole and projected on the
   // bounds, until the step vanishes; false when the problem has no such
-  // entry or a point cannot be evaluated.
-  bool Substitute();
+  // entry or a point cannot be evaluated. how says what it did ("" when
+  // there is nothing to substitute).
+  bool Substitute(std::string& how);
 
  private:
   std::string RowName(int row) const {
@@ -432,7 +433,8 @@ void Newton::Run() {
       largest = std::max(largest, std::fabs(m_r[At(i)]));
       scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
     }
-    m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback});
+    m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
+                                   static_cast<int>(m_report.attempts.size())});
     if (scaled <= m_options.tolerance) {
       m_report.converged = true;
       return;
@@ -466,18 +468,28 @@ void Newton::Run() {
   }
 }
 
-bool Newton::Substitute() {
+bool Newton::Substitute(std::string& how) {
+  how.clear();
   if (std::find(m_callInput.begin(), m_callInput.end(), true) == m_callInput.end()) return false;
+  const std::string what = "successive substitution of the property calls ";
   std::string why;
   m_x = Values();
   for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
   SetValues(m_x);
-  if (!Residuals(m_r, why)) return false;
+  if (!Residuals(m_r, why)) {
+    how = what + "could not start: " + why;
+    return false;
+  }
   m_frozen = true;
   bool settled = false;
-  for (int k = 0; k < kSubstitutions && !settled; ++k) {
+  int k = 0;
+  for (; k < kSubstitutions && !settled; ++k) {
     Eigen::VectorXd d;
-    if (!Linearise(why) || !NewtonStep(d)) break;
+    if (!Linearise(why)) break;
+    if (!NewtonStep(d)) {
+      why = "its step is singular";
+      break;
+    }
     settled = true;
     for (int u = 0; u < m_n; ++u) {
       const double to = Within(m_x[At(u)] + d[u], m_unknowns[At(u)]);
@@ -485,11 +497,21 @@ bool Newton::Substitute() {
       m_x[At(u)] = to;
     }
     SetValues(m_x);
-    if (!Residuals(m_r, why)) break;
+    if (!Residuals(m_r, why)) {
+      settled = false;
+      break;
+    }
   }
   m_frozen = false;
   m_recent.clear();
   m_crossings = 0;
+  const std::string steps = std::to_string(k) + (k == 1 ? " step" : " steps");
+  if (settled)
+    how = what + "settled in " + steps + ", then Newton's method";
+  else if (k == kSubstitutions)
+    how = what + "did not settle in " + steps;
+  else
+    how = what + "stopped after " + steps + ": " + why;
   return settled;
 }
 
@@ -596,6 +618,32 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   }
   for (int u = 0; u < n; ++u)
     if (!used[At(u)]) report.unmatchedVariables.push_back(Problem::PathOf(unknowns[At(u)], problem.Top()));
+  // Which unknowns the pairing leaves over is one choice of several: any
+  // unknown that an alternating path (an equation of a left-over unknown,
+  // then the unknown paired with it, ...) reaches may be fixed in its place.
+  if (!report.unmatchedVariables.empty()) {
+    std::vector<std::vector<int>> rowsOf(At(n));
+    for (int row = 0; row < rows; ++row)
+      for (int u : unknownsOf[At(row)]) rowsOf[At(u)].push_back(row);
+    std::vector<bool> reached(At(n), false);
+    std::vector<int> queue;
+    for (int u = 0; u < n; ++u)
+      if (!used[At(u)]) {
+        reached[At(u)] = true;
+        queue.push_back(u);
+      }
+    for (std::size_t q = 0; q < queue.size(); ++q)
+      for (int row : rowsOf[At(queue[q])]) {
+        const int other = matched[At(row)];
+        if (other >= 0 && !reached[At(other)]) {
+          reached[At(other)] = true;
+          queue.push_back(other);
+        }
+      }
+    for (int u = 0; u < n; ++u)
+      if (reached[At(u)] && used[At(u)])
+        report.fixableInstead.push_back(Problem::PathOf(unknowns[At(u)], problem.Top()));
+  }
   report.square = report.unmatchedEquations.empty() && report.unmatchedVariables.empty();
   if (!report.square) {
     report.message = "the problem is not square: " + std::to_string(rows) + " equations, " + std::to_string(n) +
@@ -614,6 +662,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   std::vector<double> start(unknowns.size());
   for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();
+  report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
   // Newton's method cannot pass a maximum of a property between the start
   // and the root (a component's activity coefficient in a liquid that
   // splits, which makes the free-water distribution fold back): where it
@@ -633,12 +682,25 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     retry.atBound.clear();
     retry.message.clear();
     Newton newton(problem, unknowns, unknownOfColumn, options, retry);
-    if (newton.Substitute()) newton.Run();
-    if (retry.converged) {
-      report = std::move(retry);
+    std::string how;
+    const bool settled = newton.Substitute(how);
+    if (settled) newton.Run();
+    if (!how.empty()) {
+      // The second attempt's iterations follow the first's.
+      std::vector<SolveIteration> iterations = std::move(report.iterations);
+      iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
+      std::vector<SolveAttempt> attempts = std::move(report.attempts);
+      attempts.push_back({how, !settled ? "Newton's method did not start again" : retry.converged ? "converged" : retry.message});
+      if (retry.converged) {
+        report = std::move(retry);
+      } else {
+        for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
+        report.failedTrials = retry.failedTrials;
+      }
+      report.iterations = std::move(iterations);
+      report.attempts = std::move(attempts);
     } else {
       for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
-      report.failedTrials = retry.failedTrials;
     }
   }
   if (problem.EndStep() != 0) {

@@ -73,12 +73,20 @@ bool QV_GlobalStructureRefBase::CheckCompatibleStructureType(QV_ModelType*) { re
 
 void QV_GlobalStructureRefBase::Report(const std::string& cause) {
   const std::string name = String();
-  std::string owner = m_model != nullptr ? m_model->Path() : std::string();
-  if (owner.empty() && m_model != nullptr) owner = m_model->QV_DefaultDESCRIPTION();
+  // The owner's path, or its type's name for the top (the identity's
+  // first word after the kind, without its version).
+  const std::string path = m_model != nullptr ? m_model->Path() : std::string();
+  std::string owner = path;
+  if (owner.empty() && m_model != nullptr) {
+    const std::string identity = m_model->QV_DefaultDESCRIPTION();
+    const std::size_t first = identity.find(' ') + 1;
+    owner = identity.substr(first, identity.find_first_of("\t ", first) - first);
+  }
   std::string line = "Structure reference " + std::string(Name()) + " of " + (owner.empty() ? "a model" : owner) +
                      ": " + cause + "; it follows a placeholder with its type's defaults";
-  // The run's messages count it each time; the list holds it once.
-  hlx::ReportHere(hlx::Severity::Warning, line);
+  // Once per reference and name, under its owner, however often the
+  // reference is followed.
+  hlx::ReportOnce(hlx::Severity::Warning, path, line);
   if (m_reported == name) return;
   m_reported = name;
   Reports().push_back(line);

@@ -12,8 +12,9 @@
 //   it (inNoEquation). The problem is square when there are as many unknowns as
 //   equations and every equation can be paired with an unknown it contains
 //   (a maximum matching of the pattern). Otherwise the report names the
-//   unknowns left without an equation (to be fixed) and the equations left
-//   without an unknown (to be freed or dropped), and nothing is changed.
+//   unknowns left without an equation (to be fixed), the other unknowns any
+//   of which may be fixed in their place, and the equations left without an
+//   unknown (to be freed or dropped), and nothing is changed.
 // - Each row is measured on its own scale: the largest of 1 and
 //   |dr/dx| * max(|x|, 1) over the row's real variables (fixed ones too),
 //   from the Jacobian at the current point. The scaled residual is r / scale.
@@ -79,6 +80,9 @@
 //   method on the wrong side; the substitution, as a flash iterates its
 //   K-values, passes it. When this attempt fails too, the report and the
 //   point reached are those of the first.
+// - The report keeps every attempt (attempts): its method, its iterations
+//   (each iteration names its attempt) and why it ended ("converged", or
+//   the message it stopped with).
 // - A solve is one solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
 //   iterates and post-calls them. A failed pre-call stops it before the
@@ -106,6 +110,14 @@ struct SolveIteration {
   double step;       // largest absolute change of an unknown (0 at the start)
   double damping;    // the step factor taken (1 at the start)
   bool fallback;     // the step taken was the regularised one
+  int attempt = 0;   // the attempt it belongs to (SolveReport::attempts)
+};
+
+// One attempt of a solve: how it went about it ("Newton's method from the
+// start"), and why it ended ("converged", or the message it stopped with).
+struct SolveAttempt {
+  std::string method;
+  std::string ended;
 };
 
 struct SolveReport {
@@ -115,8 +127,12 @@ struct SolveReport {
   int equations = 0;
   std::vector<std::string> unmatchedVariables;  // paths of unknowns without an equation
   std::vector<std::string> unmatchedEquations;  // labels of equations without an unknown
+  // The other unknowns that may be fixed in place of the unmatched ones
+  // (reached from them by alternating paths of the pairing).
+  std::vector<std::string> fixableInstead;
   std::vector<std::string> inNoEquation;        // paths of free variables that no equation contains
   std::vector<SolveIteration> iterations;
+  std::vector<SolveAttempt> attempts;
   // The trial points of the steps that could not be evaluated (the step
   // was shortened or another taken): counted, their messages dropped.
   int failedTrials = 0;
