@@ -3,6 +3,7 @@
 // reaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -74,6 +75,65 @@ TEST(Chemistry, ListsReactantsAndProductsByCoefficient) {
   EXPECT_EQ(Text(k.RXNSET("NAP").v()), Text(QV_IntSetValue("1\"2\""))) << "a coefficient of 0 still takes part";
   EXPECT_EQ(Text(k.RXNSET("W").v()), Text(QV_IntSetValue("2\"")));
   EXPECT_EQ(k.RXNSET("SALT").fv().SetSize(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Sorted(const XJValue& set) {
+  std::vector<std::string> names;
+  for (int i = 0; i < set.SetSize(); ++i) names.emplace_back(set.String(i));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each reaction type against each component type: a reaction of type
+// "Salt" (in any case) leaves its salts and its dissociating components
+// out of its lists; an equilibrium reaction and a dissociation list every
+// reactant and product of magnitude 1 or 2. Reaction 1 consumes SALT and
+// NAP once, W and X twice; reaction 2 forms SALT and W once, NAP and X
+// twice; SALT is a salt, NAP an ion, W volatile, X dissociating.
+TEST(Chemistry, OnlyASaltReactionLeavesOutSaltsAndDissociatingComponents) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* type;
+    Names r1, r2, p1, p2;
+  };
+  const Case cases[] = {
+      {"Salt", {"NAP"}, {"W"}, {"W"}, {"NAP"}},
+      {"sALT", {"NAP"}, {"W"}, {"W"}, {"NAP"}},
+      {"Equil", {"NAP", "SALT"}, {"W", "X"}, {"SALT", "W"}, {"NAP", "X"}},
+      {"Dis", {"NAP", "SALT"}, {"W", "X"}, {"SALT", "W"}, {"NAP", "X"}},
+      {"dIS", {"NAP", "SALT"}, {"W", "X"}, {"SALT", "W"}, {"NAP", "X"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.type);
+    Chemistry c({{"NRXN", "1,2"},
+                 {"RXN_TYPE(1)", k.type},
+                 {"RXN_TYPE(2)", k.type},
+                 {"CTYPE(SALT)", "Salt"},
+                 {"CTYPE(NAP)", "Ion"},
+                 {"CTYPE(X)", "Dis"},
+                 {"REAC(1)", "{SALT,NAP,W,X}"},
+                 {"STOIC(1,SALT)", "-1"},
+                 {"STOIC(1,NAP)", "-1"},
+                 {"STOIC(1,W)", "-2"},
+                 {"STOIC(1,X)", "-2"},
+                 {"PROD(2)", "{SALT,NAP,W,X}"},
+                 {"STOIC(2,SALT)", "1"},
+                 {"STOIC(2,NAP)", "2"},
+                 {"STOIC(2,W)", "1"},
+                 {"STOIC(2,X)", "2"}});
+    ASSERT_EQ(c.built, 0) << c.problem.Error();
+    QV_CHEMISTRY& chem = *c.chem;
+    EXPECT_EQ(Sorted(chem.R1(1).v()), k.r1);
+    EXPECT_EQ(Sorted(chem.R2(1).v()), k.r2);
+    EXPECT_EQ(Sorted(chem.P1(2).v()), k.p1);
+    EXPECT_EQ(Sorted(chem.P2(2).v()), k.p2);
+    EXPECT_EQ(Sorted(chem.P1(1).v()), Names{});
+    EXPECT_EQ(Sorted(chem.R1(2).v()), Names{});
+  }
 }
 
 }  // namespace

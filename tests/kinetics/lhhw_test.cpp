@@ -355,3 +355,26 @@ TEST(LhhwRate, EveryFailedAllocationOfABuildIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every adsorption factor starts fixed; each term frees the factors of its
+// own components only: term 1 over methanol and acetone, term 2 over
+// ethanol and methanol.
+TEST(LhhwRate, EachTermFreesOnlyTheFactorsOfItsComponents) {
+  Host h(With(kReaction, WorkedAdsorption()));
+  struct Case {
+    int term;
+    const char* component;
+    bool free;
+  };
+  for (const Case& k : {Case{1, "METHANOL", true}, Case{1, "ETHANOL", false}, Case{1, "ACETONE", true},
+                        Case{2, "METHANOL", true}, Case{2, "ETHANOL", true}, Case{2, "ACETONE", false}}) {
+    const std::string path = "LHHW(1).ADSCOMPDRVFORCETERM(" + std::to_string(k.term) + "," + k.component + ")";
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(h.problem.Find(path));
+    ASSERT_NE(v, nullptr) << path;
+    EXPECT_EQ(v->SPEC().Spec(), k.free ? QV_SPECFREE : QV_SPECFIXED) << path;
+  }
+}
+
+}  // namespace

@@ -239,3 +239,134 @@ TEST(StructureReferences, ModelFollowsTheGlobalItsReferenceNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pressure units as the unit tables give them, in the order they are
+// compared: the size of one unit in N/sqm and, for a gauge unit, the offset
+// (one bar). n counts the statement from the table's first, "N/sqm".
+struct PressureUnit {
+  const char* unit;
+  double factor, offset;
+  int n;
+};
+constexpr PressureUnit kPressureUnitRows[] = {
+    {"N/sqm", 1, 0, 0},           {"psi", 6894.7573, 0, 1},          {"atm", 101325.0, 0, 2},
+    {"lbf/sqft", 47.880259, 0, 3}, {"bar", 100000.0, 0, 4},           {"torr", 133.32237, 0, 5},
+    {"in-water", 249.0889, 0, 6},  {"kg/sqcm", 98066.5, 0, 7},        {"mmHg", 133.3223684, 0, 8},
+    {"kPa", 1000.0, 0, 9},         {"mm-water", 9.80665, 0, 10},      {"mbar", 100, 0, 11},
+    {"psig", 6894.7573, 1e5, 12},  {"atmg", 101325.0, 1e5, 14},       {"barg", 100000.0, 1e5, 16},
+    {"kg/sqcmg", 98066.5, 1e5, 18},
+};
+
+// Each unit of the table, in both structures that carry it: the class
+// parameters (first statement 12) and the reaction's parameters (53).
+TEST(ReactionStructures, EveryPressureUnitGivesItsFactorAndOffset) {
+  for (const PressureUnit& u : kPressureUnitRows) {
+    SCOPED_TRACE(u.unit);
+    Built<QV_GLHHWCLSPARAM> cls({{"CBASIS", "Partial pressure"}, {"PRESUNIT", u.unit}});
+    Built<QV_ZOTRXNPARAMUNION> rxn({{"CBASIS", "Partial pressure"}, {"PRESUNIT", u.unit}});
+    struct Got {
+      QV_REALVARIABLE &factor, &offset;
+      int first;
+    };
+    for (const Got& g : {Got{cls.s->CONCUNITCONV1, cls.s->CONCUNITCONV2, 12},
+                         Got{rxn.s->CONCUNITCONV1, rxn.s->CONCUNITCONV2, 53}}) {
+      EXPECT_EQ(g.factor.fv(), u.factor);
+      EXPECT_EQ(g.offset.fv(), u.offset);
+      EXPECT_EQ(g.factor.AssignedStatement(), g.first + u.n);
+      if (u.offset != 0) {
+        EXPECT_EQ(g.offset.AssignedStatement(), g.first + u.n + 1);
+      }
+    }
+  }
+}
+
+// Each rate unit of its basis: the size of one unit in kmol/cum-s or
+// kmol/kg-s, and the statement (41 the first) that assigns it.
+TEST(ReactionStructures, EveryRateUnitGivesItsFactor) {
+  struct RateUnit {
+    const char* basis;
+    const char* member;
+    const char* unit;
+    double factor;
+    int n;
+  };
+  constexpr RateUnit rows[] = {
+      {"Reac-Vol", "RATEUNITVOL", "kmol/cum-s", 1, 41},
+      {"Reac-Vol", "RATEUNITVOL", "lbmol/cuft-hr", 0.004449573, 42},
+      {"Reac-Vol", "RATEUNITVOL", "kmol/cum-hr", 0.00027777778, 43},
+      {"Reac-Vol", "RATEUNITVOL", "mol/cc-s", 1000.0, 44},
+      {"Cat-Wt", "RATEUNITCATWT", "kmol/kg-s", 1, 45},
+      {"Cat-Wt", "RATEUNITCATWT", "lbmol/lb-hr", 0.00027777778, 46},
+      {"Cat-Wt", "RATEUNITCATWT", "kmol/kg-hr", 0.00027777778, 47},
+      {"Cat-Wt", "RATEUNITCATWT", "mol/gm-s", 1.0, 48},
+  };
+  for (const RateUnit& r : rows) {
+    SCOPED_TRACE(r.unit);
+    Built<QV_ZOTRXNPARAMUNION> rxn({{"RBASIS", r.basis}, {r.member, r.unit}});
+    EXPECT_EQ(rxn.s->RATEUNITCONV.fv(), r.factor);
+    EXPECT_EQ(rxn.s->RATEUNITCONV.AssignedStatement(), r.n);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The reaction's parameters on both sides of each switch of its
+// assignments: an equilibrium constant (DTEQ, fixed by 28) for a reverse
+// reaction whose parameters are derived or for an equilibrium reaction;
+// its correlation (KEQCOEF, fixed by 26) unless the method is rigorous; the
+// reverse exponents (fixed by 23) of a reverse reaction that is no
+// equilibrium; the reference phase of the heat of reaction.
+TEST(ReactionStructures, ReactionParametersFollowTheirSwitchesBothWays) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> values;
+    bool dteq, keqcoef, reverseExponents;
+    const char* phase;
+  };
+  const Case cases[] = {
+      {{}, false, false, false, "Vapor"},
+      {{{"REVERSIBLE", "Yes"}}, true, true, true, "Vapor"},
+      {{{"REVERSIBLE", "Yes"}, {"REVPARAMCALC", "User-Specified"}}, false, false, true, "Vapor"},
+      {{{"REVERSIBLE", "Yes"}, {"KEQMETHOD", "Rigorous"}}, true, false, true, "Vapor"},
+      {{{"RXNCLASS", "Equil"}}, true, true, false, "Vapor"},
+      {{{"RXNCLASS", "Equil"}, {"REVERSIBLE", "Yes"}}, true, true, false, "Vapor"},
+      {{{"RXNCLASS", "Equil"}, {"KEQMETHOD", "Rigorous"}}, true, false, false, "Vapor"},
+      {{{"RXNCLASS", "Equil"}, {"REVPARAMCALC", "User-Specified"}}, true, true, false, "Vapor"},
+      {{{"PHASE", "Liquid"}}, false, false, false, "Liquid"},
+      {{{"PHASE", "Liquid1"}}, false, false, false, "Liquid"},
+      {{{"PHASE", "Liquid2"}}, false, false, false, "Liquid"},
+  };
+  for (const Case& k : cases) {
+    std::string trace;
+    for (const auto& [path, value] : k.values) trace += std::string(path) + "=" + value + " ";
+    SCOPED_TRACE(trace);
+    Built<QV_ZOTRXNPARAMUNION> u;
+    std::string error;
+    for (const auto& [path, value] : k.values) ASSERT_TRUE(u.problem.SetValue(path, value, &error)) << error;
+    ASSERT_TRUE(u.problem.SetValue("REACTANTS", "{A}", &error)) << error;
+    ASSERT_TRUE(u.problem.SetValue("PRODUCTS", "{B}", &error)) << error;
+    for (int round = 0; round < 2; ++round) ASSERT_EQ(u.problem.Build(), 0) << u.problem.Error();
+    QV_ZOTRXNPARAMUNION& p = *u.s;
+    EXPECT_EQ(p.DTEQ.At(1) != nullptr, k.dteq);
+    if (p.DTEQ.At(1) != nullptr) {
+      EXPECT_EQ(p.DTEQ(1).SPEC().Spec(), QV_SPECFIXED);
+      EXPECT_EQ(p.DTEQ(1).SPEC().AssignedStatement(), 28);
+    }
+    EXPECT_EQ(p.KEQCOEF.At(1, 4) != nullptr, k.keqcoef);
+    if (p.KEQCOEF.At(1, 4) != nullptr) {
+      EXPECT_EQ(p.KEQCOEF(1, 4).SPEC().Spec(), QV_SPECFIXED);
+      EXPECT_EQ(p.KEQCOEF(1, 4).SPEC().AssignedStatement(), 26);
+    }
+    EXPECT_EQ(p.EXPONENTREV.At("B") != nullptr, k.reverseExponents);
+    if (p.EXPONENTREV.At("B") != nullptr) {
+      EXPECT_EQ(p.EXPONENTREV("B").SPEC().Spec(), QV_SPECFIXED);
+      EXPECT_EQ(p.EXPONENTREV("B").SPEC().AssignedStatement(), 23);
+    }
+    EXPECT_EQ(Text(p.PHASE_DH.v()), k.phase);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,94 @@ TEST(PropsysProperties, BadInputIsReported) {
       {"salt in a vapour", &salt, Property::enthalpy, Phase::vapour, 25.0, 1.0, {0.5, 0.5}, Status::no_data},
   };
   for (const Case& c : cases) EXPECT_EQ(c.sys->property(c.prop, c.phase, c.t, c.p, c.x, v), c.expected) << c.what;
+}
+
+// The stand-in's correlations, each worked here from its textbook form over
+// the component's own data (tight), and against a handbook value of the
+// same property (loose: the correlation, not the data, sets the agreement).
+TEST(PropsysProperties, CorrelationsGiveTheirTextbookValues) {
+  const Database& db = Database::builtin();
+  auto data = [&](const char* name) -> const Component& {
+    const Component* c = db.find(name);
+    EXPECT_NE(c, nullptr) << name;
+    return *c;
+  };
+  const Component& benzene = data("benzene");
+  const Component& water = data("water");
+  const Component& nitrogen = data("nitrogen");
+  // Rackett: V(T) = V(Tref) Zc^((1 - Tr)^(2/7) - (1 - Tref/Tc)^(2/7)), Zc = Pc Vc / (R Tc), in kg/m3.
+  auto rackett = [](const Component& c, double t) {
+    const double zc = c.pc * c.vc / (R * c.tc);
+    const double v = c.v_liq * std::pow(zc, std::pow(1 - t / c.tc, 2.0 / 7.0) - std::pow(1 - c.v_liq_t / c.tc, 2.0 / 7.0));
+    return c.molar_mass / v / 1000.0;
+  };
+  // Surface tension: sigma(T) = sigma(Tref) ((Tc - T) / (Tc - Tref))^(11/9), in N/m.
+  auto tension = [](const Component& c, double t) {
+    return c.sigma * std::pow((c.tc - t) / (c.tc - c.sigma_t), 11.0 / 9.0);
+  };
+  // Andrade: ln mu = a + b / T, in cP.
+  auto andrade = [](const Component& c, double t) { return std::exp(c.mu_a + c.mu_b / t) * 1000.0; };
+  // Antoine: log10(P / mmHg) = A - B / (t + C), t in C, in bar.
+  auto antoine = [](const Component& c, double t) {
+    return std::pow(10.0, c.ant_a - c.ant_b / (t + c.ant_c)) * 133.322368 / 1e5;
+  };
+  // Chapman-Enskog with Neufeld's collision integral; sigma = 0.809 Vc^(1/3)
+  // (Angstrom, Vc in cm3/mol), eps/k = Tc / 1.2593; in cP.
+  auto chapman = [](const Component& c, double t) {
+    const double sigma = 0.809 * std::cbrt(c.vc * 1e6), ts = t / (c.tc / 1.2593);
+    const double omega =
+        1.16145 * std::pow(ts, -0.14874) + 0.52487 * std::exp(-0.77320 * ts) + 2.16178 * std::exp(-2.43787 * ts);
+    return 26.69e-7 * std::sqrt(c.molar_mass * t) / (sigma * sigma * omega) * 1000.0;
+  };
+  struct Case {
+    const char* what;
+    const Component& c;
+    std::optional<Property> property;  // none: the vapour pressure
+    Phase phase;
+    double t;  // C
+    double worked, handbook, share;
+  };
+  const Case cases[] = {
+      // A standard handbook table of benzene's liquid density: 836 kg/m3 at 60 C.
+      {"benzene density", benzene, Property::mass_density, Phase::liquid, 60.0, rackett(benzene, 333.15),
+       836.0, 0.005},
+      // The same table: water 958.4 kg/m3 at 100 C (Rackett runs 3 % low for water).
+      {"water density", water, Property::mass_density, Phase::liquid, 100.0, rackett(water, 373.15), 958.4,
+       0.05},
+      // A standard handbook table of surface tensions: benzene about 23.7 mN/m at 60 C.
+      {"benzene surface tension", benzene, Property::surface_tension, Phase::liquid, 60.0,
+       tension(benzene, 333.15), 0.0237, 0.03},
+      // A standard handbook table of liquid viscosities: water 0.653 cP at 40 C.
+      {"water viscosity", water, Property::viscosity, Phase::liquid, 40.0, andrade(water, 313.15), 0.653, 0.02},
+      // A standard handbook table of gas viscosities: nitrogen 17.8 micro-Pa s at 25 C and 1 bar.
+      {"nitrogen viscosity", nitrogen, Property::viscosity, Phase::vapour, 25.0, chapman(nitrogen, 298.15),
+       0.0178, 0.01},
+      // Steam tables: water's vapour pressure 19.95 kPa at 60 C.
+      {"water vapour pressure", water, std::nullopt, Phase::liquid, 60.0, antoine(water, 60.0), 0.1995,
+       0.01},
+      // A standard handbook table of vapour pressures: benzene 52.2 kPa at 60 C.
+      {"benzene vapour pressure", benzene, std::nullopt, Phase::liquid, 60.0, antoine(benzene, 60.0),
+       0.522, 0.01},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    System s = make({k.c.name});
+    double got = 0;
+    if (!k.property) {
+      Values v;
+      ASSERT_EQ(s.component_property(ComponentProperty::vapour_pressure, k.phase, k.t, 1.0, std::vector{1.0}, v, false),
+                Status::ok);
+      got = v.values[0];
+    } else {
+      got = value_of(s, *k.property, k.phase, k.t, 1.0, {1.0});
+    }
+    EXPECT_NEAR(got, k.worked, 1e-9 * k.worked);
+    EXPECT_NEAR(got, k.handbook, k.share * k.handbook);
+  }
+  // Above 0.98 Tc the liquid volume holds its value there.
+  const double near = 0.98 * benzene.tc - 273.15;
+  EXPECT_NEAR(value_of(make({"benzene"}), Property::mass_density, Phase::liquid, near + 5.0, 1.0, {1.0}),
+              rackett(benzene, 0.98 * benzene.tc), 1e-9 * rackett(benzene, 0.98 * benzene.tc));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "hlxexp/session.h"
 #include "streams/material_stream.h"
 #include "support/model_checks.h"
+#include "support/specifications.h"
 
 namespace {
 
@@ -628,6 +629,109 @@ TEST(MaterialStream, ServesItsReconcileScript) {
   S s(true);
   EXPECT_EQ(s.Script(u"reconcile", 1), text) << "built once, served again";
   EXPECT_EQ(s.Script(u"Initialize", 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using brindle::testing::FixedBy;
+using brindle::testing::FreedBy;
+using brindle::testing::NotFixed;
+using brindle::testing::Spec;
+
+// Every switch of the stream's specifications, over each value it takes
+// and on both sides of each test: the total of each flow basis, fixed or
+// freed; the one composition of each basis that an unfed stream fixes; the
+// standard volumes; the basis of a fed stream's reverse feed; the pressure
+// of a fed stream, passed through or cut.
+TEST(MaterialStream, EverySpecificationSwitchOnBothSides) {
+  using Values = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    Values values;
+    bool inlet, outlet, reverse;  // connected; GLOBALRFLOW with PDRIVEN
+    std::vector<Spec> specs;
+  };
+  const Values noTotal = {{"TOTFLOWSPEC", "false"}};
+  auto with = [](Values v, const char* path, const char* value) {
+    v.emplace_back(path, value);
+    return v;
+  };
+  const std::vector<Case> cases = {
+      // The composition basis: the feed's composition, and whether the
+      // component flows make the total without TOTFLOWSPEC.
+      {with(noTotal, "COMPBASIS", "Mole-Frac"), false, false, false,
+       {FixedBy("FR", 165), FixedBy("ZR(BENZENE)", 171), NotFixed("FCR(BENZENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "Mass-Frac"), false, false, false,
+       {FixedBy("FR", 165), FixedBy("ZMR(TOLUENE)", 172), NotFixed("ZR(TOLUENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "StdVol-Frac"), false, false, false,
+       {FixedBy("FR", 165), FixedBy("ZVLSTDR(BENZENE)", 173), FixedBy("VLSTDC(TOLUENE)", 179)}},
+      {with(noTotal, "COMPBASIS", "Mole-Flow"), false, false, false,
+       {FreedBy("FR", 161), FixedBy("FCR(BENZENE)", 174), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "Mass-Flow"), false, false, false,
+       {FreedBy("FR", 161), FixedBy("FMCR(BENZENE)", 175), NotFixed("FCR(BENZENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "StdVol-Flow"), false, false, false,
+       {FreedBy("FR", 161), FixedBy("FVLSTDCR(TOLUENE)", 176), FixedBy("VLSTDC(BENZENE)", 179)}},
+      {with(noTotal, "COMPBASIS", "Mole-Conc"), false, false, false,
+       {FixedBy("FR", 165), FixedBy("C(BENZENE)", 177), NotFixed("CM(BENZENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "Mass-Conc"), false, false, false,
+       {FixedBy("FR", 165), FixedBy("CM(TOLUENE)", 178), NotFixed("C(TOLUENE)")}},
+      // With TOTFLOWSPEC the total of flows is fixed all the same.
+      {{{"COMPBASIS", "Mass-Flow"}}, false, false, false, {FixedBy("FR", 165), FixedBy("FMCR(TOLUENE)", 175)}},
+      {{{"COMPBASIS", "StdVol-Flow"}}, false, false, false, {FixedBy("FR", 165), FixedBy("FVLSTDCR(BENZENE)", 176)}},
+      // The flow basis: its own total, fixed or freed.
+      {{{"FLOWBASIS", "Mass"}}, false, false, false, {FixedBy("FMR", 166), NotFixed("FR"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "FLOWBASIS", "Mass"), false, false, false, {FreedBy("FMR", 162), NotFixed("FR")}},
+      {{{"FLOWBASIS", "Volume"}}, false, false, false, {FixedBy("FVR", 167), NotFixed("FR")}},
+      {with(noTotal, "FLOWBASIS", "Volume"), false, false, false, {FreedBy("FVR", 163), NotFixed("FR")}},
+      {{{"FLOWBASIS", "StdVol"}}, false, false, false,
+       {FixedBy("FVLSTDR", 168), NotFixed("FR"), FixedBy("VLSTDC(BENZENE)", 179)}},
+      {with(noTotal, "FLOWBASIS", "StdVol"), false, false, false, {FreedBy("FVLSTDR", 164), NotFixed("FR")}},
+      // The other tests that free the total; a cut stream fixes its state all the same.
+      {{{"PDRIVEN", "true"}}, false, false, false, {FreedBy("FR", 161), FixedBy("FCR(BENZENE)", 174)}},
+      {{{"PASSTHROUGH", "Cut"}}, true, false, false, {FreedBy("FR", 161), FixedBy("T", 169), FixedBy("P", 170)}},
+      {{}, true, false, false, {FreedBy("FR", 161), NotFixed("T"), NotFixed("P")}},
+      // A vapour fraction given on either basis leaves T and P to it.
+      {{{"VFMR.SPEC", "Fixed"}}, false, false, false, {NotFixed("T"), NotFixed("P"), FixedBy("FR", 165)}},
+      {{{"VFR.SPEC", "Fixed"}}, false, false, false, {NotFixed("T"), NotFixed("P")}},
+      // A fed stream's reverse feed: mass fractions for a mass basis.
+      {{{"COMPBASIS", "Mass-Conc"}}, true, false, true, {FixedBy("ZMR(BENZENE)", 182), NotFixed("ZR(BENZENE)")}},
+      {{{"COMPBASIS", "Mass-Flow"}}, true, false, true, {FixedBy("ZMR(BENZENE)", 182), NotFixed("ZR(BENZENE)")}},
+      {{{"COMPBASIS", "Mass-Frac"}}, true, false, true, {FixedBy("ZMR(TOLUENE)", 182), NotFixed("ZR(TOLUENE)")}},
+      {{{"COMPBASIS", "Mole-Conc"}}, true, false, true, {FixedBy("ZR(BENZENE)", 184), NotFixed("ZMR(BENZENE)")}},
+      {{{"COMPBASIS", "Mole-Flow"}}, true, false, true, {FixedBy("ZR(BENZENE)", 184), NotFixed("ZMR(BENZENE)")}},
+      {{{"COMPBASIS", "Mole-Frac"}}, true, false, true, {FixedBy("ZR(TOLUENE)", 184), NotFixed("ZMR(TOLUENE)")}},
+      {{{"COMPBASIS", "StdVol-Flow"}}, true, false, true, {FixedBy("ZR(BENZENE)", 184), NotFixed("ZMR(BENZENE)")}},
+      {{{"COMPBASIS", "StdVol-Frac"}}, true, false, true, {FixedBy("ZR(BENZENE)", 184), NotFixed("ZMR(BENZENE)")}},
+      // A fed stream's pressure: fixed when driven by pressure with its
+      // outlet open; the inlet's, when cut, by the drive alone.
+      {{}, true, false, false, {FreedBy("P", 189), NotFixed("IN_F.P")}},
+      {{{"PDRIVEN", "true"}}, true, false, false, {FixedBy("P", 188)}},
+      {{{"PDRIVEN", "true"}}, true, true, false, {FreedBy("P", 189)}},
+      {{{"PASSTHROUGH", "Cut"}, {"PDRIVEN", "true"}}, true, false, false, {FixedBy("IN_F.P", 190)}},
+      {{{"PASSTHROUGH", "Cut"}, {"PDRIVEN", "true"}}, true, true, false, {FixedBy("IN_F.P", 190)}},
+      {{{"PASSTHROUGH", "Cut"}}, true, false, false, {FreedBy("IN_F.P", 191)}},
+  };
+  for (const Case& c : cases) {
+    std::string trace = std::string(c.inlet ? "inlet " : "") + (c.outlet ? "outlet " : "") + (c.reverse ? "reverse " : "");
+    for (const auto& [path, value] : c.values) trace += path + "=" + value + " ";
+    SCOPED_TRACE(trace);
+    Driven d;
+    S& s = *d.s;
+    if (c.inlet) s.IN_F.Connect();
+    if (c.outlet) s.OUT_P.Connect();
+    if (c.reverse) UserSets(*s.GLOBALRFLOW, true);
+    s.IN_F.SetDims();
+    s.OUT_P.SetDims();
+    s.SetDims();  // the elements a path names
+    std::string error;
+    for (const auto& [path, value] : c.values) ASSERT_TRUE(d.problem.SetValue(path, value, &error)) << error;
+    if (c.reverse) {
+      ASSERT_TRUE(d.problem.SetValue("PDRIVEN", "true", &error)) << error;
+    }
+    EXPECT_GE(d.Assign(), 0);
+    brindle::testing::ExpectSpecs(d.problem, c.specs);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // default assignments under the switches that choose them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "hlxexp/session.h"
 #include "streams/polymer_stream.h"
 #include "support/model_checks.h"
+#include "support/specifications.h"
 
 namespace {
 
@@ -495,4 +497,161 @@ TEST(PolymerStream, UndefinedElementsAndValuesArePassedOver) {
   // The points keep the one value they had (none is computed).
   EXPECT_EQ(low.Set("RSET"), Names{"0"});
 }
+}  // namespace
+
+namespace {
+
+using brindle::testing::FixedBy;
+using brindle::testing::FreedBy;
+using brindle::testing::NotFixed;
+using brindle::testing::Spec;
+
+// Every switch of the stream's specifications, over each value it takes
+// and on both sides of each test: the total of each flow basis, fixed or
+// freed; the one composition of each basis that an unfed stream fixes; the
+// standard volumes; T and P under the vapour fractions; the pressure of a
+// connected stream.
+TEST(PolymerStream, EverySpecificationSwitchOnBothSides) {
+  struct Case {
+    Values values;
+    std::vector<Spec> specs;
+  };
+  const Values noTotal = {{"TOTFLOWSPEC", "false"}};
+  const Values fed = {{"IN_F.CONNECTED", "true"}};
+  auto with = [](Values v, const char* path, const char* value) {
+    v.emplace_back(path, value);
+    return v;
+  };
+  const std::vector<Case> cases = {
+      // The composition basis: the feed's composition, and whether the
+      // component flows make the total without TOTFLOWSPEC.
+      {with(noTotal, "COMPBASIS", "Mole-Frac"),
+       {FixedBy("FR", 110), FixedBy("ZR(BENZENE)", 116), NotFixed("FCR(BENZENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "Mass-Frac"),
+       {FixedBy("FR", 110), FixedBy("ZMR(TOLUENE)", 117), NotFixed("ZR(TOLUENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "StdVol-Frac"),
+       {FixedBy("FR", 110), FixedBy("ZVLSTDR(BENZENE)", 118), FixedBy("VLSTDC(TOLUENE)", 124)}},
+      {with(noTotal, "COMPBASIS", "Mole-Flow"),
+       {FreedBy("FR", 106), FixedBy("FCR(BENZENE)", 119), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "Mass-Flow"),
+       {FreedBy("FR", 106), FixedBy("FMCR(BENZENE)", 120), NotFixed("FCR(BENZENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "StdVol-Flow"),
+       {FreedBy("FR", 106), FixedBy("FVLSTDCR(TOLUENE)", 121), FixedBy("VLSTDC(BENZENE)", 124)}},
+      {with(noTotal, "COMPBASIS", "Mole-Conc"),
+       {FixedBy("FR", 110), FixedBy("C(BENZENE)", 122), NotFixed("CM(BENZENE)"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "COMPBASIS", "Mass-Conc"), {FixedBy("FR", 110), FixedBy("CM(TOLUENE)", 123), NotFixed("C(TOLUENE)")}},
+      // With TOTFLOWSPEC the total of flows is fixed all the same.
+      {{{"COMPBASIS", "Mass-Flow"}}, {FixedBy("FR", 110), FixedBy("FMCR(TOLUENE)", 120)}},
+      {{{"COMPBASIS", "StdVol-Flow"}}, {FixedBy("FR", 110), FixedBy("FVLSTDCR(BENZENE)", 121)}},
+      // The flow basis: its own total, fixed or freed.
+      {{{"FLOWBASIS", "Mass"}}, {FixedBy("FMR", 111), NotFixed("FR"), NotFixed("VLSTDC(BENZENE)")}},
+      {with(noTotal, "FLOWBASIS", "Mass"), {FreedBy("FMR", 107), NotFixed("FR")}},
+      {{{"FLOWBASIS", "Volume"}}, {FixedBy("FVR", 112), NotFixed("FR")}},
+      {with(noTotal, "FLOWBASIS", "Volume"), {FreedBy("FVR", 108), NotFixed("FR")}},
+      {{{"FLOWBASIS", "StdVol"}}, {FixedBy("FVLSTDR", 113), NotFixed("FR"), FixedBy("VLSTDC(BENZENE)", 124)}},
+      {with(noTotal, "FLOWBASIS", "StdVol"), {FreedBy("FVLSTDR", 109), NotFixed("FR")}},
+      // The other tests that free the total; a cut stream fixes its state all the same.
+      {{{"PDRIVEN", "true"}}, {FreedBy("FR", 106), FixedBy("FCR(BENZENE)", 119)}},
+      {with(fed, "PASSTHROUGH", "Cut"), {FreedBy("FR", 106), FixedBy("T", 114), FixedBy("P", 115)}},
+      {fed, {FreedBy("FR", 106), NotFixed("T")}},
+      // A vapour fraction given on either basis leaves T and P to it.
+      {{}, {FixedBy("T", 114), FixedBy("P", 115)}},
+      {{{"VFMR.SPEC", "Fixed"}}, {NotFixed("T"), NotFixed("P"), FixedBy("FR", 110)}},
+      {{{"VFR.SPEC", "Fixed"}}, {NotFixed("T"), NotFixed("P")}},
+      // A connected stream's pressure: fixed when driven by pressure with
+      // its outlet open; the inlet's, when cut, by the drive alone.
+      {fed, {FreedBy("P", 126), NotFixed("IN_F.P")}},
+      {with(fed, "PDRIVEN", "true"), {FixedBy("P", 125)}},
+      {with(with(fed, "PDRIVEN", "true"), "OUT_P.CONNECTED", "true"), {FreedBy("P", 126)}},
+      {with(with(fed, "PASSTHROUGH", "Cut"), "PDRIVEN", "true"), {FixedBy("IN_F.P", 127)}},
+      {with(fed, "PASSTHROUGH", "Cut"), {FreedBy("IN_F.P", 128)}},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& [path, value] : c.values) trace += path + "=" + value + " ";
+    SCOPED_TRACE(trace);
+    Stream s(c.values);
+    brindle::testing::ExpectSpecs(s.problem, c.specs);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each polymer and catalyst attribute of a feed fixes its own variables
+// and no other's: every attribute alone, against every variable that some
+// attribute of its family fixes. A live pair fixes only with both names.
+TEST(PolymerStream, EachAttributeFixesItsOwnVariables) {
+  using Fixes = std::vector<std::pair<Names, Names>>;  // attributes selected, variables fixed
+  // Composite attributes of a stream without sites (segment S1).
+  const Fixes composite = {
+      {{"SMOM"}, {"DPW"}},
+      {{"TMOM"}, {"DPZ"}},
+      {{"LCB"}, {"FLCB"}},
+      {{"SCB"}, {"FSCB"}},
+      {{"FRAGFLOW"}, {"FRAGFLOW"}},
+      {{"HTHFLOW"}, {"HTHFRAC"}},
+      {{"CIS-FLOW"}, {"CIS_FRAC(S1)"}},
+      {{"TRANSFLO"}, {"TRANSFRA(S1)"}},
+      {{"TDBFLOW"}, {"TDBFRAC(S1)"}},
+      {{"XFLOW"}, {"XDENSITY(S1)"}},
+      {{"LSFLOW", "LEFLOW"}, {"LEFRAC(S1)", "LSFRAC(S1)", "LPFRAC", "LDPN"}},
+      {{"LSFLOW"}, {}},
+      {{"LEFLOW"}, {}},
+      {{"LSMOM"}, {"LDPW"}},
+  };
+  // Site attributes of a stream with sites 1 and 2.
+  const Fixes site = {
+      {{"SSMOM"}, {"SDPW(2)"}},
+      {{"STMOM"}, {"SDPZ(2)"}},
+      {{"SLCB"}, {"SFLCB(2)"}},
+      {{"SSCB"}, {"SFSCB(2)"}},
+      {{"SATFLOW"}, {"SATFRAC(2)"}},
+      {{"LSSFLOW", "LSEFLOW"}, {"LSSFRAC(S1,2)", "LSEFRAC(S1,2)", "LSPFRAC(2)", "LSDPN(2)"}},
+      {{"LSSFLOW"}, {}},
+      {{"LSSMOM"}, {"LSDPW(2)"}},
+      {{"ASSFLOW", "ASEFLOW"}, {"ASSFRAC(S1,2)", "ASEFRAC(S1,2)", "ASPFRAC(2)", "ASDPN(2)"}},
+      {{"ASEFLOW"}, {}},
+      {{"ASSMOM"}, {"ASDPW(2)"}},
+      {{"DSSFLOW", "DSEFLOW"}, {"DSSFRAC(S1,2)", "DSEFRAC(S1,2)", "DSPFRAC(2)", "DSDPN(2)"}},
+      {{"DSSFLOW"}, {}},
+      {{"DSSMOM"}, {"DSDPW(2)"}},
+  };
+  // Catalyst attributes, sites 1 and 2, no polymer.
+  const Fixes catalyst = {
+      {{"CPSFLOW"}, {"CPSFRAC"}},       {{"CDSFLOW"}, {"CDSFRAC"}},       {{"CVSFLOW"}, {"CVSFRAC(2)"}},
+      {{"CISFLOW"}, {"CISFRAC(2)"}},    {{"P0FLOW"}, {"P0FLOW(2)"}},      {{"PT0FLOW"}, {"PT0FLOW(2)"}},
+      {{"CIONFLOW"}, {"CIONFLOW(2)"}},
+  };
+  struct Family {
+    const char* name;
+    const Fixes& fixes;
+    Values values;
+    std::vector<std::pair<std::string, Names>> options;
+    const char* list;  // the option that selects the attributes
+  };
+  const Family families[] = {
+      {"composite", composite, {{"POLYMER_IN_STREAM", "Yes"}}, {{"Segments", {"S1"}}}, "POLY-ATT"},
+      {"site", site, {{"POLYMER_IN_STREAM", "Yes"}}, {{"Segments", {"S1"}}, {"SITES", {"2"}}}, "POLY-ATT"},
+      {"catalyst", catalyst, {{"CATALYST_IN_STREAM", "Yes"}}, {{"SITES", {"2"}}}, "CATA-ATT"},
+  };
+  for (const Family& family : families) {
+    Names every;
+    for (const auto& [attributes, fixed] : family.fixes) every.insert(every.end(), fixed.begin(), fixed.end());
+    for (const auto& [attributes, fixed] : family.fixes) {
+      std::string trace = std::string(family.name) + ":";
+      for (const std::string& a : attributes) trace += " " + a;
+      SCOPED_TRACE(trace);
+      auto options = family.options;
+      options.emplace_back(family.list, attributes);
+      Stream s(family.values, {"BENZENE", "TOLUENE"}, options);
+      for (const std::string& v : every) {
+        const bool expected = std::find(fixed.begin(), fixed.end(), v) != fixed.end();
+        EXPECT_EQ(s.Fixed(v), expected) << v;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -224,4 +224,87 @@ TEST(ParameterFixture, EveryFailedHostAllocationAnswersAFailureAndLeavesNothing)
     if (::testing::Test::HasFailure()) return;
   }
 }
+// Every global's value as the catalogue tables give it, by kind, each name
+// once; the sets in their stored order.
+TEST(GlobalCatalogue, EveryGlobalHoldsItsTableValue) {
+  using Kind = brindle::GlobalValue::Kind;
+  const std::vector<std::pair<const char*, const char*>> texts = {
+      {"GLOBALFLASHBASIS", "Equation"}, {"GLOBALPROPDAMPING", "Off"},     {"GLOBALPROPMODE", "Rigorous"},
+      {"GLOBALLLSTABILITYCHECK", "On"}, {"WATERID", "Water"},             {"GLOBALSTREAMCLASS", "CONVEN"},
+      {"DISTRIBUTION", "Off"},          {"DISTTYPE", "MWD"},              {"POLYMERSTREAMATTS", "No"}};
+  const std::vector<std::pair<const char*, double>> reals = {
+      {"GLOBALFLASHSMOOTHTOL", 1e-6}, {"P_MAX", 500},        {"P_MIN", 1e-5},        {"T_MAX", 1995},
+      {"T_MIN", -214},                {"MWW", 18.01528},     {"GLOBALTIMESCALER", 3600}, {"R", 8.31433},
+      {"C_TO_K", 273.15},             {"HR_TO_S", 3600},     {"BAR_TO_N_M2", 100000}, {"GJ_TO_KJ", 1000000},
+      {"KMOLE_TO_MOLE", 1000},        {"UPDATEVERSION", 13.2}, {"GLOBALMAX_SITES", 1},
+      {"ASEFLOW_SCALE", 1e-9},   {"CIONFLOW_SCALE", 1e-9}, {"DSEFLOW_SCALE", 1e-9},  {"P0FLOW_SCALE", 1e-9},
+      {"PT0FLOW_SCALE", 1e-9},   {"ASSFLOW_SCALE", 1e-6},  {"CDSFLOW_SCALE", 1e-6},  {"CISFLOW_SCALE", 1e-6},
+      {"CPSFLOW_SCALE", 1e-6},   {"CVSFLOW_SCALE", 1e-6},  {"DSSFLOW_SCALE", 1e-6},  {"FRAGFLOW_SCALE", 1e-6},
+      {"LEFLOW_SCALE", 1e-6},    {"LSFLOW_SCALE", 1e-6},   {"ASSMOM_SCALE", 0.001},  {"CIS_FLOW_SCALE", 0.001},
+      {"DSSMOM_SCALE", 0.001},   {"HTHFLOW_SCALE", 0.001}, {"LCB_SCALE", 0.001},     {"LSMOM_SCALE", 0.001},
+      {"SATFLOW_SCALE", 0.001},  {"SCB_SCALE", 0.001},     {"SFLOW_SCALE", 0.001},   {"TDBFLOW_SCALE", 0.001},
+      {"TRANSFLO_SCALE", 0.001}, {"XFLOW_SCALE", 0.001},   {"ZMOM_SCALE", 0.001},    {"ASTMOM_SCALE", 1000},
+      {"DSTMOM_SCALE", 1000},    {"LSTMOM_SCALE", 1000},   {"TMOM_SCALE", 1000},     {"SMOM_SCALE", 1}};
+  const std::vector<std::pair<const char*, int>> integers = {
+      {"NINTERVALSCI", 10}, {"NINTERVALSNC", 10}, {"NPTSMWD", 100}, {"UPPER", 100000}};
+  const std::vector<std::pair<const char*, bool>> logicals = {{"GLOBALPDRIVEN", false}, {"GLOBALRFLOW", false}};
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"MONSET", {}},
+      {"CAUSRATTS", {"ELEM1", "ELEM10", "ELEM2", "ELEM3", "ELEM4", "ELEM5", "ELEM6", "ELEM7", "ELEM8", "ELEM9"}},
+      {"GENANALATTS", {"ELEM1", "ELEM10", "ELEM11", "ELEM12", "ELEM13", "ELEM14", "ELEM15", "ELEM16", "ELEM17",
+                       "ELEM18", "ELEM19", "ELEM2", "ELEM20", "ELEM3", "ELEM4", "ELEM5", "ELEM6", "ELEM7", "ELEM8",
+                       "ELEM9"}},
+      {"PROXANALATTS", {"ASH", "FC", "MOISTURE", "VM"}},
+      {"SULFANALATTS", {"ORGANIC", "PYRITIC", "SULFATE"}},
+      {"ULTANALATTS", {"ASH", "CARBON", "CHLORINE", "HYDROGEN", "NITROGEN", "OXYGEN", "SULFUR"}},
+      {"STREAMCLASSSET", {"CONVEN", "MCINCPSD", "MIXCINC", "MIXCIPSD", "MIXCISLD", "MIXNC", "MIXNCPSD"}},
+      {"ATTSET", {"FRAGFLOW", "HTHFLOW", "LCB", "LSMOM", "SCB", "SMOM", "TMOM", "ZMOM"}},
+      {"CATATTSET", {"CDSFLOW", "CPSFLOW"}},
+      {"CATSITEATTSET", {"CIONFLOW", "CISFLOW", "CVSFLOW", "P0FLOW", "PT0FLOW"}},
+      {"SEGATTSET", {"CIS-FLOW", "LEFLOW", "LSFLOW", "SFLOW", "TDBFLOW", "TRANSFLO", "XFLOW"}},
+      {"SITEATTSET", {"ASSMOM", "ASTMOM", "DSSMOM", "DSTMOM", "LSSMOM", "LSTMOM", "SATFLOW", "SLCB", "SSCB", "SSMOM",
+                      "STMOM", "SZMOM"}},
+      {"SITESEGATTSET", {"ASEFLOW", "ASSFLOW", "DSEFLOW", "DSSFLOW", "LSEFLOW", "LSSFLOW", "SSFLOW"}}};
+  const std::vector<const char*> computed = {
+      "CAUSR1COMPS", "CAUSR2COMPS", "CAUSR3COMPS", "CAUSR4COMPS",  "CAUSR5COMPS",   "CAUSRACOMPS", "CAUSRBCOMPS",
+      "CAUSRCCOMPS", "CAUSRDCOMPS", "CAUSRECOMPS", "GENANALCOMPS", "PROXANALCOMPS", "SULFANALCOMPS", "ULTANALCOMPS"};
+
+  std::set<std::string> listed;
+  auto row = [&](const char* name, Kind kind) -> const brindle::GlobalValue* {
+    EXPECT_TRUE(listed.insert(name).second) << name << " listed twice here";
+    for (const brindle::GlobalRow& r : brindle::globals::kCatalogue)
+      if (std::string(r.name) == name) {
+        EXPECT_EQ(r.value.kind, kind) << name;
+        return r.value.kind == kind ? &r.value : nullptr;
+      }
+    ADD_FAILURE() << name << " is not in the catalogue";
+    return nullptr;
+  };
+  for (const auto& [name, text] : texts)
+    if (auto* v = row(name, Kind::Text)) {
+      EXPECT_STREQ(v->text, text) << name;
+    }
+  for (const auto& [name, real] : reals)
+    if (auto* v = row(name, Kind::Real)) {
+      EXPECT_EQ(v->real, real) << name;
+    }
+  for (const auto& [name, integer] : integers)
+    if (auto* v = row(name, Kind::Integer)) {
+      EXPECT_EQ(v->integer, integer) << name;
+    }
+  for (const auto& [name, logical] : logicals)
+    if (auto* v = row(name, Kind::Logical)) {
+      EXPECT_EQ(v->logical, logical) << name;
+    }
+  for (const auto& [name, members] : sets)
+    if (auto* v = row(name, Kind::Set)) {
+      const QV_StrSetValue set(v->text);
+      std::vector<std::string> got;
+      for (int i = 0; i < set.SetSize(); ++i) got.emplace_back(set.String(i));
+      EXPECT_EQ(got, members) << name;
+    }
+  for (const char* name : computed) row(name, Kind::Computed);
+  EXPECT_EQ(listed.size(), std::size(brindle::globals::kCatalogue)) << "a global without its value here";
+}
+
 }  // namespace

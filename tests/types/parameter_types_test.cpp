@@ -277,4 +277,126 @@ TEST(ParameterTypes, ArrayElementsAreCompleteInstancesOfTheirType) {
   EXPECT_EQ(second.QV_PQRow(), 17);
 }
 
+// Every string type against its row of the type tables: the default and
+// the valid values in stored order, written here from the tables.
+TEST(ParameterTypes, EveryStringTypeAnswersItsTableRow) {
+  struct Row {
+    const char* type;
+    const char* value;  // null: no default
+    std::vector<std::string> values;
+  };
+  const Row rows[] = {
+      {"QV_ACTIONTYPE", "Direct", {"Direct", "Reverse"}},
+      {"QV_COMPBASISVAL", "Mole-Flow",
+       {"Mass-Conc", "Mass-Flow", "Mass-Frac", "Mole-Conc", "Mole-Flow", "Mole-Frac", "StdVol-Flow", "StdVol-Frac"}},
+      {"QV_COMPONENTS", nullptr, {}},
+      {"QV_DISTTYPES", "MWD", {"CLD", "MWD"}},
+      {"QV_EFFICTYPE", "Vaporization", {"Murphree", "Vaporization"}},
+      {"QV_EXPORTPARAM", "Ignore", {"Ignore", "MoleFractionPort", "UnknownPort"}},
+      {"QV_FLASHMODE", "Equation",
+       {"Equation", "Procedure", "ProcedurePH", "ProcedurePV", "ProcedureTV", "SmoothEquation"}},
+      {"QV_FLOWBASISVAL", "Mole", {"Mass", "Mole", "StdVol", "Volume"}},
+      {"QV_KLLBASISTYPE", "Mole", {"Mass", "Mole", "StdVol"}},
+      {"QV_KLLSPECTYPE", "Property method", {"KLL correlation", "Property method", "Property method, rigorous"}},
+      {"QV_LIQIDMETHODPARAM", "Density", {"Density", "Key components"}},
+      {"QV_ONOFF", "Off", {"Off", "On"}},
+      {"QV_PASSTHROUGHVAL", "Normal", {"Cut", "Normal", "Tear_ForwardP", "Tear_ReverseP"}},
+      {"QV_PROPERTYMODE", "Rigorous", {"Local", "Rigorous"}},
+      {"QV_PROPPHASETYPE", "Total", {"1st liquid", "2nd liquid", "Liquid", "Total", "Vapor"}},
+      {"QV_SOLVENTTYPE", nullptr, {}},
+      {"QV_SUBSTREAMNAMESTYPE", nullptr, {}},
+      {"QV_SUBSTREAMTYPES", "MIXED", {"CISOLID", "MIXED", "NC"}},
+      {"QV_VALIDFWPHASETYPE", "Vapor-Liquid",
+       {"Liquid-FreeWater", "Liquid-Only", "Solid-Only", "Vapor-Liquid", "Vapor-Liquid-FreeWater",
+        "Vapor-Liquid-Liquid", "Vapor-Only"}},
+      {"QV_VALIDPHASETYPE", "Vapor-Liquid",
+       {"Liquid-Only", "Solid-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Only"}},
+      {"QV_YESNO", "Yes", {"No", "Yes"}},
+      {"QV_CBASISDEF", "Molarity",
+       {"Activity", "Fugacity", "Mass concentration", "Mass fraction", "Molal gamma", "Molality", "Molarity",
+        "Mole fraction", "Mole gamma", "Partial pressure"}},
+      {"QV_CTYPETYPE", "VLE", {"Dis", "Ion", "Salt", "VLE"}},
+      {"QV_DHOPTTYPE", "Calculated", {"Calculated", "Not-Calculated", "User-Specified"}},
+      {"QV_KEQMETHODDEF", "Correlation", {"Correlation", "Rigorous"}},
+      {"QV_KMETHODDEF", "Standard", {"Reference", "Standard"}},
+      {"QV_POWMETHODDEF", "Standard", {"Procedure", "Standard"}},
+      {"QV_PRESUNITDEF", "N/sqm",
+       {"atm", "atmg", "bar", "barg", "in-water", "kg/sqcm", "kg/sqcmg", "kPa", "lbf/sqft", "mbar", "mm-water", "mmHg",
+        "N/sqm", "psi", "psig", "torr"}},
+      {"QV_PRIMARYPHASETYPE", "Liquid", {"Liquid", "Solid", "Vapor"}},
+      {"QV_PROPMODETYPE", "Rigorous", {"Rigorous", "Simple"}},
+      {"QV_RATEUNITCATWTDEF", "kmol/kg-s", {"kmol/kg-hr", "kmol/kg-s", "lbmol/lb-hr", "mol/gm-s"}},
+      {"QV_RATEUNITVOLDEF", "kmol/cum-s", {"kmol/cum-hr", "kmol/cum-s", "lbmol/cuft-hr", "mol/cc-s"}},
+      {"QV_RBASISDEF", "Reac-Vol", {"Cat-Wt", "Reac-Vol"}},
+      {"QV_REVPARAMCALCTYPE", "Automatic", {"Automatic", "User-Specified"}},
+      {"QV_RXNCLASSDEF", "PowerLaw", {"Equil", "GLHHW", "LHHW", "PowerLaw"}},
+      {"QV_RXNPHASEDEF", "Vapor", {"Liquid", "Liquid1", "Liquid2", "Vapor"}},
+      {"QV_RXNSTATUSDEF", "On", {"Off", "On"}},
+      {"QV_RXN_FORMTYPE", "SmallK", {"BigK", "SmallK"}},
+      {"QV_RXN_TYPETYPE", "Equil", {"Dis", "Equil", "Salt"}},
+      {"QV_STATUSTYPE", "On", {"Off", "On"}},
+      {"QV_ZOTRXNPHASE", "Vapor", {"Liquid", "Vapor"}},
+      {"QV_ZOTRXNSTATUS", "On", {"Off", "On"}},
+      {"QV_CBASEVAL", "Molarity",
+       {"Mass concentration", "Mass fraction", "Molality", "Molarity", "Mole fraction", "Partial pressure"}},
+      {"QV_COOLTYPEOPT", "Adiabatic",
+       {"Adiabatic", "Co-Cool", "Counter-Cool", "QFlux-Prof", "T-Spec", "TCool-Prof", "TCool-Spec"}},
+      {"QV_EXPORTFLASHTYPE", "Pressure & enthalpy",
+       {"Do not flash stream", "Pressure & enthalpy", "Pressure & vapor fraction", "Temperature & enthalpy",
+        "Temperature & pressure", "Temperature & vapor fraction"}},
+      {"QV_FLOODINGCALCMETHOD", "Fair", {"Fair", "Kister-Haas"}},
+      {"QV_FRICTIONTYPE", "Beggs-Brill",
+       {"Angel-Welchon-Ros", "Beggs-Brill", "Darcy", "Dukler", "Ergun", "Hagedorn-Brown", "HTFS", "Lockhart-Martinelli",
+        "Orkiszewski", "Slack"}},
+      {"QV_HEADTYPE", "Elliptical", {"Elliptical", "Flat", "Hemispherical"}},
+      {"QV_HEATOPTTYPE", "Constant duty",
+       {"Condensing", "Constant duty", "Constant temperature", "Dynamic", "Evaporating", "LMTD"}},
+      {"QV_HOLDUPTYPE", "Beggs-Brill",
+       {"Angel-Welchon-Ros", "Beggs-Brill", "Darcy", "Eaton", "Flanigan", "Hagedorn-Brown", "Hoogendorn", "HTFS",
+        "Hughmark", "Lockhart-Martinelli", "Orkiszewski", "Rouhani", "Slack"}},
+      {"QV_LMTDFLOWDIRTYPE", "Countercurrent", {"Cocurrent", "Countercurrent"}},
+      {"QV_LOGICCOMPTYPE", "GT", {"EQ", "GE", "GT", "LE", "LT", "NEQ"}},
+      {"QV_LOGICGATYPE", "AND", {"AND", "Latch", "NAND", "NOR", "NOT", "OffDelay", "OnDelay", "OR", "XNOR", "XOR"}},
+      {"QV_MODEVAL", "Instantaneous", {"Dynamic", "Instantaneous"}},
+      {"QV_PACKFLOODINGCALCMETHOD", "Eckert", {"Eckert", "Kister-Gill"}},
+      {"QV_PHASETYPE", "Vapor", {"Liquid", "Liquid1", "Liquid2", "Vapor"}},
+      {"QV_PIPEMETHOD", "Integrate", {"Const-dp-dl", "Integrate"}},
+      {"QV_PIPHTOPTION", "Constant temperature",
+       {"Adiabatic", "Constant temperature", "Linear temperature profile", "Thermal"}},
+      {"QV_POLKINETICSMETHOD", "Procedure", {"Equation", "Procedure"}},
+      {"QV_POLKINETICSTYPE", "Free-Radical", {"", "Free-Radical", "Zeigler Natta"}},
+      {"QV_PRESOPTION", "Simple-Mixed", {"Linear", "Rigorous", "Simple-Correlation", "Simple-Mixed", "User"}},
+      {"QV_PRESOPTTYPE", "Fixed", {"Calculated", "Fixed"}},
+      {"QV_REBOILERTYPEVAL", "Kettle", {"Kettle", "None", "Thermosyphon"}},
+      {"QV_RPHASEVAL", "L", {"L", "L1", "L2", "V"}},
+      {"QV_TEMPDIFFMODELTYPE", "Point", {"Approximate-LMTD", "LMTD", "Point"}},
+      {"QV_THERMALEFFICTYPE", "None", {"Liquid", "None", "Vapor"}},
+      {"QV_TRAYFLOODINGCALCMETHOD", "Fair", {"Fair", "Kister-Haas"}},
+      {"QV_VALIDFLASHPHASETYPE", "Vapor-Liquid", {"Vapor-Liquid", "Vapor-Liquid-Liquid"}},
+      {"QV_VALIDFWFLASHPHASETYPE", "Vapor-Liquid", {"Vapor-Liquid", "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}},
+      {"QV_VALIDPETFLASHPHASETYPE", "Vapor-Liquid", {"Vapor-Liquid", "Vapor-Liquid-FreeWater"}},
+      {"QV_VALIDPOLLIQS", "L1-only", {"L1-L2", "L1-only", "L2-only"}},
+      {"QV_VALIDSHORTPHASETYPE", "V", {"L", "L1", "L2", "V"}},
+      {"QV_VESSTYPE", "Vertical", {"Horizontal", "Vertical"}},
+      {"QV_YESNOHIDE", "Yes", {"Hide", "No", "Yes"}},
+      {"QV_ZOTRXNTYPE", "Homogeneous", {"Heterogeneous", "Homogeneous"}},
+  };
+  std::vector<StringRow> library = AllStringRows();
+  EXPECT_EQ(library.size(), std::size(rows)) << "a type without a row here, or a row without a type";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    auto it = std::find_if(library.begin(), library.end(),
+                           [&](const StringRow& r) { return std::strcmp(r.type, row.type) == 0; });
+    ASSERT_NE(it, library.end());
+    ASSERT_NE(it->valid, nullptr);
+    EXPECT_EQ(Members(it->valid->Value()), row.values);
+    if (row.value == nullptr) {
+      EXPECT_EQ(it->value, nullptr);
+    } else {
+      ASSERT_NE(it->value, nullptr);
+      EXPECT_STREQ(it->value->String(), row.value);
+    }
+  }
+}
+
 }  // namespace
