@@ -44,8 +44,8 @@ function(brindle_exported_names output cxx source platform)
   string(REGEX MATCHALL "brindle_export [^;]*" rows "${expanded}")
   list(TRANSFORM rows REPLACE "^brindle_export " "")
   list(JOIN rows "\n" text)
-  # Written by hand: the compared form, but for the parameters the rows
-  # never carry (operator() keeps its parentheses).
+  # The rows' names in the compared form; they carry no parameters to take
+  # off (operator() keeps its parentheses).
   string(REGEX REPLACE " +(<|>|,|::)" "\\1" text "${text}")
   string(REGEX REPLACE "(<|>|,|::) +" "\\1" text "${text}")
   string(REPLACE "\n" ";" names "${text}")

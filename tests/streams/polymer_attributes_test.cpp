@@ -119,7 +119,7 @@ TEST(PolymerAttributes, CompositeAttributesByTheirNames) {
   const Case cases[] = {
       {"all", kCompositeAttributes,
        "309 310 311*2 312 313 314 315 316 317 318 319 320 321 322 323 324 325*2 326 327*2 328 329"},
-      {"the third moment without the second", "{ZMOM,SFLOW,TMOM}", "309 310 311*2 312 313 317 318"},
+      {"the third moment beside the second", "{ZMOM,SFLOW,SMOM,TMOM}", "309 310 311*2 312 313 314 315 316 317 318"},
       {"live end segments without live segments", "{ZMOM,SFLOW,LEFLOW}", "309 310 311*2 312 313"},
       // The zeroth moment and segment flows read without a test of their
       // own: an inlet that lacks them has neither link.
@@ -229,9 +229,9 @@ TEST(PolymerAttributes, SiteBlocksByTheirNames) {
       {"{SZMOM,SSFLOW,ASSMOM,ASSFLOW}", ""},
       {"{SZMOM,SSFLOW,DSSMOM,DSEFLOW,DSSFLOW}", "382*2 383*2 384*2 385*2 386*2 387*2 388 389 390 388 389 390"},
       {"{SZMOM,SSFLOW,DSEFLOW,DSSFLOW}", "385*2 386*2 387*2 388 389 390 388 389 390"},
-      // The third moment's statements read the inlet's second moments:
-      // without them that one statement is missing.
-      {"{SZMOM,SSFLOW,STMOM}", "349*2 350*2 351 353"},
+      // The third moment's statements read the inlet's second moments
+      // (a selection without them is refused).
+      {"{SZMOM,SSFLOW,SSMOM,STMOM}", "342*2 343*2 344*2 345 346 347 348 349*2 350*2 351 352 353"},
       {"{SZMOM,SSFLOW}", "391 394*2", "{CPSFLOW,CISFLOW}"},
       {"{SZMOM,SSFLOW}", "392 393*2", "{CDSFLOW,CVSFLOW}"},
   };

@@ -372,26 +372,26 @@ TEST(PolymerStream, IndexSetsArePassedTwice) {
 // globals', the polymer options reach the flash and the sensor, and a feed
 // fixes what was selected.
 TEST(PolymerStream, ScalingFactorsAndSelectedAttributes) {
-  const Names poly = {"STMOM", "SFLOW", "SMOM", "ASEFLOW", "CIS-FLOW", "ZMOM", "UNKNOWN"};
+  const Names poly = {"STMOM", "SFLOW", "SMOM", "SSMOM", "ASEFLOW", "CIS-FLOW", "ZMOM", "UNKNOWN"};
   Stream s(Values{{"POLYMER_IN_STREAM", "Yes"}, {"SENSORACTIVE", "Yes"}}, {"BENZENE", "TOLUENE"},
            {{"Segments", {"S1", "S2"}}, {"SITES", {"2"}}, {"POLY-ATT", poly}, {"CATA-ATT", {"CVSFLOW"}}});
   const std::vector<std::pair<const char*, double>> scales = {
       {"STMOM", 1000}, {"SFLOW", 0.001}, {"SMOM", 1}, {"ASEFLOW", 1e-9}, {"CIS-FLOW", 0.001}};
   for (const auto& [name, value] : scales) EXPECT_EQ(s.top->POLSCALES(name).fv(), value) << name;
   EXPECT_EQ(Names(s.Set("ATTS")).size(), 2u);  // SMOM, ZMOM
-  EXPECT_EQ(Names(s.Set("SITEATTS")), Names{"STMOM"});
+  EXPECT_EQ(Names(s.Set("SITEATTS")), (Names{"STMOM", "SSMOM"}));
   EXPECT_EQ(Names(s.Set("CATSITEATTS")), Names{"CVSFLOW"});
   EXPECT_EQ(s.Set("SITES"), (Names{"1", "2"}));
   EXPECT_EQ(s.Text("ASEG"), "S2");
-  EXPECT_EQ(s.Set("OUT_P.SITEATTS"), Names{"STMOM"});
+  EXPECT_EQ(s.Set("OUT_P.SITEATTS"), (Names{"STMOM", "SSMOM"}));
   EXPECT_EQ(s.Value("SPFRAC(2)"), 0.5);
   EXPECT_EQ(s.Text("PFLASH2(1).POLYMERPROP"), "Yes");
   EXPECT_EQ(s.Set("PFLASH2(1).SEGMENTS"), (Names{"S1", "S2"}));
   EXPECT_EQ(s.Text("SSENSOR(1).POLYMER_IN_STREAM"), "Yes");
   // Sites: per-site attributes fixed, the composite ones not.
-  for (const char* fixed : {"SDPN(1)", "SSFRAC(S2,2)", "SPFRAC(1)", "SDPZ(2)", "CVSFRAC(2)"})
+  for (const char* fixed : {"SDPN(1)", "SSFRAC(S2,2)", "SPFRAC(1)", "SDPW(1)", "SDPZ(2)", "CVSFRAC(2)"})
     EXPECT_TRUE(s.Fixed(fixed)) << fixed;
-  for (const char* free : {"DPN", "SDPW(1)", "CISFRAC(1)", "ASSFRAC(S1,1)"}) EXPECT_FALSE(s.Fixed(free)) << free;
+  for (const char* free : {"DPN", "DPW", "CISFRAC(1)", "ASSFRAC(S1,1)"}) EXPECT_FALSE(s.Fixed(free)) << free;
 }
 
 // Each scale element takes its own global, given here a value of its own:
