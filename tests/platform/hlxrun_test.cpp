@@ -988,7 +988,7 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   ASSERT_NE(whole.Dynamic(12), 0u);  // DT_INIT
   const auto initArray = whole.Get<std::uint64_t>(whole.Dynamic(25) + 8);  // DT_INIT_ARRAY, an address
   ASSERT_NE(whole.RelocationAt(initArray), 0u);
-  ASSERT_NE(whole.Symbol("KHInitialize"), 0u);
+  ASSERT_NE(whole.Symbol("PARAMFIXTUREFactory"), 0u);
   using At = std::function<std::uint64_t(const ElfImage&)>;
   const auto value = [](std::int64_t tag, int byte) { return At([=](const ElfImage& e) { return e.Dynamic(tag) + 8 + byte; }); };
   struct Case {
@@ -1008,8 +1008,8 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
        0x10, "points outside the segments"},
       {"a relocation's type", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 8; }, 1,
        "is of a type the loader does not know (9)"},
-      {"KHInitialize's value", [](const ElfImage& e) { return e.Symbol("KHInitialize") + 8 + 3; }, 0x10,
-       "the dynamic symbol KHInitialize"},
+      {"the type's factory's value", [](const ElfImage& e) { return e.Symbol("PARAMFIXTUREFactory") + 8 + 3; }, 0x10,
+       "the dynamic symbol PARAMFIXTUREFactory"},
       {"the first symbol", [](const ElfImage& e) { return e.Get<std::uint64_t>(e.Section(11) + 0x18); }, 1,
        "the first dynamic symbol is not the empty one"},
       {"the GNU hash table's filter size", [](const ElfImage& e) { return e.Get<std::uint64_t>(e.Section(0x6ffffff6) + 0x18) + 8 + 3; },
