@@ -5,13 +5,13 @@
 // anything is made, in a time that does not grow with it. So should the
 // material stream's intervals of its size distributions (NINTERVALSCI, the
 // stream of solid substreams "MCINCPSD") and an integer set given member by
-// member: each run's counter "per_doubling" is its time over the time of
-// half its size (at most about 2 where the cost is linear).
+// member: each run's counter "per_doubling" is its time (processor time)
+// over the time of half its size (about 2 where the cost is linear).
 //
 //   ./build/bench/array_size_bench --benchmark_min_time=0.2
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -98,15 +98,27 @@ double PerDoubling(const char* name, long n, double seconds) {
   return half == times.end() || half->second <= 0 ? 0 : seconds / half->second;
 }
 
-// Times each iteration's work (the set-up outside it) and reports the ratio
-// to half the size.
-template <class Work>
-void TimeDoubling(benchmark::State& state, const char* name, Work&& work) {
+// The processor time of this thread, which a busy machine does not
+// stretch.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Times each iteration's work in processor time (not what undoes it after,
+// nor a first run that loads what any size needs) and reports the ratio to
+// half the size.
+template <class Work, class Undo>
+void TimeDoubling(benchmark::State& state, const char* name, Work&& work, Undo&& undo) {
+  if (!work()) return;
+  undo();
   double total = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     if (!work()) break;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
+    undo();
     state.SetIterationTime(seconds);
     total += seconds;
   }
@@ -127,45 +139,47 @@ void StreamIntervals(benchmark::State& state) {
   TimeDoubling(state, "StreamIntervals", [&] {
     auto* stream = new QV_MATERIALSTREAM;
     hlx::Problem problem(stream);
-    stream->Release();
     std::string error;
-    brindle::testing::GiveComponents(stream, benzene);
-    for (const auto& [path, value] : {std::pair<std::string, std::string>{"SOLIDSPRESENT", "Yes"},
-                                      {"STREAMCLASS", "MCINCPSD"}, {"NINTERVALSCI", std::to_string(n)}})
-      if (!problem.SetValue(path, value, &error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-      }
-    for (int pass = 0; pass < 2; ++pass) {
+    // The switches first; the intervals, a global, once a build has made it.
+    const std::pair<std::string, std::string> values[] = {
+        {"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", "MCINCPSD"}, {"NINTERVALSCI", std::to_string(n)}};
+    for (int pass = 0; pass < 3; ++pass) {
+      brindle::testing::GiveComponents(stream, benzene);  // the sub-models of the last build too
+      for (const auto& [path, value] : values)
+        if ((pass > 0 || path != "NINTERVALSCI") && !problem.SetValue(path, value, &error)) {
+          state.SkipWithError(error.c_str());
+          return false;
+        }
       if (problem.Build() != 0) {
         state.SkipWithError(problem.Error().substr(0, 200).c_str());
         return false;
       }
-      brindle::testing::GiveComponents(stream, benzene);  // the sub-models the first build made
     }
     return true;
-  });
+  }, [] {});
   hlx::ClearComponentLists();
 }
 BENCHMARK(StreamIntervals)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->UseManualTime()->Complexity()->Unit(benchmark::kMillisecond);
 
-// A user's integer set of N members given one by one ("0,1,...,N-1"), read
-// and held, and the parts of an array over it made.
+// An integer set of N members given one by one, as the host stores a
+// user's "0,1,...,N-1": read and held.
 void IntegerSetMembers(benchmark::State& state) {
   const long n = state.range(0);
-  std::string text;
-  for (long i = 0; i < n; ++i) text += (i == 0 ? "" : ",") + std::to_string(i);
-  hlx::SetPropertyBudget(hlx::kMaxSetMembers * 8);
-  auto* owner = new QV_SIZEOWNER(true);
-  hlx::Problem problem(owner);
-  TimeDoubling(state, "IntegerSetMembers", [&] {
-    std::string error;
-    const bool given = problem.SetValue("QV_PARTS_SET1", text, &error);
-    if (!given) state.SkipWithError(error.substr(0, 200).c_str());
-    problem.SetValue("QV_PARTS_SET1", "{}", &error);
-    return given;
-  });
-  hlx::SetPropertyBudget(0);
+  std::string stored;
+  for (long i = 0; i < n; ++i) stored += std::to_string(i) + '"';
+  QV_INTEGERSET set;
+  const auto give = [&](const QV_IntSetValue& members) {
+    QV_Value v(members, 1u, 100u, 1);
+    return set.Assign(&v) != QV_ASSIGNREJECTED;
+  };
+  TimeDoubling(
+      state, "IntegerSetMembers",
+      [&] {
+        const bool given = give(QV_IntSetValue(stored.c_str())) && set.v().SetSize() == n;
+        if (!given) state.SkipWithError("the set was not taken whole");
+        return given;
+      },
+      [&] { give(QV_IntSetValue()); });
 }
 BENCHMARK(IntegerSetMembers)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->UseManualTime()->Complexity()->Unit(benchmark::kMillisecond);
 

@@ -13,12 +13,8 @@ using CFGB = QV_ZOTRXNBASECFG;
 using BCM = QV_ZOTRXNBASECFGMODEL;
 using B = QV_ZOTRXNBASEMODEL;
 
-bool Holds(const QV_INTEGERSET& set, int i) {
-  const XJValue& v = set.v();
-  for (int k = 0; k < v.SetSize(); ++k)
-    if (v.Integer(k) == i) return true;
-  return false;
-}
+// Through the set's membership index: a look-up, not a walk.
+bool Holds(const QV_INTEGERSET& set, int i) { return set.v().Contains(i); }
 // The points 1..NPOINTS.
 template <class M>
 std::vector<int> PointRange(M& m) {

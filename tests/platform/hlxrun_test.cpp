@@ -891,45 +891,44 @@ struct ElfImage {
   void Put(std::uint64_t at, T v) {
     std::memcpy(bytes.data() + at, &v, sizeof v);
   }
+  // The file offset of the first entry of entry bytes in [table, table +
+  // size) that matches, or 0.
+  std::uint64_t First(std::uint64_t table, std::uint64_t size, std::uint64_t entry,
+                      const std::function<bool(std::uint64_t)>& matches) const {
+    for (std::uint64_t at = table; at + entry <= table + size; at += entry)
+      if (matches(at)) return at;
+    return 0;
+  }
   // The file offset of the first program header of a type.
   std::uint64_t Header(std::uint32_t type) const {
-    const auto table = Get<std::uint64_t>(0x20);
-    for (std::uint16_t i = 0; i < Get<std::uint16_t>(0x38); ++i)
-      if (Get<std::uint32_t>(table + 56u * i) == type) return table + 56u * i;
-    return 0;
+    return First(Get<std::uint64_t>(0x20), 56u * Get<std::uint16_t>(0x38), 56,
+                 [&](std::uint64_t at) { return Get<std::uint32_t>(at) == type; });
   }
   // The file offset of the dynamic entry with a tag.
   std::uint64_t Dynamic(std::int64_t tag) const {
     const std::uint64_t dynamic = Header(2);  // PT_DYNAMIC
-    const auto offset = Get<std::uint64_t>(dynamic + 8), size = Get<std::uint64_t>(dynamic + 32);
-    for (std::uint64_t at = offset; at + 16 <= offset + size; at += 16)
-      if (Get<std::int64_t>(at) == tag) return at;
-    return 0;
+    return First(Get<std::uint64_t>(dynamic + 8), Get<std::uint64_t>(dynamic + 32), 16,
+                 [&](std::uint64_t at) { return Get<std::int64_t>(at) == tag; });
   }
   // The file offset of the first section header of a type.
   std::uint64_t Section(std::uint32_t type) const {
-    const auto table = Get<std::uint64_t>(0x28);
-    for (std::uint16_t i = 0; i < Get<std::uint16_t>(0x3c); ++i)
-      if (Get<std::uint32_t>(table + 64u * i + 4) == type) return table + 64u * i;
-    return 0;
+    return First(Get<std::uint64_t>(0x28), 64u * Get<std::uint16_t>(0x3c), 64,
+                 [&](std::uint64_t at) { return Get<std::uint32_t>(at + 4) == type; });
   }
   // The file offset of the dynamic symbol of a name.
   std::uint64_t Symbol(const std::string& name) const {
     const std::uint64_t symbols = Section(11);  // SHT_DYNSYM
-    const auto table = Get<std::uint64_t>(symbols + 0x18), size = Get<std::uint64_t>(symbols + 0x20);
     const auto names = Get<std::uint64_t>(Get<std::uint64_t>(0x28) + 64u * Get<std::uint32_t>(symbols + 0x28) + 0x18);
-    for (std::uint64_t at = table; at + 24 <= table + size; at += 24)
-      if (bytes.compare(names + Get<std::uint32_t>(at), name.size() + 1, name.c_str(), name.size() + 1) == 0) return at;
-    return 0;
+    return First(Get<std::uint64_t>(symbols + 0x18), Get<std::uint64_t>(symbols + 0x20), 24, [&](std::uint64_t at) {
+      return bytes.compare(names + Get<std::uint32_t>(at), name.size() + 1, name.c_str(), name.size() + 1) == 0;
+    });
   }
   // The file offset of the relocation (of .rela.dyn) that writes at an
   // address.
   std::uint64_t RelocationAt(std::uint64_t address) const {
     const std::uint64_t relocations = Section(4);  // SHT_RELA
-    const auto table = Get<std::uint64_t>(relocations + 0x18), size = Get<std::uint64_t>(relocations + 0x20);
-    for (std::uint64_t at = table; at + 24 <= table + size; at += 24)
-      if (Get<std::uint64_t>(at) == address) return at;
-    return 0;
+    return First(Get<std::uint64_t>(relocations + 0x18), Get<std::uint64_t>(relocations + 0x20), 24,
+                 [&](std::uint64_t at) { return Get<std::uint64_t>(at) == address; });
   }
 };
 
@@ -989,7 +988,7 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   ASSERT_NE(whole.Dynamic(12), 0u);  // DT_INIT
   const auto initArray = whole.Get<std::uint64_t>(whole.Dynamic(25) + 8);  // DT_INIT_ARRAY, an address
   ASSERT_NE(whole.RelocationAt(initArray), 0u);
-  ASSERT_NE(whole.Symbol("KHInitialize"), 0u);
+  ASSERT_NE(whole.Symbol("PARAMFIXTUREFactory"), 0u);
   using At = std::function<std::uint64_t(const ElfImage&)>;
   const auto value = [](std::int64_t tag, int byte) { return At([=](const ElfImage& e) { return e.Dynamic(tag) + 8 + byte; }); };
   struct Case {
@@ -1009,8 +1008,8 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
        0x10, "points outside the segments"},
       {"a relocation's type", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 8; }, 1,
        "is of a type the loader does not know (9)"},
-      {"KHInitialize's value", [](const ElfImage& e) { return e.Symbol("KHInitialize") + 8 + 3; }, 0x10,
-       "the dynamic symbol KHInitialize"},
+      {"the type's factory's value", [](const ElfImage& e) { return e.Symbol("PARAMFIXTUREFactory") + 8 + 3; }, 0x10,
+       "the dynamic symbol PARAMFIXTUREFactory"},
       {"the first symbol", [](const ElfImage& e) { return e.Get<std::uint64_t>(e.Section(11) + 0x18); }, 1,
        "the first dynamic symbol is not the empty one"},
       {"the GNU hash table's filter size", [](const ElfImage& e) { return e.Get<std::uint64_t>(e.Section(0x6ffffff6) + 0x18) + 8 + 3; },
