@@ -460,7 +460,7 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
   std::sort(types.begin(), types.end());
   EXPECT_EQ(JsonOf(r), Json(types)) << r.out;
   for (const char* args : {"NOSUCHTYPE --json", "WORKSTREAM --set W=abc --json", "--json", "WORKSTREAM --bogus --json",
-                           "PROPS_FLASH2 --json"}) {
+                           "PROPS_FLASH2 --json", "NOSUCHTYPE --json=true", "WORKSTREAM --bogus --json=yes"}) {
     r = Hlxrun(args);
     EXPECT_EQ(r.status, 2) << args;
     const Json error = JsonOf(r);
