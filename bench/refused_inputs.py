@@ -50,7 +50,9 @@ def main():
     over = 0
     print(f"{'cpu s':>8} {'wall s':>8} {'MB':>8} {'status':>6}  case")
     for status, word, args in cases():
-        command = [options.runner, "--library", options.library] + shlex.split(expanded(args).replace("%FIXTURE%", fixture))
+        # The model library, unless the case names one.
+        library = [] if "--library" in args else ["--library", options.library]
+        command = [options.runner] + library + shlex.split(expanded(args).replace("%FIXTURE%", fixture))
         start = time.monotonic()
         child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, wait_status, usage = os.wait4(child.pid, 0)

@@ -13,7 +13,10 @@
 #include <system_error>
 
 #include "hlxexp/array.h"
+#include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
 #include "hlxexp/type.h"
 #include "hlxexp/variable.h"
 #include "propsys/propsys.h"
@@ -82,10 +85,11 @@ std::string LibraryProblem(const std::string& path) {
   return "";
 }
 
-std::string TimeProblem(double time) {
-  const std::string shown = hlx::NumberText(time);
-  if (!std::isfinite(time)) return "--time " + shown + ": the time must be a finite number";
-  if (time < 0) return "--time " + shown + ": the time cannot be negative (a run starts at 0)";
+std::string TimeProblem(const std::string& text, double* time) {
+  if (text.empty()) return "--time: an empty value (give the time as a number, in model time units)";
+  if (std::string why = hlx::ReadNumber(text, time); !why.empty())
+    return "--time " + text + ": " + why + " (give the time as one decimal number, in model time units)";
+  if (*time < 0) return "--time " + text + ": the time cannot be negative (a run starts at 0)";
   return "";
 }
 
@@ -117,17 +121,39 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
 
 namespace {
 // The component-list options the host keeps, and how each is read: a list
-// of names, or a count (one integer, 0 or more).
-enum class OptionKind { Names, Count };
+// of names; a count (one integer, 0 or more); a switch (one of its
+// values); components of the instance's component list; or attributes,
+// members of the global sets the models intersect the option with.
+enum class OptionKind { Names, Count, Switch, Components, Attributes };
 struct KnownOption {
   const char* name;
   OptionKind kind;
+  std::array<const char*, 4> values;  // a switch's values, the global sets of attributes
 };
 constexpr KnownOption kOptions[] = {
-    {"CATA-ATT", OptionKind::Names},  {"Catalyst", OptionKind::Names}, {"CHEMISTRY", OptionKind::Names},
-    {"POLY-ATT", OptionKind::Names},  {"Polymer", OptionKind::Names},  {"Segments", OptionKind::Names},
-    {"SITES", OptionKind::Count},     {"SUBSTREAM-NAMES", OptionKind::Names}, {"TRUE-COMP", OptionKind::Names},
+    {"CATA-ATT", OptionKind::Attributes, {"CATATTSET", "CATSITEATTSET"}},
+    {"Catalyst", OptionKind::Components, {}},
+    {"CHEMISTRY", OptionKind::Names, {}},
+    {"POLY-ATT", OptionKind::Attributes, {"ATTSET", "SEGATTSET", "SITEATTSET", "SITESEGATTSET"}},
+    {"Polymer", OptionKind::Components, {}},
+    {"Segments", OptionKind::Names, {}},
+    {"SITES", OptionKind::Count, {}},
+    {"SUBSTREAM-NAMES", OptionKind::Names, {}},
+    {"TRUE-COMP", OptionKind::Switch, {"Yes", "No"}},
 };
+
+const KnownOption* FindOption(const std::string& name) {
+  for (const KnownOption& option : kOptions)
+    if (hlx_stricmp(option.name, name.c_str()) == 0) return &option;
+  return nullptr;
+}
+
+// The texts of a set, separated by commas (and blanks, unless as given).
+std::string Listed(const XJValue& set, const char* separator = ", ") {
+  std::string out;
+  for (int i = 0; i < set.SetSize(); ++i) out += (i == 0 ? "" : separator) + std::string(set.String(i));
+  return out;
+}
 
 bool Integer(std::string_view text, long long* out) {
   auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), *out);
@@ -148,23 +174,126 @@ std::string LastName(const std::string& path) {
 }
 }  // namespace
 
-std::string OptionProblem(const std::string& name, const QV_StrSetValue& members) {
-  for (const KnownOption& option : kOptions) {
-    if (hlx_stricmp(option.name, name.c_str()) != 0) continue;
-    if (option.kind == OptionKind::Names) return "";
-    long long count = 0;
-    if (members.SetSize() != 1 || !Integer(members.String(0), &count))
-      return "--option " + name + ": a count, one integer (" + std::to_string(members.SetSize()) + " members given)";
-    if (count < 0) return "--option " + name + "=" + members.String(0) + ": a count cannot be negative";
-    if (count > hlx::PropertyBudget()) return "--option " + name + "=" + members.String(0) + ": " + PastBudget();
-    return "";
+std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components) {
+  const KnownOption* option = FindOption(name);
+  if (option == nullptr) {
+    std::string known;
+    for (const KnownOption& o : kOptions) known += (known.empty() ? "" : ", ") + std::string(o.name);
+    return "--option " + name + ": unknown option (the options are " + known + ")";
   }
-  std::string known;
-  for (const KnownOption& option : kOptions) known += (known.empty() ? "" : ", ") + std::string(option.name);
-  return "--option " + name + ": unknown option (the options are " + known + ")";
+  const std::string given = "--option " + name + "=" + Listed(members, ",") + ": ";
+  switch (option->kind) {
+    case OptionKind::Names:
+    case OptionKind::Attributes:
+      return "";
+    case OptionKind::Count: {
+      long long count = 0;
+      if (members.SetSize() != 1)
+        return given + name + " is a count, one integer (" + std::to_string(members.SetSize()) + " members given)";
+      if (!Integer(members.String(0), &count))
+        return given + "not an integer (" + name + " is a count, one integer from 0 up)";
+      if (count < 0) return given + "a count cannot be negative";
+      if (count > hlx::PropertyBudget()) return given + PastBudget();
+      return "";
+    }
+    case OptionKind::Switch: {
+      std::string valid;
+      bool found = false;
+      for (const char* value : option->values) {
+        if (value == nullptr) continue;
+        valid += (valid.empty() ? "" : ", ") + std::string(value);
+        found = found || (members.SetSize() == 1 && hlx_stricmp(value, members.String(0)) == 0);
+      }
+      if (found) return "";
+      return given + (members.SetSize() == 1 ? "not a value of " + name : "one value, not " + std::to_string(members.SetSize())) +
+             " (valid values: " + valid + ")";
+    }
+    case OptionKind::Components:
+      for (int i = 0; i < members.SetSize(); ++i)
+        if (!components.Contains(members.String(i)))
+          return given + members.String(i) + " is not a component of the instance's list (" +
+                 (components.SetSize() == 0 ? "no --components given" : "--components " + Listed(components)) + ")";
+      return "";
+  }
+  return "";
+}
+
+std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& members) {
+  const KnownOption* option = FindOption(name);
+  if (option == nullptr || option->kind != OptionKind::Attributes || !hlx::OptionWasRead(name.c_str())) return "";
+  // The global sets of attributes the instance reached.
+  XJValue attributes = XJValue::TextSet();
+  bool reached = false;
+  for (const char* global : option->values) {
+    const auto* set = global != nullptr ? dynamic_cast<const QV_Set*>(hlx::FindGlobal(global)) : nullptr;
+    if (set == nullptr) continue;
+    reached = true;
+    attributes += set->v();
+  }
+  if (!reached) return "";
+  for (int i = 0; i < members.SetSize(); ++i)
+    if (!attributes.Contains(members.String(i)))
+      return "--option " + name + "=" + Listed(members, ",") + ": " + members.String(i) + " is no attribute (" + name +
+             " selects from " + Listed(attributes) + ")";
+  return "";
+}
+
+std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs) {
+  if (what == "--library" && inputs.size() > 1)
+    return "--library given twice (" + inputs[0] + ", then " + inputs[1] + "): give one library";
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::string name = inputs[i].substr(0, inputs[i].find('='));
+    for (std::size_t j = 0; j < i; ++j) {
+      const std::string first = inputs[j].substr(0, inputs[j].find('='));
+      if (hlx_stricmp(first.c_str(), name.c_str()) == 0)
+        return what + " " + first + " given twice (" + inputs[j] + ", then " + inputs[i] + "): give it once";
+    }
+  }
+  return "";
+}
+
+std::string SetTwice(const hlx::Problem& problem, const std::vector<std::string>& sets, std::size_t i) {
+  // The property a --set names, its specification apart.
+  const auto target = [&](const std::string& set) {
+    std::string path = set.substr(0, set.find('='));
+    const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
+    if (spec) path.resize(path.size() - 5);
+    return std::pair{problem.Find(path), spec};
+  };
+  const auto mine = target(sets[i]);
+  if (mine.first == nullptr) return "";
+  for (std::size_t j = 0; j < i; ++j)
+    if (target(sets[j]) == mine)
+      return "--set " + sets[i] + ": " + sets[i].substr(0, sets[i].find('=')) + " is given twice (--set " + sets[j] +
+             " before): give each value once";
+  return "";
+}
+
+std::string DerivativeProblem(const hlx::Problem& problem, const std::string& path, const std::string& value) {
+  const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
+  const std::string variable = spec ? path.substr(0, path.size() - 5) : path;
+  const auto* derivative = dynamic_cast<const QV_Derivative*>(problem.Find(variable));
+  if (derivative == nullptr) return "";
+  const std::string of = variable.substr(0, variable.size() - 1), given = path + "=" + value;
+  if (spec)
+    return given + ": a derivative has no specification of its own (" + of + ".SPEC sets it: in a dynamic run " +
+           of + "'s derivative is fixed when " + of + " is RateInitial, else unknown)";
+  if (dynamic_cast<const QV_Derivative*>(derivative->Of()) != nullptr)
+    return given + ": a derivative has no derivative of its own (" + of + " is one)";
+  if (HlxRunMode() != HlxDynamic)
+    return given + ": a steady-state run has no derivatives (each is 0); --dynamic runs dynamically";
+  std::string used;
+  for (const QV_VarParam* column : problem.Columns()) {
+    if (column == derivative) return "";
+    if (dynamic_cast<const QV_Derivative*>(column) != nullptr)
+      used += (used.empty() ? "" : ", ") + hlx::Problem::PathOf(column, problem.Top());
+  }
+  return given + ": no equation of the run uses " + variable + " (the run's derivatives: " +
+         (used.empty() ? "none" : used) + ")";
 }
 
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value) {
+  if (std::string why = DerivativeProblem(problem, path, value); !why.empty()) return why;
   const QV_Type* target = problem.Find(path);
   if (target == nullptr) return "";
   if (dynamic_cast<const QV_INTEGERPARAMETER*>(target) != nullptr) {
@@ -174,23 +303,6 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
       if (count < 0) return path + "=" + value + ": " + name + " is a count, which cannot be negative";
       if (count > hlx::PropertyBudget()) return path + "=" + value + ": " + name + " is a count " + PastBudget();
     }
-    return "";
-  }
-  const auto* set = dynamic_cast<const QV_Set*>(target);
-  if (set == nullptr || set->v().ValueType() == XJValue::kTextSet) return "";
-  // The ranges first:last of an integer set, between commas (braces and
-  // blanks aside).
-  for (std::size_t start = 0; start < value.size();) {
-    std::size_t comma = value.find(',', start);
-    if (comma == std::string::npos) comma = value.size();
-    std::string member = value.substr(start, comma - start);
-    std::erase_if(member, [](char c) { return c == '{' || c == '}' || c == ' '; });
-    const std::size_t colon = member.find(':');
-    long long first = 0, last = 0;
-    if (colon != std::string::npos && Integer(std::string_view(member).substr(0, colon), &first) &&
-        Integer(std::string_view(member).substr(colon + 1), &last) && last < first)
-      return path + "=" + value + ": the range " + member + " ends below its start (write first:last, first <= last)";
-    start = comma + 1;
   }
   return "";
 }
@@ -215,6 +327,25 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
          ": connects nothing (no model of the instance reads " + path + "." +
          (asOutput ? "ISCONNECTEDASOUTPUT" : "ISCONNECTED") + "; only a variable that its model matches with a "
          "stream can be connected)";
+}
+
+void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,
+                const std::vector<std::string>& options, const std::vector<std::string>& lists) {
+  if (components.SetSize() > 0 && !componentsUsed)
+    Warn("--components " + Listed(components, ",") + ": no model of " + type +
+         " uses a component list (no array over one, no procedure call given one), so the components change "
+         "nothing");
+  for (const std::string& option : options) {
+    const std::string name = option.substr(0, option.find('='));
+    if (!hlx::OptionWasRead(name.c_str()))
+      Warn("--option " + option + ": no model of " + type + " reads the option " + name + ", so it changes nothing");
+  }
+  for (const std::string& list : lists) {
+    const std::string name = list.substr(0, list.find('='));
+    if (!hlx::ComponentListWasRead(name.c_str()))
+      Warn("--component-list " + list + ": no model of " + type + " uses the list " + name +
+           ", so it changes nothing");
+  }
 }
 
 }  // namespace hlxrun

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "hlxexp/session.h"
 #include "hlxexp/value.h"
@@ -37,8 +38,10 @@ void Warn(const std::string& message);
 // Why path can't be a model library ("" when it may be one): an empty
 // name, a folder, a file that is no shared library.
 std::string LibraryProblem(const std::string& path);
-// Why the simulation time is refused ("": it is not).
-std::string TimeProblem(double time);
+// The simulation time --time gives, read as --set reads a number, into
+// *time; why it is refused ("": it is not): no decimal number, out of range,
+// negative.
+std::string TimeProblem(const std::string& text, double* time);
 
 // The members of a comma-separated list, added to *set. Why the list is
 // refused ("" when it is not): an empty list or name, a name with spaces
@@ -49,18 +52,43 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
 // the refusal of `what` ("" when all are known).
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set);
 // Why a component-list option is refused: a name the host does not know,
-// or a count (SITES) that is no integer from 0 to the property budget.
-std::string OptionProblem(const std::string& name, const QV_StrSetValue& members);
+// a count (SITES) that is no integer from 0 to the property budget, a
+// switch (TRUE-COMP) that is not one of its values, or a member of a list
+// of components (Polymer, Catalyst) that is not in the instance's
+// component list.
+std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components);
+// After a build: why an option that a model read is refused, a member of a
+// selection of attributes (POLY-ATT, CATA-ATT) that none of the global sets
+// of attributes the instance reads holds.
+std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& members);
+
+// Why an input is refused for being given twice ("": it is not): the
+// NAME of a NAME=VALUE input (--option, --component-list; names compared
+// ignoring case), or --library.
+std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs);
+// Why a value for the same property given twice by --set is refused
+// (sets[i] against the ones before it; "" when none names its property).
+std::string SetTwice(const hlx::Problem& problem, const std::vector<std::string>& sets, std::size_t i);
 
 // Why a user's value is refused before it is given ("": it is not): a
 // count (an integer parameter named N...) below 0 or past the property
-// budget, a range of an integer set whose end is below its start.
+// budget, a derivative that is no unknown of the run (DerivativeProblem).
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
+// Why a value for a derivative (X', X'.SPEC) is refused: only a dynamic
+// run has derivatives, those its equations use, and a derivative has no
+// specification of its own.
+std::string DerivativeProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
 // After the value is given: a warning when a real variable's value lies
 // outside its bounds (the host keeps it).
 void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
 // After a build: why a variable connected as an input (or output) connects
 // nothing (no model read its ISCONNECTED, or ISCONNECTEDASOUTPUT).
 std::string UnreadConnection(const hlx::Problem& problem, const std::string& path, bool asOutput);
+// After a run: warnings of the inputs that no model read: components when
+// no component list was used (componentsUsed false: no array dimensioned
+// over one, no procedure call given one), options and named component
+// lists (NAME=VALUE) that no model asked for.
+void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,
+                const std::vector<std::string>& options, const std::vector<std::string>& lists);
 
 }  // namespace hlxrun

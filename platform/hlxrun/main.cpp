@@ -4,6 +4,7 @@
 // object.
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -142,8 +144,10 @@ int Fail(const std::string& said) {
 
 struct Run {
   std::string library = DefaultLibrary();
+  std::vector<std::string> libraries;  // as given: one at most
   std::string type;
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false;
+  std::string timeText = "0";
   double time = 0.0;
   long maxProperties = hlx::kDefaultPropertyBudget;
   std::string script;
@@ -218,25 +222,28 @@ QV_StrSetValue KnownNames(const QV_StrSetValue& given) {
   return names;
 }
 
+// Calls use with the component list of object and of every model, stream,
+// structure and port in it.
+template <typename Use>
+void ForEachComponentList(QV_Containable* object, const Use& use) {
+  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) use(model->ComponentList);
+  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) use(stream->ComponentList);
+  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) use(structure->ComponentList);
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) use(port->ComponentList);
+    ForEachComponentList(child, use);
+  }
+}
+
 // The host gives the instance, and every model and port in it, the
 // instance's component list.
-void GiveComponentList(QV_COMPONENTLISTNAME& list, const QV_StrSetValue& components,
-                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
-  QV_Value value(components, 1);
-  list.AssignAlways(&value);
-  for (const auto& [name, set] : options) list.OptionArray().SetOption(name.c_str(), set);
-}
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
                       const std::vector<std::pair<std::string, QV_StrSetValue>>& options) {
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) GiveComponentList(model->ComponentList, components, options);
-  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object))
-    GiveComponentList(stream->ComponentList, components, options);
-  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object))
-    GiveComponentList(structure->ComponentList, components, options);
-  for (QV_Type* child : object->ContainedObjects()) {
-    if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) GiveComponentList(port->ComponentList, components, options);
-    UseComponentList(child, components, options);
-  }
+  ForEachComponentList(object, [&](QV_COMPONENTLISTNAME& list) {
+    QV_Value value(components, 1);
+    list.AssignAlways(&value);
+    for (const auto& [name, set] : options) list.OptionArray().SetOption(name.c_str(), set);
+  });
 }
 
 // The number of models and ports in object (their lists to give).
@@ -333,14 +340,16 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = hlxrun::UnknownComponent("--components", components); !why.empty()) return Fail(why);
   components = KnownNames(components);
   std::vector<std::pair<std::string, QV_StrSetValue>> options;
+  if (std::string why = hlxrun::GivenTwice("--option", run.options); !why.empty()) return Fail(why);
   for (const std::string& o : run.options) {
     std::size_t eq = o.find('=');
     QV_StrSetValue set;
     if (std::string why = hlxrun::AddMembers(o.substr(eq + 1), "--option " + o.substr(0, eq), &set); !why.empty())
       return Fail(why);
-    if (std::string why = hlxrun::OptionProblem(o.substr(0, eq), set); !why.empty()) return Fail(why);
+    if (std::string why = hlxrun::OptionProblem(o.substr(0, eq), set, components); !why.empty()) return Fail(why);
     options.emplace_back(o.substr(0, eq), set);
   }
+  if (std::string why = hlxrun::GivenTwice("--component-list", run.lists); !why.empty()) return Fail(why);
   for (const std::string& l : run.lists) {
     std::size_t eq = l.find('=');
     QV_StrSetValue set;
@@ -410,8 +419,10 @@ int Print(const Run& run, hlx::Library& library) {
     if (!again && built == 0) break;
     if (!again) return Fail(BuildFailure(run, problem));
   }
-  for (const std::string& set : run.sets) {
+  for (std::size_t i = 0; i < run.sets.size(); ++i) {
+    const std::string& set = run.sets[i];
     std::size_t eq = set.find('=');
+    if (std::string why = hlxrun::SetTwice(problem, run.sets, i); !why.empty()) return Fail(why);
     if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
       return Fail(why);
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error))
@@ -431,6 +442,9 @@ int Print(const Run& run, hlx::Library& library) {
   for (const auto& [paths, asOutput] : {std::pair{&run.inputs, false}, std::pair{&run.outputs, true}})
     for (const std::string& variable : *paths)
       if (std::string why = hlxrun::UnreadConnection(problem, variable, asOutput); !why.empty()) return Fail(why);
+  for (const auto& [name, set] : options)
+    if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return Fail(why);
+  hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), components, run.options, run.lists);
 
   std::vector<Property> properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
@@ -589,6 +603,36 @@ int Print(const Run& run, hlx::Library& library) {
   return run.solve && !solved.converged ? 1 : 0;
 }
 
+// Why the command line gives an argument that its mode ignores ("": it
+// does not): --list and --list-components print their list and nothing
+// else, --script the type's script.
+std::string IgnoredByMode(const CLI::App& app, const Run& run) {
+  struct Mode {
+    bool on;
+    const char* name;
+    std::vector<std::string> takes;
+    const char* does;
+  };
+  const Mode modes[] = {
+      {run.listComponents, "--list-components", {"--list-components", "--json", "--library"},
+       "it lists the property system's components"},
+      {run.list, "--list", {"--list", "--json", "--library"}, "it lists the types the library offers"},
+      {!run.script.empty(), "--script", {"--script", "TYPE", "--json", "--library"}, "it prints the type's script"},
+  };
+  for (const Mode& mode : modes) {
+    if (!mode.on) continue;
+    for (const CLI::Option* option : app.get_options()) {
+      const std::string name = option->get_name();
+      if (option->count() == 0 || std::find(mode.takes.begin(), mode.takes.end(), name) != mode.takes.end()) continue;
+      // A flag is named alone, an option with its first value.
+      const std::string given =
+          option->get_expected_max() == 0 || option->results().empty() ? "" : " " + option->results().front();
+      return std::string(mode.name) + " takes no " + name + given + ": " + mode.does + " and nothing else";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -597,11 +641,11 @@ int main(int argc, char** argv) {
       "Loads a model library as the host does, creates one of its types, sets it up and prints its "
       "properties, equations, residuals and Jacobian.",
       "hlxrun");
-  app.add_option("--library", run.library, "The model library to load")
+  app.add_option("--library", run.libraries, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-      ->capture_default_str();
+      ->allow_extra_args(false)
+      ->default_str(run.library);
   app.add_flag("--list", run.list, "List the types the library offers");
   app.add_flag("--list-components", run.listComponents,
                "List the component names that --components takes (the property system's components)");
@@ -630,7 +674,7 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--script", run.script, "Print the type's script of that name (\"Initialize\") and nothing else")
       ->type_name("NAME");
-  app.add_option("--time", run.time, "The simulation time, in model time units (0 by default)")->type_name("T");
+  app.add_option("--time", run.timeText, "The simulation time, in model time units (0 by default)")->type_name("T");
   app.add_flag("--dynamic", run.dynamic,
                "Run dynamic rather than steady state: derivatives (X') are unknowns, a variable specified Initial "
                "is fixed and one specified RateInitial has its derivative fixed");
@@ -675,7 +719,17 @@ int main(int argc, char** argv) {
                "output. Messages go to standard error in any case");
   app.allow_extras();
   // Errors of the command line itself are JSON too when it asks for JSON.
-  for (int i = 1; i < argc; ++i) g_json = g_json || std::string(argv[i]) == "--json";
+  // (--json, or --json=VALUE of any value but a false one.)
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--json") g_json = true;
+    if (!arg.starts_with("--json=")) continue;
+    std::string value(arg.substr(7));
+    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool off = false;
+    for (const char* no : {"false", "0", "no", "off", "disable", "f", "n", "-"}) off = off || value == no;
+    g_json = g_json || !off;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -683,7 +737,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
+  g_json = run.json;
   if (!app.remaining().empty()) return Fail("unexpected argument " + app.remaining().front() + " (see --help)");
+  if (std::string why = IgnoredByMode(app, run); !why.empty()) return Fail(why);
+  if (std::string why = hlxrun::GivenTwice("--library", run.libraries); !why.empty()) return Fail(why);
+  if (!run.libraries.empty()) run.library = run.libraries.front();
   if (run.listComponents) return ListComponents(run.json);
   if (!run.list && run.type.empty()) {
     if (!g_json) std::fputs(app.help().c_str(), stderr);
@@ -702,7 +760,7 @@ int main(int argc, char** argv) {
     if (std::size_t eq = list.find('='); eq == std::string::npos || eq == 0)
       return Fail("--component-list needs NAME=NAMES, not " + list);
 
-  if (std::string why = hlxrun::TimeProblem(run.time); !why.empty()) return Fail(why);
+  if (std::string why = hlxrun::TimeProblem(run.timeText, &run.time); !why.empty()) return Fail(why);
   if (std::string why = hlxrun::LibraryProblem(run.library); !why.empty()) return Fail(why);
   hlx::SetPropertyBudget(run.maxProperties);
   hlx::SetTime(run.time);

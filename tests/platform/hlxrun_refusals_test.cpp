@@ -1,16 +1,18 @@
 // Careless and hostile input to the runner: each case of the tables in
-// data/refused_inputs.tsv and data/budget_inputs.tsv runs as a user would run it, and ends with the
-// exit status and a word of the message the table gives; with --json a
-// refusal is one error object on standard output, and a warning never
-// reaches standard output.
+// data/refused_inputs.tsv and data/budget_inputs.tsv runs as a user would
+// run it, and ends with the exit status and the key words of the message the
+// table gives; with --json a refusal is one error object on standard output,
+// and a warning never reaches standard output.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
@@ -20,12 +22,12 @@ namespace {
 
 struct Case {
   int status;
-  std::string word;
+  std::vector<std::string> words;
   std::string args;
 };
 
-// The table: status, a word of the message and the arguments, separated by
-// tabs; '#' starts a comment line.
+// The table: status, the key words of the message (separated by " & ") and
+// the arguments, separated by tabs; '#' starts a comment line.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const char* table : {"/refused_inputs.tsv", "/budget_inputs.tsv"}) {
@@ -34,7 +36,14 @@ std::vector<Case> Cases() {
       if (line.empty() || line[0] == '#') continue;
       const std::size_t a = line.find('\t'), b = line.find('\t', a + 1);
       if (a == std::string::npos || b == std::string::npos) continue;
-      cases.push_back(Case{std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+      std::vector<std::string> words;
+      for (std::string w = line.substr(a + 1, b - a - 1);;) {
+        const std::size_t and_ = w.find(" & ");
+        words.push_back(w.substr(0, and_));
+        if (and_ == std::string::npos) break;
+        w.erase(0, and_ + 3);
+      }
+      cases.push_back(Case{std::stoi(line.substr(0, a)), words, line.substr(b + 1)});
     }
   }
   return cases;
@@ -65,11 +74,12 @@ struct Outcome {
   int status;
 };
 
-// Runs the runner on the model library (a later --library prevails);
+// Runs the runner on the model library, unless the arguments name one;
 // stderr "2>&1" or "2>/dev/null".
 Outcome RunRunner(const std::string& args, const char* stderrTo) {
-  const std::string command = std::string(HLXRUN_PATH) + " --library " + BRINDLE_LIBRARY_PATH + " " +
-                              Expanded(args) + " " + stderrTo;
+  const std::string library =
+      args.find("--library") == std::string::npos ? std::string(" --library ") + BRINDLE_LIBRARY_PATH : "";
+  const std::string command = std::string(HLXRUN_PATH) + library + " " + Expanded(args) + " " + stderrTo;
   Outcome r{"", -1};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
@@ -80,20 +90,33 @@ Outcome RunRunner(const std::string& args, const char* stderrTo) {
   return r;
 }
 
+// The runs go four at a time, each case as text and with --json.
 TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
   const std::vector<Case> cases = Cases();
   ASSERT_GT(cases.size(), 20u);
-  for (const Case& c : cases) {
+  std::vector<Outcome> texts(cases.size()), jsons(cases.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t k; (k = next++) < cases.size();) {
+        texts[k] = RunRunner(cases[k].args, "2>&1");
+        jsons[k] = RunRunner(cases[k].args + " --json", "2>/dev/null");
+      }
+    });
+  for (std::thread& w : workers) w.join();
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
     SCOPED_TRACE(c.args.substr(0, 200));
-    const Outcome text = RunRunner(c.args, "2>&1");
+    const Outcome& text = texts[k];
     EXPECT_EQ(text.status, c.status) << text.out.substr(0, 2000);
-    EXPECT_NE(text.out.find(c.word), std::string::npos) << text.out.substr(0, 2000);
+    for (const std::string& word : c.words) EXPECT_NE(text.out.find(word), std::string::npos) << text.out.substr(0, 2000);
     // No echo of an input runs on: the longest is cut, its length stated.
     if (c.status == 2) {
       EXPECT_LT(text.out.size(), 4000u) << text.out.substr(0, 2000);
     }
 
-    const Outcome json = RunRunner(c.args + " --json", "2>/dev/null");
+    const Outcome& json = jsons[k];
     EXPECT_EQ(json.status, c.status);
     const nlohmann::json out = nlohmann::json::parse(json.out, nullptr, false);
     if (out.is_discarded()) {
@@ -104,18 +127,21 @@ TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
         ADD_FAILURE() << "not one error object: " << json.out.substr(0, 2000);
         continue;
       }
-      EXPECT_NE(out["error"].get<std::string>().find(c.word), std::string::npos) << out["error"];
+      for (const std::string& word : c.words)
+        EXPECT_NE(out["error"].get<std::string>().find(word), std::string::npos) << out["error"];
     } else if (c.status == 0) {
       // A warning goes to standard error, and with --json into the
       // object's messages.
-      bool warned = false;
-      if (out.contains("messages"))
-        for (const auto& m : out["messages"])
-          warned = warned || (m.value("severity", "") == "warning" && m.value("text", "").find(c.word) != std::string::npos);
-      EXPECT_TRUE(warned) << json.out.substr(0, 2000);
+      for (const std::string& word : c.words) {
+        bool warned = false;
+        if (out.contains("messages"))
+          for (const auto& m : out["messages"])
+            warned = warned || (m.value("severity", "") == "warning" && m.value("text", "").find(word) != std::string::npos);
+        EXPECT_TRUE(warned) << word << ": " << json.out.substr(0, 2000);
+      }
     } else {
       // A solve that fails tells why in its result.
-      EXPECT_NE(json.out.find(c.word), std::string::npos) << json.out.substr(0, 2000);
+      for (const std::string& word : c.words) EXPECT_NE(json.out.find(word), std::string::npos) << json.out.substr(0, 2000);
     }
   }
 }

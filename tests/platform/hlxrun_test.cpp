@@ -461,7 +461,7 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
   std::sort(types.begin(), types.end());
   EXPECT_EQ(JsonOf(r), Json(types)) << r.out;
   for (const char* args : {"NOSUCHTYPE --json", "WORKSTREAM --set W=abc --json", "--json", "WORKSTREAM --bogus --json",
-                           "PROPS_FLASH2 --json"}) {
+                           "PROPS_FLASH2 --json", "NOSUCHTYPE --json=true", "WORKSTREAM --bogus --json=yes"}) {
     r = Hlxrun(args);
     EXPECT_EQ(r.status, 2) << args;
     const Json error = JsonOf(r);
@@ -612,6 +612,12 @@ TEST(Hlxrun, GivesEveryPortTheComponentListAndShowsItsOptions) {
   nlohmann::json json = nlohmann::json::parse(r.stdOut);
   EXPECT_EQ(json.at("components"), nlohmann::json({"WATER", "BENZENE", "TOLUENE"}));
   EXPECT_EQ(json.at("options"), nlohmann::json({{"SUBSTREAM-NAMES", {"CISOLID", "NC"}}}));
+  // The ports' arrays over the components use them; no model reads the
+  // option, which is taken with a warning.
+  ASSERT_EQ(json.at("messages").size(), 1u) << r.out;
+  EXPECT_EQ(json.at("messages")[0].at("text"),
+            "--option SUBSTREAM-NAMES=CISOLID,NC: no model of PORTFIXTURE reads the option SUBSTREAM-NAMES, so it "
+            "changes nothing");
   std::map<std::string, std::string> shown = Shown(r.stdOut);
   const std::string third = "RealVariable " + std::to_string(1.0 / 3).substr(0, 6);
   for (const char* path : {"IN_F.Z(WATER)", "IN_F.ZREV(TOLUENE)"})

@@ -1,6 +1,7 @@
 #include "hlxexp/parameter.h"
 
 #include "hlxexp/array.h"
+#include "hlxexp/session.h"
 
 #include <algorithm>
 #include <climits>
@@ -180,6 +181,7 @@ bool QV_Set::Notify() {
 }
 
 void QV_Set::AddListener(Listener* l) {
+  if (dynamic_cast<const QV_COMPONENTLISTNAME*>(this) != nullptr) hlx::NoteComponentListUsed();
   if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
     m_listeners.push_back(l);
 }
@@ -210,13 +212,35 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
   return complete ? QV_ASSIGNED : QV_ASSIGNINCOMPLETE;
 }
 
+namespace {
+// The option names read so far (ignoring case).
+std::vector<std::string>& OptionsRead() {
+  static std::vector<std::string> names;
+  return names;
+}
+bool Holds(const std::vector<std::string>& names, const char* name) {
+  for (const std::string& n : names)
+    if (hlx_stricmp(n.c_str(), name) == 0) return true;
+  return false;
+}
+}  // namespace
+
 const QV_ComponentListOption& QV_ComponentListOptionArray::operator()(const char* name) const {
   static const QV_ComponentListOption undefined;
-  if (name != nullptr)
-    for (const auto& [n, option] : m_options)
-      if (hlx_stricmp(n.c_str(), name) == 0) return option;
+  if (name == nullptr) return undefined;
+  if (!Holds(OptionsRead(), name)) OptionsRead().emplace_back(name);
+  for (const auto& [n, option] : m_options)
+    if (hlx_stricmp(n.c_str(), name) == 0) return option;
   return undefined;
 }
+
+bool hlx::OptionWasRead(const char* name) { return name != nullptr && Holds(OptionsRead(), name); }
+
+namespace {
+bool g_componentListUsed = false;
+}  // namespace
+bool hlx::ComponentListUsed() { return g_componentListUsed; }
+void hlx::NoteComponentListUsed() { g_componentListUsed = true; }
 
 void QV_ComponentListOptionArray::SetOption(const char* name, const XJValue& value) {
   if (name == nullptr) return;
@@ -229,27 +253,42 @@ void QV_ComponentListOptionArray::SetOption(const char* name, const XJValue& val
 }
 
 namespace {
-std::vector<std::pair<std::string, XJValue>>& NamedComponentLists() {
-  static std::vector<std::pair<std::string, XJValue>> lists;
+struct NamedList {
+  std::string name;
+  XJValue members;
+  bool read = false;
+};
+std::vector<NamedList>& NamedComponentLists() {
+  static std::vector<NamedList> lists;
   return lists;
+}
+NamedList* FindNamedList(const char* name) {
+  if (name != nullptr)
+    for (NamedList& list : NamedComponentLists())
+      if (hlx_stricmp(list.name.c_str(), name) == 0) return &list;
+  return nullptr;
 }
 }  // namespace
 
 void hlx::DefineComponentList(const char* name, const XJValue& components) {
   if (name == nullptr) return;
-  for (auto& [n, members] : NamedComponentLists())
-    if (hlx_stricmp(n.c_str(), name) == 0) {
-      members = components;
-      return;
-    }
-  NamedComponentLists().emplace_back(name, components);
+  if (NamedList* list = FindNamedList(name)) {
+    *list = NamedList{list->name, components};
+    return;
+  }
+  NamedComponentLists().push_back(NamedList{name, components});
 }
 
 XJValue hlx::ComponentListNamed(const char* name) {
-  if (name != nullptr)
-    for (const auto& [n, members] : NamedComponentLists())
-      if (hlx_stricmp(n.c_str(), name) == 0) return members;
-  return XJValue::TextSet();
+  NamedList* list = FindNamedList(name);
+  if (list == nullptr) return XJValue::TextSet();
+  list->read = true;
+  return list->members;
+}
+
+bool hlx::ComponentListWasRead(const char* name) {
+  const NamedList* list = FindNamedList(name);
+  return list != nullptr && list->read;
 }
 
 void hlx::ClearComponentLists() { NamedComponentLists().clear(); }

@@ -585,7 +585,13 @@ extern "C" int HlxProcedureComponents(const char* const** names) {
   return g_componentCount;
 }
 
+namespace hlx {
+// session.h (whose Library this file's own would hide).
+HLXEXP_API void NoteComponentListUsed();
+}  // namespace hlx
+
 void QV_COMPONENTLISTNAME::BeginPropertiesCall() {
+  hlx::NoteComponentListUsed();
   g_components = nullptr;
   g_componentCount = 0;
   const XJValue& members = v();

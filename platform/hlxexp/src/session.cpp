@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -710,42 +712,6 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return std::string();
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
-// A set as a user writes it: members separated by commas, in braces or
-// not ("{A, B}", "1:3,7"); "{}" is the empty set. A member of an integer
-// set may be a range first:last. Answers why the text is no set ("" when
-// it is one): a brace that does not enclose the whole set, an empty
-// member, a text member given twice (ignoring case, as a set holds it) or
-// holding a quote, or an integer set the value layer refuses (*out is then
-// invalid, and the caller names the rules).
-std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
-  std::string body = Trimmed(text);
-  if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
-  if (body.find_first_of("{}") != std::string::npos) return "a brace that does not enclose the whole set";
-  std::string stored;
-  XJValue members = XJValue::TextSet();  // the texts so far, through the set's index
-  if (!Trimmed(body).empty()) {
-    std::size_t start = 0;
-    for (;;) {
-      std::size_t comma = body.find(',', start);
-      std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (member.empty()) return "an empty member";
-      if (member.find('"') != std::string::npos) return "a quote in member " + member;
-      if (ofTexts) {
-        if (members.Contains(member.c_str())) return "member " + member + " given twice";
-        members += member.c_str();
-      }
-      stored += member + '"';
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-  }
-  if (ofTexts) {
-    *out = std::move(members);
-    return "";
-  }
-  *out = QV_IntSetValue(stored.c_str());
-  return out->IsSet() ? "" : "not a set of integers";
-}
 // A user's number: the whole text is one decimal number, an optional sign
 // and digits with an optional fraction and exponent; no spaces, no
 // hexadecimal, no infinity or NaN. Answers why not, or an empty text.
@@ -762,7 +728,98 @@ std::string ParseNumber(const std::string& text, T* out) {
   }
   return "";
 }
+// A member of a user's integer set: an integer, or a range first:last with
+// first <= last. Answers why not ("" when it is one).
+std::string ParseIntegerMember(const std::string& member, int* first, int* last) {
+  const std::size_t colon = member.find(':');
+  const std::string a = member.substr(0, colon), b = colon == std::string::npos ? a : member.substr(colon + 1);
+  if (!ParseNumber(a, first).empty() || !ParseNumber(b, last).empty())
+    return "member " + member + " is no integer" + (colon == std::string::npos ? "" : " range");
+  if (*last < *first) return "the range " + member + " ends below its start";
+  return "";
+}
+// Why a user's integer set holds a member twice ("" when it does not): a
+// member given twice or ranges that overlap, found in n log n.
+std::string RepeatedMember(std::vector<std::pair<std::pair<int, int>, std::string>> ranges) {
+  std::sort(ranges.begin(), ranges.end());
+  for (std::size_t i = 1; i < ranges.size(); ++i) {
+    const auto& [before, beforeText] = ranges[i - 1];
+    const auto& [range, text] = ranges[i];
+    if (range.first > before.second) continue;
+    const std::string member = std::to_string(range.first);
+    return "member " + member + " given twice" +
+           (beforeText == member && text == member ? "" : ", in " + beforeText + " and " + text);
+  }
+  return "";
+}
+// A set as a user writes it: members separated by commas, in braces or
+// not ("{A, B}", "1:3,7"); "{}" is the empty set. A member of an integer
+// set may be a range first:last. Answers why the text is no set ("" when
+// it is one): a brace that does not enclose the whole set, an empty
+// member, a member given twice (a text ignoring case, as a set holds it;
+// an integer also within a range) or a text holding a quote, a member of
+// an integer set that is no integer or range, a range whose end is below
+// its start, or an integer set the value layer refuses (*out is then
+// invalid, and the caller names the rules).
+std::string ParseSet(const std::string& text, bool ofTexts, XJValue* out) {
+  std::string body = Trimmed(text);
+  if (body.size() >= 2 && body.front() == '{' && body.back() == '}') body = body.substr(1, body.size() - 2);
+  if (body.find_first_of("{}") != std::string::npos) return "a brace that does not enclose the whole set";
+  std::string stored;
+  XJValue members = XJValue::TextSet();  // the texts so far, through the set's index
+  std::vector<std::pair<std::pair<int, int>, std::string>> ranges;  // of an integer set, with their texts
+  if (!Trimmed(body).empty()) {
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t comma = body.find(',', start);
+      std::string member = Trimmed(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      if (member.empty()) return "an empty member";
+      if (member.find('"') != std::string::npos) return "a quote in member " + member;
+      if (ofTexts) {
+        if (members.Contains(member.c_str())) return "member " + member + " given twice";
+        members += member.c_str();
+        stored += member + '"';
+      } else {
+        int first = 0, last = 0;
+        if (std::string why = ParseIntegerMember(member, &first, &last); !why.empty()) return why;
+        ranges.push_back({{first, last}, member});
+        stored += std::to_string(first) + (first == last ? "" : ":" + std::to_string(last)) + '"';
+      }
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  if (ofTexts) {
+    *out = std::move(members);
+    return "";
+  }
+  if (std::string why = RepeatedMember(std::move(ranges)); !why.empty()) return why;
+  *out = QV_IntSetValue(stored.c_str());
+  return out->IsSet() ? "" : "not a set of integers";
+}
+// Why an object that holds members (an array, a port, a sub-model) takes
+// no user's value, with the path of the first value below it.
+std::string TakesNoValue(const QV_Type* target, const QV_Containable* top) {
+  std::string kind;
+  for (const char* c = target->KindName(); *c != '\0'; ++c) {
+    if (std::isupper(static_cast<unsigned char>(*c)) && !kind.empty()) kind += ' ';
+    kind += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  const std::function<const QV_Type*(const QV_Type*)> firstValue = [&](const QV_Type* object) -> const QV_Type* {
+    for (const QV_Type* child : object->ContainedObjects()) {
+      if (dynamic_cast<const QV_VarParam*>(child) != nullptr) return child;
+      if (const QV_Type* below = firstValue(child)) return below;
+    }
+    return nullptr;
+  };
+  const QV_Type* value = firstValue(target);
+  return std::string(std::strchr("aeiou", kind[0]) != nullptr ? "an " : "a ") + kind +
+         " takes no value of its own" +
+         (value != nullptr ? "; give its members theirs, as " + Problem::PathOf(value, top) + "=VALUE" : "");
+}
 }  // namespace
+
+std::string ReadNumber(const std::string& text, double* out) { return ParseNumber(text, out); }
 
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -812,10 +869,10 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     if (!why.empty())
       return fail(path + ": not a set of integers: " + text + " (" +
                   (why == "not a set of integers" ? std::string() : why + "; ") +
-                  "members separated by commas, integers or ranges first:last, at most " +
+                  "members separated by commas, integers or ranges first:last (first <= last), at most " +
                   std::to_string(kMaxSetMembers) + ")");
   } else {
-    return fail(path + ": a " + target->KindName() + " takes no value");
+    return fail(path + ": " + TakesNoValue(target, m_top));
   }
   QV_Value user = QV_Value::User(value);
   TakeBudgetRefusal();

@@ -226,4 +226,20 @@ class HLXEXP_API Problem {
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
 };
 
+// A user's number as SetValue reads one (one decimal number and nothing
+// else): why the text is none ("not a number", "out of range", "not a
+// finite number"), or "" with *out set.
+HLXEXP_API std::string ReadNumber(const std::string& text, double* out);
+
+// What the models read of the host's inputs, for the runner to warn of
+// those that changed nothing: whether a component list was used (an array
+// dimensioned over one, or a procedure call given one) since the host
+// started; whether a model read the option of that name (ignoring case) of
+// any component list; whether a list was given the name of the host's list
+// of that name (ComponentListNamed) since it was defined.
+HLXEXP_API bool ComponentListUsed();
+HLXEXP_API void NoteComponentListUsed();
+HLXEXP_API bool OptionWasRead(const char* name);
+HLXEXP_API bool ComponentListWasRead(const char* name);
+
 }  // namespace hlx
