@@ -475,7 +475,7 @@ TEST_F(ProcedureHost, AFailureKeepsItsCause) {
       {1.0, {0.5, 0.5}, -1, "vpq routine XJ55IF_gpi2fe failed: non-finite output 1"},
       {-1.0, {0.5, 0.5}, 0,
        "vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property system's flash at T = 80 C, P = -1 bar (composition "
-       "summing to 1) failed: bad input (a negative, non-finite or otherwise invalid argument)"},
+       "summing to 1) failed: bad input: P = -1 bar is not above 0"},
   };
   for (const Case& k : cases) {
     FlashCall c;

@@ -556,8 +556,8 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
     // sum of w(c) cp(c) (T - 25) 1e-3 at the inlet's temperature and the
     // outlet's mass fractions, cp(c) of the proximate analysis by position
     // (0.80 and 0.71 kJ/kg/K per weight percent / 100 of the first two
-    // attributes, ash's and fixed carbon's), and the mass density sum of w / sum of w(c) V(c) / M(c)
-    // 1e-3 (M 58.443 and 35.453, V 27.02 and 17.83 cm3/mol); CI: the molar
+    // attributes, ash's and fixed carbon's), and the mass density sum of w / sum of w(c) V(c) / M(c),
+    // in g/cm3 (M 58.443 and 35.453, V 27.02 and 17.83 cm3/mol); CI: the molar
     // enthalpy sum of x(c) (Hf(c) + Cp(c) (T - 298.15 K)) 1e-6 (Hf -411153
     // and -167159 J/mol, Cp 50.5 and -136.4 J/mol/K) and the molar density
     // 1e-3 / sum of x(c) V(c), x normalised. The inlet's analysis, fractions
@@ -582,7 +582,9 @@ TEST(MaterialStreamEquations, SolidSubstreamRowsReadTheirOwnMembers) {
     const std::tuple<const char*, double, std::vector<std::string>> procedures[] = {
         {"QV_Eqn342[1]", 0.070338281,
          columns({"OUT_P.HM_NC(1)", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
-        {"QV_Eqn343[1]", -251.4569487118547, columns({"RHOM_NC", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
+        // RHOM_NC (1850, set above) less the density, 0.93 / 0.4425503...
+        {"QV_Eqn343[1]", 1850 - 2.1014569487118547,
+         columns({"RHOM_NC", "OUT_P.ZM_NC(1,NACL)", "OUT_P.ZM_NC(1,CL-)"}, prox)},
         {"QV_Eqn355[1]", 0.006784161111111131, {"OUT_P.H_CI(1)", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}},
         {"QV_Eqn356[1]", -16.535587188612105, {"RHO_CI", "OUT_P.Z_CI(1,NACL)", "OUT_P.Z_CI(1,CL-)"}}};
     std::vector<double> r, j;
