@@ -235,6 +235,18 @@ void ForEachComponentList(QV_Containable* object, const Use& use) {
   }
 }
 
+// The host gives each reaction model its configuration's position in the
+// configuration models (ICFG, which no model assigns): the runner's
+// instances have one configuration, at position 1. Appends the paths of
+// those ICFG parameters to paths.
+void ConfigurationIndices(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& paths) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (dynamic_cast<QV_INTEGERPARAMETER*>(child) != nullptr && std::string_view(child->Name()) == "ICFG")
+      paths.push_back(hlx::Problem::PathOf(child, top));
+    ConfigurationIndices(child, top, paths);
+  }
+}
+
 // The host gives the instance, and every model and port in it, the
 // instance's component list.
 void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
@@ -384,6 +396,12 @@ int Print(const Run& run, hlx::Library& library) {
   };
   const auto giveExisting = [&] {
     std::size_t given = 0;
+    // The host's own values first, so that a user's --set of one wins.
+    std::vector<std::string> indices;
+    ConfigurationIndices(problem.Top(), problem.Top(), indices);
+    for (const std::string& path : indices) {
+      if (problem.SetValue(path, "1", &error)) ++given;
+    }
     for (const std::string& set : run.sets) {
       const std::size_t eq = set.find('=');
       if (exists(set.substr(0, eq)) &&
