@@ -34,6 +34,14 @@
 
 namespace {
 
+// The command with its first "from" written as "to" (a value the command
+// gives once, given otherwise).
+std::string Replaced(std::string command, const std::string& from, const std::string& to) {
+  const std::size_t at = command.find(from);
+  if (at != std::string::npos) command.replace(at, from.size(), to);
+  return command;
+}
+
 // The whole of a file, read in one stream copy.
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -1533,7 +1541,7 @@ TEST(Hlxrun, SaysTheCauseAndTheNextStep) {
       {flash + "--set T=-300 --set P=1.01325", 2, {"bad input: T = -300 C is below absolute zero (-273.15 C)"}},
       // Z freed: the pairing leaves one variable over, and Z is among those
       // any of which may be fixed.
-      {flash + "--set T=100 --set P=1.01325 --set \"Z(BENZENE).SPEC=Free\"", 1,
+      {Replaced(flash, "Z(BENZENE).SPEC=Fixed", "Z(BENZENE).SPEC=Free") + "--set T=100 --set P=1.01325", 1,
        {"\n  any of these may be fixed in their place: ", "Z(BENZENE)"}},
       {"PROPS_VAPOR --components benzene,toluene --json", 0, {"\"Y(BENZENE)\"", "\"BENZENE\""}},
   };
@@ -1641,10 +1649,12 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
 
   const std::string stream = ReadmeCommandWith("--set 'FCR(BENZENE)=4'");
   ASSERT_FALSE(stream.empty());
-  for (const auto& [ratios, benzene] : {std::pair{"", 0.4}, {" --set 'FCR(BENZENE)=40' --set 'FCR(TOLUENE)=60'", 0.4},
-                                        {" --set 'FCR(BENZENE)=1' --set 'FCR(TOLUENE)=3'", 0.25}}) {
-    EXPECT_NEAR(value(stream + ratios, "F"), 10, 1e-9) << ratios;
-    EXPECT_NEAR(value(stream + ratios, "ZR(BENZENE)"), benzene, 1e-9) << ratios;
+  for (const auto& [ratios, benzene] : {std::pair{"'FCR(BENZENE)=4' --set 'FCR(TOLUENE)=6'", 0.4},
+                                        {"'FCR(BENZENE)=40' --set 'FCR(TOLUENE)=60'", 0.4},
+                                        {"'FCR(BENZENE)=1' --set 'FCR(TOLUENE)=3'", 0.25}}) {
+    const std::string given = Replaced(stream, "'FCR(BENZENE)=4' --set 'FCR(TOLUENE)=6'", ratios);
+    EXPECT_NEAR(value(given, "F"), 10, 1e-9) << ratios;
+    EXPECT_NEAR(value(given, "ZR(BENZENE)"), benzene, 1e-9) << ratios;
   }
 
   const std::string solids = ReadmeCommandWith("--set STREAMCLASS=MCINCPSD");

@@ -587,7 +587,7 @@ TEST(PolymerStream, EachAttributeFixesItsOwnVariables) {
   // Composite attributes of a stream without sites (segment S1).
   const Fixes composite = {
       {{"SMOM"}, {"DPW"}},
-      {{"TMOM"}, {"DPZ"}},
+      {{"SMOM", "TMOM"}, {"DPW", "DPZ"}},  // the third moment reads the second
       {{"LCB"}, {"FLCB"}},
       {{"SCB"}, {"FSCB"}},
       {{"FRAGFLOW"}, {"FRAGFLOW"}},
@@ -604,7 +604,7 @@ TEST(PolymerStream, EachAttributeFixesItsOwnVariables) {
   // Site attributes of a stream with sites 1 and 2.
   const Fixes site = {
       {{"SSMOM"}, {"SDPW(2)"}},
-      {{"STMOM"}, {"SDPZ(2)"}},
+      {{"SSMOM", "STMOM"}, {"SDPW(2)", "SDPZ(2)"}},
       {{"SLCB"}, {"SFLCB(2)"}},
       {{"SSCB"}, {"SFSCB(2)"}},
       {{"SATFLOW"}, {"SATFRAC(2)"}},
