@@ -186,6 +186,27 @@ std::string KeyText(const K& key) {
 // loaded library also trips the leak checker's scan of the threads).
 inline char g_missedElement[256] = {};
 
+// Records "NAME(KEYS)" as the element a walk last missed. Cold and out of
+// line, and given the array and the key values alone (never the walk's
+// context, which would then have to be kept in memory): a look-up in a walk
+// stays the few instructions of its hit, which the compiler puts in place.
+[[gnu::cold, gnu::noinline]] inline void NoteMissed(const std::string& name, const std::string& keys) {
+  const std::string missed = name + "(" + keys + ")";
+  const std::size_t n = std::min(missed.size(), sizeof g_missedElement - 1);
+  missed.copy(g_missedElement, n);
+  g_missedElement[n] = '\0';
+}
+template <class Array, class... K>
+[[gnu::cold, gnu::noinline]] void NoteMissedElement(Array& array, K... keys) {
+  std::string texts;
+  ((texts += (texts.empty() ? "" : ",") + KeyText(keys)), ...);
+  std::string name;
+  if constexpr (requires { array.Path(); }) name = array.Path();
+  if constexpr (requires { array.Name(); })
+    if (name.empty()) name = array.Name();
+  NoteMissed(name, texts);
+}
+
 template <class M, class... K>
 struct ElementHop {
   M member;
@@ -203,19 +224,8 @@ struct ElementHop {
     using Element = std::remove_pointer_t<decltype(lookup(*array, c))>;
     if (array == nullptr) return static_cast<Element*>(nullptr);
     Element* element = lookup(*array, c);
-    if (element == nullptr) [[unlikely]] {
-      std::string keys;
-      Apply([&](const auto&... k) { ((keys += (keys.empty() ? "" : ",") + KeyText(KeyValue(c, k))), ...); },
-            this->keys);
-      std::string name;
-      if constexpr (requires { array->Path(); }) name = array->Path();
-      if constexpr (requires { array->Name(); })
-        if (name.empty()) name = array->Name();
-      const std::string missed = name + "(" + keys + ")";
-      const std::size_t n = std::min(missed.size(), sizeof g_missedElement - 1);
-      missed.copy(g_missedElement, n);
-      g_missedElement[n] = '\0';
-    }
+    if (element == nullptr) [[unlikely]]
+      Apply([&](const auto&... k) { NoteMissedElement(*array, KeyValue(c, k)...); }, keys);
     return element;
   }
 };

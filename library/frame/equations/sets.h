@@ -60,11 +60,18 @@ bool Holds(const Cond& cond, const C& c) {
     return static_cast<bool>(cond(c.self));
 }
 
-template <class Iter, class C, class F>
+// Each member of a set value the walk made (its own copy, which nothing
+// changes while it walks), as a text or as an integer: read in place, where
+// an iterator would copy the value once more.
+template <bool Texts, class C, class F>
 int EachOfValue(const QV_SetValue& value, const C& c, F& f) {
-  Iter it(value);
-  while (it.Next()) {
-    int status = f(c.enter(it.fv()));
+  const int n = value.SetSize();
+  for (int i = 0; i < n; ++i) {
+    int status;
+    if constexpr (Texts)
+      status = f(c.enter(value.String(i)));
+    else
+      status = f(c.enter(value.Integer(i)));
     if (status < 0) return status;
   }
   return 0;
@@ -72,8 +79,7 @@ int EachOfValue(const QV_SetValue& value, const C& c, F& f) {
 // Each member of a set descriptor's value, of the kind its `texts` tells.
 template <class S, class C, class F>
 int EachOfItsValue(const S& set, const C& c, F& f) {
-  using Iter = std::conditional_t<S::texts, QV_StringSetIter, QV_IntegerSetIter>;
-  return EachOfValue<Iter>(set.value(c), c, f);
+  return EachOfValue<S::texts>(set.value(c), c, f);
 }
 
 // The value of a set member reached through a path; Texts tells the kind.
@@ -178,8 +184,7 @@ struct ProductSet<OnlySet<L>, B> {
   }
   template <class C, class F>
   int each(const C& c, F&& f) const {
-    using Iter = std::conditional_t<OnlySet<L>::template Texts<C>(), QV_StringSetIter, QV_IntegerSetIter>;
-    return EachOfValue<Iter>(value(c), c, f);
+    return EachOfValue<OnlySet<L>::template Texts<C>()>(value(c), c, f);
   }
 };
 
