@@ -67,7 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: {  // --option NAME=VALUE
       QV_StrSetValue set;
       std::string why = hlxrun::AddMembers(value, "--option " + name, &set);
-      if (why.empty()) why = hlxrun::OptionProblem(name, set);
+      // The instance's components, which a component option's members must
+      // be among.
+      QV_StrSetValue components;
+      components += "BENZENE";
+      components += "TOLUENE";
+      if (why.empty()) why = hlxrun::OptionProblem(name, set, components);
       Show(why);
       break;
     }

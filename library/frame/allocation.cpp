@@ -1,5 +1,8 @@
 #include "frame/allocation.h"
 
+#include <algorithm>
+#include <string>
+
 #include "frame/guard.h"
 #include "frame/print.h"
 #include "hlxexp/memory.h"
@@ -20,9 +23,13 @@ void ReportMissingElement(const char* array) noexcept {
   }
 }
 
+// The container is named by its identity, its version after a space where
+// the identity has a tab: a message is one line of plain text.
 void ReportFailedStep(const char* operation, const char* container) noexcept {
   try {
-    XjPrint(-1, "%s of %s failed\n", operation, container);
+    std::string name = container != nullptr ? container : "(unnamed)";
+    std::replace(name.begin(), name.end(), '\t', ' ');
+    XjPrint(-1, "%s of %s failed\n", operation, name.c_str());
   } catch (...) {
   }
 }

@@ -112,8 +112,10 @@ TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
     EXPECT_EQ(text.status, c.status) << text.out.substr(0, 2000);
     for (const std::string& word : c.words) EXPECT_NE(text.out.find(word), std::string::npos) << text.out.substr(0, 2000);
     // No echo of an input runs on: the longest is cut, its length stated.
+    // Each message is a line of plain text.
     if (c.status == 2) {
       EXPECT_LT(text.out.size(), 4000u) << text.out.substr(0, 2000);
+      EXPECT_EQ(text.out.find('\t'), std::string::npos) << text.out.substr(0, 2000);
     }
 
     const Outcome& json = jsons[k];

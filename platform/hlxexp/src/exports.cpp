@@ -603,15 +603,19 @@ std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_
       const std::uint64_t info = WordAt(p + width, width, layout.msb);
       const std::uint64_t symbol = width == 8 ? info >> 32 : info >> 8;
       const auto type = static_cast<std::uint32_t>(width == 8 ? info & 0xffffffffu : info & 0xffu);
-      const std::string which = "relocation " + std::to_string(done + i) + " of the " + name;
-      if (!KnownRelocation(type, procedure)) return which + " is of a type the loader does not know (" + std::to_string(type) + ")";
-      if (done + i < relativeFirst && type != kRelative) return which + " is counted as relative but is not";
-      if (symbol != 0 && layout.counted && symbol >= layout.symbols) return which + " names no symbol of the table (" + std::to_string(symbol) + ")";
+      // Named only when it is wrong: the walk makes no text for the tens of
+      // thousands that are sound.
+      const auto which = [&] { return "relocation " + std::to_string(done + i) + " of the " + name; };
+      if ((procedure || type != kRelative) && !KnownRelocation(type, procedure))
+        return which() + " is of a type the loader does not know (" + std::to_string(type) + ")";
+      if (done + i < relativeFirst && type != kRelative) return which() + " is counted as relative but is not";
+      if (symbol != 0 && layout.counted && symbol >= layout.symbols)
+        return which() + " names no symbol of the table (" + std::to_string(symbol) + ")";
       const std::uint64_t addend = rela ? WordAt(p + 2 * width, width, layout.msb) : 0;
       if (rela && (type == kRelative || type == kIndirect)) {
         const Segment* to = SegmentOf(layout.loads, addend, 0);
         if (to == nullptr || (type == kIndirect && !to->executable))
-          return which + " points outside the " + (type == kIndirect ? "code" : "segments");
+          return which() + " points outside the " + (type == kIndirect ? "code" : "segments");
       }
       for (Initialisers& a : arrays)
         if (address >= a.address && address - a.address < a.count * length && (address - a.address) % length == 0) {
