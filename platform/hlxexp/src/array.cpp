@@ -10,10 +10,9 @@
 #include <utility>
 
 #if defined(_WIN32)
-// Lean and without its min and max: the host's own IUnknown is not the
-// system's.
+// Lean: the host's own IUnknown is not the system's. (The C++ library
+// already keeps the system's min and max macros out.)
 #define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <windows.h>
 #else
 #include <unistd.h>
