@@ -9,9 +9,9 @@
 // level 1. Which members find their outputs' current values in the output
 // slots (presetOutputs) and which have changed inputs written back into the
 // model (postsetInputs) is in each row. The members that declare an
-// AlwaysCall of their own do not have it consulted: a call with unchanged
-// inputs is skipped as the host decides, so their rows keep the host's
-// answer.
+// AlwaysCall of their own (the hook cells name it) do not have it
+// consulted: a call with unchanged inputs is skipped as the host decides,
+// so their rows keep the host's answer.
 //
 // Inputs, in the order of the rows: T, P, the phase compositions (one
 // element per component), the phase fractions, the K-values, the phase
@@ -90,17 +90,17 @@ BRINDLE_API int DampingSwitch(const char* propdamping);
 }  // namespace brindle::proc::blocks
 
 #define BRINDLE_BLOCK_PROCEDURES(X)                                  \
-  X(QVProc_PFLASH2_PAR, brindle::proc::blocks::kPFLASH2_PAR)         \
-  X(QVProc_PFLASH2W_PAR, brindle::proc::blocks::kPFLASH2W_PAR)       \
-  X(QVProc_PFLASH3_PAR, brindle::proc::blocks::kPFLASH3_PAR)         \
-  X(QVProc_PFLASH3KC_PAR, brindle::proc::blocks::kPFLASH3KC_PAR)     \
-  X(QVProc_PLIQUID_PAR, brindle::proc::blocks::kPLIQUID_PAR)         \
-  X(QVProc_PVAPOR_PAR, brindle::proc::blocks::kPVAPOR_PAR)           \
-  X(QVProc_PLIQ_ENTR_PAR, brindle::proc::blocks::kPLIQ_ENTR_PAR)     \
-  X(QVProc_PVAP_ENTR_PAR, brindle::proc::blocks::kPVAP_ENTR_PAR)     \
-  X(QVProc_PWAT_PAR, brindle::proc::blocks::kPWAT_PAR)               \
-  X(QVProc_PWAT_ENTR_PAR, brindle::proc::blocks::kPWAT_ENTR_PAR)     \
-  X(QVProc_PLWE_PAR, brindle::proc::blocks::kPLWE_PAR)               \
-  X(QVProc_PLLE_PAR, brindle::proc::blocks::kPLLE_PAR)               \
-  X(QVProc_PLLEKC_PAR, brindle::proc::blocks::kPLLEKC_PAR)
+  X(QVProc_PFLASH2_PAR, brindle::proc::blocks::kPFLASH2_PAR, ComponentListName, PresetOutputs, PostsetInputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PFLASH2W_PAR, brindle::proc::blocks::kPFLASH2W_PAR, ComponentListName, PostsetInputs, Precall, Postcall) \
+  X(QVProc_PFLASH3_PAR, brindle::proc::blocks::kPFLASH3_PAR, ComponentListName, PresetOutputs, PostsetInputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PFLASH3KC_PAR, brindle::proc::blocks::kPFLASH3KC_PAR, ComponentListName, PresetOutputs, PostsetInputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PLIQUID_PAR, brindle::proc::blocks::kPLIQUID_PAR, ComponentListName, PresetOutputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PVAPOR_PAR, brindle::proc::blocks::kPVAPOR_PAR, ComponentListName, PresetOutputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PLIQ_ENTR_PAR, brindle::proc::blocks::kPLIQ_ENTR_PAR, ComponentListName, PresetOutputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PVAP_ENTR_PAR, brindle::proc::blocks::kPVAP_ENTR_PAR, ComponentListName, PresetOutputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PWAT_PAR, brindle::proc::blocks::kPWAT_PAR, ComponentListName, PresetOutputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PWAT_ENTR_PAR, brindle::proc::blocks::kPWAT_ENTR_PAR, ComponentListName, PresetOutputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PLWE_PAR, brindle::proc::blocks::kPLWE_PAR, ComponentListName, PostsetInputs, Precall, Postcall) \
+  X(QVProc_PLLE_PAR, brindle::proc::blocks::kPLLE_PAR, ComponentListName, PresetOutputs, PostsetInputs, AlwaysCall, Precall, Postcall) \
+  X(QVProc_PLLEKC_PAR, brindle::proc::blocks::kPLLEKC_PAR, ComponentListName, PresetOutputs, PostsetInputs, AlwaysCall, Precall, Postcall)
 BRINDLE_BLOCK_PROCEDURES(BRINDLE_PROCEDURE)

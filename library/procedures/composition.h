@@ -44,9 +44,9 @@ BRINDLE_API bool ComponentTypeOrder(const std::vector<std::string>& model, const
 }  // namespace brindle::proc::composition
 
 #define BRINDLE_COMPOSITION_PROCEDURES(X)                             \
-  X(QVProc_PTRUECMPVLS, brindle::proc::composition::kPTRUECMPVLS)     \
-  X(QVProc_PTRUECMP2, brindle::proc::composition::kPTRUECMP2)         \
-  X(QVProc_PTRUECOMP, brindle::proc::composition::kPTRUECOMP)         \
-  X(QVProc_PEQRESID, brindle::proc::composition::kPEQRESID)           \
-  X(QVProc_PSALTRESID, brindle::proc::composition::kPSALTRESID)
+  X(QVProc_PTRUECMPVLS, brindle::proc::composition::kPTRUECMPVLS, ComponentListName) \
+  X(QVProc_PTRUECMP2, brindle::proc::composition::kPTRUECMP2, ComponentListName) \
+  X(QVProc_PTRUECOMP, brindle::proc::composition::kPTRUECOMP, ComponentListName) \
+  X(QVProc_PEQRESID, brindle::proc::composition::kPEQRESID, ComponentListName) \
+  X(QVProc_PSALTRESID, brindle::proc::composition::kPSALTRESID, ComponentListName)
 BRINDLE_COMPOSITION_PROCEDURES(BRINDLE_PROCEDURE)

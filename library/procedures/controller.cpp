@@ -1,5 +1,3 @@
 #include "procedures/controller.h"
 
-BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PKESTREL, brindle::proc::kPKESTREL)
-
-void QVProc_PKESTREL::InitializeCStrings() { QV_ProcedureDeclaration::InitializeCStrings(); }
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PKESTREL, brindle::proc::kPKESTREL, PresetOutputs, Precall, Postcall)

@@ -27,9 +27,6 @@ inline constexpr Declaration<12, 1> kPKESTREL{
 
 }  // namespace brindle::proc
 
-// The declaration class of the row, with the C convention's own operation.
-BRINDLE_PROCEDURE_INSTANCE(QVProc_PKESTREL, brindle::proc::kPKESTREL)
-class BRINDLE_API QVProc_PKESTREL : public QV_ProcedureDeclaration<QVProc_PKESTREL, brindle::proc::kPKESTREL> {
-  BRINDLE_PROCEDURE_MEMBERS(QVProc_PKESTREL, brindle::proc::kPKESTREL)
-  void InitializeCStrings() override;
-};
+// The declaration class of the row: it presets its outputs and calls the
+// routine from Precall and Postcall.
+BRINDLE_PROCEDURE(QVProc_PKESTREL, brindle::proc::kPKESTREL, PresetOutputs, Precall, Postcall)

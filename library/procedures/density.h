@@ -70,26 +70,26 @@ inline constexpr Declaration<7, 1> kPDENS_MASS_NCSOLID{
 
 }  // namespace brindle::proc::density
 
-// A third cell: the operation the class defines as its own.
+// Each row: the class, its row, and the hooks it defines itself.
 #define BRINDLE_DENSITY_PROCEDURES(X)                                        \
-  X(QVProc_PDENS_MOL_LIQ, brindle::proc::density::kPDENS_MOL_LIQ)           \
-  X(QVProc_PDENS_MOL_VAP, brindle::proc::density::kPDENS_MOL_VAP)           \
-  X(QVProc_PDENS_MASS_LIQ, brindle::proc::density::kPDENS_MASS_LIQ)         \
-  X(QVProc_PDENS_MASS_VAP, brindle::proc::density::kPDENS_MASS_VAP)         \
-  X(QVProc_PDENS_MOL_WAT, brindle::proc::density::kPDENS_MOL_WAT)           \
-  X(QVProc_PMOLWEIGHT, brindle::proc::density::kPMOLWEIGHT)                 \
-  X(QVProc_PMOLWEIGHTS, brindle::proc::density::kPMOLWEIGHTS)               \
-  X(QVProc_PMOLWEIGHTS_SEG, brindle::proc::density::kPMOLWEIGHTS_SEG)       \
-  X(QVProc_PDENS_MASS_LIQL, brindle::proc::density::kPDENS_MASS_LIQL)       \
-  X(QVProc_PDENS_MOL_VAPL, brindle::proc::density::kPDENS_MOL_VAPL)         \
-  X(QVProc_PDENS_MASS_WATL, brindle::proc::density::kPDENS_MASS_WATL)       \
-  X(QVProc_PMOLWEIGHTL, brindle::proc::density::kPMOLWEIGHTL)               \
-  X(QVProc_PDENS_MOL_LIQP, brindle::proc::density::kPDENS_MOL_LIQP)         \
-  X(QVProc_PDENS_MOL_VAPP, brindle::proc::density::kPDENS_MOL_VAPP)         \
-  X(QVProc_PDENS_MOL_SOL_PK, brindle::proc::density::kPDENS_MOL_SOL_PK, IsVariableInput) \
-  X(QVProc_PDENS_MOL_SOL, brindle::proc::density::kPDENS_MOL_SOL, IsVariableInput) \
-  X(QVProc_PDENS_MOL_CISOL, brindle::proc::density::kPDENS_MOL_CISOL, IsVariableInput) \
-  X(QVProc_PDENS_MASS_SOL, brindle::proc::density::kPDENS_MASS_SOL)         \
-  X(QVProc_PDENS_MASS_NCSOLID, brindle::proc::density::kPDENS_MASS_NCSOLID, Dimensions)
+  X(QVProc_PDENS_MOL_LIQ, brindle::proc::density::kPDENS_MOL_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PDENS_MOL_VAP, brindle::proc::density::kPDENS_MOL_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PDENS_MASS_LIQ, brindle::proc::density::kPDENS_MASS_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PDENS_MASS_VAP, brindle::proc::density::kPDENS_MASS_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PDENS_MOL_WAT, brindle::proc::density::kPDENS_MOL_WAT, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PMOLWEIGHT, brindle::proc::density::kPMOLWEIGHT, ComponentListName) \
+  X(QVProc_PMOLWEIGHTS, brindle::proc::density::kPMOLWEIGHTS, ComponentListName) \
+  X(QVProc_PMOLWEIGHTS_SEG, brindle::proc::density::kPMOLWEIGHTS_SEG, ComponentListName) \
+  X(QVProc_PDENS_MASS_LIQL, brindle::proc::density::kPDENS_MASS_LIQL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PDENS_MOL_VAPL, brindle::proc::density::kPDENS_MOL_VAPL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PDENS_MASS_WATL, brindle::proc::density::kPDENS_MASS_WATL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PMOLWEIGHTL, brindle::proc::density::kPMOLWEIGHTL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PDENS_MOL_LIQP, brindle::proc::density::kPDENS_MOL_LIQP, ComponentListName) \
+  X(QVProc_PDENS_MOL_VAPP, brindle::proc::density::kPDENS_MOL_VAPP, ComponentListName) \
+  X(QVProc_PDENS_MOL_SOL_PK, brindle::proc::density::kPDENS_MOL_SOL_PK, ComponentListName) \
+  X(QVProc_PDENS_MOL_SOL, brindle::proc::density::kPDENS_MOL_SOL, ComponentListName) \
+  X(QVProc_PDENS_MOL_CISOL, brindle::proc::density::kPDENS_MOL_CISOL, ComponentListName) \
+  X(QVProc_PDENS_MASS_SOL, brindle::proc::density::kPDENS_MASS_SOL, ComponentListName) \
+  X(QVProc_PDENS_MASS_NCSOLID, brindle::proc::density::kPDENS_MASS_NCSOLID, ComponentListName)
 
 BRINDLE_DENSITY_PROCEDURES(BRINDLE_PROCEDURE)

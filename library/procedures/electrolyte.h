@@ -21,7 +21,7 @@ inline constexpr Declaration<4, 1> kPKRXN_ELEC_INIT{.routine = "XJ55IF_gpikrxn_i
 }  // namespace brindle::proc::electrolyte
 
 #define BRINDLE_ELECTROLYTE_PROCEDURES(X)                                  \
-  X(QVProc_PKEQ_ELEC, brindle::proc::electrolyte::kPKEQ_ELEC)             \
-  X(QVProc_PKRXN_ELEC, brindle::proc::electrolyte::kPKRXN_ELEC)           \
-  X(QVProc_PKRXN_ELEC_INIT, brindle::proc::electrolyte::kPKRXN_ELEC_INIT)
+  X(QVProc_PKEQ_ELEC, brindle::proc::electrolyte::kPKEQ_ELEC, ComponentListName) \
+  X(QVProc_PKRXN_ELEC, brindle::proc::electrolyte::kPKRXN_ELEC, ComponentListName) \
+  X(QVProc_PKRXN_ELEC_INIT, brindle::proc::electrolyte::kPKRXN_ELEC_INIT, ComponentListName, PostsetInputs)
 BRINDLE_ELECTROLYTE_PROCEDURES(BRINDLE_PROCEDURE)

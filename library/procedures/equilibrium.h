@@ -129,38 +129,38 @@ inline constexpr Declaration<2, 1> kPVAP_PRESSUREW{.routine = "XJ55IF_gpiwpx", .
 }  // namespace brindle::proc::equilibrium
 
 #define BRINDLE_EQUILIBRIUM_PROCEDURES(X)                                                  \
-  X(QVProc_PKVALUES, brindle::proc::equilibrium::kPKVALUES)                                \
-  X(QVProc_PKVALUESL, brindle::proc::equilibrium::kPKVALUESL)                              \
-  X(QVProc_PKVALUESP_MOL, brindle::proc::equilibrium::kPKVALUESP_MOL)                      \
-  X(QVProc_PYKX, brindle::proc::equilibrium::kPYKX)                                        \
-  X(QVProc_PYKXL, brindle::proc::equilibrium::kPYKXL)                                      \
-  X(QVProc_PYKXP, brindle::proc::equilibrium::kPYKXP)                                      \
-  X(QVProc_PYKX_MURPHREE, brindle::proc::equilibrium::kPYKX_MURPHREE)                      \
-  X(QVProc_PYKX_MURPHREEL, brindle::proc::equilibrium::kPYKX_MURPHREEL)                    \
-  X(QVProc_PYKX_MURPHREE_WAT, brindle::proc::equilibrium::kPYKX_MURPHREE_WAT)              \
-  X(QVProc_PYKX_WAT, brindle::proc::equilibrium::kPYKX_WAT)                                \
-  X(QVProc_PKVALUES_WAT, brindle::proc::equilibrium::kPKVALUES_WAT)                        \
-  X(QVProc_PKVALUESP_WAT, brindle::proc::equilibrium::kPKVALUESP_WAT)                      \
-  X(QVProc_PKVALUES_WATL, brindle::proc::equilibrium::kPKVALUES_WATL)                      \
-  X(QVProc_PKLWVALUES, brindle::proc::equilibrium::kPKLWVALUES)                            \
-  X(QVProc_PKLWVALUESP, brindle::proc::equilibrium::kPKLWVALUESP)                          \
-  X(QVProc_PKLWVALUEL, brindle::proc::equilibrium::kPKLWVALUEL)                            \
-  X(QVProc_PKLLVALUES, brindle::proc::equilibrium::kPKLLVALUES)                            \
-  X(QVProc_PKLLVALUESL, brindle::proc::equilibrium::kPKLLVALUESL)                          \
-  X(QVProc_PKLLVALUESP_MOL, brindle::proc::equilibrium::kPKLLVALUESP_MOL)                  \
-  X(QVProc_PFUGA_LIQ, brindle::proc::equilibrium::kPFUGA_LIQ)                              \
-  X(QVProc_PFUGA_VAP, brindle::proc::equilibrium::kPFUGA_VAP)                              \
-  X(QVProc_PFUGA_SOL, brindle::proc::equilibrium::kPFUGA_SOL)                              \
-  X(QVProc_PFUGA_MOL_LIQP, brindle::proc::equilibrium::kPFUGA_MOL_LIQP)                    \
-  X(QVProc_PFUGA_MOL_VAPP, brindle::proc::equilibrium::kPFUGA_MOL_VAPP)                    \
-  X(QVProc_PACT_COEFF_LIQ, brindle::proc::equilibrium::kPACT_COEFF_LIQ)                    \
-  X(QVProc_PACT_COEFF_LIQ_UNSYMMETRIC, brindle::proc::equilibrium::kPACT_COEFF_LIQ_UNSYMMETRIC) \
-  X(QVProc_PACT_COEFF_LIQ_INIT, brindle::proc::equilibrium::kPACT_COEFF_LIQ_INIT)          \
-  X(QVProc_PLOG_RATIO_LIQ, brindle::proc::equilibrium::kPLOG_RATIO_LIQ)                    \
-  X(QVProc_PLOG_RATIO_VAP, brindle::proc::equilibrium::kPLOG_RATIO_VAP)                    \
-  X(QVProc_PVAP_PRESSURE, brindle::proc::equilibrium::kPVAP_PRESSURE)                      \
-  X(QVProc_PVAP_PRESSURE3, brindle::proc::equilibrium::kPVAP_PRESSURE3)                    \
-  X(QVProc_PVAP_PRESSURES, brindle::proc::equilibrium::kPVAP_PRESSURES)                    \
-  X(QVProc_PVAP_PRESSUREW, brindle::proc::equilibrium::kPVAP_PRESSUREW)
+  X(QVProc_PKVALUES, brindle::proc::equilibrium::kPKVALUES, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PKVALUESL, brindle::proc::equilibrium::kPKVALUESL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PKVALUESP_MOL, brindle::proc::equilibrium::kPKVALUESP_MOL, ComponentListName) \
+  X(QVProc_PYKX, brindle::proc::equilibrium::kPYKX, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PYKXL, brindle::proc::equilibrium::kPYKXL, ComponentListName, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PYKXP, brindle::proc::equilibrium::kPYKXP, ComponentListName) \
+  X(QVProc_PYKX_MURPHREE, brindle::proc::equilibrium::kPYKX_MURPHREE, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PYKX_MURPHREEL, brindle::proc::equilibrium::kPYKX_MURPHREEL, ComponentListName, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PYKX_MURPHREE_WAT, brindle::proc::equilibrium::kPYKX_MURPHREE_WAT, ComponentListName) \
+  X(QVProc_PYKX_WAT, brindle::proc::equilibrium::kPYKX_WAT, ComponentListName) \
+  X(QVProc_PKVALUES_WAT, brindle::proc::equilibrium::kPKVALUES_WAT, ComponentListName) \
+  X(QVProc_PKVALUESP_WAT, brindle::proc::equilibrium::kPKVALUESP_WAT, ComponentListName) \
+  X(QVProc_PKVALUES_WATL, brindle::proc::equilibrium::kPKVALUES_WATL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PKLWVALUES, brindle::proc::equilibrium::kPKLWVALUES, ComponentListName) \
+  X(QVProc_PKLWVALUESP, brindle::proc::equilibrium::kPKLWVALUESP, ComponentListName) \
+  X(QVProc_PKLWVALUEL, brindle::proc::equilibrium::kPKLWVALUEL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PKLLVALUES, brindle::proc::equilibrium::kPKLLVALUES, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PKLLVALUESL, brindle::proc::equilibrium::kPKLLVALUESL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PKLLVALUESP_MOL, brindle::proc::equilibrium::kPKLLVALUESP_MOL, ComponentListName) \
+  X(QVProc_PFUGA_LIQ, brindle::proc::equilibrium::kPFUGA_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PFUGA_VAP, brindle::proc::equilibrium::kPFUGA_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PFUGA_SOL, brindle::proc::equilibrium::kPFUGA_SOL, ComponentListName) \
+  X(QVProc_PFUGA_MOL_LIQP, brindle::proc::equilibrium::kPFUGA_MOL_LIQP, ComponentListName) \
+  X(QVProc_PFUGA_MOL_VAPP, brindle::proc::equilibrium::kPFUGA_MOL_VAPP, ComponentListName) \
+  X(QVProc_PACT_COEFF_LIQ, brindle::proc::equilibrium::kPACT_COEFF_LIQ, ComponentListName) \
+  X(QVProc_PACT_COEFF_LIQ_UNSYMMETRIC, brindle::proc::equilibrium::kPACT_COEFF_LIQ_UNSYMMETRIC, ComponentListName) \
+  X(QVProc_PACT_COEFF_LIQ_INIT, brindle::proc::equilibrium::kPACT_COEFF_LIQ_INIT, ComponentListName, PostsetInputs) \
+  X(QVProc_PLOG_RATIO_LIQ, brindle::proc::equilibrium::kPLOG_RATIO_LIQ, ComponentListName) \
+  X(QVProc_PLOG_RATIO_VAP, brindle::proc::equilibrium::kPLOG_RATIO_VAP, ComponentListName) \
+  X(QVProc_PVAP_PRESSURE, brindle::proc::equilibrium::kPVAP_PRESSURE, ComponentListName) \
+  X(QVProc_PVAP_PRESSURE3, brindle::proc::equilibrium::kPVAP_PRESSURE3, ComponentListName) \
+  X(QVProc_PVAP_PRESSURES, brindle::proc::equilibrium::kPVAP_PRESSURES, ComponentListName) \
+  X(QVProc_PVAP_PRESSUREW, brindle::proc::equilibrium::kPVAP_PRESSUREW, ComponentListName)
 
 BRINDLE_EQUILIBRIUM_PROCEDURES(BRINDLE_PROCEDURE)

@@ -115,32 +115,32 @@ inline constexpr auto kPDEWT = Row("XJ55IF_gpidtx", kSaturation, kTemperature, k
 
 }  // namespace brindle::flash
 
-// A third cell: the operation the class defines as its own.
+// Each row: the class, its row, and the hooks it defines itself.
 #define BRINDLE_FLASH_PROCEDURES(X)                   \
-  X(QVProc_PFLASH, brindle::flash::kPFLASH)           \
-  X(QVProc_PFLASHPH, brindle::flash::kPFLASHPH)       \
-  X(QVProc_PFLASHPV, brindle::flash::kPFLASHPV)       \
-  X(QVProc_PFLASHTV, brindle::flash::kPFLASHTV)       \
-  X(QVProc_PFLASHTH, brindle::flash::kPFLASHTH, PresetOutputs) \
-  X(QVProc_PFLASHP_MOL, brindle::flash::kPFLASHP_MOL) \
-  X(QVProc_PFLASHPHP, brindle::flash::kPFLASHPHP)     \
-  X(QVProc_PFLASHPVP, brindle::flash::kPFLASHPVP)     \
-  X(QVProc_PFLASHTVP, brindle::flash::kPFLASHTVP)     \
-  X(QVProc_PFLASH3, brindle::flash::kPFLASH3)         \
-  X(QVProc_PFLASH3PH, brindle::flash::kPFLASH3PH)     \
-  X(QVProc_PFLASH3PV, brindle::flash::kPFLASH3PV)     \
-  X(QVProc_PFLASH3TV, brindle::flash::kPFLASH3TV)     \
-  X(QVProc_PFLASH3TH, brindle::flash::kPFLASH3TH)     \
-  X(QVProc_PFLASH3P_MOL, brindle::flash::kPFLASH3P_MOL) \
-  X(QVProc_PFLASH3PHP, brindle::flash::kPFLASH3PHP)   \
-  X(QVProc_PFLASH3PVP, brindle::flash::kPFLASH3PVP)   \
-  X(QVProc_PFLASH3TVP, brindle::flash::kPFLASH3TVP)   \
-  X(QVProc_PFLASH3KC, brindle::flash::kPFLASH3KC)     \
-  X(QVProc_PFLASH3PHKC, brindle::flash::kPFLASH3PHKC) \
-  X(QVProc_PFLASH3PVKC, brindle::flash::kPFLASH3PVKC) \
-  X(QVProc_PFLASH3TVKC, brindle::flash::kPFLASH3TVKC) \
-  X(QVProc_PFLASH3THKC, brindle::flash::kPFLASH3THKC) \
-  X(QVProc_PBUBT, brindle::flash::kPBUBT)             \
-  X(QVProc_PDEWT, brindle::flash::kPDEWT)
+  X(QVProc_PFLASH, brindle::flash::kPFLASH, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHPH, brindle::flash::kPFLASHPH, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHPV, brindle::flash::kPFLASHPV, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHTV, brindle::flash::kPFLASHTV, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHTH, brindle::flash::kPFLASHTH, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHP_MOL, brindle::flash::kPFLASHP_MOL, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHPHP, brindle::flash::kPFLASHPHP, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHPVP, brindle::flash::kPFLASHPVP, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASHTVP, brindle::flash::kPFLASHTVP, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3, brindle::flash::kPFLASH3, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3PH, brindle::flash::kPFLASH3PH, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3PV, brindle::flash::kPFLASH3PV, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3TV, brindle::flash::kPFLASH3TV, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3TH, brindle::flash::kPFLASH3TH, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3P_MOL, brindle::flash::kPFLASH3P_MOL, ComponentListName) \
+  X(QVProc_PFLASH3PHP, brindle::flash::kPFLASH3PHP, ComponentListName) \
+  X(QVProc_PFLASH3PVP, brindle::flash::kPFLASH3PVP, ComponentListName) \
+  X(QVProc_PFLASH3TVP, brindle::flash::kPFLASH3TVP, ComponentListName) \
+  X(QVProc_PFLASH3KC, brindle::flash::kPFLASH3KC, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3PHKC, brindle::flash::kPFLASH3PHKC, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3PVKC, brindle::flash::kPFLASH3PVKC, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3TVKC, brindle::flash::kPFLASH3TVKC, ComponentListName, PresetOutputs) \
+  X(QVProc_PFLASH3THKC, brindle::flash::kPFLASH3THKC, ComponentListName, PresetOutputs) \
+  X(QVProc_PBUBT, brindle::flash::kPBUBT, ComponentListName) \
+  X(QVProc_PDEWT, brindle::flash::kPDEWT, ComponentListName)
 
 BRINDLE_FLASH_PROCEDURES(BRINDLE_PROCEDURE)

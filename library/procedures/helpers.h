@@ -34,9 +34,9 @@ inline constexpr int kPhaseFactorMode = 20;
 }  // namespace brindle::proc::helpers
 
 #define BRINDLE_HELPER_PROCEDURES(X)                         \
-  X(QVProc_PCOPY1, brindle::proc::helpers::kPCOPY1)          \
-  X(QVProc_PCOPYZ, brindle::proc::helpers::kPCOPYZ)          \
-  X(QVProc_PPHASEFAC, brindle::proc::helpers::kPPHASEFAC)    \
-  X(QVProc_PSOLMODE, brindle::proc::helpers::kPSOLMODE)      \
+  X(QVProc_PCOPY1, brindle::proc::helpers::kPCOPY1) \
+  X(QVProc_PCOPYZ, brindle::proc::helpers::kPCOPYZ) \
+  X(QVProc_PPHASEFAC, brindle::proc::helpers::kPPHASEFAC, ReturnsDerivatives) \
+  X(QVProc_PSOLMODE, brindle::proc::helpers::kPSOLMODE) \
   X(QVProc_PSPRMOD, brindle::proc::helpers::kPSPRMOD)
 BRINDLE_HELPER_PROCEDURES(BRINDLE_PROCEDURE)

@@ -23,8 +23,8 @@ inline constexpr auto kPPARAMT = LookUp<2>("XJ55IF_gpippt");
 }  // namespace brindle::proc::lookups
 
 #define BRINDLE_LOOKUP_PROCEDURES(X)                           \
-  X(QVProc_PPARAM, brindle::proc::lookups::kPPARAM)           \
-  X(QVProc_PPARAMBIN, brindle::proc::lookups::kPPARAMBIN)     \
-  X(QVProc_PPARAMBINT, brindle::proc::lookups::kPPARAMBINT)   \
-  X(QVProc_PPARAMT, brindle::proc::lookups::kPPARAMT)
+  X(QVProc_PPARAM, brindle::proc::lookups::kPPARAM, ComponentListName) \
+  X(QVProc_PPARAMBIN, brindle::proc::lookups::kPPARAMBIN, ComponentListName) \
+  X(QVProc_PPARAMBINT, brindle::proc::lookups::kPPARAMBINT, ComponentListName) \
+  X(QVProc_PPARAMT, brindle::proc::lookups::kPPARAMT, ComponentListName)
 BRINDLE_LOOKUP_PROCEDURES(BRINDLE_PROCEDURE)

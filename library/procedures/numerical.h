@@ -20,7 +20,7 @@ inline constexpr Declaration<5, 1> kPLMTD{.routine = "XJ55IF_splmtd", .library =
 }  // namespace brindle::proc::numerical
 
 #define BRINDLE_NUMERICAL_PROCEDURES(X)                  \
-  X(QVProc_PGAUSS, brindle::proc::numerical::kPGAUSS)   \
-  X(QVProc_PINT, brindle::proc::numerical::kPINT)       \
-  X(QVProc_PLMTD, brindle::proc::numerical::kPLMTD)
+  X(QVProc_PGAUSS, brindle::proc::numerical::kPGAUSS) \
+  X(QVProc_PINT, brindle::proc::numerical::kPINT) \
+  X(QVProc_PLMTD, brindle::proc::numerical::kPLMTD, ReturnsDerivatives)
 BRINDLE_NUMERICAL_PROCEDURES(BRINDLE_PROCEDURE)

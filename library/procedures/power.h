@@ -28,9 +28,9 @@ inline constexpr Declaration<7, 1> kPVOLHORIZTORVL{.routine = "HLX13_SPVVHORIZTO
 }  // namespace brindle::proc::power
 
 #define BRINDLE_POWER_PROCEDURES(X)                                  \
-  X(QVProc_PPOW, brindle::proc::power::kPPOW)                       \
-  X(QVProc_PAWCONESIMPSON, brindle::proc::power::kPAWCONESIMPSON)   \
-  X(QVProc_PAWTORUSSIMPSON, brindle::proc::power::kPAWTORUSSIMPSON) \
-  X(QVProc_PVHORIZCONE, brindle::proc::power::kPVHORIZCONE)         \
+  X(QVProc_PPOW, brindle::proc::power::kPPOW, ReturnsDerivatives) \
+  X(QVProc_PAWCONESIMPSON, brindle::proc::power::kPAWCONESIMPSON, AlwaysCall) \
+  X(QVProc_PAWTORUSSIMPSON, brindle::proc::power::kPAWTORUSSIMPSON, AlwaysCall) \
+  X(QVProc_PVHORIZCONE, brindle::proc::power::kPVHORIZCONE) \
   X(QVProc_PVOLHORIZTORVL, brindle::proc::power::kPVOLHORIZTORVL)
 BRINDLE_POWER_PROCEDURES(BRINDLE_PROCEDURE)

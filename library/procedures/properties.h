@@ -28,9 +28,9 @@ inline constexpr auto kPPH = Vpq<3, 1>("XJ55IF_gpiph", {kReal, kReal, kReals, kO
 }  // namespace brindle::proc::properties
 
 #define BRINDLE_PROPERTY_PROCEDURES(X)                           \
-  X(QVProc_PPROPZ, brindle::proc::properties::kPPROPZ)           \
-  X(QVProc_PPROPZPCT, brindle::proc::properties::kPPROPZPCT)     \
-  X(QVProc_PPROPZPPCT, brindle::proc::properties::kPPROPZPPCT)   \
-  X(QVProc_PPROPZTP, brindle::proc::properties::kPPROPZTP)       \
-  X(QVProc_PPH, brindle::proc::properties::kPPH)
+  X(QVProc_PPROPZ, brindle::proc::properties::kPPROPZ, ComponentListName) \
+  X(QVProc_PPROPZPCT, brindle::proc::properties::kPPROPZPCT, ComponentListName) \
+  X(QVProc_PPROPZPPCT, brindle::proc::properties::kPPROPZPPCT, ComponentListName) \
+  X(QVProc_PPROPZTP, brindle::proc::properties::kPPROPZTP, ComponentListName) \
+  X(QVProc_PPH, brindle::proc::properties::kPPH, ComponentListName)
 BRINDLE_PROPERTY_PROCEDURES(BRINDLE_PROCEDURE)

@@ -26,7 +26,7 @@ inline constexpr Declaration<8, 5> kPREACTIONPZN_MOL{
 }  // namespace brindle::proc::reaction_rates
 
 #define BRINDLE_REACTION_RATE_PROCEDURES(X)                                        \
-  X(QVProc_PREACTIONP_MOL, brindle::proc::reaction_rates::kPREACTIONP_MOL)        \
-  X(QVProc_PREACTIONPIO_MOL, brindle::proc::reaction_rates::kPREACTIONPIO_MOL)    \
-  X(QVProc_PREACTIONPZN_MOL, brindle::proc::reaction_rates::kPREACTIONPZN_MOL)
+  X(QVProc_PREACTIONP_MOL, brindle::proc::reaction_rates::kPREACTIONP_MOL, ComponentListName, Precall) \
+  X(QVProc_PREACTIONPIO_MOL, brindle::proc::reaction_rates::kPREACTIONPIO_MOL, ComponentListName) \
+  X(QVProc_PREACTIONPZN_MOL, brindle::proc::reaction_rates::kPREACTIONPZN_MOL, ComponentListName)
 BRINDLE_REACTION_RATE_PROCEDURES(BRINDLE_PROCEDURE)

@@ -26,8 +26,8 @@ inline constexpr Declaration<6, 1> kPPRBS{.routine = "XJ55IF_spprbs", .library =
 }  // namespace brindle::proc::signal
 
 #define BRINDLE_SIGNAL_PROCEDURES(X)                    \
-  X(QVProc_PDBAND, brindle::proc::signal::kPDBAND)     \
-  X(QVProc_PLIMIT, brindle::proc::signal::kPLIMIT)     \
-  X(QVProc_PMANW, brindle::proc::signal::kPMANW)       \
-  X(QVProc_PPRBS, brindle::proc::signal::kPPRBS)
+  X(QVProc_PDBAND, brindle::proc::signal::kPDBAND, Precall) \
+  X(QVProc_PLIMIT, brindle::proc::signal::kPLIMIT, PresetOutputs, ReturnsDerivatives) \
+  X(QVProc_PMANW, brindle::proc::signal::kPMANW, Precall) \
+  X(QVProc_PPRBS, brindle::proc::signal::kPPRBS, PresetOutputs, Precall)
 BRINDLE_SIGNAL_PROCEDURES(BRINDLE_PROCEDURE)

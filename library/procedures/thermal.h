@@ -98,37 +98,37 @@ inline constexpr auto kPENTR_MOL = Plain("XJ55IF_gpi2sx");
 }  // namespace brindle::proc::thermal
 
 #define BRINDLE_THERMAL_PROCEDURES(X)                                    \
-  X(QVProc_PENTH_MOL_LIQ, brindle::proc::thermal::kPENTH_MOL_LIQ)         \
-  X(QVProc_PENTH_MOL_VAP, brindle::proc::thermal::kPENTH_MOL_VAP)         \
-  X(QVProc_PENTR_MOL_LIQ, brindle::proc::thermal::kPENTR_MOL_LIQ)         \
-  X(QVProc_PENTR_MOL_VAP, brindle::proc::thermal::kPENTR_MOL_VAP)         \
-  X(QVProc_PCP_MOL_LIQ, brindle::proc::thermal::kPCP_MOL_LIQ)             \
-  X(QVProc_PCP_MOL_VAP, brindle::proc::thermal::kPCP_MOL_VAP)             \
-  X(QVProc_PCV_MOL_LIQ, brindle::proc::thermal::kPCV_MOL_LIQ)             \
-  X(QVProc_PCV_MOL_VAP, brindle::proc::thermal::kPCV_MOL_VAP)             \
-  X(QVProc_PGIBBS_MOL_LIQ, brindle::proc::thermal::kPGIBBS_MOL_LIQ)       \
-  X(QVProc_PGIBBS_MOL_VAP, brindle::proc::thermal::kPGIBBS_MOL_VAP)       \
-  X(QVProc_PENTH_MOL_LIQL, brindle::proc::thermal::kPENTH_MOL_LIQL)       \
-  X(QVProc_PENTH_MOL_VAPL, brindle::proc::thermal::kPENTH_MOL_VAPL)       \
-  X(QVProc_PENTR_MOL_LIQL, brindle::proc::thermal::kPENTR_MOL_LIQL)       \
-  X(QVProc_PENTR_MOL_VAPL, brindle::proc::thermal::kPENTR_MOL_VAPL)       \
-  X(QVProc_PENTH_MOL_WAT, brindle::proc::thermal::kPENTH_MOL_WAT)         \
-  X(QVProc_PENTH_MOL_WATL, brindle::proc::thermal::kPENTH_MOL_WATL)       \
-  X(QVProc_PENTR_MOL_WAT, brindle::proc::thermal::kPENTR_MOL_WAT)         \
-  X(QVProc_PENTR_MOL_WATL, brindle::proc::thermal::kPENTR_MOL_WATL)       \
-  X(QVProc_PENTH_MOL_LIQP, brindle::proc::thermal::kPENTH_MOL_LIQP)       \
-  X(QVProc_PENTH_MOL_VAPP, brindle::proc::thermal::kPENTH_MOL_VAPP)       \
-  X(QVProc_PENTR_MOL_LIQP, brindle::proc::thermal::kPENTR_MOL_LIQP)       \
-  X(QVProc_PCP_MOL_LIQP, brindle::proc::thermal::kPCP_MOL_LIQP)           \
-  X(QVProc_PENTH_MOL_SOL_PK, brindle::proc::thermal::kPENTH_MOL_SOL_PK)   \
-  X(QVProc_PENTR_MOL_SOL, brindle::proc::thermal::kPENTR_MOL_SOL)         \
-  X(QVProc_PENTH_MOL_SOL, brindle::proc::thermal::kPENTH_MOL_SOL)         \
-  X(QVProc_PENTH_MOL_CISOL, brindle::proc::thermal::kPENTH_MOL_CISOL)     \
-  X(QVProc_PGIBBS_MOL_SOL, brindle::proc::thermal::kPGIBBS_MOL_SOL)       \
-  X(QVProc_PGIBB_MOL_SOL, brindle::proc::thermal::kPGIBB_MOL_SOL)         \
-  X(QVProc_PENTH_MASS_NCSOLID, brindle::proc::thermal::kPENTH_MASS_NCSOLID) \
-  X(QVProc_PGIBBS_MOL_IDLGAS, brindle::proc::thermal::kPGIBBS_MOL_IDLGAS) \
-  X(QVProc_PENTH_MOL, brindle::proc::thermal::kPENTH_MOL)                 \
-  X(QVProc_PENTR_MOL, brindle::proc::thermal::kPENTR_MOL)
+  X(QVProc_PENTH_MOL_LIQ, brindle::proc::thermal::kPENTH_MOL_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PENTH_MOL_VAP, brindle::proc::thermal::kPENTH_MOL_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PENTR_MOL_LIQ, brindle::proc::thermal::kPENTR_MOL_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PENTR_MOL_VAP, brindle::proc::thermal::kPENTR_MOL_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PCP_MOL_LIQ, brindle::proc::thermal::kPCP_MOL_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PCP_MOL_VAP, brindle::proc::thermal::kPCP_MOL_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PCV_MOL_LIQ, brindle::proc::thermal::kPCV_MOL_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PCV_MOL_VAP, brindle::proc::thermal::kPCV_MOL_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PGIBBS_MOL_LIQ, brindle::proc::thermal::kPGIBBS_MOL_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PGIBBS_MOL_VAP, brindle::proc::thermal::kPGIBBS_MOL_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PENTH_MOL_LIQL, brindle::proc::thermal::kPENTH_MOL_LIQL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PENTH_MOL_VAPL, brindle::proc::thermal::kPENTH_MOL_VAPL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PENTR_MOL_LIQL, brindle::proc::thermal::kPENTR_MOL_LIQL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PENTR_MOL_VAPL, brindle::proc::thermal::kPENTR_MOL_VAPL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PENTH_MOL_WAT, brindle::proc::thermal::kPENTH_MOL_WAT, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PENTH_MOL_WATL, brindle::proc::thermal::kPENTH_MOL_WATL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PENTR_MOL_WAT, brindle::proc::thermal::kPENTR_MOL_WAT, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PENTR_MOL_WATL, brindle::proc::thermal::kPENTR_MOL_WATL, AlwaysCall, ReturnsDerivatives) \
+  X(QVProc_PENTH_MOL_LIQP, brindle::proc::thermal::kPENTH_MOL_LIQP, ComponentListName) \
+  X(QVProc_PENTH_MOL_VAPP, brindle::proc::thermal::kPENTH_MOL_VAPP, ComponentListName) \
+  X(QVProc_PENTR_MOL_LIQP, brindle::proc::thermal::kPENTR_MOL_LIQP, ComponentListName) \
+  X(QVProc_PCP_MOL_LIQP, brindle::proc::thermal::kPCP_MOL_LIQP, ComponentListName) \
+  X(QVProc_PENTH_MOL_SOL_PK, brindle::proc::thermal::kPENTH_MOL_SOL_PK, ComponentListName) \
+  X(QVProc_PENTR_MOL_SOL, brindle::proc::thermal::kPENTR_MOL_SOL, ComponentListName) \
+  X(QVProc_PENTH_MOL_SOL, brindle::proc::thermal::kPENTH_MOL_SOL, ComponentListName) \
+  X(QVProc_PENTH_MOL_CISOL, brindle::proc::thermal::kPENTH_MOL_CISOL, ComponentListName) \
+  X(QVProc_PGIBBS_MOL_SOL, brindle::proc::thermal::kPGIBBS_MOL_SOL, ComponentListName) \
+  X(QVProc_PGIBB_MOL_SOL, brindle::proc::thermal::kPGIBB_MOL_SOL, ComponentListName) \
+  X(QVProc_PENTH_MASS_NCSOLID, brindle::proc::thermal::kPENTH_MASS_NCSOLID, ComponentListName) \
+  X(QVProc_PGIBBS_MOL_IDLGAS, brindle::proc::thermal::kPGIBBS_MOL_IDLGAS, ComponentListName) \
+  X(QVProc_PENTH_MOL, brindle::proc::thermal::kPENTH_MOL, ComponentListName) \
+  X(QVProc_PENTR_MOL, brindle::proc::thermal::kPENTR_MOL, ComponentListName)
 
 BRINDLE_THERMAL_PROCEDURES(BRINDLE_PROCEDURE)

@@ -40,17 +40,17 @@ inline constexpr Declaration<4, 1> kPSURF_TENSY{.routine = "XJ55IF_gpiltxy", .li
 }  // namespace brindle::proc::transport
 
 #define BRINDLE_TRANSPORT_PROCEDURES(X)                                        \
-  X(QVProc_PCOND_LIQ, brindle::proc::transport::kPCOND_LIQ)                   \
-  X(QVProc_PCOND_VAP, brindle::proc::transport::kPCOND_VAP)                   \
-  X(QVProc_PCOND_LIQP, brindle::proc::transport::kPCOND_LIQP)                 \
-  X(QVProc_PVISC_LIQ, brindle::proc::transport::kPVISC_LIQ)                   \
-  X(QVProc_PVISC_VAP, brindle::proc::transport::kPVISC_VAP)                   \
-  X(QVProc_PVISC_MOL_LIQP, brindle::proc::transport::kPVISC_MOL_LIQP)         \
-  X(QVProc_PDIFFUS_LIQ, brindle::proc::transport::kPDIFFUS_LIQ)               \
-  X(QVProc_PDIFFUS_VAP, brindle::proc::transport::kPDIFFUS_VAP)               \
-  X(QVProc_PDIFFUS_BIN_LIQ, brindle::proc::transport::kPDIFFUS_BIN_LIQ)       \
-  X(QVProc_PDIFFUS_BIN_VAP, brindle::proc::transport::kPDIFFUS_BIN_VAP)       \
-  X(QVProc_PSURF_TENS, brindle::proc::transport::kPSURF_TENS)                 \
-  X(QVProc_PSURF_TENSY, brindle::proc::transport::kPSURF_TENSY)
+  X(QVProc_PCOND_LIQ, brindle::proc::transport::kPCOND_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PCOND_VAP, brindle::proc::transport::kPCOND_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PCOND_LIQP, brindle::proc::transport::kPCOND_LIQP, ComponentListName) \
+  X(QVProc_PVISC_LIQ, brindle::proc::transport::kPVISC_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PVISC_VAP, brindle::proc::transport::kPVISC_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PVISC_MOL_LIQP, brindle::proc::transport::kPVISC_MOL_LIQP, ComponentListName) \
+  X(QVProc_PDIFFUS_LIQ, brindle::proc::transport::kPDIFFUS_LIQ, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PDIFFUS_VAP, brindle::proc::transport::kPDIFFUS_VAP, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PDIFFUS_BIN_LIQ, brindle::proc::transport::kPDIFFUS_BIN_LIQ, ComponentListName) \
+  X(QVProc_PDIFFUS_BIN_VAP, brindle::proc::transport::kPDIFFUS_BIN_VAP, ComponentListName) \
+  X(QVProc_PSURF_TENS, brindle::proc::transport::kPSURF_TENS, ComponentListName, ReturnsDerivatives) \
+  X(QVProc_PSURF_TENSY, brindle::proc::transport::kPSURF_TENSY, ComponentListName)
 
 BRINDLE_TRANSPORT_PROCEDURES(BRINDLE_PROCEDURE)

@@ -16,8 +16,8 @@
 #include "support/row_scale.h"
 
 // A declaration class of the library's kind, made from the flash's row.
-BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlash)
-BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PTESTFLASH, flash_fixture::kFlash)
+BRINDLE_PROCEDURE(QVProc_PTESTFLASH, flash_fixture::kFlash, ComponentListName)
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PTESTFLASH, flash_fixture::kFlash, ComponentListName)
 
 namespace {
 
@@ -415,13 +415,13 @@ TEST_F(ProcedureTemplate, TheLiquidEnthalpysFailureIsReported) {
 
 TEST(ProcedureDeclarations, TheClassAndItsTablesComeFromTheRow) {
   using D = QVProc_PTESTFLASH;
-  EXPECT_EQ(D::iTypes, (brindle::proc::ByteTable<8>{4, 4, 4, 4, 4, 4, 4, 4}));
-  EXPECT_EQ(D::nDims, (brindle::proc::ByteTable<8>{0, 0, 1, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(D::bIsVar, (brindle::proc::ByteTable<3>{1, 1, 1}));
+  const int types[] = {4, 4, 4, 4, 4, 4, 4, 4};
+  const int dims[] = {0, 0, 1, 1, 1, 0, 0, 0};
+  ASSERT_EQ(D::TotalArgs(), 8);
   for (int i = 0; i < D::TotalArgs(); ++i) {
-    EXPECT_EQ(D::Type(i), D::iTypes[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(D::Dimensions(i), D::nDims[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(D::IsVariableInput(i), i < D::InputArgs() && D::bIsVar[static_cast<std::size_t>(i)] != 0);
+    EXPECT_EQ(D::Type(i), types[i]) << i;
+    EXPECT_EQ(D::Dimensions(i), dims[i]) << i;
+    EXPECT_EQ(D::IsVariableInput(i), i < 3) << i;
   }
   QV_COMPONENTLISTNAME list;
   D listed(false, 5, &list);

@@ -334,22 +334,48 @@ TEST(ClassSurface, TheKineticsAndSubModelsExportTheirGeneratedFunctions) {
 
 TEST(ClassSurface, TheControllerLinkExportsItsNamedMembers) {
   Surface surface;
-  surface.ExpectMembers("QVProc_PKESTREL", {"QVProc_PKESTREL(bool, int)", "~QVProc_PKESTREL()", "ProcedureName() const",
-                                            "DLLName() const", "InitializeCStrings()", "Precall(bool)",
-                                            "Postcall(bool)", "iTypes", "nDims", "bIsVar"});
+  surface.ExpectMembers("QVProc_PKESTREL",
+                        {"QVProc_PKESTREL(bool, int)", "QVProc_PKESTREL(QVProc_PKESTREL const&)", "~QVProc_PKESTREL()",
+                         "operator=(QVProc_PKESTREL const&)", "ProcedureName() const", "DLLName() const", "Type(int)",
+                         "Dimensions(int)", "IsVariableInput(int)", "PresetOutputs() const", "Precall(bool)",
+                         "Postcall(bool)"});
+  // Its component list and its address tables' filling are not its own.
+  surface.ExpectNot("QVProc_PKESTREL::ComponentListName() const");
+  surface.ExpectNot("QVProc_PKESTREL::InitializeCStrings()");
   EXPECT_EQ(surface.Report(), "");
   EXPECT_TRUE(brindle::testing::IsExported<QVProc_PKESTREL>()) << "its virtual table";
 }
 
-// Every declaration class made from its row exports the same operations.
+// Every declaration class made from its row exports the same operations,
+// its constructor taking the component list where it has one, and of the
+// hooks only its own.
 TEST(ClassSurface, DeclarationClassesExportTheirNamedMembers) {
   Surface surface;
-  for (const char* name : {"QVProc_PBUBT", "QVProc_PFLASH3TH", "QVProc_PLLEKC_PAR", "QVProc_PPROPZ", "QVProc_PSALTRESID",
-                           "QVProc_PSOLMODE", "QVProc_PMOLWEIGHTS", "QVProc_PDENS_MASS_NCSOLID", "QVProc_PDIFFUS_BIN_LIQ"})
-    surface.ExpectMembers(name, {std::string(name) + "(bool, int)",
-                                 std::string(name) + "(bool, int, QV_COMPONENTLISTNAME*)", std::string("~") + name + "()",
-                                 "ProcedureName() const", "DLLName() const", "ComponentListName() const",
-                                 "Precall(bool)", "Postcall(bool)", "iTypes", "nDims", "bIsVar"});
+  const struct {
+    std::string name;
+    bool list;
+  } classes[] = {{"QVProc_PBUBT", true},     {"QVProc_PFLASH3TH", true},          {"QVProc_PLLEKC_PAR", true},
+                 {"QVProc_PPROPZ", true},    {"QVProc_PSALTRESID", true},         {"QVProc_PSOLMODE", false},
+                 {"QVProc_PMOLWEIGHTS", true}, {"QVProc_PDENS_MASS_NCSOLID", true}, {"QVProc_PDIFFUS_BIN_LIQ", true}};
+  for (const auto& [name, list] : classes) {
+    std::vector<std::string> members = {name + (list ? "(bool, int, QV_COMPONENTLISTNAME*)" : "(bool, int)"),
+                                        name + "(" + name + " const&)",
+                                        "~" + name + "()",
+                                        "operator=(" + name + " const&)",
+                                        "ProcedureName() const",
+                                        "DLLName() const",
+                                        "Type(int)",
+                                        "Dimensions(int)",
+                                        "IsVariableInput(int)"};
+    if (list) members.push_back("ComponentListName() const");
+    surface.ExpectMembers(name, members);
+    surface.ExpectNot(name + (list ? "::" + name + "(bool, int)" : "::ComponentListName() const"));
+  }
+  // The hooks: the block's own, the host's elsewhere.
+  surface.ExpectMembers("QVProc_PLLEKC_PAR", {"PresetOutputs() const", "PostsetInputs()", "AlwaysCall()",
+                                              "Precall(bool)", "Postcall(bool)"});
+  for (const char* hook : {"PresetOutputs() const", "Precall(bool)", "Postcall(bool)", "ReturnsDerivatives()"})
+    surface.ExpectNot(std::string("QVProc_PBUBT::") + hook);
   EXPECT_EQ(surface.Report(), "");
 }
 
@@ -377,6 +403,11 @@ TEST(ClassSurface, EveryDeclarationsTemplateInstanceExportsItsMembers) {
   auto instance = [&](const std::string& c) {
     ++instances;
     surface.ExpectMembers(c, kMembers);
+    surface.Expect(c + "::QV_ProcedureTemplate(" + c + " const&)");
+    surface.Expect(c + "::operator=(" + c + " const&)");
+#if !defined(_WIN32)  // a DLL exports no inline member
+    surface.ExpectMembers(c, {"P()", "P() const", "SetArg(bool&)", "PackInputVars()", "CallFn(CallType, bool)"});
+#endif
   };
 #define CHECK_INSTANCE(NAME, ROW, ...) instance(TemplateOf(static_cast<const NAME*>(nullptr)));
   BRINDLE_BLOCK_PROCEDURES(CHECK_INSTANCE)

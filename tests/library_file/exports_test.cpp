@@ -94,7 +94,7 @@ TEST(LibraryFile, NamesAreComparedWithoutTheirParameters) {
       {"brindle::AllocateArray(unsigned long)", "brindle::AllocateArray"},
       {"brindle::AllocateArray(unsigned int)", "brindle::AllocateArray"},
       {"QV_LHHWRXNRATE::Prod126698464(QV_StringSetIter&, int)", "QV_LHHWRXNRATE::Prod126698464"},
-      {"QVProc_PKESTREL::iTypes", "QVProc_PKESTREL::iTypes"},
+      {"QVProc_PKESTREL::Type(int)::iTypes", "QVProc_PKESTREL::Type(int)::iTypes"},
       {"vtable for QV_ARRAY_S<QV_MATERIALPORT, QV_MATERIALPORT>", "vtable for QV_ARRAY_S<QV_MATERIALPORT,QV_MATERIALPORT>"},
       {"WORKSTREAMFactory", "WORKSTREAMFactory"},
   };

@@ -30,8 +30,9 @@ class Blocks : public row_call::ListedCalls {
 
 // A row of the family: routine, argument counts, dimension slots, preset
 // outputs and written-back inputs, tables; every row in "QVPropMod" at level
-// 1 with a pre- and post-call and the component list it is given. The
-// family's own AlwaysCall is never consulted: the host's answer stands.
+// 1 with a pre- and post-call and the component list it is given. A member
+// that declares AlwaysCall answers true (marked after the rows), but the
+// answer is never consulted: the host's stands.
 row_call::ExpectedFacts BlockRow(const char* routine, int nIn, int nOut, int slots, bool preset, bool postset,
                                  const std::string& isVar, const std::string& dims, const std::string& types) {
   return {.routine = routine,
@@ -56,7 +57,7 @@ row_call::ExpectedFacts BlockRow(const char* routine, int nIn, int nOut, int slo
 
 TEST(BlockDeclarations, EveryRowHasTheTablesAndPoliciesOfItsMember) {
   const std::string r20(20, '1'), z12(12, '0'), z13(13, '0');
-  const std::map<std::string, row_call::ExpectedFacts> expected = {
+  std::map<std::string, row_call::ExpectedFacts> expected = {
       {"QVProc_PFLASH2_PAR",
        BlockRow("XJ55IF_gpl2pf", 13, 1, 3, true, true, "1111111111110", "00110100000000", "44444444444424")},
       {"QVProc_PFLASH2W_PAR", BlockRow("XJ55IF_gpl2pw", 18, 1, 3, false, true, "111111111111111111",
@@ -78,7 +79,11 @@ TEST(BlockDeclarations, EveryRowHasTheTablesAndPoliciesOfItsMember) {
       {"QVProc_PLLEKC_PAR", BlockRow("XJ55IF_gplllekc", 17, 3, 4, true, true, "11111111111111101",
                                      "00110010000000001000", "44444444444444455444")},
   };
-#define BLOCK_FACTS(NAME, ROW) {#NAME, row_call::FactsOf<NAME, ROW>(kFlashMode)},
+  for (const char* name : {"QVProc_PFLASH2_PAR", "QVProc_PFLASH3_PAR", "QVProc_PFLASH3KC_PAR", "QVProc_PLIQUID_PAR",
+                           "QVProc_PVAPOR_PAR", "QVProc_PLIQ_ENTR_PAR", "QVProc_PVAP_ENTR_PAR", "QVProc_PWAT_PAR",
+                           "QVProc_PWAT_ENTR_PAR", "QVProc_PLLE_PAR", "QVProc_PLLEKC_PAR"})
+    expected.at(name).always = true;
+#define BLOCK_FACTS(NAME, ROW, ...) {#NAME, row_call::FactsOf<NAME, ROW>(kFlashMode)},
   row_call::ExpectRows({BRINDLE_BLOCK_PROCEDURES(BLOCK_FACTS)}, expected);
 #undef BLOCK_FACTS
 }
@@ -98,7 +103,7 @@ void ExpectLayout(int n, std::map<int, int> sizes, int units, int equations, int
   int eqns = 0;
   EXPECT_EQ(m.template Count<D>(eqns), nonZeros);
   EXPECT_EQ(eqns, equations);
-  D d(true, 0);
+  D d(true, 0, nullptr);
   m.Describe(d);
   ASSERT_EQ(d.LastArgument(), 0);
   EXPECT_EQ(d.GetOffset(D::TotalArgs() - 1) + 1, units);

@@ -60,7 +60,7 @@ class CallModel : public QV_ModelTypeEx {
   // The counting pass of SetUpEquations: (non-zeros, equations added).
   template <class D, class Describe>
   std::pair<int, int> Count(Describe describe, QV_COMPONENTLISTNAME* list = nullptr) {
-    D d(true, 0, list);
+    D d = row_call::Make<D>(true, 0, list);
     describe(d);
     int eqns = 0;
     BeginSetUp();
@@ -72,7 +72,7 @@ class CallModel : public QV_ModelTypeEx {
   // made. `equations` receives the number of equations registered.
   template <class D, class Describe>
   D* Register(Describe describe, QV_COMPONENTLISTNAME* list = nullptr) {
-    D* d = new D(false, 0, list);
+    D* d = new D(row_call::Make<D>(false, 0, list));
     if (d == nullptr) return nullptr;
     status = procedure_fixture::RegisterInPattern(*this, *d, describe, "Proc", 4711, 0, equations, rows, cols,
                                                   &lastArgument);

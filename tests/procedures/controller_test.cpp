@@ -109,9 +109,15 @@ class ControllerLink : public ::testing::Test {
 
 TEST(ControllerLinkDeclaration, NamesItsRoutineAndExportsItsArgumentTables) {
   using D = QVProc_PKESTREL;
-  EXPECT_EQ(D::iTypes, (brindle::proc::ByteTable<13>{5, 5, 5, 5, 5, 5, 5, 4, 4, 4, 2, 4, 4}));
-  EXPECT_EQ(D::nDims, (brindle::proc::ByteTable<13>{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}));
-  EXPECT_EQ(D::bIsVar, (brindle::proc::ByteTable<12>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+  std::string types, dims, variable;
+  for (int i = 0; i < D::TotalArgs(); ++i) {
+    types += static_cast<char>('0' + D::Type(i));
+    dims += static_cast<char>('0' + D::Dimensions(i));
+    if (i < D::InputArgs()) variable += D::IsVariableInput(i) ? '1' : '0';
+  }
+  EXPECT_EQ(types, "5555555444244");
+  EXPECT_EQ(dims, "0111111111001");
+  EXPECT_EQ(variable, "111111111110");
   const D d(false, 0);
   EXPECT_STREQ(d.ProcedureName(), "spkestrel");
   EXPECT_STREQ(d.DLLName(), "Kestrelif");

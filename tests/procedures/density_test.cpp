@@ -158,7 +158,7 @@ class CallModel : public procedure_fixture::CallModel {
   // The counting pass: the non-zeros returned, the equations added.
   template <class D>
   int Count(int& equations) {
-    D d(true, 0);
+    D d = row_call::Make<D>(true, 0, nullptr);
     Describe(d);
     BeginSetUp();
     return d.NZAndEqnContribution(this, 1, equations);
@@ -647,7 +647,7 @@ TEST_F(PropertyCalls, NcSolidDensityTakesEveryAttributeElementAtLevelFour) {
   int eqns = 0;
   EXPECT_EQ(m.Count<QVProc_PDENS_MASS_NCSOLID>(eqns), 1 + 28);
   EXPECT_EQ(eqns, 1);
-  QVProc_PDENS_MASS_NCSOLID d(false, 0);
+  QVProc_PDENS_MASS_NCSOLID d(false, 0, nullptr);
   m.Describe(d);
   ASSERT_EQ(d.LastArgument(), 0);
   const int offsets[] = {0, 1, 2, 5, 13, 23, 26, 28};

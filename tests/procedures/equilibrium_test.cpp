@@ -308,7 +308,7 @@ void CheckRow(const char* name, int& seen) {
 
 TEST(EquilibriumRows, EveryDeclarationHasItsRoutineTablesAndPolicies) {
   int seen = 0;
-#define CHECK_ROW(NAME, ROW) CheckRow<NAME, ROW>(#NAME, seen);
+#define CHECK_ROW(NAME, ROW, ...) CheckRow<NAME, ROW>(#NAME, seen);
   BRINDLE_EQUILIBRIUM_PROCEDURES(CHECK_ROW)
 #undef CHECK_ROW
   EXPECT_EQ(seen, static_cast<int>(kExpected.size()));

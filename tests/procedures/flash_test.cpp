@@ -189,7 +189,7 @@ TEST(FlashDeclarations, EveryRowHasItsRoutineTablesAndPolicies) {
       {"QVProc_PDEWT", "XJ55IF_gpidtx", "2/1/1", "11", "01/0", "44/4", false},
   };
   ASSERT_EQ(rows.size(), std::size(expected));
-  const std::set<std::string>& exported = brindle::testing::ExportedNames();
+  [[maybe_unused]] const std::set<std::string>& exported = brindle::testing::ExportedNames();
   // "in/out/slots"; the tables split into inputs and outputs at the "/".
   const auto split = [](const std::string& t, int in) {
     EXPECT_EQ(t.find('/'), static_cast<std::size_t>(in)) << t;
@@ -212,8 +212,10 @@ TEST(FlashDeclarations, EveryRowHasItsRoutineTablesAndPolicies) {
                            .listed = true, .preset = e.preset, .postset = false, .always = false,
                            .derivatives = false, .mode = 100},
                           e.name);
-    for (const char* table : {"::iTypes", "::nDims", "::bIsVar"})
+#if !defined(_WIN32)  // a DLL exports no function-local static
+    for (const char* table : {"::Type(int)::iTypes", "::Dimensions(int)::nDims", "::IsVariableInput(int)::bIsVar"})
       EXPECT_TRUE(exported.contains(name + table)) << table << " is not exported";
+#endif
   }
 }
 

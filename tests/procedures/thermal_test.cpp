@@ -88,8 +88,10 @@ TEST(ThermalProcedures, EveryRowMatchesItsExpectedTableAndPolicies) {
                            .dims = e.dims, .isVar = e.isVar, .listed = e.list, .preset = false, .postset = false,
                            .always = e.always, .derivatives = e.derivatives},
                           e.name);
-    for (const char* table : {"::iTypes", "::nDims", "::bIsVar"})
+#if !defined(_WIN32)  // a DLL exports no function-local static
+    for (const char* table : {"::Type(int)::iTypes", "::Dimensions(int)::nDims", "::IsVariableInput(int)::bIsVar"})
       EXPECT_TRUE(brindle::testing::ExportedNames().contains(name + table)) << table << " is not exported";
+#endif
   }
 }
 

@@ -40,10 +40,13 @@
 // than its declaration, or a buffer the host could not make.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "frame/allocation.h"
 #include "frame/api.h"
@@ -141,6 +144,18 @@ struct ConventionBase<true> {
   using type = QV_ProcedureType_C;
 };
 
+// The AlwaysCall answer that the skip rule of a call consults. A
+// declaration of the library consults its row: a parameter-block
+// declaration declares an AlwaysCall of its own that is never consulted.
+// Any other declaration class is asked itself.
+template <class D>
+bool ConsultedAlwaysCall() {
+  if constexpr (requires { D::kRow.alwaysCall; })
+    return D::kRow.alwaysCall;
+  else
+    return D::AlwaysCall();
+}
+
 // The largest finite-difference entry, with its sign.
 inline constexpr double kGuard = 1.79769313486231e308;
 
@@ -193,7 +208,7 @@ class ProcedureEquation final : public QV_ProcedureEquationType {
 };
 }  // namespace brindle::proc
 
-template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
+template <class D, int nIn, int nOut, int nDimSlots, class Base, int Level>
 class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
  public:
   BRINDLE_ALLOCATION_OPERATORS
@@ -202,12 +217,17 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   // CreateEquationsAndSetGroup, so that each instance the library makes
   // exports them on every platform.
   QV_ProcedureTemplate();
-  QV_ProcedureTemplate(const QV_ProcedureTemplate&) = delete;
-  QV_ProcedureTemplate& operator=(const QV_ProcedureTemplate&) = delete;
+  // A copy stands at the same point of declaration as its source: the
+  // state of the declaring passes, the constants, and the host's flag and
+  // mode. It holds none of the source's host resources (buffer, items,
+  // derivative storage) and none of its owned arrays, which it makes again
+  // when it needs them; a copy of a finalized object therefore has no
+  // buffer, and its calls answer negative. Assignment lets go of the
+  // target's own arrays first; a target that holds a buffer and takes a
+  // finalized state refuses its calls, as its buffer need not fit.
+  QV_ProcedureTemplate(const QV_ProcedureTemplate& other);
+  QV_ProcedureTemplate& operator=(const QV_ProcedureTemplate& other);
   ~QV_ProcedureTemplate() override;
-
-  P& Decl() { return static_cast<P&>(*this); }
-  const P& Decl() const { return static_cast<const P&>(*this); }
   static int InputArgs() { return nIn; }
   static int OutputArgs() { return nOut; }
   static int TotalArgs() { return nIn + nOut; }
@@ -238,9 +258,9 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     byRef[argIdx] = ref;
     if (!firstPass) return;
     SetOffset(bufSize);
-    dimsLeft = P::Dimensions(argIdx);
+    dimsLeft = D::Dimensions(argIdx);
     if (dimsLeft == 0)
-      bufSize += (Base::TypeSize(P::Type(argIdx)) + 7) / 8;
+      bufSize += (Base::TypeSize(D::Type(argIdx)) + 7) / 8;
     else
       elemProduct = 1;
     if (argIdx == nIn) outDimSlot = dimSlot;
@@ -257,8 +277,8 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     if (--dimsLeft > 0) return;
     // A string array of the C convention starts with its address table.
     if constexpr (!Base::IsFortran())
-      if (P::Type(argIdx) == 5) bufSize += static_cast<int>(Base::AddressTableUnits(elemProduct));
-    bufSize += static_cast<int>((static_cast<long long>(Base::TypeSize(P::Type(argIdx))) * elemProduct + 7) / 8);
+      if (D::Type(argIdx) == 5) bufSize += static_cast<int>(Base::AddressTableUnits(elemProduct));
+    bufSize += static_cast<int>((static_cast<long long>(Base::TypeSize(D::Type(argIdx))) * elemProduct + 7) / 8);
   }
 
   void Element(QV_VarParam& v) {
@@ -284,7 +304,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   // sequence did not fit the declaration, or the host could not size it).
   int LastArgument() {
     if (firstPass) {
-      Decl().CreateDerivatives();
+      P().CreateDerivatives();
       if (!broken && this->FinalizeConstruction(GetOffset(nIn), bufSize) < 0) broken = true;
       this->inputItemCount = this->outputItemCount = this->inputValueCount = 0;
       argIdx = -1;
@@ -355,7 +375,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     this->itemCursor = this->argItems;
     while (argIdx < nIn) {
       const bool ref = byRef[argIdx];
-      switch (P::Type(argIdx)) {
+      switch (D::Type(argIdx)) {
         case 4:
           ref ? PackVarReal() : PackVal(GetRealArg(argIdx));
           break;
@@ -386,19 +406,19 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     int ds = 0;
     QV_VarParam** item = this->argItems;
     for (int i = 0; i < nIn; ++i) {
-      const int dims = P::Dimensions(i);
+      const int dims = D::Dimensions(i);
       long long n = 1;
       for (int d = 0; d < dims; ++d) n *= dimSizes[ds++];
       if (!byRef[i]) continue;
-      if (!P::IsVariableInput(i) || (P::Type(i) != 4 && P::Type(i) != 2 && P::Type(i) != 3)) {
+      if (!D::IsVariableInput(i) || (D::Type(i) != 4 && D::Type(i) != 2 && D::Type(i) != 3)) {
         item += n;
         continue;
       }
       const QV_ArgUnit* region = &this->argBuffer[GetOffset(i)];
       for (long long k = 0; k < n; ++k) {
         QV_VarParam* v = *item++;
-        const double x = P::Type(i) == 4 ? region[k].real : reinterpret_cast<const int*>(region)[k];
-        const double now = P::Type(i) == 4 ? v->Real() : v->Integer();
+        const double x = D::Type(i) == 4 ? region[k].real : reinterpret_cast<const int*>(region)[k];
+        const double now = D::Type(i) == 4 ? v->Real() : v->Integer();
         if (!v->IsSolverVariable() || !(std::isnan(x) || std::isnan(now) || x != now)) continue;
         brindle::proc::MoveInput(*v, value, x, v->IsDefaultAssignment());
         if (controller != nullptr) controller->VariableChanged(v);
@@ -420,10 +440,10 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
       if (this->argBuffer == nullptr) return;
       int ds = 0;
       for (int i = 0; i < nIn; ++i) {
-        const int dims = P::Dimensions(i);
+        const int dims = D::Dimensions(i);
         long long n = 1;
         for (int d = 0; d < dims && ds < nDimSlots; ++d) n *= dimSizes[ds++];
-        if (dims == 0 || P::Type(i) != 5) continue;
+        if (dims == 0 || D::Type(i) != 5) continue;
         char* table = reinterpret_cast<char*>(&this->argBuffer[GetOffset(i)]);
         char* field = reinterpret_cast<char*>(&this->argBuffer[GetOffset(i) + Base::AddressTableUnits(n)]);
         for (long long k = 0; k < n; ++k, field += Base::TypeSize(5))
@@ -452,15 +472,15 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
       case CallValues:
       case CallJacobianValues:
       case CallDerivatives:
-        if (t != CallDerivatives) t = P::ReturnsDerivatives() ? CallDerivatives : CallValues;
-        this->inputsChanged = !(this->LastCall(t) && !P::AlwaysCall() && nIn > 0);
+        if (t != CallDerivatives) t = D::ReturnsDerivatives() ? CallDerivatives : CallValues;
+        this->inputsChanged = !(this->LastCall(t) && !brindle::proc::ConsultedAlwaysCall<D>() && nIn > 0);
         break;
       default:
         break;
     }
     PackInputVars();
     if (!this->inputsChanged) return 0;
-    if (Decl().PresetOutputs()) PackOutputVars();
+    if (P().PresetOutputs()) PackOutputVars();
     int ifail = 1;
     int realCount = this->routineRealCount;
     if (const int loaded = this->EnsureCompatibleDLLLoaded(Level); loaded < 0) return loaded;
@@ -472,8 +492,8 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     const int r = this->CheckIFailAndOutputs(ifail, t, flag);
     if (r < 0) return r;
     if (this->LastCall(CallValues) || this->LastCall(CallDerivatives)) {
-      if (P::PostsetInputs() && writeBack) UnpackInputVars();
-      if (this->LastCall(CallDerivatives)) Decl().NegateDerivatives();
+      if (D::PostsetInputs() && writeBack) UnpackInputVars();
+      if (this->LastCall(CallDerivatives)) P().NegateDerivatives();
     }
     return r;
   }
@@ -492,7 +512,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   int Jacobian(double* values, int& pos) override {
     int r = CallFn(CallJacobianValues, true);
     const int width = 1 + Solvers();
-    if (r < 0 || P::ReturnsDerivatives()) {
+    if (r < 0 || D::ReturnsDerivatives()) {
       for (int i = 0; i < this->outputCount; ++i) {
         values[pos++] = 1.0;
         int k = i * this->inputValueCount;
@@ -578,7 +598,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     int ds = outDimSlot;
     QV_VarParam** out = usable ? this->argItems + this->inputItemCount : nullptr;
     for (int i = nIn; i < nIn + nOut; ++i) {
-      const int dims = P::Dimensions(i);
+      const int dims = D::Dimensions(i);
       long long n = 1;
       for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= dimSizes[ds++];
       for (long long k = 1; k <= n; ++k) {
@@ -649,7 +669,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   void WalkInputs(F f) const {
     int ds = 0, item = 0;
     for (int i = 0; i < nIn; ++i) {
-      const int dims = P::Dimensions(i);
+      const int dims = D::Dimensions(i);
       long long n = 1;
       for (int d = 0; d < dims; ++d) n *= dimSizes[ds++];
       if (!byRef[i]) {
@@ -662,7 +682,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
 
   template <class Scalar, class Array>
   bool PackVar(Scalar scalar, Array array) {
-    const int n = P::Dimensions(argIdx);
+    const int n = D::Dimensions(argIdx);
     if (n == 0) return scalar(*this->itemCursor++);
     array(&this->argBuffer[GetOffset(argIdx)], n, dimSizes + dimSlot);
     ++argIdx;
@@ -707,6 +727,34 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
 
   int itemsSized = 0;
 
+  // The declaring state of `other`, member by member (see the copy
+  // constructor).
+  void CopyState(const QV_ProcedureTemplate& other) {
+    this->SetMode(other.Flag(), other.Mode());
+    this->solverInputCount = other.solverInputCount;
+    this->inputItemCount = other.inputItemCount;
+    this->outputItemCount = other.outputItemCount;
+    this->inputValueCount = other.inputValueCount;
+    elemProduct = other.elemProduct;
+    dimsLeft = other.dimsLeft;
+    dimSlot = other.dimSlot;
+    outDimSlot = other.outDimSlot;
+    std::copy(std::begin(other.dimSizes), std::end(other.dimSizes), std::begin(dimSizes));
+    argIdx = other.argIdx;
+    bufSize = other.bufSize;
+    std::copy(std::begin(other.argOffset), std::end(other.argOffset), std::begin(argOffset));
+    firstPass = other.firstPass;
+    std::copy(std::begin(other.byRef), std::end(other.byRef), std::begin(byRef));
+    std::copy(std::begin(other.constArgs), std::end(other.constArgs), std::begin(constArgs));
+    broken = other.broken;
+    writeBack = other.writeBack;
+    itemsSized = 0;
+  }
+
+  // The declaration class this object is.
+  D& P() { return static_cast<D&>(*this); }
+  const D& P() const { return static_cast<const D&>(*this); }
+
  public:
   // Called by the host's finalization through LastArgument: the item list
   // holds the counts of the first pass.
@@ -717,11 +765,28 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   }
 };
 
-#define BRINDLE_PROCEDURE_TEMPLATE_HEAD template <class P, int nIn, int nOut, int nDimSlots, class Base, int Level>
-#define BRINDLE_PROCEDURE_TEMPLATE_SELF QV_ProcedureTemplate<P, nIn, nOut, nDimSlots, Base, Level>
+#define BRINDLE_PROCEDURE_TEMPLATE_HEAD template <class D, int nIn, int nOut, int nDimSlots, class Base, int Level>
+#define BRINDLE_PROCEDURE_TEMPLATE_SELF QV_ProcedureTemplate<D, nIn, nOut, nDimSlots, Base, Level>
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate() {
   this->baseFlag = false;
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate(const QV_ProcedureTemplate& other) : Base() {
+  this->baseFlag = false;
+  CopyState(other);
+}
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+BRINDLE_PROCEDURE_TEMPLATE_SELF& BRINDLE_PROCEDURE_TEMPLATE_SELF::operator=(const QV_ProcedureTemplate& other) {
+  if (this == &other) return *this;
+  brindle::FreeArray(std::exchange(savedOutputs, nullptr));
+  brindle::FreeArray(std::exchange(derivRows, nullptr));
+  brindle::FreeArray(std::exchange(derivCols, nullptr));
+  brindle::FreeArray(std::exchange(solverMask, nullptr));
+  const bool holdsBuffer = this->argBuffer != nullptr;
+  CopyState(other);
+  if (holdsBuffer && !firstPass) broken = true;
+  return *this;
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 BRINDLE_PROCEDURE_TEMPLATE_SELF::~QV_ProcedureTemplate() {
@@ -788,70 +853,202 @@ class QV_ProcedureDeclaration
   QV_COMPONENTLISTNAME* componentList = nullptr;
 };
 
-// A declaration class of the library's surface, made from its row. Its
-// named operations (the constructors (flag, mode) and (flag, mode,
-// component list), the destructor, ProcedureName, DLLName,
-// ComponentListName, Precall, Postcall) are defined in the library, so they
-// are exported with the class, and so are its byte tables iTypes, nDims and
-// bIsVar; BRINDLE_PROCEDURE_DEFINITIONS defines them all from the same row,
-// in the one source file of the class's family. The template's instance
-// under the class is made there too, once, and exported (its constructor
-// and destructor, which the declaration's run, and its owner forms of
-// NZAndEqnContribution and CreateEquationsAndSetGroup, which a model
-// library's calls run, on every platform); the header declares it
-// with BRINDLE_PROCEDURE_INSTANCE ahead of the class, so a client uses the
-// library's. A class that adds operations of its own declares
-// BRINDLE_PROCEDURE_INSTANCE before it and BRINDLE_PROCEDURE_MEMBERS in its
-// body.
+// The declaration classes of the library's surface. Each derives from the
+// template's instance over itself, made from its row, and has as its own
+// the constructor ((flag, mode, component list) when it takes the model's
+// component list, else (flag, mode)), the copy constructor, destructor and
+// assignment, ProcedureName, DLLName, and the lookups Type, Dimensions and
+// IsVariableInput, each reading its byte table (iTypes, nDims, bIsVar) as a
+// static of its own; a declaration without inputs has no bIsVar and answers
+// false. The row's further cells name the hooks the class defines itself,
+// the component list first when it has one:
+//   ComponentListName   the stored component list
+//   PresetOutputs       true
+//   PostsetInputs       true
+//   AlwaysCall          true
+//   ReturnsDerivatives  true, with CreateDerivatives and NegateDerivatives
+//                       handing the derivatives to the host
+//   Precall, Postcall   calls of type 1 and 2
+// Every hook it does not name stays the host's, in its table of virtual
+// operations too. The hooks agree with the row's policies, which the
+// compiler checks (a parameter-block declaration names an AlwaysCall that
+// the skip rule does not consult, so only that one may differ).
+//
+// BRINDLE_PROCEDURE declares the class, with BRINDLE_PROCEDURE_INSTANCE
+// ahead of it so that a client uses the library's instance of the
+// template; BRINDLE_PROCEDURE_DEFINITIONS, in the one source file of the
+// class's family, defines its operations and makes that instance, so both
+// are exported.
 #define BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW)                                 \
   QV_ProcedureTemplate<NAME, ROW.nIn, ROW.nOut, ROW.DimSlots(),                  \
                        brindle::proc::ConventionBase<ROW.cConvention>::type, ROW.level>
 #define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) \
   class NAME;                                 \
   BRINDLE_EXTERN_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
-#define BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                        \
- public:                                                            \
-  explicit NAME(bool flag = true, int mode = 0);                    \
-  NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list);            \
-  ~NAME() override;                                                 \
-  const char* ProcedureName() const override;                       \
-  const char* DLLName() const override;                             \
-  QV_COMPONENTLISTNAME* ComponentListName() const override;         \
-  int Precall(bool flag) override;                                  \
-  int Postcall(bool flag) override;                                 \
-  static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes; \
-  static const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims;  \
-  static const brindle::proc::ByteTable<ROW.nIn> bIsVar;
-// A row's third cell names the one operation of the pattern that its class
-// defines as its own, in place of the pattern's (it answers the same).
-#define BRINDLE_PROCEDURE_OWN_
-#define BRINDLE_PROCEDURE_OWN_PresetOutputs bool PresetOutputs() const;
-#define BRINDLE_PROCEDURE_OWN_IsVariableInput static bool IsVariableInput(int i);
-#define BRINDLE_PROCEDURE_OWN_Dimensions static int Dimensions(int i);
-#define BRINDLE_PROCEDURE_OWN_DEFINITION_(NAME)
-#define BRINDLE_PROCEDURE_OWN_DEFINITION_PresetOutputs(NAME) \
-  bool NAME::PresetOutputs() const { return QV_ProcedureDeclaration::PresetOutputs(); }
-#define BRINDLE_PROCEDURE_OWN_DEFINITION_IsVariableInput(NAME) \
-  bool NAME::IsVariableInput(int i) { return QV_ProcedureDeclaration::IsVariableInput(i); }
-#define BRINDLE_PROCEDURE_OWN_DEFINITION_Dimensions(NAME) \
-  int NAME::Dimensions(int i) { return QV_ProcedureDeclaration::Dimensions(i); }
-#define BRINDLE_PROCEDURE(NAME, ROW, ...)                               \
-  BRINDLE_PROCEDURE_INSTANCE(NAME, ROW)                                 \
-  class BRINDLE_API NAME : public QV_ProcedureDeclaration<NAME, ROW> { \
-    BRINDLE_PROCEDURE_MEMBERS(NAME, ROW)                                \
-    BRINDLE_PROCEDURE_OWN_##__VA_ARGS__                                 \
-  };
-#define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW, ...)                                                             \
-  BRINDLE_PROCEDURE_OWN_DEFINITION_##__VA_ARGS__(NAME)                                                           \
-  NAME::NAME(bool flag, int mode) : QV_ProcedureDeclaration(flag, mode) {}                                       \
-  NAME::NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : QV_ProcedureDeclaration(flag, mode, list) {}     \
-  NAME::~NAME() = default;                                                                                        \
-  const char* NAME::ProcedureName() const { return QV_ProcedureDeclaration::ProcedureName(); }                   \
-  const char* NAME::DLLName() const { return QV_ProcedureDeclaration::DLLName(); }                               \
-  QV_COMPONENTLISTNAME* NAME::ComponentListName() const { return QV_ProcedureDeclaration::ComponentListName(); } \
-  int NAME::Precall(bool flag) { return QV_ProcedureDeclaration::Precall(flag); }                                \
-  int NAME::Postcall(bool flag) { return QV_ProcedureDeclaration::Postcall(flag); }                              \
-  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::iTypes = brindle::proc::TypeTable<ROW>();              \
-  const brindle::proc::ByteTable<ROW.nIn + ROW.nOut> NAME::nDims = brindle::proc::DimensionTable<ROW>();          \
-  const brindle::proc::ByteTable<ROW.nIn> NAME::bIsVar = brindle::proc::WriteBackTable<ROW>();               \
+
+// M(NAME, HOOK) for each hook cell of a row (at most eight).
+#define BRINDLE_PROCEDURE_EACH_(M, N, ...) __VA_OPT__(BRINDLE_PROCEDURE_EACH1_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH1_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH2_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH2_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH3_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH3_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH4_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH4_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH5_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH5_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH6_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH6_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH7_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH7_(M, N, a, ...) M(N, a) __VA_OPT__(BRINDLE_PROCEDURE_EACH8_(M, N, __VA_ARGS__))
+#define BRINDLE_PROCEDURE_EACH8_(M, N, a) M(N, a)
+
+// The constructor form of a row: List when its first hook cell is
+// ComponentListName, else Plain.
+#define BRINDLE_PROCEDURE_CAT_(a, b) a##b
+#define BRINDLE_PROCEDURE_CAT(a, b) BRINDLE_PROCEDURE_CAT_(a, b)
+#define BRINDLE_PROCEDURE_FIRST_(a, ...) a
+#define BRINDLE_PROCEDURE_SECOND_(a, b, ...) b
+#define BRINDLE_PROCEDURE_PROBE_ComponentListName ~, List
+#define BRINDLE_PROCEDURE_FORM_(...) BRINDLE_PROCEDURE_SECOND_(__VA_ARGS__, Plain, )
+#define BRINDLE_PROCEDURE_FORM_OF_(first) BRINDLE_PROCEDURE_FORM_OF2_(first)
+#define BRINDLE_PROCEDURE_FORM_OF2_(first) BRINDLE_PROCEDURE_FORM_(BRINDLE_PROCEDURE_PROBE_##first)
+#define BRINDLE_PROCEDURE_FORM(...) BRINDLE_PROCEDURE_FORM_OF_(BRINDLE_PROCEDURE_FIRST_(__VA_ARGS__, ))
+
+// Declarations of each constructor form and hook.
+#define BRINDLE_PROCEDURE_CTOR_List(NAME) NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list);
+#define BRINDLE_PROCEDURE_CTOR_Plain(NAME) NAME(bool flag, int mode);
+#define BRINDLE_PROCEDURE_HOOK_ComponentListName(NAME) \
+  QV_COMPONENTLISTNAME* ComponentListName() const override; \
+                                                            \
+ private:                                                   \
+  QV_COMPONENTLISTNAME* componentList = nullptr;            \
+                                                            \
+ public:
+#define BRINDLE_PROCEDURE_HOOK_PresetOutputs(NAME) bool PresetOutputs() const;
+#define BRINDLE_PROCEDURE_HOOK_PostsetInputs(NAME) static bool PostsetInputs();
+#define BRINDLE_PROCEDURE_HOOK_AlwaysCall(NAME) static bool AlwaysCall();
+#define BRINDLE_PROCEDURE_HOOK_ReturnsDerivatives(NAME) \
+  static bool ReturnsDerivatives();                     \
+  void CreateDerivatives();                             \
+  void NegateDerivatives();
+#define BRINDLE_PROCEDURE_HOOK_Precall(NAME) int Precall(bool flag) override;
+#define BRINDLE_PROCEDURE_HOOK_Postcall(NAME) int Postcall(bool flag) override;
+#define BRINDLE_PROCEDURE_DECLARE_HOOK(NAME, HOOK) BRINDLE_PROCEDURE_HOOK_##HOOK(NAME)
+
+// Definitions of each constructor form and hook.
+#define BRINDLE_PROCEDURE_DEFINE_CTOR_List(NAME) \
+  NAME::NAME(bool flag, int mode, QV_COMPONENTLISTNAME* list) : componentList(list) { this->SetMode(flag, mode); }
+#define BRINDLE_PROCEDURE_DEFINE_CTOR_Plain(NAME) \
+  NAME::NAME(bool flag, int mode) { this->SetMode(flag, mode); }
+#define BRINDLE_PROCEDURE_DEFINE_ComponentListName(NAME) \
+  QV_COMPONENTLISTNAME* NAME::ComponentListName() const { return componentList; }
+#define BRINDLE_PROCEDURE_DEFINE_PresetOutputs(NAME) \
+  bool NAME::PresetOutputs() const { return true; }
+#define BRINDLE_PROCEDURE_DEFINE_PostsetInputs(NAME) \
+  bool NAME::PostsetInputs() { return true; }
+#define BRINDLE_PROCEDURE_DEFINE_AlwaysCall(NAME) \
+  bool NAME::AlwaysCall() { return true; }
+#define BRINDLE_PROCEDURE_DEFINE_ReturnsDerivatives(NAME)           \
+  bool NAME::ReturnsDerivatives() { return true; }                  \
+  void NAME::CreateDerivatives() { this->HandleDerivatives(false); } \
+  void NAME::NegateDerivatives() { this->HandleDerivatives(true); }
+#define BRINDLE_PROCEDURE_DEFINE_Precall(NAME) \
+  int NAME::Precall(bool flag) { return this->CallFn(CallPre, flag); }
+#define BRINDLE_PROCEDURE_DEFINE_Postcall(NAME) \
+  int NAME::Postcall(bool flag) { return this->CallFn(CallPost, flag); }
+#define BRINDLE_PROCEDURE_DEFINE_HOOK(NAME, HOOK) BRINDLE_PROCEDURE_DEFINE_##HOOK(NAME)
+
+// Whether a row's hook cells name HOOK, as a constant (for the check
+// against the row's policies).
+#define BRINDLE_PROCEDURE_NAMES_(NAME, HOOK) || brindle::proc::Same(#HOOK, kHookName)
+
+namespace brindle::proc {
+constexpr bool Same(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+// The lookups' answer outside the tables: 0 (false), as for an argument
+// that is not there.
+constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; }
+}  // namespace brindle::proc
+
+#define BRINDLE_PROCEDURE_NAMED(NAME, HOOK, ...)                                          \
+  [] {                                                                                   \
+    [[maybe_unused]] constexpr const char* kHookName = #HOOK;                                           \
+    return false BRINDLE_PROCEDURE_EACH_(BRINDLE_PROCEDURE_NAMES_, NAME, __VA_ARGS__); \
+  }()
+
+// The lookups of a row: each reads its byte table, a static of its own.
+// On ELF platforms they are defined in the class, so that each table is
+// exported under its own name with its lookup (exported with the class,
+// where inline members are otherwise hidden). A DLL exports no inline
+// member, so there the one source file of the class defines them.
+#define BRINDLE_PROCEDURE_TYPE_BODY(ROW)                                                                   \
+  {                                                                                                        \
+    static constinit brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes = brindle::proc::TypeTable<ROW>(); \
+    return brindle::proc::InTable(i, iTypes.size()) ? iTypes[static_cast<std::size_t>(i)] : 0;             \
+  }
+#define BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)                                                                  \
+  {                                                                                                             \
+    static constinit brindle::proc::ByteTable<ROW.nIn + ROW.nOut> nDims = brindle::proc::DimensionTable<ROW>(); \
+    return brindle::proc::InTable(i, nDims.size()) ? nDims[static_cast<std::size_t>(i)] : 0;                    \
+  }
+#define BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)                                                    \
+  {                                                                                                      \
+    if constexpr (ROW.nIn == 0) {                                                                        \
+      return false;                                                                                      \
+    } else {                                                                                             \
+      static constinit brindle::proc::ByteTable<ROW.nIn> bIsVar = brindle::proc::WriteBackTable<ROW>(); \
+      return brindle::proc::InTable(i, bIsVar.size()) && bIsVar[static_cast<std::size_t>(i)] != 0;      \
+    }                                                                                                    \
+  }
+#if defined(_WIN32)
+#  define BRINDLE_PROCEDURE_LOOKUPS(ROW) \
+    static int Type(int i);              \
+    static int Dimensions(int i);        \
+    static bool IsVariableInput(int i);
+#  define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                    \
+    int NAME::Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)                   \
+    int NAME::Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)       \
+    bool NAME::IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+#else
+#  define BRINDLE_PROCEDURE_LOOKUPS(ROW)                                        \
+    BRINDLE_API static int Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)         \
+    BRINDLE_API static int Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW) \
+    BRINDLE_API static bool IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+// The one source file of a class keeps a copy of each lookup.
+#  define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
+    [[gnu::used]] static const struct {                                                                    \
+      int (*type)(int);                                                                                    \
+      int (*dimensions)(int);                                                                              \
+      bool (*isVariableInput)(int);                                                                        \
+    } BRINDLE_PROCEDURE_CAT(kLookupsOf, NAME) = {&NAME::Type, &NAME::Dimensions, &NAME::IsVariableInput};
+#endif
+
+#define BRINDLE_PROCEDURE(NAME, ROW, ...)                                                                  \
+  BRINDLE_PROCEDURE_INSTANCE(NAME, ROW)                                                                    \
+  class BRINDLE_API NAME : public BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW) {                               \
+   public:                                                                                                 \
+    static constexpr const auto& kRow = ROW;                                                               \
+    BRINDLE_PROCEDURE_CAT(BRINDLE_PROCEDURE_CTOR_, BRINDLE_PROCEDURE_FORM(__VA_ARGS__))(NAME)              \
+    NAME(const NAME& other);                                                                               \
+    NAME& operator=(const NAME& other);                                                                    \
+    ~NAME() override;                                                                                      \
+    const char* ProcedureName() const override;                                                            \
+    const char* DLLName() const override;                                                                  \
+    BRINDLE_PROCEDURE_LOOKUPS(ROW)                                                                         \
+    BRINDLE_PROCEDURE_EACH_(BRINDLE_PROCEDURE_DECLARE_HOOK, NAME, __VA_ARGS__)                             \
+  };                                                                                                       \
+  static_assert(ROW.componentList == BRINDLE_PROCEDURE_NAMED(NAME, ComponentListName, __VA_ARGS__));       \
+  static_assert(ROW.presetOutputs == BRINDLE_PROCEDURE_NAMED(NAME, PresetOutputs, __VA_ARGS__));           \
+  static_assert(ROW.postsetInputs == BRINDLE_PROCEDURE_NAMED(NAME, PostsetInputs, __VA_ARGS__));           \
+  static_assert(!ROW.alwaysCall || BRINDLE_PROCEDURE_NAMED(NAME, AlwaysCall, __VA_ARGS__));                \
+  static_assert(ROW.returnsDerivatives == BRINDLE_PROCEDURE_NAMED(NAME, ReturnsDerivatives, __VA_ARGS__)); \
+  static_assert(ROW.precall == BRINDLE_PROCEDURE_NAMED(NAME, Precall, __VA_ARGS__));                       \
+  static_assert(ROW.postcall == BRINDLE_PROCEDURE_NAMED(NAME, Postcall, __VA_ARGS__));
+
+#define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW, ...)                                              \
+  BRINDLE_PROCEDURE_CAT(BRINDLE_PROCEDURE_DEFINE_CTOR_, BRINDLE_PROCEDURE_FORM(__VA_ARGS__))(NAME) \
+  NAME::NAME(const NAME& other) = default;                                                         \
+  NAME& NAME::operator=(const NAME& other) = default;                                              \
+  NAME::~NAME() = default;                                                                         \
+  const char* NAME::ProcedureName() const { return ROW.routine; }                                  \
+  const char* NAME::DLLName() const { return ROW.library; }                                        \
+  BRINDLE_PROCEDURE_EACH_(BRINDLE_PROCEDURE_DEFINE_HOOK, NAME, __VA_ARGS__)                        \
+  BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
   BRINDLE_EXPORT_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
