@@ -127,7 +127,7 @@ TEST(ControllerLinkDeclaration, NamesItsRoutineAndExportsItsArgumentTables) {
 
 TEST_F(ControllerLink, StringArraysHoldATableOfThisMachinesAddressesBeforeTheirTexts) {
   Link link;
-  Kestrel counting;
+  Kestrel counting(true, 0);
   link.Describe(counting);
   ASSERT_EQ(counting.LastArgument(), 0);
   // Tag 5 units (no table); string arrays of 1, 3, 2, 1, 1, 0 elements: a

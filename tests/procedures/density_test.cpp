@@ -305,7 +305,7 @@ TEST_F(PropertyCalls, LiquidMolarDensityLaysOutOneEquationOfSixNonZeros) {
   EXPECT_EQ(eqns, 3);
   m.Item(0).SPEC().SetSpec(QV_SPECFIXED);
   EXPECT_EQ(m.Count<QVProc_PDENS_MOL_LIQ>(eqns), 5) << "with T fixed";
-  QVProc_PDENS_MOL_LIQ d(false, 0);
+  QVProc_PDENS_MOL_LIQ d(false, 0, nullptr);
   m.Describe(d);
   ASSERT_EQ(d.LastArgument(), 0);
   const int offsets[] = {0, 1, 2, 5};
@@ -547,7 +547,7 @@ TEST_F(PropertyCalls, BinaryDiffusivitiesKeepTheFirstIndexFastest) {
   int eqns = 0;
   EXPECT_EQ(m.Count<QVProc_PDIFFUS_BIN_LIQ>(eqns), 54);
   EXPECT_EQ(eqns, 9);
-  BinaryProbe probe(false, 0);
+  BinaryProbe probe(false, 0, nullptr);
   m.Describe(probe);
   ASSERT_EQ(probe.LastArgument(), 0);
   EXPECT_EQ(probe.Units(), 14);

@@ -30,8 +30,8 @@ namespace eq = brindle::proc::equilibrium;
 inline constexpr brindle::proc::Declaration<4, 1> kTestBlock{
     .routine = "XJ55IF_vpqeqtestblock", .library = "QVPropMod", .level = 1,
     .args = {eq::kIn, eq::kIn, eq::kArray, eq::kArray, eq::kOut}, .componentList = true};
-BRINDLE_PROCEDURE(QVProc_PEQTESTBLOCK, kTestBlock)
-BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PEQTESTBLOCK, kTestBlock)
+BRINDLE_PROCEDURE(QVProc_PEQTESTBLOCK, kTestBlock, ComponentListName)
+BRINDLE_PROCEDURE_DEFINITIONS(QVProc_PEQTESTBLOCK, kTestBlock, ComponentListName)
 
 namespace {
 
@@ -149,7 +149,7 @@ class CallModel : public procedure_fixture::CallModel {
   template <class D>
   int Count(int& equations) {
     QV_COMPONENTLISTNAME list;
-    D counting(true, 0, &list);
+    D counting = row_call::Make<D>(true, 0, &list);
     Describe(counting);
     BeginSetUp();
     return counting.NZAndEqnContribution(this, 1, equations);
@@ -334,7 +334,7 @@ TEST_F(Equilibrium, KValueLayoutsFollowTheArgumentOrder) {
     using D = typename decltype(tag)::type;
     return [operands](std::vector<int>& offsets, int& units) {
       CallModel m(operands);
-      Open<D> d(false, 0, nullptr);
+      Open<D> d = row_call::Make<Open<D>>(false, 0, nullptr);
       m.Describe(d);
       ASSERT_EQ(d.LastArgument(), 0);
       for (int i = 0; i < D::TotalArgs(); ++i) offsets.push_back(d.GetOffset(i));

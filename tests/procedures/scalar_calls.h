@@ -50,7 +50,7 @@ class ScalarCalls : public ::testing::Test {
   // The first output unit and the buffer size of a first pass over `ins`.
   template <class D>
   std::pair<int, int> Finalized(const std::vector<In>& ins, int nOut) {
-    Probe<D> d(false, 0);
+    Probe<D> d = row_call::Make<Probe<D>>(false, 0, nullptr);
     std::vector<QV_NOTYPE*> o;
     for (int k = 0; k < nOut; ++k) o.push_back(&m.Var(0.0));
     Scalars(d, ins, o);

@@ -260,15 +260,15 @@ class Thermal : public ::testing::Test {
     std::vector<double> values, jac, central;
     int status = -1;
     Evaluate<D>(m, stem, values, jac, central, status);
-    ASSERT_EQ(status, 0) << D().ProcedureName();
+    ASSERT_EQ(status, 0) << row_call::Make<D>(true, 0, nullptr).ProcedureName();
     ASSERT_EQ(values.size(), expected.size());
     for (std::size_t j = 0; j < values.size(); ++j)
-      EXPECT_NEAR(values[j], expected[j], 1e-12 * (1 + std::fabs(expected[j]))) << D().ProcedureName() << " output " << j;
+      EXPECT_NEAR(values[j], expected[j], 1e-12 * (1 + std::fabs(expected[j]))) << row_call::Make<D>(true, 0, nullptr).ProcedureName() << " output " << j;
     const std::size_t width = jac.size() / values.size();
     for (std::size_t k = 0; k < jac.size(); ++k) {
       const double scale = brindle::testing::RowScale(&jac[k - k % width + 1], width - 1);
       EXPECT_NEAR(jac[k], central[k], brindle::testing::RowTolerance(scale, tolerance))
-          << D().ProcedureName() << " entry " << k;
+          << row_call::Make<D>(true, 0, nullptr).ProcedureName() << " entry " << k;
     }
   }
 
@@ -291,7 +291,7 @@ struct Layout {
 
 template <class D>
 Layout LayoutOf(ThermalModel& m) {
-  Probe<D> counting(true, 0);
+  Probe<D> counting = row_call::Make<Probe<D>>(true, 0, nullptr);
   m.Describe(counting);
   int eqns = 0;
   m.BeginSetUp();

@@ -288,8 +288,10 @@ std::vector<std::string> ElfSymbols(Elf* elf, std::string* error) {
         why = "bad symbol table";
         break;
       }
+      // A static of an inline function is exported with unique binding,
+      // which the dynamic loader resolves as it does a global one.
       int bind = GELF_ST_BIND(symbol.st_info);
-      if (symbol.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
+      if (symbol.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE)) continue;
       const char* name = elf_strptr(elf, header.sh_link, symbol.st_name);
       if (name == nullptr) {
         why = "bad symbol name";
