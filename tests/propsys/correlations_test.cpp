@@ -369,4 +369,194 @@ TEST(PropsysConstants, EachComponentsDataAsPublished) {
   }
 }
 
+// A composition of named components at (T C, P bar).
+struct Mix {
+  const char* what;
+  std::vector<std::string> names;
+  double t, p;
+  std::vector<double> x;
+};
+
+// Wilke's mixing rule sum y_i q_i / sum_j y_j phi_ij over the present components.
+double gas_mix(const Mix& m, double tk, double (*q)(const Data&, double)) {
+  double r = 0;
+  for (std::size_t i = 0; i < m.names.size(); ++i) {
+    if (m.x[i] == 0) continue;
+    const Data& a = data(m.names[i]);
+    double den = 0;
+    for (std::size_t j = 0; j < m.names.size(); ++j) {
+      const Data& b = data(m.names[j]);
+      if (m.x[j] != 0) den += m.x[j] * wilke_phi(gas_mu(a, tk), gas_mu(b, tk), a.m, b.m);
+    }
+    r += m.x[i] * q(a, tk) / den;
+  }
+  return r;
+}
+
+TEST(PropsysCorrelations, DiluteGasViscosityAndConductivity) {
+  const Mix rows[] = {
+      {"nitrogen alone", {"NITROGEN"}, 26.85, 1.0, {1.0}},
+      {"light and heavy gases", {"NITROGEN", "CARBON-DIOXIDE", "METHANE"}, 150.0, 2.0, {0.62, 0.27, 0.11}},
+      {"steam, benzene and nitrogen", {"WATER", "BENZENE", "NITROGEN"}, 120.0, 3.0, {0.3, 0.2, 0.5}},
+      {"a component absent", {"PROPANE", "WATER", "ETHANOL"}, 200.0, 1.5, {0.7, 0.0, 0.3}},
+  };
+  for (const Mix& m : rows) {
+    const System s = make(m.names);
+    const double tk = m.t + 273.15;
+    expect_rel(property(s, Property::viscosity, Phase::vapour, m.t, m.p, m.x), gas_mix(m, tk, gas_mu) * 1e3, kTight,
+               std::string(m.what) + ": viscosity (Chapman-Enskog, Wilke)");
+    expect_rel(property(s, Property::conductivity, Phase::vapour, m.t, m.p, m.x), gas_mix(m, tk, gas_lambda), kTight,
+               std::string(m.what) + ": conductivity (Eucken, Mason-Saxena)");
+  }
+  // A handbook table of gases at 300 K and 1 bar: viscosity (micro-Pa s) and
+  // conductivity (W/m/K); the estimates from the critical constants agree
+  // within a few per cent.
+  const struct {
+    const char* name;
+    double mu, lambda;
+  } handbook[] = {{"NITROGEN", 17.9, 0.0259}, {"OXYGEN", 20.7, 0.0263}, {"CARBON-DIOXIDE", 15.0, 0.0166},
+                  {"METHANE", 11.2, 0.0341}};
+  for (const auto& h : handbook) {
+    const System s = make({h.name});
+    expect_rel(property(s, Property::viscosity, Phase::vapour, 26.85, 1.0, {1.0}), h.mu * 1e-3, 0.07,
+               std::string(h.name) + ": handbook viscosity");
+    expect_rel(property(s, Property::conductivity, Phase::vapour, 26.85, 1.0, {1.0}), h.lambda, 0.07,
+               std::string(h.name) + ": handbook conductivity");
+  }
+}
+
+TEST(PropsysCorrelations, LiquidViscosityConductivityAndSurfaceTension) {
+  // Grunberg-Nissan without interaction for the viscosity, mole-fraction
+  // averages for the conductivity and the surface tension, each over the
+  // components with transport data (the ions have none).
+  const Mix rows[] = {
+      {"water, methanol and acetone", {"WATER", "METHANOL", "ACETONE"}, 40.0, 1.0, {0.55, 0.3, 0.15}},
+      {"aromatics and a paraffin", {"BENZENE", "TOLUENE", "N-HEPTANE"}, 80.0, 2.0, {0.2, 0.5, 0.3}},
+      {"brine", {"WATER", "NA+", "CL-"}, 25.0, 1.0, {0.9, 0.06, 0.04}},
+  };
+  for (const Mix& m : rows) {
+    const System s = make(m.names);
+    const double tk = m.t + 273.15;
+    double w = 0, lnmu = 0, lambda = 0, sigma = 0;
+    for (std::size_t i = 0; i < m.names.size(); ++i) {
+      const Data& d = data(m.names[i]);
+      if (!d.tr) continue;
+      w += m.x[i];
+      lnmu += m.x[i] * std::log(liquid_mu(d, tk));
+      lambda += m.x[i] * liquid_lambda(d, tk);
+      sigma += m.x[i] * tension(d, tk);
+    }
+    const std::string what = m.what;
+    expect_rel(property(s, Property::viscosity, Phase::liquid, m.t, m.p, m.x), std::exp(lnmu / w) * 1e3, kTight,
+               what + ": viscosity");
+    expect_rel(property(s, Property::conductivity, Phase::liquid, m.t, m.p, m.x), lambda / w, kTight,
+               what + ": conductivity");
+    expect_rel(property(s, Property::surface_tension, Phase::liquid, m.t, m.p, m.x), sigma / w, kTight,
+               what + ": surface tension");
+  }
+  // Steam tables: liquid water conducts 0.654 W/m/K at 60 C.
+  expect_rel(property(make({"WATER"}), Property::conductivity, Phase::liquid, 60.0, 1.0, {1.0}), 0.654, 0.02,
+             "water's handbook conductivity");
+}
+
+TEST(PropsysCorrelations, GasDiffusivities) {
+  const Mix rows[] = {
+      {"oxygen in nitrogen", {"OXYGEN", "NITROGEN"}, 0.05, 1.01325, {0.21, 0.79}},
+      {"steam, methane and carbon dioxide", {"WATER", "METHANE", "CARBON-DIOXIDE"}, 250.0, 4.0, {0.15, 0.6, 0.25}},
+      {"a heavy vapour in light gases", {"N-OCTANE", "ETHANE", "NITROGEN", "ACETONE"}, 180.0, 0.6,
+       {0.05, 0.55, 0.3, 0.1}},
+  };
+  for (const Mix& m : rows) {
+    SCOPED_TRACE(m.what);
+    const System s = make(m.names);
+    const double tk = m.t + 273.15;
+    const std::size_t n = m.names.size();
+    Values bin;
+    ASSERT_EQ(s.binary_diffusivity(Phase::vapour, m.t, m.p, m.x, bin, false), Status::ok);
+    ASSERT_EQ(bin.values.size(), n * n);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t j = 0; j < n; ++j)
+        expect_rel(bin.values[i * n + j], gas_d(data(m.names[i]), data(m.names[j]), tk, m.p), kTight,
+                   m.names[i] + " with " + m.names[j]);
+    // Each in the mixture of the others (Blanc): (1 - y_i) / sum_j y_j / D_ij.
+    const std::vector<double> d = per_component(s, ComponentProperty::diffusivity, Phase::vapour, m.t, m.p, m.x);
+    for (std::size_t i = 0; i < n; ++i) {
+      double den = 0;
+      for (std::size_t j = 0; j < n; ++j)
+        if (j != i) den += m.x[j] / gas_d(data(m.names[i]), data(m.names[j]), tk, m.p);
+      expect_rel(d[i], (1 - m.x[i]) / den, kTight, m.names[i] + " in the mixture");
+    }
+  }
+  // Handbook binary diffusivities at one atmosphere (cm2/s): oxygen-nitrogen
+  // 0.181 at 273.2 K, carbon dioxide-nitrogen 0.165 at 298.2 K.
+  const struct {
+    const char *a, *b;
+    double t, d;
+  } handbook[] = {{"OXYGEN", "NITROGEN", 0.05, 0.181}, {"CARBON-DIOXIDE", "NITROGEN", 25.05, 0.165}};
+  for (const auto& h : handbook) {
+    Values bin;
+    ASSERT_EQ(make({h.a, h.b}).binary_diffusivity(Phase::vapour, h.t, 1.01325, std::vector{0.5, 0.5}, bin, false), Status::ok);
+    expect_rel(bin.values[1], h.d, 0.06, std::string(h.a) + " with " + h.b + ": handbook");
+  }
+}
+
+TEST(PropsysCorrelations, LiquidDiffusivitiesByWilkeChang) {
+  // Solute at infinite dilution in each kind of solvent: water (association
+  // 2.6), methanol (1.9), ethanol (1.5) and unassociated ones (1.0).
+  const struct {
+    const char *solute, *solvent;
+    double t;  // C
+  } pairs[] = {
+      {"BENZENE", "WATER", 25.0},    {"ACETONE", "METHANOL", 40.0},   {"TOLUENE", "ETHANOL", 10.0},
+      {"WATER", "BENZENE", 60.0},    {"METHANOL", "1-PROPANOL", 30.0}, {"ETHANOL", "N-OCTANE", 50.0},
+  };
+  for (const auto& pr : pairs) {
+    const std::string what = std::string(pr.solute) + " in " + pr.solvent;
+    const Data& a = data(pr.solute);
+    const Data& b = data(pr.solvent);
+    const double tk = pr.t + 273.15;
+    const double expected = wilke_chang(association(pr.solvent) * b.m, tk, liquid_mu(b, tk) * 1e3, a.v);
+    Values bin;
+    ASSERT_EQ(make({pr.solvent, pr.solute}).binary_diffusivity(Phase::liquid, pr.t, 1.0, std::vector{0.3, 0.7}, bin, false),
+              Status::ok)
+        << what;
+    expect_rel(bin.values[1 * 2 + 0], expected, kTight, what);
+  }
+  // Benzene in water at 25 C: 1.1449e-5 cm2/s by the correlation, against
+  // 1.02e-5 measured (Wilke-Chang's usual scatter).
+  Values bin;
+  ASSERT_EQ(make({"BENZENE", "WATER"}).binary_diffusivity(Phase::liquid, 25.0, 1.0, std::vector{0.5, 0.5}, bin, false),
+            Status::ok);
+  expect_rel(bin.values[0 * 2 + 1], 1.1449e-5, 1e-4, "benzene in water, worked");
+  expect_rel(bin.values[0 * 2 + 1], 1.02e-5, 0.15, "benzene in water, measured");
+
+  // In a mixed solvent: phi M averaged over the others' fractions, the
+  // mixture's viscosity (Grunberg-Nissan over all).
+  const Mix rows[] = {
+      {"water-rich", {"WATER", "METHANOL", "BENZENE"}, 40.0, 1.0, {0.7, 0.2, 0.1}},
+      {"alcohols and a ketone", {"ETHANOL", "ACETONE", "1-PROPANOL"}, 20.0, 1.0, {0.15, 0.25, 0.6}},
+      {"pure water", {"WATER"}, 25.0, 1.0, {1.0}},
+  };
+  for (const Mix& m : rows) {
+    const System s = make(m.names);
+    const double tk = m.t + 273.15;
+    const std::size_t n = m.names.size();
+    double lnmu = 0;
+    for (std::size_t j = 0; j < n; ++j) lnmu += m.x[j] * std::log(liquid_mu(data(m.names[j]), tk));
+    const double mu_cp = std::exp(lnmu) * 1e3;
+    const std::vector<double> d = per_component(s, ComponentProperty::diffusivity, Phase::liquid, m.t, m.p, m.x);
+    for (std::size_t i = 0; i < n; ++i) {
+      double phim = 0, rest = 0;
+      for (std::size_t j = 0; j < n; ++j) {
+        if (j == i) continue;
+        phim += m.x[j] * association(m.names[j]) * data(m.names[j]).m;
+        rest += m.x[j];
+      }
+      if (rest == 0) phim = association(m.names[i]) * data(m.names[i]).m, rest = 1;
+      expect_rel(d[i], wilke_chang(phim / rest, tk, mu_cp, data(m.names[i]).v), kTight,
+                 std::string(m.what) + ": " + m.names[i]);
+    }
+  }
+}
+
 }  // namespace
