@@ -559,4 +559,139 @@ TEST(PropsysCorrelations, LiquidDiffusivitiesByWilkeChang) {
   }
 }
 
+// The ideal gas and the liquid whose pure reference follows from its vapour
+// pressure (h = h_ig - R T^2 dlnPsat/dT); ions and salts at their formation
+// state with a constant heat capacity. No pair here has NRTL parameters.
+TEST(PropsysCorrelations, IdealGasAndLiquidThermalProperties) {
+  struct Row {
+    Mix m;
+    Phase phase;
+  };
+  const Row rows[] = {
+      {{"light gases", {"METHANE", "ETHANE", "PROPANE", "CARBON-DIOXIDE"}, 200.0, 5.0, {0.5, 0.25, 0.15, 0.1}},
+       Phase::vapour},
+      {{"steam and methanol", {"WATER", "METHANOL"}, 150.0, 0.7, {0.8, 0.2}}, Phase::vapour},
+      {{"alcohols and a ketone", {"METHANOL", "ETHANOL", "ACETONE"}, 40.0, 2.0, {0.6, 0.3, 0.1}}, Phase::liquid},
+      {{"brine with undissolved salt", {"WATER", "NA+", "CL-", "NACL"}, 60.0, 1.0, {0.82, 0.07, 0.06, 0.05}},
+       Phase::liquid},
+  };
+  for (const Row& r : rows) {
+    const Mix& m = r.m;
+    const double tk = m.t + 273.15, p = m.p * 1e5;
+    double h = 0, s = 0, g = 0, cp = 0, mix = 0;
+    for (std::size_t i = 0; i < m.names.size(); ++i) {
+      const Data& d = data(m.names[i]);
+      const double x = m.x[i];
+      mix += x * std::log(x);
+      if (r.phase == Phase::vapour) {
+        h += x * h_ig(d, tk);
+        s += x * (s_ig(d, tk) - R * std::log(p / P0));
+        g += x * (h_ig(d, tk) - tk * s_ig(d, tk) + R * tk * std::log(p / P0));
+        cp += x * cp_ig(d, tk);
+      } else if (d.ant) {
+        const double u = m.t + d.ant->c, lnp = std::log(psat(d, tk) / P0);
+        h += x * (h_ig(d, tk) - R * tk * tk * dlnpsat_dt(d, tk));
+        s += x * (s_ig(d, tk) - R * lnp - R * tk * dlnpsat_dt(d, tk));
+        g += x * (h_ig(d, tk) - tk * s_ig(d, tk) + R * tk * lnp);
+        cp += x * (cp_ig(d, tk) - R * ln10 * d.ant->b * (2 * tk / (u * u) - 2 * tk * tk / (u * u * u)));
+      } else {
+        h += x * (d.hf * 1e3 + d.cpl * (tk - T0));
+        s += x * ((d.hf - d.gf) * 1e3 / T0 + d.cpl * std::log(tk / T0));
+        g += x * (d.gf * 1e3 * tk / T0 + d.hf * 1e3 * (1 - tk / T0) + d.cpl * ((tk - T0) - tk * std::log(tk / T0)));
+        cp += x * d.cpl;
+      }
+    }
+    s -= R * mix;
+    g += R * tk * mix;
+    const System sys = make(m.names);
+    const std::string what = m.what;
+    expect_rel(property(sys, Property::enthalpy, r.phase, m.t, m.p, m.x), h * 1e-6, kPsat, what + ": enthalpy");
+    expect_rel(property(sys, Property::entropy, r.phase, m.t, m.p, m.x), s, kPsat, what + ": entropy");
+    expect_rel(property(sys, Property::gibbs, r.phase, m.t, m.p, m.x), g * 1e-6, kPsat, what + ": Gibbs energy");
+    expect_rel(property(sys, Property::cp, r.phase, m.t, m.p, m.x), cp, kTight, what + ": heat capacity");
+  }
+
+  // A liquid carrying a polymer adds its segments at 30 kJ/kmol/K, and the
+  // chain-length spread R nc ln(PDI) to the entropy.
+  const System water = make({"WATER"});
+  const std::vector<double> one{1.0};
+  const double segments[] = {0.004, 0.006};
+  const PolymerMoments poly{0.001, segments, 0.2};  // kmol/kg; PDI = 0.2 * 0.001 / 0.01^2 = 2
+  const double ns = 18.015 * 0.01, nc = 18.015 * 0.001, tk = 313.15;
+  auto with_polymer = [&](Property what) {
+    double v = 0;
+    EXPECT_EQ(polymer_property(water, what, Phase::liquid, 40.0, 1.0, one, poly, v), Status::ok);
+    return v - property(water, what, Phase::liquid, 40.0, 1.0, one);
+  };
+  EXPECT_NEAR(with_polymer(Property::cp), ns * 30.0, 1e-9);
+  EXPECT_NEAR(with_polymer(Property::enthalpy), ns * 30.0 * (tk - T0) * 1e-6, 1e-12);
+  EXPECT_NEAR(with_polymer(Property::entropy), ns * 30.0 * std::log(tk / T0) + R * nc * std::log(2.0), 1e-9);
+}
+
+// Water with a hydrocarbon: NRTL, alpha 0.2 and tau_ij = b_ij / T, with b
+// fitted to the rounded mutual solubilities at 25 C (mole fraction of the
+// hydrocarbon in water, of water in the hydrocarbon).
+TEST(PropsysCorrelations, NrtlActivityCoefficients) {
+  const struct {
+    const char* hydrocarbon;
+    double b12, b21;              // K, water 1
+    double hc_in_water, water_in_hc;
+    double t, x1;                 // C and water's fraction of a worked row
+  } pairs[] = {
+      {"BENZENE", 1787.78, 1230.1, 0.000414, 0.0028, 40.0, 0.3},
+      {"TOLUENE", 2194.03, 1412.13, 0.000102, 0.00169, 70.0, 0.85},
+      {"N-HEXANE", 3381.72, 1906.21, 2e-06, 0.00053, 10.0, 0.05},
+      {"N-HEPTANE", 3740.35, 1963.52, 6.1e-07, 0.00051, 55.0, 0.6},
+  };
+  auto binary = [](double b12, double b21, double tk, double x1) {
+    const double x2 = 1 - x1, t12 = b12 / tk, t21 = b21 / tk;
+    const double g12 = std::exp(-0.2 * t12), g21 = std::exp(-0.2 * t21);
+    const double a = x1 + x2 * g21, b = x2 + x1 * g12;
+    return std::array{x2 * x2 * (t21 * g21 * g21 / (a * a) + t12 * g12 / (b * b)),
+                      x1 * x1 * (t12 * g12 * g12 / (b * b) + t21 * g21 / (a * a))};
+  };
+  for (const auto& pr : pairs) {
+    SCOPED_TRACE(pr.hydrocarbon);
+    const System s = make({"WATER", pr.hydrocarbon});
+    const auto lg = binary(pr.b12, pr.b21, pr.t + 273.15, pr.x1);
+    const std::vector<double> x{pr.x1, 1 - pr.x1};
+    const auto gamma = per_component(s, ComponentProperty::activity_coefficient, Phase::liquid, pr.t, 1.5, x);
+    expect_rel(gamma[0], std::exp(lg[0]), kTight, "water");
+    expect_rel(gamma[1], std::exp(lg[1]), kTight, "hydrocarbon");
+    // K = gamma Psat / P.
+    const auto k = per_component(s, ComponentProperty::k_value, Phase::liquid, pr.t, 1.5, x);
+    expect_rel(k[0], std::exp(lg[0]) * psat(data("WATER"), pr.t + 273.15) / 1.5e5, kPsat, "water's K");
+    // The two liquids of the solubility data have equal activities.
+    const std::vector<double> aq{1 - pr.hc_in_water, pr.hc_in_water}, org{pr.water_in_hc, 1 - pr.water_in_hc};
+    const auto ga = per_component(s, ComponentProperty::activity_coefficient, Phase::liquid, 25.0, 1.0, aq);
+    const auto go = per_component(s, ComponentProperty::activity_coefficient, Phase::liquid, 25.0, 1.0, org);
+    expect_rel(aq[0] * ga[0], org[0] * go[0], 1e-4, "water's activity in both liquids");
+    expect_rel(aq[1] * ga[1], org[1] * go[1], 1e-4, "the hydrocarbon's activity in both liquids");
+  }
+}
+
+TEST(PropsysCorrelations, LiquidDensityOfMixtures) {
+  // Ideal mixing of the components' Rackett volumes (constant for ions);
+  // above 0.98 Tc (n-hexane at 230 C) a component's volume holds its value there.
+  const Mix rows[] = {
+      {"three organics", {"ACETONE", "N-PENTANE", "P-XYLENE"}, 70.0, 3.0, {0.25, 0.6, 0.15}},
+      {"hexane near its critical point", {"BENZENE", "N-HEXANE"}, 230.0, 40.0, {0.35, 0.65}},
+      {"brine", {"WATER", "NA+", "CL-"}, 80.0, 1.0, {0.9, 0.05, 0.05}},
+  };
+  for (const Mix& m : rows) {
+    const System s = make(m.names);
+    const double tk = m.t + 273.15;
+    double v = 0, mw = 0;
+    for (std::size_t i = 0; i < m.names.size(); ++i) {
+      const Data& d = data(m.names[i]);
+      v += m.x[i] * (d.crit ? rackett(d, tk) : d.v);
+      mw += m.x[i] * d.m;
+    }
+    expect_rel(property(s, Property::molar_density, Phase::liquid, m.t, m.p, m.x), 1e3 / v, kTight,
+               std::string(m.what) + ": molar density");
+    expect_rel(property(s, Property::mass_density, Phase::liquid, m.t, m.p, m.x), mw / v * 1e3, kTight,
+               std::string(m.what) + ": mass density");
+  }
+}
+
 }  // namespace
