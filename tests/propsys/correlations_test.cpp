@@ -211,7 +211,7 @@ double gas_mu(const Data& d, double t) {
                     2.16178 * std::exp(-2.43787 * ts);
   return 26.69e-6 * std::sqrt(d.m * t) / (lj_sigma(d) * lj_sigma(d) * om) * 0.1;  // micropoise -> Pa s
 }
-// Modified Eucken: lambda = mu (Cv + 9/4 R) / M (W/m/K).
+// Eucken: lambda = mu (Cv + 9/4 R) / M (W/m/K).
 double gas_lambda(const Data& d, double t) { return gas_mu(d, t) * (cp_ig(d, t) - R + 9.0 / 4.0 * R) / (d.m * 1e-3); }
 // Wilke's phi_ij; the Mason-Saxena form with its factor one for conductivities.
 double wilke_phi(double mui, double muj, double mi, double mj) {
@@ -367,6 +367,12 @@ TEST(PropsysConstants, EachComponentsDataAsPublished) {
                  tension(d, q.ts + 10), kTight, "surface tension 10 K above");
     }
   }
+  // Carbon dioxide's equation passes through the points it was fitted to:
+  // the triple point, 0 C and the critical point (K, bar).
+  const System co2 = make({"CARBON-DIOXIDE"});
+  for (const auto& [tk, bar] : {std::pair{216.58, 5.185}, {273.15, 34.85}, {304.13, 73.77}})
+    expect_rel(per_component(co2, ComponentProperty::vapour_pressure, Phase::liquid, tk - 273.15, 1.0, {1.0})[0], bar,
+               1e-5, "carbon dioxide's vapour pressure at " + std::to_string(tk) + " K");
 }
 
 // A composition of named components at (T C, P bar).
