@@ -204,12 +204,13 @@ TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
   BRINDLE_MULTIPORT_PORTS(CHECK_PORT)
 #undef CHECK_PORT
 
-  // What the classes' allocation operators, compiled by a client, call.
+  // The allocation functions stay inside the library: a client's copies of
+  // the classes' allocation operators call the host allocator directly.
   for (const char* function : {"brindle::AllocateObject(", "brindle::AllocateArray(", "brindle::FreeObject(void*)",
                                "brindle::FreeArray(void*)"}) {
     const auto& names = ExportedNames();
     auto found = names.lower_bound(function);
-    EXPECT_TRUE(found != names.end() && found->starts_with(function)) << function;
+    EXPECT_FALSE(found != names.end() && found->starts_with(function)) << function;
   }
   EXPECT_EQ(surface.Report(), "");
 }
