@@ -53,16 +53,20 @@ Report Run() {
   const QVProc_PDEWT dew(true, 100, nullptr);
   report.dewRoutine = dew.ProcedureName();
   report.dewLibrary = dew.DLLName();
-  for (unsigned char type : QVProc_PDEWT::iTypes) report.dewTypes += static_cast<char>('0' + type);
+  // A declaration's argument types and dimensions through its lookups
+  // (an argument past the last has type 0).
+  for (int i = 0; QVProc_PDEWT::Type(i) != 0; ++i) report.dewTypes += static_cast<char>('0' + QVProc_PDEWT::Type(i));
 
   const QVProc_PDIFFUS_BIN_LIQ binary(true, 0, nullptr);
   report.binaryRoutine = binary.ProcedureName();
-  for (unsigned char dims : QVProc_PDIFFUS_BIN_LIQ::nDims) report.binaryDims += static_cast<char>('0' + dims);
+  for (int i = 0; QVProc_PDIFFUS_BIN_LIQ::Type(i) != 0; ++i)
+    report.binaryDims += static_cast<char>('0' + QVProc_PDIFFUS_BIN_LIQ::Dimensions(i));
 
   const QVProc_PKESTREL link(true, 0);
   report.controllerRoutine = link.ProcedureName();
   report.controllerLibrary = link.DLLName();
-  for (unsigned char type : QVProc_PKESTREL::iTypes) report.controllerTypes += static_cast<char>('0' + type);
+  for (int i = 0; QVProc_PKESTREL::Type(i) != 0; ++i)
+    report.controllerTypes += static_cast<char>('0' + QVProc_PKESTREL::Type(i));
 
   power->AddRef();
   power->Release();
