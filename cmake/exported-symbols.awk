@@ -1,8 +1,14 @@
 # Chooses the symbols the library file exports: those of the objects that a
 # "yes" row of the exported surface (exported-surface.tsv) names, and no
-# other. Besides them, only what a client library needs to derive from an
-# exported class: the class's type information (its "typeinfo" and
-# "typeinfo name"), for every class whose virtual table is exported.
+# other. Besides them, only what a client library compiled from the
+# headers calls or refers to, which the platform forces:
+# - the type information ("typeinfo", "typeinfo name") of every class whose
+#   virtual table is exported: a client class derived from it refers to it;
+# - the class-level allocation operators of the classes the surface names:
+#   the class templates' instances are made once, in the library (extern
+#   templates), so a client's new and delete of one calls the library's;
+# - brindle::ReportFailedStep and brindle::ReportMissingElement, which the
+#   header templates a client's containers and arrays are made of call.
 # Never a deleting destructor, never a member of a class the surface
 # excludes whole, never a symbol a "no" row names.
 #
@@ -135,7 +141,15 @@ function chosen(scope, member, params) {
     if (named("-", member, params, "no")) return 0
     if (named("-", member, params, "yes")) return 1
   }
-  return named(scope, member, params, "yes") && !named(scope, member, params, "no")
+  if (named(scope, member, params, "no")) return 0
+  if (named(scope, member, params, "yes")) return 1
+  return forced(scope, member)
+}
+
+# What the platform forces besides the surface's rows (see above).
+function forced(scope, member) {
+  if (member ~ /^operator(new|delete)(\[\])?$/) return scope in surfaced
+  return scope == "brindle" && (member == "ReportFailedStep" || member == "ReportMissingElement")
 }
 
 BEGIN { FS = "\t" }
@@ -154,6 +168,7 @@ FNR == NR {
     wline[n] = $2 "\t" $3 "\t" $4
   }
   if ($6 == "yes" && member == "vtable") polymorphic[scope] = 1
+  if ($6 == "yes") surfaced[scope] = 1
   next
 }
 

@@ -29,4 +29,8 @@ cut -f1 "$work" | "$cxxfilt" > "$work.demangled"
   esac
 } > "$output.tmp"
 rm -f "$work" "$work.demangled"
+if ! grep -v -q -e '^{' -e '^  global:' -e '^  local:' -e '^};' -e '^EXPORTS' "$output.tmp"; then
+  echo "exported-symbols: no symbol of the objects is one the surface names" >&2
+  exit 1
+fi
 mv "$output.tmp" "$output"

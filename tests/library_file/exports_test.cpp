@@ -153,7 +153,7 @@ class ExportedSurface {
           unexpected.push_back(s.demangled);
       } else if (excluded_.contains(s.name.scope) || Names(s.name, false)) {
         unexpected.push_back("excluded " + s.demangled);
-      } else if (!Names(s.name, true)) {
+      } else if (!Names(s.name, true) && !Forced(s.name)) {
         unexpected.push_back(s.demangled);
       }
     }
@@ -187,8 +187,18 @@ class ExportedSurface {
     for (const brindle::testing::SurfaceRow& row : rows_) {
       if (row.member == "*") excluded_.insert(row.scope);
       if (row.exported && row.member == "vtable") polymorphic_.insert(row.scope);
+      if (row.exported) surfaced_.insert(row.scope);
       rowsByMember_[{row.scope, row.member}].push_back(&row);
     }
+  }
+
+  // What a client compiled from the headers calls besides the surface: the
+  // allocation operators of a class template's instances, made once in the
+  // library, and the two reports of the header templates.
+  bool Forced(const brindle::testing::SurfaceName& name) const {
+    static const std::regex allocation("operator(new|delete)(\\[\\])?");
+    if (std::regex_match(name.member, allocation)) return surfaced_.contains(name.scope);
+    return name.scope == "brindle" && (name.member == "ReportFailedStep" || name.member == "ReportMissingElement");
   }
 
   // A name of a namespace (or none) is a free name.
@@ -231,7 +241,7 @@ class ExportedSurface {
   std::vector<Symbol> symbols_;
   std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> byMember_;
   std::map<std::pair<std::string, std::string>, std::vector<const brindle::testing::SurfaceRow*>> rowsByMember_;
-  std::set<std::string> excluded_, polymorphic_;
+  std::set<std::string> excluded_, polymorphic_, surfaced_;
   mutable std::map<std::string, std::regex> patterns_;
 };
 
@@ -280,8 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Families, ExportedSurfaceFamily, ::testing::ValuesIn(kF
 
 // Nothing else: no deleting destructor, nothing a "no" row names, no member
 // of a class the surface excludes whole, no internal name of the library;
-// only the type information of the classes whose virtual tables are
-// exported besides (a client deriving from one needs it).
+// only what a client compiled from the headers needs besides: the type
+// information of the classes whose virtual tables are exported, the
+// allocation operators of the surface's classes and the two reports.
 TEST(ExportedSurface, ExportsNothingTheSurfaceDoesNotName) {
   EXPECT_EQ(ExportedSurface::Get().Unexpected(), std::vector<std::string>{});
 }
