@@ -8,11 +8,6 @@
 #include "hlxexp/memory.h"
 
 namespace brindle {
-void* AllocateObject(std::size_t bytes) { return MyAllocate(bytes); }
-void* AllocateArray(std::size_t bytes) { return MyAllocate(bytes); }
-void FreeObject(void* block) { MyFree(block); }
-void FreeArray(void* block) { MyFree(block); }
-
 void ReportMissingElement(const char* array) noexcept {
   try {
     XjPrint(-1, "Out of memory: an element of array '%s' could not be made\n",

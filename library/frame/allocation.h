@@ -6,16 +6,19 @@
 #include <type_traits>
 
 #include "frame/api.h"
+#include "hlxexp/memory.h"
 
 class QV_Type;
 
-// Exported: the allocation operators of the library's classes, which
-// clients compile from these headers, call them.
+// Thin functions over the host allocator, internal to the library and
+// exported by none: defined here, so that the allocation operators of the
+// library's classes, which clients compile from these headers too, reach
+// the host allocator directly.
 namespace brindle {
-BRINDLE_API void* AllocateObject(std::size_t bytes);
-BRINDLE_API void* AllocateArray(std::size_t bytes);
-BRINDLE_API void FreeObject(void* block);
-BRINDLE_API void FreeArray(void* block);
+inline void* AllocateObject(std::size_t bytes) { return MyAllocate(bytes); }
+inline void* AllocateArray(std::size_t bytes) { return MyAllocate(bytes); }
+inline void FreeObject(void* block) { MyFree(block); }
+inline void FreeArray(void* block) { MyFree(block); }
 }  // namespace brindle
 
 // Class-scope allocation operators of a library class, so that objects the

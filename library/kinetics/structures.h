@@ -158,8 +158,9 @@ BRINDLE_DECLARE_ARRAY(I, QV_ZOTCLSPARAMUNION)
   M(Prop, QV_LOGICALPARAMETER, REACTIONSVALID, "Parameter used by ZOM GUI to validity")
 BRINDLE_STRUCTURE_CLASS(ZOTRXNBASECFG, QV_ZOTRXNATTRDEF, QV_ZOTRXNBASECFG_MEMBERS)
 
-BRINDLE_EXTERN_TEMPLATE(QV_External<QV_STRINGSET>)
-BRINDLE_EXTERN_TEMPLATE(QV_External<QV_STRINGPARAMETER>)
+// The union's links to a single set and a single parameter of its
+// configuration are made where they are used and exported by none: the
+// library's own reference wrappers all wrap its types and arrays.
 
 // The parameters of one reaction: only the array of the class RXNCLASS
 // names has an element (element 1).

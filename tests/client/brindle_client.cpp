@@ -53,17 +53,19 @@ Report Run() {
   const QVProc_PDEWT dew(true, 100, nullptr);
   report.dewRoutine = dew.ProcedureName();
   report.dewLibrary = dew.DLLName();
-  for (int i = 0; i < QVProc_PDEWT::TotalArgs(); ++i) report.dewTypes += static_cast<char>('0' + QVProc_PDEWT::Type(i));
+  // A declaration's argument types and dimensions through its lookups
+  // (an argument past the last has type 0).
+  for (int i = 0; QVProc_PDEWT::Type(i) != 0; ++i) report.dewTypes += static_cast<char>('0' + QVProc_PDEWT::Type(i));
 
   const QVProc_PDIFFUS_BIN_LIQ binary(true, 0, nullptr);
   report.binaryRoutine = binary.ProcedureName();
-  for (int i = 0; i < QVProc_PDIFFUS_BIN_LIQ::TotalArgs(); ++i)
+  for (int i = 0; QVProc_PDIFFUS_BIN_LIQ::Type(i) != 0; ++i)
     report.binaryDims += static_cast<char>('0' + QVProc_PDIFFUS_BIN_LIQ::Dimensions(i));
 
   const QVProc_PKESTREL link(true, 0);
   report.controllerRoutine = link.ProcedureName();
   report.controllerLibrary = link.DLLName();
-  for (int i = 0; i < QVProc_PKESTREL::TotalArgs(); ++i)
+  for (int i = 0; QVProc_PKESTREL::Type(i) != 0; ++i)
     report.controllerTypes += static_cast<char>('0' + QVProc_PKESTREL::Type(i));
 
   power->AddRef();

@@ -157,9 +157,28 @@ std::string IndexParameters(const std::string& letters) {
   return parameters;
 }
 
+// Whether the exported surface names the class (its name without blanks).
+bool InSurface(std::string c) {
+  static const std::set<std::string> classes = [] {
+    std::set<std::string> out;
+    for (const brindle::testing::SurfaceRow& row : brindle::testing::ReadSurface(BRINDLE_EXPORTED_SURFACE))
+      if (row.exported) out.insert(row.scope);
+    return out;
+  }();
+  std::erase(c, ' ');
+  return classes.contains(c);
+}
+
+// An array instance the surface names exports its members; one it does not
+// name (an instance the library makes for itself) exports none of them.
 template <class Array>
 void ExpectArray(Surface& surface, const std::string& letters) {
   const std::string c = ClassName(typeid(Array));
+  if (!InSurface(c)) {
+    surface.ExpectNot(c + "::" + ShortName(c) + "()");
+    surface.ExpectNot(c + "::v()");
+    return;
+  }
   surface.ExpectBasics(c, "");
   surface.ExpectMembers(c, {ShortName(c) + "(" + c + " const&)", "v()", "NewElement()",
                             "operator()(" + IndexParameters(letters) + ")"});
@@ -204,12 +223,13 @@ TEST(ClassSurface, ArraysMultiportsAndContainersExportTheirNamedMembers) {
   BRINDLE_MULTIPORT_PORTS(CHECK_PORT)
 #undef CHECK_PORT
 
-  // What the classes' allocation operators, compiled by a client, call.
+  // The allocation functions stay inside the library: a client's copies of
+  // the classes' allocation operators call the host allocator directly.
   for (const char* function : {"brindle::AllocateObject(", "brindle::AllocateArray(", "brindle::FreeObject(void*)",
                                "brindle::FreeArray(void*)"}) {
     const auto& names = ExportedNames();
     auto found = names.lower_bound(function);
-    EXPECT_TRUE(found != names.end() && found->starts_with(function)) << function;
+    EXPECT_FALSE(found != names.end() && found->starts_with(function)) << function;
   }
   EXPECT_EQ(surface.Report(), "");
 }

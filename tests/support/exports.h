@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace brindle::testing {
@@ -21,14 +22,29 @@ std::vector<unsigned char> FileBytes(const std::string& path);
 // Every name the library file exports, demangled ("QV_POWER::operator*()").
 const std::set<std::string>& ExportedNames();
 
-// A demangled name in the form of the list of exported names
-// (cmake/exported-names.cmake): without its parameters and a trailing
-// " const", without blanks beside "<", ">", "," and "::", the
-// procedure-call template's instance named by its declaration alone.
-std::string ComparedName(const std::string& demangled);
+// A name the library file exports, in the form the exported surface
+// (cmake/exported-surface.tsv) names it: its class (empty for a free name),
+// its member ("f::Default" for a function-local static, "guard:f::Default"
+// for its guard, "vtable", "typeinfo") and its parameter list, without
+// blanks, the procedure-call template's instance named by its declaration
+// alone ("QV_ProcedureTemplate<QVProc_PBUBT>"), so that the ABIs (size_t
+// and long on Linux, 32- and 64-bit Windows) do not show; what kind of
+// name it is besides ("thunk", "deleting" destructor, or empty).
+struct SurfaceName {
+  std::string scope, member, params, tag;
+  bool operator==(const SurfaceName&) const = default;
+};
+SurfaceName ParseExportedName(const std::string& mangled, const std::string& demangled);
 
-// Every name the library file exports, in that form.
-const std::set<std::string>& ExportedComparedNames();
+// One row of the exported surface.
+struct SurfaceRow {
+  std::string family, scope, member, params, kind;
+  bool exported = false;
+};
+std::vector<SurfaceRow> ReadSurface(const std::string& path);
+
+// Every name the library file exports: mangled, demangled.
+const std::vector<std::pair<std::string, std::string>>& ExportedSymbolNames();
 
 // Whether T's virtual table is exported under T's own name.
 template <class T>

@@ -1,0 +1,234 @@
+# Chooses the symbols the library file exports: those of the objects that a
+# "yes" row of the exported surface (exported-surface.tsv) names, and no
+# other. Besides them, only what a client library compiled from the
+# headers calls or refers to, which the platform forces:
+# - the type information ("typeinfo", "typeinfo name") of every class whose
+#   virtual table is exported: a client class derived from it refers to it;
+# - the class-level allocation operators of the classes the surface names:
+#   the class templates' instances are made once, in the library (extern
+#   templates), so a client's new and delete of one calls the library's;
+# - brindle::ReportFailedStep and brindle::ReportMissingElement, which the
+#   header templates a client's containers and arrays are made of call.
+# Never a deleting destructor, never a member of a class the surface
+# excludes whole, never a symbol a "no" row names.
+#
+#   awk -F'\t' -v format=version|def|list|check [-v reported=FAMILY|...] -f exported-symbols.awk SURFACE SYMBOLS
+#
+# SYMBOLS: one symbol a line, "mangled<TAB>nm type<TAB>demangled". The
+# output: a linker version script (version), the EXPORTS of a module
+# definition file, data marked DATA (def), or the names alone (list).
+#
+# check: SYMBOLS are what a built library file exports, held to the surface
+# both ways: every "yes" row names an exported symbol of its class's own,
+# and every exported symbol is one the choice above would export (no
+# deleting destructor, nothing a "no" row names, nothing no row names). It
+# prints a line per family and every fault, and exits 1 on a fault; a
+# member missing from one of the families "reported" lists is printed but
+# is no fault.
+#
+# A demangled name is compared by its class, its member and its parameter
+# list, without blanks, the procedure-call template's instance named by its
+# declaration alone ("QV_ProcedureTemplate<QVProc_PBUBT>"), so that the
+# ABIs (size_t and long on Linux, 32- and 64-bit Windows) do not show.
+
+function norm(s,    seg, c) {
+  gsub(/[ \t]+/, "", s)
+  while (match(s, /QV_ProcedureTemplate<QVProc_[A-Za-z0-9_]+,[^<>]*>/)) {
+    seg = substr(s, RSTART, RLENGTH)
+    c = index(seg, ",")
+    s = substr(s, 1, RSTART - 1) substr(seg, 1, c - 1) ">" substr(s, RSTART + RLENGTH)
+  }
+  return s
+}
+
+# Splits name at its top-level "::" into comp[1..n]; returns n.
+function components(name,    n, cur, depth, i, len, c, j, prev) {
+  n = 0; cur = ""; depth = 0; len = length(name); i = 1
+  while (i <= len) {
+    prev = i > 1 ? substr(name, i - 1, 1) : ""
+    if (substr(name, i, 8) == "operator" && (i == 1 || prev == ":" || prev == "~" || prev == " ")) {
+      # the operator's own name whole, up to its parameter list
+      j = i + 8
+      if (substr(name, j, 2) == "()") j += 2
+      while (j <= len && substr(name, j, 1) != "(") j++
+      cur = cur substr(name, i, j - i)
+      i = j
+      continue
+    }
+    c = substr(name, i, 1)
+    if (c == "<" || c == "(") depth++
+    else if (c == ">" || c == ")") depth--
+    if (depth == 0 && c == ":" && substr(name, i + 1, 1) == ":") {
+      comp[++n] = cur; cur = ""; i += 2
+      continue
+    }
+    cur = cur c
+    i++
+  }
+  comp[++n] = cur
+  return n
+}
+
+# Splits a component "f(int) const" into cname "f" and cparams "(int) const";
+# returns 0 when it has no parameter list.
+function params_of(s,    j, depth, i, len, c) {
+  cname = s; cparams = ""
+  if (substr(s, 1, 8) == "operator") {
+    j = substr(s, 1, 10) == "operator()" ? 11 : index(s, "(")
+    if (j == 0 || substr(s, j, 1) != "(") return 0
+    cname = substr(s, 1, j - 1); cparams = substr(s, j)
+    return 1
+  }
+  depth = 0; len = length(s)
+  for (i = 1; i <= len; i++) {
+    c = substr(s, i, 1)
+    if (c == "<") depth++
+    else if (c == ">") depth--
+    else if (c == "(" && depth == 0) {
+      cname = substr(s, 1, i - 1); cparams = substr(s, i)
+      return 1
+    }
+  }
+  return 0
+}
+
+# Parses a demangled name into pscope, pmember, pparams and ptag.
+function parse(d,    n, k, j, prefix, tags, t) {
+  ptag = ""
+  if (d ~ /^vtable for /) { pscope = norm(substr(d, 12)); pmember = "vtable"; pparams = ""; ptag = "vtable"; return }
+  if (d ~ /^typeinfo name for /) { pscope = norm(substr(d, 19)); pmember = "typeinfo"; pparams = ""; ptag = "typeinfo"; return }
+  if (d ~ /^typeinfo for /) { pscope = norm(substr(d, 14)); pmember = "typeinfo"; pparams = ""; ptag = "typeinfo"; return }
+  if (d ~ /^non-virtual thunk to /) { d = substr(d, 22); ptag = "thunk" }
+  else if (d ~ /^virtual thunk to /) { d = substr(d, 18); ptag = "thunk" }
+  else if (d ~ /^guard variable for /) { d = substr(d, 20); ptag = "guard" }
+  n = components(d)
+  j = 0
+  for (k = 1; k <= n; k++)
+    if (params_of(comp[k])) { j = k; break }
+  if (j == 0) {
+    pscope = ""
+    for (k = 1; k < n; k++) pscope = pscope (k > 1 ? "::" : "") comp[k]
+    pmember = comp[n]; pparams = ""
+  } else {
+    pscope = ""
+    for (k = 1; k < j; k++) pscope = pscope (k > 1 ? "::" : "") comp[k]
+    params_of(comp[j])
+    pmember = cname; pparams = cparams
+    if (j < n) {           # a function-local static
+      for (k = j + 1; k <= n; k++) pmember = pmember "::" comp[k]
+      pparams = ""
+    }
+  }
+  if (ptag == "guard") pmember = "guard:" pmember
+  pscope = norm(pscope); pmember = norm(pmember); pparams = norm(pparams)
+}
+
+# Whether a row of the given answer (yes or no) names the member.
+function named(scope, member, params, answer,    key, k, count, re) {
+  key = scope SUBSEP member SUBSEP answer
+  count = rows[key] + 0
+  for (k = 1; k <= count; k++) {
+    re = rowparams[key, k]
+    if (re == "" || params ~ ("^(" re ")$")) return 1
+  }
+  return 0
+}
+
+function chosen(scope, member, params) {
+  if (scope in excluded) return 0
+  # A free name: its row has no class; a namespace's name counts as free.
+  if (scope == "" || scope ~ /^[a-z_][a-z0-9_]*(::[a-z_][a-z0-9_]*)*$/) {
+    if (named("-", member, params, "no")) return 0
+    if (named("-", member, params, "yes")) return 1
+  }
+  if (named(scope, member, params, "no")) return 0
+  if (named(scope, member, params, "yes")) return 1
+  return forced(scope, member)
+}
+
+# What the platform forces besides the surface's rows (see above).
+function forced(scope, member) {
+  if (member ~ /^operator(new|delete)(\[\])?$/) return scope in surfaced
+  return scope == "brindle" && (member == "ReportFailedStep" || member == "ReportMissingElement")
+}
+
+BEGIN { FS = "\t" }
+
+# The surface's rows (the first file).
+FNR == NR {
+  if ($0 ~ /^#/ || $1 == "family" || NF < 6) next
+  scope = $2 == "-" ? "-" : norm($2)
+  member = norm($3)
+  if (member == "*") { excluded[scope] = 1; next }
+  key = scope SUBSEP member SUBSEP $6
+  rowparams[key, ++rows[key]] = $4
+  if ($6 == "yes") {
+    n = ++wanted
+    wfamily[n] = $1; wscope[n] = scope; wmember[n] = member; wparams[n] = $4
+    wline[n] = $2 "\t" $3 "\t" $4
+  }
+  if ($6 == "yes" && member == "vtable") polymorphic[scope] = 1
+  if ($6 == "yes") surfaced[scope] = 1
+  next
+}
+
+# The objects' symbols.
+{
+  mangled = $1; type = $2; demangled = $3
+  if (mangled ~ /D0Ev$/) {                       # a deleting destructor
+    if (format == "check") unexpected[++faults] = "a deleting destructor: " demangled
+    next
+  }
+  parse(demangled)
+  if (format == "check" && ptag != "typeinfo" && ptag != "thunk") {
+    n = ++symbols
+    sscope[n] = pscope; smember[n] = pmember; sparams[n] = pparams
+    byname[pscope, pmember] = byname[pscope, pmember] " " n
+    if (pscope == "" || pscope ~ /^[a-z_][a-z0-9_]*(::[a-z_][a-z0-9_]*)*$/)
+      byname["-", pmember] = byname["-", pmember] " " n
+  }
+  if (ptag == "typeinfo") ok = (pscope in polymorphic) && !(pscope in excluded)
+  else ok = chosen(pscope, pmember, pparams)
+  if (!ok) {
+    if (format == "check") unexpected[++faults] = "exported against the surface: " demangled
+    next
+  }
+  if (format == "check") next
+  if (format == "version") print "    " mangled ";"
+  else if (format == "def") print "  " mangled (type ~ /^[BDRVGS]$/ ? " DATA" : "")
+  else print mangled
+}
+
+# Whether an exported symbol is the member the n-th "yes" row names.
+function present(n,    list, k, count, i, re) {
+  count = split(byname[wscope[n], wmember[n]], list, " ")
+  re = wparams[n]
+  for (k = 1; k <= count; k++) {
+    i = list[k]
+    if (re == "" || sparams[i] ~ ("^(" re ")$")) return 1
+  }
+  return 0
+}
+
+END {
+  if (format != "check") exit 0
+  split(reported, names, "|")
+  for (k in names) onlyreported[names[k]] = 1
+  failed = faults > 0
+  for (n = 1; n <= wanted; n++) {
+    f = wfamily[n]
+    named_in[f]++
+    if (present(n)) { present_in[f]++; continue }
+    missing_in[f]++
+    if (!(f in onlyreported)) failed = 1
+    if (missing_in[f] <= 20) miss[f] = miss[f] "\n    missing: " wline[n]
+  }
+  for (f in named_in) {
+    printf "%s: %d of %d named members exported as their class's own%s%s\n", f, present_in[f] + 0, named_in[f],
+           (f in onlyreported) && missing_in[f] ? " (reported only)" : "", miss[f]
+    if (missing_in[f] > 20) printf "    ... and %d more\n", missing_in[f] - 20
+  }
+  for (k = 1; k <= faults; k++) print "  " unexpected[k]
+  printf "%d exported names the surface does not allow\n", faults + 0
+  exit failed
+}
