@@ -50,9 +50,44 @@ class NoOptions : public HLXOptionsHandler {
   int Request(int, int*, double*, const char**) override { return -1; }
 };
 
+using Json = nlohmann::ordered_json;
+
 struct Property {
   std::string path, kind, value, spec;
+  Json json;  // the value in --json (null: none)
 };
+
+// A value as the output shows it: a number in the shortest text that reads
+// back the same number, a set of texts as --set reads it ({A, B 2}); in
+// --json a real or integer value is a number, a value that is no finite
+// number the text it prints as.
+void DescribeValue(const QV_Type* object, Property* p) {
+  const auto* value = dynamic_cast<const QV_VarParam*>(object);
+  if (value == nullptr) return;
+  p->value = value->ValueText();
+  p->json = p->value;
+  if (const auto* set = dynamic_cast<const QV_Set*>(object); set != nullptr && set->v().ValueType() == XJValue::kTextSet) {
+    std::string members;
+    for (int i = 0; i < set->v().SetSize(); ++i) members += (i == 0 ? "" : ", ") + std::string(set->v().String(i));
+    p->value = p->json = "{" + members + "}";
+  } else if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(object)) {
+    p->json = integer->v();
+  } else if ((dynamic_cast<const QV_REALVARIABLE*>(object) != nullptr ||
+              dynamic_cast<const QV_REALPARAMETER*>(object) != nullptr) &&
+             std::isfinite(value->NumericValue())) {
+    p->json = value->NumericValue();
+  }
+}
+
+// A property as the output lists it, under path.
+Property Described(const QV_Type* object, std::string path) {
+  Property p;
+  p.path = std::move(path);
+  p.kind = object->KindName();
+  DescribeValue(object, &p);
+  if (auto* v = dynamic_cast<const QV_Variable*>(object)) p.spec = QV_SpecName(v->SPEC().Spec());
+  return p;
+}
 
 // The text output's mark of a free variable that no equation contains: its
 // value is its start or default, nothing the equations determine.
@@ -78,12 +113,7 @@ std::string Shown(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
 void CollectProperties(QV_Containable* object, const QV_Containable* top, std::vector<Property>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
-    Property p;
-    p.path = hlx::Problem::PathOf(child, top);
-    p.kind = child->KindName();
-    if (auto* v = dynamic_cast<QV_VarParam*>(child)) p.value = v->ValueText();
-    if (auto* v = dynamic_cast<QV_Variable*>(child)) p.spec = QV_SpecName(v->SPEC().Spec());
-    out.push_back(p);
+    out.push_back(Described(child, hlx::Problem::PathOf(child, top)));
     CollectProperties(child, top, out);
   }
 }
@@ -120,8 +150,6 @@ std::string DefaultLibrary() {
   return HLXRUN_DEFAULT_LIBRARY;
 }
 
-using Json = nlohmann::ordered_json;
-
 // Whether errors are written as JSON (--json).
 bool g_json = false;
 // The type run, which the messages about the instance name.
@@ -144,9 +172,8 @@ int Fail(const std::string& said) {
 
 struct Run {
   std::string library = DefaultLibrary();
-  std::vector<std::string> libraries;  // as given: one at most
   std::string type;
-  bool list = false, listComponents = false, json = false, solve = false, dynamic = false;
+  bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
   double time = 0.0;
   long maxProperties = hlx::kDefaultPropertyBudget;
@@ -501,6 +528,7 @@ std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const 
   for (const auto& [name, set] : inputs.options)
     if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return why;
   hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), inputs.components, run.options, run.lists);
+  hlxrun::WarnUnreferenced(problem, run.type, run.structures);
   return "";
 }
 
@@ -518,7 +546,7 @@ Listing ListProperties(const hlx::Problem& problem) {
   for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) {
     std::vector<Property> members;
     CollectProperties(g.instance, g.instance, members);
-    properties.push_back(Property{g.name, g.instance->KindName(), "", ""});
+    properties.push_back(Property{g.name, g.instance->KindName(), "", "", nullptr});
     for (Property& p : members) {
       p.path = g.name + "." + p.path;
       properties.push_back(std::move(p));
@@ -526,17 +554,11 @@ Listing ListProperties(const hlx::Problem& problem) {
   }
   // A derivative is free while it is an unknown of the run.
   for (QV_VarParam* c : problem.Columns())
-    if (auto* d = dynamic_cast<QV_Derivative*>(c))
-      properties.push_back(Property{hlx::Problem::PathOf(d, problem.Top()), d->KindName(), d->ValueText(),
-                                    d->IsSolverVariable() ? "Free" : "Fixed"});
-  for (const hlx::GlobalEntry& g : hlx::Globals()) {
-    Property p;
-    p.path = g.name;
-    p.kind = g.global->KindName();
-    if (auto* v = dynamic_cast<QV_VarParam*>(g.global)) p.value = v->ValueText();
-    if (auto* v = dynamic_cast<QV_Variable*>(g.global)) p.spec = QV_SpecName(v->SPEC().Spec());
-    out.globals.push_back(p);
-  }
+    if (auto* d = dynamic_cast<QV_Derivative*>(c)) {
+      properties.push_back(Described(d, hlx::Problem::PathOf(d, problem.Top())));
+      properties.back().spec = d->IsSolverVariable() ? "Free" : "Fixed";
+    }
+  for (const hlx::GlobalEntry& g : hlx::Globals()) out.globals.push_back(Described(g.global, g.name));
   return out;
 }
 
@@ -554,7 +576,8 @@ struct Outcome {
 void PrintJson(const Run& run, const Outcome& o) {
   auto list = [](const std::vector<Property>& ps) {
     Json out = Json::array();
-    for (const Property& p : ps) out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.value}, {"spec", p.spec}});
+    for (const Property& p : ps)
+      out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
     return out;
   };
   const auto& rows = o.problem.Rows();
@@ -613,7 +636,7 @@ void PrintJson(const Run& run, const Outcome& o) {
 
 // The text of a solve: its counts, what it could not match, each
 // attempt's iterations and how it ended.
-void PrintSolve(const hlx::SolveReport& solved) {
+void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
   Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
   for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
   if (!solved.fixableInstead.empty()) {
@@ -622,7 +645,17 @@ void PrintSolve(const hlx::SolveReport& solved) {
     Line("  any of these may be fixed in their place: %s", names.c_str());
   }
   for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
-  for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
+  // The variables in no equation keep their values: listed whole when
+  // asked, else counted with the first few (a model may hold dozens).
+  constexpr std::size_t kFirstFew = 3;
+  if (verbose || solved.inNoEquation.size() <= kFirstFew) {
+    for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
+  } else {
+    std::string first;
+    for (std::size_t i = 0; i < kFirstFew; ++i) first += solved.inNoEquation[i] + ", ";
+    Line("  in no equation: %zu variables, keeping their values (%s...; --verbose lists them all)",
+         solved.inNoEquation.size(), first.c_str());
+  }
   const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
   for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
     const hlx::SolveAttempt& attempt = solved.attempts[a];
@@ -647,25 +680,45 @@ void PrintSolve(const hlx::SolveReport& solved) {
 void PrintText(const Run& run, const Outcome& o) {
   const hlx::Problem& problem = o.problem;
   Line("%s (%s)", run.type.c_str(), problem.Top()->QV_DefaultDESCRIPTION());
-  if (run.solve) PrintSolve(o.solved);
-  const char* propertyRow = "  %-28s %-18s %-24s %s";
+  if (run.solve) PrintSolve(o.solved, run.verbose);
+  // Each column as wide as its longest entry, its heading or its least
+  // width.
+  const auto width = [](std::size_t least, const std::vector<const std::vector<Property>*>& lists,
+                        std::string Property::*field) {
+    for (const auto* list : lists)
+      for (const Property& p : *list) least = std::max(least, (p.*field).size());
+    return static_cast<int>(least);
+  };
+  const std::vector<const std::vector<Property>*> listed{&o.listing.properties, &o.listing.globals};
+  const int pathWidth = width(28, listed, &Property::path), kindWidth = width(18, listed, &Property::kind),
+            valueWidth = width(24, listed, &Property::value);
+  const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
+                       const std::string& spec) {
+    Line("  %-*s %-*s %-*s %s", pathWidth, path.c_str(), kindWidth, kind.c_str(), valueWidth, value.c_str(),
+         spec.c_str());
+  };
   const std::set<std::string> inNoEquation = InNoEquation(problem);
+  if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
   Line("\nProperties");
-  Line(propertyRow, "Path", "Kind", "Value", "Specification");
+  row("Path", "Kind", "Value", "Specification");
   for (const Property& p : o.listing.properties)
-    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(),
-         (p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : "")).c_str());
+    row(p.path, p.kind, p.value, p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : ""));
   if (!o.listing.globals.empty()) {
     Line("\nGlobals");
-    Line(propertyRow, "Name", "Kind", "Value", "Specification");
+    row("Name", "Kind", "Value", "Specification");
   }
-  for (const Property& p : o.listing.globals)
-    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
+  for (const Property& p : o.listing.globals) row(p.path, p.kind, p.value, p.spec);
   const auto& rows = problem.Rows();
+  std::vector<std::string> labels;
+  std::size_t labelWidth = 20;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    labels.push_back(problem.RowLabel(static_cast<int>(i)));
+    labelWidth = std::max(labelWidth, labels.back().size());
+  }
   Line("\nEquations");
-  Line("  %4s  %-20s %s", "Row", "Label", "Group");
+  Line("  %4s  %-*s %s", "Row", static_cast<int>(labelWidth), "Label", "Group");
   for (std::size_t i = 0; i < rows.size(); ++i)
-    Line("  %4zu  %-20s %d", i, problem.RowLabel(static_cast<int>(i)).c_str(), rows[i].group);
+    Line("  %4zu  %-*s %d", i, static_cast<int>(labelWidth), labels[i].c_str(), rows[i].group);
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
   for (std::size_t i = 0; i < o.point.residuals.size(); ++i) Line("  %4zu  %s", i, Shown(o.point.residuals[i]).c_str());
@@ -674,15 +727,18 @@ void PrintText(const Run& run, const Outcome& o) {
   const auto& pattern = problem.Pattern();
   std::vector<std::pair<int, std::string>> entries;
   std::map<std::pair<int, std::string>, double> sums;
+  std::size_t variableWidth = 28;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
+    variableWidth = std::max(variableWidth, at.second.size());
     auto [sum, added] = sums.emplace(at, 0.0);
     if (added) entries.push_back(at);
     sum->second += o.point.jacobian[i];
   }
   Line("\nJacobian");
-  Line("  %4s  %-28s %s", "Row", "Variable", "Value");
-  for (const auto& at : entries) Line("  %4d  %-28s %s", at.first, at.second.c_str(), Shown(sums[at]).c_str());
+  Line("  %4s  %-*s %s", "Row", static_cast<int>(variableWidth), "Variable", "Value");
+  for (const auto& at : entries)
+    Line("  %4d  %-*s %s", at.first, static_cast<int>(variableWidth), at.second.c_str(), Shown(sums[at]).c_str());
 }
 
 // Runs the type: creates it, gives it the command line's inputs, builds,
@@ -752,10 +808,22 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
 
 // The runner's arguments, read into *run.
 void AddArguments(CLI::App& app, Run& run) {
-  app.add_option("--library", run.libraries, "The model library to load")
+  // Every example runs as shown (the tests run them).
+  app.footer(
+      "Examples:\n"
+      "  hlxrun WORKSTREAM --set W=5 --set IN_WS.W=3 --solve\n"
+      "  hlxrun MATERIALSTREAM --components BENZENE,TOLUENE --set T=100 --set P.SPEC=Fixed --solve\n"
+      "  hlxrun MATERIALSTREAM --components BENZENE --component-list NC1=NACL --component-list CI1=NACL "
+      "--set SOLIDSPRESENT=Yes --set STREAMCLASS=MCINCPSD\n"
+      "  hlxrun POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=S1,S2 --option SITES=2 "
+      "--set POLYMER_IN_STREAM=Yes\n"
+      "  hlxrun ZOTRXNCFGMODEL --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG\n"
+      "  hlxrun ONOFFCONTROL --dynamic --time 0.5 --set PV=48.5 --solve\n"
+      "  hlxrun ONOFFCONTROL --script Initialize\n"
+      "  hlxrun --list");
+  app.add_option("--library", run.library, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")
-      ->allow_extra_args(false)
       ->default_str(run.library);
   app.add_flag("--list", run.list, "List the types the library offers");
   app.add_flag("--list-components", run.listComponents,
@@ -795,19 +863,20 @@ void AddArguments(CLI::App& app, Run& run) {
       ->type_name("NAMES")
       ->allow_extra_args(false);
   app.add_option("--option", run.options,
-                 "An option of the component list, as a set of texts: SUBSTREAM-NAMES=CISOLID,NC")
+                 "An option of the component list, as a set of texts: Segments=S1,S2 (the options a model reads are "
+                 "listed when a name is unknown)")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
   app.add_option("--component-list", run.lists,
                  "A component list the host keeps by name, which a model names to use it (the material stream's "
-                 "solid substreams, NC1 and CI1): NC1=COAL")
+                 "solid substreams, NC1 and CI1): NC1=NACL")
       ->type_name("NAME=NAMES")
       ->allow_extra_args(false);
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
-               "free variables in its equations as equations; free variables in no equation keep their values and are "
-               "listed); when it is not solved, it names the equations left and the variables held at a bound, and "
-               "the exit status is 1");
+               "free variables in its equations as equations; free variables in no equation keep their values and "
+               "are counted, --verbose lists them); when it is not solved, it names the equations left and the "
+               "variables held at a bound, and the exit status is 1");
   app.add_option("--max-properties", run.maxProperties,
                  "The most properties (variables, parameters, sets, ports, sub-models) the instance may hold: a "
                  "count, set or option that would make more is refused before it is made")
@@ -819,16 +888,23 @@ void AddArguments(CLI::App& app, Run& run) {
             long long n = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
             if (error == std::errc() && end == text.data() + text.size() && n >= 1 && n <= most) return "";
-            return hlxrun::Readable(text) + " is no budget: a whole number of properties from 1 to " +
+            return text + " is no budget: a whole number of properties from 1 to " +
                    std::to_string(most) + " (what this machine's memory holds, at about " +
                    std::to_string(hlx::kBytesPerProperty) + " bytes a property)";
           },
           "1 to " + std::to_string(hlx::MaxPropertyBudget())));
+  app.add_flag("--verbose", run.verbose,
+               "List every variable in no equation of a solve (the text lists the first few and their count)");
   app.add_flag("--json", run.json,
                "Print one JSON object instead of text (a list with --list and --list-components), the run's "
                "messages under \"messages\"; an error is {\"error\": MESSAGE, \"messages\": [...]} on standard "
                "output. Messages go to standard error in any case");
   app.allow_extras();
+  // An option of one value given twice is refused after the parse, in the
+  // words of the other inputs given twice.
+  for (CLI::Option* option : app.get_options())
+    if (option->get_type_size() != 0 && option->get_expected_max() == 1 && !option->get_positional())
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // Whether the command line asks for JSON (--json, or --json=VALUE of any
@@ -849,28 +925,48 @@ bool JsonAsked(int argc, char** argv) {
 }
 
 // Why the arguments do not go together ("": they do): an argument no
-// option takes, one the mode ignores, a second library.
+// option takes, an option of one value given twice, one the mode ignores.
 std::string ArgumentsProblem(const CLI::App& app, const Run& run) {
   if (!app.remaining().empty()) return "unexpected argument " + app.remaining().front() + " (see --help)";
-  if (std::string why = IgnoredByMode(app, run); !why.empty()) return why;
-  return hlxrun::GivenTwice("--library", run.libraries);
+  for (const CLI::Option* option : app.get_options())
+    if (option->get_type_size() != 0 && option->get_expected_max() == 1 && option->results().size() > 1)
+      return option->get_name() + " given twice (" + option->results()[0] + ", then " + option->results()[1] +
+             "): give it once";
+  return IgnoredByMode(app, run);
 }
 
 // Why an input's form is refused ("": none is): a NAME=VALUE without its
-// name or its '=', a time that is no number, a library that is no library
-// file.
+// name or its '=', a name with a control character, a name given twice
+// where one is enough, a time that is no number, a library that is no
+// library file.
 std::string FormProblem(Run& run) {
-  for (const std::string& set : run.sets)
-    if (std::size_t eq = set.find('='); eq == std::string::npos || eq == 0) return "--set needs PATH=VALUE, not " + set;
-  for (const std::string& structure : run.structures)
-    if (std::size_t eq = structure.find('='); eq == std::string::npos || eq == 0 || eq + 1 == structure.size())
-      return "--structure needs NAME=TYPE, not " + structure;
-  for (const std::string& option : run.options)
-    if (std::size_t eq = option.find('='); eq == std::string::npos || eq == 0)
-      return "--option needs NAME=VALUE, not " + option;
-  for (const std::string& list : run.lists)
-    if (std::size_t eq = list.find('='); eq == std::string::npos || eq == 0)
-      return "--component-list needs NAME=NAMES, not " + list;
+  struct Input {
+    const char* option;
+    const std::vector<std::string>& given;
+    const char* form;
+    enum { Valued, ValueNeeded, NameAlone } kind;
+  };
+  const Input inputs[] = {
+      {"--set", run.sets, "PATH=VALUE", Input::Valued},
+      {"--structure", run.structures, "NAME=TYPE", Input::ValueNeeded},
+      {"--option", run.options, "NAME=VALUE", Input::Valued},
+      {"--component-list", run.lists, "NAME=NAMES", Input::Valued},
+      {"--connect", run.connects, "PORT", Input::NameAlone},
+      {"--connect-input", run.inputs, "VARIABLE", Input::NameAlone},
+      {"--connect-output", run.outputs, "VARIABLE", Input::NameAlone},
+  };
+  for (const Input& input : inputs) {
+    for (const std::string& given : input.given) {
+      const std::size_t eq = input.kind == Input::NameAlone ? given.size() : given.find('=');
+      if (eq == std::string::npos || eq == 0 || (input.kind == Input::ValueNeeded && eq + 1 == given.size()))
+        return std::string(input.option) + " needs " + input.form + ", not " + given;
+      if (std::string why = hlxrun::ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
+    }
+    // Each value is checked against those before it once its property is
+    // known (SetTwice); a connection needs no name twice.
+    if (input.kind == Input::NameAlone)
+      if (std::string why = hlxrun::GivenTwice(input.option, input.given); !why.empty()) return why;
+  }
   if (std::string why = hlxrun::TimeProblem(run.timeText, &run.time); !why.empty()) return why;
   return hlxrun::LibraryProblem(run.library);
 }
@@ -918,7 +1014,6 @@ int main(int argc, char** argv) {
   }
   g_json = run.json;
   if (std::string why = ArgumentsProblem(app, run); !why.empty()) return Fail(why);
-  if (!run.libraries.empty()) run.library = run.libraries.front();
   if (run.listComponents) return ListComponents(run.json);
   if (!run.list && run.type.empty()) {
     if (!g_json) std::fputs(app.help().c_str(), stderr);
