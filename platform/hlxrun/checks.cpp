@@ -53,17 +53,27 @@ std::string Escaped(std::string_view word) {
 }
 
 namespace {
-// The word cut as Readable cuts it: the punctuation around it (quotes,
-// brackets, a colon or comma after it) is the message's, kept whole and
-// not counted.
+// The word cut as Readable cuts it: the punctuation around it (a quote or
+// bracket before it, a quote, bracket, colon or comma after it; two at
+// most each side) is the message's, kept whole and not counted. The cut
+// is of the escaped text, before an escape rather than through it.
 std::string Cut(std::string_view word) {
-  const std::size_t from = std::min(word.find_first_not_of("\"'("), word.size());
-  std::size_t to = word.size();
-  while (to > from && std::string_view("\"'),:;").find(word[to - 1]) != std::string_view::npos) --to;
+  constexpr std::size_t kMostPunctuation = 2;
+  std::size_t from = 0, to = word.size();
+  while (from < kMostPunctuation && from < to && std::string_view("\"'(").find(word[from]) != std::string_view::npos)
+    ++from;
+  while (word.size() - to < kMostPunctuation && to > from &&
+         std::string_view("\"'),:;").find(word[to - 1]) != std::string_view::npos)
+    --to;
   const std::string_view core = word.substr(from, to - from);
-  if (core.size() <= kEchoLimit) return Escaped(word);
-  return Escaped(word.substr(0, from)) + Escaped(core.substr(0, kEchoLimit)) + "... (" + std::to_string(core.size()) +
-         " characters)" + Escaped(word.substr(to));
+  std::string shown = Escaped(core);
+  if (shown.size() <= kEchoLimit) return Escaped(word);
+  std::size_t cut = kEchoLimit;
+  if (const std::size_t escape = shown.rfind('\\', cut - 1); escape != std::string::npos && escape + 4 > cut)
+    cut = escape;
+  shown.resize(cut);
+  return Escaped(word.substr(0, from)) + shown + "... (" + std::to_string(core.size()) + " characters)" +
+         Escaped(word.substr(to));
 }
 }  // namespace
 

@@ -1717,7 +1717,7 @@ TEST(Hlxrun, RunsEveryExampleOfItsHelp) {
 // it escaped: each message stays one line.
 TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
   const struct {
-    const char* args;
+    std::string args;
     const char* said;
   } cases[] = {
       {"MATERIALSTREAM --components BENZENE,TOLUENE --component-list \"$(printf 'A\\nB=TOLUENE')\"",
@@ -1726,6 +1726,8 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
       {"WORKSTREAM --set \"$(printf 'W\\033=5')\"", "a control character in the name \"W\\x1B\""},
       {"WORKSTREAM --connect \"$(printf 'IN\\tWS')\"", "\"IN\\tWS\""},
       {"\"$(printf 'NO\\nTYPE')\"", "no type NO\\nTYPE in"},
+      // Cut once escaped: the line stays short.
+      {"'" + std::string(300, '\x1b') + "'", "\\x1B... (300 characters) in"},
   };
   for (const auto& c : cases) {
     const Outcome r = Hlxrun(c.args);
@@ -1733,6 +1735,7 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
     EXPECT_NE(r.stdErr.find(c.said), std::string::npos) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(r.stdErr.find('\r'), std::string::npos) << c.args;
+    EXPECT_LT(r.stdErr.size(), 300u) << r.stdErr;
   }
 }
 
