@@ -2,6 +2,7 @@
 
 #include "hlxexp/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -17,25 +18,74 @@
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
+#include "hlxexp/structure.h"
 #include "hlxexp/type.h"
 #include "hlxexp/variable.h"
 #include "propsys/propsys.h"
 
 namespace hlxrun {
 
+namespace {
+// A character that would break a message's one line, or is not shown.
+bool Control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
+
+}  // namespace
+
+std::string Escaped(std::string_view word) {
+  std::string out;
+  for (const char c : word) {
+    if (!Control(c)) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      out += "\\x";
+      out += "0123456789ABCDEF"[byte >> 4];
+      out += "0123456789ABCDEF"[byte & 15];
+    }
+  }
+  return out;
+}
+
+namespace {
+// The word cut as Readable cuts it: the punctuation around it (a quote or
+// bracket before it, a quote, bracket, colon or comma after it; two at
+// most each side) is the message's, kept whole and not counted. The cut
+// is of the escaped text, before an escape rather than through it.
+std::string Cut(std::string_view word) {
+  constexpr std::size_t kMostPunctuation = 2;
+  std::size_t from = 0, to = word.size();
+  while (from < kMostPunctuation && from < to && std::string_view("\"'(").find(word[from]) != std::string_view::npos)
+    ++from;
+  while (word.size() - to < kMostPunctuation && to > from &&
+         std::string_view("\"'),:;").find(word[to - 1]) != std::string_view::npos)
+    --to;
+  const std::string_view core = word.substr(from, to - from);
+  std::string shown = Escaped(core);
+  if (shown.size() <= kEchoLimit) return Escaped(word);
+  std::size_t cut = kEchoLimit;
+  if (const std::size_t escape = shown.rfind('\\', cut - 1); escape != std::string::npos && escape + 4 > cut)
+    cut = escape;
+  shown.resize(cut);
+  return Escaped(word.substr(0, from)) + shown + "... (" + std::to_string(core.size()) + " characters)" +
+         Escaped(word.substr(to));
+}
+}  // namespace
+
 std::string Readable(const std::string& message) {
   std::string out;
   out.reserve(message.size() < 4096 ? message.size() : 4096);
   std::size_t start = 0;
   while (start < message.size()) {
-    std::size_t end = message.find_first_of(" \t\n", start);
+    std::size_t end = message.find(' ', start);
     if (end == std::string::npos) end = message.size();
-    const std::size_t length = end - start;
-    if (length > kEchoLimit)
-      out.append(message, start, kEchoLimit).append("... (" + std::to_string(length) + " characters)");
-    else
-      out.append(message, start, length);
-    if (end < message.size()) out += message[end];
+    out += Cut(std::string_view(message).substr(start, end - start));
+    if (end < message.size()) out += ' ';
     start = end + 1;
   }
   return out;
@@ -101,11 +151,17 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
     const std::string name = list.substr(start, comma - start);
     if (name.empty()) return what + ": an empty name in " + list;
     if (name.front() == ' ' || name.back() == ' ') return what + ": a name with spaces around it: \"" + name + "\"";
+    if (std::string why = ControlInName(what, name); !why.empty()) return why;
     if (set->Contains(name.c_str())) return what + ": " + name + " given twice";
     *set += name.c_str();
     start = comma + 1;
   }
   return "";
+}
+
+std::string ControlInName(const std::string& what, const std::string& name) {
+  if (std::none_of(name.begin(), name.end(), Control)) return "";
+  return what + ": a control character in the name \"" + name + "\" (a name holds printable characters only)";
 }
 
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set) {
@@ -190,7 +246,18 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
       long long count = 0;
       if (members.SetSize() != 1)
         return given + name + " is a count, one integer (" + std::to_string(members.SetSize()) + " members given)";
-      if (!Integer(members.String(0), &count))
+      const std::string_view text = members.String(0);
+      if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        // A range, as --set gives a set of sites: named as --set names it.
+        long long first = 0, last = 0;
+        const bool range = Integer(text.substr(0, colon), &first) && Integer(text.substr(colon + 1), &last);
+        if (range)
+          return given + "a range, not a count" +
+                 (last < first ? " (the range " + std::string(text) + " ends below its start)" : "") + "; " + name +
+                 " is a count, one integer from 0 up (" + name + "=" + std::to_string(std::max(first, last)) +
+                 " numbers the sites 1 to " + std::to_string(std::max(first, last)) + ")";
+      }
+      if (!Integer(text, &count))
         return given + "not an integer (" + name + " is a count, one integer from 0 up)";
       if (count < 0) return given + "a count cannot be negative";
       if (count > hlx::PropertyBudget()) return given + PastBudget();
@@ -239,8 +306,6 @@ std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& memb
 }
 
 std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs) {
-  if (what == "--library" && inputs.size() > 1)
-    return "--library given twice (" + inputs[0] + ", then " + inputs[1] + "): give one library";
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const std::string name = inputs[i].substr(0, inputs[i].find('='));
     for (std::size_t j = 0; j < i; ++j) {
@@ -296,6 +361,8 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   if (std::string why = DerivativeProblem(problem, path, value); !why.empty()) return why;
   const QV_Type* target = problem.Find(path);
   if (target == nullptr) return "";
+  if (value.empty() && dynamic_cast<const QV_Set*>(target) != nullptr)
+    return path + "=: an empty value for a set (give its members, or {} for the empty set)";
   if (dynamic_cast<const QV_INTEGERPARAMETER*>(target) != nullptr) {
     const std::string name = LastName(path);
     long long count = 0;
@@ -345,6 +412,46 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
     if (!hlx::ComponentListWasRead(name.c_str()))
       Warn("--component-list " + list + ": no model of " + type + " uses the list " + name +
            ", so it changes nothing");
+  }
+}
+
+namespace {
+// The structure references in object and below: their paths below top,
+// and the names they follow.
+void References(const QV_Containable* object, const QV_Containable* top,
+                std::vector<std::pair<std::string, std::string>>& out) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if (const auto* reference = dynamic_cast<const QV_GlobalStructureRefBase*>(child))
+      out.emplace_back(hlx::Problem::PathOf(child, top), reference->String());
+    References(child, top, out);
+  }
+}
+}  // namespace
+
+void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures) {
+  std::vector<std::pair<std::string, std::string>> references;
+  References(problem.Top(), problem.Top(), references);
+  const std::size_t own = references.size();
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) References(g.instance, g.instance, references);
+  for (const std::string& structure : structures) {
+    const std::string name = structure.substr(0, structure.find('='));
+    const bool named = std::any_of(references.begin(), references.end(), [&](const auto& r) {
+      return hlx_stricmp(r.second.c_str(), name.c_str()) == 0;
+    });
+    if (named) continue;
+    if (own == 0) {
+      Warn("--structure " + structure + ": no model of " + type +
+           " references a global structure, so the structure changes nothing");
+      continue;
+    }
+    // The top model's own references, which its sub-models follow.
+    std::string paths;
+    for (std::size_t i = 0; i < own; ++i)
+      if (references[i].first.find('.') == std::string::npos)
+        paths += (paths.empty() ? "" : ", ") + references[i].first;
+    if (paths.empty()) paths = references.front().first;
+    Warn("--structure " + structure + ": no structure reference of " + type + " names " + name + " (set " +
+         (paths.find(',') == std::string::npos ? "" : "one of ") + paths + " to it), so the structure changes nothing");
   }
 }
 

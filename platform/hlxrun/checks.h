@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hlxexp/session.h"
@@ -15,9 +16,14 @@ namespace hlxrun {
 // The longest word of a message shown whole (see Readable).
 inline constexpr std::size_t kEchoLimit = 100;
 
-// The message with every word (a run of characters without blanks) longer
-// than kEchoLimit cut to its first kEchoLimit characters, followed by
-// "... (N characters)".
+// The text with its control characters written as escapes (\n, \r, \t,
+// \xHH): a message is one line.
+std::string Escaped(std::string_view text);
+
+// The message with every word (a run of characters without blanks; the
+// quotes, brackets, colon or comma around it not counted) longer than
+// kEchoLimit cut to its first kEchoLimit characters, followed by
+// "... (N characters)", its control characters escaped (Escaped).
 std::string Readable(const std::string& message);
 
 // A model's text with an element missed at an empty key ("RXNPARAM() is
@@ -48,6 +54,9 @@ std::string TimeProblem(const std::string& text, double* time);
 // around it, a name given twice (ignoring case, as a set of texts holds
 // its members once).
 std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set);
+// Why a name given on the command line is refused for a control character
+// in it, which no name holds and no message line shows ("": it has none).
+std::string ControlInName(const std::string& what, const std::string& name);
 // The first member of set that is no component of the property system, as
 // the refusal of `what` ("" when all are known).
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set);
@@ -63,8 +72,8 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
 std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& members);
 
 // Why an input is refused for being given twice ("": it is not): the
-// NAME of a NAME=VALUE input (--option, --component-list; names compared
-// ignoring case), or --library.
+// NAME of a NAME=VALUE input (--option, --component-list), or the whole of
+// one without a value (--connect PORT); names compared ignoring case.
 std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs);
 // Why a value for the same property given twice by --set is refused
 // (sets[i] against the ones before it; "" when none names its property).
@@ -90,5 +99,8 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
 // lists (NAME=VALUE) that no model asked for.
 void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,
                 const std::vector<std::string>& options, const std::vector<std::string>& lists);
+// After a run: a warning of each global structure (--structure NAME=TYPE)
+// that no structure reference of the instance or of the structures names.
+void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures);
 
 }  // namespace hlxrun

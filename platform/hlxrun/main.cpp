@@ -50,9 +50,44 @@ class NoOptions : public HLXOptionsHandler {
   int Request(int, int*, double*, const char**) override { return -1; }
 };
 
+using Json = nlohmann::ordered_json;
+
 struct Property {
   std::string path, kind, value, spec;
+  Json json;  // the value in --json (null: none)
 };
+
+// A value as the output shows it: a number in the shortest text that reads
+// back the same number, a set of texts as --set reads it ({A, B 2}); in
+// --json a real or integer value is a number, a value that is no finite
+// number the text it prints as.
+void DescribeValue(const QV_Type* object, Property* p) {
+  const auto* value = dynamic_cast<const QV_VarParam*>(object);
+  if (value == nullptr) return;
+  p->value = value->ValueText();
+  p->json = p->value;
+  if (const auto* set = dynamic_cast<const QV_Set*>(object); set != nullptr && set->v().ValueType() == XJValue::kTextSet) {
+    std::string members;
+    for (int i = 0; i < set->v().SetSize(); ++i) members += (i == 0 ? "" : ", ") + std::string(set->v().String(i));
+    p->value = p->json = "{" + members + "}";
+  } else if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(object)) {
+    p->json = integer->v();
+  } else if ((dynamic_cast<const QV_REALVARIABLE*>(object) != nullptr ||
+              dynamic_cast<const QV_REALPARAMETER*>(object) != nullptr) &&
+             std::isfinite(value->NumericValue())) {
+    p->json = value->NumericValue();
+  }
+}
+
+// A property as the output lists it, under path.
+Property Described(const QV_Type* object, std::string path) {
+  Property p;
+  p.path = std::move(path);
+  p.kind = object->KindName();
+  DescribeValue(object, &p);
+  if (auto* v = dynamic_cast<const QV_Variable*>(object)) p.spec = QV_SpecName(v->SPEC().Spec());
+  return p;
+}
 
 // The text output's mark of a free variable that no equation contains: its
 // value is its start or default, nothing the equations determine.
@@ -78,12 +113,7 @@ std::string Shown(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
 void CollectProperties(QV_Containable* object, const QV_Containable* top, std::vector<Property>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
-    Property p;
-    p.path = hlx::Problem::PathOf(child, top);
-    p.kind = child->KindName();
-    if (auto* v = dynamic_cast<QV_VarParam*>(child)) p.value = v->ValueText();
-    if (auto* v = dynamic_cast<QV_Variable*>(child)) p.spec = QV_SpecName(v->SPEC().Spec());
-    out.push_back(p);
+    out.push_back(Described(child, hlx::Problem::PathOf(child, top)));
     CollectProperties(child, top, out);
   }
 }
@@ -120,8 +150,6 @@ std::string DefaultLibrary() {
   return HLXRUN_DEFAULT_LIBRARY;
 }
 
-using Json = nlohmann::ordered_json;
-
 // Whether errors are written as JSON (--json).
 bool g_json = false;
 // The type run, which the messages about the instance name.
@@ -144,9 +172,8 @@ int Fail(const std::string& said) {
 
 struct Run {
   std::string library = DefaultLibrary();
-  std::vector<std::string> libraries;  // as given: one at most
   std::string type;
-  bool list = false, listComponents = false, json = false, solve = false, dynamic = false;
+  bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
   double time = 0.0;
   long maxProperties = hlx::kDefaultPropertyBudget;
@@ -325,101 +352,123 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
   return 0;
 }
 
-int Print(const Run& run, hlx::Library& library) {
-  // The global structures first: the instance's references name them.
+// Creates the global structures that --structure names, before the
+// instance: its references name them. Why one is refused ("": none is).
+std::string CreateGlobalStructures(const Run& run, hlx::Library& library) {
   for (const std::string& s : run.structures) {
     const std::size_t eq = s.find('=');
     const std::string name = s.substr(0, eq), type = s.substr(eq + 1);
-    if (hlx::FindGlobalStructure(name.c_str()) != nullptr) return Fail("--structure: " + name + " is given twice");
+    if (hlx::FindGlobalStructure(name.c_str()) != nullptr) return "--structure: " + name + " is given twice";
     QV_ModelType* structure = library.Create(type);
-    if (structure == nullptr) return Fail("--structure: no type " + type + " in " + run.library);
+    if (structure == nullptr) return "--structure: no type " + type + " in " + run.library;
     if (dynamic_cast<QV_StructureType*>(structure) == nullptr) {
       structure->Release();
-      return Fail("--structure: " + type + " is no structure type");
+      return "--structure: " + type + " is no structure type";
     }
     hlx::AddGlobalStructure(name.c_str(), structure);
     structure->Release();  // the host keeps its own reference
   }
-  QV_ModelType* instance = library.Create(run.type);
-  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
-  if (!run.script.empty()) return PrintScript(run, instance);
-  hlx::Problem problem(instance);
-  instance->Release();  // the problem holds its own reference
+  return "";
+}
 
+// What the command line gives the instance's component lists: the
+// components under their known names, and the options.
+struct ListInputs {
   QV_StrSetValue components;
-  for (const std::string& c : run.components)
-    if (std::string why = hlxrun::AddMembers(c, "--components", &components); !why.empty()) return Fail(why);
-  if (std::string why = hlxrun::UnknownComponent("--components", components); !why.empty()) return Fail(why);
-  components = KnownNames(components);
   std::vector<std::pair<std::string, QV_StrSetValue>> options;
-  if (std::string why = hlxrun::GivenTwice("--option", run.options); !why.empty()) return Fail(why);
+};
+
+// Reads --components, --option and --component-list into *inputs (the
+// named lists go to the host). Why one is refused ("": none is).
+std::string ReadListInputs(const Run& run, ListInputs* inputs) {
+  QV_StrSetValue& components = inputs->components;
+  for (const std::string& c : run.components)
+    if (std::string why = hlxrun::AddMembers(c, "--components", &components); !why.empty()) return why;
+  if (std::string why = hlxrun::UnknownComponent("--components", components); !why.empty()) return why;
+  components = KnownNames(components);
+  if (std::string why = hlxrun::GivenTwice("--option", run.options); !why.empty()) return why;
   for (const std::string& o : run.options) {
-    std::size_t eq = o.find('=');
+    const std::size_t eq = o.find('=');
     QV_StrSetValue set;
     if (std::string why = hlxrun::AddMembers(o.substr(eq + 1), "--option " + o.substr(0, eq), &set); !why.empty())
-      return Fail(why);
-    if (std::string why = hlxrun::OptionProblem(o.substr(0, eq), set, components); !why.empty()) return Fail(why);
-    options.emplace_back(o.substr(0, eq), set);
+      return why;
+    if (std::string why = hlxrun::OptionProblem(o.substr(0, eq), set, components); !why.empty()) return why;
+    inputs->options.emplace_back(o.substr(0, eq), set);
   }
-  if (std::string why = hlxrun::GivenTwice("--component-list", run.lists); !why.empty()) return Fail(why);
+  if (std::string why = hlxrun::GivenTwice("--component-list", run.lists); !why.empty()) return why;
   for (const std::string& l : run.lists) {
-    std::size_t eq = l.find('=');
+    const std::size_t eq = l.find('=');
     QV_StrSetValue set;
-    if (std::string why = hlxrun::AddMembers(l.substr(eq + 1), "--component-list " + l.substr(0, eq), &set); !why.empty())
-      return Fail(why);
+    if (std::string why = hlxrun::AddMembers(l.substr(eq + 1), "--component-list " + l.substr(0, eq), &set);
+        !why.empty())
+      return why;
     if (std::string why = hlxrun::UnknownComponent("--component-list " + l.substr(0, eq), set); !why.empty())
-      return Fail(why);
+      return why;
     hlx::DefineComponentList(l.substr(0, eq).c_str(), KnownNames(set));
   }
-  UseComponentList(problem.Top(), components, options);
-  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) UseComponentList(g.instance, components, options);
+  return "";
+}
 
+// Gives the instance and every global structure the component list.
+void GiveComponentLists(const hlx::Problem& problem, const ListInputs& inputs) {
+  UseComponentList(problem.Top(), inputs.components, inputs.options);
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures())
+    UseComponentList(g.instance, inputs.components, inputs.options);
+}
+
+// Connects the ports and variables --connect, --connect-input and
+// --connect-output name. Why one is refused ("": none is).
+std::string Connect(const Run& run, hlx::Problem& problem) {
   std::string error;
   for (const std::string& port : run.connects)
-    if (!problem.ConnectPort(port, &error)) return Fail(error);
+    if (!problem.ConnectPort(port, &error)) return error;
   for (const std::string& variable : run.inputs)
-    if (!problem.ConnectVariable(variable, false, &error)) return Fail(error);
+    if (!problem.ConnectVariable(variable, false, &error)) return error;
   for (const std::string& variable : run.outputs)
-    if (!problem.ConnectVariable(variable, true, &error)) return Fail(error);
-  // Values whose properties exist before the first build are given first:
-  // a type may need a switch to build at all (a phase set it has no
-  // default for). Every value is given again after the build, which also
-  // reports those that fail.
-  // Answers how many of the values found their property.
-  // A specification (X.SPEC) is there when its variable is: the statements
-  // that test it see the user's.
+    if (!problem.ConnectVariable(variable, true, &error)) return error;
+  return "";
+}
+
+// Gives the values whose properties exist now, the host's own first (each
+// reaction model's ICFG), so that a user's --set of one wins; a value the
+// checks refuse is left to GiveValues. Answers how many found their
+// property. A specification (X.SPEC) is there when its variable is: the
+// statements that test it see the user's.
+std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
   const auto exists = [&](std::string path) {
     static const std::string spec = ".SPEC";
     if (path.size() > spec.size() && hlx_stricmp(path.substr(path.size() - spec.size()).c_str(), spec.c_str()) == 0)
       path.resize(path.size() - spec.size());
     return problem.Find(path) != nullptr;
   };
-  const auto giveExisting = [&] {
-    std::size_t given = 0;
-    // The host's own values first, so that a user's --set of one wins.
-    std::vector<std::string> indices;
-    ConfigurationIndices(problem.Top(), problem.Top(), indices);
-    for (const std::string& path : indices) {
-      if (problem.SetValue(path, "1", &error)) ++given;
+  std::string error;
+  std::size_t given = 0;
+  std::vector<std::string> indices;
+  ConfigurationIndices(problem.Top(), problem.Top(), indices);
+  for (const std::string& path : indices)
+    if (problem.SetValue(path, "1", &error)) ++given;
+  for (const std::string& set : run.sets) {
+    const std::size_t eq = set.find('=');
+    if (exists(set.substr(0, eq)) && hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)).empty()) {
+      problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
+      ++given;
     }
-    for (const std::string& set : run.sets) {
-      const std::size_t eq = set.find('=');
-      if (exists(set.substr(0, eq)) &&
-          hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)).empty()) {
-        problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error);
-        ++given;
-      }
-    }
-    return given;
-  };
-  std::size_t given = giveExisting();
-  // Sub-models that a build makes (elements of arrays over sets) get the
-  // list too, and the build runs again with them; so it does when a build
-  // made properties that values are given for (members of a global
-  // structure's elements, which a switch among them sizes; the switches of
-  // a stream's sensor, which choose its own sub-models).
-  // A pass that runs again says nothing: it saw sub-models without their
-  // lists, or values not yet given.
+  }
+  return given;
+}
+
+// Builds the instance. Values whose properties exist before the first
+// build are given first: a type may need a switch to build at all (a phase
+// set it has no default for). Sub-models that a build makes (elements of
+// arrays over sets) get the list too, and the build runs again with them;
+// so it does when a build made properties that values are given for
+// (members of a global structure's elements, which a switch among them
+// sizes; the switches of a stream's sensor, which choose its own
+// sub-models). A pass that runs again says nothing: it saw sub-models
+// without their lists, or values not yet given. Why the build failed ("":
+// it did not).
+std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
+  std::size_t given = GiveExistingValues(run, problem);
   for (int build = 0;; ++build) {
     int built = 0;
     bool again = false;
@@ -428,196 +477,302 @@ int Print(const Run& run, hlx::Library& library) {
       const std::size_t lists = ListHolders(problem.Top());
       built = problem.Build();
       const std::size_t before = given;
-      given = giveExisting();
+      given = GiveExistingValues(run, problem);
       const bool grew = ListHolders(problem.Top()) != lists || given != before;
-      UseComponentList(problem.Top(), components, options);
+      UseComponentList(problem.Top(), inputs.components, inputs.options);
       again = grew && build < 3;
       if (again) hold.Drop();
     }
-    if (!again && built == 0) break;
-    if (!again) return Fail(BuildFailure(run, problem));
+    if (!again && built == 0) return "";
+    if (!again) return BuildFailure(run, problem);
   }
+}
+
+// Gives every --set value after the build, which reports those that fail.
+// Why one is refused ("": none is).
+std::string GiveValues(const Run& run, hlx::Problem& problem) {
+  std::string error;
   for (std::size_t i = 0; i < run.sets.size(); ++i) {
     const std::string& set = run.sets[i];
-    std::size_t eq = set.find('=');
-    if (std::string why = hlxrun::SetTwice(problem, run.sets, i); !why.empty()) return Fail(why);
+    const std::size_t eq = set.find('=');
+    if (std::string why = hlxrun::SetTwice(problem, run.sets, i); !why.empty()) return why;
     if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
-      return Fail(why);
-    if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error))
-      return Fail(hlxrun::Explained(error, run.type));
+      return why;
+    if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return hlxrun::Explained(error, run.type);
     hlxrun::WarnOutsideBounds(problem, set.substr(0, eq));
   }
-  hlx::SolveReport solved;
-  if (run.solve) solved = hlx::Solve(problem);
-  const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, components) : "";
-  if (!trivial.empty()) hlx::Warn("", trivial);
+  return "";
+}
+
+// The point printed: residuals and the Jacobian's entries.
+struct Point {
   std::vector<double> residuals, jacobian;
-  // The printed point is a solution step of its own: the first evaluation
-  // pre-calls the procedure objects, and they are post-called once it has
-  // been evaluated.
-  if (!problem.Residuals(residuals) || !problem.Jacobian(jacobian) || problem.EndStep() != 0)
-    return Fail(EvaluationFailure(run, problem));
+};
+
+// Evaluates the point to print, a solution step of its own: the first
+// evaluation pre-calls the procedure objects, and they are post-called once
+// it has been evaluated. Why it failed ("": it did not).
+std::string Evaluate(const Run& run, hlx::Problem& problem, Point* point) {
+  if (!problem.Residuals(point->residuals) || !problem.Jacobian(point->jacobian) || problem.EndStep() != 0)
+    return EvaluationFailure(run, problem);
+  return "";
+}
+
+// After the evaluation: why an input the models did not take as given is
+// refused (a connection no model read, an option's member that is no
+// attribute); warnings of the inputs no model read.
+std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const ListInputs& inputs) {
   for (const auto& [paths, asOutput] : {std::pair{&run.inputs, false}, std::pair{&run.outputs, true}})
     for (const std::string& variable : *paths)
-      if (std::string why = hlxrun::UnreadConnection(problem, variable, asOutput); !why.empty()) return Fail(why);
-  for (const auto& [name, set] : options)
-    if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return Fail(why);
-  hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), components, run.options, run.lists);
+      if (std::string why = hlxrun::UnreadConnection(problem, variable, asOutput); !why.empty()) return why;
+  for (const auto& [name, set] : inputs.options)
+    if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return why;
+  hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), inputs.components, run.options, run.lists);
+  hlxrun::WarnUnreferenced(problem, run.type, run.structures);
+  return "";
+}
 
-  std::vector<Property> properties;
+// What the output lists: the instance's properties (the global
+// structures' members after them, under their names; the derivatives the
+// equations use last), and the global parameters its links reached.
+struct Listing {
+  std::vector<Property> properties, globals;
+};
+
+Listing ListProperties(const hlx::Problem& problem) {
+  Listing out;
+  std::vector<Property>& properties = out.properties;
   CollectProperties(problem.Top(), problem.Top(), properties);
-  // The global structures' members after the instance's, under their names.
   for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) {
     std::vector<Property> members;
     CollectProperties(g.instance, g.instance, members);
-    properties.push_back(Property{g.name, g.instance->KindName(), "", ""});
+    properties.push_back(Property{g.name, g.instance->KindName(), "", "", nullptr});
     for (Property& p : members) {
       p.path = g.name + "." + p.path;
       properties.push_back(std::move(p));
     }
   }
-  // The derivatives the equations use, after the properties; a derivative
-  // is free while it is an unknown of the run.
+  // A derivative is free while it is an unknown of the run.
   for (QV_VarParam* c : problem.Columns())
-    if (auto* d = dynamic_cast<QV_Derivative*>(c))
-      properties.push_back(Property{hlx::Problem::PathOf(d, problem.Top()), d->KindName(), d->ValueText(),
-                                    d->IsSolverVariable() ? "Free" : "Fixed"});
-  // The global parameters the instance's links reached, by name.
-  std::vector<Property> globals;
-  for (const hlx::GlobalEntry& g : hlx::Globals()) {
-    Property p;
-    p.path = g.name;
-    p.kind = g.global->KindName();
-    if (auto* v = dynamic_cast<QV_VarParam*>(g.global)) p.value = v->ValueText();
-    if (auto* v = dynamic_cast<QV_Variable*>(g.global)) p.spec = QV_SpecName(v->SPEC().Spec());
-    globals.push_back(p);
-  }
-  const auto& rows = problem.Rows();
-  const auto& pattern = problem.Pattern();
-  const std::string identity = instance->QV_DefaultDESCRIPTION();
+    if (auto* d = dynamic_cast<QV_Derivative*>(c)) {
+      properties.push_back(Described(d, hlx::Problem::PathOf(d, problem.Top())));
+      properties.back().spec = d->IsSolverVariable() ? "Free" : "Fixed";
+    }
+  for (const hlx::GlobalEntry& g : hlx::Globals()) out.globals.push_back(Described(g.global, g.name));
+  return out;
+}
 
-  if (run.json) {
-    auto list = [](const std::vector<Property>& ps) {
-      Json out = Json::array();
-      for (const Property& p : ps)
-        out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.value}, {"spec", p.spec}});
-      return out;
-    };
-    Json equations = Json::array(), entries = Json::array();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      equations.push_back({{"index", i}, {"label", problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-      entries.push_back({{"row", pattern[i].row}, {"var", problem.EntryName(i)}, {"value", jacobian[i]}});
-    // A residual or derivative that is not a finite number is written as null.
-    auto texts = [](const XJValue& set) {
-      Json out = Json::array();
-      for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
-      return out;
-    };
-    Json optionValues = Json::object();
-    for (const auto& [name, set] : options) optionValues[name] = texts(set);
-    Json out = {{"type", run.type},
-                {"identity", identity},
-                {"components", texts(components)},
-                {"options", std::move(optionValues)},
-                {"properties", list(properties)},
-                {"globals", list(globals)},
-                {"equations", std::move(equations)},
-                {"residuals", residuals},
-                {"jacobian", std::move(entries)}};
-    if (run.solve) {
-      Json iterations = Json::array();
-      for (const hlx::SolveIteration& i : solved.iterations)
-        iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
-                              {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
-                              {"attempt", i.attempt + 1}});
-      Json attempts = Json::array();
-      for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
-      out["solve"] = {{"converged", solved.converged},
-                      {"square", solved.square},
-                      {"equations", solved.equations},
-                      {"unknowns", solved.unknowns},
-                      {"unmatched_variables", solved.unmatchedVariables},
-                      {"fixable_instead", solved.fixableInstead},
-                      {"unmatched_equations", solved.unmatchedEquations},
-                      {"in_no_equation", solved.inNoEquation},
-                      {"attempts", std::move(attempts)},
-                      {"iterations", std::move(iterations)},
-                      {"failed_trials", solved.failedTrials},
-                      {"message", solved.message},
-                      {"unsolved_equations", solved.unsolvedEquations},
-                      {"at_bound", solved.atBound}};
-      if (!trivial.empty()) out["solve"]["warnings"] = Json::array({trivial});
-    }
-    out["messages"] = hlxrun::MessagesJson(run.type);
-    // Texts from the library that are not UTF-8 are written with U+FFFD.
-    std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
-    return run.solve && !solved.converged ? 1 : 0;
-  }
+// Everything a run prints.
+struct Outcome {
+  const hlx::Problem& problem;
+  const ListInputs& inputs;
+  const hlx::SolveReport& solved;
+  const std::string& trivial;  // TrivialSplit's warning
+  const Point& point;
+  const Listing& listing;
+};
 
-  Line("%s (%s)", run.type.c_str(), identity.c_str());
-  if (run.solve) {
-    Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
-    for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
-    if (!solved.fixableInstead.empty()) {
-      std::string names;
-      for (const std::string& v : solved.fixableInstead) names += (names.empty() ? "" : ", ") + v;
-      Line("  any of these may be fixed in their place: %s", names.c_str());
-    }
-    for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
-    for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
-    const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
-    for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
-      const hlx::SolveAttempt& attempt = solved.attempts[a];
-      Line("  Attempt %zu, %s:", a + 1, attempt.method.c_str());
-      bool header = false;
-      for (const hlx::SolveIteration& i : solved.iterations) {
-        if (static_cast<std::size_t>(i.attempt) != a) continue;
-        if (!header) Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
-        header = true;
-        Line(iterationRow, std::to_string(i.iteration).c_str(), Shown(i.residual).c_str(), Shown(i.scaled).c_str(),
-             Shown(i.step).c_str(), (Shown(i.damping) + (i.fallback ? " fallback" : "")).c_str());
-      }
-      Line("  Attempt %zu ended: %s", a + 1, attempt.ended.c_str());
-    }
-    if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
-    Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
-    for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
-    for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
-  }
-  const char* propertyRow = "  %-28s %-18s %-24s %s";
-  const std::set<std::string> inNoEquation = InNoEquation(problem);
-  Line("\nProperties");
-  Line(propertyRow, "Path", "Kind", "Value", "Specification");
-  for (const Property& p : properties)
-    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(),
-         (p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : "")).c_str());
-  if (!globals.empty()) {
-    Line("\nGlobals");
-    Line(propertyRow, "Name", "Kind", "Value", "Specification");
-  }
-  for (const Property& p : globals)
-    Line(propertyRow, p.path.c_str(), p.kind.c_str(), p.value.c_str(), p.spec.c_str());
-  Line("\nEquations");
-  Line("  %4s  %-20s %s", "Row", "Label", "Group");
+// The run as one JSON object on standard output.
+void PrintJson(const Run& run, const Outcome& o) {
+  auto list = [](const std::vector<Property>& ps) {
+    Json out = Json::array();
+    for (const Property& p : ps)
+      out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
+    return out;
+  };
+  const auto& rows = o.problem.Rows();
+  const auto& pattern = o.problem.Pattern();
+  Json equations = Json::array(), entries = Json::array();
   for (std::size_t i = 0; i < rows.size(); ++i)
-    Line("  %4zu  %-20s %d", i, problem.RowLabel(static_cast<int>(i)).c_str(), rows[i].group);
+    equations.push_back({{"index", i}, {"label", o.problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    entries.push_back({{"row", pattern[i].row}, {"var", o.problem.EntryName(i)}, {"value", o.point.jacobian[i]}});
+  // A residual or derivative that is not a finite number is written as null.
+  auto texts = [](const XJValue& set) {
+    Json out = Json::array();
+    for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
+    return out;
+  };
+  Json optionValues = Json::object();
+  for (const auto& [name, set] : o.inputs.options) optionValues[name] = texts(set);
+  Json out = {{"type", run.type},
+              {"identity", o.problem.Top()->QV_DefaultDESCRIPTION()},
+              {"components", texts(o.inputs.components)},
+              {"options", std::move(optionValues)},
+              {"properties", list(o.listing.properties)},
+              {"globals", list(o.listing.globals)},
+              {"equations", std::move(equations)},
+              {"residuals", o.point.residuals},
+              {"jacobian", std::move(entries)}};
+  if (run.solve) {
+    const hlx::SolveReport& solved = o.solved;
+    Json iterations = Json::array();
+    for (const hlx::SolveIteration& i : solved.iterations)
+      iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
+                            {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
+                            {"attempt", i.attempt + 1}});
+    Json attempts = Json::array();
+    for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
+    out["solve"] = {{"converged", solved.converged},
+                    {"square", solved.square},
+                    {"equations", solved.equations},
+                    {"unknowns", solved.unknowns},
+                    {"unmatched_variables", solved.unmatchedVariables},
+                    {"fixable_instead", solved.fixableInstead},
+                    {"unmatched_equations", solved.unmatchedEquations},
+                    {"in_no_equation", solved.inNoEquation},
+                    {"attempts", std::move(attempts)},
+                    {"iterations", std::move(iterations)},
+                    {"failed_trials", solved.failedTrials},
+                    {"message", solved.message},
+                    {"unsolved_equations", solved.unsolvedEquations},
+                    {"at_bound", solved.atBound}};
+    if (!o.trivial.empty()) out["solve"]["warnings"] = Json::array({o.trivial});
+  }
+  out["messages"] = hlxrun::MessagesJson(run.type);
+  // Texts from the library that are not UTF-8 are written with U+FFFD.
+  std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+}
+
+// The text of a solve: its counts, what it could not match, each
+// attempt's iterations and how it ended.
+void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
+  Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
+  for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
+  if (!solved.fixableInstead.empty()) {
+    std::string names;
+    for (const std::string& v : solved.fixableInstead) names += (names.empty() ? "" : ", ") + v;
+    Line("  any of these may be fixed in their place: %s", names.c_str());
+  }
+  for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
+  // The variables in no equation keep their values: listed whole when
+  // asked, else counted with the first few (a model may hold dozens).
+  constexpr std::size_t kFirstFew = 3;
+  if (verbose || solved.inNoEquation.size() <= kFirstFew) {
+    for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
+  } else {
+    std::string first;
+    for (std::size_t i = 0; i < kFirstFew; ++i) first += solved.inNoEquation[i] + ", ";
+    Line("  in no equation: %zu variables, keeping their values (%s...; --verbose lists them all)",
+         solved.inNoEquation.size(), first.c_str());
+  }
+  const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
+  for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
+    const hlx::SolveAttempt& attempt = solved.attempts[a];
+    Line("  Attempt %zu, %s:", a + 1, attempt.method.c_str());
+    bool header = false;
+    for (const hlx::SolveIteration& i : solved.iterations) {
+      if (static_cast<std::size_t>(i.attempt) != a) continue;
+      if (!header) Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
+      header = true;
+      Line(iterationRow, std::to_string(i.iteration).c_str(), Shown(i.residual).c_str(), Shown(i.scaled).c_str(),
+           Shown(i.step).c_str(), (Shown(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+    }
+    Line("  Attempt %zu ended: %s", a + 1, attempt.ended.c_str());
+  }
+  if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
+  Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
+  for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
+  for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
+}
+
+// The run as columns of text on standard output.
+void PrintText(const Run& run, const Outcome& o) {
+  const hlx::Problem& problem = o.problem;
+  Line("%s (%s)", run.type.c_str(), problem.Top()->QV_DefaultDESCRIPTION());
+  if (run.solve) PrintSolve(o.solved, run.verbose);
+  // Each column as wide as its longest entry, its heading or its least
+  // width.
+  const auto width = [](std::size_t least, const std::vector<const std::vector<Property>*>& lists,
+                        std::string Property::*field) {
+    for (const auto* list : lists)
+      for (const Property& p : *list) least = std::max(least, (p.*field).size());
+    return static_cast<int>(least);
+  };
+  const std::vector<const std::vector<Property>*> listed{&o.listing.properties, &o.listing.globals};
+  const int pathWidth = width(28, listed, &Property::path), kindWidth = width(18, listed, &Property::kind),
+            valueWidth = width(24, listed, &Property::value);
+  const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
+                       const std::string& spec) {
+    Line("  %-*s %-*s %-*s %s", pathWidth, path.c_str(), kindWidth, kind.c_str(), valueWidth, value.c_str(),
+         spec.c_str());
+  };
+  const std::set<std::string> inNoEquation = InNoEquation(problem);
+  if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
+  Line("\nProperties");
+  row("Path", "Kind", "Value", "Specification");
+  for (const Property& p : o.listing.properties)
+    row(p.path, p.kind, p.value, p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : ""));
+  if (!o.listing.globals.empty()) {
+    Line("\nGlobals");
+    row("Name", "Kind", "Value", "Specification");
+  }
+  for (const Property& p : o.listing.globals) row(p.path, p.kind, p.value, p.spec);
+  const auto& rows = problem.Rows();
+  std::vector<std::string> labels;
+  std::size_t labelWidth = 20;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    labels.push_back(problem.RowLabel(static_cast<int>(i)));
+    labelWidth = std::max(labelWidth, labels.back().size());
+  }
+  Line("\nEquations");
+  Line("  %4s  %-*s %s", "Row", static_cast<int>(labelWidth), "Label", "Group");
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    Line("  %4zu  %-*s %d", i, static_cast<int>(labelWidth), labels[i].c_str(), rows[i].group);
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
-  for (std::size_t i = 0; i < residuals.size(); ++i) Line("  %4zu  %s", i, Shown(residuals[i]).c_str());
+  for (std::size_t i = 0; i < o.point.residuals.size(); ++i) Line("  %4zu  %s", i, Shown(o.point.residuals[i]).c_str());
   // The matrix the solver uses: the entries a row registers for one
   // variable more than once summed, in the order of their first entry.
+  const auto& pattern = problem.Pattern();
   std::vector<std::pair<int, std::string>> entries;
   std::map<std::pair<int, std::string>, double> sums;
+  std::size_t variableWidth = 28;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
+    variableWidth = std::max(variableWidth, at.second.size());
     auto [sum, added] = sums.emplace(at, 0.0);
     if (added) entries.push_back(at);
-    sum->second += jacobian[i];
+    sum->second += o.point.jacobian[i];
   }
   Line("\nJacobian");
-  Line("  %4s  %-28s %s", "Row", "Variable", "Value");
-  for (const auto& at : entries) Line("  %4d  %-28s %s", at.first, at.second.c_str(), Shown(sums[at]).c_str());
+  Line("  %4s  %-*s %s", "Row", static_cast<int>(variableWidth), "Variable", "Value");
+  for (const auto& at : entries)
+    Line("  %4d  %-*s %s", at.first, static_cast<int>(variableWidth), at.second.c_str(), Shown(sums[at]).c_str());
+}
+
+// Runs the type: creates it, gives it the command line's inputs, builds,
+// gives the values, solves when asked and prints. Exit status 1 when a
+// solve asked for did not converge.
+int Print(const Run& run, hlx::Library& library) {
+  if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
+  QV_ModelType* instance = library.Create(run.type);
+  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
+  if (!run.script.empty()) return PrintScript(run, instance);
+  hlx::Problem problem(instance);
+  instance->Release();  // the problem holds its own reference
+
+  ListInputs inputs;
+  if (std::string why = ReadListInputs(run, &inputs); !why.empty()) return Fail(why);
+  GiveComponentLists(problem, inputs);
+  if (std::string why = Connect(run, problem); !why.empty()) return Fail(why);
+  if (std::string why = Build(run, problem, inputs); !why.empty()) return Fail(why);
+  if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
+
+  hlx::SolveReport solved;
+  if (run.solve) solved = hlx::Solve(problem);
+  const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, inputs.components) : "";
+  if (!trivial.empty()) hlx::Warn("", trivial);
+  Point point;
+  if (std::string why = Evaluate(run, problem, &point); !why.empty()) return Fail(why);
+  if (std::string why = CheckInputsTaken(run, problem, inputs); !why.empty()) return Fail(why);
+
+  const Listing listing = ListProperties(problem);
+  const Outcome outcome{problem, inputs, solved, trivial, point, listing};
+  if (run.json)
+    PrintJson(run, outcome);
+  else
+    PrintText(run, outcome);
   return run.solve && !solved.converged ? 1 : 0;
 }
 
@@ -651,18 +806,24 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
   return "";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Run run;
-  CLI::App app(
-      "Loads a model library as the host does, creates one of its types, sets it up and prints its "
-      "properties, equations, residuals and Jacobian.",
-      "hlxrun");
-  app.add_option("--library", run.libraries, "The model library to load")
+// The runner's arguments, read into *run.
+void AddArguments(CLI::App& app, Run& run) {
+  // Every example runs as shown (the tests run them).
+  app.footer(
+      "Examples:\n"
+      "  hlxrun WORKSTREAM --set W=5 --set IN_WS.W=3 --solve\n"
+      "  hlxrun MATERIALSTREAM --components BENZENE,TOLUENE --set T=100 --set P.SPEC=Fixed --solve\n"
+      "  hlxrun MATERIALSTREAM --components BENZENE --component-list NC1=NACL --component-list CI1=NACL "
+      "--set SOLIDSPRESENT=Yes --set STREAMCLASS=MCINCPSD\n"
+      "  hlxrun POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=S1,S2 --option SITES=2 "
+      "--set POLYMER_IN_STREAM=Yes\n"
+      "  hlxrun ZOTRXNCFGMODEL --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG\n"
+      "  hlxrun ONOFFCONTROL --dynamic --time 0.5 --set PV=48.5 --solve\n"
+      "  hlxrun ONOFFCONTROL --script Initialize\n"
+      "  hlxrun --list");
+  app.add_option("--library", run.library, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")
-      ->allow_extra_args(false)
       ->default_str(run.library);
   app.add_flag("--list", run.list, "List the types the library offers");
   app.add_flag("--list-components", run.listComponents,
@@ -702,19 +863,20 @@ int main(int argc, char** argv) {
       ->type_name("NAMES")
       ->allow_extra_args(false);
   app.add_option("--option", run.options,
-                 "An option of the component list, as a set of texts: SUBSTREAM-NAMES=CISOLID,NC")
+                 "An option of the component list, as a set of texts: Segments=S1,S2 (the options a model reads are "
+                 "listed when a name is unknown)")
       ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
   app.add_option("--component-list", run.lists,
                  "A component list the host keeps by name, which a model names to use it (the material stream's "
-                 "solid substreams, NC1 and CI1): NC1=COAL")
+                 "solid substreams, NC1 and CI1): NC1=NACL")
       ->type_name("NAME=NAMES")
       ->allow_extra_args(false);
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
-               "free variables in its equations as equations; free variables in no equation keep their values and are "
-               "listed); when it is not solved, it names the equations left and the variables held at a bound, and "
-               "the exit status is 1");
+               "free variables in its equations as equations; free variables in no equation keep their values and "
+               "are counted, --verbose lists them); when it is not solved, it names the equations left and the "
+               "variables held at a bound, and the exit status is 1");
   app.add_option("--max-properties", run.maxProperties,
                  "The most properties (variables, parameters, sets, ports, sub-models) the instance may hold: a "
                  "count, set or option that would make more is refused before it is made")
@@ -726,60 +888,92 @@ int main(int argc, char** argv) {
             long long n = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
             if (error == std::errc() && end == text.data() + text.size() && n >= 1 && n <= most) return "";
-            return hlxrun::Readable(text) + " is no budget: a whole number of properties from 1 to " +
+            return text + " is no budget: a whole number of properties from 1 to " +
                    std::to_string(most) + " (what this machine's memory holds, at about " +
                    std::to_string(hlx::kBytesPerProperty) + " bytes a property)";
           },
           "1 to " + std::to_string(hlx::MaxPropertyBudget())));
+  app.add_flag("--verbose", run.verbose,
+               "List every variable in no equation of a solve (the text lists the first few and their count)");
   app.add_flag("--json", run.json,
                "Print one JSON object instead of text (a list with --list and --list-components), the run's "
                "messages under \"messages\"; an error is {\"error\": MESSAGE, \"messages\": [...]} on standard "
                "output. Messages go to standard error in any case");
   app.allow_extras();
-  // Errors of the command line itself are JSON too when it asks for JSON.
-  // (--json, or --json=VALUE of any value but a false one.)
+  // An option of one value given twice is refused after the parse, in the
+  // words of the other inputs given twice.
+  for (CLI::Option* option : app.get_options())
+    if (option->get_type_size() != 0 && option->get_expected_max() == 1 && !option->get_positional())
+      option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// Whether the command line asks for JSON (--json, or --json=VALUE of any
+// value but a false one): errors of the command line itself are JSON too.
+bool JsonAsked(int argc, char** argv) {
+  bool json = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--json") g_json = true;
+    if (arg == "--json") json = true;
     if (!arg.starts_with("--json=")) continue;
     std::string value(arg.substr(7));
     for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool off = false;
     for (const char* no : {"false", "0", "no", "off", "disable", "f", "n", "-"}) off = off || value == no;
-    g_json = g_json || !off;
+    json = json || !off;
   }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return Fail(std::string(e.what()) + " (see --help)");
-  }
-  g_json = run.json;
-  if (!app.remaining().empty()) return Fail("unexpected argument " + app.remaining().front() + " (see --help)");
-  if (std::string why = IgnoredByMode(app, run); !why.empty()) return Fail(why);
-  if (std::string why = hlxrun::GivenTwice("--library", run.libraries); !why.empty()) return Fail(why);
-  if (!run.libraries.empty()) run.library = run.libraries.front();
-  if (run.listComponents) return ListComponents(run.json);
-  if (!run.list && run.type.empty()) {
-    if (!g_json) std::fputs(app.help().c_str(), stderr);
-    return Fail("give a TYPE, --list or --list-components");
-  }
-  for (const std::string& set : run.sets)
-    if (std::size_t eq = set.find('='); eq == std::string::npos || eq == 0)
-      return Fail("--set needs PATH=VALUE, not " + set);
-  for (const std::string& structure : run.structures)
-    if (std::size_t eq = structure.find('='); eq == std::string::npos || eq == 0 || eq + 1 == structure.size())
-      return Fail("--structure needs NAME=TYPE, not " + structure);
-  for (const std::string& option : run.options)
-    if (std::size_t eq = option.find('='); eq == std::string::npos || eq == 0)
-      return Fail("--option needs NAME=VALUE, not " + option);
-  for (const std::string& list : run.lists)
-    if (std::size_t eq = list.find('='); eq == std::string::npos || eq == 0)
-      return Fail("--component-list needs NAME=NAMES, not " + list);
+  return json;
+}
 
-  if (std::string why = hlxrun::TimeProblem(run.timeText, &run.time); !why.empty()) return Fail(why);
-  if (std::string why = hlxrun::LibraryProblem(run.library); !why.empty()) return Fail(why);
+// Why the arguments do not go together ("": they do): an argument no
+// option takes, an option of one value given twice, one the mode ignores.
+std::string ArgumentsProblem(const CLI::App& app, const Run& run) {
+  if (!app.remaining().empty()) return "unexpected argument " + app.remaining().front() + " (see --help)";
+  for (const CLI::Option* option : app.get_options())
+    if (option->get_type_size() != 0 && option->get_expected_max() == 1 && option->results().size() > 1)
+      return option->get_name() + " given twice (" + option->results()[0] + ", then " + option->results()[1] +
+             "): give it once";
+  return IgnoredByMode(app, run);
+}
+
+// Why an input's form is refused ("": none is): a NAME=VALUE without its
+// name or its '=', a name with a control character, a name given twice
+// where one is enough, a time that is no number, a library that is no
+// library file.
+std::string FormProblem(Run& run) {
+  struct Input {
+    const char* option;
+    const std::vector<std::string>& given;
+    const char* form;
+    enum { Valued, ValueNeeded, NameAlone } kind;
+  };
+  const Input inputs[] = {
+      {"--set", run.sets, "PATH=VALUE", Input::Valued},
+      {"--structure", run.structures, "NAME=TYPE", Input::ValueNeeded},
+      {"--option", run.options, "NAME=VALUE", Input::Valued},
+      {"--component-list", run.lists, "NAME=NAMES", Input::Valued},
+      {"--connect", run.connects, "PORT", Input::NameAlone},
+      {"--connect-input", run.inputs, "VARIABLE", Input::NameAlone},
+      {"--connect-output", run.outputs, "VARIABLE", Input::NameAlone},
+  };
+  for (const Input& input : inputs) {
+    for (const std::string& given : input.given) {
+      const std::size_t eq = input.kind == Input::NameAlone ? given.size() : given.find('=');
+      if (eq == std::string::npos || eq == 0 || (input.kind == Input::ValueNeeded && eq + 1 == given.size()))
+        return std::string(input.option) + " needs " + input.form + ", not " + given;
+      if (std::string why = hlxrun::ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
+    }
+    // Each value is checked against those before it once its property is
+    // known (SetTwice); a connection needs no name twice.
+    if (input.kind == Input::NameAlone)
+      if (std::string why = hlxrun::GivenTwice(input.option, input.given); !why.empty()) return why;
+  }
+  if (std::string why = hlxrun::TimeProblem(run.timeText, &run.time); !why.empty()) return why;
+  return hlxrun::LibraryProblem(run.library);
+}
+
+// Loads and initialises the library as the host does, then lists its
+// types or runs the type.
+int LoadAndRun(const Run& run) {
   hlx::SetPropertyBudget(run.maxProperties);
   hlx::SetTime(run.time);
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
@@ -799,4 +993,32 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Run run;
+  CLI::App app(
+      "Loads a model library as the host does, creates one of its types, sets it up and prints its "
+      "properties, equations, residuals and Jacobian.",
+      "hlxrun");
+  AddArguments(app, run);
+  g_json = JsonAsked(argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return Fail(std::string(e.what()) + " (see --help)");
+  }
+  g_json = run.json;
+  if (std::string why = ArgumentsProblem(app, run); !why.empty()) return Fail(why);
+  if (run.listComponents) return ListComponents(run.json);
+  if (!run.list && run.type.empty()) {
+    if (!g_json) std::fputs(app.help().c_str(), stderr);
+    return Fail("give a TYPE, --list or --list-components");
+  }
+  if (std::string why = FormProblem(run); !why.empty()) return Fail(why);
+  return LoadAndRun(run);
 }

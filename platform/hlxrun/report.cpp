@@ -13,16 +13,17 @@ std::size_t g_written = 0;
 std::string SourceOf(const hlx::Message& m, const std::string& type) { return m.source.empty() ? type : m.source; }
 
 // The text without a leading "SOURCE: " that repeats its source, its
-// elements missed at an empty key named as the errors name them.
+// elements missed at an empty key named as the errors name them, on one
+// line.
 std::string TextOf(const hlx::Message& m, const std::string& type) {
   const std::string prefix = SourceOf(m, type) + ": ";
-  return KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text);
+  return Escaped(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));
 }
 
 // Whether the message is a warning that the error states already (a
 // model's reason for refusing, which the host's error quotes).
 bool InError(const hlx::Message& m, const std::string& error) {
-  return !error.empty() && m.severity != hlx::Severity::Note && error.find(KeysNamed(m.text)) != std::string::npos;
+  return !error.empty() && m.severity != hlx::Severity::Note && error.find(Escaped(KeysNamed(m.text))) != std::string::npos;
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -141,9 +142,23 @@ TEST(Hlxrun, BuildingTheRunnerBuildsTheLibrariesItLoads) {
 }
 
 // A property's value in a run's JSON, as a number (NaN when there is none).
+// A value of the JSON output: a number, or a text that is no finite number.
+double Number(const Json& value) {
+  return value.is_number() ? value.get<double>() : std::strtod(value.get<std::string>().c_str(), nullptr);
+}
+
+// A JSON value as the text shows it: a number in its shortest text.
+std::string Text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, value.get<double>()).ptr;
+  return std::string(text, end);
+}
+
 double ValueOf(const Json& run, const std::string& path) {
   const Json p = Entry(run["properties"], "path", path);
-  return p.is_object() ? std::strtod(p["value"].get<std::string>().c_str(), nullptr) : std::nan("");
+  return p.is_object() ? Number(p["value"]) : std::nan("");
 }
 
 #if !defined(_WIN32)
@@ -250,7 +265,7 @@ TEST(Hlxrun, PrintsTheWorkedExampleAsJson) {
   EXPECT_EQ(j["identity"], "Model WORKSTREAM\tV7.0");
   EXPECT_EQ(j["residuals"], Json::array({2, 0, 0, -600}));
   EXPECT_EQ(Entry(j["properties"], "path", "SPEED"),
-            (Json{{"path", "SPEED"}, {"kind", "RealVariable"}, {"value", "3600"}, {"spec", "Fixed"}}));
+            (Json{{"path", "SPEED"}, {"kind", "RealVariable"}, {"value", 3600.0}, {"spec", "Fixed"}}));
   ASSERT_EQ(j["jacobian"].size(), 8u);
   EXPECT_EQ(j["jacobian"][0], (Json{{"row", 0}, {"var", "W"}, {"value", 1}}));
   EXPECT_EQ(j["jacobian"][1], (Json{{"row", 0}, {"var", "IN_WS.W"}, {"value", -1}}));
@@ -262,7 +277,7 @@ TEST(Hlxrun, ConnectingTheInletFreesTheStream) {
   Outcome r = Hlxrun("HEATSTREAM --connect IN_HS --json");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Entry(JsonOf(r)["properties"], "path", "Q"),
-            (Json{{"path", "Q"}, {"kind", "RealVariable"}, {"value", "1"}, {"spec", "Free"}}))
+            (Json{{"path", "Q"}, {"kind", "RealVariable"}, {"value", 1.0}, {"spec", "Free"}}))
       << r.out;
 }
 
@@ -274,7 +289,7 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
   Json out = JsonOf(r);
   EXPECT_EQ(out["solve"]["converged"], true) << r.out;
   EXPECT_EQ(out["solve"]["iterations"].back()["residual"], 0.0);
-  EXPECT_EQ(Entry(out["properties"], "path", "OUT_WS.W")["value"], "25");
+  EXPECT_EQ(Entry(out["properties"], "path", "OUT_WS.W")["value"], 25);
   for (const double v : out["residuals"]) EXPECT_EQ(v, 0.0);
 
   r = Hlxrun("WORKSTREAM --set W.SPEC=Free --solve");
@@ -327,7 +342,7 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
     EXPECT_EQ(out["solve"]["converged"], true);
     EXPECT_FALSE(out["solve"].contains("warnings")) << r.out;
     auto value = [&](const std::string& path) {
-      return std::stod(Entry(out["properties"], "path", path)["value"].get<std::string>());
+      return Number(Entry(out["properties"], "path", path)["value"]);
     };
     EXPECT_NEAR(value(std::string("X1(") + first + ")"), waterFirst ? 0.9996 : 0.9972, 5e-5) << first;
     EXPECT_NEAR(value(std::string("X2(") + second + ")"), waterFirst ? 0.9972 : 0.9996, 5e-5) << second;
@@ -355,8 +370,8 @@ TEST(Hlxrun, TheFreeWaterFlashSettlesFreeWaterOnEitherProcedureBasis) {
     ASSERT_EQ(r.status, 0) << polymer << r.out;
     Json out = JsonOf(r);
     ASSERT_FALSE(out.is_discarded()) << r.out;
-    temperatures.push_back(std::stod(Entry(out["properties"], "path", "T")["value"].get<std::string>()));
-    EXPECT_NEAR(std::stod(Entry(out["properties"], "path", "X2(BENZENE)")["value"].get<std::string>()), 0.0, 1e-12)
+    temperatures.push_back(Number(Entry(out["properties"], "path", "T")["value"]));
+    EXPECT_NEAR(Number(Entry(out["properties"], "path", "X2(BENZENE)")["value"]), 0.0, 1e-12)
         << polymer;
   }
   EXPECT_NEAR(temperatures[0], 69.2280, 5e-5);
@@ -571,7 +586,7 @@ std::map<std::string, std::string> Shown(const std::string& out) {
   nlohmann::json json = nlohmann::json::parse(out);
   for (const char* list : {"properties", "globals"})
     for (const auto& p : json.at(list))
-      shown[p.at("path").get<std::string>()] = p.at("kind").get<std::string>() + " " + p.at("value").get<std::string>();
+      shown[p.at("path").get<std::string>()] = p.at("kind").get<std::string>() + " " + Text(p.at("value"));
   return shown;
 }
 
@@ -586,17 +601,17 @@ TEST(Hlxrun, SetsAndShowsParametersOfEveryKind) {
         {"TIMESCALER", "RealParameter 3600"},
         {"NRXN", "IntegerParameter 2"},
         {"ACTIVE", "LogicalParameter true"},
-        {"KEYCOMPS", "Set {\"WATER\", \"METHANOL\"}"},
+        {"KEYCOMPS", "Set {WATER, METHANOL}"},
         {"SITES", "Set {1, 2, 3}"},
         {"SIZES(2)", "RealParameter 1"},
         {"GLOBALTIMESCALER", "RealParameter 3600"},
-        {"CATATTSET", "Set {\"CDSFLOW\", \"CPSFLOW\"}"}}},
+        {"CATATTSET", "Set {CDSFLOW, CPSFLOW}"}}},
       {"--set FLASHBASIS=procedureph --set NRXN=3 --set ACTIVE=false --set \"KEYCOMPS={A, B}\" "
        "--set SITES=1:2,5 --set GLOBALTIMESCALER=7200 --set CATATTSET={}",
        {{"FLASHBASIS", "StringParameter ProcedurePH"},
         {"NRXN", "IntegerParameter 3"},
         {"ACTIVE", "LogicalParameter false"},
-        {"KEYCOMPS", "Set {\"A\", \"B\"}"},
+        {"KEYCOMPS", "Set {A, B}"},
         {"SITES", "Set {1, 2, 5}"},
         {"SIZES(3)", "RealParameter 1"},
         // the model reads the global through its link
@@ -677,7 +692,7 @@ TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
       "--set P=1.01325 --set \"FLASH.Z(BENZENE).SPEC=Fixed\" --set \"FLASH.Z(TOLUENE).SPEC=Fixed\" "
       "--set \"FLASH.Z(BENZENE)=0.4\" --set \"FLASH.Z(TOLUENE)=0.6\" --set \"X(BENZENE)=0.3\" "
       "--set \"Y(BENZENE)=0.6\" --solve";
-  Outcome r = Hlxrun(fixed, PARAMS_FIXTURE_PATH);
+  Outcome r = Hlxrun(fixed + " --verbose", PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 18 equations, 18 free variables\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n  in no equation: FLASH.K(BENZENE)\n"), std::string::npos) << r.out;
@@ -707,7 +722,7 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
            ").COEF(R1)=" + std::to_string(nu) + "\" ";
   };
   const auto value = [](const Json& run, const std::string& path) {
-    return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
+    return Number(Entry(run["properties"], "path", path)["value"]);
   };
   const double tk = 373.15;
   // The correlation ln K = 1 - 1000 / T_K.
@@ -794,7 +809,7 @@ TEST(Hlxrun, SolvesTheEnclosedRateModels) {
       "--set ICLS=1 --set \"CFG.CLSSET={1}\" --set \"CFG.CLSPARAM(1).RXNCLASS=Equil\" "
       "--set \"CFG.CLSPARAM(1).EQUIL(1).K=1000\" ";
   const auto value = [](const Json& run, const std::string& path) {
-    return std::stod(Entry(run["properties"], "path", path)["value"].get<std::string>());
+    return Number(Entry(run["properties"], "path", path)["value"]);
   };
   const double tk = 373.15, k = 2 * std::sqrt(tk) * std::exp(-1e4 / (8.31433 * tk));
   const double ads = std::pow(std::exp(1.0) * 0.3 * std::sqrt(0.1), 2);
@@ -866,7 +881,7 @@ TEST(Hlxrun, SolvesTheAssaysMadeForTheNamesGiven) {
   for (const auto& [path, value] : {std::pair{"ASSAYS(A1).ZMN(TOLUENE)", 0.75}, {"ASSAYS(A1).ZVLSTDN(BENZENE)", 0.25}}) {
     const Json entry = Entry(out["properties"], "path", path);
     ASSERT_TRUE(entry.is_object()) << path << ": " << r.out;
-    EXPECT_NEAR(std::stod(entry.value("value", "")), value, 1e-12) << path;
+    EXPECT_NEAR(Number(entry["value"]), value, 1e-12) << path;
   }
 }
 #endif
@@ -1095,11 +1110,11 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   ASSERT_EQ(j["equations"].size(), 1u) << r.out;
   EXPECT_EQ(j["equations"][0]["label"], "QV_Eqn1");
   EXPECT_EQ(j["residuals"], Json::array({-0.4}));
-  EXPECT_EQ(Entry(j["properties"], "path", "CFG.NRXN")["value"], "1") << "the structure\"s own assignments ran";
+  EXPECT_EQ(Entry(j["properties"], "path", "CFG.NRXN")["value"], 1) << "the structure\"s own assignments ran";
 
   r = Hlxrun(cfg + "ZOTRXNCFGMODEL --solve --json");
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NEAR(std::stod(Entry(JsonOf(r)["properties"], "path", "TOTALACT(R1)")["value"].get<std::string>()), 0.4, 1e-12);
+  EXPECT_NEAR(Number(Entry(JsonOf(r)["properties"], "path", "TOTALACT(R1)")["value"]), 0.4, 1e-12);
 
   // A reference that names no structure follows a placeholder and says so.
   r = Hlxrun("ZOTRXNCFGMODEL --set IRXNCFG=NOSUCH");
@@ -1137,7 +1152,7 @@ TEST(Hlxrun, MakesTheMaterialStreamWithItsSubModels) {
                                     {"FR", "10"}}) {
     const Json entry = Entry(out["properties"], "path", path);
     ASSERT_TRUE(entry.is_object()) << path << ": " << r.out;
-    EXPECT_EQ(entry.value("value", ""), value) << path;
+    EXPECT_EQ(Text(entry["value"]), value) << path;
   }
   EXPECT_EQ(Entry(out["properties"], "path", "FR")["spec"], "Fixed");
   // Solids over the component lists the runner names.
@@ -1147,7 +1162,7 @@ TEST(Hlxrun, MakesTheMaterialStreamWithItsSubModels) {
              "--set SOLIDSPRESENT=Yes --set STREAMCLASS=MCINCPSD --json");
   ASSERT_EQ(r.status, 0) << r.out;
   const Json solids = JsonOf(r);
-  EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.CISOLIDS")["value"], "{\"NACL\"}") << r.out;
+  EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.CISOLIDS")["value"], "{NACL}") << r.out;
   EXPECT_EQ(Entry(solids["properties"], "path", "IN_F.PSD_NC(1,10)")["spec"], "Fixed") << r.out;
   EXPECT_EQ(Hlxrun("MATERIALSTREAM --component-list NC1").status, 2);
   r = Hlxrun("MATERIALSTREAM --script Reconcile");
@@ -1163,7 +1178,7 @@ TEST(Hlxrun, AValueGivenSurvivesTheBuildsASwitchCauses) {
   for (const char* runs : {"--set \"FCR(BENZENE)=4\" --set FLOWBASIS=Mole", "--set VALIDPHASES=Vapor-Only --set \"FCR(BENZENE)=4\""}) {
     const Outcome r = Hlxrun(std::string("MATERIALSTREAM --components BENZENE,TOLUENE ") + runs + " --json");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(Entry(JsonOf(r)["properties"], "path", "FCR(BENZENE)")["value"], "4") << runs;
+    EXPECT_EQ(Entry(JsonOf(r)["properties"], "path", "FCR(BENZENE)")["value"], 4) << runs;
   }
 }
 
@@ -1188,7 +1203,7 @@ TEST(Hlxrun, PrintsScriptsAndRunsDynamicallyAtAGivenTime) {
     if (p.value("path", "") == "OPMAN'") derivative = &p;
   ASSERT_NE(derivative, nullptr) << r.out;
   EXPECT_EQ((*derivative)["spec"], "Free");
-  EXPECT_GT(std::stod((*derivative)["value"].get<std::string>()), 0.0) << "driven towards the maximum";
+  EXPECT_GT(Number((*derivative)["value"]), 0.0) << "driven towards the maximum";
   r = Hlxrun("WORKSTREAM --connect-input NOSUCH");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("no variable NOSUCH"), std::string::npos) << r.out;
@@ -1662,6 +1677,148 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   const double rho = value(solids, "RHOM_NC");
   EXPECT_NEAR(rho, 2.16, 0.01);
   EXPECT_NEAR(value(solids, "OUT_P.VM_NC(1)"), 0.001 / rho, 1e-12);
+}
+
+// The lines of a text after the line that is heading, up to the first
+// empty line.
+std::vector<std::string> Block(const std::string& text, const std::string& heading) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (inside && line.empty()) break;
+    if (inside) lines.push_back(line);
+    inside = inside || line == heading;
+  }
+  return lines;
+}
+
+// Every example --help shows runs as shown, without a warning; and an
+// option taken once is not drawn as one to repeat.
+TEST(Hlxrun, RunsEveryExampleOfItsHelp) {
+  const Outcome help = Hlxrun("--help");
+  ASSERT_EQ(help.status, 0);
+  const std::vector<std::string> examples = Block(help.stdOut, "Examples:");
+  ASSERT_GE(examples.size(), 6u) << help.stdOut;
+  for (const std::string& example : examples) {
+    ASSERT_EQ(example.rfind("  hlxrun ", 0), 0u) << example;
+    const Outcome r = Hlxrun(example.substr(9));
+    EXPECT_EQ(r.status, 0) << example << "\n" << r.out;
+    EXPECT_EQ(r.stdErr, "") << example;
+  }
+  for (const char* once : {"--library PATH", "--time T", "--max-properties N", "--script NAME"}) {
+    const std::size_t at = help.stdOut.find(once);
+    ASSERT_NE(at, std::string::npos) << once;
+    EXPECT_EQ(help.stdOut.substr(at, help.stdOut.find('\n', at) - at).find(" ..."), std::string::npos) << once;
+  }
+}
+
+// A name with a control character is refused, and every echo of one shows
+// it escaped: each message stays one line.
+TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
+  const struct {
+    std::string args;
+    const char* said;
+  } cases[] = {
+      {"MATERIALSTREAM --components BENZENE,TOLUENE --component-list \"$(printf 'A\\nB=TOLUENE')\"",
+       "--component-list: a control character in the name \"A\\nB\""},
+      {"PROPS_FLASH2 --components \"$(printf 'BEN\\rZENE')\"", "a control character in the name \"BEN\\rZENE\""},
+      {"WORKSTREAM --set \"$(printf 'W\\033=5')\"", "a control character in the name \"W\\x1B\""},
+      {"WORKSTREAM --connect \"$(printf 'IN\\tWS')\"", "\"IN\\tWS\""},
+      {"\"$(printf 'NO\\nTYPE')\"", "no type NO\\nTYPE in"},
+      // Cut once escaped: the line stays short.
+      {"'" + std::string(300, '\x1b') + "'", "\\x1B... (300 characters) in"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Hlxrun(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.stdErr.find(c.said), std::string::npos) << c.args << "\n" << r.stdErr;
+    EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << c.args << "\n" << r.stdErr;
+    EXPECT_EQ(r.stdErr.find('\r'), std::string::npos) << c.args;
+    EXPECT_LT(r.stdErr.size(), 300u) << r.stdErr;
+  }
+}
+
+// A value prints in the shortest text that reads back the same value: a
+// number so, and in --json as a JSON number; a set of texts as --set
+// reads it, so that the text printed given back gives the same set.
+TEST(Hlxrun, PrintsEachValueAsItReadsBack) {
+  const std::string flash = "PROPS_FLASH2 --components BENZENE,TOLUENE --set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE)=0.6'";
+  const Outcome text = Hlxrun(flash);
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.stdOut.find(" 0.4 "), std::string::npos) << text.stdOut;
+  for (const char* long_ : {"0.40000000000000002", "9.9999999999999995e-07", "1.0000000000000001e-05"})
+    EXPECT_EQ(text.stdOut.find(long_), std::string::npos) << long_;
+  const Json run = JsonOf(Hlxrun(flash + " --json"));
+  ASSERT_TRUE(run.is_object());
+  const Json z = Entry(run["properties"], "path", "Z(BENZENE)")["value"];
+  ASSERT_TRUE(z.is_number_float()) << z;
+  EXPECT_EQ(z.get<double>(), 0.4);
+  for (const Json& p : run["properties"]) {
+    const std::string kind = p["kind"].get<std::string>();
+    if (kind == "RealVariable" || kind == "RealParameter" || kind == "IntegerParameter") {
+      EXPECT_TRUE(p["value"].is_number()) << p;
+    }
+    if (kind == "IntegerParameter") {
+      EXPECT_TRUE(p["value"].is_number_integer()) << p;
+    }
+  }
+
+  const auto keycomps = [](const std::string& given) {
+    const Outcome r = Hlxrun("PARAMFIXTURE --set \"KEYCOMPS=" + given + "\"", PARAMS_FIXTURE_PATH);
+    EXPECT_EQ(r.status, 0) << given << "\n" << r.out;
+    for (const std::string& line : Block(r.stdOut, "Properties"))
+      if (line.rfind("  KEYCOMPS ", 0) == 0) return line.substr(line.find('{'), line.rfind('}') - line.find('{') + 1);
+    return std::string("(none)");
+  };
+  const std::string shown = keycomps("{A1, B 2}");
+  EXPECT_EQ(shown, "{A1, B 2}");
+  EXPECT_EQ(keycomps(shown), shown);
+}
+
+// What the text says of a run: that it was not solved, once, above the
+// properties; the variables in no equation of a solve counted on one line
+// (all of them with --verbose); columns as wide as their longest entry.
+TEST(Hlxrun, TheTextSaysWhatItsValuesAre) {
+  const std::string unsolved = "PROPS_VAPOR --components BENZENE,TOLUENE";
+  const Outcome plain = Hlxrun(unsolved);
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  const std::size_t note = plain.stdOut.find("Not solved");
+  ASSERT_NE(note, std::string::npos) << plain.stdOut;
+  EXPECT_LT(note, plain.stdOut.find("Properties"));
+  EXPECT_EQ(plain.stdOut.find("Not solved", note + 1), std::string::npos);
+
+  const std::string sensor = ReadmeCommandFor("SENSORENCLOSURE");
+  ASSERT_FALSE(sensor.empty());
+  const auto inNoEquation = [](const std::string& out) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = out.find("\n  in no equation:", at)) != std::string::npos; ++at) ++lines;
+    return lines;
+  };
+  const Outcome solved = RunCommand(sensor);
+  ASSERT_EQ(solved.status, 0) << solved.out;
+  EXPECT_EQ(solved.stdOut.find("Not solved"), std::string::npos);
+  EXPECT_EQ(inNoEquation(solved.stdOut), 1u) << solved.stdOut;
+  EXPECT_NE(solved.stdOut.find("--verbose lists them all"), std::string::npos);
+  const Json run = JsonOf(RunCommand(sensor + " --json"));
+  ASSERT_TRUE(run.is_object());
+  const std::size_t all = run["solve"]["in_no_equation"].size();
+  EXPECT_GT(all, 3u);
+  EXPECT_EQ(inNoEquation(RunCommand(sensor + " --verbose").stdOut), all);
+
+  // The sensor's paths run past 28 characters: every row's kind starts
+  // where the heading's does, after a blank.
+  const std::vector<std::string> rows = Block(solved.stdOut, "Properties");
+  ASSERT_FALSE(rows.empty());
+  const std::size_t kind = rows.front().find("Kind");
+  std::size_t longest = 0;
+  for (const std::string& row : rows) {
+    longest = std::max(longest, row.find(' ', 2) - 2);
+    ASSERT_GT(row.size(), kind) << row;
+    EXPECT_EQ(row[kind - 1], ' ') << row;
+    EXPECT_NE(row[kind], ' ') << row;
+  }
+  EXPECT_GT(longest, 28u);
 }
 #endif
 

@@ -1,3 +1,4 @@
+#include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
 
 #include "hlxexp/array.h"
@@ -142,9 +143,7 @@ void QV_REALPARAMETER::ReadDefaults() {
 }
 
 std::string QV_REALPARAMETER::ValueText() const {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", m_value);
-  return buffer;
+  return hlx::NumberText(m_value);
 }
 QV_AssignStatus QV_REALPARAMETER::ApplyValue(const QV_Value& value) {
   unsigned short kind = value.Value().ValueType();

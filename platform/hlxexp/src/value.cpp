@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hlxexp/memory.h"
+#include "hlxexp/messages.h"
 #include "hlxexp/type.h"
 
 const char* QV_SpecName(int spec) {
@@ -391,12 +392,11 @@ void XJValue::AppendRange(int first, int last) {
 }
 
 std::string XJValue::ToText() const {
-  char buffer[64];
   switch (m_kind) {
     case kEmpty: return "";
     case kLogical: return m_integer != 0 ? "true" : "false";
     case kInteger: return std::to_string(m_integer);
-    case kReal: std::snprintf(buffer, sizeof buffer, "%.17g", m_real); return buffer;
+    case kReal: return hlx::NumberText(m_real);
     case kText: return String();
     case kSpec: return QV_SpecName(m_integer);
     case kTextSet: {

@@ -1,3 +1,4 @@
+#include "hlxexp/messages.h"
 #include "hlxexp/variable.h"
 
 #include <cstdio>
@@ -76,9 +77,7 @@ const char* QV_REALVARIABLE::QV_ContainerId() { return "Variable REALVARIABLE\tV
 const char* QV_REALVARIABLE::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 
 std::string QV_REALVARIABLE::ValueText() const {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.17g", m_value);
-  return buffer;
+  return hlx::NumberText(m_value);
 }
 
 const QV_Value* QV_REALVARIABLE::QV_DefaultVALUE() const { return nullptr; }
