@@ -737,16 +737,16 @@ int main(int argc, char** argv) {
                "output. Messages go to standard error in any case");
   app.allow_extras();
   // Errors of the command line itself are JSON too when it asks for JSON.
-  // (--json, or --json=VALUE of any value but a false one.)
+  // (--json, or --json=VALUE of any value but one the parser reads as
+  // false: a value it cannot read at all is an error of the command line,
+  // itself written as JSON.)
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--json") g_json = true;
     if (!arg.starts_with("--json=")) continue;
-    std::string value(arg.substr(7));
-    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool off = false;
-    for (const char* no : {"false", "0", "no", "off", "disable", "f", "n", "-"}) off = off || value == no;
-    g_json = g_json || !off;
+    bool on = true;
+    CLI::detail::lexical_cast(std::string(arg.substr(7)), on);
+    g_json = g_json || on;
   }
   try {
     app.parse(argc, argv);
