@@ -533,7 +533,8 @@ TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
   for (const Flag& flag : flags)
     for (const Spelling& spelling : spellings) {
       const Outcome& r = outcomes[k];
-      EXPECT_EQ(flag.on(r), spelling.on) << flag.what << ": " << commands[k++] << "\n" << r.out.substr(0, 2000);
+      EXPECT_EQ(flag.on(r), spelling.on) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      ++k;
     }
 }
 
@@ -575,7 +576,9 @@ TEST(Hlxrun, TakesEachCountFromItsLeastToItsLargest) {
   for (std::size_t k = 0; k < commands.size(); ++k) {
     const Outcome& r = outcomes[k];
     EXPECT_EQ(r.status, rows[k].status) << commands[k] << "\n" << r.out.substr(0, 2000);
-    if (rows[k].said != nullptr) EXPECT_NE(r.out.find(rows[k].said), std::string::npos) << commands[k] << "\n" << r.out;
+    if (rows[k].said != nullptr) {
+      EXPECT_NE(r.out.find(rows[k].said), std::string::npos) << commands[k] << "\n" << r.out;
+    }
     EXPECT_TRUE(JsonOf(r).is_object()) << commands[k] << "\n" << r.out.substr(0, 2000);
   }
 }
