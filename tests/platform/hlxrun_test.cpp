@@ -480,6 +480,11 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
   }
 }
 
+#if !defined(_WIN32)
+// The command line is read by the same code on every system: these tables
+// of many short runs are not repeated in the Windows build, where each run
+// starts a process under Wine.
+
 // Runs each command (the runner's arguments after --library), four at a
 // time.
 std::vector<Outcome> HlxrunEach(const std::vector<std::string>& commands) {
@@ -582,6 +587,7 @@ TEST(Hlxrun, TakesEachCountFromItsLeastToItsLargest) {
     EXPECT_TRUE(JsonOf(r).is_object()) << commands[k] << "\n" << r.out.substr(0, 2000);
   }
 }
+#endif
 
 // A failed evaluation names its cause: the routine, its library, its
 // failure flag and the routine's reason, or a list the runner refuses.
