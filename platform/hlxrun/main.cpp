@@ -908,18 +908,18 @@ void AddArguments(CLI::App& app, Run& run) {
 }
 
 // Whether the command line asks for JSON (--json, or --json=VALUE of any
-// value but a false one): errors of the command line itself are JSON too.
+// value but one the parser reads as false: a value it cannot read at all is
+// an error of the command line, itself written as JSON): errors of the
+// command line itself are JSON too.
 bool JsonAsked(int argc, char** argv) {
   bool json = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--json") json = true;
     if (!arg.starts_with("--json=")) continue;
-    std::string value(arg.substr(7));
-    for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool off = false;
-    for (const char* no : {"false", "0", "no", "off", "disable", "f", "n", "-"}) off = off || value == no;
-    json = json || !off;
+    bool on = true;
+    CLI::detail::lexical_cast(std::string(arg.substr(7)), on);
+    json = json || on;
   }
   return json;
 }

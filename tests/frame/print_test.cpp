@@ -147,6 +147,146 @@ TEST_F(Print, FormatsPlainTextDirectivesAndMarkers) {
   }
 }
 
+// Each flag, width, precision, size and type letter of the language, one
+// directive a row, and what a directive outside the language prints: the
+// unknown-type marker, then the directive and the rest as plain text.
+TEST_F(Print, EveryPartOfADirective) {
+  static int v0 = 0, v7 = 7, v8 = 8, v42 = 42, vMinus42 = -42, v255 = 255, vMinus1 = -1;
+  static short shortMinus1 = -1, short300 = 300;
+  static std::int64_t int64Minus1 = -1, int64Big = std::int64_t{1} << 40;
+  static double pi = 3.14159, minusPi = -3.14159, half = 0.5, three = 3.0, threePointSeven = 3.7,
+                hundred = 100.0, oneAndTwelve = 12345.678, tenThousandth = 1e-4, hundredThousandth = 1e-5,
+                big = 123456789.0, minusZero = -0.0;
+  static signed char letterA = 'A';
+  static const char* const text = "text";
+
+  struct Row {
+    std::string format;
+    const void* argument;
+    std::string output;
+  };
+  const Row rows[] = {
+      // Flags, alone and together, in any order and repeated.
+      {"%#x", &v255, "0xff"},
+      {"%#X", &v255, "0XFF"},
+      {"%#o", &v8, "010"},
+      {"%#x", &v0, "0"},
+      {"%#o", &v0, "0"},
+      {"%#x", &vMinus1, "0xffffffff"},
+      {"%#6x", &v255, "  0xff"},
+      {"%#06x", &v255, "0x00ff"},
+      {"%-#6x|", &v255, "0xff  |"},
+      {"%#.0f", &three, "3."},
+      {"%#g", &hundred, "100.000"},
+      {"%#.3g", &three, "3.00"},
+      {"% d", &v42, " 42"},
+      {"% d", &vMinus42, "-42"},
+      {"%+d", &v42, "+42"},
+      {"%+d", &v0, "+0"},
+      {"%+ d", &v42, "+42"},
+      {"% +d", &v42, "+42"},
+      {"%+d", &vMinus42, "-42"},
+      {"%05d", &vMinus42, "-0042"},
+      {"%-05d|", &v42, "42   |"},
+      {"%0-5d|", &v42, "42   |"},
+      {"%--5d|", &v42, "42   |"},
+      {"%+-+5d|", &v42, "+42  |"},
+      {"%00005d", &v42, "00042"},
+      {"%0 5d", &v42, " 0042"},
+      {"%+.1f", &half, "+0.5"},
+      {"% .1f", &half, " 0.5"},
+      {"%+.1f", &minusZero, "-0.0"},
+      {"%010.3f", &minusPi, "-00003.142"},
+      {"%-10.3f|", &pi, "3.142     |"},
+      {"%-3c|", &letterA, "A  |"},
+      {"%-8s|", text, "text    |"},
+      // Widths: none, narrower than the value, 1, and up to 512.
+      {"%5d", &v42, "   42"},
+      {"%1d", &vMinus42, "-42"},
+      {"%1s", text, "text"},
+      {"%3c", &letterA, "  A"},
+      {"%8s", text, "    text"},
+      {"%12.4e", &pi, "  3.1416e+00"},
+      {"%2d", &v0, " 0"},
+      {"%100d|", &v7, Repeat(" ", 99) + "7|"},
+      // Precisions.
+      {"%.3d", &v7, "007"},
+      {"%8.3d", &v7, "     007"},
+      {"%08.3d", &v7, "     007"},
+      {"%#.3o", &v8, "010"},
+      {"%.1d", &v0, "0"},
+      {"%.0d", &v0, kCheckFormat + "%.0d"},
+      {"%.2f", &pi, "3.14"},
+      {"%.0f", &threePointSeven, "4"},
+      {"%f", &pi, "3.141590"},
+      {"%.10f", &half, "0.5000000000"},
+      {"%.3g", &pi, "3.14"},
+      {"%.2s", text, "te"},
+      {"%6.2s", text, "    te"},
+      {"%.9s", text, "text"},
+      // Sizes: each with each kind of type letter.
+      {"%hd", &short300, "300"},
+      {"%hu", &shortMinus1, "65535"},
+      {"%ho", &shortMinus1, "177777"},
+      {"%hX", &shortMinus1, "FFFF"},
+      {"%lu", &vMinus1, "4294967295"},
+      {"%Li", &vMinus42, "-42"},
+      {"%lo", &v8, "10"},
+      {"%I64u", &int64Minus1, "18446744073709551615"},
+      {"%I64X", &int64Big, "10000000000"},
+      {"%I64i", &int64Big, "1099511627776"},
+      {"%I64o", &int64Big, "20000000000000"},
+      {"%lf", &half, "0.500000"},
+      {"%hg", &half, "0.5"},
+      {"%LE", &oneAndTwelve, "1.234568E+04"},
+      {"%I64c", &letterA, "A"},
+      {"%hs", text, "text"},
+      {"%I64s", text, "text"},
+      // Type letters.
+      {"%c", &letterA, "A"},
+      {"%d", &vMinus42, "-42"},
+      {"%i", &vMinus42, "-42"},
+      {"%o", &v8, "10"},
+      {"%u", &vMinus1, "4294967295"},
+      {"%x", &v255, "ff"},
+      {"%X", &v255, "FF"},
+      {"%e", &oneAndTwelve, "1.234568e+04"},
+      {"%.2E", &oneAndTwelve, "1.23E+04"},
+      {"%g", &tenThousandth, "0.0001"},
+      {"%g", &hundredThousandth, "1e-05"},
+      {"%G", &hundredThousandth, "1E-05"},
+      {"%g", &big, "1.23457e+08"},
+      {"%g", &hundred, "100"},
+      {"%s", text, "text"},
+      {"[%-08.3l&]", nullptr, "[]"},
+      {"[%I64&]", nullptr, "[]"},
+      {"%%d", nullptr, "%d"},
+      // Outside the language: other type letters, other sizes, and what
+      // stands where a width or a precision would.
+      {"%a", &half, kUnknownType + "%a"},
+      {"%F", &half, kUnknownType + "%F"},
+      {"%lld", &v42, kUnknownType + "%lld"},
+      {"%hhd", &v42, kUnknownType + "%hhd"},
+      {"%I32d", &v42, kUnknownType + "%I32d"},
+      {"%zu", &v42, kUnknownType + "%zu"},
+      {"%'d", &v42, kUnknownType + "%'d"},
+      {"%5", &v42, kUnknownType + "%5"},
+      {"%-", &v42, kUnknownType + "%-"},
+      {"%.5", &v42, kUnknownType + "%.5"},
+      {"%l", &v42, kUnknownType + "%l"},
+      {"%0*d", &v42, "BAD FORMATTING (width digits expected)>>>%0*d"},
+      {"%.*d", &v42, "BAD FORMATTING (precision digits expected)>>>%.*d"},
+      {"%5.d", &v42, "BAD FORMATTING (precision digits expected)>>>%5.d"},
+      {"%-513d", &v42, kWidthTooLarge + "%-513d"},
+      {"%1000d", &v42, kWidthTooLarge + "%1000d"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.format);
+    XjPrint(0, row.format.c_str(), row.argument);
+    EXPECT_EQ(Events(), Message({row.output}));
+  }
+}
+
 TEST_F(Print, ContinuationLeavesTheLineForTheNextCall) {
   XjPrint(0, "a%&");
   EXPECT_EQ(Events(), Message({}));

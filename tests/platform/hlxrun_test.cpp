@@ -495,6 +495,115 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
   }
 }
 
+#if !defined(_WIN32)
+// The command line is read by the same code on every system: these tables
+// of many short runs are not repeated in the Windows build, where each run
+// starts a process under Wine.
+
+// Runs each command (the runner's arguments after --library), four at a
+// time.
+std::vector<Outcome> HlxrunEach(const std::vector<std::string>& commands) {
+  std::vector<Outcome> outcomes(commands.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = Hlxrun(commands[k]);
+    });
+  for (std::thread& w : workers) w.join();
+  return outcomes;
+}
+
+// Each flag takes a value after "=": every spelling of true and false, in
+// small and capital letters, as the flag alone and as its absence. --json
+// is read twice: for the run and for an error of the command line itself.
+TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
+  struct Spelling {
+    const char* text;
+    bool on;
+  };
+  const Spelling spellings[] = {
+      {"true", true}, {"TRUE", true}, {"True", true}, {"false", false}, {"FALSE", false}, {"False", false},
+      {"yes", true},  {"YES", true},  {"Yes", true},  {"no", false},    {"NO", false},    {"No", false},
+      {"on", true},   {"ON", true},   {"On", true},   {"off", false},   {"OFF", false},   {"Off", false},
+      {"1", true},    {"0", false},   {"00", false},  {"2", true},
+  };
+  struct Flag {
+    const char* what;
+    std::string args;  // VALUE stands for the spelling
+    std::function<bool(const Outcome&)> on;
+  };
+  const auto json = [](const Outcome& r) { return JsonOf(r).is_object(); };
+  const Flag flags[] = {
+      {"--json of a run", "WORKSTREAM --json=VALUE", json},
+      {"--json of an error of the command line", "WORKSTREAM --max-properties 0 --json=VALUE", json},
+      {"--list", "--list=VALUE",
+       [](const Outcome& r) { return r.status == 0 && r.stdOut.find("WORKSTREAM\n") != std::string::npos; }},
+      {"--list-components", "--list-components=VALUE",
+       [](const Outcome& r) { return r.status == 0 && r.stdOut.find("BENZENE\n") != std::string::npos; }},
+      {"--solve", "WORKSTREAM --json --solve=VALUE", [](const Outcome& r) { return JsonOf(r).contains("solve"); }},
+      // A derivative is a value of a dynamic run only.
+      {"--dynamic", "ONOFFCONTROL --set \"OPMAN'=0\" --dynamic=VALUE", [](const Outcome& r) { return r.status == 0; }},
+  };
+  std::vector<std::string> commands;
+  for (const Flag& flag : flags)
+    for (const Spelling& spelling : spellings) commands.push_back(Replaced(flag.args, "VALUE", spelling.text));
+  const std::vector<Outcome> outcomes = HlxrunEach(commands);
+  std::size_t k = 0;
+  for (const Flag& flag : flags)
+    for (const Spelling& spelling : spellings) {
+      const Outcome& r = outcomes[k];
+      EXPECT_EQ(flag.on(r), spelling.on) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      ++k;
+    }
+}
+
+// The bounds of each count, set, range and time the command line takes:
+// the least accepted and the next, the largest accepted and one past it
+// (those refused, with their reasons, are rows of
+// data/refused_inputs.tsv). The largest budget is what --help states.
+TEST(Hlxrun, TakesEachCountFromItsLeastToItsLargest) {
+  const Outcome help = Hlxrun("--help");
+  const std::size_t from = help.out.find("N:1 to ");
+  ASSERT_NE(from, std::string::npos) << help.out;
+  const long long most = std::stoll(help.out.substr(from + 7));
+  ASSERT_GE(most, 100000) << help.out;
+  struct Row {
+    std::string args;
+    int status;
+    const char* said;  // in the output, when not null
+  };
+  const Row rows[] = {
+      {"WORKSTREAM --max-properties " + std::to_string(most), 0, nullptr},
+      {"WORKSTREAM --max-properties " + std::to_string(most + 1), 2, "is no budget"},
+      {"WORKSTREAM --max-properties 1", 2, "budget of 1 "},
+      {"POLYMERSTREAM --components BENZENE --set POLYMER_IN_STREAM=Yes --option SITES=0", 0, nullptr},
+      {"POLYMERSTREAM --components BENZENE --set POLYMER_IN_STREAM=Yes --option SITES=1", 0, nullptr},
+      {"ZOTRXNBASECFG --set NRXN=0", 0, nullptr},
+      {"ZOTRXNBASECFG --set NRXN=1", 0, nullptr},
+      {"WORKSTREAM --time 0", 0, nullptr},
+      {"WORKSTREAM --time -0", 0, nullptr},
+      {"WORKSTREAM --time 1.7976931348623157e308", 0, nullptr},
+      {"POLYMERSTREAM --components BENZENE --set SITES=0:0", 0, nullptr},
+      {"POLYMERSTREAM --components BENZENE --set SITES=5:5", 0, nullptr},
+      {"POLYMERSTREAM --components BENZENE --set SITES=-3:-1", 0, nullptr},
+      {"POLYMERSTREAM --components BENZENE --set SITES=-2147483648:-2147483648,2147483647", 0, nullptr},
+      {"POLYMERSTREAM --components BENZENE --set SITES={}", 0, nullptr},
+  };
+  std::vector<std::string> commands;
+  for (const Row& row : rows) commands.push_back(row.args + " --json");
+  const std::vector<Outcome> outcomes = HlxrunEach(commands);
+  for (std::size_t k = 0; k < commands.size(); ++k) {
+    const Outcome& r = outcomes[k];
+    EXPECT_EQ(r.status, rows[k].status) << commands[k] << "\n" << r.out.substr(0, 2000);
+    if (rows[k].said != nullptr) {
+      EXPECT_NE(r.out.find(rows[k].said), std::string::npos) << commands[k] << "\n" << r.out;
+    }
+    EXPECT_TRUE(JsonOf(r).is_object()) << commands[k] << "\n" << r.out.substr(0, 2000);
+  }
+}
+#endif
+
 // A failed evaluation names its cause: the routine, its library, its
 // failure flag and the routine's reason, or a list the runner refuses.
 TEST(Hlxrun, NamesTheCauseOfAFailure) {
