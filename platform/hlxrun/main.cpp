@@ -316,8 +316,14 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
   std::string out;
   for (const char16_t* c = text; c != nullptr && *c != u'\0'; ++c)
     out.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
+  const std::vector<std::string> scripts = hlx::ScriptNames(instance);
   instance->Release();
-  if (text == nullptr) return Fail(run.type + " has no script " + run.script);
+  if (text == nullptr) {
+    std::string offered;
+    for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
+    return Fail(run.type + " has no script " + run.script +
+                (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
+  }
   if (g_json)
     std::puts(Json{{"type", run.type}, {"script", run.script}, {"text", out}}.dump(2).c_str());
   else
@@ -449,6 +455,7 @@ int Print(const Run& run, hlx::Library& library) {
   }
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
+  if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, components) : "";
   if (!trivial.empty()) hlx::Warn("", trivial);
   std::vector<double> residuals, jacobian;
@@ -552,7 +559,7 @@ int Print(const Run& run, hlx::Library& library) {
     out["messages"] = hlxrun::MessagesJson(run.type);
     // Texts from the library that are not UTF-8 are written with U+FFFD.
     std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
-    return run.solve && !solved.converged ? 1 : 0;
+    return run.solve && !solved.converged && solved.equations + solved.unknowns > 0 ? 1 : 0;
   }
 
   Line("%s (%s)", run.type.c_str(), identity.c_str());
@@ -618,7 +625,7 @@ int Print(const Run& run, hlx::Library& library) {
   Line("\nJacobian");
   Line("  %4s  %-28s %s", "Row", "Variable", "Value");
   for (const auto& at : entries) Line("  %4d  %-28s %s", at.first, at.second.c_str(), Shown(sums[at]).c_str());
-  return run.solve && !solved.converged ? 1 : 0;
+  return run.solve && !solved.converged && solved.equations + solved.unknowns > 0 ? 1 : 0;
 }
 
 // Why the command line gives an argument that its mode ignores ("": it
