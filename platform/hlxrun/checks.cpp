@@ -424,6 +424,8 @@ void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& se
   if (solved->unknowns == 0) {
     solved->converged = false;
     solved->message = "the model has no equations, so nothing was solved";
+    for (hlx::SolveAttempt& attempt : solved->attempts)
+      if (attempt.ended == "converged") attempt.ended = solved->message;
   }
   std::string switches;
   for (const std::string& set : sets) {

@@ -1515,7 +1515,7 @@ TEST(Hlxrun, GivesEachMessageOnce) {
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
       {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"resolve to no property of an enclosing model", "EFFTYPE"}},
-      {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {}},
+      {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {"note: the model has no equations as it stands"}},
   };
   for (const Case& c : cases) {
     const Outcome r = Hlxrun(c.args);
