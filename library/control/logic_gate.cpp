@@ -10,6 +10,7 @@
 #include "control/logic_blocks.h"
 #include "control/switches.h"
 #include "frame/equations/logic.h"
+#include "frame/equations/set_functions.h"
 #include "frame/equations/time.h"
 #include "frame/print.h"
 
@@ -118,7 +119,7 @@ namespace {
 // folded by Op).
 template <class Op, const auto& E>
 double Extreme(S& m, int n, double x) {
-  if (n == -1) return ValueOn(E, m);
+  if (n == -1) return ValueAt(E, m);
   if (n < 0 || n >= (*m.NINPUTS).fv()) return Op::start;
   const auto* input = (*m.INPUT_).Find(n + 1);
   return input != nullptr && static_cast<const QV_CONTROL_SIGNAL*>(input)->fv() == x ? 1.0 : 0.0;

@@ -4,6 +4,7 @@
 #include "control/logic_blocks.h"
 #include "control/switches.h"
 #include "frame/equations/logic.h"
+#include "frame/equations/set_functions.h"
 
 using namespace brindle::st;
 
@@ -54,5 +55,5 @@ struct brindle::Tables<QV_SIGNALSELECTOR> {
 
 BRINDLE_CONTAINER_DEFINITIONS(SIGNALSELECTOR, QV_SIGNALSELECTOR_MEMBERS)
 
-double QV_SIGNALSELECTOR::Sigma142410000() { return ValueOn(brindle::Tables<QV_SIGNALSELECTOR>::SUM, *this); }
+double QV_SIGNALSELECTOR::Sigma142410000() { return ValueAt(brindle::Tables<QV_SIGNALSELECTOR>::SUM, *this); }
 BRINDLE_SCRIPT_DEFINITIONS(SIGNALSELECTOR, kInitialize, 321)

@@ -9,6 +9,7 @@
 
 #include "control/switches.h"
 #include "frame/equations/logic.h"
+#include "frame/equations/set_functions.h"
 #include "frame/equations/time.h"
 #include "frame/print.h"
 
@@ -124,5 +125,5 @@ QV_SetValue& QV_TIMEDATA::UnionFn134479680() {
   static QV_SetValue starts(static_cast<unsigned short>(8));
   return TimePoints(*this, Points(*this) - 2, starts);
 }
-double QV_TIMEDATA::Sigma142121088() { return ValueOn(STEP_SUM, *this); }
-double QV_TIMEDATA::Sigma142123312() { return ValueOn(RAMP_SUM, *this); }
+double QV_TIMEDATA::Sigma142121088() { return ValueAt(STEP_SUM, *this); }
+double QV_TIMEDATA::Sigma142123312() { return ValueAt(RAMP_SUM, *this); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -101,8 +102,37 @@ std::string KeysNamed(const std::string& said) {
   return message;
 }
 
+namespace {
+// The user's values that lie outside their bounds (WarnOutsideBounds), as
+// "Y(BENZENE) = 2, above its upper bound 1".
+std::vector<std::string> g_outsideBounds;
+}  // namespace
+
 std::string Explained(const std::string& said, const std::string& type) {
   const std::string message = KeysNamed(said);
+  // A procedure that fails on a value given outside its bounds fails for
+  // that value, most likely.
+  if (message.find("(failure flag ") != std::string::npos && !g_outsideBounds.empty()) {
+    std::string values;
+    for (const std::string& v : g_outsideBounds) values += (values.empty() ? "" : "; ") + v;
+    return message + " (given outside its range: " + values + ")";
+  }
+  // A time so large that the seconds it makes are no number: past every
+  // point of a table over time (a scaler of 1e9 seconds a unit at most).
+  if (const double time = QV_REALVARIABLE::Time();
+      message.find(" is infinite") != std::string::npos && !std::isfinite(time * 1e9))
+    return message + " (--time " + hlx::NumberText(time) +
+           " is past the last point of the model's table over time, at more seconds than a number holds: give a "
+           "time within the table)";
+  // A free-water model without its water: the component WATERID names.
+  if (const std::size_t at = message.find("WATERID \""); at != std::string::npos &&
+      message.find("names no component of the component list") != std::string::npos &&
+      message.find("component list ({})") == std::string::npos) {
+    const std::size_t from = at + 9;
+    const std::string id = message.substr(from, message.find('"', from) - from);
+    const auto* known = propsys::Database::builtin().find(id);
+    return message + ": add " + (known != nullptr ? known->name : id) + " to --components";
+  }
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   if (message.find("of the top model") != std::string::npos &&
@@ -357,10 +387,66 @@ std::string DerivativeProblem(const hlx::Problem& problem, const std::string& pa
          (used.empty() ? "none" : used) + ")";
 }
 
+namespace {
+// The edit distance of two names, letters compared ignoring case: the
+// fewest insertions, deletions, replacements and swaps of neighbours that
+// turn one into the other.
+std::size_t Distance(const std::string& a, const std::string& b) {
+  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1), now(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    now[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
+      now[j] = std::min({last[j] + 1, now[j - 1] + 1, last[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+        now[j] = std::min(now[j], before[j - 2] + 1);
+    }
+    std::swap(before, last);
+    std::swap(last, now);
+  }
+  return last[b.size()];
+}
+
+void Paths(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& out) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    out.push_back(hlx::Problem::PathOf(child, top));
+    Paths(child, top, out);
+  }
+}
+}  // namespace
+
+std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path) {
+  std::string name = path;
+  if (name.size() > 5 && hlx_stricmp(name.substr(name.size() - 5).c_str(), ".SPEC") == 0) name.resize(name.size() - 5);
+  std::vector<std::string> paths;
+  Paths(problem.Top(), problem.Top(), paths);
+  // Near: a third of the name's letters changed at most (one in a short name).
+  const std::size_t most = std::max<std::size_t>(1, name.size() / 3);
+  std::vector<std::pair<std::size_t, std::string>> near;
+  for (const std::string& p : paths) {
+    const std::size_t longer = std::max(p.size(), name.size()), shorter = std::min(p.size(), name.size());
+    if (longer - shorter > most) continue;
+    if (const std::size_t d = Distance(name, p); d <= most) near.emplace_back(d, p);
+  }
+  std::sort(near.begin(), near.end());
+  std::string nearest;
+  for (std::size_t i = 0; i < near.size() && i < 3; ++i) nearest += (i == 0 ? "" : ", ") + near[i].second;
+  return "no property " + path +
+         (nearest.empty() ? " (none has a name near it; a run without this --set lists the instance's properties "
+                            "under \"Properties\")"
+                          : " (the nearest: " + nearest + ")");
+}
+
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value) {
   if (std::string why = DerivativeProblem(problem, path, value); !why.empty()) return why;
   const QV_Type* target = problem.Find(path);
-  if (target == nullptr) return "";
+  if (target == nullptr) {
+    const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
+    if (!spec || problem.Find(path.substr(0, path.size() - 5)) == nullptr) return NoSuchProperty(problem, path);
+    return "";
+  }
   if (value.empty() && dynamic_cast<const QV_Set*>(target) != nullptr)
     return path + "=: an empty value for a set (give its members, or {} for the empty set)";
   if (dynamic_cast<const QV_INTEGERPARAMETER*>(target) != nullptr) {
@@ -381,6 +467,8 @@ void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path) {
   const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
   if (value >= lower && value <= upper) return;
   const bool below = value < lower;
+  g_outsideBounds.push_back(path + " = " + hlx::NumberText(value) + ", " + (below ? "below its lower" : "above its upper") +
+                            " bound " + hlx::NumberText(below ? lower : upper));
   Warn(path + " = " + hlx::NumberText(value) + " is " + (below ? "below its lower" : "above its upper") + " bound " +
        hlx::NumberText(below ? lower : upper) + " (the value is kept)");
 }
@@ -394,6 +482,28 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
          ": connects nothing (no model of the instance reads " + path + "." +
          (asOutput ? "ISCONNECTEDASOUTPUT" : "ISCONNECTED") + "; only a variable that its model matches with a "
          "stream can be connected)";
+}
+
+void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved) {
+  if (solved->equations != 0) return;
+  // Free variables without equations are what the solver says they are.
+  if (solved->unknowns == 0) {
+    solved->converged = false;
+    solved->message = "the model has no equations, so nothing was solved";
+    for (hlx::SolveAttempt& attempt : solved->attempts)
+      if (attempt.ended == "converged") attempt.ended = solved->message;
+  }
+  std::string switches;
+  for (const std::string& set : sets) {
+    const std::string path = set.substr(0, set.find('='));
+    if (dynamic_cast<const QV_STRINGPARAMETER*>(problem.Find(path)) != nullptr)
+      switches += (switches.empty() ? "" : ", ") + set;
+  }
+  if (switches.empty())
+    hlx::Note("", "the model has no equations as it stands: nothing to solve");
+  else
+    Warn("the model has no equations, so nothing was solved: the switches given (" + switches +
+         ") may have selected none; a switch without a list of valid values takes any text");
 }
 
 void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hlxexp/session.h"
+#include "hlxexp/solver.h"
 #include "hlxexp/value.h"
 
 namespace hlxrun {
@@ -34,7 +35,10 @@ std::string KeysNamed(const std::string& said);
 // A host's failure as the runner tells it: a build the property budget
 // stopped says how to raise it; a type whose own links find no enclosing
 // model is named as a sub-model (README.md lists them, with a type that
-// holds each); its elements missed at an empty key are named (KeysNamed).
+// holds each); its elements missed at an empty key are named (KeysNamed);
+// a procedure's failure names the values given outside their bounds; an
+// infinite equation at a time past any table says so; a model without the
+// water its WATERID names says to add it to --components.
 std::string Explained(const std::string& message, const std::string& type);
 
 // A warning about the instance, into the run's messages (standard error,
@@ -79,7 +83,12 @@ std::string GivenTwice(const std::string& what, const std::vector<std::string>& 
 // (sets[i] against the ones before it; "" when none names its property).
 std::string SetTwice(const hlx::Problem& problem, const std::vector<std::string>& sets, std::size_t i);
 
+// The refusal of a value for a property the instance does not have: the
+// path with the nearest of the instance's properties (a third of the
+// letters changed at most), or, with none near it, where to see them all.
+std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path);
 // Why a user's value is refused before it is given ("": it is not): a
+// property the instance does not have (NoSuchProperty), a
 // count (an integer parameter named N...) below 0 or past the property
 // budget, a derivative that is no unknown of the run (DerivativeProblem).
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
@@ -93,6 +102,11 @@ void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
 // After a build: why a variable connected as an input (or output) connects
 // nothing (no model read its ISCONNECTED, or ISCONNECTEDASOUTPUT).
 std::string UnreadConnection(const hlx::Problem& problem, const std::string& path, bool asOutput);
+// After a solve: a model without equations has nothing to solve, which is
+// no convergence (the report says so, converged false). A note when no
+// --set gave a switch (a string parameter): the type has none as it stands;
+// a warning naming the switches given, which may have selected none.
+void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved);
 // After a run: warnings of the inputs that no model read: components when
 // no component list was used (componentsUsed false: no array dimensioned
 // over one, no procedure call given one), options and named component

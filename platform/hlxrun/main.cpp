@@ -343,8 +343,14 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
   std::string out;
   for (const char16_t* c = text; c != nullptr && *c != u'\0'; ++c)
     out.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
+  const std::vector<std::string> scripts = hlx::ScriptNames(instance);
   instance->Release();
-  if (text == nullptr) return Fail(run.type + " has no script " + run.script);
+  if (text == nullptr) {
+    std::string offered;
+    for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
+    return Fail(run.type + " has no script " + run.script +
+                (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
+  }
   if (g_json)
     std::puts(Json{{"type", run.type}, {"script", run.script}, {"text", out}}.dump(2).c_str());
   else
@@ -761,6 +767,7 @@ int Print(const Run& run, hlx::Library& library) {
 
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
+  if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, inputs.components) : "";
   if (!trivial.empty()) hlx::Warn("", trivial);
   Point point;
@@ -773,7 +780,8 @@ int Print(const Run& run, hlx::Library& library) {
     PrintJson(run, outcome);
   else
     PrintText(run, outcome);
-  return run.solve && !solved.converged ? 1 : 0;
+  // A model with no equations and nothing free is not solved, and nothing failed.
+  return run.solve && !solved.converged && solved.equations + solved.unknowns > 0 ? 1 : 0;
 }
 
 // Why the command line gives an argument that its mode ignores ("": it

@@ -205,6 +205,7 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
       {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Liquid-FreeWater",
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
+      {"POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=A,B", {{"VF", 0, 1e-8}}},
   };
   std::size_t found = 0;
   for (std::string command : commands) {
@@ -393,6 +394,19 @@ TEST(Hlxrun, GivesASwitchBeforeTheFirstBuild) {
   out = JsonOf(r);
   EXPECT_EQ(out["equations"].size(), 0u) << r.out;
   EXPECT_EQ(r.out.find("SetUpEquations"), std::string::npos) << r.out;
+
+  // Solved as it stands, it has nothing to solve: no convergence, said in
+  // a note (no switch was given that could have chosen otherwise).
+  r = Hlxrun("PROPS_ENTR --components BENZENE,TOLUENE --solve --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  out = JsonOf(r);
+  EXPECT_EQ(out["solve"]["converged"], false) << r.out;
+  EXPECT_EQ(out["solve"]["message"], "the model has no equations, so nothing was solved") << r.out;
+  ASSERT_EQ(out["messages"].size(), 1u) << r.out;
+  EXPECT_EQ(out["messages"][0]["severity"], "note") << r.out;
+  r = Hlxrun("PROPS_ENTR --components BENZENE,TOLUENE --solve");
+  EXPECT_EQ(r.stdOut.find("converged"), std::string::npos) << r.out;
+  EXPECT_NE(r.stdOut.find("  not solved: the model has no equations"), std::string::npos) << r.out;
 }
 
 // T and P fixed with the flash procedure that takes the vapour fraction, at a
@@ -1625,7 +1639,7 @@ TEST(Hlxrun, GivesEachMessageOnce) {
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
       {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"resolve to no property of an enclosing model", "EFFTYPE"}},
-      {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {}},
+      {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {"note: the model has no equations as it stands"}},
   };
   for (const Case& c : cases) {
     const Outcome r = Hlxrun(c.args);
@@ -1770,6 +1784,48 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
                                        "--set 'CFG.RXNPARAM(R1).TEMP_EXP=1'",
                     "RATE(TOLUENE)"),
               2880 * 373.15 / 323.15, 1e-6);
+
+  // The standard form's units: ACT_ENERGY in GJ/kmol over the rate
+  // models' R, 8.31433 kJ/kmol/K (the property system's 8.314462618 moves
+  // the rate in its fifth digit).
+  EXPECT_NEAR(value(rate + " --set 'CFG.RXNPARAM(R1).ACT_ENERGY=0.01'", "RATE(TOLUENE)"),
+              2880 * std::exp(-0.01e6 / (8.31433 * 373.15)), 1e-7 * 2880);
+  std::string text = ReadAll(BRINDLE_README);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  for (const char* said : {"`ACT_ENERGY` is in GJ/kmol", "8.31433 kJ/kmol/K", "8.314462618 J/mol/K"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+
+  // The bubble point on the equation basis: VF 5e-6 and its temperature
+  // against the bubble-point model's, as the text gives them.
+  const std::string bubble = ReadmeCommandWith("PROPS_BUB2 --components");
+  ASSERT_FALSE(bubble.empty());
+  const std::string flash =
+      Replaced(Replaced(ReadmeCommandWith("PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC=Fixed"),
+                        "--set T.SPEC=Fixed", "--set VFR.SPEC=Fixed --set VFR=0"),
+               "--set T=100 ", "");
+  const double bubbleT = value(bubble, "T");
+  EXPECT_NEAR(bubbleT, 95.14170, 5e-6);
+  EXPECT_NEAR(value(flash, "VF"), 5e-6, 5e-8);
+  EXPECT_NEAR(value(flash, "T"), 95.14156, 5e-6);
+  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "VF"), 5e-4, 5e-6);
+  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "T"), 95.1281, 5e-5);
+  for (const char* said : {"`VF` 5e-6 and 95.14156 C", "against 95.14170 C", "`VF` 5e-4 and 95.1281 C"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+
+  // The Debian release the package line is for has the CMake the build
+  // needs. Each release's CMake, from its archive: 11 3.18, 12 3.25, 13 3.31.
+  const std::map<int, std::pair<int, int>> cmakeOf = {{11, {3, 18}}, {12, {3, 25}}, {13, {3, 31}}};
+  const std::size_t debian = text.find("On a fresh Debian ");
+  ASSERT_NE(debian, std::string::npos);
+  const int release = std::atoi(text.c_str() + debian + std::string("On a fresh Debian ").size());
+  ASSERT_TRUE(cmakeOf.count(release)) << release;
+  const std::string lists = ReadAll(std::string(BRINDLE_README).substr(0, std::string(BRINDLE_README).size() - 9) +
+                                    "CMakeLists.txt");
+  const std::size_t minimum = lists.find("cmake_minimum_required(VERSION ");
+  ASSERT_NE(minimum, std::string::npos);
+  int major = 0, minor = 0;
+  ASSERT_EQ(std::sscanf(lists.c_str() + minimum, "cmake_minimum_required(VERSION %d.%d", &major, &minor), 2);
+  EXPECT_GE(cmakeOf.at(release), std::pair(major, minor)) << "Debian " << release;
 
   const std::string stream = ReadmeCommandWith("--set 'FCR(BENZENE)=4'");
   ASSERT_FALSE(stream.empty());

@@ -189,13 +189,4 @@ struct LoopValue {
   }
 };
 
-// The value of expression e on model m outside the walks of the protocol
-// (a type's generated set functions).
-template <class E, class M>
-double ValueOn(const E& e, M& m) {
-  int status = 0;
-  const Ctx<M> c{m, {}, &status};
-  return e.value(e.eval(c));
-}
-
 }  // namespace brindle::st

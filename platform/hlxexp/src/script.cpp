@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hlxexp/memory.h"
+#include "hlxexp/model.h"
 
 QV_Script::QV_Script(const char* const* table, int index, int length)
     : m_table(table), m_index(index), m_length(length) {}
@@ -12,6 +13,9 @@ QV_Script::~QV_Script() { MyFree(m_text); }
 const char* QV_Script::Name() const { return m_table != nullptr && m_index >= 0 ? m_table[m_index] : nullptr; }
 
 namespace {
+// The list the last request consulted (see hlx::ScriptNames).
+thread_local const QV_Script* g_consulted = nullptr;
+
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 bool SameName(const char* a, const char16_t* b) {
   for (; *a != '\0' && *b != u'\0'; ++a, ++b)
@@ -22,6 +26,7 @@ bool SameName(const char* a, const char16_t* b) {
 
 const char16_t* QV_Script::Script(QV_Script* list, const char16_t* name, int) {
   if (list == nullptr || name == nullptr) return nullptr;
+  g_consulted = list;
   for (QV_Script* s = list; s->Name() != nullptr; ++s) {
     if (!SameName(s->Name(), name)) continue;
     if (s->m_text == nullptr) {
@@ -39,4 +44,15 @@ const char16_t* QV_Script::Script(QV_Script* list, const char16_t* name, int) {
     return s->m_text;
   }
   return nullptr;
+}
+
+std::vector<std::string> hlx::ScriptNames(QV_ModelType* type) {
+  std::vector<std::string> names;
+  if (type == nullptr) return names;
+  // A name no script has: the type consults its list and finds nothing.
+  g_consulted = nullptr;
+  type->Script(u"", 0);
+  for (const QV_Script* s = g_consulted; s != nullptr && s->Name() != nullptr; ++s) names.emplace_back(s->Name());
+  g_consulted = nullptr;
+  return names;
 }

@@ -15,9 +15,16 @@
 //   the list, which gives it back. The option is passed on by the model and
 //   not used by the host.
 // - QV_ModelType::Script answers null: a type without scripts.
+// - hlx::ScriptNames(type) answers the names of the scripts a type offers:
+//   those of the list its Script consults, none when it consults none.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "hlxexp/api.h"
+
+class QV_ModelType;
 
 class HLXEXP_API QV_Script {
  public:
@@ -38,3 +45,7 @@ class HLXEXP_API QV_Script {
   int m_length;
   char16_t* m_text = nullptr;  // made on the first request
 };
+
+namespace hlx {
+HLXEXP_API std::vector<std::string> ScriptNames(QV_ModelType* type);
+}  // namespace hlx
