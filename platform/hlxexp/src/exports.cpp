@@ -289,7 +289,9 @@ std::vector<std::string> ElfSymbols(Elf* elf, std::string* error) {
         break;
       }
       int bind = GELF_ST_BIND(symbol.st_info);
-      if (symbol.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK)) continue;
+      // A unique symbol (a function-local static of an inline function) is
+      // exported too: one definition in the process.
+      if (symbol.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK && bind != STB_GNU_UNIQUE)) continue;
       const char* name = elf_strptr(elf, header.sh_link, symbol.st_name);
       if (name == nullptr) {
         why = "bad symbol name";
@@ -726,12 +728,13 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
       dynamic.p_vaddr % static_cast<GElf_Addr>(layout.width) != 0)
     return "the dynamic section lies outside the segments, or where its segment does not put it";
   // The loader makes the relocated data read-only where this says: in a
-  // segment, up to the end of its last page.
+  // segment, up to the end of its last page (the part may end on that
+  // page's last byte).
   if (relro.p_type == PT_GNU_RELRO && relro.p_memsz != 0) {
     const Segment* in = SegmentOf(loads, relro.p_vaddr, 0);
     constexpr std::uint64_t kPage = 65536;  // the largest page the loader rounds to
     const std::uint64_t end = in == nullptr ? 0 : in->address + in->memorySize;
-    if (in == nullptr || relro.p_memsz > (end | (kPage - 1)) - relro.p_vaddr)
+    if (in == nullptr || relro.p_memsz > (end | (kPage - 1)) + 1 - relro.p_vaddr)
       return "the read-only part after relocation lies outside the segments";
   }
 
