@@ -41,6 +41,19 @@
 #  define BRINDLE_TEMPLATE_API BRINDLE_API
 #endif
 
+// A member whose body the class shows (an inline function) and which is
+// exported with its class all the same, with the function-local statics of
+// its body: on Linux the member is exported by its own marker, which the
+// hidden default of inline functions would otherwise drop (the statics
+// keep their unique global names); on Windows the source file that makes
+// the class names the member and its statics to the linker
+// (frame/export_directives.h).
+#if defined(_WIN32)
+#  define BRINDLE_INLINE_API
+#else
+#  define BRINDLE_INLINE_API __attribute__((visibility("default")))
+#endif
+
 // The export marker stands on the declaration, which the one source file
 // that makes the instance sees before it makes it.
 #define BRINDLE_EXTERN_TEMPLATE(...) extern template class BRINDLE_API __VA_ARGS__;

@@ -11,8 +11,9 @@
 // POLSCALES(a). The relations read some attributes without a test of their
 // own ("ZMOM", "SFLOW", "SZMOM", "SSFLOW"): an equation reading an element
 // that the inlet or the scales lack is skipped (IfComplete). The third
-// moment's relation of a feed reads the second moment beside it: a
-// selection with the third moment and without the second is refused.
+// moment's relations, of a feed and of a connected inlet, composite and
+// per site, read the second moment beside it: a selection with the third
+// moment and without the second is refused.
 #pragma once
 
 #include <type_traits>
@@ -248,8 +249,9 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
       SegmentWeight,
       Average(0.001 * sv<&S::DPN>, 0.001, SFLOWS, ZMOM, "SFLOW", "ZMOM"),
       If(Contains(ATTS, "SMOM"), Average(0.001 * sv<&S::DPW>, 0.001, Scalar("SMOM"), SFLOWS, "SMOM", "SFLOW")),
-      If(Contains(ATTS, "TMOM"),
-         Average(0.001 * sv<&S::DPZ>, 0.001, Scalar("TMOM"), Scalar("SMOM"), "TMOM", "SMOM")),
+      AlsoReads<&S::ATTS>("QV_Eqn258", "ATTS", "TMOM", "SMOM", "IN_F.POLSCALAR(SMOM)"),
+      No<258>(If(Contains(ATTS, "TMOM"),
+                 Average(0.001 * sv<&S::DPZ>, 0.001, Scalar("TMOM"), Scalar("SMOM"), "TMOM", "SMOM"))),
       If(Contains(ATTS, "LCB"), Average(sv<&S::FLCB>, 1000.0, Scalar("LCB"), SFLOWS, "LCB", "SFLOW")),
       No<260>(If(Contains(ATTS, "SCB"), Average(sv<&S::FSCB>, 1000.0, Scalar("SCB"), SFLOWS, "SCB", "SFLOW"))),
       No<261>(If(Contains(SEGATTS, "LSFLOW", "LEFLOW"),
@@ -296,15 +298,16 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
                        Eq(0.001 * el<Dpw, 0>, Site<0>(moment) / (EPS + SiteFlows(flow)))));
   }
   static constexpr auto SSFLOWS = SiteSegSum<1, 0>("SSFLOW");
-  static constexpr auto derivedSites = IfComplete(ForEach(
-      t::SITES,
+  static constexpr auto derivedSites = IfComplete(
+      AlsoReads<&S::SITEATTS>("QV_Eqn277", "SITEATTS", "STMOM", "SSMOM", "IN_F.POLSITE(i,SSMOM)"),
+      ForEach(t::SITES,
       No<273>(Average(0.001 * el<&S::SDPN, 0>, 0.001, SSFLOWS, SZMOM, "SSFLOW", "SZMOM")),
       Eq(el<&S::SPFRAC, 0>, SSFLOWS / (EPS + InletAllSegmentSites<1>("SSFLOW"))),
       SiteShares<&S::SSFRAC>(t::SEGMENTS, "SSFLOW"),
       If(Contains(SITEATTS, "SSMOM"),
          Average(0.001 * el<&S::SDPW, 0>, 0.001, Site<0>("SSMOM"), SSFLOWS, "SSMOM", "SSFLOW")),
-      If(Contains(SITEATTS, "STMOM"),
-         Average(0.001 * el<&S::SDPZ, 0>, 0.001, Site<0>("STMOM"), Site<0>("SSMOM"), "STMOM", "SSMOM")),
+      No<277>(If(Contains(SITEATTS, "STMOM"),
+                 Average(0.001 * el<&S::SDPZ, 0>, 0.001, Site<0>("STMOM"), Site<0>("SSMOM"), "STMOM", "SSMOM"))),
       If(Contains(SITEATTS, "SLCB"), Average(el<&S::SFLCB, 0>, 1000.0, Site<0>("SLCB"), SSFLOWS, "SLCB", "SSFLOW")),
       If(Contains(SITEATTS, "SSCB"), Average(el<&S::SFSCB, 0>, 1000.0, Site<0>("SSCB"), SSFLOWS, "SSCB", "SSFLOW")),
       No<280>(If(Contains(SITEATTS, "SATFLOW"),

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frame/conversions.h"
+#include "frame/export_directives.h"
 #include "frame/intrinsics.h"
 #include "properties/family.h"
 #include "streams/reconcile_script.h"
@@ -451,16 +452,15 @@ static_assert(decltype(brindle::Tables<QV_POLYMERSTREAM>::assignments)::numbers 
 BRINDLE_CONTAINER_DEFINITIONS_BUT_EQUATIONS(POLYMERSTREAM, QV_POLYMERSTREAM_MEMBERS)
 BRINDLE_SCRIPT_DEFINITIONS(POLYMERSTREAM, brindle::streams::kReconcile, brindle::streams::kReconcileLength)
 
-QV_SetValue& QV_POLYMERSTREAM::UnionFn137323104() {
-  static QV_SetValue result(XJValue::kSetBit);
+void brindle::streams::UniteSamplePoints(QV_POLYMERSTREAM& stream, QV_SetValue& result) {
   result.Clear(0);
-  const QV_IntSetValue points(1, SamplePoints(*this));
+  const QV_IntSetValue points(1, SamplePoints(stream));
   QV_IntegerSetIter it(points);
   bool first = true;
   while (it.Next()) {
     // A point the array has no element for (sized before the switches
     // took their values) is passed over.
-    auto* value = brindle::st::ElementOf(RARRAY, it.fv());
+    auto* value = brindle::st::ElementOf(stream.RARRAY, it.fv());
     if (value == nullptr) continue;
     const QV_SetValue point(value->fv());
     if (first)
@@ -469,5 +469,11 @@ QV_SetValue& QV_POLYMERSTREAM::UnionFn137323104() {
       result += point;
     first = false;
   }
-  return result;
 }
+
+// The set function is emitted here, whether or not its calls are inlined,
+// and exported with its value object.
+namespace {
+[[gnu::used]] constexpr auto kUnionFn = &QV_POLYMERSTREAM::UnionFn137323104;
+}  // namespace
+BRINDLE_EXPORT_DIRECTIVES({"QV_POLYMERSTREAM", "UnionFn137323104", false, "result", true})

@@ -312,14 +312,24 @@
   QV_POLYMERSTREAM_COMPOSITE(M)     \
   QV_POLYMERSTREAM_SITES(M)
 
+class QV_POLYMERSTREAM;
+namespace brindle::streams {
+// Makes `result` the set of the stream's distinct sample points.
+void UniteSamplePoints(QV_POLYMERSTREAM& stream, QV_SetValue& result);
+}  // namespace brindle::streams
+
 class BRINDLE_API QV_POLYMERSTREAM : public QV_GENERICSTREAM {
   BRINDLE_CONTAINER(Model, POLYMERSTREAM, QV_GENERICSTREAM, QV_POLYMERSTREAM_MEMBERS)
   BRINDLE_SCRIPTED
   // The set of the distinct sample points RARRAY(1) to RARRAY(NPTSMWD),
   // when the distribution is sampled for a stream with polymer (else
   // empty): one value shared by every polymer stream, recomputed by each
-  // call.
-  QV_SetValue& UnionFn137323104();
+  // call. The value object is exported under its function-local name.
+  BRINDLE_INLINE_API QV_SetValue& UnionFn137323104() {
+    static QV_SetValue result(XJValue::kSetBit);
+    brindle::streams::UniteSamplePoints(*this, result);
+    return result;
+  }
   // The sums of its equations, one member per place (Sigma<n>).
   BRINDLE_POLYMER_SIGMA_DECLARATIONS
   BRINDLE_POLYMER_SIGMAS_INLET(BRINDLE_POLYMER_SIGMA_DECLARATION)

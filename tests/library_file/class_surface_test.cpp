@@ -62,6 +62,7 @@
 #include "submodels/stream_sensor.h"
 #include "submodels/tessel_links.h"
 #include "support/exports.h"
+#include "types/parameters/parameter_types.h"
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
@@ -122,6 +123,13 @@ class Surface {
 #define OPERATION_NAME_Default(ATTRIBUTE) "QV_Default" #ATTRIBUTE
 #define OPERATION_NAME_Position(ATTRIBUTE) "QV_" #ATTRIBUTE
 
+// A function-local static of a member, and its first-use guard, exported
+// under their function-local names.
+void ExpectStatic(Surface& surface, const std::string& member, const std::string& object) {
+  surface.Expect(member + "::" + object);
+  surface.Expect("guard variable for " + member + "::" + object);
+}
+
 template <class T>
 void ExpectVariableType(Surface& surface, const std::set<std::string>& declared) {
   const std::string c = ClassName(typeid(T));
@@ -129,12 +137,29 @@ void ExpectVariableType(Surface& surface, const std::set<std::string>& declared)
   for (const char* operation : {"QV_DefaultVALUE", "QV_DefaultLOWER", "QV_DefaultUPPER", "QV_DefaultSCALE",
                                 "QV_DefaultPHYSICALQUANTITY", "QV_DefaultBASEUOMNAME", "QV_PQRow", "QV_PQCol"}) {
     const std::string member = c + "::" + operation + "() const";
-    if (declared.contains(operation))
+    if (declared.contains(operation)) {
       surface.Expect(member);
-    else
+      if (std::string(operation).starts_with("QV_Default")) ExpectStatic(surface, member, "Default");
+    } else {
       surface.ExpectNot(member);
+    }
   }
   surface.ExpectWrappers<T>();
+}
+
+// The parameter types' defaults: each value object, and a valid list's text
+// set besides.
+template <class T>
+void ExpectParameterType(Surface& surface, const std::set<std::string>& declared) {
+  const std::string c = ClassName(typeid(T));
+  for (const char* operation : {"QV_DefaultVALUE", "QV_DefaultLOWER", "QV_DefaultUPPER",
+                                "QV_DefaultPHYSICALQUANTITY", "QV_DefaultBASEUOMNAME", "QV_DefaultVALID"}) {
+    if (!declared.contains(operation)) continue;
+    const std::string member = c + "::" + operation + "() const";
+    surface.Expect(member);
+    ExpectStatic(surface, member, "Default");
+    if (std::string(operation) == "QV_DefaultVALID") ExpectStatic(surface, member, "Value");
+  }
 }
 
 TEST(ClassSurface, VariableTypesExportTheirMembersAndExactlyTheirRows) {
@@ -144,6 +169,23 @@ TEST(ClassSurface, VariableTypesExportTheirMembersAndExactlyTheirRows) {
   BRINDLE_VARIABLE_TYPES(CHECK_TYPE)
 #undef CHECK_TYPE
   EXPECT_GT(surface.Checked(), 188 * 20);
+  EXPECT_EQ(surface.Report(), "");
+}
+
+#define PARAMETER_OPERATION_NAME(NAME, KIND, ATTRIBUTE, TYPE, X) "QV_Default" #ATTRIBUTE,
+TEST(ClassSurface, ParameterTypesExportTheirDefaultsWithTheirStaticObjects) {
+  Surface surface;
+#define CHECK_STRING(NAME, DEFAULT, LIST) ExpectParameterType<NAME>(surface, {"QV_DefaultVALUE", "QV_DefaultVALID"});
+#define CHECK_FREE(NAME) ExpectParameterType<NAME>(surface, {"QV_DefaultVALID"});
+#define CHECK_NUMERIC(NAME, BASE, ...) \
+  ExpectParameterType<NAME>(surface, {BRINDLE_CELLS(PARAMETER_OPERATION_NAME, NAME, __VA_ARGS__)});
+  BRINDLE_STRING_PARAMETER_TYPES(CHECK_STRING)
+  BRINDLE_FREE_STRING_PARAMETER_TYPES(CHECK_FREE)
+  BRINDLE_NUMERIC_PARAMETER_TYPES(CHECK_NUMERIC)
+#undef CHECK_STRING
+#undef CHECK_FREE
+#undef CHECK_NUMERIC
+  EXPECT_GT(surface.Checked(), 80 * 3);
   EXPECT_EQ(surface.Report(), "");
 }
 
@@ -343,6 +385,8 @@ TEST(ClassSurface, TheKineticsAndSubModelsExportTheirGeneratedFunctions) {
   surface.ExpectMembers("QV_ZOTRXNMODEL", {"Sigma139397792(QV_StringSetIter&)", "Sigma139398384(QV_StringSetIter&)",
                                            "Sigma139401096(QV_StringSetIter&, QV_StringSetIter&)",
                                            "Sigma139403856(QV_StringSetIter&)", "Sigma139405464()"});
+  surface.ExpectMembers("QV_POLYMERSTREAM", {"UnionFn137323104()"});
+  ExpectStatic(surface, "QV_POLYMERSTREAM::UnionFn137323104()", "result");
   surface.ExpectMembers("QV_STRMSENSOR", {"Sigma142699224()", "Sigma142701984()", "Sigma142704744()",
                                           "Sigma142724776()", "Sigma142725176()"});
   surface.ExpectMembers("QV_ASSAY", {"Sigma142596056(QV_StringSetIter&)", "Sigma142596856(QV_StringSetIter&)",

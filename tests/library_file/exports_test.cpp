@@ -297,13 +297,16 @@ TEST(ExportedSurface, ExportsNothingTheSurfaceDoesNotName) {
   EXPECT_EQ(ExportedSurface::Get().Unexpected(), std::vector<std::string>{});
 }
 
-// The library binds its own symbols when it is linked (-Bsymbolic): that is
-// sound only while a copy of one of its objects elsewhere (a program's copy
+// The library binds its own symbols when it is linked: that is sound only
+// while a copy of one of its objects elsewhere (a program's copy
 // relocation, a client library's definition) can't hold other values than
-// its own. So it exports no writable object: every exported object lies in
-// read-only data or in the part that is read-only once relocated (vtables,
-// typeinfo, constant tables).
-TEST(LibraryFile, ExportsNoWritableObject) {
+// its own. So every exported object it binds lies in read-only data or in
+// the part that is read-only once relocated (vtables, typeinfo, constant
+// tables); a writable one (the function-local statics of the inline members
+// and their guards: static defaults, a declaration's byte tables) the
+// library reaches through the loader, by a relocation that names it, as
+// every other copy does.
+TEST(LibraryFile, ExportsNoWritableObjectThatItBinds) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the DLL imports and exports through its tables";
 #else
@@ -323,8 +326,19 @@ TEST(LibraryFile, ExportsNoWritableObject) {
     std::memcpy(&ph, file.data() + header.e_phoff + i * header.e_phentsize, sizeof ph);
     if (ph.p_type == PT_GNU_RELRO) relro = ph.p_vaddr, relroEnd = ph.p_vaddr + ph.p_memsz;
   }
+  // The dynamic symbols that a relocation names: looked up by the loader.
+  std::set<std::size_t> lookedUp;
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Shdr table = section(i);
+    if (table.sh_type != SHT_RELA || section(table.sh_link).sh_type != SHT_DYNSYM) continue;
+    for (std::size_t k = 0; k < table.sh_size / sizeof(Elf64_Rela); ++k) {
+      Elf64_Rela r;
+      std::memcpy(&r, file.data() + table.sh_offset + k * sizeof r, sizeof r);
+      if (ELF64_R_SYM(r.r_info) != 0) lookedUp.insert(ELF64_R_SYM(r.r_info));
+    }
+  }
   std::vector<std::string> writable;
-  int objects = 0;
+  int objects = 0, writableObjects = 0;
   for (std::size_t i = 0; i < header.e_shnum; ++i) {
     const Elf64_Shdr table = section(i);
     if (table.sh_type != SHT_DYNSYM) continue;
@@ -338,17 +352,15 @@ TEST(LibraryFile, ExportsNoWritableObject) {
       ++objects;
       const bool inRelro = symbol.st_value >= relro && symbol.st_value + symbol.st_size <= relroEnd;
       const std::string name = reinterpret_cast<const char*>(file.data() + names.sh_offset + symbol.st_name);
-      // (The sanitizer build's markers beside each global are its own. A
-      // procedure declaration's byte tables lie in writable data, statics
-      // of its lookups that nothing writes.)
-      const bool table = name.starts_with("_ZZN") && name.find("QVProc_") != std::string::npos &&
-                         (name.ends_with("E6iTypes") || name.ends_with("E5nDims") || name.ends_with("E6bIsVar"));
-      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) != 0 && !inRelro && !name.starts_with("__odr_asan") &&
-          !table)
-        writable.push_back(name);
+      // (The sanitizer build's markers beside each global are its own.)
+      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) != 0 && !inRelro && !name.starts_with("__odr_asan")) {
+        ++writableObjects;
+        if (!lookedUp.contains(k)) writable.push_back(name);
+      }
     }
   }
   EXPECT_GT(objects, 1000) << "vtables and typeinfo are exported objects";
+  EXPECT_GT(writableObjects, 1000) << "the static defaults and their guards are exported";
   EXPECT_EQ(writable, std::vector<std::string>{});
 #endif
 }

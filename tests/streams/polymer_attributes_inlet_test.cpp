@@ -337,30 +337,40 @@ TEST(PolymerInletAttributes, AnAttributeTheInletLacksLeavesOutItsEquations) {
   brindle::testing::CheckEquations(s.problem, {.points = 1});
 }
 
-// The third moment's relation of a feed reads the second moment: a
-// selection with the third and without the second is refused at set-up,
-// naming the row, what it reads and what to add; with both the row stands.
+// The third moment's relations, of a feed and of a connected inlet whose
+// derived attributes are asked, read the second moment: a selection with
+// the third and without the second is refused at set-up, naming the row,
+// what it reads and what to add; with both the row stands.
 TEST(PolymerInletAttributes, AThirdMomentWithoutTheSecondIsRefusedAtSetUp) {
   struct Case {
     const char* sites;
     const char* attributes;
+    bool connected;
     int row;
     const char* message;  // none: the row stands, once per site
   };
   const Case cases[] = {
-      {"{}", "{ZMOM,SFLOW,TMOM}", 213,
+      {"{}", "{ZMOM,SFLOW,TMOM}", false, 213,
        "POLYMERSTREAM: QV_Eqn213 reads IN_F.POLSCALAR(SMOM) because ATTS holds TMOM, and ATTS lacks SMOM: add "
        "SMOM to the attribute selection POLY-ATT"},
-      {"1:2", "{SZMOM,SSFLOW,STMOM}", 233,
+      {"1:2", "{SZMOM,SSFLOW,STMOM}", false, 233,
        "POLYMERSTREAM: QV_Eqn233 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and SITEATTS lacks "
        "SSMOM: add SSMOM to the attribute selection POLY-ATT"},
-      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", 213, nullptr},
-      {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", 233, nullptr},
+      {"{}", "{ZMOM,SFLOW,TMOM}", true, 258,
+       "POLYMERSTREAM: QV_Eqn258 reads IN_F.POLSCALAR(SMOM) because ATTS holds TMOM, and ATTS lacks SMOM: add "
+       "SMOM to the attribute selection POLY-ATT"},
+      {"1:2", "{SZMOM,SSFLOW,STMOM}", true, 277,
+       "POLYMERSTREAM: QV_Eqn277 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and SITEATTS lacks "
+       "SSMOM: add SSMOM to the attribute selection POLY-ATT"},
+      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", false, 213, nullptr},
+      {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", false, 233, nullptr},
+      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", true, 258, nullptr},
+      {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", true, 277, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.attributes);
+    SCOPED_TRACE(testing::Message() << c.row << " " << c.attributes);
     brindle::testing::PrintedMessages printed;
-    Stream s(kThree, Polymer("{A,B}", c.sites, "YES", c.attributes), false, c.message != nullptr ? -1 : 0);
+    Stream s(kThree, Polymer("{A,B}", c.sites, "YES", c.attributes), c.connected, c.message != nullptr ? -1 : 0);
     if (c.message != nullptr) {
       EXPECT_NE(printed.text.find(c.message), std::string::npos) << printed.text;
     } else {

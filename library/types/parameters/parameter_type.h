@@ -17,8 +17,9 @@
 //   DESCRIPTION("text")   a constant text
 //   PQRow(n), PQCol(n)    the unit-table row and column
 // Every named default is a real, exported operation of the type, with its
-// own function-local static objects shared by all instances and destroyed
-// when the library is unloaded. The cells are those of the variable types
+// own function-local static objects shared by all instances, exported under
+// their function-local names and destroyed when the library is unloaded.
+// The cells are those of the variable types
 // (types/variables/variable_type.h) with two of the parameters' own.
 #pragma once
 
@@ -70,16 +71,47 @@ struct StoredList {
 #define BRINDLE_CELL_VALID(...) (List, VALID, const char*, (__VA_ARGS__))
 #define BRINDLE_CELL_DESCRIPTION(X) (Text, DESCRIPTION, const char*, X)
 
-#define BRINDLE_DECLARE_List(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
-#define BRINDLE_DECLARE_Text(ATTRIBUTE) const char* QV_Default##ATTRIBUTE() const override;
-
 #define BRINDLE_PARAMETER_UNPAREN(...) __VA_ARGS__
-#define BRINDLE_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)                                           \
-  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {                                            \
-    static const QV_StrSetValue Value(brindle::StoredList<BRINDLE_PARAMETER_UNPAREN LIST>::text);  \
-    static const QV_Value Default(Value, 0u);                                                      \
-    return &Default;                                                                               \
+// The stored list text of a valid list as one literal, as StoredList makes
+// it (each value followed by one double quote; null for no values), made
+// by the preprocessor: the class shows the operation that builds it, and
+// every file that includes the class reads it (at most 16 values).
+#define BRINDLE_STORED_LIST(...) BRINDLE_STORED_N(BRINDLE_STORED_COUNT(__VA_ARGS__) __VA_OPT__(, ) __VA_ARGS__)
+#define BRINDLE_STORED_COUNT(...) \
+  BRINDLE_STORED_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define BRINDLE_STORED_COUNT_(A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, ...) Q
+#define BRINDLE_STORED_N(N, ...) BRINDLE_STORED_N_(N __VA_OPT__(, ) __VA_ARGS__)
+#define BRINDLE_STORED_N_(N, ...) BRINDLE_STORED_##N(__VA_ARGS__)
+#define BRINDLE_STORED_0() nullptr
+#define BRINDLE_STORED_1(V) V "\""
+#define BRINDLE_STORED_2(V, ...) V "\"" BRINDLE_STORED_1(__VA_ARGS__)
+#define BRINDLE_STORED_3(V, ...) V "\"" BRINDLE_STORED_2(__VA_ARGS__)
+#define BRINDLE_STORED_4(V, ...) V "\"" BRINDLE_STORED_3(__VA_ARGS__)
+#define BRINDLE_STORED_5(V, ...) V "\"" BRINDLE_STORED_4(__VA_ARGS__)
+#define BRINDLE_STORED_6(V, ...) V "\"" BRINDLE_STORED_5(__VA_ARGS__)
+#define BRINDLE_STORED_7(V, ...) V "\"" BRINDLE_STORED_6(__VA_ARGS__)
+#define BRINDLE_STORED_8(V, ...) V "\"" BRINDLE_STORED_7(__VA_ARGS__)
+#define BRINDLE_STORED_9(V, ...) V "\"" BRINDLE_STORED_8(__VA_ARGS__)
+#define BRINDLE_STORED_10(V, ...) V "\"" BRINDLE_STORED_9(__VA_ARGS__)
+#define BRINDLE_STORED_11(V, ...) V "\"" BRINDLE_STORED_10(__VA_ARGS__)
+#define BRINDLE_STORED_12(V, ...) V "\"" BRINDLE_STORED_11(__VA_ARGS__)
+#define BRINDLE_STORED_13(V, ...) V "\"" BRINDLE_STORED_12(__VA_ARGS__)
+#define BRINDLE_STORED_14(V, ...) V "\"" BRINDLE_STORED_13(__VA_ARGS__)
+#define BRINDLE_STORED_15(V, ...) V "\"" BRINDLE_STORED_14(__VA_ARGS__)
+#define BRINDLE_STORED_16(V, ...) V "\"" BRINDLE_STORED_15(__VA_ARGS__)
+#define BRINDLE_DECLARE_List(NAME, ATTRIBUTE, TYPE, LIST)                                         \
+  BRINDLE_INLINE_API const QV_Value* QV_Default##ATTRIBUTE() const override {                     \
+    static const QV_StrSetValue Value(BRINDLE_STORED_LIST LIST);                                 \
+    static const QV_Value Default(Value, 0u);                                                     \
+    return &Default;                                                                              \
   }
+#define BRINDLE_DECLARE_Text(NAME, ATTRIBUTE, TYPE, X) const char* QV_Default##ATTRIBUTE() const override;
+
+#define BRINDLE_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)
+#define BRINDLE_LOCAL_List(NAME, ATTRIBUTE)                           \
+  {#NAME, "QV_Default" #ATTRIBUTE, true, "Value", true},              \
+  {#NAME, "QV_Default" #ATTRIBUTE, true, "Default", false},
+#define BRINDLE_LOCAL_Text(NAME, ATTRIBUTE)
 #define BRINDLE_DEFINE_Text(NAME, ATTRIBUTE, TYPE, X) \
   const char* NAME::QV_Default##ATTRIBUTE() const { return X; }
 

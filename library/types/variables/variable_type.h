@@ -13,10 +13,11 @@
 // the array of its base (frame/arrays.h), its constructor (with the
 // construct-now flag), destructor, assignment and operator*, and one
 // operation per cell (QV_DefaultVALUE, ..., QV_PQRow, QV_PQCol), all
-// exported members of the class itself. BRINDLE_VARIABLE_TYPE_DEFINITIONS
-// (row) defines them, in the one source file that makes the type: each
-// default is a function-local static value object of its own, built on
-// first use and kept until unload; a position is a constant.
+// exported members of the class itself. Each default is a function-local
+// static value object of its own, named Default, built on first use and
+// kept until unload, and exported with its guard under its function-local
+// name; a position is a constant. BRINDLE_VARIABLE_TYPE_DEFINITIONS (row)
+// defines the rest, in the one source file that makes the type.
 #pragma once
 
 #include <type_traits>
@@ -73,18 +74,28 @@ constexpr auto CellValue(V v) {
 #define BRINDLE_CELLS_7(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_6(M, NAME, __VA_ARGS__)
 #define BRINDLE_CELLS_8(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_7(M, NAME, __VA_ARGS__)
 
-// The operation of a cell: declared in the class, defined in its source.
-#define BRINDLE_DECLARE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DECLARE_##KIND(ATTRIBUTE)
-#define BRINDLE_DECLARE_Default(ATTRIBUTE) const QV_Value* QV_Default##ATTRIBUTE() const override;
-#define BRINDLE_DECLARE_Position(ATTRIBUTE) int QV_##ATTRIBUTE() const override;
-#define BRINDLE_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
-#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)         \
-  const QV_Value* NAME::QV_Default##ATTRIBUTE() const {          \
-    static QV_Value Default(brindle::CellValue<NAME, TYPE>(X), 0u); \
-    return &Default;                                             \
+// The operation of a cell. A default is defined in the class, exported
+// with it (BRINDLE_INLINE_API), so that its static value object is exported
+// too, under its function-local name; a position is defined in the source
+// file that makes the type.
+#define BRINDLE_DECLARE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DECLARE_##KIND(NAME, ATTRIBUTE, TYPE, X)
+#define BRINDLE_DECLARE_Default(NAME, ATTRIBUTE, TYPE, X)                 \
+  BRINDLE_INLINE_API const QV_Value* QV_Default##ATTRIBUTE() const override { \
+    static QV_Value Default(brindle::CellValue<NAME, TYPE>(X), 0u);      \
+    return &Default;                                                      \
   }
+#define BRINDLE_DECLARE_Position(NAME, ATTRIBUTE, TYPE, X) int QV_##ATTRIBUTE() const override;
+#define BRINDLE_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
+#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)
 #define BRINDLE_DEFINE_Position(NAME, ATTRIBUTE, TYPE, X) \
   int NAME::QV_##ATTRIBUTE() const { return X; }
+
+// The function-local statics of a row's operations, as the entries of
+// BRINDLE_EXPORT_DIRECTIVES (frame/export_directives.h).
+#define BRINDLE_LOCAL_STATICS(NAME, BASE, ...) BRINDLE_CELLS(BRINDLE_LOCAL_CELL, NAME, __VA_ARGS__)
+#define BRINDLE_LOCAL_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_LOCAL_##KIND(NAME, ATTRIBUTE)
+#define BRINDLE_LOCAL_Default(NAME, ATTRIBUTE) {#NAME, "QV_Default" #ATTRIBUTE, true, "Default", true},
+#define BRINDLE_LOCAL_Position(NAME, ATTRIBUTE)
 
 #define BRINDLE_VARIABLE_TYPE(NAME, BASE, ...)              \
   class BRINDLE_API NAME : public BASE {                    \

@@ -1,3 +1,4 @@
+#include "frame/export_directives.h"
 #include "types/variables/variable_types.h"
 
 // Every variable type's operations, and its external and virtual wrappers,
@@ -6,3 +7,5 @@ BRINDLE_VARIABLE_TYPES(BRINDLE_VARIABLE_TYPE_DEFINITIONS)
 
 #define BRINDLE_VARIABLE_WRAPPERS(NAME, ...) BRINDLE_EXPORT_TEMPLATE(QV_External<NAME>) BRINDLE_EXPORT_TEMPLATE(QV_Virtual<NAME>)
 BRINDLE_VARIABLE_TYPES(BRINDLE_VARIABLE_WRAPPERS)
+
+BRINDLE_EXPORT_DIRECTIVES(BRINDLE_VARIABLE_TYPES(BRINDLE_LOCAL_STATICS))
