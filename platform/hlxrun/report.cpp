@@ -19,10 +19,20 @@ std::string TextOf(const hlx::Message& m, const std::string& type) {
   return KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text);
 }
 
-// Whether the message is a warning that the error states already (a
-// model's reason for refusing, which the host's error quotes).
+// Whether the message is a warning that the error states already: a
+// model's reason for refusing, which the host's error quotes, or a model's
+// word that a step failed ("SetDims of Model X failed") where the error is
+// the host's refusal of that step ("SetDims: ...").
 bool InError(const hlx::Message& m, const std::string& error) {
-  return !error.empty() && m.severity != hlx::Severity::Note && error.find(KeysNamed(m.text)) != std::string::npos;
+  if (error.empty() || m.severity == hlx::Severity::Note) return false;
+  if (error.find(KeysNamed(m.text)) != std::string::npos) return true;
+  const std::size_t of = m.text.find(" of ");
+  const std::string failed = " failed";
+  if (of == std::string::npos || m.text.size() < failed.size() ||
+      m.text.compare(m.text.size() - failed.size(), failed.size(), failed) != 0)
+    return false;
+  const std::string step = m.text.substr(0, of);
+  return error.starts_with(step + ":") || error.starts_with(step + " of ");
 }
 }  // namespace
 

@@ -1000,6 +1000,7 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   const ElfImage whole{ReadAll(PARAMS_FIXTURE_PATH)};
   ASSERT_NE(whole.Section(11), 0u);
   ASSERT_NE(whole.Dynamic(12), 0u);  // DT_INIT
+  ASSERT_NE(whole.Dynamic(23), 0u);  // DT_JMPREL
   const auto initArray = whole.Get<std::uint64_t>(whole.Dynamic(25) + 8);  // DT_INIT_ARRAY, an address
   ASSERT_NE(whole.RelocationAt(initArray), 0u);
   ASSERT_NE(whole.Symbol("PARAMFIXTUREFactory"), 0u);
@@ -1020,6 +1021,11 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
       {"DT_RELAENT's tag", [](const ElfImage& e) { return e.Dynamic(9); }, 1, "a dynamic relocation table without its entry size"},
       {"the addend of init_array[0]'s relocation", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 16 + 3; },
        0x10, "points outside the segments"},
+      {"the low byte of the addend of init_array[0]'s relocation",
+       [=](const ElfImage& e) { return e.RelocationAt(initArray) + 16; }, 1,
+       "entry 0 of the initialiser array points in"},
+      {"DT_JMPREL's tag, its size and kind left", [](const ElfImage& e) { return e.Dynamic(23); }, 1,
+       "the dynamic procedure relocation table's size"},
       {"a relocation's type", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 8; }, 1,
        "is of a type the loader does not know (9)"},
       {"the type's factory's value", [](const ElfImage& e) { return e.Symbol("PARAMFIXTUREFactory") + 8 + 3; }, 0x10,
