@@ -11,7 +11,6 @@ one costs more than the figure the budget assumes (--help's range).
     bench/refused_inputs.py build/platform/hlxrun build/library/libBrindle220_1.so
 """
 import argparse
-import json
 import os
 import re
 import shlex
@@ -89,11 +88,14 @@ LARGE = [
 
 
 def run_measured(command):
-    """The run's peak memory in bytes, and its standard output."""
-    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    out = child.stdout.read()
+    """The run's peak memory in bytes (its text printed, which holds no
+    copy of the instance) and the properties it holds (from --json)."""
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_maxrss * 1024, out
+    # Counted in the text, not parsed: a child's peak memory counts this
+    # process's own at the fork, which a parsed object would swell.
+    out = subprocess.run(command + ["--json"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    return usage.ru_maxrss * 1024, out.count(b'"kind":')
 
 
 def property_costs(runner, library):
@@ -109,9 +111,8 @@ def property_costs(runner, library):
     for small, large in LARGE:
         counted = []
         for args in (small, small + " " + large):
-            command = [runner, "--library", library] + shlex.split(args) + ["--max-properties", "1000000", "--json"]
-            rss, out = run_measured(command)
-            counted.append((rss, len(json.loads(out)["properties"])))
+            command = [runner, "--library", library] + shlex.split(args) + ["--max-properties", "1000000"]
+            counted.append(run_measured(command))
         (base, few), (rss, many) = counted
         cost = (rss - base) / max(1, many - few)
         dear += cost > figure

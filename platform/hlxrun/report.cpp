@@ -22,7 +22,8 @@ std::string TextOf(const hlx::Message& m, const std::string& type) {
 // Whether the message is a warning that the error states already: a
 // model's reason for refusing, which the host's error quotes, or a model's
 // word that a step failed ("SetDims of Model X failed") where the error is
-// the host's refusal of that step ("SetDims: ...").
+// the host's refusal of that step ("SetDims: ...") or of the budget, which
+// made the step fail.
 bool InError(const hlx::Message& m, const std::string& error) {
   if (error.empty() || m.severity == hlx::Severity::Note) return false;
   if (error.find(KeysNamed(m.text)) != std::string::npos) return true;
@@ -32,7 +33,8 @@ bool InError(const hlx::Message& m, const std::string& error) {
       m.text.compare(m.text.size() - failed.size(), failed.size(), failed) != 0)
     return false;
   const std::string step = m.text.substr(0, of);
-  return error.starts_with(step + ":") || error.starts_with(step + " of ");
+  return error.starts_with(step + ":") || error.starts_with(step + " of ") ||
+         error.find("over the budget of") != std::string::npos;
 }
 }  // namespace
 
@@ -54,7 +56,7 @@ void WriteMessages(const std::string& type, const std::string& error) {
     if (InError(m, error)) continue;
     std::fprintf(stderr, "%s: %s: %s", SourceOf(m, type).c_str(), hlx::SeverityName(m.severity),
                  TextOf(m, type).c_str());
-    if (m.count > 1) std::fprintf(stderr, " (%d times)", m.count);
+    if (m.count > 1) std::fprintf(stderr, " (%d %s)", m.count, m.counted.empty() ? "times" : m.counted.c_str());
     std::fputc('\n', stderr);
   }
   std::fflush(stderr);

@@ -1501,8 +1501,12 @@ TEST(Hlxrun, GivesEachMessageOnce) {
   };
   const std::vector<Case> cases = {
       {"ZOTRXNCFGMODEL --components BENZENE,TOLUENE --set IRXNCFG=NOPE", 0,
-       {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG of ZOTRXNCFGMODEL: no global structure is named "
-        "\"NOPE\"; it follows a placeholder with its type's defaults\n"}},
+       {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference "
+        "so named follows a placeholder with its type's defaults\n"}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE", 0,
+       {"Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference so named follows a "
+        "placeholder with its type's defaults (203 references)\n"}},
+      {"ZOTPLUGRXNRATE --set NPOINTS=3000", 2, {"over the budget"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
@@ -1668,6 +1672,16 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   const double rho = value(solids, "RHOM_NC");
   EXPECT_NEAR(rho, 2.16, 0.01);
   EXPECT_NEAR(value(solids, "OUT_P.VM_NC(1)"), 0.001 / rho, 1e-12);
+
+  // The bytes a property costs, as the runner's range of budgets reckons
+  // them (bench/refused_inputs.py measures them).
+  const Outcome budget = Hlxrun("WORKSTREAM --max-properties 0");
+  const std::string about = "at about ";
+  const std::size_t at = budget.out.find(about);
+  ASSERT_NE(at, std::string::npos) << budget.out;
+  std::string figure = budget.out.substr(at + about.size(), budget.out.find(' ', at + about.size()) - at - about.size());
+  if (figure.size() > 3) figure.insert(figure.size() - 3, ",");
+  EXPECT_NE(ReadAll(BRINDLE_README).find("at about " + figure + " bytes a property"), std::string::npos) << figure;
 }
 #endif
 

@@ -724,8 +724,8 @@ std::string NotAtAStart(Elf* elf, const std::vector<std::pair<std::uint64_t, std
     if (!inside[c].empty())
       return called[c].second + " points inside the function " + inside[c] + ", not at its start";
     if (everyFunction)
-      return called[c].second + " points into the code at no function's start (" + std::to_string(called[c].first) +
-             ")";
+      return called[c].second + " points into the code at " + std::to_string(called[c].first) +
+             ", which starts no function";
   }
   return "";
 }

@@ -66,20 +66,20 @@ const char* SeverityName(Severity severity) {
 void Report(Severity severity, const std::string& source, const std::string& text) {
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
-  Add(s, Message{severity, source, text, 1});
+  Add(s, Message{severity, source, text, 1, {}, {}});
 }
 
 void ReportOnce(Severity severity, const std::string& source, const std::string& text) {
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
-  Add(s, Message{severity, source, text, 0});
+  Add(s, Message{severity, source, text, 0, {}, {}});
 }
 
 void ReportOnceEach(Severity severity, const std::string& source, const std::string& text,
-                    const std::string& reporter) {
+                    const std::string& reporter, const std::string& counted) {
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
-  Add(s, Message{severity, source, text, 0, reporter.empty() ? " " : reporter});
+  Add(s, Message{severity, source, text, 0, reporter.empty() ? " " : reporter, counted});
 }
 
 void ReportHere(Severity severity, const std::string& text) { Report(severity, CurrentSource(), text); }

@@ -90,7 +90,7 @@ void QV_GlobalStructureRefBase::Report(const std::string& cause) {
   hlx::ReportOnceEach(hlx::Severity::Warning, "",
                       "Structure reference " + std::string(Name()) + ": " + cause +
                           "; each reference so named follows a placeholder with its type's defaults",
-                      (path.empty() ? owner : path) + "." + Name());
+                      (path.empty() ? owner : path) + "." + Name(), "references");
   if (m_reported == name) return;
   m_reported = name;
   Reports().push_back(line);
