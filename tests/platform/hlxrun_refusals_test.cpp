@@ -28,7 +28,7 @@ struct Case {
 
 // The table: status, the key words of the message (separated by " & ") and
 // the arguments, separated by tabs; '#' starts a comment line. A line whose
-// arguments hold %COUNT% is three cases (see below).
+// arguments hold %COUNT% is three cases (see below), in its words too.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const char* table : {"/refused_inputs.tsv", "/budget_inputs.tsv"}) {
@@ -52,8 +52,12 @@ std::vector<Case> Cases() {
         cases.push_back(Case{std::stoi(line.substr(0, a)), words, args});
         continue;
       }
-      for (const char* written : {"2147483647", "+2147483647", "002147483647"})
-        cases.push_back(Case{std::stoi(line.substr(0, a)), words, std::string(args).replace(at, count.size(), written)});
+      for (const std::string written : {"2147483647", "+2147483647", "002147483647"}) {
+        std::vector<std::string> said = words;
+        for (std::string& word : said)
+          if (const std::size_t in = word.find(count); in != std::string::npos) word.replace(in, count.size(), written);
+        cases.push_back(Case{std::stoi(line.substr(0, a)), said, std::string(args).replace(at, count.size(), written)});
+      }
     }
   }
   return cases;

@@ -1502,10 +1502,7 @@ TEST(Hlxrun, GivesEachMessageOnce) {
   const std::vector<Case> cases = {
       {"ZOTRXNCFGMODEL --components BENZENE,TOLUENE --set IRXNCFG=NOPE", 0,
        {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference "
-        "so named follows a placeholder with its type's defaults\n"}},
-      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE", 0,
-       {"Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference so named follows a "
-        "placeholder with its type's defaults (203 references)\n"}},
+        "so named follows a placeholder with its type's defaults"}},
       {"ZOTPLUGRXNRATE --set NPOINTS=3000", 2, {"over the budget"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
@@ -1529,6 +1526,14 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       EXPECT_EQ(r.stdErr, "") << c.args;
     }
   }
+  // 2N + 3 references of N points to one missing structure: one line.
+  const Outcome points = Hlxrun("ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE");
+  EXPECT_EQ(points.status, 0) << points.out;
+  const std::string said = "no global structure is named \"NOPE\"";
+  const std::size_t at = points.stdErr.find(said);
+  EXPECT_NE(at, std::string::npos) << points.stdErr;
+  EXPECT_EQ(points.stdErr.find(said, at + 1), std::string::npos) << points.stdErr;
+  EXPECT_NE(points.stdErr.find("defaults (203 references)\n"), std::string::npos) << points.stdErr;
 }
 
 // A message says what to do: give the components the model needs, the
