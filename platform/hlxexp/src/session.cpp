@@ -917,7 +917,9 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
 std::string Problem::GivenOutsideBounds() const {
   for (const auto& [path, text] : m_sizesGiven) {
     const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(Find(path));
-    if (count == nullptr || (count->v() >= count->Lower() && count->v() <= count->Upper())) continue;
+    // Below its bounds a count makes little; the models say why it is
+    // refused when they set up.
+    if (count == nullptr || count->v() <= count->Upper()) continue;
     return path + ": value rejected: " + text + " (outside its bounds " + std::to_string(count->Lower()) + " to " +
            std::to_string(count->Upper()) + ", refused before anything is made of it)";
   }

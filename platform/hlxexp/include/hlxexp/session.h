@@ -224,8 +224,8 @@ class HLXEXP_API Problem {
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
-  // The first count a user gave that the assignments' bounds leave it
-  // outside of ("" for none): refused before anything is made of it.
+  // The first count a user gave that lies above the bound the assignments
+  // set ("" for none): refused before anything is made of it.
   std::string GivenOutsideBounds() const;
 };
 
