@@ -4,7 +4,9 @@ budget_inputs.tsv through the runner and measures each run's time (the processor
 and system, which a busy machine does not stretch; the wall time is shown
 beside it) and peak memory (the maximum resident set). Fails (exit status 1)
 when a case takes more than --seconds (1) or more than --megabytes (200), or
-ends with another exit status than the table's.
+ends with another exit status than the table's. Then measures what a
+property of a large instance costs, for types of each kind, and fails when
+one costs more than the figure the budget assumes (--help's range).
 
     bench/refused_inputs.py build/platform/hlxrun build/library/libBrindle220_1.so
 """
@@ -34,7 +36,12 @@ def cases():
                 if not line or line.startswith("#"):
                     continue
                 status, word, args = line.split("\t", 2)
-                yield int(status), word, args
+                if "%COUNT%" not in args:
+                    yield int(status), word, args
+                    continue
+                # The largest int written three ways, as a count is read alike.
+                for written in ("2147483647", "+2147483647", "002147483647"):
+                    yield int(status), word, args.replace("%COUNT%", written)
 
 
 def main():
@@ -66,7 +73,51 @@ def main():
         shown = args if len(args) < 100 else args[:100] + f"... ({len(args)} characters)"
         print(f"{seconds:8.3f} {wall:8.3f} {megabytes:8.1f} {code:6d}  {shown}{'  <-- over' if bad else ''}")
     print(f"{over} case(s) over {options.seconds} s or {options.megabytes} MB, or with another exit status")
-    return 1 if over else 0
+    dear = property_costs(options.runner, options.library)
+    return 1 if over or dear else 0
+
+
+# Instances of many properties, each of another type's kind of property;
+# the first arguments of each make the same type at its smallest.
+LARGE = [
+    ("LOGICGATE", "--set NINPUTS=99000"),
+    ("MATERIALSTREAM --components BENZENE --component-list NC1=NACL --component-list CI1=NACL --set SOLIDSPRESENT=Yes "
+     "--set STREAMCLASS=MCINCPSD", "--set NINTERVALSCI=49000"),
+    ("TIMEDATA", "--set NPTS=32000"),
+]
+
+
+def run_measured(command):
+    """The run's peak memory in bytes (its text printed, which holds no
+    copy of the instance) and the properties it holds (from --json)."""
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    # Counted in the text, not parsed: a child's peak memory counts this
+    # process's own at the fork, which a parsed object would swell.
+    out = subprocess.run(command + ["--json"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    return usage.ru_maxrss * 1024, out.count(b'"kind":')
+
+
+def property_costs(runner, library):
+    """Measures what a property costs (the memory a large instance takes
+    beyond the same type at its smallest, over the properties it adds)
+    against the figure the budget assumes; 1 when a type costs more."""
+    refusal = subprocess.run([runner, "--library", library, "WORKSTREAM", "--max-properties", "0"],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
+    figure = int(re.search(r"about (\d+) bytes a property", refusal).group(1))
+    print(f"\nthe budget assumes {figure} bytes a property")
+    print(f"{'bytes':>8} {'properties':>10} {'MB':>8}  instance")
+    dear = 0
+    for small, large in LARGE:
+        counted = []
+        for args in (small, small + " " + large):
+            command = [runner, "--library", library] + shlex.split(args) + ["--max-properties", "1000000"]
+            counted.append(run_measured(command))
+        (base, few), (rss, many) = counted
+        cost = (rss - base) / max(1, many - few)
+        dear += cost > figure
+        print(f"{cost:8.0f} {many:10d} {rss / 2**20:8.1f}  {small.split()[0]} {large}{'  <-- over' if cost > figure else ''}")
+    return dear
 
 
 if __name__ == "__main__":

@@ -15,11 +15,14 @@ using B = QV_ZOTRXNBASEMODEL;
 
 // Through the set's membership index: a look-up, not a walk.
 bool Holds(const QV_INTEGERSET& set, int i) { return set.v().Contains(i); }
-// The points 1..NPOINTS.
+// The points 1..NPOINTS; none when no set can hold them all (the arrays
+// over them are refused, and a count of INT_MAX would never end the walk).
 template <class M>
 std::vector<int> PointRange(M& m) {
-  std::vector<int> points;
-  for (int i = 1; i <= m.NPOINTS.v(); ++i) points.push_back(i);
+  const int count = m.NPOINTS.v();
+  if (count < 1 || count > hlx::kMaxSetMembers) return {};
+  std::vector<int> points(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) points[static_cast<std::size_t>(i)] = i + 1;
   return points;
 }
 // The points the equations visit: 1..NPOINTS, each while every per-point

@@ -241,10 +241,9 @@ std::string Listed(const XJValue& set, const char* separator = ", ") {
   return out;
 }
 
-bool Integer(std::string_view text, long long* out) {
-  auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), *out);
-  return status == std::errc() && end == text.data() + text.size();
-}
+// A count as the host reads it (a sign and leading zeros taken): the check
+// and the value given agree on every text.
+bool Integer(const std::string& text, long long* out) { return hlx::ReadInteger(text, out).empty(); }
 
 // Why a count is refused before anything is made of it: each thing it
 // counts needs a property at least.

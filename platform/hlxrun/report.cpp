@@ -20,10 +20,22 @@ std::string TextOf(const hlx::Message& m, const std::string& type) {
   return Escaped(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));
 }
 
-// Whether the message is a warning that the error states already (a
-// model's reason for refusing, which the host's error quotes).
+// Whether the message is a warning that the error states already: a
+// model's reason for refusing, which the host's error quotes, or a model's
+// word that a step failed ("SetDims of Model X failed") where the error is
+// the host's refusal of that step ("SetDims: ...") or of the budget, which
+// made the step fail.
 bool InError(const hlx::Message& m, const std::string& error) {
-  return !error.empty() && m.severity != hlx::Severity::Note && error.find(Escaped(KeysNamed(m.text))) != std::string::npos;
+  if (error.empty() || m.severity == hlx::Severity::Note) return false;
+  if (error.find(Escaped(KeysNamed(m.text))) != std::string::npos) return true;
+  const std::size_t of = m.text.find(" of ");
+  const std::string failed = " failed";
+  if (of == std::string::npos || m.text.size() < failed.size() ||
+      m.text.compare(m.text.size() - failed.size(), failed.size(), failed) != 0)
+    return false;
+  const std::string step = m.text.substr(0, of);
+  return error.starts_with(step + ":") || error.starts_with(step + " of ") ||
+         error.find("over the budget of") != std::string::npos;
 }
 }  // namespace
 
@@ -45,7 +57,7 @@ void WriteMessages(const std::string& type, const std::string& error) {
     if (InError(m, error)) continue;
     std::fprintf(stderr, "%s: %s: %s", SourceOf(m, type).c_str(), hlx::SeverityName(m.severity),
                  TextOf(m, type).c_str());
-    if (m.count > 1) std::fprintf(stderr, " (%d times)", m.count);
+    if (m.count > 1) std::fprintf(stderr, " (%d %s)", m.count, m.counted.empty() ? "times" : m.counted.c_str());
     std::fputc('\n', stderr);
   }
   std::fflush(stderr);

@@ -621,6 +621,17 @@ TEST(RateModels, PlugFlowPointsTheArraysLackAreLeftOut) {
   EXPECT_EQ(h.model->m_LocalEqnCount, equations + 10);
 }
 
+// The largest count, written with a sign as the host reads it: the build
+// is refused (no set holds its points) without walking them first.
+TEST(RateModels, PlugFlowPointsPastWhatASetHoldsAreRefusedWithoutAWalk) {
+  Hosted<QV_ZOTPLUGRXNRATE> h(With(kRate, {{"NPOINTS", "2"}}));
+  std::string error;
+  ASSERT_TRUE(h.problem.SetValue("NPOINTS", "+2147483647", &error)) << error;
+  EXPECT_EQ(h.model->NPOINTS.v(), 2147483647);
+  EXPECT_EQ(h.problem.Build(), -1);
+  EXPECT_NE(h.problem.Error().find("a set holds at most 1048576 members"), std::string::npos) << h.problem.Error();
+}
+
 // The configuration model a build makes gets its component list after the
 // build, as a host gives a new model's: the list changes the model's
 // equations (its molar-weight links), so the problem is set up again

@@ -27,7 +27,8 @@ struct Case {
 };
 
 // The table: status, the key words of the message (separated by " & ") and
-// the arguments, separated by tabs; '#' starts a comment line.
+// the arguments, separated by tabs; '#' starts a comment line. A line whose
+// arguments hold %COUNT% is three cases (see below), in its words too.
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const char* table : {"/refused_inputs.tsv", "/budget_inputs.tsv"}) {
@@ -43,7 +44,20 @@ std::vector<Case> Cases() {
         if (and_ == std::string::npos) break;
         w.erase(0, and_ + 3);
       }
-      cases.push_back(Case{std::stoi(line.substr(0, a)), words, line.substr(b + 1)});
+      // %COUNT% stands for the largest int written three ways: a count is
+      // read alike with a sign and with leading zeros.
+      const std::string args = line.substr(b + 1), count = "%COUNT%";
+      const std::size_t at = args.find(count);
+      if (at == std::string::npos) {
+        cases.push_back(Case{std::stoi(line.substr(0, a)), words, args});
+        continue;
+      }
+      for (const std::string written : {"2147483647", "+2147483647", "002147483647"}) {
+        std::vector<std::string> said = words;
+        for (std::string& word : said)
+          if (const std::size_t in = word.find(count); in != std::string::npos) word.replace(in, count.size(), written);
+        cases.push_back(Case{std::stoi(line.substr(0, a)), said, std::string(args).replace(at, count.size(), written)});
+      }
     }
   }
   return cases;

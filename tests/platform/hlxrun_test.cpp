@@ -1138,6 +1138,7 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   const ElfImage whole{ReadAll(PARAMS_FIXTURE_PATH)};
   ASSERT_NE(whole.Section(11), 0u);
   ASSERT_NE(whole.Dynamic(12), 0u);  // DT_INIT
+  ASSERT_NE(whole.Dynamic(23), 0u);  // DT_JMPREL
   const auto initArray = whole.Get<std::uint64_t>(whole.Dynamic(25) + 8);  // DT_INIT_ARRAY, an address
   ASSERT_NE(whole.RelocationAt(initArray), 0u);
   ASSERT_NE(whole.Symbol("PARAMFIXTUREFactory"), 0u);
@@ -1158,6 +1159,11 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
       {"DT_RELAENT's tag", [](const ElfImage& e) { return e.Dynamic(9); }, 1, "a dynamic relocation table without its entry size"},
       {"the addend of init_array[0]'s relocation", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 16 + 3; },
        0x10, "points outside the segments"},
+      {"the low byte of the addend of init_array[0]'s relocation",
+       [=](const ElfImage& e) { return e.RelocationAt(initArray) + 16; }, 1,
+       "entry 0 of the initialiser array points in"},
+      {"DT_JMPREL's tag, its size and kind left", [](const ElfImage& e) { return e.Dynamic(23); }, 1,
+       "the dynamic procedure relocation table's size"},
       {"a relocation's type", [=](const ElfImage& e) { return e.RelocationAt(initArray) + 8; }, 1,
        "is of a type the loader does not know (9)"},
       {"the type's factory's value", [](const ElfImage& e) { return e.Symbol("PARAMFIXTUREFactory") + 8 + 3; }, 0x10,
@@ -1633,8 +1639,9 @@ TEST(Hlxrun, GivesEachMessageOnce) {
   };
   const std::vector<Case> cases = {
       {"ZOTRXNCFGMODEL --components BENZENE,TOLUENE --set IRXNCFG=NOPE", 0,
-       {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG of ZOTRXNCFGMODEL: no global structure is named "
-        "\"NOPE\"; it follows a placeholder with its type's defaults\n"}},
+       {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference "
+        "so named follows a placeholder with its type's defaults"}},
+      {"ZOTPLUGRXNRATE --set NPOINTS=3000", 2, {"over the budget"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
@@ -1657,6 +1664,14 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       EXPECT_EQ(r.stdErr, "") << c.args;
     }
   }
+  // 2N + 3 references of N points to one missing structure: one line.
+  const Outcome points = Hlxrun("ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE");
+  EXPECT_EQ(points.status, 0) << points.out;
+  const std::string said = "no global structure is named \"NOPE\"";
+  const std::size_t at = points.stdErr.find(said);
+  EXPECT_NE(at, std::string::npos) << points.stdErr;
+  EXPECT_EQ(points.stdErr.find(said, at + 1), std::string::npos) << points.stdErr;
+  EXPECT_NE(points.stdErr.find("defaults (203 references)\n"), std::string::npos) << points.stdErr;
 }
 
 // A message says what to do: give the components the model needs, the
@@ -1842,6 +1857,16 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   const double rho = value(solids, "RHOM_NC");
   EXPECT_NEAR(rho, 2.16, 0.01);
   EXPECT_NEAR(value(solids, "OUT_P.VM_NC(1)"), 0.001 / rho, 1e-12);
+
+  // The bytes a property costs, as the runner's range of budgets reckons
+  // them (bench/refused_inputs.py measures them).
+  const Outcome budget = Hlxrun("WORKSTREAM --max-properties 0");
+  const std::string about = "at about ";
+  const std::size_t at = budget.out.find(about);
+  ASSERT_NE(at, std::string::npos) << budget.out;
+  std::string figure = budget.out.substr(at + about.size(), budget.out.find(' ', at + about.size()) - at - about.size());
+  if (figure.size() > 3) figure.insert(figure.size() - 3, ",");
+  EXPECT_NE(ReadAll(BRINDLE_README).find("at about " + figure + " bytes a property"), std::string::npos) << figure;
 }
 
 // The lines of a text after the line that is heading, up to the first

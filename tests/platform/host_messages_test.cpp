@@ -47,6 +47,33 @@ TEST_F(HostMessages, HoldsMessagesUntilTheHoldClosesAndDropsThemWhenAsked) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"A|note|kept|1"}));
 }
 
+// A message that many reporters give is one, counted once per reporter
+// however often each gives it; a dropped hold's reports count for nothing,
+// and a cleared list starts the count again.
+TEST_F(HostMessages, CountsAMessageOncePerReporter) {
+  const auto each = [](const std::string& reporter) {
+    hlx::ReportOnceEach(hlx::Severity::Warning, "", "no structure NOPE", reporter, "references");
+  };
+  each("R(1).CFG");
+  each("R(2).CFG");
+  each("R(1).CFG");
+  {
+    hlx::MessageHold dropped;
+    each("R(3).CFG");
+    dropped.Drop();
+  }
+  {
+    hlx::MessageHold kept;
+    each("R(2).CFG");
+    each("R(4).CFG");
+  }
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"|warning|no structure NOPE|3"}));
+  EXPECT_EQ(hlx::Messages()[0].counted, "references");
+  hlx::ClearMessages();
+  each("R(1).CFG");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"|warning|no structure NOPE|1"}));
+}
+
 // The warnings since a mark, each once, held ones too, are a failure's
 // reasons; notes are none.
 TEST_F(HostMessages, NamesTheWarningsSinceAMarkAsReasons) {

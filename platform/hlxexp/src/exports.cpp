@@ -683,6 +683,55 @@ std::string SectionDamage(const std::vector<Section>& sections, const std::map<G
   return "";
 }
 
+// Why one of the code addresses called is no function's start, as the
+// symbol tables tell ("" when each is one, or the tables cannot tell).
+// Each called (address, what calls it) is held against every defined
+// function symbol: an address inside a function's extent, past its start,
+// is refused; so is one that starts no function when the full symbol table
+// keeps the local functions (the startup code's among them, which have
+// neither a size nor an entry in the unwind table), and so names them all.
+// A stripped library tells only of its exported functions.
+std::string NotAtAStart(Elf* elf, const std::vector<std::pair<std::uint64_t, std::string>>& called) {
+  if (called.empty()) return "";
+  std::vector<bool> starts(called.size(), false);
+  std::vector<std::string> inside(called.size());
+  bool everyFunction = false;
+  for (Elf_Scn* section = nullptr; (section = elf_nextscn(elf, section)) != nullptr;) {
+    GElf_Shdr header;
+    if (gelf_getshdr(section, &header) == nullptr) break;
+    if (header.sh_type != SHT_SYMTAB && header.sh_type != SHT_DYNSYM) continue;
+    Elf_Data* data = elf_getdata(section, nullptr);
+    const std::size_t entry = gelf_fsize(elf, ELF_T_SYM, 1, EV_CURRENT);
+    if (data == nullptr || data->d_type != ELF_T_SYM || entry == 0) continue;
+    bool locals = false;
+    for (std::size_t i = 0; i < data->d_size / entry; ++i) {
+      GElf_Sym symbol;
+      if (gelf_getsym(data, static_cast<int>(i), &symbol) == nullptr) break;
+      if (GELF_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_shndx == SHN_UNDEF) continue;
+      locals = locals || GELF_ST_BIND(symbol.st_info) == STB_LOCAL;
+      for (std::size_t c = 0; c < called.size(); ++c) {
+        const std::uint64_t at = called[c].first;
+        if (at == symbol.st_value) starts[c] = true;
+        if (at > symbol.st_value && at - symbol.st_value < symbol.st_size && inside[c].empty()) {
+          const char* name = elf_strptr(elf, header.sh_link, symbol.st_name);
+          inside[c] = name != nullptr && *name != '\0' ? name : "at " + std::to_string(symbol.st_value);
+        }
+      }
+    }
+    everyFunction = everyFunction || (header.sh_type == SHT_SYMTAB && locals);
+  }
+  elf_errno();  // a table that cannot be read tells nothing
+  for (std::size_t c = 0; c < called.size(); ++c) {
+    if (starts[c]) continue;
+    if (!inside[c].empty())
+      return called[c].second + " points inside the function " + inside[c] + ", not at its start";
+    if (everyFunction)
+      return called[c].second + " points into the code at " + std::to_string(called[c].first) +
+             ", which starts no function";
+  }
+  return "";
+}
+
 std::string ElfImageDamage(Elf* elf, const Source& source) {
   const std::uint64_t size = source.Size();
   GElf_Ehdr file;
@@ -796,6 +845,10 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
       {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ, "pre-initialiser array", word},
   };
   for (const Table& t : tables) {
+    // The loader reads a table from its address alone, which is then 0.
+    if (!has(t.at) && value(t.size) != 0)
+      return std::string("the dynamic ") + t.name + "'s size (" + std::to_string(value(t.size)) +
+             " bytes) is given without the table";
     if (!has(t.at)) continue;
     if (!InFile(loads, value(t.at), value(t.size))) return std::string("the dynamic ") + t.name + " lies outside the segments";
     if (value(t.size) % t.entry != 0)
@@ -858,7 +911,9 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
       return why;
   }
   // An initialiser relocated by relative relocations (or left as it is in
-  // the file, to which packed ones add the load address) calls code.
+  // the file, to which packed ones add the load address) calls code, at a
+  // function's start.
+  std::vector<std::pair<std::uint64_t, std::string>> called;
   for (const Initialisers& a : arrays)
     for (std::size_t i = 0; i < a.count; ++i) {
       if (a.relocated[i] == 2) continue;
@@ -871,8 +926,9 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
       const Segment* code = SegmentOf(loads, target, 1);
       if (code == nullptr || !code->executable)
         return std::string("entry ") + std::to_string(i) + " of the " + a.name + " points outside the code";
+      called.push_back({target, "entry " + std::to_string(i) + " of the " + a.name});
     }
-  return "";
+  return NotAtAStart(elf, called);
 }
 
 // An image in memory opened with libelf. libelf reads an image in place

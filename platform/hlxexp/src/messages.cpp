@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -15,6 +16,8 @@ struct Store {
   // Every report, held ones too, in order (for the reasons since a mark).
   std::vector<std::pair<Severity, std::string>> reports;
   std::map<std::tuple<int, std::string, std::string>, std::size_t> index;
+  // The reporters counted of each message of ReportOnceEach.
+  std::set<std::tuple<int, std::string, std::string, std::string>> reporters;
   // What each open hold keeps, innermost last.
   std::vector<std::vector<Message>> held;
   const MessageSource* source = nullptr;
@@ -30,6 +33,11 @@ void Add(Store& s, Message m) {
   if (!s.held.empty()) {
     s.held.back().push_back(std::move(m));
     return;
+  }
+  if (!m.reporter.empty()) {
+    const bool first = s.reporters.emplace(static_cast<int>(m.severity), m.source, m.text, m.reporter).second;
+    m.count = first ? 1 : 0;
+    m.reporter.clear();
   }
   auto key = std::make_tuple(static_cast<int>(m.severity), m.source, m.text);
   auto [at, added] = s.index.emplace(std::move(key), s.messages.size());
@@ -58,13 +66,20 @@ const char* SeverityName(Severity severity) {
 void Report(Severity severity, const std::string& source, const std::string& text) {
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
-  Add(s, Message{severity, source, text, 1});
+  Add(s, Message{severity, source, text, 1, {}, {}});
 }
 
 void ReportOnce(Severity severity, const std::string& source, const std::string& text) {
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
-  Add(s, Message{severity, source, text, 0});
+  Add(s, Message{severity, source, text, 0, {}, {}});
+}
+
+void ReportOnceEach(Severity severity, const std::string& source, const std::string& text,
+                    const std::string& reporter, const std::string& counted) {
+  Store& s = TheStore();
+  s.reports.emplace_back(severity, text);
+  Add(s, Message{severity, source, text, 0, reporter.empty() ? " " : reporter, counted});
 }
 
 void ReportHere(Severity severity, const std::string& text) { Report(severity, CurrentSource(), text); }
@@ -77,6 +92,7 @@ void ClearMessages() {
   std::vector<Message>().swap(s.messages);
   std::vector<std::pair<Severity, std::string>>().swap(s.reports);
   s.index.clear();
+  s.reporters.clear();
 }
 
 std::size_t MessageMark() { return TheStore().reports.size(); }

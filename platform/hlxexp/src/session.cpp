@@ -6,6 +6,7 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -427,6 +428,11 @@ int Problem::Settle() {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
         return -1;
       }
+      // A bound the assignments set comes before the arrays a count sizes.
+      if (std::string outside = GivenOutsideBounds(); !outside.empty()) {
+        m_error = outside;
+        return -1;
+      }
     }
     if (Dimension() != 0) return -1;
     std::vector<ArraySize> after = ArraySizes(m_top);
@@ -820,6 +826,7 @@ std::string TakesNoValue(const QV_Type* target, const QV_Containable* top) {
 }  // namespace
 
 std::string ReadNumber(const std::string& text, double* out) { return ParseNumber(text, out); }
+std::string ReadInteger(const std::string& text, long long* out) { return ParseNumber(text, out); }
 
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -850,9 +857,10 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     value = XJValue(d);
     structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
   } else if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr) {
-    int i = 0;
-    if (std::string why = ParseNumber(text, &i); !why.empty()) return fail(path + ": " + why + ": " + text);
-    value = XJValue(i);
+    long long i = 0;
+    if (std::string why = ReadInteger(text, &i); !why.empty()) return fail(path + ": " + why + ": " + text);
+    if (i < INT_MIN || i > INT_MAX) return fail(path + ": out of range: " + text);
+    value = XJValue(static_cast<int>(i));
   } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
     if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")
       value = XJValue(true);
@@ -904,6 +912,18 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     m_sizesGiven.emplace_back(path, text);
   }
   return true;
+}
+
+std::string Problem::GivenOutsideBounds() const {
+  for (const auto& [path, text] : m_sizesGiven) {
+    const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(Find(path));
+    // Below its bounds a count makes little; the models say why it is
+    // refused when they set up.
+    if (count == nullptr || count->v() <= count->Upper()) continue;
+    return path + ": value rejected: " + text + " (outside its bounds " + std::to_string(count->Lower()) + " to " +
+           std::to_string(count->Upper()) + ", refused before anything is made of it)";
+  }
+  return "";
 }
 
 // A refusal of the budget, with the counts and sets given that made it.

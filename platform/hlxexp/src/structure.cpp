@@ -84,9 +84,13 @@ void QV_GlobalStructureRefBase::Report(const std::string& cause) {
   }
   std::string line = "Structure reference " + std::string(Name()) + " of " + (owner.empty() ? "a model" : owner) +
                      ": " + cause + "; it follows a placeholder with its type's defaults";
-  // Once per reference and name, under its owner, however often the
-  // reference is followed.
-  hlx::ReportOnce(hlx::Severity::Warning, path, line);
+  // One message per reference name and cause, under the instance, counted
+  // once per reference however often each is followed: a count that makes
+  // a thousand references to a missing structure says so on one line.
+  hlx::ReportOnceEach(hlx::Severity::Warning, "",
+                      "Structure reference " + std::string(Name()) + ": " + cause +
+                          "; each reference so named follows a placeholder with its type's defaults",
+                      (path.empty() ? owner : path) + "." + Name(), "references");
   if (m_reported == name) return;
   m_reported = name;
   Reports().push_back(line);

@@ -22,7 +22,7 @@
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
 // - Budget. The properties alive (every variable, parameter, set, port,
 //   model and array, LiveProperties) may not pass hlx::PropertyBudget(),
-//   kDefaultPropertyBudget (100,000; about 100 MB) unless set otherwise
+//   kDefaultPropertyBudget (100,000; 170 to 600 MB) unless set otherwise
 //   (SetPropertyBudget; the runner's --max-properties). Before an array
 //   makes the elements its sets ask for, it checks what they would need:
 //   as many properties as the elements are new (known from the sizes of

@@ -9,10 +9,12 @@
 #include "hlxexp/type.h"
 
 namespace hlx {
-// About what a property takes (the instance's share of it included), and
-// the largest budget this machine's memory holds at that (at least the
-// default): what a runner takes as a budget.
-inline constexpr long kBytesPerProperty = 1000;
+// About what a property takes at most (the instance's share of it
+// included: 1.7 KB in a logic gate's inputs, 1.8 KB in a stream's size
+// intervals, 6 KB in a time table's points, bench/refused_inputs.py
+// measures them), and the largest budget this machine's memory holds at
+// that (at least the default): what a runner takes as a budget.
+inline constexpr long kBytesPerProperty = 8000;
 HLXEXP_API long MaxPropertyBudget();
 // Whether `properties` more (what `what` of owner would make) fit the
 // budget; false with the refusal kept.

@@ -48,6 +48,10 @@ struct Message {
   std::string source;
   std::string text;
   int count;  // how many times it was reported
+  // Of ReportOnceEach: who reported it (counted once each), "" otherwise,
+  // and what the count counts ("references"; "" for times).
+  std::string reporter = {};
+  std::string counted = {};
 };
 
 // Adds a message (see the rules above).
@@ -57,6 +61,11 @@ inline void Warn(const std::string& source, const std::string& text) { Report(Se
 // The same, counted once however often it is reported (a condition that
 // each evaluation meets again, such as a reference that names nothing).
 HLXEXP_API void ReportOnce(Severity severity, const std::string& source, const std::string& text);
+// The same, counted once for each reporter however often each reports it
+// (many references that name the same missing structure: one message, its
+// count the references', which `counted` names: "references").
+HLXEXP_API void ReportOnceEach(Severity severity, const std::string& source, const std::string& text,
+                               const std::string& reporter, const std::string& counted);
 // The same, at the model whose operation the host is running.
 HLXEXP_API void ReportHere(Severity severity, const std::string& text);
 

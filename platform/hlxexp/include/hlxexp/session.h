@@ -224,12 +224,20 @@ class HLXEXP_API Problem {
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
+  // The first count a user gave that lies above the bound the assignments
+  // set ("" for none): refused before anything is made of it.
+  std::string GivenOutsideBounds() const;
 };
 
 // A user's number as SetValue reads one (one decimal number and nothing
 // else): why the text is none ("not a number", "out of range", "not a
 // finite number"), or "" with *out set.
 HLXEXP_API std::string ReadNumber(const std::string& text, double* out);
+// A user's integer as SetValue reads an integer parameter's value (an
+// optional sign, then decimal digits, leading zeros taken): why the text is
+// none ("not an integer", "out of range" of a long long), or "" with *out
+// set. The runner's checks of a count read it so, before the host does.
+HLXEXP_API std::string ReadInteger(const std::string& text, long long* out);
 
 // What the models read of the host's inputs, for the runner to warn of
 // those that changed nothing: whether a component list was used (an array
