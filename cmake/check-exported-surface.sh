@@ -2,12 +2,11 @@
 # Holds a built library file's exports to the exported surface both ways
 # (exported-symbols.awk, check): every member a "yes" row names is
 # exported as its class's own, and nothing else is, deleting destructors
-# and what a "no" row names above all. Families given after the tools are
-# reported but may still miss members.
+# and what a "no" row names above all.
 #
-#   check-exported-surface.sh LIBRARY SURFACE NM OBJDUMP CXXFILT [FAMILY|...]
+#   check-exported-surface.sh LIBRARY SURFACE NM OBJDUMP CXXFILT
 set -eu
-library=$1 surface=$2 nm=$3 objdump=$4 cxxfilt=$5 reported=${6:-}
+library=$1 surface=$2 nm=$3 objdump=$4 cxxfilt=$5
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,4 +18,4 @@ case "$library" in
 esac
 cut -f1 "$work/exports" | "$cxxfilt" > "$work/demangled"
 paste "$work/exports" "$work/demangled" |
-  awk -F'\t' -v format=check -v reported="$reported" -f "$here/exported-symbols.awk" "$surface" -
+  awk -F'\t' -v format=check -f "$here/exported-symbols.awk" "$surface" -

@@ -7,12 +7,14 @@
 # - the class-level allocation operators of the classes the surface names:
 #   the class templates' instances are made once, in the library (extern
 #   templates), so a client's new and delete of one calls the library's;
+# - the first-use guard of each exported function-local static, which a
+#   client's copy of the member tests as the library's does;
 # - brindle::ReportFailedStep and brindle::ReportMissingElement, which the
 #   header templates a client's containers and arrays are made of call.
 # Never a deleting destructor, never a member of a class the surface
 # excludes whole, never a symbol a "no" row names.
 #
-#   awk -F'\t' -v format=version|def|list|check [-v reported=FAMILY|...] -f exported-symbols.awk SURFACE SYMBOLS
+#   awk -F'\t' -v format=version|def|list|check -f exported-symbols.awk SURFACE SYMBOLS
 #
 # SYMBOLS: one symbol a line, "mangled<TAB>nm type<TAB>demangled". The
 # output: a linker version script (version), the EXPORTS of a module
@@ -22,9 +24,7 @@
 # both ways: every "yes" row names an exported symbol of its class's own,
 # and every exported symbol is one the choice above would export (no
 # deleting destructor, nothing a "no" row names, nothing no row names). It
-# prints a line per family and every fault, and exits 1 on a fault; a
-# member missing from one of the families "reported" lists is printed but
-# is no fault.
+# prints a line per family and every fault, and exits 1 on a fault.
 #
 # A demangled name is compared by its class, its member and its parameter
 # list, without blanks, the procedure-call template's instance named by its
@@ -149,6 +149,9 @@ function chosen(scope, member, params) {
 # What the platform forces besides the surface's rows (see above).
 function forced(scope, member) {
   if (member ~ /^operator(new|delete)(\[\])?$/) return scope in surfaced
+  # The first-use guard of an exported function-local static goes with it:
+  # a client's copy of the member tests the same flag.
+  if (member ~ /^guard:/) return named(scope, substr(member, 7), "", "yes")
   return scope == "brindle" && (member == "ReportFailedStep" || member == "ReportMissingElement")
 }
 
@@ -212,20 +215,17 @@ function present(n,    list, k, count, i, re) {
 
 END {
   if (format != "check") exit 0
-  split(reported, names, "|")
-  for (k in names) onlyreported[names[k]] = 1
   failed = faults > 0
   for (n = 1; n <= wanted; n++) {
     f = wfamily[n]
     named_in[f]++
     if (present(n)) { present_in[f]++; continue }
     missing_in[f]++
-    if (!(f in onlyreported)) failed = 1
+    failed = 1
     if (missing_in[f] <= 20) miss[f] = miss[f] "\n    missing: " wline[n]
   }
   for (f in named_in) {
-    printf "%s: %d of %d named members exported as their class's own%s%s\n", f, present_in[f] + 0, named_in[f],
-           (f in onlyreported) && missing_in[f] ? " (reported only)" : "", miss[f]
+    printf "%s: %d of %d named members exported as their class's own%s\n", f, present_in[f] + 0, named_in[f], miss[f]
     if (missing_in[f] > 20) printf "    ... and %d more\n", missing_in[f] - 20
   }
   for (k = 1; k <= faults; k++) print "  " unexpected[k]

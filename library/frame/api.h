@@ -45,9 +45,9 @@
 // exported with its class all the same, with the function-local statics of
 // its body: on Linux the member is exported by its own marker, which the
 // hidden default of inline functions would otherwise drop (the statics
-// keep their unique global names); on Windows the source file that makes
-// the class names the member and its statics to the linker
-// (frame/export_directives.h).
+// keep their unique global names); on Windows the DLL's module definition
+// file names the member and its statics, chosen from the objects like
+// every other export (library/CMakeLists.txt).
 #if defined(_WIN32)
 #  define BRINDLE_INLINE_API
 #else

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "frame/conversions.h"
-#include "frame/export_directives.h"
 #include "frame/intrinsics.h"
 #include "properties/family.h"
 #include "streams/reconcile_script.h"
@@ -476,4 +475,3 @@ void brindle::streams::UniteSamplePoints(QV_POLYMERSTREAM& stream, QV_SetValue& 
 namespace {
 [[gnu::used]] constexpr auto kUnionFn = &QV_POLYMERSTREAM::UnionFn137323104;
 }  // namespace
-BRINDLE_EXPORT_DIRECTIVES({"QV_POLYMERSTREAM", "UnionFn137323104", false, "result", true})

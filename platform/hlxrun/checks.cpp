@@ -243,7 +243,7 @@ std::string Listed(const XJValue& set, const char* separator = ", ") {
 
 // A count as the host reads it (a sign and leading zeros taken): the check
 // and the value given agree on every text.
-bool Integer(const std::string& text, long long* out) { return hlx::ReadInteger(text, out).empty(); }
+bool Integer(std::string_view text, long long* out) { return hlx::ReadInteger(std::string(text), out).empty(); }
 
 // Why a count is refused before anything is made of it: each thing it
 // counts needs a property at least.

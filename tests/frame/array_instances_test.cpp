@@ -11,13 +11,15 @@ namespace {
 using brindle::testing::IsExported;
 
 // One row of an instance list: exported under its own name with both
-// wrappers, which answer the array identity; its elements are complete
-// variables of the row's type.
+// wrappers where the exported surface names it (the others are the
+// library's own), the wrappers answering the array identity; its elements
+// are complete variables of the row's type.
 template <class Array, class T>
 void CheckRow() {
-  EXPECT_TRUE(IsExported<Array>());
-  EXPECT_TRUE(IsExported<QV_External<Array>>());
-  EXPECT_TRUE(IsExported<QV_Virtual<Array>>());
+  const bool named = brindle::testing::InSurface(brindle::testing::ClassName(typeid(Array)));
+  EXPECT_EQ(IsExported<Array>(), named);
+  EXPECT_EQ(IsExported<QV_External<Array>>(), named);
+  EXPECT_EQ(IsExported<QV_Virtual<Array>>(), named);
   EXPECT_STREQ(QV_External<Array>().ExternalTypeName(), QV_Matrix::QV_ContainerId());
   EXPECT_STREQ(QV_Virtual<Array>().VirtualBaseType(), QV_Matrix::QV_ContainerId());
   Array array;

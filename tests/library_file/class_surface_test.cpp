@@ -199,24 +199,12 @@ std::string IndexParameters(const std::string& letters) {
   return parameters;
 }
 
-// Whether the exported surface names the class (its name without blanks).
-bool InSurface(std::string c) {
-  static const std::set<std::string> classes = [] {
-    std::set<std::string> out;
-    for (const brindle::testing::SurfaceRow& row : brindle::testing::ReadSurface(BRINDLE_EXPORTED_SURFACE))
-      if (row.exported) out.insert(row.scope);
-    return out;
-  }();
-  std::erase(c, ' ');
-  return classes.contains(c);
-}
-
 // An array instance the surface names exports its members; one it does not
 // name (an instance the library makes for itself) exports none of them.
 template <class Array>
 void ExpectArray(Surface& surface, const std::string& letters) {
   const std::string c = ClassName(typeid(Array));
-  if (!InSurface(c)) {
+  if (!brindle::testing::InSurface(c)) {
     surface.ExpectNot(c + "::" + ShortName(c) + "()");
     surface.ExpectNot(c + "::v()");
     return;

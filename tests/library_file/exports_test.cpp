@@ -198,6 +198,8 @@ class ExportedSurface {
   bool Forced(const brindle::testing::SurfaceName& name) const {
     static const std::regex allocation("operator(new|delete)(\\[\\])?");
     if (std::regex_match(name.member, allocation)) return surfaced_.contains(name.scope);
+    if (name.member.starts_with("guard:"))
+      return Names(brindle::testing::SurfaceName{name.scope, name.member.substr(6), "", ""}, true);
     return name.scope == "brindle" && (name.member == "ReportFailedStep" || name.member == "ReportMissingElement");
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "propsys/evaluate.h"
 #include "propsys/propsys.h"
 #include "propsys/thermal_forms.h"
 
@@ -252,17 +253,8 @@ double wilke_chang(double phi_m, double t, double mu_cp, double v) {
 
 // ---------------------------------------------------------------------------
 
-System make(const std::vector<std::string>& names) {
-  System s;
-  EXPECT_EQ(System::make(names, s), Status::ok);
-  return s;
-}
-
-double property(const System& s, Property what, Phase ph, double t, double p, const std::vector<double>& x) {
-  Value v;
-  EXPECT_EQ(s.property(what, ph, t, p, x, v, false), Status::ok);
-  return v.value;
-}
+using propsys_test::make;
+using propsys_test::value_of;
 
 std::vector<double> per_component(const System& s, ComponentProperty what, Phase ph, double t, double p,
                                   const std::vector<double>& x) {
@@ -295,7 +287,7 @@ TEST(PropsysConstants, EachComponentsDataAsPublished) {
     const System s = make({d.name});
     const std::vector<double> one{1.0};
 
-    EXPECT_NEAR(property(s, Property::molar_weight, Phase::liquid, 25.0, 1.0, one), d.m, 1e-12);
+    EXPECT_NEAR(value_of(s, Property::molar_weight, Phase::liquid, 25.0, 1.0, one), d.m, 1e-12);
     EXPECT_EQ(c->has_critical, d.crit.has_value());
     EXPECT_EQ(c->has_antoine, d.ant.has_value());
     EXPECT_EQ(c->has_cp_ig, d.cp.has_value());
@@ -307,18 +299,18 @@ TEST(PropsysConstants, EachComponentsDataAsPublished) {
       EXPECT_DOUBLE_EQ(c->tb, d.crit->tb);
       // The liquid's density at its data temperature is M / V; 15 K above
       // it, Rackett's form carries Tc, Pc and Vc.
-      expect_rel(property(s, Property::mass_density, Phase::liquid, d.vt - 273.15, 1.0, one), d.m / d.v * 1e3,
+      expect_rel(value_of(s, Property::mass_density, Phase::liquid, d.vt - 273.15, 1.0, one), d.m / d.v * 1e3,
                  kTight, "density at the data's temperature");
-      expect_rel(property(s, Property::molar_density, Phase::liquid, d.vt + 15 - 273.15, 1.0, one),
+      expect_rel(value_of(s, Property::molar_density, Phase::liquid, d.vt + 15 - 273.15, 1.0, one),
                  1e3 / rackett(d, d.vt + 15), kTight, "Rackett");
       // The dilute gas at 400 K: Tc and Vc through Chapman-Enskog.
-      expect_rel(property(s, Property::viscosity, Phase::vapour, 400 - 273.15, 1.0, one), gas_mu(d, 400) * 1e3,
+      expect_rel(value_of(s, Property::viscosity, Phase::vapour, 400 - 273.15, 1.0, one), gas_mu(d, 400) * 1e3,
                  kTight, "gas viscosity");
     } else {
       // Ions and the salt: the molar volume in water at 25 C, where water's is its own 18.07 cm3/mol.
       const System w = make({"WATER", d.name});
       const double v = 0.75 * 18.07 + 0.25 * d.v;
-      expect_rel(property(w, Property::molar_density, Phase::liquid, 25.0, 1.0, {0.75, 0.25}), 1e3 / v, kTight,
+      expect_rel(value_of(w, Property::molar_density, Phase::liquid, 25.0, 1.0, {0.75, 0.25}), 1e3 / v, kTight,
                  "molar volume in water");
     }
     if (d.ant) {
@@ -334,16 +326,16 @@ TEST(PropsysConstants, EachComponentsDataAsPublished) {
         expect_rel(psat(d, d.crit->tb), 101325.0, 0.025, "vapour pressure at the boiling point");
     }
     if (d.cp) {
-      expect_rel(property(s, Property::cp, Phase::vapour, 500 - 273.15, 1.0, one), cp_ig(d, 500), kTight,
+      expect_rel(value_of(s, Property::cp, Phase::vapour, 500 - 273.15, 1.0, one), cp_ig(d, 500), kTight,
                  "ideal-gas heat capacity");
-      EXPECT_NEAR(property(s, Property::enthalpy, Phase::vapour, 25.0, 1.0, one), d.hf * 1e-3, 1e-12);
-      EXPECT_NEAR(property(s, Property::gibbs, Phase::vapour, 25.0, 1.0, one), d.gf * 1e-3, 1e-12);
+      EXPECT_NEAR(value_of(s, Property::enthalpy, Phase::vapour, 25.0, 1.0, one), d.hf * 1e-3, 1e-12);
+      EXPECT_NEAR(value_of(s, Property::gibbs, Phase::vapour, 25.0, 1.0, one), d.gf * 1e-3, 1e-12);
       EXPECT_DOUBLE_EQ(c->cp_liq, d.cpl);
     } else {
       // Formation state and a constant heat capacity: H = Hf + Cp (T - T0).
-      EXPECT_NEAR(property(s, Property::enthalpy, Phase::liquid, 50.0, 1.0, one), (d.hf * 1e3 + d.cpl * 25) * 1e-6,
+      EXPECT_NEAR(value_of(s, Property::enthalpy, Phase::liquid, 50.0, 1.0, one), (d.hf * 1e3 + d.cpl * 25) * 1e-6,
                   1e-12);
-      EXPECT_NEAR(property(s, Property::gibbs, Phase::liquid, 25.0, 1.0, one), d.gf * 1e-3, 1e-12);
+      EXPECT_NEAR(value_of(s, Property::gibbs, Phase::liquid, 25.0, 1.0, one), d.gf * 1e-3, 1e-12);
     }
     if (d.hvap) {
       EXPECT_DOUBLE_EQ(c->hvap, (*d.hvap)[0] * 1e3);
@@ -355,15 +347,15 @@ TEST(PropsysConstants, EachComponentsDataAsPublished) {
     }
     if (d.tr) {
       const Transport& q = *d.tr;
-      expect_rel(property(s, Property::viscosity, Phase::liquid, q.t1 - 273.15, 1.0, one), q.mu1, kTight,
+      expect_rel(value_of(s, Property::viscosity, Phase::liquid, q.t1 - 273.15, 1.0, one), q.mu1, kTight,
                  "first viscosity point");
-      expect_rel(property(s, Property::viscosity, Phase::liquid, q.t2 - 273.15, 1.0, one), q.mu2, kTight,
+      expect_rel(value_of(s, Property::viscosity, Phase::liquid, q.t2 - 273.15, 1.0, one), q.mu2, kTight,
                  "second viscosity point");
-      expect_rel(property(s, Property::conductivity, Phase::liquid, q.tk + 10 - 273.15, 1.0, one), q.k + 10 * q.slope,
+      expect_rel(value_of(s, Property::conductivity, Phase::liquid, q.tk + 10 - 273.15, 1.0, one), q.k + 10 * q.slope,
                  kTight, "liquid conductivity");
-      expect_rel(property(s, Property::surface_tension, Phase::liquid, q.ts - 273.15, 1.0, one), q.sigma, kTight,
+      expect_rel(value_of(s, Property::surface_tension, Phase::liquid, q.ts - 273.15, 1.0, one), q.sigma, kTight,
                  "surface tension at its point");
-      expect_rel(property(s, Property::surface_tension, Phase::liquid, q.ts + 10 - 273.15, 1.0, one),
+      expect_rel(value_of(s, Property::surface_tension, Phase::liquid, q.ts + 10 - 273.15, 1.0, one),
                  tension(d, q.ts + 10), kTight, "surface tension 10 K above");
     }
   }
@@ -409,9 +401,9 @@ TEST(PropsysCorrelations, DiluteGasViscosityAndConductivity) {
   for (const Mix& m : rows) {
     const System s = make(m.names);
     const double tk = m.t + 273.15;
-    expect_rel(property(s, Property::viscosity, Phase::vapour, m.t, m.p, m.x), gas_mix(m, tk, gas_mu) * 1e3, kTight,
+    expect_rel(value_of(s, Property::viscosity, Phase::vapour, m.t, m.p, m.x), gas_mix(m, tk, gas_mu) * 1e3, kTight,
                std::string(m.what) + ": viscosity (Chapman-Enskog, Wilke)");
-    expect_rel(property(s, Property::conductivity, Phase::vapour, m.t, m.p, m.x), gas_mix(m, tk, gas_lambda), kTight,
+    expect_rel(value_of(s, Property::conductivity, Phase::vapour, m.t, m.p, m.x), gas_mix(m, tk, gas_lambda), kTight,
                std::string(m.what) + ": conductivity (Eucken, Mason-Saxena)");
   }
   // A handbook table of gases at 300 K and 1 bar: viscosity (micro-Pa s) and
@@ -424,9 +416,9 @@ TEST(PropsysCorrelations, DiluteGasViscosityAndConductivity) {
                   {"METHANE", 11.2, 0.0341}};
   for (const auto& h : handbook) {
     const System s = make({h.name});
-    expect_rel(property(s, Property::viscosity, Phase::vapour, 26.85, 1.0, {1.0}), h.mu * 1e-3, 0.07,
+    expect_rel(value_of(s, Property::viscosity, Phase::vapour, 26.85, 1.0, {1.0}), h.mu * 1e-3, 0.07,
                std::string(h.name) + ": handbook viscosity");
-    expect_rel(property(s, Property::conductivity, Phase::vapour, 26.85, 1.0, {1.0}), h.lambda, 0.07,
+    expect_rel(value_of(s, Property::conductivity, Phase::vapour, 26.85, 1.0, {1.0}), h.lambda, 0.07,
                std::string(h.name) + ": handbook conductivity");
   }
 }
@@ -453,15 +445,15 @@ TEST(PropsysCorrelations, LiquidViscosityConductivityAndSurfaceTension) {
       sigma += m.x[i] * tension(d, tk);
     }
     const std::string what = m.what;
-    expect_rel(property(s, Property::viscosity, Phase::liquid, m.t, m.p, m.x), std::exp(lnmu / w) * 1e3, kTight,
+    expect_rel(value_of(s, Property::viscosity, Phase::liquid, m.t, m.p, m.x), std::exp(lnmu / w) * 1e3, kTight,
                what + ": viscosity");
-    expect_rel(property(s, Property::conductivity, Phase::liquid, m.t, m.p, m.x), lambda / w, kTight,
+    expect_rel(value_of(s, Property::conductivity, Phase::liquid, m.t, m.p, m.x), lambda / w, kTight,
                what + ": conductivity");
-    expect_rel(property(s, Property::surface_tension, Phase::liquid, m.t, m.p, m.x), sigma / w, kTight,
+    expect_rel(value_of(s, Property::surface_tension, Phase::liquid, m.t, m.p, m.x), sigma / w, kTight,
                what + ": surface tension");
   }
   // Steam tables: liquid water conducts 0.654 W/m/K at 60 C.
-  expect_rel(property(make({"WATER"}), Property::conductivity, Phase::liquid, 60.0, 1.0, {1.0}), 0.654, 0.02,
+  expect_rel(value_of(make({"WATER"}), Property::conductivity, Phase::liquid, 60.0, 1.0, {1.0}), 0.654, 0.02,
              "water's handbook conductivity");
 }
 
@@ -611,10 +603,10 @@ TEST(PropsysCorrelations, IdealGasAndLiquidThermalProperties) {
     g += R * tk * mix;
     const System sys = make(m.names);
     const std::string what = m.what;
-    expect_rel(property(sys, Property::enthalpy, r.phase, m.t, m.p, m.x), h * 1e-6, kPsat, what + ": enthalpy");
-    expect_rel(property(sys, Property::entropy, r.phase, m.t, m.p, m.x), s, kPsat, what + ": entropy");
-    expect_rel(property(sys, Property::gibbs, r.phase, m.t, m.p, m.x), g * 1e-6, kPsat, what + ": Gibbs energy");
-    expect_rel(property(sys, Property::cp, r.phase, m.t, m.p, m.x), cp, kTight, what + ": heat capacity");
+    expect_rel(value_of(sys, Property::enthalpy, r.phase, m.t, m.p, m.x), h * 1e-6, kPsat, what + ": enthalpy");
+    expect_rel(value_of(sys, Property::entropy, r.phase, m.t, m.p, m.x), s, kPsat, what + ": entropy");
+    expect_rel(value_of(sys, Property::gibbs, r.phase, m.t, m.p, m.x), g * 1e-6, kPsat, what + ": Gibbs energy");
+    expect_rel(value_of(sys, Property::cp, r.phase, m.t, m.p, m.x), cp, kTight, what + ": heat capacity");
   }
 
   // A liquid carrying a polymer adds its segments at 30 kJ/kmol/K, and the
@@ -627,7 +619,7 @@ TEST(PropsysCorrelations, IdealGasAndLiquidThermalProperties) {
   auto with_polymer = [&](Property what) {
     double v = 0;
     EXPECT_EQ(polymer_property(water, what, Phase::liquid, 40.0, 1.0, one, poly, v), Status::ok);
-    return v - property(water, what, Phase::liquid, 40.0, 1.0, one);
+    return v - value_of(water, what, Phase::liquid, 40.0, 1.0, one);
   };
   EXPECT_NEAR(with_polymer(Property::cp), ns * 30.0, 1e-9);
   EXPECT_NEAR(with_polymer(Property::enthalpy), ns * 30.0 * (tk - T0) * 1e-6, 1e-12);
@@ -693,9 +685,9 @@ TEST(PropsysCorrelations, LiquidDensityOfMixtures) {
       v += m.x[i] * (d.crit ? rackett(d, tk) : d.v);
       mw += m.x[i] * d.m;
     }
-    expect_rel(property(s, Property::molar_density, Phase::liquid, m.t, m.p, m.x), 1e3 / v, kTight,
+    expect_rel(value_of(s, Property::molar_density, Phase::liquid, m.t, m.p, m.x), 1e3 / v, kTight,
                std::string(m.what) + ": molar density");
-    expect_rel(property(s, Property::mass_density, Phase::liquid, m.t, m.p, m.x), mw / v * 1e3, kTight,
+    expect_rel(value_of(s, Property::mass_density, Phase::liquid, m.t, m.p, m.x), mw / v * 1e3, kTight,
                std::string(m.what) + ": mass density");
   }
 }

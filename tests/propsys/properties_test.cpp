@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "propsys/central_differences.h"
+#include "propsys/evaluate.h"
 #include "propsys/propsys.h"
 
 namespace {
@@ -17,17 +18,8 @@ using propsys_test::expect_derivatives;
 
 constexpr double R = 8.314462618;  // J/mol/K
 
-System make(const std::vector<std::string>& names) {
-  System s;
-  EXPECT_EQ(System::make(names, s), Status::ok);
-  return s;
-}
-
-double value_of(const System& s, Property what, Phase ph, double t, double p, const std::vector<double>& x) {
-  Value v;
-  EXPECT_EQ(s.property(what, ph, t, p, x, v, false), Status::ok);
-  return v.value;
-}
+using propsys_test::make;
+using propsys_test::value_of;
 
 TEST(PropsysData, EveryComponentCarriesItsSources) {
   const Database& db = Database::builtin();

@@ -196,4 +196,15 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
   return bytes;
 }
 
+bool InSurface(std::string className) {
+  static const std::set<std::string> classes = [] {
+    std::set<std::string> out;
+    for (const SurfaceRow& row : ReadSurface(BRINDLE_EXPORTED_SURFACE))
+      if (row.exported) out.insert(row.scope);
+    return out;
+  }();
+  std::erase(className, ' ');
+  return classes.contains(className);
+}
+
 }  // namespace brindle::testing

@@ -43,6 +43,9 @@ struct SurfaceRow {
 };
 std::vector<SurfaceRow> ReadSurface(const std::string& path);
 
+// Whether the exported surface names the class (by its readable name).
+bool InSurface(std::string className);
+
 // Every name the library file exports: mangled, demangled.
 const std::vector<std::pair<std::string, std::string>>& ExportedSymbolNames();
 

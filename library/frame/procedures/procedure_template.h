@@ -974,10 +974,10 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
   }()
 
 // The lookups of a row: each reads its byte table, a static of its own.
-// On ELF platforms they are defined in the class, so that each table is
-// exported under its own name with its lookup (exported with the class,
-// where inline members are otherwise hidden). A DLL exports no inline
-// member, so there the one source file of the class defines them.
+// They are defined in the class, so that each table is a symbol of its own
+// name, exported with its lookup (the library's exports are chosen from its
+// objects, library/CMakeLists.txt); the one source file of the class keeps
+// a copy of each lookup, so that its object defines them.
 #define BRINDLE_PROCEDURE_TYPE_BODY(ROW)                                                                   \
   {                                                                                                        \
     static constinit brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes = brindle::proc::TypeTable<ROW>(); \
@@ -997,28 +997,16 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
       return brindle::proc::InTable(i, bIsVar.size()) && bIsVar[static_cast<std::size_t>(i)] != 0;      \
     }                                                                                                    \
   }
-#if defined(_WIN32)
-#  define BRINDLE_PROCEDURE_LOOKUPS(ROW) \
-    static int Type(int i);              \
-    static int Dimensions(int i);        \
-    static bool IsVariableInput(int i);
-#  define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                    \
-    int NAME::Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)                   \
-    int NAME::Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)       \
-    bool NAME::IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
-#else
-#  define BRINDLE_PROCEDURE_LOOKUPS(ROW)                                        \
-    BRINDLE_API static int Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)         \
-    BRINDLE_API static int Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW) \
-    BRINDLE_API static bool IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
-// The one source file of a class keeps a copy of each lookup.
-#  define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
-    [[gnu::used]] static const struct {                                                                    \
-      int (*type)(int);                                                                                    \
-      int (*dimensions)(int);                                                                              \
-      bool (*isVariableInput)(int);                                                                        \
-    } BRINDLE_PROCEDURE_CAT(kLookupsOf, NAME) = {&NAME::Type, &NAME::Dimensions, &NAME::IsVariableInput};
-#endif
+#define BRINDLE_PROCEDURE_LOOKUPS(ROW)                                                    \
+  BRINDLE_INLINE_API static int Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)              \
+  BRINDLE_INLINE_API static int Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)  \
+  BRINDLE_INLINE_API static bool IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+#define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
+  [[gnu::used]] static const struct {                                                                    \
+    int (*type)(int);                                                                                    \
+    int (*dimensions)(int);                                                                              \
+    bool (*isVariableInput)(int);                                                                        \
+  } BRINDLE_PROCEDURE_CAT(kLookupsOf, NAME) = {&NAME::Type, &NAME::Dimensions, &NAME::IsVariableInput};
 
 #define BRINDLE_PROCEDURE(NAME, ROW, ...)                                                                  \
   BRINDLE_PROCEDURE_INSTANCE(NAME, ROW)                                                                    \

@@ -90,13 +90,6 @@ constexpr auto CellValue(V v) {
 #define BRINDLE_DEFINE_Position(NAME, ATTRIBUTE, TYPE, X) \
   int NAME::QV_##ATTRIBUTE() const { return X; }
 
-// The function-local statics of a row's operations, as the entries of
-// BRINDLE_EXPORT_DIRECTIVES (frame/export_directives.h).
-#define BRINDLE_LOCAL_STATICS(NAME, BASE, ...) BRINDLE_CELLS(BRINDLE_LOCAL_CELL, NAME, __VA_ARGS__)
-#define BRINDLE_LOCAL_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_LOCAL_##KIND(NAME, ATTRIBUTE)
-#define BRINDLE_LOCAL_Default(NAME, ATTRIBUTE) {#NAME, "QV_Default" #ATTRIBUTE, true, "Default", true},
-#define BRINDLE_LOCAL_Position(NAME, ATTRIBUTE)
-
 #define BRINDLE_VARIABLE_TYPE(NAME, BASE, ...)              \
   class BRINDLE_API NAME : public BASE {                    \
    public:                                                  \

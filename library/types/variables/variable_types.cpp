@@ -1,4 +1,3 @@
-#include "frame/export_directives.h"
 #include "types/variables/variable_types.h"
 
 // Every variable type's operations, and its external and virtual wrappers,
@@ -8,4 +7,3 @@ BRINDLE_VARIABLE_TYPES(BRINDLE_VARIABLE_TYPE_DEFINITIONS)
 #define BRINDLE_VARIABLE_WRAPPERS(NAME, ...) BRINDLE_EXPORT_TEMPLATE(QV_External<NAME>) BRINDLE_EXPORT_TEMPLATE(QV_Virtual<NAME>)
 BRINDLE_VARIABLE_TYPES(BRINDLE_VARIABLE_WRAPPERS)
 
-BRINDLE_EXPORT_DIRECTIVES(BRINDLE_VARIABLE_TYPES(BRINDLE_LOCAL_STATICS))
