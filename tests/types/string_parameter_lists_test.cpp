@@ -136,10 +136,10 @@ TEST(StringParameterLists, EveryListedSwitchRefusesATextOutsideItsListAndEveryOt
       }
       refused.insert(member);
       EXPECT_FALSE(taken) << type << ": " << path << " took " << kOutside;
-      EXPECT_EQ(parameter->ValueText(), before) << path;
+      EXPECT_EQ(parameter->ValueText(), before) << type << ": " << path << " changed";
       EXPECT_NE(error.find(path + ": value rejected: " + kOutside), std::string::npos) << error;
       for (const std::string& value : valid)
-        EXPECT_NE(error.find(value), std::string::npos) << path << ": the refusal does not name " << value << ": " << error;
+        EXPECT_NE(error.find(value), std::string::npos) << type << ": " << path << ": the refusal does not name " << value << ": " << error;
     }
   }
   // The walk reaches the switches a user meets first.
