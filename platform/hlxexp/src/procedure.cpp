@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "hlxexp/exports.h"
 #include "hlxexp/memory.h"
@@ -276,12 +277,77 @@ void QV_Controller::VariableChanged(QV_VarParam*) {}
 
 QV_ProcedureType::QV_ProcedureType() = default;
 
+QV_ProcedureType::QV_ProcedureType(const QV_ProcedureType& other) { CopyFrom(other); }
+
+QV_ProcedureType& QV_ProcedureType::operator=(const QV_ProcedureType& other) {
+  if (this == &other) return *this;
+  ReleaseBuffers();
+  MyFree(std::exchange(m_failure, nullptr));
+  CopyFrom(other);
+  return *this;
+}
+
 QV_ProcedureType::~QV_ProcedureType() {
-  MyFree(argBuffer);
-  MyFree(argItems);
-  MyFree(derivWork);
-  MyFree(derivMatrix);
+  ReleaseBuffers();
   MyFree(m_failure);
+}
+
+void QV_ProcedureType::ReleaseBuffers() {
+  MyFree(std::exchange(argBuffer, nullptr));
+  MyFree(std::exchange(argItems, nullptr));
+  MyFree(std::exchange(derivWork, nullptr));
+  MyFree(std::exchange(derivMatrix, nullptr));
+  itemCursor = nullptr;
+}
+
+namespace {
+// A block of its own holding the n elements at `from`; null when `from` is.
+template <class T>
+T* Duplicate(const T* from, long long n) {
+  if (from == nullptr) return nullptr;
+  T* block = Allocate<T>(n);
+  if (block != nullptr && n > 0) std::memcpy(block, from, static_cast<std::size_t>(n) * sizeof(T));
+  return block;
+}
+}  // namespace
+
+void QV_ProcedureType::CopyFrom(const QV_ProcedureType& other) {
+  m_flag = other.m_flag;
+  m_mode = other.m_mode;
+  m_lastCall = other.m_lastCall;
+  m_firstOutputUnit = other.m_firstOutputUnit;
+  m_units = other.m_units;
+  m_itemCapacity = other.m_itemCapacity;
+  m_wantsDerivatives = other.m_wantsDerivatives;
+  solverInputCount = other.solverInputCount;
+  inputItemCount = other.inputItemCount;
+  outputCount = other.outputCount;
+  inputValueCount = other.inputValueCount;
+  outputItemCount = other.outputItemCount;
+  derivCount = other.derivCount;
+  routineReals = other.routineReals;
+  routineRealCount = other.routineRealCount;
+  routineOption = other.routineOption;
+  baseFlag = other.baseFlag;
+  inputsChanged = other.inputsChanged;
+  // Looked up again at the next call, which loads the library first.
+  routineHandle = nullptr;
+  m_library = nullptr;
+  if (other.m_failure != nullptr) m_failure = Duplicate(other.m_failure, std::strlen(other.m_failure) + 1);
+  if (other.argBuffer == nullptr) return;
+  argBuffer = Duplicate(other.argBuffer, m_units);
+  argItems = Duplicate(other.argItems, m_itemCapacity);
+  derivWork = Duplicate(other.derivWork, derivCount);
+  derivMatrix = Duplicate(other.derivMatrix, derivCount);
+  if (argBuffer == nullptr || (other.argItems != nullptr && argItems == nullptr) ||
+      (other.derivWork != nullptr && derivWork == nullptr) || (other.derivMatrix != nullptr && derivMatrix == nullptr)) {
+    ReleaseBuffers();
+    derivCount = 0;
+    m_lastCall = CallNone;
+    return;
+  }
+  const std::ptrdiff_t cursor = other.itemCursor - other.argItems;
+  itemCursor = other.itemCursor != nullptr && cursor >= 0 && cursor <= m_itemCapacity ? argItems + cursor : argItems;
 }
 
 void QV_ProcedureType::operator delete(void* block) { MyFree(block); }
@@ -329,15 +395,8 @@ int QV_ProcedureType::TypeSize(int code) {
 }
 
 int QV_ProcedureType::FinalizeConstruction(int firstOutputUnit, int units) {
-  MyFree(argBuffer);
-  MyFree(argItems);
-  MyFree(derivWork);
-  MyFree(derivMatrix);
-  argBuffer = nullptr;
-  argItems = nullptr;
-  derivWork = nullptr;
-  derivMatrix = nullptr;
-  itemCursor = nullptr;
+  ReleaseBuffers();
+  m_itemCapacity = 0;
   outputCount = outputItemCount;
   m_firstOutputUnit = firstOutputUnit;
   m_units = units;
@@ -361,6 +420,7 @@ int QV_ProcedureType::FinalizeConstruction(int firstOutputUnit, int units) {
   }
   argBuffer = buffer;
   argItems = items;
+  m_itemCapacity = inputItemCount + outputItemCount;
   itemCursor = items;
   derivWork = work;
   derivMatrix = matrix;

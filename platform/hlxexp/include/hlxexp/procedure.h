@@ -52,6 +52,15 @@
 //   asked for with HandleDerivatives(false), derivMatrix. A count that
 //   overflows or an allocation that fails leaves the object without a
 //   buffer: it answers -1 and every later call fails.
+// - Copies. A copy, and an object assigned from another, take the source's
+//   flag and mode, its counts, its last-call record and its failure text,
+//   and buffers of their own (the argument buffer, the item list, the
+//   derivative storage) holding what the source's hold: it answers as its
+//   source does, and the two never share a block. The items are the
+//   model's variables, referred to by both. A copy starts with one
+//   reference of its own, and looks its library and routine up again at
+//   its next call. When a block cannot be made, the copy is left without
+//   a buffer, as a failed finalization leaves an object.
 #pragma once
 
 #include <cstddef>
@@ -125,8 +134,9 @@ class HLXEXP_API ConstProcValue {
 class HLXEXP_API QV_ProcedureType {
  public:
   QV_ProcedureType();
-  QV_ProcedureType(const QV_ProcedureType&) = delete;
-  QV_ProcedureType& operator=(const QV_ProcedureType&) = delete;
+  // See Copies above; the assignment keeps the target's references.
+  QV_ProcedureType(const QV_ProcedureType& other);
+  QV_ProcedureType& operator=(const QV_ProcedureType& other);
   virtual ~QV_ProcedureType();
   static void operator delete(void* block);
 
@@ -157,6 +167,8 @@ class HLXEXP_API QV_ProcedureType {
   static int TypeSize(int code);
   // Answers 0, or -1 when the object could not be sized (see above).
   int FinalizeConstruction(int firstOutputUnit, int units);
+  // Entries of the item list (0 without one).
+  int ItemCapacity() const { return argItems != nullptr ? m_itemCapacity : 0; }
 
   // Pack the variables at itemCursor into a region of the buffer,
   // advancing the cursor; set inputsChanged when a value differs. A real
@@ -208,12 +220,17 @@ class HLXEXP_API QV_ProcedureType {
 
  private:
   friend struct ProcedureAccess;
+  // The buffers let go (FinalizeConstruction, assignment, destructor), and
+  // the whole state of `other` taken with buffers of its own.
+  void ReleaseBuffers();
+  void CopyFrom(const QV_ProcedureType& other);
   long m_references = 1;
   bool m_flag = false;
   int m_mode = 0;
   int m_lastCall = CallNone;
   int m_firstOutputUnit = 0;
   int m_units = 0;
+  int m_itemCapacity = 0;
   bool m_wantsDerivatives = false;
   void* m_library = nullptr;  // the loaded library's record
   char* m_failure = nullptr;
@@ -245,7 +262,10 @@ class HLXEXP_API QV_ProcedureType_F : public QV_ProcedureType {
 // - The tables are filled by the virtual InitializeCStrings, which the
 //   declaration supplies (it knows where its string arrays are) and which
 //   FinalizeConstruction calls every time it has made a buffer, so the
-//   tables always hold the current buffer's addresses.
+//   tables always hold the current buffer's addresses. A copy's buffer
+//   holds the source's tables until the declaration's copy constructor or
+//   assignment, which knows its own layout only once it has copied it,
+//   calls InitializeCStrings.
 class HLXEXP_API QV_ProcedureType_C : public QV_ProcedureType {
  public:
   static constexpr bool IsFortran() { return false; }
