@@ -33,7 +33,8 @@ template <int NIn, int NOut>
 constexpr Declaration<NIn, NOut> Block(const char* routine, std::array<Arg, NIn + NOut> args, bool preset,
                                        bool postset) {
   return {.routine = routine, .library = "QVPropMod", .level = 1, .args = args, .presetOutputs = preset,
-          .postsetInputs = postset, .componentList = true, .precall = true, .postcall = true};
+          .postsetInputs = postset, .componentList = true, .precall = true, .postcall = true,
+          .parameterBlock = true};
 }
 
 // T, P, X, Y, LF, K, HL, HV, RHOML, RHOV, MWL, MWV, damping switch | DSID.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fixtures/procedure_call.h"
-#include "frame/procedures/procedure_template.h"
 #include "hlxexp/memory.h"
+#include "support/procedure_declaration.h"
 #include "types/variables/variable_types.h"
 
 namespace {

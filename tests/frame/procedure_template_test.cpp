@@ -13,6 +13,7 @@
 #include "fixtures/flash_call.h"
 #include "fixtures/liquid_enthalpy_call.h"
 #include "hlxexp/memory.h"
+#include "support/procedure_declaration.h"
 #include "support/row_scale.h"
 
 // A declaration class of the library's kind, made from the flash's row.

@@ -182,6 +182,38 @@ TEST_F(ControllerLink, TheRoutineReadsEveryTextThroughItsAddress) {
   d->Release();
 }
 
+// A copy of the registered link, and an object assigned from it, fill the
+// address tables of their own buffers: their routine calls read every text
+// there, also once the source is gone.
+TEST_F(ControllerLink, CopiesReadTheirTextsThroughTablesOfTheirOwn) {
+  Link link;
+  Kestrel* source = link.Make();
+  std::vector<double> r(2, -1.0);
+  int pos = 0;
+  ASSERT_EQ(source->Residuals(r.data(), pos), 0) << source->LastFailure();
+  Kestrel* copy = new Kestrel(*source);
+  Kestrel assigned(false, 0);
+  assigned = *source;
+  source->Release();
+  const bool wide = sizeof(void*) == 8;
+  const struct {
+    Kestrel* object;
+    const char* text;
+  } cases[] = {{copy, "B2 of the copy"}, {&assigned, "B2 of the assigned"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const char* base = reinterpret_cast<const char*>(c.object->argBuffer);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(TableEntry(*c.object, 2, k), base + 8 * (11 + (wide ? 3 : 2)) + 40 * k);
+    link.arrays[1][1].text = c.text;
+    std::vector<double> mine(2, -1.0);
+    pos = 0;
+    ASSERT_EQ(c.object->Residuals(mine.data(), pos), 0) << c.object->LastFailure();
+    EXPECT_EQ(Seen(), std::string("0 CTRL1 [A] [B1,") + c.text + ",B3] [C1,C2] [D] [E] []");
+    EXPECT_EQ(mine, r);
+  }
+  copy->Release();
+}
+
 TEST_F(ControllerLink, PreAndPostCallsRunOnceEachAndPassTheOutputsAsTheyAre) {
   Link link;
   Kestrel* d = link.Make();

@@ -1,18 +1,24 @@
 // The declaration classes themselves: which policy hooks each defines as
 // its own (the rest are the host's, in the table of virtual operations
-// too), which constructor it has, and what its copies keep.
+// too), which constructor it has, and what its copies keep and answer.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "fixtures/flash_call.h"
+#include "fixtures/procedure_call.h"
+#include "hlxexp/memory.h"
 #include "procedures/blocks.h"
 #include "procedures/controller.h"
 #include "procedures/density.h"
 #include "procedures/flash.h"
 #include "procedures/thermal.h"
 #include "procedures/transport.h"
+#include "support/allocation.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -121,21 +127,131 @@ TEST(ProcedureDeclarations, CopiesKeepModeListAndThePointOfDeclaration) {
   }
 }
 
-// A copy of a finalized object holds none of its source's host resources:
-// it has no buffer, so its calls are refused, and both go away on their own.
-TEST(ProcedureDeclarations, ACopyOfAFinalizedObjectRefusesItsCalls) {
-  QV_NOTYPE t(true), p(true), rho(true);
-  auto* source = new QVProc_PDENS_MOL_WAT(false, 0, nullptr);
-  source->Argument(t);
-  source->Argument(p);
-  source->Argument(rho);
-  ASSERT_EQ(source->LastArgument(), 0);
-  QVProc_PDENS_MOL_WAT copy(*source);
-  double values[4] = {};
-  int pos = 0;
-  EXPECT_LT(copy.Residuals(values, pos), 0);
-  EXPECT_LT(copy.Jacobian(values, pos), 0);
-  source->Release();
+// A registered call and its copies: each object made by the model's two
+// passes over T, P and three mole fractions, its output a density (the
+// routine returns derivatives) or a molecular weight (differenced).
+template <class D>
+struct Registered {
+  Registered() : model(flash_fixture::kComponents, flash_fixture::kN) {
+    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    for (double z : {0.3, 0.5, 0.2}) {
+      z_.emplace_back(true);
+      z_.back().SetValue(z);
+    }
+    t.SetValue(60.0);
+    p.SetValue(1.0);
+    object = model.RegisterCall<D>([this](D& d) { Describe(d); }, "Stem", 4711, equations);
+  }
+  ~Registered() {
+    if (object != nullptr) object->Release();
+  }
+  void Describe(D& d) {
+    if constexpr (D::kRow.nIn == 3) {
+      d.Argument(t);
+      d.Argument(p);
+    }
+    d.Argument();
+    d.SetDimensionSize(static_cast<int>(z_.size()));
+    for (QV_NOTYPE& z : z_) d.Element(z);
+    d.Argument(out);
+  }
+  // Residual and Jacobian row of `d`, then each request's result.
+  static std::vector<double> Answers(QV_ProcedureType& d) {
+    std::vector<double> v(16, -7.0);
+    int pos = 0;
+    v[14] = d.Residuals(v.data(), pos);
+    v[15] = d.Jacobian(v.data(), pos);
+    return v;
+  }
+  procedure_fixture::CallModel model;
+  QV_NOTYPE t{true}, p{true}, out{true};
+  std::deque<QV_NOTYPE> z_;
+  int equations = 0;
+  D* object = nullptr;
+};
+
+// A copy of a registered declaration, and an object assigned from one,
+// answer the residual and the Jacobian row as the source does, now and
+// after the model's values move, and go on answering once the source is
+// gone: each holds buffers of its own.
+template <class D>
+void ExpectCopiesAnswerAsTheSource(const char* what) {
+  SCOPED_TRACE(what);
+  Registered<D> call;
+  ASSERT_NE(call.object, nullptr);
+  ASSERT_EQ(call.model.status, 0);
+  D& source = *call.object;
+  const std::vector<double> before = Registered<D>::Answers(source);
+  ASSERT_EQ(before[14], 0) << source.LastFailure();
+  ASSERT_EQ(before[15], 0) << source.LastFailure();
+
+  D* copy = new D(source);
+  // A target that was registered over other variables, and one still
+  // counting; both take the source's state.
+  Registered<D> other;
+  D* assigned = other.object;
+  other.object = nullptr;
+  const long references = assigned->References();
+  *assigned = source;
+  D counting(true, 0, nullptr);
+  counting = source;
+  for (D* d : {copy, assigned, &counting}) {
+    EXPECT_EQ(d->References(), d == assigned ? references : 1) << "each object's own count";
+    EXPECT_NE(d->argBuffer, source.argBuffer);
+    EXPECT_NE(d->argItems, source.argItems);
+    EXPECT_EQ(d->ItemCapacity(), source.ItemCapacity());
+    EXPECT_EQ(d->OutputVar(0), &call.out) << "the items are the model's variables";
+    EXPECT_EQ(Registered<D>::Answers(*d), before);
+  }
+  call.z_[1].SetValue(0.45);
+  const std::vector<double> moved = Registered<D>::Answers(source);
+  ASSERT_NE(moved, before);
+  call.object->Release();
+  call.object = nullptr;
+  for (D* d : {copy, assigned, &counting}) EXPECT_EQ(Registered<D>::Answers(*d), moved);
+  copy->Release();
+  assigned->Release();
+}
+
+TEST(ProcedureDeclarations, CopiesOfARegisteredCallAnswerAsTheirSource) {
+  ExpectCopiesAnswerAsTheSource<QVProc_PDENS_MOL_LIQ>("derivatives from the routine");
+  ExpectCopiesAnswerAsTheSource<QVProc_PMOLWEIGHT>("forward differences");
+}
+
+// A copy whose host part cannot make its buffers, or the copy of its
+// pattern's columns, refuses its calls and its registration; it holds no
+// block of the source and gives back what it made.
+TEST(ProcedureDeclarations, ACopyThatCannotMakeItsBuffersRefusesItsCalls) {
+  Registered<QVProc_PMOLWEIGHT> call;
+  ASSERT_NE(call.object, nullptr);
+  QVProc_PMOLWEIGHT& source = *call.object;
+  ASSERT_EQ(Registered<QVProc_PMOLWEIGHT>::Answers(source)[14], 0);
+  const long start = hlx::AllocationCalls();
+  { QVProc_PMOLWEIGHT probe(source); }
+  const long blocks = hlx::AllocationCalls() - start;
+  ASSERT_GE(blocks, 4) << "buffer, items, derivative storage and columns";
+  const long live = hlx::LiveAllocations();
+  for (long n = 1; n <= blocks; ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    for (bool assign : {false, true}) {
+      std::optional<QVProc_PMOLWEIGHT> target;
+      if (assign) target.emplace(false, 0, nullptr);
+      {
+        brindle::testing::FailingAllocation fail(n);
+        if (assign)
+          *target = source;
+        else
+          target.emplace(source);
+      }
+      std::vector<double> v(16);
+      int pos = 0;
+      EXPECT_LT(target->Residuals(v.data(), pos), 0) << (assign ? "assigned" : "copied");
+      EXPECT_LT(target->Jacobian(v.data(), pos), 0);
+      EXPECT_LT(target->LastArgument(), 0);
+    }
+    EXPECT_EQ(hlx::LiveAllocations(), live);
+  }
+  EXPECT_EQ(Registered<QVProc_PMOLWEIGHT>::Answers(source)[14], 0) << "the source keeps working";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "procedures/flash.h"
 #include "propsys/propsys.h"
 #include "support/exports.h"
+#include "support/procedure_declaration.h"
 #include "types/parameters/globals.h"
 #include "types/variables/variable_types.h"
 

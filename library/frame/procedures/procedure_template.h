@@ -94,6 +94,9 @@ struct Declaration {
   bool postcall = false;
   // The routine's calling convention: false Fortran, true C.
   bool cConvention = false;
+  // A member of the local parameter-block family: it names an AlwaysCall of
+  // its own, which the skip rule never consults (the host's answers).
+  bool parameterBlock = false;
   constexpr int DimSlots() const {
     int n = 0;
     for (const Arg& a : args) n += a.dims;
@@ -145,13 +148,13 @@ struct ConventionBase<true> {
 };
 
 // The AlwaysCall answer that the skip rule of a call consults. A
-// declaration of the library consults its row: a parameter-block
-// declaration declares an AlwaysCall of its own that is never consulted.
-// Any other declaration class is asked itself.
+// declaration of the library consults its row; a parameter-block
+// declaration declares an AlwaysCall of its own, and the host's answers
+// all the same. Any other declaration class is asked itself.
 template <class D>
 bool ConsultedAlwaysCall() {
   if constexpr (requires { D::kRow.alwaysCall; })
-    return D::kRow.alwaysCall;
+    return D::kRow.parameterBlock ? QV_ProcedureType::AlwaysCall() : D::kRow.alwaysCall;
   else
     return D::AlwaysCall();
 }
@@ -208,7 +211,58 @@ class ProcedureEquation final : public QV_ProcedureEquationType {
 };
 }  // namespace brindle::proc
 
-template <class D, int nIn, int nOut, int nDimSlots, class Base, int Level>
+#define BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS class D, int nIn, int nOut, int nDimSlots, class Base, int Level
+#define BRINDLE_PROCEDURE_TEMPLATE_HEAD template <BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS>
+#define BRINDLE_PROCEDURE_TEMPLATE_SELF QV_ProcedureTemplate<D, nIn, nOut, nDimSlots, Base, Level>
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+class QV_ProcedureTemplate;
+
+// The steps the template's operations share, kept out of the class: every
+// member of an instance is exported with it, and these are no members, so
+// that a client library compiled from the headers makes each step it
+// needs itself, at any optimisation level.
+namespace brindle::proc::detail {
+// The template state of `other`, member by member, after the host part.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+void CopyState(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, const BRINDLE_PROCEDURE_TEMPLATE_SELF& other);
+// The call's part of its owner's SetUpEquations.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int Contribute(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, QV_ModelType& owner, int group, int& count);
+// The registration of both owners.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int RegisterEquations(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int group, int callId, int*& rows, int*& cols,
+                      int& counter, QV_ModelType& owner, QV_ModelExtensions& terms, const char* stem, int flag);
+// The holder of the constant argument being declared.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+ConstProcValue& Constant(BRINDLE_PROCEDURE_TEMPLATE_SELF& p);
+// Keeps v as item `index`; false (and the object unusable) outside the
+// host's item list.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+bool Store(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int index, QV_VarParam& v);
+// The run of output slots.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+double* Outputs(BRINDLE_PROCEDURE_TEMPLATE_SELF& p);
+// The input items that are columns of the call's pattern.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int Solvers(const BRINDLE_PROCEDURE_TEMPLATE_SELF& p);
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+bool MakeSolverMask(BRINDLE_PROCEDURE_TEMPLATE_SELF& p);
+// Calls f with the item index of every input value in argument order (-1
+// for a constant input).
+template <BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS, class F>
+void WalkInputs(const BRINDLE_PROCEDURE_TEMPLATE_SELF& p, F f);
+// Packs the variable argument at the cursor: a scalar through `scalar`, an
+// array through `array`.
+template <BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS, class Scalar, class Array>
+bool PackVar(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, Scalar scalar, Array array);
+// The routine call of the level's form; false when the routine or the
+// level 4 index arrays could not be had.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+bool Invoke(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int t, int& ifail, int& realCount);
+}  // namespace brindle::proc::detail
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
 class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
  public:
   BRINDLE_ALLOCATION_OPERATORS
@@ -217,14 +271,15 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   // CreateEquationsAndSetGroup, so that each instance the library makes
   // exports them on every platform.
   QV_ProcedureTemplate();
-  // A copy stands at the same point of declaration as its source: the
-  // state of the declaring passes, the constants, and the host's flag and
-  // mode. It holds none of the source's host resources (buffer, items,
-  // derivative storage) and none of its owned arrays, which it makes again
-  // when it needs them; a copy of a finalized object therefore has no
-  // buffer, and its calls answer negative. Assignment lets go of the
-  // target's own arrays first; a target that holds a buffer and takes a
-  // finalized state refuses its calls, as its buffer need not fit.
+  // A copy stands at the same point of declaration as its source: the host
+  // part is copied through the host's own copy (flag, mode, counts, and
+  // buffers of its own holding what the source's hold), then the template
+  // state member by member. A copy of a registered object therefore answers
+  // its calls as its source does. The saved outputs and the level 4 index
+  // arrays are the copy's own, made again at first use; the pattern's
+  // columns (which input items are solver variables) are copied. Assignment
+  // lets go of the target's own arrays first. A copy whose host part or
+  // columns could not be made refuses its calls.
   QV_ProcedureTemplate(const QV_ProcedureTemplate& other);
   QV_ProcedureTemplate& operator=(const QV_ProcedureTemplate& other);
   ~QV_ProcedureTemplate() override;
@@ -242,9 +297,9 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     bool ref = true;
     SetArg(ref);
   }
-  void Argument(const char* text) { Constant().Set(text); }
-  void Argument(int value) { Constant().Set(value); }
-  void Argument(double value) { Constant().Set(value); }
+  void Argument(const char* text) { brindle::proc::detail::Constant(*this).Set(text); }
+  void Argument(int value) { brindle::proc::detail::Constant(*this).Set(value); }
+  void Argument(double value) { brindle::proc::detail::Constant(*this).Set(value); }
   // The member a set iterator stands at, as a constant.
   void Argument(const QV_StringSetIter& member) { Argument(member.fv()); }
   void Argument(const QV_IntegerSetIter& member) { Argument(member.fv()); }
@@ -289,13 +344,13 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     if (argIdx < nIn) {
       if (firstPass) {
         if (v.IsSolverVariable()) ++this->solverInputCount;
-      } else if (!Store(this->inputItemCount, v)) {
+      } else if (!brindle::proc::detail::Store(*this, this->inputItemCount, v)) {
         return;
       }
       ++this->inputItemCount;
       ++this->inputValueCount;
     } else {
-      if (!firstPass && !Store(this->inputItemCount + this->outputItemCount, v)) return;
+      if (!firstPass && !brindle::proc::detail::Store(*this, this->inputItemCount + this->outputItemCount, v)) return;
       ++this->outputItemCount;
     }
   }
@@ -357,16 +412,19 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   bool PackVal(const char* text) { return this->PackStr(&this->argBuffer[GetOffset(argIdx++)], text); }
 
   bool PackVarReal() {
-    return PackVar([&](QV_VarParam* v) { return PackVal(v->Real()); },
-                   [&](QV_ArgUnit* r, int n, const int* s) { this->PackRealArray(r, n, s); });
+    return brindle::proc::detail::PackVar(
+        *this, [&](QV_VarParam* v) { return PackVal(v->Real()); },
+        [&](QV_ArgUnit* r, int n, const int* s) { this->PackRealArray(r, n, s); });
   }
   bool PackVarInteger() {
-    return PackVar([&](QV_VarParam* v) { return PackVal(v->Integer()); },
-                   [&](QV_ArgUnit* r, int n, const int* s) { this->PackIntegerArray(r, n, s); });
+    return brindle::proc::detail::PackVar(
+        *this, [&](QV_VarParam* v) { return PackVal(v->Integer()); },
+        [&](QV_ArgUnit* r, int n, const int* s) { this->PackIntegerArray(r, n, s); });
   }
   bool PackVarString() {
-    return PackVar([&](QV_VarParam* v) { return PackVal(v->ValueText().c_str()); },
-                   [&](QV_ArgUnit* r, int n, const int* s) { this->PackStringArray(r, n, s); });
+    return brindle::proc::detail::PackVar(
+        *this, [&](QV_VarParam* v) { return PackVal(v->ValueText().c_str()); },
+        [&](QV_ArgUnit* r, int n, const int* s) { this->PackStringArray(r, n, s); });
   }
 
   void PackInputVars() {
@@ -393,7 +451,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   }
 
   void PackOutputVars() {
-    double* run = Outputs();
+    double* run = brindle::proc::detail::Outputs(*this);
     for (int j = 0; j < this->outputCount; ++j) run[j] = (*this->itemCursor++)->Real();
   }
 
@@ -429,8 +487,9 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
 
   // Points entry k of each string-array input's address table at the
   // element's field, the tables and fields laid out as the C convention
-  // sizes them (the host calls it whenever it has made the buffer). The
-  // Fortran convention has no tables, and nothing calls it there.
+  // sizes them (the host calls it whenever it has made the buffer, a copy
+  // once it has copied its layout). The Fortran convention has no tables,
+  // and nothing calls it there.
 #if defined(__clang__)
 #  pragma clang diagnostic push
 #  pragma clang diagnostic ignored "-Winconsistent-missing-override"
@@ -486,7 +545,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     if (const int loaded = this->EnsureCompatibleDLLLoaded(Level); loaded < 0) return loaded;
     QV_COMPONENTLISTNAME* list = this->ComponentListName();
     if (list != nullptr) list->BeginPropertiesCall();
-    const bool invoked = Invoke(t, ifail, realCount);
+    const bool invoked = brindle::proc::detail::Invoke(*this, t, ifail, realCount);
     if (list != nullptr) list->EndPropertiesCall();
     if (!invoked) return -1;
     const int r = this->CheckIFailAndOutputs(ifail, t, flag);
@@ -504,19 +563,19 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
       pos += this->outputCount;
       return r;
     }
-    const double* run = Outputs();
+    const double* run = brindle::proc::detail::Outputs(*this);
     for (int j = 0; j < this->outputCount; ++j) values[pos++] = this->argItems[this->inputItemCount + j]->Real() - run[j];
     return r;
   }
 
   int Jacobian(double* values, int& pos) override {
     int r = CallFn(CallJacobianValues, true);
-    const int width = 1 + Solvers();
+    const int width = 1 + brindle::proc::detail::Solvers(*this);
     if (r < 0 || D::ReturnsDerivatives()) {
       for (int i = 0; i < this->outputCount; ++i) {
         values[pos++] = 1.0;
         int k = i * this->inputValueCount;
-        WalkInputs([&](int item) {
+        brindle::proc::detail::WalkInputs(*this, [&](int item) {
           if (item >= 0 && solverMask != nullptr && solverMask[item])
             values[pos++] = this->derivMatrix != nullptr ? this->derivMatrix[k] : 0.0;
           ++k;
@@ -528,7 +587,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     if (savedOutputs == nullptr)
       savedOutputs = static_cast<double*>(brindle::AllocateArray(sizeof(double) * static_cast<std::size_t>(this->outputCount)));
     if (savedOutputs == nullptr) return -1;
-    std::memcpy(savedOutputs, Outputs(), sizeof(double) * static_cast<std::size_t>(this->outputCount));
+    std::memcpy(savedOutputs, brindle::proc::detail::Outputs(*this), sizeof(double) * static_cast<std::size_t>(this->outputCount));
     int c = 0;
     QV_Value value = brindle::proc::MoveValue();
     writeBack = false;  // perturbed calls never move the model's variables
@@ -547,7 +606,7 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
         if (r >= 0) r = rc;
         continue;
       }
-      const double* run = Outputs();
+      const double* run = brindle::proc::detail::Outputs(*this);
       for (int j = 0; j < this->outputCount; ++j)
         values[p0 + c + j * width] = brindle::proc::Difference(run[j] - savedOutputs[j], h);
     }
@@ -557,13 +616,15 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
     return r;
   }
 
-  // Level 4 only: 1-based output row and input column of every derivative
-  // entry, row-major over outputs times input values.
-  int* derivRows = nullptr;
-  int* derivCols = nullptr;
-  double* savedOutputs = nullptr;
-
- protected:
+  // ------------------------------------------------------------ state
+  // In this order: the element count of the array argument being declared,
+  // its dimensions still to come, the dimension cursor, where the outputs'
+  // sizes begin, the dimension sizes, the argument cursor, the buffer size
+  // in 8-byte units, the offsets (base index added), the saved outputs of
+  // the finite differences, the first-pass flag, the by-reference flags,
+  // the constant holders (one more than the inputs), and the level 4 row
+  // and column index arrays (1-based output row and input column of every
+  // derivative entry, row-major over outputs times input values).
   int elemProduct = 0;
   int dimsLeft = 0;
   int dimSlot = 0;
@@ -572,220 +633,40 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
   int argIdx = -1;
   int bufSize = 0;
   int argOffset[nIn + nOut > 0 ? nIn + nOut : 1] = {};
+  double* savedOutputs = nullptr;
   bool firstPass = true;
   bool byRef[nIn + nOut > 0 ? nIn + nOut : 1] = {};
   ConstProcValue constArgs[nIn + 1];
-
- private:
-  using Equation = brindle::proc::ProcedureEquation;
+  int* derivRows = nullptr;
+  int* derivCols = nullptr;
+  // Then the object's guards: whether it refuses its calls (an argument
+  // sequence longer than its declaration, or a buffer the host could not
+  // make), whether a value call writes inputs back (never a perturbed
+  // one), and per input item whether it is a column of the call's pattern
+  // (made at registration).
   bool broken = false;
   bool writeBack = true;
-  bool* solverMask = nullptr;  // per input item: a column of the pattern
+  bool* solverMask = nullptr;
 
-  int Contribute(QV_ModelType& owner, int group, int& count) {
-    owner.SetGroupLimits(group);
-    count += this->outputItemCount;
-    return this->outputItemCount * this->solverInputCount + this->outputItemCount;
-  }
-
-  // The registration of both owners: the equations and the call go into
-  // the owner's registry, the terms through its expression interface.
-  int RegisterEquations(int group, int callId, int*& rows, int*& cols, int& counter, QV_ModelType& owner,
-                        QV_ModelExtensions& terms, const char* stem, int flag) {
-    const bool usable = !broken && this->argItems != nullptr && MakeSolverMask();
-    int status = usable ? 0 : -1;
-    int element = 1;
-    int ds = outDimSlot;
-    QV_VarParam** out = usable ? this->argItems + this->inputItemCount : nullptr;
-    for (int i = nIn; i < nIn + nOut; ++i) {
-      const int dims = D::Dimensions(i);
-      long long n = 1;
-      for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= dimSizes[ds++];
-      for (long long k = 1; k <= n; ++k) {
-        char label[1024];
-        if (dims > 0)
-          std::snprintf(label, sizeof label, "[%d_%lld]", i - nIn + 1, k);
-        else
-          std::snprintf(label, sizeof label, "[%d]", i - nIn + 1);
-        void* block = usable ? brindle::AllocateObject(sizeof(Equation)) : nullptr;
-        Equation* e = block != nullptr ? new (block) Equation(this, element, callId, &owner, stem, counter, flag, label)
-                                       : nullptr;
-        if (e != nullptr) ++element;
-        if (e == nullptr || e->EquationName() == nullptr) status = -1;
-        // An equation that could not be made still takes its place.
-        owner.AddEquation(e, counter, group);
-        const int eqn = counter - 1;
-        owner.AddProcExpression(this, element - 1, eqn, stem);
-        if (!usable) continue;
-        terms.AddTerm(*out++, rows, cols, eqn);
-        for (int j = 0; j < this->inputItemCount; ++j)
-          if (solverMask[j]) terms.AddTerm(this->argItems[j], rows, cols, eqn);
-      }
-    }
-    owner.AddProcCall(this->outputCount > 0 ? this : nullptr, group);
-    return status;
-  }
-
-  ConstProcValue& Constant() {
-    bool ref = false;
-    SetArg(ref);
-    ++this->inputValueCount;
-    if (argIdx < 0 || argIdx >= nIn) {
-      broken = true;
-      return constArgs[nIn];
-    }
-    return constArgs[argIdx];
-  }
-
-  bool Store(int index, QV_VarParam& v) {
-    if (this->argItems == nullptr || index < 0 || index >= Items()) {
-      broken = true;
-      return false;
-    }
-    this->argItems[index] = &v;
-    return true;
-  }
-  int Items() const { return itemsSized; }
-
-  double* Outputs() { return &this->argBuffer[GetOffset(nIn)].real; }
-
-  int Solvers() const {
-    int n = 0;
-    for (int j = 0; j < this->inputItemCount; ++j) n += solverMask != nullptr && solverMask[j] ? 1 : 0;
-    return n;
-  }
-
-  bool MakeSolverMask() {
-    if (solverMask == nullptr && this->inputItemCount > 0)
-      solverMask = static_cast<bool*>(brindle::AllocateArray(static_cast<std::size_t>(this->inputItemCount)));
-    if (solverMask == nullptr && this->inputItemCount > 0) return false;
-    for (int j = 0; j < this->inputItemCount; ++j) solverMask[j] = this->argItems[j]->IsSolverVariable();
-    return true;
-  }
-
-  // Calls f with the item index of every input value in argument order
-  // (-1 for a constant input).
-  template <class F>
-  void WalkInputs(F f) const {
-    int ds = 0, item = 0;
-    for (int i = 0; i < nIn; ++i) {
-      const int dims = D::Dimensions(i);
-      long long n = 1;
-      for (int d = 0; d < dims; ++d) n *= dimSizes[ds++];
-      if (!byRef[i]) {
-        f(-1);
-        continue;
-      }
-      for (long long k = 0; k < n; ++k) f(item++);
-    }
-  }
-
-  template <class Scalar, class Array>
-  bool PackVar(Scalar scalar, Array array) {
-    const int n = D::Dimensions(argIdx);
-    if (n == 0) return scalar(*this->itemCursor++);
-    array(&this->argBuffer[GetOffset(argIdx)], n, dimSizes + dimSlot);
-    ++argIdx;
-    dimSlot += n;
-    return this->inputsChanged;
-  }
-
-  bool Invoke(int t, int& ifail, int& realCount) {
-    int outputs = this->outputItemCount, inputs = this->inputValueCount, type = t;
-    double* buffer = &this->argBuffer[0].real;
-    if constexpr (Level == 4) {
-      if (derivRows == nullptr || derivCols == nullptr) {
-        const long long n = static_cast<long long>(this->outputItemCount) * this->inputValueCount;
-        derivRows = static_cast<int*>(brindle::AllocateArray(sizeof(int) * static_cast<std::size_t>(n)));
-        derivCols = static_cast<int*>(brindle::AllocateArray(sizeof(int) * static_cast<std::size_t>(n)));
-        if (derivRows == nullptr || derivCols == nullptr) {
-          brindle::FreeArray(derivRows);
-          brindle::FreeArray(derivCols);
-          derivRows = derivCols = nullptr;
-          return false;
-        }
-        for (int i = 0, k = 0; i < this->outputItemCount; ++i)
-          for (int j = 0; j < this->inputValueCount; ++j, ++k) {
-            derivRows[k] = i + 1;
-            derivCols[k] = j + 1;
-          }
-      }
-      QV_ProcRoutine13 f = this->GetProcedure13Address(this->routineHandle);
-      if (f == nullptr) return false;
-      int derivs = this->derivCount, scratch = 0, option = this->routineOption;
-      f(&type, buffer, dimSizes, buffer, dimSizes + outDimSlot, argOffset, argOffset + nIn, &option,
-        this->routineReals, &realCount, &derivs, derivRows, derivCols, &scratch, this->derivWork, &ifail);
-    } else {
-      QV_ProcRoutine f = this->GetProcedureAddress(this->routineHandle);
-      if (f == nullptr) return false;
-      int option = this->routineOption;
-      f(buffer, dimSizes, buffer, dimSizes + outDimSlot, argOffset, argOffset + nIn, &ifail, &option,
-        this->routineReals, &realCount, this->derivWork, &outputs, &inputs, &type);
-    }
-    return true;
-  }
-
-  int itemsSized = 0;
-
-  // The declaring state of `other`, member by member (see the copy
-  // constructor).
-  void CopyState(const QV_ProcedureTemplate& other) {
-    this->SetMode(other.Flag(), other.Mode());
-    this->solverInputCount = other.solverInputCount;
-    this->inputItemCount = other.inputItemCount;
-    this->outputItemCount = other.outputItemCount;
-    this->inputValueCount = other.inputValueCount;
-    elemProduct = other.elemProduct;
-    dimsLeft = other.dimsLeft;
-    dimSlot = other.dimSlot;
-    outDimSlot = other.outDimSlot;
-    std::copy(std::begin(other.dimSizes), std::end(other.dimSizes), std::begin(dimSizes));
-    argIdx = other.argIdx;
-    bufSize = other.bufSize;
-    std::copy(std::begin(other.argOffset), std::end(other.argOffset), std::begin(argOffset));
-    firstPass = other.firstPass;
-    std::copy(std::begin(other.byRef), std::end(other.byRef), std::begin(byRef));
-    std::copy(std::begin(other.constArgs), std::end(other.constArgs), std::begin(constArgs));
-    broken = other.broken;
-    writeBack = other.writeBack;
-    itemsSized = 0;
-  }
-
+ private:
   // The declaration class this object is.
   D& P() { return static_cast<D&>(*this); }
   const D& P() const { return static_cast<const D&>(*this); }
-
- public:
-  // Called by the host's finalization through LastArgument: the item list
-  // holds the counts of the first pass.
-  int FinalizeConstruction(int firstOutputUnit, int units) {
-    const int r = Base::FinalizeConstruction(firstOutputUnit, units);
-    itemsSized = r < 0 ? 0 : this->inputItemCount + this->outputItemCount;
-    return r;
-  }
 };
 
-#define BRINDLE_PROCEDURE_TEMPLATE_HEAD template <class D, int nIn, int nOut, int nDimSlots, class Base, int Level>
-#define BRINDLE_PROCEDURE_TEMPLATE_SELF QV_ProcedureTemplate<D, nIn, nOut, nDimSlots, Base, Level>
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate() {
   this->baseFlag = false;
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
-BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate(const QV_ProcedureTemplate& other) : Base() {
-  this->baseFlag = false;
-  CopyState(other);
+BRINDLE_PROCEDURE_TEMPLATE_SELF::QV_ProcedureTemplate(const QV_ProcedureTemplate& other) : Base(other) {
+  brindle::proc::detail::CopyState(*this, other);
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 BRINDLE_PROCEDURE_TEMPLATE_SELF& BRINDLE_PROCEDURE_TEMPLATE_SELF::operator=(const QV_ProcedureTemplate& other) {
   if (this == &other) return *this;
-  brindle::FreeArray(std::exchange(savedOutputs, nullptr));
-  brindle::FreeArray(std::exchange(derivRows, nullptr));
-  brindle::FreeArray(std::exchange(derivCols, nullptr));
-  brindle::FreeArray(std::exchange(solverMask, nullptr));
-  const bool holdsBuffer = this->argBuffer != nullptr;
-  CopyState(other);
-  if (holdsBuffer && !firstPass) broken = true;
+  Base::operator=(other);
+  brindle::proc::detail::CopyState(*this, other);
   return *this;
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
@@ -797,61 +678,215 @@ BRINDLE_PROCEDURE_TEMPLATE_SELF::~QV_ProcedureTemplate() {
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 int BRINDLE_PROCEDURE_TEMPLATE_SELF::NZAndEqnContribution(QV_ModelTypeEx* owner, int group, int& count) {
-  return Contribute(*owner, group, count);
+  return brindle::proc::detail::Contribute(*this, *owner, group, count);
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 int BRINDLE_PROCEDURE_TEMPLATE_SELF::NZAndEqnContribution(QV_StructureTypeEx* owner, int group, int& count) {
-  return Contribute(*owner, group, count);
+  return brindle::proc::detail::Contribute(*this, *owner, group, count);
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 int BRINDLE_PROCEDURE_TEMPLATE_SELF::CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols,
                                                                 int& counter, QV_ModelTypeEx* owner,
                                                                 const char* stem, int flag) {
-  return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
+  return brindle::proc::detail::RegisterEquations(*this, group, callId, rows, cols, counter, *owner, *owner, stem, flag);
 }
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 int BRINDLE_PROCEDURE_TEMPLATE_SELF::CreateEquationsAndSetGroup(int group, int callId, int*& rows, int*& cols,
                                                                 int& counter, QV_StructureTypeEx* owner,
                                                                 const char* stem, int flag) {
-  return RegisterEquations(group, callId, rows, cols, counter, *owner, *owner, stem, flag);
+  return brindle::proc::detail::RegisterEquations(*this, group, callId, rows, cols, counter, *owner, *owner, stem, flag);
 }
+
+namespace brindle::proc::detail {
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+void CopyState(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, const BRINDLE_PROCEDURE_TEMPLATE_SELF& other) {
+  p.elemProduct = other.elemProduct;
+  p.dimsLeft = other.dimsLeft;
+  p.dimSlot = other.dimSlot;
+  p.outDimSlot = other.outDimSlot;
+  std::copy(std::begin(other.dimSizes), std::end(other.dimSizes), std::begin(p.dimSizes));
+  p.argIdx = other.argIdx;
+  p.bufSize = other.bufSize;
+  std::copy(std::begin(other.argOffset), std::end(other.argOffset), std::begin(p.argOffset));
+  // Each object's own, made again at first use.
+  brindle::FreeArray(std::exchange(p.savedOutputs, nullptr));
+  p.firstPass = other.firstPass;
+  std::copy(std::begin(other.byRef), std::end(other.byRef), std::begin(p.byRef));
+  std::copy(std::begin(other.constArgs), std::end(other.constArgs), std::begin(p.constArgs));
+  brindle::FreeArray(std::exchange(p.derivRows, nullptr));
+  brindle::FreeArray(std::exchange(p.derivCols, nullptr));
+  p.broken = other.broken;
+  p.writeBack = other.writeBack;
+  brindle::FreeArray(std::exchange(p.solverMask, nullptr));
+  if (other.solverMask != nullptr && p.inputItemCount > 0) {
+    const auto n = static_cast<std::size_t>(p.inputItemCount);
+    p.solverMask = static_cast<bool*>(brindle::AllocateArray(n));
+    if (p.solverMask != nullptr) std::copy(other.solverMask, other.solverMask + n, p.solverMask);
+  }
+  // What the host could not copy, or the columns, leave the copy unusable.
+  if ((other.argBuffer != nullptr && p.argBuffer == nullptr) ||
+      (other.solverMask != nullptr && p.inputItemCount > 0 && p.solverMask == nullptr))
+    p.broken = true;
+  // The copied tables still point into the source's buffer.
+
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int Contribute(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, QV_ModelType& owner, int group, int& count) {
+  owner.SetGroupLimits(group);
+  count += p.outputItemCount;
+  return p.outputItemCount * p.solverInputCount + p.outputItemCount;
+}
+
+// The equations and the call go into the owner's registry, the terms
+// through its expression interface.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int RegisterEquations(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int group, int callId, int*& rows, int*& cols,
+                      int& counter, QV_ModelType& owner, QV_ModelExtensions& terms, const char* stem, int flag) {
+  using Equation = brindle::proc::ProcedureEquation;
+  const bool usable = !p.broken && p.argItems != nullptr && MakeSolverMask(p);
+  int status = usable ? 0 : -1;
+  int element = 1;
+  int ds = p.outDimSlot;
+  QV_VarParam** out = usable ? p.argItems + p.inputItemCount : nullptr;
+  for (int i = nIn; i < nIn + nOut; ++i) {
+    const int dims = D::Dimensions(i);
+    long long n = 1;
+    for (int d = 0; d < dims && ds <= nDimSlots; ++d) n *= p.dimSizes[ds++];
+    for (long long k = 1; k <= n; ++k) {
+      char label[1024];
+      if (dims > 0)
+        std::snprintf(label, sizeof label, "[%d_%lld]", i - nIn + 1, k);
+      else
+        std::snprintf(label, sizeof label, "[%d]", i - nIn + 1);
+      void* block = usable ? brindle::AllocateObject(sizeof(Equation)) : nullptr;
+      Equation* e = block != nullptr ? new (block) Equation(&p, element, callId, &owner, stem, counter, flag, label)
+                                     : nullptr;
+      if (e != nullptr) ++element;
+      if (e == nullptr || e->EquationName() == nullptr) status = -1;
+      // An equation that could not be made still takes its place.
+      owner.AddEquation(e, counter, group);
+      const int eqn = counter - 1;
+      owner.AddProcExpression(&p, element - 1, eqn, stem);
+      if (!usable) continue;
+      terms.AddTerm(*out++, rows, cols, eqn);
+      for (int j = 0; j < p.inputItemCount; ++j)
+        if (p.solverMask[j]) terms.AddTerm(p.argItems[j], rows, cols, eqn);
+    }
+  }
+  owner.AddProcCall(p.outputCount > 0 ? &p : nullptr, group);
+  return status;
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+ConstProcValue& Constant(BRINDLE_PROCEDURE_TEMPLATE_SELF& p) {
+  bool ref = false;
+  p.SetArg(ref);
+  ++p.inputValueCount;
+  if (p.argIdx < 0 || p.argIdx >= nIn) {
+    p.broken = true;
+    return p.constArgs[nIn];
+  }
+  return p.constArgs[p.argIdx];
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+bool Store(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int index, QV_VarParam& v) {
+  if (p.argItems == nullptr || index < 0 || index >= p.ItemCapacity()) {
+    p.broken = true;
+    return false;
+  }
+  p.argItems[index] = &v;
+  return true;
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+double* Outputs(BRINDLE_PROCEDURE_TEMPLATE_SELF& p) {
+  return &p.argBuffer[p.GetOffset(nIn)].real;
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+int Solvers(const BRINDLE_PROCEDURE_TEMPLATE_SELF& p) {
+  int n = 0;
+  for (int j = 0; j < p.inputItemCount; ++j) n += p.solverMask != nullptr && p.solverMask[j] ? 1 : 0;
+  return n;
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+bool MakeSolverMask(BRINDLE_PROCEDURE_TEMPLATE_SELF& p) {
+  if (p.solverMask == nullptr && p.inputItemCount > 0)
+    p.solverMask = static_cast<bool*>(brindle::AllocateArray(static_cast<std::size_t>(p.inputItemCount)));
+  if (p.solverMask == nullptr && p.inputItemCount > 0) return false;
+  for (int j = 0; j < p.inputItemCount; ++j) p.solverMask[j] = p.argItems[j]->IsSolverVariable();
+  return true;
+}
+
+template <BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS, class F>
+void WalkInputs(const BRINDLE_PROCEDURE_TEMPLATE_SELF& p, F f) {
+  int ds = 0, item = 0;
+  for (int i = 0; i < nIn; ++i) {
+    const int dims = D::Dimensions(i);
+    long long n = 1;
+    for (int d = 0; d < dims; ++d) n *= p.dimSizes[ds++];
+    if (!p.byRef[i]) {
+      f(-1);
+      continue;
+    }
+    for (long long k = 0; k < n; ++k) f(item++);
+  }
+}
+
+template <BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS, class Scalar, class Array>
+bool PackVar(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, Scalar scalar, Array array) {
+  const int n = D::Dimensions(p.argIdx);
+  if (n == 0) return scalar(*p.itemCursor++);
+  array(&p.argBuffer[p.GetOffset(p.argIdx)], n, p.dimSizes + p.dimSlot);
+  ++p.argIdx;
+  p.dimSlot += n;
+  return p.inputsChanged;
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+bool Invoke(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int t, int& ifail, int& realCount) {
+  int outputs = p.outputItemCount, inputs = p.inputValueCount, type = t;
+  double* buffer = &p.argBuffer[0].real;
+  if constexpr (Level == 4) {
+    if (p.derivRows == nullptr || p.derivCols == nullptr) {
+      const long long n = static_cast<long long>(p.outputItemCount) * p.inputValueCount;
+      p.derivRows = static_cast<int*>(brindle::AllocateArray(sizeof(int) * static_cast<std::size_t>(n)));
+      p.derivCols = static_cast<int*>(brindle::AllocateArray(sizeof(int) * static_cast<std::size_t>(n)));
+      if (p.derivRows == nullptr || p.derivCols == nullptr) {
+        brindle::FreeArray(p.derivRows);
+        brindle::FreeArray(p.derivCols);
+        p.derivRows = p.derivCols = nullptr;
+        return false;
+      }
+      for (int i = 0, k = 0; i < p.outputItemCount; ++i)
+        for (int j = 0; j < p.inputValueCount; ++j, ++k) {
+          p.derivRows[k] = i + 1;
+          p.derivCols[k] = j + 1;
+        }
+    }
+    QV_ProcRoutine13 f = p.GetProcedure13Address(p.routineHandle);
+    if (f == nullptr) return false;
+    int derivs = p.derivCount, scratch = 0, option = p.routineOption;
+    f(&type, buffer, p.dimSizes, buffer, p.dimSizes + p.outDimSlot, p.argOffset, p.argOffset + nIn, &option,
+      p.routineReals, &realCount, &derivs, p.derivRows, p.derivCols, &scratch, p.derivWork, &ifail);
+  } else {
+    QV_ProcRoutine f = p.GetProcedureAddress(p.routineHandle);
+    if (f == nullptr) return false;
+    int option = p.routineOption;
+    f(buffer, p.dimSizes, buffer, p.dimSizes + p.outDimSlot, p.argOffset, p.argOffset + nIn, &ifail, &option,
+      p.routineReals, &realCount, p.derivWork, &outputs, &inputs, &type);
+  }
+  return true;
+}
+
+}  // namespace brindle::proc::detail
 #undef BRINDLE_PROCEDURE_TEMPLATE_SELF
 #undef BRINDLE_PROCEDURE_TEMPLATE_HEAD
-
-// A declaration class made from its row.
-template <class Self, const auto& Row, class Base = typename brindle::proc::ConventionBase<Row.cConvention>::type>
-class QV_ProcedureDeclaration
-    : public QV_ProcedureTemplate<Self, Row.nIn, Row.nOut, Row.DimSlots(), Base, Row.level> {
- public:
-  explicit QV_ProcedureDeclaration(bool flag = true, int mode = 0) { this->SetMode(flag, mode); }
-  QV_ProcedureDeclaration(bool flag, int mode, QV_COMPONENTLISTNAME* list) : componentList(list) {
-    this->SetMode(flag, mode);
-  }
-  const char* ProcedureName() const override { return Row.routine; }
-  const char* DLLName() const override { return Row.library; }
-  QV_COMPONENTLISTNAME* ComponentListName() const override {
-    return Row.componentList ? componentList : Base::ComponentListName();
-  }
-  int Precall(bool flag) override { return Row.precall ? this->CallFn(CallPre, flag) : Base::Precall(flag); }
-  int Postcall(bool flag) override { return Row.postcall ? this->CallFn(CallPost, flag) : Base::Postcall(flag); }
-  static int Type(int i) { return InRange(i) ? Row.args[static_cast<std::size_t>(i)].type : 0; }
-  static int Dimensions(int i) { return InRange(i) ? Row.args[static_cast<std::size_t>(i)].dims : 0; }
-  static bool IsVariableInput(int i) { return i >= 0 && i < Row.nIn && Row.args[static_cast<std::size_t>(i)].variable; }
-  bool PresetOutputs() const { return Row.presetOutputs; }
-  static bool PostsetInputs() { return Row.postsetInputs; }
-  static bool AlwaysCall() { return Row.alwaysCall; }
-  static bool ReturnsDerivatives() { return Row.returnsDerivatives; }
-  void CreateDerivatives() {
-    if (Row.returnsDerivatives) this->HandleDerivatives(false);
-  }
-  void NegateDerivatives() {
-    if (Row.returnsDerivatives) this->HandleDerivatives(true);
-  }
-
- private:
-  static bool InRange(int i) { return i >= 0 && i < Row.nIn + Row.nOut; }
-  QV_COMPONENTLISTNAME* componentList = nullptr;
-};
+#undef BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS
 
 // The declaration classes of the library's surface. Each derives from the
 // template's instance over itself, made from its row, and has as its own
@@ -871,8 +906,8 @@ class QV_ProcedureDeclaration
 //   Precall, Postcall   calls of type 1 and 2
 // Every hook it does not name stays the host's, in its table of virtual
 // operations too. The hooks agree with the row's policies, which the
-// compiler checks (a parameter-block declaration names an AlwaysCall that
-// the skip rule does not consult, so only that one may differ).
+// compiler checks; only a parameter-block declaration names an AlwaysCall
+// that its row does not have (the skip rule asks the host there).
 //
 // BRINDLE_PROCEDURE declares the class, with BRINDLE_PROCEDURE_INSTANCE
 // ahead of it so that a client uses the library's instance of the
@@ -1025,7 +1060,9 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
   static_assert(ROW.componentList == BRINDLE_PROCEDURE_NAMED(NAME, ComponentListName, __VA_ARGS__));       \
   static_assert(ROW.presetOutputs == BRINDLE_PROCEDURE_NAMED(NAME, PresetOutputs, __VA_ARGS__));           \
   static_assert(ROW.postsetInputs == BRINDLE_PROCEDURE_NAMED(NAME, PostsetInputs, __VA_ARGS__));           \
-  static_assert(!ROW.alwaysCall || BRINDLE_PROCEDURE_NAMED(NAME, AlwaysCall, __VA_ARGS__));                \
+  static_assert(ROW.alwaysCall == BRINDLE_PROCEDURE_NAMED(NAME, AlwaysCall, __VA_ARGS__) ||                  \
+                    (ROW.parameterBlock && !ROW.alwaysCall),                                              \
+                "only a parameter-block declaration names an AlwaysCall that its row does not have");   \
   static_assert(ROW.returnsDerivatives == BRINDLE_PROCEDURE_NAMED(NAME, ReturnsDerivatives, __VA_ARGS__)); \
   static_assert(ROW.precall == BRINDLE_PROCEDURE_NAMED(NAME, Precall, __VA_ARGS__));                       \
   static_assert(ROW.postcall == BRINDLE_PROCEDURE_NAMED(NAME, Postcall, __VA_ARGS__));
