@@ -40,6 +40,37 @@ Report Run() {
   flows.SetDim(names);
   report.arrayElements = static_cast<int>((*flows).ContainedObjects().size());
   report.elementValue = flows.v()("B").fv();
+  report.foundByName = flows.At("B") == &flows.v()("B");
+  report.missingByName = flows.At("C") == nullptr;
+  report.missedLookups = flows.MissedLookups();
+
+  // Two declaring passes, as a model's pattern makes them (the pressure a
+  // constant), then a copy and an assignment of the declared object.
+  {
+    QV_POWER temperature(true), viscosity(true);
+    QVProc_PVISC_LIQ* declared = new QVProc_PVISC_LIQ(false, 0, nullptr);
+    for (int pass = 0; pass < 2 && declared != nullptr; ++pass) {
+      declared->Argument(temperature);
+      declared->Argument(101325.0);
+      declared->Argument();
+      declared->SetDimensionSize(2);
+      declared->Element(flows.v()("A"));
+      declared->Element(flows.v()("B"));
+      declared->Argument(viscosity);
+      report.declaredPasses += declared->LastArgument() == 0 ? "0" : "-";
+    }
+    if (declared != nullptr) {
+      QVProc_PVISC_LIQ copy(*declared);
+      QVProc_PVISC_LIQ assigned(true, 0, nullptr);
+      assigned = copy;
+      const QVProc_PVISC_LIQ* objects[] = {declared, &copy, &assigned};
+      for (int i = 0; i < 3; ++i) {
+        report.declaredUnits[i] = objects[i]->bufSize;
+        report.outputOffset[i] = objects[i]->GetOffset(QVProc_PVISC_LIQ::InputArgs());
+      }
+      declared->Release();
+    }
+  }
 
   QV_QV_MIWORKPORT inlet;
   QV_PortType* connection = (*inlet).CreateConnectionPort("A", 1);

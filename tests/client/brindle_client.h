@@ -1,8 +1,8 @@
 // A library built on Brindle, as another vendor's library would be: it
 // compiles against the library's headers and links against the built
 // library, and uses a variable type, its external wrapper, an array, a
-// multiport direction class, a container's identity, a procedure
-// declaration and the controller link.
+// multiport direction class, a container's identity, procedure
+// declarations (declared, copied and assigned) and the controller link.
 #pragma once
 
 #include <string>
@@ -32,6 +32,10 @@ struct Report {
   // A molar-flow array over the names "A" and "B".
   int arrayElements = 0;
   double elementValue = 0;
+  // Looked up by name: "B" found, "C" not, and no miss counted.
+  bool foundByName = false;
+  bool missingByName = false;
+  int missedLookups = -1;
   // An input multiport of work ports with one connection.
   int multiportPorts = 0;
   double connectionPower = 0;
@@ -46,6 +50,12 @@ struct Report {
   // its routine and dimension table.
   std::string binaryRoutine;
   std::string binaryDims;
+  // The liquid viscosity declared over a variable, a constant and the
+  // array's two elements (both passes), then copied and assigned: each object's answers to
+  // LastArgument, its buffer size in units and the offset of its output.
+  std::string declaredPasses;
+  int declaredUnits[3] = {};
+  int outputOffset[3] = {};
   // The controller link: its routine, library and type table.
   std::string controllerRoutine;
   std::string controllerLibrary;

@@ -28,6 +28,16 @@ TEST(ClientLibrary, UsesTheExportedSurface) {
 
   EXPECT_EQ(report.arrayElements, 2);
   EXPECT_EQ(report.elementValue, 10);
+  EXPECT_TRUE(report.foundByName);
+  EXPECT_TRUE(report.missingByName);
+  EXPECT_EQ(report.missedLookups, 0);
+
+  // T, P, two mole fractions and the viscosity: units 0, 1, 2-3 and 4.
+  EXPECT_EQ(report.declaredPasses, "00");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(report.declaredUnits[i], 5) << "object " << i;
+    EXPECT_EQ(report.outputOffset[i], 4) << "object " << i;
+  }
 
   EXPECT_EQ(report.multiportPorts, 2);
   EXPECT_EQ(report.connectionPower, 10);
