@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -212,6 +213,43 @@ TEST_P(Flash, EndsAtTheEquilibriumOrSaysWhereItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Hlxrun, Flash, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// What the README says of water and benzene in the streams from their
+// defaults, and of the split the procedure basis finds there, is what the
+// runner gives.
+TEST(HlxrunFlash, TheReadmeSaysWhereTheStreamsEnd) {
+  std::ifstream in(BRINDLE_README);
+  std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (char& ch : readme)
+    if (ch == '\n') ch = ' ';
+  const std::string stream = "MATERIALSTREAM --components WATER,BENZENE",
+                    freeWater = stream + " --set VALIDPHASES=Vapor-Liquid-FreeWater",
+                    threePhases = stream + " --set VALIDPHASES=Vapor-Liquid-Liquid";
+  struct Said {
+    const char* text;
+    std::string args;
+    const char* path;
+    double value, within;
+  };
+  const Said said[] = {
+      {"vapour fraction of 0.5144 in the material stream", stream, "VF", 0.5144, 5e-5},
+      {"(0.428 in the polymer stream)", "POLYMERSTREAM --components WATER,BENZENE", "VF", 0.428, 5e-4},
+      {"root without the hydrocarbon liquid (`VF` 0.5163,", freeWater, "VF", 0.5163, 5e-5},
+      {"trivial root `X1` = `X2` = 0.5/0.5", threePhases, "X1(WATER)", 0.5, 1e-6},
+      {"trivial root `X1` = `X2` = 0.5/0.5", threePhases, "X2(WATER)", 0.5, 1e-6},
+      {"`LF1` 0.501405 and `LF2` 0.498595", freeWater + " --set FLASHBASIS=Procedure", "LF1", 0.501405, 5e-7},
+      {"`LF1` 0.501405 and `LF2` 0.498595", freeWater + " --set FLASHBASIS=Procedure", "LF2", 0.498595, 5e-7},
+      {"(`X1(WATER)` 0.0028012)", freeWater + " --set FLASHBASIS=Procedure", "X1(WATER)", 0.0028012, 5e-8},
+      {"`LF1` 0.50120 and `LF2` 0.49880", threePhases + " --set FLASHBASIS=Procedure", "LF1", 0.50120, 5e-6},
+      {"`LF1` 0.50120 and `LF2` 0.49880", threePhases + " --set FLASHBASIS=Procedure", "LF2", 0.49880, 5e-6},
+  };
+  for (const Said& s : said) {
+    EXPECT_NE(readme.find(s.text), std::string::npos) << s.text;
+    const Solved run = Solve(s.args, BRINDLE_LIBRARY_PATH);
+    ASSERT_EQ(run.status, 0) << s.args << "\n" << run.err;
+    EXPECT_NEAR(Value(run.json, s.path), s.value, s.within) << s.args << ": " << s.path;
+  }
+}
 
 }  // namespace
 
