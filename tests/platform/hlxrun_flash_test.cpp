@@ -127,6 +127,19 @@ const Case kCases[] = {
      true},
     {"LiquidLiquid", false, "PROPS_LLE" + kWaterBenzene, "", kLiquids, true},
     {"LiquidFreeWater", false, "PROPS_LWE" + kWaterBenzene, "", kLiquids, false},
+    // A sodium chloride solution below its boiling point, started from the
+    // liquid as the README says.
+    {"Electrolyte", false,
+     "PROPS_EFLASH --components WATER,NACL,NA+,CL- --structure CH=CHEMISTRY --set CH.NRXN=1 --set CH.NSRXN=1 "
+     "--set 'CH.RXN_TYPE(1)=Salt' --set 'CH.REAC(1)={NACL}' --set 'CH.PROD(1)={NA+,CL-}' "
+     "--set 'CH.STOIC(1,NACL)=-1' --set 'CH.STOIC(1,NA+)=1' --set 'CH.STOIC(1,CL-)=1' --set 'CH.CTYPE(NACL)=Salt' "
+     "--set 'CH.CTYPE(NA+)=Ion' --set 'CH.CTYPE(CL-)=Ion' --set 'CH.CSALT(NACL)=1' --set CHEMISTRYNAME=CH "
+     "--set VALIDPHASES=Vapor-Liquid --set MATERIALBALANCE=Yes --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=25 "
+     "--set P=1.01325 --set 'ZF(WATER)=0.992' --set 'ZF(NACL)=0.008' --set 'ZF(NA+)=0' --set 'ZF(CL-)=0' "
+     "--set 'ZF(WATER).SPEC=Fixed' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NA+).SPEC=Fixed' --set 'ZF(CL-).SPEC=Fixed' "
+     "--set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' --set 'X(WATER)=0.984' "
+     "--set 'X(NA+)=0.008' --set 'X(CL-)=0.008' --set 'X(NACL)=0'",
+     "", {"VF", "LF"}, false},
     // The README's flashes and streams, from its starts.
     {"ReadmeVapourLiquid", false, "README:PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC",
      "FLASHBASIS=Procedure", {"VF", "LF"}, false},
