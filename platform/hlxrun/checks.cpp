@@ -615,17 +615,20 @@ double Gibbs(const propsys::System& system, double t, double p, const std::vecto
   return g;
 }
 
-// The phases of the property system's flash of kind at (t, p) for the feed
-// z, in the order of the model's phases ("": none). The liquids alone are
-// flashed at a pressure above the feed's bubble point: the liquid's Gibbs
-// energy does not depend on the pressure, so the split is the one at p.
+// Sets the phases to the property system's flash of their kind at (t, p)
+// for the feed z, in the model's order (false: it has no answer). Liquids
+// without vapour are flashed at a pressure above the feed's bubble point: a
+// liquid's Gibbs energy does not depend on the pressure, so the split is
+// the one at p.
 bool ReferenceFlash(const propsys::System& system, Reference reference, bool decant, double t, double p,
                     const std::vector<double>& z, std::vector<PhaseState>& phases) {
   if (reference == Reference::vapourLiquid) {
     propsys::Flash2 r;
     if (system.flash2(propsys::Spec::tp, t, p, z, r, false) != propsys::Status::ok) return false;
-    phases[0].amount = r.vf, phases[0].x = r.y;
-    phases[1].amount = 1.0 - r.vf, phases[1].x = r.x;
+    phases[0].amount = r.vf;
+    phases[0].x = r.y;
+    phases[1].amount = 1.0 - r.vf;
+    phases[1].x = r.x;
     return true;
   }
   const propsys::Rigor rigor = decant ? propsys::Rigor::decant : propsys::Rigor::full;
@@ -636,10 +639,15 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, bool dec
         propsys::Status::ok)
       return false;
     if (liquids && r.vf > 0.0) continue;
-    std::size_t k = 0;
-    if (!liquids) phases[k].amount = r.vf, phases[k++].x = r.y;
-    phases[k].amount = 1.0 - r.vf - r.lf2, phases[k++].x = r.x1;
-    phases[k].amount = r.lf2, phases[k].x = r.x2;
+    const std::size_t first = liquids ? 0 : 1;
+    if (!liquids) {
+      phases[0].amount = r.vf;
+      phases[0].x = r.y;
+    }
+    phases[first].amount = 1.0 - r.vf - r.lf2;
+    phases[first].x = r.x1;
+    phases[first + 1].amount = r.lf2;
+    phases[first + 1].x = r.x2;
     return true;
   }
   return false;
@@ -681,11 +689,12 @@ std::string BasisPath(const QV_Containable* object, const QV_Containable* top) {
   return path;
 }
 
+// Adds to out what FlashDisagreements says of the flashes in object and
+// below (inEquations: the objects the equations contain).
 void CheckFlashes(const hlx::Problem& problem, QV_Containable* object, const propsys::System& system,
                   const QV_StrSetValue& components, const std::set<const QV_VarParam*>& inEquations,
                   std::vector<std::string>& out) {
-  for (QV_Type* child : object->ContainedObjects())
-    if (dynamic_cast<QV_Containable*>(child) != nullptr) CheckFlashes(problem, child, system, components, inEquations, out);
+  for (QV_Type* child : object->ContainedObjects()) CheckFlashes(problem, child, system, components, inEquations, out);
   if (dynamic_cast<QV_ModelType*>(object) == nullptr) return;
   const FlashKind* kind = nullptr;
   for (const FlashKind& k : kFlashKinds)
