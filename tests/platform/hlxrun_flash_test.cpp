@@ -227,6 +227,24 @@ TEST_P(Flash, EndsAtTheEquilibriumOrSaysWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(Hlxrun, Flash, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The free-water flash of the material stream from starts of liquid 1 and
+// the vapour across their range: the water in liquid 1 decides whether the
+// equation basis finds the two liquids or a vapour beside free water alone;
+// every converged end is the split or is warned of.
+TEST(HlxrunFlash, EveryStartOfTheFreeWaterStreamEndsAtTheSplitOrIsWarnedOf) {
+  for (const char* water : {"0.01", "0.3", "0.9"})
+    for (const char* vapour : {"0", "0.7"}) {
+      const std::string args = "MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater "
+                               "--set 'PFLASH2W(1).X1(WATER)=" + std::string(water) +
+                               "' --set 'PFLASH2W(1).X1(BENZENE)=" + std::to_string(1 - std::stod(water)) +
+                               "' --set 'PFLASH2W(1).VF=" + vapour + "'";
+      const Solved run = Solve(args, BRINDLE_LIBRARY_PATH);
+      if (run.status != 0) continue;  // no end to judge
+      const bool split = std::fabs(Value(run.json, "LF1") - 0.501405) < 5e-7 && Value(run.json, "VF") < 1e-9;
+      EXPECT_NE(split, !FlashWarnings(run.json).empty()) << args << "\n" << run.err;
+    }
+}
+
 // What the README says of water and benzene in the streams from their
 // defaults, and of the split the procedure basis finds there, is what the
 // runner gives.
