@@ -573,7 +573,7 @@ struct Outcome {
   const hlx::Problem& problem;
   const ListInputs& inputs;
   const hlx::SolveReport& solved;
-  const std::string& trivial;  // TrivialSplit's warning
+  const std::vector<std::string>& warnings;  // of the solve's result (TrivialSplit, FlashDisagreements)
   const Point& point;
   const Listing& listing;
 };
@@ -633,7 +633,7 @@ void PrintJson(const Run& run, const Outcome& o) {
                     {"message", solved.message},
                     {"unsolved_equations", solved.unsolvedEquations},
                     {"at_bound", solved.atBound}};
-    if (!o.trivial.empty()) out["solve"]["warnings"] = Json::array({o.trivial});
+    if (!o.warnings.empty()) out["solve"]["warnings"] = o.warnings;
   }
   out["messages"] = hlxrun::MessagesJson(run.type);
   // Texts from the library that are not UTF-8 are written with U+FFFD.
@@ -770,12 +770,19 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, inputs.components) : "";
   if (!trivial.empty()) hlx::Warn("", trivial);
+  std::vector<std::string> warnings;
+  if (!trivial.empty()) warnings.push_back(trivial);
+  if (run.solve && solved.converged)
+    for (const std::string& flash : hlxrun::FlashDisagreements(problem, inputs.components)) {
+      hlxrun::Warn(flash);
+      warnings.push_back(hlxrun::Readable(flash));
+    }
   Point point;
   if (std::string why = Evaluate(run, problem, &point); !why.empty()) return Fail(why);
   if (std::string why = CheckInputsTaken(run, problem, inputs); !why.empty()) return Fail(why);
 
   const Listing listing = ListProperties(problem);
-  const Outcome outcome{problem, inputs, solved, trivial, point, listing};
+  const Outcome outcome{problem, inputs, solved, warnings, point, listing};
   if (run.json)
     PrintJson(run, outcome);
   else
