@@ -546,7 +546,7 @@ std::string Problem::ZeroDivisorText(int row) const {
   for (const QV_VarParam* v : reads)
     values += (values.empty() ? "" : ", ") + PathOf(v, m_top) + " = " + NumberText(v->NumericValue());
   return ": it divides by " + (reads.size() == 1 ? values : "a term of " + values + " that is 0") +
-         " (give " + (reads.size() == 1 ? "it a value" : "them values") + " that keep the divisor from 0)";
+         " (give " + (reads.size() == 1 ? "it a value that keeps" : "them values that keep") + " the divisor from 0)";
 }
 
 bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what) {
