@@ -37,13 +37,14 @@ class QV_FUZZMODEL : public QV_GENERICMODEL {
   QV_Set names{true};
 };
 
-// A message as the runner shows it: no word past the echo limit and its
-// stated length.
+// A message as the runner shows it: one line, no control character, no
+// word past the echo limit and its stated length.
 void Show(const std::string& message) {
   const std::string shown = hlxrun::Readable(message);
   std::size_t word = 0;
   for (char c : shown) {
-    word = c == ' ' || c == '\t' || c == '\n' ? 0 : word + 1;
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') std::abort();
+    word = c == ' ' ? 0 : word + 1;
     if (word > hlxrun::kEchoLimit + 32) std::abort();
   }
 }

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "hlxexp/array.h"
+#include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -28,37 +29,117 @@
 namespace hlxrun {
 
 namespace {
-// A character that would break a message's one line, or is not shown.
-bool Control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }
+// The characters no message line and no value printed shows as they are,
+// by code point: the controls (C0, DEL, C1), which break the line or steer
+// the terminal, and the characters that are invisible or change the
+// direction of what follows them.
+struct Hidden {
+  char32_t first, last;
+  const char* what;
+};
+constexpr Hidden kHidden[] = {
+    {0x0000, 0x001F, "a control character"},
+    {0x007F, 0x009F, "a control character"},
+    {0x00AD, 0x00AD, "an invisible character (soft hyphen)"},
+    {0x061C, 0x061C, "a direction mark"},
+    {0x180E, 0x180E, "an invisible character (vowel separator)"},
+    {0x200B, 0x200D, "an invisible character (zero width space or joiner)"},
+    {0x200E, 0x200F, "a direction mark"},
+    {0x2028, 0x2029, "a line or paragraph separator"},
+    {0x202A, 0x202E, "a direction embedding or override"},
+    {0x2060, 0x2064, "an invisible character (word joiner or invisible operator)"},
+    {0x2066, 0x2069, "a direction isolate"},
+    {0xFEFF, 0xFEFF, "an invisible character (zero width no-break space)"},
+    {0xFFF9, 0xFFFB, "an invisible character (annotation mark)"},
+};
 
+const Hidden* HiddenCharacter(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return nullptr;  // printable ASCII, most of every text
+  for (const Hidden& h : kHidden)
+    if (c >= h.first && c <= h.last) return &h;
+  return nullptr;
+}
+
+// The code point of the UTF-8 sequence at text[at] into *c, and its length
+// in bytes; 0 when the bytes there are no UTF-8 (a stray continuation, a
+// sequence cut short, an overlong form, a surrogate, past U+10FFFF).
+std::size_t Decoded(std::string_view text, std::size_t at, char32_t* c) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    *c = lead;
+    return 1;
+  }
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(k) & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *c = value;
+  return length;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The code point as a message names it: U+200B.
+std::string CodePoint(char32_t c) {
+  std::string out = "U+";
+  for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
+  return out;
+}
 }  // namespace
 
-std::string Escaped(std::string_view word) {
+std::string Escaped(std::string_view text) {
   std::string out;
-  for (const char c : word) {
-    if (!Control(c)) {
-      out += c;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = Decoded(text, at, &c);
+    if (length == 0) {
+      // A byte that is no UTF-8 (0x9B alone steers some terminals).
+      const auto byte = static_cast<unsigned char>(text[at++]);
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+      continue;
+    }
+    if (HiddenCharacter(c) == nullptr) {
+      out.append(text.substr(at, length));
     } else if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else {
-      const auto byte = static_cast<unsigned char>(c);
+    } else if (c < 0x80) {
       out += "\\x";
-      out += "0123456789ABCDEF"[byte >> 4];
-      out += "0123456789ABCDEF"[byte & 15];
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += "\\u" + CodePoint(c).substr(2);
     }
+    at += length;
   }
   return out;
 }
 
 namespace {
+// The length of the escape Escaped wrote at text[at] (a backslash): \n,
+// \xHH or \uHHHH.
+std::size_t EscapeLength(std::string_view text, std::size_t at) {
+  const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
+  return kind == 'u' ? 6 : kind == 'x' ? 4 : 2;
+}
+
 // The word cut as Readable cuts it: the punctuation around it (a quote or
 // bracket before it, a quote, bracket, colon or comma after it; two at
 // most each side) is the message's, kept whole and not counted. The cut
-// is of the escaped text, before an escape rather than through it.
+// is of the escaped text, before an escape rather than through it, and
+// between characters rather than through one.
 std::string Cut(std::string_view word) {
   constexpr std::size_t kMostPunctuation = 2;
   std::size_t from = 0, to = word.size();
@@ -71,8 +152,12 @@ std::string Cut(std::string_view word) {
   std::string shown = Escaped(core);
   if (shown.size() <= kEchoLimit) return Escaped(word);
   std::size_t cut = kEchoLimit;
-  if (const std::size_t escape = shown.rfind('\\', cut - 1); escape != std::string::npos && escape + 4 > cut)
-    cut = escape;
+  for (std::size_t back = 1; back < 6 && back <= cut; ++back)
+    if (const std::size_t escape = cut - back; shown[escape] == '\\' && escape + EscapeLength(shown, escape) > cut) {
+      cut = escape;
+      break;
+    }
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
   shown.resize(cut);
   return Escaped(word.substr(0, from)) + shown + "... (" + std::to_string(core.size()) + " characters)" +
          Escaped(word.substr(to));
@@ -174,6 +259,20 @@ std::string TimeProblem(const std::string& text, double* time) {
   return "";
 }
 
+std::string BudgetProblem(const std::string& text, long* budget) {
+  const long most = hlx::MaxPropertyBudget();
+  const std::string rule = "a whole number of properties from 1 to " + std::to_string(most) +
+                           ", what this machine's memory holds at about " + std::to_string(hlx::kBytesPerProperty) +
+                           " bytes a property";
+  if (text.empty()) return "an empty value (give the budget, " + rule + ")";
+  long long n = 0;
+  if (hlx::ReadInteger(text, &n).empty() && n >= 1 && n <= most) {
+    *budget = static_cast<long>(n);
+    return "";
+  }
+  return text + " is no budget: " + rule;
+}
+
 std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set) {
   if (list.empty()) return what + ": an empty list";
   for (std::size_t start = 0; start <= list.size();) {
@@ -191,8 +290,18 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
 }
 
 std::string ControlInName(const std::string& what, const std::string& name) {
-  if (std::none_of(name.begin(), name.end(), Control)) return "";
-  return what + ": a control character in the name \"" + name + "\" (a name holds printable characters only)";
+  for (std::size_t at = 0; at < name.size();) {
+    char32_t c = 0;
+    const std::size_t length = Decoded(name, at, &c);
+    if (length == 0)
+      return what + ": the name \"" + name + "\" holds the byte 0x" + kHex[static_cast<unsigned char>(name[at]) >> 4] +
+             kHex[name[at] & 15] + ", which is no UTF-8: type the name again in printable characters";
+    if (const Hidden* hidden = HiddenCharacter(c))
+      return what + ": the name \"" + name + "\" holds " + CodePoint(c) + ", " + hidden->what +
+             ", which no name holds: type the name again without it (a name holds printable characters only)";
+    at += length;
+  }
+  return "";
 }
 
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set) {
@@ -245,6 +354,23 @@ std::string Listed(const XJValue& set, const char* separator = ", ") {
 // A count as the host reads it (a sign and leading zeros taken): the check
 // and the value given agree on every text.
 bool Integer(std::string_view text, long long* out) { return hlx::ReadInteger(std::string(text), out).empty(); }
+// Whether the text is an integer past what any count holds (and past a
+// long long), and positive.
+bool TooLarge(std::string_view text) {
+  long long ignored = 0;
+  return hlx::ReadInteger(std::string(text), &ignored) == "out of range" && !text.starts_with('-');
+}
+bool TooNegative(std::string_view text) {
+  long long ignored = 0;
+  return hlx::ReadInteger(std::string(text), &ignored) == "out of range" && text.starts_with('-');
+}
+
+// The rule of a count: its range, from 0 to the budget.
+std::string CountRule(const std::string& name) {
+  return name + " is a count, one integer from 0 to " + std::to_string(hlx::PropertyBudget()) +
+         " (the budget of properties, each thing counted needing one at least; --max-properties N raises the "
+         "budget)";
+}
 
 // Why a count is refused before anything is made of it: each thing it
 // counts needs a property at least.
@@ -281,14 +407,17 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
         // A range, as --set gives a set of sites: named as --set names it.
         long long first = 0, last = 0;
         const bool range = Integer(text.substr(0, colon), &first) && Integer(text.substr(colon + 1), &last);
+        // The count that numbers the range's sites from 1 (none below 1).
+        const long long most = std::max({first, last, 0LL});
         if (range)
           return given + "a range, not a count" +
                  (last < first ? " (the range " + std::string(text) + " ends below its start)" : "") + "; " + name +
-                 " is a count, one integer from 0 up (" + name + "=" + std::to_string(std::max(first, last)) +
-                 " numbers the sites 1 to " + std::to_string(std::max(first, last)) + ")";
+                 " is a count, one integer from 0 up (" + name + "=" + std::to_string(most) +
+                 (most == 0 ? " gives no sites)" : " numbers the sites 1 to " + std::to_string(most) + ")");
       }
-      if (!Integer(text, &count))
-        return given + "not an integer (" + name + " is a count, one integer from 0 up)";
+      if (TooLarge(text)) return given + "too large: " + CountRule(name);
+      if (TooNegative(text)) return given + "a count cannot be negative";
+      if (!Integer(text, &count)) return given + "not an integer (" + CountRule(name) + ")";
       if (count < 0) return given + "a count cannot be negative";
       if (count > hlx::PropertyBudget()) return given + PastBudget();
       return "";
@@ -452,7 +581,10 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   if (dynamic_cast<const QV_INTEGERPARAMETER*>(target) != nullptr) {
     const std::string name = LastName(path);
     long long count = 0;
-    if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n') && Integer(value, &count)) {
+    const bool isCount = name.size() > 1 && (name[0] == 'N' || name[0] == 'n');
+    if (isCount && TooLarge(value)) return path + "=" + value + ": too large: " + CountRule(name);
+    if (isCount && TooNegative(value)) return path + "=" + value + ": " + name + " is a count, which cannot be negative";
+    if (isCount && Integer(value, &count)) {
       if (count < 0) return path + "=" + value + ": " + name + " is a count, which cannot be negative";
       if (count > hlx::PropertyBudget()) return path + "=" + value + ": " + name + " is a count " + PastBudget();
     }

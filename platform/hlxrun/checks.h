@@ -52,6 +52,12 @@ std::string LibraryProblem(const std::string& path);
 // *time; why it is refused ("": it is not): no decimal number, out of range,
 // negative.
 std::string TimeProblem(const std::string& text, double* time);
+// The budget of properties --max-properties gives, read as every count is
+// read (decimal, a sign and leading zeros taken: +5, 005), into *budget;
+// why it is refused ("": it is not; the option is not named, as the
+// parser names it): empty, no integer, outside 1 to what the machine's
+// memory holds.
+std::string BudgetProblem(const std::string& text, long* budget);
 
 // The members of a comma-separated list, added to *set. Why the list is
 // refused ("" when it is not): an empty list or name, a name with spaces

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -118,16 +120,39 @@ void CollectProperties(QV_Containable* object, const QV_Containable* top, std::v
   }
 }
 
+// A text the text output prints, its control, invisible and
+// direction-changing characters escaped (a value holds what a user gave);
+// numbers as they are.
+template <typename T>
+auto Printable(T value) {
+  if constexpr (std::is_convertible_v<T, const char*>)
+    return hlxrun::Escaped(value);
+  else
+    return value;
+}
+template <typename T>
+auto Passed(const T& value) {
+  if constexpr (std::is_same_v<T, std::string>)
+    return value.c_str();
+  else
+    return value;
+}
+
 // One line of the text output, printf-formatted, without the padding that
-// empty last columns leave.
+// empty last columns leave; every text it is given escaped (Printable).
 template <typename... Args>
 void Line(const char* format, Args... args) {
   std::string line;
   if constexpr (sizeof...(Args) == 0) {
     line = format;
   } else {
-    line.assign(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, args...)), ' ');
-    std::snprintf(line.data(), line.size() + 1, format, args...);
+    const auto printed = std::make_tuple(Printable(args)...);
+    std::apply(
+        [&](const auto&... a) {
+          line.assign(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, Passed(a)...)), ' ');
+          std::snprintf(line.data(), line.size() + 1, format, Passed(a)...);
+        },
+        printed);
   }
   line.erase(line.find_last_not_of(' ') + 1);
   std::puts(line.c_str());
@@ -150,6 +175,11 @@ std::string DefaultLibrary() {
   return HLXRUN_DEFAULT_LIBRARY;
 }
 
+// JSON as the runner writes it: indented, every character past ASCII
+// written as an escape (\u202E reorders no terminal's line), a text that
+// is no UTF-8 with U+FFFD in its place.
+std::string JsonText(const Json& json) { return json.dump(2, ' ', true, Json::error_handler_t::replace); }
+
 // Whether errors are written as JSON (--json).
 bool g_json = false;
 // The type run, which the messages about the instance name.
@@ -162,9 +192,7 @@ int Fail(const std::string& said) {
   const std::string message = hlxrun::Readable(said);
   hlxrun::WriteMessages(g_type, message);
   if (g_json)
-    std::puts(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type, message)}}
-                  .dump(2, ' ', false, Json::error_handler_t::replace)
-                  .c_str());
+    std::puts(JsonText(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type, message)}}).c_str());
   else
     std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
   return 2;
@@ -176,6 +204,7 @@ struct Run {
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
   double time = 0.0;
+  std::string maxPropertiesText = std::to_string(hlx::kDefaultPropertyBudget);
   long maxProperties = hlx::kDefaultPropertyBudget;
   std::string script;
   std::vector<std::string> sets;
@@ -229,7 +258,7 @@ int ListComponents(bool json) {
   Json names = Json::array();
   for (std::size_t i = 0; i < data.size(); ++i) names.push_back(data.component(i).name);
   if (json)
-    std::puts(names.dump(2).c_str());
+    std::puts(JsonText(names).c_str());
   else
     for (const auto& name : names) std::printf("%s\n", name.get<std::string>().c_str());
   return 0;
@@ -301,9 +330,9 @@ int List(hlx::Library& library, bool json) {
   std::vector<std::string> types = library.OfferedTypes(&error);
   if (!error.empty()) return Fail(error);
   if (json)
-    std::puts(Json(types).dump(2).c_str());
+    std::puts(JsonText(Json(types)).c_str());
   else
-    for (const std::string& t : types) std::printf("%s\n", t.c_str());
+    for (const std::string& t : types) Line("%s", t.c_str());
   return 0;
 }
 
@@ -352,7 +381,7 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
                 (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
   }
   if (g_json)
-    std::puts(Json{{"type", run.type}, {"script", run.script}, {"text", out}}.dump(2).c_str());
+    std::puts(JsonText(Json{{"type", run.type}, {"script", run.script}, {"text", out}}).c_str());
   else
     std::fputs(out.c_str(), stdout);
   return 0;
@@ -636,8 +665,7 @@ void PrintJson(const Run& run, const Outcome& o) {
     if (!o.warnings.empty()) out["solve"]["warnings"] = o.warnings;
   }
   out["messages"] = hlxrun::MessagesJson(run.type);
-  // Texts from the library that are not UTF-8 are written with U+FFFD.
-  std::puts(out.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+  std::puts(JsonText(out).c_str());
 }
 
 // The text of a solve: its counts, what it could not match, each
@@ -685,7 +713,12 @@ void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
 // The run as columns of text on standard output.
 void PrintText(const Run& run, const Outcome& o) {
   const hlx::Problem& problem = o.problem;
-  Line("%s (%s)", run.type.c_str(), problem.Top()->QV_DefaultDESCRIPTION());
+  // The host's identity: the type's name and its version, a tab between
+  // them, shown as it is.
+  const std::string identity = problem.Top()->QV_DefaultDESCRIPTION();
+  const std::size_t tab = identity.find('\t');
+  Line(tab == std::string::npos ? "%s (%s)" : "%s (%s\t%s)", run.type.c_str(), identity.substr(0, tab).c_str(),
+       tab == std::string::npos ? "" : identity.substr(tab + 1).c_str());
   if (run.solve) PrintSolve(o.solved, run.verbose);
   // Each column as wide as its longest entry, its heading or its least
   // width.
@@ -892,20 +925,15 @@ void AddArguments(CLI::App& app, Run& run) {
                "free variables in its equations as equations; free variables in no equation keep their values and "
                "are counted, --verbose lists them); when it is not solved, it names the equations left and the "
                "variables held at a bound, and the exit status is 1");
-  app.add_option("--max-properties", run.maxProperties,
+  app.add_option("--max-properties", run.maxPropertiesText,
                  "The most properties (variables, parameters, sets, ports, sub-models) the instance may hold: a "
                  "count, set or option that would make more is refused before it is made")
       ->type_name("N")
       ->capture_default_str()
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
-            const long most = hlx::MaxPropertyBudget();
-            long long n = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-            if (error == std::errc() && end == text.data() + text.size() && n >= 1 && n <= most) return "";
-            return text + " is no budget: a whole number of properties from 1 to " +
-                   std::to_string(most) + " (what this machine's memory holds, at about " +
-                   std::to_string(hlx::kBytesPerProperty) + " bytes a property)";
+            long budget = 0;
+            return hlxrun::BudgetProblem(text, &budget);
           },
           "1 to " + std::to_string(hlx::MaxPropertyBudget())));
   app.add_flag("--verbose", run.verbose,
@@ -939,6 +967,33 @@ bool JsonAsked(int argc, char** argv) {
   return json;
 }
 
+// Why an option given a value after "=" is refused ("": none is), in the
+// runner's words rather than the parser's: a flag's value that is no truth
+// value (--json=maybe), an empty value (--max-properties=).
+std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    const std::size_t eq = arg.find('=');
+    if (!arg.starts_with("--") || eq == std::string::npos) continue;
+    const CLI::Option* option = app.get_option_no_throw(arg.substr(0, eq));
+    if (option == nullptr) continue;
+    const std::string name = option->get_name(), value = arg.substr(eq + 1);
+    bool on = false;
+    if (option->get_expected_max() == 0 && !CLI::detail::lexical_cast(value, on))
+      return name + "=" + value + ": not a value of a flag (give " + name + " alone, or " + name +
+             "=true or =false; yes, no, on, off, 1 and 0 are read too)";
+    if (option->get_expected_max() != 0 && value.empty()) {
+      long budget = 0;
+      double time = 0.0;
+      if (name == "--max-properties") return name + ": " + hlxrun::BudgetProblem(value, &budget);
+      if (name == "--time") return hlxrun::TimeProblem(value, &time);
+      return name + "=: an empty value (give " + name + " " + option->get_type_name() + "; --help says what it takes)";
+    }
+  }
+  return "";
+}
+
 // Why the arguments do not go together ("": they do): an argument no
 // option takes, an option of one value given twice, one the mode ignores.
 std::string ArgumentsProblem(const CLI::App& app, const Run& run) {
@@ -970,6 +1025,7 @@ std::string FormProblem(Run& run) {
       {"--connect-input", run.inputs, "VARIABLE", Input::NameAlone},
       {"--connect-output", run.outputs, "VARIABLE", Input::NameAlone},
   };
+  if (std::string why = hlxrun::ControlInName("TYPE", run.type); !why.empty()) return why;
   for (const Input& input : inputs) {
     for (const std::string& given : input.given) {
       const std::size_t eq = input.kind == Input::NameAlone ? given.size() : given.find('=');
@@ -983,6 +1039,8 @@ std::string FormProblem(Run& run) {
       if (std::string why = hlxrun::GivenTwice(input.option, input.given); !why.empty()) return why;
   }
   if (std::string why = hlxrun::TimeProblem(run.timeText, &run.time); !why.empty()) return why;
+  if (std::string why = hlxrun::BudgetProblem(run.maxPropertiesText, &run.maxProperties); !why.empty())
+    return "--max-properties: " + why;
   return hlxrun::LibraryProblem(run.library);
 }
 
@@ -1020,6 +1078,7 @@ int main(int argc, char** argv) {
       "hlxrun");
   AddArguments(app, run);
   g_json = JsonAsked(argc, argv);
+  if (std::string why = AttachedValueProblem(app, argc, argv); !why.empty()) return Fail(why);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

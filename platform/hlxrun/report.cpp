@@ -10,14 +10,15 @@ namespace hlxrun {
 namespace {
 std::size_t g_written = 0;
 
-std::string SourceOf(const hlx::Message& m, const std::string& type) { return m.source.empty() ? type : m.source; }
+std::string RawSourceOf(const hlx::Message& m, const std::string& type) { return m.source.empty() ? type : m.source; }
+std::string SourceOf(const hlx::Message& m, const std::string& type) { return Readable(RawSourceOf(m, type)); }
 
 // The text without a leading "SOURCE: " that repeats its source, its
 // elements missed at an empty key named as the errors name them, on one
-// line.
+// line, each input it repeats cut as every message cuts it (Readable).
 std::string TextOf(const hlx::Message& m, const std::string& type) {
-  const std::string prefix = SourceOf(m, type) + ": ";
-  return Escaped(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));
+  const std::string prefix = RawSourceOf(m, type) + ": ";
+  return Readable(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));
 }
 
 // Whether the message is a warning that the error states already: a
@@ -27,7 +28,7 @@ std::string TextOf(const hlx::Message& m, const std::string& type) {
 // made the step fail.
 bool InError(const hlx::Message& m, const std::string& error) {
   if (error.empty() || m.severity == hlx::Severity::Note) return false;
-  if (error.find(Escaped(KeysNamed(m.text))) != std::string::npos) return true;
+  if (error.find(Readable(KeysNamed(m.text))) != std::string::npos) return true;
   const std::size_t of = m.text.find(" of ");
   const std::string failed = " failed";
   if (of == std::string::npos || m.text.size() < failed.size() ||
@@ -57,7 +58,7 @@ void WriteMessages(const std::string& type, const std::string& error) {
     if (InError(m, error)) continue;
     std::fprintf(stderr, "%s: %s: %s", SourceOf(m, type).c_str(), hlx::SeverityName(m.severity),
                  TextOf(m, type).c_str());
-    if (m.count > 1) std::fprintf(stderr, " (%d %s)", m.count, m.counted.empty() ? "times" : m.counted.c_str());
+    if (m.count > 1) std::fprintf(stderr, " (%d %s)", m.count, m.counted.empty() ? "times" : Readable(m.counted).c_str());
     std::fputc('\n', stderr);
   }
   std::fflush(stderr);

@@ -202,10 +202,16 @@ TEST(OnOffControl, AZeroDivisorIsAnEvaluationFailureNamingItsEquation) {
   std::vector<double> r;
   EXPECT_FALSE(c.problem.Residuals(r));
   EXPECT_NE(c.problem.Error().find("group 9)"), std::string::npos) << c.problem.Error();
-  EXPECT_NE(c.problem.Error().find("is infinite"), std::string::npos) << c.problem.Error();
+  EXPECT_NE(c.problem.Error().find("is infinite: it divides by SPFILTER = 0 (give it a value that keeps the divisor "
+                                   "from 0)"),
+            std::string::npos)
+      << c.problem.Error();
   Controller flat(false, {{"PVMAX", "0"}});  // a PV range of 0
   EXPECT_FALSE(flat.problem.Residuals(r));
-  EXPECT_NE(flat.problem.Error().find("\"QV_Eqn6\" (group 4) is infinite"), std::string::npos) << flat.problem.Error();
+  EXPECT_NE(flat.problem.Error().find("\"QV_Eqn6\" (group 4) is infinite: it divides by a term of PVMAX = 0, PVMIN = 0 "
+                                      "that is 0"),
+            std::string::npos)
+      << flat.problem.Error();
 }
 
 // Groups 2 to 11 at distinct values of every variable (PV and OP ranges

@@ -679,8 +679,10 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"WORKSTREAM --set W=0x10", "W: not a number: 0x10"},
       {"WORKSTREAM --set \"W= 5\"", "W: not a number:  5"},
       {"WORKSTREAM --set W=5x", "W: not a number: 5x"},
-      {"WORKSTREAM --set W=1e400", "W: out of range: 1e400"},
-      {"WORKSTREAM --set W=-1e-400", "W: out of range: -1e-400"},
+      {"WORKSTREAM --set W=1e400", "W: out of range: 1e400 (its size is above the largest number, "
+                                   "1.7976931348623157e+308)"},
+      {"WORKSTREAM --set W=-1e-400", "W: out of range: -1e-400 (its size is below the smallest number other than 0, "
+                                     "5e-324: give 0"},
       {"WORKSTREAM --set W", "--set needs PATH=VALUE"},
       {"WORKSTREAM --set", "--set"},
       {"WORKSTREAM --set W.SPEC=Tight", "not a specification"},
@@ -1903,21 +1905,35 @@ TEST(Hlxrun, RunsEveryExampleOfItsHelp) {
   }
 }
 
-// A name with a control character is refused, and every echo of one shows
-// it escaped: each message stays one line.
+// A name with a control, invisible or direction-changing character (or a
+// byte that is no UTF-8) is refused, the character named by its code
+// point, and every echo of one shows it escaped: each message stays one
+// line. (printf writes U+200B as \342\200\213, U+202E as \342\200\256,
+// U+0085 as \302\205.)
 TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
   const struct {
     std::string args;
     const char* said;
   } cases[] = {
       {"MATERIALSTREAM --components BENZENE,TOLUENE --component-list \"$(printf 'A\\nB=TOLUENE')\"",
-       "--component-list: a control character in the name \"A\\nB\""},
-      {"PROPS_FLASH2 --components \"$(printf 'BEN\\rZENE')\"", "a control character in the name \"BEN\\rZENE\""},
-      {"WORKSTREAM --set \"$(printf 'W\\033=5')\"", "a control character in the name \"W\\x1B\""},
-      {"WORKSTREAM --connect \"$(printf 'IN\\tWS')\"", "\"IN\\tWS\""},
-      {"\"$(printf 'NO\\nTYPE')\"", "no type NO\\nTYPE in"},
-      // Cut once escaped: the line stays short.
-      {"'" + std::string(300, '\x1b') + "'", "\\x1B... (300 characters) in"},
+       "--component-list: the name \"A\\nB\" holds U+000A, a control character"},
+      {"PROPS_FLASH2 --components \"$(printf 'BEN\\rZENE')\"", "the name \"BEN\\rZENE\" holds U+000D"},
+      {"WORKSTREAM --set \"$(printf 'W\\033=5')\"", "the name \"W\\x1B\" holds U+001B, a control character"},
+      {"WORKSTREAM --connect \"$(printf 'IN\\tWS')\"", "\"IN\\tWS\" holds U+0009"},
+      {"\"$(printf 'NO\\nTYPE')\"", "TYPE: the name \"NO\\nTYPE\" holds U+000A"},
+      {"WORKSTREAM --set \"$(printf 'W\\342\\200\\213=5')\"",
+       "--set: the name \"W\\u200B\" holds U+200B, an invisible character (zero width space or joiner), which no "
+       "name holds: type the name again without it"},
+      {"WORKSTREAM --set \"$(printf 'W\\342\\200\\256X=5')\"",
+       "the name \"W\\u202EX\" holds U+202E, a direction embedding or override"},
+      {"PROPS_FLASH2 --components \"$(printf 'BEN\\302\\205ZENE')\"",
+       "--components: the name \"BEN\\u0085ZENE\" holds U+0085, a control character"},
+      {"WORKSTREAM --option \"$(printf 'SEG\\357\\273\\277MENTS=A')\"", "holds U+FEFF"},
+      {"WORKSTREAM --set \"$(printf 'W\\377=5')\"", "the name \"W\\xFF\" holds the byte 0xFF, which is no UTF-8"},
+      // Cut once escaped, before an escape rather than through it: the line
+      // stays short.
+      {"'" + std::string(300, '\x1b') + "'", "\\x1B... (300 characters)\" holds U+001B"},
+      {"\"$(printf 'W%.0s\\342\\200\\256' $(seq 300))\"", "\\u202EW... (1200 characters)\" holds U+202E"},
   };
   for (const auto& c : cases) {
     const Outcome r = Hlxrun(c.args);
@@ -1925,7 +1941,56 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
     EXPECT_NE(r.stdErr.find(c.said), std::string::npos) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(r.stdErr.find('\r'), std::string::npos) << c.args;
-    EXPECT_LT(r.stdErr.size(), 300u) << r.stdErr;
+    EXPECT_LT(r.stdErr.size(), 400u) << r.stdErr;
+  }
+}
+
+// What a run prints of a value holding control, invisible or
+// direction-changing characters: the text output and the messages show
+// each as an escape (a table row stays one row, no escape sequence reaches
+// the terminal); --json is valid JSON in ASCII that gives the value back
+// as it was given.
+TEST(Hlxrun, EscapesEveryValueItPrints) {
+  // Bytes a terminal would act on or hide: C0 controls but the line feed
+  // (the tab too), DEL, and the UTF-8 of U+0085, U+200B and U+202E.
+  const auto raw = [](const std::string& out) {
+    for (const char c : out)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == '\x7f') return true;
+    for (const char* hidden : {"\xc2\x85", "\xe2\x80\x8b", "\xe2\x80\xae"})
+      if (out.find(hidden) != std::string::npos) return true;
+    return false;
+  };
+  const struct {
+    std::string args, path, given, shown;
+  } cases[] = {
+      {"MATERIALSTREAM --components BENZENE --set \"$(printf 'FEEDCOMPS={BEN\\033[31mZENE}')\"", "FEEDCOMPS",
+       "{BEN\x1b[31mZENE}", "{BEN\\x1B[31mZENE}"},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=3 --set \"$(printf 'IRXNCFG=CF\\nG')\"", "IRXNCFG",
+       "CF\nG", "CF\\nG"},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=3 --set "
+       "\"$(printf 'IRXNCFG=A\\342\\200\\256B\\342\\200\\213C\\302\\205D\\tE')\"",
+       "IRXNCFG", "A\xe2\x80\xae" "B\xe2\x80\x8b" "C\xc2\x85" "D\tE", "A\\u202EB\\u200BC\\u0085D\\tE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome text = Hlxrun(c.args);
+    // (The first line is the host's identity, a tab in it.)
+    EXPECT_FALSE(raw(text.stdOut.substr(text.stdOut.find('\n')))) << text.stdOut.substr(0, 3000);
+    EXPECT_FALSE(raw(text.stdErr)) << text.stdErr;
+    // Its row: one line, the value escaped.
+    bool found = false;
+    for (const std::string& line : Block(text.stdOut, "Properties"))
+      if (line.rfind("  " + c.path + " ", 0) == 0) found = line.find(" " + c.shown) != std::string::npos;
+    EXPECT_TRUE(found) << text.stdOut.substr(0, 3000);
+
+    const Outcome json = Hlxrun(c.args + " --json");
+    EXPECT_EQ(json.status, text.status);
+    EXPECT_TRUE(std::all_of(json.stdOut.begin(), json.stdOut.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+    EXPECT_FALSE(raw(json.stdErr)) << json.stdErr;
+    const Json run = JsonOf(json);
+    ASSERT_TRUE(run.is_object()) << json.stdOut.substr(0, 2000);
+    EXPECT_EQ(Entry(run["properties"], "path", c.path)["value"], c.given);
   }
 }
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "basalt/generic.h"
 #include "hlxexp/session.h"
@@ -117,6 +120,29 @@ TEST(Solver, NeverStepsWhereAResidualIsNotFinite) {
   ASSERT_TRUE(s.report.converged) << s.report.message;
   EXPECT_LT(s.report.iterations[1].damping, 1.0);
   EXPECT_NEAR(s.model->x.fv(), std::exp(1.0), 1e-9);
+}
+
+// exp(-X) = 1e-12 from X = 0 (Y = 2 solved): each full Newton step moves X by about 1 and
+// leaves e^-2 of the merit, so the step is lengthened (doubled while the
+// merit keeps falling): the trace's damping is the multiple of the Newton
+// step taken, above 1 here, as the README says of its Damping column.
+TEST(Solver, LengthensAFullStepThatLowersTheResidualsOnlyALittle) {
+  Functions f{[](double x, double) { return std::exp(-x) - 1e-12; }, [](double, double y) { return y - 2.0; },
+              [](double x, double) { return -std::exp(-x); },         [](double, double) { return 0.0; },
+              [](double, double) { return 0.0; },                      [](double, double) { return 1.0; }};
+  Solved s(f, 0.0, 2.0);
+  ASSERT_TRUE(s.report.converged) << s.report.message;
+  ASSERT_GE(s.report.iterations.size(), 2u);
+  EXPECT_GE(s.report.iterations[1].damping, 2.0);
+  EXPECT_GT(s.model->x.fv(), 20.0);  // where exp(-X) is within the tolerance of 1e-12
+
+  std::ifstream in(BRINDLE_README);
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t damping = readme.find("`Damping` the");
+  ASSERT_NE(damping, std::string::npos);
+  const std::string said = readme.substr(damping, 300);
+  EXPECT_EQ(said.find("fraction of that step"), std::string::npos) << said;
+  EXPECT_NE(said.find("2, 4, ..."), std::string::npos) << said;
 }
 
 // A residual or derivative that is not finite where the solve starts stops

@@ -12,6 +12,7 @@
 
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
 #include "hlxexp/variable.h"
 
 namespace {
@@ -624,6 +625,30 @@ std::string QV_ModelExtensions::LabelInForce(int eqn) const {
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return {};
   const long leaf = LeafInForce(*m_model, eqn);
   return leaf >= 0 ? m_model->Leaves()[static_cast<std::size_t>(leaf)].label : eqns[static_cast<std::size_t>(eqn)].label;
+}
+
+bool hlx::ZeroDivisor(const QV_ModelType& model, int eqn, std::vector<const QV_VarParam*>* reads) {
+  const auto& eqns = model.Equations();
+  if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return false;
+  const long leaf = LeafInForce(model, eqn);
+  if (leaf == -1) return false;  // no branch holds: the equation reads 0
+  const std::vector<hlx::ExprNode>& nodes =
+      leaf >= 0 ? model.Leaves()[static_cast<std::size_t>(leaf)].expr : eqns[static_cast<std::size_t>(eqn)].expr;
+  // Each operator starts a subtree of the prefix expression: a division's
+  // dividend follows it, then its divisor.
+  for (std::size_t at = 0; at < nodes.size(); ++at) {
+    if (nodes[at].kind != hlx::ExprNode::Op || nodes[at].code != EOp_Divide) continue;
+    std::size_t i = at + 1;
+    EvaluateNode(nodes, i);
+    const std::size_t from = i;
+    if (EvaluateNode(nodes, i) != 0.0) continue;
+    for (std::size_t k = from; k < i && k < nodes.size(); ++k)
+      if (const QV_VarParam* v = nodes[k].variable; nodes[k].kind == hlx::ExprNode::Variable && v != nullptr &&
+                                                     std::find(reads->begin(), reads->end(), v) == reads->end())
+        reads->push_back(v);
+    return true;
+  }
+  return false;
 }
 
 QV_ModelDiscontinuity::~QV_ModelDiscontinuity() = default;

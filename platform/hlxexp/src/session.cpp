@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -536,6 +537,18 @@ void ClearUnwritten(std::vector<double>& out) {
 std::string GroupText(int group) { return group == 0 ? std::string() : ", group " + std::to_string(group); }
 }  // namespace
 
+std::string Problem::ZeroDivisorText(int row) const {
+  const RowInfo& info = m_rowInfo[static_cast<std::size_t>(row)];
+  std::vector<const QV_VarParam*> reads;
+  if (info.model == nullptr || !ZeroDivisor(*info.model, info.index, &reads)) return "";
+  if (reads.empty()) return ": it divides by 0";
+  std::string values;
+  for (const QV_VarParam* v : reads)
+    values += (values.empty() ? "" : ", ") + PathOf(v, m_top) + " = " + NumberText(v->NumericValue());
+  return ": it divides by " + (reads.size() == 1 ? values : "a term of " + values + " that is 0") +
+         " (give " + (reads.size() == 1 ? "it a value that keeps" : "them values that keep") + " the divisor from 0)";
+}
+
 bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what) {
   auto fail = [&](std::size_t k, const std::string& why) {
     const RowInfo& info = m_rowInfo[static_cast<std::size_t>(rows ? k : m_pattern[k].row)];
@@ -553,7 +566,7 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
     } else if (!asked) {
       return fail(k, " was written though not asked: the walk disagrees with its set-up");
     } else if (!std::isfinite(out[k])) {
-      return fail(k, std::isnan(out[k]) ? " is NaN" : " is infinite");
+      return fail(k, std::string(std::isnan(out[k]) ? " is NaN" : " is infinite") + ZeroDivisorText(row));
     }
   }
   return true;
@@ -739,8 +752,11 @@ std::string ParseNumber(const std::string& text, T* out) {
 std::string ParseIntegerMember(const std::string& member, int* first, int* last) {
   const std::size_t colon = member.find(':');
   const std::string a = member.substr(0, colon), b = colon == std::string::npos ? a : member.substr(colon + 1);
-  if (!ParseNumber(a, first).empty() || !ParseNumber(b, last).empty())
-    return "member " + member + " is no integer" + (colon == std::string::npos ? "" : " range");
+  const std::string whyFirst = ParseNumber(a, first), whyLast = whyFirst.empty() ? ParseNumber(b, last) : whyFirst;
+  if (whyLast == "out of range")
+    return "member " + member + " is out of range: a member is an integer from " + std::to_string(INT_MIN) + " to " +
+           std::to_string(INT_MAX);
+  if (!whyLast.empty()) return "member " + member + " is no integer" + (colon == std::string::npos ? "" : " range");
   if (*last < *first) return "the range " + member + " ends below its start";
   return "";
 }
@@ -825,7 +841,21 @@ std::string TakesNoValue(const QV_Type* target, const QV_Containable* top) {
 }
 }  // namespace
 
-std::string ReadNumber(const std::string& text, double* out) { return ParseNumber(text, out); }
+namespace {
+// Of a real number out of range: whether its size is too large or too
+// small (C's reading of the same text tells which), and the limit.
+std::string RealRange(const std::string& text) {
+  if (std::fabs(std::strtod(text.c_str(), nullptr)) < 1.0)
+    return "its size is below the smallest number other than 0, " +
+           NumberText(std::numeric_limits<double>::denorm_min()) + ": give 0 or a number of a larger size";
+  return "its size is above the largest number, " + NumberText(std::numeric_limits<double>::max());
+}
+}  // namespace
+
+std::string ReadNumber(const std::string& text, double* out) {
+  const std::string why = ParseNumber(text, out);
+  return why == "out of range" ? why + ": " + RealRange(text) : why;
+}
 std::string ReadInteger(const std::string& text, long long* out) { return ParseNumber(text, out); }
 
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
@@ -853,13 +883,19 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   } else if (dynamic_cast<QV_REALVARIABLE*>(target) != nullptr ||
              dynamic_cast<QV_REALPARAMETER*>(target) != nullptr) {
     double d = 0;
-    if (std::string why = ParseNumber(text, &d); !why.empty()) return fail(path + ": " + why + ": " + text);
+    if (std::string why = ParseNumber(text, &d); !why.empty())
+      return fail(path + ": " + why + ": " + text + (why == "out of range" ? " (" + RealRange(text) + ")" : ""));
     value = XJValue(d);
     structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
   } else if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr) {
     long long i = 0;
-    if (std::string why = ReadInteger(text, &i); !why.empty()) return fail(path + ": " + why + ": " + text);
-    if (i < INT_MIN || i > INT_MAX) return fail(path + ": out of range: " + text);
+    const auto* integer = dynamic_cast<QV_INTEGERPARAMETER*>(target);
+    const std::string why = ReadInteger(text, &i);
+    // Past an int it is past the parameter's bounds too: they are named.
+    if (why == "out of range" || (why.empty() && (i < INT_MIN || i > INT_MAX)))
+      return fail(path + ": out of range: " + text + " (it takes an integer from " + std::to_string(integer->Lower()) +
+                  " to " + std::to_string(integer->Upper()) + ")");
+    if (!why.empty()) return fail(path + ": " + why + ": " + text);
     value = XJValue(static_cast<int>(i));
   } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
     if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")

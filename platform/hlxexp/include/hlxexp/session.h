@@ -205,6 +205,9 @@ class HLXEXP_API Problem {
   // The checks of the header comment, after every model wrote into out
   // (rows: one value per row; else one per entry).
   bool CheckWritten(std::vector<double>& out, int group, bool rows, const char* what);
+  // Of a row that is no finite number: ": it divides by ..." naming the
+  // divisor found 0 and the values it reads, or "" when none is.
+  std::string ZeroDivisorText(int row) const;
   // Pre-calls (pre) or post-calls every registered procedure object.
   int CallProcedures(bool pre);
   QV_ModelType* m_top;
@@ -229,9 +232,16 @@ class HLXEXP_API Problem {
   std::string GivenOutsideBounds() const;
 };
 
+// Of equation eqn of model, as its tree in force reads the current values:
+// whether a division in it divides by 0 (the first such), and the
+// variables and parameters that divisor reads, into *reads (none when it
+// reads none). A residual that is no finite number is most often this.
+HLXEXP_API bool ZeroDivisor(const QV_ModelType& model, int eqn, std::vector<const QV_VarParam*>* reads);
+
 // A user's number as SetValue reads one (one decimal number and nothing
-// else): why the text is none ("not a number", "out of range", "not a
-// finite number"), or "" with *out set.
+// else): why the text is none ("not a number", "out of range: its size is
+// above the largest number, ..." or "... below the smallest number other
+// than 0, ...", "not a finite number"), or "" with *out set.
 HLXEXP_API std::string ReadNumber(const std::string& text, double* out);
 // A user's integer as SetValue reads an integer parameter's value (an
 // optional sign, then decimal digits, leading zeros taken): why the text is

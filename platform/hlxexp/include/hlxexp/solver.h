@@ -108,7 +108,7 @@ struct SolveIteration {
   double residual;   // largest absolute residual
   double scaled;     // largest scaled residual
   double step;       // largest absolute change of an unknown (0 at the start)
-  double damping;    // the step factor taken (1 at the start)
+  double damping;    // the multiple of the Newton step taken: below 1 shortened, 2, 4, ... lengthened (1 at the start)
   bool fallback;     // the step taken was the regularised one
   int attempt = 0;   // the attempt it belongs to (SolveReport::attempts)
 };
