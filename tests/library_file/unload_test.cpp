@@ -41,7 +41,6 @@ void OpenUseAndClose() {
   }
   QV_ModelType* stream = library.Create("WORKSTREAM");
   ASSERT_NE(stream, nullptr);
-  stream->AddRef();
   for (const char* name : kGuards)
     EXPECT_NE(*static_cast<const unsigned char*>(library.Symbol(name)), 0) << name << ": not built by the first use";
   stream->Release();
