@@ -41,18 +41,31 @@
 #  define BRINDLE_TEMPLATE_API BRINDLE_API
 #endif
 
-// A member whose body the class shows (an inline function) and which is
-// exported with its class all the same, with the function-local statics of
-// its body: on Linux the member is exported by its own marker, which the
-// hidden default of inline functions would otherwise drop (the statics
-// keep their unique global names); on Windows the DLL's module definition
-// file names the member and its statics, chosen from the objects like
-// every other export (library/CMakeLists.txt).
+// An inline member that is exported with its class all the same, with the
+// function-local statics of its body (an owner, below): on Linux the
+// member is exported by its own marker, which the hidden default of inline
+// functions would otherwise drop (the statics keep their global names); on
+// Windows the DLL's module definition file names the member and its
+// statics, chosen from the objects like every other export
+// (library/CMakeLists.txt).
 #if defined(_WIN32)
 #  define BRINDLE_INLINE_API
 #else
 #  define BRINDLE_INLINE_API __attribute__((visibility("default")))
 #endif
+
+// An owner: an exported member whose function-local statics are objects of
+// the library that defines it (a type's static default, a shared value, a
+// lookup's table), exported with it under their function-local names. The
+// class declares it (BRINDLE_INLINE_API); the one source file that makes
+// the class defines it, inline (which gives its statics and their guards
+// their global names) and nowhere else, so a client, which sees the
+// declaration only, calls it and never holds a copy of a static of its
+// own. The process so has one of each whatever a client's compiler
+// inlines and whichever library the host loads first: built by the code of
+// the library that defines it, destroyed when that library unloads, and
+// never one in the memory of another library that can unload before it.
+#define BRINDLE_OWNER inline
 
 // The export marker stands on the declaration, which the one source file
 // that makes the instance sees before it makes it.

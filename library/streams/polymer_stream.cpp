@@ -470,6 +470,12 @@ void brindle::streams::UniteSamplePoints(QV_POLYMERSTREAM& stream, QV_SetValue& 
   }
 }
 
+BRINDLE_OWNER QV_SetValue& QV_POLYMERSTREAM::UnionFn137323104() {
+  static QV_SetValue result(XJValue::kSetBit);
+  brindle::streams::UniteSamplePoints(*this, result);
+  return result;
+}
+
 // The set function is emitted here, whether or not its calls are inlined,
 // and exported with its value object.
 namespace {

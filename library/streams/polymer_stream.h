@@ -324,12 +324,9 @@ class BRINDLE_API QV_POLYMERSTREAM : public QV_GENERICSTREAM {
   // The set of the distinct sample points RARRAY(1) to RARRAY(NPTSMWD),
   // when the distribution is sampled for a stream with polymer (else
   // empty): one value shared by every polymer stream, recomputed by each
-  // call. The value object is exported under its function-local name.
-  BRINDLE_INLINE_API QV_SetValue& UnionFn137323104() {
-    static QV_SetValue result(XJValue::kSetBit);
-    brindle::streams::UniteSamplePoints(*this, result);
-    return result;
-  }
+  // call. The value object is exported under its function-local name
+  // (an owner, BRINDLE_OWNER, defined in the stream's source file).
+  BRINDLE_INLINE_API QV_SetValue& UnionFn137323104();
   // The sums of its equations, one member per place (Sigma<n>).
   BRINDLE_POLYMER_SIGMA_DECLARATIONS
   BRINDLE_POLYMER_SIGMAS_INLET(BRINDLE_POLYMER_SIGMA_DECLARATION)

@@ -299,16 +299,16 @@ TEST(ExportedSurface, ExportsNothingTheSurfaceDoesNotName) {
   EXPECT_EQ(ExportedSurface::Get().Unexpected(), std::vector<std::string>{});
 }
 
-// The library binds its own symbols when it is linked: that is sound only
-// while a copy of one of its objects elsewhere (a program's copy
-// relocation, a client library's definition) can't hold other values than
-// its own. So every exported object it binds lies in read-only data or in
-// the part that is read-only once relocated (vtables, typeinfo, constant
-// tables); a writable one (the function-local statics of the inline members
-// and their guards: static defaults, a declaration's byte tables) the
-// library reaches through the loader, by a relocation that names it, as
-// every other copy does.
-TEST(LibraryFile, ExportsNoWritableObjectThatItBinds) {
+// The library binds its own symbols when it is linked: the loader looks up
+// none of them at its load. That is sound only while no copy of one of its
+// objects elsewhere (a program's copy relocation, a client library's
+// definition) can hold other values than its own. So every exported object
+// it defines lies in read-only data or in the part that is read-only once
+// relocated (vtables, typeinfo, constant tables), except the statics of
+// its owners and their first-use guards (static defaults, shared values,
+// a declaration's tables), which only the library defines: a client sees
+// their owners' declarations, never their bodies.
+TEST(LibraryFile, BindsItsOwnSymbolsAndExportsNoWritableObjectButItsOwnersStatics) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the DLL imports and exports through its tables";
 #else
@@ -339,8 +339,8 @@ TEST(LibraryFile, ExportsNoWritableObjectThatItBinds) {
       if (ELF64_R_SYM(r.r_info) != 0) lookedUp.insert(ELF64_R_SYM(r.r_info));
     }
   }
-  std::vector<std::string> writable;
-  int objects = 0, writableObjects = 0;
+  std::vector<std::string> ownLookedUp, writable;
+  int objects = 0, statics = 0;
   for (std::size_t i = 0; i < header.e_shnum; ++i) {
     const Elf64_Shdr table = section(i);
     if (table.sh_type != SHT_DYNSYM) continue;
@@ -348,21 +348,28 @@ TEST(LibraryFile, ExportsNoWritableObjectThatItBinds) {
     for (std::size_t k = 1; k < table.sh_size / sizeof(Elf64_Sym); ++k) {
       Elf64_Sym symbol;
       std::memcpy(&symbol, file.data() + table.sh_offset + k * sizeof symbol, sizeof symbol);
+      if (symbol.st_shndx == SHN_UNDEF) continue;
+      const std::string name = reinterpret_cast<const char*>(file.data() + names.sh_offset + symbol.st_name);
+      if (lookedUp.contains(k)) ownLookedUp.push_back(name);
       const int type = ELF64_ST_TYPE(symbol.st_info);
-      if (symbol.st_shndx == SHN_UNDEF || symbol.st_shndx >= SHN_LORESERVE || (type != STT_OBJECT && type != STT_TLS))
-        continue;
+      if (symbol.st_shndx >= SHN_LORESERVE || (type != STT_OBJECT && type != STT_TLS)) continue;
       ++objects;
       const bool inRelro = symbol.st_value >= relro && symbol.st_value + symbol.st_size <= relroEnd;
-      const std::string name = reinterpret_cast<const char*>(file.data() + names.sh_offset + symbol.st_name);
       // (The sanitizer build's markers beside each global are its own.)
-      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) != 0 && !inRelro && !name.starts_with("__odr_asan")) {
-        ++writableObjects;
-        if (!lookedUp.contains(k)) writable.push_back(name);
-      }
+      if ((section(symbol.st_shndx).sh_flags & SHF_WRITE) == 0 || inRelro || name.starts_with("__odr_asan")) continue;
+      // A function-local static (_ZZ) or its guard (_ZGVZ).
+      if (name.starts_with("_ZZ") || name.starts_with("_ZGVZ"))
+        ++statics;
+      else
+        writable.push_back(name);
     }
   }
   EXPECT_GT(objects, 1000) << "vtables and typeinfo are exported objects";
-  EXPECT_GT(writableObjects, 1000) << "the static defaults and their guards are exported";
+  EXPECT_GT(statics, 1000) << "the static defaults and their guards are exported";
+  EXPECT_EQ(ownLookedUp.size(), 0u) << "looked up at every load, though the library defines them: "
+                                    << ::testing::PrintToString(ownLookedUp.size() > 20
+                                           ? std::vector<std::string>(ownLookedUp.begin(), ownLookedUp.begin() + 20)
+                                           : ownLookedUp);
   EXPECT_EQ(writable, std::vector<std::string>{});
 #endif
 }

@@ -1032,11 +1032,14 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
       return brindle::proc::InTable(i, bIsVar.size()) && bIsVar[static_cast<std::size_t>(i)] != 0;      \
     }                                                                                                    \
   }
-#define BRINDLE_PROCEDURE_LOOKUPS(ROW)                                                    \
-  BRINDLE_INLINE_API static int Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)              \
-  BRINDLE_INLINE_API static int Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)  \
-  BRINDLE_INLINE_API static bool IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+#define BRINDLE_PROCEDURE_LOOKUPS(ROW)          \
+  BRINDLE_INLINE_API static int Type(int i);       \
+  BRINDLE_INLINE_API static int Dimensions(int i); \
+  BRINDLE_INLINE_API static bool IsVariableInput(int i);
 #define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
+  BRINDLE_OWNER int NAME::Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)                                   \
+  BRINDLE_OWNER int NAME::Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)                       \
+  BRINDLE_OWNER bool NAME::IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)          \
   [[gnu::used]] static const struct {                                                                    \
     int (*type)(int);                                                                                    \
     int (*dimensions)(int);                                                                              \

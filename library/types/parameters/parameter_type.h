@@ -99,15 +99,16 @@ struct StoredList {
 #define BRINDLE_STORED_14(V, ...) V "\"" BRINDLE_STORED_13(__VA_ARGS__)
 #define BRINDLE_STORED_15(V, ...) V "\"" BRINDLE_STORED_14(__VA_ARGS__)
 #define BRINDLE_STORED_16(V, ...) V "\"" BRINDLE_STORED_15(__VA_ARGS__)
-#define BRINDLE_DECLARE_List(NAME, ATTRIBUTE, TYPE, LIST)                                         \
-  BRINDLE_INLINE_API const QV_Value* QV_Default##ATTRIBUTE() const override {                     \
-    static const QV_StrSetValue Value(BRINDLE_STORED_LIST LIST);                                 \
-    static const QV_Value Default(Value, 0u);                                                     \
-    return &Default;                                                                              \
-  }
+#define BRINDLE_DECLARE_List(NAME, ATTRIBUTE, TYPE, LIST) \
+  BRINDLE_INLINE_API const QV_Value* QV_Default##ATTRIBUTE() const override;
 #define BRINDLE_DECLARE_Text(NAME, ATTRIBUTE, TYPE, X) const char* QV_Default##ATTRIBUTE() const override;
 
-#define BRINDLE_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)
+#define BRINDLE_DEFINE_List(NAME, ATTRIBUTE, TYPE, LIST)               \
+  BRINDLE_OWNER const QV_Value* NAME::QV_Default##ATTRIBUTE() const {   \
+    static const QV_StrSetValue Value(BRINDLE_STORED_LIST LIST);       \
+    static const QV_Value Default(Value, 0u);                           \
+    return &Default;                                                    \
+  }
 #define BRINDLE_LOCAL_List(NAME, ATTRIBUTE)                           \
   {#NAME, "QV_Default" #ATTRIBUTE, true, "Value", true},              \
   {#NAME, "QV_Default" #ATTRIBUTE, true, "Default", false},

@@ -15,9 +15,11 @@
 // operation per cell (QV_DefaultVALUE, ..., QV_PQRow, QV_PQCol), all
 // exported members of the class itself. Each default is a function-local
 // static value object of its own, named Default, built on first use and
-// kept until unload, and exported with its guard under its function-local
-// name; a position is a constant. BRINDLE_VARIABLE_TYPE_DEFINITIONS (row)
-// defines the rest, in the one source file that makes the type.
+// destroyed when the library unloads, and exported with its guard under
+// its function-local name; a position is a constant.
+// BRINDLE_VARIABLE_TYPE_DEFINITIONS (row) defines the operations, the
+// defaults among them (owners, frame/api.h), in the one source file that
+// makes the type.
 #pragma once
 
 #include <type_traits>
@@ -74,19 +76,20 @@ constexpr auto CellValue(V v) {
 #define BRINDLE_CELLS_7(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_6(M, NAME, __VA_ARGS__)
 #define BRINDLE_CELLS_8(M, NAME, C, ...) BRINDLE_CELL(M, NAME, C) BRINDLE_CELLS_7(M, NAME, __VA_ARGS__)
 
-// The operation of a cell. A default is defined in the class, exported
-// with it (BRINDLE_INLINE_API), so that its static value object is exported
-// too, under its function-local name; a position is defined in the source
-// file that makes the type.
+// The operation of a cell, defined in the source file that makes the type.
+// A default is an owner (BRINDLE_OWNER): its static value object is
+// exported with it, under its function-local name; a position is a plain
+// member.
 #define BRINDLE_DECLARE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DECLARE_##KIND(NAME, ATTRIBUTE, TYPE, X)
-#define BRINDLE_DECLARE_Default(NAME, ATTRIBUTE, TYPE, X)                 \
-  BRINDLE_INLINE_API const QV_Value* QV_Default##ATTRIBUTE() const override { \
-    static QV_Value Default(brindle::CellValue<NAME, TYPE>(X), 0u);      \
-    return &Default;                                                      \
-  }
+#define BRINDLE_DECLARE_Default(NAME, ATTRIBUTE, TYPE, X) \
+  BRINDLE_INLINE_API const QV_Value* QV_Default##ATTRIBUTE() const override;
 #define BRINDLE_DECLARE_Position(NAME, ATTRIBUTE, TYPE, X) int QV_##ATTRIBUTE() const override;
 #define BRINDLE_DEFINE_CELL(NAME, KIND, ATTRIBUTE, TYPE, X) BRINDLE_DEFINE_##KIND(NAME, ATTRIBUTE, TYPE, X)
-#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)
+#define BRINDLE_DEFINE_Default(NAME, ATTRIBUTE, TYPE, X)            \
+  BRINDLE_OWNER const QV_Value* NAME::QV_Default##ATTRIBUTE() const { \
+    static QV_Value Default(brindle::CellValue<NAME, TYPE>(X), 0u); \
+    return &Default;                                                \
+  }
 #define BRINDLE_DEFINE_Position(NAME, ATTRIBUTE, TYPE, X) \
   int NAME::QV_##ATTRIBUTE() const { return X; }
 
