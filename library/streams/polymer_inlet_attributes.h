@@ -11,9 +11,11 @@
 // POLSCALES(a). The relations read some attributes without a test of their
 // own ("ZMOM", "SFLOW", "SZMOM", "SSFLOW"): an equation reading an element
 // that the inlet or the scales lack is skipped (IfComplete). The third
-// moment's relations, of a feed and of a connected inlet, composite and
-// per site, read the second moment beside it: a selection with the third
-// moment and without the second is refused.
+// moment's relations, composite and per site, read the second moment
+// beside it: a feed's stands on the stream's selection, which must hold
+// the second moment with the third; a connected inlet's stands on the
+// stream's third moment and reads the inlet's second, which the inlet's own
+// sets must hold. Either lack is refused.
 #pragma once
 
 #include <type_traits>
@@ -60,6 +62,32 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
                   "POLYMERSTREAM: %s reads %s because %s holds %s, and %s lacks %s: add %s to the attribute "
                   "selection POLY-ATT\n",
                   row, element, set, tested, set, read, read);
+        });
+  }
+
+  // The relation `row` of a connected inlet, which stands while the
+  // stream's `Set` holds `tested`, reads the inlet's `read` (`element`
+  // names it) and its scale factor: an inlet whose own set (`InletSet`,
+  // which takes the stream's set unless given) lacks it, or scales without
+  // it, are refused when the equations are set up.
+  template <auto Set, auto InletSet>
+  static constexpr auto InletReads(const char* row, const char* set, const char* tested, const char* read,
+                                   const char* element) {
+    const auto inletHolds = [=](S& m) { return StringInSet(read, ((*m.IN_F).*InletSet).v()) != 0; };
+    const auto scaled = [=](S& m) { return StringInSet(read, m.ALLATTS.v()) != 0; };
+    return Require(
+        [=](S& m) { return StringInSet(tested, (m.*Set).v()) == 0 || (inletHolds(m) && scaled(m)); },
+        [=](S& m) {
+          if (!inletHolds(m))
+            XjPrint(-1,
+                    "POLYMERSTREAM: %s reads %s because %s holds %s, and the inlet's IN_F.%s lacks %s: add %s to "
+                    "IN_F.%s, which takes %s (the attribute selection POLY-ATT) unless given\n",
+                    row, element, set, tested, set, read, read, set, set);
+          else
+            XjPrint(-1,
+                    "POLYMERSTREAM: %s reads POLSCALES(%s) because %s holds %s, and POLSCALES has no factor for "
+                    "%s: add %s to the attribute selection POLY-ATT\n",
+                    row, read, set, tested, read, read);
         });
   }
 
@@ -249,7 +277,7 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
       SegmentWeight,
       Average(0.001 * sv<&S::DPN>, 0.001, SFLOWS, ZMOM, "SFLOW", "ZMOM"),
       If(Contains(ATTS, "SMOM"), Average(0.001 * sv<&S::DPW>, 0.001, Scalar("SMOM"), SFLOWS, "SMOM", "SFLOW")),
-      AlsoReads<&S::ATTS>("QV_Eqn258", "ATTS", "TMOM", "SMOM", "IN_F.POLSCALAR(SMOM)"),
+      InletReads<&S::ATTS, &Port::ATTS>("QV_Eqn258", "ATTS", "TMOM", "SMOM", "IN_F.POLSCALAR(SMOM)"),
       No<258>(If(Contains(ATTS, "TMOM"),
                  Average(0.001 * sv<&S::DPZ>, 0.001, Scalar("TMOM"), Scalar("SMOM"), "TMOM", "SMOM"))),
       If(Contains(ATTS, "LCB"), Average(sv<&S::FLCB>, 1000.0, Scalar("LCB"), SFLOWS, "LCB", "SFLOW")),
@@ -299,7 +327,7 @@ struct PolymerInletAttributes : PolymerAttributeTerms {
   }
   static constexpr auto SSFLOWS = SiteSegSum<1, 0>("SSFLOW");
   static constexpr auto derivedSites = IfComplete(
-      AlsoReads<&S::SITEATTS>("QV_Eqn277", "SITEATTS", "STMOM", "SSMOM", "IN_F.POLSITE(i,SSMOM)"),
+      InletReads<&S::SITEATTS, &Port::SITEATTS>("QV_Eqn277", "SITEATTS", "STMOM", "SSMOM", "IN_F.POLSITE(i,SSMOM)"),
       ForEach(t::SITES,
       No<273>(Average(0.001 * el<&S::SDPN, 0>, 0.001, SSFLOWS, SZMOM, "SSFLOW", "SZMOM")),
       Eq(el<&S::SPFRAC, 0>, SSFLOWS / (EPS + InletAllSegmentSites<1>("SSFLOW"))),

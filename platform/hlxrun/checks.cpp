@@ -936,4 +936,99 @@ std::vector<std::string> FlashDisagreements(const hlx::Problem& problem, const Q
   return out;
 }
 
+namespace {
+// What equation row of the problem gives its first variable at the current
+// time: the row relates that variable to the time alone (left side the
+// variable, the time in the right side, no run-time alternative); NaN for
+// any other row.
+double GivenByTime(const hlx::Problem& problem, int row, const QV_REALVARIABLE** variable) {
+  const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
+  const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
+  const std::vector<hlx::ExprNode>& e = record.expr;
+  *variable = nullptr;
+  if (record.procedure || record.alternative >= 0 || e.size() < 3 || e[0].kind != hlx::ExprNode::Op ||
+      e[0].code != EOp_Minus || e[1].kind != hlx::ExprNode::Variable)
+    return std::nan("");
+  const bool timed = std::any_of(e.begin() + 2, e.end(), [](const hlx::ExprNode& n) {
+    return n.kind == hlx::ExprNode::Op && n.code == EOp_Time;
+  });
+  *variable = dynamic_cast<const QV_REALVARIABLE*>(e[1].variable);
+  if (!timed || *variable == nullptr || dynamic_cast<const QV_Derivative*>(*variable) != nullptr) return std::nan("");
+  // The residual is the variable less the right side.
+  return (*variable)->NumericValue() - problem.EvaluateRow(row);
+}
+}  // namespace
+
+std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
+  const double time = QV_REALVARIABLE::Time();
+  // The rows of the values given (a failed build is the evaluation's to
+  // report).
+  if (time == 0.0 || (problem.NeedsBuild() && problem.Build() != 0)) return "";
+  for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
+    const QV_REALVARIABLE* variable = nullptr;
+    const double value = GivenByTime(problem, row, &variable);
+    // An infinite value is the evaluation's to refuse (Explained).
+    if (variable == nullptr || !std::isfinite(value)) continue;
+    const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
+    if (value >= lower && value <= upper) continue;
+    const bool below = value < lower;
+    const double bound = below ? lower : upper;
+    const std::string path = hlx::Problem::PathOf(variable, problem.Top());
+    // Where the row is linear in the time: the last time within the bound,
+    // cut to six digits.
+    std::string give = "give a time that keeps " + path + " within its bounds";
+    hlx::SetTime(0.0);
+    const double atZero = GivenByTime(problem, row, &variable);
+    hlx::SetTime(time / 2);
+    const double atHalf = GivenByTime(problem, row, &variable);
+    hlx::SetTime(time);
+    const double slope = (value - atZero) / time;
+    if (std::isfinite(slope) && slope != 0.0 && std::fabs(atHalf - (atZero + value) / 2) <= 1e-9 * std::fabs(value))
+      if (const double within = (bound - atZero) / slope; within > 0.0 && std::isfinite(within)) {
+        const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(within)));
+        give = "give a time of at most " + hlx::NumberText(std::floor(within * scale) / scale);
+      }
+    return "--time " + hlx::NumberText(time) + ": " + type + "'s equation " +
+           problem.Rows()[static_cast<std::size_t>(row)].label + " gives " + path + " = " + hlx::NumberText(value) +
+           " at that time, " + (below ? "below its lower" : "above its upper") + " bound " + hlx::NumberText(bound) +
+           ", which no solve can pass: " + give;
+  }
+  return "";
+}
+
+std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
+  // The models of the values given (a failed build is the solve's to report).
+  if (problem.NeedsBuild() && problem.Build() != 0) return "";
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* z = dynamic_cast<const QV_Matrix*>(model->FindProperty("Z"));
+    if (z == nullptr) continue;
+    std::string fixed;
+    bool none = true;
+    for (const QV_Type* element : z->ContainedObjects()) {
+      const auto* x = dynamic_cast<const QV_REALVARIABLE*>(element);
+      none = x != nullptr && !x->IsSolverVariable() && x->NumericValue() == 0.0;
+      if (!none) break;
+      fixed += (fixed.empty() ? "" : ", ") + hlx::Problem::PathOf(x, problem.Top()) + " = 0";
+    }
+    if (!none || fixed.empty()) continue;
+    const std::string path = hlx::Problem::PathOf(z, problem.Top());
+    return type + "'s composition " + path + " has every mole fraction fixed at 0 (" + fixed +
+           "): no material, which has no phases to find (a solve would end at a root of none); give " + path +
+           " values that sum to 1";
+  }
+  return "";
+}
+
+void WarnReplaced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& sets) {
+  for (const std::string& set : sets) {
+    const std::string path = set.substr(0, set.find('='));
+    const auto* target = dynamic_cast<const QV_VarParam*>(problem.Find(path));
+    // A value the user gave stays the user's until a model's assignment
+    // that the host lets prevail replaces it (an internal index set's).
+    if (target == nullptr || target->IsUserAssigned() || target->AssignmentCount() == 0) continue;
+    Warn("--set " + set + ": " + type + "'s own statements replaced it (" + path + " is " + target->ValueText() +
+         "), so it changes nothing");
+  }
+}
+
 }  // namespace hlxrun

@@ -130,5 +130,17 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
 // After a run: a warning of each global structure (--structure NAME=TYPE)
 // that no structure reference of the instance or of the structures names.
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures);
+// After the build: why the simulation time is refused ("": it is not): an
+// equation that gives a variable from the time alone (TIMESEC = t x
+// TIMESCALER) gives it a value outside its bounds, where no solve can
+// follow; the bound named, and the last time within it.
+std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
+// Before a solve: why it is refused ("": it is not): a model's composition
+// Z (a flash's feed) whose every mole fraction is fixed at 0, no material,
+// where a solve would end at a root of no phases.
+std::string NoMaterial(hlx::Problem& problem, const std::string& type);
+// After a run: a warning of each --set value that a model's statements
+// replaced (an internal index set, which holds what its model gives it).
+void WarnReplaced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& sets);
 
 }  // namespace hlxrun

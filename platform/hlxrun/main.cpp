@@ -207,6 +207,7 @@ struct Run {
   std::string maxPropertiesText = std::to_string(hlx::kDefaultPropertyBudget);
   long maxProperties = hlx::kDefaultPropertyBudget;
   std::string script;
+  bool scriptGiven = false;  // --script, even with an empty name
   std::vector<std::string> sets;
   std::vector<std::string> connects;
   std::vector<std::string> inputs, outputs;
@@ -364,11 +365,12 @@ std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
          kComponentsHint + ")";
 }
 
-// The type's script of the name --script gives, as its text stands.
+// The type's script of the name --script gives, as its text stands; an
+// empty name is none, and is refused with the scripts the type has.
 int PrintScript(const Run& run, QV_ModelType* instance) {
   std::u16string name;
   for (char c : run.script) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  const char16_t* text = instance->Script(name.c_str(), 0);
+  const char16_t* text = name.empty() ? nullptr : instance->Script(name.c_str(), 0);
   std::string out;
   for (const char16_t* c = text; c != nullptr && *c != u'\0'; ++c)
     out.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
@@ -377,7 +379,8 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
   if (text == nullptr) {
     std::string offered;
     for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
-    return Fail(run.type + " has no script " + run.script +
+    return Fail((run.script.empty() ? "--script: an empty name is no script of " + run.type
+                                    : run.type + " has no script " + run.script) +
                 (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
   }
   if (g_json)
@@ -564,6 +567,7 @@ std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const 
     if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return why;
   hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), inputs.components, run.options, run.lists);
   hlxrun::WarnUnreferenced(problem, run.type, run.structures);
+  hlxrun::WarnReplaced(problem, run.type, run.sets);
   return "";
 }
 
@@ -787,7 +791,7 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
   QV_ModelType* instance = library.Create(run.type);
   if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
-  if (!run.script.empty()) return PrintScript(run, instance);
+  if (run.scriptGiven) return PrintScript(run, instance);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
 
@@ -797,7 +801,9 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = Connect(run, problem); !why.empty()) return Fail(why);
   if (std::string why = Build(run, problem, inputs); !why.empty()) return Fail(why);
   if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
+  if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
 
+  if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
@@ -838,7 +844,7 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
       {run.listComponents, "--list-components", {"--list-components", "--json", "--library"},
        "it lists the property system's components"},
       {run.list, "--list", {"--list", "--json", "--library"}, "it lists the types the library offers"},
-      {!run.script.empty(), "--script", {"--script", "TYPE", "--json", "--library"}, "it prints the type's script"},
+      {run.scriptGiven, "--script", {"--script", "TYPE", "--json", "--library"}, "it prints the type's script"},
   };
   for (const Mode& mode : modes) {
     if (!mode.on) continue;
@@ -1087,6 +1093,7 @@ int main(int argc, char** argv) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
   g_json = run.json;
+  run.scriptGiven = app.count("--script") != 0;
   if (std::string why = ArgumentsProblem(app, run); !why.empty()) return Fail(why);
   if (run.listComponents) return ListComponents(run.json);
   if (!run.list && run.type.empty()) {

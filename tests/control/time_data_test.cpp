@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/time_data.h"
+#include "hlxexp/array.h"
 #include "hlxexp/solver.h"
 #include "support/messages.h"
 #include "support/model_checks.h"
@@ -171,6 +172,33 @@ TEST(TimeData, ASourceWithoutDataIsRefusedWithAMessage) {
     EXPECT_NE(printed.text.find("TIMEDATA: NPTS is "), std::string::npos) << printed.text;
     EXPECT_NE(printed.text.find("the source needs at least one data point"), std::string::npos) << printed.text;
   }
+}
+
+// A count given above the bound the source's own statements set (NPTS at
+// most 32767) is refused before anything is made of it: the points and
+// their data stay unmade, though the statements that make them come after
+// the bound in the same pass.
+TEST(TimeData, ACountAboveItsBoundIsRefusedBeforeItsPointsAreMade) {
+  auto* m = new QV_TIMEDATA(true);
+  hlx::Problem problem(m);
+  const long alive = hlx::LiveProperties();
+  // Given before the first build, before the statements set the bound.
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("NPTS", "32768", &error)) << error;
+  EXPECT_EQ(problem.Build(), -1);
+  EXPECT_NE(problem.Error().find("NPTS: value rejected: 32768 (outside its bounds 1 to 32767, refused before "
+                                 "anything is made of it)"),
+            std::string::npos)
+      << problem.Error();
+  EXPECT_EQ(m->TIMESET.ValueText(), "{}");
+  EXPECT_EQ(m->TIMESET2.ValueText(), "{}");
+  EXPECT_TRUE(m->X.ContainedObjects().empty());
+  EXPECT_LT(hlx::LiveProperties() - alive, 10) << "nothing in proportion to the count";
+  // At the bound the points are made, and the sets take values again.
+  ASSERT_TRUE(problem.SetValue("NPTS", "3", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(m->TIMESET.ValueText(), "{0, 36, 72}");
+  EXPECT_EQ(m->X.ContainedObjects().size(), 3u);
 }
 
 TEST(TimeData, PassesTheEquationChecksAndSolvesAtAnyTime) {

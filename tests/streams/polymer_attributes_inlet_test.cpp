@@ -337,10 +337,14 @@ TEST(PolymerInletAttributes, AnAttributeTheInletLacksLeavesOutItsEquations) {
   brindle::testing::CheckEquations(s.problem, {.points = 1});
 }
 
-// The third moment's relations, of a feed and of a connected inlet whose
-// derived attributes are asked, read the second moment: a selection with
-// the third and without the second is refused at set-up, naming the row,
-// what it reads and what to add; with both the row stands.
+// The third moment's relation of a feed reads the second moment on the
+// stream's own selection: a selection with the third and without the
+// second is refused at set-up, naming the row, what it reads and what to
+// add. That of a connected inlet whose derived attributes are asked stands
+// on the stream's third moment and reads the inlet's second: it stands
+// while the inlet's own set holds it, whatever the stream's does, and an
+// inlet set without it is refused, naming that set. With both the rows
+// stand.
 TEST(PolymerInletAttributes, AThirdMomentWithoutTheSecondIsRefusedAtSetUp) {
   struct Case {
     const char* sites;
@@ -348,6 +352,7 @@ TEST(PolymerInletAttributes, AThirdMomentWithoutTheSecondIsRefusedAtSetUp) {
     bool connected;
     int row;
     const char* message;  // none: the row stands, once per site
+    Values given = {};    // the stream's or the inlet's set given apart
   };
   const Case cases[] = {
       {"{}", "{ZMOM,SFLOW,TMOM}", false, 213,
@@ -356,27 +361,62 @@ TEST(PolymerInletAttributes, AThirdMomentWithoutTheSecondIsRefusedAtSetUp) {
       {"1:2", "{SZMOM,SSFLOW,STMOM}", false, 233,
        "POLYMERSTREAM: QV_Eqn233 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and SITEATTS lacks "
        "SSMOM: add SSMOM to the attribute selection POLY-ATT"},
+      // The inlet's set follows the stream's, or is given without.
       {"{}", "{ZMOM,SFLOW,TMOM}", true, 258,
-       "POLYMERSTREAM: QV_Eqn258 reads IN_F.POLSCALAR(SMOM) because ATTS holds TMOM, and ATTS lacks SMOM: add "
-       "SMOM to the attribute selection POLY-ATT"},
+       "POLYMERSTREAM: QV_Eqn258 reads IN_F.POLSCALAR(SMOM) because ATTS holds TMOM, and the inlet's IN_F.ATTS "
+       "lacks SMOM: add SMOM to IN_F.ATTS, which takes ATTS (the attribute selection POLY-ATT) unless given"},
+      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", true, 258,
+       "POLYMERSTREAM: QV_Eqn258 reads IN_F.POLSCALAR(SMOM) because ATTS holds TMOM, and the inlet's IN_F.ATTS "
+       "lacks SMOM",
+       {{"IN_F.ATTS", "{ZMOM,SFLOW,TMOM}"}}},
       {"1:2", "{SZMOM,SSFLOW,STMOM}", true, 277,
-       "POLYMERSTREAM: QV_Eqn277 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and SITEATTS lacks "
-       "SSMOM: add SSMOM to the attribute selection POLY-ATT"},
+       "POLYMERSTREAM: QV_Eqn277 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and the inlet's "
+       "IN_F.SITEATTS lacks SSMOM: add SSMOM to IN_F.SITEATTS, which takes SITEATTS (the attribute selection "
+       "POLY-ATT) unless given"},
+      {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", true, 277,
+       "POLYMERSTREAM: QV_Eqn277 reads IN_F.POLSITE(i,SSMOM) because SITEATTS holds STMOM, and the inlet's "
+       "IN_F.SITEATTS lacks SSMOM",
+       {{"IN_F.SITEATTS", "{SZMOM,STMOM}"}}},
       {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", false, 213, nullptr},
       {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", false, 233, nullptr},
       {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", true, 258, nullptr},
       {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", true, 277, nullptr},
+      // The inlet's set with the second moment, the selection without, so
+      // that it has no scale factor.
+      {"{}", "{ZMOM,SFLOW,TMOM}", true, 258,
+       "POLYMERSTREAM: QV_Eqn258 reads POLSCALES(SMOM) because ATTS holds TMOM, and POLSCALES has no factor for "
+       "SMOM: add SMOM to the attribute selection POLY-ATT",
+       {{"IN_F.ATTS", "{ZMOM,SFLOW,SMOM,TMOM}"}}},
+      {"1:2", "{SZMOM,SSFLOW,STMOM}", true, 277,
+       "POLYMERSTREAM: QV_Eqn277 reads POLSCALES(SSMOM) because SITEATTS holds STMOM, and POLSCALES has no factor "
+       "for SSMOM: add SSMOM to the attribute selection POLY-ATT",
+       {{"IN_F.SITEATTS", "{SZMOM,SSMOM,STMOM}"}}},
+      // The stream's own set without the second moment, the inlet's with it.
+      {"{}", "{ZMOM,SFLOW,SMOM,TMOM}", true, 258, nullptr,
+       {{"ATTS", "{ZMOM,SFLOW,TMOM}"}, {"IN_F.ATTS", "{ZMOM,SFLOW,SMOM,TMOM}"}}},
+      {"1:2", "{SZMOM,SSFLOW,SSMOM,STMOM}", true, 277, nullptr,
+       {{"SITEATTS", "{SZMOM,STMOM}"}, {"IN_F.SITEATTS", "{SZMOM,SSMOM,STMOM}"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.row << " " << c.attributes);
+    SCOPED_TRACE(testing::Message() << c.row << " " << c.attributes << (c.given.empty() ? "" : " given apart"));
     brindle::testing::PrintedMessages printed;
-    Stream s(kThree, Polymer("{A,B}", c.sites, "YES", c.attributes), c.connected, c.message != nullptr ? -1 : 0);
+    Values values = Polymer("{A,B}", c.sites, "YES", c.attributes);
+    values.insert(values.end(), c.given.begin(), c.given.end());
+    Stream s(kThree, values, c.connected, c.message != nullptr ? -1 : 0);
     if (c.message != nullptr) {
       EXPECT_NE(printed.text.find(c.message), std::string::npos) << printed.text;
     } else {
       EXPECT_EQ(InletRows(s)[c.row], std::string(c.sites) == "{}" ? 1 : 2);
       EXPECT_EQ(printed.text, "");
     }
+    if (c.message != nullptr || c.given.empty()) continue;
+    // Without the stream's own second moment, its own relation is gone and
+    // the third moment's reads the inlet's.
+    EXPECT_EQ(InletRows(s).count(c.row - 1), 0u);
+    const std::string read = c.row == 258 ? "IN_F.POLSCALAR(SMOM)" : "IN_F.POLSITE(1,SSMOM)";
+    EXPECT_NE(s.Tree("QV_Eqn" + std::to_string(c.row)).find(read), std::string::npos);
+    SpreadAttributes(s);
+    brindle::testing::CheckEquations(s.problem, {.points = 1});
   }
 }
 

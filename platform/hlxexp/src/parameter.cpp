@@ -9,6 +9,22 @@
 #include <cstdio>
 #include <limits>
 
+namespace {
+// While a problem runs a model's assignments (WatchGivenCounts): the
+// integer parameter whose user's value lies above the upper bound the
+// model just gave it, which stops every set from taking a value until the
+// assignments end (session.cpp refuses the value then).
+int g_watchingCounts = 0;
+const QV_INTEGERPARAMETER* g_countAboveBound = nullptr;
+}  // namespace
+
+namespace hlx {
+void WatchGivenCounts(bool on) {
+  g_watchingCounts += on ? 1 : -1;
+  if (g_watchingCounts == 0) g_countAboveBound = nullptr;
+}
+}  // namespace hlx
+
 QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
   if (v.ValueType() == XJValue::kEmpty) return QV_ASSIGNREJECTED;
@@ -22,6 +38,10 @@ QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
     m_value = XJValue(v.Real());
   else
     m_value = QV_StrSetValue(QV_SetValue(v));
+  // A count given above the bound its model now sets: nothing is made of it.
+  if (const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(Owner());
+      g_watchingCounts > 0 && count != nullptr && count->IsUserAssigned() && count->v() > count->Upper())
+    g_countAboveBound = count;
   return QV_ASSIGNED;
 }
 
@@ -189,6 +209,7 @@ void QV_Set::RemoveListener(Listener* l) {
 }
 
 QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
+  if (g_countAboveBound != nullptr) return QV_ASSIGNREJECTED;
   const XJValue& v = value.Value();
   if ((v.ValueType() & XJValue::kSetBit) == 0 ||
       (v.SetSize() > 0 && v.ValueType() != m_value.ValueType()))

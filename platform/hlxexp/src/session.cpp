@@ -31,6 +31,10 @@ namespace hlx {
 // What was last noted as not made for lack of memory, forgotten once
 // answered (global.cpp).
 std::string TakeShortage();
+// Watches the counts a user gave while a model assigns (on), until it is
+// done (off): one given above the bound the model gives it stops every set
+// from taking a value meanwhile (parameter.cpp).
+void WatchGivenCounts(bool on);
 }  // namespace hlx
 
 #if defined(_WIN32)
@@ -414,7 +418,18 @@ int Problem::Settle() {
       long r = 0;
       {
         MessageSource source(*it, m_top);
+        const struct CountsWatched {
+          CountsWatched() { WatchGivenCounts(true); }
+          ~CountsWatched() { WatchGivenCounts(false); }
+        } watched;
         r = (*it)->ExecuteAssignments(100, m_context);
+      }
+      // A bound the assignments set comes before the arrays a count sizes:
+      // no set took a value once the count lay above its bound.
+      if (std::string outside = GivenOutsideBounds(); !outside.empty()) {
+        TakeBudgetRefusal();
+        m_error = outside;
+        return -1;
       }
       if (r < 0) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r) +
@@ -427,11 +442,6 @@ int Problem::Settle() {
       }
       if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
-        return -1;
-      }
-      // A bound the assignments set comes before the arrays a count sizes.
-      if (std::string outside = GivenOutsideBounds(); !outside.empty()) {
-        m_error = outside;
         return -1;
       }
     }
