@@ -233,6 +233,72 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
   }
   EXPECT_EQ(found, named.size());
 }
+
+// A run a README shows: a block whose first line is the command as typed
+// after the prompt, "$ ./build/platform/hlxrun ..." (continued on the next
+// line after a '\'), and whose other lines are what the runner writes to
+// standard output.
+struct ShownRun {
+  std::string command, output;
+  std::size_t line;  // the README's line of the command
+};
+
+// The runs of a README. The block's output is taken as it stands, its
+// indentation of 4 spaces off and the blank lines that end the block (which
+// Markdown does not show) left out; a tab is a tab. Headings of the
+// runner's text output outside such a block land in *loose.
+std::vector<ShownRun> ReadmeRuns(const std::string& path, std::vector<std::size_t>* loose) {
+  std::ifstream in(path);
+  std::vector<ShownRun> runs;
+  const std::string indent = "    ", prompt = indent + "$ ";
+  const std::set<std::string> headings = {"Properties", "Equations", "Residuals", "Jacobian"};
+  bool inRun = false;
+  std::size_t number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.rfind(prompt, 0) == 0) {
+      runs.push_back({line.substr(prompt.size()), "", number});
+      while (!runs.back().command.empty() && runs.back().command.back() == '\\' && std::getline(in, line)) {
+        ++number;
+        runs.back().command.pop_back();
+        runs.back().command += line;
+      }
+      inRun = true;
+      continue;
+    }
+    const bool inBlock = line.empty() || line.rfind(indent, 0) == 0;
+    inRun = inRun && inBlock;
+    if (inRun) runs.back().output += (line.empty() ? "" : line.substr(indent.size())) + "\n";
+    else if (inBlock && !line.empty() && headings.count(line.substr(indent.size())) != 0) loose->push_back(number);
+  }
+  for (ShownRun& run : runs)
+    while (run.output.size() >= 2 && run.output.compare(run.output.size() - 2, 2, "\n\n") == 0) run.output.pop_back();
+  return runs;
+}
+
+// Every run the READMEs show writes what they show, to the byte, and
+// nothing on standard error (a terminal would show it beside the block);
+// no output of the runner stands in a README without its command.
+TEST(Hlxrun, WritesWhatTheReadmesShow) {
+  const std::string readme = BRINDLE_README;
+  std::size_t shown = 0;
+  for (const std::string& path :
+       {readme, readme.substr(0, readme.size() - std::string("README.md").size()) + "platform/README.md"}) {
+    std::vector<std::size_t> loose;
+    for (const ShownRun& run : ReadmeRuns(path, &loose)) {
+      ++shown;
+      std::string command = Replaced(run.command, "./build/platform/hlxrun", HLXRUN_PATH);
+#if defined(PARAMS_FIXTURE_PATH)
+      command = Replaced(command, "build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
+#endif
+      const Outcome r = RunCommand(command);
+      EXPECT_EQ(r.stdOut, run.output) << path << ":" << run.line << ": " << run.command;
+      EXPECT_EQ(r.stdErr, "") << path << ":" << run.line << ": " << run.command;
+    }
+    for (std::size_t line : loose) ADD_FAILURE() << path << ":" << line << ": the runner's output without its command";
+  }
+  EXPECT_GE(shown, 1u);
+}
 #endif
 
 TEST(Hlxrun, ListsTheOfferedTypes) {
@@ -1761,7 +1827,7 @@ TEST(Hlxrun, TheReadmesSetUpIsCis) {
   // examples name.
   const std::string fixture = PARAMS_FIXTURE_PATH;
   const std::string name = fixture.substr(fixture.rfind('/') + 4, fixture.rfind('.') - fixture.rfind('/') - 4);
-  const std::set<std::string> targets = words(readme, "--target ", " && ");
+  const std::set<std::string> targets = words(readme, "--target ", "\n");
   EXPECT_EQ(targets, (std::set<std::string>{"hlxrun", name}));
   EXPECT_NE(readme.find("--library build/tests/lib" + name + ".so"), std::string::npos);
 }
