@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <set>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -34,8 +36,11 @@
 #include "propsys/propsys.h"
 #include "report.h"
 
-#ifdef HLXRUN_INSTALLED_LIBRARY
+#if defined(HLXRUN_INSTALLED_LIBRARY) || !defined(_WIN32)
 #include <unistd.h>
+#endif
+#if !defined(_WIN32)
+#include <fcntl.h>
 #endif
 
 #ifndef HLXRUN_DEFAULT_LIBRARY
@@ -1003,9 +1008,32 @@ int LoadAndRun(const Run& run) {
   }
 }
 
-}  // namespace
+// Why standard output cannot take the output ("": it can): a closed one,
+// which a file the run opens could take the place of.
+std::string StandardOutputProblem() {
+#if !defined(_WIN32)
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF)
+    return "standard output is closed: the output would be lost; run hlxrun with standard output open";
+#endif
+  return "";
+}
 
-int main(int argc, char** argv) {
+// The exit status once the output is written: a write or the last flush
+// that failed (a full disk, a closed stream) lost the output, an error of
+// its own, said on one line of standard error.
+int Delivered(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  const std::string of = g_type.empty() ? "" : " of " + g_type;
+  const std::string reason = error == 0 ? "" : " (" + std::string(std::strerror(error)) + ")";
+  std::fprintf(stderr, "hlxrun: the output%s is lost: writing it to standard output failed%s; give hlxrun an output "
+               "it can write to\n", of.c_str(), reason.c_str());
+  return 2;
+}
+
+int Main(int argc, char** argv) {
   Run run;
   CLI::App app(
       "Loads a model library as the host does, creates one of its types, sets it up and prints its "
@@ -1029,4 +1057,14 @@ int main(int argc, char** argv) {
   }
   if (std::string why = FormProblem(run); !why.empty()) return Fail(why);
   return LoadAndRun(run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const std::string why = StandardOutputProblem(); !why.empty()) {
+    std::fprintf(stderr, "hlxrun: %s\n", why.c_str());
+    return 2;
+  }
+  return Delivered(Main(argc, argv));
 }

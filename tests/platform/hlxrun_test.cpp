@@ -299,6 +299,26 @@ TEST(Hlxrun, WritesWhatTheReadmesShow) {
   }
   EXPECT_GE(shown, 1u);
 }
+
+// Output that cannot be written is an error of its own: to a full device or
+// with standard output closed a run fails (exit status 2) with one line on
+// standard error, as text and as JSON, whether the output fits the stream's
+// buffer or not (--list and the large time table fill it many times over).
+// Written where it can be, the same runs succeed.
+TEST(Hlxrun, SaysWhenItsOutputIsLost) {
+  for (const char* args : {"WORKSTREAM", "WORKSTREAM --json", "--list", "TIMEDATA --set NPTS=2000 --json"}) {
+    for (const char* to : {">/dev/full", ">&-"}) {
+      const Outcome r = Hlxrun(std::string(args) + " " + to);
+      EXPECT_EQ(r.status, 2) << args << " " << to << "\n" << r.out;
+      EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << args << " " << to << "\n" << r.stdErr;
+      EXPECT_EQ(r.stdErr.rfind("hlxrun: ", 0), 0u) << r.stdErr;
+      EXPECT_NE(r.stdErr.find("standard output"), std::string::npos) << r.stdErr;
+    }
+    const Outcome r = Hlxrun(std::string(args) + " >/dev/null");
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
+    EXPECT_EQ(r.stdErr, "") << args;
+  }
+}
 #endif
 
 TEST(Hlxrun, ListsTheOfferedTypes) {
