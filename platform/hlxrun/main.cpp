@@ -24,6 +24,7 @@
 
 #include "basalt/generic.h"
 #include "checks.h"
+#include "columns.h"
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
@@ -692,21 +693,18 @@ void PrintText(const Run& run, const Outcome& o) {
   const hlx::Problem& problem = o.problem;
   Line("%s (%s)", run.type.c_str(), problem.Top()->QV_DefaultDESCRIPTION());
   if (run.solve) PrintSolve(o.solved, run.verbose);
-  // Each column as wide as its longest entry, its heading or its least
-  // width.
-  const auto width = [](std::size_t least, const std::vector<const std::vector<Property>*>& lists,
-                        std::string Property::*field) {
-    for (const auto* list : lists)
-      for (const Property& p : *list) least = std::max(least, (p.*field).size());
-    return static_cast<int>(least);
-  };
-  const std::vector<const std::vector<Property>*> listed{&o.listing.properties, &o.listing.globals};
-  const int pathWidth = width(28, listed, &Property::path), kindWidth = width(18, listed, &Property::kind),
-            valueWidth = width(24, listed, &Property::value);
+  // Columns of paths and names to 48 characters, of values to 40: past
+  // that an entry has a line of its own.
+  hlxrun::Table properties({{28, 48}, {18, 24}, {24, 40}});
+  for (const auto* list : {&o.listing.properties, &o.listing.globals})
+    for (const Property& p : *list) {
+      properties.Fit(0, p.path);
+      properties.Fit(1, p.kind);
+      properties.Fit(2, p.value);
+    }
   const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
                        const std::string& spec) {
-    Line("  %-*s %-*s %-*s %s", pathWidth, path.c_str(), kindWidth, kind.c_str(), valueWidth, value.c_str(),
-         spec.c_str());
+    std::fputs(properties.Row("  ", {path, kind, value, spec}).c_str(), stdout);
   };
   const std::set<std::string> inNoEquation = InNoEquation(problem);
   if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
@@ -719,17 +717,23 @@ void PrintText(const Run& run, const Outcome& o) {
     row("Name", "Kind", "Value", "Specification");
   }
   for (const Property& p : o.listing.globals) row(p.path, p.kind, p.value, p.spec);
+  // The rows of the equations and the Jacobian, led by their numbers.
+  const auto numbered = [](const hlxrun::Table& table, const std::string& number, const std::string& name,
+                           const std::string& value) {
+    char lead[32];
+    std::snprintf(lead, sizeof lead, "  %4s  ", number.c_str());
+    std::fputs(table.Row(lead, {name, value}).c_str(), stdout);
+  };
   const auto& rows = problem.Rows();
   std::vector<std::string> labels;
-  std::size_t labelWidth = 20;
+  hlxrun::Table equations({{20, 48}});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     labels.push_back(problem.RowLabel(static_cast<int>(i)));
-    labelWidth = std::max(labelWidth, labels.back().size());
+    equations.Fit(0, labels.back());
   }
   Line("\nEquations");
-  Line("  %4s  %-*s %s", "Row", static_cast<int>(labelWidth), "Label", "Group");
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    Line("  %4zu  %-*s %d", i, static_cast<int>(labelWidth), labels[i].c_str(), rows[i].group);
+  numbered(equations, "Row", "Label", "Group");
+  for (std::size_t i = 0; i < rows.size(); ++i) numbered(equations, std::to_string(i), labels[i], std::to_string(rows[i].group));
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
   for (std::size_t i = 0; i < o.point.residuals.size(); ++i) Line("  %4zu  %s", i, Shown(o.point.residuals[i]).c_str());
@@ -738,18 +742,17 @@ void PrintText(const Run& run, const Outcome& o) {
   const auto& pattern = problem.Pattern();
   std::vector<std::pair<int, std::string>> entries;
   std::map<std::pair<int, std::string>, double> sums;
-  std::size_t variableWidth = 28;
+  hlxrun::Table jacobian({{28, 48}});
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
-    variableWidth = std::max(variableWidth, at.second.size());
+    jacobian.Fit(0, at.second);
     auto [sum, added] = sums.emplace(at, 0.0);
     if (added) entries.push_back(at);
     sum->second += o.point.jacobian[i];
   }
   Line("\nJacobian");
-  Line("  %4s  %-*s %s", "Row", static_cast<int>(variableWidth), "Variable", "Value");
-  for (const auto& at : entries)
-    Line("  %4d  %-*s %s", at.first, static_cast<int>(variableWidth), at.second.c_str(), Shown(sums[at]).c_str());
+  numbered(jacobian, "Row", "Variable", "Value");
+  for (const auto& at : entries) numbered(jacobian, std::to_string(at.first), at.second, Shown(sums[at]));
 }
 
 // Runs the type: creates it, gives it the command line's inputs, builds,

@@ -2054,7 +2054,8 @@ TEST(Hlxrun, PrintsEachValueAsItReadsBack) {
 
 // What the text says of a run: that it was not solved, once, above the
 // properties; the variables in no equation of a solve counted on one line
-// (all of them with --verbose); columns as wide as their longest entry.
+// (all of them with --verbose); columns as wide as their longest entry
+// within their bounds.
 TEST(Hlxrun, TheTextSaysWhatItsValuesAre) {
   const std::string unsolved = "PROPS_VAPOR --components BENZENE,TOLUENE";
   const Outcome plain = Hlxrun(unsolved);
@@ -2095,6 +2096,62 @@ TEST(Hlxrun, TheTextSaysWhatItsValuesAre) {
     EXPECT_NE(row[kind], ' ') << row;
   }
   EXPECT_GT(longest, 28u);
+}
+
+// A long entry widens no other row: a path past its column's bound stands
+// on a line of its own above the rest of its row, a value past its bound on
+// one below its row; every other line keeps the headings' columns. The
+// text grows with the instance: four times the inputs, four times the text.
+TEST(Hlxrun, ALongEntryWidensNoOtherRow) {
+  const std::string name(60, 'A');
+  const Outcome r = Hlxrun("ASSAYENCLOSURE --components BENZENE,TOLUENE --set 'ASSAYNAMES={" + name + "}'",
+                           PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> properties = Block(r.stdOut, "Properties");
+  ASSERT_FALSE(properties.empty());
+  const std::string& heads = properties.front();
+  const std::size_t kind = heads.find("Kind"), spec = heads.find("Specification");
+  ASSERT_EQ(kind, 31u) << heads;
+  bool pathAbove = false, valueBelow = false;
+  for (std::size_t i = 1; i < properties.size(); ++i) {
+    const std::string& line = properties[i];
+    if (line == "    {" + name + "}") {  // the set's value, below its row
+      EXPECT_EQ(properties[i - 1], "  ASSAYNAMES                   Set");
+      valueBelow = true;
+    } else if (line.rfind("  ASSAYS(" + name + ")", 0) == 0) {  // a path, above its row
+      EXPECT_EQ(line.find(' ', 2), std::string::npos) << line;
+      ASSERT_LT(i + 1, properties.size());
+      const std::string& rest = properties[i + 1];
+      EXPECT_EQ(rest.find_first_not_of(' '), kind) << rest;
+      pathAbove = true;
+      ++i;
+    } else {
+      EXPECT_EQ(line.find(name), std::string::npos) << line;
+      ASSERT_GT(line.size(), kind) << line;
+      EXPECT_EQ(line[kind - 1], ' ') << line;
+      EXPECT_NE(line[kind], ' ') << line;
+      EXPECT_LE(line.size(), spec + std::string("Free, in no equation").size()) << line;
+    }
+  }
+  EXPECT_TRUE(pathAbove && valueBelow) << r.stdOut;
+  // In the Jacobian a long variable's value goes on below it, in its column.
+  const std::vector<std::string> jacobian = Block(r.stdOut, "Jacobian");
+  ASSERT_FALSE(jacobian.empty());
+  const std::size_t at = jacobian.front().find("Value");
+  bool below = false;
+  for (std::size_t i = 1; i + 1 < jacobian.size(); ++i)
+    if (jacobian[i].find(name) != std::string::npos) {
+      EXPECT_EQ(jacobian[i + 1].find_first_not_of(' '), at) << jacobian[i + 1];
+      below = true;
+    }
+  EXPECT_TRUE(below) << r.stdOut;
+
+  const auto size = [](int inputs) {
+    const Outcome gate = Hlxrun("LOGICGATE --set NINPUTS=" + std::to_string(inputs));
+    EXPECT_EQ(gate.status, 0) << inputs;
+    return static_cast<double>(gate.stdOut.size());
+  };
+  EXPECT_LT(size(4000) / size(1000), 4.2);
 }
 #endif
 
