@@ -2084,12 +2084,14 @@ TEST(Hlxrun, TheTextSaysWhatItsValuesAre) {
   EXPECT_EQ(inNoEquation(RunCommand(sensor + " --verbose").stdOut), all);
 
   // The sensor's paths run past 28 characters: every row's kind starts
-  // where the heading's does, after a blank.
+  // where the heading's does, after a blank (a long value, on its own line
+  // below its row, aside).
   const std::vector<std::string> rows = Block(solved.stdOut, "Properties");
   ASSERT_FALSE(rows.empty());
   const std::size_t kind = rows.front().find("Kind");
   std::size_t longest = 0;
   for (const std::string& row : rows) {
+    if (row.rfind("    {", 0) == 0) continue;
     longest = std::max(longest, row.find(' ', 2) - 2);
     ASSERT_GT(row.size(), kind) << row;
     EXPECT_EQ(row[kind - 1], ' ') << row;
