@@ -733,7 +733,8 @@ void PrintText(const Run& run, const Outcome& o) {
   }
   Line("\nEquations");
   numbered(equations, "Row", "Label", "Group");
-  for (std::size_t i = 0; i < rows.size(); ++i) numbered(equations, std::to_string(i), labels[i], std::to_string(rows[i].group));
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    numbered(equations, std::to_string(i), labels[i], std::to_string(rows[i].group));
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
   for (std::size_t i = 0; i < o.point.residuals.size(); ++i) Line("  %4zu  %s", i, Shown(o.point.residuals[i]).c_str());
