@@ -6,7 +6,11 @@ beside it) and peak memory (the maximum resident set). Fails (exit status 1)
 when a case takes more than --seconds (1) or more than --megabytes (200), or
 ends with another exit status than the table's. Then measures what a
 property of a large instance costs, for types of each kind, and fails when
-one costs more than the figure the budget assumes (--help's range).
+one costs more than the figure the budget assumes (--help's range), with
+its text printed or with --json, whichever takes more. Last, runs types of
+growing size and fails when the text output's size or time per property
+grows with the size (it should stay flat: a long value does not widen
+every row).
 
     bench/refused_inputs.py build/platform/hlxrun build/library/libBrindle220_1.so
 """
@@ -74,7 +78,8 @@ def main():
         print(f"{seconds:8.3f} {wall:8.3f} {megabytes:8.1f} {code:6d}  {shown}{'  <-- over' if bad else ''}")
     print(f"{over} case(s) over {options.seconds} s or {options.megabytes} MB, or with another exit status")
     dear = property_costs(options.runner, options.library)
-    return 1 if over or dear else 0
+    steep = output_growth(options.runner, options.library)
+    return 1 if over or dear or steep else 0
 
 
 # Instances of many properties, each of another type's kind of property;
@@ -87,37 +92,92 @@ LARGE = [
 ]
 
 
-def run_measured(command):
-    """The run's peak memory in bytes (its text printed, which holds no
-    copy of the instance) and the properties it holds (from --json)."""
+def peak_memory(command):
+    """The run's peak memory in bytes, its output thrown away."""
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
-    # Counted in the text, not parsed: a child's peak memory counts this
-    # process's own at the fork, which a parsed object would swell.
+    return usage.ru_maxrss * 1024
+
+
+def properties_of(command):
+    """The properties the run holds (counted in its --json, not parsed: a
+    child's peak memory counts this process's own at the fork, which a
+    parsed object would swell)."""
     out = subprocess.run(command + ["--json"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-    return usage.ru_maxrss * 1024, out.count(b'"kind":')
+    return out.count(b'"kind":')
 
 
 def property_costs(runner, library):
     """Measures what a property costs (the memory a large instance takes
-    beyond the same type at its smallest, over the properties it adds)
-    against the figure the budget assumes; 1 when a type costs more."""
+    beyond the same type at its smallest, over the properties it adds),
+    with the text printed and with --json, against the figure the budget
+    assumes; 1 when a type costs more on either."""
     refusal = subprocess.run([runner, "--library", library, "WORKSTREAM", "--max-properties", "0"],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
     figure = int(re.search(r"about (\d+) bytes a property", refusal).group(1))
     print(f"\nthe budget assumes {figure} bytes a property")
-    print(f"{'bytes':>8} {'properties':>10} {'MB':>8}  instance")
+    print(f"{'text B':>8} {'json B':>8} {'properties':>10} {'text MB':>8} {'json MB':>8}  instance")
     dear = 0
     for small, large in LARGE:
-        counted = []
-        for args in (small, small + " " + large):
-            command = [runner, "--library", library] + shlex.split(args) + ["--max-properties", "1000000"]
-            counted.append(run_measured(command))
-        (base, few), (rss, many) = counted
-        cost = (rss - base) / max(1, many - few)
-        dear += cost > figure
-        print(f"{cost:8.0f} {many:10d} {rss / 2**20:8.1f}  {small.split()[0]} {large}{'  <-- over' if cost > figure else ''}")
+        commands = [[runner, "--library", library] + shlex.split(args) + ["--max-properties", "1000000"]
+                    for args in (small, small + " " + large)]
+        few, many = (properties_of(c) for c in commands)
+        costs, peaks = [], []
+        for extra in ([], ["--json"]):
+            base, rss = (peak_memory(c + extra) for c in commands)
+            costs.append((rss - base) / max(1, many - few))
+            peaks.append(rss)
+        over = max(costs) > figure
+        dear += over
+        print(f"{costs[0]:8.0f} {costs[1]:8.0f} {many:10d} {peaks[0] / 2**20:8.1f} {peaks[1] / 2**20:8.1f}  "
+              f"{small.split()[0]} {large}{'  <-- over' if over else ''}")
     return dear
+
+
+# Types in growing sizes, each twice the one before: the text output's
+# size and time per property stay within GROWTH of the smallest's.
+SERIES = [
+    ("TIMEDATA", "--set NPTS={}", (8192, 16384, 32767)),
+    ("LOGICGATE", "--set NINPUTS={}", (5000, 10000, 20000)),
+    ("MATERIALSTREAM --components BENZENE --component-list NC1=NACL --component-list CI1=NACL --set SOLIDSPRESENT=Yes "
+     "--set STREAMCLASS=MCINCPSD", "--set NINTERVALSCI={}", (7500, 15000, 30000)),
+]
+GROWTH = 2.0
+
+
+def text_output(command):
+    """The processor seconds of the run (user and system) and the bytes of
+    its standard output, read as it comes and not kept."""
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    size = 0
+    while True:
+        chunk = child.stdout.read(1 << 20)
+        if not chunk:
+            break
+        size += len(chunk)
+    _, _, usage = os.wait4(child.pid, 0)
+    return usage.ru_utime + usage.ru_stime, size
+
+
+def output_growth(runner, library):
+    """Measures the text output's size and time against the properties;
+    1 when either per property grows past GROWTH times the smallest's."""
+    print(f"\n{'cpu s':>8} {'MB':>9} {'properties':>10} {'us/prop':>8} {'B/prop':>8}  text output of")
+    steep = 0
+    for small, grown, sizes in SERIES:
+        first = None
+        for n in sizes:
+            command = [runner, "--library", library] + shlex.split(small + " " + grown.format(n)) + [
+                "--max-properties", "1000000"]
+            seconds, size = text_output(command)
+            properties = properties_of(command)
+            per = (seconds / properties, size / properties)
+            first = first or per
+            over = any(now > GROWTH * then for now, then in zip(per, first))
+            steep += over
+            print(f"{seconds:8.2f} {size / 1e6:9.2f} {properties:10d} {per[0] * 1e6:8.1f} {per[1]:8.1f}  "
+                  f"{small.split()[0]} {grown.format(n)}{'  <-- grows' if over else ''}")
+    return steep
 
 
 if __name__ == "__main__":

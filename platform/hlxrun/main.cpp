@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <set>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 
 #include "basalt/generic.h"
 #include "checks.h"
+#include "columns.h"
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
@@ -36,8 +39,11 @@
 #include "propsys/propsys.h"
 #include "report.h"
 
-#ifdef HLXRUN_INSTALLED_LIBRARY
+#if defined(HLXRUN_INSTALLED_LIBRARY) || !defined(_WIN32)
 #include <unistd.h>
+#endif
+#if !defined(_WIN32)
+#include <fcntl.h>
 #endif
 
 #ifndef HLXRUN_DEFAULT_LIBRARY
@@ -724,21 +730,18 @@ void PrintText(const Run& run, const Outcome& o) {
   Line(tab == std::string::npos ? "%s (%s)" : "%s (%s\t%s)", run.type.c_str(), identity.substr(0, tab).c_str(),
        tab == std::string::npos ? "" : identity.substr(tab + 1).c_str());
   if (run.solve) PrintSolve(o.solved, run.verbose);
-  // Each column as wide as its longest entry, its heading or its least
-  // width.
-  const auto width = [](std::size_t least, const std::vector<const std::vector<Property>*>& lists,
-                        std::string Property::*field) {
-    for (const auto* list : lists)
-      for (const Property& p : *list) least = std::max(least, (p.*field).size());
-    return static_cast<int>(least);
-  };
-  const std::vector<const std::vector<Property>*> listed{&o.listing.properties, &o.listing.globals};
-  const int pathWidth = width(28, listed, &Property::path), kindWidth = width(18, listed, &Property::kind),
-            valueWidth = width(24, listed, &Property::value);
+  // Columns of paths and names to 48 characters, of values to 40: past
+  // that an entry has a line of its own.
+  hlxrun::Table properties({{28, 48}, {18, 24}, {24, 40}});
+  for (const auto* list : {&o.listing.properties, &o.listing.globals})
+    for (const Property& p : *list) {
+      properties.Fit(0, p.path);
+      properties.Fit(1, p.kind);
+      properties.Fit(2, p.value);
+    }
   const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
                        const std::string& spec) {
-    Line("  %-*s %-*s %-*s %s", pathWidth, path.c_str(), kindWidth, kind.c_str(), valueWidth, value.c_str(),
-         spec.c_str());
+    std::fputs(properties.Row("  ", {path, kind, value, spec}).c_str(), stdout);
   };
   const std::set<std::string> inNoEquation = InNoEquation(problem);
   if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
@@ -751,17 +754,24 @@ void PrintText(const Run& run, const Outcome& o) {
     row("Name", "Kind", "Value", "Specification");
   }
   for (const Property& p : o.listing.globals) row(p.path, p.kind, p.value, p.spec);
+  // The rows of the equations and the Jacobian, led by their numbers.
+  const auto numbered = [](const hlxrun::Table& table, const std::string& number, const std::string& name,
+                           const std::string& value) {
+    char lead[32];
+    std::snprintf(lead, sizeof lead, "  %4s  ", number.c_str());
+    std::fputs(table.Row(lead, {name, value}).c_str(), stdout);
+  };
   const auto& rows = problem.Rows();
   std::vector<std::string> labels;
-  std::size_t labelWidth = 20;
+  hlxrun::Table equations({{20, 48}});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     labels.push_back(problem.RowLabel(static_cast<int>(i)));
-    labelWidth = std::max(labelWidth, labels.back().size());
+    equations.Fit(0, labels.back());
   }
   Line("\nEquations");
-  Line("  %4s  %-*s %s", "Row", static_cast<int>(labelWidth), "Label", "Group");
+  numbered(equations, "Row", "Label", "Group");
   for (std::size_t i = 0; i < rows.size(); ++i)
-    Line("  %4zu  %-*s %d", i, static_cast<int>(labelWidth), labels[i].c_str(), rows[i].group);
+    numbered(equations, std::to_string(i), labels[i], std::to_string(rows[i].group));
   Line("\nResiduals");
   Line("  %4s  %s", "Row", "Residual");
   for (std::size_t i = 0; i < o.point.residuals.size(); ++i) Line("  %4zu  %s", i, Shown(o.point.residuals[i]).c_str());
@@ -770,18 +780,17 @@ void PrintText(const Run& run, const Outcome& o) {
   const auto& pattern = problem.Pattern();
   std::vector<std::pair<int, std::string>> entries;
   std::map<std::pair<int, std::string>, double> sums;
-  std::size_t variableWidth = 28;
+  hlxrun::Table jacobian({{28, 48}});
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
-    variableWidth = std::max(variableWidth, at.second.size());
+    jacobian.Fit(0, at.second);
     auto [sum, added] = sums.emplace(at, 0.0);
     if (added) entries.push_back(at);
     sum->second += o.point.jacobian[i];
   }
   Line("\nJacobian");
-  Line("  %4s  %-*s %s", "Row", static_cast<int>(variableWidth), "Variable", "Value");
-  for (const auto& at : entries)
-    Line("  %4d  %-*s %s", at.first, static_cast<int>(variableWidth), at.second.c_str(), Shown(sums[at]).c_str());
+  numbered(jacobian, "Row", "Variable", "Value");
+  for (const auto& at : entries) numbered(jacobian, std::to_string(at.first), at.second, Shown(sums[at]));
 }
 
 // Runs the type: creates it, gives it the command line's inputs, builds,
@@ -1074,9 +1083,32 @@ int LoadAndRun(const Run& run) {
   }
 }
 
-}  // namespace
+// Why standard output cannot take the output ("": it can): a closed one,
+// which a file the run opens could take the place of.
+std::string StandardOutputProblem() {
+#if !defined(_WIN32)
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF)
+    return "standard output is closed: the output would be lost; run hlxrun with standard output open";
+#endif
+  return "";
+}
 
-int main(int argc, char** argv) {
+// The exit status once the output is written: a write or the last flush
+// that failed (a full disk, a closed stream) lost the output, an error of
+// its own, said on one line of standard error.
+int Delivered(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  const std::string of = g_type.empty() ? "" : " of " + g_type;
+  const std::string reason = error == 0 ? "" : " (" + std::string(std::strerror(error)) + ")";
+  std::fprintf(stderr, "hlxrun: the output%s is lost: writing it to standard output failed%s; give hlxrun an output "
+               "it can write to\n", of.c_str(), reason.c_str());
+  return 2;
+}
+
+int Main(int argc, char** argv) {
   Run run;
   CLI::App app(
       "Loads a model library as the host does, creates one of its types, sets it up and prints its "
@@ -1102,4 +1134,14 @@ int main(int argc, char** argv) {
   }
   if (std::string why = FormProblem(run); !why.empty()) return Fail(why);
   return LoadAndRun(run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const std::string why = StandardOutputProblem(); !why.empty()) {
+    std::fprintf(stderr, "hlxrun: %s\n", why.c_str());
+    return 2;
+  }
+  return Delivered(Main(argc, argv));
 }

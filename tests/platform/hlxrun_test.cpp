@@ -233,6 +233,92 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
   }
   EXPECT_EQ(found, named.size());
 }
+
+// A run a README shows: a block whose first line is the command as typed
+// after the prompt, "$ ./build/platform/hlxrun ..." (continued on the next
+// line after a '\'), and whose other lines are what the runner writes to
+// standard output.
+struct ShownRun {
+  std::string command, output;
+  std::size_t line;  // the README's line of the command
+};
+
+// The runs of a README. The block's output is taken as it stands, its
+// indentation of 4 spaces off and the blank lines that end the block (which
+// Markdown does not show) left out; a tab is a tab. Headings of the
+// runner's text output outside such a block land in *loose.
+std::vector<ShownRun> ReadmeRuns(const std::string& path, std::vector<std::size_t>* loose) {
+  std::ifstream in(path);
+  std::vector<ShownRun> runs;
+  const std::string indent = "    ", prompt = indent + "$ ";
+  const std::set<std::string> headings = {"Properties", "Equations", "Residuals", "Jacobian"};
+  bool inRun = false;
+  std::size_t number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (line.rfind(prompt, 0) == 0) {
+      runs.push_back({line.substr(prompt.size()), "", number});
+      while (!runs.back().command.empty() && runs.back().command.back() == '\\' && std::getline(in, line)) {
+        ++number;
+        runs.back().command.pop_back();
+        runs.back().command += line;
+      }
+      inRun = true;
+      continue;
+    }
+    const bool inBlock = line.empty() || line.rfind(indent, 0) == 0;
+    inRun = inRun && inBlock;
+    if (inRun) runs.back().output += (line.empty() ? "" : line.substr(indent.size())) + "\n";
+    else if (inBlock && !line.empty() && headings.count(line.substr(indent.size())) != 0) loose->push_back(number);
+  }
+  for (ShownRun& run : runs)
+    while (run.output.size() >= 2 && run.output.compare(run.output.size() - 2, 2, "\n\n") == 0) run.output.pop_back();
+  return runs;
+}
+
+// Every run the READMEs show writes what they show, to the byte, and
+// nothing on standard error (a terminal would show it beside the block);
+// no output of the runner stands in a README without its command.
+TEST(Hlxrun, WritesWhatTheReadmesShow) {
+  const std::string readme = BRINDLE_README;
+  std::size_t shown = 0;
+  for (const std::string& path :
+       {readme, readme.substr(0, readme.size() - std::string("README.md").size()) + "platform/README.md"}) {
+    std::vector<std::size_t> loose;
+    for (const ShownRun& run : ReadmeRuns(path, &loose)) {
+      ++shown;
+      std::string command = Replaced(run.command, "./build/platform/hlxrun", HLXRUN_PATH);
+#if defined(PARAMS_FIXTURE_PATH)
+      command = Replaced(command, "build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
+#endif
+      const Outcome r = RunCommand(command);
+      EXPECT_EQ(r.stdOut, run.output) << path << ":" << run.line << ": " << run.command;
+      EXPECT_EQ(r.stdErr, "") << path << ":" << run.line << ": " << run.command;
+    }
+    for (std::size_t line : loose) ADD_FAILURE() << path << ":" << line << ": the runner's output without its command";
+  }
+  EXPECT_GE(shown, 1u);
+}
+
+// Output that cannot be written is an error of its own: to a full device or
+// with standard output closed a run fails (exit status 2) with one line on
+// standard error, as text and as JSON, whether the output fits the stream's
+// buffer or not (--list and the large time table fill it many times over).
+// Written where it can be, the same runs succeed.
+TEST(Hlxrun, SaysWhenItsOutputIsLost) {
+  for (const char* args : {"WORKSTREAM", "WORKSTREAM --json", "--list", "TIMEDATA --set NPTS=2000 --json"}) {
+    for (const char* to : {">/dev/full", ">&-"}) {
+      const Outcome r = Hlxrun(std::string(args) + " " + to);
+      EXPECT_EQ(r.status, 2) << args << " " << to << "\n" << r.out;
+      EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << args << " " << to << "\n" << r.stdErr;
+      EXPECT_EQ(r.stdErr.rfind("hlxrun: ", 0), 0u) << r.stdErr;
+      EXPECT_NE(r.stdErr.find("standard output"), std::string::npos) << r.stdErr;
+    }
+    const Outcome r = Hlxrun(std::string(args) + " >/dev/null");
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
+    EXPECT_EQ(r.stdErr, "") << args;
+  }
+}
 #endif
 
 TEST(Hlxrun, ListsTheOfferedTypes) {
@@ -1763,7 +1849,7 @@ TEST(Hlxrun, TheReadmesSetUpIsCis) {
   // examples name.
   const std::string fixture = PARAMS_FIXTURE_PATH;
   const std::string name = fixture.substr(fixture.rfind('/') + 4, fixture.rfind('.') - fixture.rfind('/') - 4);
-  const std::set<std::string> targets = words(readme, "--target ", " && ");
+  const std::set<std::string> targets = words(readme, "--target ", "\n");
   EXPECT_EQ(targets, (std::set<std::string>{"hlxrun", name}));
   EXPECT_NE(readme.find("--library build/tests/lib" + name + ".so"), std::string::npos);
 }
@@ -2033,7 +2119,8 @@ TEST(Hlxrun, PrintsEachValueAsItReadsBack) {
 
 // What the text says of a run: that it was not solved, once, above the
 // properties; the variables in no equation of a solve counted on one line
-// (all of them with --verbose); columns as wide as their longest entry.
+// (all of them with --verbose); columns as wide as their longest entry
+// within their bounds.
 TEST(Hlxrun, TheTextSaysWhatItsValuesAre) {
   const std::string unsolved = "PROPS_VAPOR --components BENZENE,TOLUENE";
   const Outcome plain = Hlxrun(unsolved);
@@ -2062,18 +2149,76 @@ TEST(Hlxrun, TheTextSaysWhatItsValuesAre) {
   EXPECT_EQ(inNoEquation(RunCommand(sensor + " --verbose").stdOut), all);
 
   // The sensor's paths run past 28 characters: every row's kind starts
-  // where the heading's does, after a blank.
+  // where the heading's does, after a blank (a long value, on its own line
+  // below its row, aside).
   const std::vector<std::string> rows = Block(solved.stdOut, "Properties");
   ASSERT_FALSE(rows.empty());
   const std::size_t kind = rows.front().find("Kind");
   std::size_t longest = 0;
   for (const std::string& row : rows) {
+    if (row.rfind("    {", 0) == 0) continue;
     longest = std::max(longest, row.find(' ', 2) - 2);
     ASSERT_GT(row.size(), kind) << row;
     EXPECT_EQ(row[kind - 1], ' ') << row;
     EXPECT_NE(row[kind], ' ') << row;
   }
   EXPECT_GT(longest, 28u);
+}
+
+// A long entry widens no other row: a path past its column's bound stands
+// on a line of its own above the rest of its row, a value past its bound on
+// one below its row; every other line keeps the headings' columns. The
+// text grows with the instance: four times the inputs, four times the text.
+TEST(Hlxrun, ALongEntryWidensNoOtherRow) {
+  const std::string name(60, 'A');
+  const Outcome r = Hlxrun("ASSAYENCLOSURE --components BENZENE,TOLUENE --set 'ASSAYNAMES={" + name + "}'",
+                           PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> properties = Block(r.stdOut, "Properties");
+  ASSERT_FALSE(properties.empty());
+  const std::string& heads = properties.front();
+  const std::size_t kind = heads.find("Kind"), spec = heads.find("Specification");
+  ASSERT_EQ(kind, 31u) << heads;
+  bool pathAbove = false, valueBelow = false;
+  for (std::size_t i = 1; i < properties.size(); ++i) {
+    const std::string& line = properties[i];
+    if (line == "    {" + name + "}") {  // the set's value, below its row
+      EXPECT_EQ(properties[i - 1], "  ASSAYNAMES                   Set");
+      valueBelow = true;
+    } else if (line.rfind("  ASSAYS(" + name + ")", 0) == 0) {  // a path, above its row
+      EXPECT_EQ(line.find(' ', 2), std::string::npos) << line;
+      ASSERT_LT(i + 1, properties.size());
+      const std::string& rest = properties[i + 1];
+      EXPECT_EQ(rest.find_first_not_of(' '), kind) << rest;
+      pathAbove = true;
+      ++i;
+    } else {
+      EXPECT_EQ(line.find(name), std::string::npos) << line;
+      ASSERT_GT(line.size(), kind) << line;
+      EXPECT_EQ(line[kind - 1], ' ') << line;
+      EXPECT_NE(line[kind], ' ') << line;
+      EXPECT_LE(line.size(), spec + std::string("Free, in no equation").size()) << line;
+    }
+  }
+  EXPECT_TRUE(pathAbove && valueBelow) << r.stdOut;
+  // In the Jacobian a long variable's value goes on below it, in its column.
+  const std::vector<std::string> jacobian = Block(r.stdOut, "Jacobian");
+  ASSERT_FALSE(jacobian.empty());
+  const std::size_t at = jacobian.front().find("Value");
+  bool below = false;
+  for (std::size_t i = 1; i + 1 < jacobian.size(); ++i)
+    if (jacobian[i].find(name) != std::string::npos) {
+      EXPECT_EQ(jacobian[i + 1].find_first_not_of(' '), at) << jacobian[i + 1];
+      below = true;
+    }
+  EXPECT_TRUE(below) << r.stdOut;
+
+  const auto size = [](int inputs) {
+    const Outcome gate = Hlxrun("LOGICGATE --set NINPUTS=" + std::to_string(inputs));
+    EXPECT_EQ(gate.status, 0) << inputs;
+    return static_cast<double>(gate.stdOut.size());
+  };
+  EXPECT_LT(size(4000) / size(1000), 4.2);
 }
 #endif
 
