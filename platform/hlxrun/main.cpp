@@ -732,16 +732,20 @@ void PrintText(const Run& run, const Outcome& o) {
   if (run.solve) PrintSolve(o.solved, run.verbose);
   // Columns of paths and names to 48 characters, of values to 40: past
   // that an entry has a line of its own.
+  // The tables hold their entries as they are printed: escaped, like every
+  // text of the output (Line), and measured so.
+  using hlxrun::Escaped;
   hlxrun::Table properties({{28, 48}, {18, 24}, {24, 40}});
   for (const auto* list : {&o.listing.properties, &o.listing.globals})
     for (const Property& p : *list) {
-      properties.Fit(0, p.path);
-      properties.Fit(1, p.kind);
-      properties.Fit(2, p.value);
+      properties.Fit(0, Escaped(p.path));
+      properties.Fit(1, Escaped(p.kind));
+      properties.Fit(2, Escaped(p.value));
     }
   const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
                        const std::string& spec) {
-    std::fputs(properties.Row("  ", {path, kind, value, spec}).c_str(), stdout);
+    const std::string fields[] = {Escaped(path), Escaped(kind), Escaped(value), Escaped(spec)};
+    std::fputs(properties.Row("  ", {fields[0], fields[1], fields[2], fields[3]}).c_str(), stdout);
   };
   const std::set<std::string> inNoEquation = InNoEquation(problem);
   if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
@@ -759,14 +763,15 @@ void PrintText(const Run& run, const Outcome& o) {
                            const std::string& value) {
     char lead[32];
     std::snprintf(lead, sizeof lead, "  %4s  ", number.c_str());
-    std::fputs(table.Row(lead, {name, value}).c_str(), stdout);
+    const std::string shown = Escaped(name);
+    std::fputs(table.Row(lead, {shown, value}).c_str(), stdout);
   };
   const auto& rows = problem.Rows();
   std::vector<std::string> labels;
   hlxrun::Table equations({{20, 48}});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     labels.push_back(problem.RowLabel(static_cast<int>(i)));
-    equations.Fit(0, labels.back());
+    equations.Fit(0, Escaped(labels.back()));
   }
   Line("\nEquations");
   numbered(equations, "Row", "Label", "Group");
@@ -783,7 +788,7 @@ void PrintText(const Run& run, const Outcome& o) {
   hlxrun::Table jacobian({{28, 48}});
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
-    jacobian.Fit(0, at.second);
+    jacobian.Fit(0, Escaped(at.second));
     auto [sum, added] = sums.emplace(at, 0.0);
     if (added) entries.push_back(at);
     sum->second += o.point.jacobian[i];
