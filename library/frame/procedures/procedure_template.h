@@ -211,8 +211,6 @@ class ProcedureEquation final : public QV_ProcedureEquationType {
 template <class D, int nIn, int nOut, int nDimSlots, class Base, int Level>
 class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
  public:
-  BRINDLE_ALLOCATION_OPERATORS
-
   // Defined out of line, as are the owner forms of NZAndEqnContribution and
   // CreateEquationsAndSetGroup, so that each instance the library makes
   // exports them on every platform.

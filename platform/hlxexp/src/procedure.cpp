@@ -284,8 +284,6 @@ QV_ProcedureType::~QV_ProcedureType() {
   MyFree(m_failure);
 }
 
-void QV_ProcedureType::operator delete(void* block) { MyFree(block); }
-
 long QV_ProcedureType::AddRef() { return ++m_references; }
 
 long QV_ProcedureType::Release() {
