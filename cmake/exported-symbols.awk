@@ -1,18 +1,28 @@
-# Chooses the symbols the library file exports: those of the objects that a
-# "yes" row of the exported surface (exported-surface.tsv) names, and no
-# other. Besides them, only what a client library compiled from the
-# headers calls or refers to, which the platform forces:
-# - the type information ("typeinfo", "typeinfo name") of every class whose
-#   virtual table is exported: a client class derived from it refers to it;
-# - the class-level allocation operators of the classes the surface names:
-#   the class templates' instances are made once, in the library (extern
-#   templates), so a client's new and delete of one calls the library's;
-# - the first-use guard of each exported function-local static, which a
-#   client's copy of the member tests as the library's does;
+# Chooses the symbols the library file exports, and checks a built library
+# file's exports against that choice: the one place that decides both (the
+# build's exports, the DLL build's check, the Linux library's tests).
+#
+# Exported: the objects that a "yes" row of the exported surface
+# (exported-surface.tsv) names, and besides them only what a client library
+# compiled from the headers refers to and cannot define itself:
+# - the type information ("typeinfo for", not its name string) of every
+#   class whose virtual table is exported: the type information of a client
+#   class derived from it, and a client's dynamic_cast to it, refer to it;
+# - a thunk to an exported member other than a destructor: the virtual
+#   table of a client class derived from one that overrides a secondary
+#   base's operation holds the library's thunk where the client class does
+#   not override it again;
+# - the first-use guard of each exported function-local static (a static
+#   default): a client's copy of the inline member tests the flag, and the
+#   loader makes the client's and the library's one;
 # - brindle::ReportFailedStep and brindle::ReportMissingElement, which the
 #   header templates a client's containers and arrays are made of call.
-# Never a deleting destructor, never a member of a class the surface
-# excludes whole, never a symbol a "no" row names.
+# Never: a deleting destructor, a thunk to a destructor or the name string
+# of a type ("typeinfo name"), which a client class's own destructor and
+# its own type information stand for; a member of a class the surface
+# excludes whole; a symbol a "no" row names. The class-level allocation
+# operators are the host root bases' (IUnknown, QV_ProcedureType), inline
+# over the host allocator: no instance of the library defines any.
 #
 #   awk -F'\t' -v format=version|def|list|check -f exported-symbols.awk SURFACE SYMBOLS
 #
@@ -22,9 +32,14 @@
 #
 # check: SYMBOLS are what a built library file exports, held to the surface
 # both ways: every "yes" row names an exported symbol of its class's own,
-# and every exported symbol is one the choice above would export (no
-# deleting destructor, nothing a "no" row names, nothing no row names). It
-# prints a line per family and every fault, and exits 1 on a fault.
+# and every exported symbol is one the choice above exports. It prints, for
+# each family of the surface,
+#   FAMILY: X of N named members exported as their class's own
+# followed by a line "    missing: CLASS<TAB>MEMBER<TAB>PARAMETERS" for
+# each of the first 20 rows it misses; then a line "  REASON: NAME" for
+# each name exported against the choice, and last
+#   Y exported names the surface does not allow
+# It exits 1 when a row is missed or a name is exported against it.
 #
 # A demangled name is compared by its class, its member and its parameter
 # list, without blanks, the procedure-call template's instance named by its
@@ -96,7 +111,7 @@ function params_of(s,    j, depth, i, len, c) {
 function parse(d,    n, k, j, prefix, tags, t) {
   ptag = ""
   if (d ~ /^vtable for /) { pscope = norm(substr(d, 12)); pmember = "vtable"; pparams = ""; ptag = "vtable"; return }
-  if (d ~ /^typeinfo name for /) { pscope = norm(substr(d, 19)); pmember = "typeinfo"; pparams = ""; ptag = "typeinfo"; return }
+  if (d ~ /^typeinfo name for /) { pscope = norm(substr(d, 19)); pmember = "typeinfo name"; pparams = ""; ptag = "typeinfo name"; return }
   if (d ~ /^typeinfo for /) { pscope = norm(substr(d, 14)); pmember = "typeinfo"; pparams = ""; ptag = "typeinfo"; return }
   if (d ~ /^non-virtual thunk to /) { d = substr(d, 22); ptag = "thunk" }
   else if (d ~ /^virtual thunk to /) { d = substr(d, 18); ptag = "thunk" }
@@ -146,9 +161,8 @@ function chosen(scope, member, params) {
   return forced(scope, member)
 }
 
-# What the platform forces besides the surface's rows (see above).
+# What a client needs besides the surface's rows (see above).
 function forced(scope, member) {
-  if (member ~ /^operator(new|delete)(\[\])?$/) return scope in surfaced
   # The first-use guard of an exported function-local static goes with it:
   # a client's copy of the member tests the same flag.
   if (member ~ /^guard:/) return named(scope, substr(member, 7), "", "yes")
@@ -171,7 +185,6 @@ FNR == NR {
     wline[n] = $2 "\t" $3 "\t" $4
   }
   if ($6 == "yes" && member == "vtable") polymorphic[scope] = 1
-  if ($6 == "yes") surfaced[scope] = 1
   next
 }
 
@@ -183,6 +196,10 @@ FNR == NR {
     next
   }
   parse(demangled)
+  if (ptag == "typeinfo name" || (ptag == "thunk" && pmember ~ /^~/)) {
+    if (format == "check") unexpected[++faults] = (ptag == "thunk" ? "a thunk to a destructor: " : "a type's name string: ") demangled
+    next
+  }
   if (format == "check" && ptag != "typeinfo" && ptag != "thunk") {
     n = ++symbols
     sscope[n] = pscope; smember[n] = pmember; sparams[n] = pparams

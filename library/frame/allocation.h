@@ -27,43 +27,25 @@ inline void FreeArray(void* block) { MyFree(block); }
 // global operator new. A null block makes the new-expression yield null
 // without constructing; a constructor that throws gives the block back.
 // Derived classes inherit them, and the mark that they are the library's.
-//
-// A class template declares them (BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS)
-// and defines them out of line (BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS,
-// given the template head and the class, each in parentheses), so that
-// they are exported with each instance the library makes, like its other
-// members: a client imports an instance whole.
+// They are inline, so a client compiles its own copy: a class template
+// declares none, and its instances inherit those of the host's root base
+// (IUnknown, QV_ProcedureType), inline over the host allocator as well;
+// it only carries the mark (BRINDLE_LIBRARY_CLASS).
+#define BRINDLE_LIBRARY_CLASS using BrindleAllocated = void;
 #define BRINDLE_ALLOCATION_OPERATORS                                                               \
-  using BrindleAllocated = void;                                                                   \
+  BRINDLE_LIBRARY_CLASS                                                                            \
   static void* operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); } \
   static void* operator new[](std::size_t bytes) noexcept { return brindle::AllocateArray(bytes); } \
   static void* operator new(std::size_t, void* place) noexcept { return place; }                  \
   static void operator delete(void* block) noexcept { brindle::FreeObject(block); }                \
   static void operator delete[](void* block) noexcept { brindle::FreeArray(block); }               \
   static void operator delete(void*, void*) noexcept {}
-
-#define BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS                \
-  using BrindleAllocated = void;                               \
-  static void* operator new(std::size_t bytes) noexcept;       \
-  static void* operator new[](std::size_t bytes) noexcept;     \
-  static void* operator new(std::size_t, void* place) noexcept; \
-  static void operator delete(void* block) noexcept;           \
-  static void operator delete[](void* block) noexcept;         \
-  static void operator delete(void*, void*) noexcept;
 #define BRINDLE_UNPARENTHESISE(...) __VA_ARGS__
-#define BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS(HEAD, CLASS) \
-  BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS_(BRINDLE_UNPARENTHESISE HEAD, BRINDLE_UNPARENTHESISE CLASS)
-#define BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS_(HEAD, CLASS)                                               \
-  HEAD void* CLASS::operator new(std::size_t bytes) noexcept { return brindle::AllocateObject(bytes); }   \
-  HEAD void* CLASS::operator new[](std::size_t bytes) noexcept { return brindle::AllocateArray(bytes); } \
-  HEAD void* CLASS::operator new(std::size_t, void* place) noexcept { return place; }                    \
-  HEAD void CLASS::operator delete(void* block) noexcept { brindle::FreeObject(block); }                  \
-  HEAD void CLASS::operator delete[](void* block) noexcept { brindle::FreeArray(block); }                 \
-  HEAD void CLASS::operator delete(void*, void*) noexcept {}
 
 namespace brindle {
 
-// Whether T's objects come from the library's allocation operators.
+// Whether T is one of the library's own classes (its allocation operators
+// its own or its host root base's), not a host class.
 template <class T>
 concept LibraryAllocated = requires { typename T::BrindleAllocated; };
 

@@ -146,7 +146,7 @@ struct ArrayParent<Array, Host, T, void> {
     T& operator() PARAMETERS;                                                             \
     T* At PARAMETERS const;                                                               \
     int MissedLookups() const;                                                            \
-    BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS                                              \
+    BRINDLE_LIBRARY_CLASS                                              \
                                                                                           \
    private:                                                                               \
     T* m_inert = nullptr;                                                                 \
@@ -190,7 +190,6 @@ struct ArrayParent<Array, Host, T, void> {
   int QV_ARRAY_##L<T, U>::MissedLookups() const {                                         \
     return m_missedLookups;                                                               \
   }                                                                                       \
-  BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T, class U>), (QV_ARRAY_##L<T, U>)) \
   namespace brindle {                                                                     \
   template <class T>                                                                      \
   using Array##L = QV_ARRAY_##L<T, T>;                                                    \

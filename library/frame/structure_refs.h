@@ -35,7 +35,7 @@ class BRINDLE_TEMPLATE_API QV_GLOBALSTRUCTUREREFNAME : public QV_GlobalStructure
   QV_ModelType* CreateDummyInstance() override;
   // Whether candidate is a T or of a type derived from T, by identities.
   bool CheckCompatibleStructureType(QV_ModelType* candidate) override;
-  BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
+  BRINDLE_LIBRARY_CLASS
 };
 
 template <class T>
@@ -63,7 +63,6 @@ template <class T>
 bool QV_GLOBALSTRUCTUREREFNAME<T>::CheckCompatibleStructureType(QV_ModelType* candidate) {
   return candidate != nullptr && candidate->ContainerDerivesFrom(T::QV_ContainerId());
 }
-BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_GLOBALSTRUCTUREREFNAME<T>))
 
 namespace brindle {
 // The member of the instance a reference follows, where a container sizes

@@ -26,7 +26,7 @@ class BRINDLE_TEMPLATE_API QV_External : public QV_ExternalBase {
   T& operator*();
   const char* ExternalTypeName() const override;
   bool ExternalTargetFits(const QV_Type* candidate) const override;
-  BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
+  BRINDLE_LIBRARY_CLASS
 };
 
 template <class T>
@@ -41,7 +41,7 @@ class BRINDLE_TEMPLATE_API QV_Virtual : public QV_VirtualBase {
   // memory is short.
   QV_Type* NewDefaultVirtual() override;
   const char* VirtualBaseType() const override;
-  BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
+  BRINDLE_LIBRARY_CLASS
 };
 
 template <class T>
@@ -67,7 +67,6 @@ template <class T>
 bool QV_External<T>::ExternalTargetFits(const QV_Type* candidate) const {
   return dynamic_cast<const T*>(candidate) != nullptr;
 }
-BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_External<T>))
 
 template <class T>
 QV_Virtual<T>::QV_Virtual() : QV_VirtualBase(nullptr) {
@@ -92,4 +91,3 @@ template <class T>
 const char* QV_Virtual<T>::VirtualBaseType() const {
   return T::QV_ContainerId();
 }
-BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_Virtual<T>))

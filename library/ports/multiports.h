@@ -42,7 +42,7 @@ class BRINDLE_TEMPLATE_API QV_MULTIPORT : public QV_MULTIPORT_BaseType {
   void DumpStructure() override;
 
   QV_ARRAY_S<T, T> CONNECTION;
-  BRINDLE_ALLOCATION_OPERATOR_DECLARATIONS
+  BRINDLE_LIBRARY_CLASS
 };
 
 template <class T>
@@ -98,7 +98,6 @@ template <class T>
 void QV_MULTIPORT<T>::DumpStructure() {
   QV_PortType::DumpStructure();
 }
-BRINDLE_ALLOCATION_OPERATOR_DEFINITIONS((template <class T>), (QV_MULTIPORT<T>))
 
 // The port types with multiports, one row each: the port's name without
 // the QV_ prefix. A row makes the three direction classes of the port.

@@ -7,8 +7,14 @@
 #include "frame/allocation.h"
 #include "frame/conversions.h"
 #include "frame/intrinsics.h"
+#include "frame/structure_refs.h"
+#include "frame/wrappers.h"
 #include "hlxexp/memory.h"
 #include "hlxexp/value.h"
+#include "kinetics/chemistry.h"
+#include "ports/multiports.h"
+#include "procedures/flash.h"
+#include "types/variables/string_arrays.h"
 
 namespace {
 
@@ -120,6 +126,44 @@ TEST(Allocation, BlocksComeFromTheHostAndNullIsPassedOn) {
   EXPECT_EQ(hlx::LiveAllocations(), live);
   hlx::FailAllocationAfter(1);
   EXPECT_EQ(AllocateObject(8), nullptr);
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+}
+
+// The class templates' instances have no allocation operators of their
+// own, which a client would have to import (an inline member of an
+// instance the library makes is not compiled by a client that does not
+// inline it): they inherit those of the host's root base, inline over the
+// host allocator. Their blocks come from the host, a failed block makes
+// the new-expression null, and deleting one gives its block back.
+using New = void* (*)(std::size_t) noexcept;
+using Delete = void (*)(void*) noexcept;
+template <class T, class Root>
+void ExpectRootOperators(const char* name) {
+  EXPECT_EQ(static_cast<New>(&T::operator new), static_cast<New>(&Root::operator new)) << name;
+  EXPECT_EQ(static_cast<New>(&T::operator new[]), static_cast<New>(&Root::operator new[])) << name;
+  EXPECT_EQ(static_cast<Delete>(&T::operator delete), static_cast<Delete>(&Root::operator delete)) << name;
+  EXPECT_EQ(static_cast<Delete>(&T::operator delete[]), static_cast<Delete>(&Root::operator delete[])) << name;
+}
+
+TEST(Allocation, ClassTemplateInstancesTakeTheHostRootBasesOperators) {
+  using Flows = QV_ARRAY_S<QV_FLOW_MOL, QV_FLOW_MOL>;
+#define EXPECT_ROOT(ROOT, ...) ExpectRootOperators<__VA_ARGS__, ROOT>(#__VA_ARGS__)
+  EXPECT_ROOT(IUnknown, Flows);
+  EXPECT_ROOT(IUnknown, QV_External<Flows>);
+  EXPECT_ROOT(IUnknown, QV_Virtual<Flows>);
+  EXPECT_ROOT(IUnknown, QV_MULTIPORT<QV_WORKPORT>);
+  EXPECT_ROOT(IUnknown, QV_GLOBALSTRUCTUREREFNAME<QV_CHEMISTRY>);
+  EXPECT_ROOT(QV_ProcedureType, QVProc_PBUBT);
+#undef EXPECT_ROOT
+
+  const long live = hlx::LiveAllocations();
+  Flows* flows = new Flows;
+  ASSERT_NE(flows, nullptr);
+  EXPECT_GT(hlx::LiveAllocations(), live);
+  delete flows;
+  EXPECT_EQ(hlx::LiveAllocations(), live);
+  hlx::FailAllocationAfter(1);
+  EXPECT_EQ(new QV_External<Flows>, nullptr);
   EXPECT_EQ(hlx::LiveAllocations(), live);
 }
 

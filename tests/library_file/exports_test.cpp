@@ -1,24 +1,26 @@
 // The library file as the host sees it: every offered type's four exports
 // and the three initialisation functions, found by their undecorated names
-// in the file's export table and through the loader; the exported surface,
-// member by member, both ways (the DLL's export-table check holds the DLL
-// to it as well).
+// in the file's export table and through the loader; the choice of what
+// it exports, and the exported surface, member by member, both ways, by the
+// build's own check (which holds the DLL to it after each link).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <set>
-#include <utility>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #if !defined(_WIN32)
 #include <elf.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "hlxexp/session.h"
@@ -84,48 +86,163 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
   EXPECT_EQ(library.OfferedTypes(), sorted);
 }
 
-// An exported name as the surface names it, whatever the platform's
-// demangled name (the parameters are where the ABIs differ).
-TEST(ExportedSurface, ReadsANameByItsClassMemberAndParameters) {
-  struct Case {
-    const char* mangled;
-    const char* demangled;
-    brindle::testing::SurfaceName name;
-  };
-  const Case cases[] = {
-      {"_ZNK8QV_POWER15QV_DefaultVALUEEv", "QV_POWER::QV_DefaultVALUE() const",
-       {"QV_POWER", "QV_DefaultVALUE", "()const", ""}},
-      {"_ZN11QV_ARRAY_ISI15QV_MASSFRACTIONS0_EclEiPKc",
-       "QV_ARRAY_IS<QV_MASSFRACTION, QV_MASSFRACTION>::operator()(int, char const*)",
-       {"QV_ARRAY_IS<QV_MASSFRACTION,QV_MASSFRACTION>", "operator()", "(int,charconst*)", ""}},
-      {"_ZN11QV_ExternalI10QV_ARRAY_II11QV_FLOW_MOLS1_EEC1ERKS2_",
-       "QV_External<QV_ARRAY_I<QV_FLOW_MOL, QV_FLOW_MOL> >::QV_External(QV_External<QV_ARRAY_I<QV_FLOW_MOL, "
-       "QV_FLOW_MOL> > const&)",
-       {"QV_External<QV_ARRAY_I<QV_FLOW_MOL,QV_FLOW_MOL>>", "QV_External",
-        "(QV_External<QV_ARRAY_I<QV_FLOW_MOL,QV_FLOW_MOL>>const&)", ""}},
-      {"_ZN20QV_ProcedureTemplateI17QVProc_PFLASH3PHLi4ELi9ELi4EL17QV_ProcedureType2ELi2EED1Ev",
-       "QV_ProcedureTemplate<QVProc_PFLASH3PH, 4, 9, 4, QV_ProcedureType_F, 2>::~QV_ProcedureTemplate()",
-       {"QV_ProcedureTemplate<QVProc_PFLASH3PH>", "~QV_ProcedureTemplate", "()", ""}},
-      {"_ZN8QV_POWERD0Ev", "QV_POWER::~QV_POWER()", {"QV_POWER", "~QV_POWER", "()", "deleting"}},
-      {"_ZN7brindle14AllocateObjectEj", "brindle::AllocateObject(unsigned int)",
-       {"brindle", "AllocateObject", "(unsignedint)", ""}},
-      {"_ZZNK8QV_POWER15QV_DefaultVALUEEvE7Default", "QV_POWER::QV_DefaultVALUE() const::Default",
-       {"QV_POWER", "QV_DefaultVALUE::Default", "", ""}},
-      {"_ZGVZNK8QV_POWER15QV_DefaultVALUEEvE7Default", "guard variable for QV_POWER::QV_DefaultVALUE() const::Default",
-       {"QV_POWER", "guard:QV_DefaultVALUE::Default", "", "guard"}},
-      {"_ZThn8_N5QV_XX1fEv", "non-virtual thunk to QV_XX::f()", {"QV_XX", "f", "()", "thunk"}},
-      {"_ZN8QV_POWERnwEm", "QV_POWER::operator new(unsigned long)", {"QV_POWER", "operatornew", "(unsignedlong)", ""}},
-      {"_ZTV10QV_ARRAY_SI15QV_MATERIALPORTS0_E", "vtable for QV_ARRAY_S<QV_MATERIALPORT, QV_MATERIALPORT>",
-       {"QV_ARRAY_S<QV_MATERIALPORT,QV_MATERIALPORT>", "vtable", "", "vtable"}},
-      {"_ZTS8QV_POWER", "typeinfo name for QV_POWER", {"QV_POWER", "typeinfo", "", "typeinfo"}},
-      {"WORKSTREAMFactory", "WORKSTREAMFactory", {"", "WORKSTREAMFactory", "", ""}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(brindle::testing::ParseExportedName(c.mangled, c.demangled), c.name) << c.demangled;
+// The one choice of what the library file exports, cmake/exported-symbols.awk:
+// the build makes its exports with it and checks a built file with it. Run
+// through the shell: on Windows the build runs it on the DLL it links.
+#if !defined(_WIN32)
+struct CommandResult {
+  std::string output;
+  int status = -1;
+};
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
-// The library file held to the exported surface (cmake/exported-surface.tsv),
-// a family of classes at a time.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// A small surface and the symbols of an object: which of them the choice
+// exports, and why the others stay inside.
+class ExportChoice : public ::testing::Test {
+ protected:
+  struct Symbol {
+    const char* mangled;
+    const char* demangled;
+    bool exported;
+  };
+
+  static constexpr const char* kSurface =
+      "# a comment\n"
+      "variable type\tQV_POWER\tQV_POWER\t\\(bool\\)\tctor\tyes\n"
+      "variable type\tQV_POWER\t~QV_POWER\t\tdtor\tyes\n"
+      "variable type\tQV_POWER\tvtable\t\tvtable\tyes\n"
+      "variable type\tQV_POWER\tQV_DefaultVALUE\t\tfunction\tyes\n"
+      "variable type\tQV_POWER\tQV_DefaultVALUE::Default\t\tstatic data\tyes\n"
+      "variable type\tQV_POWER\tQV_DefaultSCALE\t\tfunction\tno\n"
+      "array\tQV_ARRAY_S<QV_POWER,QV_POWER>\toperator()\t\\(charconst\\*\\)\toperator\tyes\n"
+      "port\tQV_XX\tf\t\tfunction\tyes\n"
+      "port\tQV_XX\t~QV_XX\t\tdtor\tyes\n"
+      "port\tQV_XX\tvtable\t\tvtable\tyes\n"
+      "port\tQV_PLAIN\tQV_PLAIN\t\\(\\)\tctor\tyes\n"
+      "procedure template instance\tQV_ProcedureTemplate<QVProc_PBUBT>\tResiduals\t\\(double\\*,int,int\\)\tfunction\tyes\n"
+      "frame\t-\tWORKSTREAMFactory\t\tfunction\tyes\n"
+      "frame\t-\tAllocateObject\t\tfunction\tno\n"
+      "excluded class\tQV_Global<QV_FLASHMODE>\t*\t\tclass\tno\n";
+
+  static constexpr Symbol kSymbols[] = {
+      {"_ZN8QV_POWERC1Eb", "QV_POWER::QV_POWER(bool)", true},
+      {"_ZN8QV_POWERC1Ei", "QV_POWER::QV_POWER(int)", false},  // no row admits its parameters
+      {"_ZN8QV_POWERD1Ev", "QV_POWER::~QV_POWER()", true},
+      {"_ZN8QV_POWERD0Ev", "QV_POWER::~QV_POWER()", false},  // deleting
+      {"_ZTV8QV_POWER", "vtable for QV_POWER", true},
+      {"_ZTI8QV_POWER", "typeinfo for QV_POWER", true},
+      {"_ZTS8QV_POWER", "typeinfo name for QV_POWER", false},
+      {"_ZN8QV_PLAINC1Ev", "QV_PLAIN::QV_PLAIN()", true},
+      {"_ZTI8QV_PLAIN", "typeinfo for QV_PLAIN", false},  // its vtable is not exported
+      {"_ZNK8QV_POWER15QV_DefaultVALUEEv", "QV_POWER::QV_DefaultVALUE() const", true},
+      {"_ZZNK8QV_POWER15QV_DefaultVALUEEvE7Default", "QV_POWER::QV_DefaultVALUE() const::Default", true},
+      {"_ZGVZNK8QV_POWER15QV_DefaultVALUEEvE7Default",
+       "guard variable for QV_POWER::QV_DefaultVALUE() const::Default", true},
+      {"_ZNK8QV_POWER15QV_DefaultSCALEEv", "QV_POWER::QV_DefaultSCALE() const", false},  // a "no" row
+      {"_ZNK8QV_POWER7QV_PQRowEv", "QV_POWER::QV_PQRow() const", false},                 // no row
+      {"_ZN8QV_POWERnwEm", "QV_POWER::operator new(unsigned long)", false},
+      {"_ZN10QV_ARRAY_SI8QV_POWERS0_EclEPKc",
+       "QV_ARRAY_S<QV_POWER, QV_POWER>::operator()(char const*)", true},
+      {"_ZN10QV_ARRAY_SI8QV_POWERS0_E2AtEPKc", "QV_ARRAY_S<QV_POWER, QV_POWER>::At(char const*)", false},
+      {"_ZN5QV_XX1fEv", "QV_XX::f()", true},
+      {"_ZN5QV_XXD1Ev", "QV_XX::~QV_XX()", true},
+      {"_ZTV5QV_XX", "vtable for QV_XX", true},
+      {"_ZThn8_N5QV_XX1fEv", "non-virtual thunk to QV_XX::f()", true},
+      {"_ZThn8_N5QV_XXD1Ev", "non-virtual thunk to QV_XX::~QV_XX()", false},
+      {"_ZTv0_n24_N5QV_XXD1Ev", "virtual thunk to QV_XX::~QV_XX()", false},
+      {"_ZN20QV_ProcedureTemplateI12QVProc_PBUBTLi3ELi2ELi1EL17QV_ProcedureType2ELi2EE9ResidualsEPdii",
+       "QV_ProcedureTemplate<QVProc_PBUBT, 3, 2, 1, (QV_ProcedureType)2, 2>::Residuals(double*, int, int)", true},
+      {"_ZN20QV_ProcedureTemplateI12QVProc_PBUBTLi3ELi2ELi1EL17QV_ProcedureType2ELi2EE5StoreEv",
+       "QV_ProcedureTemplate<QVProc_PBUBT, 3, 2, 1, (QV_ProcedureType)2, 2>::Store()", false},
+      {"WORKSTREAMFactory", "WORKSTREAMFactory", true},
+      {"_ZN7brindle14AllocateObjectEm", "brindle::AllocateObject(unsigned long)", false},
+      {"_ZN7brindle16ReportFailedStepEPKc", "brindle::ReportFailedStep(char const*)", true},
+      {"_ZN7brindle20ReportMissingElementEPKc", "brindle::ReportMissingElement(char const*)", true},
+      {"_ZN9QV_GlobalI11QV_FLASHMODEEdeEv", "QV_Global<QV_FLASHMODE>::operator*()", false},
+  };
+
+  // Runs the choice in FORMAT over the surface and the symbols given.
+  static CommandResult Choose(const char* format, const std::vector<Symbol>& symbols) {
+    const std::string stem = ::testing::TempDir() + "/export-choice-" + std::to_string(getpid());
+    const std::string surface = stem + "-surface.tsv", list = stem + "-symbols.tsv";
+    std::ofstream(surface) << kSurface;
+    std::ofstream out(list);
+    for (const Symbol& s : symbols) out << s.mangled << "\tT\t" << s.demangled << '\n';
+    out.close();
+    return RunCommand("awk -F'\t' -v format=" + std::string(format) + " -f " + Quoted(BRINDLE_EXPORT_CHOICE) + " " +
+               Quoted(surface) + " " + Quoted(list));
+  }
+};
+
+TEST_F(ExportChoice, ExportsTheSurfaceAndWhatAClientNeedsBesides) {
+  const CommandResult chosen = Choose("list", {std::begin(kSymbols), std::end(kSymbols)});
+  ASSERT_EQ(chosen.status, 0) << chosen.output;
+  std::vector<std::string> expected;
+  for (const Symbol& s : kSymbols)
+    if (s.exported) expected.push_back(s.mangled);
+  EXPECT_EQ(Lines(chosen.output), expected);
+}
+
+// The check holds a file's exports to the same choice both ways: what the
+// choice exports passes; a row that names nothing exported is missed, and
+// each name the choice would not export is named.
+TEST_F(ExportChoice, ChecksAFileByTheSameChoice) {
+  std::vector<Symbol> exported, refused;
+  for (const Symbol& s : kSymbols) (s.exported ? exported : refused).push_back(s);
+  const CommandResult pass = Choose("check", exported);
+  EXPECT_EQ(pass.status, 0) << pass.output;
+  const std::vector<std::string> passed = Lines(pass.output);
+  EXPECT_NE(std::find(passed.begin(), passed.end(), "port: 4 of 4 named members exported as their class's own"),
+            passed.end())
+      << pass.output;
+
+  std::vector<Symbol> some = exported;
+  std::erase_if(some, [](const Symbol& s) { return std::string(s.mangled) == "_ZN8QV_PLAINC1Ev"; });
+  const CommandResult missing = Choose("check", some);
+  EXPECT_EQ(missing.status, 1);
+  const std::vector<std::string> missed = Lines(missing.output);
+  const auto family = std::find(missed.begin(), missed.end(), "port: 3 of 4 named members exported as their class's own");
+  ASSERT_NE(family, missed.end()) << missing.output;
+  ASSERT_NE(family + 1, missed.end());
+  EXPECT_EQ(family[1], "    missing: QV_PLAIN\tQV_PLAIN\t\\(\\)");
+
+  const CommandResult fail = Choose("check", {std::begin(kSymbols), std::end(kSymbols)});
+  EXPECT_EQ(fail.status, 1);
+  const std::vector<std::string> failed = Lines(fail.output);
+  for (const Symbol& s : refused)
+    EXPECT_EQ(std::count_if(failed.begin(), failed.end(),
+                            [&](const std::string& line) {
+                              return line.starts_with("  ") && line.ends_with(std::string(": ") + s.demangled);
+                            }),
+              1)
+        << s.demangled << " is not named once in\n" << fail.output;
+  EXPECT_EQ(failed.back(), std::to_string(refused.size()) + " exported names the surface does not allow");
+}
+
+// The build's own check on the library file the tests load, the one the
+// DLL build runs after its link (cmake/check-exported-surface.sh); its
+// output a family of the surface at a time.
 class ExportedSurface {
  public:
   static const ExportedSurface& Get() {
@@ -133,119 +250,44 @@ class ExportedSurface {
     return surface;
   }
 
-  // The rows of the family that name no exported member of their class's own.
-  std::vector<std::string> Missing(const std::string& family) const {
+  struct Family {
+    int present = 0, named = 0;
     std::vector<std::string> missing;
-    for (const brindle::testing::SurfaceRow& row : rows_)
-      if (row.family == family && row.exported && !Exported(row)) missing.push_back(Describe(row));
-    return missing;
-  }
-
-  // Exported names that no "yes" row names or that a "no" row names.
-  std::vector<std::string> Unexpected() const {
-    std::vector<std::string> unexpected;
-    for (const Symbol& s : symbols_) {
-      const std::string& t = s.name.tag;
-      if (t == "deleting") {
-        unexpected.push_back("deleting destructor " + s.demangled);
-      } else if (t == "typeinfo") {
-        if (!polymorphic_.contains(s.name.scope) || excluded_.contains(s.name.scope))
-          unexpected.push_back(s.demangled);
-      } else if (excluded_.contains(s.name.scope) || Names(s.name, false)) {
-        unexpected.push_back("excluded " + s.demangled);
-      } else if (!Names(s.name, true) && !Forced(s.name)) {
-        unexpected.push_back(s.demangled);
-      }
-    }
-    return unexpected;
-  }
-
-  std::set<std::string> Families() const {
-    std::set<std::string> families;
-    for (const brindle::testing::SurfaceRow& row : rows_)
-      if (row.exported) families.insert(row.family);
-    return families;
-  }
+  };
+  std::map<std::string, Family> families;
+  std::vector<std::string> unexpected;  // a reason and a name
+  std::vector<std::string> unread;      // lines of no form the check prints
+  int refused = -1;                     // the count of its last line
+  int status = -1;
 
  private:
-  struct Symbol {
-    brindle::testing::SurfaceName name;
-    std::string demangled;
-  };
-
-  ExportedSurface() : rows_(brindle::testing::ReadSurface(BRINDLE_EXPORTED_SURFACE)) {
-    for (const auto& [mangled, demangled] : brindle::testing::ExportedSymbolNames()) {
-      Symbol s{brindle::testing::ParseExportedName(mangled, demangled), demangled};
-      const std::size_t i = symbols_.size();
-      // A member is its class's own: no thunk to it, no deleting destructor.
-      if (s.name.tag.empty() || s.name.tag == "vtable" || s.name.tag == "guard") {
-        byMember_[{s.name.scope, s.name.member}].push_back(i);
-        if (IsFree(s.name.scope)) byMember_[{"-", s.name.member}].push_back(i);
+  ExportedSurface() {
+    const CommandResult check = RunCommand(BRINDLE_EXPORT_CHECK " 2>&1");
+    status = check.status;
+    static const std::regex family("(.+): ([0-9]+) of ([0-9]+) named members exported as their class's own");
+    static const std::regex count("([0-9]+) exported names the surface does not allow");
+    Family* last = nullptr;
+    for (const std::string& line : Lines(check.output)) {
+      std::smatch m;
+      if (std::regex_match(line, m, family)) {
+        last = &families[m[1]];
+        last->present = std::stoi(m[2]);
+        last->named = std::stoi(m[3]);
+      } else if (line.starts_with("    missing: ") && last != nullptr) {
+        last->missing.push_back(line.substr(13));
+      } else if (line.starts_with("    ... and ") && last != nullptr) {
+        last->missing.push_back(line.substr(4));
+      } else if (std::regex_match(line, m, count)) {
+        refused = std::stoi(m[1]);
+      } else if (line.starts_with("  ") && !line.starts_with("   ")) {
+        unexpected.push_back(line.substr(2));
+      } else {
+        unread.push_back(line);
       }
-      symbols_.push_back(std::move(s));
-    }
-    for (const brindle::testing::SurfaceRow& row : rows_) {
-      if (row.member == "*") excluded_.insert(row.scope);
-      if (row.exported && row.member == "vtable") polymorphic_.insert(row.scope);
-      if (row.exported) surfaced_.insert(row.scope);
-      rowsByMember_[{row.scope, row.member}].push_back(&row);
     }
   }
-
-  // What a client compiled from the headers calls besides the surface: the
-  // allocation operators of a class template's instances, made once in the
-  // library, and the two reports of the header templates.
-  bool Forced(const brindle::testing::SurfaceName& name) const {
-    static const std::regex allocation("operator(new|delete)(\\[\\])?");
-    if (std::regex_match(name.member, allocation)) return surfaced_.contains(name.scope);
-    if (name.member.starts_with("guard:"))
-      return Names(brindle::testing::SurfaceName{name.scope, name.member.substr(6), "", ""}, true);
-    return name.scope == "brindle" && (name.member == "ReportFailedStep" || name.member == "ReportMissingElement");
-  }
-
-  // A name of a namespace (or none) is a free name.
-  static bool IsFree(const std::string& scope) {
-    return std::all_of(scope.begin(), scope.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ':'; });
-  }
-
-  bool Fits(const std::string& pattern, const std::string& params) const {
-    if (pattern.empty()) return true;
-    auto [at, made] = patterns_.try_emplace(pattern);
-    if (made) at->second = std::regex(pattern, std::regex::extended);
-    return std::regex_match(params, at->second);
-  }
-
-  bool Exported(const brindle::testing::SurfaceRow& row) const {
-    auto found = byMember_.find({row.scope, row.member});
-    if (found == byMember_.end()) return false;
-    return std::any_of(found->second.begin(), found->second.end(),
-                       [&](std::size_t i) { return Fits(row.params, symbols_[i].name.params); });
-  }
-
-  // Whether a row of the answer names the exported name (a thunk by its target).
-  bool Names(const brindle::testing::SurfaceName& name, bool exported) const {
-    for (const std::string& scope : {name.scope, IsFree(name.scope) ? std::string("-") : std::string()}) {
-      auto found = rowsByMember_.find({scope, name.member});
-      if (scope.empty() && !IsFree(name.scope)) continue;
-      if (found == rowsByMember_.end()) continue;
-      for (const brindle::testing::SurfaceRow* row : found->second)
-        if (row->exported == exported && Fits(row->params, name.params)) return true;
-    }
-    return false;
-  }
-
-  static std::string Describe(const brindle::testing::SurfaceRow& row) {
-    return row.scope + "::" + row.member + (row.params.empty() ? "" : " " + row.params) + " (" + row.kind + ")";
-  }
-
-  std::vector<brindle::testing::SurfaceRow> rows_;
-  std::vector<Symbol> symbols_;
-  std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> byMember_;
-  std::map<std::pair<std::string, std::string>, std::vector<const brindle::testing::SurfaceRow*>> rowsByMember_;
-  std::set<std::string> excluded_, polymorphic_, surfaced_;
-  mutable std::map<std::string, std::regex> patterns_;
 };
+#endif
 
 // The families of the surface, each tested on its own.
 const char* const kFamilies[] = {"frame",
@@ -261,9 +303,21 @@ const char* const kFamilies[] = {"frame",
                                  "generated helper",
                                  "generated Min/Max helper"};
 
+#if defined(_WIN32)
+#define BRINDLE_SKIP_ON_WINDOWS() GTEST_SKIP() << "the DLL's build checks its exports (library/CMakeLists.txt)"
+#else
+#define BRINDLE_SKIP_ON_WINDOWS() (void)0
+#endif
+
 TEST(ExportedSurface, EveryFamilyOfTheSurfaceIsTested) {
-  const std::set<std::string> tested(std::begin(kFamilies), std::end(kFamilies));
-  EXPECT_EQ(ExportedSurface::Get().Families(), tested);
+  BRINDLE_SKIP_ON_WINDOWS();
+#if !defined(_WIN32)
+  const ExportedSurface& check = ExportedSurface::Get();
+  EXPECT_EQ(check.unread, std::vector<std::string>{});
+  std::set<std::string> checked;
+  for (const auto& [name, family] : check.families) checked.insert(name);
+  EXPECT_EQ(checked, std::set<std::string>(std::begin(kFamilies), std::end(kFamilies)));
+#endif
 }
 
 class ExportedSurfaceFamily : public ::testing::TestWithParam<const char*> {};
@@ -271,8 +325,14 @@ class ExportedSurfaceFamily : public ::testing::TestWithParam<const char*> {};
 // Every member the surface names is exported as its class's own (a member
 // a class inherits is its base's, not its own); a failure lists the rows.
 TEST_P(ExportedSurfaceFamily, ExportsEveryNamedMemberAsItsClassOwn) {
-  const std::vector<std::string> missing = ExportedSurface::Get().Missing(GetParam());
-  EXPECT_EQ(missing.size(), 0u) << ::testing::PrintToString(missing);
+  BRINDLE_SKIP_ON_WINDOWS();
+#if !defined(_WIN32)
+  const auto& families = ExportedSurface::Get().families;
+  const auto found = families.find(GetParam());
+  ASSERT_NE(found, families.end()) << "the check names no such family";
+  EXPECT_GT(found->second.named, 0);
+  EXPECT_EQ(found->second.present, found->second.named) << ::testing::PrintToString(found->second.missing);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ExportedSurfaceFamily, ::testing::ValuesIn(kFamilies),
@@ -292,11 +352,18 @@ INSTANTIATE_TEST_SUITE_P(Families, ExportedSurfaceFamily, ::testing::ValuesIn(kF
 
 // Nothing else: no deleting destructor, nothing a "no" row names, no member
 // of a class the surface excludes whole, no internal name of the library;
-// only what a client compiled from the headers needs besides: the type
-// information of the classes whose virtual tables are exported, the
-// allocation operators of the surface's classes and the two reports.
+// only what a client compiled from the headers needs besides
+// (cmake/exported-symbols.awk says what and why).
 TEST(ExportedSurface, ExportsNothingTheSurfaceDoesNotName) {
-  EXPECT_EQ(ExportedSurface::Get().Unexpected(), std::vector<std::string>{});
+  BRINDLE_SKIP_ON_WINDOWS();
+#if !defined(_WIN32)
+  const ExportedSurface& check = ExportedSurface::Get();
+  EXPECT_EQ(check.unexpected, std::vector<std::string>{});
+  EXPECT_EQ(check.refused, 0);
+  bool missing = false;
+  for (const auto& [name, family] : check.families) missing = missing || family.present < family.named;
+  EXPECT_EQ(check.status, missing ? 1 : 0) << "the check's exit status";
+#endif
 }
 
 // The library binds its own symbols when it is linked: the loader looks up

@@ -265,8 +265,6 @@ bool Invoke(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int t, int& ifail, int& realCoun
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
 class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
  public:
-  BRINDLE_ALLOCATION_OPERATORS
-
   // Defined out of line, as are the owner forms of NZAndEqnContribution and
   // CreateEquationsAndSetGroup, so that each instance the library makes
   // exports them on every platform.

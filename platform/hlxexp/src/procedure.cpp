@@ -350,8 +350,6 @@ void QV_ProcedureType::CopyFrom(const QV_ProcedureType& other) {
   itemCursor = other.itemCursor != nullptr && cursor >= 0 && cursor <= m_itemCapacity ? argItems + cursor : argItems;
 }
 
-void QV_ProcedureType::operator delete(void* block) { MyFree(block); }
-
 long QV_ProcedureType::AddRef() { return ++m_references; }
 
 long QV_ProcedureType::Release() {

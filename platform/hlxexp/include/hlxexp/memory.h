@@ -19,6 +19,20 @@
 HLXEXP_API void* MyAllocate(std::size_t bytes);
 HLXEXP_API void MyFree(void* block);
 
+// The class-level allocation operators of the host's root bases (IUnknown,
+// QV_ProcedureType): every object of a class derived from one comes from
+// the host allocator and goes back to it, whichever module makes it and
+// whichever deletes it. Inline, so that each module compiles them itself
+// and none needs another's. A null block makes the new-expression yield
+// null without constructing.
+#define HLX_HOST_ALLOCATION_OPERATORS                                               \
+  static void* operator new(std::size_t bytes) noexcept { return MyAllocate(bytes); }   \
+  static void* operator new[](std::size_t bytes) noexcept { return MyAllocate(bytes); } \
+  static void* operator new(std::size_t, void* place) noexcept { return place; }       \
+  static void operator delete(void* block) noexcept { MyFree(block); }                 \
+  static void operator delete[](void* block) noexcept { MyFree(block); }               \
+  static void operator delete(void*, void*) noexcept {}
+
 namespace hlx {
 HLXEXP_API void FailAllocationAfter(long n);
 HLXEXP_API long LiveAllocations();

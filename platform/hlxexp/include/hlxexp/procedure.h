@@ -67,6 +67,7 @@
 #include <string>
 
 #include "hlxexp/api.h"
+#include "hlxexp/memory.h"
 
 class QV_VarParam;
 class QV_ModelType;
@@ -138,7 +139,7 @@ class HLXEXP_API QV_ProcedureType {
   QV_ProcedureType(const QV_ProcedureType& other);
   QV_ProcedureType& operator=(const QV_ProcedureType& other);
   virtual ~QV_ProcedureType();
-  static void operator delete(void* block);
+  HLX_HOST_ALLOCATION_OPERATORS
 
   long AddRef();
   long Release();

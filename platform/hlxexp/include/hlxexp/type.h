@@ -7,6 +7,9 @@
 //   destroys the object with a virtual delete, so the most derived class's
 //   own operator delete gives the memory back. Objects held by value as
 //   members are never released.
+// - Every object of the chain comes from the host allocator: IUnknown's
+//   class-level allocation operators (hlxexp/memory.h) take the block from
+//   MyAllocate and give it back to MyFree, unless a class declares its own.
 // - AddProperty registers the object as the next property of its owner, in
 //   call order, and records name, description and direction. Names are
 //   looked up ignoring case. Registering a second property of the same name
@@ -48,6 +51,7 @@
 #include <vector>
 
 #include "hlxexp/api.h"
+#include "hlxexp/memory.h"
 
 class QV_Value;
 class QV_Containable;
@@ -81,6 +85,7 @@ class HLXEXP_API IUnknown {
   virtual long QueryInterface(const char* iid, void** out);
   virtual unsigned long AddRef();
   virtual unsigned long Release();
+  HLX_HOST_ALLOCATION_OPERATORS
 
  protected:
   IUnknown() = default;

@@ -33,6 +33,7 @@
 //   refuses it.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "hlxexp/api.h"
@@ -237,6 +238,10 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
 class HLXEXP_API QV_Derivative : public QV_REALVARIABLE {
  public:
   explicit QV_Derivative(QV_Variable* of);
+  // The host makes and deletes a variable's derivative itself, from its
+  // own heap: no model library makes or frees one.
+  static void* operator new(std::size_t bytes) { return ::operator new(bytes); }
+  static void operator delete(void* block) noexcept { ::operator delete(block); }
   QV_Variable* Of() const { return m_of; }
   const char* KindName() const override { return "Derivative"; }
 
