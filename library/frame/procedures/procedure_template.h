@@ -727,7 +727,7 @@ void CopyState(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, const BRINDLE_PROCEDURE_TEMPL
       (other.solverMask != nullptr && p.inputItemCount > 0 && p.solverMask == nullptr))
     p.broken = true;
   // The copied tables still point into the source's buffer.
-
+  if (!p.broken) p.InitializeCStrings();
 }
 
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
