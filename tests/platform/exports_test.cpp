@@ -218,6 +218,8 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
     std::string damage;
   } cases[] = {
       {0, 0x7ffffffffff00000, outside},
+      {1023, 0x7ffffffffff00000, outside},
+      {1024, 0x7ffffffffff00000, outside},
       {4095, 0x7ffffffffff00000, outside},
       {4096, 0x7ffffffffff00000, outside},
       {count / 2, 0x7ffffffffff00000, outside},
@@ -238,6 +240,78 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
     EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
     ASSERT_EQ(pwrite(fd, &own, sizeof own, static_cast<off_t>(at)), 8);
     std::memcpy(whole.data() + at, &own, sizeof own);
+  }
+  close(fd);
+#endif
+}
+
+// An initialiser moved into the function it called (its relative
+// relocation's addend one byte on) is refused naming that function, found
+// in the library's full symbol table wherever it stands in it; the
+// initialisers as built pass.
+TEST(LibraryFiles, AnInitialiserInsideAFunctionIsRefusedNamingIt) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the model library is an ELF file here";
+#else
+  std::vector<unsigned char> whole = FileBytes(BRINDLE_LIBRARY_PATH);
+  ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
+  Elf64_Ehdr file;
+  std::memcpy(&file, whole.data(), sizeof file);
+  ASSERT_EQ(file.e_ident[EI_CLASS], ELFCLASS64);
+  ASSERT_EQ(file.e_ident[EI_DATA], ELFDATA2LSB);
+  auto section = [&](std::size_t i) {
+    Elf64_Shdr s;
+    std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
+    return s;
+  };
+  Elf64_Shdr symbols{}, relocations{}, initialisers{};
+  for (std::size_t i = 0; i < file.e_shnum; ++i) {
+    const Elf64_Shdr s = section(i);
+    if (s.sh_type == SHT_SYMTAB) symbols = s;
+    if (s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0) relocations = s;
+    if (s.sh_type == SHT_INIT_ARRAY) initialisers = s;
+  }
+  ASSERT_NE(symbols.sh_type, 0u) << "the library keeps its full symbol table";
+  const Elf64_Shdr strings = section(symbols.sh_link);
+  // Each initialiser's relocation, and the sized function it calls.
+  struct Moved {
+    std::size_t entry, at;  // the initialiser, its relocation's addend in the file
+    std::string function;
+    std::size_t index;  // the function's in the symbol table
+  };
+  std::vector<Moved> moved;
+  for (std::size_t r = 0; r < relocations.sh_size / sizeof(Elf64_Rela); ++r) {
+    Elf64_Rela rela;
+    std::memcpy(&rela, whole.data() + relocations.sh_offset + r * sizeof rela, sizeof rela);
+    if (ELF64_R_TYPE(rela.r_info) != R_X86_64_RELATIVE || rela.r_offset < initialisers.sh_addr ||
+        rela.r_offset >= initialisers.sh_addr + initialisers.sh_size)
+      continue;
+    for (std::size_t i = 0; i < symbols.sh_size / sizeof(Elf64_Sym); ++i) {
+      Elf64_Sym symbol;
+      std::memcpy(&symbol, whole.data() + symbols.sh_offset + i * sizeof symbol, sizeof symbol);
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && symbol.st_value == static_cast<std::uint64_t>(rela.r_addend) &&
+          symbol.st_size > 1)
+        moved.push_back({static_cast<std::size_t>((rela.r_offset - initialisers.sh_addr) / 8),
+                         relocations.sh_offset + r * sizeof rela + 16,
+                         reinterpret_cast<const char*>(whole.data() + strings.sh_offset + symbol.st_name), i});
+    }
+  }
+  ASSERT_FALSE(moved.empty()) << "an initialiser of the library calls a function of known size";
+  const int fd = memfd_create("moved-initialiser", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  EXPECT_EQ(hlx::LibraryFileDamage(path), "");
+  for (const Moved& m : moved) {
+    SCOPED_TRACE(m.function + ", symbol " + std::to_string(m.index));
+    const std::string damage = "entry " + std::to_string(m.entry) + " of the initialiser array points inside the function " +
+                               m.function + ", not at its start";
+    ++whole[m.at];
+    EXPECT_EQ(hlx::ElfDamage(whole), damage);
+    ASSERT_EQ(pwrite(fd, &whole[m.at], 1, static_cast<off_t>(m.at)), 1);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), damage);
+    --whole[m.at];
+    ASSERT_EQ(pwrite(fd, &whole[m.at], 1, static_cast<off_t>(m.at)), 1);
   }
   close(fd);
 #endif

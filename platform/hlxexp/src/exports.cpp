@@ -386,19 +386,48 @@ constexpr bool kRelaOnly = false;
 constexpr unsigned char kHostClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
 constexpr unsigned char kHostData = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
 
+// The types of a list as bits of a word (every type known to this host is
+// below 64), read once for each of the tens of thousands of relocations.
+constexpr std::uint64_t TypeBits(std::span<const std::uint32_t> types) {
+  std::uint64_t bits = 0;
+  for (const std::uint32_t type : types)
+    if (type < 64) bits |= std::uint64_t{1} << type;
+  return bits;
+}
+constexpr std::uint64_t kDynamicBits = TypeBits(kDynamicTypes), kProcedureBits = TypeBits(kProcedureTypes);
+
 bool KnownRelocation(std::uint32_t type, bool procedure) {
   if (kHostMachine == EM_NONE) return true;
-  const auto& known = procedure ? std::span<const std::uint32_t>(kProcedureTypes) : std::span<const std::uint32_t>(kDynamicTypes);
-  return std::find(known.begin(), known.end(), type) != known.end();
+  return type < 64 && ((procedure ? kProcedureBits : kDynamicBits) >> type & 1) != 0;
 }
 
+// The entries of a symbol or relocation table read at a time, into one
+// buffer: a few pages, which the start of a program pays for as it first
+// touches each (a read a piece is far cheaper).
+constexpr std::uint64_t kTablePiece = 1024;
+
 // The word of width bytes at p, in the file's byte order.
-std::uint64_t WordAt(const unsigned char* p, int width, bool msb) {
-  std::uint64_t v = 0;
-  if (!msb && width == 8 && std::endian::native == std::endian::little) {
-    std::memcpy(&v, p, 8);
-    return v;
+inline std::uint64_t WordAt(const unsigned char* p, int width, bool msb) {
+  if (!msb && std::endian::native == std::endian::little) {
+    // The file's order is this machine's: one load (the walks over the
+    // symbol and relocation tables read several words an entry).
+    if (width == 8) {
+      std::uint64_t v = 0;
+      std::memcpy(&v, p, 8);
+      return v;
+    }
+    if (width == 4) {
+      std::uint32_t v = 0;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+    if (width == 2) {
+      std::uint16_t v = 0;
+      std::memcpy(&v, p, 2);
+      return v;
+    }
   }
+  std::uint64_t v = 0;
   for (int b = 0; b < width; ++b) v = v << 8 | p[msb ? b : width - 1 - b];
   return v;
 }
@@ -409,6 +438,26 @@ const Segment* SegmentOf(const std::vector<Segment>& loads, GElf_Addr address, s
     if (InMemory(s, address, length)) return &s;
   return nullptr;
 }
+
+// SegmentOf for a walk over a table, whose entries lie mostly in the
+// segment of the entry before: it tries that segment first. The segments
+// rise without overlapping, so a place past a segment's start that the
+// segment holds lies in no segment before it, and the answer is
+// SegmentOf's.
+class SegmentFinder {
+ public:
+  explicit SegmentFinder(const std::vector<Segment>& loads) : m_loads(loads) {}
+  const Segment* operator()(GElf_Addr address, std::uint64_t length) {
+    if (m_last != nullptr && address > m_last->address && InMemory(*m_last, address, length)) return m_last;
+    const Segment* s = SegmentOf(m_loads, address, length);
+    if (s != nullptr) m_last = s;
+    return s;
+  }
+
+ private:
+  const std::vector<Segment>& m_loads;
+  const Segment* m_last = nullptr;
+};
 
 // A section of the file's section table.
 struct Section {
@@ -461,6 +510,23 @@ struct Layout {
     return true;
   }
 };
+
+// A symbol table's entry, as the file holds it at p.
+struct SymbolEntry {
+  std::uint64_t name, value, size, section;
+  unsigned info;
+};
+inline SymbolEntry SymbolAt(const unsigned char* p, const Layout& layout) {
+  if (layout.width == 8 && !layout.msb && std::endian::native == std::endian::little) {
+    Elf64_Sym s;  // the file's layout is this machine's: one copy
+    std::memcpy(&s, p, sizeof s);
+    return {s.st_name, s.st_value, s.st_size, s.st_shndx, s.st_info};
+  }
+  const bool wide = layout.width == 8;
+  return {WordAt(p, 4, layout.msb), WordAt(p + (wide ? 8 : 4), layout.width, layout.msb),
+          WordAt(p + (wide ? 16 : 8), layout.width, layout.msb), WordAt(p + (wide ? 6 : 14), 2, layout.msb),
+          p[wide ? 4 : 12]};
+}
 
 // The hash tables: their headers and extents, every bucket and chain
 // within the symbols. Counts the dynamic symbols (the loader knows them
@@ -515,10 +581,10 @@ std::string HashDamage(Layout& layout, bool gnu, GElf_Addr gnuAt, bool sysv, GEl
 // that holds code, a thread-local one's in the thread-local data).
 std::string SymbolDamage(const Layout& layout, const std::vector<Section>& sections, GElf_Off at, std::size_t entry,
                          GElf_Xword strings, GElf_Off stringsAt, std::uint64_t threadLocal) {
-  const bool wide = layout.width == 8;
   const Bytes bytes(layout.file);
-  constexpr std::uint64_t kPiece = 4096;
+  constexpr std::uint64_t kPiece = kTablePiece;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(layout.symbols, kPiece)) * entry);
+  SegmentFinder segmentOf(layout.loads);
   for (std::uint64_t done = 0; done < layout.symbols;) {
     const std::uint64_t n = std::min(layout.symbols - done, kPiece);
     if (!layout.file.Get(at + done * entry, static_cast<std::size_t>(n * entry), buffer.data()))
@@ -531,15 +597,11 @@ std::string SymbolDamage(const Layout& layout, const std::vector<Section>& secti
           return "the first dynamic symbol is not the empty one";
         continue;
       }
-      const std::uint64_t name = WordAt(p, 4, layout.msb);
-      const unsigned info = p[wide ? 4 : 12];
-      const std::uint64_t section = WordAt(p + (wide ? 6 : 14), 2, layout.msb);
-      const std::uint64_t value = WordAt(p + (wide ? 8 : 4), layout.width, layout.msb);
-      const std::uint64_t size = WordAt(p + (wide ? 16 : 8), layout.width, layout.msb);
+      const auto [name, value, size, section, info] = SymbolAt(p, layout);
       if (name >= strings) return "the dynamic symbol " + std::to_string(index) + "'s name lies outside the string table";
       if (section == SHN_UNDEF || section == SHN_ABS || section == SHN_COMMON) continue;
       const unsigned type = GELF_ST_TYPE(info);
-      const Segment* segment = type == STT_TLS ? nullptr : SegmentOf(layout.loads, value, size);
+      const Segment* segment = type == STT_TLS ? nullptr : segmentOf(value, size);
       const bool code = type == STT_FUNC || type == STT_GNU_IFUNC;
       // Where the section table is known, a function in the section of code
       // it names.
@@ -580,21 +642,40 @@ struct Initialisers {
 std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_t count, std::size_t entry, bool rela,
                              bool procedure, std::uint64_t relativeFirst, std::vector<Initialisers>& arrays,
                              const std::string& name) {
-  constexpr std::uint64_t kPiece = 4096;  // entries read at a time
+  constexpr std::uint64_t kPiece = kTablePiece;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kPiece)) * entry);
   const int width = layout.width;
   const std::uint64_t length = static_cast<std::uint64_t>(width);
+  // The file's layout is this machine's, of 64-bit words: each word one copy.
+  const bool native = width == 8 && !layout.msb && std::endian::native == std::endian::little;
   // The places a word may start at in the segment found last (relocations
   // come mostly in address order): [first, first + span].
   bool found = false;
   std::uint64_t first = 0, span = 0;
+  SegmentFinder segmentOf(layout.loads);  // of the addends
+  // The words the initialiser arrays span, [low, high): most relocations
+  // write elsewhere.
+  std::uint64_t low = ~std::uint64_t{0}, high = 0;
+  for (const Initialisers& a : arrays) {
+    low = std::min(low, a.address);
+    high = std::max(high, a.address + a.count * length);
+  }
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t n = std::min(count - done, kPiece);
     if (!layout.file.Get(offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data()))
       return "bad " + name;
     for (std::uint64_t i = 0; i < n; ++i) {
       const unsigned char* p = buffer.data() + i * entry;
-      const std::uint64_t address = WordAt(p, width, layout.msb);
+      std::uint64_t address = 0, info = 0, addend = 0;
+      if (native) {
+        std::memcpy(&address, p, 8);
+        std::memcpy(&info, p + 8, 8);
+        if (rela) std::memcpy(&addend, p + 16, 8);
+      } else {
+        address = WordAt(p, width, layout.msb);
+        info = WordAt(p + width, width, layout.msb);
+        if (rela) addend = WordAt(p + 2 * width, width, layout.msb);
+      }
       if (!found || address < first || address - first > span) {
         const Segment* s = SegmentOf(layout.loads, address, length);
         found = s != nullptr;
@@ -602,7 +683,6 @@ std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_
         first = s->address;
         span = s->memorySize - length;
       }
-      const std::uint64_t info = WordAt(p + width, width, layout.msb);
       const std::uint64_t symbol = width == 8 ? info >> 32 : info >> 8;
       const auto type = static_cast<std::uint32_t>(width == 8 ? info & 0xffffffffu : info & 0xffu);
       // Named only when it is wrong: the walk makes no text for the tens of
@@ -613,12 +693,12 @@ std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_
       if (done + i < relativeFirst && type != kRelative) return which() + " is counted as relative but is not";
       if (symbol != 0 && layout.counted && symbol >= layout.symbols)
         return which() + " names no symbol of the table (" + std::to_string(symbol) + ")";
-      const std::uint64_t addend = rela ? WordAt(p + 2 * width, width, layout.msb) : 0;
       if (rela && (type == kRelative || type == kIndirect)) {
-        const Segment* to = SegmentOf(layout.loads, addend, 0);
+        const Segment* to = segmentOf(addend, 0);
         if (to == nullptr || (type == kIndirect && !to->executable))
           return which() + " points outside the " + (type == kIndirect ? "code" : "segments");
       }
+      if (address < low || address >= high) continue;
       for (Initialisers& a : arrays)
         if (address >= a.address && address - a.address < a.count * length && (address - a.address) % length == 0) {
           const std::size_t slot = static_cast<std::size_t>((address - a.address) / length);
@@ -691,30 +771,52 @@ std::string SectionDamage(const std::vector<Section>& sections, const std::map<G
 // keeps the local functions (the startup code's among them, which have
 // neither a size nor an entry in the unwind table), and so names them all.
 // A stripped library tells only of its exported functions.
-std::string NotAtAStart(Elf* elf, const std::vector<std::pair<std::uint64_t, std::string>>& called) {
+std::string NotAtAStart(Elf* elf, const Layout& layout, const std::vector<std::pair<std::uint64_t, std::string>>& called) {
   if (called.empty()) return "";
   std::vector<bool> starts(called.size(), false);
   std::vector<std::string> inside(called.size());
+  // The addresses called, in rising order, each with its place in called:
+  // a function symbol finds those at and inside it by a binary search, so
+  // the walk costs the symbols and not the symbols times the addresses.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order;
+  order.reserve(called.size());
+  for (std::size_t c = 0; c < called.size(); ++c) order.emplace_back(called[c].first, c);
+  std::sort(order.begin(), order.end());
+  const std::uint64_t lowest = order.front().first, highest = order.back().first;
+  const bool wide = layout.width == 8;
+  const std::size_t entry = wide ? 24 : 16;
+  // Each table is read a piece at a time into one buffer, as the dynamic
+  // one is checked (the full table of a library that keeps it is larger).
+  constexpr std::uint64_t kPiece = kTablePiece;
+  std::vector<unsigned char> buffer;
   bool everyFunction = false;
   for (Elf_Scn* section = nullptr; (section = elf_nextscn(elf, section)) != nullptr;) {
     GElf_Shdr header;
     if (gelf_getshdr(section, &header) == nullptr) break;
     if (header.sh_type != SHT_SYMTAB && header.sh_type != SHT_DYNSYM) continue;
-    Elf_Data* data = elf_getdata(section, nullptr);
-    const std::size_t entry = gelf_fsize(elf, ELF_T_SYM, 1, EV_CURRENT);
-    if (data == nullptr || data->d_type != ELF_T_SYM || entry == 0) continue;
+    // A table that lies outside the file tells nothing (the loader reads no
+    // section table); so does the rest of one that can no longer be read.
+    if (!Bytes(layout.file).Has(header.sh_offset, header.sh_size)) continue;
+    const std::uint64_t count = header.sh_size / entry;
+    buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, kPiece)) * entry);
     bool locals = false;
-    for (std::size_t i = 0; i < data->d_size / entry; ++i) {
-      GElf_Sym symbol;
-      if (gelf_getsym(data, static_cast<int>(i), &symbol) == nullptr) break;
-      if (GELF_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_shndx == SHN_UNDEF) continue;
-      locals = locals || GELF_ST_BIND(symbol.st_info) == STB_LOCAL;
-      for (std::size_t c = 0; c < called.size(); ++c) {
-        const std::uint64_t at = called[c].first;
-        if (at == symbol.st_value) starts[c] = true;
-        if (at > symbol.st_value && at - symbol.st_value < symbol.st_size && inside[c].empty()) {
-          const char* name = elf_strptr(elf, header.sh_link, symbol.st_name);
-          inside[c] = name != nullptr && *name != '\0' ? name : "at " + std::to_string(symbol.st_value);
+    for (std::uint64_t done = 0; done < count;) {
+      const std::uint64_t n = std::min<std::uint64_t>(count - done, kPiece);
+      if (!layout.file.Get(header.sh_offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data())) break;
+      done += n;
+      for (std::uint64_t i = 0; i < n; ++i) {
+        const auto [name, value, size, section, info] = SymbolAt(buffer.data() + i * entry, layout);
+        if (GELF_ST_TYPE(info) != STT_FUNC || section == SHN_UNDEF) continue;
+        locals = locals || GELF_ST_BIND(info) == STB_LOCAL;
+        // Most functions hold none of the addresses: [value, value + size)
+        // ends before the lowest or starts past the highest.
+        if (value > highest || (value < lowest && lowest - value >= size)) continue;
+        auto at = std::lower_bound(order.begin(), order.end(), std::pair<std::uint64_t, std::size_t>{value, 0});
+        for (; at != order.end() && at->first == value; ++at) starts[at->second] = true;
+        for (; at != order.end() && at->first - value < size; ++at) {
+          if (!inside[at->second].empty()) continue;
+          const char* text = elf_strptr(elf, header.sh_link, static_cast<std::size_t>(name));
+          inside[at->second] = text != nullptr && *text != '\0' ? text : "at " + std::to_string(value);
         }
       }
     }
@@ -928,7 +1030,7 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
         return std::string("entry ") + std::to_string(i) + " of the " + a.name + " points outside the code";
       called.push_back({target, "entry " + std::to_string(i) + " of the " + a.name});
     }
-  return NotAtAStart(elf, called);
+  return NotAtAStart(elf, layout, called);
 }
 
 // An image in memory opened with libelf. libelf reads an image in place
