@@ -173,6 +173,26 @@ TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
 #endif
 }
 
+#if !defined(_WIN32)
+// The model library's file, read whole: a 64-bit little-endian ELF file.
+struct ModelLibrary {
+  std::vector<unsigned char> whole;
+  Elf64_Ehdr file{};
+  void Read() {
+    whole = FileBytes(BRINDLE_LIBRARY_PATH);
+    ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
+    std::memcpy(&file, whole.data(), sizeof file);
+    ASSERT_EQ(file.e_ident[EI_CLASS], ELFCLASS64);
+    ASSERT_EQ(file.e_ident[EI_DATA], ELFDATA2LSB);
+  }
+  Elf64_Shdr Section(std::size_t i) const {
+    Elf64_Shdr s;
+    std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
+    return s;
+  }
+};
+#endif
+
 // The model library's relocation table is long (about 80,000 entries):
 // one relocation whose place lies outside the segments is found wherever
 // it stands, by the check of the file and of the image alike, and so is
@@ -181,18 +201,12 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
 #if defined(_WIN32)
   GTEST_SKIP() << "the model library is an ELF file here";
 #else
-  std::vector<unsigned char> whole = FileBytes(BRINDLE_LIBRARY_PATH);
-  ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
-  Elf64_Ehdr file;
-  std::memcpy(&file, whole.data(), sizeof file);
-  ASSERT_EQ(file.e_ident[EI_CLASS], ELFCLASS64);
-  ASSERT_EQ(file.e_ident[EI_DATA], ELFDATA2LSB);
   // Where .rela.dyn lies, and where the last segment ends in memory.
-  auto section = [&](std::size_t i) {
-    Elf64_Shdr s;
-    std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
-    return s;
-  };
+  ModelLibrary library;
+  ASSERT_NO_FATAL_FAILURE(library.Read());
+  std::vector<unsigned char>& whole = library.whole;
+  const Elf64_Ehdr& file = library.file;
+  const auto section = [&](std::size_t i) { return library.Section(i); };
   const Elf64_Shdr names = section(file.e_shstrndx);
   Elf64_Shdr table{};
   for (std::size_t i = 0; i < file.e_shnum; ++i)
@@ -253,17 +267,11 @@ TEST(LibraryFiles, AnInitialiserInsideAFunctionIsRefusedNamingIt) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the model library is an ELF file here";
 #else
-  std::vector<unsigned char> whole = FileBytes(BRINDLE_LIBRARY_PATH);
-  ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
-  Elf64_Ehdr file;
-  std::memcpy(&file, whole.data(), sizeof file);
-  ASSERT_EQ(file.e_ident[EI_CLASS], ELFCLASS64);
-  ASSERT_EQ(file.e_ident[EI_DATA], ELFDATA2LSB);
-  auto section = [&](std::size_t i) {
-    Elf64_Shdr s;
-    std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
-    return s;
-  };
+  ModelLibrary library;
+  ASSERT_NO_FATAL_FAILURE(library.Read());
+  std::vector<unsigned char>& whole = library.whole;
+  const Elf64_Ehdr& file = library.file;
+  const auto section = [&](std::size_t i) { return library.Section(i); };
   Elf64_Shdr symbols{}, relocations{}, initialisers{};
   for (std::size_t i = 0; i < file.e_shnum; ++i) {
     const Elf64_Shdr s = section(i);
