@@ -113,14 +113,6 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
 // --set gave a switch (a string parameter): the type has none as it stands;
 // a warning naming the switches given, which may have selected none.
 void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved);
-// After a converged solve: for each flash of the instance on an equation
-// basis whose state is not the property system's equilibrium at its T, P
-// and feed (its Gibbs energy above that of the property system's flash of
-// the same phases), what it says of it: both answers, and the basis and the
-// start that reach the equilibrium. Empty when every flash agrees (a flash
-// whose kind the property system has no flash for, the four-phase polymer
-// flash or an electrolyte with a salt phase present, is not compared).
-std::vector<std::string> FlashDisagreements(const hlx::Problem& problem, const QV_StrSetValue& components);
 // After a run: warnings of the inputs that no model read: components when
 // no component list was used (componentsUsed false: no array dimensioned
 // over one, no procedure call given one), options and named component

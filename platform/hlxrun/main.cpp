@@ -27,6 +27,7 @@
 #include "basalt/generic.h"
 #include "checks.h"
 #include "columns.h"
+#include "flashcheck.h"
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
