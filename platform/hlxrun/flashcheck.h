@@ -1,5 +1,8 @@
-// The runner's check of a converged flash: whether the state its
-// equations reached is the one the property system says the feed takes.
+// The runner's check of a converged flash: whether some phase would form
+// from the phases its state holds (a test of the tangent-plane distance of
+// trial phases against them, with the property system's chemical
+// potentials), what it says where one would, and which flashes it does not
+// judge and why.
 #pragma once
 
 #include <string>
@@ -10,13 +13,36 @@
 
 namespace hlxrun {
 
-// After a converged solve: for each flash of the instance on an equation
-// basis whose state is not the property system's equilibrium at its T, P
-// and feed (its Gibbs energy above that of the property system's flash of
-// the same phases), what it says of it: both answers, and the basis and the
-// start that reach the equilibrium. Empty when every flash agrees (a flash
-// whose kind the property system has no flash for, the four-phase polymer
-// flash or an electrolyte with a salt phase present, is not compared).
-std::vector<std::string> FlashDisagreements(const hlx::Problem& problem, const QV_StrSetValue& components);
+// What the check says of one flash model of the instance.
+struct FlashVerdict {
+  std::string path;     // the model's path below the top ("" for the top)
+  std::string kind;     // its kind: "two-phase", "three-phase", "free-water", "liquid-liquid", ...
+  std::string basis;    // its FLASHBASIS ("" for a model without one)
+  std::string verdict;  // "stable", "warned" or "not compared"
+  std::string said;     // the warning, or why it was not compared ("" when stable)
+};
+
+// How a start or a basis is tried before it is advised: the runner's own
+// command line (the arguments after the program) and the program, run
+// again with sets in place of the command line's values of the same
+// properties. Empty arguments: nothing is tried and nothing advised.
+struct FlashRerun {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+// After a converged solve: the verdict on each flash of the instance, in
+// the order of its models (deepest first).
+std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,
+                                       const FlashRerun& rerun);
+
+// The command line with sets (PATH=VALUE) in place of the --set values it
+// gives the same paths (names compared ignoring case), --solve asked for.
+// A trial runs it with --json, the environment variable HLXRUN_FLASH_TRIAL
+// telling it not to try its own advice again.
+std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments, const std::vector<std::string>& sets);
+
+// The arguments as one shell command line, each quoted where it needs to be.
+std::string ShellLine(const std::vector<std::string>& arguments);
 
 }  // namespace hlxrun

@@ -11,6 +11,7 @@
 #include <set>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -224,41 +225,21 @@ struct Run {
   std::vector<std::string> lists;       // NAME=MEMBERS, named component lists
 };
 
-const char* const kComponentsHint = "hlxrun --list-components lists the known names";
+// The command line after the program, which the check of a flash runs
+// again to try a start or a basis before it advises them.
+std::vector<std::string> g_arguments;
 
-// A solve that converged to two liquids of one composition (X1 equal to X2
-// in every component, both fractions LF1 and LF2 above 0) found the trivial
-// root of the liquid-liquid equilibrium, every K 1, and no split: what it
-// says of it ("" when the liquids differ, or the instance has no two that
-// its equations split: LF1, LF2, X1 and X2 each in an equation, one of
-// them at least free).
-std::string TrivialSplit(const hlx::Problem& problem, const QV_StrSetValue& components) {
-  std::vector<const QV_VarParam*> inEquations;
-  for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.push_back(e.object);
-  bool free = false;
-  auto value = [&](const std::string& path, double* v) {
-    auto* variable = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
-    if (variable == nullptr || std::find(inEquations.begin(), inEquations.end(), variable) == inEquations.end())
-      return false;
-    free = free || variable->IsSolverVariable();
-    *v = variable->fv();
-    return true;
-  };
-  double lf1 = 0.0, lf2 = 0.0;
-  if (components.SetSize() == 0 || !value("LF1", &lf1) || !value("LF2", &lf2) || !(lf1 > 1e-8 && lf2 > 1e-8))
-    return "";
-  std::string compositions;
-  for (int i = 0; i < components.SetSize(); ++i) {
-    const std::string c = components.String(i);
-    double x1 = 0.0, x2 = 0.0;
-    if (!value("X1(" + c + ")", &x1) || !value("X2(" + c + ")", &x2) || !(std::fabs(x1 - x2) <= 1e-6)) return "";
-    compositions += (i == 0 ? "" : ", ") + c + " " + hlx::NumberText(x1);
-  }
-  if (!free) return "";
-  return "X1 and X2 are one liquid (" + compositions + "; LF1 " + hlx::NumberText(lf1) + ", LF2 " +
-         hlx::NumberText(lf2) +
-         "): the trivial root of the liquid-liquid equilibrium (every K 1), no split; start X1 and X2 apart";
+// How the check of a flash tries its advice: this program on the command
+// line (none within such a trial).
+hlxrun::FlashRerun FlashTrials() {
+  if (std::getenv("HLXRUN_FLASH_TRIAL") != nullptr) return {};
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return {self.string(), g_arguments};
 }
+
+const char* const kComponentsHint = "hlxrun --list-components lists the known names";
 
 // The property system's components, one a line, or as a JSON list.
 int ListComponents(bool json) {
@@ -613,7 +594,8 @@ struct Outcome {
   const hlx::Problem& problem;
   const ListInputs& inputs;
   const hlx::SolveReport& solved;
-  const std::vector<std::string>& warnings;  // of the solve's result (TrivialSplit, FlashDisagreements)
+  const std::vector<std::string>& warnings;  // of the solve's result (the flashes' warnings)
+  const std::vector<hlxrun::FlashVerdict>& flashes;
   const Point& point;
   const Listing& listing;
 };
@@ -674,6 +656,13 @@ void PrintJson(const Run& run, const Outcome& o) {
                     {"unsolved_equations", solved.unsolvedEquations},
                     {"at_bound", solved.atBound}};
     if (!o.warnings.empty()) out["solve"]["warnings"] = o.warnings;
+    Json flashes = Json::array();
+    for (const hlxrun::FlashVerdict& f : o.flashes) {
+      Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", f.verdict}};
+      if (!f.said.empty()) flash[f.verdict == "warned" ? "warning" : "why"] = hlxrun::Readable(f.said);
+      flashes.push_back(std::move(flash));
+    }
+    if (!o.flashes.empty()) out["flashes"] = std::move(flashes);
   }
   out["messages"] = hlxrun::MessagesJson(run.type);
   std::puts(JsonText(out).c_str());
@@ -822,21 +811,24 @@ int Print(const Run& run, hlx::Library& library) {
   hlx::SolveReport solved;
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
-  const std::string trivial = run.solve && solved.converged ? TrivialSplit(problem, inputs.components) : "";
-  if (!trivial.empty()) hlx::Warn("", trivial);
   std::vector<std::string> warnings;
-  if (!trivial.empty()) warnings.push_back(trivial);
-  if (run.solve && solved.converged)
-    for (const std::string& flash : hlxrun::FlashDisagreements(problem, inputs.components)) {
-      hlxrun::Warn(flash);
-      warnings.push_back(hlxrun::Readable(flash));
+  std::vector<hlxrun::FlashVerdict> flashes;
+  if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
+  for (const hlxrun::FlashVerdict& flash : flashes) {
+    if (flash.verdict == "warned") {
+      hlxrun::Warn(flash.said);
+      warnings.push_back(hlxrun::Readable(flash.said));
+    } else if (flash.verdict == "not compared") {
+      hlx::Note("", hlxrun::Readable((flash.path.empty() ? run.type : flash.path) + ": the flash's state was not "
+                                     "compared with the property system's: " + flash.said));
     }
+  }
   Point point;
   if (std::string why = Evaluate(run, problem, &point); !why.empty()) return Fail(why);
   if (std::string why = CheckInputsTaken(run, problem, inputs); !why.empty()) return Fail(why);
 
   const Listing listing = ListProperties(problem);
-  const Outcome outcome{problem, inputs, solved, warnings, point, listing};
+  const Outcome outcome{problem, inputs, solved, warnings, flashes, point, listing};
   if (run.json)
     PrintJson(run, outcome);
   else
@@ -1115,6 +1107,7 @@ int Delivered(int status) {
 }
 
 int Main(int argc, char** argv) {
+  g_arguments.assign(argv + 1, argv + argc);
   Run run;
   CLI::App app(
       "Loads a model library as the host does, creates one of its types, sets it up and prints its "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,7 +187,8 @@ TEST(PropsysProperties, DerivativesMatchCentralDifferences) {
     const ComponentProperty per_component[] = {ComponentProperty::vapour_pressure, ComponentProperty::k_value,
                                                ComponentProperty::fugacity_coefficient,
                                                ComponentProperty::activity_coefficient,
-                                               ComponentProperty::diffusivity};
+                                               ComponentProperty::diffusivity,
+                                               ComponentProperty::chemical_potential};
     for (ComponentProperty what : per_component) {
       if ((what == ComponentProperty::k_value || what == ComponentProperty::activity_coefficient) &&
           mx.phase != Phase::liquid)
@@ -213,6 +215,52 @@ TEST(PropsysProperties, DerivativesMatchCentralDifferences) {
         },
         u, bin.d, "binary diffusivity");
   }
+}
+
+// The chemical potentials less their mixing terms: they sum to the phase's
+// Gibbs energy with the mixing terms put back, a pure liquid at its vapour
+// pressure has the potential of its vapour, and the vapour's potential
+// rises by R T ln(P2/P1) with the pressure.
+TEST(PropsysProperties, ChemicalPotentialsAgreeWithTheGibbsEnergy) {
+  System s = make({"WATER", "BENZENE", "TOLUENE"});
+  const double t = 71.5, tk = 71.5 + 273.15, rt = 8.314462618e-6 * tk;  // GJ/kmol
+  const std::vector<double> x{0.07, 0.55, 0.38};
+  for (Phase ph : {Phase::liquid, Phase::vapour}) {
+    Values mu;
+    Value g;
+    ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, ph, t, 0.83, x, mu), Status::ok);
+    ASSERT_EQ(s.property(Property::gibbs, ph, t, 0.83, x, g), Status::ok);
+    double sum = 0;
+    for (std::size_t i = 0; i < 3; ++i) sum += x[i] * (mu.values[i] + rt * std::log(x[i]));
+    EXPECT_NEAR(sum, g.value, 1e-12) << static_cast<int>(ph);
+  }
+  // Pure water at 100 C: Antoine's 10^(8.07131 - 1730.63 / (100 + 233.426)) mmHg.
+  const double psat = std::pow(10.0, 8.07131 - 1730.63 / (100.0 + 233.426)) * 133.322368e-5;
+  Values liquid, vapour, higher;
+  const std::vector<double> water{1.0, 0.0, 0.0};
+  ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::liquid, 100.0, psat, water, liquid, false),
+            Status::ok);
+  ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::vapour, 100.0, psat, water, vapour, false),
+            Status::ok);
+  ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::vapour, 100.0, 3 * psat, water, higher,
+                                 false),
+            Status::ok);
+  EXPECT_NEAR(liquid.values[0], vapour.values[0], 1e-12);
+  EXPECT_NEAR(higher.values[1] - vapour.values[1], 8.314462618e-6 * 373.15 * std::log(3.0), 1e-12);
+  // Every entry finite at a zero fraction.
+  for (double v : liquid.values) EXPECT_TRUE(std::isfinite(v));
+}
+
+// A component without an ideal-gas state cannot enter the vapour.
+TEST(PropsysProperties, AVapourBarsAComponentWithoutAnIdealGasState) {
+  System s = make({"WATER", "NACL"});
+  Values mu;
+  ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::vapour, 25.0, 1.0,
+                                 std::vector{1.0, 0.0}, mu),
+            Status::ok);
+  EXPECT_TRUE(std::isfinite(mu.values[0]));
+  EXPECT_EQ(mu.values[1], std::numeric_limits<double>::infinity());
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(mu.d[4 + k], 0.0);
 }
 
 TEST(PropsysProperties, EntropyOfAPureComponentHasNoMixingTerm) {

@@ -2,6 +2,7 @@
 // The models, written once over the scalar type S (double or a dual number),
 // in the models' units: K, Pa, J/mol, J/mol/K, m3/mol, Pa s, m2/s.
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -212,6 +213,34 @@ template <class S> S gibbs(const System::Impl& m, Phase ph, const S& t, const S&
   S g, dg;
   excess(m, t, x, g, dg);
   return gsum + R * t * (mix + g);
+}
+
+// The chemical potential of each component less its ideal-mixing term
+// R T ln x_i (J/mol), so mu_i = out_i + R T ln x_i: in the vapour the pure
+// ideal gas at (T, P); in the liquid the pure-component reference of gibbs()
+// plus R T ln gamma_i. Finite where x_i is 0, which a test of a phase that
+// may form needs. A component without an ideal-gas state cannot enter the
+// vapour: its entry there is +infinity.
+template <class S> void potentials(const System::Impl& m, Phase ph, const S& t, const S& p, const S* x, S* out) {
+  if (ph == Phase::vapour) {
+    for (std::size_t i = 0; i < m.n; ++i) {
+      const Component& c = m.c[i];
+      out[i] = gaseous(c) ? S(h_ig(c, t) - t * s_ig(c, t) + R * t * log(p / P0))
+                          : S(std::numeric_limits<double>::infinity());
+    }
+    return;
+  }
+  ln_gamma(m, t, x, out);
+  for (std::size_t i = 0; i < m.n; ++i) {
+    const Component& c = m.c[i];
+    S mu0;
+    if (volatile_(c)) {
+      mu0 = h_ig(c, t) - t * s_ig(c, t) + R * t * (ln_psat(c, t) - log(P0));
+    } else {
+      mu0 = c.gf * (t / T0) + c.hf * (1.0 - t / T0) + c.cp_liq * ((t - T0) - t * log(t / T0));
+    }
+    out[i] = mu0 + R * t * out[i];
+  }
 }
 
 // Heat capacity at constant pressure: the temperature derivative of the

@@ -1,6 +1,7 @@
 // Component lists and the phase properties over them.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "differentiate.h"
 #include "internal.h"
@@ -318,12 +319,24 @@ Status System::component_property(ComponentProperty what, Phase ph, double t, do
         mixture_diffusion(m, ph, st.t, st.p, xs, r);
         for (std::size_t i = 0; i < m.n; ++i) r[i] = units::cm2_per_s(r[i]);
         break;
+      case ComponentProperty::chemical_potential:
+        potentials(m, ph, st.t, st.p, xs, r);
+        for (std::size_t i = 0; i < m.n; ++i) r[i] = units::gj_per_kmol(r[i]);
+        break;
     }
   };
   differentiate(f, inputs(t, p, x), m.n, out.values, derivatives ? &out.d : nullptr);
   if (!derivatives) out.d.clear();
-  for (double v : out.values)
-    if (!finite(v)) return Status::bad_input;
+  for (std::size_t i = 0; i < out.values.size(); ++i) {
+    // The vapour's bar to a component it cannot hold.
+    const bool barred = what == ComponentProperty::chemical_potential && ph == Phase::vapour && !gaseous(m.c[i]);
+    if (barred) {
+      out.values[i] = std::numeric_limits<double>::infinity();
+      if (derivatives) std::fill_n(out.d.begin() + static_cast<std::ptrdiff_t>(i * (m.n + 2)), m.n + 2, 0.0);
+    } else if (!finite(out.values[i])) {
+      return Status::bad_input;
+    }
+  }
   return Status::ok;
 }
 

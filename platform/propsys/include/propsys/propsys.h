@@ -110,6 +110,13 @@ enum class ComponentProperty {
   fugacity_coefficient,   // of each component in the given phase
   activity_coefficient,   // of each component in the liquid
   diffusivity,            // cm2/s, of each component in the phase's mixture
+  // GJ/kmol: the chemical potential of each component less its ideal-mixing
+  // term, mu_i - R T ln x_i (the vapour's pure ideal gas at T and P, the
+  // liquid's pure reference plus R T ln gamma_i), so that it is finite at
+  // x_i = 0 and sum x_i (value_i + R T ln x_i) is the phase's gibbs. The
+  // vapour's entry of a component without an ideal-gas state is +infinity
+  // (it cannot enter the vapour), with derivatives 0.
+  chemical_potential,
 };
 
 // Which flash: the two given quantities, in the order of the name.
