@@ -122,7 +122,14 @@ struct PhaseState {
   Phase phase = Phase::liquid;
   bool freeWater = false;             // pure water by its model
   double amount = 0.0;
-  std::vector<double> x;
+  std::vector<double> x;              // normalised
+  std::vector<double> raw;            // as reached (x for a state of the property system's)
+  bool whole = true;                  // its fractions as reached sum to 1
+
+  // A phase that holds material: a fraction above 0 and a composition of
+  // a phase (the fractions of one its equations hold absent need not sum
+  // to 1).
+  bool Present() const { return amount > kPresent && whole; }
 };
 
 struct FlashState {
@@ -180,12 +187,18 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     state.notCompared = "the property system has no model of its polymer phase";
     return state;
   }
+  // The efficiencies, the Murphree form and the locks are the equation
+  // basis's; the procedure bases flash to equilibrium without them.
+  const bool equationBasis =
+      flash.basis.empty() || hlx_stricmp(flash.basis.c_str(), "Equation") == 0 ||
+      hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0;
   if (Is(text("PROPMODE"), "Local")) {
     state.notCompared = "PROPMODE is Local: its properties come from a parameter block fitted at the start of the "
                         "solve, not from the property system at its state";
     return state;
   }
-  if (const QV_STRINGPARAMETER* form = text("EFFTYPE"); form != nullptr && !Is(form, "Vaporization")) {
+  if (const QV_STRINGPARAMETER* form = text("EFFTYPE");
+      form != nullptr && !Is(form, "Vaporization") && equationBasis) {
     state.notCompared = "EFFTYPE is " + std::string(form->String()) +
                         ": the Murphree form relates its vapour to the entering vapour YIN, off equilibrium by design";
     return state;
@@ -194,7 +207,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     for (std::size_t i = 0; i < n; ++i) {
       double e = 1.0;
       const std::string c = components.String(static_cast<int>(i));
-      if (value(efficiency, c, &e) && e != 1.0) {
+      if (equationBasis && value(efficiency, c, &e) && e != 1.0) {
         state.notCompared = std::string(efficiency) + "(" + c + ") is " + hlx::NumberText(e) +
                             ": an efficiency other than 1 holds it off equilibrium by design";
         return state;
@@ -204,7 +217,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   // liquid holds material.
   for (const auto& [lock, fraction] : {std::pair{"LOCK1", "LF1"}, std::pair{"LOCK2", "LF2"}}) {
     double l = 0.0, f = 0.0;
-    if (value(lock, "", &l) && l != 0.0 && value(fraction, "", &f) && f > kPresent) {
+    if (equationBasis && value(lock, "", &l) && l != 0.0 && value(fraction, "", &f) && f > kPresent) {
       state.notCompared = std::string(lock) + " is " + hlx::NumberText(l) + " while " + fraction + " is " +
                           hlx::NumberText(f) + ": the lock holds that liquid off equilibrium by design";
       return state;
@@ -229,7 +242,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   state.pFree = free("P");
   for (const char* name : {"VFR", "VF"}) {
     const QV_REALVARIABLE* v = member(name, "");
-    if (v == nullptr || v->IsSolverVariable() || inEquations.count(v) == 0) continue;
+    if (v == nullptr || v->IsSolverVariable()) continue;
     state.vfFixed = state.tFree != state.pFree;
     state.vf = v->fv();
     break;
@@ -239,7 +252,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   std::vector<double> z(n, 0.0);
   for (std::size_t k = 0; k < kind.phases.size() && kind.phases[k][1] != nullptr; ++k) {
     PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
-                  kind.vapour && k == 0 ? Phase::vapour : Phase::liquid, false, 0.0, std::vector<double>(n)};
+                  kind.vapour && k == 0 ? Phase::vapour : Phase::liquid, false, 0.0, std::vector<double>(n), {}, true};
     ph.freeWater = state.decant && k + 1 == (kind.vapour ? 3u : 2u);
     bool given = true;  // the bubble or dew point's phase of given composition
     double sum = 0.0;
@@ -251,20 +264,25 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
         return state;
       }
       given = given && !xi->IsSolverVariable();
+      ph.raw.push_back(ph.x[i]);
       ph.x[i] = std::max(ph.x[i], 0.0);
       sum += ph.x[i];
     }
     if (!(sum > 0.0)) {
       if (ph.fraction.empty()) continue;
       ph.amount = 0.0;
-    } else {
-      for (double& xi : ph.x) xi /= sum;
     }
+    if (sum > 0.0)
+      for (double& xi : ph.x) xi /= sum;
+    ph.whole = std::fabs(sum - 1.0) <= 1e-6;
     if (ph.fraction.empty()) {
       ph.amount = given ? 1.0 : 0.0;
     } else if (!value(ph.fraction, "", &ph.amount) || ph.amount < -1e-9) {
       state.notCompared = "its " + ph.fraction + " has no value of a fraction";
       return state;
+    } else if (const QV_REALVARIABLE* f = member(ph.fraction, "");
+               f->IsSolverVariable() && inEquations.count(f) == 0) {
+      ph.amount = 0.0;  // a phase its VALIDPHASES leaves out: no equation holds its fraction
     }
     ph.amount = std::max(ph.amount, 0.0);
     for (std::size_t i = 0; i < n; ++i) z[i] += ph.amount * ph.x[i];
@@ -304,13 +322,16 @@ std::vector<double> ReferencePotentials(const propsys::System& system, double t,
   std::vector<double> mu(n, std::numeric_limits<double>::infinity());
   *ok = false;
   for (const PhaseState& ph : phases) {
-    if (!(ph.amount > kPresent)) continue;
+    if (!ph.Present()) continue;
     propsys::Values c;
     if (system.component_property(propsys::ComponentProperty::chemical_potential, ph.phase, t, p, ph.x, c, false) !=
         propsys::Status::ok)
       return mu;
+    // Free water is pure water by its model: it gives the water's potential
+    // alone.
     for (std::size_t i = 0; i < n; ++i)
-      if (ph.x[i] > 0.0) mu[i] = std::min(mu[i], c.values[i] / rt + std::log(ph.x[i]));
+      if (ph.x[i] > 0.0 && (!ph.freeWater || ph.x[i] > 0.5))
+        mu[i] = std::min(mu[i], c.values[i] / rt + std::log(ph.x[i]));
   }
   *ok = true;
   return mu;
@@ -371,26 +392,32 @@ Forming Trial(const propsys::System& system, Phase phase, double t, double p, co
 // liquids started from each pure component, from each reached phase's
 // composition (in the other kind of phase: the ideal estimate of the phase
 // in equilibrium with it) and from it moved toward each component. Only
-// the feed's components enter a trial.
+// the feed's molecules enter a trial. Beside free water (water: its
+// component, else -1) a liquid mostly of water is that free water, which
+// its model holds pure: pure water is tried in its place.
 Forming TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
-                      const std::vector<double>& z) {
+                      const std::vector<double>& z, int water, const Phase* only = nullptr) {
   Forming worst;
   bool ok = false;
   const std::vector<double> mu = ReferencePotentials(system, t, p, phases, &ok);
   if (!ok) return worst;
   const std::size_t n = system.size();
   std::vector<std::vector<double>> starts;
+  // Ions and salts form no phase of their own, nor enter one a trial forms.
+  std::vector<double> feed = z;
+  for (std::size_t i = 0; i < n; ++i)
+    if (system.component(i).kind != propsys::Kind::molecule) feed[i] = 0.0;
   for (std::size_t k = 0; k < n; ++k) {
-    if (!(z[k] > 0.0)) continue;
+    if (!(feed[k] > 0.0)) continue;
     std::vector<double> pure(n, 0.0);
     pure[k] = 1.0;
     starts.push_back(pure);
   }
   for (const PhaseState& ph : phases) {
-    if (!(ph.amount > kPresent) || ph.freeWater) continue;
+    if (!ph.Present() || ph.freeWater) continue;
     starts.push_back(ph.x);
     for (std::size_t k = 0; k < n; ++k) {
-      if (!(z[k] > 0.0)) continue;
+      if (!(feed[k] > 0.0)) continue;
       std::vector<double> moved = ph.x;
       for (double& v : moved) v *= 0.9;
       moved[k] += 0.1;
@@ -399,18 +426,25 @@ Forming TestStability(const propsys::System& system, double t, double p, const s
   }
   for (Phase phase : {Phase::vapour, Phase::liquid})
     for (std::vector<double> w : starts) {
+      if (only != nullptr && phase != *only) break;
       // Only the feed's components, and in a vapour only those with an
       // ideal-gas state.
       double sum = 0.0;
       for (std::size_t i = 0; i < n; ++i) {
         const propsys::Component& c = system.component(i);
         const bool barred = phase == Phase::vapour && !(c.has_cp_ig && c.reference == propsys::Reference::gas);
-        if (!(z[i] > 0.0) || barred) w[i] = 0.0;
+        if (!(feed[i] > 0.0) || barred) w[i] = 0.0;
         sum += w[i];
       }
       if (!(sum > 0.0)) continue;
       for (double& v : w) v /= sum;
-      const Forming trial = Trial(system, phase, t, p, mu, w);
+      Forming trial = Trial(system, phase, t, p, mu, w);
+      if (water >= 0 && phase == Phase::liquid && trial.found && trial.w[static_cast<std::size_t>(water)] > 0.5) {
+        std::vector<double> pure(n, 0.0), next;
+        pure[static_cast<std::size_t>(water)] = 1.0;
+        trial.found = Step(system, phase, t, p, mu, pure, &trial.tpd, &next);
+        trial.w = pure;
+      }
       if (trial.found && trial.tpd < kFormsBelow && (!worst.found || trial.tpd < worst.tpd)) worst = trial;
     }
   return worst;
@@ -424,6 +458,10 @@ Forming TestStability(const propsys::System& system, double t, double p, const s
 // where it has none.
 bool ReferenceFlash(const propsys::System& system, Reference reference, const FlashState& state,
                     std::vector<PhaseState>& phases, double* t, double* p) {
+  for (PhaseState& ph : phases) {
+    ph.whole = true;
+    ph.raw.clear();
+  }
   const propsys::Spec spec =
       !state.vfFixed ? propsys::Spec::tp : (state.tFree ? propsys::Spec::pv : propsys::Spec::tv);
   const double a = spec == propsys::Spec::pv ? state.p : state.t;
@@ -473,10 +511,11 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     Forming* forming) {
   const double up = given.phase == Phase::vapour ? 1.0 : -1.0;
+  const Phase other = given.phase == Phase::vapour ? Phase::liquid : Phase::vapour;
   std::vector<PhaseState> alone{given};
   alone[0].amount = 1.0;
   const auto forms = [&](double at, Forming* f) {
-    *f = TestStability(system, at, state.p, alone, state.z);
+    *f = TestStability(system, at, state.p, alone, state.z, -1, &other);
     return f->found;
   };
   Forming f;
@@ -502,7 +541,7 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
 // ---------------------------------------------------------------------------
 // What the check says.
 
-std::string Fraction(double v) { return hlx::NumberText(std::fabs(v) < 1e-15 ? 0.0 : v); }
+std::string Fraction(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
 std::string Composition(const std::vector<double>& x, const QV_StrSetValue& components) {
   std::string out;
@@ -519,8 +558,9 @@ std::string PhasesText(const std::vector<PhaseState>& phases, const QV_StrSetVal
   std::string fractions, compositions;
   for (const PhaseState& ph : phases) {
     if (!ph.fraction.empty()) fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " + Fraction(ph.amount);
-    if (!(ph.amount > kPresent) && !ph.fraction.empty()) continue;
-    compositions += (compositions.empty() ? "" : ", ") + ph.composition + " {" + Composition(ph.x, components) + "}";
+    if (!ph.Present() && !ph.fraction.empty()) continue;
+    compositions += (compositions.empty() ? "" : ", ") + ph.composition + " {" +
+                    Composition(ph.raw.empty() ? ph.x : ph.raw, components) + "}";
   }
   return fractions.empty() ? compositions : fractions + " (" + compositions + ")";
 }
@@ -599,23 +639,23 @@ std::string Describe(const hlx::Problem& problem, const FoundFlash& flash, const
   Forming still;
   bool reached = false;
   if (flash.kind->reference == Reference::bubbleDew) {
-    std::size_t given = state.phases[0].amount > 0.0 ? 0 : 1;
+    const std::size_t given = state.phases[0].amount > 0.0 ? 0 : 1;
+    // A given liquid that would split: no bubble point of one vapour and
+    // one liquid is stable.
+    if (forming.phase == state.phases[given].phase)
+      return said + "The bubble and dew point models cannot hold it (their phases: one vapour, one liquid); the "
+                    "three-phase flash PROPS_FLASH3 with VFR fixed at " + std::string(given == 0 ? "1" : "0") +
+             " can";
     Forming incipient;
     reached = IncipientPoint(system, state, state.phases[given], &t, &incipient);
     if (reached) {
       stable[1 - given].x = incipient.w;
-      // The incipient phase must be the kind the model carries beside the given one.
-      if (incipient.phase == state.phases[given].phase) {
-        return said + "The phase that forms first from the given " +
-               std::string(state.phases[given].phase == Phase::vapour ? "vapour" : "liquid") + " is " +
-               PhaseName(incipient.phase) + " of " + Composition(incipient.w, components) + " at T " +
-               hlx::NumberText(t) + ", which the bubble and dew point models cannot hold (their phases: one vapour, "
-               "one liquid); the three-phase flash PROPS_FLASH3 with VFR fixed can";
-      }
+      stable[1 - given].raw.clear();
+      stable[1 - given].whole = true;
     }
   } else {
     reached = ReferenceFlash(system, flash.kind->reference, state, stable, &t, &p);
-    if (reached) still = TestStability(system, t, p, stable, state.z);
+    if (reached) still = TestStability(system, t, p, stable, state.z, state.water);
   }
   if (!reached)
     return said + "The property system has no state of its phases at this feed to offer as the stable one";
@@ -729,12 +769,13 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
       notCompared(state.notCompared);
     } else if (state.decant) {
       const auto* water = dynamic_cast<const QV_STRINGPARAMETER*>(hlx::FindGlobal("WATERID"));
-      if (flashing.choose_water(water != nullptr && *water->String() != '\0' ? water->String() : "WATER") !=
-          propsys::Status::ok)
+      const std::string name = water != nullptr && *water->String() != '\0' ? water->String() : "WATER";
+      if (flashing.choose_water(name) != propsys::Status::ok)
         notCompared("its free water is no component of the list");
+      state.water = flashing.index(name);
     }
     if (verdict.verdict == "stable") {
-      const Forming forming = TestStability(flashing, state.t, state.p, state.phases, state.z);
+      const Forming forming = TestStability(flashing, state.t, state.p, state.phases, state.z, state.water);
       if (forming.found) {
         verdict.verdict = "warned";
         verdict.said = (flash.path.empty() ? "" : flash.path + ": ") +
