@@ -1,18 +1,23 @@
-// The flashes the runner solves on their equation basis, from their
-// defaults and from the README's starts: each ends at the property
-// system's equilibrium, or the runner warns that it does not (a phase held
-// absent that would form, two liquids of one composition) and names a
-// start from which the equation basis reaches the equilibrium.
+// The runner's verdict on each converged flash: stable where no phase would
+// form from its phases, warned where one would (the phase and its
+// composition named, and a start or basis that the runner tried), and not
+// compared, with the reason, where the model is off equilibrium by design
+// or has a phase the property system does not model. Each verdict is
+// judged against a small calculation of its own from the property data
+// (Antoine's vapour pressures, the NRTL pairs, an ideal gas), and the
+// stable state against the procedure basis.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <ostream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,25 +26,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-using Json = nlohmann::json;
-
-struct Solved {
+namespace brindle::testing {
+struct HlxrunResult {
   int status = -1;
   std::string out, err;
-  Json json;
 };
-
-// hlxrun with args on library, --solve --json added.
-Solved Solve(const std::string& args, const std::string& library) {
+// hlxrun with args (the command line after the program, shell-quoted),
+// standard error apart.
+HlxrunResult RunHlxrun(const std::string& args) {
   static std::atomic<int> runs{0};
   const std::string errors = ::testing::TempDir() + "hlxrun-flash-" + std::to_string(getpid()) + "-" +
                              std::to_string(++runs) + ".txt";
-  Solved run;
-  FILE* pipe = popen((std::string(HLXRUN_PATH) + " --library " + library + " " + args + " --solve --json 2>" + errors)
-                         .c_str(),
-                     "r");
+  HlxrunResult run;
+  FILE* pipe = popen((std::string(HLXRUN_PATH) + " " + args + " 2>" + errors).c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
@@ -50,28 +49,190 @@ Solved Solve(const std::string& args, const std::string& library) {
   text << in.rdbuf();
   run.err = text.str();
   std::remove(errors.c_str());
-  run.json = Json::parse(run.out, nullptr, false);
   return run;
+}
+}  // namespace brindle::testing
+
+namespace {
+
+using Json = nlohmann::json;
+using brindle::testing::RunHlxrun;
+
+// ---------------------------------------------------------------------------
+// The phases of water, benzene and toluene from the data file's values:
+// Antoine's log10(P/mmHg) = A - B/(t/C + C), NRTL with tau_ij = b_ij / T and
+// G_ij = exp(-alpha tau_ij) (water-benzene and water-toluene; benzene and
+// toluene ideal), an ideal gas.
+struct Antoine {
+  const char* name;
+  double a, b, c;
+};
+constexpr Antoine kAntoine[] = {
+    {"WATER", 8.07131, 1730.63, 233.426}, {"BENZENE", 6.90565, 1211.033, 220.79}, {"TOLUENE", 6.95464, 1344.8, 219.482}};
+struct Pair {
+  const char* i;
+  const char* j;
+  double alpha, bij, bji;
+};
+constexpr Pair kPairs[] = {{"WATER", "BENZENE", 0.2, 1787.78, 1230.1}, {"WATER", "TOLUENE", 0.2, 2194.03, 1412.13}};
+
+struct Mixture {
+  std::vector<std::string> names;
+
+  std::size_t Size() const { return names.size(); }
+  double LnPsat(std::size_t i, double t) const {  // bar
+    for (const Antoine& a : kAntoine)
+      if (names[i] == a.name) return std::log(10.0) * (a.a - a.b / (t + a.c)) + std::log(133.322368e-5);
+    return NAN;
+  }
+  void Nrtl(std::size_t i, std::size_t j, double tk, double* tau, double* g) const {
+    *tau = 0.0;
+    *g = 1.0;
+    for (const Pair& p : kPairs) {
+      const bool forward = names[i] == p.i && names[j] == p.j, back = names[i] == p.j && names[j] == p.i;
+      if (!forward && !back) continue;
+      *tau = (forward ? p.bij : p.bji) / tk;
+      *g = std::exp(-p.alpha * *tau);
+    }
+  }
+  std::vector<double> LnGamma(const std::vector<double>& x, double t) const {
+    const std::size_t n = Size();
+    const double tk = t + 273.15;
+    std::vector<double> out(n, 0.0), sg(n, 0.0), stg(n, 0.0);
+    for (std::size_t j = 0; j < n; ++j)
+      for (std::size_t k = 0; k < n; ++k) {
+        double tau, g;
+        Nrtl(k, j, tk, &tau, &g);
+        sg[j] += x[k] * g;
+        stg[j] += x[k] * tau * g;
+      }
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = stg[i] / sg[i];
+      for (std::size_t j = 0; j < n; ++j) {
+        double tau, g;
+        Nrtl(i, j, tk, &tau, &g);
+        out[i] += x[j] * g / sg[j] * (tau - stg[j] / sg[j]);
+      }
+    }
+    return out;
+  }
+  // ln of the fugacity over the mole fraction.
+  std::vector<double> LnPhi(bool vapour, const std::vector<double>& x, double t, double p) const {
+    std::vector<double> out(Size(), std::log(p));
+    if (vapour) return out;
+    out = LnGamma(x, t);
+    for (std::size_t i = 0; i < Size(); ++i) out[i] += LnPsat(i, t);
+    return out;
+  }
+};
+
+struct Phase {
+  bool vapour;
+  std::vector<double> x;
+};
+
+// The lowest tangent-plane distance (per RT) of a trial phase against the
+// phases, from each pure component and each phase's composition, by
+// successive substitution; its composition in *w. Beside free water,
+// which its model holds pure, a liquid mostly of water is pure water.
+double LowestDistance(const Mixture& m, double t, double p, const std::vector<Phase>& phases, bool vapour,
+                      bool freeWater, std::vector<double>* w) {
+  const std::size_t n = m.Size();
+  std::vector<double> d(n, INFINITY);
+  for (const Phase& ph : phases) {
+    const std::vector<double> lp = m.LnPhi(ph.vapour, ph.x, t, p);
+    for (std::size_t i = 0; i < n; ++i)
+      if (ph.x[i] > 0) d[i] = std::min(d[i], std::log(ph.x[i]) + lp[i]);
+  }
+  std::vector<std::vector<double>> starts;
+  for (std::size_t k = 0; k < n; ++k) {
+    starts.emplace_back(n, 0.0);
+    starts.back()[k] = 1.0;
+  }
+  for (const Phase& ph : phases) starts.push_back(ph.x);
+  double best = INFINITY;
+  for (std::vector<double> x : starts) {
+    double tpd = INFINITY;
+    for (int it = 0; it < 2000; ++it) {
+      const std::vector<double> lp = m.LnPhi(vapour, x, t, p);
+      std::vector<double> big(n);
+      double sum = 0;
+      for (std::size_t i = 0; i < n; ++i) sum += big[i] = std::isfinite(d[i]) ? std::exp(d[i] - lp[i]) : 0.0;
+      tpd = -std::log(sum);
+      for (std::size_t i = 0; i < n; ++i) x[i] = big[i] / sum;
+    }
+    const std::size_t water = static_cast<std::size_t>(
+        std::find(m.names.begin(), m.names.end(), "WATER") - m.names.begin());
+    if (freeWater && !vapour && water < n && x[water] > 0.5) {
+      x.assign(n, 0.0);
+      x[water] = 1.0;
+      tpd = m.LnPhi(false, x, t, p)[water] - d[water];
+    }
+    if (tpd < best) {
+      best = tpd;
+      *w = x;
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// A run and what it says.
+
+struct Solved {
+  int status = -1;
+  std::string err;
+  Json json;
+};
+
+Solved Solve(const std::string& args) {
+  const brindle::testing::HlxrunResult run = RunHlxrun(args + " --solve --json");
+  return {run.status, run.err, Json::parse(run.out, nullptr, false)};
 }
 
 double Value(const Json& run, const std::string& path) {
   if (run.is_object() && run.contains("properties"))
     for (const Json& p : run["properties"])
       if (p.value("path", "") == path && p["value"].is_number()) return p["value"].get<double>();
-  return std::nan("");
+  return NAN;
 }
 
-// The warnings of a solve that say the flash is no equilibrium.
-std::vector<std::string> FlashWarnings(const Json& run) {
-  std::vector<std::string> out;
-  if (run.is_object() && run.contains("solve") && run["solve"].contains("warnings"))
-    for (const Json& w : run["solve"]["warnings"])
-      if (w.get<std::string>().find("which is not the stable state") != std::string::npos) out.push_back(w);
+// The verdict on the flash at path.
+Json Verdict(const Json& run, const std::string& path) {
+  if (run.is_object() && run.contains("flashes"))
+    for (const Json& f : run["flashes"])
+      if (f.value("path", "") == path) return f;
+  return Json();
+}
+
+// "NAME value" pairs and "NAME {C v, ...}" groups of a message's phases:
+// fractions by name, compositions by "NAME(C)".
+std::map<std::string, double> Numbers(const std::string& text) {
+  std::map<std::string, double> out;
+  static const std::regex group(R"(([A-Z0-9_.()]+) \{([^}]*)\})"), pair(R"(([A-Z0-9_.()+-]+) (-?[0-9][0-9.e+-]*))");
+  std::string rest;
+  std::size_t last = 0;
+  for (std::sregex_iterator g(text.begin(), text.end(), group), end; g != end; ++g) {
+    rest += text.substr(last, static_cast<std::size_t>(g->position()) - last);
+    last = static_cast<std::size_t>(g->position() + g->length());
+    const std::string inner = (*g)[2];
+    for (std::sregex_iterator p(inner.begin(), inner.end(), pair); p != end; ++p)
+      out[std::string((*g)[1]) + "(" + std::string((*p)[1]) + ")"] = std::stod((*p)[2]);
+  }
+  rest += text.substr(last);
+  for (std::sregex_iterator p(rest.begin(), rest.end(), pair), end; p != end; ++p) out[(*p)[1]] = std::stod((*p)[2]);
   return out;
 }
 
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t a = text.find(from);
+  if (a == std::string::npos) return "";
+  const std::size_t b = text.find(to, a + from.size());
+  return text.substr(a + from.size(), b == std::string::npos ? std::string::npos : b - a - from.size());
+}
+
 // The README's hlxrun command that holds key, continuation lines joined,
-// as arguments of the runner (its library and --solve taken out).
+// as the runner's arguments (--solve taken out).
 std::string ReadmeArgs(const std::string& key) {
   std::ifstream in(BRINDLE_README);
   for (std::string line; std::getline(in, line);) {
@@ -81,205 +242,288 @@ std::string ReadmeArgs(const std::string& key) {
     while (!command.empty() && command.back() == '\\' && std::getline(in, line))
       command = command.substr(0, command.size() - 1) + line;
     if (command.find(key) == std::string::npos) continue;
-    for (const std::string drop : {"--library build/tests/libbrindle_params_fixture.so", "--solve"})
-      if (const std::size_t from = command.find(drop); from != std::string::npos) command.erase(from, drop.size());
+    const std::string library = "--library build/tests/libbrindle_params_fixture.so";
+    if (const std::size_t from = command.find(library); from != std::string::npos)
+      command.replace(from, library.size(), std::string("--library ") + PARAMS_FIXTURE_PATH);
+    if (const std::size_t from = command.find(" --solve"); from != std::string::npos) command.erase(from, 8);
     return command;
   }
   return "";
 }
 
+// ---------------------------------------------------------------------------
+// The cases.
+
+const std::string kFixture = std::string("--library ") + PARAMS_FIXTURE_PATH + " ";
+const std::string kBT = " --components BENZENE,TOLUENE", kWB = " --components WATER,BENZENE",
+                  kWBT = " --components WATER,BENZENE,TOLUENE";
+
+// T, P and the feed fixed on a flash's own state.
+std::string State(double t, const std::vector<std::pair<std::string, double>>& z, const std::string& feed = "Z") {
+  std::string out = " --set T.SPEC=Fixed --set T=" + std::to_string(t) + " --set P.SPEC=Fixed --set P=1.01325";
+  for (const auto& [c, v] : z)
+    out += " --set '" + feed + "(" + c + ").SPEC=Fixed' --set '" + feed + "(" + c + ")=" + std::to_string(v) + "'";
+  return out;
+}
+
 struct Case {
   const char* name;
-  bool fixture;           // a type of the fixture library
-  std::string args;       // the instance (without --solve); "README:" a key of the README's command
-  std::string procedure;  // the --set that solves it by the property system's flash ("": none)
-  std::vector<std::string> fractions;  // the phase fractions compared
-  bool warned;            // ends where the runner must warn
+  std::string args;
+  std::string path;       // of the flash judged
+  const char* verdict;    // "stable", "warned", "not compared"
+  std::string procedure;  // the --set that solves it by the property system ("": none)
+  std::vector<std::string> fractions;  // its phase fractions, as the message names them
+  bool holds = true;      // a warned flash whose phases can hold the stable state
 };
 
-// Water and benzene at 25 C and 1.01325 bar, 40 % water, on a flash's own state.
-const std::string kWaterBenzene =
-    " --components WATER,BENZENE --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325 "
-    "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6'";
-const std::vector<std::string> kVapourLiquid{"VF"}, kThreePhases{"VF", "LF1", "LF2"}, kLiquids{"LF1", "LF2"};
+const std::vector<std::string> kVL{"VF", "LF"}, kVLL{"VF", "LF1", "LF2"}, kLL{"LF1", "LF2"};
 
-const Case kCases[] = {
-    // The streams from their defaults: 25 C, 1 bar, equal flows.
-    {"StreamVapourLiquid", false, "MATERIALSTREAM --components WATER,BENZENE", "FLASHBASIS=Procedure",
-     kVapourLiquid, true},
-    {"StreamFreeWater", false, "MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
-     "FLASHBASIS=Procedure", kThreePhases, true},
-    {"StreamThreePhases", false, "MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-Liquid",
-     "FLASHBASIS=Procedure", kThreePhases, true},
-    {"StreamLiquidFreeWater", false, "MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Liquid-FreeWater",
-     "", kLiquids, false},
-    {"PolymerStreamVapourLiquid", false, "POLYMERSTREAM --components WATER,BENZENE", "FLASHBASIS=Procedure",
-     kVapourLiquid, true},
-    {"PolymerStreamFreeWater", false,
-     "POLYMERSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater", "FLASHBASIS=Procedure",
-     kThreePhases, true},
-    // The flashes from their own defaults, at the state and feed above.
-    {"VapourLiquid", false, "PROPS_FLASH2" + kWaterBenzene, "FLASHBASIS=Procedure", {"VF", "LF"}, false},
-    {"VapourLiquidWithEntropies", false, "PROPS_FLASH2_ENTR" + kWaterBenzene, "FLASHBASIS=Procedure",
-     {"VF", "LF"}, false},
-    {"ThreePhases", false, "PROPS_FLASH3" + kWaterBenzene, "FLASHBASIS=Procedure", kThreePhases, true},
-    {"ThreePhasesWithEntropies", false, "PROPS_FLASH3_ENTR" + kWaterBenzene, "FLASHBASIS=Procedure", kThreePhases,
-     true},
-    {"LiquidLiquid", false, "PROPS_LLE" + kWaterBenzene, "", kLiquids, true},
-    {"LiquidFreeWater", false, "PROPS_LWE" + kWaterBenzene, "", kLiquids, false},
-    // A sodium chloride solution below its boiling point, started from the
-    // liquid as the README says.
-    {"Electrolyte", false,
-     "PROPS_EFLASH --components WATER,NACL,NA+,CL- --structure CH=CHEMISTRY --set CH.NRXN=1 --set CH.NSRXN=1 "
-     "--set 'CH.RXN_TYPE(1)=Salt' --set 'CH.REAC(1)={NACL}' --set 'CH.PROD(1)={NA+,CL-}' "
-     "--set 'CH.STOIC(1,NACL)=-1' --set 'CH.STOIC(1,NA+)=1' --set 'CH.STOIC(1,CL-)=1' --set 'CH.CTYPE(NACL)=Salt' "
-     "--set 'CH.CTYPE(NA+)=Ion' --set 'CH.CTYPE(CL-)=Ion' --set 'CH.CSALT(NACL)=1' --set CHEMISTRYNAME=CH "
-     "--set VALIDPHASES=Vapor-Liquid --set MATERIALBALANCE=Yes --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=25 "
-     "--set P=1.01325 --set 'ZF(WATER)=0.992' --set 'ZF(NACL)=0.008' --set 'ZF(NA+)=0' --set 'ZF(CL-)=0' "
-     "--set 'ZF(WATER).SPEC=Fixed' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NA+).SPEC=Fixed' --set 'ZF(CL-).SPEC=Fixed' "
-     "--set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' --set 'X(WATER)=0.984' "
-     "--set 'X(NA+)=0.008' --set 'X(CL-)=0.008' --set 'X(NACL)=0'",
-     "", {"VF", "LF"}, false},
-    // The README's flashes and streams, from its starts.
-    {"ReadmeVapourLiquid", false, "README:PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC",
-     "FLASHBASIS=Procedure", {"VF", "LF"}, false},
-    {"ReadmeLocalVapourLiquid", false, "README:--set PROPMODE=Local", "", {"VF", "LF"}, false},
-    {"ReadmeFreeWater", false, "README:PROPS_FLASH2W --components", "FLASHBASIS=ProcedurePV", kThreePhases, false},
-    {"ReadmeThreePhases", false, "README:PROPS_FLASH3 --components", "FLASHBASIS=Procedure", kThreePhases, false},
-    {"ReadmeLiquidLiquid", false, "README:PROPS_LLE --components", "", kLiquids, false},
-    {"ReadmeStream", false, "README:--set 'FCR(BENZENE)=4'", "FLASHBASIS=Procedure", kVapourLiquid, false},
-    {"ReadmeStreamFreeWater", false, "README:--set VALIDPHASES=Vapor-Liquid-FreeWater", "FLASHBASIS=Procedure",
-     kThreePhases, false},
-    {"ReadmeStreamLiquidFreeWater", false, "README:--set VALIDPHASES=Liquid-FreeWater", "", kLiquids, false},
-    {"ReadmePolymerStream", false, "README:POLYMERSTREAM --components WATER,BENZENE,TOLUENE", "FLASHBASIS=Procedure",
-     kVapourLiquid, false},
-    {"ReadmeEnclosedVapourLiquid", true, "README:FLASH2ENCLOSURE", "FLASH.FLASHBASIS=Procedure", {"VF", "LF"}, false},
-    {"ReadmeEnclosedThreePhases", true, "README:FLASH3ENCLOSURE", "FLASH.FLASHBASIS=Procedure", kThreePhases, false},
-    {"ReadmeEnclosedElectrolyte", true, "README:EFLASHENCLOSURE", "", {"FLASH.LF"}, false},
-    {"ReadmeFourPhases", true, "README:FLASH4ENCLOSURE", "", {"LF1", "LF2"}, false},
-};
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      // Two phases: all vapour where 1 % liquid stands; the README's split.
+      {"TwoPhaseMissesASmallLiquid", "PROPS_FLASH2" + kWBT + State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}),
+       "", "warned", "FLASHBASIS=Procedure", kVL},
+      {"TwoPhaseAtTheSplit", "PROPS_FLASH2" + kBT + State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) +
+       " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "", "stable", "FLASHBASIS=Procedure", kVL},
+      // Three phases by RIGOR (two liquids): the trivial root; the README's.
+      {"ThreePhaseTrivialRoot", "PROPS_FLASH3" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "warned",
+       "FLASHBASIS=Procedure", kVLL},
+      {"ThreePhaseSplit", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'",
+       "", "stable", "FLASHBASIS=Procedure", kVLL},
+      // Two liquids: the trivial root of water and benzene; of benzene and
+      // toluene, which do not split, and of water below its solubility in
+      // benzene, no warning.
+      {"LiquidLiquidTrivialRoot", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "warned", "",
+       kLL},
+      // A start of the user's own, which the advised start replaces.
+      {"LiquidLiquidFromTheUsersStart", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X1(WATER)=0.4' --set 'X1(BENZENE)=0.6' --set 'X2(WATER)=0.4' --set 'X2(BENZENE)=0.6'", "", "warned",
+       "", kLL},
+      // At 80 C the feed boils, which no liquid-liquid model holds.
+      {"LiquidLiquidThatBoils", "PROPS_LLE" + kWB + State(80, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01'", "",
+       "warned", "", kLL, false},
+      {"LiquidLiquidWithoutASplit", "PROPS_LLE" + kBT + State(25, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}), "", "stable",
+       "", kLL},
+      {"LiquidLiquidBelowTheSolubility", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.001}, {"BENZENE", 0.999}}), "",
+       "stable", "", kLL},
+      // A liquid beside free water: a water-rich "liquid 1" of 6.5 % benzene;
+      // the split of 40 % water.
+      {"LiquidFreeWaterTooMuchBenzene", "PROPS_LWE" + kWB + State(25, {{"WATER", 0.9998}, {"BENZENE", 0.0002}}), "",
+       "warned", "", kLL},
+      {"LiquidFreeWaterSplit", "PROPS_LWE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "stable", "",
+       kLL},
+      // The free-water flash: the README's; the stream's from its defaults.
+      {"FreeWaterFlash", "PROPS_FLASH2W" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.3 --set 'Z(WATER).SPEC=Fixed' "
+       "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --set T=70 --set 'X1(WATER)=0.01' "
+       "--set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' --set 'X2(BENZENE)=0' --set 'Y(WATER)=0.3' "
+       "--set 'Y(BENZENE)=0.7'", "", "stable", "FLASHBASIS=ProcedurePV", kVLL},
+      {"FreeWaterStreamMissesTheBenzeneLiquid", "MATERIALSTREAM" + kWB + " --set VALIDPHASES=Vapor-Liquid-FreeWater",
+       "PFLASH2W(1)", "warned", "FLASHBASIS=Procedure", kVLL},
+      // Bubble and dew points: a liquid that would split; the README's.
+      {"BubblePointOfALiquidThatSplits", "PROPS_BUB2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set 'X(WATER).SPEC=Fixed' --set 'X(WATER)=0.5' "
+       "--set 'X(BENZENE).SPEC=Fixed' --set 'X(BENZENE)=0.5'", "", "warned", "", {}, false},
+      {"BubblePoint", "PROPS_BUB2" + kBT +
+       " --set P.SPEC=Fixed --set P=1.01325 --set 'X(BENZENE).SPEC=Fixed' --set 'X(BENZENE)=0.4' "
+       "--set 'X(TOLUENE).SPEC=Fixed' --set 'X(TOLUENE)=0.6'", "", "stable", "", {}},
+      {"DewPointSupersaturated", "PROPS_DEW2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.05' "
+       "--set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.95'", "", "warned", "", {}},
+      {"DewPoint", "PROPS_DEW2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.05' "
+       "--set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.95' --set 'X(WATER)=0.001' --set 'X(BENZENE)=0.999' "
+       "--set T=78", "", "stable", "", {}},
+      // A flash with its vapour fraction fixed at 1, the dew point: from the
+      // model's defaults it ends supersaturated in benzene.
+      {"DewPointOfATwoPhaseFlash", "PROPS_FLASH2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VFR.SPEC=Fixed --set VFR=1 --set T.SPEC=Free "
+       "--set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.05' --set 'Z(BENZENE)=0.95'",
+       "", "warned", "FLASHBASIS=ProcedurePV", kVL},
+      // Enclosed: the README's two-phase flash on external state; water and
+      // benzene in it, which split into two liquids it cannot hold.
+      {"EnclosedAtTheSplit", kFixture + "FLASH2ENCLOSURE" + kBT + State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}, "FLASH.Z") +
+       " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "FLASH", "stable", "FLASH.FLASHBASIS=Procedure", kVL},
+      {"EnclosedTwoLiquids", kFixture + "FLASH2ENCLOSURE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}, "FLASH.Z") +
+       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6'", "FLASH", "warned", "", kVL, false},
+      // Streams: water and benzene at 25 C; benzene and toluene at 100 C.
+      {"StreamTwoLiquids", "MATERIALSTREAM" + kWB, "PFLASH2(1)", "warned", "", kVL, false},
+      {"Stream", "MATERIALSTREAM" + kBT + " --set T=100 --set P=1.01325", "PFLASH2(1)", "stable",
+       "FLASHBASIS=Procedure", kVL},
+      // Off equilibrium by design, and a phase the property system lacks.
+      {"Efficiencies", "PROPS_FLASH2" + kBT + State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) +
+       " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6' --set 'EFF(BENZENE)=0.7' --set 'EFF(TOLUENE)=0.7'", "",
+       "not compared", "", {}},
+      {"LocalProperties", "PROPS_FLASH2" + kBT + " --set PROPMODE=Local" +
+       State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "",
+       "not compared", "", {}},
+      {"FourPhasePolymer", "README:FLASH4ENCLOSURE", "FLASH", "not compared", "", {}},
+  };
+  return cases;
+}
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Flash : public ::testing::TestWithParam<Case> {};
 
-// The fractions of a run, as the case names them.
-std::vector<double> Fractions(const Json& run, const Case& c) {
-  std::vector<double> out;
-  for (const std::string& f : c.fractions) out.push_back(Value(run, f));
-  return out;
+// The value of a member of the flash at path (its own, or the enclosing
+// model's it links to).
+double Member(const Json& run, const std::string& path, const std::string& name) {
+  const double own = path.empty() ? NAN : Value(run, path + "." + name);
+  return std::isfinite(own) ? own : Value(run, name);
 }
 
-TEST_P(Flash, EndsAtTheEquilibriumOrSaysWhereItIs) {
+TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const Case& c = GetParam();
-  const std::string library = c.fixture ? PARAMS_FIXTURE_PATH : BRINDLE_LIBRARY_PATH;
-  std::string args = c.args;
-  if (args.rfind("README:", 0) == 0) args = ReadmeArgs(args.substr(7));
+  const std::string args = c.args.rfind("README:", 0) == 0 ? ReadmeArgs(c.args.substr(7)) : c.args;
   ASSERT_FALSE(args.empty()) << c.args;
-  const Solved run = Solve(args, library);
-  ASSERT_EQ(run.status, 0) << args << "\n" << run.out << run.err;
-  const std::vector<std::string> warnings = FlashWarnings(run.json);
-  ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << args << "\n" << run.err;
-  // The same said on standard error.
-  if (c.warned) {
-    EXPECT_NE(run.err.find(warnings[0].substr(0, 60)), std::string::npos) << run.err;
-  }
+  const Solved run = Solve(args);
+  // A run that does not converge has judged nothing.
+  ASSERT_EQ(run.status, 0) << c.args << "\n" << run.err;
+  const Json verdict = Verdict(run.json, c.path);
+  ASSERT_TRUE(verdict.is_object()) << run.json.value("flashes", Json()).dump();
+  EXPECT_EQ(verdict.value("verdict", ""), c.verdict) << verdict.dump();
 
-  // The property system's flash, through the procedure basis.
-  std::vector<double> expected;
+  Solved procedure;
   if (!c.procedure.empty()) {
-    const Solved procedure = Solve(args + " --set " + c.procedure, library);
-    ASSERT_EQ(procedure.status, 0) << procedure.out << procedure.err;
-    expected = Fractions(procedure.json, c);
+    procedure = Solve(args + " --set " + c.procedure);
+    ASSERT_EQ(procedure.status, 0) << procedure.err;
+    EXPECT_EQ(Verdict(procedure.json, c.path).value("verdict", ""), "stable") << procedure.err;
   }
-  if (!c.warned) {
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      EXPECT_NEAR(Fractions(run.json, c)[i], expected[i], 1e-6) << c.fractions[i];
+  if (std::string(c.verdict) == "not compared") {
+    // Said why, in the object and as one line on standard error.
+    const std::string why = verdict.value("why", "");
+    EXPECT_FALSE(why.empty());
+    EXPECT_NE(run.err.find("was not compared with the property system's: " + why.substr(0, 40)), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(run.json["solve"].contains("warnings"));
     return;
   }
-  // The start the warning names reaches the equilibrium it names, and the
-  // procedure basis's, without a warning.
-  const std::string from = "reaches it from the start";
-  const std::size_t at = warnings[0].find(from);
-  ASSERT_NE(at, std::string::npos) << warnings[0];
-  const std::string start = warnings[0].substr(at + from.size());
-  const Solved restarted = Solve(args + start, library);
-  ASSERT_EQ(restarted.status, 0) << start << "\n" << restarted.out << restarted.err;
-  EXPECT_EQ(FlashWarnings(restarted.json).size(), 0u) << restarted.err;
-  EXPECT_FALSE(restarted.json["solve"].contains("warnings")) << restarted.err;
-  const std::vector<double> reached = Fractions(restarted.json, c), was = Fractions(run.json, c);
-  bool moved = false;
-  for (std::size_t i = 0; i < reached.size(); ++i) {
-    moved = moved || std::fabs(reached[i] - was[i]) > 1e-3;
-    if (i < expected.size()) {
-      EXPECT_NEAR(reached[i], expected[i], 1e-6) << c.fractions[i];
+  if (std::string(c.verdict) == "stable") {
+    EXPECT_FALSE(verdict.contains("warning"));
+    EXPECT_EQ(run.err.find("would form"), std::string::npos) << run.err;
+    for (const std::string& f : c.fractions) {
+      if (c.procedure.empty()) break;
+      EXPECT_NEAR(Member(run.json, c.path, f), Member(procedure.json, c.path, f), 1e-6) << f;
     }
-    // The warning's own answer, to its six digits.
-    const std::string said = "=";
-    const std::size_t named = start.find("'" + c.fractions[i] + said);
-    if (named == std::string::npos) continue;
-    EXPECT_NEAR(reached[i], std::strtod(start.c_str() + named + c.fractions[i].size() + 2, nullptr), 1e-5)
-        << c.fractions[i];
+    return;
   }
-  EXPECT_TRUE(moved) << "the start reached the state warned of";
+
+  const std::string warning = verdict.value("warning", "");
+  ASSERT_FALSE(warning.empty());
+  EXPECT_NE(run.err.find(warning.substr(0, 80)), std::string::npos) << run.err;
+  ASSERT_TRUE(run.json["solve"].contains("warnings"));
+  EXPECT_EQ(run.json["solve"]["warnings"].size(), 1u);
+
+  // The reached state, as the solve gave it: every number exact.
+  const std::string reachedText = Between(warning, "converged at ", ", from which ");
+  const std::map<std::string, double> reached = Numbers(reachedText);
+  ASSERT_FALSE(reached.empty()) << warning;
+  std::vector<Phase> phases;
+  std::map<std::string, std::size_t> phaseOf;
+  Mixture m;
+  for (const auto& [name, value] : reached) {
+    if (name == "T" || name == "P") {
+      EXPECT_EQ(value, Member(run.json, c.path, name)) << name;
+      continue;
+    }
+    EXPECT_EQ(value, Member(run.json, c.path, name)) << name;
+    const std::size_t open = name.find('(');
+    if (open == std::string::npos) continue;
+    const std::string phase = name.substr(0, open), component = name.substr(open + 1, name.size() - open - 2);
+    if (!phaseOf.count(phase)) {
+      phaseOf[phase] = phases.size();
+      phases.push_back({phase[0] == 'Y', {}});
+    }
+    if (phaseOf[phase] == 0 && phases.size() == 1) m.names.push_back(component);
+    phases[phaseOf[phase]].x.push_back(value);
+  }
+  // The phase that forms: the lowest tangent-plane distance of its kind,
+  // to 1e-6 of each fraction.
+  const std::string forms = Between(warning, ", from which ", " would form");
+  const bool vapour = forms.rfind("a vapour of ", 0) == 0;
+  const std::map<std::string, double> formed = Numbers(forms.substr(forms.find(" of ") + 4));
+  std::vector<Phase> present;
+  for (const auto& [phase, at] : phaseOf) {
+    const double amount = Member(run.json, c.path, phase == "Y" ? "VF" : phase == "X" ? "LF" : "LF" + phase.substr(1));
+    if (!std::isfinite(amount) || amount > 1e-12) present.push_back(phases[at]);
+  }
+  // The bubble or dew point's given phase alone.
+  if (c.fractions.empty()) present = {phases[phaseOf[std::string(c.name).find("Dew") != std::string::npos ? "Y" : "X"]]};
+  std::vector<double> w;
+  const double lowest = LowestDistance(m, reached.at("T"), reached.at("P"), present, vapour,
+                                       std::string(c.name).find("FreeWater") != std::string::npos, &w);
+  const double tpd = std::stod(Between(warning, "(tangent-plane distance ", " RT)"));
+  EXPECT_NEAR(tpd, lowest, 1e-6 * std::max(1.0, std::fabs(lowest)));
+  EXPECT_LT(tpd, 0.0);
+  for (std::size_t i = 0; i < m.Size(); ++i) EXPECT_NEAR(formed.at(m.names[i]), w[i], 1e-6) << m.names[i];
+
+  if (!c.holds) {
+    EXPECT_TRUE(warning.find("cannot hold") != std::string::npos) << warning;
+    EXPECT_TRUE(warning.find("VALIDPHASES=Vapor-Liquid-Liquid can") != std::string::npos ||
+                warning.find("PROPS_FLASH3") != std::string::npos)
+        << warning;
+    EXPECT_EQ(warning.find("stable state of its phases is"), std::string::npos) << warning;
+    return;
+  }
+  // The stable state, as the procedure basis gives it.
+  const std::string stableText = Between(warning, "The stable state of its phases is ", ". ");
+  ASSERT_FALSE(stableText.empty()) << warning;
+  const std::map<std::string, double> stable = Numbers(stableText);
+  for (const auto& [name, value] : stable) {
+    if (c.procedure.empty()) break;
+    EXPECT_NEAR(value, Member(procedure.json, c.path, name), 1e-7) << name;
+  }
+  // Each advice reaches a stable state.
+  bool advised = false;
+  const std::string basis = " --set " + c.procedure + " reaches it.";
+  if (!c.procedure.empty() && warning.find(basis) != std::string::npos) advised = true;
+  std::string command = Between(warning, "own values of these replaced): hlxrun ", "\n");
+  for (std::size_t at; (at = command.find(" --solve")) != std::string::npos;) command.erase(at, 8);
+  if (!command.empty()) {
+    advised = true;
+    EXPECT_EQ(command.find("--set 'T=' --set"), std::string::npos);
+    const Solved restarted = Solve(command);
+    ASSERT_EQ(restarted.status, 0) << command << "\n" << restarted.err;
+    EXPECT_EQ(Verdict(restarted.json, c.path).value("verdict", ""), "stable") << restarted.err;
+    for (const auto& [name, value] : stable)
+      EXPECT_NEAR(Member(restarted.json, c.path, name), value, 1e-6) << name;
+  }
+  EXPECT_TRUE(advised) << warning;
 }
 
-INSTANTIATE_TEST_SUITE_P(Hlxrun, Flash, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Hlxrun, Flash, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// The free-water flash of the material stream from starts of liquid 1 and
-// the vapour across their range: the water in liquid 1 decides whether the
-// equation basis finds the two liquids or a vapour beside free water alone;
-// every converged end is the split or is warned of.
-TEST(HlxrunFlash, EveryStartOfTheFreeWaterStreamEndsAtTheSplitOrIsWarnedOf) {
-  for (const char* water : {"0.01", "0.3", "0.9"})
-    for (const char* vapour : {"0", "0.7"}) {
-      const std::string args = "MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater "
-                               "--set 'PFLASH2W(1).X1(WATER)=" + std::string(water) +
-                               "' --set 'PFLASH2W(1).X1(BENZENE)=" + std::to_string(1 - std::stod(water)) +
-                               "' --set 'PFLASH2W(1).VF=" + vapour + "'";
-      const Solved run = Solve(args, BRINDLE_LIBRARY_PATH);
-      if (run.status != 0) continue;  // no end to judge
-      const bool split = std::fabs(Value(run.json, "LF1") - 0.501405) < 5e-7 && Value(run.json, "VF") < 1e-9;
-      EXPECT_NE(split, !FlashWarnings(run.json).empty()) << args << "\n" << run.err;
-    }
-}
-
-// What the README says of water and benzene in the streams from their
-// defaults, and of the split the procedure basis finds there, is what the
-// runner gives.
-TEST(HlxrunFlash, TheReadmeSaysWhereTheStreamsEnd) {
-  std::ifstream in(BRINDLE_README);
-  std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (char& ch : readme)
-    if (ch == '\n') ch = ' ';
-  const std::string stream = "MATERIALSTREAM --components WATER,BENZENE",
-                    freeWater = stream + " --set VALIDPHASES=Vapor-Liquid-FreeWater",
-                    threePhases = stream + " --set VALIDPHASES=Vapor-Liquid-Liquid";
-  struct Said {
-    const char* text;
-    std::string args;
-    const char* path;
-    double value, within;
+// The examples of a missed phase: where they end and the state they miss,
+// by hand values from the property data.
+TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
+  // Water, benzene and toluene at 85 C, all vapour: the stable state keeps
+  // 1.02 % liquid (VF 0.989785, x 0.0021/0.3455/0.6524).
+  const auto named = [](const std::string& name) {
+    for (const Case& c : Cases())
+      if (name == c.name) return c.args;
+    return std::string();
   };
-  const Said said[] = {
-      {"vapour fraction of 0.5144 in the material stream", stream, "VF", 0.5144, 5e-5},
-      {"(0.428 in the polymer stream)", "POLYMERSTREAM --components WATER,BENZENE", "VF", 0.428, 5e-4},
-      {"root without the hydrocarbon liquid (`VF` 0.5163,", freeWater, "VF", 0.5163, 5e-5},
-      {"trivial root `X1` = `X2` = 0.5/0.5", threePhases, "X1(WATER)", 0.5, 1e-6},
-      {"trivial root `X1` = `X2` = 0.5/0.5", threePhases, "X2(WATER)", 0.5, 1e-6},
-      {"`LF1` 0.501405 and `LF2` 0.498595", freeWater + " --set FLASHBASIS=Procedure", "LF1", 0.501405, 5e-7},
-      {"`LF1` 0.501405 and `LF2` 0.498595", freeWater + " --set FLASHBASIS=Procedure", "LF2", 0.498595, 5e-7},
-      {"(`X1(WATER)` 0.0028012)", freeWater + " --set FLASHBASIS=Procedure", "X1(WATER)", 0.0028012, 5e-8},
-      {"`LF1` 0.50120 and `LF2` 0.49880", threePhases + " --set FLASHBASIS=Procedure", "LF1", 0.50120, 5e-6},
-      {"`LF1` 0.50120 and `LF2` 0.49880", threePhases + " --set FLASHBASIS=Procedure", "LF2", 0.49880, 5e-6},
-  };
-  for (const Said& s : said) {
-    EXPECT_NE(readme.find(s.text), std::string::npos) << s.text;
-    const Solved run = Solve(s.args, BRINDLE_LIBRARY_PATH);
-    ASSERT_EQ(run.status, 0) << s.args << "\n" << run.err;
-    EXPECT_NEAR(Value(run.json, s.path), s.value, s.within) << s.args << ": " << s.path;
-  }
+  const Solved flash2 = Solve(named("TwoPhaseMissesASmallLiquid"));
+  ASSERT_EQ(flash2.status, 0) << flash2.err;
+  const std::string said = Verdict(flash2.json, "").value("warning", "");
+  const std::map<std::string, double> stable = Numbers(Between(said, "The stable state of its phases is ", ". "));
+  ASSERT_TRUE(stable.count("VF")) << said;
+  EXPECT_NEAR(stable.at("VF"), 0.989785, 5e-7);
+  EXPECT_NEAR(stable.at("X(WATER)"), 0.0021, 5e-5);
+  EXPECT_NEAR(stable.at("X(BENZENE)"), 0.3455, 5e-5);
+  EXPECT_NEAR(stable.at("X(TOLUENE)"), 0.6524, 5e-5);
+  // The dew point of water 0.05 and benzene 0.95 at 1.01325 bar is
+  // 78.4615 C, where a benzene liquid forms.
+  const Solved dew = Solve(named("DewPointSupersaturated"));
+  ASSERT_EQ(dew.status, 0) << dew.err;
+  const std::string dewSaid = Verdict(dew.json, "").value("warning", "");
+  const std::string at = Between(dewSaid, "The stable state of its phases is ", ". ");
+  ASSERT_NE(at.find(" at T "), std::string::npos) << dewSaid;
+  EXPECT_NEAR(std::stod(at.substr(at.find(" at T ") + 6)), 78.4615, 5e-5);
 }
 
 }  // namespace

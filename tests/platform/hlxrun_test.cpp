@@ -438,7 +438,11 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
   Outcome r = Hlxrun(feed);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("  converged"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("PROPS_LLE: warning: X1 and X2 are one liquid (WATER 0.4, BENZENE 0.6;"),
+  // The trivial root, from which a water liquid would form.
+  EXPECT_NE(r.out.find("PROPS_LLE: warning: the Equation basis converged at T 25 and P 1.01325 to LF1 "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("(X1 {WATER 0.4, BENZENE 0.6}, X2 {WATER 0.4, BENZENE 0.6}), from which a liquid of WATER 0.9997"),
             std::string::npos)
       << r.out;
 }
