@@ -72,7 +72,7 @@ struct FlashKind {
   std::array<std::array<const char*, 2>, 3> phases;
 };
 constexpr FlashKind kFlashKinds[] = {
-    {"PHIP", "four-phase", Reference::none, true, {}},
+    {"POLYNRTL", "four-phase", Reference::none, true, {}},
     {"HALF", "bubble or dew point", Reference::bubbleDew, true, {{{nullptr, "Y"}, {nullptr, "X"}, {nullptr, nullptr}}}},
     {"RIGOR", "three-phase", Reference::byRigor, true, {{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}}},
     {"KVLE", "two-phase", Reference::vapourLiquid, true, {{{"VF", "Y"}, {"LF", "X"}, {nullptr, nullptr}}}},
@@ -396,7 +396,8 @@ Forming Trial(const propsys::System& system, Phase phase, double t, double p, co
 // component, else -1) a liquid mostly of water is that free water, which
 // its model holds pure: pure water is tried in its place.
 Forming TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
-                      const std::vector<double>& z, int water, const Phase* only = nullptr) {
+                      const std::vector<double>& z, int water, const Phase* only = nullptr,
+                      double below = kFormsBelow) {
   Forming worst;
   bool ok = false;
   const std::vector<double> mu = ReferencePotentials(system, t, p, phases, &ok);
@@ -445,7 +446,7 @@ Forming TestStability(const propsys::System& system, double t, double p, const s
         trial.found = Step(system, phase, t, p, mu, pure, &trial.tpd, &next);
         trial.w = pure;
       }
-      if (trial.found && trial.tpd < kFormsBelow && (!worst.found || trial.tpd < worst.tpd)) worst = trial;
+      if (trial.found && trial.tpd < below && (!worst.found || trial.tpd < worst.tpd)) worst = trial;
     }
   return worst;
 }
@@ -515,7 +516,8 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
   std::vector<PhaseState> alone{given};
   alone[0].amount = 1.0;
   const auto forms = [&](double at, Forming* f) {
-    *f = TestStability(system, at, state.p, alone, state.z, -1, &other);
+    // The root itself: where the distance of the phase that forms is 0.
+    *f = TestStability(system, at, state.p, alone, state.z, -1, &other, -1e-13);
     return f->found;
   };
   Forming f;

@@ -180,8 +180,8 @@ std::vector<std::string> ReadmeCommands(const std::string& path) {
 
 // Every hlxrun command of the two READMEs runs as it stands there (its
 // paths those of the build tree) and succeeds; with --json it prints one
-// object, without messages, holding the values that the text names (to the
-// digits it gives).
+// object, without messages but the flash check's (a flash not compared, a phase that
+// would form where the text says so), holding the values that the text names (to the digits it gives).
 TEST(Hlxrun, RunsTheReadmeExamples) {
   const std::string readme = BRINDLE_README;
   std::vector<std::string> commands = ReadmeCommands(readme);
@@ -219,11 +219,25 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
 #endif
     const Outcome text = RunCommand(command);
     EXPECT_EQ(text.status, 0) << shown << "\n" << text.out;
-    EXPECT_EQ(text.stdErr, "") << shown;
+    // The flash check's notes of a flash it does not compare, and its
+    // warning where the README says the runner warns, are all it says.
+    const bool warned = shown.find("POLYMERSTREAM --components WATER,BENZENE,TOLUENE --solve") != std::string::npos;
+    const auto said = [&](const std::string& message) {
+      return message.find("the flash's state was not compared with the property system's") != std::string::npos ||
+             (warned && message.find("would form") != std::string::npos);
+    };
+    std::string unsaid;
+    std::istringstream lines(text.stdErr);
+    for (std::string line; std::getline(lines, line);)
+      if (!said(line)) unsaid += line + "\n";
+    EXPECT_EQ(unsaid, "") << shown;
     const Outcome json = RunCommand(command + " --json");
     const Json run = JsonOf(json);
     ASSERT_TRUE(run.is_object()) << shown << "\n" << json.out;
-    EXPECT_EQ(run["messages"], Json::array()) << shown;
+    Json messages = Json::array();
+    for (const Json& m : run["messages"])
+      if (!said(m.value("text", ""))) messages.push_back(m);
+    EXPECT_EQ(messages, Json::array()) << shown;
     for (const Named& n : named) {
       if (shown.find(n.command) == std::string::npos) continue;
       ++found;
@@ -1600,10 +1614,15 @@ TEST(Hlxrun, CountsTheTrialPointsThatCannotBeEvaluated) {
   const Json run = JsonOf(r);
   EXPECT_EQ(run["solve"]["converged"], true);
   EXPECT_GT(run["solve"]["failed_trials"].get<int>(), 0) << r.out;
-  EXPECT_EQ(run["messages"], Json::array());
+  // The one message: the flash check does not compare a polymer phase.
+  const std::string note =
+      "FLASH: the flash's state was not compared with the property system's: the property system has no model of "
+      "its polymer phase";
+  EXPECT_EQ(run["messages"], Json::array({{{"count", 1}, {"severity", "note"}, {"source", "FLASH4ENCLOSURE"},
+                                           {"text", note}}}));
   r = RunCommand(command);
   EXPECT_NE(r.stdOut.find(" trial point(s) could not be evaluated\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.stdErr, "");
+  EXPECT_EQ(r.stdErr, "FLASH4ENCLOSURE: note: " + note + "\n");
 }
 
 // A row of a run-time alternative shows the label of the branch in force:
