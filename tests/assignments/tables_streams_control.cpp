@@ -1,0 +1,632 @@
+// What the assignments of the control blocks, the stream sub-models, the
+// simulator links and the material and polymer streams give.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assignment_table.h"
+
+namespace {
+
+using brindle::testing::Assigned;
+using brindle::testing::AssignmentCase;
+using Entries = std::vector<Assigned>;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Appends more to entries.
+void Add(Entries& entries, const Entries& more) { entries.insert(entries.end(), more.begin(), more.end()); }
+
+// One entry per element key: path "<array>(<key>)<suffix>" = value.
+Entries Each(const std::string& array, const std::vector<std::string>& keys, const std::string& suffix,
+             const std::string& value) {
+  Entries out;
+  for (const auto& k : keys) out.push_back({array + "(" + k + ")" + suffix, value});
+  return out;
+}
+
+Entries Concat(std::initializer_list<Entries> parts) {
+  Entries out;
+  for (const auto& p : parts) Add(out, p);
+  return out;
+}
+
+const std::vector<std::string> kThree = {"BENZENE", "TOLUENE", "WATER"};
+const std::vector<std::string> kTwo = {"METHANOL", "ACETONE"};
+const char* const kThreeList = "BENZENE,TOLUENE,WATER";
+const char* const kTwoList = "METHANOL,ACETONE";
+// 1/3 and 1/2, the even share of three and of two components.
+const char* const kThird = "0.3333333333333333";
+
+// ---------------------------------------------------------------- control
+
+std::vector<AssignmentCase> LogicCompare() {
+  // LOGICCOMP chooses the equation only; the assignments are the same for
+  // every comparison.
+  std::vector<AssignmentCase> out;
+  for (const char* comparison : {"GT", "NEQ"})
+    out.push_back({"LOGICCOMPARE",
+                   "",
+                   {{"LOGICCOMP", comparison}},
+                   {{"INPUT1.SPEC", "Fixed"},
+                    {"INPUT1.RECORD", "true"},
+                    {"INPUT2.SPEC", "Fixed"},
+                    {"INPUT2.RECORD", "true"},
+                    {"OUTPUT_.RECORD", "true"}}});
+  return out;
+}
+
+// The selector's assignments for n inputs; nGiven: NSIGNAL is the user's.
+AssignmentCase SignalSelector(int n, bool nGiven) {
+  std::vector<std::string> inputs;
+  std::string set;
+  for (int i = 1; i <= n; ++i) {
+    inputs.push_back(std::to_string(i));
+    set += (i == 1 ? "" : ", ") + std::to_string(i);
+  }
+  Entries e = {{"QV_INPUT__SET1", "{" + set + "}"},
+               {"QV_SIG_SET1", "{" + set + "}"},
+               {"SELSIG.SPEC", "Fixed"},
+               {"SELSIG", "1"},
+               {"SELSIG.LOWER", "1"},
+               // The upper bound is NSIGNAL.
+               {"SELSIG.UPPER", std::to_string(n)}};
+  if (!nGiven) e.push_back({"NSIGNAL", "2"});
+  Add(e, Each("INPUT_", inputs, ".SPEC", "Fixed"));
+  Add(e, Each("INPUT_", inputs, "", "0"));
+  Settings s;
+  if (nGiven) s.push_back({"NSIGNAL", std::to_string(n)});
+  return {"SIGNALSELECTOR", "", s, e};
+}
+
+// The gate's assignments: n inputs, NINPUTS assigned nAssigned (0: the
+// user gave it).
+AssignmentCase LogicGate(const std::string& gate, int n, int nAssigned) {
+  std::vector<std::string> inputs;
+  std::string set;
+  for (int i = 1; i <= n; ++i) {
+    inputs.push_back(std::to_string(i));
+    set += (i == 1 ? "" : ", ") + std::to_string(i);
+  }
+  Entries e = {{"GLOBALTIMESCALER", "3600"},
+               {"QV_INPUT__SET1", "{" + set + "}"},
+               {"TIMESCALER", "3600"},
+               {"OUTPUT_.RECORD", "true"},
+               {"DURATION.SPEC", "Fixed"},
+               {"DURATION", "10"},
+               {"DEFAULT.SPEC", "Initial"},
+               {"INPUTFILTER.SPEC", "Fixed"},
+               {"INPUTFILTER", "0.03333333333333333"},
+               {"INPUTFILTER.LOWER", "0.001"}};
+  if (nAssigned > 0) e.push_back({"NINPUTS", std::to_string(nAssigned)});
+  Add(e, Each("INPUT_", inputs, ".SPEC", "Fixed"));
+  Add(e, Each("INPUT_", inputs, ".RECORD", "true"));
+  Settings s = {{"LOGICGA", gate}};
+  if (nAssigned == 0) s.push_back({"NINPUTS", std::to_string(n)});
+  return {"LOGICGATE", "", s, e};
+}
+
+std::vector<AssignmentCase> LogicGates() {
+  std::vector<AssignmentCase> out;
+  // "XOR", "XNOR" and "Latch" take two inputs, the other gates one; the
+  // second input is fixed and recorded like the first.
+  for (const char* gate : {"AND", "OR", "NOT", "NAND", "NOR", "OnDelay", "OffDelay"}) out.push_back(LogicGate(gate, 1, 1));
+  for (const char* gate : {"XOR", "XNOR", "Latch"}) out.push_back(LogicGate(gate, 2, 2));
+  // A count the user gives stands, and every input up to it is fixed.
+  out.push_back(LogicGate("AND", 3, 0));
+  out.push_back(LogicGate("XOR", 4, 0));
+  return out;
+}
+
+std::vector<AssignmentCase> OnOffControl() {
+  const Entries common = {
+      {"GLOBALTIMESCALER", "3600"},
+      {"PVCLIPPING", "Yes"},
+      {"SPCLIPPING", "Yes"},
+      {"OPCLIPPING", "Yes"},
+      {"PVTRACK", "Yes"},
+      {"TIMESCALER", "3600"},
+      {"PV.RECORD", "true"},
+      {"OP.RECORD", "true"},
+      {"SP.SPEC", "Initial"},
+      {"SP", "50"},
+      {"SP.RECORD", "true"},
+      {"AUTOMAN.SPEC", "Fixed"},
+      {"AUTOMAN", "0"},
+      {"SPO.SPEC", "Fixed"},
+      {"SPO", "50"},
+      {"DBLOW.SPEC", "Fixed"},
+      {"DBLOW", "1"},
+      {"DBHI.SPEC", "Fixed"},
+      {"DBHI", "1"},
+      {"OPMAN.SPEC", "Initial"},
+      {"OPMAN", "50"},
+      {"OPSS.SPEC", "Fixed"},
+      {"OPSS", "50"},
+      {"OPMIN.SPEC", "Fixed"},
+      {"OPMIN", "0"},
+      {"OPMAX.SPEC", "Fixed"},
+      {"OPMAX", "100"},
+      {"PVMIN.SPEC", "Fixed"},
+      {"PVMIN", "0"},
+      {"PVMAX.SPEC", "Fixed"},
+      {"PVMAX", "100"},
+      {"PVFILTER.SPEC", "Fixed"},
+      {"PVFILTER", "0.03333333333333333"},
+      {"PVFILTER.LOWER", "0.001"},
+      {"SPFILTER", "0.016666666666666666"},
+      {"OPS", "50"},
+      {"OPS.RECORD", "true"},
+      {"PVS", "50"},
+      {"PVS.RECORD", "true"},
+      {"PVSF.SPEC", "RateInitial"},
+      {"PVSF", "50"},
+      {"PVSF.RECORD", "true"},
+      {"SPS", "50"},
+      {"SPS.RECORD", "true"},
+      {"DBHIS", "50"},
+      {"DBLOWS", "50"},
+      {"TOL", "0.0001"},
+      {"OPMANS", "50"},
+      {"SOLMODE", "4"},
+  };
+  // An unconnected PV stays fixed; a connected one is freed.
+  return {{"ONOFFCONTROL", "", {}, Concat({common, {{"PV.SPEC", "Fixed"}}})},
+          {"ONOFFCONTROL", "", {{"--connect-input", "PV"}}, Concat({common, {{"PV.SPEC", "Free"}}})}};
+}
+
+std::vector<AssignmentCase> TimeData() {
+  const Entries common = {{"GLOBALTIMESCALER", "3600"},
+                          {"SAMPLE_TIME.LOWER", "1"},
+                          {"SAMPLE_TIME.UPPER", "32767"},
+                          {"NPTS.LOWER", "1"},
+                          {"NPTS.UPPER", "32767"},
+                          {"MODE.VALID", "{Ramp, Step}"},
+                          {"MODE", "Ramp"},
+                          {"ACTIVE", "On"},
+                          {"TIMESCALER", "3600"}};
+  return {
+      // One point every 36 s: the time points {0} and no interval start.
+      {"TIMEDATA",
+       "",
+       {{"X(0)", "7.5"}},
+       Concat({common,
+               {{"SAMPLE_TIME", "36"},
+                {"NPTS", "1"},
+                {"TIMESET", "{0}"},
+                {"TIMESET2", "{}"},
+                {"CYCLE", "No"},
+                {"OUTPUT_", "7.5"}}})},
+      // Four points every 25 s, cycling: TIMESET = {0, 25, 50, 75}, the
+      // interval starts {0, 25, 50}, ENDTIME = 4 x 25 = 100.
+      {"TIMEDATA",
+       "",
+       {{"NPTS", "4"}, {"SAMPLE_TIME", "25"}, {"CYCLE", "Yes"}, {"X(0)", "-2.25"}},
+       Concat({common,
+               {{"TIMESET", "{0, 25, 50, 75}"},
+                {"TIMESET2", "{0, 25, 50}"},
+                {"ENDTIME", "100"},
+                {"OUTPUT_", "-2.25"}}})},
+      // Not cycling with the same data: no cycle length.
+      {"TIMEDATA",
+       "",
+       {{"NPTS", "3"}, {"SAMPLE_TIME", "7"}},
+       Concat({common,
+               {{"TIMESET", "{0, 7, 14}"},
+                {"TIMESET2", "{0, 7}"},
+                {"CYCLE", "No"},
+                {"OUTPUT_", "0"}}})},
+  };
+}
+
+// ---------------------------------------------------------------- sub-models
+
+std::vector<AssignmentCase> AssayAndBlend() {
+  std::vector<AssignmentCase> out;
+  for (const char* type : {"ASSAY", "BLEND"}) {
+    out.push_back({type, kThreeList, {}, Concat({Each("ZN", kThree, "", "0"), Each("ZN", kThree, ".SPEC", "Fixed")})});
+    // No component: no statement runs.
+    out.push_back({type, "", {}, {}});
+  }
+  return out;
+}
+
+// The sensor's own statements, sets{Vapor-Only, Liquid-Only,
+// Liquid-FreeWater, Vapor-Liquid, Vapor-Liquid-FreeWater,
+// Vapor-Liquid-Liquid} holding what its six internal sets get, and share
+// the even share of the components.
+Entries Sensor(const std::string& prefix, const std::vector<std::string>& components, const std::string& share,
+               const std::vector<std::string>& sets) {
+  static const char* const kSets[] = {"QV_PVAP_SET1",     "QV_PLIQ_SET1",      "QV_PLIQW_SET1",
+                                      "QV_PFLASH2_SET1", "QV_PFLASH2W_SET1", "QV_PFLASH3_SET1"};
+  Entries e;
+  for (std::size_t i = 0; i < 6; ++i) e.push_back({prefix + kSets[i], sets[i]});
+  Add(e, {{prefix + "TIMESCALER", "3600"},
+          {prefix + "VALIDPROPERTIES",
+           "{ASTM D1160 Temperature, ASTM D86 Temperature, Cetane Number, Cumulative flows, Low Heating Values, pH, "
+           "Reid Vapor Pressure, Specific Gravity (60/60 F), True Composition, Watson UOP K-factor}"},
+          {prefix + "CALCPHASEPROPS", "No"},
+          {prefix + "PROPPRESSURE.SPEC", "Fixed"},
+          {prefix + "PROPLVOLPCDIST.SPEC", "Fixed"},
+          {prefix + "D86T.UPPER", "1e+37"},
+          {prefix + "D1160T.UPPER", "1e+37"},
+          {prefix + "FCUM", "0"},
+          {prefix + "FCUM.UPPER", "1e+20"},
+          {prefix + "FMCUM", "0"},
+          {prefix + "FMCUM.UPPER", "1e+20"},
+          {prefix + "FVCUM.SPEC", "Initial"},
+          {prefix + "FVCUM", "0"},
+          {prefix + "FVCUM.UPPER", "1e+20"},
+          {prefix + "POLYMER_IN_STREAM", "No"}});
+  for (const char* cumulative : {"FCCUM", "FMCCUM"}) {
+    Add(e, Each(prefix + cumulative, components, ".SPEC", "Initial"));
+    Add(e, Each(prefix + cumulative, components, "", "0"));
+    Add(e, Each(prefix + cumulative, components, ".UPPER", "1e+20"));
+  }
+  for (const char* fraction : {"TRUE_Y", "TRUE_X", "TRUE_S", "ZPROPS", "Y", "X", "X1", "X2"})
+    Add(e, Each(prefix + fraction, components, "", share));
+  return e;
+}
+
+const std::vector<std::string> kNoSubModel(6, "{}");
+
+std::vector<AssignmentCase> StreamSensor() {
+  std::vector<AssignmentCase> out;
+  out.push_back({"STRMSENSOR", kThreeList, {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", kThree, kThird, kNoSubModel)})});
+  out.push_back({"STRMSENSOR", kTwoList, {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", kTwo, "0.5", kNoSubModel)})});
+  // No component: the loops assign nothing.
+  out.push_back({"STRMSENSOR", "", {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", {}, "", kNoSubModel)})});
+  return out;
+}
+
+std::vector<AssignmentCase> TesselLinks() {
+  const Entries exportSpecs = Concat({{{"EXPORT.F.SPEC", "Fixed"},
+                                       {"EXPORT.T.SPEC", "Fixed"},
+                                       {"EXPORT.P.SPEC", "Fixed"},
+                                       {"EXPORT.H.SPEC", "Fixed"},
+                                       {"EXPORT.V.SPEC", "Fixed"}}});
+  const Entries exportAs = {{"EXPORT.EXPORTAS", "MoleFractionPort"}};
+  return {
+      {"TESSELFEED", kThreeList, {},
+       Concat({exportAs, exportSpecs, Each("EXPORT.Z", kThree, ".SPEC", "Fixed"), Each("FEED.Z", kThree, "", kThird)})},
+      {"TESSELFEED", kTwoList, {},
+       Concat({exportAs, exportSpecs, Each("EXPORT.Z", kTwo, ".SPEC", "Fixed"), Each("FEED.Z", kTwo, "", "0.5")})},
+      {"TESSELFEED", "", {}, Concat({exportAs, exportSpecs})},
+      {"TESSELPRODUCT", kThreeList, {}, Concat({exportAs, Each("PROD.Z", kThree, "", kThird)})},
+      {"TESSELPRODUCT", "", {}, exportAs},
+  };
+}
+
+// ---------------------------------------------------------------- streams
+
+// The text of a set of texts as the runner prints it.
+std::string SetText(const std::vector<std::string>& members) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ", ") + members[i];
+  return out + "}";
+}
+
+bool OneOf(const std::string& value, std::initializer_list<const char*> literals) {
+  for (const char* l : literals)
+    if (value == l) return true;
+  return false;
+}
+
+// The switches of a material stream that change its assignments, as a
+// user gives them (empty: not given, the stream's own default holds).
+struct StreamSwitches {
+  std::vector<std::string> components = kThree;
+  std::string validPhases, flowBasis, compBasis, passThrough, sensorActive, mixed, solidsPresent;
+  bool totFlowSpecFalse = false;  // TOTFLOWSPEC=false
+  bool pDriven = false;           // PDRIVEN=true
+  bool reverseFlow = false;       // GLOBALRFLOW=true
+  bool inConnected = false, outConnected = false;
+};
+
+// The globals that the stream and its two ports assign alike.
+Entries PortGlobals() {
+  return {{"CAUSR1COMPS", "{}"},
+          {"CAUSR2COMPS", "{}"},
+          {"CAUSR3COMPS", "{}"},
+          {"CAUSR4COMPS", "{}"},
+          {"CAUSR5COMPS", "{}"},
+          {"CAUSRACOMPS", "{}"},
+          {"CAUSRATTS", "{ELEM1, ELEM10, ELEM2, ELEM3, ELEM4, ELEM5, ELEM6, ELEM7, ELEM8, ELEM9}"},
+          {"CAUSRBCOMPS", "{}"},
+          {"CAUSRCCOMPS", "{}"},
+          {"CAUSRDCOMPS", "{}"},
+          {"CAUSRECOMPS", "{}"},
+          {"GENANALATTS",
+           "{ELEM1, ELEM10, ELEM11, ELEM12, ELEM13, ELEM14, ELEM15, ELEM16, ELEM17, ELEM18, ELEM19, ELEM2, ELEM20, "
+           "ELEM3, ELEM4, ELEM5, ELEM6, ELEM7, ELEM8, ELEM9}"},
+          {"GENANALCOMPS", "{}"},
+          {"NINTERVALSCI", "10"},
+          {"NINTERVALSNC", "10"},
+          {"PROXANALATTS", "{ASH, FC, MOISTURE, VM}"},
+          {"PROXANALCOMPS", "{}"},
+          {"SULFANALATTS", "{ORGANIC, PYRITIC, SULFATE}"},
+          {"SULFANALCOMPS", "{}"},
+          {"ULTANALATTS", "{ASH, CARBON, CHLORINE, HYDROGEN, NITROGEN, OXYGEN, SULFUR}"},
+          {"ULTANALCOMPS", "{}"}};
+}
+
+// What a simulator stream port's own statements give (the port chain from
+// the main port up; no substream, no polymer sets): the even composition,
+// AV, SLIP, the reverse-flow defaults, the flow's lower bound and the two
+// empty distribution sets.
+Entries TesselPort(const std::string& port, const std::vector<std::string>& components, const std::string& share) {
+  return Concat({Each(port + ".Z", components, "", share),
+                 {{port + ".AV", "1"}, {port + ".SLIP", "1"}, {port + ".AVREV", "1"}},
+                 Each(port + ".ZREV", components, "", share),
+                 {{port + ".F.LOWER", "-1e+08"}, {port + ".QV_PSD_NC_SET2", "{}"}, {port + ".QV_PSD_CI_SET2", "{}"}}});
+}
+
+AssignmentCase MaterialStream(const StreamSwitches& w) {
+  const auto& comps = w.components;
+  const std::size_t n = comps.size();
+  const std::string share = n == 0 ? "" : n == 2 ? "0.5" : n == 3 ? kThird : "?";
+  const std::string all = SetText(comps);
+  // The switches as the statements leave them.
+  const std::string phases = w.validPhases.empty() ? "Vapor-Liquid" : w.validPhases;
+  const std::string flow = w.flowBasis.empty() ? "Mole" : w.flowBasis;
+  const std::string comp = w.compBasis.empty() ? "Mole-Flow" : w.compBasis;
+  const std::string pass = w.passThrough.empty() ? "Normal" : w.passThrough;
+  const bool totFlowSpec = !w.totFlowSpecFalse;
+  const bool mixed = w.mixed != "No";
+  const bool sensor = w.sensorActive == "Yes";
+  const bool reverse = w.reverseFlow && w.pDriven;
+  const bool cut = pass == "Cut";
+
+  Entries e = PortGlobals();
+  Add(e, {{"GLOBALFLASHBASIS", "Equation"},
+          {"GLOBALPDRIVEN", "false"},
+          {"GLOBALRFLOW", "false"},
+          {"GLOBALSTREAMCLASS", "CONVEN"},
+          {"STREAMCLASSSET", "{CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD}"},
+          {"UPDATEVERSION", "13.2"}});
+
+  // The property sub-model sets: the one of the phases, forward when the
+  // inlet is open, reverse when the outlet is open and flow may reverse.
+  static const std::vector<std::pair<std::string, std::string>> kKinds = {
+      {"Solid-Only", "PSOL"},         {"Vapor-Only", "PVAP"},         {"", "PEVAP"},
+      {"Liquid-Only", "PLIQ"},        {"", "PELIQ"},                  {"Liquid-FreeWater", "PLIQW"},
+      {"Vapor-Liquid", "PFLASH2"},    {"", "PEFLASH2"},               {"Vapor-Liquid-FreeWater", "PFLASH2W"},
+      {"Vapor-Liquid-Liquid", "PFLASH3"}};
+  std::vector<std::string> elements;  // the sub-model elements made
+  for (const char* suffix : {"", "_REV"}) {
+    const bool open = suffix[0] == '\0' ? !w.inConnected : !w.outConnected && reverse;
+    for (const auto& [on, array] : kKinds) {
+      const bool made = open && mixed && !on.empty() && on == phases;
+      e.push_back({"QV_" + array + suffix + "_SET1", made ? "{1}" : "{}"});
+      if (made) elements.push_back(array + suffix);
+    }
+  }
+  e.push_back({"QV_SSENSOR_SET1", sensor ? "{1}" : "{}"});
+
+  Add(e, {{"VALIDPHASES", "Vapor-Liquid"},
+          {"FLOWBASIS", "Mole"},
+          {"COMPBASIS", "Mole-Flow"},
+          {"TOTFLOWSPEC", "true"},
+          {"PDRIVEN", "false"},
+          {"SOLVENT.VALID", all},
+          {"ASSAYBLEND", "false"},
+          {"FEEDCOMPS", "{}"},
+          {"ASSAYNAMES", "{}"},
+          {"BLENDNAMES", "{}"},
+          {"SENSORACTIVE", "No"},
+          {"TEARSTREAM", "false"},
+          {"FLASHBASIS", "Equation"}});
+
+  // The component index sets.
+  std::vector<std::string> feedIndex, feedIndex1;
+  if (!w.inConnected || (reverse && !w.outConnected)) feedIndex = comps;
+  const bool stdVol = flow == "StdVol" || OneOf(comp, {"StdVol-Flow", "StdVol-Frac"});
+  if (!w.inConnected && (flow == "StdVol" || OneOf(comp, {"Mass-Conc", "Mole-Conc", "StdVol-Flow", "StdVol-Frac"})))
+    feedIndex1 = comps;
+  std::vector<std::string> v, l, s, l1, l2;
+  if (!w.inConnected) {
+    if (phases == "Vapor-Only") v = comps;
+    if (phases == "Liquid-Only") l = comps;
+    if (phases == "Solid-Only") s = comps;
+    if (phases == "Liquid-FreeWater") l1 = l2 = comps;
+    if (phases == "Vapor-Liquid") v = l = comps;
+    if (phases == "Vapor-Liquid-FreeWater" || phases == "Vapor-Liquid-Liquid") v = l1 = l2 = comps;
+  }
+  Add(e, {{"FEEDINDEX", SetText(feedIndex)},
+          {"FEEDINDEX1", SetText(feedIndex1)},
+          {"VCOMPS", SetText(v)},
+          {"LCOMPS", SetText(l)},
+          {"SCOMPS", SetText(s)},
+          {"L1COMPS", SetText(l1)},
+          {"L2COMPS", SetText(l2)}});
+
+  // The ports' own statements, then the stream's on them.
+  Add(e, TesselPort("IN_F", comps, share));
+  Add(e, TesselPort("OUT_P", comps, share));
+
+  // A connected inlet whose AV no connection matched is fixed at 1.
+  if (w.inConnected) e.push_back({"IN_F.AV.SPEC", "Fixed"});
+  Add(e, {{"F.RECORD", "true"}, {"FM.RECORD", "true"}, {"T.RECORD", "true"}, {"P.RECORD", "true"}, {"VF.RECORD", "true"}});
+  for (const char* fraction : {"ZR", "ZMR", "ZVLSTDR"}) Add(e, Each(fraction, feedIndex, "", share));
+  Add(e, Each("ZN", comps, "", share));
+  Add(e, Each("ZMN", comps, "", share));
+  Add(e, Each("ZVLSTDN", feedIndex1, "", share));
+  Add(e, Each("GEN", comps, "", "0"));
+
+  // No chemistry: the options are empty, no flash on true components.
+  Add(e, {{"GLOBALCHEM", "{}"}, {"SIMAPP", "{}"}, {"EFLASH", "No"}, {"TRUECOMPS", "No"}, {"MIXEDSUBSTREAM", "Yes"}});
+
+  // The flash basis handed to the flash elements.
+  for (const auto& element : elements)
+    if (element.rfind("PFLASH", 0) == 0 || element.rfind("PLIQW", 0) == 0) e.push_back({element + "(1).FLASHBASIS", "Equation"});
+
+  if (!mixed) {
+    if (!w.inConnected) {
+      Add(e, {{"OUT_P.AV.SPEC", "Fixed"},
+              {"OUT_P.F.SPEC", "Fixed"},
+              {"OUT_P.T.SPEC", "Fixed"},
+              {"OUT_P.P.SPEC", "Fixed"},
+              {"OUT_P.H.SPEC", "Fixed"},
+              {"OUT_P.V.SPEC", "Fixed"}});
+      Add(e, Each("OUT_P.Z", comps, ".SPEC", "Fixed"));
+    }
+  } else {
+    if (!reverse) {
+      for (const char* total : {"F", "FM", "FV", "FVLSTD", "FR", "FMR", "FVR", "FVLSTDR"}) e.push_back({std::string(total) + ".LOWER", "0"});
+      for (const char* flows : {"FC", "FMC", "FCN", "FMCN"}) Add(e, Each(flows, comps, ".LOWER", "0"));
+      for (const char* flows : {"FVLSTDC", "FVLSTDCN"}) Add(e, Each(flows, feedIndex1, ".LOWER", "0"));
+      for (const char* flows : {"FCR", "FMCR", "FVLSTDCR"}) Add(e, Each(flows, feedIndex, ".LOWER", "0"));
+    }
+    const bool totalFree = w.inConnected || w.pDriven ||
+                           (!totFlowSpec && OneOf(comp, {"Mass-Flow", "Mole-Flow", "StdVol-Flow"})) || cut;
+    const std::string totalSpec = totalFree ? "Free" : "Fixed";
+    if (flow == "Mole") e.push_back({"FR.SPEC", totalSpec});
+    if (flow == "Mass") e.push_back({"FMR.SPEC", totalSpec});
+    if (flow == "Volume") e.push_back({"FVR.SPEC", totalSpec});
+    if (flow == "StdVol") e.push_back({"FVLSTDR.SPEC", totalSpec});
+    if (!w.inConnected || cut) {
+      Add(e, {{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}});
+      static const std::vector<std::pair<std::string, std::string>> kSpecified = {
+          {"Mole-Frac", "ZR"},   {"Mass-Frac", "ZMR"},  {"StdVol-Frac", "ZVLSTDR"}, {"Mole-Flow", "FCR"},
+          {"Mass-Flow", "FMCR"}, {"StdVol-Flow", "FVLSTDCR"}, {"Mole-Conc", "C"},     {"Mass-Conc", "CM"}};
+      for (const auto& [basis, array] : kSpecified)
+        if (comp == basis) Add(e, Each(array, feedIndex, ".SPEC", "Fixed"));
+      if (stdVol) Add(e, Each("VLSTDC", comps, ".SPEC", "Fixed"));
+      e.push_back({"IN_F.AV.SPEC", "Fixed"});
+    }
+    // An open outlet of a stream that may reverse takes the reverse state
+    // that no connection gives it.
+    if (reverse && w.outConnected) {
+      Add(e, {{"OUT_P.TREV.SPEC", "Fixed"}, {"OUT_P.HREV.SPEC", "Fixed"}, {"OUT_P.AVREV.SPEC", "Fixed"}});
+      Add(e, Each("OUT_P.ZREV", comps, ".SPEC", "Fixed"));
+    }
+    if (w.inConnected) {
+      if (!cut) e.push_back({"P.SPEC", w.pDriven && !w.outConnected ? "Fixed" : "Free"});
+      else e.push_back({"IN_F.P.SPEC", w.pDriven ? "Fixed" : "Free"});
+    }
+  }
+  if (sensor) {
+    e.push_back({"SSENSOR(1).VALIDPHASES", phases});
+    Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
+  }
+  Add(e, {{"STREAMCLASS", "CONVEN"},
+          {"STREAMCLASS.VALID", "{CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD}"},
+          {"SOLIDSPRESENT", "No"},
+          {"PSDCI", "0"},
+          {"PSDNC", "0"}});
+
+  // What the user gives is no assignment's.
+  Settings given;
+  const auto give = [&](const std::string& path, const std::string& value) {
+    if (!value.empty()) given.push_back({path, value});
+  };
+  give("VALIDPHASES", w.validPhases);
+  give("FLOWBASIS", w.flowBasis);
+  give("COMPBASIS", w.compBasis);
+  give("PASSTHROUGH", w.passThrough);
+  give("SENSORACTIVE", w.sensorActive);
+  give("MIXEDSUBSTREAM", w.mixed);
+  give("SOLIDSPRESENT", w.solidsPresent);
+  if (w.totFlowSpecFalse) give("TOTFLOWSPEC", "false");
+  if (w.pDriven) give("PDRIVEN", "true");
+  if (w.reverseFlow) give("GLOBALRFLOW", "true");
+  if (w.inConnected) give("--connect", "IN_F");
+  if (w.outConnected) give("--connect", "OUT_P");
+  // A property that two statements assign holds the later one's value.
+  Entries kept;
+  for (auto& entry : e) {
+    bool user = false;
+    for (const auto& g : given) user = user || g.first == entry.path;
+    if (user) continue;
+    bool again = false;
+    for (auto& k : kept)
+      if (k.path == entry.path) {
+        k.value = entry.value;
+        again = true;
+      }
+    if (!again) kept.push_back(entry);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
+  return {"MATERIALSTREAM", list, given, kept};
+}
+
+std::vector<AssignmentCase> MaterialStreams() {
+  std::vector<AssignmentCase> out;
+  out.push_back(MaterialStream({}));
+  StreamSwitches w;
+  w.components = kTwo;
+  out.push_back(MaterialStream(w));
+  w.components = {};
+  out.push_back(MaterialStream(w));
+  for (const char* phases : {"Vapor-Only", "Liquid-Only", "Solid-Only", "Liquid-FreeWater", "Vapor-Liquid",
+                             "Vapor-Liquid-FreeWater", "Vapor-Liquid-Liquid"}) {
+    StreamSwitches p;
+    p.validPhases = phases;
+    out.push_back(MaterialStream(p));
+  }
+  for (const char* basis : {"Mole", "Mass", "Volume", "StdVol"}) {
+    StreamSwitches p;
+    p.flowBasis = basis;
+    out.push_back(MaterialStream(p));
+  }
+  for (const char* basis :
+       {"Mole-Frac", "Mass-Frac", "StdVol-Frac", "Mole-Flow", "Mass-Flow", "StdVol-Flow", "Mole-Conc", "Mass-Conc"}) {
+    StreamSwitches p;
+    p.compBasis = basis;
+    out.push_back(MaterialStream(p));
+  }
+  {
+    StreamSwitches p;
+    p.totFlowSpecFalse = true;
+    out.push_back(MaterialStream(p));
+    p.compBasis = "Mass-Frac";  // a fraction basis keeps the total fixed
+    out.push_back(MaterialStream(p));
+  }
+  {
+    StreamSwitches p;
+    p.inConnected = true;
+    out.push_back(MaterialStream(p));
+    p.passThrough = "Cut";
+    out.push_back(MaterialStream(p));
+    p.pDriven = true;
+    out.push_back(MaterialStream(p));
+  }
+  {
+    StreamSwitches p;
+    p.outConnected = true;
+    out.push_back(MaterialStream(p));
+  }
+  {
+    StreamSwitches p;
+    p.pDriven = true;
+    out.push_back(MaterialStream(p));
+    p.reverseFlow = true;
+    out.push_back(MaterialStream(p));
+  }
+  {
+    StreamSwitches p;
+    p.mixed = "No";
+    out.push_back(MaterialStream(p));
+    p.inConnected = true;
+    out.push_back(MaterialStream(p));
+  }
+  {
+    StreamSwitches p;
+    p.sensorActive = "Yes";
+    p.validPhases = "Vapor-Liquid-Liquid";
+    out.push_back(MaterialStream(p));
+  }
+  return out;
+}
+
+}  // namespace
+
+BRINDLE_ASSIGNMENT_CASES(streams_control) {
+  std::vector<AssignmentCase> all;
+  for (auto part : {LogicCompare(), LogicGates(), OnOffControl(), TimeData(), AssayAndBlend(), TesselLinks(), StreamSensor(), MaterialStreams()})
+    all.insert(all.end(), part.begin(), part.end());
+  all.push_back(SignalSelector(2, false));
+  all.push_back(SignalSelector(3, true));
+  all.push_back(SignalSelector(1, true));
+  return all;
+}
