@@ -619,11 +619,284 @@ std::vector<AssignmentCase> MaterialStreams() {
   return out;
 }
 
+// The polymer stream's globals: the attribute sets, the distribution's
+// switches and the scaling factor of each attribute.
+Entries PolymerGlobals() {
+  return {{"ASEFLOW_SCALE", "1e-09"},
+          {"ASSFLOW_SCALE", "1e-06"},
+          {"ASSMOM_SCALE", "0.001"},
+          {"ASTMOM_SCALE", "1000"},
+          {"ATTSET", "{FRAGFLOW, HTHFLOW, LCB, LSMOM, SCB, SMOM, TMOM, ZMOM}"},
+          {"CATATTSET", "{CDSFLOW, CPSFLOW}"},
+          {"CATSITEATTSET", "{CIONFLOW, CISFLOW, CVSFLOW, P0FLOW, PT0FLOW}"},
+          {"CDSFLOW_SCALE", "1e-06"},
+          {"CIONFLOW_SCALE", "1e-09"},
+          {"CIS_FLOW_SCALE", "0.001"},
+          {"CISFLOW_SCALE", "1e-06"},
+          {"CPSFLOW_SCALE", "1e-06"},
+          {"CVSFLOW_SCALE", "1e-06"},
+          {"DISTRIBUTION", "Off"},
+          {"DISTTYPE", "MWD"},
+          {"DSEFLOW_SCALE", "1e-09"},
+          {"DSSFLOW_SCALE", "1e-06"},
+          {"DSSMOM_SCALE", "0.001"},
+          {"DSTMOM_SCALE", "1000"},
+          {"FRAGFLOW_SCALE", "1e-06"},
+          {"GLOBALFLASHBASIS", "Equation"},
+          {"GLOBALMAX_SITES", "1"},
+          {"GLOBALMAX_SITES.SPEC", "Free"},
+          {"GLOBALPDRIVEN", "false"},
+          {"HTHFLOW_SCALE", "0.001"},
+          {"LCB_SCALE", "0.001"},
+          {"LEFLOW_SCALE", "1e-06"},
+          {"LSFLOW_SCALE", "1e-06"},
+          {"LSMOM_SCALE", "0.001"},
+          {"LSTMOM_SCALE", "1000"},
+          {"NPTSMWD", "100"},
+          {"P0FLOW_SCALE", "1e-09"},
+          {"POLYMERSTREAMATTS", "No"},
+          {"PT0FLOW_SCALE", "1e-09"},
+          {"SATFLOW_SCALE", "0.001"},
+          {"SCB_SCALE", "0.001"},
+          {"SEGATTSET", "{CIS-FLOW, LEFLOW, LSFLOW, SFLOW, TDBFLOW, TRANSFLO, XFLOW}"},
+          {"SFLOW_SCALE", "0.001"},
+          {"SITEATTSET", "{ASSMOM, ASTMOM, DSSMOM, DSTMOM, LSSMOM, LSTMOM, SATFLOW, SLCB, SSCB, SSMOM, STMOM, SZMOM}"},
+          {"SITESEGATTSET", "{ASEFLOW, ASSFLOW, DSEFLOW, DSSFLOW, LSEFLOW, LSSFLOW, SSFLOW}"},
+          {"SMOM_SCALE", "1"},
+          {"TDBFLOW_SCALE", "0.001"},
+          {"TMOM_SCALE", "1000"},
+          {"TRANSFLO_SCALE", "0.001"},
+          {"UPDATEVERSION", "13.2"},
+          {"UPPER", "100000"},
+          {"XFLOW_SCALE", "0.001"},
+          {"ZMOM_SCALE", "0.001"}};
+}
+
+// Each attribute's scaling factor, as its global holds it: the site
+// attributes take the composite attribute's factor.
+Entries PolymerScales() {
+  const std::vector<std::pair<const char*, const char*>> scales = {
+      {"ZMOM", "0.001"},     {"SFLOW", "0.001"},    {"SMOM", "1"},         {"TMOM", "1000"},
+      {"LCB", "0.001"},      {"SCB", "0.001"},      {"FRAGFLOW", "1e-06"}, {"HTHFLOW", "0.001"},
+      {"LSFLOW", "1e-06"},   {"LEFLOW", "1e-06"},   {"CIS-FLOW", "0.001"}, {"TRANSFLO", "0.001"},
+      {"TDBFLOW", "0.001"},  {"XFLOW", "0.001"},    {"LSMOM", "0.001"},    {"SZMOM", "0.001"},
+      {"SSFLOW", "0.001"},   {"SSMOM", "1"},        {"STMOM", "1000"},     {"SLCB", "0.001"},
+      {"SSCB", "0.001"},     {"LSSFLOW", "1e-06"},  {"LSEFLOW", "1e-06"},  {"LSSMOM", "0.001"},
+      {"SATFLOW", "0.001"},  {"CPSFLOW", "1e-06"},  {"CDSFLOW", "1e-06"},  {"CVSFLOW", "1e-06"},
+      {"CISFLOW", "1e-06"},  {"LSTMOM", "1000"},    {"ASSFLOW", "1e-06"},  {"ASEFLOW", "1e-09"},
+      {"ASSMOM", "0.001"},   {"ASTMOM", "1000"},    {"DSSFLOW", "1e-06"},  {"DSEFLOW", "1e-09"},
+      {"DSSMOM", "0.001"},   {"DSTMOM", "1000"},    {"P0FLOW", "1e-09"},   {"PT0FLOW", "1e-09"},
+      {"CIONFLOW", "1e-09"}};
+  Entries e;
+  for (const auto& [attribute, scale] : scales) e.push_back({std::string("POLSCALES(") + attribute + ")", scale});
+  return e;
+}
+
+// The switches of a polymer stream that change its assignments (no
+// polymer options: no segment, no site, no attribute selected).
+struct PolymerSwitches {
+  std::vector<std::string> components = kThree;
+  std::string validPhases, flowBasis, compBasis, passThrough, sensorActive;
+  bool totFlowSpecFalse = false, pDriven = false, inConnected = false, outConnected = false;
+};
+
+AssignmentCase PolymerStream(const PolymerSwitches& w) {
+  const auto& comps = w.components;
+  const std::size_t n = comps.size();
+  const std::string share = n == 0 ? "" : n == 2 ? "0.5" : n == 3 ? kThird : "?";
+  const std::string phases = w.validPhases.empty() ? "Vapor-Liquid" : w.validPhases;
+  const std::string flow = w.flowBasis.empty() ? "Mole" : w.flowBasis;
+  const std::string comp = w.compBasis.empty() ? "Mole-Flow" : w.compBasis;
+  const bool cut = w.passThrough == "Cut";
+  const bool sensor = w.sensorActive == "Yes";
+
+  Entries e = PolymerGlobals();
+  static const std::vector<std::pair<std::string, std::string>> kKinds = {
+      {"Vapor-Only", "PVAP"},     {"Liquid-Only", "PLIQ"},   {"Liquid-FreeWater", "PLIQW"},
+      {"Vapor-Liquid", "PFLASH2"}, {"Vapor-Liquid-FreeWater", "PFLASH2W"}, {"Vapor-Liquid-Liquid", "PFLASH3"}};
+  for (const auto& [on, array] : kKinds) {
+    const bool made = on == phases && !w.inConnected;
+    e.push_back({"QV_" + array + "_SET1", made ? "{1}" : "{}"});
+    if (made && array != "PVAP" && array != "PLIQ") e.push_back({array + "(1).FLASHBASIS", "Equation"});
+  }
+  Add(e, {{"QV_SSENSOR_SET1", sensor ? "{1}" : "{}"}, {"QV_RARRAY_SET1", "{}"}});
+
+  std::vector<std::string> feedIndex, feedIndex1, v, l, l1, l2;
+  if (!w.inConnected) {
+    feedIndex = comps;
+    if (flow == "StdVol" || OneOf(comp, {"Mass-Conc", "Mole-Conc", "StdVol-Flow", "StdVol-Frac"})) feedIndex1 = comps;
+    if (phases == "Vapor-Only") v = comps;
+    if (phases == "Liquid-Only") l = comps;
+    if (phases == "Liquid-FreeWater") l1 = l2 = comps;
+    if (phases == "Vapor-Liquid") v = l = comps;
+    if (phases == "Vapor-Liquid-FreeWater" || phases == "Vapor-Liquid-Liquid") v = l1 = l2 = comps;
+  }
+  Add(e, {{"VALIDPHASES", "Vapor-Liquid"},
+          {"FLOWBASIS", "Mole"},
+          {"COMPBASIS", "Mole-Flow"},
+          {"TOTFLOWSPEC", "true"},
+          {"PDRIVEN", "false"},
+          {"SOLVENT.VALID", SetText(comps)},
+          {"ASSAYBLEND", "false"},
+          {"FEEDCOMPS", "{}"},
+          {"FEEDINDEX", SetText(feedIndex)},
+          {"FEEDINDEX1", SetText(feedIndex1)},
+          {"VCOMPS", SetText(v)},
+          {"LCOMPS", SetText(l)},
+          {"L1COMPS", SetText(l1)},
+          {"L2COMPS", SetText(l2)},
+          {"ASSAYNAMES", "{}"},
+          {"BLENDNAMES", "{}"},
+          {"SENSORACTIVE", "No"},
+          {"FLASHBASIS", "Equation"},
+          {"F.RECORD", "true"},
+          {"FM.RECORD", "true"},
+          {"T.RECORD", "true"},
+          {"P.RECORD", "true"}});
+  // The ports' own statements: the even composition, AV and SLIP.
+  for (const char* port : {"IN_F", "OUT_P"}) {
+    Add(e, Each(std::string(port) + ".Z", comps, "", share));
+    Add(e, {{std::string(port) + ".AV", "1"}, {std::string(port) + ".SLIP", "1"}});
+  }
+  for (const char* fraction : {"ZR", "ZMR", "ZVLSTDR"}) Add(e, Each(fraction, feedIndex, "", share));
+  Add(e, Each("ZN", comps, "", share));
+  Add(e, Each("ZMN", comps, "", share));
+  Add(e, Each("ZVLSTDN", feedIndex1, "", share));
+
+  const bool totalFree = w.inConnected || w.pDriven ||
+                         (w.totFlowSpecFalse && OneOf(comp, {"Mass-Flow", "Mole-Flow", "StdVol-Flow"})) || cut;
+  const std::string totalSpec = totalFree ? "Free" : "Fixed";
+  if (flow == "Mole") e.push_back({"FR.SPEC", totalSpec});
+  if (flow == "Mass") e.push_back({"FMR.SPEC", totalSpec});
+  if (flow == "Volume") e.push_back({"FVR.SPEC", totalSpec});
+  if (flow == "StdVol") e.push_back({"FVLSTDR.SPEC", totalSpec});
+  if (!w.inConnected || cut) {
+    Add(e, {{"T.SPEC", "Fixed"}, {"P.SPEC", "Fixed"}});
+    static const std::vector<std::pair<std::string, std::string>> kSpecified = {
+        {"Mole-Frac", "ZR"},   {"Mass-Frac", "ZMR"},  {"StdVol-Frac", "ZVLSTDR"}, {"Mole-Flow", "FCR"},
+        {"Mass-Flow", "FMCR"}, {"StdVol-Flow", "FVLSTDCR"}, {"Mole-Conc", "C"},     {"Mass-Conc", "CM"}};
+    for (const auto& [basis, array] : kSpecified)
+      if (comp == basis) Add(e, Each(array, feedIndex, ".SPEC", "Fixed"));
+    if (flow == "StdVol" || OneOf(comp, {"StdVol-Flow", "StdVol-Frac"})) Add(e, Each("VLSTDC", comps, ".SPEC", "Fixed"));
+  }
+  if (w.inConnected) {
+    if (!cut) e.push_back({"P.SPEC", w.pDriven && !w.outConnected ? "Fixed" : "Free"});
+    else e.push_back({"IN_F.P.SPEC", w.pDriven ? "Fixed" : "Free"});
+  }
+  if (sensor) {
+    e.push_back({"SSENSOR(1).VALIDPHASES", phases});
+    Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
+  }
+
+  // No polymer option: no polymer, catalyst, segment, site or attribute.
+  Add(e, {{"EPS", "1e-10"},
+          {"POLYMER_IN_STREAM", "No"},
+          {"CATALYST_IN_STREAM", "No"},
+          {"DERIVEDATTRIBUTES", "No"},
+          {"POLYMER", "{}"},
+          {"CATALYST", "{}"},
+          {"SEGMENTS", "{}"},
+          {"NSITES", "0"},
+          {"SITES", "{}"},
+          {"POLYATTSEL", "{}"},
+          {"CATATTSEL", "{}"},
+          {"ATTS", "{}"},
+          {"SEGATTS", "{}"},
+          {"SITEATTS", "{}"},
+          {"SITESEGATTS", "{}"},
+          {"CATATTS", "{}"},
+          {"CATSITEATTS", "{}"},
+          {"ALLATTS", "{}"}});
+  Add(e, PolymerScales());
+  Add(e, {{"MWN.LOWER", "0"},
+          {"MWW.LOWER", "0"},
+          {"MWZ.LOWER", "0"},
+          {"LMWN.LOWER", "0"},
+          {"LMWW.LOWER", "0"},
+          {"LPFRAC", "0"},
+          {"ATFRAC", "0"},
+          {"CPSFRAC", "1"},
+          {"CDSFRAC", "0"},
+          {"MAX_SITES.SPEC", "Fixed"},
+          {"MAX_SITES", "1"},
+          {"RSET", "{}"}});
+
+  Settings given;
+  const auto give = [&](const std::string& path, const std::string& value) {
+    if (!value.empty()) given.push_back({path, value});
+  };
+  give("VALIDPHASES", w.validPhases);
+  give("FLOWBASIS", w.flowBasis);
+  give("COMPBASIS", w.compBasis);
+  give("PASSTHROUGH", w.passThrough);
+  give("SENSORACTIVE", w.sensorActive);
+  if (w.totFlowSpecFalse) give("TOTFLOWSPEC", "false");
+  if (w.pDriven) give("PDRIVEN", "true");
+  if (w.inConnected) give("--connect", "IN_F");
+  if (w.outConnected) give("--connect", "OUT_P");
+  Entries kept;
+  for (auto& entry : e) {
+    bool user = false;
+    for (const auto& g : given) user = user || g.first == entry.path;
+    if (!user) kept.push_back(entry);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
+  return {"POLYMERSTREAM", list, given, kept};
+}
+
+std::vector<AssignmentCase> PolymerStreams() {
+  std::vector<AssignmentCase> out;
+  out.push_back(PolymerStream({}));
+  PolymerSwitches w;
+  w.components = kTwo;
+  out.push_back(PolymerStream(w));
+  for (const char* phases : {"Vapor-Only", "Liquid-Only", "Solid-Only", "Liquid-FreeWater", "Vapor-Liquid-FreeWater",
+                             "Vapor-Liquid-Liquid"}) {
+    PolymerSwitches p;
+    p.validPhases = phases;
+    out.push_back(PolymerStream(p));
+  }
+  for (const char* basis : {"Mass", "Volume", "StdVol"}) {
+    PolymerSwitches p;
+    p.flowBasis = basis;
+    out.push_back(PolymerStream(p));
+  }
+  for (const char* basis : {"Mole-Frac", "Mass-Frac", "StdVol-Frac", "Mass-Flow", "StdVol-Flow", "Mole-Conc", "Mass-Conc"}) {
+    PolymerSwitches p;
+    p.compBasis = basis;
+    out.push_back(PolymerStream(p));
+  }
+  {
+    PolymerSwitches p;
+    p.totFlowSpecFalse = true;
+    out.push_back(PolymerStream(p));
+  }
+  {
+    PolymerSwitches p;
+    p.inConnected = true;
+    out.push_back(PolymerStream(p));
+    p.pDriven = true;
+    out.push_back(PolymerStream(p));
+    p.outConnected = true;
+    out.push_back(PolymerStream(p));
+    p.passThrough = "Cut";
+    out.push_back(PolymerStream(p));
+  }
+  {
+    PolymerSwitches p;
+    p.sensorActive = "Yes";
+    p.validPhases = "Liquid-Only";
+    out.push_back(PolymerStream(p));
+  }
+  return out;
+}
+
 }  // namespace
 
 BRINDLE_ASSIGNMENT_CASES(streams_control) {
   std::vector<AssignmentCase> all;
-  for (auto part : {LogicCompare(), LogicGates(), OnOffControl(), TimeData(), AssayAndBlend(), TesselLinks(), StreamSensor(), MaterialStreams()})
+  for (auto part : {LogicCompare(), LogicGates(), OnOffControl(), TimeData(), AssayAndBlend(), TesselLinks(), StreamSensor(), MaterialStreams(), PolymerStreams()})
     all.insert(all.end(), part.begin(), part.end());
   all.push_back(SignalSelector(2, false));
   all.push_back(SignalSelector(3, true));
