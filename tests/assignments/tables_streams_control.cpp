@@ -230,6 +230,97 @@ std::vector<AssignmentCase> AssayAndBlend() {
   return out;
 }
 
+// What a property sub-model's own statements give, by its kind (the
+// array that holds it in the streams and the sensor), under prefix
+// ("PFLASH2(1)."); its globals are named without it.
+Entries PropertyModel(const std::string& kind, const std::string& prefix, const std::vector<std::string>& components,
+                      const std::string& share) {
+  const bool flash = kind == "PFLASH2" || kind == "PFLASH2W" || kind == "PFLASH3";
+  const bool water = kind == "PLIQW" || kind == "PFLASH2W";
+  Entries e = {{"GLOBALPROPMODE", "Rigorous"},
+               {"P_MAX", "500"},
+               {"P_MIN", "1e-05"},
+               {"T_MAX", "1995"},
+               {"T_MIN", "-214"},
+               {prefix + "PROPMODE", "Rigorous"},
+               {prefix + "T.LOWER", "-214"},
+               {prefix + "T.UPPER", "1995"},
+               {prefix + "P.LOWER", "1e-05"},
+               {prefix + "P.UPPER", "500"}};
+  if (flash || water)
+    Add(e, {{"GLOBALFLASHBASIS", "Equation"},
+            {"GLOBALFLASHSMOOTHTOL", "1e-06"},
+            {prefix + "FLASHBASIS", "Equation"},
+            {prefix + "FLASHSMOOTHTOL", "1e-06"}});
+  if (flash)
+    Add(e, {{"GLOBALPROPDAMPING", "Off"},
+            {prefix + "PROPDAMPING", "Off"},
+            {prefix + "EFFTYPE", "Vaporization"},
+            {prefix + "VFR.LOWER", "-1"},
+            // The two-phase flash narrows its vapour fraction to -1 .. 2.
+            {prefix + "VFR.UPPER", kind == "PFLASH2" ? "2" : "1001"}});
+  if (water)
+    Add(e, {{"MWW", "18.01528"}, {"WATERID", "Water"}, {prefix + "MWL2", "18.01528"}});
+  if (kind != "PSOL") e.push_back({prefix + "POLYMERPROP", "No"});
+  if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", "{}"});
+  const auto fractions = [&](std::initializer_list<const char*> arrays) {
+    for (const char* a : arrays) Add(e, Each(prefix + a, components, "", share));
+  };
+  if (kind == "PSOL" || kind == "PLIQ") fractions({"X"});
+  if (kind == "PVAP") fractions({"Y"});
+  if (kind == "PLIQW") {
+    fractions({"X1", "X2", "Z"});
+    Add(e, {{prefix + "EFF.SPEC", "Fixed"}, {prefix + "EFF", "1"}});
+  }
+  if (kind == "PFLASH2") {
+    fractions({"X", "Y", "Z", "YIN"});
+    Add(e, Each(prefix + "EFF", components, ".SPEC", "Fixed"));
+    Add(e, Each(prefix + "EFF", components, "", "1"));
+    Add(e, {{prefix + "VALIDPHASES", "Vapor-Liquid"}});
+  }
+  if (kind == "PFLASH2W" || kind == "PFLASH3") {
+    fractions({"X1", "X2", "Y", "Z"});
+    Add(e, Each(prefix + "EFF1", components, ".SPEC", "Fixed"));
+    Add(e, Each(prefix + "EFF1", components, "", "1"));
+  }
+  if (kind == "PFLASH2W") Add(e, {{prefix + "RIGOR", "DECANT"}, {prefix + "EFF2.SPEC", "Fixed"}, {prefix + "EFF2", "1"}});
+  if (kind == "PFLASH3") {
+    Add(e, {{"GLOBALLLSTABILITYCHECK", "On"},
+            // The key components' index set is "0" and the key components.
+            {prefix + "QV_KEYCOMPSA_SET1", "{0}"},
+            {prefix + "RIGOR", "FULL"},
+            {prefix + "LLSTABILITYCHECK", "On"},
+            {prefix + "KEYCOMPS", "{}"},
+            {prefix + "VALIDPHASES", "Vapor-Liquid-Liquid"}});
+    Add(e, Each(prefix + "EFF2", components, ".SPEC", "Fixed"));
+    Add(e, Each(prefix + "EFF2", components, "", "1"));
+  }
+  if (flash) {
+    Add(e, Each(prefix + "RESID", components, ".SPEC", "Fixed"));
+    Add(e, Each(prefix + "RESID", components, "", "0"));
+  }
+  return e;
+}
+
+// The entries of a case: those a user gave are no assignment's, and a
+// property that two statements assign holds the later one's value.
+Entries Finish(const Entries& e, const Settings& given) {
+  Entries kept;
+  for (const auto& entry : e) {
+    bool user = false;
+    for (const auto& g : given) user = user || g.first == entry.path;
+    if (user) continue;
+    bool again = false;
+    for (auto& k : kept)
+      if (k.path == entry.path) {
+        k.value = entry.value;
+        again = true;
+      }
+    if (!again) kept.push_back(entry);
+  }
+  return kept;
+}
+
 // The sensor's own statements, sets{Vapor-Only, Liquid-Only,
 // Liquid-FreeWater, Vapor-Liquid, Vapor-Liquid-FreeWater,
 // Vapor-Liquid-Liquid} holding what its six internal sets get, and share
@@ -275,6 +366,26 @@ std::vector<AssignmentCase> StreamSensor() {
   out.push_back({"STRMSENSOR", kTwoList, {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", kTwo, "0.5", kNoSubModel)})});
   // No component: the loops assign nothing.
   out.push_back({"STRMSENSOR", "", {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", {}, "", kNoSubModel)})});
+  // With phase properties on, the valid phases choose the one property
+  // model; the flashes solve on pressure and enthalpy.
+  static const std::vector<std::pair<std::string, std::string>> kModels = {
+      {"Vapor-Only", "PVAP"},          {"Liquid-Only", "PLIQ"},
+      {"Liquid-FreeWater", "PLIQW"},   {"Vapor-Liquid", "PFLASH2"},
+      {"Vapor-Liquid-FreeWater", "PFLASH2W"}, {"Vapor-Liquid-Liquid", "PFLASH3"}};
+  for (std::size_t k = 0; k <= kModels.size(); ++k) {
+    const std::string phases = k < kModels.size() ? kModels[k].first : "Solid-Only";
+    std::vector<std::string> sets = kNoSubModel;
+    Entries e = {{"GLOBALTIMESCALER", "3600"}};
+    if (k < kModels.size()) {
+      sets[k] = "{1}";
+      const std::string element = kModels[k].second + "(1).";
+      Add(e, PropertyModel(kModels[k].second, element, kTwo, "0.5"));
+      if (kModels[k].second.rfind("PFLASH", 0) == 0) e.push_back({element + "FLASHBASIS", "ProcedurePH"});
+    }
+    Add(e, Sensor("", kTwo, "0.5", sets));
+    const Settings given = {{"CALCPHASEPROPS", "Yes"}, {"VALIDPHASES", phases}};
+    out.push_back({"STRMSENSOR", kTwoList, given, Finish(e, given)});
+  }
   return out;
 }
 
@@ -455,6 +566,10 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   // No chemistry: the options are empty, no flash on true components.
   Add(e, {{"GLOBALCHEM", "{}"}, {"SIMAPP", "{}"}, {"EFLASH", "No"}, {"TRUECOMPS", "No"}, {"MIXEDSUBSTREAM", "Yes"}});
 
+  for (const auto& element : elements) {
+    const std::string kind = element.substr(0, element.find('_'));
+    Add(e, PropertyModel(kind, element + "(1).", comps, share));
+  }
   // The flash basis handed to the flash elements.
   for (const auto& element : elements)
     if (element.rfind("PFLASH", 0) == 0 || element.rfind("PLIQW", 0) == 0) e.push_back({element + "(1).FLASHBASIS", "Equation"});
@@ -531,20 +646,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   if (w.reverseFlow) give("GLOBALRFLOW", "true");
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
-  // A property that two statements assign holds the later one's value.
-  Entries kept;
-  for (auto& entry : e) {
-    bool user = false;
-    for (const auto& g : given) user = user || g.first == entry.path;
-    if (user) continue;
-    bool again = false;
-    for (auto& k : kept)
-      if (k.path == entry.path) {
-        k.value = entry.value;
-        again = true;
-      }
-    if (!again) kept.push_back(entry);
-  }
+  const Entries kept = Finish(e, given);
   std::string list;
   for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
   return {"MATERIALSTREAM", list, given, kept};
@@ -717,7 +819,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   for (const auto& [on, array] : kKinds) {
     const bool made = on == phases && !w.inConnected;
     e.push_back({"QV_" + array + "_SET1", made ? "{1}" : "{}"});
-    if (made && array != "PVAP" && array != "PLIQ") e.push_back({array + "(1).FLASHBASIS", "Equation"});
+    if (made) Add(e, PropertyModel(array, array + "(1).", comps, share));
   }
   Add(e, {{"QV_SSENSOR_SET1", sensor ? "{1}" : "{}"}, {"QV_RARRAY_SET1", "{}"}});
 
@@ -834,12 +936,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   if (w.pDriven) give("PDRIVEN", "true");
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
-  Entries kept;
-  for (auto& entry : e) {
-    bool user = false;
-    for (const auto& g : given) user = user || g.first == entry.path;
-    if (!user) kept.push_back(entry);
-  }
+  const Entries kept = Finish(e, given);
   std::string list;
   for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
   return {"POLYMERSTREAM", list, given, kept};
