@@ -426,7 +426,7 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> literals
 // user gives them (empty: not given, the stream's own default holds).
 struct StreamSwitches {
   std::vector<std::string> components = kThree;
-  std::string validPhases, flowBasis, compBasis, passThrough, sensorActive, mixed, solidsPresent;
+  std::string validPhases, flowBasis, compBasis, passThrough, sensorActive, mixed, solidsPresent, streamClass;
   bool totFlowSpecFalse = false;  // TOTFLOWSPEC=false
   bool pDriven = false;           // PDRIVEN=true
   bool reverseFlow = false;       // GLOBALRFLOW=true
@@ -622,12 +622,23 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   if (sensor) {
     e.push_back({"SSENSOR(1).VALIDPHASES", phases});
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
+    e.push_back({"GLOBALTIMESCALER", "3600"});
   }
   Add(e, {{"STREAMCLASS", "CONVEN"},
           {"STREAMCLASS.VALID", "{CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD}"},
           {"SOLIDSPRESENT", "No"},
           {"PSDCI", "0"},
           {"PSDNC", "0"}});
+  // Solids: the stream class names the substreams' component lists and
+  // switches their size distributions on; lists without components (no
+  // list "NC1" or "CI1" is defined) make no substream.
+  if (w.solidsPresent == "Yes") {
+    const std::string cls = w.streamClass.empty() ? "CONVEN" : w.streamClass;
+    if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXNC", "MIXNCPSD"})) e.push_back({"NCSOLIDS", "NC1"});
+    if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXCISLD", "MIXCIPSD"})) e.push_back({"CISOLIDS", "CI1"});
+    if (cls == "MCINCPSD" || cls == "MIXCIPSD") e.push_back({"PSDCI", "1"});
+    if (cls == "MCINCPSD" || cls == "MIXNCPSD") e.push_back({"PSDNC", "1"});
+  }
 
   // What the user gives is no assignment's.
   Settings given;
@@ -641,6 +652,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   give("SENSORACTIVE", w.sensorActive);
   give("MIXEDSUBSTREAM", w.mixed);
   give("SOLIDSPRESENT", w.solidsPresent);
+  give("STREAMCLASS", w.streamClass);
   if (w.totFlowSpecFalse) give("TOTFLOWSPEC", "false");
   if (w.pDriven) give("PDRIVEN", "true");
   if (w.reverseFlow) give("GLOBALRFLOW", "true");
@@ -710,6 +722,12 @@ std::vector<AssignmentCase> MaterialStreams() {
     p.mixed = "No";
     out.push_back(MaterialStream(p));
     p.inConnected = true;
+    out.push_back(MaterialStream(p));
+  }
+  for (const char* cls : {"", "MIXNC", "MIXNCPSD", "MIXCISLD", "MIXCIPSD", "MIXCINC", "MCINCPSD"}) {
+    StreamSwitches p;
+    p.solidsPresent = "Yes";
+    p.streamClass = cls;
     out.push_back(MaterialStream(p));
   }
   {
@@ -888,6 +906,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   if (sensor) {
     e.push_back({"SSENSOR(1).VALIDPHASES", phases});
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
+    e.push_back({"GLOBALTIMESCALER", "3600"});
   }
 
   // No polymer option: no polymer, catalyst, segment, site or attribute.
