@@ -818,6 +818,8 @@ struct PolymerSwitches {
   std::vector<std::string> components = kThree;
   std::string validPhases, flowBasis, compBasis, passThrough, sensorActive;
   bool totFlowSpecFalse = false, pDriven = false, inConnected = false, outConnected = false;
+  bool polymer = false;       // POLYMER_IN_STREAM=Yes
+  bool distribution = false;  // DISTRIBUTION=On with NPTSMWD=10
 };
 
 AssignmentCase PolymerStream(const PolymerSwitches& w) {
@@ -839,7 +841,15 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
     e.push_back({"QV_" + array + "_SET1", made ? "{1}" : "{}"});
     if (made) Add(e, PropertyModel(array, array + "(1).", comps, share));
   }
-  Add(e, {{"QV_SSENSOR_SET1", sensor ? "{1}" : "{}"}, {"QV_RARRAY_SET1", "{}"}});
+  // The distribution's points: with NPTSMWD = 10 and UPPER = 100000,
+  // RARRAY(i) = INT(10^(i log10(100000) / 10)) = INT(10^(i / 2)).
+  const bool points = w.polymer && w.distribution;
+  const std::vector<std::string> rarray = {"3", "10", "31", "100", "316", "1000", "3162", "10000", "31622", "100000"};
+  const std::vector<std::string> rset = points ? rarray : std::vector<std::string>{};
+  Add(e, {{"QV_SSENSOR_SET1", sensor ? "{1}" : "{}"},
+          {"QV_RARRAY_SET1", points ? "{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}" : "{}"}});
+  if (points)
+    for (std::size_t i = 0; i < rarray.size(); ++i) e.push_back({"RARRAY(" + std::to_string(i + 1) + ")", rarray[i]});
 
   std::vector<std::string> feedIndex, feedIndex1, v, l, l1, l2;
   if (!w.inConnected) {
@@ -940,7 +950,25 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
           {"CDSFRAC", "0"},
           {"MAX_SITES.SPEC", "Fixed"},
           {"MAX_SITES", "1"},
-          {"RSET", "{}"}});
+          {"RSET", SetText(rset)}});
+  for (const char* port : {"IN_F", "OUT_P"}) Add(e, Each(std::string(port) + ".W", rset, ".LOWER", "-1"));
+  if (w.polymer) {
+    for (const char* port : {"IN_F", "OUT_P"})
+      for (const char* set : {"SEGMENTS", "SITES", "ATTS", "SEGATTS", "SITEATTS", "SITESEGATTS", "CATATTS", "CATSITEATTS"})
+        e.push_back({std::string(port) + "." + set, "{}"});
+    Add(e, {{"IN_F.RSET", SetText(rset)}, {"OUT_P.RSET", SetText(rset)}});
+    if (!w.inConnected) {
+      if (w.distribution) {
+        Add(e, Each("IN_F.W", rset, "", "0"));
+        Add(e, Each("IN_F.W", rset, ".SPEC", "Fixed"));
+      }
+      // No site: the number-average length is fixed.
+      e.push_back({"DPN.SPEC", "Fixed"});
+      for (const auto& [on, array] : kKinds)
+        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "yes"}, {array + "(1).SEGMENTS", "{}"}});
+    }
+    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "yes"}, {"SSENSOR(1).SEGMENTS", "{}"}});
+  }
 
   Settings given;
   const auto give = [&](const std::string& path, const std::string& value) {
@@ -953,6 +981,11 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   give("SENSORACTIVE", w.sensorActive);
   if (w.totFlowSpecFalse) give("TOTFLOWSPEC", "false");
   if (w.pDriven) give("PDRIVEN", "true");
+  if (w.polymer) give("POLYMER_IN_STREAM", "Yes");
+  if (w.distribution) {
+    give("DISTRIBUTION", "On");
+    give("NPTSMWD", "10");
+  }
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
   const Entries kept = Finish(e, given);
@@ -1003,6 +1036,24 @@ std::vector<AssignmentCase> PolymerStreams() {
     PolymerSwitches p;
     p.sensorActive = "Yes";
     p.validPhases = "Liquid-Only";
+    out.push_back(PolymerStream(p));
+  }
+  {
+    PolymerSwitches p;
+    p.polymer = true;
+    out.push_back(PolymerStream(p));
+    p.distribution = true;
+    out.push_back(PolymerStream(p));
+    p.sensorActive = "Yes";
+    p.validPhases = "Vapor-Liquid-Liquid";
+    out.push_back(PolymerStream(p));
+    p.inConnected = true;
+    out.push_back(PolymerStream(p));
+  }
+  {
+    // The distribution needs polymer in the stream.
+    PolymerSwitches p;
+    p.distribution = true;
     out.push_back(PolymerStream(p));
   }
   return out;
