@@ -564,7 +564,13 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   Add(e, Each("GEN", comps, "", "0"));
 
   // No chemistry: the options are empty, no flash on true components.
-  Add(e, {{"GLOBALCHEM", "{}"}, {"SIMAPP", "{}"}, {"EFLASH", "No"}, {"TRUECOMPS", "No"}, {"MIXEDSUBSTREAM", "Yes"}});
+  // CHEMID gets no name (GLOBALCHEM is empty) and hands its empty text on.
+  Add(e, {{"GLOBALCHEM", "{}"},
+          {"SIMAPP", "{}"},
+          {"EFLASH", "No"},
+          {"TRUECOMPS", "No"},
+          {"CHEMISTRYNAME", ""},
+          {"MIXEDSUBSTREAM", "Yes"}});
 
   for (const auto& element : elements) {
     const std::string kind = element.substr(0, element.find('_'));
@@ -634,8 +640,9 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   // list "NC1" or "CI1" is defined) make no substream.
   if (w.solidsPresent == "Yes") {
     const std::string cls = w.streamClass.empty() ? "CONVEN" : w.streamClass;
-    if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXNC", "MIXNCPSD"})) e.push_back({"NCSOLIDS", "NC1"});
-    if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXCISLD", "MIXCIPSD"})) e.push_back({"CISOLIDS", "CI1"});
+    // A component list shows its components: "NC1" and "CI1" have none.
+    if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXNC", "MIXNCPSD"})) e.push_back({"NCSOLIDS", "{}"});
+    if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXCISLD", "MIXCIPSD"})) e.push_back({"CISOLIDS", "{}"});
     if (cls == "MCINCPSD" || cls == "MIXCIPSD") e.push_back({"PSDCI", "1"});
     if (cls == "MCINCPSD" || cls == "MIXNCPSD") e.push_back({"PSDNC", "1"});
   }
@@ -792,9 +799,10 @@ Entries PolymerGlobals() {
           {"ZMOM_SCALE", "0.001"}};
 }
 
-// Each attribute's scaling factor, as its global holds it: the site
-// attributes take the composite attribute's factor.
-Entries PolymerScales() {
+// The scaling factor of each attribute of attributes (POLSCALES has
+// an element for each selected attribute), as its global holds it: the
+// site attributes take the composite attribute's factor.
+Entries PolymerScales(const std::vector<std::string>& attributes) {
   const std::vector<std::pair<const char*, const char*>> scales = {
       {"ZMOM", "0.001"},     {"SFLOW", "0.001"},    {"SMOM", "1"},         {"TMOM", "1000"},
       {"LCB", "0.001"},      {"SCB", "0.001"},      {"FRAGFLOW", "1e-06"}, {"HTHFLOW", "0.001"},
@@ -808,7 +816,9 @@ Entries PolymerScales() {
       {"DSSMOM", "0.001"},   {"DSTMOM", "1000"},    {"P0FLOW", "1e-09"},   {"PT0FLOW", "1e-09"},
       {"CIONFLOW", "1e-09"}};
   Entries e;
-  for (const auto& [attribute, scale] : scales) e.push_back({std::string("POLSCALES(") + attribute + ")", scale});
+  for (const auto& [attribute, scale] : scales)
+    for (const auto& selected : attributes)
+      if (selected == attribute) e.push_back({"POLSCALES(" + selected + ")", scale});
   return e;
 }
 
@@ -938,7 +948,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
           {"CATATTS", "{}"},
           {"CATSITEATTS", "{}"},
           {"ALLATTS", "{}"}});
-  Add(e, PolymerScales());
+  Add(e, PolymerScales({}));
   Add(e, {{"MWN.LOWER", "0"},
           {"MWW.LOWER", "0"},
           {"MWZ.LOWER", "0"},
@@ -965,9 +975,10 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
       // No site: the number-average length is fixed.
       e.push_back({"DPN.SPEC", "Fixed"});
       for (const auto& [on, array] : kKinds)
-        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "yes"}, {array + "(1).SEGMENTS", "{}"}});
+        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "Yes"}, {array + "(1).SEGMENTS", "{}"}});
     }
-    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "yes"}, {"SSENSOR(1).SEGMENTS", "{}"}});
+    // "yes" is given; a yes/no parameter keeps its valid value's spelling.
+    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "Yes"}, {"SSENSOR(1).SEGMENTS", "{}"}});
   }
 
   Settings given;
