@@ -448,7 +448,7 @@ TEST(MaterialStreamEquations, SolidSubstreams) {
 TEST(MaterialStreamEquations, SolidsWithoutSubstreamHaveNoSolidRows) {
   for (const char* cls : {"CONVEN", "MCINCPSD"}) {
     SCOPED_TRACE(cls);
-    Subject stream({{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", cls}});
+    Subject stream(Settings{{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", cls}});
     auto counts = stream.Counts();
     EXPECT_EQ(static_cast<int>(stream.Labels().size()), 73);
     for (const char* label : {"QV_Eqn344", "QV_Eqn347", "QV_Eqn357", "QV_Eqn360"}) EXPECT_EQ(counts[label], 0) << label;
