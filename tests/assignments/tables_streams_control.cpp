@@ -165,7 +165,7 @@ std::vector<AssignmentCase> OnOffControl() {
       {"SPS.RECORD", "true"},
       {"DBHIS", "50"},
       {"DBLOWS", "50"},
-      {"TOL", "0.0001"},
+      {"TOL", "1e-04"},
       {"OPMANS", "50"},
       {"SOLMODE", "4"},
   };
