@@ -1,5 +1,7 @@
 // What the assignments of the control blocks, the stream sub-models, the
 // simulator links and the material and polymer streams give.
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +36,7 @@ const std::vector<std::string> kThree = {"BENZENE", "TOLUENE", "WATER"};
 const std::vector<std::string> kTwo = {"METHANOL", "ACETONE"};
 const char* const kThreeList = "BENZENE,TOLUENE,WATER";
 const char* const kTwoList = "METHANOL,ACETONE";
-// 1/3 and 1/2, the even share of three and of two components.
+// 1/3, the even share of three components.
 const char* const kThird = "0.3333333333333333";
 
 // ---------------------------------------------------------------- control
