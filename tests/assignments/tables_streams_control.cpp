@@ -1,5 +1,8 @@
 // What the assignments of the control blocks, the stream sub-models, the
-// simulator links and the material and polymer streams give.
+// simulator links and the material and polymer streams give. The globals
+// that their statements assign (GLOBALTIMESCALER, the streams' attribute
+// sets and scaling factors, the property models' limits) are the host's,
+// outside the instance, and are named by no case.
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -89,8 +92,7 @@ AssignmentCase LogicGate(const std::string& gate, int n, int nAssigned) {
     inputs.push_back(std::to_string(i));
     set += (i == 1 ? "" : ", ") + std::to_string(i);
   }
-  Entries e = {{"GLOBALTIMESCALER", "3600"},
-               {"QV_INPUT__SET1", "{" + set + "}"},
+  Entries e = {{"QV_INPUT__SET1", "{" + set + "}"},
                {"TIMESCALER", "3600"},
                {"OUTPUT_.RECORD", "true"},
                {"DURATION.SPEC", "Fixed"},
@@ -121,7 +123,6 @@ std::vector<AssignmentCase> LogicGates() {
 
 std::vector<AssignmentCase> OnOffControl() {
   const Entries common = {
-      {"GLOBALTIMESCALER", "3600"},
       {"PVCLIPPING", "Yes"},
       {"SPCLIPPING", "Yes"},
       {"OPCLIPPING", "Yes"},
@@ -177,8 +178,7 @@ std::vector<AssignmentCase> OnOffControl() {
 }
 
 std::vector<AssignmentCase> TimeData() {
-  const Entries common = {{"GLOBALTIMESCALER", "3600"},
-                          {"SAMPLE_TIME.LOWER", "1"},
+  const Entries common = {{"SAMPLE_TIME.LOWER", "1"},
                           {"SAMPLE_TIME.UPPER", "32767"},
                           {"NPTS.LOWER", "1"},
                           {"NPTS.UPPER", "32767"},
@@ -234,35 +234,27 @@ std::vector<AssignmentCase> AssayAndBlend() {
 
 // What a property sub-model's own statements give, by its kind (the
 // array that holds it in the streams and the sensor), under prefix
-// ("PFLASH2(1)."); its globals are named without it.
+// ("PFLASH2(1).").
 Entries PropertyModel(const std::string& kind, const std::string& prefix, const std::vector<std::string>& components,
                       const std::string& share) {
   const bool flash = kind == "PFLASH2" || kind == "PFLASH2W" || kind == "PFLASH3";
   const bool water = kind == "PLIQW" || kind == "PFLASH2W";
-  Entries e = {{"GLOBALPROPMODE", "Rigorous"},
-               {"P_MAX", "500"},
-               {"P_MIN", "1e-05"},
-               {"T_MAX", "1995"},
-               {"T_MIN", "-214"},
-               {prefix + "PROPMODE", "Rigorous"},
+  Entries e = {{prefix + "PROPMODE", "Rigorous"},
                {prefix + "T.LOWER", "-214"},
                {prefix + "T.UPPER", "1995"},
                {prefix + "P.LOWER", "1e-05"},
                {prefix + "P.UPPER", "500"}};
   if (flash || water)
-    Add(e, {{"GLOBALFLASHBASIS", "Equation"},
-            {"GLOBALFLASHSMOOTHTOL", "1e-06"},
-            {prefix + "FLASHBASIS", "Equation"},
+    Add(e, {{prefix + "FLASHBASIS", "Equation"},
             {prefix + "FLASHSMOOTHTOL", "1e-06"}});
   if (flash)
-    Add(e, {{"GLOBALPROPDAMPING", "Off"},
-            {prefix + "PROPDAMPING", "Off"},
+    Add(e, {{prefix + "PROPDAMPING", "Off"},
             {prefix + "EFFTYPE", "Vaporization"},
             {prefix + "VFR.LOWER", "-1"},
             // The two-phase flash narrows its vapour fraction to -1 .. 2.
             {prefix + "VFR.UPPER", kind == "PFLASH2" ? "2" : "1001"}});
   if (water)
-    Add(e, {{"MWW", "18.01528"}, {"WATERID", "Water"}, {prefix + "MWL2", "18.01528"}});
+    e.push_back({prefix + "MWL2", "18.01528"});
   if (kind != "PSOL") e.push_back({prefix + "POLYMERPROP", "No"});
   if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", "{}"});
   const auto fractions = [&](std::initializer_list<const char*> arrays) {
@@ -287,8 +279,7 @@ Entries PropertyModel(const std::string& kind, const std::string& prefix, const 
   }
   if (kind == "PFLASH2W") Add(e, {{prefix + "RIGOR", "DECANT"}, {prefix + "EFF2.SPEC", "Fixed"}, {prefix + "EFF2", "1"}});
   if (kind == "PFLASH3") {
-    Add(e, {{"GLOBALLLSTABILITYCHECK", "On"},
-            // The key components' index set is "0" and the key components.
+    Add(e, {// The key components' index set is "0" and the key components.
             {prefix + "QV_KEYCOMPSA_SET1", "{0}"},
             {prefix + "RIGOR", "FULL"},
             {prefix + "LLSTABILITYCHECK", "On"},
@@ -364,10 +355,10 @@ const std::vector<std::string> kNoSubModel(6, "{}");
 
 std::vector<AssignmentCase> StreamSensor() {
   std::vector<AssignmentCase> out;
-  out.push_back({"STRMSENSOR", kThreeList, {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", kThree, kThird, kNoSubModel)})});
-  out.push_back({"STRMSENSOR", kTwoList, {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", kTwo, "0.5", kNoSubModel)})});
+  out.push_back({"STRMSENSOR", kThreeList, {}, Sensor("", kThree, kThird, kNoSubModel)});
+  out.push_back({"STRMSENSOR", kTwoList, {}, Sensor("", kTwo, "0.5", kNoSubModel)});
   // No component: the loops assign nothing.
-  out.push_back({"STRMSENSOR", "", {}, Concat({{{"GLOBALTIMESCALER", "3600"}}, Sensor("", {}, "", kNoSubModel)})});
+  out.push_back({"STRMSENSOR", "", {}, Sensor("", {}, "", kNoSubModel)});
   // With phase properties on, the valid phases choose the one property
   // model; the flashes solve on pressure and enthalpy.
   static const std::vector<std::pair<std::string, std::string>> kModels = {
@@ -377,16 +368,16 @@ std::vector<AssignmentCase> StreamSensor() {
   for (std::size_t k = 0; k <= kModels.size(); ++k) {
     const std::string phases = k < kModels.size() ? kModels[k].first : "Solid-Only";
     std::vector<std::string> sets = kNoSubModel;
-    Entries e = {{"GLOBALTIMESCALER", "3600"}};
+    Entries e;
     if (k < kModels.size()) {
       sets[k] = "{1}";
       const std::string element = kModels[k].second + "(1).";
-      Add(e, PropertyModel(kModels[k].second, element, kTwo, "0.5"));
+      Add(e, PropertyModel(kModels[k].second, element, kThree, kThird));
       if (kModels[k].second.rfind("PFLASH", 0) == 0) e.push_back({element + "FLASHBASIS", "ProcedurePH"});
     }
-    Add(e, Sensor("", kTwo, "0.5", sets));
+    Add(e, Sensor("", kThree, kThird, sets));
     const Settings given = {{"CALCPHASEPROPS", "Yes"}, {"VALIDPHASES", phases}};
-    out.push_back({"STRMSENSOR", kTwoList, given, Finish(e, given)});
+    out.push_back({"STRMSENSOR", kThreeList, given, Finish(e, given)});
   }
   return out;
 }
@@ -435,33 +426,6 @@ struct StreamSwitches {
   bool inConnected = false, outConnected = false;
 };
 
-// The globals that the stream and its two ports assign alike.
-Entries PortGlobals() {
-  return {{"CAUSR1COMPS", "{}"},
-          {"CAUSR2COMPS", "{}"},
-          {"CAUSR3COMPS", "{}"},
-          {"CAUSR4COMPS", "{}"},
-          {"CAUSR5COMPS", "{}"},
-          {"CAUSRACOMPS", "{}"},
-          {"CAUSRATTS", "{ELEM1, ELEM10, ELEM2, ELEM3, ELEM4, ELEM5, ELEM6, ELEM7, ELEM8, ELEM9}"},
-          {"CAUSRBCOMPS", "{}"},
-          {"CAUSRCCOMPS", "{}"},
-          {"CAUSRDCOMPS", "{}"},
-          {"CAUSRECOMPS", "{}"},
-          {"GENANALATTS",
-           "{ELEM1, ELEM10, ELEM11, ELEM12, ELEM13, ELEM14, ELEM15, ELEM16, ELEM17, ELEM18, ELEM19, ELEM2, ELEM20, "
-           "ELEM3, ELEM4, ELEM5, ELEM6, ELEM7, ELEM8, ELEM9}"},
-          {"GENANALCOMPS", "{}"},
-          {"NINTERVALSCI", "10"},
-          {"NINTERVALSNC", "10"},
-          {"PROXANALATTS", "{ASH, FC, MOISTURE, VM}"},
-          {"PROXANALCOMPS", "{}"},
-          {"SULFANALATTS", "{ORGANIC, PYRITIC, SULFATE}"},
-          {"SULFANALCOMPS", "{}"},
-          {"ULTANALATTS", "{ASH, CARBON, CHLORINE, HYDROGEN, NITROGEN, OXYGEN, SULFUR}"},
-          {"ULTANALCOMPS", "{}"}};
-}
-
 // What a simulator stream port's own statements give (the port chain from
 // the main port up; no substream, no polymer sets): the even composition,
 // AV, SLIP, the reverse-flow defaults, the flow's lower bound and the two
@@ -489,13 +453,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   const bool reverse = w.reverseFlow && w.pDriven;
   const bool cut = pass == "Cut";
 
-  Entries e = PortGlobals();
-  Add(e, {{"GLOBALFLASHBASIS", "Equation"},
-          {"GLOBALPDRIVEN", "false"},
-          {"GLOBALRFLOW", "false"},
-          {"GLOBALSTREAMCLASS", "CONVEN"},
-          {"STREAMCLASSSET", "{CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD}"},
-          {"UPDATEVERSION", "13.2"}});
+  Entries e;
 
   // The property sub-model sets: the one of the phases, forward when the
   // inlet is open, reverse when the outlet is open and flow may reverse.
@@ -630,7 +588,6 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   if (sensor) {
     e.push_back({"SSENSOR(1).VALIDPHASES", phases});
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
-    e.push_back({"GLOBALTIMESCALER", "3600"});
   }
   Add(e, {{"STREAMCLASS", "CONVEN"},
           {"STREAMCLASS.VALID", "{CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD}"},
@@ -720,10 +677,10 @@ std::vector<AssignmentCase> MaterialStreams() {
     out.push_back(MaterialStream(p));
   }
   {
+    // Reverse flow also needs GLOBALRFLOW, a global, which a case cannot
+    // give before the first build.
     StreamSwitches p;
     p.pDriven = true;
-    out.push_back(MaterialStream(p));
-    p.reverseFlow = true;
     out.push_back(MaterialStream(p));
   }
   {
@@ -746,59 +703,6 @@ std::vector<AssignmentCase> MaterialStreams() {
     out.push_back(MaterialStream(p));
   }
   return out;
-}
-
-// The polymer stream's globals: the attribute sets, the distribution's
-// switches and the scaling factor of each attribute.
-Entries PolymerGlobals() {
-  return {{"ASEFLOW_SCALE", "1e-09"},
-          {"ASSFLOW_SCALE", "1e-06"},
-          {"ASSMOM_SCALE", "0.001"},
-          {"ASTMOM_SCALE", "1000"},
-          {"ATTSET", "{FRAGFLOW, HTHFLOW, LCB, LSMOM, SCB, SMOM, TMOM, ZMOM}"},
-          {"CATATTSET", "{CDSFLOW, CPSFLOW}"},
-          {"CATSITEATTSET", "{CIONFLOW, CISFLOW, CVSFLOW, P0FLOW, PT0FLOW}"},
-          {"CDSFLOW_SCALE", "1e-06"},
-          {"CIONFLOW_SCALE", "1e-09"},
-          {"CIS_FLOW_SCALE", "0.001"},
-          {"CISFLOW_SCALE", "1e-06"},
-          {"CPSFLOW_SCALE", "1e-06"},
-          {"CVSFLOW_SCALE", "1e-06"},
-          {"DISTRIBUTION", "Off"},
-          {"DISTTYPE", "MWD"},
-          {"DSEFLOW_SCALE", "1e-09"},
-          {"DSSFLOW_SCALE", "1e-06"},
-          {"DSSMOM_SCALE", "0.001"},
-          {"DSTMOM_SCALE", "1000"},
-          {"FRAGFLOW_SCALE", "1e-06"},
-          {"GLOBALFLASHBASIS", "Equation"},
-          {"GLOBALMAX_SITES", "1"},
-          {"GLOBALMAX_SITES.SPEC", "Free"},
-          {"GLOBALPDRIVEN", "false"},
-          {"HTHFLOW_SCALE", "0.001"},
-          {"LCB_SCALE", "0.001"},
-          {"LEFLOW_SCALE", "1e-06"},
-          {"LSFLOW_SCALE", "1e-06"},
-          {"LSMOM_SCALE", "0.001"},
-          {"LSTMOM_SCALE", "1000"},
-          {"NPTSMWD", "100"},
-          {"P0FLOW_SCALE", "1e-09"},
-          {"POLYMERSTREAMATTS", "No"},
-          {"PT0FLOW_SCALE", "1e-09"},
-          {"SATFLOW_SCALE", "0.001"},
-          {"SCB_SCALE", "0.001"},
-          {"SEGATTSET", "{CIS-FLOW, LEFLOW, LSFLOW, SFLOW, TDBFLOW, TRANSFLO, XFLOW}"},
-          {"SFLOW_SCALE", "0.001"},
-          {"SITEATTSET", "{ASSMOM, ASTMOM, DSSMOM, DSTMOM, LSSMOM, LSTMOM, SATFLOW, SLCB, SSCB, SSMOM, STMOM, SZMOM}"},
-          {"SITESEGATTSET", "{ASEFLOW, ASSFLOW, DSEFLOW, DSSFLOW, LSEFLOW, LSSFLOW, SSFLOW}"},
-          {"SMOM_SCALE", "1"},
-          {"TDBFLOW_SCALE", "0.001"},
-          {"TMOM_SCALE", "1000"},
-          {"TRANSFLO_SCALE", "0.001"},
-          {"UPDATEVERSION", "13.2"},
-          {"UPPER", "100000"},
-          {"XFLOW_SCALE", "0.001"},
-          {"ZMOM_SCALE", "0.001"}};
 }
 
 // The scaling factor of each attribute of attributes (POLSCALES has
@@ -844,7 +748,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   const bool cut = w.passThrough == "Cut";
   const bool sensor = w.sensorActive == "Yes";
 
-  Entries e = PolymerGlobals();
+  Entries e;
   static const std::vector<std::pair<std::string, std::string>> kKinds = {
       {"Vapor-Only", "PVAP"},     {"Liquid-Only", "PLIQ"},   {"Liquid-FreeWater", "PLIQW"},
       {"Vapor-Liquid", "PFLASH2"}, {"Vapor-Liquid-FreeWater", "PFLASH2W"}, {"Vapor-Liquid-Liquid", "PFLASH3"}};
@@ -928,7 +832,6 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   if (sensor) {
     e.push_back({"SSENSOR(1).VALIDPHASES", phases});
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
-    e.push_back({"GLOBALTIMESCALER", "3600"});
   }
 
   // No polymer option: no polymer, catalyst, segment, site or attribute.
