@@ -596,8 +596,8 @@ inline constexpr auto kSensorLink = Group(If(SensorLink, Eq(var(&S::VF), var(at(
 // ------------------------------------------------------------ solid substreams
 
 inline constexpr auto SolidsPresent = [](S& s) { return Holds(s.SOLIDSPRESENT, "Yes"); };
-inline constexpr auto NcPresent = [](S& s) { return QV_SetValue(8) != (*s.NCSOLID).v(); };
-inline constexpr auto CiPresent = [](S& s) { return QV_SetValue(8) != (*s.CISOLID).v(); };
+inline constexpr auto NcPresent = [](S& s) { return QV_SetValue(static_cast<unsigned short>(8)) != (*s.NCSOLID).v(); };
+inline constexpr auto CiPresent = [](S& s) { return QV_SetValue(static_cast<unsigned short>(8)) != (*s.CISOLID).v(); };
 
 // The substreams both ports carry, and each substream's link of X.
 inline constexpr auto I_NC = Product(Integers(&S::OUT_P, &Port::NCSOLID), Integers(&S::IN_F, &Port::NCSOLID));

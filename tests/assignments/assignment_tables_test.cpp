@@ -119,7 +119,7 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
 // while it made more (at most four builds); then every value is given and,
 // where that changed the structure, the instance is built once more.
 // Settings whose path starts "--" are the runner's options: --connect PORT,
-// --structure NAME=TYPE. Answers why it failed ("": it did not).
+// --connect-input VARIABLE, --structure NAME=TYPE. Answers why it failed ("": it did not).
 std::string Build(const AssignmentCase& c, Built& b) {
   const hlx::Library& library = Loaded();
   const brindle::testing::Hosting hosting = HostingOf(c.type);
@@ -143,6 +143,8 @@ std::string Build(const AssignmentCase& c, Built& b) {
   for (const auto& [path, value] : c.settings) {
     if (path == "--connect") {
       if (!problem.ConnectPort(prefix + value, &error)) return "--connect " + value + ": " + error;
+    } else if (path == "--connect-input") {
+      if (!problem.ConnectVariable(prefix + value, false, &error)) return "--connect-input " + value + ": " + error;
     } else if (path == "--structure") {
       const std::size_t eq = value.find('=');
       QV_ModelType* structure = eq == std::string::npos ? nullptr : library.Create(value.substr(eq + 1));
@@ -151,7 +153,7 @@ std::string Build(const AssignmentCase& c, Built& b) {
       structure->Release();
       if (!added) return "--structure " + value + ": the name is taken";
     } else if (path.starts_with("--")) {
-      return path + ": the cases take --connect and --structure";
+      return path + ": the cases take --connect, --connect-input and --structure";
     } else {
       values.emplace_back(path, value);
     }

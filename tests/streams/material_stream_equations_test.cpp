@@ -442,6 +442,19 @@ TEST(MaterialStreamEquations, SolidSubstreams) {
   hlx::ClearComponentLists();
 }
 
+// Solids present without a substream (a class without one, or lists
+// without components): group 146 has no row, and the stream sets up
+// without reading a substream element that does not exist.
+TEST(MaterialStreamEquations, SolidsWithoutSubstreamHaveNoSolidRows) {
+  for (const char* cls : {"CONVEN", "MCINCPSD"}) {
+    SCOPED_TRACE(cls);
+    Subject stream(Settings{{"SOLIDSPRESENT", "Yes"}, {"STREAMCLASS", cls}});
+    auto counts = stream.Counts();
+    EXPECT_EQ(static_cast<int>(stream.Labels().size()), 73);
+    for (const char* label : {"QV_Eqn344", "QV_Eqn347", "QV_Eqn357", "QV_Eqn360"}) EXPECT_EQ(counts[label], 0) << label;
+  }
+}
+
 // The solid substreams row by row. Passed on (inlet connected), each row
 // is OUT_P.X(...) - IN_F.X(...) of its own member X at the same indices,
 // entries +1 and -1, the attributes over their own components and
