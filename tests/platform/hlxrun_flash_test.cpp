@@ -12,50 +12,21 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace brindle::testing {
-struct HlxrunResult {
-  int status = -1;
-  std::string out, err;
-};
-// hlxrun with args (the command line after the program, shell-quoted),
-// standard error apart.
-HlxrunResult RunHlxrun(const std::string& args) {
-  static std::atomic<int> runs{0};
-  const std::string errors = ::testing::TempDir() + "hlxrun-flash-" + std::to_string(getpid()) + "-" +
-                             std::to_string(++runs) + ".txt";
-  HlxrunResult run;
-  FILE* pipe = popen((std::string(HLXRUN_PATH) + " " + args + " 2>" + errors).c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errors);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.err = text.str();
-  std::remove(errors.c_str());
-  return run;
-}
-}  // namespace brindle::testing
+#include "support/hlxrun.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using brindle::testing::HlxrunOptions;
 using brindle::testing::RunHlxrun;
 
 // ---------------------------------------------------------------------------
@@ -188,7 +159,7 @@ struct Solved {
 };
 
 Solved Solve(const std::string& args) {
-  const brindle::testing::HlxrunResult run = RunHlxrun(args + " --solve --json");
+  const brindle::testing::HlxrunResult run = RunHlxrun(args + " --solve --json", HlxrunOptions{.library = ""});
   return {run.status, run.err, Json::parse(run.out, nullptr, false)};
 }
 
