@@ -26,11 +26,15 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 struct Components {
   std::string list;
   std::vector<std::string> names;
-  std::string share;  // 1 / n as the runner prints it
+  std::string share;     // 1 / n as the runner prints it
+  std::string logShare;  // ln(1 / n)
 };
 
-const Components kThree{"BENZENE,TOLUENE,WATER", {"BENZENE", "TOLUENE", "WATER"}, "0.3333333333333333"};
-const Components kNone{"", {}, ""};
+const Components kThree{
+    "BENZENE,TOLUENE,WATER", {"BENZENE", "TOLUENE", "WATER"}, "0.3333333333333333", "-1.0986122886681098"};
+const Components kNone{"", {}, "", ""};
+// A salt and its ions in water, for the electrolyte flash's chemistry.
+const Components kBrine{"WATER,NACL,NA+,CL-", {"WATER", "NACL", "NA+", "CL-"}, "0.25", "-1.3862943611198906"};
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -406,8 +410,60 @@ void LiquidLiquid(Expected& e, bool external) {
 
 // ---- the electrolyte flashes -----------------------------------------------
 
+// The chemistry of the electrolyte cases, global structure CH: reaction 1,
+// of type "Salt", NACL <-> NA+ + CL-, every coefficient of magnitude 1; NACL
+// a salt whose salt reaction is 1, the ions of type "Ion", WATER of the
+// type's default "VLE". Its own assignments give METHOD "NoLog".
+const Settings kChemistry = {
+    {"--structure", "CH=CHEMISTRY"}, {"CH.NRXN", "1"},         {"CH.NSRXN", "1"},
+    {"CH.RXN_TYPE(1)", "Salt"},      {"CH.REAC(1)", "{NACL}"}, {"CH.PROD(1)", "{NA+, CL-}"},
+    {"CH.STOIC(1,NACL)", "-1"},      {"CH.STOIC(1,NA+)", "1"}, {"CH.STOIC(1,CL-)", "1"},
+    {"CH.CTYPE(NACL)", "Salt"},      {"CH.CTYPE(NA+)", "Ion"}, {"CH.CTYPE(CL-)", "Ion"},
+    {"CH.CSALT(NACL)", "1"},         {"CHEMISTRYNAME", "CH"},
+};
+
+Settings With(Settings s, const Settings& more) {
+  s.insert(s.end(), more.begin(), more.end());
+  return s;
+}
+
+// The statements over the chemistry's reactions and the local reaction sets.
 // With no chemistry named the reference follows a chemistry of the type's
-// defaults: no reactions, every component of type "VLE", METHOD "NoLog".
+// defaults: no reactions, every component of type "VLE", no METHOD (and an
+// empty text is no valid value of the list statement 14 gives METHOD).
+void ElectrolyteChemistry(Expected& e, bool external) {
+  if (e.Get("CHEMISTRYNAME") != "CH") return;
+  e.Set("METHOD", "NoLog");
+  for (const char* v : {"SF(1)", "SFACTOR(1)"}) {
+    e.Set(std::string(v) + ".LOWER", "0");
+    e.Set(std::string(v) + ".UPPER", "1");
+    e.Set(v, "0");
+  }
+  e.Set("EQRESID(1).SPEC", "Fixed");
+  e.Set("EQRESID(1)", "0");
+  e.Set("EXT(1)", "0");
+  // Reaction 1's reactants and products are all components: it is local,
+  // and a local salt reaction.
+  e.Set("NRXN", "{1}");
+  e.Set("NSRXN", "{1}");
+  // The ion product: the products of coefficient 1 that are no salt, NA+ and
+  // CL-, at the values X holds before NACL's is set to 0.
+  const auto number = [](const std::string& text) { return std::stod(text); };
+  const double ionProduct = number(e.Get("X(NA+)")) * number(e.Get("X(CL-)"));
+  e.Set("XIONPROD(1)", ionProduct == 0.0625 ? "0.0625" : ionProduct == 1e-12 ? "1e-12" : "?");
+  e.Set("X(NACL)", "0");
+  if (EqualIgnoringCase(e.Get("VALIDPHASES").empty() ? "Vapor-Liquid" : e.Get("VALIDPHASES"), "Vapor-Liquid"))
+    for (const char* c : {"NACL", "NA+", "CL-"}) e.Set(std::string("Y(") + c + ")", "0");
+  for (const char* c : {"WATER", "NA+", "CL-"}) e.Set(std::string("W(1,") + c + ")", "0");
+  e.Set("W(1,NACL)", "1");
+  const std::string salt = e.Get("XS(NACL)");
+  e.Set("XSALT(1)", salt);
+  e.Set("SFACTOR(1)", number(salt) > 1e-05 ? "0" : ionProduct < 1e-10 ? "1" : "0.1");
+  // The extents (not on external state): EXT(1) := GEN(c) / STOIC(1, c) for
+  // NACL, NA+ and CL-, each in reaction 1 alone; GEN holds 0.
+  if (!external && !EqualIgnoringCase(e.Get("VALIDPHASES"), "Vapor-Only")) e.Set("EXT(1)", "0");
+}
+
 void Electrolyte(Expected& e, bool external) {
   GlobalStatements(e, kElectrolyteGlobals);
   e.Set("CHEMISTRYNAME", "");
@@ -418,9 +474,6 @@ void Electrolyte(Expected& e, bool external) {
   if (!external) e.Set("EFFTYPE", "Vaporization");
   Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
   e.Set("METHOD.VALID", "{Log, NoLog}");
-  // The chemistry's METHOD: a chemistry of the type's defaults holds none,
-  // and an empty text is no valid value of the list just given.
-  if (!e.Get("CH.METHOD").empty()) e.Set("METHOD", e.Get("CH.METHOD"));
   e.Set("T_25", "25");
   e.Set("P_1", "1.01325");
   for (const char* p : {"APPROXSOLIDDEN", "ENTROPYCALCULATION", "MATERIALBALANCE", "ENERGYBALANCE"}) e.Set(p, "No");
@@ -435,9 +488,8 @@ void Electrolyte(Expected& e, bool external) {
   }
   e.Set("LF", "1");
   e.EachShare("X");
-  e.EachShare("XT");
-  // ln(1/3)
-  if (!e.components().names.empty()) e.Each("XLOG", "-1.0986122886681098");
+  for (const std::string& c : e.components().names) e.Set("XT(" + c + ")", e.Get("X(" + c + ")"));
+  e.Each("XLOG", e.components().logShare);
   if (!external) e.Set("VF", "1");
   VfrBounds(e, "2");
   e.Set("TF", "1");
@@ -464,6 +516,7 @@ void Electrolyte(Expected& e, bool external) {
   e.Set("PT", "1");
   e.Set("PT.LOWER", e.Get("P_MIN"));
   e.Set("PT.UPPER", e.Get("P_MAX"));
+  ElectrolyteChemistry(e, external);
 }
 
 // ---- the cases
@@ -546,5 +599,16 @@ BRINDLE_ASSIGNMENT_CASES(properties) {
     }
     if (t.keyComponents) cases.push_back(MakeCase(t, kThree, {{"KEYCOMPS", "{WATER, BENZENE}"}}));
   }
+  // The electrolyte flash over a chemistry: the salt's phase fraction starts
+  // at 0 while the salt's share is above 1e-5, at 0.1 at or below it, and at
+  // 1 where the ions' product is also below 1e-10; a flash of vapour alone
+  // leaves the vapour's ions and salt alone and no extent.
+  const TypeRows& eflash =
+      *std::find_if(Types().begin(), Types().end(), [](const TypeRows& t) { return t.type == "PROPS_EFLASH"; });
+  cases.push_back(MakeCase(eflash, kBrine, kChemistry));
+  cases.push_back(MakeCase(eflash, kBrine, With(kChemistry, {{"VALIDPHASES", "Vapor-Only"}})));
+  cases.push_back(MakeCase(eflash, kBrine, With(kChemistry, {{"XS(NACL)", "1e-05"}})));
+  cases.push_back(
+      MakeCase(eflash, kBrine, With(kChemistry, {{"XS(NACL)", "1e-06"}, {"X(NA+)", "1e-06"}, {"X(CL-)", "1e-06"}})));
   return cases;
 }
