@@ -3,11 +3,15 @@
 // value read from a global or a switch is the one that global or switch holds
 // at that point, and a value the user set before the build stands over the
 // statement's own (and is then no assignment's). The variants (_EXT, _ENTR)
-// call their twin's statements and change what they change. Every case runs
-// with a list of three components, whose equal share is 1/3, with no components
-// (no per-component statement assigns), with the globals set away from their
-// defaults, and with each further switch that changes what is assigned
-// (POLYMERPROP, KEYCOMPS).
+// call their twin's statements and change what they change. Every type runs
+// with a list of three components, whose equal share is 1/3, with no
+// components (no per-component statement assigns; the free-water models set
+// up only over a list with the water component), with the globals set away
+// from their defaults, and with each further switch that changes what is
+// assigned (POLYMERPROP, KEYCOMPS); the electrolyte flashes also over a salt
+// chemistry. The globals themselves are the host's, no property of the
+// instance, and a bound a model on external state gives through its links is
+// the enclosing model's: neither is listed.
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -452,11 +456,15 @@ void ElectrolyteChemistry(Expected& e, bool external) {
   const double ionProduct = number(e.Get("X(NA+)")) * number(e.Get("X(CL-)"));
   e.Set("XIONPROD(1)", ionProduct == 0.0625 ? "0.0625" : ionProduct == 1e-12 ? "1e-12" : "?");
   e.Set("X(NACL)", "0");
-  if (EqualIgnoringCase(e.Get("VALIDPHASES").empty() ? "Vapor-Liquid" : e.Get("VALIDPHASES"), "Vapor-Liquid"))
+  // Y is the enclosing model's where it is linked.
+  if (!external &&
+      EqualIgnoringCase(e.Get("VALIDPHASES").empty() ? "Vapor-Liquid" : e.Get("VALIDPHASES"), "Vapor-Liquid"))
     for (const char* c : {"NACL", "NA+", "CL-"}) e.Set(std::string("Y(") + c + ")", "0");
   for (const char* c : {"WATER", "NA+", "CL-"}) e.Set(std::string("W(1,") + c + ")", "0");
   e.Set("W(1,NACL)", "1");
-  const std::string salt = e.Get("XS(NACL)");
+  // XS(NACL): the share statement 24 gave it, the user's value where one
+  // was given (the enclosing model's element where XS is linked).
+  const std::string salt = external ? e.components().share : e.Get("XS(NACL)");
   e.Set("XSALT(1)", salt);
   e.Set("SFACTOR(1)", number(salt) > 1e-05 ? "0" : ionProduct < 1e-10 ? "1" : "0.1");
   // The extents (not on external state): EXT(1) := GEN(c) / STOIC(1, c) for
@@ -528,7 +536,6 @@ struct TypeRows {
   Globals globals;
   bool polymer;        // has POLYMERPROP
   bool keyComponents;  // has KEYCOMPS
-  bool enclosed;       // made inside a model that offers its links
   bool needsWater;     // sets up only over a list with the water component
 };
 
@@ -549,34 +556,30 @@ AssignmentCase MakeCase(const TypeRows& t, const Components& c, const Settings& 
 
 const std::vector<TypeRows>& Types() {
   static const std::vector<TypeRows> types = {
-      {"PROPS_FLASH2", [](Expected& e) { Flash2(e, Flash2Form::kPlain); }, kFlash2Globals, true, false, false, false},
-      {"PROPS_FLASH2_EXT", [](Expected& e) { Flash2(e, Flash2Form::kExternal); }, kFlash2Globals, true, false, true,
-       false},
-      {"PROPS_FLASH2_ENTR", [](Expected& e) { Flash2(e, Flash2Form::kEntropy); }, kFlash2Globals, true, false, false,
-       false},
-      {"PROPS_FLASH2W", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, false, true},
-      {"PROPS_FLASH2W_EXT", [](Expected& e) { FreeWater(e, true); }, kFreeWaterGlobals, false, false, true, true},
-      {"PROPS_FLASH2W_ENTR", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, false, true},
-      {"PROPS_FLASH3", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false, false},
-      {"PROPS_FLASH3_EXT", [](Expected& e) { Flash3(e, true); }, kFlash3Globals, false, true, true, false},
-      {"PROPS_FLASH3_ENTR", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false, false},
-      {"PROPS_FLASH4", Flash4, kFlash4Globals, false, true, true, false},
-      {"PROPS_VAPOR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false, false},
-      {"PROPS_VAP_ENTR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false,
-       false},
-      {"PROPS_LIQUID", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false, false},
-      {"PROPS_LIQUID_EXT", LiquidOnLinks, kSinglePhaseGlobals, true, false, true, false},
-      {"PROPS_LIQ_ENTR", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false,
-       false},
-      {"PROPS_SOLID", [](Expected& e) { SinglePhase(e, "X", false); }, kSinglePhaseGlobals, false, false, false, false},
-      {"PROPS_ENTR", MixtureEntropy, kSinglePhaseGlobals, false, false, false, false},
-      {"PROPS_BUB2", BubbleDew, kSinglePhaseGlobals, false, false, false, false},
-      {"PROPS_DEW2", BubbleDew, kSinglePhaseGlobals, false, false, false, false},
-      {"PROPS_LWE", LiquidWater, kLweGlobals, true, false, false, true},
-      {"PROPS_LLE", [](Expected& e) { LiquidLiquid(e, false); }, kLleGlobals, true, true, false, false},
-      {"PROPS_LLE_EXT", [](Expected& e) { LiquidLiquid(e, true); }, kLleGlobals, true, true, true, false},
-      {"PROPS_EFLASH", [](Expected& e) { Electrolyte(e, false); }, kElectrolyteGlobals, false, false, false, false},
-      {"PROPS_EFLASH_EXT", [](Expected& e) { Electrolyte(e, true); }, kElectrolyteGlobals, false, false, true, false},
+      {"PROPS_FLASH2", [](Expected& e) { Flash2(e, Flash2Form::kPlain); }, kFlash2Globals, true, false, false},
+      {"PROPS_FLASH2_EXT", [](Expected& e) { Flash2(e, Flash2Form::kExternal); }, kFlash2Globals, true, false, false},
+      {"PROPS_FLASH2_ENTR", [](Expected& e) { Flash2(e, Flash2Form::kEntropy); }, kFlash2Globals, true, false, false},
+      {"PROPS_FLASH2W", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, true},
+      {"PROPS_FLASH2W_EXT", [](Expected& e) { FreeWater(e, true); }, kFreeWaterGlobals, false, false, true},
+      {"PROPS_FLASH2W_ENTR", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, true},
+      {"PROPS_FLASH3", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false},
+      {"PROPS_FLASH3_EXT", [](Expected& e) { Flash3(e, true); }, kFlash3Globals, false, true, false},
+      {"PROPS_FLASH3_ENTR", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false},
+      {"PROPS_FLASH4", Flash4, kFlash4Globals, false, true, false},
+      {"PROPS_VAPOR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_VAP_ENTR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_LIQUID", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_LIQUID_EXT", LiquidOnLinks, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_LIQ_ENTR", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_SOLID", [](Expected& e) { SinglePhase(e, "X", false); }, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_ENTR", MixtureEntropy, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_BUB2", BubbleDew, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_DEW2", BubbleDew, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_LWE", LiquidWater, kLweGlobals, true, false, true},
+      {"PROPS_LLE", [](Expected& e) { LiquidLiquid(e, false); }, kLleGlobals, true, true, false},
+      {"PROPS_LLE_EXT", [](Expected& e) { LiquidLiquid(e, true); }, kLleGlobals, true, true, false},
+      {"PROPS_EFLASH", [](Expected& e) { Electrolyte(e, false); }, kElectrolyteGlobals, false, false, false},
+      {"PROPS_EFLASH_EXT", [](Expected& e) { Electrolyte(e, true); }, kElectrolyteGlobals, false, false, false},
   };
   return types;
 }
@@ -588,15 +591,10 @@ BRINDLE_ASSIGNMENT_CASES(properties) {
   for (const TypeRows& t : Types()) {
     cases.push_back(MakeCase(t, kThree, {}));
     if (!t.needsWater) cases.push_back(MakeCase(t, kNone, {}));
-    // A model made inside another reaches the globals through it alone.
-    if (!t.enclosed) cases.push_back(MakeCase(t, kThree, MovedGlobals(t.globals)));
+    cases.push_back(MakeCase(t, kThree, MovedGlobals(t.globals)));
     // POLYMERPROP "yes" in lower case forces the rigorous mode over a local
     // global mode.
-    if (t.polymer) {
-      Settings polymer = {{"POLYMERPROP", "yes"}};
-      if (!t.enclosed) polymer.insert(polymer.begin(), {"GLOBALPROPMODE", "Local"});
-      cases.push_back(MakeCase(t, kThree, polymer));
-    }
+    if (t.polymer) cases.push_back(MakeCase(t, kThree, {{"GLOBALPROPMODE", "Local"}, {"POLYMERPROP", "yes"}}));
     if (t.keyComponents) cases.push_back(MakeCase(t, kThree, {{"KEYCOMPS", "{WATER, BENZENE}"}}));
   }
   // The electrolyte flash over a chemistry: the salt's phase fraction starts
@@ -606,6 +604,9 @@ BRINDLE_ASSIGNMENT_CASES(properties) {
   const TypeRows& eflash =
       *std::find_if(Types().begin(), Types().end(), [](const TypeRows& t) { return t.type == "PROPS_EFLASH"; });
   cases.push_back(MakeCase(eflash, kBrine, kChemistry));
+  cases.push_back(MakeCase(
+      *std::find_if(Types().begin(), Types().end(), [](const TypeRows& t) { return t.type == "PROPS_EFLASH_EXT"; }),
+      kBrine, kChemistry));
   cases.push_back(MakeCase(eflash, kBrine, With(kChemistry, {{"VALIDPHASES", "Vapor-Only"}})));
   cases.push_back(MakeCase(eflash, kBrine, With(kChemistry, {{"XS(NACL)", "1e-05"}})));
   cases.push_back(
