@@ -1,0 +1,615 @@
+// What the property models' assignments give. Each type's statements are
+// written once, as a function over an Expected that plays them in order: a
+// value read from a global or a switch is the one that global or switch holds
+// at that point, and a value the user set before the build stands over the
+// statement's own (and is then no assignment's). The variants (_EXT, _ENTR)
+// call their twin's statements and change what they change. Every type runs
+// with a list of three components, whose equal share is 1/3, with no
+// components (no per-component statement assigns; the free-water models set
+// up only over a list with the water component), with the globals set away
+// from their defaults, and with each further switch that changes what is
+// assigned (POLYMERPROP, KEYCOMPS); the electrolyte flashes also over a salt
+// chemistry. The globals themselves are the host's, no property of the
+// instance, and a bound a model on external state gives through its links is
+// the enclosing model's: neither is listed.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assignment_table.h"
+
+namespace {
+
+using brindle::testing::Assigned;
+using brindle::testing::AssignmentCase;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+struct Components {
+  std::string list;
+  std::vector<std::string> names;
+  std::string share;     // 1 / n as the runner prints it
+  std::string logShare;  // ln(1 / n)
+};
+
+const Components kThree{
+    "BENZENE,TOLUENE,WATER", {"BENZENE", "TOLUENE", "WATER"}, "0.3333333333333333", "-1.0986122886681098"};
+const Components kNone{"", {}, "", ""};
+// A salt and its ions in water, for the electrolyte flash's chemistry.
+const Components kBrine{"WATER,NACL,NA+,CL-", {"WATER", "NACL", "NA+", "CL-"}, "0.25", "-1.3862943611198906"};
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The values a type's statements leave, path by path.
+class Expected {
+ public:
+  Expected(const Components& components, const Settings& settings) : components_(components) {
+    for (const auto& [path, value] : settings) user_[path] = value;
+  }
+
+  // A statement's value. Where the user gave one, the user's stands and the
+  // property is no assignment's.
+  void Set(const std::string& path, const std::string& value) {
+    if (user_.count(path) == 0) values_[path] = value;
+  }
+  // A global's default: the global is the host's, shared by every model
+  // that links to it, and no property of the instance; the later statements
+  // read it.
+  void SetGlobal(const std::string& name, const std::string& value) {
+    if (user_.count(name) == 0) globals_[name] = value;
+  }
+  // The value a path holds now: what a statement or the user gave it.
+  std::string Get(const std::string& path) const {
+    const auto v = values_.find(path);
+    if (v != values_.end()) return v->second;
+    const auto g = globals_.find(path);
+    if (g != globals_.end()) return g->second;
+    const auto user = user_.find(path);
+    return user == user_.end() ? std::string() : user->second;
+  }
+  // One statement over the component list.
+  void Each(const std::string& array, const std::string& value, const std::string& attribute = "") {
+    for (const std::string& c : components_.names) Set(array + "(" + c + ")" + attribute, value);
+  }
+  void EachShare(const std::string& array) { Each(array, components_.share); }
+  void EachFixedAt(const std::string& array, const std::string& value) {
+    Each(array, "Fixed", ".SPEC");
+    Each(array, value);
+  }
+  const Components& components() const { return components_; }
+
+  std::vector<Assigned> Entries() const {
+    std::vector<Assigned> out;
+    for (const auto& [path, value] : values_) out.push_back({path, value});
+    return out;
+  }
+
+ private:
+  const Components& components_;
+  std::map<std::string, std::string> user_;
+  std::map<std::string, std::string> values_;
+  std::map<std::string, std::string> globals_;
+};
+
+// The globals' defaults, each assigned to the global itself through its link.
+const std::map<std::string, std::string> kGlobalDefaults = {
+    {"C_TO_K", "273.15"},
+    {"GLOBALFLASHBASIS", "Equation"},
+    {"GLOBALFLASHSMOOTHTOL", "1e-06"},
+    {"GLOBALLLSTABILITYCHECK", "On"},
+    {"GLOBALPROPDAMPING", "Off"},
+    {"GLOBALPROPMODE", "Rigorous"},
+    {"MONSET", "{}"},
+    {"MWW", "18.01528"},
+    {"P_MAX", "500"},
+    {"P_MIN", "1e-05"},
+    {"T_MAX", "1995"},
+    {"T_MIN", "-214"},
+    {"WATERID", "Water"},
+};
+
+// The same globals away from their defaults, for the cases that show each
+// copy, bound and value taken from them.
+const std::map<std::string, std::string> kGlobalsMoved = {
+    {"C_TO_K", "273.5"},
+    {"GLOBALFLASHBASIS", "SmoothEquation"},
+    {"GLOBALFLASHSMOOTHTOL", "0.002"},
+    {"GLOBALLLSTABILITYCHECK", "Off"},
+    {"GLOBALPROPDAMPING", "On"},
+    {"GLOBALPROPMODE", "Local"},
+    {"MWW", "18.5"},
+    {"P_MAX", "350"},
+    {"P_MIN", "0.02"},
+    {"T_MAX", "820"},
+    {"T_MIN", "-60"},
+};
+
+using Globals = std::vector<std::string>;
+
+const Globals kFlash2Globals = {"GLOBALFLASHBASIS",
+                                "GLOBALFLASHSMOOTHTOL",
+                                "GLOBALPROPDAMPING",
+                                "GLOBALPROPMODE",
+                                "P_MAX",
+                                "P_MIN",
+                                "T_MAX",
+                                "T_MIN"};
+const Globals kFreeWaterGlobals = {"GLOBALFLASHBASIS",
+                                   "GLOBALFLASHSMOOTHTOL",
+                                   "GLOBALPROPDAMPING",
+                                   "GLOBALPROPMODE",
+                                   "MWW",
+                                   "P_MAX",
+                                   "P_MIN",
+                                   "T_MAX",
+                                   "T_MIN",
+                                   "WATERID"};
+const Globals kFlash3Globals = {"GLOBALFLASHBASIS",
+                                "GLOBALFLASHSMOOTHTOL",
+                                "GLOBALLLSTABILITYCHECK",
+                                "GLOBALPROPDAMPING",
+                                "GLOBALPROPMODE",
+                                "P_MAX",
+                                "P_MIN",
+                                "T_MAX",
+                                "T_MIN"};
+const Globals kFlash4Globals = {"GLOBALFLASHBASIS",
+                                "GLOBALFLASHSMOOTHTOL",
+                                "GLOBALLLSTABILITYCHECK",
+                                "GLOBALPROPDAMPING",
+                                "GLOBALPROPMODE",
+                                "MONSET",
+                                "P_MAX",
+                                "P_MIN",
+                                "T_MAX",
+                                "T_MIN"};
+const Globals kSinglePhaseGlobals = {"GLOBALPROPMODE", "P_MAX", "P_MIN", "T_MAX", "T_MIN"};
+const Globals kLweGlobals = {
+    "GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALPROPMODE", "MWW", "P_MAX", "P_MIN", "T_MAX", "T_MIN", "WATERID"};
+const Globals kLleGlobals = {"C_TO_K",
+                             "GLOBALFLASHBASIS",
+                             "GLOBALFLASHSMOOTHTOL",
+                             "GLOBALLLSTABILITYCHECK",
+                             "GLOBALPROPMODE",
+                             "P_MAX",
+                             "P_MIN",
+                             "T_MAX",
+                             "T_MIN"};
+const Globals kElectrolyteGlobals = {"GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "P_MAX", "P_MIN", "T_MAX", "T_MIN"};
+
+void GlobalStatements(Expected& e, const Globals& globals) {
+  for (const std::string& g : globals) e.SetGlobal(g, kGlobalDefaults.at(g));
+}
+
+void Copy(Expected& e, const std::string& target, const std::string& global) { e.Set(target, e.Get(global)); }
+
+// T and P bounded by the global limits (through the link where T and P are
+// the enclosing model's: a model made alone has none to bound).
+void StateBounds(Expected& e) {
+  e.Set("T.LOWER", e.Get("T_MIN"));
+  e.Set("T.UPPER", e.Get("T_MAX"));
+  e.Set("P.LOWER", e.Get("P_MIN"));
+  e.Set("P.UPPER", e.Get("P_MAX"));
+}
+
+void VfrBounds(Expected& e, const std::string& upper) {
+  e.Set("VFR.LOWER", "-1");
+  e.Set("VFR.UPPER", upper);
+}
+
+// POLYMERPROP := "No", then PROPMODE := "Rigorous" when it holds "Yes" in any
+// case of letters.
+void PolymerSwitch(Expected& e) { e.Set("POLYMERPROP", "No"); }
+void PolymerForcesRigorous(Expected& e) {
+  if (EqualIgnoringCase(e.Get("POLYMERPROP"), "Yes")) e.Set("PROPMODE", "Rigorous");
+}
+
+// The key-component sets: the internal index set holds "0" and the members of
+// KEYCOMPS; each key component's element of KEYCOMPSA holds its name.
+void KeyComponents(Expected& e) {
+  e.Set("KEYCOMPS", "{}");
+  const std::string keys = e.Get("KEYCOMPS");
+  std::string set = "{0";
+  std::string name;
+  for (char ch : keys.substr(1)) {
+    if (ch == ',' || ch == '}') {
+      if (!name.empty()) {
+        e.Set("KEYCOMPSA(" + name + ")", name);
+        set += ", " + name;
+      }
+      name.clear();
+    } else if (ch != ' ') {
+      name += ch;
+    }
+  }
+  e.Set("QV_KEYCOMPSA_SET1", set + "}");
+}
+
+// ---- the two-phase flashes -------------------------------------------------
+
+enum class Flash2Form { kPlain, kExternal, kEntropy };
+
+void Flash2(Expected& e, Flash2Form form) {
+  GlobalStatements(e, kFlash2Globals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  if (form != Flash2Form::kExternal) e.Set("EFFTYPE", "Vaporization");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  Copy(e, "PROPDAMPING", "GLOBALPROPDAMPING");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  if (form != Flash2Form::kPlain) e.Set("VALIDPHASES", "Vapor-Liquid");
+  if (form != Flash2Form::kExternal) {
+    StateBounds(e);
+    e.EachShare("X");
+    e.EachShare("Y");
+    e.EachShare("Z");
+  }
+  VfrBounds(e, "2");
+  e.EachFixedAt("EFF", "1");
+  if (form == Flash2Form::kPlain) e.EachShare("YIN");
+  if (form == Flash2Form::kEntropy) e.Each("YIN", "Fixed", ".SPEC");
+  e.EachFixedAt("RESID", "0");
+  PolymerSwitch(e);
+  e.Set("SEGMENTS", "{}");
+  if (form == Flash2Form::kPlain) e.Set("VALIDPHASES", "Vapor-Liquid");
+  PolymerForcesRigorous(e);
+}
+
+// ---- the free-water flashes ------------------------------------------------
+
+void FreeWater(Expected& e, bool external) {
+  GlobalStatements(e, kFreeWaterGlobals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  if (!external) e.Set("EFFTYPE", "Vaporization");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  e.Set("RIGOR", "DECANT");
+  Copy(e, "PROPDAMPING", "GLOBALPROPDAMPING");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  if (!external) {
+    StateBounds(e);
+    for (const char* a : {"X1", "X2", "Y", "Z"}) e.EachShare(a);
+  }
+  VfrBounds(e, "1001");
+  Copy(e, "MWL2", "MWW");
+  e.EachFixedAt("EFF1", "1");
+  e.Set("EFF2.SPEC", "Fixed");
+  e.Set("EFF2", "1");
+  e.EachFixedAt("RESID", "0");
+  if (!external) {
+    PolymerSwitch(e);
+    PolymerForcesRigorous(e);
+  }
+}
+
+// ---- the three-phase flashes -----------------------------------------------
+
+void Flash3(Expected& e, bool external) {
+  GlobalStatements(e, kFlash3Globals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  if (!external) e.Set("EFFTYPE", "Vaporization");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  e.Set("RIGOR", "FULL");
+  Copy(e, "PROPDAMPING", "GLOBALPROPDAMPING");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  Copy(e, "LLSTABILITYCHECK", "GLOBALLLSTABILITYCHECK");
+  KeyComponents(e);
+  e.Set("VALIDPHASES", "Vapor-Liquid-Liquid");
+  if (!external) {
+    StateBounds(e);
+    for (const char* a : {"X1", "X2", "Y", "Z"}) e.EachShare(a);
+  }
+  VfrBounds(e, "1001");
+  e.EachFixedAt("EFF1", "1");
+  e.EachFixedAt("EFF2", "1");
+  e.EachFixedAt("RESID", "0");
+  if (!external) {
+    PolymerSwitch(e);
+    PolymerForcesRigorous(e);
+  }
+}
+
+// The four-phase flash: T and P are the enclosing model's.
+void Flash4(Expected& e) {
+  GlobalStatements(e, kFlash4Globals);
+  // The component list named "Polymer", which no list of the host's is: it
+  // holds no components.
+  e.Set("POLYNRTL", "{}");
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  e.Set("RIGOR", "FULL");
+  Copy(e, "PROPDAMPING", "GLOBALPROPDAMPING");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  Copy(e, "LLSTABILITYCHECK", "GLOBALLLSTABILITYCHECK");
+  KeyComponents(e);
+  VfrBounds(e, "1001");
+  e.EachFixedAt("EFF1", "1");
+  e.EachFixedAt("EFF2", "1");
+  e.EachFixedAt("RESID", "0");
+  e.Set("POLYMER", "{}");
+  e.Each("KPC", "0", ".LOWER");
+  e.Each("KPC", "1e+300", ".UPPER");
+  e.Set("SEGMENTS", "{}");
+  e.Set("TMOMC", "0");
+  e.Set("TMOMC.SPEC", "Fixed");
+}
+
+// ---- the single-phase models -----------------------------------------------
+
+// The vapour, liquid and solid models: the globals, PROPMODE, the bounds and
+// the phase composition; the polymer switches where the type has them.
+void SinglePhase(Expected& e, const std::string& composition, bool polymer) {
+  GlobalStatements(e, kSinglePhaseGlobals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  StateBounds(e);
+  e.EachShare(composition);
+  if (!polymer) return;
+  PolymerSwitch(e);
+  e.Set("SEGMENTS", "{}");
+  PolymerForcesRigorous(e);
+}
+
+// The liquid model on the enclosing model's T, P and X: only its own members.
+void LiquidOnLinks(Expected& e) {
+  GlobalStatements(e, kSinglePhaseGlobals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  PolymerSwitch(e);
+  e.Set("SEGMENTS", "{}");
+  PolymerForcesRigorous(e);
+}
+
+void MixtureEntropy(Expected& e) {
+  GlobalStatements(e, kSinglePhaseGlobals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  StateBounds(e);
+  for (const char* a : {"Y", "X", "X1", "X2"}) e.EachShare(a);
+}
+
+// The bubble- and dew-point models.
+void BubbleDew(Expected& e) {
+  SinglePhase(e, "X", false);
+  e.EachShare("Y");
+  e.Set("HALF", "0.5");
+  e.Set("HALF.SPEC", "Fixed");
+}
+
+// ---- the liquid equilibria -------------------------------------------------
+
+void LiquidWater(Expected& e) {
+  GlobalStatements(e, kLweGlobals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  StateBounds(e);
+  for (const char* a : {"X1", "X2", "Z"}) e.EachShare(a);
+  Copy(e, "MWL2", "MWW");
+  e.Set("EFF.SPEC", "Fixed");
+  e.Set("EFF", "1");
+  PolymerSwitch(e);
+  PolymerForcesRigorous(e);
+}
+
+void LiquidLiquid(Expected& e, bool external) {
+  GlobalStatements(e, kLleGlobals);
+  Copy(e, "PROPMODE", "GLOBALPROPMODE");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  Copy(e, "LLSTABILITYCHECK", "GLOBALLLSTABILITYCHECK");
+  KeyComponents(e);
+  if (!external) {
+    StateBounds(e);
+    e.EachShare("X1");
+    e.EachShare("X2");
+  }
+  e.EachShare("Z");
+  e.EachFixedAt("EFF", "1");
+  for (const char* a : {"KLL_A", "KLL_B", "KLL_C", "KLL_D", "MWC", "VLSTDC"}) e.Each(a, "Fixed", ".SPEC");
+  PolymerSwitch(e);
+  PolymerForcesRigorous(e);
+}
+
+// ---- the electrolyte flashes -----------------------------------------------
+
+// The chemistry of the electrolyte cases, global structure CH: reaction 1,
+// of type "Salt", NACL <-> NA+ + CL-, every coefficient of magnitude 1; NACL
+// a salt whose salt reaction is 1, the ions of type "Ion", WATER of the
+// type's default "VLE". Its own assignments give METHOD "NoLog".
+const Settings kChemistry = {
+    {"--structure", "CH=CHEMISTRY"}, {"CH.NRXN", "1"},         {"CH.NSRXN", "1"},
+    {"CH.RXN_TYPE(1)", "Salt"},      {"CH.REAC(1)", "{NACL}"}, {"CH.PROD(1)", "{NA+, CL-}"},
+    {"CH.STOIC(1,NACL)", "-1"},      {"CH.STOIC(1,NA+)", "1"}, {"CH.STOIC(1,CL-)", "1"},
+    {"CH.CTYPE(NACL)", "Salt"},      {"CH.CTYPE(NA+)", "Ion"}, {"CH.CTYPE(CL-)", "Ion"},
+    {"CH.CSALT(NACL)", "1"},         {"CHEMISTRYNAME", "CH"},
+};
+
+Settings With(Settings s, const Settings& more) {
+  s.insert(s.end(), more.begin(), more.end());
+  return s;
+}
+
+// The statements over the chemistry's reactions and the local reaction sets.
+// With no chemistry named the reference follows a chemistry of the type's
+// defaults: no reactions, every component of type "VLE", no METHOD (and an
+// empty text is no valid value of the list statement 14 gives METHOD).
+void ElectrolyteChemistry(Expected& e, bool external) {
+  if (e.Get("CHEMISTRYNAME") != "CH") return;
+  e.Set("METHOD", "NoLog");
+  for (const char* v : {"SF(1)", "SFACTOR(1)"}) {
+    e.Set(std::string(v) + ".LOWER", "0");
+    e.Set(std::string(v) + ".UPPER", "1");
+    e.Set(v, "0");
+  }
+  e.Set("EQRESID(1).SPEC", "Fixed");
+  e.Set("EQRESID(1)", "0");
+  e.Set("EXT(1)", "0");
+  // Reaction 1's reactants and products are all components: it is local,
+  // and a local salt reaction.
+  e.Set("NRXN", "{1}");
+  e.Set("NSRXN", "{1}");
+  // The ion product: the products of coefficient 1 that are no salt, NA+ and
+  // CL-, at the values X holds before NACL's is set to 0.
+  const auto number = [](const std::string& text) { return std::stod(text); };
+  const double ionProduct = number(e.Get("X(NA+)")) * number(e.Get("X(CL-)"));
+  e.Set("XIONPROD(1)", ionProduct == 0.0625 ? "0.0625" : ionProduct == 1e-12 ? "1e-12" : "?");
+  e.Set("X(NACL)", "0");
+  // Y is the enclosing model's where it is linked.
+  if (!external &&
+      EqualIgnoringCase(e.Get("VALIDPHASES").empty() ? "Vapor-Liquid" : e.Get("VALIDPHASES"), "Vapor-Liquid"))
+    for (const char* c : {"NACL", "NA+", "CL-"}) e.Set(std::string("Y(") + c + ")", "0");
+  for (const char* c : {"WATER", "NA+", "CL-"}) e.Set(std::string("W(1,") + c + ")", "0");
+  e.Set("W(1,NACL)", "1");
+  // XS(NACL): the share statement 24 gave it, the user's value where one
+  // was given (the enclosing model's element where XS is linked).
+  const std::string salt = external ? e.components().share : e.Get("XS(NACL)");
+  e.Set("XSALT(1)", salt);
+  e.Set("SFACTOR(1)", number(salt) > 1e-05 ? "0" : ionProduct < 1e-10 ? "1" : "0.1");
+  // The extents (not on external state): EXT(1) := GEN(c) / STOIC(1, c) for
+  // NACL, NA+ and CL-, each in reaction 1 alone; GEN holds 0.
+  if (!external && !EqualIgnoringCase(e.Get("VALIDPHASES"), "Vapor-Only")) e.Set("EXT(1)", "0");
+}
+
+void Electrolyte(Expected& e, bool external) {
+  GlobalStatements(e, kElectrolyteGlobals);
+  e.Set("CHEMISTRYNAME", "");
+  Copy(e, "CHEM", "CHEMISTRYNAME");
+  e.Set("NRXN", "{}");
+  e.Set("NSRXN", "{}");
+  Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
+  if (!external) e.Set("EFFTYPE", "Vaporization");
+  Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
+  e.Set("METHOD.VALID", "{Log, NoLog}");
+  e.Set("T_25", "25");
+  e.Set("P_1", "1.01325");
+  for (const char* p : {"APPROXSOLIDDEN", "ENTROPYCALCULATION", "MATERIALBALANCE", "ENERGYBALANCE"}) e.Set(p, "No");
+  e.Set("FF", "1");
+  if (!external) {
+    e.Set("LSF", "1");
+    e.EachShare("XS");
+  }
+  if (external) {
+    e.Each("ACTC", "1");
+    e.Each("ACTC", "1e+30", ".UPPER");
+  }
+  e.Set("LF", "1");
+  e.EachShare("X");
+  for (const std::string& c : e.components().names) e.Set("XT(" + c + ")", e.Get("X(" + c + ")"));
+  e.Each("XLOG", e.components().logShare);
+  if (!external) e.Set("VF", "1");
+  VfrBounds(e, "2");
+  e.Set("TF", "1");
+  for (const char* v : {"VF1", "LF1"}) {
+    e.Set(std::string(v) + ".LOWER", "0");
+    e.Set(std::string(v) + ".UPPER", "1");
+    e.Set(v, "0.5");
+  }
+  for (const char* v : {"VFACTOR", "LFACTOR"}) {
+    e.Set(std::string(v) + ".LOWER", "0");
+    e.Set(std::string(v) + ".UPPER", "1");
+    e.Set(v, "0");
+  }
+  e.Set("ZFACTOR", "1");
+  if (!external) e.Each("GEN", "0");
+  e.EachFixedAt("KVLE", "1");
+  e.EachFixedAt("EFF", "1");
+  e.EachShare("YIN");
+  e.EachFixedAt("RESID", "0");
+  e.Set("KTOL", "1e-30");
+  if (!external) StateBounds(e);
+  // PT takes P's value (the enclosing model's where P is linked), the type
+  // default 1 of a pressure.
+  e.Set("PT", "1");
+  e.Set("PT.LOWER", e.Get("P_MIN"));
+  e.Set("PT.UPPER", e.Get("P_MAX"));
+  ElectrolyteChemistry(e, external);
+}
+
+// ---- the cases
+// ---------------------------------------------------------------
+
+struct TypeRows {
+  std::string type;
+  void (*rows)(Expected&);
+  Globals globals;
+  bool polymer;        // has POLYMERPROP
+  bool keyComponents;  // has KEYCOMPS
+  bool needsWater;     // sets up only over a list with the water component
+};
+
+Settings MovedGlobals(const Globals& globals) {
+  Settings s;
+  for (const std::string& g : globals) {
+    const auto moved = kGlobalsMoved.find(g);
+    if (moved != kGlobalsMoved.end()) s.emplace_back(g, moved->second);
+  }
+  return s;
+}
+
+AssignmentCase MakeCase(const TypeRows& t, const Components& c, const Settings& s) {
+  Expected e(c, s);
+  t.rows(e);
+  return {t.type, c.list, s, e.Entries()};
+}
+
+const std::vector<TypeRows>& Types() {
+  static const std::vector<TypeRows> types = {
+      {"PROPS_FLASH2", [](Expected& e) { Flash2(e, Flash2Form::kPlain); }, kFlash2Globals, true, false, false},
+      {"PROPS_FLASH2_EXT", [](Expected& e) { Flash2(e, Flash2Form::kExternal); }, kFlash2Globals, true, false, false},
+      {"PROPS_FLASH2_ENTR", [](Expected& e) { Flash2(e, Flash2Form::kEntropy); }, kFlash2Globals, true, false, false},
+      {"PROPS_FLASH2W", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, true},
+      {"PROPS_FLASH2W_EXT", [](Expected& e) { FreeWater(e, true); }, kFreeWaterGlobals, false, false, true},
+      {"PROPS_FLASH2W_ENTR", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, true},
+      {"PROPS_FLASH3", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false},
+      {"PROPS_FLASH3_EXT", [](Expected& e) { Flash3(e, true); }, kFlash3Globals, false, true, false},
+      {"PROPS_FLASH3_ENTR", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false},
+      {"PROPS_FLASH4", Flash4, kFlash4Globals, false, true, false},
+      {"PROPS_VAPOR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_VAP_ENTR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_LIQUID", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_LIQUID_EXT", LiquidOnLinks, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_LIQ_ENTR", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false},
+      {"PROPS_SOLID", [](Expected& e) { SinglePhase(e, "X", false); }, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_ENTR", MixtureEntropy, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_BUB2", BubbleDew, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_DEW2", BubbleDew, kSinglePhaseGlobals, false, false, false},
+      {"PROPS_LWE", LiquidWater, kLweGlobals, true, false, true},
+      {"PROPS_LLE", [](Expected& e) { LiquidLiquid(e, false); }, kLleGlobals, true, true, false},
+      {"PROPS_LLE_EXT", [](Expected& e) { LiquidLiquid(e, true); }, kLleGlobals, true, true, false},
+      {"PROPS_EFLASH", [](Expected& e) { Electrolyte(e, false); }, kElectrolyteGlobals, false, false, false},
+      {"PROPS_EFLASH_EXT", [](Expected& e) { Electrolyte(e, true); }, kElectrolyteGlobals, false, false, false},
+  };
+  return types;
+}
+
+}  // namespace
+
+BRINDLE_ASSIGNMENT_CASES(properties) {
+  std::vector<AssignmentCase> cases;
+  for (const TypeRows& t : Types()) {
+    cases.push_back(MakeCase(t, kThree, {}));
+    if (!t.needsWater) cases.push_back(MakeCase(t, kNone, {}));
+    cases.push_back(MakeCase(t, kThree, MovedGlobals(t.globals)));
+    // POLYMERPROP "yes" in lower case forces the rigorous mode over a local
+    // global mode.
+    if (t.polymer) cases.push_back(MakeCase(t, kThree, {{"GLOBALPROPMODE", "Local"}, {"POLYMERPROP", "yes"}}));
+    if (t.keyComponents) cases.push_back(MakeCase(t, kThree, {{"KEYCOMPS", "{WATER, BENZENE}"}}));
+  }
+  // The electrolyte flash over a chemistry: the salt's phase fraction starts
+  // at 0 while the salt's share is above 1e-5, at 0.1 at or below it, and at
+  // 1 where the ions' product is also below 1e-10; a flash of vapour alone
+  // leaves the vapour's ions and salt alone and no extent.
+  const TypeRows& eflash =
+      *std::find_if(Types().begin(), Types().end(), [](const TypeRows& t) { return t.type == "PROPS_EFLASH"; });
+  cases.push_back(MakeCase(eflash, kBrine, kChemistry));
+  cases.push_back(MakeCase(
+      *std::find_if(Types().begin(), Types().end(), [](const TypeRows& t) { return t.type == "PROPS_EFLASH_EXT"; }),
+      kBrine, kChemistry));
+  cases.push_back(MakeCase(eflash, kBrine, With(kChemistry, {{"VALIDPHASES", "Vapor-Only"}})));
+  cases.push_back(MakeCase(eflash, kBrine, With(kChemistry, {{"XS(NACL)", "1e-05"}})));
+  cases.push_back(
+      MakeCase(eflash, kBrine, With(kChemistry, {{"XS(NACL)", "1e-06"}, {"X(NA+)", "1e-06"}, {"X(CL-)", "1e-06"}})));
+  return cases;
+}
