@@ -1,9 +1,8 @@
 // Structural conditions on sets and on the elements a statement reads:
 //
 //   Contains(set, "A", "B")  every name is a member of the set's current
-//                            value (the host's membership test, ignoring
-//                            case, as StringInSet makes it): "LSSFLOW"
-//                            and "LSEFLOW" in SITESEGATTS.
+//                            value (StringInSet): "LSSFLOW" and "LSEFLOW"
+//                            in SITESEGATTS.
 //   IsEmpty(set)             the set's current value has no member (SITES
 //                            empty); Not(IsEmpty(set)) the opposite.
 //   Not(cond)                the condition does not hold.
@@ -34,7 +33,7 @@ struct Membership {
   bool operator()(const C& c) const {
     const QV_SetValue value = set.value(c);
     for (const char* name : names)
-      if ((value >= name) == 0) return false;
+      if (brindle::StringInSet(name, value) == 0) return false;
     return true;
   }
 };
