@@ -8,7 +8,8 @@
 # The client is one unit that includes every header under ROOT/library and
 # is compiled with -fkeep-inline-functions, so every inline function of the
 # headers is compiled and every function and object its code refers to must
-# be defined: by the client itself, or exported by the libraries. To it
+# be defined: by the client itself, or exported by the libraries (GCC; clang
+# has no such option and compiles only what the unit uses). To it
 # belongs a reference to every member of every class template instance the
 # headers declare as the library's (extern template, frame/api.h): the same
 # unit compiled once more with those declarations made definitions

@@ -916,9 +916,18 @@ bool Invoke(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int t, int& ifail, int& realCoun
 #define BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW)                                 \
   QV_ProcedureTemplate<NAME, ROW.nIn, ROW.nOut, ROW.DimSlots(),                  \
                        brindle::proc::ConventionBase<ROW.cConvention>::type, ROW.level>
-#define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) \
-  class NAME;                                 \
-  BRINDLE_EXTERN_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
+// The build's check of the headers makes the declaration a definition
+// (frame/api.h): after the declaration's class, whose lookups its members
+// call.
+#if defined(BRINDLE_INSTANTIATE_DECLARED)
+#  define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) class NAME;
+#  define BRINDLE_PROCEDURE_INSTANCE_AFTER(NAME, ROW) template class BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW);
+#else
+#  define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) \
+    class NAME;                                 \
+    BRINDLE_EXTERN_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
+#  define BRINDLE_PROCEDURE_INSTANCE_AFTER(NAME, ROW)
+#endif
 
 // M(NAME, HOOK) for each hook cell of a row (at most eight).
 #define BRINDLE_PROCEDURE_EACH_(M, N, ...) __VA_OPT__(BRINDLE_PROCEDURE_EACH1_(M, N, __VA_ARGS__))
@@ -1074,7 +1083,8 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
                 "only a parameter-block declaration names an AlwaysCall that its row does not have");   \
   static_assert(ROW.returnsDerivatives == BRINDLE_PROCEDURE_NAMED(NAME, ReturnsDerivatives, __VA_ARGS__)); \
   static_assert(ROW.precall == BRINDLE_PROCEDURE_NAMED(NAME, Precall, __VA_ARGS__));                       \
-  static_assert(ROW.postcall == BRINDLE_PROCEDURE_NAMED(NAME, Postcall, __VA_ARGS__));
+  static_assert(ROW.postcall == BRINDLE_PROCEDURE_NAMED(NAME, Postcall, __VA_ARGS__));                     \
+  BRINDLE_PROCEDURE_INSTANCE_AFTER(NAME, ROW)
 
 #define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW, ...)                                              \
   BRINDLE_PROCEDURE_CAT(BRINDLE_PROCEDURE_DEFINE_CTOR_, BRINDLE_PROCEDURE_FORM(__VA_ARGS__))(NAME) \
