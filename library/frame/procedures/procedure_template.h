@@ -1054,7 +1054,18 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
     BRINDLE_INLINE_API static int Dimensions(int i); \
     BRINDLE_INLINE_API static bool IsVariableInput(int i);
 #endif
+// Outside the library (a client's own declaration) they are ordinary
+// members, defined with the class.
+#if defined(BRINDLE_BUILD)
+#  define BRINDLE_PROCEDURE_LOOKUP_BODIES(NAME, ROW)
+#else
+#  define BRINDLE_PROCEDURE_LOOKUP_BODIES(NAME, ROW)                              \
+    int NAME::Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)                         \
+    int NAME::Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)             \
+    bool NAME::IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+#endif
 #define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
+  BRINDLE_PROCEDURE_LOOKUP_BODIES(NAME, ROW)                                                             \
   [[gnu::used]] static const struct {                                                                    \
     int (*type)(int);                                                                                    \
     int (*dimensions)(int);                                                                              \
