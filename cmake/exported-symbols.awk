@@ -13,18 +13,39 @@
 #   base's operation holds the library's thunk where the client class does
 #   not override it again;
 # - the first-use guard of each exported function-local static (a static
-#   default): a client's copy of the inline member tests the flag, and the
-#   loader makes the client's and the library's one;
-# - brindle::ReportFailedStep and brindle::ReportMissingElement, which the
-#   header templates a client's containers and arrays are made of call.
-# Never: a deleting destructor, a thunk to a destructor or the name string
-# of a type ("typeinfo name"), which a client class's own destructor and
-# its own type information stand for; a member of a class the surface
-# excludes whole; a symbol a "no" row names. The class-level allocation
-# operators are the host root bases' (IUnknown, QV_ProcedureType), inline
-# over the host allocator: no instance of the library defines any.
+#   default), which the surface names with its static: the two are one
+#   object of the library's. Only the library defines the member that owns
+#   them (an owner, frame/api.h); a client sees its declaration and calls
+#   the library's;
+# - the deleting destructor of every class whose virtual table is
+#   exported: a client that deletes an object whose class it knows calls it
+#   directly (GCC from -Os up), and under the Itanium C++ ABI only the unit
+#   of the class's key function, the library's, defines it;
+# - QV_External<T>::ExternalTargetFits of every wrapper whose virtual table
+#   is exported: the host's test of a link's target, in the wrapper's table
+#   beside its two entries, which a client's class derived from the wrapper
+#   holds in its own table;
+# - the free functions that the header code a client compiles calls:
+#   brindle::ReportFailedStep and brindle::ReportMissingElement (the
+#   templates of containers and arrays), ReportMissingLookup and
+#   ReportNoInertElement (an array's index operator) and XjPrint (the
+#   statement tables and the models' reports).
+# Never: a thunk to a destructor or the name string of a type ("typeinfo
+# name"), which a client class's own destructor and its own type
+# information stand for; a member of a class the surface excludes whole; a
+# symbol a "no" row names. The class-level allocation operators are the
+# host root bases' (IUnknown, QV_ProcedureType), inline over the host
+# allocator: no instance of the library defines any.
 #
-#   awk -F'\t' -v format=version|def|list|check -f exported-symbols.awk SURFACE SYMBOLS
+# named: the second file lists classes, one a line, and the output is
+# those of them that a "yes" row names (the tests ask it).
+#
+# members (a build check, check-header-surface.sh): the first file lists
+# classes, one a line, and the output is the mangled name of every symbol
+# of theirs a client may refer to.
+#
+#   awk -F'\t' -v format=version|def|list|check|named -f exported-symbols.awk SURFACE SYMBOLS
+#   awk -F'\t' -v format=members -f exported-symbols.awk CLASSES SYMBOLS
 #
 # SYMBOLS: one symbol a line, "mangled<TAB>nm type<TAB>demangled". The
 # output: a linker version script (version), the EXPORTS of a module
@@ -46,12 +67,19 @@
 # declaration alone ("QV_ProcedureTemplate<QVProc_PBUBT>"), so that the
 # ABIs (size_t and long on Linux, 32- and 64-bit Windows) do not show.
 
-function norm(s,    seg, c) {
+function norm(s,    at, j, depth, c) {
   gsub(/[ \t]+/, "", s)
-  while (match(s, /QV_ProcedureTemplate<QVProc_[A-Za-z0-9_]+,[^<>]*>/)) {
-    seg = substr(s, RSTART, RLENGTH)
-    c = index(seg, ",")
-    s = substr(s, 1, RSTART - 1) substr(seg, 1, c - 1) ">" substr(s, RSTART + RLENGTH)
+  # The template's arguments after the declaration, up to its closing ">"
+  # (as the headers spell them, they hold brackets of their own).
+  while (match(s, /QV_ProcedureTemplate<QVProc_[A-Za-z0-9_]+,/)) {
+    at = RSTART + RLENGTH - 1
+    depth = 1
+    for (j = at + 1; j <= length(s) && depth > 0; j++) {
+      c = substr(s, j, 1)
+      if (c == "<") depth++
+      else if (c == ">") depth--
+    }
+    s = substr(s, 1, at - 1) ">" substr(s, j)
   }
   return s
 }
@@ -164,12 +192,21 @@ function chosen(scope, member, params) {
 # What a client needs besides the surface's rows (see above).
 function forced(scope, member) {
   # The first-use guard of an exported function-local static goes with it:
-  # a client's copy of the member tests the same flag.
+  # the library's member that owns the two tests it.
   if (member ~ /^guard:/) return named(scope, substr(member, 7), "", "yes")
-  return scope == "brindle" && (member == "ReportFailedStep" || member == "ReportMissingElement")
+  if (member == "ExternalTargetFits") return scope ~ /^QV_External</ && (scope in polymorphic)
+  return scope == "brindle" && (member == "ReportFailedStep" || member == "ReportMissingElement" ||
+                                member == "ReportMissingLookup" || member == "ReportNoInertElement" ||
+                                member == "XjPrint")
 }
 
 BEGIN { FS = "\t" }
+
+# The classes of format members (the first file): one a line.
+FNR == NR && format == "members" {
+  if ($0 != "") declared[norm($0)] = 1
+  next
+}
 
 # The surface's rows (the first file).
 FNR == NR {
@@ -185,17 +222,43 @@ FNR == NR {
     wline[n] = $2 "\t" $3 "\t" $4
   }
   if ($6 == "yes" && member == "vtable") polymorphic[scope] = 1
+  if ($6 == "yes") yesclass[scope] = 1
+  next
+}
+
+# named: the names of the second file (classes, one a line) that a "yes"
+# row names, each as given.
+format == "named" {
+  if (norm($0) in yesclass) print $0
+  next
+}
+
+# members: the symbols of the classes given that a client may refer to:
+# everything but the name strings and the thunks to destructors, which only
+# the library's own type information and virtual tables refer to, and the
+# local classes of a member's body (its lambdas), which no client names.
+format == "members" {
+  if ($3 ~ /::\{(lambda|unnamed)/) next
+  parse($3)
+  if (ptag == "typeinfo name" || (ptag == "thunk" && pmember ~ /^~/)) next
+  if (pscope in declared) print $1
   next
 }
 
 # The objects' symbols.
 {
   mangled = $1; type = $2; demangled = $3
-  if (mangled ~ /D0Ev$/) {                       # a deleting destructor
-    if (format == "check") unexpected[++faults] = "a deleting destructor: " demangled
+  parse(demangled)
+  if (mangled ~ /D0Ev$/ && ptag == "") {         # a deleting destructor
+    if (!(pscope in polymorphic) || (pscope in excluded)) {
+      if (format == "check") unexpected[++faults] = "a deleting destructor: " demangled
+      next
+    }
+    if (format == "version") print "    " mangled ";"
+    else if (format == "def") print "  " mangled
+    else if (format == "list") print mangled
     next
   }
-  parse(demangled)
   if (ptag == "typeinfo name" || (ptag == "thunk" && pmember ~ /^~/)) {
     if (format == "check") unexpected[++faults] = (ptag == "thunk" ? "a thunk to a destructor: " : "a type's name string: ") demangled
     next

@@ -21,16 +21,20 @@ inline void FreeObject(void* block) { MyFree(block); }
 inline void FreeArray(void* block) { MyFree(block); }
 }  // namespace brindle
 
-// Class-scope allocation operators of a library class, so that objects the
-// library makes (and the host later deletes through their virtual
-// destructors) use the host allocator without replacing the process's
-// global operator new. A null block makes the new-expression yield null
-// without constructing; a constructor that throws gives the block back.
-// Derived classes inherit them, and the mark that they are the library's.
-// They are inline, so a client compiles its own copy: a class template
-// declares none, and its instances inherit those of the host's root base
-// (IUnknown, QV_ProcedureType), inline over the host allocator as well;
-// it only carries the mark (BRINDLE_LIBRARY_CLASS).
+// Class-scope allocation operators of a library class over the host
+// allocator, the same as those of the host's root bases (IUnknown,
+// QV_ProcedureType, hlxexp/memory.h) that every class of the library
+// derives from: objects the library makes (and the host later deletes
+// through their virtual destructors) use the host allocator without
+// replacing the process's global operator new. A null block makes the
+// new-expression yield null without constructing; a constructor that
+// throws gives the block back. They are inline, so a client compiles its
+// own copy and none is exported; a class template declares none, its
+// instances use those of the root base.
+//
+// BRINDLE_LIBRARY_CLASS marks a class (or class template) as the library's
+// own, BRINDLE_ALLOCATION_OPERATORS declares the operators with the mark.
+// Derived classes inherit both.
 #define BRINDLE_LIBRARY_CLASS using BrindleAllocated = void;
 #define BRINDLE_ALLOCATION_OPERATORS                                                               \
   BRINDLE_LIBRARY_CLASS                                                                            \
@@ -40,19 +44,20 @@ inline void FreeArray(void* block) { MyFree(block); }
   static void operator delete(void* block) noexcept { brindle::FreeObject(block); }                \
   static void operator delete[](void* block) noexcept { brindle::FreeArray(block); }               \
   static void operator delete(void*, void*) noexcept {}
-#define BRINDLE_UNPARENTHESISE(...) __VA_ARGS__
 
 namespace brindle {
 
-// Whether T is one of the library's own classes (its allocation operators
-// its own or its host root base's), not a host class.
+// Whether T carries the mark of the library's own classes
+// (BRINDLE_LIBRARY_CLASS): a class the library defines or one derived from
+// it, not a class of the host.
 template <class T>
 concept LibraryAllocated = requires { typename T::BrindleAllocated; };
 
 // An object of a host class (QV_REALVARIABLE, QV_STRINGSET, ...) that the
-// library makes: the host class itself, with the library's allocation
-// operators, so that its block comes from AllocateObject and goes back
-// through FreeObject when the host deletes it.
+// library makes: the host class itself, with the library's mark and its
+// allocation operators (which allocate as the host's root base does), so
+// that a block the library makes for a host object comes from
+// AllocateObject and goes back through FreeObject when the host deletes it.
 template <class T>
 class HostObject final : public T {
  public:

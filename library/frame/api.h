@@ -41,33 +41,55 @@
 #  define BRINDLE_TEMPLATE_API BRINDLE_API
 #endif
 
-// An inline member that is exported with its class all the same, with the
-// function-local statics of its body (an owner, below): on Linux the
-// member is exported by its own marker, which the hidden default of inline
-// functions would otherwise drop (the statics keep their global names); on
-// Windows the DLL's module definition file names the member and its
-// statics, chosen from the objects like every other export
-// (library/CMakeLists.txt).
-#if defined(_WIN32)
-#  define BRINDLE_INLINE_API
-#else
-#  define BRINDLE_INLINE_API __attribute__((visibility("default")))
-#endif
-
 // An owner: an exported member whose function-local statics are objects of
 // the library that defines it (a type's static default, a shared value, a
-// lookup's table), exported with it under their function-local names. The
-// class declares it (BRINDLE_INLINE_API); the one source file that makes
-// the class defines it, inline (which gives its statics and their guards
-// their global names) and nowhere else, so a client, which sees the
-// declaration only, calls it and never holds a copy of a static of its
-// own. The process so has one of each whatever a client's compiler
-// inlines and whichever library the host loads first: built by the code of
-// the library that defines it, destroyed when that library unloads, and
-// never one in the memory of another library that can unload before it.
-#define BRINDLE_OWNER inline
+// lookup's table), exported with it under their function-local names. Only
+// the library defines it, in the one source file that makes its class, so
+// a client, which sees the declaration only, calls the library's and never
+// holds a copy of a static of its own: the process has one of each whatever
+// a client's compiler inlines and whichever library the host loads first,
+// built by the code of the library that defines it and destroyed when that
+// library unloads.
+//
+// The class declares it BRINDLE_INLINE_API, the definition is marked
+// BRINDLE_OWNER. Inside the library (BRINDLE_BUILD) the declaration is
+// inline, so the definition is too (which gives its statics and their
+// guards their global names), and the compiler holds the library to it: a
+// unit of the library that calls an owner or makes its class's virtual
+// table without its definition fails to compile (an inline function used
+// but never defined), and the definition is always emitted ("used"), so no
+// owner goes missing from the exports for want of a caller in its unit. A
+// definition marked BRINDLE_OWNER whose class does not declare it so is no
+// inline function: its statics are the unit's own, and the build's check
+// of the exports misses them. A client sees an ordinary declaration.
+#if defined(BRINDLE_BUILD)
+#  define BRINDLE_OWNER_INLINE inline
+#else
+#  define BRINDLE_OWNER_INLINE
+#endif
+#if defined(_WIN32)
+#  define BRINDLE_INLINE_API BRINDLE_OWNER_INLINE
+#else
+#  define BRINDLE_INLINE_API BRINDLE_OWNER_INLINE __attribute__((visibility("default")))
+#endif
+#define BRINDLE_OWNER [[gnu::used]]
 
-// The export marker stands on the declaration, which the one source file
-// that makes the instance sees before it makes it.
-#define BRINDLE_EXTERN_TEMPLATE(...) extern template class BRINDLE_API __VA_ARGS__;
+// The instances of a class template that the library makes and exports are
+// declared in their header (BRINDLE_EXTERN_TEMPLATE), so that a client
+// uses the library's and makes none of its own; the one source file that
+// makes the instance exports it (BRINDLE_EXPORT_TEMPLATE). A header
+// declares an instance so only where the library exports it; any other, a
+// client makes itself. The export marker stands on the declaration, which
+// that source file sees before it makes the instance.
+//
+// The build's check of the headers (cmake/check-header-surface.sh) reads
+// the declarations as a list (BRINDLE_LIST_DECLARED) and makes them
+// definitions (BRINDLE_INSTANTIATE_DECLARED) to find every member of them.
+#if defined(BRINDLE_INSTANTIATE_DECLARED)
+#  define BRINDLE_EXTERN_TEMPLATE(...) template class __VA_ARGS__;
+#elif defined(BRINDLE_LIST_DECLARED)
+#  define BRINDLE_EXTERN_TEMPLATE(...) @@declared __VA_ARGS__ @@
+#else
+#  define BRINDLE_EXTERN_TEMPLATE(...) extern template class BRINDLE_API __VA_ARGS__;
+#endif
 #define BRINDLE_EXPORT_TEMPLATE(...) template class __VA_ARGS__;

@@ -110,6 +110,10 @@ struct ArrayParent<Array, Host, T, void> {
 
 }  // namespace brindle
 
+// The arguments of a row's index parameters, without their parentheses:
+// BRINDLE_UNPARENTHESISE (i, s) is i, s.
+#define BRINDLE_UNPARENTHESISE(...) __VA_ARGS__
+
 // One template a row: the index letters (naming the template QV_ARRAY_<L>
 // and its base QV_BASE_<L>), the index parameters, the same as arguments.
 #define BRINDLE_ARRAY_TEMPLATES(X)                             \

@@ -14,14 +14,12 @@
   /* one integer index */ \
   X(I, QV_CAT_FRACTION) \
   X(I, QV_CONTROL_SIGNAL) \
-  X(I, QV_DENS_MASS) \
   X(I, QV_DENS_MASS_SOL) \
   X(I, QV_DENS_MOL) \
   X(I, QV_DENS_MOL_SOL) \
   X(I, QV_ENTH_MASS) \
   X(I, QV_ENTH_MOL) \
   X(I, QV_ENTH_MOL_SOL) \
-  X(I, QV_ENTR_MOL) \
   X(I, QV_ENTR_MOL_SOL) \
   X(I, QV_FLOW_MASS) \
   X(I, QV_FLOW_MOL) \
@@ -38,9 +36,7 @@
   X(I, QV_VOL_MASS) \
   X(I, QV_VOL_MOL) \
   /* two and three indices */ \
-  X(II, QV_FRACTION) \
   X(II, QV_MASSFRACTION) \
-  X(IS, QV_FRACTION) \
   X(IS, QV_MASSFRACTION) \
   X(IS, QV_MOLEFRACTION) \
   X(IS, QV_NOTYPE) \
@@ -51,7 +47,6 @@
   X(SI, QV_REACTION) \
   X(SS, QV_COMPONENTATTRIBUTE) \
   X(SS, QV_ENTH_MOL) \
-  X(SS, QV_FRACTION) \
   X(SS, QV_MOLEFRACTION) \
   X(SS, QV_POLATTRIBUTES) \
   X(SS, QV_REACTION) \
@@ -59,4 +54,15 @@
   X(SIS, QV_POLATTRIBUTES)
 // clang-format on
 
+
+// The arrays the library makes only to stand under the arrays of the types
+// derived from their element type, named by no row of the exported surface:
+// made and kept inside the library (the same source file), and declared
+// nowhere as the library's, so that a client that needs one makes its own.
+#define BRINDLE_INDEXED_VARIABLE_BASE_ARRAYS(X) \
+  X(I, QV_DENS_MASS) \
+  X(I, QV_ENTR_MOL) \
+  X(II, QV_FRACTION) \
+  X(IS, QV_FRACTION) \
+  X(SS, QV_FRACTION)
 BRINDLE_INDEXED_VARIABLE_ARRAYS(BRINDLE_DECLARE_ARRAY)

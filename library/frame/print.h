@@ -36,25 +36,16 @@
 
 #include <cstddef>
 
+#include "frame/api.h"
+
 namespace brindle {
 
 // format is never null. Returns 0; the result carries no meaning.
 //
-// The function is the library's own (not exported). On ELF it is a weak
-// symbol: a client library built on this one, whose types instantiate the
-// statement-table walks, then loads although the walks' reports cannot
-// reach it there: XjPrintInReach says whether it can be called.
-#if defined(__ELF__)
-__attribute__((weak))
-#endif
-int XjPrint(int level, const char* format, ...);
-inline bool XjPrintInReach() {
-#if defined(__ELF__)
-  return &XjPrint != nullptr;
-#else
-  return true;
-#endif
-}
+// Exported beside the surface: the statement tables a client's containers
+// instantiate (frame/equations/protocol.h) and its models' reports call it,
+// so that their messages reach the host as the library's do.
+BRINDLE_API int XjPrint(int level, const char* format, ...);
 
 // One conversion as the bounded write receives it: the directive spelled
 // for the C library, and the value it converts.

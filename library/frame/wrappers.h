@@ -15,7 +15,11 @@
 #include "hlxexp/wrappers.h"
 
 // Every member is defined out of line, so that each instance the library
-// makes exports them all.
+// makes exports them all. ExternalTargetFits is the one the library adds to
+// the host's table besides ExternalTypeName: the host asks it whether a
+// candidate is a T, which no identity can tell (every array answers the
+// array identity), and it is exported with the instance like the others: a
+// client's class derived from a wrapper holds it in its own table.
 template <class T>
 class BRINDLE_TEMPLATE_API QV_External : public QV_ExternalBase {
  public:

@@ -13,8 +13,6 @@
 #include "types/variables/string_arrays.h"
 #include "types/variables/variable_types.h"
 
-BRINDLE_EXTERN_TEMPLATE(QV_External<QV_INTEGERPARAMETER>)
-
 #define QV_MF2CONC_MEMBERS(M)                                                                   \
   M(Global, QV_Global<QV_REALPARAMETER>, BAR_TO_N_M2, nullptr)                                  \
   M(Global, QV_Global<QV_REALPARAMETER>, KMOLE_TO_MOLE, nullptr)                                \

@@ -86,7 +86,7 @@ inline constexpr int kPhaseMode = 5;        // the liquid, vapour, entropy and f
 inline constexpr int kLiquidsMode = 20;     // PLLEKC_PAR
 
 // The damping switch of PROPDAMPING: 0 for "Off" in any case, else 1.
-BRINDLE_API int DampingSwitch(const char* propdamping);
+int DampingSwitch(const char* propdamping);
 
 }  // namespace brindle::proc::blocks
 

@@ -38,7 +38,7 @@ inline constexpr auto kPSALTRESID =
 // routine in the model's order. False, with `missing` naming the first
 // component that one list lacks (a name given twice counts as missing from
 // the other list), when the two lists do not hold the same components.
-BRINDLE_API bool ComponentTypeOrder(const std::vector<std::string>& model, const std::vector<std::string>& chemistry,
+bool ComponentTypeOrder(const std::vector<std::string>& model, const std::vector<std::string>& chemistry,
                                     std::vector<int>& order, std::string& missing);
 
 }  // namespace brindle::proc::composition

@@ -348,7 +348,7 @@ bool MixingSetsHold(S& s);
 void ReportMixingSets(S& s);
 
 inline constexpr auto kMain = Group(
-    Require([](S& s) { return MixingSetsHold(s); }, [](S& s) { ReportMixingSets(s); }),
+    Require([](auto& s) { return MixingSetsHold(s); }, [](auto& s) { ReportMixingSets(s); }),
     If(NoMixedSubstream, No<144>(Same(&Port::AV)), Same(&Port::F), Same(&Port::T), Same(&Port::P), Eq(Out(&Port::P), P),
        ForEach(Product(OUT_CL, IN_CL), Eq(OUT_ZAt<0>, IN_ZAt<0>)), Same(&Port::H), Same(&Port::V),
        No<152>(Residual(-1.0 + Out(&Port::SLIP))))

@@ -1,6 +1,12 @@
 #include "tests/client/brindle_client.h"
 
+#include <array>
+
+#include "basalt/generic.h"
 #include "frame/arrays.h"
+#include "frame/container.h"
+#include "frame/initialisation.h"
+#include "hlxexp/session.h"
 #include "ports/multiports.h"
 #include "procedures/controller.h"
 #include "procedures/flash.h"
@@ -8,7 +14,70 @@
 #include "streams/energy_streams.h"
 #include "types/variables/variable_types.h"
 
+// A flow type of the client's own, over the library's molar flow: its
+// arrays stand over the library's arrays of molar flows.
+class ClientFlow : public QV_FLOW_MOL {
+ public:
+  using QV_FLOW_MOL::QV_FLOW_MOL;
+};
+
+// A model of the client's own: a total over an array of flows, its equation
+// reading an element ("C") the array lacks.
+#define QV_CLIENTREADER_MEMBERS(M)                         \
+  M(Prop, QV_STRINGSET, NAMES, nullptr)                     \
+  M(Array, brindle::ArrayS<QV_FLOW_MOL>, F, nullptr, NAMES) \
+  M(Prop, QV_FLOW_MOL, TOTAL, "Total flow")
+
+class QV_CLIENTREADER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, CLIENTREADER, QV_GENERICMODEL, QV_CLIENTREADER_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_CLIENTREADER> {
+  using S = QV_CLIENTREADER;
+  static constexpr auto equations = st::Table(
+      st::Group(st::Eq(st::var(&S::TOTAL), st::var(st::at(&S::F, "A")) + st::var(st::at(&S::F, "C")))));
+  static constexpr auto assignments = st::Assignments();
+};
+BRINDLE_CONTAINER_DEFINITIONS(CLIENTREADER, QV_CLIENTREADER_MEMBERS)
+
 namespace client {
+
+namespace {
+
+// Records what the library prints while it lives (the host's handler back
+// afterwards).
+class Printed final : public PrintHandler {
+ public:
+  Printed() : m_saved(*GetDLLInitializationData()) {
+    DLLInitializationData record{1, this, m_saved.optionsHandler, m_saved.services};
+    KHInitialize(&record);
+  }
+  ~Printed() { *GetDLLInitializationData() = m_saved; }
+  Printed(const Printed&) = delete;
+  Printed& operator=(const Printed&) = delete;
+  int PrintLine(const char* line) override {
+    text += line;
+    text += '\n';
+    return 0;
+  }
+  int EndMessage(int) override { return 0; }
+  std::string text;
+
+ private:
+  DLLInitializationData m_saved;
+};
+
+// A table of the client's own, a static of an inline function: built by
+// GCC with -fno-gnu-unique (tests/client/CMakeLists.txt), it is no
+// unique-binding symbol, which would keep the client, and the library with
+// it, loaded for good.
+inline const std::array<int, 3>& ClientTable() {
+  static const std::array<int, 3> table{2, 3, 5};
+  return table;
+}
+
+}  // namespace
 
 Report Run() {
   Report report;
@@ -98,6 +167,37 @@ Report Run() {
   report.controllerLibrary = link.DLLName();
   for (int i = 0; QVProc_PKESTREL::Type(i) != 0; ++i)
     report.controllerTypes += static_cast<char>('0' + QVProc_PKESTREL::Type(i));
+
+  {
+    Printed printed;
+    QV_ARRAY_S<ClientFlow, ClientFlow> own;
+    own.SetDim(names);
+    own("B").SetValue(7.5);
+    report.ownElementValue = own("B").fv();
+    report.ownInertValue = own("C").fv();
+    report.ownMissedLookups = own.MissedLookups();
+    report.ownArrayPrinted = printed.text;
+  }
+
+  {
+    Printed printed;
+    QV_CLIENTREADER* reader = new QV_CLIENTREADER(true);
+    if (reader != nullptr) {
+      {
+        hlx::Problem problem{reader};
+        reader->NAMES.AssignAlways(&value);
+        reader->SetDims();
+        report.readerSetUp = problem.Build();
+      }
+      report.readerPrinted = printed.text;
+    }
+  }
+
+  QV_POWER* doomed = new QV_POWER(true);
+  report.deletedPower = doomed != nullptr;
+  delete doomed;
+
+  for (int entry : ClientTable()) report.clientTableSum += entry;
 
   power->AddRef();
   power->Release();

@@ -2,7 +2,9 @@
 // compiles against the library's headers and links against the built
 // library, and uses a variable type, its external wrapper, an array, a
 // multiport direction class, a container's identity, procedure
-// declarations (declared, copied and assigned) and the controller link.
+// declarations (declared, copied and assigned) and the controller link;
+// an array of a flow type of its own, a model of its own whose statement
+// table prints, and a library object it makes and deletes.
 #pragma once
 
 #include <string>
@@ -60,6 +62,21 @@ struct Report {
   std::string controllerRoutine;
   std::string controllerLibrary;
   std::string controllerTypes;
+  // An array of the client's own flow type over "A" and "B": the value of
+  // element "B", the inert element's value asked for "C", the misses
+  // counted, and the lines printed for the miss.
+  double ownElementValue = 0;
+  double ownInertValue = 0;
+  int ownMissedLookups = -1;
+  std::string ownArrayPrinted;
+  // The client's own model over such an array, whose statement table reads
+  // an element the array lacks: its set-up's result and the lines printed.
+  int readerSetUp = 0;
+  std::string readerPrinted;
+  // A power variable made and deleted by the client: whether it was made.
+  bool deletedPower = false;
+  // The client's own table, a static of an inline function of its own.
+  int clientTableSum = 0;
 };
 
 BRINDLE_CLIENT_API Report Run();

@@ -54,6 +54,23 @@ TEST(ClientLibrary, UsesTheExportedSurface) {
   EXPECT_EQ(report.controllerRoutine, "spkestrel");
   EXPECT_EQ(report.controllerLibrary, "Kestrelif");
   EXPECT_EQ(report.controllerTypes, "5555555444244");
+
+  // The client's own array: its element, and for a member it lacks the
+  // inert element with the molar flow's default (10), the miss counted once
+  // and told through the host's print handler.
+  EXPECT_EQ(report.ownElementValue, 7.5);
+  EXPECT_EQ(report.ownInertValue, 10);
+  EXPECT_EQ(report.ownMissedLookups, 1);
+  EXPECT_NE(report.ownArrayPrinted.find("has no element (C)"), std::string::npos) << report.ownArrayPrinted;
+
+  // The client's own model: its set-up fails on the missing element and
+  // says which, through the host's print handler.
+  EXPECT_NE(report.readerSetUp, 0);
+  EXPECT_NE(report.readerPrinted.find("CLIENTREADER: F(C) is missing: the equations read it"), std::string::npos)
+      << report.readerPrinted;
+
+  EXPECT_TRUE(report.deletedPower);
+  EXPECT_EQ(report.clientTableSum, 10);
 }
 
 }  // namespace

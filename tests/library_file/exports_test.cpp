@@ -123,6 +123,7 @@ class ExportChoice : public ::testing::Test {
       "variable type\tQV_POWER\tQV_DefaultVALUE\t\tfunction\tyes\n"
       "variable type\tQV_POWER\tQV_DefaultVALUE::Default\t\tstatic data\tyes\n"
       "variable type\tQV_POWER\tQV_DefaultSCALE\t\tfunction\tno\n"
+      "variable type\tQV_External<QV_POWER>\tvtable\t\tvtable\tyes\n"
       "array\tQV_ARRAY_S<QV_POWER,QV_POWER>\toperator()\t\\(charconst\\*\\)\toperator\tyes\n"
       "port\tQV_XX\tf\t\tfunction\tyes\n"
       "port\tQV_XX\t~QV_XX\t\tdtor\tyes\n"
@@ -137,7 +138,13 @@ class ExportChoice : public ::testing::Test {
       {"_ZN8QV_POWERC1Eb", "QV_POWER::QV_POWER(bool)", true},
       {"_ZN8QV_POWERC1Ei", "QV_POWER::QV_POWER(int)", false},  // no row admits its parameters
       {"_ZN8QV_POWERD1Ev", "QV_POWER::~QV_POWER()", true},
-      {"_ZN8QV_POWERD0Ev", "QV_POWER::~QV_POWER()", false},  // deleting
+      {"_ZN8QV_POWERD0Ev", "QV_POWER::~QV_POWER()", true},   // deleting, of an exported table
+      {"_ZN8QV_PLAIND0Ev", "QV_PLAIN::~QV_PLAIN()", false},  // deleting, its table not exported
+      {"_ZTV11QV_ExternalI8QV_POWERE", "vtable for QV_External<QV_POWER>", true},
+      {"_ZNK11QV_ExternalI8QV_POWERE18ExternalTargetFitsEPK7QV_Type",
+       "QV_External<QV_POWER>::ExternalTargetFits(QV_Type const*) const", true},
+      {"_ZNK11QV_ExternalI8QV_PLAINE18ExternalTargetFitsEPK7QV_Type",
+       "QV_External<QV_PLAIN>::ExternalTargetFits(QV_Type const*) const", false},  // its table not exported
       {"_ZTV8QV_POWER", "vtable for QV_POWER", true},
       {"_ZTI8QV_POWER", "typeinfo for QV_POWER", true},
       {"_ZTS8QV_POWER", "typeinfo name for QV_POWER", false},
@@ -167,6 +174,10 @@ class ExportChoice : public ::testing::Test {
       {"_ZN7brindle14AllocateObjectEm", "brindle::AllocateObject(unsigned long)", false},
       {"_ZN7brindle16ReportFailedStepEPKc", "brindle::ReportFailedStep(char const*)", true},
       {"_ZN7brindle20ReportMissingElementEPKc", "brindle::ReportMissingElement(char const*)", true},
+      {"_ZN7brindle19ReportMissingLookupEPKcS1_", "brindle::ReportMissingLookup(char const*, char const*)", true},
+      {"_ZN7brindle20ReportNoInertElementEPKc", "brindle::ReportNoInertElement(char const*)", true},
+      {"_ZN7brindle7XjPrintEiPKcz", "brindle::XjPrint(int, char const*, ...)", true},
+      {"_ZN7brindle10LogicalNotEi", "brindle::LogicalNot(int)", false},  // no row, not forced
       {"_ZN9QV_GlobalI11QV_FLASHMODEEdeEv", "QV_Global<QV_FLASHMODE>::operator*()", false},
   };
 
@@ -338,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Families, ExportedSurfaceFamily, ::testing::ValuesIn(kF
                            return name;
                          });
 
-// Nothing else: no deleting destructor, nothing a "no" row names, no member
+// Nothing else: nothing a "no" row names, no member
 // of a class the surface excludes whole, no internal name of the library;
 // only what a client compiled from the headers needs besides
 // (cmake/exported-symbols.awk says what and why).

@@ -54,27 +54,16 @@ std::vector<unsigned char> FileBytes(const std::string& path) {
   return bytes;
 }
 
-bool InSurface(std::string className) {
-  // The class column of the rows that say "yes".
+bool InSurface(const std::string& className) {
+  // The classes of the library's objects that the surface names, as the
+  // build chose them with the export choice (cmake/surface-classes.sh).
   static const std::set<std::string> classes = [] {
     std::set<std::string> out;
-    std::ifstream in(BRINDLE_EXPORTED_SURFACE);
-    for (std::string line; std::getline(in, line);) {
-      if (line.starts_with('#')) continue;
-      std::vector<std::string> fields;
-      for (std::size_t at = 0;;) {
-        const std::size_t tab = line.find('\t', at);
-        fields.push_back(line.substr(at, tab - at));
-        if (tab == std::string::npos) break;
-        at = tab + 1;
-      }
-      if (fields.size() < 6 || fields[5] != "yes") continue;
-      std::erase(fields[1], ' ');
-      out.insert(fields[1]);
-    }
+    std::ifstream in(BRINDLE_SURFACE_CLASSES);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) out.insert(line);
     return out;
   }();
-  std::erase(className, ' ');
   return classes.contains(className);
 }
 

@@ -22,8 +22,10 @@ std::vector<unsigned char> FileBytes(const std::string& path);
 const std::set<std::string>& ExportedNames();
 
 // Whether the exported surface (cmake/exported-surface.tsv) names the
-// class (by its readable name) in a row of what the library exports.
-bool InSurface(std::string className);
+// class (by its readable name) in a row of what the library exports: one
+// of the library's classes, as the export choice (cmake/exported-symbols.awk)
+// reads the surface.
+bool InSurface(const std::string& className);
 
 // Whether T's virtual table is exported under T's own name.
 template <class T>

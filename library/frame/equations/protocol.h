@@ -272,7 +272,7 @@ int SetUpEquations(Self& self, int base) {
     SetUpWalk w{self, b + k, openEach, c};
     return group.walk(ctx, w, n);
   });
-  if (result == kMissingElement && g_missedElement[0] != '\0' && XjPrintInReach()) {
+  if (result == kMissingElement && g_missedElement[0] != '\0') {
     const std::string id = Self::QV_ContainerId();
     const std::size_t first = id.find(' ') + 1;
     XjPrint(-1, "%s: %s is missing: the equations read it (give the member or structure element it names)\n",

@@ -485,9 +485,10 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
 
   // Points entry k of each string-array input's address table at the
   // element's field, the tables and fields laid out as the C convention
-  // sizes them (the host calls it whenever it has made the buffer, a copy
-  // once it has copied its layout). The Fortran convention has no tables,
-  // and nothing calls it there.
+  // sizes them: the host calls it whenever it has made the buffer, and a
+  // copy or an assignment (CopyState) once the host has copied the source's
+  // buffer, whose tables still point into the source's. Under the Fortran
+  // convention, which has no tables, it does nothing.
 #if defined(__clang__)
 #  pragma clang diagnostic push
 #  pragma clang diagnostic ignored "-Winconsistent-missing-override"
@@ -915,9 +916,18 @@ bool Invoke(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, int t, int& ifail, int& realCoun
 #define BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW)                                 \
   QV_ProcedureTemplate<NAME, ROW.nIn, ROW.nOut, ROW.DimSlots(),                  \
                        brindle::proc::ConventionBase<ROW.cConvention>::type, ROW.level>
-#define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) \
-  class NAME;                                 \
-  BRINDLE_EXTERN_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
+// The build's check of the headers makes the declaration a definition
+// (frame/api.h): after the declaration's class, whose lookups its members
+// call.
+#if defined(BRINDLE_INSTANTIATE_DECLARED)
+#  define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) class NAME;
+#  define BRINDLE_PROCEDURE_INSTANCE_AFTER(NAME, ROW) template class BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW);
+#else
+#  define BRINDLE_PROCEDURE_INSTANCE(NAME, ROW) \
+    class NAME;                                 \
+    BRINDLE_EXTERN_TEMPLATE(BRINDLE_PROCEDURE_TEMPLATE_OF(NAME, ROW))
+#  define BRINDLE_PROCEDURE_INSTANCE_AFTER(NAME, ROW)
+#endif
 
 // M(NAME, HOOK) for each hook cell of a row (at most eight).
 #define BRINDLE_PROCEDURE_EACH_(M, N, ...) __VA_OPT__(BRINDLE_PROCEDURE_EACH1_(M, N, __VA_ARGS__))
@@ -1006,11 +1016,14 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
     return false BRINDLE_PROCEDURE_EACH_(BRINDLE_PROCEDURE_NAMES_, NAME, __VA_ARGS__); \
   }()
 
-// The lookups of a row: each reads its byte table, a static of its own.
-// They are defined in the class, so that each table is a symbol of its own
-// name, exported with its lookup (the library's exports are chosen from its
-// objects, library/CMakeLists.txt); the one source file of the class keeps
-// a copy of each lookup, so that its object defines them.
+// The lookups of a row: each reads its byte table, a static of its own,
+// exported with its lookup under its function-local name (the library's
+// exports are chosen from its objects, library/CMakeLists.txt). They are
+// owners (frame/api.h): inside the library they are defined in the class,
+// inline, since the template's members call them in every unit that uses
+// the declaration, and the one source file of the class keeps a copy of
+// each, so that its object defines them; a client sees their declarations
+// only and calls the library's.
 #define BRINDLE_PROCEDURE_TYPE_BODY(ROW)                                                                   \
   {                                                                                                        \
     static constinit brindle::proc::ByteTable<ROW.nIn + ROW.nOut> iTypes = brindle::proc::TypeTable<ROW>(); \
@@ -1030,14 +1043,29 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
       return brindle::proc::InTable(i, bIsVar.size()) && bIsVar[static_cast<std::size_t>(i)] != 0;      \
     }                                                                                                    \
   }
-#define BRINDLE_PROCEDURE_LOOKUPS(ROW)          \
-  BRINDLE_INLINE_API static int Type(int i);       \
-  BRINDLE_INLINE_API static int Dimensions(int i); \
-  BRINDLE_INLINE_API static bool IsVariableInput(int i);
+#if defined(BRINDLE_BUILD)
+#  define BRINDLE_PROCEDURE_LOOKUPS(ROW)                                                \
+    BRINDLE_INLINE_API static int Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)             \
+    BRINDLE_INLINE_API static int Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW) \
+    BRINDLE_INLINE_API static bool IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+#else
+#  define BRINDLE_PROCEDURE_LOOKUPS(ROW)          \
+    BRINDLE_INLINE_API static int Type(int i);       \
+    BRINDLE_INLINE_API static int Dimensions(int i); \
+    BRINDLE_INLINE_API static bool IsVariableInput(int i);
+#endif
+// Outside the library (a client's own declaration) they are ordinary
+// members, defined with the class.
+#if defined(BRINDLE_BUILD)
+#  define BRINDLE_PROCEDURE_LOOKUP_BODIES(NAME, ROW)
+#else
+#  define BRINDLE_PROCEDURE_LOOKUP_BODIES(NAME, ROW)                              \
+    int NAME::Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)                         \
+    int NAME::Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)             \
+    bool NAME::IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)
+#endif
 #define BRINDLE_PROCEDURE_LOOKUP_DEFINITIONS(NAME, ROW)                                                  \
-  BRINDLE_OWNER int NAME::Type(int i) BRINDLE_PROCEDURE_TYPE_BODY(ROW)                                   \
-  BRINDLE_OWNER int NAME::Dimensions(int i) BRINDLE_PROCEDURE_DIMENSIONS_BODY(ROW)                       \
-  BRINDLE_OWNER bool NAME::IsVariableInput(int i) BRINDLE_PROCEDURE_IS_VARIABLE_INPUT_BODY(ROW)          \
+  BRINDLE_PROCEDURE_LOOKUP_BODIES(NAME, ROW)                                                             \
   [[gnu::used]] static const struct {                                                                    \
     int (*type)(int);                                                                                    \
     int (*dimensions)(int);                                                                              \
@@ -1066,7 +1094,8 @@ constexpr bool InTable(int i, std::size_t n) { return i >= 0 && static_cast<std:
                 "only a parameter-block declaration names an AlwaysCall that its row does not have");   \
   static_assert(ROW.returnsDerivatives == BRINDLE_PROCEDURE_NAMED(NAME, ReturnsDerivatives, __VA_ARGS__)); \
   static_assert(ROW.precall == BRINDLE_PROCEDURE_NAMED(NAME, Precall, __VA_ARGS__));                       \
-  static_assert(ROW.postcall == BRINDLE_PROCEDURE_NAMED(NAME, Postcall, __VA_ARGS__));
+  static_assert(ROW.postcall == BRINDLE_PROCEDURE_NAMED(NAME, Postcall, __VA_ARGS__));                     \
+  BRINDLE_PROCEDURE_INSTANCE_AFTER(NAME, ROW)
 
 #define BRINDLE_PROCEDURE_DEFINITIONS(NAME, ROW, ...)                                              \
   BRINDLE_PROCEDURE_CAT(BRINDLE_PROCEDURE_DEFINE_CTOR_, BRINDLE_PROCEDURE_FORM(__VA_ARGS__))(NAME) \

@@ -26,10 +26,16 @@
   X(I, QV_REALVARIABLE) \
   X(II, QV_REALVARIABLE) \
   X(IS, QV_REALVARIABLE) \
+  X(S, QV_REALVARIABLE)
+// clang-format on
+
+// The arrays the library makes only to stand under the arrays of the types
+// derived from their element type, named by no row of the exported surface:
+// made and kept inside the library (the same source file), and declared
+// nowhere as the library's, so that a client that needs one makes its own.
+#define BRINDLE_HOST_BASE_ARRAYS(X) \
   X(ISS, QV_REALVARIABLE) \
-  X(S, QV_REALVARIABLE) \
   X(SI, QV_REALVARIABLE) \
   X(SIS, QV_REALVARIABLE) \
   X(SS, QV_REALVARIABLE)
-// clang-format on
 BRINDLE_HOST_ARRAYS(BRINDLE_DECLARE_ARRAY)

@@ -13,10 +13,11 @@
 
 namespace brindle {
 // Nonzero when the set value holds the text (the host's membership test,
-// ignoring case).
-int StringInSet(const char* text, const XJValue& set);
+// ignoring case). Inline: the statement tables a client instantiates call
+// it, and the library exports it not.
+inline int StringInSet(const char* text, const XJValue& set) { return set >= text; }
 // The number of members of a set value (0 for a value that is no set).
-int SetElementCount(const XJValue& set);
+inline int SetElementCount(const XJValue& set) { return set.SetSize(); }
 }  // namespace brindle
 
 // The arrays of sets: index letters, element type.

@@ -11,7 +11,6 @@
 
 // clang-format off
 #define BRINDLE_STRING_VARIABLE_ARRAYS(X) \
-  X(S, QV_ACT_COEFF) \
   X(S, QV_ACT_COEFF_LIQ) \
   X(S, QV_CONC_MASS) \
   X(S, QV_CONC_MOLE) \
@@ -24,10 +23,8 @@
   X(S, QV_FLOW_VOL) \
   X(S, QV_FLOW_VOL_REV) \
   X(S, QV_FRACTION) \
-  X(S, QV_FUGACITY) \
   X(S, QV_FUGA_LIQ) \
   X(S, QV_FUGA_VAP) \
-  X(S, QV_GIBBS_MOL) \
   X(S, QV_GIBBS_MOL_VAP) \
   X(S, QV_HEAT_REACT) \
   X(S, QV_HOLDUP_MASS) \
@@ -40,14 +37,23 @@
   X(S, QV_MOLWEIGHT) \
   X(S, QV_NOTYPE) \
   X(S, QV_POLATTRIBUTES) \
-  X(S, QV_POSITIVE) \
   X(S, QV_POS_LARGE) \
   X(S, QV_POS_SMALL) \
   X(S, QV_PRESSURE) \
   X(S, QV_REACTION) \
   X(S, QV_SEG_MASS) \
-  X(S, QV_VOL_MOL) \
   X(S, QV_VOL_MOL_LIQ)
 // clang-format on
 
+
+// The arrays the library makes only to stand under the arrays of the types
+// derived from their element type, named by no row of the exported surface:
+// made and kept inside the library (the same source file), and declared
+// nowhere as the library's, so that a client that needs one makes its own.
+#define BRINDLE_STRING_VARIABLE_BASE_ARRAYS(X) \
+  X(S, QV_ACT_COEFF) \
+  X(S, QV_FUGACITY) \
+  X(S, QV_GIBBS_MOL) \
+  X(S, QV_POSITIVE) \
+  X(S, QV_VOL_MOL)
 BRINDLE_STRING_VARIABLE_ARRAYS(BRINDLE_DECLARE_ARRAY)

@@ -297,6 +297,7 @@ void QV_ProcedureType::ReleaseBuffers() {
   MyFree(std::exchange(argItems, nullptr));
   MyFree(std::exchange(derivWork, nullptr));
   MyFree(std::exchange(derivMatrix, nullptr));
+  MyFree(std::exchange(routineReals, nullptr));
   itemCursor = nullptr;
 }
 
@@ -325,7 +326,6 @@ void QV_ProcedureType::CopyFrom(const QV_ProcedureType& other) {
   inputValueCount = other.inputValueCount;
   outputItemCount = other.outputItemCount;
   derivCount = other.derivCount;
-  routineReals = other.routineReals;
   routineRealCount = other.routineRealCount;
   routineOption = other.routineOption;
   baseFlag = other.baseFlag;
@@ -339,15 +339,22 @@ void QV_ProcedureType::CopyFrom(const QV_ProcedureType& other) {
   argItems = Duplicate(other.argItems, m_itemCapacity);
   derivWork = Duplicate(other.derivWork, derivCount);
   derivMatrix = Duplicate(other.derivMatrix, derivCount);
+  routineReals = Duplicate(other.routineReals, routineRealCount);
   if (argBuffer == nullptr || (other.argItems != nullptr && argItems == nullptr) ||
-      (other.derivWork != nullptr && derivWork == nullptr) || (other.derivMatrix != nullptr && derivMatrix == nullptr)) {
+      (other.derivWork != nullptr && derivWork == nullptr) || (other.derivMatrix != nullptr && derivMatrix == nullptr) ||
+      (other.routineReals != nullptr && routineReals == nullptr)) {
     ReleaseBuffers();
     derivCount = 0;
     m_lastCall = CallNone;
     return;
   }
-  const std::ptrdiff_t cursor = other.itemCursor - other.argItems;
-  itemCursor = other.itemCursor != nullptr && cursor >= 0 && cursor <= m_itemCapacity ? argItems + cursor : argItems;
+  // The cursor at the same item of the copy's own table (its start when
+  // the source has no table or its cursor stands outside it).
+  itemCursor = argItems;
+  if (other.itemCursor != nullptr && other.argItems != nullptr) {
+    const std::ptrdiff_t cursor = other.itemCursor - other.argItems;
+    if (cursor >= 0 && cursor <= m_itemCapacity) itemCursor = argItems + cursor;
+  }
 }
 
 long QV_ProcedureType::AddRef() { return ++m_references; }
