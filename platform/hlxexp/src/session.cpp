@@ -549,7 +549,7 @@ std::string GroupText(int group) { return group == 0 ? std::string() : ", group 
 }  // namespace
 
 namespace {
-// Of a row that is no finite number and divides by no 0: ": it reads ..."
+// Of a residual that is infinite and divides by no 0: ": it reads ..."
 // naming the values its trees read, each once ("" when it reads
 // none), where a value is too large for the arithmetic.
 std::string ValuesRead(const Problem::RowInfo& info, const QV_ModelType* top) {
@@ -600,7 +600,8 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
       return fail(k, " was written though not asked: the walk disagrees with its set-up");
     } else if (!std::isfinite(out[k])) {
       std::string cause = ZeroDivisorText(row);
-      if (cause.empty()) cause = ValuesRead(m_rowInfo[static_cast<std::size_t>(row)], m_top);
+      // A residual past every number: the values that made it so.
+      if (cause.empty() && rows && std::isinf(out[k])) cause = ValuesRead(m_rowInfo[static_cast<std::size_t>(row)], m_top);
       return fail(k, std::string(std::isnan(out[k]) ? " is NaN" : " is infinite") + cause);
     }
   }
