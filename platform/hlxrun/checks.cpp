@@ -6,11 +6,13 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -27,156 +29,6 @@
 #include "propsys/propsys.h"
 
 namespace hlxrun {
-
-namespace {
-// The characters no message line and no value printed shows as they are,
-// by code point: the controls (C0, DEL, C1), which break the line or steer
-// the terminal, and the characters that are invisible or change the
-// direction of what follows them.
-struct Hidden {
-  char32_t first, last;
-  const char* what;
-};
-constexpr Hidden kHidden[] = {
-    {0x0000, 0x001F, "a control character"},
-    {0x007F, 0x009F, "a control character"},
-    {0x00AD, 0x00AD, "an invisible character (soft hyphen)"},
-    {0x061C, 0x061C, "a direction mark"},
-    {0x180E, 0x180E, "an invisible character (vowel separator)"},
-    {0x200B, 0x200D, "an invisible character (zero width space or joiner)"},
-    {0x200E, 0x200F, "a direction mark"},
-    {0x2028, 0x2029, "a line or paragraph separator"},
-    {0x202A, 0x202E, "a direction embedding or override"},
-    {0x2060, 0x2064, "an invisible character (word joiner or invisible operator)"},
-    {0x2066, 0x2069, "a direction isolate"},
-    {0xFEFF, 0xFEFF, "an invisible character (zero width no-break space)"},
-    {0xFFF9, 0xFFFB, "an invisible character (annotation mark)"},
-};
-
-const Hidden* HiddenCharacter(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return nullptr;  // printable ASCII, most of every text
-  for (const Hidden& h : kHidden)
-    if (c >= h.first && c <= h.last) return &h;
-  return nullptr;
-}
-
-// The code point of the UTF-8 sequence at text[at] into *c, and its length
-// in bytes; 0 when the bytes there are no UTF-8 (a stray continuation, a
-// sequence cut short, an overlong form, a surrogate, past U+10FFFF).
-std::size_t Decoded(std::string_view text, std::size_t at, char32_t* c) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    *c = lead;
-    return 1;
-  }
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(k) & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  *c = value;
-  return length;
-}
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-// The code point as a message names it: U+200B.
-std::string CodePoint(char32_t c) {
-  std::string out = "U+";
-  for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
-  return out;
-}
-}  // namespace
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
-    char32_t c = 0;
-    const std::size_t length = Decoded(text, at, &c);
-    if (length == 0) {
-      // A byte that is no UTF-8 (0x9B alone steers some terminals).
-      const auto byte = static_cast<unsigned char>(text[at++]);
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-      continue;
-    }
-    if (HiddenCharacter(c) == nullptr) {
-      out.append(text.substr(at, length));
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x80) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += "\\u" + CodePoint(c).substr(2);
-    }
-    at += length;
-  }
-  return out;
-}
-
-namespace {
-// The length of the escape Escaped wrote at text[at] (a backslash): \n,
-// \xHH or \uHHHH.
-std::size_t EscapeLength(std::string_view text, std::size_t at) {
-  const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
-  return kind == 'u' ? 6 : kind == 'x' ? 4 : 2;
-}
-
-// The word cut as Readable cuts it: the punctuation around it (a quote or
-// bracket before it, a quote, bracket, colon or comma after it; two at
-// most each side) is the message's, kept whole and not counted. The cut
-// is of the escaped text, before an escape rather than through it, and
-// between characters rather than through one.
-std::string Cut(std::string_view word) {
-  constexpr std::size_t kMostPunctuation = 2;
-  std::size_t from = 0, to = word.size();
-  while (from < kMostPunctuation && from < to && std::string_view("\"'(").find(word[from]) != std::string_view::npos)
-    ++from;
-  while (word.size() - to < kMostPunctuation && to > from &&
-         std::string_view("\"'),:;").find(word[to - 1]) != std::string_view::npos)
-    --to;
-  const std::string_view core = word.substr(from, to - from);
-  std::string shown = Escaped(core);
-  if (shown.size() <= kEchoLimit) return Escaped(word);
-  std::size_t cut = kEchoLimit;
-  for (std::size_t back = 1; back < 6 && back <= cut; ++back)
-    if (const std::size_t escape = cut - back; shown[escape] == '\\' && escape + EscapeLength(shown, escape) > cut) {
-      cut = escape;
-      break;
-    }
-  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-  shown.resize(cut);
-  return Escaped(word.substr(0, from)) + shown + "... (" + std::to_string(core.size()) + " characters)" +
-         Escaped(word.substr(to));
-}
-}  // namespace
-
-std::string Readable(const std::string& message) {
-  std::string out;
-  out.reserve(message.size() < 4096 ? message.size() : 4096);
-  std::size_t start = 0;
-  while (start < message.size()) {
-    std::size_t end = message.find(' ', start);
-    if (end == std::string::npos) end = message.size();
-    out += Cut(std::string_view(message).substr(start, end - start));
-    if (end < message.size()) out += ' ';
-    start = end + 1;
-  }
-  return out;
-}
 
 std::string KeysNamed(const std::string& said) {
   std::string message = said;
@@ -231,23 +83,23 @@ std::string Explained(const std::string& said, const std::string& type) {
 
 // Into the run's messages, about the instance (standard error, and with
 // --json the object's "messages").
-void Warn(const std::string& message) { hlx::Warn("", Readable(message)); }
+void Warn(const std::string& message) { hlx::Warn("", message); }
 
-std::string LibraryProblem(const std::string& path) {
-  if (path.empty()) return "--library: an empty name (give the path of a model library)";
+std::string LibraryProblem(const std::string& path, const std::string& named) {
+  if (path.empty()) return named + ": an empty name (give the path of a model library)";
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   // A name without a folder that is no file here is the loader's to find.
   if (error || !std::filesystem::exists(status)) return "";
-  if (std::filesystem::is_directory(status)) return "--library " + path + ": a folder, not a library file";
-  if (!std::filesystem::is_regular_file(status)) return "--library " + path + ": not a regular file, not a library";
+  if (std::filesystem::is_directory(status)) return named + " " + path + ": a folder, not a library file";
+  if (!std::filesystem::is_regular_file(status)) return named + " " + path + ": not a regular file, not a library";
   // The loaders' shared objects: ELF here, PE ("MZ") on Windows.
   std::array<char, 4> magic{};
   std::ifstream in(path, std::ios::binary);
   in.read(magic.data(), magic.size());
   const bool elf = in.gcount() == 4 && std::memcmp(magic.data(), "\x7f" "ELF", 4) == 0;
   const bool pe = in.gcount() >= 2 && magic[0] == 'M' && magic[1] == 'Z';
-  if (!elf && !pe) return "--library " + path + ": a file that is no library (not a shared object)";
+  if (!elf && !pe) return named + " " + path + ": a file that is no library (not a shared object)";
   return "";
 }
 
@@ -293,11 +145,14 @@ std::string ControlInName(const std::string& what, const std::string& name) {
   for (std::size_t at = 0; at < name.size();) {
     char32_t c = 0;
     const std::size_t length = Decoded(name, at, &c);
-    if (length == 0)
-      return what + ": the name \"" + name + "\" holds the byte 0x" + kHex[static_cast<unsigned char>(name[at]) >> 4] +
-             kHex[name[at] & 15] + ", which is no UTF-8: type the name again in printable characters";
-    if (const Hidden* hidden = HiddenCharacter(c))
-      return what + ": the name \"" + name + "\" holds " + CodePoint(c) + ", " + hidden->what +
+    if (length == 0) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(name[at]);
+      return what + ": the name \"" + name + "\" holds the byte 0x" + kHex[byte >> 4] + kHex[byte & 15] +
+             ", which is no UTF-8: type the name again in printable characters";
+    }
+    if (const char* hidden = HiddenWhat(c))
+      return what + ": the name \"" + name + "\" holds " + CodePoint(c) + ", " + hidden +
              ", which no name holds: type the name again without it (a name holds printable characters only)";
     at += length;
   }
@@ -312,6 +167,22 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
   for (int i = 0; i < set.SetSize(); ++i)
     if (known.find(set.String(i)) == nullptr)
       return what + ": unknown component " + set.String(i) + " (hlxrun --list-components lists the known names)";
+  return "";
+}
+
+std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
+  if (set.SetSize() < 2) return "";
+  const propsys::Database& known = propsys::Database::builtin();
+  std::vector<std::pair<std::string, std::string>> names;  // the property system's name, the name given
+  for (int i = 0; i < set.SetSize(); ++i) {
+    const auto* component = known.find(set.String(i));
+    names.emplace_back(component != nullptr ? component->name : set.String(i), set.String(i));
+  }
+  for (std::size_t i = 1; i < names.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (hlx_stricmp(names[i].first.c_str(), names[j].first.c_str()) == 0)
+        return what + ": " + names[j].second + " and " + names[i].second + " name one component, " + names[i].first +
+               ", given twice: give it once";
   return "";
 }
 
@@ -351,18 +222,16 @@ std::string Listed(const XJValue& set, const char* separator = ", ") {
   return out;
 }
 
-// A count as the host reads it (a sign and leading zeros taken): the check
-// and the value given agree on every text.
-bool Integer(std::string_view text, long long* out) { return hlx::ReadInteger(std::string(text), out).empty(); }
-// Whether the text is an integer past what any count holds (and past a
-// long long), and positive.
-bool TooLarge(std::string_view text) {
-  long long ignored = 0;
-  return hlx::ReadInteger(std::string(text), &ignored) == "out of range" && !text.starts_with('-');
-}
-bool TooNegative(std::string_view text) {
-  long long ignored = 0;
-  return hlx::ReadInteger(std::string(text), &ignored) == "out of range" && text.starts_with('-');
+// A count's text as the host reads it (a sign and leading zeros taken,
+// so that the check and the value given agree on every text): an integer,
+// an integer past what any count holds above or below (past a long long
+// too), or none.
+enum class CountForm { integer, above, below, none };
+CountForm ReadCount(std::string_view text, long long* count) {
+  if (hlx::ReadInteger(std::string(text), count).empty()) return CountForm::integer;
+  const std::string_view digits = text.substr(!text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return CountForm::none;
+  return text.starts_with('-') ? CountForm::below : CountForm::above;
 }
 
 // The rule of a count: its range, from 0 to the budget.
@@ -372,11 +241,22 @@ std::string CountRule(const std::string& name) {
          "budget)";
 }
 
-// Why a count is refused before anything is made of it: each thing it
-// counts needs a property at least.
-std::string PastBudget() {
-  return "past the budget of " + std::to_string(hlx::PropertyBudget()) +
-         " properties, each thing counted needing one at least (--max-properties N raises the budget)";
+// Why a count (named name) given as text is refused ("": it is not): no
+// integer, negative, or past the budget of properties, each thing it counts
+// needing a property at least.
+std::string CountProblem(const std::string& name, std::string_view text) {
+  long long count = 0;
+  switch (ReadCount(text, &count)) {
+    case CountForm::none: return "not an integer (" + CountRule(name) + ")";
+    case CountForm::above: return "too large: " + CountRule(name);
+    case CountForm::below: return name + " is a count, which cannot be negative";
+    case CountForm::integer: break;
+  }
+  if (count < 0) return name + " is a count, which cannot be negative";
+  if (count > hlx::PropertyBudget())
+    return name + " is a count past the budget of " + std::to_string(hlx::PropertyBudget()) +
+           " properties, each thing counted needing one at least (--max-properties N raises the budget)";
+  return "";
 }
 
 // The name of a property's own last segment ("NPOINTS" of "R.NPOINTS").
@@ -399,14 +279,14 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
     case OptionKind::Attributes:
       return "";
     case OptionKind::Count: {
-      long long count = 0;
       if (members.SetSize() != 1)
         return given + name + " is a count, one integer (" + std::to_string(members.SetSize()) + " members given)";
       const std::string_view text = members.String(0);
       if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         // A range, as --set gives a set of sites: named as --set names it.
         long long first = 0, last = 0;
-        const bool range = Integer(text.substr(0, colon), &first) && Integer(text.substr(colon + 1), &last);
+        const bool range = ReadCount(text.substr(0, colon), &first) == CountForm::integer &&
+                           ReadCount(text.substr(colon + 1), &last) == CountForm::integer;
         // The count that numbers the range's sites from 1 (none below 1).
         const long long most = std::max({first, last, 0LL});
         if (range)
@@ -415,11 +295,7 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
                  " is a count, one integer from 0 up (" + name + "=" + std::to_string(most) +
                  (most == 0 ? " gives no sites)" : " numbers the sites 1 to " + std::to_string(most) + ")");
       }
-      if (TooLarge(text)) return given + "too large: " + CountRule(name);
-      if (TooNegative(text)) return given + "a count cannot be negative";
-      if (!Integer(text, &count)) return given + "not an integer (" + CountRule(name) + ")";
-      if (count < 0) return given + "a count cannot be negative";
-      if (count > hlx::PropertyBudget()) return given + PastBudget();
+      if (std::string why = CountProblem(name, text); !why.empty()) return given + why;
       return "";
     }
     case OptionKind::Switch: {
@@ -578,16 +454,19 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   }
   if (value.empty() && dynamic_cast<const QV_Set*>(target) != nullptr)
     return path + "=: an empty value for a set (give its members, or {} for the empty set)";
-  if (dynamic_cast<const QV_INTEGERPARAMETER*>(target) != nullptr) {
-    const std::string name = LastName(path);
-    long long count = 0;
-    const bool isCount = name.size() > 1 && (name[0] == 'N' || name[0] == 'n');
-    if (isCount && TooLarge(value)) return path + "=" + value + ": too large: " + CountRule(name);
-    if (isCount && TooNegative(value)) return path + "=" + value + ": " + name + " is a count, which cannot be negative";
-    if (isCount && Integer(value, &count)) {
-      if (count < 0) return path + "=" + value + ": " + name + " is a count, which cannot be negative";
-      if (count > hlx::PropertyBudget()) return path + "=" + value + ": " + name + " is a count " + PastBudget();
-    }
+  // A count (an integer parameter named N...) that no integer is the
+  // host's to refuse, as it refuses any integer parameter's.
+  const std::string name = LastName(path);
+  if (const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
+      count != nullptr && name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
+    long long given = 0;
+    const CountForm form = ReadCount(value, &given);
+    if (form == CountForm::none) return "";
+    // The bound its type gives it first: no budget would take a count past it.
+    if (form == CountForm::integer && given > count->Upper())
+      return path + ": value rejected: " + value + " (outside its bounds " + std::to_string(count->Lower()) + " to " +
+             std::to_string(count->Upper()) + ")";
+    if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
   return "";
 }
@@ -698,25 +577,68 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 }
 
 namespace {
-// What equation row of the problem gives its first variable at the current
-// time: the row relates that variable to the time alone (left side the
-// variable, the time in the right side, no run-time alternative); NaN for
-// any other row.
-double GivenByTime(const hlx::Problem& problem, int row, const QV_REALVARIABLE** variable) {
+// The variable a row gives from the time alone, or null: the row is the
+// variable (a real variable, no derivative) less a right side that holds
+// the time and reads no unknown of the run (every other value it reads is
+// a parameter or a fixed variable), of no procedure and no run-time
+// alternative. Its right side is then the variable's value at any time.
+const QV_REALVARIABLE* GivenByTime(const hlx::Problem& problem, int row) {
   const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
   const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
   const std::vector<hlx::ExprNode>& e = record.expr;
-  *variable = nullptr;
   if (record.procedure || record.alternative >= 0 || e.size() < 3 || e[0].kind != hlx::ExprNode::Op ||
       e[0].code != EOp_Minus || e[1].kind != hlx::ExprNode::Variable)
+    return nullptr;
+  const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(e[1].variable);
+  if (variable == nullptr || dynamic_cast<const QV_Derivative*>(variable) != nullptr) return nullptr;
+  bool timed = false;
+  for (auto n = e.begin() + 2; n != e.end(); ++n) {
+    timed = timed || (n->kind == hlx::ExprNode::Op && n->code == EOp_Time);
+    if (n->kind != hlx::ExprNode::Variable) continue;
+    const auto* read = dynamic_cast<const QV_REALVARIABLE*>(n->variable);
+    if (n->variable == variable || (read != nullptr && read->IsSolverVariable())) return nullptr;
+  }
+  return timed ? variable : nullptr;
+}
+
+// The right side of a row GivenByTime names, at the time in force.
+double RightSide(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable) {
+  return variable->NumericValue() - problem.EvaluateRow(row);
+}
+
+// Rows read at other times than the run's: each probe sets the time, and
+// the run's time is set back when the probing ends, however it ends.
+class TimeProbe {
+ public:
+  TimeProbe() : time_(QV_REALVARIABLE::Time()) {}
+  ~TimeProbe() { hlx::SetTime(time_); }
+  TimeProbe(const TimeProbe&) = delete;
+  TimeProbe& operator=(const TimeProbe&) = delete;
+  double At(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double time) const {
+    hlx::SetTime(time);
+    return RightSide(problem, row, variable);
+  }
+
+ private:
+  double time_;
+};
+
+// Where a row is linear in the time (read at 0, 1 and 2, and at the run's
+// time when that is a number): the last time at which it stays within
+// bound, cut to six digits; NaN elsewhere.
+double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound) {
+  const double time = QV_REALVARIABLE::Time(), value = RightSide(problem, row, variable);
+  const TimeProbe probe;
+  const double at0 = probe.At(problem, row, variable, 0.0), at1 = probe.At(problem, row, variable, 1.0),
+               at2 = probe.At(problem, row, variable, 2.0);
+  const double slope = at1 - at0;
+  const bool linear = std::fabs(at2 - 2.0 * at1 + at0) <= 1e-9 * std::fabs(at2) &&
+                      (!std::isfinite(value) || std::fabs(at0 + slope * time - value) <= 1e-9 * std::fabs(value));
+  const double within = (bound - at0) / slope;
+  if (!linear || !std::isfinite(slope) || slope == 0.0 || !(within > 0.0) || !std::isfinite(within))
     return std::nan("");
-  const bool timed = std::any_of(e.begin() + 2, e.end(), [](const hlx::ExprNode& n) {
-    return n.kind == hlx::ExprNode::Op && n.code == EOp_Time;
-  });
-  *variable = dynamic_cast<const QV_REALVARIABLE*>(e[1].variable);
-  if (!timed || *variable == nullptr || dynamic_cast<const QV_Derivative*>(*variable) != nullptr) return std::nan("");
-  // The residual is the variable less the right side.
-  return (*variable)->NumericValue() - problem.EvaluateRow(row);
+  const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(within)));
+  return std::floor(within * scale) / scale;
 }
 }  // namespace
 
@@ -726,57 +648,96 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
   // report).
   if (time == 0.0 || (problem.NeedsBuild() && problem.Build() != 0)) return "";
   for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
-    const QV_REALVARIABLE* variable = nullptr;
-    const double value = GivenByTime(problem, row, &variable);
-    // An infinite value is the evaluation's to refuse (Explained).
-    if (variable == nullptr || !std::isfinite(value)) continue;
+    const QV_REALVARIABLE* variable = GivenByTime(problem, row);
+    if (variable == nullptr) continue;
+    const double value = RightSide(problem, row, variable);
     const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
-    if (value >= lower && value <= upper) continue;
+    // A time so large that the value is past every number is past its
+    // bounds as a large one is, and said alike.
+    if (std::isnan(value) || (value >= lower && value <= upper)) continue;
     const bool below = value < lower;
     const double bound = below ? lower : upper;
     const std::string path = hlx::Problem::PathOf(variable, problem.Top());
-    // Where the row is linear in the time: the last time within the bound,
-    // cut to six digits.
-    std::string give = "give a time that keeps " + path + " within its bounds";
-    hlx::SetTime(0.0);
-    const double atZero = GivenByTime(problem, row, &variable);
-    hlx::SetTime(time / 2);
-    const double atHalf = GivenByTime(problem, row, &variable);
-    hlx::SetTime(time);
-    const double slope = (value - atZero) / time;
-    if (std::isfinite(slope) && slope != 0.0 && std::fabs(atHalf - (atZero + value) / 2) <= 1e-9 * std::fabs(value))
-      if (const double within = (bound - atZero) / slope; within > 0.0 && std::isfinite(within)) {
-        const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(within)));
-        give = "give a time of at most " + hlx::NumberText(std::floor(within * scale) / scale);
-      }
+    const double within = LastTimeWithin(problem, row, variable, bound);
+    const std::string give = std::isnan(within) ? "give a time that keeps " + path + " within its bounds"
+                                                : "give a time of at most " + hlx::NumberText(within);
+    const std::string gives =
+        std::isfinite(value) ? " = " + hlx::NumberText(value)
+                             : " a value past the largest number, " +
+                                   hlx::NumberText(std::copysign(std::numeric_limits<double>::max(), value)) + ",";
     return "--time " + hlx::NumberText(time) + ": " + type + "'s equation " +
-           problem.Rows()[static_cast<std::size_t>(row)].label + " gives " + path + " = " + hlx::NumberText(value) +
-           " at that time, " + (below ? "below its lower" : "above its upper") + " bound " + hlx::NumberText(bound) +
+           problem.Rows()[static_cast<std::size_t>(row)].label + " gives " + path + gives + " at that time, " +
+           (below ? "below its lower" : "above its upper") + " bound " + hlx::NumberText(bound) +
            ", which no solve can pass: " + give;
   }
   return "";
 }
 
+void StartAtTheTime(hlx::Problem& problem) {
+  if (problem.NeedsBuild() && problem.Build() != 0) return;
+  for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
+    auto* variable = const_cast<QV_REALVARIABLE*>(GivenByTime(problem, row));
+    if (variable == nullptr || !variable->IsSolverVariable()) continue;
+    // Read again until the row's residual is 0: the right side read as the
+    // variable less the residual may differ from it in the last digit.
+    for (int pass = 0; pass < 3 && problem.EvaluateRow(row) != 0.0; ++pass) {
+      const double value = RightSide(problem, row, variable);
+      if (!std::isfinite(value)) break;
+      variable->SetCurrentValue(value);
+    }
+  }
+}
+
+namespace {
+// The arrays that hold a model's material, by component: a flash's feed
+// and a stream's flows, and what a message calls them.
+struct MaterialArray {
+  const char* name;
+  const char* what;     // "composition"
+  const char* is;       // its verb, "is" or "are"
+  const char* each;     // "mole fraction"
+  const char* give;     // the advice: values that make material
+};
+constexpr MaterialArray kMaterialArrays[] = {
+    {"Z", "composition", "is", "mole fraction", "values that sum to 1"},
+    {"FCR", "component flows", "are", "flow", "a flow above 0"},
+};
+
+// The least total of material the property system weighs: its mole
+// fractions are amounts over their total, and products of two amounts
+// below this pass below the smallest normal number.
+const double kLeastMaterial = std::sqrt(std::numeric_limits<double>::min());
+}  // namespace
+
 std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
   // The models of the values given (a failed build is the solve's to report).
   if (problem.NeedsBuild() && problem.Build() != 0) return "";
-  for (QV_ModelType* model : problem.Models()) {
-    const auto* z = dynamic_cast<const QV_Matrix*>(model->FindProperty("Z"));
-    if (z == nullptr) continue;
-    std::string fixed;
-    bool none = true;
-    for (const QV_Type* element : z->ContainedObjects()) {
-      const auto* x = dynamic_cast<const QV_REALVARIABLE*>(element);
-      none = x != nullptr && !x->IsSolverVariable() && x->NumericValue() == 0.0;
-      if (!none) break;
-      fixed += (fixed.empty() ? "" : ", ") + hlx::Problem::PathOf(x, problem.Top()) + " = 0";
+  for (QV_ModelType* model : problem.Models())
+    for (const MaterialArray& material : kMaterialArrays) {
+      const auto* array = dynamic_cast<const QV_Matrix*>(model->FindProperty(material.name));
+      if (array == nullptr || array->ContainedObjects().empty()) continue;
+      std::string fixed;
+      double total = 0.0;
+      bool allFixed = true;
+      for (const QV_Type* element : array->ContainedObjects()) {
+        const auto* x = dynamic_cast<const QV_REALVARIABLE*>(element);
+        allFixed = x != nullptr && !x->IsSolverVariable() && x->NumericValue() >= 0.0;
+        if (!allFixed) break;
+        total += x->NumericValue();
+        fixed += (fixed.empty() ? "" : ", ") + hlx::Problem::PathOf(x, problem.Top()) + " = " +
+                 hlx::NumberText(x->NumericValue());
+      }
+      if (!allFixed || !(total < kLeastMaterial)) continue;
+      const std::string path = hlx::Problem::PathOf(array, problem.Top());
+      const std::string given = type + "'s " + material.what + " " + path + " " + material.is + " fixed in every " + material.each +
+                                ", at " + (total == 0.0 ? "0" : "a total of " + hlx::NumberText(total)) +
+                                " (" + fixed + "): ";
+      const std::string none = total == 0.0 ? "no material"
+                                             : "too little material for the property system to weigh (it weighs a "
+                                               "total of " + hlx::NumberText(kLeastMaterial) + " at least)";
+      return given + none + ", which has no phases to find (a solve would end at a root of none); give " + path + " " +
+             material.give;
     }
-    if (!none || fixed.empty()) continue;
-    const std::string path = hlx::Problem::PathOf(z, problem.Top());
-    return type + "'s composition " + path + " has every mole fraction fixed at 0 (" + fixed +
-           "): no material, which has no phases to find (a solve would end at a root of none); give " + path +
-           " values that sum to 1";
-  }
   return "";
 }
 

@@ -1,6 +1,5 @@
 // The runner's checks of its input: what the command line asks for is
-// refused, with the rule it breaks, before the host acts on it, and every
-// input a message echoes is cut to a readable length.
+// refused, with the rule it breaks, before the host acts on it.
 #pragma once
 
 #include <cstddef>
@@ -8,24 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "columns.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "hlxexp/value.h"
 
 namespace hlxrun {
-
-// The longest word of a message shown whole (see Readable).
-inline constexpr std::size_t kEchoLimit = 100;
-
-// The text with its control characters written as escapes (\n, \r, \t,
-// \xHH): a message is one line.
-std::string Escaped(std::string_view text);
-
-// The message with every word (a run of characters without blanks; the
-// quotes, brackets, colon or comma around it not counted) longer than
-// kEchoLimit cut to its first kEchoLimit characters, followed by
-// "... (N characters)", its control characters escaped (Escaped).
-std::string Readable(const std::string& message);
 
 // A model's text with an element missed at an empty key ("RXNPARAM() is
 // missing ...") said to be so: the parameter or link that gives the key
@@ -46,8 +33,9 @@ std::string Explained(const std::string& message, const std::string& type);
 void Warn(const std::string& message);
 
 // Why path can't be a model library ("" when it may be one): an empty
-// name, a folder, a file that is no shared library.
-std::string LibraryProblem(const std::string& path);
+// name, a folder, a file that is no shared library; named as what named it
+// (--library, or the variable HLXRUN_LIBRARY).
+std::string LibraryProblem(const std::string& path, const std::string& named = "--library");
 // The simulation time --time gives, read as --set reads a number, into
 // *time; why it is refused ("": it is not): no decimal number, out of range,
 // negative.
@@ -70,6 +58,9 @@ std::string ControlInName(const std::string& what, const std::string& name);
 // The first member of set that is no component of the property system, as
 // the refusal of `what` ("" when all are known).
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set);
+// Why a list of known components is refused for naming one component
+// twice under two of its names (H2O and WATER); "" when it does not.
+std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set);
 // Why a component-list option is refused: a name the host does not know,
 // a count (SITES) that is no integer from 0 to the property budget, a
 // switch (TRUE-COMP) that is not one of its values, or a member of a list
@@ -124,9 +115,15 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures);
 // After the build: why the simulation time is refused ("": it is not): an
 // equation that gives a variable from the time alone (TIMESEC = t x
-// TIMESCALER) gives it a value outside its bounds, where no solve can
-// follow; the bound named, and the last time within it.
+// TIMESCALER; its right side reads the time and no unknown) gives it a
+// value outside its bounds, or past every number, where no solve can
+// follow; the bound named, and the last time within it where the equation
+// is linear in the time. The run's time is the run's again after.
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
+// Before a solve: each unknown an equation gives from the time alone
+// starts at its value at the run's time, exactly, so that a time given at
+// a point of a table takes that point (the solve leaves a row that holds).
+void StartAtTheTime(hlx::Problem& problem);
 // Before a solve: why it is refused ("": it is not): a model's composition
 // Z (a flash's feed) whose every mole fraction is fixed at 0, no material,
 // where a solve would end at a root of no phases.

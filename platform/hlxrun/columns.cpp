@@ -1,10 +1,168 @@
 #include "columns.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace hlxrun {
+
 namespace {
+struct KindRange {
+  char32_t first, last;
+  TextKind kind;
+};
+// Every code point not shown as one column, in ascending ranges.
+constexpr KindRange kKinds[] = {
+#include "unicode_table.inc"
+};
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// The digits of c in hexadecimal, at least `least` of them.
+std::string Hex(char32_t c, int least) {
+  std::string out;
+  for (int shift = 28; shift >= 0; shift -= 4)
+    if (shift < least * 4 || (c >> shift) != 0) out += kHex[(c >> shift) & 15];
+  return out;
+}
+}  // namespace
+
+std::size_t Decoded(std::string_view text, std::size_t at, char32_t* c) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    *c = lead;
+    return 1;
+  }
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+  char32_t value = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(k) & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *c = value;
+  return length;
+}
+
+TextKind KindOf(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return TextKind::shown;  // printable ASCII, most of every text
+  const auto* after = std::upper_bound(std::begin(kKinds), std::end(kKinds), c,
+                                       [](char32_t v, const KindRange& r) { return v < r.first; });
+  if (after == std::begin(kKinds)) return TextKind::shown;
+  const KindRange& r = *std::prev(after);
+  return c <= r.last ? r.kind : TextKind::shown;
+}
+
+const char* HiddenWhat(char32_t c) {
+  switch (KindOf(c)) {
+    case TextKind::control: return "a control character";
+    case TextKind::direction: return "a direction control (a mark, embedding, override or isolate)";
+    case TextKind::format: return "an invisible character (a format character)";
+    case TextKind::separator: return "a line or paragraph separator";
+    case TextKind::space: return "a space other than the blank";
+    case TextKind::ignorable: return "an invisible character (one a display ignores)";
+    case TextKind::shown:
+    case TextKind::combining:
+    case TextKind::wide: break;
+  }
+  return nullptr;
+}
+
+std::string CodePoint(char32_t c) { return "U+" + Hex(c, 4); }
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = Decoded(text, at, &c);
+    if (length == 0) {
+      // A byte that is no UTF-8 (0x9B alone steers some terminals).
+      out += "\\x" + Hex(static_cast<unsigned char>(text[at++]), 2);
+      continue;
+    }
+    at += length;
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (HiddenWhat(c) == nullptr) {
+      out.append(text.substr(at - length, length));
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x80) {
+      out += "\\x" + Hex(c, 2);
+    } else if (c <= 0xFFFF) {
+      out += "\\u" + Hex(c, 4);
+    } else {
+      out += "\\U" + Hex(c, 8);
+    }
+  }
+  return out;
+}
+
+std::size_t Width(std::string_view text) {
+  std::size_t width = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = Decoded(text, at, &c);
+    at += length == 0 ? 1 : length;
+    const TextKind kind = length == 0 ? TextKind::shown : KindOf(c);
+    width += kind == TextKind::combining ? 0 : kind == TextKind::wide ? 2 : 1;
+  }
+  return width;
+}
+
+namespace {
+// The length of the escape Escaped wrote at text[at] (a backslash): \\, \n,
+// \xHH, \uHHHH or \UHHHHHHHH.
+std::size_t EscapeLength(std::string_view text, std::size_t at) {
+  const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
+  return kind == 'U' ? 10 : kind == 'u' ? 6 : kind == 'x' ? 4 : 2;
+}
+
+// The escape that text[cut] lies inside, or cut: an escape begins at a
+// backslash that an odd run of backslashes ends (\\ is an escape of its own).
+std::size_t EscapeStart(std::string_view shown, std::size_t cut) {
+  for (std::size_t back = 1; back < 10 && back <= cut; ++back) {
+    const std::size_t at = cut - back;
+    if (shown[at] != '\\') continue;
+    std::size_t run = 0;
+    while (run < at && shown[at - run - 1] == '\\') ++run;
+    // An even run before it: this backslash opens an escape.
+    if (run % 2 == 0) return at + EscapeLength(shown, at) > cut ? at : cut;
+  }
+  return cut;
+}
+
+// The word cut as Readable cuts it: the punctuation around it (a quote or
+// bracket before it, a quote, bracket, colon or comma after it; two at
+// most each side) is the message's, kept whole and not counted. The cut
+// is of the escaped text, before an escape rather than through it, and
+// between characters rather than through one.
+std::string Cut(std::string_view word) {
+  constexpr std::size_t kMostPunctuation = 2;
+  std::size_t from = 0, to = word.size();
+  while (from < kMostPunctuation && from < to && std::string_view("\"'(").find(word[from]) != std::string_view::npos)
+    ++from;
+  while (word.size() - to < kMostPunctuation && to > from &&
+         std::string_view("\"'),:;").find(word[to - 1]) != std::string_view::npos)
+    --to;
+  const std::string_view core = word.substr(from, to - from);
+  std::string shown = Escaped(core);
+  if (shown.size() <= kEchoLimit) return Escaped(word);
+  std::size_t cut = EscapeStart(shown, kEchoLimit);
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+  shown.resize(cut);
+  return Escaped(word.substr(0, from)) + shown + "... (" + std::to_string(core.size()) + " characters)" +
+         Escaped(word.substr(to));
+}
+
 // The line ended, its trailing blanks off; nothing when it is blank.
 void EndLine(std::string& line, std::string& out) {
   line.erase(line.find_last_not_of(' ') + 1);
@@ -13,32 +171,48 @@ void EndLine(std::string& line, std::string& out) {
 }
 }  // namespace
 
+std::string Readable(const std::string& message) {
+  std::string out;
+  out.reserve(message.size() < 4096 ? message.size() : 4096);
+  std::size_t start = 0;
+  while (start < message.size()) {
+    std::size_t end = message.find(' ', start);
+    if (end == std::string::npos) end = message.size();
+    out += Cut(std::string_view(message).substr(start, end - start));
+    if (end < message.size()) out += ' ';
+    start = end + 1;
+  }
+  return out;
+}
+
 Table::Table(std::vector<Column> columns) : columns_(std::move(columns)) {
   for (const Column& c : columns_) widths_.push_back(c.least);
 }
 
 void Table::Fit(std::size_t column, std::string_view entry) {
-  if (entry.size() <= columns_[column].most) widths_[column] = std::max(widths_[column], entry.size());
+  if (const std::size_t width = Width(entry); width <= columns_[column].most)
+    widths_[column] = std::max(widths_[column], width);
 }
 
 std::string Table::Row(std::string_view lead, const std::vector<std::string_view>& fields) const {
   std::string out, line(lead), below;
+  const std::size_t indent = Width(lead);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string_view field = fields[i];
     if (i >= widths_.size()) {
       line += field;
       continue;
     }
-    if (field.size() <= widths_[i]) {
-      line.append(field).append(widths_[i] - field.size() + 1, ' ');
+    if (const std::size_t width = Width(field); width <= widths_[i]) {
+      line.append(field).append(widths_[i] - width + 1, ' ');
       continue;
     }
     if (i == 0) {
       line += field;
       EndLine(line, out);
-      line.assign(lead.size(), ' ');
+      line.assign(indent, ' ');
     } else {
-      below.append(lead.size() + 2, ' ').append(field) += '\n';
+      below.append(indent + 2, ' ').append(field) += '\n';
     }
     line.append(widths_[i] + 1, ' ');
   }

@@ -194,8 +194,13 @@ std::string g_type;
 // An error: text on standard error after the run's messages, or with
 // --json the object {"error": message, "messages": [...]} on standard
 // output. Exit status 2.
+// The refusal a run's output carries (with --json, on standard output):
+// said on standard error too when that output is lost.
+std::string g_refusal;
+
 int Fail(const std::string& said) {
   const std::string message = hlxrun::Readable(said);
+  g_refusal = message;
   hlxrun::WriteMessages(g_type, message);
   if (g_json)
     std::puts(JsonText(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type, message)}}).c_str());
@@ -206,6 +211,7 @@ int Fail(const std::string& said) {
 
 struct Run {
   std::string library = DefaultLibrary();
+  std::string libraryNamedBy = "--library";  // or HLXRUN_LIBRARY, which named it
   std::string type;
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
@@ -238,6 +244,39 @@ hlxrun::FlashRerun FlashTrials() {
 }
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
+
+// A solve that did not converge with unknowns held at a bound says the
+// specification may have no solution within the bounds; a flash at a fixed
+// T and P always has one. Where the instance's flashes are such (a model
+// with a FLASHBASIS whose T and P are fixed), the words say what to try
+// instead: another start of its phases, or the procedure basis.
+void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
+  static const std::string noSolution = "the specification may have no solution within the bounds";
+  if (solved->converged || solved->message.find(noSolution) == std::string::npos) return;
+  std::string bases;
+  for (QV_ModelType* model : problem.Models()) {
+    // A flash on an equation basis: a procedure basis is the property
+    // system's own flash, of the specification its name gives.
+    const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    if (basis == nullptr) continue;
+    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return;
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+    if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return;
+    const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    bases += (bases.empty() ? "" : " ") + std::string("--set ") + path + "FLASHBASIS=Procedure";
+  }
+  if (bases.empty()) return;
+  const std::string advice =
+      "a flash at a fixed T and P has a solution, so it is the start that holds them there: start its phases "
+      "elsewhere (their fractions and compositions near the split you expect, with --set) or solve it by the "
+      "property system's flash (" + bases + ")";
+  const auto advise = [&](std::string& text) {
+    if (const std::size_t at = text.find(noSolution); at != std::string::npos) text.replace(at, noSolution.size(), advice);
+  };
+  advise(solved->message);
+  for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+}
 
 // The property system's components, one a line, or as a JSON list.
 int ListComponents(bool json) {
@@ -409,6 +448,7 @@ std::string ReadListInputs(const Run& run, ListInputs* inputs) {
   for (const std::string& c : run.components)
     if (std::string why = hlxrun::AddMembers(c, "--components", &components); !why.empty()) return why;
   if (std::string why = hlxrun::UnknownComponent("--components", components); !why.empty()) return why;
+  if (std::string why = hlxrun::ComponentTwice("--components", components); !why.empty()) return why;
   components = KnownNames(components);
   if (std::string why = hlxrun::GivenTwice("--option", run.options); !why.empty()) return why;
   for (const std::string& o : run.options) {
@@ -427,6 +467,8 @@ std::string ReadListInputs(const Run& run, ListInputs* inputs) {
         !why.empty())
       return why;
     if (std::string why = hlxrun::UnknownComponent("--component-list " + l.substr(0, eq), set); !why.empty())
+      return why;
+    if (std::string why = hlxrun::ComponentTwice("--component-list " + l.substr(0, eq), set); !why.empty())
       return why;
     hlx::DefineComponentList(l.substr(0, eq).c_str(), KnownNames(set));
   }
@@ -807,8 +849,10 @@ int Print(const Run& run, hlx::Library& library) {
 
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   hlx::SolveReport solved;
+  if (run.solve) hlxrun::StartAtTheTime(problem);
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
+  if (run.solve) AdviseTpFlash(problem, &solved);
   std::vector<std::string> warnings;
   std::vector<hlxrun::FlashVerdict> flashes;
   if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
@@ -941,12 +985,10 @@ void AddArguments(CLI::App& app, Run& run) {
                  "count, set or option that would make more is refused before it is made")
       ->type_name("N")
       ->capture_default_str()
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            long budget = 0;
-            return hlxrun::BudgetProblem(text, &budget);
-          },
-          "1 to " + std::to_string(hlx::MaxPropertyBudget())));
+      // Its range in the help; the value is read once, with the other
+      // inputs (FormProblem).
+      ->check(CLI::Validator([](const std::string&) { return std::string(); },
+                             "1 to " + std::to_string(hlx::MaxPropertyBudget())));
   app.add_flag("--verbose", run.verbose,
                "List every variable in no equation of a solve (the text lists the first few and their count)");
   app.add_flag("--json", run.json,
@@ -978,9 +1020,21 @@ bool JsonAsked(int argc, char** argv) {
   return json;
 }
 
+// Whether the command line names the library (--library PATH or
+// --library=PATH), which takes the place of HLXRUN_LIBRARY.
+bool LibraryOnCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--library" || arg.starts_with("--library=")) return true;
+  }
+  return false;
+}
+
 // Why an option given a value after "=" is refused ("": none is), in the
 // runner's words rather than the parser's: a flag's value that is no truth
-// value (--json=maybe), an empty value (--max-properties=).
+// value (--json=maybe), an empty value (--script=; an empty budget or time
+// is the budget's or the time's own reading to refuse).
 std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -994,13 +1048,9 @@ std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv) {
     if (option->get_expected_max() == 0 && !CLI::detail::lexical_cast(value, on))
       return name + "=" + value + ": not a value of a flag (give " + name + " alone, or " + name +
              "=true or =false; yes, no, on, off, 1 and 0 are read too)";
-    if (option->get_expected_max() != 0 && value.empty()) {
-      long budget = 0;
-      double time = 0.0;
-      if (name == "--max-properties") return name + ": " + hlxrun::BudgetProblem(value, &budget);
-      if (name == "--time") return hlxrun::TimeProblem(value, &time);
+    // An empty budget or time is read, and refused, as any other (FormProblem).
+    if (option->get_expected_max() != 0 && value.empty() && name != "--max-properties" && name != "--time")
       return name + "=: an empty value (give " + name + " " + option->get_type_name() + "; --help says what it takes)";
-    }
   }
   return "";
 }
@@ -1052,7 +1102,7 @@ std::string FormProblem(Run& run) {
   if (std::string why = hlxrun::TimeProblem(run.timeText, &run.time); !why.empty()) return why;
   if (std::string why = hlxrun::BudgetProblem(run.maxPropertiesText, &run.maxProperties); !why.empty())
     return "--max-properties: " + why;
-  return hlxrun::LibraryProblem(run.library);
+  return hlxrun::LibraryProblem(run.library, run.libraryNamedBy);
 }
 
 // Loads and initialises the library as the host does, then lists its
@@ -1095,12 +1145,21 @@ std::string StandardOutputProblem() {
 int Delivered(int status) {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
-  const int error = errno;
+  int error = errno;
   if (flushed && std::ferror(stdout) == 0) return status;
+  // A write that failed before (a buffer filled) left no reason: one more
+  // byte to the stream that refuses them finds it.
+  if (error == 0) {
+    std::clearerr(stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    error = errno;
+  }
   const std::string of = g_type.empty() ? "" : " of " + g_type;
   const std::string reason = error == 0 ? "" : " (" + std::string(std::strerror(error)) + ")";
+  const std::string carried = g_json && !g_refusal.empty() ? "; it carried the error: " + g_refusal : "";
   std::fprintf(stderr, "hlxrun: the output%s is lost: writing it to standard output failed%s; give hlxrun an output "
-               "it can write to\n", of.c_str(), reason.c_str());
+               "it can write to%s\n", of.c_str(), reason.c_str(), carried.c_str());
   return 2;
 }
 
@@ -1114,15 +1173,30 @@ int Main(int argc, char** argv) {
   AddArguments(app, run);
   g_json = JsonAsked(argc, argv);
   if (std::string why = AttachedValueProblem(app, argc, argv); !why.empty()) return Fail(why);
+  // An empty budget or time after "=" is given as an empty value, which
+  // the parser takes and FormProblem reads, and refuses, as any other.
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool empty = arg == "--max-properties=" || arg == "--time=";
+    args.push_back(empty ? arg.substr(0, arg.size() - 1) : arg);
+    if (empty) args.emplace_back();
+  }
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
+  } catch (const CLI::CallForHelp&) {
+    // Through the C streams, as every output: a failed write is told with
+    // the system's reason (Delivered).
+    std::fputs(app.help().c_str(), stdout);
+    return 0;
   } catch (const CLI::ParseError& e) {
     return Fail(std::string(e.what()) + " (see --help)");
   }
   g_json = run.json;
   run.scriptGiven = app.count("--script") != 0;
+  if (!LibraryOnCommandLine(argc, argv) && std::getenv("HLXRUN_LIBRARY") != nullptr) run.libraryNamedBy = "HLXRUN_LIBRARY";
   if (std::string why = ArgumentsProblem(app, run); !why.empty()) return Fail(why);
   if (run.listComponents) return ListComponents(run.json);
   if (!run.list && run.type.empty()) {

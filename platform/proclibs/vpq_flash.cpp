@@ -147,17 +147,21 @@ int ReadOptions(const Shape& f, const Call& c, Options& o) {
   }
   if (f.form != Form::rigor && f.form != Form::keys) return 0;
   const std::string rigor = Text(c, 3);
-  if (Same(rigor, "DECANT"))
+  if (Same(rigor, "DECANT")) {
     o.rigor = propsys::Rigor::decant;
-  else if (!Same(rigor, "FULL"))
+  } else if (!Same(rigor, "FULL")) {
+    Reason("RIGOR \"" + rigor + "\" is none of its values (DECANT, FULL)");
     return 2;
+  }
   o.extraValues = 1;
   if (f.form == Form::rigor) return 0;
   const std::string method = Text(c, 4);
-  if (Same(method, "Key components"))
+  if (Same(method, "Key components")) {
     o.id = propsys::LiquidId::key_components;
-  else if (!Same(method, "Density"))
+  } else if (!Same(method, "Density")) {
+    Reason("LIQIDMETHOD \"" + method + "\" is none of its values (Density, Key components)");
     return 2;
+  }
   o.extraDims = c.inDims[1];
   if (o.extraDims < 0) return 2;
   for (int k = 0; k < o.extraDims; ++k) o.keys.push_back(Text(c, 5, k));

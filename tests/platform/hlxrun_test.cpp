@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -742,7 +743,7 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"WORKSTREAM --set W=nan", "W: not a finite number: nan"},
       {"WORKSTREAM --set W=-inf", "W: not a finite number: -inf"},
       {"WORKSTREAM --set W=0x10", "W: not a number: 0x10"},
-      {"WORKSTREAM --set \"W= 5\"", "W: not a number:  5"},
+      {"WORKSTREAM --set \"W= 5\"", "W: not a number: \" 5\" (a blank before it)"},
       {"WORKSTREAM --set W=5x", "W: not a number: 5x"},
       {"WORKSTREAM --set W=1e400", "W: out of range: 1e400 (its size is above the largest number, "
                                    "1.7976931348623157e+308)"},
@@ -1992,10 +1993,10 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
       {"WORKSTREAM --connect \"$(printf 'IN\\tWS')\"", "\"IN\\tWS\" holds U+0009"},
       {"\"$(printf 'NO\\nTYPE')\"", "TYPE: the name \"NO\\nTYPE\" holds U+000A"},
       {"WORKSTREAM --set \"$(printf 'W\\342\\200\\213=5')\"",
-       "--set: the name \"W\\u200B\" holds U+200B, an invisible character (zero width space or joiner), which no "
+       "--set: the name \"W\\u200B\" holds U+200B, an invisible character (a format character), which no "
        "name holds: type the name again without it"},
       {"WORKSTREAM --set \"$(printf 'W\\342\\200\\256X=5')\"",
-       "the name \"W\\u202EX\" holds U+202E, a direction embedding or override"},
+       "the name \"W\\u202EX\" holds U+202E, a direction control (a mark, embedding, override or isolate)"},
       {"PROPS_FLASH2 --components \"$(printf 'BEN\\302\\205ZENE')\"",
        "--components: the name \"BEN\\u0085ZENE\" holds U+0085, a control character"},
       {"WORKSTREAM --option \"$(printf 'SEG\\357\\273\\277MENTS=A')\"", "holds U+FEFF"},
@@ -2203,6 +2204,85 @@ TEST(Hlxrun, ALongEntryWidensNoOtherRow) {
     return static_cast<double>(gate.stdOut.size());
   };
   EXPECT_LT(size(4000) / size(1000), 4.2);
+}
+
+// The columns of the text take the terminal's measure of a name: a name of
+// eight letters of two bytes each is eight columns, not sixteen, and every
+// row's kind starts in the heading's column (counted in characters). Eight
+// is within the paths' least width, so no row stands apart.
+TEST(Hlxrun, AlignsNamesOfNonAsciiLetters) {
+  const std::string name = "\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f\xc3\xa9\xc3\xa8\xc3\xa7\xc3\xb1";  // ÄÖÜßéèçñ
+  const Outcome r = Hlxrun("ASSAYENCLOSURE --components BENZENE,TOLUENE --set 'ASSAYNAMES={" + name + "}'",
+                           PARAMS_FIXTURE_PATH);
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The characters of a text: its bytes but the continuations of UTF-8.
+  const auto characters = [](const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  const std::vector<std::string> rows = Block(r.stdOut, "Properties");
+  ASSERT_FALSE(rows.empty());
+  const std::size_t kind = rows.front().find("Kind");
+  std::size_t named = 0;
+  for (const std::string& row : rows) {
+    // A long value below its row, a long path above it.
+    if (row.rfind("    ", 0) == 0) continue;
+    const std::size_t end = row.find(' ', 2);
+    if (end == std::string::npos) continue;
+    const std::size_t start = row.find_first_not_of(' ', end);
+    EXPECT_EQ(characters(row.substr(0, start)), kind) << row;
+    named += row.find(name) != std::string::npos ? 1 : 0;
+  }
+  EXPECT_GT(named, 1u) << r.stdOut;
+}
+#endif
+
+#if !defined(_WIN32)
+// A library named by HLXRUN_LIBRARY that is no library is refused naming
+// the variable, as one named by --library names the option.
+TEST(Hlxrun, NamesWhatNamedTheLibrary) {
+  const Outcome byVariable = RunCommand("HLXRUN_LIBRARY=/etc/passwd " + std::string(HLXRUN_PATH) + " WORKSTREAM");
+  EXPECT_EQ(byVariable.status, 2) << byVariable.out;
+  EXPECT_NE(byVariable.stdErr.find("HLXRUN_LIBRARY /etc/passwd: a file that is no library"), std::string::npos)
+      << byVariable.stdErr;
+  const Outcome byOption =
+      RunCommand("HLXRUN_LIBRARY=/etc/passwd " + std::string(HLXRUN_PATH) + " --library /etc/hostname WORKSTREAM");
+  EXPECT_NE(byOption.stdErr.find("--library /etc/hostname: a file that is no library"), std::string::npos)
+      << byOption.stdErr;
+}
+
+// Output lost on a full device says the system's reason in every case, the
+// help's too, and a refusal that only the lost output carried (--json) is
+// said on standard error with it.
+TEST(Hlxrun, ALostOutputSaysWhatItCarried) {
+  const Outcome refused = Hlxrun("NOTYPE --json >/dev/full");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(std::count(refused.stdErr.begin(), refused.stdErr.end(), '\n'), 1) << refused.stdErr;
+  EXPECT_NE(refused.stdErr.find("is lost"), std::string::npos) << refused.stdErr;
+  EXPECT_NE(refused.stdErr.find("it carried the error: no type NOTYPE"), std::string::npos) << refused.stdErr;
+  const std::string reason = "(" + std::string(std::strerror(ENOSPC)) + ")";
+  EXPECT_NE(refused.stdErr.find(reason), std::string::npos) << refused.stdErr;
+  for (const char* args : {"--help", "WORKSTREAM", "--list"}) {
+    const Outcome r = Hlxrun(std::string(args) + " >/dev/full");
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.stdErr.find(reason), std::string::npos) << args << ": " << r.stdErr;
+  }
+}
+
+// A time given exactly at a point of a table takes that point's value: the
+// step table's output at 36 s (0.01 h) is the value of its point at 36 s,
+// between points the value of the point before, at 72 s the last point's.
+TEST(Hlxrun, ATimeAtATablePointTakesThatPoint) {
+  const std::string table = "TIMEDATA --set NPTS=3 --set 'X(0)=10' --set 'X(36)=20' --set 'X(72)=30' --set MODE=Step --solve --json";
+  for (const auto& [time, output] : {std::pair{"0.01", 20.0}, std::pair{"0.015", 20.0}, std::pair{"0.02", 30.0},
+                                     std::pair{"0.005", 10.0}}) {
+    const Outcome r = Hlxrun(table + " --time " + time);
+    ASSERT_EQ(r.status, 0) << time << "\n" << r.out;
+    const Json run = JsonOf(r);
+    ASSERT_TRUE(run.is_object()) << r.stdOut.substr(0, 2000);
+    EXPECT_EQ(Entry(run["properties"], "path", "OUTPUT_")["value"], output) << time;
+  }
 }
 #endif
 

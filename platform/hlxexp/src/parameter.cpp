@@ -12,10 +12,21 @@
 namespace {
 // While a problem runs a model's assignments (WatchGivenCounts): the
 // integer parameter whose user's value lies above the upper bound the
-// model just gave it, which stops every set from taking a value until the
-// assignments end (session.cpp refuses the value then).
+// model just gave it, which stops every set of its own instance (the
+// outermost object that holds it) from taking a value until the
+// assignments end (session.cpp refuses the value then); another
+// instance's sets are not its concern.
 int g_watchingCounts = 0;
 const QV_INTEGERPARAMETER* g_countAboveBound = nullptr;
+
+const QV_Containable* Instance(const QV_Containable* object) {
+  while (object->Owner() != nullptr) object = object->Owner();
+  return object;
+}
+// Whether a count of set's own instance lies above its bound.
+bool CountAboveBoundOf(const QV_Containable* set) {
+  return g_countAboveBound != nullptr && Instance(g_countAboveBound) == Instance(set);
+}
 }  // namespace
 
 namespace hlx {
@@ -209,7 +220,7 @@ void QV_Set::RemoveListener(Listener* l) {
 }
 
 QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
-  if (g_countAboveBound != nullptr) return QV_ASSIGNREJECTED;
+  if (CountAboveBoundOf(this)) return QV_ASSIGNREJECTED;
   const XJValue& v = value.Value();
   if ((v.ValueType() & XJValue::kSetBit) == 0 ||
       (v.SetSize() > 0 && v.ValueType() != m_value.ValueType()))

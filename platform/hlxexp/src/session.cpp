@@ -431,14 +431,15 @@ int Problem::Settle() {
         m_error = outside;
         return -1;
       }
+      // A refusal of the budget is the cause of a failure it comes with.
+      if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
+        m_error = BudgetFailure("ExecuteAssignments of " + NameOf(*it, m_top) + ": ", refusal);
+        return -1;
+      }
       if (r < 0) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + " failed with " + std::to_string(r) +
                   Reasons(mark);
         return static_cast<int>(r);
-      }
-      if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) {
-        m_error = BudgetFailure("ExecuteAssignments of " + NameOf(*it, m_top) + ": ", refusal);
-        return -1;
       }
       if (std::string refused = RefusedIndexSet(**it, m_top); !refused.empty()) {
         m_error = "ExecuteAssignments of " + NameOf(*it, m_top) + refused;
@@ -547,6 +548,28 @@ void ClearUnwritten(std::vector<double>& out) {
 std::string GroupText(int group) { return group == 0 ? std::string() : ", group " + std::to_string(group); }
 }  // namespace
 
+namespace {
+// Of a residual that is infinite and divides by no 0: ": it reads ..."
+// naming the values its trees read, each once ("" when it reads
+// none), where a value is too large for the arithmetic.
+std::string ValuesRead(const Problem::RowInfo& info, const QV_ModelType* top) {
+  if (info.model == nullptr) return "";
+  const EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
+  std::vector<const QV_VarParam*> reads;
+  for (const std::vector<ExprNode>* tree : {&record.firstExpr, &record.expr})
+    for (const ExprNode& node : *tree)
+      if (node.kind == ExprNode::Variable && node.variable != nullptr &&
+          std::find(reads.begin(), reads.end(), node.variable) == reads.end())
+        reads.push_back(node.variable);
+  if (reads.empty()) return "";
+  std::string values;
+  for (const QV_VarParam* v : reads)
+    values += (values.empty() ? "" : ", ") + Problem::PathOf(v, top) + " = " + NumberText(v->NumericValue());
+  return ": it reads " + values + " (give values whose terms stay within the largest number, " +
+         NumberText(std::numeric_limits<double>::max()) + ")";
+}
+}  // namespace
+
 std::string Problem::ZeroDivisorText(int row) const {
   const RowInfo& info = m_rowInfo[static_cast<std::size_t>(row)];
   std::vector<const QV_VarParam*> reads;
@@ -576,7 +599,10 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
     } else if (!asked) {
       return fail(k, " was written though not asked: the walk disagrees with its set-up");
     } else if (!std::isfinite(out[k])) {
-      return fail(k, std::string(std::isnan(out[k]) ? " is NaN" : " is infinite") + ZeroDivisorText(row));
+      std::string cause = ZeroDivisorText(row);
+      // A residual past every number: the values that made it so.
+      if (cause.empty() && rows && std::isinf(out[k])) cause = ValuesRead(m_rowInfo[static_cast<std::size_t>(row)], m_top);
+      return fail(k, std::string(std::isnan(out[k]) ? " is NaN" : " is infinite") + cause);
     }
   }
   return true;
@@ -741,32 +767,53 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return std::string();
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+// How a user's text fails to be a number of its kind.
+enum class Fault { none, form, range, infinite };
 // A user's number: the whole text is one decimal number, an optional sign
 // and digits with an optional fraction and exponent; no spaces, no
-// hexadecimal, no infinity or NaN. Answers why not, or an empty text.
+// hexadecimal, no infinity or NaN. Answers how it is not one.
 template <typename T>
-std::string ParseNumber(const std::string& text, T* out) {
+Fault ParseNumber(const std::string& text, T* out) {
   const char* first = text.data();
   const char* last = first + text.size();
   if (first != last && *first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+') ++first;
   auto [end, status] = std::from_chars(first, last, *out);
-  if (status == std::errc::result_out_of_range) return "out of range";
-  if (status != std::errc() || end != last) return std::is_integral_v<T> ? "not an integer" : "not a number";
+  if (status == std::errc::result_out_of_range) return Fault::range;
+  if (status != std::errc() || end != last) return Fault::form;
   if constexpr (std::is_floating_point_v<T>) {
-    if (!std::isfinite(*out)) return "not a finite number";
+    if (!std::isfinite(*out)) return Fault::infinite;
+  }
+  return Fault::none;
+}
+// The words of a fault, for an integer or a real number.
+std::string FaultText(Fault fault, bool integer) {
+  switch (fault) {
+    case Fault::none: return "";
+    case Fault::form: return integer ? "not an integer" : "not a number";
+    case Fault::range: return "out of range";
+    case Fault::infinite: return "not a finite number";
   }
   return "";
+}
+// The text as a message shows a user's value: quoted, and said so, when
+// blanks begin or end it (which a line does not show).
+std::string ShownValue(const std::string& text) {
+  const bool before = !text.empty() && std::isspace(static_cast<unsigned char>(text.front()));
+  const bool after = !text.empty() && std::isspace(static_cast<unsigned char>(text.back()));
+  if (!before && !after) return text;
+  return "\"" + text + "\" (" + (before && after ? "blanks around it" : before ? "a blank before it" : "a blank after it") +
+         ")";
 }
 // A member of a user's integer set: an integer, or a range first:last with
 // first <= last. Answers why not ("" when it is one).
 std::string ParseIntegerMember(const std::string& member, int* first, int* last) {
   const std::size_t colon = member.find(':');
   const std::string a = member.substr(0, colon), b = colon == std::string::npos ? a : member.substr(colon + 1);
-  const std::string whyFirst = ParseNumber(a, first), whyLast = whyFirst.empty() ? ParseNumber(b, last) : whyFirst;
-  if (whyLast == "out of range")
+  const Fault whyFirst = ParseNumber(a, first), why = whyFirst == Fault::none ? ParseNumber(b, last) : whyFirst;
+  if (why == Fault::range)
     return "member " + member + " is out of range: a member is an integer from " + std::to_string(INT_MIN) + " to " +
            std::to_string(INT_MAX);
-  if (!whyLast.empty()) return "member " + member + " is no integer" + (colon == std::string::npos ? "" : " range");
+  if (why != Fault::none) return "member " + member + " is no integer" + (colon == std::string::npos ? "" : " range");
   if (*last < *first) return "the range " + member + " ends below its start";
   return "";
 }
@@ -852,10 +899,39 @@ std::string TakesNoValue(const QV_Type* target, const QV_Containable* top) {
 }  // namespace
 
 namespace {
-// Of a real number out of range: whether its size is too large or too
-// small (C's reading of the same text tells which), and the limit.
+// Of a decimal number out of range (ParseNumber's form): whether its size
+// is too large or too small, told by the place of its first significant
+// digit (its digits and exponent, read as written: no locale reads them),
+// and the limit.
 std::string RealRange(const std::string& text) {
-  if (std::fabs(std::strtod(text.c_str(), nullptr)) < 1.0)
+  // The power of ten of the first significant digit as the digits place
+  // it (123.4: 2; 0.00123: -3), then with the exponent.
+  long long place = 0;
+  bool seen = false, point = false;
+  std::size_t at = text.find_first_not_of("+-");
+  for (; at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.'); ++at) {
+    if (text[at] == '.') {
+      point = true;
+    } else if (seen) {
+      place += point ? 0 : 1;
+    } else if (text[at] != '0') {
+      seen = true;
+    } else if (point) {
+      --place;
+    }
+  }
+  if (seen && point && place <= 0 && text.find_first_not_of("0.+-") > text.find('.')) --place;
+  long long exponent = 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    const std::string digits = text.substr(at + 1);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    const std::size_t from = digits.find_first_not_of("+-");
+    // An exponent past a long long is past every number's, in its direction.
+    long long e = 0;
+    const auto result = std::from_chars(digits.data() + from, digits.data() + digits.size(), e);
+    exponent = result.ec == std::errc() ? (negative ? -e : e) : (negative ? LLONG_MIN / 2 : LLONG_MAX / 2);
+  }
+  if (seen && place + exponent < 0)
     return "its size is below the smallest number other than 0, " +
            NumberText(std::numeric_limits<double>::denorm_min()) + ": give 0 or a number of a larger size";
   return "its size is above the largest number, " + NumberText(std::numeric_limits<double>::max());
@@ -863,10 +939,10 @@ std::string RealRange(const std::string& text) {
 }  // namespace
 
 std::string ReadNumber(const std::string& text, double* out) {
-  const std::string why = ParseNumber(text, out);
-  return why == "out of range" ? why + ": " + RealRange(text) : why;
+  const Fault fault = ParseNumber(text, out);
+  return fault == Fault::range ? "out of range: " + RealRange(text) : FaultText(fault, false);
 }
-std::string ReadInteger(const std::string& text, long long* out) { return ParseNumber(text, out); }
+std::string ReadInteger(const std::string& text, long long* out) { return FaultText(ParseNumber(text, out), true); }
 
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -887,25 +963,27 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     int code = 0;
     for (int c : {QV_SPECFREE, QV_SPECINITIAL, QV_SPECFIXED, QV_SPECRATEINITIAL})
       if (hlx_stricmp(text.c_str(), QV_SpecName(c)) == 0) code = c;
-    if (code == 0) return fail(path + ": not a specification: " + text + " (Free, Fixed, Initial, RateInitial)");
+    if (code == 0)
+      return fail(path + ": not a specification: " + ShownValue(text) + " (Free, Fixed, Initial, RateInitial)");
     value = XJValue(static_cast<QV_SpecType>(code));
     into = &v->SPEC();
   } else if (dynamic_cast<QV_REALVARIABLE*>(target) != nullptr ||
              dynamic_cast<QV_REALPARAMETER*>(target) != nullptr) {
     double d = 0;
-    if (std::string why = ParseNumber(text, &d); !why.empty())
-      return fail(path + ": " + why + ": " + text + (why == "out of range" ? " (" + RealRange(text) + ")" : ""));
+    if (const Fault fault = ParseNumber(text, &d); fault != Fault::none)
+      return fail(path + ": " + FaultText(fault, false) + ": " + ShownValue(text) +
+                  (fault == Fault::range ? " (" + RealRange(text) + ")" : ""));
     value = XJValue(d);
     structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
   } else if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr) {
     long long i = 0;
     const auto* integer = dynamic_cast<QV_INTEGERPARAMETER*>(target);
-    const std::string why = ReadInteger(text, &i);
+    const Fault fault = ParseNumber(text, &i);
     // Past an int it is past the parameter's bounds too: they are named.
-    if (why == "out of range" || (why.empty() && (i < INT_MIN || i > INT_MAX)))
+    if (fault == Fault::range || (fault == Fault::none && (i < INT_MIN || i > INT_MAX)))
       return fail(path + ": out of range: " + text + " (it takes an integer from " + std::to_string(integer->Lower()) +
                   " to " + std::to_string(integer->Upper()) + ")");
-    if (!why.empty()) return fail(path + ": " + why + ": " + text);
+    if (fault != Fault::none) return fail(path + ": " + FaultText(fault, true) + ": " + ShownValue(text));
     value = XJValue(static_cast<int>(i));
   } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
     if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")
@@ -913,7 +991,7 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     else if (hlx_stricmp(text.c_str(), "false") == 0 || text == "0")
       value = XJValue(false);
     else
-      return fail(path + ": not a logical value: " + text + " (true or false)");
+      return fail(path + ": not a logical value: " + ShownValue(text) + " (true or false)");
   } else if (dynamic_cast<QV_STRINGPARAMETER*>(target) != nullptr) {
     value = XJValue(text.c_str());
   } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
@@ -950,7 +1028,7 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
       bounds(dynamic_cast<QV_INTEGERPARAMETER*>(target));
       bounds(dynamic_cast<QV_REALPARAMETER*>(target));
     }
-    return fail(path + ": value rejected: " + text + valid);
+    return fail(path + ": value rejected: " + ShownValue(text) + valid);
   }
   if (structural) m_dirty = true;
   if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr || dynamic_cast<QV_Set*>(target) != nullptr) {
@@ -973,10 +1051,28 @@ std::string Problem::GivenOutsideBounds() const {
 }
 
 // A refusal of the budget, with the counts and sets given that made it.
+// Values given alike to every element of arrays (each reaction model's
+// ICFG=1) are named once, their keys as "*", with their number.
 std::string Problem::BudgetFailure(const std::string& where, const std::string& refusal) const {
+  std::vector<std::pair<std::string, std::size_t>> alike;  // PATH(*)=VALUE, how many
+  for (const auto& [path, value] : m_sizesGiven) {
+    std::string pattern;
+    int depth = 0;
+    for (const char c : path) {
+      if (c == ')') --depth;
+      if (depth == 0) pattern += c;
+      if (c == '(' && depth++ == 0) pattern += '*';
+    }
+    pattern += "=" + (value.size() > 100 ? value.substr(0, 100) + "..." : value);
+    const auto found = std::find_if(alike.begin(), alike.end(), [&](const auto& a) { return a.first == pattern; });
+    if (found != alike.end())
+      ++found->second;
+    else
+      alike.emplace_back(pattern, 1);
+  }
   std::string given;
-  for (const auto& [path, value] : m_sizesGiven)
-    given += (given.empty() ? " (given " : ", ") + path + "=" + (value.size() > 100 ? value.substr(0, 100) + "..." : value);
+  for (const auto& [pattern, count] : alike)
+    given += (given.empty() ? " (given " : ", ") + pattern + (count > 1 ? " (" + std::to_string(count) + " of them)" : "");
   return where + refusal + (given.empty() ? "" : given + ")");
 }
 
