@@ -79,11 +79,11 @@ struct PressureUnit {
 };
 const PressureUnit kPressureUnits[] = {
     {"N/sqm", "1", "0"},          {"psi", "6894.7573", "0"},       {"atm", "101325", "0"},
-    {"lbf/sqft", "47.880259", "0"}, {"bar", "100000", "0"},        {"torr", "133.32237", "0"},
+    {"lbf/sqft", "47.880259", "0"}, {"bar", "1e+05", "0"},        {"torr", "133.32237", "0"},
     {"in-water", "249.0889", "0"}, {"kg/sqcm", "98066.5", "0"},    {"mmHg", "133.3223684", "0"},
     {"kPa", "1000", "0"},          {"mm-water", "9.80665", "0"},   {"mbar", "100", "0"},
-    {"psig", "6894.7573", "100000"}, {"atmg", "101325", "100000"}, {"barg", "100000", "100000"},
-    {"kg/sqcmg", "98066.5", "100000"},
+    {"psig", "6894.7573", "1e+05"}, {"atmg", "101325", "1e+05"}, {"barg", "1e+05", "1e+05"},
+    {"kg/sqcmg", "98066.5", "1e+05"},
 };
 
 // The unit factors, fixed.
@@ -199,7 +199,7 @@ Entries BaseConfiguration(int rxn, int cls, int conc, const std::vector<std::str
                {"RXNLISTSET", range(rxn)},
                {"PROPOPTION", "Rigorous"},
                {"CALCHEATOFREACTION", "Yes"},
-               {"EPSPOW", "0.0001"},
+               {"EPSPOW", "1e-04"},
                {"REACTIONSVALID", "true"}};
   for (const std::string& a : acts) e = Join({e, Fixed("RXNACT(" + a + ")", "1")});
   return e;
@@ -271,14 +271,14 @@ Entries PlugFlow(int n, const Entries& cfgModel, const Entries& rxnModel, bool c
 
 // The four unit globals of the rate models.
 Entries RateGlobals() {
-  return {{"BAR_TO_N_M2", "100000"}, {"C_TO_K", "273.15"}, {"HR_TO_S", "3600"}, {"R", "8.31433"}};
+  return {{"BAR_TO_N_M2", "1e+05"}, {"C_TO_K", "273.15"}, {"HR_TO_S", "3600"}, {"R", "8.31433"}};
 }
 
 // The equilibrium-constant calculator over comps (the correlation method:
 // no composition given to a Gibbs-energy routine); TEQ the temperature the
 // enclosure holds, QV_TEMPERATURE's 25.
 Entries EquilibriumConstant(const std::vector<std::string>& comps) {
-  Entries e = {{"C_TO_K", "273.15"}, {"GJ_TO_KJ", "1000000"}, {"HR_TO_S", "3600"}, {"R", "8.31433"},
+  Entries e = {{"C_TO_K", "273.15"}, {"GJ_TO_KJ", "1e+06"}, {"HR_TO_S", "3600"}, {"R", "8.31433"},
                {"P_REF", "1.01325"}, {"EPS", "1e-08"}, {"TEQ", "25"}};
   for (const std::string& c : comps) {
     e.push_back({"ZEQ(" + c + ").SPEC", "Fixed"});
@@ -308,7 +308,7 @@ std::vector<AssignmentCase> ParameterStructures() {
       // Only a partial-pressure basis reads the unit.
       {"GLHHWCLSPARAM", "", {{"CBASIS", "Fugacity"}, {"PRESUNIT", "psig"}}, GlhhwClassParameters()},
       {"GLHHWCLSPARAM", "", {{"CBASIS", "partial PRESSURE"}, {"PRESUNIT", "PSIG"}},
-       GlhhwClassParameters("6894.7573", "100000")},
+       GlhhwClassParameters("6894.7573", "1e+05")},
       {"CSTOICHPARAM", "", {}, {}},
       {"CSTOICHPARAM", "", {{"ACTIVERXN", "{R2, R1}"}}, {{"COEF(R2).SPEC", "Fixed"}, {"COEF(R1).SPEC", "Fixed"}}},
   };
@@ -414,7 +414,7 @@ std::vector<AssignmentCase> Models() {
       {"MF2CONC",
        kTwo,
        {{"CBASIS", "Mole fraction"}},
-       {{"BAR_TO_N_M2", "100000"}, {"KMOLE_TO_MOLE", "1000"}, {"WATERID", "Water"}, {"P_REF", "1.01325"}}},
+       {{"BAR_TO_N_M2", "1e+05"}, {"KMOLE_TO_MOLE", "1000"}, {"WATERID", "Water"}, {"P_REF", "1.01325"}}},
       {"CALCCONC", kTwo, {}, {}},
       {"ZOTRXNBASEMODEL", kTwo, {}, ReactionBaseModel()},
       {"ZOTRXNMODEL", kTwo, {}, ReactionModel()},
@@ -467,13 +467,16 @@ std::vector<AssignmentCase> Models() {
   };
 }
 
-// The rate models and their parts, as a host drives them: with no
-// configuration named, the reaction's parameters are a default union's
-// (power law, not reversible, no active components), so no calculator,
-// DFC 1 and DFCREV 0, the driving-force scale 1 and fixed.
+// The rate models and their parts, as a host drives them with no
+// configuration named: the reaction's parameters are no element of it, so
+// the statements that read them (the union of the active components, the
+// rate constant and what follows from the class's switches) give nothing,
+// and those of an irreversible reaction of the default union stand: no
+// calculator, DFC 1 and DFCREV 0, the driving-force scale 1 and fixed. With
+// no adsorption block found there are no adsorption terms.
 std::vector<AssignmentCase> RateModels() {
   const Entries powerLaw = Join({RateGlobals(),
-                                 {{"QV_EQUILCALC_SET1", "{}"}, {"DFC", "1"}, {"DFCREV", "0"}, {"ACTIVECOMPS", "{}"}},
+                                 {{"QV_EQUILCALC_SET1", "{}"}, {"DFC", "1"}, {"DFCREV", "0"}},
                                  Fixed("DRVSCALE", "1")});
   const std::vector<std::string> comps = {"BENZENE", "TOLUENE"};
   Entries equilibrium = {{"P_REF", "1.01325"}, {"EPS", "1e-08"}};
@@ -488,20 +491,21 @@ std::vector<AssignmentCase> RateModels() {
   equilibrium = Join({equilibrium,
                       {{"CONCPROD.LOWER", "0"}, {"EQUILCALC.IRXNCFG", ""}},
                       Under("EQUILCALC", EquilibriumConstant(comps))});
-  return {
+  std::vector<AssignmentCase> cases = {
       {"CALCKEQ", kTwo, {}, EquilibriumConstant(comps)},
       {"POWERLAWRXNRATE", kTwo, {}, powerLaw},
       {"GLHHWRXNRATE", kTwo, {}, powerLaw},
       // The adsorption expression's scale 1 and fixed besides.
-      {"LHHWRXNRATE", kTwo, {}, Join({powerLaw, Fixed("ADSSCALE", "1")})},
+      {"LHHWRXNRATE", kTwo, {}, Join({powerLaw, {{"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
       {"EQUILRXNRATE", kTwo, {}, equilibrium},
       // No class parameters reached: no terms, no components.
       {"GLHHWCLSDIST",
        kTwo,
        {},
-       Join({{{"BAR_TO_N_M2", "100000"}, {"C_TO_K", "273.15"}, {"ACTIVECOMPS", "{}"}}, Fixed("ADSSCALE", "1")})},
+       Join({{{"BAR_TO_N_M2", "1e+05"}, {"C_TO_K", "273.15"}, {"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
       {"ZOTCLSDISTUNION", kTwo, {}, {{"QV_GLHHW_SET1", "{}"}}},
   };
+  return cases;
 }
 
 }  // namespace
