@@ -399,6 +399,17 @@ std::vector<AssignmentCase> Configurations() {
        {{"RXNSET", "{R1, R2}"}, {"NCLS", "2"}, {"NCONCTYPE", "3"}, {"RXNACTDEF", "{A2, A1}"}},
        BaseConfiguration(2, 2, 3, {"A2", "A1"})},
       {"ZOTRXNCFG", "", {}, Join({BaseConfiguration(0, 0, 0, {}), {{"ID", "ZOT"}, {"ACTIVEPHASE", "{}"}}})},
+      // Two reactions at no place of the reaction list (its names are the
+      // user's to give): each has its parameters, a default power-law
+      // union, and the phases are their one phase; no class or components
+      // are given them.
+      {"ZOTRXNCFG",
+       kTwo,
+       {{"RXNSET", "{R2, R1}"}},
+       Join({BaseConfiguration(2, 0, 0, {}),
+             {{"ID", "ZOT"}, {"ACTIVEPHASE", "{Vapor}"}},
+             Under("RXNPARAM(R2)", ReactionUnion({})),
+             Under("RXNPARAM(R1)", ReactionUnion({}))})},
       {"ZOTRXNCFG",
        "",
        {{"RXNACTDEF", "{A1}"}},
