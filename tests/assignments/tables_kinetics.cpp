@@ -219,15 +219,18 @@ Entries HeatOfReaction() { return {{"C_TO_K", "273.15"}, {"PROPOPTION", "Rigorou
 // calculated (the placeholder's CALCHEATOFREACTION is "Yes"), so its
 // calculator CALCDHRXN(1) is made, given the configuration's name and
 // property option; EPSPOW 0.0001, then the configuration's, 0.
-Entries ConfigurationModel() {
-  return Join({BaseConfigurationModel(),
-               {{"QV_CALCDHRXN_SET1", "{1}"}},
-               Fixed("HOMFRACREAC", "1"),
-               {{"CALCHEATOFREACTION", "Yes"},
-                {"CALCDHRXN(1).IRXNCFG", ""},
-                {"POWMETHOD", "Standard"},
-                {"EPSPOW", "0"}},
-               Under("CALCDHRXN(1)", HeatOfReaction())});
+// A user's "No" for CALCHEATOFREACTION stands against the configuration's
+// and leaves no calculator.
+Entries ConfigurationModel(bool heat = true) {
+  Entries e = Join({BaseConfigurationModel(),
+                    {{"QV_CALCDHRXN_SET1", heat ? "{1}" : "{}"}},
+                    Fixed("HOMFRACREAC", "1"),
+                    {{"POWMETHOD", "Standard"}, {"EPSPOW", "0"}}});
+  if (heat)
+    e = Join({e,
+              {{"CALCHEATOFREACTION", "Yes"}, {"CALCDHRXN(1).IRXNCFG", ""}},
+              Under("CALCDHRXN(1)", HeatOfReaction())});
+  return e;
 }
 
 // The reaction base model over the placeholder: no phases or reactions, so
@@ -421,6 +424,7 @@ std::vector<AssignmentCase> Models() {
   return {
       {"ZOTRXNBASECFGMODEL", kTwo, {}, BaseConfigurationModel()},
       {"ZOTRXNCFGMODEL", kTwo, {}, ConfigurationModel()},
+      {"ZOTRXNCFGMODEL", kTwo, {{"CALCHEATOFREACTION", "no"}}, ConfigurationModel(false)},
       {"CALCDHRXN", kTwo, {}, HeatOfReaction()},
       {"MF2CONC",
        kTwo,
