@@ -7,7 +7,11 @@
 // PROPOPTION "Rigorous", CALCHEATOFREACTION "Yes", POWMETHOD "Standard",
 // EPSPOW 0, a real parameter nobody assigned), and a structure reference
 // handed down by an owner is given the name its own reference follows,
-// here the empty one.
+// here the empty one. The rate models and the equilibrium-constant
+// calculator read their reaction's parameters when they set up equations,
+// so a host can build them only inside a reaction model of a configuration
+// that names the reaction; their cases give what the statements that read
+// no reaction parameter give.
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +33,32 @@ Entries Join(std::initializer_list<Entries> parts) {
   return all;
 }
 
+// The global parameters the types assign: shared by name, they are named
+// without the path of the model that assigns them.
+bool IsGlobal(const std::string& path) {
+  for (const char* g : {"BAR_TO_N_M2", "C_TO_K", "GJ_TO_KJ", "HR_TO_S", "R", "KMOLE_TO_MOLE", "WATERID"})
+    if (path == g) return true;
+  return false;
+}
+
 // The entries of a sub-model or an element, under its path.
 Entries Under(const std::string& prefix, const Entries& entries) {
   Entries out;
-  for (const Assigned& e : entries) out.push_back({prefix + "." + e.path, e.value});
+  for (const Assigned& e : entries) out.push_back({IsGlobal(e.path) ? e.path : prefix + "." + e.path, e.value});
   return out;
+}
+
+// A global that several models assign is one entry (two that disagree
+// stay two, and one of them fails).
+AssignmentCase Once(AssignmentCase c) {
+  Entries kept;
+  for (Assigned& e : c.assigned) {
+    bool seen = false;
+    for (const Assigned& k : kept) seen = seen || (k.path == e.path && k.value == e.value);
+    if (!seen) kept.push_back(std::move(e));
+  }
+  c.assigned = std::move(kept);
+  return c;
 }
 
 // A variable given a value and fixed.
@@ -528,6 +553,6 @@ std::vector<AssignmentCase> RateModels() {
 BRINDLE_ASSIGNMENT_CASES(kinetics) {
   std::vector<AssignmentCase> all;
   for (auto part : {ParameterStructures, Chemistry, ParameterUnions, Configurations, Models, RateModels})
-    for (AssignmentCase& c : part()) all.push_back(std::move(c));
+    for (AssignmentCase& c : part()) all.push_back(Once(std::move(c)));
   return all;
 }
