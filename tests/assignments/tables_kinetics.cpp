@@ -12,6 +12,7 @@
 // so a host can build them only inside a reaction model of a configuration
 // that names the reaction; their cases give what the statements that read
 // no reaction parameter give.
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -327,6 +328,8 @@ std::vector<AssignmentCase> ParameterStructures() {
       {"LHHWRXNPARAM", "", {}, Join({AdsorptionBlock(1, false), DrivingForceCoefficients()})},
       // Three terms a user gives: twelve coefficients.
       {"LHHWRXNPARAM", "", {{"NADSTERM", "3"}}, Join({AdsorptionBlock(3, true), DrivingForceCoefficients()})},
+      // No term: no coefficients.
+      {"LHHWRXNPARAM", "", {{"NADSTERM", "0"}}, Join({AdsorptionBlock(0, true), DrivingForceCoefficients()})},
       {"ADSPARAM", "", {}, {}},
       {"ADSPARAM", "", {{"ACTIVECOMPS", "{TOLUENE, BENZENE}"}},
        Join({Fixed("EXPONENT(TOLUENE)", "0"), Fixed("EXPONENT(BENZENE)", "0")})},
@@ -395,6 +398,9 @@ std::vector<AssignmentCase> ParameterUnions() {
   add({{"RXNCLASS", "GLHHW"}}, {.cls = "GLHHW"});
   add({{"RXNCLASS", "Equil"}}, {.cls = "Equil"});
   add({{"RXNCLASS", "Equil"}, {"KEQMETHOD", "Rigorous"}}, {.cls = "Equil", .keqMethod = "Rigorous"});
+  // An equilibrium reaction's reverse components are not derived.
+  add({{"RXNCLASS", "Equil"}, {"REVERSIBLE", "Yes"}, {"ACTIVECOMPSREV", "{BENZENE}"}},
+      {.cls = "Equil", .reversible = true, .revComps = {"BENZENE"}});
   // Reversible, reverse parameters calculated: the reverse components are
   // the reactants, products and forward components (in that order of
   // union), each exponent 0; the forward exponents 1.
