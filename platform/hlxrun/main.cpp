@@ -75,9 +75,7 @@ void DescribeValue(const QV_Type* object, Property* p) {
   p->value = value->ValueText();
   p->json = p->value;
   if (const auto* set = dynamic_cast<const QV_Set*>(object); set != nullptr && set->v().ValueType() == XJValue::kTextSet) {
-    std::string members;
-    for (int i = 0; i < set->v().SetSize(); ++i) members += (i == 0 ? "" : ", ") + std::string(set->v().String(i));
-    p->value = p->json = "{" + members + "}";
+    p->value = p->json = hlx::ShownText(set->v());
   } else if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(object)) {
     p->json = integer->v();
   } else if ((dynamic_cast<const QV_REALVARIABLE*>(object) != nullptr ||

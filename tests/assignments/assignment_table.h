@@ -8,13 +8,34 @@
 // instance lacks or holds otherwise fails, and so does a property an
 // assignment set that its case does not name.
 //
-// A table file adds its cases at static initialisation:
+// A table file, tests/assignments/tables_*.cpp, adds its cases at static
+// initialisation:
 //
 //   BRINDLE_ASSIGNMENT_CASES(work_and_heat) {
 //     return {
 //         {"WORKSTREAM", "", {}, {{"SPEED", "3600"}, {"SPEED.SPEC", "Fixed"}}},
 //     };
 //   }
+//
+// The instance is made and built as the runner makes it (hlxrun TYPE
+// --components ... --set PATH=VALUE ...). A type the host drives inside an
+// enclosure (support/offered_hosting.h; the rate models and the
+// equilibrium-constant calculator inside the tests' reaction enclosure) is
+// built inside it, its paths still from its own instance. The settings are
+// all that is set (a switch a type has no default for among them), as
+// --set gives them; a path the instance lacks names a property of the
+// enclosure ({"FLOWBASIS", "StdVol"} of the assay's) or of a global
+// structure ("CFG.RXNSET"). Two of the runner's options are settings too:
+// {"--connect", "IN_WS"} connects a port, {"--structure", "CFG=ZOTRXNCFG"}
+// makes a global structure. A property counts as assigned when an
+// assignment statement of the models set its current value (neither a
+// user's value nor the host's own, such as a component list or ICFG, which
+// the runner gives every reaction model as 1). Numbers compare by value and
+// sets member by member in order, so "1e+05" and "100000", "{A,B}" and
+// "{A, B}" are one value.
+//
+// For diagnosing a table, BRINDLE_PRINT_ASSIGNMENTS=1 makes the test print
+// each case's assigned set as the instance has it, in this syntax.
 #pragma once
 
 #include <string>

@@ -40,6 +40,79 @@ TEST(Intrinsics, RoundingTruncationAndSign) {
   EXPECT_EQ(IntrinsicDelay(4.5, 100.0), 4.5);
 }
 
+// At the ends of the int range, just inside and just outside: a value
+// outside, infinities and NaN give 0. Rounding adds or subtracts the half
+// in double precision first, so the largest double below one half rounds to
+// 1 (the sum is exactly 1), and a half beyond a limit leaves the range.
+TEST(Intrinsics, TruncationAndRoundingAtTheEdgesOfTheIntRange) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double belowHalf = 0.49999999999999994;  // the largest double below 0.5
+  struct Case {
+    double x;
+    int integer, rounded;
+  } cases[] = {
+      {2147483647.0, 2147483647, 2147483647},
+      {2147483647.4, 2147483647, 2147483647},
+      {2147483646.5, 2147483646, 2147483647},
+      {2147483647.5, 2147483647, 0},
+      {2147483647.9, 2147483647, 0},
+      {std::nextafter(2147483648.0, 0.0), 2147483647, 0},
+      {2147483648.0, 0, 0},
+      {2147483648.5, 0, 0},
+      {-2147483648.0, -2147483647 - 1, -2147483647 - 1},
+      {-2147483648.4, -2147483647 - 1, -2147483647 - 1},
+      {-2147483647.5, -2147483647, -2147483647 - 1},
+      {-2147483648.5, -2147483647 - 1, 0},
+      {-2147483648.9, -2147483647 - 1, 0},
+      {std::nextafter(-2147483649.0, 0.0), -2147483647 - 1, 0},
+      {-2147483649.0, 0, 0},
+      {1e300, 0, 0},
+      {-1e300, 0, 0},
+      {inf, 0, 0},
+      {-inf, 0, 0},
+      {nan, 0, 0},
+      {belowHalf, 0, 1},
+      {-belowHalf, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IntrinsicInt(c.x), c.integer) << std::hexfloat << c.x;
+    EXPECT_EQ(IntrinsicRound(c.x), c.rounded) << std::hexfloat << c.x;
+  }
+}
+
+// The integer-and-real forms convert the int exactly at its limits, the
+// real wins where it lies beyond them; infinities order as numbers, a NaN
+// real is the answer.
+TEST(Intrinsics, TheFormsOverRealsAtTheIntLimitsAndInfinities) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  EXPECT_EQ(IntrinsicMaxIntReal(most, 2147483646.5), 2147483647.0);
+  EXPECT_EQ(IntrinsicMaxIntReal(most, 2147483647.5), 2147483647.5);
+  EXPECT_EQ(IntrinsicMaxIntReal(most, inf), inf);
+  EXPECT_EQ(IntrinsicMaxIntReal(least, -inf), -2147483648.0);
+  EXPECT_EQ(IntrinsicMinIntReal(least, -2147483647.5), -2147483648.0);
+  EXPECT_EQ(IntrinsicMinIntReal(least, -2147483648.5), -2147483648.5);
+  EXPECT_EQ(IntrinsicMinIntReal(least, -inf), -inf);
+  EXPECT_EQ(IntrinsicMinIntReal(most, inf), 2147483647.0);
+  EXPECT_TRUE(std::isnan(IntrinsicMaxIntReal(most, nan)));
+  EXPECT_TRUE(std::isnan(IntrinsicMinIntReal(least, nan)));
+
+  EXPECT_EQ(IntrinsicMax(-inf, inf), inf);
+  EXPECT_EQ(IntrinsicMax(inf, -inf), inf);
+  EXPECT_EQ(IntrinsicMin(inf, -inf), -inf);
+  EXPECT_EQ(IntrinsicMin(-inf, inf), -inf);
+  EXPECT_TRUE(std::isnan(IntrinsicMax(inf, nan)));
+  EXPECT_EQ(IntrinsicMax(nan, -inf), -inf);
+  EXPECT_TRUE(std::isnan(IntrinsicMin(-inf, nan)));
+  EXPECT_EQ(IntrinsicMin(nan, inf), inf);
+  EXPECT_EQ(IntrinsicSgn(inf), 1.0);
+  EXPECT_EQ(IntrinsicSgn(-inf), -1.0);
+  EXPECT_EQ(IntrinsicSgn(-std::numeric_limits<double>::denorm_min()), -1.0);
+  EXPECT_EQ(IntrinsicSqr(-inf), inf);
+  EXPECT_TRUE(std::isnan(IntrinsicSqr(nan)));
+  EXPECT_TRUE(std::isnan(IntrinsicDelay(nan, 1.0)));
+}
+
 TEST(Intrinsics, MaxAndMinPreferTheFirstOnTiesAndTheSecondOnNaN) {
   EXPECT_EQ(IntrinsicMax(1.0, 2.0), 2.0);
   EXPECT_EQ(IntrinsicMin(1.0, 2.0), 1.0);
@@ -63,6 +136,15 @@ TEST(Intrinsics, LogicalNotReadsOnlyTheLowestByte) {
   EXPECT_EQ(LogicalNot(1), 0);
   EXPECT_EQ(LogicalNot(0x100), 1);
   EXPECT_EQ(LogicalNot(0x101), 0);
+  // At the int limits: INT_MIN's lowest byte is 0, INT_MAX's 0xFF.
+  struct Case {
+    int logical, not_;
+  } cases[] = {
+      {std::numeric_limits<int>::min(), 1},     {std::numeric_limits<int>::min() + 1, 0},
+      {std::numeric_limits<int>::max(), 0},     {std::numeric_limits<int>::max() - 255, 1},
+      {-1, 0},                                   {-256, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LogicalNot(c.logical), c.not_) << std::hex << c.logical;
 }
 
 TEST(Conversions, ReadTextsIntegersAndFirstSetElements) {

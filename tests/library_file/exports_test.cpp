@@ -19,12 +19,12 @@
 
 #if !defined(_WIN32)
 #include <elf.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include "hlxexp/session.h"
 #include "support/exports.h"
+#include "support/hlxrun.h"
 #include "support/offered.h"
 
 namespace {
@@ -90,20 +90,8 @@ TEST(LibraryFile, OffersExactlyItsTypes) {
 // the build makes its exports with it and checks a built file with it. Run
 // through the shell: on Windows the build runs it on the DLL it links.
 #if !defined(_WIN32)
-struct CommandResult {
-  std::string output;
-  int status = -1;
-};
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using CommandResult = brindle::testing::HlxrunResult;
+using brindle::testing::RunCommand;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -197,11 +185,11 @@ class ExportChoice : public ::testing::Test {
 
 TEST_F(ExportChoice, ExportsTheSurfaceAndWhatAClientNeedsBesides) {
   const CommandResult chosen = Choose("list", {std::begin(kSymbols), std::end(kSymbols)});
-  ASSERT_EQ(chosen.status, 0) << chosen.output;
+  ASSERT_EQ(chosen.status, 0) << chosen.out;
   std::vector<std::string> expected;
   for (const Symbol& s : kSymbols)
     if (s.exported) expected.push_back(s.mangled);
-  EXPECT_EQ(Lines(chosen.output), expected);
+  EXPECT_EQ(Lines(chosen.out), expected);
 }
 
 // The check holds a file's exports to the same choice both ways: what the
@@ -211,32 +199,32 @@ TEST_F(ExportChoice, ChecksAFileByTheSameChoice) {
   std::vector<Symbol> exported, refused;
   for (const Symbol& s : kSymbols) (s.exported ? exported : refused).push_back(s);
   const CommandResult pass = Choose("check", exported);
-  EXPECT_EQ(pass.status, 0) << pass.output;
-  const std::vector<std::string> passed = Lines(pass.output);
+  EXPECT_EQ(pass.status, 0) << pass.out;
+  const std::vector<std::string> passed = Lines(pass.out);
   EXPECT_NE(std::find(passed.begin(), passed.end(), "port: 4 of 4 named members exported as their class's own"),
             passed.end())
-      << pass.output;
+      << pass.out;
 
   std::vector<Symbol> some = exported;
   std::erase_if(some, [](const Symbol& s) { return std::string(s.mangled) == "_ZN8QV_PLAINC1Ev"; });
   const CommandResult missing = Choose("check", some);
   EXPECT_EQ(missing.status, 1);
-  const std::vector<std::string> missed = Lines(missing.output);
+  const std::vector<std::string> missed = Lines(missing.out);
   const auto family = std::find(missed.begin(), missed.end(), "port: 3 of 4 named members exported as their class's own");
-  ASSERT_NE(family, missed.end()) << missing.output;
+  ASSERT_NE(family, missed.end()) << missing.out;
   ASSERT_NE(family + 1, missed.end());
   EXPECT_EQ(family[1], "    missing: QV_PLAIN\tQV_PLAIN\t\\(\\)");
 
   const CommandResult fail = Choose("check", {std::begin(kSymbols), std::end(kSymbols)});
   EXPECT_EQ(fail.status, 1);
-  const std::vector<std::string> failed = Lines(fail.output);
+  const std::vector<std::string> failed = Lines(fail.out);
   for (const Symbol& s : refused)
     EXPECT_EQ(std::count_if(failed.begin(), failed.end(),
                             [&](const std::string& line) {
                               return line.starts_with("  ") && line.ends_with(std::string(": ") + s.demangled);
                             }),
               1)
-        << s.demangled << " is not named once in\n" << fail.output;
+        << s.demangled << " is not named once in\n" << fail.out;
   EXPECT_EQ(failed.back(), std::to_string(refused.size()) + " exported names the surface does not allow");
 }
 
@@ -262,12 +250,12 @@ class ExportedSurface {
 
  private:
   ExportedSurface() {
-    const CommandResult check = RunCommand(BRINDLE_EXPORT_CHECK " 2>&1");
+    const CommandResult check = RunCommand(BRINDLE_EXPORT_CHECK);
     status = check.status;
     static const std::regex family("(.+): ([0-9]+) of ([0-9]+) named members exported as their class's own");
     static const std::regex count("([0-9]+) exported names the surface does not allow");
     Family* last = nullptr;
-    for (const std::string& line : Lines(check.output)) {
+    for (const std::string& line : Lines(check.out + check.err)) {
       std::smatch m;
       if (std::regex_match(line, m, family)) {
         last = &families[m[1]];

@@ -328,6 +328,155 @@ TEST(LibraryFiles, AnInitialiserInsideAFunctionIsRefusedNamingIt) {
 #endif
 }
 
+// Where an initialiser may call, against the functions: at a function's
+// start it passes, wherever that function lies against the other
+// initialisers and finalisers (below the lowest, between them, above the
+// highest); inside a function it is refused naming the function, whether
+// the function starts below the lowest of them (one byte in, or its last
+// byte), between them or above the highest, and whether or not another
+// initialiser calls the same function's start; between functions it is
+// refused as calling no function. The words' relative relocations are
+// moved, the image and the file checked alike.
+TEST(LibraryFiles, AnInitialiserIsJudgedWhereverItStandsAgainstTheFunctions) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the model library is an ELF file here";
+#else
+  ModelLibrary library;
+  ASSERT_NO_FATAL_FAILURE(library.Read());
+  std::vector<unsigned char>& whole = library.whole;
+  const Elf64_Ehdr& file = library.file;
+  Elf64_Shdr symbols{}, relocations{};
+  std::vector<Elf64_Shdr> calling;  // the initialiser, pre-initialiser and finaliser arrays
+  std::size_t initialisers = 0;     // among them
+  for (std::size_t i = 0; i < file.e_shnum; ++i) {
+    const Elf64_Shdr s = library.Section(i);
+    if (s.sh_type == SHT_SYMTAB) symbols = s;
+    if (s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0) relocations = s;
+    if (s.sh_type == SHT_INIT_ARRAY) initialisers = calling.size();
+    if (s.sh_type == SHT_INIT_ARRAY || s.sh_type == SHT_FINI_ARRAY || s.sh_type == SHT_PREINIT_ARRAY) calling.push_back(s);
+  }
+  ASSERT_NE(symbols.sh_type, 0u) << "the library keeps its full symbol table";
+  ASSERT_FALSE(calling.empty());
+  const Elf64_Shdr strings = library.Section(symbols.sh_link);
+
+  // The functions: every start, and those of known size by address.
+  struct Function {
+    std::uint64_t start, size;
+    std::string name;
+  };
+  std::vector<Function> sized;
+  std::vector<std::uint64_t> starts;
+  for (std::size_t i = 0; i < symbols.sh_size / sizeof(Elf64_Sym); ++i) {
+    Elf64_Sym symbol;
+    std::memcpy(&symbol, whole.data() + symbols.sh_offset + i * sizeof symbol, sizeof symbol);
+    if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_shndx == SHN_UNDEF) continue;
+    starts.push_back(symbol.st_value);
+    if (symbol.st_size > 2)
+      sized.push_back({symbol.st_value, symbol.st_size,
+                       reinterpret_cast<const char*>(whole.data() + strings.sh_offset + symbol.st_name)});
+  }
+  std::sort(sized.begin(), sized.end(), [](const Function& a, const Function& b) { return a.start < b.start; });
+  std::sort(starts.begin(), starts.end());
+  const auto isStart = [&](std::uint64_t a) { return std::binary_search(starts.begin(), starts.end(), a); };
+  const auto isInside = [&](std::uint64_t a) {
+    return std::any_of(sized.begin(), sized.end(), [&](const Function& f) { return a > f.start && a - f.start < f.size; });
+  };
+
+  // What the relative relocations make each word of the arrays call.
+  struct Call {
+    bool initialiser;
+    std::size_t entry, addend;  // the word in its array, its relocation's addend in the file
+    std::uint64_t target;
+  };
+  std::vector<Call> calls;
+  for (std::size_t r = 0; r < relocations.sh_size / sizeof(Elf64_Rela); ++r) {
+    Elf64_Rela rela;
+    std::memcpy(&rela, whole.data() + relocations.sh_offset + r * sizeof rela, sizeof rela);
+    if (ELF64_R_TYPE(rela.r_info) != R_X86_64_RELATIVE) continue;
+    for (std::size_t a = 0; a < calling.size(); ++a)
+      if (rela.r_offset >= calling[a].sh_addr && rela.r_offset < calling[a].sh_addr + calling[a].sh_size)
+        calls.push_back({a == initialisers, static_cast<std::size_t>((rela.r_offset - calling[a].sh_addr) / 8),
+                         relocations.sh_offset + r * sizeof rela + 16, static_cast<std::uint64_t>(rela.r_addend)});
+  }
+  // Two initialisers are moved; the other words call the start of a
+  // function low in the code, the second initialiser the start of one
+  // high in it, unless a case moves it too. Functions for the first: one
+  // below them all, one between, one above them all, and the end of one
+  // that starts no other and lies in none.
+  std::vector<Call> moved;
+  for (const Call& c : calls)
+    if (c.initialiser && moved.size() < 2) moved.push_back(c);
+  ASSERT_EQ(moved.size(), 2u) << "the library has two initialisers";
+  ASSERT_GT(sized.size(), 100u);
+  // From the i-th on, the first that no other symbol names (the check
+  // names the first that holds the address).
+  const auto alone = [&](std::size_t i) {
+    while (i + 1 < sized.size() && std::count(starts.begin(), starts.end(), sized[i].start) != 1) ++i;
+    return &sized[i];
+  };
+  const std::size_t fifth = sized.size() / 5;
+  const Function* below = alone(0);
+  const Function* low = alone(fifth);
+  const Function* between = alone(2 * fifth);
+  const Function* high = alone(3 * fifth);
+  const Function* above = alone(4 * fifth);
+  ASSERT_TRUE(below->start + below->size <= low->start && low->start < between->start &&
+              between->start + between->size <= high->start && high->start < above->start);
+  const Function* gap = nullptr;
+  for (const Function& f : sized) {
+    const std::uint64_t end = f.start + f.size;
+    if (gap == nullptr && end > low->start && end < high->start && !isStart(end) && !isInside(end)) gap = &f;
+  }
+  ASSERT_NE(gap, nullptr) << "a function's end lies between functions";
+
+  const int fd = memfd_create("initialiser-places", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const auto entry = [](const Call& c) { return "entry " + std::to_string(c.entry) + " of the initialiser array"; };
+  const auto insideOf = [&](const Call& c, const Function* f) {
+    return entry(c) + " points inside the function " + f->name + ", not at its start";
+  };
+  struct Case {
+    std::string what;
+    std::uint64_t first, second;  // the moved initialisers' new targets
+    std::string damage;
+  } cases[] = {
+      {"a start below the lowest", below->start, high->start, ""},
+      {"a start between", between->start, high->start, ""},
+      {"a start above the highest", above->start, high->start, ""},
+      {"one in, below the lowest", below->start + 1, high->start, insideOf(moved[0], below)},
+      {"the last byte, below the lowest", below->start + below->size - 1, high->start, insideOf(moved[0], below)},
+      {"one in, between", between->start + 1, high->start, insideOf(moved[0], between)},
+      {"one in, above the highest", above->start + 1, high->start, insideOf(moved[0], above)},
+      {"the last byte, above the highest", above->start + above->size - 1, high->start, insideOf(moved[0], above)},
+      {"another at its start, below the lowest", below->start, below->start + 1, insideOf(moved[1], below)},
+      {"another at its start, above the highest", above->start + 1, above->start, insideOf(moved[0], above)},
+      {"between functions", gap->start + gap->size, high->start,
+       entry(moved[0]) + " points into the code at " + std::to_string(gap->start + gap->size) + ", which starts no function"},
+  };
+  const auto put = [&](const Call& c, std::uint64_t target) {
+    std::memcpy(whole.data() + c.addend, &target, sizeof target);
+    ASSERT_EQ(pwrite(fd, &target, sizeof target, static_cast<off_t>(c.addend)), 8);
+  };
+  for (const Call& c : calls) {
+    if (c.addend != moved[0].addend && c.addend != moved[1].addend) {
+      ASSERT_NO_FATAL_FAILURE(put(c, low->start));
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(put(moved[0], c.first));
+    ASSERT_NO_FATAL_FAILURE(put(moved[1], c.second));
+    EXPECT_EQ(hlx::ElfDamage(whole), c.damage);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
+  }
+  for (const Call& c : calls) put(c, c.target);
+  EXPECT_EQ(hlx::LibraryFileDamage(path), "");
+  close(fd);
+#endif
+}
+
 // What is no regular file is refused without reading it, and a named
 // pipe without waiting for a writer (the loader would wait for ever).
 TEST(LibraryFiles, WhatIsNoRegularFileIsRefusedWithoutWaiting) {

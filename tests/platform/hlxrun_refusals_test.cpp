@@ -9,14 +9,14 @@
 
 #include <atomic>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/hlxrun.h"
+
 #if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
-#include <sys/wait.h>
 
 namespace {
 
@@ -89,19 +89,12 @@ struct Outcome {
 };
 
 // Runs the runner on the model library, unless the arguments name one;
-// stderr "2>&1" or "2>/dev/null".
-Outcome RunRunner(const std::string& args, const char* stderrTo) {
-  const std::string library =
-      args.find("--library") == std::string::npos ? std::string(" --library ") + BRINDLE_LIBRARY_PATH : "";
-  const std::string command = std::string(HLXRUN_PATH) + library + " " + Expanded(args) + " " + stderrTo;
-  Outcome r{"", -1};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+// with standard error after standard output, or without it.
+Outcome RunRunner(const std::string& args, bool withErrors) {
+  brindle::testing::HlxrunOptions options;
+  if (args.find("--library") != std::string::npos) options.library = "";
+  const brindle::testing::HlxrunResult r = brindle::testing::RunHlxrun(Expanded(args), options);
+  return {withErrors ? r.out + r.err : r.out, r.status};
 }
 
 // The runs go four at a time, each case as text and with --json.
@@ -114,8 +107,8 @@ TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
   for (int w = 0; w < 4; ++w)
     workers.emplace_back([&] {
       for (std::size_t k; (k = next++) < cases.size();) {
-        texts[k] = RunRunner(cases[k].args, "2>&1");
-        jsons[k] = RunRunner(cases[k].args + " --json", "2>/dev/null");
+        texts[k] = RunRunner(cases[k].args, true);
+        jsons[k] = RunRunner(cases[k].args + " --json", false);
       }
     });
   for (std::thread& w : workers) w.join();

@@ -22,14 +22,10 @@
 #include <tuple>
 #include <vector>
 
+#include "support/hlxrun.h"
 #include "support/offered.h"
 
-#if defined(_WIN32)
-#define popen _popen
-#define pclose _pclose
-#include <process.h>
-#else
-#include <sys/wait.h>
+#if !defined(_WIN32)
 #include <unistd.h>
 #endif
 
@@ -51,26 +47,7 @@ std::string ReadAll(const std::string& path) {
   return out.str();
 }
 
-#if defined(_WIN32)
-// The command processor takes paths with backslashes and answers the
-// program's exit code.
-std::string Native(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-int ExitCode(int status) { return status; }
-#else
-std::string Native(std::string path) { return path; }
-int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-#endif
-
-int ProcessId() {
-#if defined(_WIN32)
-  return _getpid();
-#else
-  return static_cast<int>(getpid());
-#endif
-}
+using brindle::testing::Native;
 
 struct Outcome {
   std::string out;  // standard output, then standard error
@@ -78,34 +55,18 @@ struct Outcome {
   std::string stdOut, stdErr;
 };
 
-// Runs a shell command: its standard output and error apart.
-Outcome RunCommand(const std::string& command) {
-  Outcome run{"", -1, "", ""};
-  static std::atomic<int> runs{0};
-  const std::string errors =
-      ::testing::TempDir() + "hlxrun-stderr-" + std::to_string(ProcessId()) + "-" + std::to_string(++runs) + ".txt";
-  FILE* pipe = popen((command + " 2>" + Native(errors)).c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.stdOut.append(buffer, n);
-  run.status = ExitCode(pclose(pipe));
-  run.stdErr = ReadAll(errors);
-#if defined(_WIN32)
-  // The pipe reads standard output in text mode; the file of standard
-  // error keeps the program's line ends as written.
-  run.stdErr.erase(std::remove(run.stdErr.begin(), run.stdErr.end(), '\r'), run.stdErr.end());
-#endif
-  std::remove(errors.c_str());
-  run.out = run.stdOut + run.stdErr;
-  return run;
+Outcome OutcomeOf(brindle::testing::HlxrunResult r) {
+  return {r.out + r.err, r.status, std::move(r.out), std::move(r.err)};
 }
+
+// Runs a shell command: its standard output and error apart.
+Outcome RunCommand(const std::string& command) { return OutcomeOf(brindle::testing::RunCommand(command)); }
 
 // Runs hlxrun with args on library; environment, if any, is a shell
 // prefix that sets variables for the run.
 Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
                const std::string& environment = "") {
-  return RunCommand(environment + Native(HLXRUN_PATH) + " --library " + Native(library) + " " + args);
+  return OutcomeOf(brindle::testing::RunHlxrun(args, {library, environment}));
 }
 
 using Json = nlohmann::json;

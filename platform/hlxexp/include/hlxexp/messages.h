@@ -26,6 +26,7 @@
 
 #include "hlxexp/api.h"
 #include "hlxexp/init.h"
+#include "hlxexp/value.h"
 
 class QV_Containable;
 
@@ -37,6 +38,15 @@ inline std::string NumberText(double v) {
   char text[40];
   auto [end, status] = std::to_chars(text, text + sizeof text, v);
   return status == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+// A value as the runner's output shows it: a set of texts as --set reads
+// it ({A, B 2}), anything else as the host prints it (ToText).
+inline std::string ShownText(const XJValue& value) {
+  if (value.ValueType() != XJValue::kTextSet) return value.ToText();
+  std::string members;
+  for (int i = 0; i < value.SetSize(); ++i) members += (i == 0 ? "" : ", ") + std::string(value.String(i));
+  return "{" + members + "}";
 }
 
 enum class Severity { Note, Warning, Error };

@@ -1,0 +1,365 @@
+// Every offered type's assignments against its tables (assignment_table.h):
+// each case's instance is made from the loaded library and built as the
+// host builds it, and every property whose value an assignment statement of
+// the models set is compared with the case's entries, both ways.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "assignments/assignment_table.h"
+#include "fixtures/reaction_enclosure.h"
+#include "frame/allocation.h"
+#include "hlxexp/init.h"
+#include "hlxexp/messages.h"
+#include "hlxexp/parameter.h"
+#include "hlxexp/procedure.h"
+#include "hlxexp/session.h"
+#include "hlxexp/structure.h"
+#include "support/components.h"
+#include "support/offered.h"
+#include "support/offered_hosting.h"
+
+namespace {
+
+using brindle::testing::Assigned;
+using brindle::testing::AssignmentCase;
+
+// The library's own messages are no part of what is compared.
+struct Silent : PrintHandler {
+  int PrintLine(const char*) override { return 0; }
+  int EndMessage(int) override { return 0; }
+};
+
+// The library as a host loads it, once for the test program.
+const hlx::Library& Loaded() {
+  static const hlx::Library* library = [] {
+    hlx::SetProcedureLibraryFolder(PROCEDURE_LIBRARY_FOLDER);
+    static hlx::Library loaded;
+    static Silent silent;
+    DLLInitializationData record{1, &silent, nullptr, nullptr};
+    if (!loaded.Open(BRINDLE_LIBRARY_PATH) || loaded.Initialize(&record) != 1) return static_cast<hlx::Library*>(nullptr);
+    return &loaded;
+  }();
+  if (library == nullptr) throw std::runtime_error("the library did not load: " BRINDLE_LIBRARY_PATH);
+  return *library;
+}
+
+// The case as its report names it: the type, the component list, the
+// settings.
+std::string Named(const AssignmentCase& c) {
+  std::string name = c.type;
+  if (!c.components.empty()) name += " over " + c.components;
+  for (std::size_t i = 0; i < c.settings.size(); ++i)
+    name += (i == 0 ? " with " : ", ") + c.settings[i].first + (c.settings[i].first.starts_with("--") ? " " : "=") +
+            c.settings[i].second;
+  return name;
+}
+
+// A case's instance built. The problem holds the top (the enclosure of a
+// type driven in one); a driven type is held apart, and given back after
+// the enclosure that lists it.
+struct Built {
+  std::unique_ptr<hlx::Problem> problem;
+  QV_ModelType* instance = nullptr;
+  QV_ModelType* held = nullptr;
+  Built() = default;
+  Built(const Built&) = delete;
+  Built& operator=(const Built&) = delete;
+  ~Built() {
+    problem.reset();
+    if (held != nullptr) held->Release();
+  }
+};
+
+// The objects below object, to tell whether a build made more.
+std::size_t ObjectCount(const QV_Containable* object) {
+  std::size_t n = 0;
+  for (const QV_Type* child : object->ContainedObjects()) n += 1 + ObjectCount(child);
+  return n;
+}
+
+// The host gives each reaction model its configuration's position (ICFG,
+// which no model assigns): 1, the one configuration of a run, as the runner
+// does.
+void ConfigurationIndices(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& paths) {
+  for (const QV_Type* child : object->ContainedObjects()) {
+    if (dynamic_cast<const QV_INTEGERPARAMETER*>(child) != nullptr && std::string(child->Name()) == "ICFG")
+      paths.push_back(hlx::Problem::PathOf(child, top));
+    ConfigurationIndices(child, top, paths);
+  }
+}
+
+// How the type is hosted: as the offered-type checks drive it; the types
+// whose links only a reaction model fills, inside the tests' reaction
+// enclosure.
+brindle::testing::Hosting HostingOf(const std::string& type) {
+  if (!brindle::testing::RunsOnlyEnclosedByAClient(type)) return brindle::testing::OfferedHosting(type);
+  brindle::testing::Hosting hosting;
+  hosting.makeEnclosure = []() -> QV_ModelType* {
+    auto* enclosure = brindle::NewInstance<QV_RXNENCLOSURE>();
+    if (enclosure != nullptr) enclosure->AddRef();  // as a factory does
+    return enclosure;
+  };
+  return hosting;
+}
+
+// Makes the case's instance and builds it as the runner does: values whose
+// properties exist are given before each build, the component list to
+// every model, port and structure after it, and the build runs again
+// while it made more (at most four builds); then every value is given and,
+// where that changed the structure, the instance is built once more.
+// Settings whose path starts "--" are the runner's options: --connect PORT,
+// --structure NAME=TYPE. Answers why it failed ("": it did not).
+std::string Build(const AssignmentCase& c, Built& b) {
+  const hlx::Library& library = Loaded();
+  const brindle::testing::Hosting hosting = HostingOf(c.type);
+  b.instance = library.Create(c.type);
+  if (b.instance == nullptr) return "the library makes no " + c.type;
+  QV_ModelType* top = b.instance;
+  std::string prefix;  // of the instance's paths from the top
+  if (!hosting.enclosure.empty() || hosting.makeEnclosure) {
+    b.held = b.instance;
+    top = hosting.makeEnclosure ? hosting.makeEnclosure() : library.Create(hosting.enclosure);
+    if (top == nullptr) return "no enclosure for " + c.type;
+    b.instance->AddProperty(top, c.type.c_str(), nullptr, QV_DIRNONE, false);
+    prefix = c.type + ".";
+  }
+  b.problem = std::make_unique<hlx::Problem>(top);
+  top->Release();
+  hlx::Problem& problem = *b.problem;
+
+  std::vector<std::pair<std::string, std::string>> values;
+  std::string error;
+  for (const auto& [path, value] : c.settings) {
+    if (path == "--connect") {
+      if (!problem.ConnectPort(prefix + value, &error)) return "--connect " + value + ": " + error;
+    } else if (path == "--structure") {
+      const std::size_t eq = value.find('=');
+      QV_ModelType* structure = eq == std::string::npos ? nullptr : library.Create(value.substr(eq + 1));
+      if (structure == nullptr) return "--structure " + value + ": no such structure type";
+      const bool added = hlx::AddGlobalStructure(value.substr(0, eq).c_str(), structure);
+      structure->Release();
+      if (!added) return "--structure " + value + ": the name is taken";
+    } else if (path.starts_with("--")) {
+      return path + ": the cases take --connect and --structure";
+    } else {
+      values.emplace_back(path, value);
+    }
+  }
+  QV_StrSetValue components;
+  for (std::size_t start = 0; start < c.components.size();) {
+    const std::size_t comma = std::min(c.components.find(',', start), c.components.size());
+    components += c.components.substr(start, comma - start).c_str();
+    start = comma + 1;
+  }
+  const auto giveComponents = [&] {
+    if (c.components.empty()) return;
+    brindle::testing::GiveComponents(top, components);
+    for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) brindle::testing::GiveComponents(g.instance, components);
+  };
+  // A setting's path from the top: of the instance's property, else of the
+  // enclosure's ("": neither holds it yet).
+  const auto resolved = [&](const std::string& path) -> std::string {
+    const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
+    const std::string property = spec ? path.substr(0, path.size() - 5) : path;
+    if (problem.Find(prefix + property) != nullptr) return prefix + path;
+    if (!prefix.empty() && problem.Find(property) != nullptr) return path;
+    return "";
+  };
+  const auto giveExisting = [&] {
+    std::size_t given = 0;
+    std::vector<std::string> indices;
+    ConfigurationIndices(top, top, indices);
+    for (const std::string& path : indices) given += problem.SetValue(path, "1", &error) ? 1 : 0;
+    for (const auto& [path, value] : values) {
+      const std::string at = resolved(path);
+      if (!at.empty() && problem.SetValue(at, value, &error)) ++given;
+    }
+    return given;
+  };
+
+  giveComponents();
+  std::size_t given = giveExisting();
+  for (int build = 0;; ++build) {
+    const std::size_t objects = ObjectCount(top);
+    const int built = problem.Build();
+    const std::size_t before = given;
+    given = giveExisting();
+    giveComponents();
+    if ((ObjectCount(top) != objects || given != before) && build < 3) continue;
+    if (built != 0) return "the build failed: " + problem.Error();
+    break;
+  }
+  for (const auto& [path, value] : values) {
+    const std::string at = resolved(path);
+    if (at.empty()) return "setting " + path + ": no property " + path;
+    if (!problem.SetValue(at, value, &error)) return "setting " + path + ": " + error;
+  }
+  if (problem.NeedsBuild() && problem.Build() != 0) return "the build failed: " + problem.Error();
+  return "";
+}
+
+// Whether an assignment statement of the models set the property's current
+// value: the host records (context, level, statement) of the assignment
+// that prevailed, and the statements are numbered from 1. Neither a user's
+// value nor the host's own (a component list, a connection's name) is one.
+bool ModelAssigned(const QV_VarParamProp& p) {
+  return p.AssignmentCount() > 0 && !p.IsUserAssigned() && p.AssignedStatement() > 0;
+}
+
+// A property's value in the runner's text.
+std::string Shown(const QV_Type& object) {
+  if (const auto* set = dynamic_cast<const QV_Set*>(&object)) return hlx::ShownText(set->v());
+  if (const auto* value = dynamic_cast<const QV_VarParam*>(&object)) return value->ValueText();
+  return "(no value)";
+}
+
+// Every model-assigned property below object (paths from instance), its
+// attributes included, in the order of the walk.
+void CollectAssigned(const QV_Containable& object, const QV_Containable& instance, std::vector<Assigned>& out) {
+  const auto note = [&](const QV_VarParamProp& p, const std::string& path, const std::string& value) {
+    if (ModelAssigned(p)) out.push_back({path, value});
+  };
+  const auto attributes = [&](QV_Type& p, const std::string& path) {
+    note(p, path, Shown(p));
+    if (auto* v = dynamic_cast<QV_Variable*>(&p)) note(v->SPEC(), path + ".SPEC", QV_SpecName(v->SPEC().Spec()));
+    if (auto* r = dynamic_cast<QV_REALVARIABLE*>(&p)) {
+      note(r->LOWER(), path + ".LOWER", hlx::NumberText(r->Lower()));
+      note(r->UPPER(), path + ".UPPER", hlx::NumberText(r->Upper()));
+      note(r->RECORD(), path + ".RECORD", r->RECORD().Peek() ? "true" : "false");
+    }
+    const auto bounds = [&](auto* parameter) {
+      if (parameter == nullptr) return;
+      note(parameter->LOWER(), path + ".LOWER", hlx::ShownText(parameter->LOWER().v()));
+      note(parameter->UPPER(), path + ".UPPER", hlx::ShownText(parameter->UPPER().v()));
+    };
+    bounds(dynamic_cast<QV_INTEGERPARAMETER*>(&p));
+    bounds(dynamic_cast<QV_REALPARAMETER*>(&p));
+    if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(&p)) note(s->VALID(), path + ".VALID", hlx::ShownText(s->VALID().v()));
+  };
+  for (QV_Type* child : object.ContainedObjects()) {
+    const std::string path = hlx::Problem::PathOf(child, &instance);
+    attributes(*child, path);
+    if (auto* v = dynamic_cast<QV_Variable*>(child); v != nullptr && v->DerivativeIfMade() != nullptr)
+      attributes(*v->DerivativeIfMade(), path + "'");
+    CollectAssigned(*child, instance, out);
+  }
+}
+
+// Two texts of one value: the same text, the same number however written
+// ("1e+05" and "100000"), or the same members in the same order however
+// spaced ("{A,B}" and "{A, B}").
+bool SameValue(const std::string& expected, const std::string& got) {
+  if (expected == got) return true;
+  const auto number = [](const std::string& text, double* out) {
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return status == std::errc() && end == text.data() + text.size();
+  };
+  double a = 0, b = 0;
+  if (number(expected, &a) && number(got, &b)) return a == b;
+  const auto members = [](const std::string& text) {
+    std::string out;
+    for (char ch : text)
+      if (ch != ' ') out += ch;
+    return out;
+  };
+  return expected.starts_with('{') && got.starts_with('{') && members(expected) == members(got);
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// For diagnosing a table, not for writing one (a table is written from the
+// model descriptions): with BRINDLE_PRINT_ASSIGNMENTS set, each case prints
+// what the instance's assignments set, in the table's syntax, to diff
+// against the case.
+void PrintAssigned(const AssignmentCase& c, const std::vector<Assigned>& got) {
+  std::string settings;
+  for (const auto& [path, value] : c.settings)
+    settings += (settings.empty() ? "" : ", ") + std::string("{") + Quoted(path) + ", " + Quoted(value) + "}";
+  std::string text = "{" + Quoted(c.type) + ", " + Quoted(c.components) + ", {" + settings + "}, {\n";
+  for (const Assigned& a : got) text += "    {" + Quoted(a.path) + ", " + Quoted(a.value) + "},\n";
+  std::printf("%s}},\n", text.c_str());
+}
+
+// Checks one case: every entry is assigned, with its value, and nothing
+// else is.
+void CheckCase(const AssignmentCase& c) {
+  const std::string name = Named(c);
+  Built built;
+  if (const std::string failed = Build(c, built); !failed.empty()) {
+    const brindle::testing::Hosting hosting = HostingOf(c.type);
+    std::string hint;
+    for (const auto& [path, value] : hosting.settings) hint += (hint.empty() ? "" : ", ") + path + "=" + value;
+    ADD_FAILURE() << name << ": " << failed
+                  << (hint.empty() ? "" : " (the offered-type checks give it " + hint + ")");
+    return;
+  }
+  std::vector<Assigned> got;
+  CollectAssigned(*built.instance, *built.instance, got);
+  if (std::getenv("BRINDLE_PRINT_ASSIGNMENTS") != nullptr) PrintAssigned(c, got);
+
+  std::map<std::string, std::string> gotByPath;
+  for (const Assigned& a : got) gotByPath.emplace(a.path, a.value);
+  std::set<std::string> named;
+  for (const Assigned& e : c.assigned) {
+    if (!named.insert(e.path).second) {
+      ADD_FAILURE() << name << ": the case names " << e.path << " twice";
+      continue;
+    }
+    const auto at = gotByPath.find(e.path);
+    if (at == gotByPath.end()) {
+      const QV_Type* property = built.problem->Find(hlx::Problem::PathOf(built.instance, built.problem->Top()) +
+                                                    (built.held != nullptr ? "." : "") + e.path);
+      ADD_FAILURE() << name << ": " << e.path << ": expected " << e.value << ", but no assignment set it"
+                    << (property != nullptr ? " (it holds " + Shown(*property) + ")" : "");
+    } else if (!SameValue(e.value, at->second)) {
+      ADD_FAILURE() << name << ": " << e.path << ": expected " << e.value << ", got " << at->second;
+    }
+  }
+  for (const Assigned& a : got)
+    if (named.count(a.path) == 0)
+      ADD_FAILURE() << name << ": an assignment set " << a.path << " = " << a.value << ", which the case does not name";
+}
+
+class AssignmentTable : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AssignmentTable, EachCaseGivesWhatItsTableSays) {
+  bool any = false;
+  for (const AssignmentCase& c : brindle::testing::AssignmentCases())
+    if (c.type == GetParam()) {
+      any = true;
+      CheckCase(c);
+    }
+  if (!any) GTEST_SKIP() << "no case of " << GetParam() << " (AssignmentTables.EveryOfferedTypeHasACase)";
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferedTypes, AssignmentTable, ::testing::ValuesIn(brindle::testing::OfferedTypeNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(AssignmentTables, EveryOfferedTypeHasACaseAndEveryCaseIsOfAnOfferedType) {
+  std::set<std::string> cased;
+  for (const AssignmentCase& c : brindle::testing::AssignmentCases()) cased.insert(c.type);
+  const std::vector<std::string>& offered = brindle::testing::OfferedTypeNames();
+  for (const std::string& type : offered) EXPECT_TRUE(cased.count(type) != 0) << type << " has no case";
+  const std::set<std::string> types(offered.begin(), offered.end());
+  for (const std::string& type : cased) EXPECT_TRUE(types.count(type) != 0) << "a case of " << type << ", which the library does not offer";
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Running the runner, and other programs, as a user runs them from a shell:
+// standard output and standard error kept apart. Under Wine the command
+// goes to the Windows command processor, with the paths it names written
+// with backslashes (Native).
+#pragma once
+
+#include <string>
+
+namespace brindle::testing {
+
+struct HlxrunResult {
+  int status = -1;  // the exit status; -1 when the program did not exit (a signal) or could not run
+  std::string out, err;
+};
+
+// Runs hlxrun with args (the command line after the program, shell-quoted
+// by the caller) on the model library the tests load.
+HlxrunResult RunHlxrun(const std::string& args);
+
+struct HlxrunOptions {
+  // The library given with --library; "" gives none (the args give it, or
+  // the runner finds its own: HLXRUN_LIBRARY, else its default).
+  std::string library = BRINDLE_LIBRARY_PATH;
+  // A shell prefix setting variables for the run ("HLXRUN_LIBRARY=x ").
+  std::string environment = "";
+};
+HlxrunResult RunHlxrun(const std::string& args, const HlxrunOptions& options);
+
+// Runs a whole shell command line.
+HlxrunResult RunCommand(const std::string& command);
+
+// A path as the shell takes it: with backslashes on Windows.
+std::string Native(std::string path);
+
+}  // namespace brindle::testing
