@@ -49,12 +49,13 @@ Entries Under(const std::string& prefix, const Entries& entries) {
   return out;
 }
 
-// A global that several models assign is one entry (two that disagree
-// stay two, and one of them fails).
+// The globals are the host's, held apart from every instance: what the
+// models assign them is no property of the instance, and the case keeps
+// them out (they stay named in the blocks, where the models assign them).
 AssignmentCase Once(AssignmentCase c) {
   Entries kept;
   for (Assigned& e : c.assigned) {
-    bool seen = false;
+    bool seen = IsGlobal(e.path);
     for (const Assigned& k : kept) seen = seen || (k.path == e.path && k.value == e.value);
     if (!seen) kept.push_back(std::move(e));
   }
