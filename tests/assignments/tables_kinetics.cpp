@@ -307,15 +307,56 @@ Entries RateGlobals() {
 // The equilibrium-constant calculator over comps (the correlation method:
 // no composition given to a Gibbs-energy routine); TEQ the temperature the
 // enclosure holds, QV_TEMPERATURE's 25.
-Entries EquilibriumConstant(const std::vector<std::string>& comps) {
+Entries EquilibriumConstant(const std::vector<std::string>& comps, const std::string& teq = "25") {
   Entries e = {{"C_TO_K", "273.15"}, {"GJ_TO_KJ", "1e+06"}, {"HR_TO_S", "3600"}, {"R", "8.31433"},
-               {"P_REF", "1.01325"}, {"EPS", "1e-08"}, {"TEQ", "25"}};
+               {"P_REF", "1.01325"}, {"EPS", "1e-08"}, {"TEQ", teq}};
   for (const std::string& c : comps) {
     e.push_back({"ZEQ(" + c + ").SPEC", "Fixed"});
     e.push_back({"STOIC_COEF(" + c + ")", "0"});
     e.push_back({"STOIC_COEF(" + c + ").SPEC", "Free"});
   }
   return e;
+}
+
+// A configuration CFG of one reversible reaction R1, benzene to toluene in
+// the vapour, of class cls, the reaction the enclosure holds.
+Settings Configured(const std::string& cls) {
+  Settings s = {{"--structure", "CFG=ZOTRXNCFG"},
+          {"IRXNCFG", "CFG"},
+          {"CFGSET", "1"},
+          {"IRXNCFGMODEL(1).IRXNCFG", "CFG"},
+          {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"},
+          {"CONCSET", "1"},
+          {"IRXNCONCTYPE", "1"},
+          {"IRXN", "R1"},
+          {"RXNS", "{R1}"},
+          {"PHASES", "{Vapor}"},
+          {"T", "100"},
+          {"P", "1"},
+          {"CFG.RXNSET", "{R1}"},
+          {"CFG.CALCHEATOFREACTION", "No"},
+          {"CFG.RXNPARAM(R1).RXNCLASS", cls},
+          {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
+          {"CFG.RXNPARAM(R1).REACTANTS", "{BENZENE}"},
+          {"CFG.RXNPARAM(R1).PRODUCTS", "{TOLUENE}"},
+          {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{BENZENE}"},
+          {"CFG.CSTOICH(Vapor,BENZENE).ACTIVERXN", "{R1}"},
+          {"CFG.CSTOICH(Vapor,BENZENE).COEF(R1)", "-1"},
+          {"CFG.CSTOICH(Vapor,TOLUENE).ACTIVERXN", "{R1}"},
+          {"CFG.CSTOICH(Vapor,TOLUENE).COEF(R1)", "1"},
+          {"DRVFORCE(1).CBASIS", "Mole fraction"},
+          {"DRVFORCE(1).CONC(BENZENE)", "0.25"},
+          {"DRVFORCE(1).CONC(TOLUENE)", "0.5"}};
+  // An equilibrium or generalised LHHW reaction takes its class's
+  // parameters: class 1 of its kind.
+  if (cls == "Equil" || cls == "GLHHW")
+    s.insert(s.end(), {{"ICLS", "1"},
+                       {"CLSSET", "1"},
+                       {"CLSDIST(1).IRXNCFG", "CFG"},
+                       {"CLSDIST(1).ICLS", "1"},
+                       {"CFG.CLSSET", "{1}"},
+                       {"CFG.CLSPARAM(1).RXNCLASS", cls}});
+  return s;
 }
 
 // -------------------------------------------------------------- the cases
@@ -522,10 +563,34 @@ std::vector<AssignmentCase> Models() {
 // calculator, DFC 1 and DFCREV 0, the driving-force scale 1 and fixed. With
 // no adsorption block found there are no adsorption terms.
 std::vector<AssignmentCase> RateModels() {
-  const Entries powerLaw = Join({RateGlobals(),
-                                 {{"QV_EQUILCALC_SET1", "{}"}, {"DFC", "1"}, {"DFCREV", "0"}},
-                                 Fixed("DRVSCALE", "1")});
   const std::vector<std::string> comps = {"BENZENE", "TOLUENE"};
+  // The configured reaction: reversible, reverse parameters calculated, so
+  // one calculator given the configuration's name, DFC and DFCREV 1. The
+  // components: the forward BENZENE and the reverse BENZENE and TOLUENE
+  // (reactants, products, forward), so both. Each forward term is the
+  // concentration to its exponent, 1: 0.25; each reverse term to the
+  // exponent the configuration gives, the forward exponent plus the
+  // coefficient for a reactant (1 - 1 = 0: 1) and the coefficient for a
+  // product (1: 0.5). The concentrations in the user's units are the
+  // concentration model's, the factor 1 and offset 0 of a molarity basis.
+  const Entries powerLaw = Join({RateGlobals(),
+                                 {{"QV_EQUILCALC_SET1", "{1}"},
+                                  {"DFC", "1"},
+                                  {"DFCREV", "1"},
+                                  {"EQUILCALC(1).IRXNCFG", "CFG"},
+                                  {"ACTIVECOMPS", "{BENZENE, TOLUENE}"},
+                                  {"COMPDRVFORCETERM(BENZENE)", "0.25"},
+                                  {"COMPDRVFORCETERM(BENZENE).LOWER", "0"},
+                                  {"COMPDRVFORCETERMREV(BENZENE)", "1"},
+                                  {"COMPDRVFORCETERMREV(BENZENE).LOWER", "0"},
+                                  {"COMPDRVFORCETERMREV(TOLUENE)", "0.5"},
+                                  {"COMPDRVFORCETERMREV(TOLUENE).LOWER", "0"},
+                                  {"CONCUSER(BENZENE)", "0.25"},
+                                  {"CONCUSER(BENZENE).LOWER", "0"},
+                                  {"CONCUSER(TOLUENE)", "0.5"},
+                                  {"CONCUSER(TOLUENE).LOWER", "0"}},
+                                 Fixed("DRVSCALE", "1"),
+                                 Under("EQUILCALC(1)", EquilibriumConstant(comps, "100"))});
   Entries equilibrium = {{"P_REF", "1.01325"}, {"EPS", "1e-08"}};
   for (const std::string& c : comps)
     equilibrium = Join({equilibrium,
@@ -539,12 +604,13 @@ std::vector<AssignmentCase> RateModels() {
                       {{"CONCPROD.LOWER", "0"}, {"EQUILCALC.IRXNCFG", ""}},
                       Under("EQUILCALC", EquilibriumConstant(comps))});
   std::vector<AssignmentCase> cases = {
-      {"CALCKEQ", kTwo, {}, EquilibriumConstant(comps)},
-      {"POWERLAWRXNRATE", kTwo, {}, powerLaw},
-      {"GLHHWRXNRATE", kTwo, {}, powerLaw},
+      // TEQ the enclosure's temperature.
+      {"CALCKEQ", kTwo, Configured("PowerLaw"), EquilibriumConstant(comps, "100")},
+      {"POWERLAWRXNRATE", kTwo, Configured("PowerLaw"), powerLaw},
+      {"GLHHWRXNRATE", kTwo, Configured("GLHHW"), powerLaw},
       // The adsorption expression's scale 1 and fixed besides.
-      {"LHHWRXNRATE", kTwo, {}, Join({powerLaw, {{"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
-      {"EQUILRXNRATE", kTwo, {}, equilibrium},
+      {"LHHWRXNRATE", kTwo, Configured("LHHW"), Join({powerLaw, {{"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
+      {"EQUILRXNRATE", kTwo, Configured("Equil"), equilibrium},
       // No class parameters reached: no terms, no components.
       {"GLHHWCLSDIST",
        kTwo,
