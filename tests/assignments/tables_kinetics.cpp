@@ -601,15 +601,37 @@ std::vector<AssignmentCase> RateModels() {
                          {"A(" + c + ").SPEC", "Free"},
                          {"GAMMA(" + c + ")", "1"}}});
   equilibrium = Join({equilibrium,
-                      {{"CONCPROD.LOWER", "0"}, {"EQUILCALC.IRXNCFG", ""}},
-                      Under("EQUILCALC", EquilibriumConstant(comps))});
+                      // The participants, reactants and products; the
+                      // concentration product 0.25^-1 * 0.5^1.
+                      {{"ACTIVECOMPS", "{BENZENE, TOLUENE}"},
+                       {"COMPDRVFORCETERM(BENZENE).LOWER", "0"},
+                       {"COMPDRVFORCETERM(TOLUENE).LOWER", "0"},
+                       {"CONCUSER(BENZENE)", "0.25"},
+                       {"CONCUSER(BENZENE).LOWER", "0"},
+                       {"CONCUSER(TOLUENE)", "0.5"},
+                       {"CONCUSER(TOLUENE).LOWER", "0"},
+                       {"CONCPROD", "2"},
+                       {"CONCPROD.LOWER", "0"},
+                       {"EQUILCALC.IRXNCFG", "CFG"}},
+                      Under("EQUILCALC", EquilibriumConstant(comps, "100"))});
   std::vector<AssignmentCase> cases = {
       // TEQ the enclosure's temperature.
       {"CALCKEQ", kTwo, Configured("PowerLaw"), EquilibriumConstant(comps, "100")},
       {"POWERLAWRXNRATE", kTwo, Configured("PowerLaw"), powerLaw},
       {"GLHHWRXNRATE", kTwo, Configured("GLHHW"), powerLaw},
       // The adsorption expression's scale 1 and fixed besides.
-      {"LHHWRXNRATE", kTwo, Configured("LHHW"), Join({powerLaw, {{"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
+      // One adsorption term (the reaction's NADSTERM 1) with no components
+      // of its own: its scale 1 and fixed, its logarithm from coefficients
+      // all 0 is 0 and the constant 1, each component's term 1, fixed and
+      // bounded by 0; the expression the sum to the power 0 over the scale:
+      // 1.
+      {"LHHWRXNRATE", kTwo, Configured("LHHW"), Join({powerLaw, {{"ADSTERMSET", "{1}"}}, Fixed("ADSSCALE", "1"),
+                                                      Fixed("KADTERMSCALE(1)", "1"),
+                                                      {{"LNKADS(1)", "0"}, {"KADS(1)", "1"}, {"ADSEXPRESS", "1"}},
+                                                      Fixed("ADSCOMPDRVFORCETERM(1,BENZENE)", "1"),
+                                                      {{"ADSCOMPDRVFORCETERM(1,BENZENE).LOWER", "0"}},
+                                                      Fixed("ADSCOMPDRVFORCETERM(1,TOLUENE)", "1"),
+                                                      {{"ADSCOMPDRVFORCETERM(1,TOLUENE).LOWER", "0"}}})},
       {"EQUILRXNRATE", kTwo, Configured("Equil"), equilibrium},
       // No class parameters reached: no terms, no components.
       {"GLHHWCLSDIST",
