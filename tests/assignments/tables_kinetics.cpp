@@ -356,6 +356,15 @@ Settings Configured(const std::string& cls) {
                        {"CLSDIST(1).ICLS", "1"},
                        {"CFG.CLSSET", "{1}"},
                        {"CFG.CLSPARAM(1).RXNCLASS", cls}});
+  // The generalised class's sub-class 1 reads its concentration type.
+  if (cls == "GLHHW")
+    s.insert(s.end(), {{"ISUBCLS", "1"},
+                       {"CFG.NCONCTYPE", "1"},
+                       {"CFG.ACTIVECONCTYPE(1,1)", "Vapor"},
+                       {"CFG.ACTIVECONCTYPE(1,2)", "Mole fraction"},
+                       {"CFG.CLSPARAM(1).NSUBCLS", "1"},
+                       {"CFG.CLSPARAM(1).GLHHW(1).PHASE", "Vapor"},
+                       {"CFG.CLSPARAM(1).GLHHW(1).CBASIS", "Mole fraction"}});
   return s;
 }
 
