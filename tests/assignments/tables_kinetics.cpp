@@ -264,6 +264,31 @@ Entries ConfigurationModel(bool heat = true) {
 // only the two heat terms.
 Entries ReactionBaseModel() { return Join({{{"QRXNCORR", "0"}}, Fixed("QREACTION", "1.5")}); }
 
+// The reaction base model following a configuration of reactions R1 and
+// R2, both of the default phase, the vapour: the fractions one half each,
+// the vapour's holdup 0 and catalyst efficiency 1 and fixed, each
+// reaction's reverse constant, reverse term and rate 0, its equilibrium
+// constant between 0 and 1e15 and the logarithm between -35 and 35, the
+// component rates and heat corrections 0.
+Entries ConfiguredReactionBaseModel() {
+  Entries e = {{"Z(Vapor,BENZENE)", "0.5"}, {"Z(Vapor,TOLUENE)", "0.5"}, {"HOLDUP(Vapor)", "0"}};
+  e = Join({e, Fixed("CATEFF(Vapor)", "1")});
+  for (const char* r : {"R1", "R2"}) {
+    const std::string at = std::string("(") + r + ")";
+    e = Join({e,
+              {{"KREV" + at, "0"},
+               {"KEQ" + at + ".LOWER", "0"},
+               {"KEQ" + at + ".UPPER", "1e+15"},
+               {"LNKEQ" + at + ".LOWER", "-35"},
+               {"LNKEQ" + at + ".UPPER", "35"},
+               {"DRVFORCETERMREV" + at, "0"},
+               {"RATE" + at, "0"}}});
+  }
+  e = Join({e, {{"COMPRATE(Vapor,BENZENE)", "0"}, {"COMPRATE(Vapor,TOLUENE)", "0"}, {"QRXNCORRPHASE(Vapor)", "0"}},
+            ReactionBaseModel()});
+  return e;
+}
+
 // The reaction model: its base's, and its concentration calculator given
 // the configuration's name; no concentration types, classes or reactions.
 Entries ReactionModel() { return Join({ReactionBaseModel(), {{"IDRVFORCE.IRXNCFG", ""}}}); }
@@ -514,6 +539,8 @@ std::vector<AssignmentCase> Models() {
        {{"BAR_TO_N_M2", "1e+05"}, {"KMOLE_TO_MOLE", "1000"}, {"WATERID", "Water"}, {"P_REF", "1.01325"}}},
       {"CALCCONC", kTwo, {}, {}},
       {"ZOTRXNBASEMODEL", kTwo, {}, ReactionBaseModel()},
+      {"ZOTRXNBASEMODEL", kTwo, {{"--structure", "CFG=ZOTRXNCFG"}, {"IRXNCFG", "CFG"}, {"CFG.RXNSET", "{R1, R2}"}},
+       ConfiguredReactionBaseModel()},
       {"ZOTRXNMODEL", kTwo, {}, ReactionModel()},
       // No reaction named: no class, each class set empty.
       {"ZOTRXNDISTUNION",
