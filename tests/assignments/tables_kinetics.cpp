@@ -8,10 +8,9 @@
 // EPSPOW 0, a real parameter nobody assigned), and a structure reference
 // handed down by an owner is given the name its own reference follows,
 // here the empty one. The rate models and the equilibrium-constant
-// calculator read their reaction's parameters when they set up equations,
-// so a host can build them only inside a reaction model of a configuration
-// that names the reaction; their cases give what the statements that read
-// no reaction parameter give.
+// calculator read their reaction's parameters when they set up equations:
+// they are built inside the reaction enclosure, following a configuration
+// CFG that names the enclosure's reaction.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -591,13 +590,9 @@ std::vector<AssignmentCase> Models() {
   };
 }
 
-// The rate models and their parts, as a host drives them with no
-// configuration named: the reaction's parameters are no element of it, so
-// the statements that read them (the union of the active components, the
-// rate constant and what follows from the class's switches) give nothing,
-// and those of an irreversible reaction of the default union stand: no
-// calculator, DFC 1 and DFCREV 0, the driving-force scale 1 and fixed. With
-// no adsorption block found there are no adsorption terms.
+// The rate models and their parts. The rate models follow a configured
+// reaction; the class distributions, driven alone, reach no class
+// parameters.
 std::vector<AssignmentCase> RateModels() {
   const std::vector<std::string> comps = {"BENZENE", "TOLUENE"};
   // The configured reaction: reversible, reverse parameters calculated, so
