@@ -7,10 +7,13 @@ when a case takes more than --seconds (1) or more than --megabytes (200), or
 ends with another exit status than the table's. Then measures what a
 property of a large instance costs, for types of each kind, and fails when
 one costs more than the figure the budget assumes (--help's range), with
-its text printed or with --json, whichever takes more. Last, runs types of
+its text printed or with --json, whichever takes more. Then runs types of
 growing size and fails when the text output's size or time per property
 grows with the size (it should stay flat: a long value does not widen
-every row).
+every row). Last, runs inputs that grow (values given one by one, points
+of a plug-flow rate model) and fails when their time or memory per unit
+grows with their number (it should stay flat: each costs in proportion to
+it, not to all the others).
 
     bench/refused_inputs.py build/platform/hlxrun build/library/libBrindle220_1.so
 """
@@ -79,6 +82,7 @@ def main():
     print(f"{over} case(s) over {options.seconds} s or {options.megabytes} MB, or with another exit status")
     dear = property_costs(options.runner, options.library)
     steep = output_growth(options.runner, options.library)
+    steep += input_growth(options.runner, options.library)
     return 1 if over or dear or steep else 0
 
 
@@ -177,6 +181,46 @@ def output_growth(runner, library):
             steep += over
             print(f"{seconds:8.2f} {size / 1e6:9.2f} {properties:10d} {per[0] * 1e6:8.1f} {per[1]:8.1f}  "
                   f"{small.split()[0]} {grown.format(n)}{'  <-- grows' if over else ''}")
+    return steep
+
+
+# Inputs in growing numbers, each twice the one before: the run's time and
+# peak memory per unit (each over the same run at the smallest size less
+# one, so that what every run pays once is left out) stay within GROWTH of
+# the smallest's. A row: the type's arguments, those that make n units
+# (a function of n), the sizes.
+INPUTS = [
+    ("TIMEDATA", lambda n: [f"--set=NPTS={n}"] + [f"--set=X({36 * i})={i}" for i in range(n)], (4000, 8000, 16000)),
+    ("ZOTPLUGRXNRATE --components BENZENE,TOLUENE --max-properties 2000000", lambda n: [f"--set=NPOINTS={n}"],
+     (500, 1000, 2000)),
+]
+
+
+def run_cost(command):
+    """The processor seconds (user and system) and peak bytes of the run,
+    its output thrown away."""
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+
+
+def input_growth(runner, library):
+    """Measures a run's time and memory against the units its input gives;
+    1 when either per unit grows past GROWTH times the smallest size's."""
+    print(f"\n{'cpu s':>8} {'MB':>8} {'units':>8} {'ms/unit':>8} {'kB/unit':>8}  input of")
+    steep = 0
+    for args, units, sizes in INPUTS:
+        base = [runner, "--library", library] + shlex.split(args)
+        floor = run_cost(base + units(1))
+        first = None
+        for n in sizes:
+            seconds, peak = run_cost(base + units(n))
+            per = ((seconds - floor[0]) / (n - 1), (peak - floor[1]) / (n - 1))
+            first = first or per
+            over = any(now > GROWTH * max(then, 1e-9) for now, then in zip(per, first))
+            steep += over
+            print(f"{seconds:8.2f} {peak / 2**20:8.1f} {n:8d} {per[0] * 1e3:8.3f} {per[1] / 1e3:8.1f}  "
+                  f"{args.split()[0]} with {n}{'  <-- grows' if over else ''}")
     return steep
 
 

@@ -352,21 +352,28 @@ std::string GivenTwice(const std::string& what, const std::vector<std::string>& 
   return "";
 }
 
-std::string SetTwice(const hlx::Problem& problem, const std::vector<std::string>& sets, std::size_t i) {
-  // The property a --set names, its specification apart.
-  const auto target = [&](const std::string& set) {
-    std::string path = set.substr(0, set.find('='));
-    const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
-    if (spec) path.resize(path.size() - 5);
-    return std::pair{problem.Find(path), spec};
-  };
-  const auto mine = target(sets[i]);
+SetsGiven::Target SetsGiven::TargetOf(std::size_t i) const {
+  std::string path = m_sets[i].substr(0, m_sets[i].find('='));
+  const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
+  if (spec) path.resize(path.size() - 5);
+  return {m_problem.Find(path), spec};
+}
+
+std::string SetsGiven::Twice(std::size_t i) {
+  if (m_reshaped || i < m_checked) {
+    m_first.clear();
+    for (std::size_t j = 0; j < i; ++j)
+      if (const Target t = TargetOf(j); t.first != nullptr) m_first.emplace(t, j);
+  }
+  m_checked = i + 1;
+  const Target mine = TargetOf(i);
+  m_reshaped = dynamic_cast<const QV_Set*>(mine.first) != nullptr;
   if (mine.first == nullptr) return "";
-  for (std::size_t j = 0; j < i; ++j)
-    if (target(sets[j]) == mine)
-      return "--set " + sets[i] + ": " + sets[i].substr(0, sets[i].find('=')) + " is given twice (--set " + sets[j] +
-             " before): give each value once";
-  return "";
+  const auto [first, added] = m_first.emplace(mine, i);
+  if (added) return "";
+  const std::string& before = m_sets[first->second];
+  return "--set " + m_sets[i] + ": " + m_sets[i].substr(0, m_sets[i].find('=')) + " is given twice (--set " + before +
+         " before): give each value once";
 }
 
 std::string DerivativeProblem(const hlx::Problem& problem, const std::string& path, const std::string& value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +77,30 @@ std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& memb
 // NAME of a NAME=VALUE input (--option, --component-list), or the whole of
 // one without a value (--connect PORT); names compared ignoring case.
 std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs);
-// Why a value for the same property given twice by --set is refused
-// (sets[i] against the ones before it; "" when none names its property).
-std::string SetTwice(const hlx::Problem& problem, const std::vector<std::string>& sets, std::size_t i);
+// The values of --set, each checked as it is given against those before
+// it: the property each names is looked up once and kept by its address,
+// so that n values cost n look-ups and not n * n. A set's value changes
+// the elements of the arrays over it at once, so after one the addresses
+// are looked up again.
+class SetsGiven {
+ public:
+  SetsGiven(const hlx::Problem& problem, const std::vector<std::string>& sets) : m_problem(problem), m_sets(sets) {}
+  // Why sets[i] is refused for naming the property of one before it ("":
+  // none does). Asked for i = 0, 1, ... in turn, each after the values
+  // before it are given.
+  std::string Twice(std::size_t i);
+
+ private:
+  // The property sets[i] names (null: none), and whether its
+  // specification.
+  using Target = std::pair<const QV_Type*, bool>;
+  Target TargetOf(std::size_t i) const;
+  const hlx::Problem& m_problem;
+  const std::vector<std::string>& m_sets;
+  std::map<Target, std::size_t> m_first;  // the first value given for each property
+  std::size_t m_checked = 0;              // sets[0, m_checked) are in m_first
+  bool m_reshaped = false;                // the last value checked was a set's
+};
 
 // The refusal of a value for a property the instance does not have: the
 // path with the nearest of the instance's properties (a third of the

@@ -558,10 +558,11 @@ std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& input
 // Why one is refused ("": none is).
 std::string GiveValues(const Run& run, hlx::Problem& problem) {
   std::string error;
+  hlxrun::SetsGiven given(problem, run.sets);
   for (std::size_t i = 0; i < run.sets.size(); ++i) {
     const std::string& set = run.sets[i];
     const std::size_t eq = set.find('=');
-    if (std::string why = hlxrun::SetTwice(problem, run.sets, i); !why.empty()) return why;
+    if (std::string why = given.Twice(i); !why.empty()) return why;
     if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
       return why;
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return hlxrun::Explained(error, run.type);
@@ -1095,7 +1096,7 @@ std::string FormProblem(Run& run) {
       if (std::string why = hlxrun::ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
     }
     // Each value is checked against those before it once its property is
-    // known (SetTwice); a connection needs no name twice.
+    // known (SetsGiven); a connection needs no name twice.
     if (input.kind == Input::NameAlone)
       if (std::string why = hlxrun::GivenTwice(input.option, input.given); !why.empty()) return why;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "basalt/generic.h"
+#include "control/time_data.h"
 #include "frame/assignments.h"
 #include "frame/container.h"
 #include "hlxexp/array.h"
@@ -79,6 +80,24 @@ struct brindle::Tables<QV_BUILDOWNER> {
 BRINDLE_CONTAINER_DEFINITIONS(BUILDPART, QV_BUILDPART_MEMBERS)
 BRINDLE_CONTAINER_DEFINITIONS(BUILDOWNER, QV_BUILDOWNER_MEMBERS)
 
+// Sources of data over a set the user gives, each with a count of points
+// whose bound (at most 32767) the source's own statements set.
+#define QV_BUILDSOURCES_MEMBERS(M)             \
+  M(Prop, QV_INTEGERSET, SOURCESET, nullptr)   \
+  M(Array, brindle::ArrayI<QV_TIMEDATA>, SOURCES, nullptr, SOURCESET)
+
+class QV_BUILDSOURCES : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, BUILDSOURCES, QV_GENERICMODEL, QV_BUILDSOURCES_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_BUILDSOURCES> {
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments();
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(BUILDSOURCES, QV_BUILDSOURCES_MEMBERS)
+
 namespace {
 
 TEST(HostBuild, ElementsMadeByAnIndexSetGetTheirDefaultsThenTheirOwnersStatements) {
@@ -122,6 +141,35 @@ TEST(HostBuild, AnElementIsDimensionedAsSoonAsItIsMade) {
   QV_Value points(QV_IntSetValue(1, 2), 1u);
   ASSERT_EQ(fourth->POINTS.Assign(&points), QV_ASSIGNED);
   EXPECT_EQ(fourth->V.ContainedObjects().size(), 2u);
+}
+
+// A count an element was given above the bound the element's own
+// statements set is refused, by its path, before its points are made; the
+// other elements' counts stand.
+TEST(HostBuild, AnElementsCountAboveItsBoundIsRefusedBeforeItsPointsAreMade) {
+  auto* owner = new QV_BUILDSOURCES(true);
+  hlx::Problem problem(owner);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("SOURCESET", "1:2", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  // The third source is made with the set, before its statements bound its
+  // count.
+  ASSERT_TRUE(problem.SetValue("SOURCESET", "1:3", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("SOURCES(1).NPTS", "2", &error)) << error;
+  ASSERT_TRUE(problem.SetValue("SOURCES(3).NPTS", "32768", &error)) << error;
+  EXPECT_EQ(problem.Build(), -1);
+  EXPECT_NE(problem.Error().find("SOURCES(3).NPTS: value rejected: 32768 (outside its bounds 1 to 32767, refused "
+                                 "before anything is made of it)"),
+            std::string::npos)
+      << problem.Error();
+  const auto points = [&](int source) {
+    return static_cast<QV_TIMEDATA*>(owner->SOURCES.Find(source))->X.ContainedObjects().size();
+  };
+  EXPECT_EQ(points(3), 0u);
+  ASSERT_TRUE(problem.SetValue("SOURCES(3).NPTS", "4", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(points(1), 2u);
+  EXPECT_EQ(points(3), 4u);
 }
 
 TEST(HostBuild, ArraysThatNeverSettleFailTheBuildNamingTheArray) {

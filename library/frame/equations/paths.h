@@ -26,20 +26,28 @@ namespace brindle::st {
 // The status of a walk that reached an element its array lacks.
 inline constexpr int kMissingElement = -2;
 
-template <class Self, class... Index>
-struct Ctx {
+//
+// A walk whose failure names the element it missed (SetUpEquations) has
+// Notes; the others have not, and carry no call to name one: a call in a
+// loop's body, even one never taken, keeps the loop's values out of
+// registers and its arrays' addresses from being read once.
+template <bool Notes, class Self, class... Index>
+struct WalkCtx {
+  static constexpr bool notes = Notes;
   Self& self;
   Tuple<Index...> loops;
   int* status;
 
   template <class I>
-  Ctx<Self, Index..., std::decay_t<I>> enter(I&& index) const {
+  WalkCtx<Notes, Self, Index..., std::decay_t<I>> enter(I&& index) const {
     return {self, Append(loops, index), status};
   }
   void fail(int code) const {
     if (*status >= 0) *status = code;
   }
 };
+template <class Self, class... Index>
+using Ctx = WalkCtx<false, Self, Index...>;
 // The walk context of model self at the loop indices `loops` holds.
 template <class Self, std::size_t... I, class... Index>
 Ctx<Self, Index...> ContextAt(Self& self, const TupleOf<std::index_sequence<I...>, Index...>& loops, int* status) {
@@ -207,6 +215,15 @@ template <class Array, class... K>
   NoteMissed(name, texts);
 }
 
+// Whether a walk in context C names the elements it misses.
+template <class C>
+constexpr bool NotesMisses() {
+  if constexpr (requires { C::notes; })
+    return C::notes;
+  else
+    return false;
+}
+
 template <class M, class... K>
 struct ElementHop {
   M member;
@@ -224,8 +241,9 @@ struct ElementHop {
     using Element = std::remove_pointer_t<decltype(lookup(*array, c))>;
     if (array == nullptr) return static_cast<Element*>(nullptr);
     Element* element = lookup(*array, c);
-    if (element == nullptr) [[unlikely]]
-      Apply([&](const auto&... k) { NoteMissedElement(*array, KeyValue(c, k)...); }, keys);
+    if constexpr (NotesMisses<C>())
+      if (element == nullptr) [[unlikely]]
+        Apply([&](const auto&... k) { NoteMissedElement(*array, KeyValue(c, k)...); }, keys);
     return element;
   }
 };

@@ -264,7 +264,7 @@ int SetUpEquations(Self& self, int base) {
   self.m_LocalEqnCount = 0;
   const int b = self.m_GroupBase;
   int status = 0;
-  Ctx<Self> ctx{self, {}, &status};
+  WalkCtx<true, Self> ctx{self, {}, &status};  // a failure names the element it missed
   constexpr bool openEach = Table.limits == GroupLimits::PerEquation;
   g_missedElement[0] = '\0';
   int result = Table.EachGroup([&](const auto& group, int k, int n) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -402,6 +403,50 @@ int Problem::Build() {
   return r;
 }
 
+namespace {
+// The counts and sets a user gave, by the models that hold them: after a
+// model's assignments only the counts within it can lie above a bound they
+// set, so the look-up after each model costs what it holds, not what every
+// model holds. Kept by their entries and looked up afresh each time (an
+// assignment may replace the object a path names); the models by their
+// paths.
+class GivenByModel {
+ public:
+  GivenByModel(const Problem& problem, const std::vector<std::pair<std::string, std::string>>& given) {
+    const QV_ModelType* top = problem.Top();
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      m_all.push_back(i);
+      std::vector<const QV_Containable*> models;
+      const QV_Containable* o = problem.Find(given[i].first);
+      for (o = o != nullptr ? o->Owner() : nullptr; o != nullptr && o != top; o = o->Owner())
+        if (dynamic_cast<const QV_ModelType*>(o) != nullptr) models.push_back(o);
+      // Outside the top (a global structure's member, or none now): after
+      // every model.
+      if (o == nullptr || top == nullptr) {
+        m_outside.push_back(i);
+        continue;
+      }
+      for (const QV_Containable* m : models) m_within[Problem::PathOf(m, top)].push_back(i);
+    }
+  }
+  // The entries to look at after model's assignments, in the order given:
+  // all of them after the top's.
+  std::vector<std::size_t> After(const QV_ModelType* model, const QV_ModelType* top) const {
+    if (model == top || m_all.empty()) return model == top ? m_all : std::vector<std::size_t>();
+    std::vector<std::size_t> entries = m_outside;
+    if (auto it = m_within.find(Problem::PathOf(model, top)); it != m_within.end()) {
+      entries.insert(entries.end(), it->second.begin(), it->second.end());
+      std::sort(entries.begin(), entries.end());
+    }
+    return entries;
+  }
+
+ private:
+  std::vector<std::size_t> m_all, m_outside;
+  std::map<std::string, std::vector<std::size_t>> m_within;
+};
+}  // namespace
+
 int Problem::Settle() {
   // Elements that a first pass takes away and a second brings back stay
   // what they were (the values a user gave them included).
@@ -411,6 +456,7 @@ int Problem::Settle() {
   // Rounds of assignments and dimensioning until a round leaves every array
   // as large as the round before it did.
   std::vector<ArraySize> before = ArraySizes(m_top);
+  const GivenByModel given(*this, m_sizesGiven);
   for (int round = 1;; ++round) {
     ++m_context;
     for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
@@ -426,7 +472,7 @@ int Problem::Settle() {
       }
       // A bound the assignments set comes before the arrays a count sizes:
       // no set took a value once the count lay above its bound.
-      if (std::string outside = GivenOutsideBounds(); !outside.empty()) {
+      if (std::string outside = GivenOutsideBounds(given.After(*it, m_top)); !outside.empty()) {
         TakeBudgetRefusal();
         m_error = outside;
         return -1;
@@ -1038,8 +1084,9 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   return true;
 }
 
-std::string Problem::GivenOutsideBounds() const {
-  for (const auto& [path, text] : m_sizesGiven) {
+std::string Problem::GivenOutsideBounds(const std::vector<std::size_t>& entries) const {
+  for (const std::size_t entry : entries) {
+    const auto& [path, text] = m_sizesGiven[entry];
     const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(Find(path));
     // Below its bounds a count makes little; the models say why it is
     // refused when they set up.

@@ -227,9 +227,10 @@ class HLXEXP_API Problem {
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
-  // The first count a user gave that lies above the bound the assignments
-  // set ("" for none): refused before anything is made of it.
-  std::string GivenOutsideBounds() const;
+  // The first count a user gave among entries (indices in m_sizesGiven, in
+  // order) that lies above the bound the assignments set ("" for none):
+  // refused before anything is made of it.
+  std::string GivenOutsideBounds(const std::vector<std::size_t>& entries) const;
 };
 
 // Of equation eqn of model, as its tree in force reads the current values:
