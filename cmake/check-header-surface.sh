@@ -40,6 +40,15 @@ case "$target" in i686-*mingw*) underscore=1 ;; esac
 (cd "$root/library" && find . -name '*.h' -not -path './resources/*' | LC_ALL=C sort |
   sed 's|^\./|#include "|; s|$|"|') > "$work/headers.cpp"
 
+# The client's objects, one large unit at each level, compile beside the
+# rest of the check (on two cores the check takes half the time).
+compiles=""
+for level in $levels; do
+  # shellcheck disable=SC2086
+  "$cxx" $flags $pic -$level -fkeep-inline-functions -w -c "$work/headers.cpp" -o "$work/client-$level.o" &
+  compiles="$compiles $!"
+done
+
 # The members of the instances the headers declare as the library's.
 # shellcheck disable=SC2086
 "$cxx" $flags -DBRINDLE_LIST_DECLARED -E -P "$work/headers.cpp" |
@@ -68,11 +77,13 @@ classes=$(wc -l < "$work/classes")
   if [ "$windows" = 0 ]; then printf '\t.section .note.GNU-stack,"",@progbits\n'; fi
 } > "$work/references.s"
 
+"$cxx" -c "$work/references.s" -o "$work/references.o"
+for pid in $compiles; do
+  wait "$pid" || { echo "check-header-surface: the client of every header does not compile" >&2; exit 1; }
+done
+
 status=0
 for level in $levels; do
-  # shellcheck disable=SC2086
-  "$cxx" $flags $pic -$level -fkeep-inline-functions -w -c "$work/headers.cpp" -o "$work/client-$level.o"
-  "$cxx" -c "$work/references.s" -o "$work/references.o"
   if [ "$windows" = 1 ]; then
     output="$work/client-$level.dll"
     link_flags=-static

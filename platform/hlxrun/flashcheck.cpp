@@ -7,16 +7,18 @@
 
 #include <nlohmann/json.hpp>
 
+#ifndef _WIN32
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <limits>
 #include <set>
 
@@ -29,7 +31,9 @@
 #include "propsys/reference.h"
 #include "propsys/units.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace hlxrun {
 
@@ -578,7 +582,14 @@ std::string QuotedIfNeeded(const std::string& a) {
 
 // The verdict a run of the command line gives the flash at path ("" where
 // the run failed or did not converge).
+// On Windows the runner tries no advice: it gives none it has not tried.
 std::string TriedVerdict(const FlashRerun& rerun, const std::vector<std::string>& sets, const std::string& path) {
+#ifdef _WIN32
+  (void)rerun;
+  (void)sets;
+  (void)path;
+  return "";
+#else
   const std::vector<std::string> arguments = ReplacedSets(rerun.arguments, sets);
   std::vector<std::string> all{rerun.program};
   for (const std::string& a : arguments)
@@ -617,6 +628,7 @@ std::string TriedVerdict(const FlashRerun& rerun, const std::vector<std::string>
   for (const nlohmann::json& f : json["flashes"])
     if (f.value("path", "") == path) return f.value("verdict", "");
   return "";
+#endif
 }
 
 // Where the kind cannot hold the phase that forms: what can.
