@@ -41,7 +41,7 @@ std::string Replaced(std::string command, const std::string& from, const std::st
 }
 
 // The whole of a file, read in one stream copy.
-std::string ReadAll(const std::string& path) {
+[[maybe_unused]] std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
