@@ -186,6 +186,14 @@ template <class S> S entropy(const System::Impl& m, Phase ph, const S& t, const 
   return s - R * mix - R * g - R * t * dg;
 }
 
+// The pure-liquid reference potential of a component (J/mol): a volatile
+// one's ideal gas at its vapour pressure, any other's by Gibbs-Helmholtz
+// with a constant heat capacity.
+template <class S> S liquid_potential(const Component& c, const S& t) {
+  if (volatile_(c)) return h_ig(c, t) - t * s_ig(c, t) + R * t * (ln_psat(c, t) - log(P0));
+  return c.gf * (t / T0) + c.hf * (1.0 - t / T0) + c.cp_liq * ((t - T0) - t * log(t / T0));
+}
+
 template <class S> S gibbs(const System::Impl& m, Phase ph, const S& t, const S& p, const S* x) {
   S gsum(0.0), mix(0.0);
   if (ph == Phase::vapour) {
@@ -200,14 +208,7 @@ template <class S> S gibbs(const System::Impl& m, Phase ph, const S& t, const S&
   }
   for (std::size_t i = 0; i < m.n; ++i) {
     const Component& c = m.c[i];
-    S mu0;
-    if (volatile_(c)) {
-      mu0 = h_ig(c, t) - t * s_ig(c, t) + R * t * (ln_psat(c, t) - log(P0));
-    } else {
-      // Gibbs-Helmholtz with a constant heat capacity.
-      mu0 = c.gf * (t / T0) + c.hf * (1.0 - t / T0) + c.cp_liq * ((t - T0) - t * log(t / T0));
-    }
-    gsum += x[i] * mu0;
+    gsum += x[i] * liquid_potential(c, t);
     mix += xlnx(x[i]);
   }
   S g, dg;
@@ -233,13 +234,7 @@ template <class S> void potentials(const System::Impl& m, Phase ph, const S& t, 
   ln_gamma(m, t, x, out);
   for (std::size_t i = 0; i < m.n; ++i) {
     const Component& c = m.c[i];
-    S mu0;
-    if (volatile_(c)) {
-      mu0 = h_ig(c, t) - t * s_ig(c, t) + R * t * (ln_psat(c, t) - log(P0));
-    } else {
-      mu0 = c.gf * (t / T0) + c.hf * (1.0 - t / T0) + c.cp_liq * ((t - T0) - t * log(t / T0));
-    }
-    out[i] = mu0 + R * t * out[i];
+    out[i] = liquid_potential(c, t) + R * t * out[i];
   }
 }
 
