@@ -25,9 +25,14 @@
 // all that is set (a switch a type has no default for among them), as
 // --set gives them; a path the instance lacks names a property of the
 // enclosure ({"FLOWBASIS", "StdVol"} of the assay's) or of a global
-// structure ("CFG.RXNSET"). Two of the runner's options are settings too:
-// {"--connect", "IN_WS"} connects a port, {"--structure", "CFG=ZOTRXNCFG"}
-// makes a global structure. A property counts as assigned when an
+// structure ("CFG.RXNSET") or a global ("GLOBALRFLOW", given once the
+// build has made it, and the build runs again). Three of the runner's
+// options are settings too: {"--option", "Segments=S1,S2"} gives the
+// component list an option, {"--connect", "IN_WS"} connects a port,
+// {"--structure", "CFG=ZOTRXNCFG"} makes a global structure. Besides the
+// instance's properties, what the models assign to the host's globals is
+// compared, under the global's name ({"C_TO_K", "273.15"}); each case
+// starts from globals made afresh. A property counts as assigned when an
 // assignment statement of the models set its current value (neither a
 // user's value nor the host's own, such as a component list or ICFG, which
 // the runner gives every reaction model as 1). Numbers compare by value and

@@ -19,6 +19,7 @@
 #include "assignments/assignment_table.h"
 #include "fixtures/reaction_enclosure.h"
 #include "frame/allocation.h"
+#include "hlxexp/global.h"
 #include "hlxexp/init.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
@@ -113,12 +114,24 @@ brindle::testing::Hosting HostingOf(const std::string& type) {
   return hosting;
 }
 
+// The members of a list given as "A,B" ("" gives none).
+QV_StrSetValue Members(const std::string& list) {
+  QV_StrSetValue members;
+  for (std::size_t start = 0; start < list.size();) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    members += list.substr(start, comma - start).c_str();
+    start = comma + 1;
+  }
+  return members;
+}
+
 // Makes the case's instance and builds it as the runner does: values whose
 // properties exist are given before each build, the component list to
 // every model, port and structure after it, and the build runs again
 // while it made more (at most four builds); then every value is given and,
 // where that changed the structure, the instance is built once more.
-// Settings whose path starts "--" are the runner's options: --connect PORT,
+// Settings whose path starts "--" are the runner's options: --option
+// NAME=A,B (an option of the component list), --connect PORT,
 // --connect-input VARIABLE, --structure NAME=TYPE. Answers why it failed ("": it did not).
 std::string Build(const AssignmentCase& c, Built& b) {
   const hlx::Library& library = Loaded();
@@ -139,9 +152,14 @@ std::string Build(const AssignmentCase& c, Built& b) {
   hlx::Problem& problem = *b.problem;
 
   std::vector<std::pair<std::string, std::string>> values;
+  brindle::testing::ListOptions options;
   std::string error;
   for (const auto& [path, value] : c.settings) {
-    if (path == "--connect") {
+    if (path == "--option") {
+      const std::size_t eq = value.find('=');
+      if (eq == std::string::npos) return "--option " + value + ": give NAME=MEMBER,MEMBER";
+      options.emplace_back(value.substr(0, eq), Members(value.substr(eq + 1)));
+    } else if (path == "--connect") {
       if (!problem.ConnectPort(prefix + value, &error)) return "--connect " + value + ": " + error;
     } else if (path == "--connect-input") {
       if (!problem.ConnectVariable(prefix + value, false, &error)) return "--connect-input " + value + ": " + error;
@@ -153,21 +171,17 @@ std::string Build(const AssignmentCase& c, Built& b) {
       structure->Release();
       if (!added) return "--structure " + value + ": the name is taken";
     } else if (path.starts_with("--")) {
-      return path + ": the cases take --connect, --connect-input and --structure";
+      return path + ": the cases take --option, --connect, --connect-input and --structure";
     } else {
       values.emplace_back(path, value);
     }
   }
-  QV_StrSetValue components;
-  for (std::size_t start = 0; start < c.components.size();) {
-    const std::size_t comma = std::min(c.components.find(',', start), c.components.size());
-    components += c.components.substr(start, comma - start).c_str();
-    start = comma + 1;
-  }
+  const QV_StrSetValue components = Members(c.components);
   const auto giveComponents = [&] {
     if (c.components.empty()) return;
-    brindle::testing::GiveComponents(top, components);
-    for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) brindle::testing::GiveComponents(g.instance, components);
+    brindle::testing::GiveComponents(top, components, options);
+    for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures())
+      brindle::testing::GiveComponents(g.instance, components, options);
   };
   // A setting's path from the top: of the instance's property, else of the
   // enclosure's ("": neither holds it yet).
@@ -226,35 +240,51 @@ std::string Shown(const QV_Type& object) {
   return "(no value)";
 }
 
+// A property's assigned value and attributes (paths from path): its value,
+// SPEC, bounds, RECORD and VALID, each where a model's assignment set it.
+void NoteAssigned(QV_Type& p, const std::string& path, std::vector<Assigned>& out) {
+  const auto note = [&](const QV_VarParamProp& q, const std::string& at, const std::string& value) {
+    if (ModelAssigned(q)) out.push_back({at, value});
+  };
+  note(p, path, Shown(p));
+  if (auto* v = dynamic_cast<QV_Variable*>(&p)) note(v->SPEC(), path + ".SPEC", QV_SpecName(v->SPEC().Spec()));
+  if (auto* r = dynamic_cast<QV_REALVARIABLE*>(&p)) {
+    note(r->LOWER(), path + ".LOWER", hlx::NumberText(r->Lower()));
+    note(r->UPPER(), path + ".UPPER", hlx::NumberText(r->Upper()));
+    note(r->RECORD(), path + ".RECORD", r->RECORD().Peek() ? "true" : "false");
+  }
+  const auto bounds = [&](auto* parameter) {
+    if (parameter == nullptr) return;
+    note(parameter->LOWER(), path + ".LOWER", hlx::ShownText(parameter->LOWER().v()));
+    note(parameter->UPPER(), path + ".UPPER", hlx::ShownText(parameter->UPPER().v()));
+  };
+  bounds(dynamic_cast<QV_INTEGERPARAMETER*>(&p));
+  bounds(dynamic_cast<QV_REALPARAMETER*>(&p));
+  if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(&p)) note(s->VALID(), path + ".VALID", hlx::ShownText(s->VALID().v()));
+}
+
 // Every model-assigned property below object (paths from instance), its
 // attributes included, in the order of the walk.
 void CollectAssigned(const QV_Containable& object, const QV_Containable& instance, std::vector<Assigned>& out) {
-  const auto note = [&](const QV_VarParamProp& p, const std::string& path, const std::string& value) {
-    if (ModelAssigned(p)) out.push_back({path, value});
-  };
-  const auto attributes = [&](QV_Type& p, const std::string& path) {
-    note(p, path, Shown(p));
-    if (auto* v = dynamic_cast<QV_Variable*>(&p)) note(v->SPEC(), path + ".SPEC", QV_SpecName(v->SPEC().Spec()));
-    if (auto* r = dynamic_cast<QV_REALVARIABLE*>(&p)) {
-      note(r->LOWER(), path + ".LOWER", hlx::NumberText(r->Lower()));
-      note(r->UPPER(), path + ".UPPER", hlx::NumberText(r->Upper()));
-      note(r->RECORD(), path + ".RECORD", r->RECORD().Peek() ? "true" : "false");
-    }
-    const auto bounds = [&](auto* parameter) {
-      if (parameter == nullptr) return;
-      note(parameter->LOWER(), path + ".LOWER", hlx::ShownText(parameter->LOWER().v()));
-      note(parameter->UPPER(), path + ".UPPER", hlx::ShownText(parameter->UPPER().v()));
-    };
-    bounds(dynamic_cast<QV_INTEGERPARAMETER*>(&p));
-    bounds(dynamic_cast<QV_REALPARAMETER*>(&p));
-    if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(&p)) note(s->VALID(), path + ".VALID", hlx::ShownText(s->VALID().v()));
-  };
   for (QV_Type* child : object.ContainedObjects()) {
     const std::string path = hlx::Problem::PathOf(child, &instance);
-    attributes(*child, path);
+    NoteAssigned(*child, path, out);
     if (auto* v = dynamic_cast<QV_Variable*>(child); v != nullptr && v->DerivativeIfMade() != nullptr)
-      attributes(*v->DerivativeIfMade(), path + "'");
+      NoteAssigned(*v->DerivativeIfMade(), path + "'", out);
     CollectAssigned(*child, instance, out);
+  }
+}
+
+// Every model-assigned global, by its name (the path --set takes), and
+// what is below it. The globals are the host's, made afresh for each case:
+// a case's problem gives them back when it ends.
+void CollectAssignedGlobals(std::vector<Assigned>& out) {
+  for (const hlx::GlobalEntry& g : hlx::Globals()) {
+    if (g.global == nullptr) continue;
+    NoteAssigned(*g.global, g.name, out);
+    std::vector<Assigned> below;
+    CollectAssigned(*g.global, *g.global, below);
+    for (Assigned& a : below) out.push_back({g.name + "." + a.path, std::move(a.value)});
   }
 }
 
@@ -315,6 +345,7 @@ void CheckCase(const AssignmentCase& c) {
   }
   std::vector<Assigned> got;
   CollectAssigned(*built.instance, *built.instance, got);
+  CollectAssignedGlobals(got);
   if (std::getenv("BRINDLE_PRINT_ASSIGNMENTS") != nullptr) PrintAssigned(c, got);
 
   std::map<std::string, std::string> gotByPath;
