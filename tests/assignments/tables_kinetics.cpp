@@ -13,10 +13,12 @@
 // CFG that names the enclosure's reaction.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "assignments/assignment_table.h"
+#include "assignments/global_catalogue.h"
 
 namespace {
 
@@ -33,13 +35,16 @@ Entries Join(std::initializer_list<Entries> parts) {
   return all;
 }
 
-// The global parameters the types assign: shared by name, they are named
-// without the path of the model that assigns them.
+// The host's globals are shared by name: a model's assignment to one is
+// named without the model's path.
 bool IsGlobal(const std::string& path) {
-  for (const char* g : {"BAR_TO_N_M2", "C_TO_K", "GJ_TO_KJ", "HR_TO_S", "R", "KMOLE_TO_MOLE", "WATERID"})
-    if (path == g) return true;
+  for (const brindle::testing::GlobalDefault& g : brindle::testing::GlobalCatalogue())
+    if (path == g.name) return true;
   return false;
 }
+
+// The globals the types declare, each assigning its catalogue value.
+Entries Globals(std::initializer_list<std::string_view> types) { return brindle::testing::GlobalsDeclaredBy(types); }
 
 // The entries of a sub-model or an element, under its path.
 Entries Under(const std::string& prefix, const Entries& entries) {
@@ -48,13 +53,12 @@ Entries Under(const std::string& prefix, const Entries& entries) {
   return out;
 }
 
-// The globals are the host's, held apart from every instance: what the
-// models assign them is no property of the instance, and the case keeps
-// them out (they stay named in the blocks, where the models assign them).
+// A case's entries each once: a global that several of its models assign
+// (the same value wherever it is declared) is named once.
 AssignmentCase Once(AssignmentCase c) {
   Entries kept;
   for (Assigned& e : c.assigned) {
-    bool seen = IsGlobal(e.path);
+    bool seen = false;
     for (const Assigned& k : kept) seen = seen || (k.path == e.path && k.value == e.value);
     if (!seen) kept.push_back(std::move(e));
   }
@@ -237,9 +241,9 @@ Entries BaseConfiguration(int rxn, int cls, int conc, const std::vector<std::str
 // phases; PROPOPTION "Rigorous", then the configuration's, "Rigorous".
 Entries BaseConfigurationModel() { return {{"PROPOPTION", "Rigorous"}}; }
 
-// The heat-of-reaction calculator alone: the global C_TO_K and the property
+// The heat-of-reaction calculator alone: its global and the property
 // option; no reactions to give mixtures or inerts.
-Entries HeatOfReaction() { return {{"C_TO_K", "273.15"}, {"PROPOPTION", "Rigorous"}}; }
+Entries HeatOfReaction() { return Join({Globals({"CALCDHRXN"}), {{"PROPOPTION", "Rigorous"}}}); }
 
 // The configuration model over the placeholder: heats of reaction are
 // calculated (the placeholder's CALCHEATOFREACTION is "Yes"), so its
@@ -323,17 +327,12 @@ Entries PlugFlow(int n, const Entries& cfgModel, const Entries& rxnModel, bool c
 
 // ------------------------------------------------------------ rate models
 
-// The four unit globals of the rate models.
-Entries RateGlobals() {
-  return {{"BAR_TO_N_M2", "1e+05"}, {"C_TO_K", "273.15"}, {"HR_TO_S", "3600"}, {"R", "8.31433"}};
-}
 
 // The equilibrium-constant calculator over comps (the correlation method:
 // no composition given to a Gibbs-energy routine); TEQ the temperature the
 // enclosure holds, QV_TEMPERATURE's 25.
 Entries EquilibriumConstant(const std::vector<std::string>& comps, const std::string& teq = "25") {
-  Entries e = {{"C_TO_K", "273.15"}, {"GJ_TO_KJ", "1e+06"}, {"HR_TO_S", "3600"}, {"R", "8.31433"},
-               {"P_REF", "1.01325"}, {"EPS", "1e-08"}, {"TEQ", teq}};
+  Entries e = Join({Globals({"CALCKEQ"}), {{"P_REF", "1.01325"}, {"EPS", "1e-08"}, {"TEQ", teq}}});
   for (const std::string& c : comps) {
     e.push_back({"ZEQ(" + c + ").SPEC", "Fixed"});
     e.push_back({"STOIC_COEF(" + c + ")", "0"});
@@ -535,7 +534,7 @@ std::vector<AssignmentCase> Models() {
       {"MF2CONC",
        kTwo,
        {{"CBASIS", "Mole fraction"}},
-       {{"BAR_TO_N_M2", "1e+05"}, {"KMOLE_TO_MOLE", "1000"}, {"WATERID", "Water"}, {"P_REF", "1.01325"}}},
+       Join({Globals({"MF2CONC"}), {{"P_REF", "1.01325"}}})},
       {"CALCCONC", kTwo, {}, {}},
       {"ZOTRXNBASEMODEL", kTwo, {}, ReactionBaseModel()},
       {"ZOTRXNBASEMODEL", kTwo, {{"--structure", "CFG=ZOTRXNCFG"}, {"IRXNCFG", "CFG"}, {"CFG.RXNSET", "{R1, R2}"}},
@@ -604,7 +603,7 @@ std::vector<AssignmentCase> RateModels() {
   // coefficient for a reactant (1 - 1 = 0: 1) and the coefficient for a
   // product (1: 0.5). The concentrations in the user's units are the
   // concentration model's, the factor 1 and offset 0 of a molarity basis.
-  const Entries powerLaw = Join({RateGlobals(),
+  const Entries powerLaw = Join({
                                  {{"QV_EQUILCALC_SET1", "{1}"},
                                   {"DFC", "1"},
                                   {"DFCREV", "1"},
@@ -645,30 +644,37 @@ std::vector<AssignmentCase> RateModels() {
                        {"CONCPROD.LOWER", "0"},
                        {"EQUILCALC.IRXNCFG", "CFG"}},
                       Under("EQUILCALC", EquilibriumConstant(comps, "100"))});
+  // A rate model in the enclosure following the configured reaction of
+  // class cls: the globals of its type and of the enclosure's models too,
+  // the concentration model DRVFORCE(1) and, for a generalised LHHW
+  // reaction, the class distribution CLSDIST(1).
+  const auto enclosed = [](const std::string& type, const std::string& cls, const Entries& entries) {
+    Entries globals = Globals({type, "MF2CONC"});
+    if (cls == "GLHHW") globals = Join({globals, Globals({"GLHHWCLSDIST"})});
+    return AssignmentCase{type, kTwo, Configured(cls), Join({globals, entries})};
+  };
   std::vector<AssignmentCase> cases = {
       // TEQ the enclosure's temperature.
-      {"CALCKEQ", kTwo, Configured("PowerLaw"), EquilibriumConstant(comps, "100")},
-      {"POWERLAWRXNRATE", kTwo, Configured("PowerLaw"), powerLaw},
-      {"GLHHWRXNRATE", kTwo, Configured("GLHHW"), powerLaw},
+      enclosed("CALCKEQ", "PowerLaw", EquilibriumConstant(comps, "100")),
+      enclosed("POWERLAWRXNRATE", "PowerLaw", powerLaw),
+      enclosed("GLHHWRXNRATE", "GLHHW", powerLaw),
       // The adsorption expression's scale 1 and fixed besides.
       // One adsorption term (the reaction's NADSTERM 1) with no components
       // of its own: its scale 1 and fixed, its logarithm from coefficients
       // all 0 is 0 and the constant 1, each component's term 1, fixed and
       // bounded by 0; the expression the sum to the power 0 over the scale:
       // 1.
-      {"LHHWRXNRATE", kTwo, Configured("LHHW"), Join({powerLaw, {{"ADSTERMSET", "{1}"}}, Fixed("ADSSCALE", "1"),
-                                                      Fixed("KADTERMSCALE(1)", "1"),
-                                                      {{"LNKADS(1)", "0"}, {"KADS(1)", "1"}, {"ADSEXPRESS", "1"}},
-                                                      Fixed("ADSCOMPDRVFORCETERM(1,BENZENE)", "1"),
-                                                      {{"ADSCOMPDRVFORCETERM(1,BENZENE).LOWER", "0"}},
-                                                      Fixed("ADSCOMPDRVFORCETERM(1,TOLUENE)", "1"),
-                                                      {{"ADSCOMPDRVFORCETERM(1,TOLUENE).LOWER", "0"}}})},
-      {"EQUILRXNRATE", kTwo, Configured("Equil"), equilibrium},
+      enclosed("LHHWRXNRATE", "LHHW",
+               Join({powerLaw, {{"ADSTERMSET", "{1}"}}, Fixed("ADSSCALE", "1"), Fixed("KADTERMSCALE(1)", "1"),
+                     {{"LNKADS(1)", "0"}, {"KADS(1)", "1"}, {"ADSEXPRESS", "1"}},
+                     Fixed("ADSCOMPDRVFORCETERM(1,BENZENE)", "1"), {{"ADSCOMPDRVFORCETERM(1,BENZENE).LOWER", "0"}},
+                     Fixed("ADSCOMPDRVFORCETERM(1,TOLUENE)", "1"), {{"ADSCOMPDRVFORCETERM(1,TOLUENE).LOWER", "0"}}})),
+      enclosed("EQUILRXNRATE", "Equil", equilibrium),
       // No class parameters reached: no terms, no components.
       {"GLHHWCLSDIST",
        kTwo,
        {},
-       Join({{{"BAR_TO_N_M2", "1e+05"}, {"C_TO_K", "273.15"}, {"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
+       Join({Globals({"GLHHWCLSDIST"}), {{"ADSTERMSET", "{}"}}, Fixed("ADSSCALE", "1")})},
       {"ZOTCLSDISTUNION", kTwo, {}, {{"QV_GLHHW_SET1", "{}"}}},
   };
   return cases;
