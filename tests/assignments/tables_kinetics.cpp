@@ -19,6 +19,7 @@
 
 #include "assignments/assignment_table.h"
 #include "assignments/global_catalogue.h"
+#include "kinetics/configured_reaction.h"
 
 namespace {
 
@@ -342,34 +343,17 @@ Entries EquilibriumConstant(const std::vector<std::string>& comps, const std::st
 }
 
 // A configuration CFG of one reversible reaction R1, benzene to toluene in
-// the vapour, of class cls, the reaction the enclosure holds.
+// the vapour, of class cls, the reaction the enclosure holds; the
+// concentration model's concentrations 0.25 and 0.5.
 Settings Configured(const std::string& cls) {
-  Settings s = {{"--structure", "CFG=ZOTRXNCFG"},
-          {"IRXNCFG", "CFG"},
-          {"CFGSET", "1"},
-          {"IRXNCFGMODEL(1).IRXNCFG", "CFG"},
-          {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"},
-          {"CONCSET", "1"},
-          {"IRXNCONCTYPE", "1"},
-          {"IRXN", "R1"},
-          {"RXNS", "{R1}"},
-          {"PHASES", "{Vapor}"},
-          {"T", "100"},
-          {"P", "1"},
-          {"CFG.RXNSET", "{R1}"},
-          {"CFG.CALCHEATOFREACTION", "No"},
-          {"CFG.RXNPARAM(R1).RXNCLASS", cls},
-          {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
-          {"CFG.RXNPARAM(R1).REACTANTS", "{BENZENE}"},
-          {"CFG.RXNPARAM(R1).PRODUCTS", "{TOLUENE}"},
-          {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{BENZENE}"},
-          {"CFG.CSTOICH(Vapor,BENZENE).ACTIVERXN", "{R1}"},
-          {"CFG.CSTOICH(Vapor,BENZENE).COEF(R1)", "-1"},
-          {"CFG.CSTOICH(Vapor,TOLUENE).ACTIVERXN", "{R1}"},
-          {"CFG.CSTOICH(Vapor,TOLUENE).COEF(R1)", "1"},
-          {"DRVFORCE(1).CBASIS", "Mole fraction"},
-          {"DRVFORCE(1).CONC(BENZENE)", "0.25"},
-          {"DRVFORCE(1).CONC(TOLUENE)", "0.5"}};
+  Settings s = brindle::testing::ConfiguredReaction("", {.rxnclass = cls,
+                                                         .reactants = "{BENZENE}",
+                                                         .products = "{TOLUENE}",
+                                                         .forward = "{BENZENE}",
+                                                         .coefficients = {{"BENZENE", "-1"}, {"TOLUENE", "1"}},
+                                                         .parameters = {}});
+  s.insert(s.begin(), {"--structure", "CFG=ZOTRXNCFG"});
+  s.insert(s.end(), {{"DRVFORCE(1).CONC(BENZENE)", "0.25"}, {"DRVFORCE(1).CONC(TOLUENE)", "0.5"}});
   // An equilibrium or generalised LHHW reaction takes its class's
   // parameters: class 1 of its kind.
   if (cls == "Equil" || cls == "GLHHW")

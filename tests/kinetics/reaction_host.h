@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,16 +17,10 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/structure.h"
+#include "kinetics/configured_reaction.h"
 #include "support/model_checks.h"
 
 namespace brindle::testing {
-
-using Values = std::vector<std::pair<std::string, std::string>>;
-
-inline Values With(Values values, const Values& more) {
-  values.insert(values.end(), more.begin(), more.end());
-  return values;
-}
 
 // Methanol + ethanol <=> acetone in the vapour at 100 C and 1 bar, of
 // kinetic class rxnclass (reversible, PRE_EXP 2, ACT_ENERGY 0.01, TEMP_EXP
@@ -35,37 +28,14 @@ inline Values With(Values values, const Values& more) {
 // (a path of the enclosure), with the mole fractions 0.3, 0.2 and 0.1 of the
 // concentration model and of the enclosure.
 inline Values MethanolEthanolToAcetone(const std::string& model, const std::string& rxnclass) {
-  Values values = {{model + ".IRXNCFG", "CFG"},
-                   {"CFGSET", "1"},
-                   {"ICFG", "1"},
-                   {"IRXNCFGMODEL(1).IRXNCFG", "CFG"},
-                   {"IRXNCFGMODEL(1).CALCHEATOFREACTION", "No"},
-                   {"CONCSET", "1"},
-                   {"IRXNCONCTYPE", "1"},
-                   {"IRXN", "R1"},
-                   {"RXNS", "{R1}"},
-                   {"PHASES", "{Vapor}"},
-                   {"T", "100"},
-                   {"P", "1"},
-                   {"CFG.RXNSET", "{R1}"},
-                   {"CFG.CALCHEATOFREACTION", "No"},
-                   {"CFG.RXNPARAM(R1).RXNCLASS", rxnclass},
-                   {"CFG.RXNPARAM(R1).REVERSIBLE", "Yes"},
-                   {"CFG.RXNPARAM(R1).REACTANTS", "{METHANOL,ETHANOL}"},
-                   {"CFG.RXNPARAM(R1).PRODUCTS", "{ACETONE}"},
-                   {"CFG.RXNPARAM(R1).ACTIVECOMPS", "{METHANOL,ETHANOL}"},
-                   {"CFG.RXNPARAM(R1).PRE_EXP", "2"},
-                   {"CFG.RXNPARAM(R1).ACT_ENERGY", "0.01"},
-                   {"CFG.RXNPARAM(R1).TEMP_EXP", "0.5"},
-                   {"DRVFORCE(1).CBASIS", "Mole fraction"}};
-  for (const auto& [c, nu, z] : {std::tuple{"METHANOL", "-1", "0.3"}, std::tuple{"ETHANOL", "-1", "0.2"},
-                                 std::tuple{"ACETONE", "1", "0.1"}}) {
-    const std::string at = std::string("(Vapor,") + c + ")";
-    values.insert(values.end(), {{"CFG.CSTOICH" + at + ".ACTIVERXN", "{R1}"},
-                                 {"CFG.CSTOICH" + at + ".COEF(R1)", nu},
-                                 {std::string("DRVFORCE(1).Z(") + c + ")", z},
-                                 {"Z" + at, z}});
-  }
+  Values values = ConfiguredReaction(model, {.rxnclass = rxnclass,
+                                             .reactants = "{METHANOL,ETHANOL}",
+                                             .products = "{ACETONE}",
+                                             .forward = "{METHANOL,ETHANOL}",
+                                             .coefficients = {{"METHANOL", "-1"}, {"ETHANOL", "-1"}, {"ACETONE", "1"}},
+                                             .parameters = {{"PRE_EXP", "2"}, {"ACT_ENERGY", "0.01"}, {"TEMP_EXP", "0.5"}}});
+  for (const auto& [c, z] : {std::pair{"METHANOL", "0.3"}, std::pair{"ETHANOL", "0.2"}, std::pair{"ACETONE", "0.1"}})
+    values.insert(values.end(), {{std::string("DRVFORCE(1).Z(") + c + ")", z}, {std::string("Z(Vapor,") + c + ")", z}});
   return values;
 }
 // What the checks leave as they are: the concentration model's fractions.
