@@ -28,12 +28,13 @@ namespace brindle::testing {
 // (a path of the enclosure), with the mole fractions 0.3, 0.2 and 0.1 of the
 // concentration model and of the enclosure.
 inline Values MethanolEthanolToAcetone(const std::string& model, const std::string& rxnclass) {
-  Values values = ConfiguredReaction(model, {.rxnclass = rxnclass,
-                                             .reactants = "{METHANOL,ETHANOL}",
-                                             .products = "{ACETONE}",
-                                             .forward = "{METHANOL,ETHANOL}",
-                                             .coefficients = {{"METHANOL", "-1"}, {"ETHANOL", "-1"}, {"ACETONE", "1"}},
-                                             .parameters = {{"PRE_EXP", "2"}, {"ACT_ENERGY", "0.01"}, {"TEMP_EXP", "0.5"}}});
+  const VapourReaction reaction = {.rxnclass = rxnclass,
+                                   .reactants = "{METHANOL,ETHANOL}",
+                                   .products = "{ACETONE}",
+                                   .forward = "{METHANOL,ETHANOL}",
+                                   .coefficients = {{"METHANOL", "-1"}, {"ETHANOL", "-1"}, {"ACETONE", "1"}},
+                                   .parameters = {{"PRE_EXP", "2"}, {"ACT_ENERGY", "0.01"}, {"TEMP_EXP", "0.5"}}};
+  Values values = ConfiguredReaction(model, reaction);
   for (const auto& [c, z] : {std::pair{"METHANOL", "0.3"}, std::pair{"ETHANOL", "0.2"}, std::pair{"ACETONE", "0.1"}})
     values.insert(values.end(), {{std::string("DRVFORCE(1).Z(") + c + ")", z}, {std::string("Z(Vapor,") + c + ")", z}});
   return values;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -190,6 +191,34 @@ struct ModelLibrary {
     std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
     return s;
   }
+  // A word of one of the arrays (initialiser, pre-initialiser or finaliser
+  // arrays) as a relative relocation of the dynamic table fills it: the
+  // array (its place among arrays), the word's entry in it, where the
+  // relocation's addend lies in the file, and the address the word is given.
+  struct ArrayWord {
+    std::size_t array, entry, addend;
+    std::uint64_t target;
+  };
+  // Every such word, in the order of the relocation table.
+  std::vector<ArrayWord> RelativeWordsOf(const std::vector<Elf64_Shdr>& arrays) const {
+    Elf64_Shdr relocations{};
+    for (std::size_t i = 0; i < file.e_shnum; ++i) {
+      const Elf64_Shdr s = Section(i);
+      if (s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0) relocations = s;
+    }
+    std::vector<ArrayWord> words;
+    for (std::size_t r = 0; r < relocations.sh_size / sizeof(Elf64_Rela); ++r) {
+      Elf64_Rela rela;
+      std::memcpy(&rela, whole.data() + relocations.sh_offset + r * sizeof rela, sizeof rela);
+      if (ELF64_R_TYPE(rela.r_info) != R_X86_64_RELATIVE) continue;
+      for (std::size_t a = 0; a < arrays.size(); ++a)
+        if (rela.r_offset >= arrays[a].sh_addr && rela.r_offset < arrays[a].sh_addr + arrays[a].sh_size)
+          words.push_back({a, static_cast<std::size_t>((rela.r_offset - arrays[a].sh_addr) / 8),
+                           relocations.sh_offset + r * sizeof rela + offsetof(Elf64_Rela, r_addend),
+                           static_cast<std::uint64_t>(rela.r_addend)});
+    }
+    return words;
+  }
 };
 #endif
 
@@ -272,11 +301,10 @@ TEST(LibraryFiles, AnInitialiserInsideAFunctionIsRefusedNamingIt) {
   std::vector<unsigned char>& whole = library.whole;
   const Elf64_Ehdr& file = library.file;
   const auto section = [&](std::size_t i) { return library.Section(i); };
-  Elf64_Shdr symbols{}, relocations{}, initialisers{};
+  Elf64_Shdr symbols{}, initialisers{};
   for (std::size_t i = 0; i < file.e_shnum; ++i) {
     const Elf64_Shdr s = section(i);
     if (s.sh_type == SHT_SYMTAB) symbols = s;
-    if (s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0) relocations = s;
     if (s.sh_type == SHT_INIT_ARRAY) initialisers = s;
   }
   ASSERT_NE(symbols.sh_type, 0u) << "the library keeps its full symbol table";
@@ -288,20 +316,13 @@ TEST(LibraryFiles, AnInitialiserInsideAFunctionIsRefusedNamingIt) {
     std::size_t index;  // the function's in the symbol table
   };
   std::vector<Moved> moved;
-  for (std::size_t r = 0; r < relocations.sh_size / sizeof(Elf64_Rela); ++r) {
-    Elf64_Rela rela;
-    std::memcpy(&rela, whole.data() + relocations.sh_offset + r * sizeof rela, sizeof rela);
-    if (ELF64_R_TYPE(rela.r_info) != R_X86_64_RELATIVE || rela.r_offset < initialisers.sh_addr ||
-        rela.r_offset >= initialisers.sh_addr + initialisers.sh_size)
-      continue;
+  for (const ModelLibrary::ArrayWord& w : library.RelativeWordsOf({initialisers})) {
     for (std::size_t i = 0; i < symbols.sh_size / sizeof(Elf64_Sym); ++i) {
       Elf64_Sym symbol;
       std::memcpy(&symbol, whole.data() + symbols.sh_offset + i * sizeof symbol, sizeof symbol);
-      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && symbol.st_value == static_cast<std::uint64_t>(rela.r_addend) &&
-          symbol.st_size > 1)
-        moved.push_back({static_cast<std::size_t>((rela.r_offset - initialisers.sh_addr) / 8),
-                         relocations.sh_offset + r * sizeof rela + 16,
-                         reinterpret_cast<const char*>(whole.data() + strings.sh_offset + symbol.st_name), i});
+      if (ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && symbol.st_value == w.target && symbol.st_size > 1)
+        moved.push_back(
+            {w.entry, w.addend, reinterpret_cast<const char*>(whole.data() + strings.sh_offset + symbol.st_name), i});
     }
   }
   ASSERT_FALSE(moved.empty()) << "an initialiser of the library calls a function of known size";
@@ -345,13 +366,12 @@ TEST(LibraryFiles, AnInitialiserIsJudgedWhereverItStandsAgainstTheFunctions) {
   ASSERT_NO_FATAL_FAILURE(library.Read());
   std::vector<unsigned char>& whole = library.whole;
   const Elf64_Ehdr& file = library.file;
-  Elf64_Shdr symbols{}, relocations{};
+  Elf64_Shdr symbols{};
   std::vector<Elf64_Shdr> calling;  // the initialiser, pre-initialiser and finaliser arrays
   std::size_t initialisers = 0;     // among them
   for (std::size_t i = 0; i < file.e_shnum; ++i) {
     const Elf64_Shdr s = library.Section(i);
     if (s.sh_type == SHT_SYMTAB) symbols = s;
-    if (s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0) relocations = s;
     if (s.sh_type == SHT_INIT_ARRAY) initialisers = calling.size();
     if (s.sh_type == SHT_INIT_ARRAY || s.sh_type == SHT_FINI_ARRAY || s.sh_type == SHT_PREINIT_ARRAY) calling.push_back(s);
   }
@@ -383,21 +403,8 @@ TEST(LibraryFiles, AnInitialiserIsJudgedWhereverItStandsAgainstTheFunctions) {
   };
 
   // What the relative relocations make each word of the arrays call.
-  struct Call {
-    bool initialiser;
-    std::size_t entry, addend;  // the word in its array, its relocation's addend in the file
-    std::uint64_t target;
-  };
-  std::vector<Call> calls;
-  for (std::size_t r = 0; r < relocations.sh_size / sizeof(Elf64_Rela); ++r) {
-    Elf64_Rela rela;
-    std::memcpy(&rela, whole.data() + relocations.sh_offset + r * sizeof rela, sizeof rela);
-    if (ELF64_R_TYPE(rela.r_info) != R_X86_64_RELATIVE) continue;
-    for (std::size_t a = 0; a < calling.size(); ++a)
-      if (rela.r_offset >= calling[a].sh_addr && rela.r_offset < calling[a].sh_addr + calling[a].sh_size)
-        calls.push_back({a == initialisers, static_cast<std::size_t>((rela.r_offset - calling[a].sh_addr) / 8),
-                         relocations.sh_offset + r * sizeof rela + 16, static_cast<std::uint64_t>(rela.r_addend)});
-  }
+  using Call = ModelLibrary::ArrayWord;
+  const std::vector<Call> calls = library.RelativeWordsOf(calling);
   // Two initialisers are moved; the other words call the start of a
   // function low in the code, the second initialiser the start of one
   // high in it, unless a case moves it too. Functions for the first: one
@@ -405,7 +412,7 @@ TEST(LibraryFiles, AnInitialiserIsJudgedWhereverItStandsAgainstTheFunctions) {
   // that starts no other and lies in none.
   std::vector<Call> moved;
   for (const Call& c : calls)
-    if (c.initialiser && moved.size() < 2) moved.push_back(c);
+    if (c.array == initialisers && moved.size() < 2) moved.push_back(c);
   ASSERT_EQ(moved.size(), 2u) << "the library has two initialisers";
   ASSERT_GT(sized.size(), 100u);
   // From the i-th on, the first that no other symbol names (the check
