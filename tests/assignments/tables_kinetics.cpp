@@ -10,7 +10,9 @@
 // here the empty one. The rate models and the equilibrium-constant
 // calculator read their reaction's parameters when they set up equations:
 // they are built inside the reaction enclosure, following a configuration
-// CFG that names the enclosure's reaction.
+// CFG that names the enclosure's reaction. What the models assign to the
+// host's globals is named by the global's name, its value the catalogue's;
+// an enclosed model's case names those of the enclosure's models too.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -328,7 +330,6 @@ Entries PlugFlow(int n, const Entries& cfgModel, const Entries& rxnModel, bool c
 
 // ------------------------------------------------------------ rate models
 
-
 // The equilibrium-constant calculator over comps (the correlation method:
 // no composition given to a Gibbs-energy routine); TEQ the temperature the
 // enclosure holds, QV_TEMPERATURE's 25.
@@ -587,8 +588,7 @@ std::vector<AssignmentCase> RateModels() {
   // coefficient for a reactant (1 - 1 = 0: 1) and the coefficient for a
   // product (1: 0.5). The concentrations in the user's units are the
   // concentration model's, the factor 1 and offset 0 of a molarity basis.
-  const Entries powerLaw = Join({
-                                 {{"QV_EQUILCALC_SET1", "{1}"},
+  const Entries powerLaw = Join({{{"QV_EQUILCALC_SET1", "{1}"},
                                   {"DFC", "1"},
                                   {"DFCREV", "1"},
                                   {"EQUILCALC(1).IRXNCFG", "CFG"},
