@@ -505,7 +505,7 @@ struct TypeRows {
   bool polymer;        // has POLYMERPROP
   bool keyComponents;  // has KEYCOMPS
   bool needsWater;     // sets up only over a list with the water component
-  Settings options;     // the component list's options its case gives
+  Settings options;    // the component list's options its case gives
   // The type whose global links its statements assign ("": its own). The
   // vapour entropy model links none of its own: its vapour base's
   // statements assign the vapour model's.
