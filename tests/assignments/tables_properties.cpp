@@ -9,9 +9,12 @@
 // up only over a list with the water component), with the globals set away
 // from their defaults, and with each further switch that changes what is
 // assigned (POLYMERPROP, KEYCOMPS); the electrolyte flashes also over a salt
-// chemistry. The globals themselves are the host's, no property of the
-// instance, and a bound a model on external state gives through its links is
-// the enclosing model's: neither is listed.
+// chemistry; the models that read the component list's options, with the
+// options given. The globals a model links get their defaults from its
+// statements (the catalogue of globals gives which and what): they are listed
+// under the global's name, but for those the user gave. A bound a model on
+// external state gives through its links is the enclosing model's, and not
+// listed.
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -19,12 +22,14 @@
 #include <utility>
 #include <vector>
 
-#include "assignment_table.h"
+#include "assignments/assignment_table.h"
+#include "assignments/global_catalogue.h"
 
 namespace {
 
 using brindle::testing::Assigned;
 using brindle::testing::AssignmentCase;
+using brindle::testing::GlobalsDeclaredBy;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 struct Components {
@@ -46,11 +51,29 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
+std::string Upper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
 // The values a type's statements leave, path by path.
 class Expected {
  public:
-  Expected(const Components& components, const Settings& settings) : components_(components) {
-    for (const auto& [path, value] : settings) user_[path] = value;
+  // globalsOf: the type whose global links the statements assign.
+  Expected(std::string globalsOf, const Components& components, const Settings& settings)
+      : globalsOf_(std::move(globalsOf)), components_(components) {
+    for (const auto& [path, value] : settings) {
+      if (path == "--option") {
+        // NAME=A,B: the option's set {A, B}, by its name in any case of
+        // letters (as the component list matches it).
+        const std::size_t eq = value.find('=');
+        std::string set = "{";
+        for (char ch : value.substr(eq + 1)) set += ch == ',' ? std::string(", ") : std::string(1, ch);
+        options_[Upper(value.substr(0, eq))] = set + "}";
+      } else {
+        user_[path] = value;
+      }
+    }
   }
 
   // A statement's value. Where the user gave one, the user's stands and the
@@ -58,11 +81,19 @@ class Expected {
   void Set(const std::string& path, const std::string& value) {
     if (user_.count(path) == 0) values_[path] = value;
   }
-  // A global's default: the global is the host's, shared by every model
-  // that links to it, and no property of the instance; the later statements
-  // read it.
-  void SetGlobal(const std::string& name, const std::string& value) {
-    if (user_.count(name) == 0) globals_[name] = value;
+  // The first statements: each global the type links gets its default, the
+  // same wherever a type links it (the host's, shared by every model that
+  // links it); the later statements read it. A global the user gave keeps
+  // the user's value.
+  void GlobalDefaults() {
+    for (const Assigned& g : GlobalsDeclaredBy({globalsOf_}))
+      if (user_.count(g.path) == 0) globals_[g.path] = g.value;
+  }
+  // The set value of the component list's option: the empty set where the
+  // list holds no option of that name.
+  std::string Option(const std::string& name) const {
+    const auto o = options_.find(Upper(name));
+    return o == options_.end() ? "{}" : o->second;
   }
   // The value a path holds now: what a statement or the user gave it.
   std::string Get(const std::string& path) const {
@@ -87,31 +118,17 @@ class Expected {
   std::vector<Assigned> Entries() const {
     std::vector<Assigned> out;
     for (const auto& [path, value] : values_) out.push_back({path, value});
+    for (const auto& [name, value] : globals_) out.push_back({name, value});
     return out;
   }
 
  private:
+  std::string globalsOf_;
   const Components& components_;
   std::map<std::string, std::string> user_;
   std::map<std::string, std::string> values_;
   std::map<std::string, std::string> globals_;
-};
-
-// The globals' defaults, each assigned to the global itself through its link.
-const std::map<std::string, std::string> kGlobalDefaults = {
-    {"C_TO_K", "273.15"},
-    {"GLOBALFLASHBASIS", "Equation"},
-    {"GLOBALFLASHSMOOTHTOL", "1e-06"},
-    {"GLOBALLLSTABILITYCHECK", "On"},
-    {"GLOBALPROPDAMPING", "Off"},
-    {"GLOBALPROPMODE", "Rigorous"},
-    {"MONSET", "{}"},
-    {"MWW", "18.01528"},
-    {"P_MAX", "500"},
-    {"P_MIN", "1e-05"},
-    {"T_MAX", "1995"},
-    {"T_MIN", "-214"},
-    {"WATERID", "Water"},
+  std::map<std::string, std::string> options_;
 };
 
 // The same globals away from their defaults, for the cases that show each
@@ -129,63 +146,6 @@ const std::map<std::string, std::string> kGlobalsMoved = {
     {"T_MAX", "820"},
     {"T_MIN", "-60"},
 };
-
-using Globals = std::vector<std::string>;
-
-const Globals kFlash2Globals = {"GLOBALFLASHBASIS",
-                                "GLOBALFLASHSMOOTHTOL",
-                                "GLOBALPROPDAMPING",
-                                "GLOBALPROPMODE",
-                                "P_MAX",
-                                "P_MIN",
-                                "T_MAX",
-                                "T_MIN"};
-const Globals kFreeWaterGlobals = {"GLOBALFLASHBASIS",
-                                   "GLOBALFLASHSMOOTHTOL",
-                                   "GLOBALPROPDAMPING",
-                                   "GLOBALPROPMODE",
-                                   "MWW",
-                                   "P_MAX",
-                                   "P_MIN",
-                                   "T_MAX",
-                                   "T_MIN",
-                                   "WATERID"};
-const Globals kFlash3Globals = {"GLOBALFLASHBASIS",
-                                "GLOBALFLASHSMOOTHTOL",
-                                "GLOBALLLSTABILITYCHECK",
-                                "GLOBALPROPDAMPING",
-                                "GLOBALPROPMODE",
-                                "P_MAX",
-                                "P_MIN",
-                                "T_MAX",
-                                "T_MIN"};
-const Globals kFlash4Globals = {"GLOBALFLASHBASIS",
-                                "GLOBALFLASHSMOOTHTOL",
-                                "GLOBALLLSTABILITYCHECK",
-                                "GLOBALPROPDAMPING",
-                                "GLOBALPROPMODE",
-                                "MONSET",
-                                "P_MAX",
-                                "P_MIN",
-                                "T_MAX",
-                                "T_MIN"};
-const Globals kSinglePhaseGlobals = {"GLOBALPROPMODE", "P_MAX", "P_MIN", "T_MAX", "T_MIN"};
-const Globals kLweGlobals = {
-    "GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "GLOBALPROPMODE", "MWW", "P_MAX", "P_MIN", "T_MAX", "T_MIN", "WATERID"};
-const Globals kLleGlobals = {"C_TO_K",
-                             "GLOBALFLASHBASIS",
-                             "GLOBALFLASHSMOOTHTOL",
-                             "GLOBALLLSTABILITYCHECK",
-                             "GLOBALPROPMODE",
-                             "P_MAX",
-                             "P_MIN",
-                             "T_MAX",
-                             "T_MIN"};
-const Globals kElectrolyteGlobals = {"GLOBALFLASHBASIS", "GLOBALFLASHSMOOTHTOL", "P_MAX", "P_MIN", "T_MAX", "T_MIN"};
-
-void GlobalStatements(Expected& e, const Globals& globals) {
-  for (const std::string& g : globals) e.SetGlobal(g, kGlobalDefaults.at(g));
-}
 
 void Copy(Expected& e, const std::string& target, const std::string& global) { e.Set(target, e.Get(global)); }
 
@@ -236,7 +196,7 @@ void KeyComponents(Expected& e) {
 enum class Flash2Form { kPlain, kExternal, kEntropy };
 
 void Flash2(Expected& e, Flash2Form form) {
-  GlobalStatements(e, kFlash2Globals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   if (form != Flash2Form::kExternal) e.Set("EFFTYPE", "Vaporization");
   Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
@@ -255,7 +215,7 @@ void Flash2(Expected& e, Flash2Form form) {
   if (form == Flash2Form::kEntropy) e.Each("YIN", "Fixed", ".SPEC");
   e.EachFixedAt("RESID", "0");
   PolymerSwitch(e);
-  e.Set("SEGMENTS", "{}");
+  e.Set("SEGMENTS", e.Option("SEGMENTS"));
   if (form == Flash2Form::kPlain) e.Set("VALIDPHASES", "Vapor-Liquid");
   PolymerForcesRigorous(e);
 }
@@ -263,7 +223,7 @@ void Flash2(Expected& e, Flash2Form form) {
 // ---- the free-water flashes ------------------------------------------------
 
 void FreeWater(Expected& e, bool external) {
-  GlobalStatements(e, kFreeWaterGlobals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   if (!external) e.Set("EFFTYPE", "Vaporization");
   Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
@@ -289,7 +249,7 @@ void FreeWater(Expected& e, bool external) {
 // ---- the three-phase flashes -----------------------------------------------
 
 void Flash3(Expected& e, bool external) {
-  GlobalStatements(e, kFlash3Globals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   if (!external) e.Set("EFFTYPE", "Vaporization");
   Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
@@ -315,7 +275,7 @@ void Flash3(Expected& e, bool external) {
 
 // The four-phase flash: T and P are the enclosing model's.
 void Flash4(Expected& e) {
-  GlobalStatements(e, kFlash4Globals);
+  e.GlobalDefaults();
   // The component list named "Polymer", which no list of the host's is: it
   // holds no components.
   e.Set("POLYNRTL", "{}");
@@ -330,10 +290,10 @@ void Flash4(Expected& e) {
   e.EachFixedAt("EFF1", "1");
   e.EachFixedAt("EFF2", "1");
   e.EachFixedAt("RESID", "0");
-  e.Set("POLYMER", "{}");
+  e.Set("POLYMER", e.Option("POLYMER"));
   e.Each("KPC", "0", ".LOWER");
   e.Each("KPC", "1e+300", ".UPPER");
-  e.Set("SEGMENTS", "{}");
+  e.Set("SEGMENTS", e.Option("SEGMENTS"));
   e.Set("TMOMC", "0");
   e.Set("TMOMC.SPEC", "Fixed");
 }
@@ -343,27 +303,27 @@ void Flash4(Expected& e) {
 // The vapour, liquid and solid models: the globals, PROPMODE, the bounds and
 // the phase composition; the polymer switches where the type has them.
 void SinglePhase(Expected& e, const std::string& composition, bool polymer) {
-  GlobalStatements(e, kSinglePhaseGlobals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   StateBounds(e);
   e.EachShare(composition);
   if (!polymer) return;
   PolymerSwitch(e);
-  e.Set("SEGMENTS", "{}");
+  e.Set("SEGMENTS", e.Option("SEGMENTS"));
   PolymerForcesRigorous(e);
 }
 
 // The liquid model on the enclosing model's T, P and X: only its own members.
 void LiquidOnLinks(Expected& e) {
-  GlobalStatements(e, kSinglePhaseGlobals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   PolymerSwitch(e);
-  e.Set("SEGMENTS", "{}");
+  e.Set("SEGMENTS", e.Option("SEGMENTS"));
   PolymerForcesRigorous(e);
 }
 
 void MixtureEntropy(Expected& e) {
-  GlobalStatements(e, kSinglePhaseGlobals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   StateBounds(e);
   for (const char* a : {"Y", "X", "X1", "X2"}) e.EachShare(a);
@@ -380,7 +340,7 @@ void BubbleDew(Expected& e) {
 // ---- the liquid equilibria -------------------------------------------------
 
 void LiquidWater(Expected& e) {
-  GlobalStatements(e, kLweGlobals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
   Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
@@ -394,7 +354,7 @@ void LiquidWater(Expected& e) {
 }
 
 void LiquidLiquid(Expected& e, bool external) {
-  GlobalStatements(e, kLleGlobals);
+  e.GlobalDefaults();
   Copy(e, "PROPMODE", "GLOBALPROPMODE");
   Copy(e, "FLASHBASIS", "GLOBALFLASHBASIS");
   Copy(e, "FLASHSMOOTHTOL", "GLOBALFLASHSMOOTHTOL");
@@ -473,7 +433,7 @@ void ElectrolyteChemistry(Expected& e, bool external) {
 }
 
 void Electrolyte(Expected& e, bool external) {
-  GlobalStatements(e, kElectrolyteGlobals);
+  e.GlobalDefaults();
   e.Set("CHEMISTRYNAME", "");
   Copy(e, "CHEM", "CHEMISTRYNAME");
   e.Set("NRXN", "{}");
@@ -530,56 +490,71 @@ void Electrolyte(Expected& e, bool external) {
 // ---- the cases
 // ---------------------------------------------------------------
 
+// The component list's options a type reads, for a case of their own: two
+// segments, out of name order (the copy keeps the option's order), for the
+// models with SEGMENTS (the free-water, three-phase and liquid-equilibrium
+// models declare it but copy nothing); the four-phase flash's polymer
+// components. Its segment set would size the enclosing model's segment flows,
+// which its enclosure sizes by a set of its own: it is not given one.
+const Settings kSegments = {{"--option", "SEGMENTS=STY-SEG,BD-SEG"}};
+const Settings kPolymers = {{"--option", "POLYMER=TOLUENE"}};
+
 struct TypeRows {
   std::string type;
   void (*rows)(Expected&);
-  Globals globals;
   bool polymer;        // has POLYMERPROP
   bool keyComponents;  // has KEYCOMPS
   bool needsWater;     // sets up only over a list with the water component
+  Settings options;    // the component list's options its case gives
+  // The type whose global links its statements assign ("": its own). The
+  // vapour entropy model links none of its own: its vapour base's
+  // statements assign the vapour model's.
+  std::string globalsOf = "";
+  const std::string& GlobalsOf() const { return globalsOf.empty() ? type : globalsOf; }
 };
 
-Settings MovedGlobals(const Globals& globals) {
+// The globals the type links, each away from its default.
+Settings MovedGlobals(const TypeRows& t) {
   Settings s;
-  for (const std::string& g : globals) {
-    const auto moved = kGlobalsMoved.find(g);
-    if (moved != kGlobalsMoved.end()) s.emplace_back(g, moved->second);
+  for (const Assigned& g : GlobalsDeclaredBy({t.GlobalsOf()})) {
+    const auto moved = kGlobalsMoved.find(g.path);
+    if (moved != kGlobalsMoved.end()) s.emplace_back(g.path, moved->second);
   }
   return s;
 }
 
 AssignmentCase MakeCase(const TypeRows& t, const Components& c, const Settings& s) {
-  Expected e(c, s);
+  Expected e(t.GlobalsOf(), c, s);
   t.rows(e);
   return {t.type, c.list, s, e.Entries()};
 }
 
 const std::vector<TypeRows>& Types() {
   static const std::vector<TypeRows> types = {
-      {"PROPS_FLASH2", [](Expected& e) { Flash2(e, Flash2Form::kPlain); }, kFlash2Globals, true, false, false},
-      {"PROPS_FLASH2_EXT", [](Expected& e) { Flash2(e, Flash2Form::kExternal); }, kFlash2Globals, true, false, false},
-      {"PROPS_FLASH2_ENTR", [](Expected& e) { Flash2(e, Flash2Form::kEntropy); }, kFlash2Globals, true, false, false},
-      {"PROPS_FLASH2W", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, true},
-      {"PROPS_FLASH2W_EXT", [](Expected& e) { FreeWater(e, true); }, kFreeWaterGlobals, false, false, true},
-      {"PROPS_FLASH2W_ENTR", [](Expected& e) { FreeWater(e, false); }, kFreeWaterGlobals, true, false, true},
-      {"PROPS_FLASH3", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false},
-      {"PROPS_FLASH3_EXT", [](Expected& e) { Flash3(e, true); }, kFlash3Globals, false, true, false},
-      {"PROPS_FLASH3_ENTR", [](Expected& e) { Flash3(e, false); }, kFlash3Globals, true, true, false},
-      {"PROPS_FLASH4", Flash4, kFlash4Globals, false, true, false},
-      {"PROPS_VAPOR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false},
-      {"PROPS_VAP_ENTR", [](Expected& e) { SinglePhase(e, "Y", true); }, kSinglePhaseGlobals, true, false, false},
-      {"PROPS_LIQUID", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false},
-      {"PROPS_LIQUID_EXT", LiquidOnLinks, kSinglePhaseGlobals, true, false, false},
-      {"PROPS_LIQ_ENTR", [](Expected& e) { SinglePhase(e, "X", true); }, kSinglePhaseGlobals, true, false, false},
-      {"PROPS_SOLID", [](Expected& e) { SinglePhase(e, "X", false); }, kSinglePhaseGlobals, false, false, false},
-      {"PROPS_ENTR", MixtureEntropy, kSinglePhaseGlobals, false, false, false},
-      {"PROPS_BUB2", BubbleDew, kSinglePhaseGlobals, false, false, false},
-      {"PROPS_DEW2", BubbleDew, kSinglePhaseGlobals, false, false, false},
-      {"PROPS_LWE", LiquidWater, kLweGlobals, true, false, true},
-      {"PROPS_LLE", [](Expected& e) { LiquidLiquid(e, false); }, kLleGlobals, true, true, false},
-      {"PROPS_LLE_EXT", [](Expected& e) { LiquidLiquid(e, true); }, kLleGlobals, true, true, false},
-      {"PROPS_EFLASH", [](Expected& e) { Electrolyte(e, false); }, kElectrolyteGlobals, false, false, false},
-      {"PROPS_EFLASH_EXT", [](Expected& e) { Electrolyte(e, true); }, kElectrolyteGlobals, false, false, false},
+      {"PROPS_FLASH2", [](Expected& e) { Flash2(e, Flash2Form::kPlain); }, true, false, false, kSegments},
+      {"PROPS_FLASH2_EXT", [](Expected& e) { Flash2(e, Flash2Form::kExternal); }, true, false, false, kSegments},
+      {"PROPS_FLASH2_ENTR", [](Expected& e) { Flash2(e, Flash2Form::kEntropy); }, true, false, false, kSegments},
+      {"PROPS_FLASH2W", [](Expected& e) { FreeWater(e, false); }, true, false, true, kSegments},
+      {"PROPS_FLASH2W_EXT", [](Expected& e) { FreeWater(e, true); }, false, false, true, {}},
+      {"PROPS_FLASH2W_ENTR", [](Expected& e) { FreeWater(e, false); }, true, false, true, kSegments},
+      {"PROPS_FLASH3", [](Expected& e) { Flash3(e, false); }, true, true, false, kSegments},
+      {"PROPS_FLASH3_EXT", [](Expected& e) { Flash3(e, true); }, false, true, false, {}},
+      {"PROPS_FLASH3_ENTR", [](Expected& e) { Flash3(e, false); }, true, true, false, kSegments},
+      {"PROPS_FLASH4", Flash4, false, true, false, kPolymers},
+      {"PROPS_VAPOR", [](Expected& e) { SinglePhase(e, "Y", true); }, true, false, false, kSegments},
+      {"PROPS_VAP_ENTR", [](Expected& e) { SinglePhase(e, "Y", true); }, true, false, false, kSegments, "PROPS_VAPOR"},
+      {"PROPS_LIQUID", [](Expected& e) { SinglePhase(e, "X", true); }, true, false, false, kSegments},
+      {"PROPS_LIQUID_EXT", LiquidOnLinks, true, false, false, kSegments},
+      {"PROPS_LIQ_ENTR", [](Expected& e) { SinglePhase(e, "X", true); }, true, false, false, kSegments},
+      {"PROPS_SOLID", [](Expected& e) { SinglePhase(e, "X", false); }, false, false, false, {}},
+      {"PROPS_ENTR", MixtureEntropy, false, false, false, {}},
+      {"PROPS_BUB2", BubbleDew, false, false, false, {}},
+      {"PROPS_DEW2", BubbleDew, false, false, false, {}},
+      {"PROPS_LWE", LiquidWater, true, false, true, kSegments},
+      {"PROPS_LLE", [](Expected& e) { LiquidLiquid(e, false); }, true, true, false, kSegments},
+      {"PROPS_LLE_EXT", [](Expected& e) { LiquidLiquid(e, true); }, true, true, false, kSegments},
+      {"PROPS_EFLASH", [](Expected& e) { Electrolyte(e, false); }, false, false, false, {}},
+      {"PROPS_EFLASH_EXT", [](Expected& e) { Electrolyte(e, true); }, false, false, false, {}},
   };
   return types;
 }
@@ -591,11 +566,12 @@ BRINDLE_ASSIGNMENT_CASES(properties) {
   for (const TypeRows& t : Types()) {
     cases.push_back(MakeCase(t, kThree, {}));
     if (!t.needsWater) cases.push_back(MakeCase(t, kNone, {}));
-    cases.push_back(MakeCase(t, kThree, MovedGlobals(t.globals)));
+    cases.push_back(MakeCase(t, kThree, MovedGlobals(t)));
     // POLYMERPROP "yes" in lower case forces the rigorous mode over a local
     // global mode.
     if (t.polymer) cases.push_back(MakeCase(t, kThree, {{"GLOBALPROPMODE", "Local"}, {"POLYMERPROP", "yes"}}));
     if (t.keyComponents) cases.push_back(MakeCase(t, kThree, {{"KEYCOMPS", "{WATER, BENZENE}"}}));
+    if (!t.options.empty()) cases.push_back(MakeCase(t, kThree, t.options));
   }
   // The electrolyte flash over a chemistry: the salt's phase fraction starts
   // at 0 while the salt's share is above 1e-5, at 0.1 at or below it, and at
