@@ -1,15 +1,18 @@
 // What the assignments of the control blocks, the stream sub-models, the
-// simulator links and the material and polymer streams give. The globals
-// that their statements assign (GLOBALTIMESCALER, the streams' attribute
-// sets and scaling factors, the property models' limits) are the host's,
-// outside the instance, and are named by no case.
+// simulator links and the material and polymer streams give, the globals
+// that their statements assign included (GLOBALTIMESCALER, the streams'
+// attribute sets and scaling factors, the property models' limits: those
+// of every model the instance holds).
 #include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "assignment_table.h"
+#include "assignments/assignment_table.h"
+#include "assignments/global_catalogue.h"
 
 namespace {
 
@@ -41,6 +44,39 @@ const char* const kThreeList = "BENZENE,TOLUENE,WATER";
 const char* const kTwoList = "METHANOL,ACETONE";
 // 1/3, the even share of three components.
 const char* const kThird = "0.3333333333333333";
+
+// A temperature variable's default (C), which the stream's T holds where
+// no statement gives it one.
+const char* const kStreamT = "25";
+
+// The globals that the models of the types given assign (an instance's
+// type and the types of the sub-models and ports it holds), each once,
+// with the catalogue's values; those the user gave (given) are no
+// assignment's.
+Entries Globals(const std::vector<std::string>& types,
+                const std::vector<std::pair<std::string, std::string>>& given = {}) {
+  Entries out;
+  for (const auto& type : types)
+    for (const Assigned& g : brindle::testing::GlobalsDeclaredBy({type})) {
+      bool named = false;
+      for (const auto& o : out) named = named || o.path == g.path;
+      for (const auto& u : given) named = named || g.path == u.first || g.path == u.first + ".SPEC";
+      if (!named) out.push_back(g);
+    }
+  return out;
+}
+
+// The type of the element of a property sub-model array, by the array's
+// name (the reverse-flow twins "PFLASH2_REV" are of their forward kind's
+// type).
+std::string PropertyModelType(const std::string& array) {
+  static const std::map<std::string, std::string> kTypes = {
+      {"PSOL", "PROPS_SOLID"},     {"PVAP", "PROPS_VAPOR"},    {"PEVAP", "PROPS_EFLASH"},
+      {"PLIQ", "PROPS_LIQUID"},    {"PELIQ", "PROPS_EFLASH"},  {"PLIQW", "PROPS_LWE"},
+      {"PFLASH2", "PROPS_FLASH2"}, {"PEFLASH2", "PROPS_EFLASH"}, {"PFLASH2W", "PROPS_FLASH2W"},
+      {"PFLASH3", "PROPS_FLASH3"}};
+  return kTypes.at(array.substr(0, array.find('_')));
+}
 
 // ---------------------------------------------------------------- control
 
@@ -102,6 +138,7 @@ AssignmentCase LogicGate(const std::string& gate, int n, int nAssigned) {
                {"INPUTFILTER", "0.03333333333333333"},
                {"INPUTFILTER.LOWER", "0.001"}};
   if (nAssigned > 0) e.push_back({"NINPUTS", std::to_string(nAssigned)});
+  Add(e, Globals({"LOGICGATE"}));
   Add(e, Each("INPUT_", inputs, ".SPEC", "Fixed"));
   Add(e, Each("INPUT_", inputs, ".RECORD", "true"));
   Settings s = {{"LOGICGA", gate}};
@@ -172,13 +209,14 @@ std::vector<AssignmentCase> OnOffControl() {
       {"OPMANS", "50"},
       {"SOLMODE", "4"},
   };
+  const Entries globals = Globals({"ONOFFCONTROL"});
   // An unconnected PV stays fixed; a connected one is freed.
-  return {{"ONOFFCONTROL", "", {}, Concat({common, {{"PV.SPEC", "Fixed"}}})},
-          {"ONOFFCONTROL", "", {{"--connect-input", "PV"}}, Concat({common, {{"PV.SPEC", "Free"}}})}};
+  return {{"ONOFFCONTROL", "", {}, Concat({common, globals, {{"PV.SPEC", "Fixed"}}})},
+          {"ONOFFCONTROL", "", {{"--connect-input", "PV"}}, Concat({common, globals, {{"PV.SPEC", "Free"}}})}};
 }
 
 std::vector<AssignmentCase> TimeData() {
-  const Entries common = {{"SAMPLE_TIME.LOWER", "1"},
+  Entries common = {{"SAMPLE_TIME.LOWER", "1"},
                           {"SAMPLE_TIME.UPPER", "32767"},
                           {"NPTS.LOWER", "1"},
                           {"NPTS.UPPER", "32767"},
@@ -186,6 +224,7 @@ std::vector<AssignmentCase> TimeData() {
                           {"MODE", "Ramp"},
                           {"ACTIVE", "On"},
                           {"TIMESCALER", "3600"}};
+  Add(common, Globals({"TIMEDATA"}));
   return {
       // One point every 36 s: the time points {0} and no interval start.
       {"TIMEDATA",
@@ -355,10 +394,11 @@ const std::vector<std::string> kNoSubModel(6, "{}");
 
 std::vector<AssignmentCase> StreamSensor() {
   std::vector<AssignmentCase> out;
-  out.push_back({"STRMSENSOR", kThreeList, {}, Sensor("", kThree, kThird, kNoSubModel)});
-  out.push_back({"STRMSENSOR", kTwoList, {}, Sensor("", kTwo, "0.5", kNoSubModel)});
+  const Entries timeScaler = Globals({"STRMSENSOR"});
+  out.push_back({"STRMSENSOR", kThreeList, {}, Concat({Sensor("", kThree, kThird, kNoSubModel), timeScaler})});
+  out.push_back({"STRMSENSOR", kTwoList, {}, Concat({Sensor("", kTwo, "0.5", kNoSubModel), timeScaler})});
   // No component: the loops assign nothing.
-  out.push_back({"STRMSENSOR", "", {}, Sensor("", {}, "", kNoSubModel)});
+  out.push_back({"STRMSENSOR", "", {}, Concat({Sensor("", {}, "", kNoSubModel), timeScaler})});
   // With phase properties on, the valid phases choose the one property
   // model; the flashes solve on pressure and enthalpy.
   static const std::vector<std::pair<std::string, std::string>> kModels = {
@@ -369,13 +409,16 @@ std::vector<AssignmentCase> StreamSensor() {
     const std::string phases = k < kModels.size() ? kModels[k].first : "Solid-Only";
     std::vector<std::string> sets = kNoSubModel;
     Entries e;
+    std::vector<std::string> types = {"STRMSENSOR"};
     if (k < kModels.size()) {
       sets[k] = "{1}";
+      types.push_back(PropertyModelType(kModels[k].second));
       const std::string element = kModels[k].second + "(1).";
       Add(e, PropertyModel(kModels[k].second, element, kThree, kThird));
       if (kModels[k].second.rfind("PFLASH", 0) == 0) e.push_back({element + "FLASHBASIS", "ProcedurePH"});
     }
     Add(e, Sensor("", kThree, kThird, sets));
+    Add(e, Globals(types));
     const Settings given = {{"CALCPHASEPROPS", "Yes"}, {"VALIDPHASES", phases}};
     out.push_back({"STRMSENSOR", kThreeList, given, Finish(e, given)});
   }
@@ -580,6 +623,14 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
       Add(e, {{"OUT_P.TREV.SPEC", "Fixed"}, {"OUT_P.HREV.SPEC", "Fixed"}, {"OUT_P.AVREV.SPEC", "Fixed"}});
       Add(e, Each("OUT_P.ZREV", comps, ".SPEC", "Fixed"));
     }
+    // A connected inlet of a stream that may reverse, its outlet open: the
+    // reverse feed at the outlet is specified as the forward one, at the
+    // stream's composition and temperature.
+    if (w.inConnected && !cut && !w.outConnected && reverse) {
+      const bool mass = OneOf(comp, {"Mass-Conc", "Mass-Flow", "Mass-Frac"});
+      Add(e, Each(mass ? "ZMR" : "ZR", feedIndex, ".SPEC", "Fixed"));
+      Add(e, {{"OUT_P.TREV.SPEC", "Fixed"}, {"OUT_P.TREV", kStreamT}});
+    }
     if (w.inConnected) {
       if (!cut) e.push_back({"P.SPEC", w.pDriven && !w.outConnected ? "Fixed" : "Free"});
       else e.push_back({"IN_F.P.SPEC", w.pDriven ? "Fixed" : "Free"});
@@ -605,6 +656,17 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
     if (cls == "MCINCPSD" || cls == "MIXCIPSD") e.push_back({"PSDCI", "1"});
     if (cls == "MCINCPSD" || cls == "MIXNCPSD") e.push_back({"PSDNC", "1"});
   }
+
+  // The globals: the stream's, its ports' (simulator ports) and those of
+  // its sub-models. The stream and its ports give every attribute's
+  // component set the empty set.
+  std::vector<std::string> types = {"MATERIALSTREAM", "TESSELPORT"};
+  for (const auto& element : elements) types.push_back(PropertyModelType(element));
+  if (sensor) types.push_back("STRMSENSOR");
+  Add(e, Globals(types));
+  for (const auto& g : brindle::testing::GlobalCatalogue())
+    for (std::string_view by : g.declaredBy)
+      if (g.value == nullptr && by == "MATERIALSTREAM") e.push_back({g.name, "{}"});
 
   // What the user gives is no assignment's.
   Settings given;
@@ -677,11 +739,27 @@ std::vector<AssignmentCase> MaterialStreams() {
     out.push_back(MaterialStream(p));
   }
   {
-    // Reverse flow also needs GLOBALRFLOW, a global, which a case cannot
-    // give before the first build.
+    // Reverse flow needs GLOBALRFLOW and PDRIVEN both: the reverse
+    // sub-model joins the forward one while both ports are open; a
+    // connected outlet takes the reverse state's specifications instead;
+    // a connected inlet hands the feed's specification to the reverse
+    // feed at the outlet.
     StreamSwitches p;
     p.pDriven = true;
     out.push_back(MaterialStream(p));
+    p.reverseFlow = true;
+    out.push_back(MaterialStream(p));
+    p.outConnected = true;
+    out.push_back(MaterialStream(p));
+    p.outConnected = false;
+    p.inConnected = true;
+    out.push_back(MaterialStream(p));
+    p.compBasis = "Mass-Frac";
+    out.push_back(MaterialStream(p));
+    // GLOBALRFLOW alone reverses nothing.
+    StreamSwitches q;
+    q.reverseFlow = true;
+    out.push_back(MaterialStream(q));
   }
   {
     StreamSwitches p;
@@ -904,6 +982,12 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   }
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
+  // The globals: the stream's and its sub-models'.
+  std::vector<std::string> types = {"POLYMERSTREAM"};
+  for (const auto& [on, array] : kKinds)
+    if (on == phases && !w.inConnected) types.push_back(PropertyModelType(array));
+  if (sensor) types.push_back("STRMSENSOR");
+  Add(e, Globals(types));
   const Entries kept = Finish(e, given);
   std::string list;
   for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
