@@ -467,7 +467,16 @@ struct StreamSwitches {
   bool pDriven = false;           // PDRIVEN=true
   bool reverseFlow = false;       // GLOBALRFLOW=true
   bool inConnected = false, outConnected = false;
+  // The component list's options CHEMISTRY and TRUE-COMP (none: not given).
+  std::vector<std::string> chemistry, trueComp;
 };
+
+// The members of a list as an option takes them ("A,B").
+std::string ListText(const std::vector<std::string>& members) {
+  std::string out;
+  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ",") + members[i];
+  return out;
+}
 
 // What a simulator stream port's own statements give (the port chain from
 // the main port up; no substream, no polymer sets): the even composition,
@@ -495,21 +504,40 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   const bool sensor = w.sensorActive == "Yes";
   const bool reverse = w.reverseFlow && w.pDriven;
   const bool cut = pass == "Cut";
+  // Chemistry is present when the options name one (not "<none>") and the
+  // last of TRUE-COMP is "Yes": the electrolyte flash then serves the
+  // vapour alone, and the true components the liquid alone and the two
+  // phases.
+  const bool chemistry = !w.trueComp.empty() && w.trueComp.back() == "Yes" && !w.chemistry.empty() &&
+                         !(w.chemistry.size() == 1 && w.chemistry[0] == "<none>");
+  const std::string eflash = chemistry ? "Yes" : "No";
+  const std::string trueComps = chemistry && OneOf(phases, {"Liquid-Only", "Vapor-Liquid"}) ? "Yes" : "No";
 
   Entries e;
 
-  // The property sub-model sets: the one of the phases, forward when the
-  // inlet is open, reverse when the outlet is open and flow may reverse.
-  static const std::vector<std::pair<std::string, std::string>> kKinds = {
-      {"Solid-Only", "PSOL"},         {"Vapor-Only", "PVAP"},         {"", "PEVAP"},
-      {"Liquid-Only", "PLIQ"},        {"", "PELIQ"},                  {"Liquid-FreeWater", "PLIQW"},
-      {"Vapor-Liquid", "PFLASH2"},    {"", "PEFLASH2"},               {"Vapor-Liquid-FreeWater", "PFLASH2W"},
-      {"Vapor-Liquid-Liquid", "PFLASH3"}};
+  // The property sub-model sets: the one of the phases and of the two
+  // switches (EFLASH for the vapour, TRUECOMPS for the liquid and the two
+  // phases; "" takes either), forward when the inlet is open, reverse when
+  // the outlet is open and flow may reverse.
+  struct Kind {
+    const char* phases;
+    const char* array;
+    const char* eflash;
+    const char* trueComps;
+  };
+  static const std::vector<Kind> kKinds = {
+      {"Solid-Only", "PSOL", "", ""},          {"Vapor-Only", "PVAP", "No", ""},
+      {"Vapor-Only", "PEVAP", "Yes", ""},      {"Liquid-Only", "PLIQ", "", "No"},
+      {"Liquid-Only", "PELIQ", "", "Yes"},     {"Liquid-FreeWater", "PLIQW", "", ""},
+      {"Vapor-Liquid", "PFLASH2", "", "No"},   {"Vapor-Liquid", "PEFLASH2", "", "Yes"},
+      {"Vapor-Liquid-FreeWater", "PFLASH2W", "", ""}, {"Vapor-Liquid-Liquid", "PFLASH3", "", ""}};
   std::vector<std::string> elements;  // the sub-model elements made
   for (const char* suffix : {"", "_REV"}) {
     const bool open = suffix[0] == '\0' ? !w.inConnected : !w.outConnected && reverse;
-    for (const auto& [on, array] : kKinds) {
-      const bool made = open && mixed && !on.empty() && on == phases;
+    for (const auto& [on, arrayName, eflashOn, trueCompsOn] : kKinds) {
+      const std::string array = arrayName;
+      const bool made = open && mixed && on == phases && (eflashOn[0] == '\0' || eflash == eflashOn) &&
+                        (trueCompsOn[0] == '\0' || trueComps == trueCompsOn);
       e.push_back({"QV_" + array + suffix + "_SET1", made ? "{1}" : "{}"});
       if (made) elements.push_back(array + suffix);
     }
@@ -566,14 +594,17 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   Add(e, Each("ZVLSTDN", feedIndex1, "", share));
   Add(e, Each("GEN", comps, "", "0"));
 
-  // No chemistry: the options are empty, no flash on true components.
-  // CHEMID gets no name (GLOBALCHEM is empty) and hands its empty text on.
-  Add(e, {{"GLOBALCHEM", "{}"},
-          {"SIMAPP", "{}"},
-          {"EFLASH", "No"},
-          {"TRUECOMPS", "No"},
-          {"CHEMISTRYNAME", ""},
+  // The chemistry switches: the options copied; SSIMAPP takes each member
+  // of TRUE-COMP in turn, CHEMID "Chemistry." and each member of CHEMISTRY
+  // (no member: no name, and CHEMISTRYNAME takes the empty text).
+  Add(e, {{"GLOBALCHEM", SetText(w.chemistry)},
+          {"SIMAPP", SetText(w.trueComp)},
+          {"EFLASH", eflash},
+          {"TRUECOMPS", trueComps},
+          {"CHEMISTRYNAME", w.chemistry.empty() ? "" : "Chemistry." + w.chemistry.back()},
           {"MIXEDSUBSTREAM", "Yes"}});
+  if (!w.trueComp.empty()) e.push_back({"SSIMAPP", w.trueComp.back()});
+  if (!w.chemistry.empty()) e.push_back({"CHEMID", "Chemistry." + w.chemistry.back()});
 
   for (const auto& element : elements) {
     const std::string kind = element.substr(0, element.find('_'));
@@ -686,10 +717,10 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   if (w.reverseFlow) give("GLOBALRFLOW", "true");
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
+  if (!w.chemistry.empty()) give("--option", "CHEMISTRY=" + ListText(w.chemistry));
+  if (!w.trueComp.empty()) give("--option", "TRUE-COMP=" + ListText(w.trueComp));
   const Entries kept = Finish(e, given);
-  std::string list;
-  for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
-  return {"MATERIALSTREAM", list, given, kept};
+  return {"MATERIALSTREAM", ListText(comps), given, kept};
 }
 
 std::vector<AssignmentCase> MaterialStreams() {
@@ -777,6 +808,25 @@ std::vector<AssignmentCase> MaterialStreams() {
   {
     StreamSwitches p;
     p.sensorActive = "Yes";
+    p.validPhases = "Vapor-Liquid-Liquid";
+    out.push_back(MaterialStream(p));
+  }
+  {
+    // The component list's chemistry options: copied into GLOBALCHEM and
+    // SIMAPP and named in CHEMID. Without TRUE-COMP "Yes", or with the
+    // chemistry "<none>", there is no chemistry; with both, the flash on
+    // true components is chosen where the phases allow it (not for two
+    // liquids).
+    StreamSwitches p;
+    p.chemistry = {"C1"};
+    out.push_back(MaterialStream(p));
+    p.chemistry = {"<none>"};
+    p.trueComp = {"Yes"};
+    out.push_back(MaterialStream(p));
+    p.chemistry = {"C2"};
+    p.trueComp = {"No"};
+    out.push_back(MaterialStream(p));
+    p.trueComp = {"Yes"};
     p.validPhases = "Vapor-Liquid-Liquid";
     out.push_back(MaterialStream(p));
   }
