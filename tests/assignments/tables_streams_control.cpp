@@ -3,6 +3,7 @@
 // that their statements assign included (GLOBALTIMESCALER, the streams'
 // attribute sets and scaling factors, the property models' limits: those
 // of every model the instance holds).
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -44,6 +45,13 @@ const char* const kThreeList = "BENZENE,TOLUENE,WATER";
 const char* const kTwoList = "METHANOL,ACETONE";
 // 1/3, the even share of three components.
 const char* const kThird = "0.3333333333333333";
+
+// The text of a set of texts as the runner prints it.
+std::string SetText(const std::vector<std::string>& members) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ", ") + members[i];
+  return out + "}";
+}
 
 // A temperature variable's default (C), which the stream's T holds where
 // no statement gives it one.
@@ -273,9 +281,9 @@ std::vector<AssignmentCase> AssayAndBlend() {
 
 // What a property sub-model's own statements give, by its kind (the
 // array that holds it in the streams and the sensor), under prefix
-// ("PFLASH2(1).").
+// ("PFLASH2(1)."), segments the component list's option SEGMENTS.
 Entries PropertyModel(const std::string& kind, const std::string& prefix, const std::vector<std::string>& components,
-                      const std::string& share) {
+                      const std::string& share, const std::vector<std::string>& segments = {}) {
   const bool flash = kind == "PFLASH2" || kind == "PFLASH2W" || kind == "PFLASH3";
   const bool water = kind == "PLIQW" || kind == "PFLASH2W";
   Entries e = {{prefix + "PROPMODE", "Rigorous"},
@@ -295,7 +303,7 @@ Entries PropertyModel(const std::string& kind, const std::string& prefix, const 
   if (water)
     e.push_back({prefix + "MWL2", "18.01528"});
   if (kind != "PSOL") e.push_back({prefix + "POLYMERPROP", "No"});
-  if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", "{}"});
+  if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", SetText(segments)});
   const auto fractions = [&](std::initializer_list<const char*> arrays) {
     for (const char* a : arrays) Add(e, Each(prefix + a, components, "", share));
   };
@@ -445,12 +453,6 @@ std::vector<AssignmentCase> TesselLinks() {
 
 // ---------------------------------------------------------------- streams
 
-// The text of a set of texts as the runner prints it.
-std::string SetText(const std::vector<std::string>& members) {
-  std::string out = "{";
-  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ", ") + members[i];
-  return out + "}";
-}
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> literals) {
   for (const char* l : literals)
@@ -863,7 +865,11 @@ struct PolymerSwitches {
   std::string validPhases, flowBasis, compBasis, passThrough, sensorActive;
   bool totFlowSpecFalse = false, pDriven = false, inConnected = false, outConnected = false;
   bool polymer = false;       // POLYMER_IN_STREAM=Yes
+  bool catalyst = false;      // CATALYST_IN_STREAM=Yes
   bool distribution = false;  // DISTRIBUTION=On with NPTSMWD=10
+  // The component list's options (none, 0: not given).
+  std::vector<std::string> polymerOption, catalystOption, segments, polyAtt, cataAtt;
+  int sites = 0;
 };
 
 AssignmentCase PolymerStream(const PolymerSwitches& w) {
@@ -883,7 +889,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   for (const auto& [on, array] : kKinds) {
     const bool made = on == phases && !w.inConnected;
     e.push_back({"QV_" + array + "_SET1", made ? "{1}" : "{}"});
-    if (made) Add(e, PropertyModel(array, array + "(1).", comps, share));
+    if (made) Add(e, PropertyModel(array, array + "(1).", comps, share, w.segments));
   }
   // The distribution's points: with NPTSMWD = 10 and UPPER = 100000,
   // RARRAY(i) = INT(10^(i log10(100000) / 10)) = INT(10^(i / 2)).
@@ -962,26 +968,66 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
   }
 
-  // No polymer option: no polymer, catalyst, segment, site or attribute.
+  // The polymer side, from the component list's options: the polymer,
+  // catalyst and segment sets, the sites 1 .. SITES, and the attributes
+  // selected, cut to each kind's global set (in the order selected).
+  const auto kindOf = [](const std::vector<std::string>& selected, const char* global) {
+    const std::string all = brindle::testing::GlobalDefaultOf(global);
+    std::vector<std::string> out;
+    for (const auto& a : selected)
+      if (all.find("{" + a + ",") != std::string::npos || all.find(" " + a + ",") != std::string::npos ||
+          all.find(" " + a + "}") != std::string::npos || all == "{" + a + "}")
+        out.push_back(a);
+    return out;
+  };
+  const auto& segments = w.segments;
+  std::vector<std::string> sites;
+  for (int i = 1; i <= w.sites; ++i) sites.push_back(std::to_string(i));
+  const auto atts = kindOf(w.polyAtt, "ATTSET"), segAtts = kindOf(w.polyAtt, "SEGATTSET"),
+             siteAtts = kindOf(w.polyAtt, "SITEATTSET"), siteSegAtts = kindOf(w.polyAtt, "SITESEGATTSET"),
+             catAtts = kindOf(w.cataAtt, "CATATTSET"), catSiteAtts = kindOf(w.cataAtt, "CATSITEATTSET");
+  std::vector<std::string> allAtts = w.polyAtt;
+  for (const auto& a : w.cataAtt)
+    if (std::find(allAtts.begin(), allAtts.end(), a) == allAtts.end()) allAtts.push_back(a);
+  const auto has = [](const std::vector<std::string>& set, const char* member) {
+    for (const auto& m : set)
+      if (m == member) return true;
+    return false;
+  };
   Add(e, {{"EPS", "1e-10"},
           {"POLYMER_IN_STREAM", "No"},
           {"CATALYST_IN_STREAM", "No"},
           {"DERIVEDATTRIBUTES", "No"},
-          {"POLYMER", "{}"},
-          {"CATALYST", "{}"},
-          {"SEGMENTS", "{}"},
-          {"NSITES", "0"},
-          {"SITES", "{}"},
-          {"POLYATTSEL", "{}"},
-          {"CATATTSEL", "{}"},
-          {"ATTS", "{}"},
-          {"SEGATTS", "{}"},
-          {"SITEATTS", "{}"},
-          {"SITESEGATTS", "{}"},
-          {"CATATTS", "{}"},
-          {"CATSITEATTS", "{}"},
-          {"ALLATTS", "{}"}});
-  Add(e, PolymerScales({}));
+          {"POLYMER", SetText(w.polymerOption)},
+          {"CATALYST", SetText(w.catalystOption)},
+          {"SEGMENTS", SetText(segments)},
+          {"NSITES", std::to_string(w.sites)},
+          {"SITES", SetText(sites)},
+          {"POLYATTSEL", SetText(w.polyAtt)},
+          {"CATATTSEL", SetText(w.cataAtt)},
+          {"ATTS", SetText(atts)},
+          {"SEGATTS", SetText(segAtts)},
+          {"SITEATTS", SetText(siteAtts)},
+          {"SITESEGATTS", SetText(siteSegAtts)},
+          {"CATATTS", SetText(catAtts)},
+          {"CATSITEATTS", SetText(catSiteAtts)},
+          {"ALLATTS", SetText(allAtts)}});
+  // ASEG takes each segment in turn.
+  if (!segments.empty()) e.push_back({"ASEG", segments.back()});
+  Add(e, PolymerScales(allAtts));
+  // The attributes' initial values and lower bounds, over the segments, the
+  // sites and the (segment, site) pairs; each site's share is 1 / SITES.
+  std::vector<std::string> pairs;
+  for (const auto& g : segments)
+    for (const auto& i : sites) pairs.push_back(g + "," + i);
+  for (const char* a : {"SFRAC", "LSFRAC", "LEFRAC"}) Add(e, Each(a, segments, "", "1"));
+  for (const char* a : {"ASSFRAC", "ASEFRAC", "DSSFRAC", "DSEFRAC", "LSSFRAC", "LSEFRAC", "SSFRAC"})
+    Add(e, Each(a, pairs, "", "1"));
+  for (const char* a : {"SATFRAC", "ASPFRAC", "DSPFRAC", "LSPFRAC", "CVSFRAC", "CISFRAC", "P0FLOW", "PT0FLOW", "CIONFLOW"})
+    Add(e, Each(a, sites, "", "0"));
+  for (const char* a : {"ASMWN", "ASMWW", "DSMWN", "DSMWW", "LSMWN", "LSMWW", "SMWN", "SMWW", "SMWZ"})
+    Add(e, Each(a, sites, ".LOWER", "0"));
+  if (w.sites > 0) Add(e, Each("SPFRAC", sites, "", w.sites == 2 ? "0.5" : w.sites == 1 ? "1" : "?"));
   Add(e, {{"MWN.LOWER", "0"},
           {"MWW.LOWER", "0"},
           {"MWZ.LOWER", "0"},
@@ -995,23 +1041,73 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
           {"MAX_SITES", "1"},
           {"RSET", SetText(rset)}});
   for (const char* port : {"IN_F", "OUT_P"}) Add(e, Each(std::string(port) + ".W", rset, ".LOWER", "-1"));
-  if (w.polymer) {
+  // The catalyst's attributes and the per-site ones, fixed where selected.
+  const auto fixCatalyst = [&] {
+    if (has(catAtts, "CPSFLOW")) e.push_back({"CPSFRAC.SPEC", "Fixed"});
+    if (has(catAtts, "CDSFLOW")) e.push_back({"CDSFRAC.SPEC", "Fixed"});
+    for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+             {"CVSFLOW", "CVSFRAC"}, {"CISFLOW", "CISFRAC"}, {"P0FLOW", "P0FLOW"}, {"PT0FLOW", "PT0FLOW"},
+             {"CIONFLOW", "CIONFLOW"}})
+      if (has(catSiteAtts, attribute)) Add(e, Each(variable, sites, ".SPEC", "Fixed"));
+  };
+  const auto portSets = [&](std::initializer_list<std::pair<const char*, std::vector<std::string>>> sets) {
     for (const char* port : {"IN_F", "OUT_P"})
-      for (const char* set : {"SEGMENTS", "SITES", "ATTS", "SEGATTS", "SITEATTS", "SITESEGATTS", "CATATTS", "CATSITEATTS"})
-        e.push_back({std::string(port) + "." + set, "{}"});
-    Add(e, {{"IN_F.RSET", SetText(rset)}, {"OUT_P.RSET", SetText(rset)}});
+      for (const auto& [set, members] : sets) e.push_back({std::string(port) + "." + set, SetText(members)});
+  };
+  if (!w.polymer && w.catalyst && !sites.empty()) {
+    // Catalyst alone, on its sites.
+    portSets({{"SITES", sites}, {"CATATTS", catAtts}, {"CATSITEATTS", catSiteAtts}});
+    if (!w.inConnected) fixCatalyst();
+  }
+  if (w.polymer) {
+    portSets({{"SEGMENTS", segments}, {"RSET", rset}, {"SITES", sites}, {"ATTS", atts}, {"SEGATTS", segAtts},
+              {"SITEATTS", siteAtts}, {"SITESEGATTS", siteSegAtts}, {"CATATTS", catAtts}, {"CATSITEATTS", catSiteAtts}});
     if (!w.inConnected) {
       if (w.distribution) {
         Add(e, Each("IN_F.W", rset, "", "0"));
         Add(e, Each("IN_F.W", rset, ".SPEC", "Fixed"));
       }
-      // No site: the number-average length is fixed.
-      e.push_back({"DPN.SPEC", "Fixed"});
+      if (sites.empty()) {
+        // One composite polymer: its averages and fractions where selected.
+        e.push_back({"DPN.SPEC", "Fixed"});
+        Add(e, Each("SFRAC", segments, ".SPEC", "Fixed"));
+        for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+                 {"SMOM", "DPW"}, {"TMOM", "DPZ"}, {"LCB", "FLCB"}, {"SCB", "FSCB"}, {"FRAGFLOW", "FRAGFLOW"},
+                 {"HTHFLOW", "HTHFRAC"}, {"LSMOM", "LDPW"}})
+          if (has(atts, attribute)) e.push_back({std::string(variable) + ".SPEC", "Fixed"});
+        for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+                 {"CIS-FLOW", "CIS_FRAC"}, {"TRANSFLO", "TRANSFRA"}, {"TDBFLOW", "TDBFRAC"}, {"XFLOW", "XDENSITY"}})
+          if (has(segAtts, attribute)) Add(e, Each(variable, segments, ".SPEC", "Fixed"));
+        if (has(segAtts, "LSFLOW") && has(segAtts, "LEFLOW")) {
+          Add(e, Each("LEFRAC", segments, ".SPEC", "Fixed"));
+          Add(e, Each("LSFRAC", segments, ".SPEC", "Fixed"));
+          Add(e, {{"LPFRAC.SPEC", "Fixed"}, {"LDPN.SPEC", "Fixed"}});
+        }
+      } else {
+        // A polymer on sites: each site's, where selected, and the catalyst's.
+        Add(e, Each("SDPN", sites, ".SPEC", "Fixed"));
+        Add(e, Each("SSFRAC", pairs, ".SPEC", "Fixed"));
+        Add(e, Each("SPFRAC", sites, ".SPEC", "Fixed"));
+        for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+                 {"SSMOM", "SDPW"}, {"STMOM", "SDPZ"}, {"SLCB", "SFLCB"}, {"SSCB", "SFSCB"}, {"SATFLOW", "SATFRAC"},
+                 {"LSSMOM", "LSDPW"}, {"ASSMOM", "ASDPW"}, {"DSSMOM", "DSDPW"}})
+          if (has(siteAtts, attribute)) Add(e, Each(variable, sites, ".SPEC", "Fixed"));
+        for (const char* prefix : {"LS", "AS", "DS"}) {
+          const std::string p = prefix;
+          if (has(siteSegAtts, (p + "SFLOW").c_str()) && has(siteSegAtts, (p + "EFLOW").c_str())) {
+            Add(e, Each(p + "SFRAC", pairs, ".SPEC", "Fixed"));
+            Add(e, Each(p + "EFRAC", pairs, ".SPEC", "Fixed"));
+            Add(e, Each(p + "PFRAC", sites, ".SPEC", "Fixed"));
+            Add(e, Each(p + "DPN", sites, ".SPEC", "Fixed"));
+          }
+        }
+        fixCatalyst();
+      }
       for (const auto& [on, array] : kKinds)
-        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "Yes"}, {array + "(1).SEGMENTS", "{}"}});
+        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "Yes"}, {array + "(1).SEGMENTS", SetText(segments)}});
     }
     // "yes" is given; a yes/no parameter keeps its valid value's spelling.
-    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "Yes"}, {"SSENSOR(1).SEGMENTS", "{}"}});
+    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "Yes"}, {"SSENSOR(1).SEGMENTS", SetText(segments)}});
   }
 
   Settings given;
@@ -1026,6 +1122,12 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   if (w.totFlowSpecFalse) give("TOTFLOWSPEC", "false");
   if (w.pDriven) give("PDRIVEN", "true");
   if (w.polymer) give("POLYMER_IN_STREAM", "Yes");
+  if (w.catalyst) give("CATALYST_IN_STREAM", "Yes");
+  for (const auto& [option, members] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+           {"Polymer", w.polymerOption}, {"Catalyst", w.catalystOption}, {"Segments", w.segments},
+           {"POLY-ATT", w.polyAtt}, {"CATA-ATT", w.cataAtt}})
+    if (!members.empty()) give("--option", option + ("=" + ListText(members)));
+  if (w.sites > 0) give("--option", "SITES=" + std::to_string(w.sites));
   if (w.distribution) {
     give("DISTRIBUTION", "On");
     give("NPTSMWD", "10");
@@ -1105,6 +1207,42 @@ std::vector<AssignmentCase> PolymerStreams() {
     PolymerSwitches p;
     p.distribution = true;
     out.push_back(PolymerStream(p));
+  }
+  {
+    // The component list's options: a polymer of two segments on two
+    // sites, with composite, segment, site and catalyst attributes
+    // selected (each kept in its kind's set; the site attribute SSMOM
+    // takes SMOM's scale).
+    PolymerSwitches p;
+    p.polymerOption = {"BENZENE"};
+    p.catalystOption = {"TOLUENE"};
+    p.segments = {"SA", "SB"};
+    p.sites = 2;
+    p.polyAtt = {"LEFLOW", "LSFLOW", "SFLOW", "SMOM", "SSMOM"};
+    p.cataAtt = {"CPSFLOW", "CVSFLOW"};
+    // Without polymer or catalyst in the stream: the sets alone (and the
+    // segments of the sub-model, from the same option).
+    out.push_back(PolymerStream(p));
+    // With polymer, fed at its own specifications: the per-site ones.
+    p.polymer = true;
+    out.push_back(PolymerStream(p));
+    // Through a connected inlet: the ports' sets, no specification.
+    p.inConnected = true;
+    out.push_back(PolymerStream(p));
+    // Catalyst alone, on its sites: the ports' catalyst sets and the
+    // catalyst's specifications.
+    p.inConnected = false;
+    p.polymer = false;
+    p.catalyst = true;
+    out.push_back(PolymerStream(p));
+    // One composite polymer (no site): the segment fractions and DPW
+    // (SMOM), and the live ends' (LSFLOW with LEFLOW).
+    PolymerSwitches q;
+    q.polymer = true;
+    q.segments = {"SA", "SB"};
+    q.polyAtt = {"LEFLOW", "LSFLOW", "SMOM", "TDBFLOW"};
+    q.validPhases = "Liquid-Only";
+    out.push_back(PolymerStream(q));
   }
   return out;
 }
