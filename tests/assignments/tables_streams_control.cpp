@@ -469,8 +469,9 @@ struct StreamSwitches {
   bool pDriven = false;           // PDRIVEN=true
   bool reverseFlow = false;       // GLOBALRFLOW=true
   bool inConnected = false, outConnected = false;
-  // The component list's options CHEMISTRY and TRUE-COMP (none: not given).
-  std::vector<std::string> chemistry, trueComp;
+  // The component list's options CHEMISTRY, TRUE-COMP and SEGMENTS (none:
+  // not given); the stream's property sub-models take the segments.
+  std::vector<std::string> chemistry, trueComp, segments;
 };
 
 // The members of a list as an option takes them ("A,B").
@@ -610,7 +611,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
 
   for (const auto& element : elements) {
     const std::string kind = element.substr(0, element.find('_'));
-    Add(e, PropertyModel(kind, element + "(1).", comps, share));
+    Add(e, PropertyModel(kind, element + "(1).", comps, share, w.segments));
   }
   // The flash basis handed to the flash elements.
   for (const auto& element : elements)
@@ -721,6 +722,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   if (w.outConnected) give("--connect", "OUT_P");
   if (!w.chemistry.empty()) give("--option", "CHEMISTRY=" + ListText(w.chemistry));
   if (!w.trueComp.empty()) give("--option", "TRUE-COMP=" + ListText(w.trueComp));
+  if (!w.segments.empty()) give("--option", "SEGMENTS=" + ListText(w.segments));
   const Entries kept = Finish(e, given);
   return {"MATERIALSTREAM", ListText(comps), given, kept};
 }
@@ -830,6 +832,16 @@ std::vector<AssignmentCase> MaterialStreams() {
     out.push_back(MaterialStream(p));
     p.trueComp = {"Yes"};
     p.validPhases = "Vapor-Liquid-Liquid";
+    out.push_back(MaterialStream(p));
+  }
+  {
+    // The option SEGMENTS reaches the sub-models that take segments, the
+    // reverse one too.
+    StreamSwitches p;
+    p.segments = {"S1", "S2"};
+    out.push_back(MaterialStream(p));
+    p.validPhases = "Vapor-Only";
+    p.pDriven = p.reverseFlow = true;
     out.push_back(MaterialStream(p));
   }
   return out;
