@@ -984,12 +984,12 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   // catalyst and segment sets, the sites 1 .. SITES, and the attributes
   // selected, cut to each kind's global set (in the order selected).
   const auto kindOf = [](const std::vector<std::string>& selected, const char* global) {
-    const std::string all = brindle::testing::GlobalDefaultOf(global);
+    // The global set's text "{A, B}" read as ", A, B," to look members up.
+    std::string all = brindle::testing::GlobalDefaultOf(global);
+    all = ", " + all.substr(1, all.size() - 2) + ",";
     std::vector<std::string> out;
     for (const auto& a : selected)
-      if (all.find("{" + a + ",") != std::string::npos || all.find(" " + a + ",") != std::string::npos ||
-          all.find(" " + a + "}") != std::string::npos || all == "{" + a + "}")
-        out.push_back(a);
+      if (all.find(" " + a + ",") != std::string::npos) out.push_back(a);
     return out;
   };
   const auto& segments = w.segments;
