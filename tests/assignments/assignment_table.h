@@ -25,8 +25,10 @@
 // all that is set (a switch a type has no default for among them), as
 // --set gives them; a path the instance lacks names a property of the
 // enclosure ({"FLOWBASIS", "StdVol"} of the assay's) or of a global
-// structure ("CFG.RXNSET") or a global ("GLOBALRFLOW", given once the
-// build has made it, and the build runs again). Three of the runner's
+// structure ("CFG.RXNSET") or a global ("GLOBALRFLOW": the globals that
+// the instance links are made before its first build, as a host holds
+// them, those of sub-models that a build makes are given after it, and the
+// build runs again). Three of the runner's
 // options are settings too: {"--option", "Segments=S1,S2"} gives the
 // component list an option, {"--connect", "IN_WS"} connects a port,
 // {"--structure", "CFG=ZOTRXNCFG"} makes a global structure. Besides the

@@ -1,15 +1,19 @@
 // What the assignments of the control blocks, the stream sub-models, the
-// simulator links and the material and polymer streams give. The globals
-// that their statements assign (GLOBALTIMESCALER, the streams' attribute
-// sets and scaling factors, the property models' limits) are the host's,
-// outside the instance, and are named by no case.
+// simulator links and the material and polymer streams give, the globals
+// that their statements assign included (GLOBALTIMESCALER, the streams'
+// attribute sets and scaling factors, the property models' limits: those
+// of every model the instance holds).
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "assignment_table.h"
+#include "assignments/assignment_table.h"
+#include "assignments/global_catalogue.h"
 
 namespace {
 
@@ -41,6 +45,46 @@ const char* const kThreeList = "BENZENE,TOLUENE,WATER";
 const char* const kTwoList = "METHANOL,ACETONE";
 // 1/3, the even share of three components.
 const char* const kThird = "0.3333333333333333";
+
+// The text of a set of texts as the runner prints it.
+std::string SetText(const std::vector<std::string>& members) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ", ") + members[i];
+  return out + "}";
+}
+
+// A temperature variable's default (C), which the stream's T holds where
+// no statement gives it one.
+const char* const kStreamT = "25";
+
+// The globals that the models of the types given assign (an instance's
+// type and the types of the sub-models and ports it holds), each once,
+// with the catalogue's values; those the user gave (given) are no
+// assignment's.
+Entries Globals(const std::vector<std::string>& types,
+                const std::vector<std::pair<std::string, std::string>>& given = {}) {
+  Entries out;
+  for (const auto& type : types)
+    for (const Assigned& g : brindle::testing::GlobalsDeclaredBy({type})) {
+      bool named = false;
+      for (const auto& o : out) named = named || o.path == g.path;
+      for (const auto& u : given) named = named || g.path == u.first || g.path == u.first + ".SPEC";
+      if (!named) out.push_back(g);
+    }
+  return out;
+}
+
+// The type of the element of a property sub-model array, by the array's
+// name (the reverse-flow twins "PFLASH2_REV" are of their forward kind's
+// type).
+std::string PropertyModelType(const std::string& array) {
+  static const std::map<std::string, std::string> kTypes = {
+      {"PSOL", "PROPS_SOLID"},     {"PVAP", "PROPS_VAPOR"},    {"PEVAP", "PROPS_EFLASH"},
+      {"PLIQ", "PROPS_LIQUID"},    {"PELIQ", "PROPS_EFLASH"},  {"PLIQW", "PROPS_LWE"},
+      {"PFLASH2", "PROPS_FLASH2"}, {"PEFLASH2", "PROPS_EFLASH"}, {"PFLASH2W", "PROPS_FLASH2W"},
+      {"PFLASH3", "PROPS_FLASH3"}};
+  return kTypes.at(array.substr(0, array.find('_')));
+}
 
 // ---------------------------------------------------------------- control
 
@@ -102,6 +146,7 @@ AssignmentCase LogicGate(const std::string& gate, int n, int nAssigned) {
                {"INPUTFILTER", "0.03333333333333333"},
                {"INPUTFILTER.LOWER", "0.001"}};
   if (nAssigned > 0) e.push_back({"NINPUTS", std::to_string(nAssigned)});
+  Add(e, Globals({"LOGICGATE"}));
   Add(e, Each("INPUT_", inputs, ".SPEC", "Fixed"));
   Add(e, Each("INPUT_", inputs, ".RECORD", "true"));
   Settings s = {{"LOGICGA", gate}};
@@ -172,13 +217,14 @@ std::vector<AssignmentCase> OnOffControl() {
       {"OPMANS", "50"},
       {"SOLMODE", "4"},
   };
+  const Entries globals = Globals({"ONOFFCONTROL"});
   // An unconnected PV stays fixed; a connected one is freed.
-  return {{"ONOFFCONTROL", "", {}, Concat({common, {{"PV.SPEC", "Fixed"}}})},
-          {"ONOFFCONTROL", "", {{"--connect-input", "PV"}}, Concat({common, {{"PV.SPEC", "Free"}}})}};
+  return {{"ONOFFCONTROL", "", {}, Concat({common, globals, {{"PV.SPEC", "Fixed"}}})},
+          {"ONOFFCONTROL", "", {{"--connect-input", "PV"}}, Concat({common, globals, {{"PV.SPEC", "Free"}}})}};
 }
 
 std::vector<AssignmentCase> TimeData() {
-  const Entries common = {{"SAMPLE_TIME.LOWER", "1"},
+  Entries common = {{"SAMPLE_TIME.LOWER", "1"},
                           {"SAMPLE_TIME.UPPER", "32767"},
                           {"NPTS.LOWER", "1"},
                           {"NPTS.UPPER", "32767"},
@@ -186,6 +232,7 @@ std::vector<AssignmentCase> TimeData() {
                           {"MODE", "Ramp"},
                           {"ACTIVE", "On"},
                           {"TIMESCALER", "3600"}};
+  Add(common, Globals({"TIMEDATA"}));
   return {
       // One point every 36 s: the time points {0} and no interval start.
       {"TIMEDATA",
@@ -234,9 +281,9 @@ std::vector<AssignmentCase> AssayAndBlend() {
 
 // What a property sub-model's own statements give, by its kind (the
 // array that holds it in the streams and the sensor), under prefix
-// ("PFLASH2(1).").
+// ("PFLASH2(1)."), segments the component list's option SEGMENTS.
 Entries PropertyModel(const std::string& kind, const std::string& prefix, const std::vector<std::string>& components,
-                      const std::string& share) {
+                      const std::string& share, const std::vector<std::string>& segments = {}) {
   const bool flash = kind == "PFLASH2" || kind == "PFLASH2W" || kind == "PFLASH3";
   const bool water = kind == "PLIQW" || kind == "PFLASH2W";
   Entries e = {{prefix + "PROPMODE", "Rigorous"},
@@ -256,7 +303,7 @@ Entries PropertyModel(const std::string& kind, const std::string& prefix, const 
   if (water)
     e.push_back({prefix + "MWL2", "18.01528"});
   if (kind != "PSOL") e.push_back({prefix + "POLYMERPROP", "No"});
-  if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", "{}"});
+  if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", SetText(segments)});
   const auto fractions = [&](std::initializer_list<const char*> arrays) {
     for (const char* a : arrays) Add(e, Each(prefix + a, components, "", share));
   };
@@ -355,10 +402,11 @@ const std::vector<std::string> kNoSubModel(6, "{}");
 
 std::vector<AssignmentCase> StreamSensor() {
   std::vector<AssignmentCase> out;
-  out.push_back({"STRMSENSOR", kThreeList, {}, Sensor("", kThree, kThird, kNoSubModel)});
-  out.push_back({"STRMSENSOR", kTwoList, {}, Sensor("", kTwo, "0.5", kNoSubModel)});
+  const Entries timeScaler = Globals({"STRMSENSOR"});
+  out.push_back({"STRMSENSOR", kThreeList, {}, Concat({Sensor("", kThree, kThird, kNoSubModel), timeScaler})});
+  out.push_back({"STRMSENSOR", kTwoList, {}, Concat({Sensor("", kTwo, "0.5", kNoSubModel), timeScaler})});
   // No component: the loops assign nothing.
-  out.push_back({"STRMSENSOR", "", {}, Sensor("", {}, "", kNoSubModel)});
+  out.push_back({"STRMSENSOR", "", {}, Concat({Sensor("", {}, "", kNoSubModel), timeScaler})});
   // With phase properties on, the valid phases choose the one property
   // model; the flashes solve on pressure and enthalpy.
   static const std::vector<std::pair<std::string, std::string>> kModels = {
@@ -369,13 +417,16 @@ std::vector<AssignmentCase> StreamSensor() {
     const std::string phases = k < kModels.size() ? kModels[k].first : "Solid-Only";
     std::vector<std::string> sets = kNoSubModel;
     Entries e;
+    std::vector<std::string> types = {"STRMSENSOR"};
     if (k < kModels.size()) {
       sets[k] = "{1}";
+      types.push_back(PropertyModelType(kModels[k].second));
       const std::string element = kModels[k].second + "(1).";
       Add(e, PropertyModel(kModels[k].second, element, kThree, kThird));
       if (kModels[k].second.rfind("PFLASH", 0) == 0) e.push_back({element + "FLASHBASIS", "ProcedurePH"});
     }
     Add(e, Sensor("", kThree, kThird, sets));
+    Add(e, Globals(types));
     const Settings given = {{"CALCPHASEPROPS", "Yes"}, {"VALIDPHASES", phases}};
     out.push_back({"STRMSENSOR", kThreeList, given, Finish(e, given)});
   }
@@ -402,12 +453,6 @@ std::vector<AssignmentCase> TesselLinks() {
 
 // ---------------------------------------------------------------- streams
 
-// The text of a set of texts as the runner prints it.
-std::string SetText(const std::vector<std::string>& members) {
-  std::string out = "{";
-  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ", ") + members[i];
-  return out + "}";
-}
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> literals) {
   for (const char* l : literals)
@@ -424,7 +469,17 @@ struct StreamSwitches {
   bool pDriven = false;           // PDRIVEN=true
   bool reverseFlow = false;       // GLOBALRFLOW=true
   bool inConnected = false, outConnected = false;
+  // The component list's options CHEMISTRY, TRUE-COMP and SEGMENTS (none:
+  // not given); the stream's property sub-models take the segments.
+  std::vector<std::string> chemistry, trueComp, segments;
 };
+
+// The members of a list as an option takes them ("A,B").
+std::string ListText(const std::vector<std::string>& members) {
+  std::string out;
+  for (std::size_t i = 0; i < members.size(); ++i) out += (i == 0 ? "" : ",") + members[i];
+  return out;
+}
 
 // What a simulator stream port's own statements give (the port chain from
 // the main port up; no substream, no polymer sets): the even composition,
@@ -452,21 +507,40 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   const bool sensor = w.sensorActive == "Yes";
   const bool reverse = w.reverseFlow && w.pDriven;
   const bool cut = pass == "Cut";
+  // Chemistry is present when the options name one (not "<none>") and the
+  // last of TRUE-COMP is "Yes": the electrolyte flash then serves the
+  // vapour alone, and the true components the liquid alone and the two
+  // phases.
+  const bool chemistry = !w.trueComp.empty() && w.trueComp.back() == "Yes" && !w.chemistry.empty() &&
+                         !(w.chemistry.size() == 1 && w.chemistry[0] == "<none>");
+  const std::string eflash = chemistry ? "Yes" : "No";
+  const std::string trueComps = chemistry && OneOf(phases, {"Liquid-Only", "Vapor-Liquid"}) ? "Yes" : "No";
 
   Entries e;
 
-  // The property sub-model sets: the one of the phases, forward when the
-  // inlet is open, reverse when the outlet is open and flow may reverse.
-  static const std::vector<std::pair<std::string, std::string>> kKinds = {
-      {"Solid-Only", "PSOL"},         {"Vapor-Only", "PVAP"},         {"", "PEVAP"},
-      {"Liquid-Only", "PLIQ"},        {"", "PELIQ"},                  {"Liquid-FreeWater", "PLIQW"},
-      {"Vapor-Liquid", "PFLASH2"},    {"", "PEFLASH2"},               {"Vapor-Liquid-FreeWater", "PFLASH2W"},
-      {"Vapor-Liquid-Liquid", "PFLASH3"}};
+  // The property sub-model sets: the one of the phases and of the two
+  // switches (EFLASH for the vapour, TRUECOMPS for the liquid and the two
+  // phases; "" takes either), forward when the inlet is open, reverse when
+  // the outlet is open and flow may reverse.
+  struct Kind {
+    const char* phases;
+    const char* array;
+    const char* eflash;
+    const char* trueComps;
+  };
+  static const std::vector<Kind> kKinds = {
+      {"Solid-Only", "PSOL", "", ""},          {"Vapor-Only", "PVAP", "No", ""},
+      {"Vapor-Only", "PEVAP", "Yes", ""},      {"Liquid-Only", "PLIQ", "", "No"},
+      {"Liquid-Only", "PELIQ", "", "Yes"},     {"Liquid-FreeWater", "PLIQW", "", ""},
+      {"Vapor-Liquid", "PFLASH2", "", "No"},   {"Vapor-Liquid", "PEFLASH2", "", "Yes"},
+      {"Vapor-Liquid-FreeWater", "PFLASH2W", "", ""}, {"Vapor-Liquid-Liquid", "PFLASH3", "", ""}};
   std::vector<std::string> elements;  // the sub-model elements made
   for (const char* suffix : {"", "_REV"}) {
     const bool open = suffix[0] == '\0' ? !w.inConnected : !w.outConnected && reverse;
-    for (const auto& [on, array] : kKinds) {
-      const bool made = open && mixed && !on.empty() && on == phases;
+    for (const auto& [on, arrayName, eflashOn, trueCompsOn] : kKinds) {
+      const std::string array = arrayName;
+      const bool made = open && mixed && on == phases && (eflashOn[0] == '\0' || eflash == eflashOn) &&
+                        (trueCompsOn[0] == '\0' || trueComps == trueCompsOn);
       e.push_back({"QV_" + array + suffix + "_SET1", made ? "{1}" : "{}"});
       if (made) elements.push_back(array + suffix);
     }
@@ -523,18 +597,21 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   Add(e, Each("ZVLSTDN", feedIndex1, "", share));
   Add(e, Each("GEN", comps, "", "0"));
 
-  // No chemistry: the options are empty, no flash on true components.
-  // CHEMID gets no name (GLOBALCHEM is empty) and hands its empty text on.
-  Add(e, {{"GLOBALCHEM", "{}"},
-          {"SIMAPP", "{}"},
-          {"EFLASH", "No"},
-          {"TRUECOMPS", "No"},
-          {"CHEMISTRYNAME", ""},
+  // The chemistry switches: the options copied; SSIMAPP takes each member
+  // of TRUE-COMP in turn, CHEMID "Chemistry." and each member of CHEMISTRY
+  // (no member: no name, and CHEMISTRYNAME takes the empty text).
+  Add(e, {{"GLOBALCHEM", SetText(w.chemistry)},
+          {"SIMAPP", SetText(w.trueComp)},
+          {"EFLASH", eflash},
+          {"TRUECOMPS", trueComps},
+          {"CHEMISTRYNAME", w.chemistry.empty() ? "" : "Chemistry." + w.chemistry.back()},
           {"MIXEDSUBSTREAM", "Yes"}});
+  if (!w.trueComp.empty()) e.push_back({"SSIMAPP", w.trueComp.back()});
+  if (!w.chemistry.empty()) e.push_back({"CHEMID", "Chemistry." + w.chemistry.back()});
 
   for (const auto& element : elements) {
     const std::string kind = element.substr(0, element.find('_'));
-    Add(e, PropertyModel(kind, element + "(1).", comps, share));
+    Add(e, PropertyModel(kind, element + "(1).", comps, share, w.segments));
   }
   // The flash basis handed to the flash elements.
   for (const auto& element : elements)
@@ -580,6 +657,14 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
       Add(e, {{"OUT_P.TREV.SPEC", "Fixed"}, {"OUT_P.HREV.SPEC", "Fixed"}, {"OUT_P.AVREV.SPEC", "Fixed"}});
       Add(e, Each("OUT_P.ZREV", comps, ".SPEC", "Fixed"));
     }
+    // A connected inlet of a stream that may reverse, its outlet open: the
+    // reverse feed at the outlet is specified as the forward one, at the
+    // stream's composition and temperature.
+    if (w.inConnected && !cut && !w.outConnected && reverse) {
+      const bool mass = OneOf(comp, {"Mass-Conc", "Mass-Flow", "Mass-Frac"});
+      Add(e, Each(mass ? "ZMR" : "ZR", feedIndex, ".SPEC", "Fixed"));
+      Add(e, {{"OUT_P.TREV.SPEC", "Fixed"}, {"OUT_P.TREV", kStreamT}});
+    }
     if (w.inConnected) {
       if (!cut) e.push_back({"P.SPEC", w.pDriven && !w.outConnected ? "Fixed" : "Free"});
       else e.push_back({"IN_F.P.SPEC", w.pDriven ? "Fixed" : "Free"});
@@ -606,6 +691,17 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
     if (cls == "MCINCPSD" || cls == "MIXNCPSD") e.push_back({"PSDNC", "1"});
   }
 
+  // The globals: the stream's, its ports' (simulator ports) and those of
+  // its sub-models. The stream and its ports give every attribute's
+  // component set the empty set.
+  std::vector<std::string> types = {"MATERIALSTREAM", "TESSELPORT"};
+  for (const auto& element : elements) types.push_back(PropertyModelType(element));
+  if (sensor) types.push_back("STRMSENSOR");
+  Add(e, Globals(types));
+  for (const auto& g : brindle::testing::GlobalCatalogue())
+    for (std::string_view by : g.declaredBy)
+      if (g.value == nullptr && by == "MATERIALSTREAM") e.push_back({g.name, "{}"});
+
   // What the user gives is no assignment's.
   Settings given;
   const auto give = [&](const std::string& path, const std::string& value) {
@@ -624,10 +720,11 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   if (w.reverseFlow) give("GLOBALRFLOW", "true");
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
+  if (!w.chemistry.empty()) give("--option", "CHEMISTRY=" + ListText(w.chemistry));
+  if (!w.trueComp.empty()) give("--option", "TRUE-COMP=" + ListText(w.trueComp));
+  if (!w.segments.empty()) give("--option", "SEGMENTS=" + ListText(w.segments));
   const Entries kept = Finish(e, given);
-  std::string list;
-  for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
-  return {"MATERIALSTREAM", list, given, kept};
+  return {"MATERIALSTREAM", ListText(comps), given, kept};
 }
 
 std::vector<AssignmentCase> MaterialStreams() {
@@ -677,11 +774,27 @@ std::vector<AssignmentCase> MaterialStreams() {
     out.push_back(MaterialStream(p));
   }
   {
-    // Reverse flow also needs GLOBALRFLOW, a global, which a case cannot
-    // give before the first build.
+    // Reverse flow needs GLOBALRFLOW and PDRIVEN both: the reverse
+    // sub-model joins the forward one while both ports are open; a
+    // connected outlet takes the reverse state's specifications instead;
+    // a connected inlet hands the feed's specification to the reverse
+    // feed at the outlet.
     StreamSwitches p;
     p.pDriven = true;
     out.push_back(MaterialStream(p));
+    p.reverseFlow = true;
+    out.push_back(MaterialStream(p));
+    p.outConnected = true;
+    out.push_back(MaterialStream(p));
+    p.outConnected = false;
+    p.inConnected = true;
+    out.push_back(MaterialStream(p));
+    p.compBasis = "Mass-Frac";
+    out.push_back(MaterialStream(p));
+    // GLOBALRFLOW alone reverses nothing.
+    StreamSwitches q;
+    q.reverseFlow = true;
+    out.push_back(MaterialStream(q));
   }
   {
     StreamSwitches p;
@@ -700,6 +813,35 @@ std::vector<AssignmentCase> MaterialStreams() {
     StreamSwitches p;
     p.sensorActive = "Yes";
     p.validPhases = "Vapor-Liquid-Liquid";
+    out.push_back(MaterialStream(p));
+  }
+  {
+    // The component list's chemistry options: copied into GLOBALCHEM and
+    // SIMAPP and named in CHEMID. Without TRUE-COMP "Yes", or with the
+    // chemistry "<none>", there is no chemistry; with both, the flash on
+    // true components is chosen where the phases allow it (not for two
+    // liquids).
+    StreamSwitches p;
+    p.chemistry = {"C1"};
+    out.push_back(MaterialStream(p));
+    p.chemistry = {"<none>"};
+    p.trueComp = {"Yes"};
+    out.push_back(MaterialStream(p));
+    p.chemistry = {"C2"};
+    p.trueComp = {"No"};
+    out.push_back(MaterialStream(p));
+    p.trueComp = {"Yes"};
+    p.validPhases = "Vapor-Liquid-Liquid";
+    out.push_back(MaterialStream(p));
+  }
+  {
+    // The option SEGMENTS reaches the sub-models that take segments, the
+    // reverse one too.
+    StreamSwitches p;
+    p.segments = {"S1", "S2"};
+    out.push_back(MaterialStream(p));
+    p.validPhases = "Vapor-Only";
+    p.pDriven = p.reverseFlow = true;
     out.push_back(MaterialStream(p));
   }
   return out;
@@ -735,7 +877,11 @@ struct PolymerSwitches {
   std::string validPhases, flowBasis, compBasis, passThrough, sensorActive;
   bool totFlowSpecFalse = false, pDriven = false, inConnected = false, outConnected = false;
   bool polymer = false;       // POLYMER_IN_STREAM=Yes
+  bool catalyst = false;      // CATALYST_IN_STREAM=Yes
   bool distribution = false;  // DISTRIBUTION=On with NPTSMWD=10
+  // The component list's options (none, 0: not given).
+  std::vector<std::string> polymerOption, catalystOption, segments, polyAtt, cataAtt;
+  int sites = 0;
 };
 
 AssignmentCase PolymerStream(const PolymerSwitches& w) {
@@ -755,7 +901,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   for (const auto& [on, array] : kKinds) {
     const bool made = on == phases && !w.inConnected;
     e.push_back({"QV_" + array + "_SET1", made ? "{1}" : "{}"});
-    if (made) Add(e, PropertyModel(array, array + "(1).", comps, share));
+    if (made) Add(e, PropertyModel(array, array + "(1).", comps, share, w.segments));
   }
   // The distribution's points: with NPTSMWD = 10 and UPPER = 100000,
   // RARRAY(i) = INT(10^(i log10(100000) / 10)) = INT(10^(i / 2)).
@@ -834,26 +980,66 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
   }
 
-  // No polymer option: no polymer, catalyst, segment, site or attribute.
+  // The polymer side, from the component list's options: the polymer,
+  // catalyst and segment sets, the sites 1 .. SITES, and the attributes
+  // selected, cut to each kind's global set (in the order selected).
+  const auto kindOf = [](const std::vector<std::string>& selected, const char* global) {
+    // The global set's text "{A, B}" read as ", A, B," to look members up.
+    std::string all = brindle::testing::GlobalDefaultOf(global);
+    all = ", " + all.substr(1, all.size() - 2) + ",";
+    std::vector<std::string> out;
+    for (const auto& a : selected)
+      if (all.find(" " + a + ",") != std::string::npos) out.push_back(a);
+    return out;
+  };
+  const auto& segments = w.segments;
+  std::vector<std::string> sites;
+  for (int i = 1; i <= w.sites; ++i) sites.push_back(std::to_string(i));
+  const auto atts = kindOf(w.polyAtt, "ATTSET"), segAtts = kindOf(w.polyAtt, "SEGATTSET"),
+             siteAtts = kindOf(w.polyAtt, "SITEATTSET"), siteSegAtts = kindOf(w.polyAtt, "SITESEGATTSET"),
+             catAtts = kindOf(w.cataAtt, "CATATTSET"), catSiteAtts = kindOf(w.cataAtt, "CATSITEATTSET");
+  std::vector<std::string> allAtts = w.polyAtt;
+  for (const auto& a : w.cataAtt)
+    if (std::find(allAtts.begin(), allAtts.end(), a) == allAtts.end()) allAtts.push_back(a);
+  const auto has = [](const std::vector<std::string>& set, const char* member) {
+    for (const auto& m : set)
+      if (m == member) return true;
+    return false;
+  };
   Add(e, {{"EPS", "1e-10"},
           {"POLYMER_IN_STREAM", "No"},
           {"CATALYST_IN_STREAM", "No"},
           {"DERIVEDATTRIBUTES", "No"},
-          {"POLYMER", "{}"},
-          {"CATALYST", "{}"},
-          {"SEGMENTS", "{}"},
-          {"NSITES", "0"},
-          {"SITES", "{}"},
-          {"POLYATTSEL", "{}"},
-          {"CATATTSEL", "{}"},
-          {"ATTS", "{}"},
-          {"SEGATTS", "{}"},
-          {"SITEATTS", "{}"},
-          {"SITESEGATTS", "{}"},
-          {"CATATTS", "{}"},
-          {"CATSITEATTS", "{}"},
-          {"ALLATTS", "{}"}});
-  Add(e, PolymerScales({}));
+          {"POLYMER", SetText(w.polymerOption)},
+          {"CATALYST", SetText(w.catalystOption)},
+          {"SEGMENTS", SetText(segments)},
+          {"NSITES", std::to_string(w.sites)},
+          {"SITES", SetText(sites)},
+          {"POLYATTSEL", SetText(w.polyAtt)},
+          {"CATATTSEL", SetText(w.cataAtt)},
+          {"ATTS", SetText(atts)},
+          {"SEGATTS", SetText(segAtts)},
+          {"SITEATTS", SetText(siteAtts)},
+          {"SITESEGATTS", SetText(siteSegAtts)},
+          {"CATATTS", SetText(catAtts)},
+          {"CATSITEATTS", SetText(catSiteAtts)},
+          {"ALLATTS", SetText(allAtts)}});
+  // ASEG takes each segment in turn.
+  if (!segments.empty()) e.push_back({"ASEG", segments.back()});
+  Add(e, PolymerScales(allAtts));
+  // The attributes' initial values and lower bounds, over the segments, the
+  // sites and the (segment, site) pairs; each site's share is 1 / SITES.
+  std::vector<std::string> pairs;
+  for (const auto& g : segments)
+    for (const auto& i : sites) pairs.push_back(g + "," + i);
+  for (const char* a : {"SFRAC", "LSFRAC", "LEFRAC"}) Add(e, Each(a, segments, "", "1"));
+  for (const char* a : {"ASSFRAC", "ASEFRAC", "DSSFRAC", "DSEFRAC", "LSSFRAC", "LSEFRAC", "SSFRAC"})
+    Add(e, Each(a, pairs, "", "1"));
+  for (const char* a : {"SATFRAC", "ASPFRAC", "DSPFRAC", "LSPFRAC", "CVSFRAC", "CISFRAC", "P0FLOW", "PT0FLOW", "CIONFLOW"})
+    Add(e, Each(a, sites, "", "0"));
+  for (const char* a : {"ASMWN", "ASMWW", "DSMWN", "DSMWW", "LSMWN", "LSMWW", "SMWN", "SMWW", "SMWZ"})
+    Add(e, Each(a, sites, ".LOWER", "0"));
+  if (w.sites > 0) Add(e, Each("SPFRAC", sites, "", w.sites == 2 ? "0.5" : w.sites == 1 ? "1" : "?"));
   Add(e, {{"MWN.LOWER", "0"},
           {"MWW.LOWER", "0"},
           {"MWZ.LOWER", "0"},
@@ -867,23 +1053,73 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
           {"MAX_SITES", "1"},
           {"RSET", SetText(rset)}});
   for (const char* port : {"IN_F", "OUT_P"}) Add(e, Each(std::string(port) + ".W", rset, ".LOWER", "-1"));
-  if (w.polymer) {
+  // The catalyst's attributes and the per-site ones, fixed where selected.
+  const auto fixCatalyst = [&] {
+    if (has(catAtts, "CPSFLOW")) e.push_back({"CPSFRAC.SPEC", "Fixed"});
+    if (has(catAtts, "CDSFLOW")) e.push_back({"CDSFRAC.SPEC", "Fixed"});
+    for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+             {"CVSFLOW", "CVSFRAC"}, {"CISFLOW", "CISFRAC"}, {"P0FLOW", "P0FLOW"}, {"PT0FLOW", "PT0FLOW"},
+             {"CIONFLOW", "CIONFLOW"}})
+      if (has(catSiteAtts, attribute)) Add(e, Each(variable, sites, ".SPEC", "Fixed"));
+  };
+  const auto portSets = [&](std::initializer_list<std::pair<const char*, std::vector<std::string>>> sets) {
     for (const char* port : {"IN_F", "OUT_P"})
-      for (const char* set : {"SEGMENTS", "SITES", "ATTS", "SEGATTS", "SITEATTS", "SITESEGATTS", "CATATTS", "CATSITEATTS"})
-        e.push_back({std::string(port) + "." + set, "{}"});
-    Add(e, {{"IN_F.RSET", SetText(rset)}, {"OUT_P.RSET", SetText(rset)}});
+      for (const auto& [set, members] : sets) e.push_back({std::string(port) + "." + set, SetText(members)});
+  };
+  if (!w.polymer && w.catalyst && !sites.empty()) {
+    // Catalyst alone, on its sites.
+    portSets({{"SITES", sites}, {"CATATTS", catAtts}, {"CATSITEATTS", catSiteAtts}});
+    if (!w.inConnected) fixCatalyst();
+  }
+  if (w.polymer) {
+    portSets({{"SEGMENTS", segments}, {"RSET", rset}, {"SITES", sites}, {"ATTS", atts}, {"SEGATTS", segAtts},
+              {"SITEATTS", siteAtts}, {"SITESEGATTS", siteSegAtts}, {"CATATTS", catAtts}, {"CATSITEATTS", catSiteAtts}});
     if (!w.inConnected) {
       if (w.distribution) {
         Add(e, Each("IN_F.W", rset, "", "0"));
         Add(e, Each("IN_F.W", rset, ".SPEC", "Fixed"));
       }
-      // No site: the number-average length is fixed.
-      e.push_back({"DPN.SPEC", "Fixed"});
+      if (sites.empty()) {
+        // One composite polymer: its averages and fractions where selected.
+        e.push_back({"DPN.SPEC", "Fixed"});
+        Add(e, Each("SFRAC", segments, ".SPEC", "Fixed"));
+        for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+                 {"SMOM", "DPW"}, {"TMOM", "DPZ"}, {"LCB", "FLCB"}, {"SCB", "FSCB"}, {"FRAGFLOW", "FRAGFLOW"},
+                 {"HTHFLOW", "HTHFRAC"}, {"LSMOM", "LDPW"}})
+          if (has(atts, attribute)) e.push_back({std::string(variable) + ".SPEC", "Fixed"});
+        for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+                 {"CIS-FLOW", "CIS_FRAC"}, {"TRANSFLO", "TRANSFRA"}, {"TDBFLOW", "TDBFRAC"}, {"XFLOW", "XDENSITY"}})
+          if (has(segAtts, attribute)) Add(e, Each(variable, segments, ".SPEC", "Fixed"));
+        if (has(segAtts, "LSFLOW") && has(segAtts, "LEFLOW")) {
+          Add(e, Each("LEFRAC", segments, ".SPEC", "Fixed"));
+          Add(e, Each("LSFRAC", segments, ".SPEC", "Fixed"));
+          Add(e, {{"LPFRAC.SPEC", "Fixed"}, {"LDPN.SPEC", "Fixed"}});
+        }
+      } else {
+        // A polymer on sites: each site's, where selected, and the catalyst's.
+        Add(e, Each("SDPN", sites, ".SPEC", "Fixed"));
+        Add(e, Each("SSFRAC", pairs, ".SPEC", "Fixed"));
+        Add(e, Each("SPFRAC", sites, ".SPEC", "Fixed"));
+        for (const auto& [attribute, variable] : std::vector<std::pair<const char*, const char*>>{
+                 {"SSMOM", "SDPW"}, {"STMOM", "SDPZ"}, {"SLCB", "SFLCB"}, {"SSCB", "SFSCB"}, {"SATFLOW", "SATFRAC"},
+                 {"LSSMOM", "LSDPW"}, {"ASSMOM", "ASDPW"}, {"DSSMOM", "DSDPW"}})
+          if (has(siteAtts, attribute)) Add(e, Each(variable, sites, ".SPEC", "Fixed"));
+        for (const char* prefix : {"LS", "AS", "DS"}) {
+          const std::string p = prefix;
+          if (has(siteSegAtts, (p + "SFLOW").c_str()) && has(siteSegAtts, (p + "EFLOW").c_str())) {
+            Add(e, Each(p + "SFRAC", pairs, ".SPEC", "Fixed"));
+            Add(e, Each(p + "EFRAC", pairs, ".SPEC", "Fixed"));
+            Add(e, Each(p + "PFRAC", sites, ".SPEC", "Fixed"));
+            Add(e, Each(p + "DPN", sites, ".SPEC", "Fixed"));
+          }
+        }
+        fixCatalyst();
+      }
       for (const auto& [on, array] : kKinds)
-        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "Yes"}, {array + "(1).SEGMENTS", "{}"}});
+        if (on == phases) Add(e, {{array + "(1).POLYMERPROP", "Yes"}, {array + "(1).SEGMENTS", SetText(segments)}});
     }
     // "yes" is given; a yes/no parameter keeps its valid value's spelling.
-    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "Yes"}, {"SSENSOR(1).SEGMENTS", "{}"}});
+    if (sensor) Add(e, {{"SSENSOR(1).POLYMER_IN_STREAM", "Yes"}, {"SSENSOR(1).SEGMENTS", SetText(segments)}});
   }
 
   Settings given;
@@ -898,12 +1134,24 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
   if (w.totFlowSpecFalse) give("TOTFLOWSPEC", "false");
   if (w.pDriven) give("PDRIVEN", "true");
   if (w.polymer) give("POLYMER_IN_STREAM", "Yes");
+  if (w.catalyst) give("CATALYST_IN_STREAM", "Yes");
+  for (const auto& [option, members] : std::vector<std::pair<const char*, std::vector<std::string>>>{
+           {"Polymer", w.polymerOption}, {"Catalyst", w.catalystOption}, {"Segments", w.segments},
+           {"POLY-ATT", w.polyAtt}, {"CATA-ATT", w.cataAtt}})
+    if (!members.empty()) give("--option", option + ("=" + ListText(members)));
+  if (w.sites > 0) give("--option", "SITES=" + std::to_string(w.sites));
   if (w.distribution) {
     give("DISTRIBUTION", "On");
     give("NPTSMWD", "10");
   }
   if (w.inConnected) give("--connect", "IN_F");
   if (w.outConnected) give("--connect", "OUT_P");
+  // The globals: the stream's and its sub-models'.
+  std::vector<std::string> types = {"POLYMERSTREAM"};
+  for (const auto& [on, array] : kKinds)
+    if (on == phases && !w.inConnected) types.push_back(PropertyModelType(array));
+  if (sensor) types.push_back("STRMSENSOR");
+  Add(e, Globals(types));
   const Entries kept = Finish(e, given);
   std::string list;
   for (std::size_t i = 0; i < comps.size(); ++i) list += (i == 0 ? "" : ",") + comps[i];
@@ -971,6 +1219,42 @@ std::vector<AssignmentCase> PolymerStreams() {
     PolymerSwitches p;
     p.distribution = true;
     out.push_back(PolymerStream(p));
+  }
+  {
+    // The component list's options: a polymer of two segments on two
+    // sites, with composite, segment, site and catalyst attributes
+    // selected (each kept in its kind's set; the site attribute SSMOM
+    // takes SMOM's scale).
+    PolymerSwitches p;
+    p.polymerOption = {"BENZENE"};
+    p.catalystOption = {"TOLUENE"};
+    p.segments = {"SA", "SB"};
+    p.sites = 2;
+    p.polyAtt = {"LEFLOW", "LSFLOW", "SFLOW", "SMOM", "SSMOM"};
+    p.cataAtt = {"CPSFLOW", "CVSFLOW"};
+    // Without polymer or catalyst in the stream: the sets alone (and the
+    // segments of the sub-model, from the same option).
+    out.push_back(PolymerStream(p));
+    // With polymer, fed at its own specifications: the per-site ones.
+    p.polymer = true;
+    out.push_back(PolymerStream(p));
+    // Through a connected inlet: the ports' sets, no specification.
+    p.inConnected = true;
+    out.push_back(PolymerStream(p));
+    // Catalyst alone, on its sites: the ports' catalyst sets and the
+    // catalyst's specifications.
+    p.inConnected = false;
+    p.polymer = false;
+    p.catalyst = true;
+    out.push_back(PolymerStream(p));
+    // One composite polymer (no site): the segment fractions and DPW
+    // (SMOM), and the live ends' (LSFLOW with LEFLOW).
+    PolymerSwitches q;
+    q.polymer = true;
+    q.segments = {"SA", "SB"};
+    q.polyAtt = {"LEFLOW", "LSFLOW", "SMOM", "TDBFLOW"};
+    q.validPhases = "Liquid-Only";
+    out.push_back(PolymerStream(q));
   }
   return out;
 }
