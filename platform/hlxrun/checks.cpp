@@ -608,36 +608,19 @@ const QV_REALVARIABLE* GivenByTime(const hlx::Problem& problem, int row) {
   return timed ? variable : nullptr;
 }
 
-// The right side of a row GivenByTime names, at the time in force.
-double RightSide(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable) {
-  return variable->NumericValue() - problem.EvaluateRow(row);
+// The right side of a row GivenByTime names, at the time given: the
+// problem reads the row at that time, and the run's time stays in force.
+double RightSide(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double time) {
+  return variable->NumericValue() - problem.EvaluateRowAt(row, time);
 }
-
-// Rows read at other times than the run's: each probe sets the time, and
-// the run's time is set back when the probing ends, however it ends.
-class TimeProbe {
- public:
-  TimeProbe() : time_(QV_REALVARIABLE::Time()) {}
-  ~TimeProbe() { hlx::SetTime(time_); }
-  TimeProbe(const TimeProbe&) = delete;
-  TimeProbe& operator=(const TimeProbe&) = delete;
-  double At(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double time) const {
-    hlx::SetTime(time);
-    return RightSide(problem, row, variable);
-  }
-
- private:
-  double time_;
-};
 
 // Where a row is linear in the time (read at 0, 1 and 2, and at the run's
 // time when that is a number): the last time at which it stays within
 // bound, cut to six digits; NaN elsewhere.
-double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound) {
-  const double time = QV_REALVARIABLE::Time(), value = RightSide(problem, row, variable);
-  const TimeProbe probe;
-  const double at0 = probe.At(problem, row, variable, 0.0), at1 = probe.At(problem, row, variable, 1.0),
-               at2 = probe.At(problem, row, variable, 2.0);
+double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound, double time) {
+  const double value = RightSide(problem, row, variable, time);
+  const double at0 = RightSide(problem, row, variable, 0.0), at1 = RightSide(problem, row, variable, 1.0),
+               at2 = RightSide(problem, row, variable, 2.0);
   const double slope = at1 - at0;
   const bool linear = std::fabs(at2 - 2.0 * at1 + at0) <= 1e-9 * std::fabs(at2) &&
                       (!std::isfinite(value) || std::fabs(at0 + slope * time - value) <= 1e-9 * std::fabs(value));
@@ -657,7 +640,7 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
   for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
     const QV_REALVARIABLE* variable = GivenByTime(problem, row);
     if (variable == nullptr) continue;
-    const double value = RightSide(problem, row, variable);
+    const double value = RightSide(problem, row, variable, time);
     const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
     // A time so large that the value is past every number is past its
     // bounds as a large one is, and said alike.
@@ -665,7 +648,7 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
     const bool below = value < lower;
     const double bound = below ? lower : upper;
     const std::string path = hlx::Problem::PathOf(variable, problem.Top());
-    const double within = LastTimeWithin(problem, row, variable, bound);
+    const double within = LastTimeWithin(problem, row, variable, bound, time);
     const std::string give = std::isnan(within) ? "give a time that keeps " + path + " within its bounds"
                                                 : "give a time of at most " + hlx::NumberText(within);
     const std::string gives =
@@ -688,7 +671,7 @@ void StartAtTheTime(hlx::Problem& problem) {
     // Read again until the row's residual is 0: the right side read as the
     // variable less the residual may differ from it in the last digit.
     for (int pass = 0; pass < 3 && problem.EvaluateRow(row) != 0.0; ++pass) {
-      const double value = RightSide(problem, row, variable);
+      const double value = RightSide(problem, row, variable, QV_REALVARIABLE::Time());
       if (!std::isfinite(value)) break;
       variable->SetCurrentValue(value);
     }

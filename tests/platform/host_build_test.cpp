@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -98,6 +99,37 @@ struct brindle::Tables<QV_BUILDSOURCES> {
 
 BRINDLE_CONTAINER_DEFINITIONS(BUILDSOURCES, QV_BUILDSOURCES_MEMBERS)
 
+// A count whose statements bound it to 1..5, then run a hook (another
+// problem's work, amid these assignments), then make the points 1..N.
+#define QV_BUILDHOOKED_MEMBERS(M)                \
+  M(Prop, QV_INTEGERPARAMETER, N, nullptr)       \
+  M(Prop, QV_INTEGERPARAMETER0, HOOKED, nullptr) \
+  M(Prop, QV_INTEGERSET, POINTS, nullptr)
+
+class QV_BUILDHOOKED : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, BUILDHOOKED, QV_GENERICMODEL, QV_BUILDHOOKED_MEMBERS)
+};
+
+namespace {
+std::function<void()> g_hook;  // what the statement of HOOKED runs
+}  // namespace
+
+template <>
+struct brindle::Tables<QV_BUILDHOOKED> {
+  using S = QV_BUILDHOOKED;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments(
+      st::Set(st::var(&S::N), 1), st::Lower(st::var(&S::N), 1), st::Upper(st::var(&S::N), 5),
+      st::Set(st::var(&S::HOOKED),
+              [](S&) {
+                if (g_hook) g_hook();
+                return 1;
+              }),
+      st::Set(st::var(&S::POINTS), [](S& s) { return QV_IntSetValue(1, (*s.N).fv()); }));
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(BUILDHOOKED, QV_BUILDHOOKED_MEMBERS)
+
 namespace {
 
 TEST(HostBuild, ElementsMadeByAnIndexSetGetTheirDefaultsThenTheirOwnersStatements) {
@@ -170,6 +202,54 @@ TEST(HostBuild, AnElementsCountAboveItsBoundIsRefusedBeforeItsPointsAreMade) {
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(points(1), 2u);
   EXPECT_EQ(points(3), 4u);
+}
+
+// A count above its bound stops the sets of its own problem alone, while
+// its model's assignments run: other problems, built amid them, give their
+// sets values (and refuse their own counts above their bounds), and the
+// first one's refusal holds through them.
+TEST(HostBuild, ACountAboveItsBoundStopsTheSetsOfItsOwnProblemAlone) {
+  auto* hooked = new QV_BUILDHOOKED(true);
+  hlx::Problem first(hooked);
+  std::string error;
+  ASSERT_TRUE(first.SetValue("N", "7", &error)) << error;
+  int runs = 0;
+  g_hook = [&] {
+    ++runs;
+    {
+      auto* source = new QV_TIMEDATA(true);
+      hlx::Problem within(source);
+      ASSERT_TRUE(within.SetValue("NPTS", "3", &error)) << error;
+      ASSERT_EQ(within.Build(), 0) << within.Error();
+      EXPECT_EQ(source->TIMESET.ValueText(), "{0, 36, 72}");
+      EXPECT_EQ(source->X.ContainedObjects().size(), 3u);
+    }
+    auto* source = new QV_TIMEDATA(true);
+    hlx::Problem above(source);
+    ASSERT_TRUE(above.SetValue("NPTS", "40000", &error)) << error;
+    EXPECT_EQ(above.Build(), -1);
+    EXPECT_NE(above.Error().find("NPTS: value rejected: 40000 (outside its bounds 1 to 32767, refused before "
+                                 "anything is made of it)"),
+              std::string::npos)
+        << above.Error();
+    EXPECT_EQ(source->TIMESET.ValueText(), "{}");
+    // Its assignments are over, and their refusal with them: a set given
+    // takes its value.
+    EXPECT_TRUE(above.SetValue("TIMESET", "0,36", &error)) << error;
+    EXPECT_EQ(source->TIMESET.ValueText(), "{0, 36}");
+  };
+  EXPECT_EQ(first.Build(), -1);
+  g_hook = nullptr;
+  EXPECT_EQ(runs, 1);
+  EXPECT_NE(first.Error().find("N: value rejected: 7 (outside its bounds 1 to 5, refused before anything is made of "
+                               "it)"),
+            std::string::npos)
+      << first.Error();
+  EXPECT_EQ(hooked->POINTS.ValueText(), "{}");
+  // Within its bound, its points are made.
+  ASSERT_TRUE(first.SetValue("N", "4", &error)) << error;
+  ASSERT_EQ(first.Build(), 0) << first.Error();
+  EXPECT_EQ(hooked->POINTS.ValueText(), "{1, 2, 3, 4}");
 }
 
 TEST(HostBuild, ArraysThatNeverSettleFailTheBuildNamingTheArray) {

@@ -20,6 +20,13 @@ namespace {
 void ForgetLeafIndex(const QV_ModelType* model);
 }  // namespace
 
+namespace hlx {
+// The value of equation eqn of model, its tree in force read at the current
+// values and at the simulation time given (what TIME and the conditions of
+// its alternatives read), the time in force left as it is (session.cpp).
+double EquationValueAt(const QV_ModelType& model, int eqn, double time);
+}  // namespace hlx
+
 namespace {
 int* g_rowsEnd = nullptr;
 int* g_colsEnd = nullptr;
@@ -348,7 +355,7 @@ void QV_ModelExtensions::AddCondExpress(int start, const char* label, int flag) 
 void QV_ModelExtensions::EndCondExpress(int eqn) { m_model->EndCondExpressImpl(eqn); }
 
 namespace {
-double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i);
+double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, double time);
 
 // The text of the leaf at nodes[i] (a text constant, or a string
 // parameter's value), advancing i; false, leaving i, for anything else.
@@ -369,25 +376,26 @@ bool TextLeaf(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, std::stri
 
 // Equality of two operands (8; not equal, 13): two texts compare ignoring
 // case; a text against a number is unequal; otherwise the numbers.
-bool OperandsEqual(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
+bool OperandsEqual(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, double time) {
   const std::size_t start = i;
   std::string a, b;
   if (TextLeaf(nodes, i, a)) {
     if (TextLeaf(nodes, i, b)) return hlx_stricmp(a.c_str(), b.c_str()) == 0;
-    EvaluateNode(nodes, i);
+    EvaluateNode(nodes, i, time);
     return false;
   }
   i = start;
-  const double x = EvaluateNode(nodes, i);
+  const double x = EvaluateNode(nodes, i, time);
   if (TextLeaf(nodes, i, b)) return false;
-  return x == EvaluateNode(nodes, i);
+  return x == EvaluateNode(nodes, i, time);
 }
 
 // Rounds halves away from zero (17).
 double RoundHalfAway(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
 
-// Evaluates the prefix expression starting at nodes[i]; advances i.
-double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
+// Evaluates the prefix expression starting at nodes[i] at the simulation
+// time given (what TIME reads); advances i.
+double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, double time) {
   if (i >= nodes.size()) return std::nan("");
   const hlx::ExprNode& n = nodes[i++];
   switch (n.kind) {
@@ -402,7 +410,7 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
     double acc = start;
     bool first = true;
     while (i < nodes.size() && !(nodes[i].kind == hlx::ExprNode::Op && nodes[i].code == EOp_End)) {
-      double v = EvaluateNode(nodes, i);
+      double v = EvaluateNode(nodes, i, time);
       acc = first ? combine(start, v, true) : combine(acc, v, false);
       first = false;
     }
@@ -410,20 +418,20 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
     return acc;
   };
   switch (n.code) {
-    case EOp_Time: return QV_Variable::Time();
-    case EOp_Equal: return OperandsEqual(nodes, i) ? 1.0 : 0.0;
-    case EOp_NotEqual: return OperandsEqual(nodes, i) ? 0.0 : 1.0;
-    case EOp_Round: return RoundHalfAway(EvaluateNode(nodes, i));
-    case EOp_Int: return std::trunc(EvaluateNode(nodes, i));
+    case EOp_Time: return time;
+    case EOp_Equal: return OperandsEqual(nodes, i, time) ? 1.0 : 0.0;
+    case EOp_NotEqual: return OperandsEqual(nodes, i, time) ? 0.0 : 1.0;
+    case EOp_Round: return RoundHalfAway(EvaluateNode(nodes, i, time));
+    case EOp_Int: return std::trunc(EvaluateNode(nodes, i, time));
     case EOp_MinList: return list(DBL_MAX, [](double acc, double v, bool) { return v >= acc ? acc : v; });
-    case EOp_Value: return EvaluateNode(nodes, i);
-    case EOp_Negate: return -EvaluateNode(nodes, i);
-    case EOp_Sqrt: return std::sqrt(EvaluateNode(nodes, i));
-    case EOp_Exp: return std::exp(EvaluateNode(nodes, i));
-    case EOp_Ln: return std::log(EvaluateNode(nodes, i));
-    case EOp_Abs: return std::fabs(EvaluateNode(nodes, i));
+    case EOp_Value: return EvaluateNode(nodes, i, time);
+    case EOp_Negate: return -EvaluateNode(nodes, i, time);
+    case EOp_Sqrt: return std::sqrt(EvaluateNode(nodes, i, time));
+    case EOp_Exp: return std::exp(EvaluateNode(nodes, i, time));
+    case EOp_Ln: return std::log(EvaluateNode(nodes, i, time));
+    case EOp_Abs: return std::fabs(EvaluateNode(nodes, i, time));
     case EOp_Square: {
-      double a = EvaluateNode(nodes, i);
+      double a = EvaluateNode(nodes, i, time);
       return a * a;
     }
     case EOp_Sum: return list(0.0, [](double acc, double v, bool) { return acc + v; });
@@ -432,8 +440,8 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i) {
       return list(-DBL_MAX, [](double acc, double v, bool) { return v <= acc ? acc : v; });
     default: break;
   }
-  double a = EvaluateNode(nodes, i);
-  double b = EvaluateNode(nodes, i);
+  double a = EvaluateNode(nodes, i, time);
+  double b = EvaluateNode(nodes, i, time);
   switch (n.code) {
     case EOp_Plus: return a + b;
     case EOp_Minus: return a - b;
@@ -535,9 +543,9 @@ class AlternativeReader {
   std::size_t m_at = 0;
 };
 
-bool ConditionHolds(const hlx::ConditionRecord& c) {
+bool ConditionHolds(const hlx::ConditionRecord& c, double time) {
   std::size_t i = 0;
-  const double h = EvaluateNode(c.tree, i);
+  const double h = EvaluateNode(c.tree, i, time);
   return h != 0.0 && !std::isnan(h);
 }
 }  // namespace
@@ -589,10 +597,10 @@ std::shared_ptr<const LeafIndex> LeafIndexOf(const QV_ModelType& model) {
   return index;
 }
 
-// The leaf of equation eqn in the branch whose conditions hold; -1 when
-// the equation is of an alternative and no branch of it holds, -2 when it
-// is of none.
-long LeafInForce(const QV_ModelType& model, int eqn) {
+// The leaf of equation eqn in the branch whose conditions hold at the
+// time given; -1 when the equation is of an alternative and no branch of
+// it holds, -2 when it is of none.
+long LeafInForce(const QV_ModelType& model, int eqn, double time) {
   const auto& conditions = model.Conditions();
   if (conditions.empty() || eqn < 0) return -2;
   const std::shared_ptr<const LeafIndex> index = LeafIndexOf(model);
@@ -604,33 +612,36 @@ long LeafInForce(const QV_ModelType& model, int eqn) {
     bool holds = true;
     for (const auto& [c, first] : index->under[k])
       holds = holds && c >= 0 && static_cast<std::size_t>(c) < conditions.size() &&
-              ConditionHolds(conditions[static_cast<std::size_t>(c)]) == first;
+              ConditionHolds(conditions[static_cast<std::size_t>(c)], time) == first;
     if (holds) return static_cast<long>(k);
   }
   return alternative ? -1 : -2;
 }
 }  // namespace
 
-double QV_ModelExtensions::Evaluate(int eqn) const {
-  const auto& eqns = m_model->Equations();
+double hlx::EquationValueAt(const QV_ModelType& model, int eqn, double time) {
+  const auto& eqns = model.Equations();
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
-  const long leaf = LeafInForce(*m_model, eqn);
+  const long leaf = LeafInForce(model, eqn, time);
   std::size_t i = 0;
-  if (leaf >= 0) return EvaluateNode(m_model->Leaves()[static_cast<std::size_t>(leaf)].expr, i);
-  return leaf == -1 ? 0.0 : EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i);
+  if (leaf >= 0) return EvaluateNode(model.Leaves()[static_cast<std::size_t>(leaf)].expr, i, time);
+  return leaf == -1 ? 0.0 : EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i, time);
 }
+
+double QV_ModelExtensions::Evaluate(int eqn) const { return hlx::EquationValueAt(*m_model, eqn, QV_Variable::Time()); }
 
 std::string QV_ModelExtensions::LabelInForce(int eqn) const {
   const auto& eqns = m_model->Equations();
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return {};
-  const long leaf = LeafInForce(*m_model, eqn);
+  const long leaf = LeafInForce(*m_model, eqn, QV_Variable::Time());
   return leaf >= 0 ? m_model->Leaves()[static_cast<std::size_t>(leaf)].label : eqns[static_cast<std::size_t>(eqn)].label;
 }
 
 bool hlx::ZeroDivisor(const QV_ModelType& model, int eqn, std::vector<const QV_VarParam*>* reads) {
   const auto& eqns = model.Equations();
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return false;
-  const long leaf = LeafInForce(model, eqn);
+  const double time = QV_Variable::Time();
+  const long leaf = LeafInForce(model, eqn, time);
   if (leaf == -1) return false;  // no branch holds: the equation reads 0
   const std::vector<hlx::ExprNode>& nodes =
       leaf >= 0 ? model.Leaves()[static_cast<std::size_t>(leaf)].expr : eqns[static_cast<std::size_t>(eqn)].expr;
@@ -639,9 +650,9 @@ bool hlx::ZeroDivisor(const QV_ModelType& model, int eqn, std::vector<const QV_V
   for (std::size_t at = 0; at < nodes.size(); ++at) {
     if (nodes[at].kind != hlx::ExprNode::Op || nodes[at].code != EOp_Divide) continue;
     std::size_t i = at + 1;
-    EvaluateNode(nodes, i);
+    EvaluateNode(nodes, i, time);
     const std::size_t from = i;
-    if (EvaluateNode(nodes, i) != 0.0) continue;
+    if (EvaluateNode(nodes, i, time) != 0.0) continue;
     for (std::size_t k = from; k < i && k < nodes.size(); ++k)
       if (const QV_VarParam* v = nodes[k].variable; nodes[k].kind == hlx::ExprNode::Variable && v != nullptr &&
                                                      std::find(reads->begin(), reads->end(), v) == reads->end())

@@ -9,31 +9,13 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
-// While a problem runs a model's assignments (WatchGivenCounts): the
-// integer parameter whose user's value lies above the upper bound the
-// model just gave it, which stops every set of its own instance (the
-// outermost object that holds it) from taking a value until the
-// assignments end (session.cpp refuses the value then); another
-// instance's sets are not its concern.
-int g_watchingCounts = 0;
-const QV_INTEGERPARAMETER* g_countAboveBound = nullptr;
-
-const QV_Containable* Instance(const QV_Containable* object) {
-  while (object->Owner() != nullptr) object = object->Owner();
-  return object;
-}
-// Whether a count of set's own instance lies above its bound.
-bool CountAboveBoundOf(const QV_Containable* set) {
-  return g_countAboveBound != nullptr && Instance(g_countAboveBound) == Instance(set);
-}
-}  // namespace
-
 namespace hlx {
-void WatchGivenCounts(bool on) {
-  g_watchingCounts += on ? 1 : -1;
-  if (g_watchingCounts == 0) g_countAboveBound = nullptr;
-}
+// While a problem runs a model's assignments, a count a user gave above the
+// bound they set stops every set of its own instance from taking a value
+// (the host rule of session.h): the problem notes the count, and answers
+// for a set (session.cpp).
+void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
+bool CountAboveBoundIn(const QV_Containable& object);
 }  // namespace hlx
 
 QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
@@ -51,8 +33,8 @@ QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
     m_value = QV_StrSetValue(QV_SetValue(v));
   // A count given above the bound its model now sets: nothing is made of it.
   if (const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(Owner());
-      g_watchingCounts > 0 && count != nullptr && count->IsUserAssigned() && count->v() > count->Upper())
-    g_countAboveBound = count;
+      count != nullptr && count->IsUserAssigned() && count->v() > count->Upper())
+    hlx::NoteCountAboveBound(*count);
   return QV_ASSIGNED;
 }
 
@@ -220,7 +202,7 @@ void QV_Set::RemoveListener(Listener* l) {
 }
 
 QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
-  if (CountAboveBoundOf(this)) return QV_ASSIGNREJECTED;
+  if (hlx::CountAboveBoundIn(*this)) return QV_ASSIGNREJECTED;
   const XJValue& v = value.Value();
   if ((v.ValueType() & XJValue::kSetBit) == 0 ||
       (v.SetSize() > 0 && v.ValueType() != m_value.ValueType()))

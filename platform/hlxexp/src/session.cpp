@@ -32,10 +32,15 @@ namespace hlx {
 // What was last noted as not made for lack of memory, forgotten once
 // answered (global.cpp).
 std::string TakeShortage();
-// Watches the counts a user gave while a model assigns (on), until it is
-// done (off): one given above the bound the model gives it stops every set
-// from taking a value meanwhile (parameter.cpp).
-void WatchGivenCounts(bool on);
+// While a problem runs a model's assignments (the host rule of session.h):
+// notes a count a user gave that an assignment just bounded below its value;
+// whether such a count of object's own instance was noted (parameter.cpp
+// asks, for a set).
+void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
+bool CountAboveBoundIn(const QV_Containable& object);
+// The value of equation eqn of model at the simulation time given
+// (model.cpp).
+double EquationValueAt(const QV_ModelType& model, int eqn, double time);
 }  // namespace hlx
 
 #if defined(_WIN32)
@@ -404,6 +409,57 @@ int Problem::Build() {
 }
 
 namespace {
+// The outermost object that holds object.
+const QV_Containable* InstanceOf(const QV_Containable* object) {
+  while (object->Owner() != nullptr) object = object->Owner();
+  return object;
+}
+
+// The problems running a model's assignments on this thread, innermost
+// first, each with where it notes a count above its bound: a count is
+// noted by the innermost (its model made the assignment), and a set asks
+// every problem for a count of its own instance.
+struct CountsWatch {
+  const QV_VarParam** aboveBound;
+  CountsWatch* outer;
+};
+thread_local CountsWatch* tCountsWatches = nullptr;
+
+// A problem's watch over one model's assignments: its note starts and ends
+// with them.
+class CountsWatched {
+ public:
+  explicit CountsWatched(const QV_VarParam*& aboveBound) : m_watch{&aboveBound, tCountsWatches} {
+    aboveBound = nullptr;
+    tCountsWatches = &m_watch;
+  }
+  ~CountsWatched() {
+    *m_watch.aboveBound = nullptr;
+    tCountsWatches = m_watch.outer;
+  }
+  CountsWatched(const CountsWatched&) = delete;
+  CountsWatched& operator=(const CountsWatched&) = delete;
+
+ private:
+  CountsWatch m_watch;
+};
+}  // namespace
+
+void NoteCountAboveBound(const QV_INTEGERPARAMETER& count) {
+  if (tCountsWatches != nullptr) *tCountsWatches->aboveBound = &count;
+}
+
+bool CountAboveBoundIn(const QV_Containable& object) {
+  const QV_Containable* instance = nullptr;
+  for (const CountsWatch* w = tCountsWatches; w != nullptr; w = w->outer) {
+    if (*w->aboveBound == nullptr) continue;
+    if (instance == nullptr) instance = InstanceOf(&object);
+    if (InstanceOf(*w->aboveBound) == instance) return true;
+  }
+  return false;
+}
+
+namespace {
 // The counts and sets a user gave, by the models that hold them: after a
 // model's assignments only the counts within it can lie above a bound they
 // set, so the look-up after each model costs what it holds, not what every
@@ -464,10 +520,7 @@ int Problem::Settle() {
       long r = 0;
       {
         MessageSource source(*it, m_top);
-        const struct CountsWatched {
-          CountsWatched() { WatchGivenCounts(true); }
-          ~CountsWatched() { WatchGivenCounts(false); }
-        } watched;
+        const CountsWatched watched(m_countAboveBound);
         r = (*it)->ExecuteAssignments(100, m_context);
       }
       // A bound the assignments set comes before the arrays a count sizes:
@@ -767,6 +820,13 @@ double Problem::EvaluateRow(int row) const {
   const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
   auto* ext = dynamic_cast<QV_ModelExtensions*>(info.model);
   return ext != nullptr ? ext->Evaluate(info.index) : 0.0;
+}
+
+double Problem::EvaluateRowAt(int row, double time) const {
+  const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
+  return dynamic_cast<const QV_ModelExtensions*>(info.model) != nullptr
+             ? EquationValueAt(*info.model, info.index, time)
+             : 0.0;
 }
 
 std::string Problem::RowLabel(int row) const {

@@ -13,6 +13,16 @@
 //   next, and its owner's statements after them, which therefore prevail
 //   (type.h). A new element is dimensioned as soon as it is made
 //   (array.h).
+// - A count above its bound. While a problem runs a model's assignments, a
+//   count a user gave (an integer parameter holding the user's value) that
+//   an assignment bounds below that value is the problem's to note: until
+//   the model's assignments end, no set of the count's own instance (the
+//   outermost object that holds it) takes a value, and the build then fails
+//   naming the count and its bounds, before anything is made of it. The
+//   note is that problem's alone and ends with the model's assignments: the
+//   sets of another instance, or of another problem whose assignments run
+//   meanwhile (interleaved with these or nested within them), take their
+//   values as ever.
 // - A change of a parameter or of a specification (SetValue on one, or any
 //   assignment that counts a structure change on the top model, type.h)
 //   makes the next evaluation run Build again from SetDims.
@@ -181,6 +191,11 @@ class HLXEXP_API Problem {
   bool InStep() const { return m_inStep; }
   // Value of the recorded prefix expression of global row i.
   double EvaluateRow(int row) const;
+  // Its value at another simulation time than the one in force: what TIME
+  // reads in the row (and in the conditions of its alternatives) is time;
+  // the time in force (hlx::SetTime) stays as it is, before, during and
+  // after, for this problem and every other.
+  double EvaluateRowAt(int row, double time) const;
   // The label of global row i in the branch in force at the current values
   // (Rows() has the last one its model registered).
   std::string RowLabel(int row) const;
@@ -221,6 +236,9 @@ class HLXEXP_API Problem {
   bool m_dirty = true;
   bool m_inStep = false;
   bool m_nested = false;  // a global structure's own problem (keeps the globals)
+  // While a model's assignments run: the count a user gave above the bound
+  // they set (the host rule of the header comment), or null.
+  const QV_VarParam* m_countAboveBound = nullptr;
   unsigned long m_builtChanges = 0;  // the structure changes (Changes) when built
   std::string m_error;
   // The counts and sets a user gave (path, value), which a refusal of the

@@ -1,0 +1,102 @@
+// The runner's checks of a run that look at the instance: a time past the
+// bounds of a value the time alone gives is refused, the rows read at other
+// times by the problem itself, never by moving the time in force.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "basalt/generic.h"
+#include "checks.h"
+#include "hlxexp/session.h"
+#include "hlxexp/variable.h"
+
+namespace {
+
+// A variable that notes the simulation time in force whenever its value is
+// read.
+class QV_TIMEREAD : public QV_REALVARIABLE {
+ public:
+  double NumericValue() const override {
+    read.push_back(QV_Variable::Time());
+    return QV_REALVARIABLE::NumericValue();
+  }
+  mutable std::vector<double> read;
+};
+
+// One equation, X = TIME * RATE (its tree X - TIME * RATE), X at most 10.
+class QV_CLOCKMODEL : public QV_GENERICMODEL {
+ public:
+  QV_CLOCKMODEL() : QV_GENERICMODEL(false) {
+    QV_GENERICMODEL::Construct();
+    x.AddProperty(this, "X", nullptr, QV_DIRNONE, false);
+    rate.AddProperty(this, "RATE", nullptr, QV_DIRNONE, false);
+    x.UPPER().Set(10.0);
+  }
+  int SetUpEquations() override {
+    int n = QV_GENERICMODEL::SetUpEquations();
+    base = m_stLastGroup;
+    SetGroupLimits(base + 1);
+    ++n;
+    AddNonZero(&x);
+    AddNonZero(&rate);
+    return SetLocalEqnCount(n);
+  }
+  int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
+    ResetExpressions();
+    int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
+    AddEquation("QV_Clock", n, base + 1);
+    AddOp(EOp_Minus, n - 1);
+    AddTerm(&x, rows, cols, n - 1);
+    AddOp(EOp_Times, n - 1);
+    AddOp(EOp_Time, n - 1);
+    AddTerm(&rate, rows, cols, n - 1);
+    return n;
+  }
+  QV_TIMEREAD x;
+  QV_REALVARIABLE rate;
+  int base = 0;
+};
+
+struct TimePastBounds : ::testing::Test {
+  QV_CLOCKMODEL* model = new QV_CLOCKMODEL;
+  hlx::Problem problem{model};
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(problem.SetValue("RATE", "2", &error)) << error;
+    ASSERT_TRUE(problem.SetValue("RATE.SPEC", "Fixed", &error)) << error;
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  }
+  void TearDown() override { hlx::SetTime(0.0); }
+};
+
+TEST_F(TimePastBounds, TheRowIsReadAtOtherTimesWhileTheTimeInForceStays) {
+  hlx::SetTime(7.0);
+  model->x.read.clear();
+  // At 7, X = 2 * 7 = 14, above 10, which 2t passes after t = 10 / 2 = 5.
+  EXPECT_EQ(hlxrun::TimePastBounds(problem, "CLOCK"),
+            "--time 7: CLOCK's equation QV_Clock gives X = 14 at that time, above its upper bound 10, which no solve "
+            "can pass: give a time of at most 5");
+  // Read at 0, 1, 2 and 7, and each time the time in force was the run's.
+  ASSERT_FALSE(model->x.read.empty());
+  for (const double time : model->x.read) EXPECT_EQ(time, 7.0);
+  EXPECT_EQ(QV_Variable::Time(), 7.0);
+  EXPECT_DOUBLE_EQ(problem.EvaluateRowAt(0, 3.0), model->x.fv() - 6.0);
+  EXPECT_EQ(QV_Variable::Time(), 7.0);
+  // Within the bound at 4 (X = 8): nothing to refuse.
+  hlx::SetTime(4.0);
+  EXPECT_EQ(hlxrun::TimePastBounds(problem, "CLOCK"), "");
+}
+
+// A rate the solve finds: X is not the time's alone, and the check leaves
+// the row to the solve, at any time.
+TEST_F(TimePastBounds, ARowThatReadsAnUnknownIsNotJudged) {
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("RATE.SPEC", "Free", &error)) << error;
+  hlx::SetTime(7.0);
+  EXPECT_EQ(hlxrun::TimePastBounds(problem, "CLOCK"), "");
+  ASSERT_TRUE(problem.SetValue("RATE.SPEC", "Fixed", &error)) << error;
+  EXPECT_NE(hlxrun::TimePastBounds(problem, "CLOCK"), "");
+}
+
+}  // namespace
