@@ -523,9 +523,11 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
   return given;
 }
 
-// Builds the instance. Values whose properties exist before the first
-// build are given first: a type may need a switch to build at all (a phase
-// set it has no default for). Sub-models that a build makes (elements of
+// Builds the instance. The globals its models link are made, and values
+// whose properties exist before the first build are given first: a global
+// given is then in force when the first assignments read it, and a type
+// may need a switch to build at all (a phase set it has no default for).
+// Sub-models that a build makes (elements of
 // arrays over sets) get the list too, and the build runs again with them;
 // so it does when a build made properties that values are given for
 // (members of a global structure's elements, which a switch among them
@@ -534,6 +536,7 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
 // without their lists, or values not yet given. Why the build failed ("":
 // it did not).
 std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
+  hlx::MakeLinkedGlobals(problem.Top());
   std::size_t given = GiveExistingValues(run, problem);
   for (int build = 0;; ++build) {
     int built = 0;

@@ -125,15 +125,6 @@ QV_StrSetValue Members(const std::string& list) {
   return members;
 }
 
-// Makes the global of every link below object, as a host holds its
-// globals before it builds a model: a setting of one is then given before
-// the models' first assignments read it, and no statement that its value
-// turns off has run.
-void MakeLinkedGlobals(const QV_Containable* object) {
-  for (const QV_GlobalBase* link : hlx::GlobalLinks(object)) link->GlobalLink();
-  for (const QV_Type* child : object->ContainedObjects()) MakeLinkedGlobals(child);
-}
-
 // Makes the case's instance and builds it as the runner does: values whose
 // properties exist are given before each build, the component list to
 // every model, port and structure after it, and the build runs again
@@ -213,7 +204,10 @@ std::string Build(const AssignmentCase& c, Built& b) {
     return given;
   };
 
-  MakeLinkedGlobals(top);
+  // The globals the instance links, before its first build, as the runner
+  // makes them: a setting of one is given before the models' first
+  // assignments read it.
+  hlx::MakeLinkedGlobals(top);
   giveComponents();
   std::size_t given = giveExisting();
   for (int build = 0;; ++build) {

@@ -83,6 +83,15 @@ void ReleaseGlobals() {
   for (GlobalEntry& e : globals) e.global->Release();
 }
 
+void MakeLinkedGlobals(const QV_Containable* top) {
+  const std::vector<QV_GlobalBase*> links = Links();  // (making a global registers no link)
+  for (QV_GlobalBase* link : links) {
+    const QV_Containable* at = link->Owner();
+    while (at != nullptr && at != top) at = at->Owner();
+    if (at != nullptr) link->GlobalLink();
+  }
+}
+
 std::vector<QV_GlobalBase*> GlobalLinks(const QV_Containable* owner) {
   std::vector<QV_GlobalBase*> out;
   for (QV_GlobalBase* link : Links())

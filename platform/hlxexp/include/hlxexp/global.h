@@ -15,6 +15,11 @@
 // - Values given to a global follow the assignment rule of every property
 //   (type.h): several models assigning one global in one pass leave the
 //   value of the highest level, the last of equal levels.
+// - A host holds the globals of a model before it builds it: the runner
+//   makes those that the links in an instance name (MakeLinkedGlobals)
+//   before its first build, so a value given to one is in force when the
+//   models' first assignments read it. The links of sub-models that a build
+//   makes resolve when first read.
 // - A link is registered with AddProperty: it gets its name, description and
 //   owner (like an external, it is none of the owner's properties), and the
 //   owner lists it among its global links (GlobalLinks, in registration
@@ -57,6 +62,9 @@ HLXEXP_API std::vector<GlobalEntry> Globals();
 // Gives back the host's reference of every global (before the library that
 // made them is unloaded).
 HLXEXP_API void ReleaseGlobals();
+// Makes the global of every link whose owner is top or lies below it (the
+// links registered before, in registration order).
+HLXEXP_API void MakeLinkedGlobals(const QV_Containable* top);
 // The global links registered on an owner, in registration order.
 HLXEXP_API std::vector<QV_GlobalBase*> GlobalLinks(const QV_Containable* owner);
 }  // namespace hlx
