@@ -5,7 +5,6 @@
 // globals' entries from here, written once.
 #pragma once
 
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -171,19 +170,24 @@ inline std::string GlobalDefaultOf(std::string_view name) {
 
 // The entries of the globals that any of types declares, each once, in the
 // catalogue's order: their constant values (and specifications); the
-// computed ones are the caller's to give. A global named in given (a user's
-// value) is no assignment's.
-inline std::vector<Assigned> GlobalsDeclaredBy(std::initializer_list<std::string_view> types,
-                                               std::initializer_list<std::string_view> given = {}) {
+// computed ones are the caller's to give. What the user gave (given: a
+// global's name, or the path of its specification) is no assignment's.
+inline std::vector<Assigned> GlobalsDeclaredBy(const std::vector<std::string>& types,
+                                               const std::vector<std::string>& given = {}) {
+  const auto user = [&](const std::string& path) {
+    for (const std::string& u : given)
+      if (u == path) return true;
+    return false;
+  };
   std::vector<Assigned> out;
   for (const GlobalDefault& g : GlobalCatalogue()) {
-    bool declared = false, user = false;
-    for (std::string_view t : types)
+    bool declared = false;
+    for (const std::string& t : types)
       for (std::string_view d : g.declaredBy) declared = declared || t == d;
-    for (std::string_view u : given) user = user || u == g.name;
-    if (!declared || user || g.value == nullptr) continue;
+    if (!declared || user(g.name) || g.value == nullptr) continue;
     out.push_back({g.name, g.value});
-    if (g.spec != nullptr) out.push_back({std::string(g.name) + ".SPEC", g.spec});
+    const std::string spec = std::string(g.name) + ".SPEC";
+    if (g.spec != nullptr && !user(spec)) out.push_back({spec, g.spec});
   }
   return out;
 }

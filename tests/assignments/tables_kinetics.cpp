@@ -47,7 +47,7 @@ bool IsGlobal(const std::string& path) {
 }
 
 // The globals the types declare, each assigning its catalogue value.
-Entries Globals(std::initializer_list<std::string_view> types) { return brindle::testing::GlobalsDeclaredBy(types); }
+Entries Globals(const std::vector<std::string>& types) { return brindle::testing::GlobalsDeclaredBy(types); }
 
 // The entries of a sub-model or an element, under its path.
 Entries Under(const std::string& prefix, const Entries& entries) {

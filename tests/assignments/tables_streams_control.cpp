@@ -63,15 +63,9 @@ const char* const kStreamT = "25";
 // assignment's.
 Entries Globals(const std::vector<std::string>& types,
                 const std::vector<std::pair<std::string, std::string>>& given = {}) {
-  Entries out;
-  for (const auto& type : types)
-    for (const Assigned& g : brindle::testing::GlobalsDeclaredBy({type})) {
-      bool named = false;
-      for (const auto& o : out) named = named || o.path == g.path;
-      for (const auto& u : given) named = named || g.path == u.first || g.path == u.first + ".SPEC";
-      if (!named) out.push_back(g);
-    }
-  return out;
+  std::vector<std::string> paths;
+  for (const auto& u : given) paths.push_back(u.first);
+  return brindle::testing::GlobalsDeclaredBy(types, paths);
 }
 
 // The type of the element of a property sub-model array, by the array's

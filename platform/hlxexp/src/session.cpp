@@ -816,11 +816,7 @@ std::string Problem::EntryName(std::size_t k) const {
   return path.empty() ? std::string(e.object->Name()) : path;
 }
 
-double Problem::EvaluateRow(int row) const {
-  const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
-  auto* ext = dynamic_cast<QV_ModelExtensions*>(info.model);
-  return ext != nullptr ? ext->Evaluate(info.index) : 0.0;
-}
+double Problem::EvaluateRow(int row) const { return EvaluateRowAt(row, QV_Variable::Time()); }
 
 double Problem::EvaluateRowAt(int row, double time) const {
   const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
