@@ -8,8 +8,10 @@
 // instance lacks or holds otherwise fails, and so does a property an
 // assignment set that its case does not name.
 //
-// A table file, tests/assignments/tables_*.cpp, adds its cases at static
-// initialisation:
+// A table file, tests/assignments/tables_*.cpp, registers the function that
+// makes its cases at static initialisation; the cases are made on first use
+// (AssignmentCases()), so that a test process that reads no table makes
+// none of them:
 //
 //   BRINDLE_ASSIGNMENT_CASES(work_and_heat) {
 //     return {
@@ -66,15 +68,26 @@ struct AssignmentCase {
   std::vector<Assigned> assigned;
 };
 
-inline std::vector<AssignmentCase>& AssignmentCases() {
-  static std::vector<AssignmentCase> cases;
+using MakeAssignmentCases = std::vector<AssignmentCase> (*)();
+
+inline std::vector<MakeAssignmentCases>& AssignmentCaseMakers() {
+  static std::vector<MakeAssignmentCases> makers;
+  return makers;
+}
+
+// Every table's cases, in the order the tables registered, made at the first call.
+inline const std::vector<AssignmentCase>& AssignmentCases() {
+  static const std::vector<AssignmentCase> cases = [] {
+    std::vector<AssignmentCase> all;
+    for (MakeAssignmentCases make : AssignmentCaseMakers())
+      for (auto& c : make()) all.push_back(std::move(c));
+    return all;
+  }();
   return cases;
 }
 
 struct AddAssignmentCases {
-  explicit AddAssignmentCases(std::vector<AssignmentCase> (*make)()) {
-    for (auto& c : make()) AssignmentCases().push_back(std::move(c));
-  }
+  explicit AddAssignmentCases(MakeAssignmentCases make) { AssignmentCaseMakers().push_back(make); }
 };
 
 }  // namespace brindle::testing

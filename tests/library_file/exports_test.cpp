@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -239,6 +240,43 @@ TEST_F(ExportChoice, ChecksAFileByTheSameChoice) {
   EXPECT_EQ(failed.back(), std::to_string(refused.size()) + " exported names the surface does not allow");
 }
 
+// The build's check of the library file, run once for the library file as
+// it is: its status and output are kept beside the tests
+// (BRINDLE_EXPORT_CHECK_KEPT) and read again by the other test processes
+// while nothing the check reads is newer.
+CommandResult ExportCheckOfThisLibrary() {
+  namespace fs = std::filesystem;
+  const fs::path kept = BRINDLE_EXPORT_CHECK_KEPT;
+  std::error_code error;
+  const fs::file_time_type keptAt = fs::last_write_time(kept, error);
+  bool fresh = !error;
+  for (const char* input : {BRINDLE_LIBRARY_PATH, BRINDLE_EXPORTED_SURFACE, BRINDLE_EXPORT_CHOICE}) {
+    std::error_code inputError;
+    const fs::file_time_type at = fs::last_write_time(input, inputError);
+    fresh = fresh && !inputError && at <= keptAt;
+  }
+  if (fresh) {
+    std::ifstream in(kept, std::ios::binary);
+    CommandResult result;
+    if (in >> result.status && in.get() == '\n') {
+      result.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      return result;
+    }
+  }
+  CommandResult check = RunCommand(BRINDLE_EXPORT_CHECK);
+  check.out += check.err;
+  check.err.clear();
+  // Written apart and renamed, so that a process that reads it reads it whole.
+  const fs::path part = kept.string() + "." + std::to_string(getpid());
+  {
+    std::ofstream out(part, std::ios::binary);
+    out << check.status << '\n' << check.out;
+  }
+  fs::rename(part, kept, error);
+  if (error) fs::remove(part, error);
+  return check;
+}
+
 // The build's own check on the library file the tests load, the one the
 // DLL build runs after its link (cmake/check-exported-surface.sh); its
 // output a family of the surface at a time.
@@ -261,7 +299,7 @@ class ExportedSurface {
 
  private:
   ExportedSurface() {
-    const CommandResult check = RunCommand(BRINDLE_EXPORT_CHECK);
+    const CommandResult check = ExportCheckOfThisLibrary();
     status = check.status;
     static const std::regex family("(.+): ([0-9]+) of ([0-9]+) named members exported as their class's own");
     static const std::regex count("([0-9]+) exported names the surface does not allow");

@@ -3,6 +3,7 @@
 // of the text tables at their bounds.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 // ICU first: the kinds' header then gives the kind of a code point by its
@@ -78,8 +79,28 @@ TEST(HlxrunText, EscapesWhatADisplayHidesAndDoublesABackslash) {
 }
 
 #if defined(BRINDLE_HAVE_ICU)
+// The Unicode version the runner's table was written from, as its first
+// lines name it ("(Unicode 15.0)"); "" when they name none.
+std::string TableUnicodeVersion() {
+  std::ifstream in(BRINDLE_UNICODE_TABLE);
+  std::string head, line;
+  for (int n = 0; n < 2 && std::getline(in, line); ++n) head += line;
+  const std::size_t at = head.find("(Unicode ");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + 9, to = head.find(')', from);
+  return to == std::string::npos ? "" : head.substr(from, to - from);
+}
+
 // The table the runner carries is the Unicode data's, at every code point.
+// Compared where this machine's ICU has the Unicode version the table was
+// written from: another version differs by its new characters, not by a
+// fault of the table.
 TEST(HlxrunText, TheTableOfCharactersIsTheUnicodeDatas) {
+  const std::string table = TableUnicodeVersion();
+  ASSERT_FALSE(table.empty()) << BRINDLE_UNICODE_TABLE << " names no Unicode version in its first lines";
+  if (table != U_UNICODE_VERSION)
+    GTEST_SKIP() << "the table was written from Unicode " << table << ", this machine's ICU has Unicode "
+                 << U_UNICODE_VERSION << "; cmake --build BUILD --target hlxrun_unicode_table_update writes it anew";
   int differ = 0;
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;

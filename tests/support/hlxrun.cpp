@@ -44,9 +44,11 @@ std::string Native(std::string path) {
   return path;
 }
 
+namespace {
+
 // Standard error goes to a file of its own, named for the process and the
 // run (runs may go side by side, in threads or in test processes).
-HlxrunResult RunCommand(const std::string& command) {
+HlxrunResult RunCommandOnce(const std::string& command) {
   static std::atomic<int> runs{0};
   const std::string errors =
       ::testing::TempDir() + "run-stderr-" + std::to_string(ProcessId()) + "-" + std::to_string(++runs) + ".txt";
@@ -63,6 +65,23 @@ HlxrunResult RunCommand(const std::string& command) {
   run.err.erase(std::remove(run.err.begin(), run.err.end(), '\r'), run.err.end());
 #endif
   std::remove(errors.c_str());
+  return run;
+}
+
+}  // namespace
+
+HlxrunResult RunCommand(const std::string& command) {
+  HlxrunResult run = RunCommandOnce(command);
+#if defined(_WIN32)
+  // With many programs starting at once, Wine's command processor now and
+  // then fails to start one that is there ("Can't recognize '...' as an
+  // internal or external command"): the program never ran, so it runs
+  // again. Every command of the tests names a program that exists.
+  const auto notStarted = [](const HlxrunResult& r) {
+    return r.status != 0 && (r.out + r.err).find("as an internal or external command") != std::string::npos;
+  };
+  for (int again = 0; again < 3 && notStarted(run); ++again) run = RunCommandOnce(command);
+#endif
   return run;
 }
 
