@@ -207,7 +207,7 @@ inline char g_missedElement[256] = {};
 template <class Array, class... K>
 [[gnu::cold, gnu::noinline]] void NoteMissedElement(Array& array, K... keys) {
   std::string texts;
-  ((texts += (texts.empty() ? "" : ",") + KeyText(keys)), ...);
+  ((texts += texts.empty() ? "" : ",", texts += KeyText(keys)), ...);
   std::string name;
   if constexpr (requires { array.Path(); }) name = array.Path();
   if constexpr (requires { array.Name(); })
