@@ -85,30 +85,30 @@ function norm(s,    at, j, depth, c) {
 }
 
 # Splits name at its top-level "::" into comp[1..n]; returns n.
-function components(name,    n, cur, depth, i, len, c, j, prev) {
-  n = 0; cur = ""; depth = 0; len = length(name); i = 1
+function components(name,    n, start, depth, i, len, c, j, prev) {
+  n = 0; start = 1; depth = 0; len = length(name); i = 1
   while (i <= len) {
-    prev = i > 1 ? substr(name, i - 1, 1) : ""
-    if (substr(name, i, 8) == "operator" && (i == 1 || prev == ":" || prev == "~" || prev == " ")) {
-      # the operator's own name whole, up to its parameter list
-      j = i + 8
-      if (substr(name, j, 2) == "()") j += 2
-      while (j <= len && substr(name, j, 1) != "(") j++
-      cur = cur substr(name, i, j - i)
-      i = j
-      continue
-    }
     c = substr(name, i, 1)
+    if (c == "o" && substr(name, i, 8) == "operator") {
+      prev = i > 1 ? substr(name, i - 1, 1) : ""
+      if (i == 1 || prev == ":" || prev == "~" || prev == " ") {
+        # the operator's own name whole, up to its parameter list
+        j = i + 8
+        if (substr(name, j, 2) == "()") j += 2
+        while (j <= len && substr(name, j, 1) != "(") j++
+        i = j
+        continue
+      }
+    }
     if (c == "<" || c == "(") depth++
     else if (c == ">" || c == ")") depth--
-    if (depth == 0 && c == ":" && substr(name, i + 1, 1) == ":") {
-      comp[++n] = cur; cur = ""; i += 2
+    else if (depth == 0 && c == ":" && substr(name, i + 1, 1) == ":") {
+      comp[++n] = substr(name, start, i - start); i += 2; start = i
       continue
     }
-    cur = cur c
     i++
   }
-  comp[++n] = cur
+  comp[++n] = substr(name, start)
   return n
 }
 
