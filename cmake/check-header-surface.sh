@@ -22,10 +22,10 @@
 # with every symbol resolved: on ELF with --no-undefined against the shared
 # libraries given, for a Windows TARGET (i686-w64-mingw32, x86_64-w64-mingw32)
 # against the import libraries given, where an unresolved symbol always
-# fails the link; there the link is lld's where the machine has it
-# (Debian's MinGW GCC has its own linker fixed, and takes over two minutes
-# over this one client; a specs file names lld as GCC's linker instead, and
-# it takes a second). Exits 1 with the linker's words when a link fails.
+# fails the link; there BRINDLE_LINK_FLAGS, when set, are the link's flags
+# besides (the build's choice of linker: MinGW's ld takes over two minutes
+# over this one client, lld a second). Exits 1 with the linker's words when
+# a link fails.
 set -eu
 work=$1 root=$2 cxx=$3 levels=$4 nm=$5 cxxfilt=$6 target=$7
 shift 7
@@ -98,18 +98,12 @@ for pid in $compiles; do
   wait "$pid" || { echo "check-header-surface: the client of every header does not compile" >&2; exit 1; }
 done
 
-if [ "$windows" = 1 ] && command -v ld.lld >/dev/null 2>&1; then
-  printf '*linker:\nld.lld\n' > "$work/lld.specs"
-  windows_link="-specs=$work/lld.specs"
-else
-  windows_link=
-fi
 
 status=0
 for level in $levels; do
   if [ "$windows" = 1 ]; then
     output="$work/client-$level.dll"
-    link_flags="-static $windows_link"
+    link_flags="-static ${BRINDLE_LINK_FLAGS:-}"
   else
     output="$work/libclient-$level.so"
     link_flags="-Wl,--no-undefined"
