@@ -98,7 +98,6 @@ for pid in $compiles; do
   wait "$pid" || { echo "check-header-surface: the client of every header does not compile" >&2; exit 1; }
 done
 
-
 status=0
 for level in $levels; do
   if [ "$windows" = 1 ]; then
