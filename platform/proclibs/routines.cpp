@@ -52,16 +52,6 @@ class RoutineClock {
 
 }  // namespace
 
-#ifndef PROCLIB_LEVEL
-#  define PROCLIB_LEVEL 4
-#endif
-
-extern "C" PROCLIB_API int HlxProcedureLibraryLevel(void) {
-  const char* refused = std::getenv("BRINDLE_PROCLIB_REFUSE");
-  if (refused != nullptr && hlx_stricmp(refused, PROCLIB_NAME) == 0) return -1;
-  return PROCLIB_LEVEL;
-}
-
 extern "C" PROCLIB_API void HlxProcLibFail(const char* routine, int ifail) {
   if (routine == nullptr) {
     for (auto& [name, c] : Controls()) c.ifail = 0;
