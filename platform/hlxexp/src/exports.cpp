@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -1034,7 +1035,9 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
 }
 
 // An image in memory opened with libelf. libelf reads an image in place
-// and may convert parts of it: it gets a copy of its own.
+// and may convert parts of it: it gets a copy of its own, copied into
+// storage not filled first (an unoptimised library's image is hundreds of
+// megabytes).
 class ElfImage {
  public:
   explicit ElfImage(std::span<const unsigned char> image) {
@@ -1043,9 +1046,9 @@ class ElfImage {
     } else if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) {
       m_why = "not an ELF file";
     } else {
-      const char* bytes = reinterpret_cast<const char*>(image.data());
-      m_copy.assign(bytes, bytes + image.size());
-      m_elf = elf_memory(m_copy.data(), m_copy.size());
+      m_copy = std::make_unique_for_overwrite<char[]>(image.size());
+      std::memcpy(m_copy.get(), image.data(), image.size());
+      m_elf = elf_memory(m_copy.get(), image.size());
       if (m_elf == nullptr) m_why = std::string("not an ELF file: ") + elf_errmsg(-1);
     }
   }
@@ -1059,7 +1062,7 @@ class ElfImage {
   const std::string& Why() const { return m_why; }
 
  private:
-  std::vector<char> m_copy;
+  std::unique_ptr<char[]> m_copy;
   Elf* m_elf = nullptr;
   std::string m_why;
 };
