@@ -86,7 +86,6 @@ class Newton {
         m_report(report),
         m_n(static_cast<int>(unknowns.size())),
         m_rows(problem.EquationCount()) {
-    for (QV_VarParam* c : problem.Columns()) m_realOfColumn.push_back(dynamic_cast<QV_REALVARIABLE*>(c));
     for (const QV_ModelType* m : problem.Models()) m_alternatives = m_alternatives || !m->Conditions().empty();
     const std::vector<PatternEntry>& pattern = problem.Pattern();
     std::vector<bool> seen(At(m_rows), false);
@@ -161,11 +160,13 @@ class Newton {
   const SolveOptions& m_options;
   SolveReport& m_report;
   const int m_n, m_rows;
-  std::vector<QV_REALVARIABLE*> m_realOfColumn;
 
   // The current point: unknowns, residuals, row scales, the Jacobian over
   // the unknowns, the merit and its gradient.
   std::vector<double> m_x, m_r, m_scale, m_values;
+  // Each row's size at the current point, which its residual is measured
+  // against to converge.
+  std::vector<double> m_size;
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -193,19 +194,42 @@ bool Newton::Linearise(std::string& why) {
     return false;
   }
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
-  std::map<std::pair<int, int>, double> summed;
+  // Summed per row and column: every entry (the row's terms), and those
+  // the step uses (without the calls' inputs while they are frozen).
+  std::map<std::pair<int, int>, std::pair<double, double>> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
-    if (pattern[e].column < 0 || (m_frozen && m_callInput[e])) continue;
-    summed[{pattern[e].row, pattern[e].column}] += m_values[e];
+    if (pattern[e].column < 0) continue;
+    auto& [term, used] = summed[{pattern[e].row, pattern[e].column}];
+    term += m_values[e];
+    if (!(m_frozen && m_callInput[e])) used += m_values[e];
   }
+  // The weights of the rows in the merit, which steers the steps: each
+  // row's largest entry times its variable's size, at least 1; and each
+  // row's own size, which the test of convergence measures it against: its
+  // largest term |dF/dx x| at the current point and the part of its
+  // residual that no term accounts for (its constant part, r - sum dF/dx x),
+  // 1 only where every one of them is 0.
   m_scale.assign(At(m_rows), 1.0);
+  m_size.assign(At(m_rows), 0.0);
+  std::vector<double> rest(m_r.begin(), m_r.end());
+  rest.resize(At(m_rows), 0.0);
   std::vector<Eigen::Triplet<double>> triplets;
-  for (const auto& [at, value] : summed) {
+  for (const auto& [at, values] : summed) {
     const auto [row, column] = at;
-    if (const QV_REALVARIABLE* v = m_realOfColumn[At(column)])
-      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(value) * std::max(std::fabs(v->fv()), 1.0));
+    const auto [term, used] = values;
+    const double x = m_problem.Columns()[At(column)]->NumericValue();
+    if (dynamic_cast<const QV_REALVARIABLE*>(m_problem.Columns()[At(column)]) != nullptr)
+      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(used) * std::max(std::fabs(x), 1.0));
+    if (std::isfinite(term * x)) {
+      m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term * x));
+      rest[At(row)] -= term * x;
+    }
     const int u = m_unknownOfColumn[At(column)];
-    if (u >= 0) triplets.emplace_back(row, u, value);
+    if (u >= 0) triplets.emplace_back(row, u, used);
+  }
+  for (int i = 0; i < m_rows; ++i) {
+    if (std::isfinite(rest[At(i)])) m_size[At(i)] = std::max(m_size[At(i)], std::fabs(rest[At(i)]));
+    if (!(m_size[At(i)] > 0.0) || !std::isfinite(m_size[At(i)])) m_size[At(i)] = 1.0;
   }
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
@@ -367,7 +391,7 @@ void Newton::Extend(const std::vector<double>& origin, const Eigen::VectorXd& d,
 void Newton::Diagnose() {
   std::vector<std::pair<double, int>> left;
   for (int i = 0; i < m_rows; ++i) {
-    const double s = std::fabs(m_r[At(i)]) / m_scale[At(i)];
+    const double s = std::fabs(m_r[At(i)]) / m_size[At(i)];
     if (s > m_options.tolerance) left.emplace_back(-s, i);
   }
   std::sort(left.begin(), left.end());
@@ -375,13 +399,22 @@ void Newton::Diagnose() {
     m_report.unsolvedEquations.push_back(RowName(left[k].second) + ": scaled residual " + Number(-left[k].first));
   if (left.size() > kNamedEquations)
     m_report.unsolvedEquations.push_back("and " + std::to_string(left.size() - kNamedEquations) + " more");
-  if (m_gradient.size() != m_n) return;
+  if (m_gradient.size() != m_n || m_J.cols() != m_n) return;
+  // The merit's gradient for its signs alone, in a range where the rows'
+  // squared weights neither pass every number nor vanish (a value near the
+  // largest number has a weight whose square does).
+  std::vector<long double> slope(At(m_n), 0.0L);
+  for (int k = 0; k < m_J.outerSize(); ++k)
+    for (Eigen::SparseMatrix<double>::InnerIterator it(m_J, k); it; ++it) {
+      const long double s = m_scale[At(static_cast<int>(it.row()))];
+      slope[At(static_cast<int>(it.col()))] += static_cast<long double>(it.value()) * m_r[At(static_cast<int>(it.row()))] / (s * s);
+    }
   for (int u = 0; u < m_n; ++u) {
     const QV_REALVARIABLE* v = m_unknowns[At(u)];
     const std::string path = Problem::PathOf(v, m_problem.Top());
-    if (m_x[At(u)] <= v->QV_LOWERValue() && m_gradient[u] > 0.0)
+    if (m_x[At(u)] <= v->QV_LOWERValue() && slope[At(u)] > 0.0L)
       m_report.atBound.push_back(path + " at its lower bound " + Number(v->QV_LOWERValue()) + FixedBeside(v));
-    else if (m_x[At(u)] >= v->QV_UPPERValue() && m_gradient[u] < 0.0)
+    else if (m_x[At(u)] >= v->QV_UPPERValue() && slope[At(u)] < 0.0L)
       m_report.atBound.push_back(path + " at its upper bound " + Number(v->QV_UPPERValue()) + FixedBeside(v));
   }
 }
@@ -431,7 +464,7 @@ void Newton::Run() {
     double largest = 0.0, scaled = 0.0;
     for (int i = 0; i < m_rows; ++i) {
       largest = std::max(largest, std::fabs(m_r[At(i)]));
-      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
+      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_size[At(i)]);
     }
     m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
@@ -690,7 +723,9 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
       std::vector<SolveIteration> iterations = std::move(report.iterations);
       iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
       std::vector<SolveAttempt> attempts = std::move(report.attempts);
-      attempts.push_back({how, !settled ? "Newton's method did not start again" : retry.converged ? "converged" : retry.message});
+      attempts.push_back({how, !settled ? "not solved: the substitution reached no point to start Newton's method "
+                                           "from again, so the first attempt's end stands"
+                                         : retry.converged ? "converged" : retry.message});
       if (retry.converged) {
         report = std::move(retry);
       } else {
