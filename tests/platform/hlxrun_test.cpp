@@ -696,7 +696,7 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
   } cases[] = {
       {"PROPS_FLASH2",
        {"PROPS_FLASH2 needs a component list: give it with --components NAMES (hlxrun --list-components lists the "
-        "known names); Residuals of the top model returned -1: vpq routine ",
+        "known names); PROPS_FLASH2 could not evaluate its equations: vpq routine ",
         " failed (failure flag 2): no component list (the calling model's component list is empty)"}},
       {"PROPS_FLASH2 --components BENZENE,UNOBTAINIUM",
        {"--components: unknown component UNOBTAINIUM (hlxrun --list-components lists the known names)"}},
@@ -707,7 +707,7 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
       {"PROPS_FLASH2 --components BENZENE --components benzene", {"--components: benzene given twice"}},
       {"WORKSTREAM --option NAMES=A,,B", {"--option NAMES: an empty name in A,,B"}},
       {flash + "--set T=-300 --set P=1.01325 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
-       {"Residuals of the top model returned -1: vpq routine ",
+       {"PROPS_FLASH2 could not evaluate its equations: vpq routine ",
         " failed (failure flag 3): the property system's vapour ", " at T = -300 C, P = 1.01325 bar ",
         "failed: bad input"}},
       // The electrolyte flash's defaults start from a vapour of the whole
@@ -717,10 +717,10 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
         "P = 1 bar (composition summing to 1) failed: no data for this property: NACL has no ideal-gas state, so it "
         "cannot be in a vapour"}},
       {flash + "--set T=100 --set P=0 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
-       {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): the property system's ",
+       {"PROPS_FLASH2 could not evaluate its equations: vpq routine ", " failed (failure flag 3): the property system's ",
         " at T = 100 C, P = 0 bar"}},
       {flash + "--set FLASHBASIS=Procedure --set T=100 --set P=1.01325 --set \"Z(BENZENE)=0\" --set \"Z(TOLUENE)=0\"",
-       {"Residuals of the top model returned -1: vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property "
+       {"PROPS_FLASH2 could not evaluate its equations: vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property "
         "system's flash at T = 100 C, P = 1.01325 bar (composition summing to 0) failed: "}},
   };
   for (const Case& c : cases) {
@@ -759,7 +759,7 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"--list", "has no KHInitialize", BASALT_LIBRARY_PATH},
       // A flash on external state alone: no enclosing model offers its state.
       {"PROPS_FLASH2_EXT --components BENZENE,TOLUENE",
-       "SetUpEquations of the top model failed with -2: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "
+       "PROPS_FLASH2_EXT could not set up its equations: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "
        "have no target in an enclosing model"},
   };
   for (const Case& c : cases) {
@@ -1086,7 +1086,7 @@ TEST(Hlxrun, NamesAProcedureLibraryThatCannotBeLoaded) {
     std::string message;
   } cases[] = {
       {"HLXEXP_PROCEDURE_LIBRARIES=/no-such-folder ",
-       "Residuals of the top model returned -1: procedure library QVPropMod cannot be loaded: no file "
+       "PROPS_FLASH2 could not evaluate its equations: procedure library QVPropMod cannot be loaded: no file "
        "libQVPropMod.so in /no-such-folder"},
       {"BRINDLE_PROCLIB_REFUSE=vpq ", "procedure library vpq cannot be loaded: "},
   };
@@ -1460,13 +1460,12 @@ TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
   Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
-  EXPECT_EQ(out["error"], "ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, not 0");
+  EXPECT_EQ(out["error"], "CHEMISTRY refused its values: CHEMISTRY: XTOL must be positive, not 0");
   EXPECT_EQ(out["messages"], Json::array()) << r.out;
   EXPECT_EQ(r.stdErr, "");
   r = Hlxrun("CHEMISTRY --set XTOL=0");
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_EQ(r.stdErr, "hlxrun: ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, "
-                      "not 0\n");
+  EXPECT_EQ(r.stdErr, "hlxrun: CHEMISTRY refused its values: CHEMISTRY: XTOL must be positive, not 0\n");
 
   for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
                             "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
@@ -1483,7 +1482,7 @@ TEST(Hlxrun, StatesTheModelsReasonInItsError) {
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
   const std::string error = out["error"].get<std::string>();
-  EXPECT_EQ(error.rfind("SetUpEquations of the top model failed with -1: ", 0), 0u) << r.out;
+  EXPECT_EQ(error.rfind("PROPS_FLASH3_EXT could not set up its equations: ", 0), 0u) << r.out;
   EXPECT_NE(error.find("PROPS_FLASH3_EXT: the links EFFTYPE, HL1, HL2, HV, LF1, LF2, MWV, P, RHOV, T, VF, X1, X2, Y "
                        "resolve to no property of an enclosing model"),
             std::string::npos)
@@ -2001,10 +2000,10 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
        "--components: the name \"BEN\\u0085ZENE\" holds U+0085, a control character"},
       {"WORKSTREAM --option \"$(printf 'SEG\\357\\273\\277MENTS=A')\"", "holds U+FEFF"},
       {"WORKSTREAM --set \"$(printf 'W\\377=5')\"", "the name \"W\\xFF\" holds the byte 0xFF, which is no UTF-8"},
-      // Cut once escaped, before an escape rather than through it: the line
-      // stays short.
+      // Cut at 100 characters as given, each shown whole as its escape: the
+      // line stays short.
       {"'" + std::string(300, '\x1b') + "'", "\\x1B... (300 characters)\" holds U+001B"},
-      {"\"$(printf 'W%.0s\\342\\200\\256' $(seq 300))\"", "\\u202EW... (1200 characters)\" holds U+202E"},
+      {"\"$(printf 'W%.0s\\342\\200\\256' $(seq 300))\"", "\\u202E... (600 characters)\" holds U+202E"},
   };
   for (const auto& c : cases) {
     const Outcome r = Hlxrun(c.args);
@@ -2012,7 +2011,7 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
     EXPECT_NE(r.stdErr.find(c.said), std::string::npos) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(r.stdErr.find('\r'), std::string::npos) << c.args;
-    EXPECT_LT(r.stdErr.size(), 400u) << r.stdErr;
+    EXPECT_LT(r.stdErr.size(), 800u) << r.stdErr;
   }
 }
 
