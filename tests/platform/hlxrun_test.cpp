@@ -951,6 +951,81 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
   EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
 }
 
+// The material stream at 100 C and 1.01325 bar (all vapour) and FCR 1:1
+// at total flows FR from 1e-20 to 1e6: every output of the solve agrees
+// with its own formula to 1e-9 relative, its flows with the total (F = FR,
+// FV = F / RHO, FM = F MW, FCN = F ZN, FMCN = FCN MWC) and its intensive
+// values with those at FR = 1 (C = Z RHO, CM = C MWC, RHOM = RHO MW).
+TEST(Hlxrun, SolvesAStreamRightAtEveryMagnitudeOfItsFlow) {
+  const std::string stream =
+      "MATERIALSTREAM --components BENZENE,TOLUENE --set T=100 --set P=1.01325 --set 'FCR(BENZENE)=1' "
+      "--set 'FCR(TOLUENE)=1' --solve --json --set FR=";
+  const auto solved = [&](const std::string& fr) {
+    const Outcome r = Hlxrun(stream + fr);
+    EXPECT_EQ(r.status, 0) << fr << "\n" << r.out.substr(0, 3000);
+    return JsonOf(r);
+  };
+  const Json unit = solved("1");
+  ASSERT_TRUE(unit.is_object());
+  const auto at = [](const Json& run, const std::string& path) {
+    return Number(Entry(run["properties"], "path", path)["value"]);
+  };
+  const auto agrees = [](double value, double formula, const std::string& what) {
+    EXPECT_NEAR(value, formula, 1e-9 * std::fabs(formula)) << what;
+  };
+  const std::vector<std::string> intensive = {"RHO", "MW", "RHOM", "H", "VF", "RHOV", "MWV", "Y(BENZENE)",
+                                              "Y(TOLUENE)", "ZN(BENZENE)", "C(BENZENE)", "CM(TOLUENE)"};
+  for (const double fr : {1e-20, 1e-12, 1.0, 1e6}) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", fr);
+    SCOPED_TRACE(text);
+    const Json run = solved(text);
+    ASSERT_TRUE(run.is_object());
+    EXPECT_EQ(run["solve"]["converged"], true);
+    const double f = at(run, "F"), rho = at(run, "RHO"), mw = at(run, "MW");
+    agrees(f, fr, "F");
+    agrees(at(run, "FV"), f / rho, "FV");
+    agrees(at(run, "FVR"), f / rho, "FVR");
+    agrees(at(run, "FM"), f * mw, "FM");
+    agrees(at(run, "FMR"), f * mw, "FMR");
+    agrees(mw, 0.5 * at(run, "MWC(BENZENE)") + 0.5 * at(run, "MWC(TOLUENE)"), "MW");
+    agrees(at(run, "RHOM"), rho * mw, "RHOM");
+    for (const std::string c : {"BENZENE", "TOLUENE"}) {
+      agrees(at(run, "FCN(" + c + ")"), f * at(run, "ZN(" + c + ")"), "FCN");
+      agrees(at(run, "FMCN(" + c + ")"), at(run, "FCN(" + c + ")") * at(run, "MWC(" + c + ")"), "FMCN");
+      agrees(at(run, "C(" + c + ")"), at(run, "ZN(" + c + ")") * rho, "C");
+      agrees(at(run, "CM(" + c + ")"), at(run, "C(" + c + ")") * at(run, "MWC(" + c + ")"), "CM");
+    }
+    for (const std::string& name : intensive) agrees(at(run, name), at(unit, name), name);
+  }
+}
+
+// A feed that does not sum to 1 is divided by its sum, alike on both bases:
+// Z 0.2 and 0.3 (and 0.8 and 1.2) split as Z 0.4 and 0.6 does (X(BENZENE)
+// 0.25647 at 100 C), with a warning that names the sum.
+TEST(Hlxrun, DividesAFeedByItsSumOnEveryBasis) {
+  const std::string flash =
+      "PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=100 --set P=1.01325 "
+      "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(TOLUENE).SPEC=Fixed' --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6' "
+      "--solve --json ";
+  const auto x = [](const Outcome& r) {
+    return Number(Entry(JsonOf(r)["properties"], "path", "X(BENZENE)")["value"]);
+  };
+  const Outcome given = Hlxrun(flash + "--set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE)=0.6'");
+  ASSERT_EQ(given.status, 0) << given.out;
+  EXPECT_EQ(given.stdErr, "");
+  const double split = x(given);
+  EXPECT_NEAR(split, 0.25647, 1e-5);
+  for (const std::string basis : {"Equation", "Procedure"})
+    for (const auto& [z, sum] : {std::pair{"0.2' --set 'Z(TOLUENE)=0.3'", "0.5"}, {"0.8' --set 'Z(TOLUENE)=1.2'", "2"}}) {
+      const Outcome r = Hlxrun(flash + "--set FLASHBASIS=" + basis + " --set 'Z(BENZENE)=" + z);
+      SCOPED_TRACE(basis + " " + z);
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_NEAR(x(r), split, 1e-8);
+      EXPECT_NE(r.stdErr.find("warning: Z sums to " + std::string(sum) + ", not 1"), std::string::npos) << r.stdErr;
+    }
+}
+
 // The rate models of methanol + ethanol <=> acetone solved inside the
 // reaction enclosure at fixed mole fractions (0.3, 0.2, 0.1) and 100 C:
 // K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the power-law rate 3600 (K 0.3 0.2 -
@@ -2249,6 +2324,23 @@ TEST(Hlxrun, NamesWhatNamedTheLibrary) {
       RunCommand("HLXRUN_LIBRARY=/etc/passwd " + std::string(HLXRUN_PATH) + " --library /etc/hostname WORKSTREAM");
   EXPECT_NE(byOption.stdErr.find("--library /etc/hostname: a file that is no library"), std::string::npos)
       << byOption.stdErr;
+  // Past the check of the file: what the loader and the entry points say
+  // names the variable too, in text and in JSON.
+  const std::string named = " (named by the variable HLXRUN_LIBRARY)";
+  const struct {
+    std::string library, args, said;
+  } cases[] = {
+      {"/nonexistent/lib.so", "WORKSTREAM", "cannot load /nonexistent/lib.so" + named + ": "},
+      {"libNoSuchBrindle.so", "WORKSTREAM --json", "cannot load libNoSuchBrindle.so" + named + ": "},
+      {BASALT_LIBRARY_PATH, "WORKSTREAM", std::string(BASALT_LIBRARY_PATH) + named + " has no KHInitialize"},
+      {BASALT_LIBRARY_PATH, "--list --json", std::string(BASALT_LIBRARY_PATH) + named + " has no KHInitialize"},
+      {BRINDLE_LIBRARY_PATH, "NOTYPE", "no type NOTYPE in " + std::string(BRINDLE_LIBRARY_PATH) + named},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = RunCommand("HLXRUN_LIBRARY=" + c.library + " " + std::string(HLXRUN_PATH) + " " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.library << " " << c.args << ": " << r.out;
+  }
 }
 
 // Output lost on a full device says the system's reason in every case, the
