@@ -64,7 +64,7 @@ std::string HostWords(const std::string& said, const std::string& type) {
       {"Postcall", " could not close its property calls"},
   };
   static const std::regex kFailed("(SetUpEquations|ExecuteAssignments|Residuals|Jacobian|Precall|Postcall) of "
-                                  "(the top model|[^ :]+)((?: in group [0-9]+)?(?: \\([^)]*\\))?) "
+                                  "(the top model|[^ :]+)((?:, group [0-9]+)?(?: \\([^)]*\\))?) "
                                   "(?:failed with|returned) -[0-9]+");
   static const std::regex kWhere("ExecuteAssignments of (the top model|[^ :]+): ");
   const auto who = [&](const std::string& name) {

@@ -99,4 +99,30 @@ TEST_F(TimePastBounds, ARowThatReadsAnUnknownIsNotJudged) {
   EXPECT_NE(hlxrun::TimePastBounds(problem, "CLOCK"), "");
 }
 
+// The host's passes as a user reads them: what the model could not do,
+// the return code left out, and what to try where the model gave no
+// reason; a pass's word of a model as where it was.
+TEST(HlxrunChecks, HostWordsSayWhatTheModelCouldNotDo) {
+  const struct {
+    const char* said;
+    const char* told;
+  } cases[] = {
+      {"SetUpEquations of the top model failed with -2: its links T, P have no target",
+       "FLASH could not set up its equations: its links T, P have no target"},
+      {"Residuals of PFLASH2(1), group 3 returned -1: vpq routine XJ55IF_gpi2fe failed (failure flag 3): bad input",
+       "FLASH's sub-model PFLASH2(1) could not evaluate its equations, group 3: vpq routine XJ55IF_gpi2fe failed "
+       "(failure flag 3): bad input"},
+      {"the residuals could not be evaluated: Jacobian of the top model returned -7",
+       "the residuals could not be evaluated: FLASH could not evaluate its derivatives and gave no reason (a switch, "
+       "a count or a value given may be one it does not take: run it without them to see its defaults)"},
+      {"Precall of IRXNMODEL(2) (Rig_flash[1], XJ55IF_gpi2fe) returned -1: why",
+       "FLASH's sub-model IRXNMODEL(2) could not prepare its property calls (Rig_flash[1], XJ55IF_gpi2fe): why"},
+      {"ExecuteAssignments of IRXNMODEL(63): over the budget", "in FLASH's sub-model IRXNMODEL(63): over the budget"},
+      // A model's positive count is no failure code: said as it is.
+      {"Residuals of the top model returned 4, its set-up registered rows 0 to 3",
+       "Residuals of the top model returned 4, its set-up registered rows 0 to 3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hlxrun::HostWords(c.said, "FLASH"), c.told) << c.said;
+}
+
 }  // namespace
