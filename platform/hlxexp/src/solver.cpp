@@ -148,6 +148,7 @@ class Newton {
   }
   bool NewtonStep(Eigen::VectorXd& d);
   bool FallbackStep(Eigen::VectorXd& d);
+  bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
   bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
@@ -181,6 +182,9 @@ class Newton {
   // list), and whether the Jacobian leaves them out.
   std::vector<bool> m_callInput;
   bool m_frozen = false;
+  // Whether the steps are steered by the rows' own sizes: once the
+  // steering weights hold every row to the tolerance.
+  bool m_polish = false;
   // The merits of the last iterations, below the largest of which a Newton
   // step may end.
   std::vector<double> m_recent;
@@ -204,7 +208,8 @@ bool Newton::Linearise(std::string& why) {
     if (!(m_frozen && m_callInput[e])) used += m_values[e];
   }
   // The weights of the rows in the merit, which steers the steps: each
-  // row's largest entry times its variable's size, at least 1; and each
+  // row's largest entry times its variable's size, at least 1 (its own
+  // size once the steps are polishing, m_polish); and each
   // row's own size, which the test of convergence measures it against: its
   // largest term |dF/dx x| at the current point and the part of its
   // residual that no term accounts for (its constant part, r - sum dF/dx x),
@@ -231,6 +236,7 @@ bool Newton::Linearise(std::string& why) {
     if (std::isfinite(rest[At(i)])) m_size[At(i)] = std::max(m_size[At(i)], std::fabs(rest[At(i)]));
     if (!(m_size[At(i)] > 0.0) || !std::isfinite(m_size[At(i)])) m_size[At(i)] = 1.0;
   }
+  if (m_polish) m_scale = m_size;
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
@@ -274,6 +280,45 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
   }
   d = -m_gradient / largest;
   return d.allFinite();
+}
+
+// While polishing: where the Newton step d would move unknowns held at a
+// bound past it, the least-squares step of the scaled rows over the other
+// unknowns in its place (the projection of d would leave the rows that
+// the held unknowns share off by the part it cuts away). False when no
+// unknown is held so, or the step cannot be found.
+bool Newton::HeldStep(Eigen::VectorXd& d) {
+  Eigen::VectorXd free = Eigen::VectorXd::Ones(m_n);
+  bool held = false;
+  for (int u = 0; u < m_n; ++u) {
+    const QV_REALVARIABLE* v = m_unknowns[At(u)];
+    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0)) {
+      free[u] = 0.0;
+      held = true;
+    }
+  }
+  if (!held) return false;
+  Eigen::VectorXd inverse(m_rows);
+  for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
+  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J * free.asDiagonal();
+  Eigen::SparseMatrix<double> A = Js.transpose() * Js;
+  const Eigen::VectorXd diagonal = A.diagonal();
+  const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
+  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+  Eigen::SparseMatrix<double> shift(m_n, m_n);
+  shift.setIdentity();
+  for (int u = 0; u < m_n; ++u) shift.coeffRef(u, u) = free[u] > 0.0 ? 1e-14 * diagonal[u] + 1e-300 : largest;
+  A += shift;
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
+  ldlt.compute(A);
+  if (ldlt.info() != Eigen::Success) return false;
+  Eigen::VectorXd scaled(m_rows);
+  for (int i = 0; i < m_rows; ++i) scaled[i] = m_r[At(i)] / m_scale[At(i)];
+  const Eigen::VectorXd rhs = -(Js.transpose() * scaled);
+  Eigen::VectorXd step = ldlt.solve(rhs);
+  if (ldlt.info() != Eigen::Success || !step.allFinite()) return false;
+  d = std::move(step);
+  return true;
 }
 
 // Takes the whole Newton step d (projected on the bounds) where no point
@@ -323,6 +368,13 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double refer
       const QV_REALVARIABLE* v = m_unknowns[At(u)];
       const double from = m_x[At(u)];
       trial[At(u)] = Within(from + a * d[u], v);
+      // While polishing, a step that ends a millionth of its length short
+      // of a bound (an unknown whose root is its bound, which a weighted
+      // step approaches by factors) ends on the bound.
+      if (m_polish && d[u] != 0.0) {
+        const double bound = d[u] < 0.0 ? v->QV_LOWERValue() : v->QV_UPPERValue();
+        if (std::fabs(trial[At(u)] - bound) <= 1e-6 * std::fabs(a * d[u])) trial[At(u)] = bound;
+      }
       slope += m_gradient[u] * (trial[At(u)] - from);
       step = std::max(step, std::fabs(trial[At(u)] - from));
     }
@@ -461,10 +513,22 @@ void Newton::Run() {
       m_report.message = why;
       return;
     }
-    double largest = 0.0, scaled = 0.0;
+    double largest = 0.0, scaled = 0.0, weighted = 0.0;
     for (int i = 0; i < m_rows; ++i) {
       largest = std::max(largest, std::fabs(m_r[At(i)]));
       scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_size[At(i)]);
+      weighted = std::max(weighted, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
+    }
+    // Where the steering weights hold every row but some rows are not yet
+    // right against their own terms (small terms, or a large derivative of
+    // a small variable), the steps go on steered by the rows' own sizes.
+    if (!m_polish && weighted <= m_options.tolerance && scaled > m_options.tolerance) {
+      m_polish = true;
+      m_recent.clear();
+      if (!Linearise(why)) {
+        m_report.message = why;
+        return;
+      }
     }
     m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
@@ -481,6 +545,7 @@ void Newton::Run() {
     }
     Eigen::VectorXd d;
     const bool regular = NewtonStep(d);
+    if (regular && m_polish) HeldStep(d);
     std::string failure;
     m_recent.push_back(m_merit);
     if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
@@ -538,6 +603,7 @@ bool Newton::Substitute(std::string& how) {
   m_frozen = false;
   m_recent.clear();
   m_crossings = 0;
+  m_polish = false;
   const std::string steps = std::to_string(k) + (k == 1 ? " step" : " steps");
   if (settled)
     how = what + "settled in " + steps + ", then Newton's method";
