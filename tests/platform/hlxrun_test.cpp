@@ -952,7 +952,7 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
 }
 
 // The material stream at 100 C and 1.01325 bar (all vapour) and FCR 1:1
-// at total flows FR from 1e-20 to 1e6: every output of the solve agrees
+// at total flows FR from 1e-300 to 1e6: every output of the solve agrees
 // with its own formula to 1e-9 relative, its flows with the total (F = FR,
 // FV = F / RHO, FM = F MW, FCN = F ZN, FMCN = FCN MWC) and its intensive
 // values with those at FR = 1 (C = Z RHO, CM = C MWC, RHOM = RHO MW).
@@ -975,7 +975,7 @@ TEST(Hlxrun, SolvesAStreamRightAtEveryMagnitudeOfItsFlow) {
   };
   const std::vector<std::string> intensive = {"RHO", "MW", "RHOM", "H", "VF", "RHOV", "MWV", "Y(BENZENE)",
                                               "Y(TOLUENE)", "ZN(BENZENE)", "C(BENZENE)", "CM(TOLUENE)"};
-  for (const double fr : {1e-20, 1e-12, 1.0, 1e6}) {
+  for (const double fr : {1e-300, 1e-20, 1e-12, 1.0, 1e6}) {
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", fr);
     SCOPED_TRACE(text);

@@ -242,7 +242,10 @@ bool Newton::Linearise(std::string& why) {
   m_J.makeCompressed();
   m_merit = Merit(m_r);
   Eigen::VectorXd scaled(m_rows);
-  for (int i = 0; i < m_rows; ++i) scaled[i] = m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
+  // Divided twice where the weights are the rows' own sizes, whose squares
+  // may pass below the smallest number (a flow of 1e-300).
+  for (int i = 0; i < m_rows; ++i)
+    scaled[i] = m_polish ? m_r[At(i)] / m_scale[At(i)] / m_scale[At(i)] : m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
   m_gradient = m_J.transpose() * scaled;
   return true;
 }
