@@ -419,10 +419,11 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
 // the global WATERID names, where the model says it is missing).
 std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
   // A value the build's assignments bound (a count within its type's
-  // bounds) is refused for its rule, which the failure may follow from.
+  // bounds) is refused for its rule first, with the failure it may cause.
   for (const std::string& set : run.sets) {
     const std::size_t eq = set.find('=');
-    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty()) return why;
+    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
+      return why + "; " + hlxrun::Explained(problem.Error(), run.type);
   }
   const std::string message = hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem);
   if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
