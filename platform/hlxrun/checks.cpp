@@ -883,50 +883,54 @@ constexpr double kSumTolerance = 1e-9;
 
 std::string Compositions(hlx::Problem& problem, const std::string& type) {
   if (problem.NeedsBuild() && problem.Build() != 0) return "";
-  for (QV_ModelType* model : problem.Models())
-    for (const Fractions& kind : kFractionArrays)
-    for (const char* name : kind.arrays) {
-      // The type's name: the identity's last word before its version.
-      std::string_view identity = model->QV_DefaultDESCRIPTION();
-      identity = identity.substr(0, identity.find('\t'));
-      identity = identity.substr(identity.rfind(' ') == std::string_view::npos ? 0 : identity.rfind(' ') + 1);
-      if (name == nullptr || !identity.starts_with(kind.types)) continue;
-      const auto* array = dynamic_cast<const QV_Matrix*>(model->FindProperty(name));
-      if (array == nullptr || array->ContainedObjects().empty()) continue;
-      const std::string path = hlx::Problem::PathOf(array, problem.Top());
-      std::vector<QV_REALVARIABLE*> fixed;
-      std::size_t elements = 0;
-      double total = 0.0;
-      for (QV_Type* element : array->ContainedObjects()) {
-        auto* x = dynamic_cast<QV_REALVARIABLE*>(element);
-        if (x == nullptr) continue;
-        ++elements;
-        if (x->IsSolverVariable()) continue;
-        const double value = x->NumericValue();
-        if (value < 0.0)
-          return type + ": " + hlx::Problem::PathOf(x, problem.Top()) + " = " + hlx::NumberText(value) +
-                 ": a fraction cannot be negative (give each element of " + path + " a value from 0 to 1, the " +
-                 "elements summing to 1)";
-        fixed.push_back(x);
-        total += value;
+  for (QV_ModelType* model : problem.Models()) {
+    // The model's type: the identity's last word before its version.
+    std::string_view identity = model->QV_DefaultDESCRIPTION();
+    identity = identity.substr(0, identity.find('\t'));
+    if (const std::size_t blank = identity.rfind(' '); blank != std::string_view::npos)
+      identity.remove_prefix(blank + 1);
+    for (const Fractions& kind : kFractionArrays) {
+      if (!identity.starts_with(kind.types)) continue;
+      for (const char* name : kind.arrays) {
+        if (name == nullptr) continue;
+        const auto* array = dynamic_cast<const QV_Matrix*>(model->FindProperty(name));
+        if (array == nullptr || array->ContainedObjects().empty()) continue;
+        const std::string path = hlx::Problem::PathOf(array, problem.Top());
+        std::vector<QV_REALVARIABLE*> fixed;
+        std::size_t elements = 0;
+        double total = 0.0;
+        for (QV_Type* element : array->ContainedObjects()) {
+          auto* x = dynamic_cast<QV_REALVARIABLE*>(element);
+          if (x == nullptr) continue;
+          ++elements;
+          if (x->IsSolverVariable()) continue;
+          const double value = x->NumericValue();
+          if (value < 0.0)
+            return type + ": " + hlx::Problem::PathOf(x, problem.Top()) + " = " + hlx::NumberText(value) +
+                   ": a fraction cannot be negative (give each element of " + path + " a value from 0 to 1, the " +
+                   "elements summing to 1)";
+          fixed.push_back(x);
+          total += value;
+        }
+        // Only a whole composition given has a sum to hold to; one of no
+        // material is NoMaterial's to refuse.
+        if (elements == 0 || fixed.size() != elements || !(total >= kLeastMaterial) || !std::isfinite(total) ||
+            std::fabs(total - 1.0) <= kSumTolerance)
+          continue;
+        std::string given;
+        for (QV_REALVARIABLE* x : fixed) {
+          given += (given.empty() ? "" : ", ") + hlx::Problem::PathOf(x, problem.Top()) + " = " +
+                   hlx::NumberText(x->NumericValue());
+          x->SetValue(x->NumericValue() / total);
+        }
+        std::string taken;
+        for (QV_REALVARIABLE* x : fixed)
+          taken += (taken.empty() ? "" : ", ") + hlx::NumberText(x->NumericValue());
+        Warn(path + " sums to " + hlx::NumberText(total) + ", not 1 (" + given + "): each fraction was divided by " +
+             "the sum, and the run takes " + taken + " (give fractions that sum to 1 to take them as given)");
       }
-      // Only a whole composition given has a sum to hold to; one of no
-      // material is NoMaterial's to refuse.
-      if (elements == 0 || fixed.size() != elements || !(total >= kLeastMaterial) || !std::isfinite(total) ||
-          std::fabs(total - 1.0) <= kSumTolerance)
-        continue;
-      std::string given;
-      for (QV_REALVARIABLE* x : fixed) {
-        given += (given.empty() ? "" : ", ") + hlx::Problem::PathOf(x, problem.Top()) + " = " +
-                 hlx::NumberText(x->NumericValue());
-        x->SetValue(x->NumericValue() / total);
-      }
-      std::string taken;
-      for (QV_REALVARIABLE* x : fixed)
-        taken += (taken.empty() ? "" : ", ") + hlx::NumberText(x->NumericValue());
-      Warn(path + " sums to " + hlx::NumberText(total) + ", not 1 (" + given + "): each fraction was divided by " +
-           "the sum, and the run takes " + taken + " (give fractions that sum to 1 to take them as given)");
     }
+  }
   return "";
 }
 

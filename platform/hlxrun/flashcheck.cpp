@@ -566,8 +566,8 @@ std::string PhaseName(Phase phase) { return phase == Phase::vapour ? "a vapour" 
 std::string PhasesText(const std::vector<PhaseState>& phases, const QV_StrSetValue& components) {
   std::string fractions, compositions;
   for (const PhaseState& ph : phases) {
-    if (!ph.fraction.empty()) fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " +
-                                              Fraction(ph.raw.empty() || std::isnan(ph.reached) ? ph.amount : ph.reached);
+    const double amount = ph.raw.empty() || std::isnan(ph.reached) ? ph.amount : ph.reached;
+    if (!ph.fraction.empty()) fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " + Fraction(amount);
     if (!ph.Present() && !ph.fraction.empty()) continue;
     compositions += (compositions.empty() ? "" : ", ") + ph.composition + " {" +
                     Composition(ph.raw.empty() ? ph.x : ph.raw, components) + "}";

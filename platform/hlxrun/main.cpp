@@ -309,12 +309,13 @@ std::vector<std::string> EqualLiquids(const hlx::Problem& problem) {
     const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
     const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
     const std::string key = element.substr(element.rfind("X1(") + 2);
-    advice.push_back("the two liquids of " + (path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1)) +
-                     " started equal (" + path + "X1 = " + path + "X2), from which Newton's method may lose one liquid "
-                     "into the other or stay where they are one: start them apart, near the split you expect (--set '" +
-                     path + "X1" + key + "=0.01' --set '" + path + "X2" + key + "=0.99' and the other components to match)" +
-                     (basis != nullptr ? ", or solve it by the property system's flash (--set " + path + "FLASHBASIS=Procedure)"
-                                       : std::string()));
+    const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
+    const std::string procedure =
+        basis != nullptr ? ", or solve it by the property system's flash (--set " + path + "FLASHBASIS=Procedure)" : "";
+    advice.push_back("the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
+                     "Newton's method may lose one liquid into the other or stay where they are one: start them "
+                     "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path + "X2" +
+                     key + "=0.99' and the other components to match)" + procedure);
   }
   return advice;
 }

@@ -245,7 +245,8 @@ bool Newton::Linearise(std::string& why) {
   // Divided twice where the weights are the rows' own sizes, whose squares
   // may pass below the smallest number (a flow of 1e-300).
   for (int i = 0; i < m_rows; ++i)
-    scaled[i] = m_polish ? m_r[At(i)] / m_scale[At(i)] / m_scale[At(i)] : m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
+    scaled[i] = m_polish ? m_r[At(i)] / m_scale[At(i)] / m_scale[At(i)]
+                         : m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
   m_gradient = m_J.transpose() * scaled;
   return true;
 }
@@ -461,8 +462,9 @@ void Newton::Diagnose() {
   std::vector<long double> slope(At(m_n), 0.0L);
   for (int k = 0; k < m_J.outerSize(); ++k)
     for (Eigen::SparseMatrix<double>::InnerIterator it(m_J, k); it; ++it) {
-      const long double s = m_scale[At(static_cast<int>(it.row()))];
-      slope[At(static_cast<int>(it.col()))] += static_cast<long double>(it.value()) * m_r[At(static_cast<int>(it.row()))] / (s * s);
+      const std::size_t row = At(static_cast<int>(it.row()));
+      const long double s = m_scale[row];
+      slope[At(static_cast<int>(it.col()))] += static_cast<long double>(it.value()) * m_r[row] / (s * s);
     }
   for (int u = 0; u < m_n; ++u) {
     const QV_REALVARIABLE* v = m_unknowns[At(u)];
