@@ -129,6 +129,7 @@ struct PhaseState {
   std::vector<double> x;              // normalised
   std::vector<double> raw;            // as reached (x for a state of the property system's)
   bool whole = true;                  // its fractions as reached sum to 1
+  double reached = std::nan("");      // the amount as reached, before the total's normalisation (NaN: none)
 
   // A phase that holds material: a fraction above 0 and a composition of
   // a phase (the fractions of one its equations hold absent need not sum
@@ -289,6 +290,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
       ph.amount = 0.0;  // a phase its VALIDPHASES leaves out: no equation holds its fraction
     }
     ph.amount = std::max(ph.amount, 0.0);
+    ph.reached = ph.amount;
     for (std::size_t i = 0; i < n; ++i) z[i] += ph.amount * ph.x[i];
     state.phases.push_back(std::move(ph));
   }
@@ -466,6 +468,7 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
   for (PhaseState& ph : phases) {
     ph.whole = true;
     ph.raw.clear();
+    ph.reached = std::nan("");
   }
   const propsys::Spec spec =
       !state.vfFixed ? propsys::Spec::tp : (state.tFree ? propsys::Spec::pv : propsys::Spec::tv);
@@ -563,7 +566,8 @@ std::string PhaseName(Phase phase) { return phase == Phase::vapour ? "a vapour" 
 std::string PhasesText(const std::vector<PhaseState>& phases, const QV_StrSetValue& components) {
   std::string fractions, compositions;
   for (const PhaseState& ph : phases) {
-    if (!ph.fraction.empty()) fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " + Fraction(ph.amount);
+    const double amount = ph.raw.empty() || std::isnan(ph.reached) ? ph.amount : ph.reached;
+    if (!ph.fraction.empty()) fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " + Fraction(amount);
     if (!ph.Present() && !ph.fraction.empty()) continue;
     compositions += (compositions.empty() ? "" : ", ") + ph.composition + " {" +
                     Composition(ph.raw.empty() ? ph.x : ph.raw, components) + "}";

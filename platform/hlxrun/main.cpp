@@ -212,6 +212,11 @@ int Fail(const std::string& said) {
 struct Run {
   std::string library = DefaultLibrary();
   std::string libraryNamedBy = "--library";  // or HLXRUN_LIBRARY, which named it
+  // The library as a message names it: with the variable that named it,
+  // where the command line did not.
+  std::string Library() const {
+    return libraryNamedBy == "--library" ? library : library + " (named by the variable " + libraryNamedBy + ")";
+  }
   std::string type;
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
@@ -276,6 +281,43 @@ void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   };
   advise(solved->message);
   for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+}
+
+// The flashes of two liquids (X1 and X2) on an equation basis whose liquids
+// start equal: a solve that does not converge from there is told to start
+// them apart, or to take the property system's flash. Each such flash's
+// advice, recorded before the solve.
+std::vector<std::string> EqualLiquids(const hlx::Problem& problem) {
+  std::vector<std::string> advice;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+    if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().empty() ||
+        x1->ContainedObjects().size() != x2->ContainedObjects().size())
+      continue;
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    if (basis != nullptr && hlx_stricmp(basis->String(), "Equation") != 0 &&
+        hlx_stricmp(basis->String(), "SmoothEquation") != 0)
+      continue;
+    bool equal = true;
+    for (std::size_t i = 0; i < x1->ContainedObjects().size() && equal; ++i) {
+      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+      equal = a != nullptr && b != nullptr && a->NumericValue() == b->NumericValue();
+    }
+    if (!equal) continue;
+    const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
+    const std::string key = element.substr(element.rfind("X1(") + 2);
+    const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
+    const std::string procedure =
+        basis != nullptr ? ", or solve it by the property system's flash (--set " + path + "FLASHBASIS=Procedure)" : "";
+    advice.push_back("the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
+                     "Newton's method may lose one liquid into the other or stay where they are one: start them "
+                     "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path + "X2" +
+                     key + "=0.99' and the other components to match)" + procedure);
+  }
+  return advice;
 }
 
 // The property system's components, one a line, or as a JSON list.
@@ -351,10 +393,11 @@ std::size_t ListHolders(const QV_Containable* object) {
   return n;
 }
 
-int List(hlx::Library& library, bool json) {
+int List(hlx::Library& library, const Run& run) {
+  const bool json = run.json;
   std::string error;
   std::vector<std::string> types = library.OfferedTypes(&error);
-  if (!error.empty()) return Fail(error);
+  if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
   if (json)
     std::puts(JsonText(Json(types)).c_str());
   else
@@ -369,14 +412,21 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
   if (cause == nullptr || !cause->noComponents || !run.components.empty())
     return hlxrun::Explained(problem.Error(), run.type);
   return run.type + " needs a component list: give it with --components NAMES (" + kComponentsHint + "); " +
-         problem.Error();
+         hlxrun::Explained(problem.Error(), run.type);
 }
 
 // A refused build of a run without components whose model says it lacks
 // something of its component list: how to give one (with the component
 // the global WATERID names, where the model says it is missing).
 std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
-  const std::string message = hlxrun::Explained(problem.Error(), run.type);
+  // A value the build's assignments bound (a count within its type's
+  // bounds) is refused for its rule first, with the failure it may cause.
+  for (const std::string& set : run.sets) {
+    const std::size_t eq = set.find('=');
+    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
+      return why + "; " + hlxrun::Explained(problem.Error(), run.type);
+  }
+  const std::string message = hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem);
   if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
   std::string among;
   const std::string water = "WATERID \"";
@@ -423,7 +473,7 @@ std::string CreateGlobalStructures(const Run& run, hlx::Library& library) {
     const std::string name = s.substr(0, eq), type = s.substr(eq + 1);
     if (hlx::FindGlobalStructure(name.c_str()) != nullptr) return "--structure: " + name + " is given twice";
     QV_ModelType* structure = library.Create(type);
-    if (structure == nullptr) return "--structure: no type " + type + " in " + run.library;
+    if (structure == nullptr) return "--structure: no type " + type + " in " + run.Library();
     if (dynamic_cast<QV_StructureType*>(structure) == nullptr) {
       structure->Release();
       return "--structure: " + type + " is no structure type";
@@ -838,7 +888,7 @@ void PrintText(const Run& run, const Outcome& o) {
 int Print(const Run& run, hlx::Library& library) {
   if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
   QV_ModelType* instance = library.Create(run.type);
-  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
+  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.Library());
   if (run.scriptGiven) return PrintScript(run, instance);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
@@ -851,12 +901,20 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
   if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
 
+  if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   hlx::SolveReport solved;
   if (run.solve) hlxrun::StartAtTheTime(problem);
+  const std::vector<std::string> equalLiquids = run.solve ? EqualLiquids(problem) : std::vector<std::string>();
   if (run.solve) solved = hlx::Solve(problem);
+  if (run.solve && !solved.converged && solved.equations > 0)
+    for (const std::string& advice : equalLiquids) solved.message += "; " + advice;
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   if (run.solve) AdviseTpFlash(problem, &solved);
+  if (run.solve) {
+    solved.message = hlxrun::HostWords(solved.message, run.type);
+    for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
+  }
   std::vector<std::string> warnings;
   std::vector<hlxrun::FlashVerdict> flashes;
   if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
@@ -1117,15 +1175,15 @@ int LoadAndRun(const Run& run) {
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
   try {
     hlx::Library library;
-    if (!library.Open(run.library)) return Fail("cannot load " + run.library + ": " + library.Error());
+    if (!library.Open(run.library)) return Fail("cannot load " + run.Library() + ": " + library.Error());
     if (library.Symbol("KHInitialize") == nullptr)
-      return Fail(run.library + " has no KHInitialize: it is not a model library");
+      return Fail(run.Library() + " has no KHInitialize: it is not a model library");
     hlx::MessagePrintHandler printer;
     NoOptions options;
     DLLInitializationData record{3, &printer, &options, nullptr};
-    if (library.Initialize(&record) != 1) return Fail(run.library + " refused its initialisation");
+    if (library.Initialize(&record) != 1) return Fail(run.Library() + " refused its initialisation");
     g_type = run.type;
-    const int status = run.list ? List(library, run.json) : Print(run, library);
+    const int status = run.list ? List(library, run) : Print(run, library);
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::exception& e) {
