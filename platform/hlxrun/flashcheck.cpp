@@ -185,6 +185,7 @@ struct PhaseState {
   std::vector<double> x;              // normalised
   std::vector<double> raw;            // as reached (x for a state of the property system's)
   bool whole = true;                  // its fractions as reached sum to 1
+  double asReached = NAN;             // its fraction as reached (amount: normalised over the phases)
 
   // A phase that holds material: a fraction above 0 and a composition of
   // a phase (the fractions of one its equations hold absent need not sum
@@ -337,6 +338,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
       ph.amount = 0.0;  // a phase its VALIDPHASES leaves out: no equation holds its fraction
     }
     if (!(sum > 0.0)) ph.amount = 0.0;
+    if (!ph.fraction.empty()) ph.asReached = ph.amount;
     ph.amount = std::max(ph.amount, 0.0);
     for (std::size_t i = 0; i < n; ++i) z[i] += ph.amount * ph.x[i];
     state.phases.push_back(std::move(ph));
@@ -675,6 +677,7 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
   for (PhaseState& ph : phases) {
     ph.whole = true;
     ph.raw.clear();
+    ph.asReached = NAN;
   }
   propsys::Spec spec = propsys::Spec::tp;
   double a = state.t, b = state.p;
@@ -814,7 +817,9 @@ std::string PhaseName(Phase phase) { return phase == Phase::vapour ? "a vapour" 
 std::string PhasesText(const std::vector<PhaseState>& phases, const QV_StrSetValue& components) {
   std::string fractions, compositions;
   for (const PhaseState& ph : phases) {
-    if (!ph.fraction.empty()) fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " + Fraction(ph.amount);
+    if (!ph.fraction.empty())
+      fractions += (fractions.empty() ? "" : ", ") + ph.fraction + " " +
+                   Fraction(std::isfinite(ph.asReached) ? ph.asReached : ph.amount);
     if (!ph.Present() && !ph.fraction.empty()) continue;
     compositions += (compositions.empty() ? "" : ", ") + ph.composition + " {" +
                     Composition(ph.raw.empty() ? ph.x : ph.raw, components) + "}";
