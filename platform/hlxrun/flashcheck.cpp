@@ -736,6 +736,99 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
   return false;
 }
 
+// The Gibbs energy of the phases (per RT and mole of feed); false where the
+// property system has none.
+bool GibbsOf(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases, double* g) {
+  const double rt = kR * propsys::units::kelvin(t);
+  *g = 0.0;
+  for (const PhaseState& ph : phases) {
+    if (!(ph.amount > 0.0)) continue;
+    propsys::Values c;
+    if (system.component_property(propsys::ComponentProperty::chemical_potential, ph.phase, t, p, ph.x, c, false) !=
+        propsys::Status::ok)
+      return false;
+    for (std::size_t i = 0; i < ph.x.size(); ++i)
+      if (ph.x[i] > 0.0) {
+        if (!std::isfinite(c.values[i])) return false;
+        *g += ph.amount * ph.x[i] * (c.values[i] / rt + std::log(ph.x[i]));
+      }
+  }
+  return true;
+}
+
+// The vapour and liquid of the feed at T and P by successive substitution
+// from the liquid x0 (K from the phases' potentials, Rachford-Rice for the
+// split); false where it does not end on two phases.
+bool SplitFrom(const propsys::System& system, double t, double p, const std::vector<double>& z,
+               const std::vector<double>& x0, std::vector<PhaseState>& phases) {
+  const std::size_t n = z.size();
+  const double rt = kR * propsys::units::kelvin(t);
+  std::vector<double> x = x0, y(n), k(n);
+  double beta = 0.5;
+  for (int iteration = 0; iteration < 300; ++iteration) {
+    propsys::Values cl, cv;
+    if (system.component_property(propsys::ComponentProperty::chemical_potential, Phase::liquid, t, p, x, cl, false) !=
+            propsys::Status::ok ||
+        system.component_property(propsys::ComponentProperty::chemical_potential, Phase::vapour, t, p, z, cv, false) !=
+            propsys::Status::ok)
+      return false;
+    for (std::size_t i = 0; i < n; ++i)
+      k[i] = std::isfinite(cv.values[i]) ? std::exp(std::min((cl.values[i] - cv.values[i]) / rt, 700.0)) : 0.0;
+    // Rachford-Rice by bisection on (0, 1).
+    const auto rr = [&](double b) {
+      double f = 0.0;
+      for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
+      return f;
+    };
+    if (!(rr(0.0) > 0.0) || !(rr(1.0) < 0.0)) return false;
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 100; ++i) (rr((lo + hi) / 2) > 0.0 ? lo : hi) = (lo + hi) / 2;
+    beta = (lo + hi) / 2;
+    double change = 0.0, sx = 0.0, sy = 0.0;
+    std::vector<double> xn(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      xn[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+      y[i] = k[i] * xn[i];
+      sx += xn[i];
+      sy += y[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      xn[i] /= sx;
+      y[i] /= sy;
+      change = std::max(change, std::fabs(xn[i] - x[i]));
+    }
+    x.swap(xn);
+    if (change < 1e-13) break;
+  }
+  phases[0].amount = beta;
+  phases[0].x = y;
+  phases[1].amount = 1.0 - beta;
+  phases[1].x = x;
+  return true;
+}
+
+// The two-phase state of least Gibbs energy at the flash's T and P: the
+// property system's, or a split from one of the liquids its three-phase
+// flash finds (two liquids that do not mix each give a vapour-liquid state
+// of their own; the property system's two-phase flash finds one).
+void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
+                       std::vector<PhaseState>& phases) {
+  double best = 0.0;
+  if (state.vfFixed || state.hFixed || !GibbsOf(system, t, p, phases, &best)) return;
+  propsys::Flash3 r;
+  if (system.flash3(propsys::Spec::tp, t, p, state.z, propsys::Rigor::full, propsys::LiquidId::density, {}, r,
+                    false) != propsys::Status::ok)
+    return;
+  for (const std::vector<double>* liquid : {&r.x1, &r.x2}) {
+    std::vector<PhaseState> other = phases;
+    double g = 0.0;
+    if (SplitFrom(system, t, p, state.z, *liquid, other) && GibbsOf(system, t, p, other, &g) && g < best - 1e-12) {
+      best = g;
+      phases = std::move(other);
+    }
+  }
+}
+
 // The bubble or dew point's stable root: the phase of given composition at
 // the temperature (or, with T given, the pressure) where another phase
 // first forms from it as the free one moves from the reached value toward
@@ -1072,6 +1165,12 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
     reached = ReferenceFlash(system, flash.kind->reference, state, stable, &t, &p, &why);
     if (reached) {
       still = TestStability(system, t, p, stable, state.z, state.water);
+      // Where a phase still forms, the best a two-phase flash can take is
+      // its state of least Gibbs energy.
+      if (still.Formed() && flash.kind->reference == Reference::vapourLiquid) {
+        LeastVapourLiquid(system, state, t, p, stable);
+        still = TestStability(system, t, p, stable, state.z, state.water);
+      }
       if (still.outcome == Stability::Outcome::cannotJudge) {
         reached = false;
         why = "its state could not be judged: " + still.why;

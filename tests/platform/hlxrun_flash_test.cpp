@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -668,6 +669,32 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   const std::string at = Between(dewSaid, "The stable state of its phases is ", ". ");
   ASSERT_NE(at.find(" at T "), std::string::npos) << dewSaid;
   EXPECT_NEAR(std::stod(at.substr(at.find(" at T ") + 6)), 78.4615, 5e-5);
+  // Water and benzene at 59.228 C, below their three-phase point: two
+  // liquids stand, which no two-phase flash holds. The best it can take is
+  // a vapour beside the water liquid, of less Gibbs energy than the split
+  // beside the benzene liquid that the procedure basis finds.
+  const std::string args = named("FixedTemperatureAsGiven");
+  const Solved two = Solve(args);
+  ASSERT_EQ(two.status, 0) << two.err;
+  const std::map<std::string, double> best =
+      Numbers(Between(Verdict(two.json, "").value("warning", ""), "at the best they can take, ", " at T "));
+  ASSERT_TRUE(best.count("X(WATER)")) << two.err;
+  EXPECT_GT(best.at("X(WATER)"), 0.99);
+  const Solved procedure = Solve(args + " --set FLASHBASIS=Procedure");
+  ASSERT_EQ(procedure.status, 0) << procedure.err;
+  const Mixture m{{"WATER", "BENZENE"}};
+  const auto gibbs = [&](const std::function<double(const std::string&)>& at) {
+    double g = 0;
+    for (const auto& [fraction, phase] : {std::pair{"VF", "Y"}, std::pair{"LF", "X"}}) {
+      const std::vector<double> x{at(std::string(phase) + "(WATER)"), at(std::string(phase) + "(BENZENE)")};
+      const std::vector<double> lp = m.LnPhi(std::string(phase) == "Y", x, 59.228, 1.01325);
+      for (std::size_t i = 0; i < 2; ++i) g += at(fraction) * x[i] * (std::log(x[i]) + lp[i]);
+    }
+    return g;
+  };
+  const double fromBest = gibbs([&](const std::string& name) { return best.at(name); });
+  const double fromProcedure = gibbs([&](const std::string& name) { return Value(procedure.json, name); });
+  EXPECT_LT(fromBest, fromProcedure - 0.05);
 }
 
 }  // namespace
