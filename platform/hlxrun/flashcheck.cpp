@@ -1116,12 +1116,102 @@ struct Said {
   std::vector<FlashAdvice> advice;
 };
 
-// Where the kind cannot hold the phase that forms: what can.
-std::string HolderOf(const FoundFlash& flash, const hlx::Problem& problem) {
+// Where the kind cannot hold the phase that forms: what can (a stream's
+// VALIDPHASES, or the three-phase flash in place of a two-phase flash run
+// on its own), tried on the procedure basis, which flashes without a start:
+// the run must end with a three-phase flash judged stable at the property
+// system's three-phase state. Its text and the advice.
+std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::Problem& problem,
+                                           const FlashState& state, const propsys::System& system,
+                                           const QV_StrSetValue& components, const FlashRerun& rerun) {
   const bool stream = flash.object != problem.Top() &&
                       dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
-  if (stream) return "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)";
-  return "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+  const std::string can = stream ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
+                                 : "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+  FlashAdvice advice{"holder", {}, false, ""};
+  const auto untried = [&](const std::string& why) {
+    advice.why = why;
+    return std::pair{can + " (could not be tried: " + why + ")", advice};
+  };
+  if (rerun.arguments.empty()) return untried(rerun.why);
+  if (state.vfFixed || state.hFixed) return untried("the runner tries it at a given T and P alone");
+  // The three-phase state it is to reach.
+  std::vector<PhaseState> three(3);
+  for (std::size_t k = 0; k < 3; ++k) {
+    three[k].fraction = k == 0 ? "VF" : k == 1 ? "LF1" : "LF2";
+    three[k].composition = k == 0 ? "Y" : k == 1 ? "X1" : "X2";
+    three[k].phase = k == 0 ? Phase::vapour : Phase::liquid;
+  }
+  FlashState full = state;
+  full.decant = false;
+  double t = 0.0, p = 0.0;
+  std::string why;
+  if (!ReferenceFlash(system, Reference::byRigor, full, three, &t, &p, &why)) return untried(why);
+  std::vector<std::string> arguments;
+  if (stream) {
+    std::vector<std::string> sets{"VALIDPHASES=Vapor-Liquid-Liquid"};
+    if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=Procedure");
+    arguments = ReplacedSets(rerun.arguments, sets, &problem);
+  } else if (flash.object == problem.Top() &&
+             (flash.kind->reference == Reference::vapourLiquid || flash.kind->reference == Reference::byRigor)) {
+    // The same command on the three-phase flash, less the values of the
+    // members it lacks.
+    static const char* const kLacks[] = {"X", "LF", "EFF", "EFF1", "EFF2", "KVLE", "YIN"};
+    bool typed = false;
+    for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
+      const std::string& a = rerun.arguments[i];
+      if (!typed && hlx_stricmp(a.c_str(), flash.type.c_str()) == 0) {
+        arguments.push_back("PROPS_FLASH3");
+        typed = true;
+        continue;
+      }
+      if (a == "--set" && i + 1 < rerun.arguments.size()) {
+        const std::string& set = rerun.arguments[i + 1];
+        const std::string name = set.substr(0, set.find_first_of("(.="));
+        if (std::any_of(std::begin(kLacks), std::end(kLacks),
+                        [&](const char* lacked) { return hlx_stricmp(name.c_str(), lacked) == 0; }) ||
+            hlx_stricmp(name.c_str(), "FLASHBASIS") == 0) {
+          ++i;
+          continue;
+        }
+      }
+      arguments.push_back(a);
+    }
+    if (!typed) return untried("the command line names no type " + flash.type);
+    arguments = ReplacedSets(arguments, {"FLASHBASIS=Procedure"});
+  } else {
+    return untried("the runner tries it on a flash run on its own or in a stream alone");
+  }
+  advice.arguments = WithJson(arguments);
+  const TrialRun run = RunTrial(rerun, advice.arguments);
+  // Its three-phase flash, and the state it ended at.
+  std::string path;
+  bool found = false;
+  if (run.why.empty() && run.json.contains("flashes"))
+    for (const nlohmann::json& f : run.json["flashes"])
+      if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") {
+        path = f.value("path", "");
+        found = true;
+      }
+  if (!run.why.empty()) {
+    advice.why = run.why;
+  } else if (!found) {
+    advice.why = "its run has no three-phase flash judged stable";
+  } else {
+    std::vector<Target> targets;
+    const std::string prefix = path.empty() ? "" : path + ".";
+    for (const PhaseState& ph : three) {
+      targets.push_back({prefix + ph.fraction, ph.amount, true});
+      if (!ph.Present()) continue;
+      for (int i = 0; i < components.SetSize(); ++i)
+        targets.push_back({prefix + ph.composition + "(" + components.String(i) + ")",
+                           ph.x[static_cast<std::size_t>(i)], true});
+    }
+    advice.reached = Reached(run, path, targets, kReachedWithin, &advice.why);
+  }
+  if (!advice.reached) return untried(advice.why);
+  return {can + ": on the procedure basis it reaches " + PhasesText(three, components) + ", from the command line ",
+          advice};
 }
 
 // What the check says of a flash whose reached state is not the stable one
@@ -1185,10 +1275,14 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   const bool tMoved = state.tFree && t != state.t, pMoved = state.pFree && p != state.p;
   const std::string where = " at T " + tText(t) + " and P " + pText(p);
   if (still.Formed()) {
+    auto [holder, advice] = Holder(flash, problem, state, system, components, rerun);
     out.text = said + "Its phases cannot hold the stable state: at the best they can take, " +
                PhasesText(stable, components) + where + ", " + PhaseName(still.forming.phase) + " of " +
-               Composition(still.forming.w, components) + " would still form; " + HolderOf(flash, problem) +
-               " (could not be tried: the runner tries the flash's own phases alone)";
+               Composition(still.forming.w, components) + " would still form; " + holder;
+    if (!advice.arguments.empty()) {
+      if (advice.reached) out.command = ShellLine(Shown(advice.arguments, rerun.arguments));
+      out.advice.push_back(std::move(advice));
+    }
     return out;
   }
   said += "The stable state of its phases is " + PhasesText(stable, components) +

@@ -600,6 +600,20 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
                 warning.find("PROPS_FLASH3") != std::string::npos)
         << warning;
     EXPECT_EQ(warning.find("stable state of its phases is"), std::string::npos) << warning;
+    // What can hold it, where the runner ran it: a three-phase flash judged
+    // stable, or why it could not be tried.
+    std::string holder = Between(warning, "from the command line hlxrun ", "\n");
+    for (std::size_t at; (at = holder.find(" --solve")) != std::string::npos;) holder.erase(at, 8);
+    if (holder.empty()) {
+      EXPECT_NE(warning.find("(could not be tried: "), std::string::npos) << warning;
+      return;
+    }
+    const Solved held = Solve(holder);
+    ASSERT_EQ(held.status, 0) << holder << "\n" << held.err;
+    bool stable = false;
+    for (const Json& f : held.json.value("flashes", Json::array()))
+      stable = stable || (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable");
+    EXPECT_TRUE(stable) << held.json.value("flashes", Json::array()).dump();
     return;
   }
   // The stable state, as the procedure basis gives it.
