@@ -1217,17 +1217,23 @@ bool stable(const Models& md, const Solution& s) {
   std::vector<double> k(m.n);
   md.at(t)->k_values(p, x1, k.data());
   double sum = 0;
+  // A three-phase flash's single liquid that would split is no answer of
+  // its phases.
+  const bool splits = s.cf.l2 && s.cf.rigor == Rigor::full && s.cf.liq1 && !s.cf.liq2 &&
+                      !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty();
   if (!s.cf.vap) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] * x1[i];
-    return sum <= 1.0 + 1e-9;
+    return sum <= 1.0 + 1e-9 && !splits;
   }
   // Beside free water the first liquid forming would be that water.
   const bool free_water = s.cf.l2 && s.cf.rigor == Rigor::decant && s.cf.liq2;
   if (!s.cf.liq1 && !s.cf.dew && !free_water) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] > 0 ? y[i] / k[i] : 0.0;
-    return sum <= 1.0 + 1e-9;
+    // Nor may a liquid that does not mix with the incipient one form.
+    return sum <= 1.0 + 1e-9 &&
+           (!m.nrtl || liquid_from_vapour(*md.at(t), p, std::vector<double>(y, y + m.n)).empty());
   }
-  return true;
+  return !splits;
 }
 
 // Solves any specification. (T, P) flashes give one or more starts (the
