@@ -1124,6 +1124,12 @@ struct Said {
 std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::Problem& problem,
                                            const FlashState& state, const propsys::System& system,
                                            const QV_StrSetValue& components, const FlashRerun& rerun) {
+  // A three-phase flash of two full liquids holds every state of these
+  // components: none is to be sent to itself.
+  if (flash.kind->reference == Reference::byRigor && !state.decant)
+    return {"no flash of the library holds more phases (the property system's three-phase flash found no state "
+            "from which none would form)",
+            FlashAdvice{}};
   const bool stream = flash.object != problem.Top() &&
                       dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
   const std::string can = stream ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
