@@ -222,6 +222,16 @@ TEST(PropsysFlash, AboveTheThreePhasePointWaterStaysLiquidBesideTheVapour) {
     EXPECT_GT(f.x2[0], 0.99);
     EXPECT_GT(f.x1[1], 0.99);
   }
+  // The dew point of 40 % water is the water's: where its vapour pressure
+  // is 40 % of P (76.27 C), not the benzene's (64.6 C).
+  const std::vector<double> z{0.4, 0.6};
+  Flash3 f;
+  ASSERT_EQ(s.flash3(Spec::pv, p, 1.0, z, Rigor::full, LiquidId::density, {}, f), Status::ok);
+  EXPECT_NEAR(psat_water(f.t) / p, 0.4, 1e-3);
+  EXPECT_GT(f.x1[0], 0.998);
+  Flash2 g;
+  ASSERT_EQ(s.dew_temperature(p, z, g), Status::ok);
+  EXPECT_NEAR(g.t, f.t, 1e-9);
 }
 
 TEST(PropsysFlash, ThreePhaseSpecificationsCloseBalancesWithDerivatives) {

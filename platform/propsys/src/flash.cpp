@@ -641,15 +641,15 @@ struct Warm {
   std::vector<double> dew_x, k;
 };
 
-// A liquid that would form from the vapour z where the dew substitution
-// from the feed finds none: two liquids that do not mix each have a dew
-// point of their own, and the substitution from the feed finds one of them.
-// The substitution x = z / K(x) from each pure component in turn; a fixed
-// point whose sum of z / K exceeds 1 is a liquid that forms. Empty where
-// none does.
-std::vector<double> liquid_from_vapour(const AtTemperature& at, double p, const std::vector<double>& z) {
+// The liquid nearest to forming from the vapour z, and its sum of z / K
+// (above 1: it forms): two liquids that do not mix each have a dew point
+// of their own, and the substitution x = z / K(x) from the feed finds one
+// of them. The substitution from each pure component in turn; the fixed
+// point of the largest sum.
+std::vector<double> nearest_liquid(const AtTemperature& at, double p, const std::vector<double>& z, double* most) {
   const std::size_t n = z.size();
-  std::vector<double> w(n), k(n);
+  std::vector<double> w(n), k(n), best;
+  *most = 0;
   for (std::size_t j = 0; j < n; ++j) {
     if (!(z[j] > 0)) continue;
     w.assign(n, 1e-3 / static_cast<double>(n));
@@ -670,9 +670,20 @@ std::vector<double> liquid_from_vapour(const AtTemperature& at, double p, const 
       w.swap(next);
       if (change < 1e-12) break;
     }
-    if (sum > 1.0 + 1e-9) return w;
+    if (sum > *most) {
+      *most = sum;
+      best = w;
+    }
   }
-  return {};
+  return best;
+}
+
+// A liquid that would form from the vapour z (nearest_liquid's, where its
+// sum exceeds 1); empty where none does.
+std::vector<double> liquid_from_vapour(const AtTemperature& at, double p, const std::vector<double>& z) {
+  double most = 0;
+  std::vector<double> w = nearest_liquid(at, p, z, &most);
+  return most > 1.0 + 1e-9 ? w : std::vector<double>{};
 }
 
 // The two-phase split of z by successive substitution on Rachford-Rice from
@@ -747,8 +758,13 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
     if (szk <= 1.0) {
       // Another liquid may still form (one that does not mix with this one):
       // then the split starts from it.
-      const std::vector<double> other = m.nrtl ? liquid_from_vapour(*at, p, z) : std::vector<double>{};
+      double most = 0;
+      const std::vector<double> nearest = m.nrtl ? nearest_liquid(*at, p, z, &most) : std::vector<double>{};
+      const std::vector<double> other = most > 1.0 + 1e-9 ? nearest : std::vector<double>{};
       if (other.empty()) {
+        // The incipient liquid is the one nearest to forming (the one a dew
+        // point reaches first).
+        if (most > szk && !nearest.empty()) x = nearest;
         s.cf.liq1 = false;
         std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
         std::copy(z.begin(), z.end(), s.u.begin() + L.y());
@@ -1227,6 +1243,12 @@ bool stable(const Models& md, const Solution& s) {
   }
   // Beside free water the first liquid forming would be that water.
   const bool free_water = s.cf.l2 && s.cf.rigor == Rigor::decant && s.cf.liq2;
+  // At a dew point no liquid but its incipient one may be nearer forming.
+  if (s.cf.dew && !free_water && m.nrtl) {
+    double most = 0;
+    nearest_liquid(*md.at(t), p, std::vector<double>(y, y + m.n), &most);
+    if (most > 1.0 + 1e-7) return false;
+  }
   if (!s.cf.liq1 && !s.cf.dew && !free_water) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] > 0 ? y[i] / k[i] : 0.0;
     // Nor may a liquid that does not mix with the incipient one form.
