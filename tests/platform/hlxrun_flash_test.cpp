@@ -592,6 +592,11 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const double tpd = std::stod(Between(warning, "(tangent-plane distance ", " RT)"));
   EXPECT_NEAR(tpd, lowest, 1e-6 * std::max(1.0, std::fabs(lowest)));
   EXPECT_LT(tpd, 0.0);
+  // No composition of the grid lies lower than the phase it names.
+  if (reached.count("T") && reached.count("P")) {
+    const bool freeWater = std::string(c.name).find("FreeWater") != std::string::npos;
+    EXPECT_LE(tpd, GridLowest(m, reached.at("T"), reached.at("P"), present, vapour, freeWater) + 1e-9);
+  }
   for (std::size_t i = 0; i < m.Size(); ++i) EXPECT_NEAR(formed.at(m.names[i]), w[i], 1e-6) << m.names[i];
 
   if (!c.holds) {
