@@ -165,6 +165,14 @@ void EndLine(std::string& line, std::string& out) {
 }  // namespace
 
 std::string Readable(const std::string& message) {
+  if (const std::size_t asIs = message.find(kShownAsIs); asIs != std::string::npos) {
+    std::string out = Readable(message.substr(0, asIs));
+    for (const char c : std::string_view(message).substr(asIs + 1)) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += byte < 0x20 || byte == 0x7F ? "\\x" + Hex(byte, 2) : std::string(1, c);
+    }
+    return out;
+  }
   std::string out;
   out.reserve(message.size() < 4096 ? message.size() : 4096);
   std::size_t start = 0;

@@ -241,11 +241,17 @@ std::vector<std::string> g_arguments;
 // How the check of a flash tries its advice: this program on the command
 // line (none within such a trial).
 hlxrun::FlashRerun FlashTrials() {
-  if (std::getenv("HLXRUN_FLASH_TRIAL") != nullptr) return {};
+  if (std::getenv("HLXRUN_FLASH_TRIAL") != nullptr) return {"", {}, "this run is itself a trial of advice"};
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return {self.string(), g_arguments};
+  if (error) return {"", {}, "the runner cannot find its own program (" + error.message() + ")"};
+  return {self.string(), g_arguments, ""};
+}
+
+// A flash's warning with the command line it ends with, which messages
+// show as it is (to be run), uncut.
+std::string FlashSaid(const hlxrun::FlashVerdict& flash) {
+  return flash.command.empty() ? flash.said : flash.said + hlxrun::kShownAsIs + flash.command;
 }
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
@@ -753,7 +759,16 @@ void PrintJson(const Run& run, const Outcome& o) {
     Json flashes = Json::array();
     for (const hlxrun::FlashVerdict& f : o.flashes) {
       Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", f.verdict}};
-      if (!f.said.empty()) flash[f.verdict == "warned" ? "warning" : "why"] = hlxrun::Readable(f.said);
+      if (!f.said.empty()) flash[f.verdict == "warned" ? "warning" : "why"] = hlxrun::Readable(FlashSaid(f));
+      if (!f.advice.empty()) {
+        Json advice = Json::array();
+        for (const hlxrun::FlashAdvice& a : f.advice) {
+          Json tried = {{"what", a.what}, {"arguments", a.arguments}, {"reached", a.reached}};
+          if (!a.reached) tried["why"] = a.why;
+          advice.push_back(std::move(tried));
+        }
+        flash["advice"] = std::move(advice);
+      }
       flashes.push_back(std::move(flash));
     }
     if (!o.flashes.empty()) out["flashes"] = std::move(flashes);
@@ -920,8 +935,8 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
   for (const hlxrun::FlashVerdict& flash : flashes) {
     if (flash.verdict == "warned") {
-      hlxrun::Warn(flash.said);
-      warnings.push_back(hlxrun::Readable(flash.said));
+      hlxrun::Warn(FlashSaid(flash));
+      warnings.push_back(hlxrun::Readable(FlashSaid(flash)));
     } else if (flash.verdict == "not compared") {
       hlx::Note("", hlxrun::Readable((flash.path.empty() ? run.type : flash.path) + ": the flash's state was not "
                                      "compared with the property system's: " + flash.said));

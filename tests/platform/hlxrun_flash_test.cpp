@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -149,6 +150,55 @@ double LowestDistance(const Mixture& m, double t, double p, const std::vector<Ph
   return best;
 }
 
+// The lowest tangent-plane distance (per RT) of a trial phase against the
+// phases over a grid of the composition simplex (steps of 1/60, 1/1000 for
+// two components), apart from the code's own trial starts. Beside free
+// water (freeWater) a liquid mostly of water is that free water, pure.
+double GridLowest(const Mixture& m, double t, double p, const std::vector<Phase>& phases, bool vapour,
+                  bool freeWater) {
+  const std::size_t n = m.Size();
+  const std::size_t water =
+      static_cast<std::size_t>(std::find(m.names.begin(), m.names.end(), "WATER") - m.names.begin());
+  std::vector<double> d(n, INFINITY);
+  for (const Phase& ph : phases) {
+    const std::vector<double> lp = m.LnPhi(ph.vapour, ph.x, t, p);
+    for (std::size_t i = 0; i < n; ++i)
+      if (ph.x[i] > 0 && (!ph.free || i == water)) d[i] = std::min(d[i], std::log(ph.x[i]) + lp[i]);
+  }
+  const int steps = n == 2 ? 1000 : 60;
+  double lowest = INFINITY;
+  const auto distance = [&](const std::vector<double>& w) -> double {
+    const std::vector<double> lp = m.LnPhi(vapour, w, t, p);
+    double tpd = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (w[i] <= 0) continue;
+      if (!std::isfinite(d[i])) return INFINITY;
+      tpd += w[i] * (std::log(w[i]) + lp[i] - d[i]);
+    }
+    return tpd;
+  };
+  std::vector<int> k(n, 0);
+  for (k[0] = 0; k[0] <= steps; ++k[0]) {
+    const int rest = steps - k[0];
+    for (int j = 0; j <= (n == 3 ? rest : 0); ++j) {
+      std::vector<double> w(n);
+      w[0] = static_cast<double>(k[0]) / steps;
+      if (n == 2) {
+        w[1] = 1.0 - w[0];
+      } else {
+        w[1] = static_cast<double>(j) / steps;
+        w[2] = static_cast<double>(rest - j) / steps;
+      }
+      if (freeWater && !vapour && water < n && w[water] > 0.5) {
+        w.assign(n, 0.0);
+        w[water] = 1.0;
+      }
+      lowest = std::min(lowest, distance(w));
+    }
+  }
+  return lowest;
+}
+
 // ---------------------------------------------------------------------------
 // A run and what it says.
 
@@ -249,6 +299,7 @@ struct Case {
   std::vector<std::string> fractions;  // its phase fractions, as the message names them
   bool holds = true;      // a warned flash whose phases can hold the stable state
   double within = 1e-7;   // of the stable state to the procedure basis's and the start's end
+  std::string reason = "";  // what the warning says, or how why it was not compared begins
 };
 
 const std::vector<std::string> kVL{"VF", "LF"}, kVLL{"VF", "LF1", "LF2"}, kLL{"LF1", "LF2"};
@@ -337,6 +388,59 @@ const std::vector<Case>& Cases() {
        State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "",
        "not compared", "", {}},
       {"FourPhasePolymer", "README:FLASH4ENCLOSURE", "FLASH", "not compared", "", {}},
+      // Between the three-phase point (69.2 C) and the water's dew point
+      // (76.2 C) a water liquid stands beside the vapour; below it two
+      // liquids without vapour, also of a feed that is nearly all water.
+      {"ThreePhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
+      {"ThreePhaseProcedureBelowTheThreePhasePoint", "PROPS_FLASH3" + kWB +
+       State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}) + " --set FLASHBASIS=Procedure", "", "stable", "",
+       kVLL},
+      {"TwoPhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH2" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set FLASHBASIS=Procedure", "", "stable", "", kVL},
+      // The equation basis misses it, and its advice keeps T as given.
+      {"ThreePhaseMissesTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
+       "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7, "converged at T 72 and P 1.01325 to VF"},
+      {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
+       "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
+      // A dew point at a given temperature: the stable root is at another
+      // pressure, the temperature kept.
+      {"DewPressure", "PROPS_DEW2" + kWB +
+       " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Free --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.05' "
+       "--set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.95'", "", "warned", "", {}, true, 1e-7,
+       "BENZENE 0.9994452812287706} at P 0.549086"},
+      // Off equilibrium by design, each from its values; and efficiencies
+      // that hold nothing off it.
+      {"FreeWaterScalarEfficiency", "PROPS_FLASH2W" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.3 --set 'Z(WATER).SPEC=Fixed' "
+       "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --set T=70 --set 'X1(WATER)=0.01' "
+       "--set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' --set 'X2(BENZENE)=0' --set 'Y(WATER)=0.3' "
+       "--set 'Y(BENZENE)=0.7' --set EFF2=0.5", "", "not compared", "", {}, true, 1e-7,
+       "EFF2 is 0.5 while LF2 is 0.3449"},
+      {"LiquidFreeWaterEfficiency", "PROPS_LWE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set EFF=0.8",
+       "", "not compared", "", {}, true, 1e-7, "EFF is 0.8 while LF2 is 0.3978"},
+      {"LiquidLiquidOnStandardVolumes", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01' "
+       "--set KLLBASIS=StdVol", "", "not compared", "", {}, true, 1e-7, "KLLBASIS is StdVol: "},
+      {"SmoothedSwitch", "PROPS_FLASH2" + kWBT + State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}) +
+       " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=2e-3", "", "not compared", "", {}, true, 1e-7,
+       "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 0.002): its equations smooth the switch between the phases"},
+      {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
+       "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
+      {"MurphreeEfficiencies", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
+       " --set EFFTYPE=Murphree --set 'YIN(WATER).SPEC=Fixed' --set 'YIN(TOLUENE).SPEC=Fixed' --set 'YIN(WATER)=0.5'"
+       " --set 'YIN(TOLUENE)=0.5' --set 'EFF1(WATER)=0.8'", "", "not compared", "", {}, true, 1e-7,
+       "EFFTYPE is Murphree and EFF1(WATER) is 0.8 while LF1 is 0.70"},
+      {"MurphreeAtEquilibrium", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
+       " --set EFFTYPE=Murphree --set 'YIN(WATER).SPEC=Fixed' --set 'YIN(TOLUENE).SPEC=Fixed' --set 'YIN(WATER)=0.5'"
+       " --set 'YIN(TOLUENE)=0.5'", "", "stable", "FLASHBASIS=Procedure", kVLL},
+      {"EfficiencyOfAnAbsentLiquid", "PROPS_FLASH3 --components WATER,TOLUENE" +
+       State(88, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
+       " --set 'EFF2(WATER)=0.9'", "", "stable", "FLASHBASIS=Procedure", kVLL},
   };
   return cases;
 }
@@ -350,6 +454,45 @@ class Flash : public ::testing::TestWithParam<Case> {};
 double Member(const Json& run, const std::string& path, const std::string& name) {
   const double own = path.empty() ? NAN : Value(run, path + "." + name);
   return std::isfinite(own) ? own : Value(run, name);
+}
+
+// A stable flash's phases as its run ended: T, P and each phase present
+// (the bubble or dew point's given one alone), with its mixture.
+struct GridState {
+  Mixture mixture;
+  double t = NAN, p = NAN;
+  std::vector<Phase> phases;
+  bool freeWater = false;
+};
+
+GridState GridOf(const Json& run, const Case& c, const std::string& args) {
+  GridState out;
+  const std::string list = Between(args, "--components ", " ");
+  for (std::size_t at = 0; at <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    out.mixture.names.push_back(list.substr(at, comma - at));
+    at = comma + 1;
+  }
+  out.t = Member(run, c.path, "T");
+  out.p = Member(run, c.path, "P");
+  const std::string name = c.name;
+  out.freeWater = name.find("FreeWater") != std::string::npos;
+  const auto composition = [&](const std::string& of) {
+    std::vector<double> x;
+    for (const std::string& component : out.mixture.names) x.push_back(Member(run, c.path, of + "(" + component + ")"));
+    return x;
+  };
+  if (c.fractions.empty()) {
+    const bool dew = name.find("Dew") != std::string::npos;
+    out.phases.push_back({dew, composition(dew ? "Y" : "X")});
+    return out;
+  }
+  for (const std::string& f : c.fractions) {
+    const double amount = Member(run, c.path, f);
+    const std::string of = f == "VF" ? "Y" : f == "LF" ? "X" : "X" + f.substr(2);
+    if (amount > 1e-12) out.phases.push_back({f == "VF", composition(of), out.freeWater && f == "LF2"});
+  }
+  return out;
 }
 
 TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
@@ -373,6 +516,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
     // Said why, in the object and as one line on standard error.
     const std::string why = verdict.value("why", "");
     EXPECT_FALSE(why.empty());
+    if (!c.reason.empty()) {
+      EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+    }
     EXPECT_NE(run.err.find("was not compared with the property system's: " + why.substr(0, 40)), std::string::npos)
         << run.err;
     EXPECT_FALSE(run.json["solve"].contains("warnings"));
@@ -381,6 +527,12 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   if (std::string(c.verdict) == "stable") {
     EXPECT_FALSE(verdict.contains("warning"));
     EXPECT_EQ(run.err.find("would form"), std::string::npos) << run.err;
+    // No phase forms from its phases anywhere on a grid of compositions.
+    const GridState grid = GridOf(run.json, c, args);
+    ASSERT_FALSE(grid.phases.empty()) << c.name;
+    for (const bool vapour : {true, false})
+      EXPECT_GT(GridLowest(grid.mixture, grid.t, grid.p, grid.phases, vapour, grid.freeWater), -1e-6)
+          << (vapour ? "vapour" : "liquid");
     for (const std::string& f : c.fractions) {
       if (c.procedure.empty()) break;
       EXPECT_NEAR(Member(run.json, c.path, f), Member(procedure.json, c.path, f), 1e-6) << f;
@@ -390,6 +542,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
 
   const std::string warning = verdict.value("warning", "");
   ASSERT_FALSE(warning.empty());
+  if (!c.reason.empty()) {
+    EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+  }
   EXPECT_NE(run.err.find(warning.substr(0, 80)), std::string::npos) << run.err;
   ASSERT_TRUE(run.json["solve"].contains("warnings"));
   EXPECT_EQ(run.json["solve"]["warnings"].size(), 1u);
@@ -403,7 +558,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   Mixture m;
   for (const auto& [name, value] : reached) {
     if (name == "T" || name == "P") {
-      EXPECT_EQ(value, Member(run.json, c.path, name)) << name;
+      // A given T or P as given: the solve's value but for the host's
+      // round trip through kelvin.
+      EXPECT_NEAR(value, Member(run.json, c.path, name), 1e-12 * std::fabs(value)) << name;
       continue;
     }
     EXPECT_EQ(value, Member(run.json, c.path, name)) << name;
@@ -435,6 +592,11 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const double tpd = std::stod(Between(warning, "(tangent-plane distance ", " RT)"));
   EXPECT_NEAR(tpd, lowest, 1e-6 * std::max(1.0, std::fabs(lowest)));
   EXPECT_LT(tpd, 0.0);
+  // No composition of the grid lies lower than the phase it names.
+  if (reached.count("T") && reached.count("P")) {
+    const bool freeWater = std::string(c.name).find("FreeWater") != std::string::npos;
+    EXPECT_LE(tpd, GridLowest(m, reached.at("T"), reached.at("P"), present, vapour, freeWater) + 1e-9);
+  }
   for (std::size_t i = 0; i < m.Size(); ++i) EXPECT_NEAR(formed.at(m.names[i]), w[i], 1e-6) << m.names[i];
 
   if (!c.holds) {
@@ -443,6 +605,20 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
                 warning.find("PROPS_FLASH3") != std::string::npos)
         << warning;
     EXPECT_EQ(warning.find("stable state of its phases is"), std::string::npos) << warning;
+    // What can hold it, where the runner ran it: a three-phase flash judged
+    // stable, or why it could not be tried.
+    std::string holder = Between(warning, "from the command line hlxrun ", "\n");
+    for (std::size_t at; (at = holder.find(" --solve")) != std::string::npos;) holder.erase(at, 8);
+    if (holder.empty()) {
+      EXPECT_NE(warning.find("(could not be tried: "), std::string::npos) << warning;
+      return;
+    }
+    const Solved held = Solve(holder);
+    ASSERT_EQ(held.status, 0) << holder << "\n" << held.err;
+    bool stable = false;
+    for (const Json& f : held.json.value("flashes", Json::array()))
+      stable = stable || (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable");
+    EXPECT_TRUE(stable) << held.json.value("flashes", Json::array()).dump();
     return;
   }
   // The stable state, as the procedure basis gives it.
@@ -461,6 +637,17 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   for (std::size_t at; (at = command.find(" --solve")) != std::string::npos;) command.erase(at, 8);
   if (!command.empty()) {
     advised = true;
+    // The command given is the one the runner ran and saw reach the state.
+    bool ran = false;
+    for (const Json& a : verdict.value("advice", Json::array()))
+      if (a.value("what", "") == "start") {
+        ran = a.value("reached", false);
+        for (const Json& argument : a["arguments"])
+          if (argument != "--json" && argument != "--solve") {
+            EXPECT_NE(command.find(argument.get<std::string>()), std::string::npos) << argument;
+          }
+      }
+    EXPECT_TRUE(ran) << verdict.dump();
     EXPECT_EQ(command.find("--set 'T=' --set"), std::string::npos);
     const Solved restarted = Solve(command);
     ASSERT_EQ(restarted.status, 0) << command << "\n" << restarted.err;
@@ -501,6 +688,32 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   const std::string at = Between(dewSaid, "The stable state of its phases is ", ". ");
   ASSERT_NE(at.find(" at T "), std::string::npos) << dewSaid;
   EXPECT_NEAR(std::stod(at.substr(at.find(" at T ") + 6)), 78.4615, 5e-5);
+  // Water and benzene at 59.228 C, below their three-phase point: two
+  // liquids stand, which no two-phase flash holds. The best it can take is
+  // a vapour beside the water liquid, of less Gibbs energy than the split
+  // beside the benzene liquid that the procedure basis finds.
+  const std::string args = named("FixedTemperatureAsGiven");
+  const Solved two = Solve(args);
+  ASSERT_EQ(two.status, 0) << two.err;
+  const std::map<std::string, double> best =
+      Numbers(Between(Verdict(two.json, "").value("warning", ""), "at the best they can take, ", " at T "));
+  ASSERT_TRUE(best.count("X(WATER)")) << two.err;
+  EXPECT_GT(best.at("X(WATER)"), 0.99);
+  const Solved procedure = Solve(args + " --set FLASHBASIS=Procedure");
+  ASSERT_EQ(procedure.status, 0) << procedure.err;
+  const Mixture m{{"WATER", "BENZENE"}};
+  const auto gibbs = [&](const std::function<double(const std::string&)>& at) {
+    double g = 0;
+    for (const auto& [fraction, phase] : {std::pair{"VF", "Y"}, std::pair{"LF", "X"}}) {
+      const std::vector<double> x{at(std::string(phase) + "(WATER)"), at(std::string(phase) + "(BENZENE)")};
+      const std::vector<double> lp = m.LnPhi(std::string(phase) == "Y", x, 59.228, 1.01325);
+      for (std::size_t i = 0; i < 2; ++i) g += at(fraction) * x[i] * (std::log(x[i]) + lp[i]);
+    }
+    return g;
+  };
+  const double fromBest = gibbs([&](const std::string& name) { return best.at(name); });
+  const double fromProcedure = gibbs([&](const std::string& name) { return Value(procedure.json, name); });
+  EXPECT_LT(fromBest, fromProcedure - 0.05);
 }
 
 }  // namespace

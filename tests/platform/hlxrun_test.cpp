@@ -1919,10 +1919,14 @@ TEST(Hlxrun, TheReadmesSetUpIsCis) {
 // with KMETHOD "Reference", the stream's total flow apart from its flow
 // ratios, the solid stream's NC density in g/cm3.
 TEST(Hlxrun, ChecksTheReadmesStatements) {
-  const auto value = [](const std::string& command, const std::string& path) {
+  // A command's value; its standard error empty but for the note said.
+  const auto value = [](const std::string& command, const std::string& path, const std::string& noted = "") {
     const Outcome r = RunCommand(command + " --json");
     EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
-    EXPECT_EQ(r.stdErr, "") << command;
+    if (noted.empty())
+      EXPECT_EQ(r.stdErr, "") << command;
+    else
+      EXPECT_EQ(r.stdErr.rfind(noted, 0), 0u) << command << "\n" << r.stdErr;
     return ValueOf(JsonOf(r), path);
   };
   const std::string simple = ReadmeCommandWith("CFG.PROPOPTION=Simple");
@@ -1969,8 +1973,14 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   EXPECT_NEAR(bubbleT, 95.14170, 5e-6);
   EXPECT_NEAR(value(flash, "VF"), 5e-6, 5e-8);
   EXPECT_NEAR(value(flash, "T"), 95.14156, 5e-6);
-  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "VF"), 5e-4, 5e-6);
-  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "T"), 95.1281, 5e-5);
+  // The smoothed switch holds that state off equilibrium by design: the
+  // check says so and does not judge it.
+  const std::string smoothed =
+      "PROPS_FLASH2: note: the flash's state was not compared with the property system's: FLASHBASIS is "
+      "SmoothEquation (FLASHSMOOTHTOL 1e-06): its equations smooth the switch between the phases, which holds it off "
+      "equilibrium by design (its Y sums to 0.9995";
+  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "VF", smoothed), 5e-4, 5e-6);
+  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "T", smoothed), 95.1281, 5e-5);
   for (const char* said : {"`VF` 5e-6 and 95.14156 C", "against 95.14170 C", "`VF` 5e-4 and 95.1281 C"})
     EXPECT_NE(text.find(said), std::string::npos) << said;
 

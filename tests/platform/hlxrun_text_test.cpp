@@ -145,6 +145,15 @@ TEST(HlxrunText, CutsALongWordAtItsCharacters) {
   EXPECT_EQ(hlxrun::Readable(bytes), std::string(100, 'A') + "... (101 characters)");
 }
 
+// A command line a message gives to be run (after kShownAsIs) stays as it
+// is: no word cut, no backslash doubled; only a control character is
+// written as its escape. The words before it are cut as ever.
+TEST(HlxrunText, ShowsACommandLineAsItIs) {
+  const std::string word = std::string(120, 'A'), command = "hlxrun X --set 'Y=" + std::string(110, 'B') + "'\\z";
+  EXPECT_EQ(hlxrun::Readable(word + " run:" + hlxrun::kShownAsIs + command + "\x01"),
+            std::string(100, 'A') + "... (120 characters) run:" + command + "\\x01");
+}
+
 // The columns at their bounds: an entry one under and exactly at its
 // column's bound widens the column to it; one over stands on a line of its
 // own (the first column's above its row, another's below it), widening
