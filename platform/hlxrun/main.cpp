@@ -284,6 +284,50 @@ void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
 }
 
+// A solve that did not converge where a liquid-liquid model takes its
+// distribution coefficients from its correlation (KLLSPEC "KLL
+// correlation"), ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, and that
+// correlation puts a K beyond any split at the model's T (each coefficient
+// is 1 unless given, which puts ln K near 305 at 25 C): the words name the
+// K and say to give the coefficients.
+void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  constexpr double kBeyondSplit = 50.0;  // |ln K|: a K beyond 5e21
+  std::string said;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* spec = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("KLLSPEC"));
+    if (spec == nullptr || hlx_stricmp(spec->String(), "KLL correlation") != 0) continue;
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* toK = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("C_TO_K"));
+    if (t == nullptr) continue;
+    const double tk = t->fv() + (toK != nullptr ? toK->fv() : 273.15);
+    const auto coefficient = [&](const char* name, const char* key) {
+      QV_Type* array = model->FindProperty(name);
+      const auto* v = array != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(key)) : nullptr;
+      return v != nullptr ? v->fv() : NAN;
+    };
+    for (int i = 0; i < components.SetSize(); ++i) {
+      const char* c = components.String(i);
+      const double lnK = coefficient("KLL_A", c) + coefficient("KLL_B", c) / tk + coefficient("KLL_C", c) * std::log(tk) +
+                         coefficient("KLL_D", c) * tk;
+      if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
+      const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+      // The exponent to a tenth; T as given (the host keeps it in kelvin:
+      // 15 digits undo that round trip).
+      char exponent[32], given[32];
+      std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
+      std::snprintf(given, sizeof given, "%.15g", t->fv());
+      said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
+             ") at T " + given +
+             " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
+             path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
+      break;
+    }
+    if (!said.empty()) break;
+  }
+  solved->message += said;
+}
+
 // The property system's components, one a line, or as a JSON list.
 int ListComponents(bool json) {
   const propsys::Database& data = propsys::Database::builtin();
@@ -871,7 +915,10 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) hlxrun::StartAtTheTime(problem);
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
-  if (run.solve) AdviseTpFlash(problem, &solved);
+  if (run.solve) {
+    AdviseTpFlash(problem, &solved);
+    AdviseCorrelation(problem, inputs.components, &solved);
+  }
   std::vector<std::string> warnings;
   std::vector<hlxrun::FlashVerdict> flashes;
   if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
