@@ -299,7 +299,12 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     break;
   }
   state.hFixed = !state.vfFixed && state.tFree != state.pFree && given("H") && value("H", "", &state.h);
-  state.decant = (kind.reference == Reference::byRigor && Is(text("RIGOR"), "DECANT")) ||
+  // Free water: the free-water flashes' equations hold it on every basis;
+  // a three-phase flash's RIGOR goes to its procedure calls alone, so its
+  // equation bases split two full liquids whatever RIGOR says.
+  const bool procedureBasis = hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
+  state.decant = (kind.reference == Reference::byRigor && Is(text("RIGOR"), "DECANT") &&
+                  (std::string(kind.kind) == "free-water" || procedureBasis)) ||
                  kind.reference == Reference::liquidFreeWater;
   std::vector<double> z(n, 0.0);
   for (std::size_t k = 0; k < kind.phases.size() && kind.phases[k][1] != nullptr; ++k) {
@@ -357,7 +362,6 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   // What holds it off equilibrium by design, from the values: each rule of
   // its kind. The efficiencies, the Murphree form and the locks are the
   // equation basis's; the procedure bases flash to equilibrium without them.
-  const bool procedureBasis = hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
   const bool byEquations = !procedureBasis || (kind.reference != Reference::vapourLiquid &&
                                                kind.reference != Reference::byRigor);
   // A tie relaxes the equilibrium of its phase with the others (and so
@@ -1400,8 +1404,16 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   const double within = state.vfFixed ? kReachedWithinVfr : kReachedWithin;
   const bool procedures = flash.kind->reference == Reference::vapourLiquid || flash.kind->reference == Reference::byRigor;
   if (!flash.basisPath.empty() && procedures) {
-    const std::string set = flash.basisPath + "=" + ProcedureBasis(state);
-    FlashAdvice advice{"basis", WithJson(ReplacedSets(rerun.arguments, {set}, &problem)), false, ""};
+    std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(state)};
+    // A three-phase flash whose equations split two full liquids while its
+    // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
+    const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
+    if (flash.kind->reference == Reference::byRigor && std::string(flash.kind->kind) == "three-phase" &&
+        !state.decant && Is(rigor, "DECANT"))
+      sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
+    std::string set;
+    for (const std::string& s : sets) set += (set.empty() ? "" : " --set ") + s;
+    FlashAdvice advice{"basis", WithJson(ReplacedSets(rerun.arguments, sets, &problem)), false, ""};
     advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets, within, &advice.why);
     said += advice.reached ? " --set " + set + " reaches it."
                            : " The procedure basis (--set " + set + ") could not be tried: " + advice.why + ".";

@@ -420,6 +420,11 @@ const std::vector<Case>& Cases() {
       // The equation basis misses it, and its advice keeps T as given.
       {"ThreePhaseMissesTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7, "converged at T 72 and P 1.01325 to VF"},
+      // RIGOR goes to the procedure calls alone: the equations split two
+      // full liquids, which the procedure basis splits with RIGOR FULL.
+      {"ThreePhaseDecantsOnItsProcedureAlone", "PROPS_FLASH3" + kWB + " --set RIGOR=DECANT" +
+       State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "warned", "", kVLL, true, 1e-7,
+       ". --set FLASHBASIS=Procedure --set RIGOR=FULL reaches it."},
       {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
       // A dew point at a given temperature: the stable root is at another
