@@ -1477,6 +1477,13 @@ std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments,
   return out;
 }
 
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments) {
+  const TrialRun run = RunTrial(rerun, WithJson(arguments));
+  if (!run.why.empty()) return run.why;
+  if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
+  return "";
+}
+
 std::string ShellLine(const std::vector<std::string>& arguments) {
   std::string line = "hlxrun";
   for (const std::string& a : arguments) line += " " + QuotedIfNeeded(a);

@@ -251,15 +251,20 @@ std::string FlashSaid(const hlxrun::FlashVerdict& flash) {
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
 
-// A solve that did not converge with unknowns held at a bound says the
-// specification may have no solution within the bounds; a flash at a fixed
-// T and P always has one. Where the instance's flashes are such (a model
-// with a FLASHBASIS whose T and P are fixed), the words say what to try
-// instead: another start of its phases, or the procedure basis.
+// A solve of flashes at a fixed T and P that did not converge: such a
+// flash always has a solution, so it is the start that kept Newton's method
+// from it (where unknowns are held at a bound the solver says the
+// specification may have no solution within the bounds: these words take
+// their place). Where the instance's flashes are such (each model with a
+// FLASHBASIS on an equation basis, its T and P fixed), the words say what
+// to try instead: another start of its phases, or the procedure basis,
+// which the runner tries (within a trial's time limit) and says whether it
+// converged, or why it could not be tried.
 void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   static const std::string noSolution = "the specification may have no solution within the bounds";
-  if (solved->converged || solved->message.find(noSolution) == std::string::npos) return;
+  if (solved->converged || solved->attempts.empty()) return;
   std::string bases;
+  std::vector<std::string> sets;
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives.
@@ -270,13 +275,25 @@ void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
     const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
     if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return;
     const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-    bases += (bases.empty() ? "" : " ") + std::string("--set ") + path + "FLASHBASIS=Procedure";
+    sets.push_back(path + "FLASHBASIS=Procedure");
+    bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
   if (bases.empty()) return;
-  const std::string advice =
-      "a flash at a fixed T and P has a solution, so it is the start that holds them there: start its phases "
-      "elsewhere (their fractions and compositions near the split you expect, with --set) or solve it by the "
-      "property system's flash (" + bases + ")";
+  const hlxrun::FlashRerun rerun = FlashTrials();
+  const std::string why =
+      rerun.arguments.empty() ? rerun.why : hlxrun::TrySolve(rerun, hlxrun::ReplacedSets(rerun.arguments, sets, &problem));
+  const std::string procedure =
+      why.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+                  : "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")";
+  const bool held = solved->message.find(noSolution) != std::string::npos;
+  const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+                             (held ? "holds them there" : "keeps Newton's method from it") +
+                             ": start its phases elsewhere (their fractions and compositions near the split you "
+                             "expect, with --set) or " + procedure;
+  if (!held) {
+    solved->message += "; " + advice;
+    return;
+  }
   const auto advise = [&](std::string& text) {
     if (const std::size_t at = text.find(noSolution); at != std::string::npos) text.replace(at, noSolution.size(), advice);
   };

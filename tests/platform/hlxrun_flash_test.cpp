@@ -795,6 +795,33 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   EXPECT_LT(fromBest, fromProcedure - 0.05);
 }
 
+// A flash at a fixed T and P always has a solution: where the equation
+// basis does not reach it from the model's defaults (held at a bound or
+// not), the solve says so and what to try, the procedure basis tried and
+// named as converging; the command with it solves to a stable state.
+TEST(HlxrunFlash, AFlashAtAFixedTAndPThatDoesNotConvergeSaysWhatToTry) {
+  struct Tried {
+    std::string args;
+    const char* start;
+  };
+  for (const Tried& t :
+       {Tried{"PROPS_FLASH3" + kWB + State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}), "holds them there"},
+        Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}), "keeps Newton's method from it"}}) {
+    const Solved run = Solve(t.args);
+    EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    EXPECT_NE(message.find(std::string("a flash at a fixed T and P has a solution, so it is the start that ") + t.start +
+                           ": start its phases elsewhere (their fractions and compositions near the split you expect, "
+                           "with --set) or solve it by the property system's flash: --set FLASHBASIS=Procedure "
+                           "converges (the runner tried it)"),
+              std::string::npos)
+        << message;
+    const Solved procedure = Solve(t.args + " --set FLASHBASIS=Procedure");
+    ASSERT_EQ(procedure.status, 0) << procedure.err;
+    EXPECT_EQ(Verdict(procedure.json, "").value("verdict", ""), "stable") << procedure.err;
+  }
+}
+
 // The README's correlation without its coefficients KLL_B to KLL_D (each 1
 // until given): the solve ends without convergence and says which K the
 // correlation gives and what to give; given, as in the README, it solves
