@@ -204,6 +204,7 @@ struct FlashState {
   bool hFixed = false;      // H given, so T (or P) follows from it
   double vf = 0.0;
   bool smooth = false;      // SmoothEquation: off equilibrium by design where it is off at all
+  std::string distribution; // a distribution of its own (KLLSPEC, KLLBASIS): so too, where it is off
   std::string smoothTolerance;
   std::string notCompared;  // why it is not judged ("": it is)
   bool inactive = false;    // in no equation of the run
@@ -298,7 +299,12 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     break;
   }
   state.hFixed = !state.vfFixed && state.tFree != state.pFree && given("H") && value("H", "", &state.h);
-  state.decant = (kind.reference == Reference::byRigor && Is(text("RIGOR"), "DECANT")) ||
+  // Free water: the free-water flashes' equations hold it on every basis;
+  // a three-phase flash's RIGOR goes to its procedure calls alone, so its
+  // equation bases split two full liquids whatever RIGOR says.
+  const bool procedureBasis = hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
+  state.decant = (kind.reference == Reference::byRigor && Is(text("RIGOR"), "DECANT") &&
+                  (std::string(kind.kind) == "free-water" || procedureBasis)) ||
                  kind.reference == Reference::liquidFreeWater;
   std::vector<double> z(n, 0.0);
   for (std::size_t k = 0; k < kind.phases.size() && kind.phases[k][1] != nullptr; ++k) {
@@ -356,7 +362,6 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   // What holds it off equilibrium by design, from the values: each rule of
   // its kind. The efficiencies, the Murphree form and the locks are the
   // equation basis's; the procedure bases flash to equilibrium without them.
-  const bool procedureBasis = hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
   const bool byEquations = !procedureBasis || (kind.reference != Reference::vapourLiquid &&
                                                kind.reference != Reference::byRigor);
   // A tie relaxes the equilibrium of its phase with the others (and so
@@ -406,19 +411,20 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
                         ": the lock holds that liquid off equilibrium by design";
     return state;
   }
+  // A distribution of the model's own holds the liquids off equilibrium
+  // by design where it leaves them apart (the comparison of the liquids'
+  // potentials decides, JudgeFlashes); where it does not, the state is
+  // judged as any other.
   if (kind.distribution) {
     const QV_STRINGPARAMETER* spec = text("KLLSPEC");
     const QV_STRINGPARAMETER* basis = text("KLLBASIS");
     if (Is(spec, "KLL correlation")) {
-      state.notCompared = "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation "
-                          "KLL_A to KLL_D, not from the property system, off equilibrium by design";
-      return state;
-    }
-    if (basis != nullptr && !Is(basis, "Mole") && tieHolds({"KLLBASIS", "LF2"})) {
-      state.notCompared = "KLLBASIS is " + std::string(basis->String()) +
-                          ": its distribution relates the liquids' " + basis->String() +
-                          " fractions by the mole fractions' coefficients, off equilibrium by design";
-      return state;
+      state.distribution = "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation "
+                           "KLL_A to KLL_D, not from the property system";
+    } else if (basis != nullptr && !Is(basis, "Mole")) {
+      state.distribution = "KLLBASIS is " + std::string(basis->String()) +
+                           ": its distribution relates the liquids' " + basis->String() +
+                           " fractions by the mole fractions' coefficients";
     }
   }
   if (kind.polymerDecant && procedureBasis && Is(text("POLYMERPROP"), "Yes") && !state.decant) {
@@ -718,7 +724,7 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
                                                  false);
         st != propsys::Status::ok)
       return failed(st);
-    if (liquids && r.vf > 0.0) continue;
+    if (liquids && r.vf > kPresent) continue;
     const std::size_t first = liquids ? 0 : 1;
     if (!liquids) {
       phases[0].amount = r.vf;
@@ -1117,10 +1123,13 @@ struct Said {
 };
 
 // Where the kind cannot hold the phase that forms: what can (a stream's
-// VALIDPHASES, or the three-phase flash in place of a two-phase flash run
-// on its own), tried on the procedure basis, which flashes without a start:
-// the run must end with a three-phase flash judged stable at the property
-// system's three-phase state. Its text and the advice.
+// VALIDPHASES, RIGOR=FULL in place of DECANT, or the three-phase flash in
+// place of a flash run on its own: a two-phase, free-water, liquid-liquid
+// flash or a liquid beside free water at its feed, a bubble or dew point
+// as that flash's VFR fixed at 0 or 1 at the given phase's composition),
+// tried on the procedure basis, which flashes without a start: the run
+// must end with a three-phase flash judged stable at the property system's
+// three-phase state. Its text and the advice.
 std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::Problem& problem,
                                            const FlashState& state, const propsys::System& system,
                                            const QV_StrSetValue& components, const FlashRerun& rerun) {
@@ -1132,16 +1141,28 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
             FlashAdvice{}};
   const bool stream = flash.object != problem.Top() &&
                       dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
-  const std::string can = stream ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
-                                 : "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+  const bool bubbleDew = flash.kind->reference == Reference::bubbleDew;
+  // The bubble or dew point's phase of given composition: the vapour (a
+  // dew point) or the liquid (a bubble point).
+  const std::size_t given = bubbleDew && state.phases[0].amount > 0.0 ? 0 : 1;
+  const bool rigorFull = !bubbleDew && flash.kind->reference == Reference::byRigor && !stream &&
+                         std::string(flash.kind->kind) == "three-phase";
+  const std::string can =
+      stream      ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
+      : rigorFull ? "RIGOR=FULL can (a vapour and two liquids of any composition)"
+      : bubbleDew ? "the three-phase flash PROPS_FLASH3 with VFR fixed at " + std::string(given == 0 ? "1" : "0") +
+                        " can (a vapour and two liquids)"
+                  : "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
   FlashAdvice advice{"holder", {}, false, ""};
   const auto untried = [&](const std::string& why) {
     advice.why = why;
     return std::pair{can + " (could not be tried: " + why + ")", advice};
   };
   if (rerun.arguments.empty()) return untried(rerun.why);
-  if (state.vfFixed || state.hFixed) return untried("the runner tries it at a given T and P alone");
-  // The three-phase state it is to reach.
+  if (state.hFixed) return untried("the runner tries it at a given T and P, or a given VF, alone");
+  // The three-phase state it is to reach: at the flash's own specification
+  // (a bubble or dew point's: its VF 0 or 1 at the given phase's
+  // composition).
   std::vector<PhaseState> three(3);
   for (std::size_t k = 0; k < 3; ++k) {
     three[k].fraction = k == 0 ? "VF" : k == 1 ? "LF1" : "LF2";
@@ -1150,19 +1171,38 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
   }
   FlashState full = state;
   full.decant = false;
+  if (bubbleDew) {
+    full.vfFixed = true;
+    full.vf = given == 0 ? 1.0 : 0.0;
+    full.z = state.phases[given].x;
+  }
   double t = 0.0, p = 0.0;
   std::string why;
   if (!ReferenceFlash(system, Reference::byRigor, full, three, &t, &p, &why)) return untried(why);
+  const std::string basis = ProcedureBasis(full);
   std::vector<std::string> arguments;
   if (stream) {
     std::vector<std::string> sets{"VALIDPHASES=Vapor-Liquid-Liquid"};
-    if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=Procedure");
+    if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=" + basis);
     arguments = ReplacedSets(rerun.arguments, sets, &problem);
-  } else if (flash.object == problem.Top() &&
-             (flash.kind->reference == Reference::vapourLiquid || flash.kind->reference == Reference::byRigor)) {
-    // The same command on the three-phase flash, less the values of the
-    // members it lacks.
-    static const char* const kLacks[] = {"X", "LF", "EFF", "EFF1", "EFF2", "KVLE", "YIN"};
+  } else if (rigorFull) {
+    std::vector<std::string> sets{(flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL"};
+    if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=" + basis);
+    arguments = ReplacedSets(rerun.arguments, sets, &problem);
+  } else if (flash.object == problem.Top()) {
+    // The same command on the three-phase flash with the user's T, P, feed
+    // (and VF or VFR where given) and globals; the values of the flash's
+    // other members (starts, switches of its own) are no values of the
+    // three-phase flash's. A bubble or dew point's feed is its given phase.
+    const auto kept = [&](const std::string& set) {
+      const std::string name = set.substr(0, set.find_first_of("(.="));
+      for (const char* same : {"T", "P", "Z"})
+        if (!bubbleDew || std::string(same) != "Z")
+          if (hlx_stricmp(name.c_str(), same) == 0) return true;
+      if (state.vfFixed && (hlx_stricmp(name.c_str(), "VF") == 0 || hlx_stricmp(name.c_str(), "VFR") == 0))
+        return true;
+      return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
+    };
     bool typed = false;
     for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
       const std::string& a = rerun.arguments[i];
@@ -1172,21 +1212,33 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
         continue;
       }
       if (a == "--set" && i + 1 < rerun.arguments.size()) {
-        const std::string& set = rerun.arguments[i + 1];
-        const std::string name = set.substr(0, set.find_first_of("(.="));
-        if (std::any_of(std::begin(kLacks), std::end(kLacks),
-                        [&](const char* lacked) { return hlx_stricmp(name.c_str(), lacked) == 0; }) ||
-            hlx_stricmp(name.c_str(), "FLASHBASIS") == 0) {
-          ++i;
-          continue;
+        if (kept(rerun.arguments[i + 1])) {
+          arguments.push_back(a);
+          arguments.push_back(rerun.arguments[i + 1]);
         }
+        ++i;
+        continue;
       }
+      if (a.rfind("--set=", 0) == 0 && !kept(a.substr(6))) continue;
       arguments.push_back(a);
     }
     if (!typed) return untried("the command line names no type " + flash.type);
-    arguments = ReplacedSets(arguments, {"FLASHBASIS=Procedure"});
+    std::vector<std::string> sets;
+    if (bubbleDew) {
+      for (int i = 0; i < components.SetSize(); ++i) {
+        const std::string z = std::string("Z(") + components.String(i) + ")";
+        sets.push_back(z + ".SPEC=Fixed");
+        sets.push_back(z + "=" + hlx::NumberText(state.phases[given].raw[static_cast<std::size_t>(i)]));
+      }
+      sets.push_back("VFR.SPEC=Fixed");
+      sets.push_back(std::string("VFR=") + (given == 0 ? "1" : "0"));
+      sets.push_back(std::string(state.tFree ? "T" : "P") + ".SPEC=Free");
+    }
+    sets.push_back("FLASHBASIS=" + basis);
+    arguments = ReplacedSets(arguments, sets);
   } else {
-    return untried("the runner tries it on a flash run on its own or in a stream alone");
+    return untried("the runner does not put another type in place of a flash that " +
+                   TypeName(dynamic_cast<QV_ModelType*>(problem.Top())->QV_DefaultDESCRIPTION()) + " holds");
   }
   advice.arguments = WithJson(arguments);
   const TrialRun run = RunTrial(rerun, advice.arguments);
@@ -1213,10 +1265,14 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
         targets.push_back({prefix + ph.composition + "(" + components.String(i) + ")",
                            ph.x[static_cast<std::size_t>(i)], true});
     }
-    advice.reached = Reached(run, path, targets, kReachedWithin, &advice.why);
+    if (full.vfFixed) targets.push_back({prefix + (full.tFree ? "T" : "P"), full.tFree ? t : p, false});
+    advice.reached = Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, &advice.why);
   }
   if (!advice.reached) return untried(advice.why);
-  return {can + ": on the procedure basis it reaches " + PhasesText(three, components) + ", from the command line ",
+  const std::string at =
+      full.vfFixed ? (full.tFree ? " at T " + hlx::NumberText(t) : " at P " + hlx::NumberText(p)) : std::string();
+  return {can + ": on the procedure basis it reaches " + PhasesText(three, components) + at +
+              ", from the command line ",
           advice};
 }
 
@@ -1243,9 +1299,13 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
     // A given liquid that would split: no bubble point of one vapour and
     // one liquid is stable.
     if (forming != nullptr && forming->phase == state.phases[given].phase) {
-      out.text = said + "The bubble and dew point models cannot hold it (their phases: one vapour, one liquid); the "
-                        "three-phase flash PROPS_FLASH3 with VFR fixed at " + std::string(given == 0 ? "1" : "0") +
-                 " can (could not be tried: the runner tries the flash's own type alone)";
+      auto [holder, advice] = Holder(flash, problem, state, system, components, rerun);
+      out.text = said + "The bubble and dew point models cannot hold it (their phases: one vapour, one liquid); " +
+                 holder;
+      if (!advice.arguments.empty()) {
+        if (advice.reached) out.command = ShellLine(Shown(advice.arguments, rerun.arguments));
+        out.advice.push_back(std::move(advice));
+      }
       return out;
     }
     Forming incipient;
@@ -1344,8 +1404,16 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   const double within = state.vfFixed ? kReachedWithinVfr : kReachedWithin;
   const bool procedures = flash.kind->reference == Reference::vapourLiquid || flash.kind->reference == Reference::byRigor;
   if (!flash.basisPath.empty() && procedures) {
-    const std::string set = flash.basisPath + "=" + ProcedureBasis(state);
-    FlashAdvice advice{"basis", WithJson(ReplacedSets(rerun.arguments, {set}, &problem)), false, ""};
+    std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(state)};
+    // A three-phase flash whose equations split two full liquids while its
+    // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
+    const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
+    if (flash.kind->reference == Reference::byRigor && std::string(flash.kind->kind) == "three-phase" &&
+        !state.decant && Is(rigor, "DECANT"))
+      sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
+    std::string set;
+    for (const std::string& s : sets) set += (set.empty() ? "" : " --set ") + s;
+    FlashAdvice advice{"basis", WithJson(ReplacedSets(rerun.arguments, sets, &problem)), false, ""};
     advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets, within, &advice.why);
     said += advice.reached ? " --set " + set + " reaches it."
                            : " The procedure basis (--set " + set + ") could not be tried: " + advice.why + ".";
@@ -1407,6 +1475,13 @@ std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments,
   }
   if (!solve) out.push_back("--solve");
   return out;
+}
+
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments) {
+  const TrialRun run = RunTrial(rerun, WithJson(arguments));
+  if (!run.why.empty()) return run.why;
+  if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
+  return "";
 }
 
 std::string ShellLine(const std::vector<std::string>& arguments) {
@@ -1488,6 +1563,8 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
                                     hlx::NumberText(apart.by) + " RT apart";
         if (state.smooth)
           smoothed(between);
+        else if (!state.distribution.empty())
+          notCompared(state.distribution + ", which holds the liquids off equilibrium by design (" + between + ")");
         else
           warned("whose phases are not in equilibrium with each other (" + between + ")", nullptr, flashing, state);
       }

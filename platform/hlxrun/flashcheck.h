@@ -58,6 +58,10 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
 std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments, const std::vector<std::string>& sets,
                                       const hlx::Problem* problem = nullptr);
 
+// The runner run again with these arguments (and --json) within a trial's
+// time limit: "" where its solve converged, else why not.
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments);
+
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);
 

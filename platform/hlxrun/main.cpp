@@ -256,45 +256,74 @@ std::string FlashSaid(const hlxrun::FlashVerdict& flash) {
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
 
-// A solve that did not converge with unknowns held at a bound says the
-// specification may have no solution within the bounds; a flash at a fixed
-// T and P always has one. Where the instance's flashes are such (a model
-// with a FLASHBASIS whose T and P are fixed), the words say what to try
-// instead: another start of its phases, or the procedure basis.
-void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
+// A solve of flashes at a fixed T and P that did not converge: such a
+// flash always has a solution, so it is the start that kept Newton's method
+// from it (where unknowns are held at a bound the solver says the
+// specification may have no solution within the bounds: these words take
+// their place). Where the instance's flashes are such (each model with a
+// FLASHBASIS on an equation basis, its T and P fixed), the words say what
+// to try instead: another start of its phases, or the procedure basis,
+// which the runner tries (within a trial's time limit) and says whether it
+// converged, or why it could not be tried. Whether it advised so.
+bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   static const std::string noSolution = "the specification may have no solution within the bounds";
-  if (solved->converged || solved->message.find(noSolution) == std::string::npos) return;
+  if (solved->converged || solved->attempts.empty()) return false;
   std::string bases;
+  std::vector<std::string> sets;
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives.
     const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis == nullptr) continue;
-    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return;
+    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0)
+      return false;
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
     const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
-    if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return;
+    if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return false;
     const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-    bases += (bases.empty() ? "" : " ") + std::string("--set ") + path + "FLASHBASIS=Procedure";
+    sets.push_back(path + "FLASHBASIS=Procedure");
+    bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
-  if (bases.empty()) return;
-  const std::string advice =
-      "a flash at a fixed T and P has a solution, so it is the start that holds them there: start its phases "
-      "elsewhere (their fractions and compositions near the split you expect, with --set) or solve it by the "
-      "property system's flash (" + bases + ")";
+  if (bases.empty()) return false;
+  const hlxrun::FlashRerun rerun = FlashTrials();
+  const std::string why =
+      rerun.arguments.empty() ? rerun.why : hlxrun::TrySolve(rerun, hlxrun::ReplacedSets(rerun.arguments, sets, &problem));
+  const std::string procedure =
+      why.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+                  : "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")";
+  const bool held = solved->message.find(noSolution) != std::string::npos;
+  const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+                             (held ? "holds them there" : "keeps Newton's method from it") +
+                             ": start its phases elsewhere (their fractions and compositions near the split you "
+                             "expect, with --set) or " + procedure;
+  if (!held) {
+    solved->message += "; " + advice;
+    return true;
+  }
   const auto advise = [&](std::string& text) {
     if (const std::size_t at = text.find(noSolution); at != std::string::npos) text.replace(at, noSolution.size(), advice);
   };
   advise(solved->message);
   for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+  return true;
 }
+
+// A flash of two liquids whose liquids started equal: what to give to
+// start them apart, and the property system's flash of its specification
+// (a flash at a fixed T and P) to solve it by ("": none). The words of the
+// latter are left out where the runner has named the procedure basis it
+// tried (AdviseTpFlash).
+struct EqualStart {
+  std::string advice;
+  std::string procedure;
+};
 
 // The flashes of two liquids (X1 and X2) on an equation basis whose liquids
 // start equal: a solve that does not converge from there is told to start
 // them apart, or to take the property system's flash. Each such flash's
 // advice, recorded before the solve.
-std::vector<std::string> EqualLiquids(const hlx::Problem& problem) {
-  std::vector<std::string> advice;
+std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
+  std::vector<EqualStart> advice;
   for (QV_ModelType* model : problem.Models()) {
     const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
     const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
@@ -316,14 +345,63 @@ std::vector<std::string> EqualLiquids(const hlx::Problem& problem) {
     const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
     const std::string key = element.substr(element.rfind("X1(") + 2);
     const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
-    const std::string procedure =
-        basis != nullptr ? ", or solve it by the property system's flash (--set " + path + "FLASHBASIS=Procedure)" : "";
-    advice.push_back("the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
-                     "Newton's method may lose one liquid into the other or stay where they are one: start them "
-                     "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path + "X2" +
-                     key + "=0.99' and the other components to match)" + procedure);
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+    const bool tp = t != nullptr && p != nullptr && !t->IsSolverVariable() && !p->IsSolverVariable();
+    const std::string procedure = basis != nullptr && tp ? ", or solve it by the property system's flash (--set " +
+                                                               path + "FLASHBASIS=Procedure)"
+                                                         : "";
+    advice.push_back({"the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
+                      "Newton's method may lose one liquid into the other or stay where they are one: start them "
+                      "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path +
+                      "X2" + key + "=0.99' and the other components to match)",
+                      procedure});
   }
   return advice;
+}
+
+// A solve that did not converge where a liquid-liquid model takes its
+// distribution coefficients from its correlation (KLLSPEC "KLL
+// correlation"), ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, and that
+// correlation puts a K beyond any split at the model's T (each coefficient
+// is 1 unless given, which puts ln K near 305 at 25 C): the words name the
+// K and say to give the coefficients.
+void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  constexpr double kBeyondSplit = 50.0;  // |ln K|: a K beyond 5e21
+  std::string said;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* spec = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("KLLSPEC"));
+    if (spec == nullptr || hlx_stricmp(spec->String(), "KLL correlation") != 0) continue;
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* toK = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("C_TO_K"));
+    if (t == nullptr) continue;
+    const double tk = t->fv() + (toK != nullptr ? toK->fv() : 273.15);
+    const auto coefficient = [&](const char* name, const char* key) {
+      QV_Type* array = model->FindProperty(name);
+      const auto* v = array != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(key)) : nullptr;
+      return v != nullptr ? v->fv() : NAN;
+    };
+    for (int i = 0; i < components.SetSize(); ++i) {
+      const char* c = components.String(i);
+      const double lnK = coefficient("KLL_A", c) + coefficient("KLL_B", c) / tk + coefficient("KLL_C", c) * std::log(tk) +
+                         coefficient("KLL_D", c) * tk;
+      if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
+      const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+      // The exponent to a tenth; T as given (the host keeps it in kelvin:
+      // 15 digits undo that round trip).
+      char exponent[32], given[32];
+      std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
+      std::snprintf(given, sizeof given, "%.15g", t->fv());
+      said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
+             ") at T " + given +
+             " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
+             path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
+      break;
+    }
+    if (!said.empty()) break;
+  }
+  solved->message += said;
 }
 
 // The property system's components, one a line, or as a JSON list.
@@ -920,13 +998,15 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   hlx::SolveReport solved;
   if (run.solve) hlxrun::StartAtTheTime(problem);
-  const std::vector<std::string> equalLiquids = run.solve ? EqualLiquids(problem) : std::vector<std::string>();
+  const std::vector<EqualStart> equalLiquids = run.solve ? EqualLiquids(problem) : std::vector<EqualStart>();
   if (run.solve) solved = hlx::Solve(problem);
-  if (run.solve && !solved.converged && solved.equations > 0)
-    for (const std::string& advice : equalLiquids) solved.message += "; " + advice;
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
-  if (run.solve) AdviseTpFlash(problem, &solved);
   if (run.solve) {
+    const bool advised = AdviseTpFlash(problem, &solved);
+    if (!solved.converged && solved.equations > 0)
+      for (const EqualStart& equal : equalLiquids)
+        solved.message += "; " + equal.advice + (advised ? "" : equal.procedure);
+    AdviseCorrelation(problem, inputs.components, &solved);
     solved.message = hlxrun::HostWords(solved.message, run.type);
     for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   }

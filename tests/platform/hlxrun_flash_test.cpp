@@ -375,7 +375,26 @@ const std::vector<Case>& Cases() {
       {"EnclosedAtTheSplit", kFixture + "FLASH2ENCLOSURE" + kBT + State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}, "FLASH.Z") +
        " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "FLASH", "stable", "FLASH.FLASHBASIS=Procedure", kVL},
       {"EnclosedTwoLiquids", kFixture + "FLASH2ENCLOSURE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}, "FLASH.Z") +
-       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6'", "FLASH", "warned", "", kVL, false},
+       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6'", "FLASH", "warned", "", kVL, false, 1e-7,
+       "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids) (could not be tried: the runner does not "
+       "put another type in place of a flash that FLASH2ENCLOSURE holds)"},
+      // Bubble points of a liquid that splits: at a given T (the bubble
+      // pressure), of a two-phase flash with VFR fixed at 0 on its own, and
+      // enclosed.
+      {"BubblePressureOfALiquidThatSplits", "PROPS_BUB2" + kWB +
+       " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Free --set 'X(WATER).SPEC=Fixed' --set 'X(WATER)=0.5' "
+       "--set 'X(BENZENE).SPEC=Fixed' --set 'X(BENZENE)=0.5'", "", "warned", "", {}, false, 1e-7,
+       "the three-phase flash PROPS_FLASH3 with VFR fixed at 0 can (a vapour and two liquids): on the procedure "
+       "basis it reaches VF 0, LF1 0.50173"},
+      {"BubblePointOfATwoPhaseFlashThatSplits", "PROPS_FLASH2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VFR.SPEC=Fixed --set VFR=0 --set T.SPEC=Free "
+       "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.5' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.5'", "",
+       "warned", "", kVL, false, 1e-7, "--set VFR.SPEC=Fixed --set VFR=0 --set T.SPEC=Free"},
+      {"EnclosedBubblePointThatSplits", kFixture + "FLASH2ENCLOSURE" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set FLASH.VFR.SPEC=Fixed --set FLASH.VFR=0 "
+       "--set 'FLASH.Z(WATER).SPEC=Fixed' --set 'FLASH.Z(WATER)=0.5' --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
+       "--set 'FLASH.Z(BENZENE)=0.5'", "FLASH", "warned", "", kVL, false, 1e-7,
+       "(could not be tried: the runner does not put another type in place of a flash that FLASH2ENCLOSURE holds)"},
       // Streams: water and benzene at 25 C; benzene and toluene at 100 C.
       {"StreamTwoLiquids", "MATERIALSTREAM" + kWB, "PFLASH2(1)", "warned", "", kVL, false},
       {"Stream", "MATERIALSTREAM" + kBT + " --set T=100 --set P=1.01325", "PFLASH2(1)", "stable",
@@ -401,6 +420,11 @@ const std::vector<Case>& Cases() {
       // The equation basis misses it, and its advice keeps T as given.
       {"ThreePhaseMissesTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7, "converged at T 72 and P 1.01325 to VF"},
+      // RIGOR goes to the procedure calls alone: the equations split two
+      // full liquids, which the procedure basis splits with RIGOR FULL.
+      {"ThreePhaseDecantsOnItsProcedureAlone", "PROPS_FLASH3" + kWB + " --set RIGOR=DECANT" +
+       State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "warned", "", kVLL, true, 1e-7,
+       ". --set FLASHBASIS=Procedure --set RIGOR=FULL reaches it."},
       {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
       // A dew point at a given temperature: the stable root is at another
@@ -419,9 +443,24 @@ const std::vector<Case>& Cases() {
        "EFF2 is 0.5 while LF2 is 0.3449"},
       {"LiquidFreeWaterEfficiency", "PROPS_LWE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set EFF=0.8",
        "", "not compared", "", {}, true, 1e-7, "EFF is 0.8 while LF2 is 0.3978"},
+      // A distribution of the model's own: off equilibrium by design where
+      // it leaves the liquids apart (standard volumes of water and benzene,
+      // the README's correlation), judged where it does not (standard
+      // volumes all alike, the model's defaults).
       {"LiquidLiquidOnStandardVolumes", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
        " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01' "
-       "--set KLLBASIS=StdVol", "", "not compared", "", {}, true, 1e-7, "KLLBASIS is StdVol: "},
+       "--set KLLBASIS=StdVol --set 'VLSTDC(WATER)=0.018' --set 'VLSTDC(BENZENE)=0.089'", "", "not compared", "", {},
+       true, 1e-7,
+       "KLLBASIS is StdVol: its distribution relates the liquids' StdVol fractions by the mole fractions' "
+       "coefficients, which holds the liquids off equilibrium by design (BENZENE's chemical potentials in X1 and X2 "
+       "are 1.58"},
+      {"LiquidLiquidOnStandardVolumesAllAlike", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01' "
+       "--set KLLBASIS=StdVol", "", "stable", "", kLL},
+      {"LiquidLiquidCorrelation", "README:KLLSPEC=KLL correlation", "", "not compared", "", {}, true, 1e-7,
+       "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation KLL_A to KLL_D, not from "
+       "the property system, which holds the liquids off equilibrium by design (BENZENE's chemical potentials in X1 "
+       "and X2 are 2.53"},
       {"SmoothedSwitch", "PROPS_FLASH2" + kWBT + State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}) +
        " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=2e-3", "", "not compared", "", {}, true, 1e-7,
        "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 0.002): its equations smooth the switch between the phases"},
@@ -446,6 +485,31 @@ const std::vector<Case>& Cases() {
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The advice keeps the user's problem: each of T, P, VF, VFR and the
+// compositions that the run holds fixed is fixed at the same value in the
+// advised run (a bubble or dew point's given composition, givenAsFeed, as
+// the three-phase flash's feed Z).
+void ExpectFixedKept(const Json& run, const Json& advised, bool givenAsFeed) {
+  std::map<std::string, Json> of;
+  for (const Json& p : advised.value("properties", Json::array())) of[p.value("path", "")] = p;
+  int kept = 0;
+  for (const Json& p : run.value("properties", Json::array())) {
+    std::string path = p.value("path", "");
+    const std::string name = path.substr(0, path.find('('));
+    if (p.value("spec", "") != "Fixed" || !p["value"].is_number() ||
+        (name != "T" && name != "P" && name != "VF" && name != "VFR" && name != "Z" && name != "X" && name != "Y" &&
+         name.rfind("FLASH.", 0) != 0))
+      continue;
+    if (givenAsFeed && (name == "X" || name == "Y")) path = "Z" + path.substr(1);
+    const auto found = of.find(path);
+    ASSERT_NE(found, of.end()) << path;
+    EXPECT_EQ(found->second.value("spec", ""), "Fixed") << path;
+    EXPECT_EQ(found->second["value"], p["value"]) << path;
+    ++kept;
+  }
+  EXPECT_GT(kept, 0);
+}
 
 class Flash : public ::testing::TestWithParam<Case> {};
 
@@ -616,9 +680,23 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
     const Solved held = Solve(holder);
     ASSERT_EQ(held.status, 0) << holder << "\n" << held.err;
     bool stable = false;
+    std::string at;
     for (const Json& f : held.json.value("flashes", Json::array()))
-      stable = stable || (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable");
+      if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") {
+        stable = true;
+        at = f.value("path", "");
+      }
     EXPECT_TRUE(stable) << held.json.value("flashes", Json::array()).dump();
+    // It ends at the state the warning names (to 1e-5 where VF follows from
+    // a given VFR), the user's fixed values kept.
+    const std::string named = Between(warning, "on the procedure basis it reaches ", ", from the command line");
+    const std::map<std::string, double> reaches = Numbers(named);
+    ASSERT_FALSE(reaches.empty()) << warning;
+    const bool byVfr = holder.find("VFR=") != std::string::npos;
+    for (const auto& [name, value] : reaches)
+      EXPECT_NEAR(Member(held.json, at, name), value, (byVfr ? 1e-5 : 1e-6) * std::max(1.0, std::fabs(value)))
+          << name;
+    ExpectFixedKept(run.json, held.json, c.fractions.empty());
     return;
   }
   // The stable state, as the procedure basis gives it.
@@ -651,6 +729,7 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
     EXPECT_EQ(command.find("--set 'T=' --set"), std::string::npos);
     const Solved restarted = Solve(command);
     ASSERT_EQ(restarted.status, 0) << command << "\n" << restarted.err;
+    ExpectFixedKept(run.json, restarted.json, false);
     EXPECT_EQ(Verdict(restarted.json, c.path).value("verdict", ""), "stable") << restarted.err;
     for (const auto& [name, value] : stable)
       EXPECT_NEAR(Member(restarted.json, c.path, name), value, std::max(c.within, 1e-6)) << name;
@@ -714,6 +793,56 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   const double fromBest = gibbs([&](const std::string& name) { return best.at(name); });
   const double fromProcedure = gibbs([&](const std::string& name) { return Value(procedure.json, name); });
   EXPECT_LT(fromBest, fromProcedure - 0.05);
+}
+
+// A flash at a fixed T and P always has a solution: where the equation
+// basis does not reach it from the model's defaults (held at a bound or
+// not), the solve says so and what to try, the procedure basis tried and
+// named as converging; the command with it solves to a stable state.
+TEST(HlxrunFlash, AFlashAtAFixedTAndPThatDoesNotConvergeSaysWhatToTry) {
+  struct Tried {
+    std::string args;
+    const char* start;
+  };
+  for (const Tried& t :
+       {Tried{"PROPS_FLASH3" + kWB + State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}), "holds them there"},
+        Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}), "keeps Newton's method from it"}}) {
+    const Solved run = Solve(t.args);
+    EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    EXPECT_NE(message.find(std::string("a flash at a fixed T and P has a solution, so it is the start that ") + t.start +
+                           ": start its phases elsewhere (their fractions and compositions near the split you expect, "
+                           "with --set) or solve it by the property system's flash: --set FLASHBASIS=Procedure "
+                           "converges (the runner tried it)"),
+              std::string::npos)
+        << message;
+    const Solved procedure = Solve(t.args + " --set FLASHBASIS=Procedure");
+    ASSERT_EQ(procedure.status, 0) << procedure.err;
+    EXPECT_EQ(Verdict(procedure.json, "").value("verdict", ""), "stable") << procedure.err;
+  }
+}
+
+// The README's correlation without its coefficients KLL_B to KLL_D (each 1
+// until given): the solve ends without convergence and says which K the
+// correlation gives and what to give; given, as in the README, it solves
+// and is noted as off equilibrium by design.
+TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
+  std::string args = ReadmeArgs("KLLSPEC=KLL correlation");
+  ASSERT_FALSE(args.empty());
+  const std::size_t from = args.find(" --set 'KLL_B(WATER)=0'");
+  ASSERT_NE(from, std::string::npos) << args;
+  const Solved without = Solve(args.substr(0, from));
+  EXPECT_EQ(without.status, 1) << without.err;
+  EXPECT_NE(without.json["solve"].value("message", "").find(
+                "; KLLSPEC is KLL correlation, and its correlation gives K(WATER) exp(308.9) at T 25 (ln K = KLL_A + "
+                "KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give KLL_A to KLL_D of "
+                "each component, 0 for a term the correlation does without"),
+            std::string::npos)
+      << without.json["solve"].dump();
+  const Solved given = Solve(args);
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_NEAR(Value(given.json, "X2(WATER)"), 0.99331, 5e-6);
+  EXPECT_EQ(Verdict(given.json, "").value("verdict", ""), "not compared");
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
       {"POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=A,B", {{"VF", 0, 1e-8}}},
+      {"--set 'KLLSPEC=KLL correlation'", {{"X2(WATER)", 0.99331, 0.000005}}},
   };
   std::size_t found = 0;
   for (std::string command : commands) {
