@@ -1003,7 +1003,9 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   if (run.solve) {
     const bool advised = AdviseTpFlash(problem, &solved);
-    if (!solved.converged && solved.equations > 0)
+    // Only a solve that Newton's method ran is told of its start (one not
+    // square is told what to fix).
+    if (!solved.converged && !solved.attempts.empty())
       for (const EqualStart& equal : equalLiquids)
         solved.message += "; " + equal.advice + (advised ? "" : equal.procedure);
     AdviseCorrelation(problem, inputs.components, &solved);

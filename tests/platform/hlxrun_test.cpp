@@ -361,6 +361,13 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
   EXPECT_NE(r.out.find("Solve: 4 equations, 5 free variables\n  no equation for "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  not solved: the problem is not square: 4 equations, 5 free variables\n"), std::string::npos)
       << r.out;
+
+  // A flash of two liquids from its defaults (equal liquids) that is not
+  // square is told what to fix, not how to start them.
+  r = Hlxrun("PROPS_LLE --components WATER,BENZENE --solve");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("  not solved: the problem is not square: 23 equations, 27 free variables\n"), std::string::npos)
+      << r.out;
 }
 
 #if !defined(_WIN32)
