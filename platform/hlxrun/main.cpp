@@ -1005,7 +1005,7 @@ int Print(const Run& run, hlx::Library& library) {
     const bool advised = AdviseTpFlash(problem, &solved);
     // Only a solve that Newton's method ran is told of its start (one not
     // square is told what to fix).
-    if (!solved.converged && !solved.attempts.empty())
+    if (!solved.converged && solved.equations > 0 && !solved.attempts.empty())
       for (const EqualStart& equal : equalLiquids)
         solved.message += "; " + equal.advice + (advised ? "" : equal.procedure);
     AdviseCorrelation(problem, inputs.components, &solved);
