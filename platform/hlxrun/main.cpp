@@ -899,6 +899,10 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = Connect(run, problem); !why.empty()) return Fail(why);
   if (std::string why = Build(run, problem, inputs); !why.empty()) return Fail(why);
   if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
+  // The values given may change what the build made (a count sizes arrays):
+  // built again now, a failure is the build's, said with the count that
+  // caused it, not a solve's of no equations nor an evaluation's.
+  if (problem.NeedsBuild() && problem.Build() != 0) return Fail(BuildFailure(run, problem));
   if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
 
   if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);

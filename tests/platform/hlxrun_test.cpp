@@ -1776,8 +1776,9 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
 // Each message once: a reference that names no structure is reported once
 // per reference and name, under one source, its owner named without a tab;
 // a refused set-up is said in the error alone, its element named with its
-// key; the warning of a trivial liquid-liquid root only where a solve
-// split two liquids.
+// key, a count past the budget with its share of it before any solve; the
+// warning of a trivial liquid-liquid root only where a solve split two
+// liquids.
 TEST(Hlxrun, GivesEachMessageOnce) {
   struct Case {
     std::string args;
@@ -1789,6 +1790,13 @@ TEST(Hlxrun, GivesEachMessageOnce) {
        {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference "
         "so named follows a placeholder with its type's defaults"}},
       {"ZOTPLUGRXNRATE --set NPOINTS=3000", 2, {"over the budget"}},
+      {"ZOTPLUGRXNRATE --set NPOINTS=500 --solve", 2, {"ZOTPLUGRXNRATE needs a component list: give it with --components"}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG --set NPOINTS=1000 --solve",
+       2,
+       {"NPOINTS=1000: its 1000 each have a share of 100 of the budget of 100000 properties, fewer than each needs "
+        "(give NPOINTS less, or raise the budget with --max-properties N); "}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=500 --max-properties 50000 --solve", 2,
+       {"NPOINTS=500: its 500 each have a share of 100 of the budget of 50000 properties"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
@@ -1804,8 +1812,10 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       EXPECT_NE(at, std::string::npos) << c.args << ": " << said << "\n" << r.out;
       EXPECT_EQ(r.out.find(said, at + 1), std::string::npos) << c.args << ": twice: " << said << "\n" << r.out;
     }
+    // A refusal is the one thing said: no word of a solve before it.
     if (c.status == 2) {
       EXPECT_EQ(r.stdErr.find("warning"), std::string::npos) << c.args << "\n" << r.out;
+      EXPECT_EQ(r.out.find("no equations"), std::string::npos) << c.args << "\n" << r.out;
     }
     if (c.said.empty()) {
       EXPECT_EQ(r.stdErr, "") << c.args;
