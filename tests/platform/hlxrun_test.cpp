@@ -1776,9 +1776,9 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
 // Each message once: a reference that names no structure is reported once
 // per reference and name, under one source, its owner named without a tab;
 // a refused set-up is said in the error alone, its element named with its
-// key, a count past the budget with its share of it before any solve; the
-// warning of a trivial liquid-liquid root only where a solve split two
-// liquids.
+// key, a count past the budget with its share of it before any solve, a
+// negative fraction without a word of its bound first; the warning of a
+// trivial liquid-liquid root only where a solve split two liquids.
 TEST(Hlxrun, GivesEachMessageOnce) {
   struct Case {
     std::string args;
@@ -1797,6 +1797,9 @@ TEST(Hlxrun, GivesEachMessageOnce) {
         "(give NPOINTS less, or raise the budget with --max-properties N); "}},
       {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=500 --max-properties 50000 --solve", 2,
        {"NPOINTS=500: its 500 each have a share of 100 of the budget of 50000 properties"}},
+      {"PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" "
+       "--set \"Z(BENZENE)=-0.2\" --set \"Z(TOLUENE)=1.2\" --solve",
+       2, {"Z(BENZENE) = -0.2: a fraction cannot be negative"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
@@ -1821,6 +1824,12 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       EXPECT_EQ(r.stdErr, "") << c.args;
     }
   }
+  // A composition divided by its sum is judged as taken: within its bounds.
+  const Outcome divided = Hlxrun("PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set "
+                                 "\"Z(TOLUENE).SPEC=Fixed\" --set \"Z(BENZENE)=0.8\" --set \"Z(TOLUENE)=1.2\"");
+  EXPECT_EQ(divided.status, 0) << divided.out;
+  EXPECT_NE(divided.stdErr.find("Z sums to 2, not 1"), std::string::npos) << divided.stdErr;
+  EXPECT_EQ(divided.stdErr.find("bound"), std::string::npos) << divided.stdErr;
   // 2N + 3 references of N points to one missing structure: one line.
   const Outcome points = Hlxrun("ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE");
   EXPECT_EQ(points.status, 0) << points.out;
