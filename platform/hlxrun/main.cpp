@@ -703,9 +703,15 @@ std::string GiveValues(const Run& run, hlx::Problem& problem) {
     if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
       return why;
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return hlxrun::Explained(error, run.type);
-    hlxrun::WarnOutsideBounds(problem, set.substr(0, eq));
   }
   return "";
+}
+
+// Warns of each value given that lies outside its bounds as the run takes
+// it: after the compositions are checked, so a fraction refused is not
+// first said to be kept, and one divided by its sum is judged as taken.
+void WarnGivenOutsideBounds(const Run& run, const hlx::Problem& problem) {
+  for (const std::string& set : run.sets) hlxrun::WarnOutsideBounds(problem, set.substr(0, set.find('=')));
 }
 
 // The point printed: residuals and the Jacobian's entries.
@@ -992,9 +998,14 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = Connect(run, problem); !why.empty()) return Fail(why);
   if (std::string why = Build(run, problem, inputs); !why.empty()) return Fail(why);
   if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
+  // The values given may change what the build made (a count sizes arrays):
+  // built again now, a failure is the build's, said with the count that
+  // caused it, not a solve's of no equations nor an evaluation's.
+  if (problem.NeedsBuild() && problem.Build() != 0) return Fail(BuildFailure(run, problem));
   if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
 
   if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
+  WarnGivenOutsideBounds(run, problem);
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   hlx::SolveReport solved;
   if (run.solve) hlxrun::StartAtTheTime(problem);

@@ -1784,8 +1784,9 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
 // Each message once: a reference that names no structure is reported once
 // per reference and name, under one source, its owner named without a tab;
 // a refused set-up is said in the error alone, its element named with its
-// key; the warning of a trivial liquid-liquid root only where a solve
-// split two liquids.
+// key, a count past the budget with its share of it before any solve, a
+// negative fraction without a word of its bound first; the warning of a
+// trivial liquid-liquid root only where a solve split two liquids.
 TEST(Hlxrun, GivesEachMessageOnce) {
   struct Case {
     std::string args;
@@ -1797,6 +1798,16 @@ TEST(Hlxrun, GivesEachMessageOnce) {
        {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference "
         "so named follows a placeholder with its type's defaults"}},
       {"ZOTPLUGRXNRATE --set NPOINTS=3000", 2, {"over the budget"}},
+      {"ZOTPLUGRXNRATE --set NPOINTS=500 --solve", 2, {"ZOTPLUGRXNRATE needs a component list: give it with --components"}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG --set NPOINTS=1000 --solve",
+       2,
+       {"NPOINTS=1000: its 1000 each have a share of 100 of the budget of 100000 properties, fewer than each needs "
+        "(give NPOINTS less, or raise the budget with --max-properties N); "}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=500 --max-properties 50000 --solve", 2,
+       {"NPOINTS=500: its 500 each have a share of 100 of the budget of 50000 properties"}},
+      {"PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" "
+       "--set \"Z(BENZENE)=-0.2\" --set \"Z(TOLUENE)=1.2\" --solve",
+       2, {"Z(BENZENE) = -0.2: a fraction cannot be negative"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
@@ -1812,13 +1823,21 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       EXPECT_NE(at, std::string::npos) << c.args << ": " << said << "\n" << r.out;
       EXPECT_EQ(r.out.find(said, at + 1), std::string::npos) << c.args << ": twice: " << said << "\n" << r.out;
     }
+    // A refusal is the one thing said: no word of a solve before it.
     if (c.status == 2) {
       EXPECT_EQ(r.stdErr.find("warning"), std::string::npos) << c.args << "\n" << r.out;
+      EXPECT_EQ(r.out.find("no equations"), std::string::npos) << c.args << "\n" << r.out;
     }
     if (c.said.empty()) {
       EXPECT_EQ(r.stdErr, "") << c.args;
     }
   }
+  // A composition divided by its sum is judged as taken: within its bounds.
+  const Outcome divided = Hlxrun("PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set "
+                                 "\"Z(TOLUENE).SPEC=Fixed\" --set \"Z(BENZENE)=0.8\" --set \"Z(TOLUENE)=1.2\"");
+  EXPECT_EQ(divided.status, 0) << divided.out;
+  EXPECT_NE(divided.stdErr.find("Z sums to 2, not 1"), std::string::npos) << divided.stdErr;
+  EXPECT_EQ(divided.stdErr.find("bound"), std::string::npos) << divided.stdErr;
   // 2N + 3 references of N points to one missing structure: one line.
   const Outcome points = Hlxrun("ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE");
   EXPECT_EQ(points.status, 0) << points.out;
