@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -46,7 +47,59 @@ namespace {
 std::vector<std::string> g_outsideBounds;
 }  // namespace
 
+std::string HostWords(const std::string& said, const std::string& type) {
+  // The host's passes by what they do to a model: a pass a model failed
+  // (its negative return code) said as what the model could not do, a
+  // pass's word of a model ("ExecuteAssignments of NAME: ...") as where.
+  struct Pass {
+    const char* name;
+    const char* failed;  // what the model could not do
+  };
+  static constexpr Pass kPasses[] = {
+      {"SetUpEquations", " could not set up its equations"},
+      {"ExecuteAssignments", " refused its values"},
+      {"Residuals", " could not evaluate its equations"},
+      {"Jacobian", " could not evaluate its derivatives"},
+      {"Precall", " could not prepare its property calls"},
+      {"Postcall", " could not close its property calls"},
+  };
+  static const std::regex kFailed("(SetUpEquations|ExecuteAssignments|Residuals|Jacobian|Precall|Postcall) of "
+                                  "(the top model|[^ :]+)((?:, group [0-9]+)?(?: \\([^)]*\\))?) "
+                                  "(?:failed with|returned) -[0-9]+");
+  static const std::regex kWhere("ExecuteAssignments of (the top model|[^ :]+): ");
+  const auto who = [&](const std::string& name) {
+    return name == "the top model" ? type : type + "'s sub-model " + name;
+  };
+  std::string message = said;
+  for (std::smatch m; std::regex_search(message, m, kFailed);) {
+    const bool reasoned = static_cast<std::size_t>(m.position(0) + m.length(0)) < message.size() &&
+                          message[static_cast<std::size_t>(m.position(0) + m.length(0))] == ':';
+    std::string does;
+    for (const Pass& pass : kPasses)
+      if (m[1] == pass.name) does = pass.failed;
+    message.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
+                    who(m[2]) + does + std::string(m[3]) +
+                        (reasoned ? "" : " and gave no reason (a switch, a count or a value given may be one it does "
+                                         "not take: run it without them to see its defaults)"));
+  }
+  for (std::smatch m; std::regex_search(message, m, kWhere);)
+    message.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
+                    "in " + who(m[1]) + ": ");
+  return message;
+}
+
+namespace {
+std::string ExplainedInHostWords(const std::string& said, const std::string& type);
+}  // namespace
+
 std::string Explained(const std::string& said, const std::string& type) {
+  return HostWords(ExplainedInHostWords(said, type), type);
+}
+
+namespace {
+// The explanation, before the host's words are put as a user reads them
+// (it reads them: "of the top model").
+std::string ExplainedInHostWords(const std::string& said, const std::string& type) {
   const std::string message = KeysNamed(said);
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
@@ -80,6 +133,7 @@ std::string Explained(const std::string& said, const std::string& type) {
            "the sub-models and a type that holds each)";
   return message;
 }
+}  // namespace
 
 // Into the run's messages, about the instance (standard error, and with
 // --json the object's "messages").
@@ -257,6 +311,19 @@ std::string CountProblem(const std::string& name, std::string_view text) {
     return name + " is a count past the budget of " + std::to_string(hlx::PropertyBudget()) +
            " properties, each thing counted needing one at least (--max-properties N raises the budget)";
   return "";
+}
+
+// Why an integer is refused for lying outside the bounds its type gives
+// it ("": it does not, or its type gives none): a number past any integer
+// is outside them too.
+std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string& path, const std::string& value,
+                          CountForm form, long long given) {
+  const bool bounded = integer.Lower() > INT_MIN || integer.Upper() < INT_MAX;
+  const bool outside = (form == CountForm::integer && (given > integer.Upper() || given < integer.Lower())) ||
+                       (bounded && (form == CountForm::above || form == CountForm::below));
+  if (!outside) return "";
+  return path + ": value rejected: " + value + " (outside its bounds " + std::to_string(integer.Lower()) + " to " +
+         std::to_string(integer.Upper()) + ")";
 }
 
 // The name of a property's own last segment ("NPOINTS" of "R.NPOINTS").
@@ -451,6 +518,37 @@ std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path)
                           : " (the nearest: " + nearest + ")");
 }
 
+namespace {
+// The switches of the host's own string type, which holds no list of
+// values, whose values the procedure routines take: refused at --set as
+// a switch's, whatever the basis (one that calls no routine too).
+struct RoutineSwitch {
+  const char* name;
+  std::array<const char*, 2> values;
+};
+constexpr RoutineSwitch kRoutineSwitches[] = {
+    {"RIGOR", {"DECANT", "FULL"}},
+};
+
+// Why a value of a switch is refused ("": it is not): one of the routines'
+// switches given none of its values.
+std::string SwitchProblem(const QV_Type* target, const std::string& path, const std::string& value) {
+  const auto* text = dynamic_cast<const QV_STRINGPARAMETER*>(target);
+  if (text == nullptr || text->QV_VALIDValue().SetSize() > 0) return "";
+  const std::string name = LastName(path);
+  for (const RoutineSwitch& s : kRoutineSwitches) {
+    if (hlx_stricmp(s.name, name.c_str()) != 0) continue;
+    std::string valid;
+    for (const char* v : s.values) {
+      if (hlx_stricmp(v, value.c_str()) == 0) return "";
+      valid += (valid.empty() ? "" : ", ") + std::string(v);
+    }
+    return path + ": value rejected: " + value + " (valid values: " + valid + ")";
+  }
+  return "";
+}
+}  // namespace
+
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value) {
   if (std::string why = DerivativeProblem(problem, path, value); !why.empty()) return why;
   const QV_Type* target = problem.Find(path);
@@ -459,6 +557,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
     if (!spec || problem.Find(path.substr(0, path.size() - 5)) == nullptr) return NoSuchProperty(problem, path);
     return "";
   }
+  if (std::string why = SwitchProblem(target, path, value); !why.empty()) return why;
   if (value.empty() && dynamic_cast<const QV_Set*>(target) != nullptr)
     return path + "=: an empty value for a set (give its members, or {} for the empty set)";
   // A count (an integer parameter named N...) that no integer is the
@@ -470,12 +569,45 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
     const CountForm form = ReadCount(value, &given);
     if (form == CountForm::none) return "";
     // The bound its type gives it first: no budget would take a count past it.
-    if (form == CountForm::integer && given > count->Upper())
-      return path + ": value rejected: " + value + " (outside its bounds " + std::to_string(count->Lower()) + " to " +
-             std::to_string(count->Upper()) + ")";
+    if (std::string why = BoundsProblem(*count, path, value, form, given); !why.empty()) return why;
     if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
+  if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
+    long long given = 0;
+    // Past any integer, the host names the range it takes.
+    if (ReadCount(value, &given) == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
+      if (std::string why = BoundsProblem(*integer, path, value, CountForm::integer, given); !why.empty()) return why;
+  }
   return "";
+}
+
+std::string CountsNamed(const std::string& message, const std::vector<std::string>& sets, const hlx::Problem& problem) {
+  // The counts given (integer parameters named N...), the largest first.
+  std::vector<std::pair<long long, std::string>> counts;
+  for (const std::string& set : sets) {
+    const std::size_t eq = set.find('=');
+    const std::string path = set.substr(0, eq), name = LastName(path);
+    long long given = 0;
+    if (name.size() < 2 || (name[0] != 'N' && name[0] != 'n') ||
+        dynamic_cast<const QV_INTEGERPARAMETER*>(problem.Find(path)) == nullptr ||
+        ReadCount(set.substr(eq + 1), &given) != CountForm::integer)
+      continue;
+    counts.emplace_back(given, path);
+  }
+  std::sort(counts.rbegin(), counts.rend());
+  if (counts.empty()) return message;
+  const auto& [count, path] = counts.front();
+  const std::string given = path + "=" + std::to_string(count);
+  if (message.find("cannot take the value its statements give") != std::string::npos && count > hlx::kMaxSetMembers)
+    return given + ": past its limit of " + std::to_string(hlx::kMaxSetMembers) + ", the most members of the set it " +
+           "sizes (give " + path + " at most " + std::to_string(hlx::kMaxSetMembers) + "); " + message;
+  if (message.find("over the budget of") != std::string::npos && count >= 2) {
+    const long budget = hlx::PropertyBudget();
+    return given + ": its " + std::to_string(count) + " each have a share of " + std::to_string(budget / count) +
+           " of the budget of " + std::to_string(budget) + " properties, fewer than each needs (give " + path +
+           " less, or raise the budget with --max-properties N); " + message;
+  }
+  return message;
 }
 
 void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path) {
@@ -728,6 +860,77 @@ std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
       return given + none + ", which has no phases to find (a solve would end at a root of none); give " + path + " " +
              material.give;
     }
+  return "";
+}
+
+namespace {
+// The fractions a user gives a model, each of which sums to 1: a property
+// model's feed composition or single phase, a stream's fractions on its
+// bases. (Other models' fractions, a driving force's, say, are the
+// user's to give as they are.)
+struct Fractions {
+  const char* types;  // the types, by the start of their names
+  std::array<const char*, 4> arrays;
+};
+constexpr Fractions kFractionArrays[] = {
+    {"PROPS_", {"Z", "ZF", "X", "Y"}},
+    {"MATERIALSTREAM", {"ZR", "ZMR", "ZVLSTDR"}},
+    {"POLYMERSTREAM", {"ZR", "ZMR", "ZVLSTDR"}},
+};
+// How far a sum of fractions may lie from 1 and be taken as given.
+constexpr double kSumTolerance = 1e-9;
+}  // namespace
+
+std::string Compositions(hlx::Problem& problem, const std::string& type) {
+  if (problem.NeedsBuild() && problem.Build() != 0) return "";
+  for (QV_ModelType* model : problem.Models()) {
+    // The model's type: the identity's last word before its version.
+    std::string_view identity = model->QV_DefaultDESCRIPTION();
+    identity = identity.substr(0, identity.find('\t'));
+    if (const std::size_t blank = identity.rfind(' '); blank != std::string_view::npos)
+      identity.remove_prefix(blank + 1);
+    for (const Fractions& kind : kFractionArrays) {
+      if (!identity.starts_with(kind.types)) continue;
+      for (const char* name : kind.arrays) {
+        if (name == nullptr) continue;
+        const auto* array = dynamic_cast<const QV_Matrix*>(model->FindProperty(name));
+        if (array == nullptr || array->ContainedObjects().empty()) continue;
+        const std::string path = hlx::Problem::PathOf(array, problem.Top());
+        std::vector<QV_REALVARIABLE*> fixed;
+        std::size_t elements = 0;
+        double total = 0.0;
+        for (QV_Type* element : array->ContainedObjects()) {
+          auto* x = dynamic_cast<QV_REALVARIABLE*>(element);
+          if (x == nullptr) continue;
+          ++elements;
+          if (x->IsSolverVariable()) continue;
+          const double value = x->NumericValue();
+          if (value < 0.0)
+            return type + ": " + hlx::Problem::PathOf(x, problem.Top()) + " = " + hlx::NumberText(value) +
+                   ": a fraction cannot be negative (give each element of " + path + " a value from 0 to 1, the " +
+                   "elements summing to 1)";
+          fixed.push_back(x);
+          total += value;
+        }
+        // Only a whole composition given has a sum to hold to; one of no
+        // material is NoMaterial's to refuse.
+        if (elements == 0 || fixed.size() != elements || !(total >= kLeastMaterial) || !std::isfinite(total) ||
+            std::fabs(total - 1.0) <= kSumTolerance)
+          continue;
+        std::string given;
+        for (QV_REALVARIABLE* x : fixed) {
+          given += (given.empty() ? "" : ", ") + hlx::Problem::PathOf(x, problem.Top()) + " = " +
+                   hlx::NumberText(x->NumericValue());
+          x->SetValue(x->NumericValue() / total);
+        }
+        std::string taken;
+        for (QV_REALVARIABLE* x : fixed)
+          taken += (taken.empty() ? "" : ", ") + hlx::NumberText(x->NumericValue());
+        Warn(path + " sums to " + hlx::NumberText(total) + ", not 1 (" + given + "): each fraction was divided by " +
+             "the sum, and the run takes " + taken + " (give fractions that sum to 1 to take them as given)");
+      }
+    }
+  }
   return "";
 }
 

@@ -20,7 +20,12 @@ namespace hlxrun {
 // has no value.
 std::string KeysNamed(const std::string& said);
 
-// A host's failure as the runner tells it: a build the property budget
+// A host's words as a user reads them: a pass of the host that a model
+// failed ("SetUpEquations of the top model failed with -2") said by what
+// it does ("TYPE could not set up its equations"), the return code left
+// out, and where the model gave no reason, what to try.
+std::string HostWords(const std::string& said, const std::string& type);
+// A host's failure as the runner tells it (HostWords): a build the property budget
 // stopped says how to raise it; a type whose own links find no enclosing
 // model is named as a sub-model (README.md lists them, with a type that
 // holds each); its elements missed at an empty key are named (KeysNamed);
@@ -115,6 +120,11 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
 // run has derivatives, those its equations use, and a derivative has no
 // specification of its own.
 std::string DerivativeProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
+// A build's failure that a count given may cause, led by that count (the
+// largest given, PATH=N) and its rule: past the most members of a set, the
+// limit of one that sizes an index set; past the budget, each of its N
+// things' share of the budget of properties.
+std::string CountsNamed(const std::string& message, const std::vector<std::string>& sets, const hlx::Problem& problem);
 // After the value is given: a warning when a real variable's value lies
 // outside its bounds (the host keeps it).
 void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
@@ -150,6 +160,12 @@ void StartAtTheTime(hlx::Problem& problem);
 // Z (a flash's feed) whose every mole fraction is fixed at 0, no material,
 // where a solve would end at a root of no phases.
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
+// After the values are given, on every basis alike: why a composition is
+// refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
+// fractions ZR, ZMR, ZVLSTDR, a phase's X or Y); a composition fixed in
+// every element whose sum is not 1 is divided by its sum, with a warning
+// that names the sum, the values given and those taken.
+std::string Compositions(hlx::Problem& problem, const std::string& type);
 // After a run: a warning of each --set value that a model's statements
 // replaced (an internal index set, which holds what its model gives it).
 void WarnReplaced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& sets);

@@ -119,32 +119,27 @@ std::size_t Width(std::string_view text) {
 }
 
 namespace {
-// The length of the escape Escaped wrote at text[at] (a backslash): \\, \n,
-// \xHH, \uHHHH or \UHHHHHHHH.
-std::size_t EscapeLength(std::string_view text, std::size_t at) {
-  const char kind = at + 1 < text.size() ? text[at + 1] : '\0';
-  return kind == 'U' ? 10 : kind == 'u' ? 6 : kind == 'x' ? 4 : 2;
-}
-
-// The escape that text[cut] lies inside, or cut: an escape begins at a
-// backslash that an odd run of backslashes ends (\\ is an escape of its own).
-std::size_t EscapeStart(std::string_view shown, std::size_t cut) {
-  for (std::size_t back = 1; back < 10 && back <= cut; ++back) {
-    const std::size_t at = cut - back;
-    if (shown[at] != '\\') continue;
-    std::size_t run = 0;
-    while (run < at && shown[at - run - 1] == '\\') ++run;
-    // An even run before it: this backslash opens an escape.
-    if (run % 2 == 0) return at + EscapeLength(shown, at) > cut ? at : cut;
+// The characters of text: each UTF-8 sequence one, and each byte that is
+// no UTF-8 one (Escaped writes it as one escape); the byte offset after the
+// first `most` of them into *end.
+std::size_t Characters(std::string_view text, std::size_t most, std::size_t* end) {
+  std::size_t count = 0;
+  *end = text.size();
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    if (count == most) *end = at;
+    char32_t c = 0;
+    const std::size_t length = Decoded(text, at, &c);
+    at += length == 0 ? 1 : length;
   }
-  return cut;
+  return count;
 }
 
 // The word cut as Readable cuts it: the punctuation around it (a quote or
 // bracket before it, a quote, bracket, colon or comma after it; two at
-// most each side) is the message's, kept whole and not counted. The cut
-// is of the escaped text, before an escape rather than through it, and
-// between characters rather than through one.
+// most each side) is the message's, kept whole and not counted. The word
+// is counted and cut in characters, as given: its first kEchoLimit
+// characters are shown (each escaped as a whole, as Escaped writes it),
+// and the label gives the number of characters it has.
 std::string Cut(std::string_view word) {
   constexpr std::size_t kMostPunctuation = 2;
   std::size_t from = 0, to = word.size();
@@ -154,13 +149,11 @@ std::string Cut(std::string_view word) {
          std::string_view("\"'),:;").find(word[to - 1]) != std::string_view::npos)
     --to;
   const std::string_view core = word.substr(from, to - from);
-  std::string shown = Escaped(core);
-  if (shown.size() <= kEchoLimit) return Escaped(word);
-  std::size_t cut = EscapeStart(shown, kEchoLimit);
-  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-  shown.resize(cut);
-  return Escaped(word.substr(0, from)) + shown + "... (" + std::to_string(core.size()) + " characters)" +
-         Escaped(word.substr(to));
+  std::size_t end = 0;
+  const std::size_t characters = Characters(core, kEchoLimit, &end);
+  if (characters <= kEchoLimit) return Escaped(word);
+  return Escaped(word.substr(0, from)) + Escaped(core.substr(0, end)) + "... (" + std::to_string(characters) +
+         " characters)" + Escaped(word.substr(to));
 }
 
 // The line ended, its trailing blanks off; nothing when it is blank.
@@ -172,6 +165,14 @@ void EndLine(std::string& line, std::string& out) {
 }  // namespace
 
 std::string Readable(const std::string& message) {
+  if (const std::size_t asIs = message.find(kShownAsIs); asIs != std::string::npos) {
+    std::string out = Readable(message.substr(0, asIs));
+    for (const char c : std::string_view(message).substr(asIs + 1)) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += byte < 0x20 || byte == 0x7F ? "\\x" + Hex(byte, 2) : std::string(1, c);
+    }
+    return out;
+  }
   std::string out;
   out.reserve(message.size() < 4096 ? message.size() : 4096);
   std::size_t start = 0;

@@ -40,8 +40,11 @@ inline constexpr std::size_t kEchoLimit = 100;
 // The message with every word (a run of characters without blanks; the
 // quotes, brackets, colon or comma around it not counted) longer than
 // kEchoLimit cut to its first kEchoLimit characters, followed by
-// "... (N characters)", escaped (Escaped).
+// "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
+// command line the message gives to be run as it is) is neither cut nor
+// escaped, but for its control characters (\xHH).
 std::string Readable(const std::string& message);
+inline constexpr char kShownAsIs = '\x1E';
 
 // A padded column: at least `least` terminal columns wide (its heading's
 // width or more), and as wide as its longest entry up to `most`.

@@ -1,8 +1,9 @@
-// The runner's check of a converged flash: whether some phase would form
-// from the phases its state holds (a test of the tangent-plane distance of
-// trial phases against them, with the property system's chemical
-// potentials), what it says where one would, and which flashes it does not
-// judge and why.
+// The runner's check of a converged flash: whether its phases are in
+// equilibrium with each other (their chemical potentials compared) and
+// whether some phase would form from them (a test of the tangent-plane
+// distance of trial phases against them, with the property system's
+// chemical potentials), what it says where either fails, and which flashes
+// it does not judge and why.
 #pragma once
 
 #include <string>
@@ -13,6 +14,16 @@
 
 namespace hlxrun {
 
+// A piece of advice the check tried: the command line it ran (the arguments
+// after the program) and whether that run ended at the state the advice
+// names; else why it could not be tried.
+struct FlashAdvice {
+  std::string what;                    // "basis", "start" or "holder"
+  std::vector<std::string> arguments;  // as run
+  bool reached = false;
+  std::string why;                     // why it could not be tried ("" when reached)
+};
+
 // What the check says of one flash model of the instance.
 struct FlashVerdict {
   std::string path;     // the model's path below the top ("" for the top)
@@ -20,6 +31,8 @@ struct FlashVerdict {
   std::string basis;    // its FLASHBASIS ("" for a model without one)
   std::string verdict;  // "stable", "warned" or "not compared"
   std::string said;     // the warning, or why it was not compared ("" when stable)
+  std::string command;  // a command line the warning ends with, shown as it is ("": none)
+  std::vector<FlashAdvice> advice;
 };
 
 // How a start or a basis is tried before it is advised: the runner's own
@@ -29,6 +42,7 @@ struct FlashVerdict {
 struct FlashRerun {
   std::string program;
   std::vector<std::string> arguments;
+  std::string why;  // why there is none to try ("" with arguments)
 };
 
 // After a converged solve: the verdict on each flash of the instance, in
@@ -37,10 +51,16 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
                                        const FlashRerun& rerun);
 
 // The command line with sets (PATH=VALUE) in place of the --set values it
-// gives the same paths (names compared ignoring case), --solve asked for.
-// A trial runs it with --json, the environment variable HLXRUN_FLASH_TRIAL
-// telling it not to try its own advice again.
-std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments, const std::vector<std::string>& sets);
+// gives the same properties (the paths compared ignoring case, or, given
+// the problem, by the property they name), --solve asked for. A trial runs
+// it with --json, the environment variable HLXRUN_FLASH_TRIAL telling it
+// not to try its own advice again.
+std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments, const std::vector<std::string>& sets,
+                                      const hlx::Problem* problem = nullptr);
+
+// The runner run again with these arguments (and --json) within a trial's
+// time limit: "" where its solve converged, else why not.
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments);
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);

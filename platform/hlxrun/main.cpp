@@ -212,6 +212,11 @@ int Fail(const std::string& said) {
 struct Run {
   std::string library = DefaultLibrary();
   std::string libraryNamedBy = "--library";  // or HLXRUN_LIBRARY, which named it
+  // The library as a message names it: with the variable that named it,
+  // where the command line did not.
+  std::string Library() const {
+    return libraryNamedBy == "--library" ? library : library + " (named by the variable " + libraryNamedBy + ")";
+  }
   std::string type;
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
@@ -236,46 +241,167 @@ std::vector<std::string> g_arguments;
 // How the check of a flash tries its advice: this program on the command
 // line (none within such a trial).
 hlxrun::FlashRerun FlashTrials() {
-  if (std::getenv("HLXRUN_FLASH_TRIAL") != nullptr) return {};
+  if (std::getenv("HLXRUN_FLASH_TRIAL") != nullptr) return {"", {}, "this run is itself a trial of advice"};
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return {self.string(), g_arguments};
+  if (error) return {"", {}, "the runner cannot find its own program (" + error.message() + ")"};
+  return {self.string(), g_arguments, ""};
+}
+
+// A flash's warning with the command line it ends with, which messages
+// show as it is (to be run), uncut.
+std::string FlashSaid(const hlxrun::FlashVerdict& flash) {
+  return flash.command.empty() ? flash.said : flash.said + hlxrun::kShownAsIs + flash.command;
 }
 
 const char* const kComponentsHint = "hlxrun --list-components lists the known names";
 
-// A solve that did not converge with unknowns held at a bound says the
-// specification may have no solution within the bounds; a flash at a fixed
-// T and P always has one. Where the instance's flashes are such (a model
-// with a FLASHBASIS whose T and P are fixed), the words say what to try
-// instead: another start of its phases, or the procedure basis.
-void AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
+// A solve of flashes at a fixed T and P that did not converge: such a
+// flash always has a solution, so it is the start that kept Newton's method
+// from it (where unknowns are held at a bound the solver says the
+// specification may have no solution within the bounds: these words take
+// their place). Where the instance's flashes are such (each model with a
+// FLASHBASIS on an equation basis, its T and P fixed), the words say what
+// to try instead: another start of its phases, or the procedure basis,
+// which the runner tries (within a trial's time limit) and says whether it
+// converged, or why it could not be tried. Whether it advised so.
+bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   static const std::string noSolution = "the specification may have no solution within the bounds";
-  if (solved->converged || solved->message.find(noSolution) == std::string::npos) return;
+  if (solved->converged || solved->attempts.empty()) return false;
   std::string bases;
+  std::vector<std::string> sets;
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives.
     const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis == nullptr) continue;
-    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return;
+    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0)
+      return false;
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
     const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
-    if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return;
+    if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return false;
     const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-    bases += (bases.empty() ? "" : " ") + std::string("--set ") + path + "FLASHBASIS=Procedure";
+    sets.push_back(path + "FLASHBASIS=Procedure");
+    bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
-  if (bases.empty()) return;
-  const std::string advice =
-      "a flash at a fixed T and P has a solution, so it is the start that holds them there: start its phases "
-      "elsewhere (their fractions and compositions near the split you expect, with --set) or solve it by the "
-      "property system's flash (" + bases + ")";
+  if (bases.empty()) return false;
+  const hlxrun::FlashRerun rerun = FlashTrials();
+  const std::string why =
+      rerun.arguments.empty() ? rerun.why : hlxrun::TrySolve(rerun, hlxrun::ReplacedSets(rerun.arguments, sets, &problem));
+  const std::string procedure =
+      why.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+                  : "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")";
+  const bool held = solved->message.find(noSolution) != std::string::npos;
+  const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+                             (held ? "holds them there" : "keeps Newton's method from it") +
+                             ": start its phases elsewhere (their fractions and compositions near the split you "
+                             "expect, with --set) or " + procedure;
+  if (!held) {
+    solved->message += "; " + advice;
+    return true;
+  }
   const auto advise = [&](std::string& text) {
     if (const std::size_t at = text.find(noSolution); at != std::string::npos) text.replace(at, noSolution.size(), advice);
   };
   advise(solved->message);
   for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+  return true;
+}
+
+// A flash of two liquids whose liquids started equal: what to give to
+// start them apart, and the property system's flash of its specification
+// (a flash at a fixed T and P) to solve it by ("": none). The words of the
+// latter are left out where the runner has named the procedure basis it
+// tried (AdviseTpFlash).
+struct EqualStart {
+  std::string advice;
+  std::string procedure;
+};
+
+// The flashes of two liquids (X1 and X2) on an equation basis whose liquids
+// start equal: a solve that does not converge from there is told to start
+// them apart, or to take the property system's flash. Each such flash's
+// advice, recorded before the solve.
+std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
+  std::vector<EqualStart> advice;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+    if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().empty() ||
+        x1->ContainedObjects().size() != x2->ContainedObjects().size())
+      continue;
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    if (basis != nullptr && hlx_stricmp(basis->String(), "Equation") != 0 &&
+        hlx_stricmp(basis->String(), "SmoothEquation") != 0)
+      continue;
+    bool equal = true;
+    for (std::size_t i = 0; i < x1->ContainedObjects().size() && equal; ++i) {
+      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+      equal = a != nullptr && b != nullptr && a->NumericValue() == b->NumericValue();
+    }
+    if (!equal) continue;
+    const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
+    const std::string key = element.substr(element.rfind("X1(") + 2);
+    const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+    const bool tp = t != nullptr && p != nullptr && !t->IsSolverVariable() && !p->IsSolverVariable();
+    const std::string procedure = basis != nullptr && tp ? ", or solve it by the property system's flash (--set " +
+                                                               path + "FLASHBASIS=Procedure)"
+                                                         : "";
+    advice.push_back({"the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
+                      "Newton's method may lose one liquid into the other or stay where they are one: start them "
+                      "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path +
+                      "X2" + key + "=0.99' and the other components to match)",
+                      procedure});
+  }
+  return advice;
+}
+
+// A solve that did not converge where a liquid-liquid model takes its
+// distribution coefficients from its correlation (KLLSPEC "KLL
+// correlation"), ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, and that
+// correlation puts a K beyond any split at the model's T (each coefficient
+// is 1 unless given, which puts ln K near 305 at 25 C): the words name the
+// K and say to give the coefficients.
+void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  constexpr double kBeyondSplit = 50.0;  // |ln K|: a K beyond 5e21
+  std::string said;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* spec = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("KLLSPEC"));
+    if (spec == nullptr || hlx_stricmp(spec->String(), "KLL correlation") != 0) continue;
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* toK = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("C_TO_K"));
+    if (t == nullptr) continue;
+    const double tk = t->fv() + (toK != nullptr ? toK->fv() : 273.15);
+    const auto coefficient = [&](const char* name, const char* key) {
+      QV_Type* array = model->FindProperty(name);
+      const auto* v = array != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(key)) : nullptr;
+      return v != nullptr ? v->fv() : NAN;
+    };
+    for (int i = 0; i < components.SetSize(); ++i) {
+      const char* c = components.String(i);
+      const double lnK = coefficient("KLL_A", c) + coefficient("KLL_B", c) / tk + coefficient("KLL_C", c) * std::log(tk) +
+                         coefficient("KLL_D", c) * tk;
+      if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
+      const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+      // The exponent to a tenth; T as given (the host keeps it in kelvin:
+      // 15 digits undo that round trip).
+      char exponent[32], given[32];
+      std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
+      std::snprintf(given, sizeof given, "%.15g", t->fv());
+      said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
+             ") at T " + given +
+             " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
+             path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
+      break;
+    }
+    if (!said.empty()) break;
+  }
+  solved->message += said;
 }
 
 // The property system's components, one a line, or as a JSON list.
@@ -351,10 +477,11 @@ std::size_t ListHolders(const QV_Containable* object) {
   return n;
 }
 
-int List(hlx::Library& library, bool json) {
+int List(hlx::Library& library, const Run& run) {
+  const bool json = run.json;
   std::string error;
   std::vector<std::string> types = library.OfferedTypes(&error);
-  if (!error.empty()) return Fail(error);
+  if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
   if (json)
     std::puts(JsonText(Json(types)).c_str());
   else
@@ -369,14 +496,21 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
   if (cause == nullptr || !cause->noComponents || !run.components.empty())
     return hlxrun::Explained(problem.Error(), run.type);
   return run.type + " needs a component list: give it with --components NAMES (" + kComponentsHint + "); " +
-         problem.Error();
+         hlxrun::Explained(problem.Error(), run.type);
 }
 
 // A refused build of a run without components whose model says it lacks
 // something of its component list: how to give one (with the component
 // the global WATERID names, where the model says it is missing).
 std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
-  const std::string message = hlxrun::Explained(problem.Error(), run.type);
+  // A value the build's assignments bound (a count within its type's
+  // bounds) is refused for its rule first, with the failure it may cause.
+  for (const std::string& set : run.sets) {
+    const std::size_t eq = set.find('=');
+    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
+      return why + "; " + hlxrun::Explained(problem.Error(), run.type);
+  }
+  const std::string message = hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem);
   if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
   std::string among;
   const std::string water = "WATERID \"";
@@ -423,7 +557,7 @@ std::string CreateGlobalStructures(const Run& run, hlx::Library& library) {
     const std::string name = s.substr(0, eq), type = s.substr(eq + 1);
     if (hlx::FindGlobalStructure(name.c_str()) != nullptr) return "--structure: " + name + " is given twice";
     QV_ModelType* structure = library.Create(type);
-    if (structure == nullptr) return "--structure: no type " + type + " in " + run.library;
+    if (structure == nullptr) return "--structure: no type " + type + " in " + run.Library();
     if (dynamic_cast<QV_StructureType*>(structure) == nullptr) {
       structure->Release();
       return "--structure: " + type + " is no structure type";
@@ -569,9 +703,15 @@ std::string GiveValues(const Run& run, hlx::Problem& problem) {
     if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
       return why;
     if (!problem.SetValue(set.substr(0, eq), set.substr(eq + 1), &error)) return hlxrun::Explained(error, run.type);
-    hlxrun::WarnOutsideBounds(problem, set.substr(0, eq));
   }
   return "";
+}
+
+// Warns of each value given that lies outside its bounds as the run takes
+// it: after the compositions are checked, so a fraction refused is not
+// first said to be kept, and one divided by its sum is judged as taken.
+void WarnGivenOutsideBounds(const Run& run, const hlx::Problem& problem) {
+  for (const std::string& set : run.sets) hlxrun::WarnOutsideBounds(problem, set.substr(0, set.find('=')));
 }
 
 // The point printed: residuals and the Jacobian's entries.
@@ -703,7 +843,16 @@ void PrintJson(const Run& run, const Outcome& o) {
     Json flashes = Json::array();
     for (const hlxrun::FlashVerdict& f : o.flashes) {
       Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", f.verdict}};
-      if (!f.said.empty()) flash[f.verdict == "warned" ? "warning" : "why"] = hlxrun::Readable(f.said);
+      if (!f.said.empty()) flash[f.verdict == "warned" ? "warning" : "why"] = hlxrun::Readable(FlashSaid(f));
+      if (!f.advice.empty()) {
+        Json advice = Json::array();
+        for (const hlxrun::FlashAdvice& a : f.advice) {
+          Json tried = {{"what", a.what}, {"arguments", a.arguments}, {"reached", a.reached}};
+          if (!a.reached) tried["why"] = a.why;
+          advice.push_back(std::move(tried));
+        }
+        flash["advice"] = std::move(advice);
+      }
       flashes.push_back(std::move(flash));
     }
     if (!o.flashes.empty()) out["flashes"] = std::move(flashes);
@@ -838,7 +987,7 @@ void PrintText(const Run& run, const Outcome& o) {
 int Print(const Run& run, hlx::Library& library) {
   if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
   QV_ModelType* instance = library.Create(run.type);
-  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.library);
+  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.Library());
   if (run.scriptGiven) return PrintScript(run, instance);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
@@ -849,21 +998,38 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = Connect(run, problem); !why.empty()) return Fail(why);
   if (std::string why = Build(run, problem, inputs); !why.empty()) return Fail(why);
   if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
+  // The values given may change what the build made (a count sizes arrays):
+  // built again now, a failure is the build's, said with the count that
+  // caused it, not a solve's of no equations nor an evaluation's.
+  if (problem.NeedsBuild() && problem.Build() != 0) return Fail(BuildFailure(run, problem));
   if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
 
+  if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
+  WarnGivenOutsideBounds(run, problem);
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   hlx::SolveReport solved;
   if (run.solve) hlxrun::StartAtTheTime(problem);
+  const std::vector<EqualStart> equalLiquids = run.solve ? EqualLiquids(problem) : std::vector<EqualStart>();
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
-  if (run.solve) AdviseTpFlash(problem, &solved);
+  if (run.solve) {
+    const bool advised = AdviseTpFlash(problem, &solved);
+    // Only a solve that Newton's method ran is told of its start (one not
+    // square is told what to fix).
+    if (!solved.converged && solved.equations > 0 && !solved.attempts.empty())
+      for (const EqualStart& equal : equalLiquids)
+        solved.message += "; " + equal.advice + (advised ? "" : equal.procedure);
+    AdviseCorrelation(problem, inputs.components, &solved);
+    solved.message = hlxrun::HostWords(solved.message, run.type);
+    for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
+  }
   std::vector<std::string> warnings;
   std::vector<hlxrun::FlashVerdict> flashes;
   if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
   for (const hlxrun::FlashVerdict& flash : flashes) {
     if (flash.verdict == "warned") {
-      hlxrun::Warn(flash.said);
-      warnings.push_back(hlxrun::Readable(flash.said));
+      hlxrun::Warn(FlashSaid(flash));
+      warnings.push_back(hlxrun::Readable(FlashSaid(flash)));
     } else if (flash.verdict == "not compared") {
       hlx::Note("", hlxrun::Readable((flash.path.empty() ? run.type : flash.path) + ": the flash's state was not "
                                      "compared with the property system's: " + flash.said));
@@ -1117,15 +1283,15 @@ int LoadAndRun(const Run& run) {
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
   try {
     hlx::Library library;
-    if (!library.Open(run.library)) return Fail("cannot load " + run.library + ": " + library.Error());
+    if (!library.Open(run.library)) return Fail("cannot load " + run.Library() + ": " + library.Error());
     if (library.Symbol("KHInitialize") == nullptr)
-      return Fail(run.library + " has no KHInitialize: it is not a model library");
+      return Fail(run.Library() + " has no KHInitialize: it is not a model library");
     hlx::MessagePrintHandler printer;
     NoOptions options;
     DLLInitializationData record{3, &printer, &options, nullptr};
-    if (library.Initialize(&record) != 1) return Fail(run.library + " refused its initialisation");
+    if (library.Initialize(&record) != 1) return Fail(run.Library() + " refused its initialisation");
     g_type = run.type;
-    const int status = run.list ? List(library, run.json) : Print(run, library);
+    const int status = run.list ? List(library, run) : Print(run, library);
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::exception& e) {

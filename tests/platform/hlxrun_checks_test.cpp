@@ -8,6 +8,8 @@
 
 #include "basalt/generic.h"
 #include "checks.h"
+#include "hlxexp/array.h"
+#include "hlxexp/parameter.h"
 #include "hlxexp/session.h"
 #include "hlxexp/variable.h"
 
@@ -97,6 +99,62 @@ TEST_F(TimePastBounds, ARowThatReadsAnUnknownIsNotJudged) {
   EXPECT_EQ(hlxrun::TimePastBounds(problem, "CLOCK"), "");
   ASSERT_TRUE(problem.SetValue("RATE.SPEC", "Fixed", &error)) << error;
   EXPECT_NE(hlxrun::TimePastBounds(problem, "CLOCK"), "");
+}
+
+// The host's passes as a user reads them: what the model could not do,
+// the return code left out, and what to try where the model gave no
+// reason; a pass's word of a model as where it was.
+TEST(HlxrunChecks, HostWordsSayWhatTheModelCouldNotDo) {
+  const struct {
+    const char* said;
+    const char* told;
+  } cases[] = {
+      {"SetUpEquations of the top model failed with -2: its links T, P have no target",
+       "FLASH could not set up its equations: its links T, P have no target"},
+      {"Residuals of PFLASH2(1), group 3 returned -1: vpq routine XJ55IF_gpi2fe failed (failure flag 3): bad input",
+       "FLASH's sub-model PFLASH2(1) could not evaluate its equations, group 3: vpq routine XJ55IF_gpi2fe failed "
+       "(failure flag 3): bad input"},
+      {"the residuals could not be evaluated: Jacobian of the top model returned -7",
+       "the residuals could not be evaluated: FLASH could not evaluate its derivatives and gave no reason (a switch, "
+       "a count or a value given may be one it does not take: run it without them to see its defaults)"},
+      {"Precall of IRXNMODEL(2) (Rig_flash[1], XJ55IF_gpi2fe) returned -1: why",
+       "FLASH's sub-model IRXNMODEL(2) could not prepare its property calls (Rig_flash[1], XJ55IF_gpi2fe): why"},
+      {"ExecuteAssignments of IRXNMODEL(63): over the budget", "in FLASH's sub-model IRXNMODEL(63): over the budget"},
+      // A model's positive count is no failure code: said as it is.
+      {"Residuals of the top model returned 4, its set-up registered rows 0 to 3",
+       "Residuals of the top model returned 4, its set-up registered rows 0 to 3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hlxrun::HostWords(c.said, "FLASH"), c.told) << c.said;
+}
+
+// A model of one count, NINPUTS.
+class QV_COUNTMODEL : public QV_GENERICMODEL {
+ public:
+  QV_COUNTMODEL() : QV_GENERICMODEL(false) {
+    QV_GENERICMODEL::Construct();
+    inputs.AddProperty(this, "NINPUTS", nullptr, QV_DIRNONE, false);
+  }
+  QV_INTEGERPARAMETER inputs;
+};
+
+// A failure a count given may cause is led by the count and its rule: past
+// the most members of a set, that limit; past the budget, each thing's
+// share of it. Other failures, and values that are no count, are left.
+TEST(HlxrunChecks, CountsNamedLeadTheFailureTheyMayCause) {
+  hlx::Problem problem{new QV_COUNTMODEL};
+  const std::string set = "in COUNT: its index set QV_INPUT__SET1 cannot take the value its statements give";
+  EXPECT_EQ(hlxrun::CountsNamed(set, {"NINPUTS=2000000"}, problem),
+            "NINPUTS=2000000: past its limit of 1048576, the most members of the set it sizes (give NINPUTS at most "
+            "1048576); " + set);
+  EXPECT_EQ(hlxrun::CountsNamed(set, {"NINPUTS=1048576"}, problem), set);
+  const std::string budget = "over the budget of " + std::to_string(hlx::PropertyBudget()) + " properties";
+  EXPECT_EQ(hlxrun::CountsNamed(budget, {"NINPUTS=+0400"}, problem),
+            "NINPUTS=400: its 400 each have a share of " + std::to_string(hlx::PropertyBudget() / 400) +
+                " of the budget of " + std::to_string(hlx::PropertyBudget()) +
+                " properties, fewer than each needs (give NINPUTS less, or raise the budget with --max-properties N); " +
+                budget);
+  EXPECT_EQ(hlxrun::CountsNamed("a model refused", {"NINPUTS=400"}, problem), "a model refused");
+  EXPECT_EQ(hlxrun::CountsNamed(budget, {"NINPUTS=many"}, problem), budget);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -149,6 +150,55 @@ double LowestDistance(const Mixture& m, double t, double p, const std::vector<Ph
   return best;
 }
 
+// The lowest tangent-plane distance (per RT) of a trial phase against the
+// phases over a grid of the composition simplex (steps of 1/60, 1/1000 for
+// two components), apart from the code's own trial starts. Beside free
+// water (freeWater) a liquid mostly of water is that free water, pure.
+double GridLowest(const Mixture& m, double t, double p, const std::vector<Phase>& phases, bool vapour,
+                  bool freeWater) {
+  const std::size_t n = m.Size();
+  const std::size_t water =
+      static_cast<std::size_t>(std::find(m.names.begin(), m.names.end(), "WATER") - m.names.begin());
+  std::vector<double> d(n, INFINITY);
+  for (const Phase& ph : phases) {
+    const std::vector<double> lp = m.LnPhi(ph.vapour, ph.x, t, p);
+    for (std::size_t i = 0; i < n; ++i)
+      if (ph.x[i] > 0 && (!ph.free || i == water)) d[i] = std::min(d[i], std::log(ph.x[i]) + lp[i]);
+  }
+  const int steps = n == 2 ? 1000 : 60;
+  double lowest = INFINITY;
+  const auto distance = [&](const std::vector<double>& w) -> double {
+    const std::vector<double> lp = m.LnPhi(vapour, w, t, p);
+    double tpd = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (w[i] <= 0) continue;
+      if (!std::isfinite(d[i])) return INFINITY;
+      tpd += w[i] * (std::log(w[i]) + lp[i] - d[i]);
+    }
+    return tpd;
+  };
+  std::vector<int> k(n, 0);
+  for (k[0] = 0; k[0] <= steps; ++k[0]) {
+    const int rest = steps - k[0];
+    for (int j = 0; j <= (n == 3 ? rest : 0); ++j) {
+      std::vector<double> w(n);
+      w[0] = static_cast<double>(k[0]) / steps;
+      if (n == 2) {
+        w[1] = 1.0 - w[0];
+      } else {
+        w[1] = static_cast<double>(j) / steps;
+        w[2] = static_cast<double>(rest - j) / steps;
+      }
+      if (freeWater && !vapour && water < n && w[water] > 0.5) {
+        w.assign(n, 0.0);
+        w[water] = 1.0;
+      }
+      lowest = std::min(lowest, distance(w));
+    }
+  }
+  return lowest;
+}
+
 // ---------------------------------------------------------------------------
 // A run and what it says.
 
@@ -249,6 +299,7 @@ struct Case {
   std::vector<std::string> fractions;  // its phase fractions, as the message names them
   bool holds = true;      // a warned flash whose phases can hold the stable state
   double within = 1e-7;   // of the stable state to the procedure basis's and the start's end
+  std::string reason = "";  // what the warning says, or how why it was not compared begins
 };
 
 const std::vector<std::string> kVL{"VF", "LF"}, kVLL{"VF", "LF1", "LF2"}, kLL{"LF1", "LF2"};
@@ -324,7 +375,26 @@ const std::vector<Case>& Cases() {
       {"EnclosedAtTheSplit", kFixture + "FLASH2ENCLOSURE" + kBT + State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}, "FLASH.Z") +
        " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "FLASH", "stable", "FLASH.FLASHBASIS=Procedure", kVL},
       {"EnclosedTwoLiquids", kFixture + "FLASH2ENCLOSURE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}, "FLASH.Z") +
-       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6'", "FLASH", "warned", "", kVL, false},
+       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6'", "FLASH", "warned", "", kVL, false, 1e-7,
+       "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids) (could not be tried: the runner does not "
+       "put another type in place of a flash that FLASH2ENCLOSURE holds)"},
+      // Bubble points of a liquid that splits: at a given T (the bubble
+      // pressure), of a two-phase flash with VFR fixed at 0 on its own, and
+      // enclosed.
+      {"BubblePressureOfALiquidThatSplits", "PROPS_BUB2" + kWB +
+       " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Free --set 'X(WATER).SPEC=Fixed' --set 'X(WATER)=0.5' "
+       "--set 'X(BENZENE).SPEC=Fixed' --set 'X(BENZENE)=0.5'", "", "warned", "", {}, false, 1e-7,
+       "the three-phase flash PROPS_FLASH3 with VFR fixed at 0 can (a vapour and two liquids): on the procedure "
+       "basis it reaches VF 0, LF1 0.50173"},
+      {"BubblePointOfATwoPhaseFlashThatSplits", "PROPS_FLASH2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VFR.SPEC=Fixed --set VFR=0 --set T.SPEC=Free "
+       "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.5' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.5'", "",
+       "warned", "", kVL, false, 1e-7, "--set VFR.SPEC=Fixed --set VFR=0 --set T.SPEC=Free"},
+      {"EnclosedBubblePointThatSplits", kFixture + "FLASH2ENCLOSURE" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set FLASH.VFR.SPEC=Fixed --set FLASH.VFR=0 "
+       "--set 'FLASH.Z(WATER).SPEC=Fixed' --set 'FLASH.Z(WATER)=0.5' --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
+       "--set 'FLASH.Z(BENZENE)=0.5'", "FLASH", "warned", "", kVL, false, 1e-7,
+       "(could not be tried: the runner does not put another type in place of a flash that FLASH2ENCLOSURE holds)"},
       // Streams: water and benzene at 25 C; benzene and toluene at 100 C.
       {"StreamTwoLiquids", "MATERIALSTREAM" + kWB, "PFLASH2(1)", "warned", "", kVL, false},
       {"Stream", "MATERIALSTREAM" + kBT + " --set T=100 --set P=1.01325", "PFLASH2(1)", "stable",
@@ -337,11 +407,109 @@ const std::vector<Case>& Cases() {
        State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "",
        "not compared", "", {}},
       {"FourPhasePolymer", "README:FLASH4ENCLOSURE", "FLASH", "not compared", "", {}},
+      // Between the three-phase point (69.2 C) and the water's dew point
+      // (76.2 C) a water liquid stands beside the vapour; below it two
+      // liquids without vapour, also of a feed that is nearly all water.
+      {"ThreePhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
+      {"ThreePhaseProcedureBelowTheThreePhasePoint", "PROPS_FLASH3" + kWB +
+       State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}) + " --set FLASHBASIS=Procedure", "", "stable", "",
+       kVLL},
+      {"TwoPhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH2" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set FLASHBASIS=Procedure", "", "stable", "", kVL},
+      // The equation basis misses it, and its advice keeps T as given.
+      {"ThreePhaseMissesTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
+       "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7, "converged at T 72 and P 1.01325 to VF"},
+      // RIGOR goes to the procedure calls alone: the equations split two
+      // full liquids, which the procedure basis splits with RIGOR FULL.
+      {"ThreePhaseDecantsOnItsProcedureAlone", "PROPS_FLASH3" + kWB + " --set RIGOR=DECANT" +
+       State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "warned", "", kVLL, true, 1e-7,
+       ". --set FLASHBASIS=Procedure --set RIGOR=FULL reaches it."},
+      {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
+       "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
+      // A dew point at a given temperature: the stable root is at another
+      // pressure, the temperature kept.
+      {"DewPressure", "PROPS_DEW2" + kWB +
+       " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Free --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.05' "
+       "--set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.95'", "", "warned", "", {}, true, 1e-7,
+       "BENZENE 0.9994452812287706} at P 0.549086"},
+      // Off equilibrium by design, each from its values; and efficiencies
+      // that hold nothing off it.
+      {"FreeWaterScalarEfficiency", "PROPS_FLASH2W" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.3 --set 'Z(WATER).SPEC=Fixed' "
+       "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --set T=70 --set 'X1(WATER)=0.01' "
+       "--set 'X1(BENZENE)=0.99' --set 'X2(WATER)=1' --set 'X2(BENZENE)=0' --set 'Y(WATER)=0.3' "
+       "--set 'Y(BENZENE)=0.7' --set EFF2=0.5", "", "not compared", "", {}, true, 1e-7,
+       "EFF2 is 0.5 while LF2 is 0.3449"},
+      {"LiquidFreeWaterEfficiency", "PROPS_LWE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set EFF=0.8",
+       "", "not compared", "", {}, true, 1e-7, "EFF is 0.8 while LF2 is 0.3978"},
+      // A distribution of the model's own: off equilibrium by design where
+      // it leaves the liquids apart (standard volumes of water and benzene,
+      // the README's correlation), judged where it does not (standard
+      // volumes all alike, the model's defaults).
+      {"LiquidLiquidOnStandardVolumes", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01' "
+       "--set KLLBASIS=StdVol --set 'VLSTDC(WATER)=0.018' --set 'VLSTDC(BENZENE)=0.089'", "", "not compared", "", {},
+       true, 1e-7,
+       "KLLBASIS is StdVol: its distribution relates the liquids' StdVol fractions by the mole fractions' "
+       "coefficients, which holds the liquids off equilibrium by design (BENZENE's chemical potentials in X1 and X2 "
+       "are 1.58"},
+      {"LiquidLiquidOnStandardVolumesAllAlike", "PROPS_LLE" + kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01' "
+       "--set KLLBASIS=StdVol", "", "stable", "", kLL},
+      {"LiquidLiquidCorrelation", "README:KLLSPEC=KLL correlation", "", "not compared", "", {}, true, 1e-7,
+       "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation KLL_A to KLL_D, not from "
+       "the property system, which holds the liquids off equilibrium by design (BENZENE's chemical potentials in X1 "
+       "and X2 are 2.53"},
+      {"SmoothedSwitch", "PROPS_FLASH2" + kWBT + State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}) +
+       " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=2e-3", "", "not compared", "", {}, true, 1e-7,
+       "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 0.002): its equations smooth the switch between the phases"},
+      {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
+       "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
+      {"MurphreeEfficiencies", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
+       " --set EFFTYPE=Murphree --set 'YIN(WATER).SPEC=Fixed' --set 'YIN(TOLUENE).SPEC=Fixed' --set 'YIN(WATER)=0.5'"
+       " --set 'YIN(TOLUENE)=0.5' --set 'EFF1(WATER)=0.8'", "", "not compared", "", {}, true, 1e-7,
+       "EFFTYPE is Murphree and EFF1(WATER) is 0.8 while LF1 is 0.70"},
+      {"MurphreeAtEquilibrium", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
+       " --set EFFTYPE=Murphree --set 'YIN(WATER).SPEC=Fixed' --set 'YIN(TOLUENE).SPEC=Fixed' --set 'YIN(WATER)=0.5'"
+       " --set 'YIN(TOLUENE)=0.5'", "", "stable", "FLASHBASIS=Procedure", kVLL},
+      {"EfficiencyOfAnAbsentLiquid", "PROPS_FLASH3 --components WATER,TOLUENE" +
+       State(88, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
+       " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
+       " --set 'EFF2(WATER)=0.9'", "", "stable", "FLASHBASIS=Procedure", kVLL},
   };
   return cases;
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The advice keeps the user's problem: each of T, P, VF, VFR and the
+// compositions that the run holds fixed is fixed at the same value in the
+// advised run (a bubble or dew point's given composition, givenAsFeed, as
+// the three-phase flash's feed Z).
+void ExpectFixedKept(const Json& run, const Json& advised, bool givenAsFeed) {
+  std::map<std::string, Json> of;
+  for (const Json& p : advised.value("properties", Json::array())) of[p.value("path", "")] = p;
+  int kept = 0;
+  for (const Json& p : run.value("properties", Json::array())) {
+    std::string path = p.value("path", "");
+    const std::string name = path.substr(0, path.find('('));
+    if (p.value("spec", "") != "Fixed" || !p["value"].is_number() ||
+        (name != "T" && name != "P" && name != "VF" && name != "VFR" && name != "Z" && name != "X" && name != "Y" &&
+         name.rfind("FLASH.", 0) != 0))
+      continue;
+    if (givenAsFeed && (name == "X" || name == "Y")) path = "Z" + path.substr(1);
+    const auto found = of.find(path);
+    ASSERT_NE(found, of.end()) << path;
+    EXPECT_EQ(found->second.value("spec", ""), "Fixed") << path;
+    EXPECT_EQ(found->second["value"], p["value"]) << path;
+    ++kept;
+  }
+  EXPECT_GT(kept, 0);
+}
 
 class Flash : public ::testing::TestWithParam<Case> {};
 
@@ -350,6 +518,45 @@ class Flash : public ::testing::TestWithParam<Case> {};
 double Member(const Json& run, const std::string& path, const std::string& name) {
   const double own = path.empty() ? NAN : Value(run, path + "." + name);
   return std::isfinite(own) ? own : Value(run, name);
+}
+
+// A stable flash's phases as its run ended: T, P and each phase present
+// (the bubble or dew point's given one alone), with its mixture.
+struct GridState {
+  Mixture mixture;
+  double t = NAN, p = NAN;
+  std::vector<Phase> phases;
+  bool freeWater = false;
+};
+
+GridState GridOf(const Json& run, const Case& c, const std::string& args) {
+  GridState out;
+  const std::string list = Between(args, "--components ", " ");
+  for (std::size_t at = 0; at <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    out.mixture.names.push_back(list.substr(at, comma - at));
+    at = comma + 1;
+  }
+  out.t = Member(run, c.path, "T");
+  out.p = Member(run, c.path, "P");
+  const std::string name = c.name;
+  out.freeWater = name.find("FreeWater") != std::string::npos;
+  const auto composition = [&](const std::string& of) {
+    std::vector<double> x;
+    for (const std::string& component : out.mixture.names) x.push_back(Member(run, c.path, of + "(" + component + ")"));
+    return x;
+  };
+  if (c.fractions.empty()) {
+    const bool dew = name.find("Dew") != std::string::npos;
+    out.phases.push_back({dew, composition(dew ? "Y" : "X")});
+    return out;
+  }
+  for (const std::string& f : c.fractions) {
+    const double amount = Member(run, c.path, f);
+    const std::string of = f == "VF" ? "Y" : f == "LF" ? "X" : "X" + f.substr(2);
+    if (amount > 1e-12) out.phases.push_back({f == "VF", composition(of), out.freeWater && f == "LF2"});
+  }
+  return out;
 }
 
 TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
@@ -373,6 +580,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
     // Said why, in the object and as one line on standard error.
     const std::string why = verdict.value("why", "");
     EXPECT_FALSE(why.empty());
+    if (!c.reason.empty()) {
+      EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+    }
     EXPECT_NE(run.err.find("was not compared with the property system's: " + why.substr(0, 40)), std::string::npos)
         << run.err;
     EXPECT_FALSE(run.json["solve"].contains("warnings"));
@@ -381,6 +591,12 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   if (std::string(c.verdict) == "stable") {
     EXPECT_FALSE(verdict.contains("warning"));
     EXPECT_EQ(run.err.find("would form"), std::string::npos) << run.err;
+    // No phase forms from its phases anywhere on a grid of compositions.
+    const GridState grid = GridOf(run.json, c, args);
+    ASSERT_FALSE(grid.phases.empty()) << c.name;
+    for (const bool vapour : {true, false})
+      EXPECT_GT(GridLowest(grid.mixture, grid.t, grid.p, grid.phases, vapour, grid.freeWater), -1e-6)
+          << (vapour ? "vapour" : "liquid");
     for (const std::string& f : c.fractions) {
       if (c.procedure.empty()) break;
       EXPECT_NEAR(Member(run.json, c.path, f), Member(procedure.json, c.path, f), 1e-6) << f;
@@ -390,6 +606,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
 
   const std::string warning = verdict.value("warning", "");
   ASSERT_FALSE(warning.empty());
+  if (!c.reason.empty()) {
+    EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+  }
   EXPECT_NE(run.err.find(warning.substr(0, 80)), std::string::npos) << run.err;
   ASSERT_TRUE(run.json["solve"].contains("warnings"));
   EXPECT_EQ(run.json["solve"]["warnings"].size(), 1u);
@@ -403,7 +622,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   Mixture m;
   for (const auto& [name, value] : reached) {
     if (name == "T" || name == "P") {
-      EXPECT_EQ(value, Member(run.json, c.path, name)) << name;
+      // A given T or P as given: the solve's value but for the host's
+      // round trip through kelvin.
+      EXPECT_NEAR(value, Member(run.json, c.path, name), 1e-12 * std::fabs(value)) << name;
       continue;
     }
     EXPECT_EQ(value, Member(run.json, c.path, name)) << name;
@@ -435,6 +656,11 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const double tpd = std::stod(Between(warning, "(tangent-plane distance ", " RT)"));
   EXPECT_NEAR(tpd, lowest, 1e-6 * std::max(1.0, std::fabs(lowest)));
   EXPECT_LT(tpd, 0.0);
+  // No composition of the grid lies lower than the phase it names.
+  if (reached.count("T") && reached.count("P")) {
+    const bool freeWater = std::string(c.name).find("FreeWater") != std::string::npos;
+    EXPECT_LE(tpd, GridLowest(m, reached.at("T"), reached.at("P"), present, vapour, freeWater) + 1e-9);
+  }
   for (std::size_t i = 0; i < m.Size(); ++i) EXPECT_NEAR(formed.at(m.names[i]), w[i], 1e-6) << m.names[i];
 
   if (!c.holds) {
@@ -443,6 +669,34 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
                 warning.find("PROPS_FLASH3") != std::string::npos)
         << warning;
     EXPECT_EQ(warning.find("stable state of its phases is"), std::string::npos) << warning;
+    // What can hold it, where the runner ran it: a three-phase flash judged
+    // stable, or why it could not be tried.
+    std::string holder = Between(warning, "from the command line hlxrun ", "\n");
+    for (std::size_t at; (at = holder.find(" --solve")) != std::string::npos;) holder.erase(at, 8);
+    if (holder.empty()) {
+      EXPECT_NE(warning.find("(could not be tried: "), std::string::npos) << warning;
+      return;
+    }
+    const Solved held = Solve(holder);
+    ASSERT_EQ(held.status, 0) << holder << "\n" << held.err;
+    bool stable = false;
+    std::string at;
+    for (const Json& f : held.json.value("flashes", Json::array()))
+      if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") {
+        stable = true;
+        at = f.value("path", "");
+      }
+    EXPECT_TRUE(stable) << held.json.value("flashes", Json::array()).dump();
+    // It ends at the state the warning names (to 1e-5 where VF follows from
+    // a given VFR), the user's fixed values kept.
+    const std::string named = Between(warning, "on the procedure basis it reaches ", ", from the command line");
+    const std::map<std::string, double> reaches = Numbers(named);
+    ASSERT_FALSE(reaches.empty()) << warning;
+    const bool byVfr = holder.find("VFR=") != std::string::npos;
+    for (const auto& [name, value] : reaches)
+      EXPECT_NEAR(Member(held.json, at, name), value, (byVfr ? 1e-5 : 1e-6) * std::max(1.0, std::fabs(value)))
+          << name;
+    ExpectFixedKept(run.json, held.json, c.fractions.empty());
     return;
   }
   // The stable state, as the procedure basis gives it.
@@ -461,9 +715,21 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   for (std::size_t at; (at = command.find(" --solve")) != std::string::npos;) command.erase(at, 8);
   if (!command.empty()) {
     advised = true;
+    // The command given is the one the runner ran and saw reach the state.
+    bool ran = false;
+    for (const Json& a : verdict.value("advice", Json::array()))
+      if (a.value("what", "") == "start") {
+        ran = a.value("reached", false);
+        for (const Json& argument : a["arguments"])
+          if (argument != "--json" && argument != "--solve") {
+            EXPECT_NE(command.find(argument.get<std::string>()), std::string::npos) << argument;
+          }
+      }
+    EXPECT_TRUE(ran) << verdict.dump();
     EXPECT_EQ(command.find("--set 'T=' --set"), std::string::npos);
     const Solved restarted = Solve(command);
     ASSERT_EQ(restarted.status, 0) << command << "\n" << restarted.err;
+    ExpectFixedKept(run.json, restarted.json, false);
     EXPECT_EQ(Verdict(restarted.json, c.path).value("verdict", ""), "stable") << restarted.err;
     for (const auto& [name, value] : stable)
       EXPECT_NEAR(Member(restarted.json, c.path, name), value, std::max(c.within, 1e-6)) << name;
@@ -501,6 +767,82 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   const std::string at = Between(dewSaid, "The stable state of its phases is ", ". ");
   ASSERT_NE(at.find(" at T "), std::string::npos) << dewSaid;
   EXPECT_NEAR(std::stod(at.substr(at.find(" at T ") + 6)), 78.4615, 5e-5);
+  // Water and benzene at 59.228 C, below their three-phase point: two
+  // liquids stand, which no two-phase flash holds. The best it can take is
+  // a vapour beside the water liquid, of less Gibbs energy than the split
+  // beside the benzene liquid that the procedure basis finds.
+  const std::string args = named("FixedTemperatureAsGiven");
+  const Solved two = Solve(args);
+  ASSERT_EQ(two.status, 0) << two.err;
+  const std::map<std::string, double> best =
+      Numbers(Between(Verdict(two.json, "").value("warning", ""), "at the best they can take, ", " at T "));
+  ASSERT_TRUE(best.count("X(WATER)")) << two.err;
+  EXPECT_GT(best.at("X(WATER)"), 0.99);
+  const Solved procedure = Solve(args + " --set FLASHBASIS=Procedure");
+  ASSERT_EQ(procedure.status, 0) << procedure.err;
+  const Mixture m{{"WATER", "BENZENE"}};
+  const auto gibbs = [&](const std::function<double(const std::string&)>& at) {
+    double g = 0;
+    for (const auto& [fraction, phase] : {std::pair{"VF", "Y"}, std::pair{"LF", "X"}}) {
+      const std::vector<double> x{at(std::string(phase) + "(WATER)"), at(std::string(phase) + "(BENZENE)")};
+      const std::vector<double> lp = m.LnPhi(std::string(phase) == "Y", x, 59.228, 1.01325);
+      for (std::size_t i = 0; i < 2; ++i) g += at(fraction) * x[i] * (std::log(x[i]) + lp[i]);
+    }
+    return g;
+  };
+  const double fromBest = gibbs([&](const std::string& name) { return best.at(name); });
+  const double fromProcedure = gibbs([&](const std::string& name) { return Value(procedure.json, name); });
+  EXPECT_LT(fromBest, fromProcedure - 0.05);
+}
+
+// A flash at a fixed T and P always has a solution: where the equation
+// basis does not reach it from the model's defaults (held at a bound or
+// not), the solve says so and what to try, the procedure basis tried and
+// named as converging; the command with it solves to a stable state.
+TEST(HlxrunFlash, AFlashAtAFixedTAndPThatDoesNotConvergeSaysWhatToTry) {
+  struct Tried {
+    std::string args;
+    const char* start;
+  };
+  for (const Tried& t :
+       {Tried{"PROPS_FLASH3" + kWB + State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}), "holds them there"},
+        Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}), "keeps Newton's method from it"}}) {
+    const Solved run = Solve(t.args);
+    EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    EXPECT_NE(message.find(std::string("a flash at a fixed T and P has a solution, so it is the start that ") + t.start +
+                           ": start its phases elsewhere (their fractions and compositions near the split you expect, "
+                           "with --set) or solve it by the property system's flash: --set FLASHBASIS=Procedure "
+                           "converges (the runner tried it)"),
+              std::string::npos)
+        << message;
+    const Solved procedure = Solve(t.args + " --set FLASHBASIS=Procedure");
+    ASSERT_EQ(procedure.status, 0) << procedure.err;
+    EXPECT_EQ(Verdict(procedure.json, "").value("verdict", ""), "stable") << procedure.err;
+  }
+}
+
+// The README's correlation without its coefficients KLL_B to KLL_D (each 1
+// until given): the solve ends without convergence and says which K the
+// correlation gives and what to give; given, as in the README, it solves
+// and is noted as off equilibrium by design.
+TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
+  std::string args = ReadmeArgs("KLLSPEC=KLL correlation");
+  ASSERT_FALSE(args.empty());
+  const std::size_t from = args.find(" --set 'KLL_B(WATER)=0'");
+  ASSERT_NE(from, std::string::npos) << args;
+  const Solved without = Solve(args.substr(0, from));
+  EXPECT_EQ(without.status, 1) << without.err;
+  EXPECT_NE(without.json["solve"].value("message", "").find(
+                "; KLLSPEC is KLL correlation, and its correlation gives K(WATER) exp(308.9) at T 25 (ln K = KLL_A + "
+                "KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give KLL_A to KLL_D of "
+                "each component, 0 for a term the correlation does without"),
+            std::string::npos)
+      << without.json["solve"].dump();
+  const Solved given = Solve(args);
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_NEAR(Value(given.json, "X2(WATER)"), 0.99331, 5e-6);
+  EXPECT_EQ(Verdict(given.json, "").value("verdict", ""), "not compared");
 }
 
 }  // namespace

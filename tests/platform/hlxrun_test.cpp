@@ -168,6 +168,7 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
       {"POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=A,B", {{"VF", 0, 1e-8}}},
+      {"--set 'KLLSPEC=KLL correlation'", {{"X2(WATER)", 0.99331, 0.000005}}},
   };
   std::size_t found = 0;
   for (std::string command : commands) {
@@ -359,6 +360,13 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("Solve: 4 equations, 5 free variables\n  no equation for "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  not solved: the problem is not square: 4 equations, 5 free variables\n"), std::string::npos)
+      << r.out;
+
+  // A flash of two liquids from its defaults (equal liquids) that is not
+  // square is told what to fix, not how to start them.
+  r = Hlxrun("PROPS_LLE --components WATER,BENZENE --solve");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("  not solved: the problem is not square: 23 equations, 27 free variables\n"), std::string::npos)
       << r.out;
 }
 
@@ -696,7 +704,7 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
   } cases[] = {
       {"PROPS_FLASH2",
        {"PROPS_FLASH2 needs a component list: give it with --components NAMES (hlxrun --list-components lists the "
-        "known names); Residuals of the top model returned -1: vpq routine ",
+        "known names); PROPS_FLASH2 could not evaluate its equations: vpq routine ",
         " failed (failure flag 2): no component list (the calling model's component list is empty)"}},
       {"PROPS_FLASH2 --components BENZENE,UNOBTAINIUM",
        {"--components: unknown component UNOBTAINIUM (hlxrun --list-components lists the known names)"}},
@@ -707,7 +715,7 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
       {"PROPS_FLASH2 --components BENZENE --components benzene", {"--components: benzene given twice"}},
       {"WORKSTREAM --option NAMES=A,,B", {"--option NAMES: an empty name in A,,B"}},
       {flash + "--set T=-300 --set P=1.01325 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
-       {"Residuals of the top model returned -1: vpq routine ",
+       {"PROPS_FLASH2 could not evaluate its equations: vpq routine ",
         " failed (failure flag 3): the property system's vapour ", " at T = -300 C, P = 1.01325 bar ",
         "failed: bad input"}},
       // The electrolyte flash's defaults start from a vapour of the whole
@@ -717,10 +725,10 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
         "P = 1 bar (composition summing to 1) failed: no data for this property: NACL has no ideal-gas state, so it "
         "cannot be in a vapour"}},
       {flash + "--set T=100 --set P=0 --set \"Z(BENZENE)=0.4\" --set \"Z(TOLUENE)=0.6\" --solve",
-       {"Residuals of the top model returned -1: vpq routine ", " failed (failure flag 3): the property system's ",
+       {"PROPS_FLASH2 could not evaluate its equations: vpq routine ", " failed (failure flag 3): the property system's ",
         " at T = 100 C, P = 0 bar"}},
       {flash + "--set FLASHBASIS=Procedure --set T=100 --set P=1.01325 --set \"Z(BENZENE)=0\" --set \"Z(TOLUENE)=0\"",
-       {"Residuals of the top model returned -1: vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property "
+       {"PROPS_FLASH2 could not evaluate its equations: vpq routine XJ55IF_gpi2fe failed (failure flag 3): the property "
         "system's flash at T = 100 C, P = 1.01325 bar (composition summing to 0) failed: "}},
   };
   for (const Case& c : cases) {
@@ -759,7 +767,7 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"--list", "has no KHInitialize", BASALT_LIBRARY_PATH},
       // A flash on external state alone: no enclosing model offers its state.
       {"PROPS_FLASH2_EXT --components BENZENE,TOLUENE",
-       "SetUpEquations of the top model failed with -2: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "
+       "PROPS_FLASH2_EXT could not set up its equations: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "
        "have no target in an enclosing model"},
   };
   for (const Case& c : cases) {
@@ -951,6 +959,81 @@ TEST(Hlxrun, SolvesTheEnclosedEquilibriumConstant) {
   EXPECT_NEAR(value(run, "KEQ(R1)") / std::exp(value(run, "LNKEQ(R1)")), 1.0, 1e-9);
 }
 
+// The material stream at 100 C and 1.01325 bar (all vapour) and FCR 1:1
+// at total flows FR from 1e-300 to 1e6: every output of the solve agrees
+// with its own formula to 1e-9 relative, its flows with the total (F = FR,
+// FV = F / RHO, FM = F MW, FCN = F ZN, FMCN = FCN MWC) and its intensive
+// values with those at FR = 1 (C = Z RHO, CM = C MWC, RHOM = RHO MW).
+TEST(Hlxrun, SolvesAStreamRightAtEveryMagnitudeOfItsFlow) {
+  const std::string stream =
+      "MATERIALSTREAM --components BENZENE,TOLUENE --set T=100 --set P=1.01325 --set 'FCR(BENZENE)=1' "
+      "--set 'FCR(TOLUENE)=1' --solve --json --set FR=";
+  const auto solved = [&](const std::string& fr) {
+    const Outcome r = Hlxrun(stream + fr);
+    EXPECT_EQ(r.status, 0) << fr << "\n" << r.out.substr(0, 3000);
+    return JsonOf(r);
+  };
+  const Json unit = solved("1");
+  ASSERT_TRUE(unit.is_object());
+  const auto at = [](const Json& run, const std::string& path) {
+    return Number(Entry(run["properties"], "path", path)["value"]);
+  };
+  const auto agrees = [](double value, double formula, const std::string& what) {
+    EXPECT_NEAR(value, formula, 1e-9 * std::fabs(formula)) << what;
+  };
+  const std::vector<std::string> intensive = {"RHO", "MW", "RHOM", "H", "VF", "RHOV", "MWV", "Y(BENZENE)",
+                                              "Y(TOLUENE)", "ZN(BENZENE)", "C(BENZENE)", "CM(TOLUENE)"};
+  for (const double fr : {1e-300, 1e-20, 1e-12, 1.0, 1e6}) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", fr);
+    SCOPED_TRACE(text);
+    const Json run = solved(text);
+    ASSERT_TRUE(run.is_object());
+    EXPECT_EQ(run["solve"]["converged"], true);
+    const double f = at(run, "F"), rho = at(run, "RHO"), mw = at(run, "MW");
+    agrees(f, fr, "F");
+    agrees(at(run, "FV"), f / rho, "FV");
+    agrees(at(run, "FVR"), f / rho, "FVR");
+    agrees(at(run, "FM"), f * mw, "FM");
+    agrees(at(run, "FMR"), f * mw, "FMR");
+    agrees(mw, 0.5 * at(run, "MWC(BENZENE)") + 0.5 * at(run, "MWC(TOLUENE)"), "MW");
+    agrees(at(run, "RHOM"), rho * mw, "RHOM");
+    for (const std::string c : {"BENZENE", "TOLUENE"}) {
+      agrees(at(run, "FCN(" + c + ")"), f * at(run, "ZN(" + c + ")"), "FCN");
+      agrees(at(run, "FMCN(" + c + ")"), at(run, "FCN(" + c + ")") * at(run, "MWC(" + c + ")"), "FMCN");
+      agrees(at(run, "C(" + c + ")"), at(run, "ZN(" + c + ")") * rho, "C");
+      agrees(at(run, "CM(" + c + ")"), at(run, "C(" + c + ")") * at(run, "MWC(" + c + ")"), "CM");
+    }
+    for (const std::string& name : intensive) agrees(at(run, name), at(unit, name), name);
+  }
+}
+
+// A feed that does not sum to 1 is divided by its sum, alike on both bases:
+// Z 0.2 and 0.3 (and 0.8 and 1.2) split as Z 0.4 and 0.6 does (X(BENZENE)
+// 0.25647 at 100 C), with a warning that names the sum.
+TEST(Hlxrun, DividesAFeedByItsSumOnEveryBasis) {
+  const std::string flash =
+      "PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=100 --set P=1.01325 "
+      "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(TOLUENE).SPEC=Fixed' --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6' "
+      "--solve --json ";
+  const auto x = [](const Outcome& r) {
+    return Number(Entry(JsonOf(r)["properties"], "path", "X(BENZENE)")["value"]);
+  };
+  const Outcome given = Hlxrun(flash + "--set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE)=0.6'");
+  ASSERT_EQ(given.status, 0) << given.out;
+  EXPECT_EQ(given.stdErr, "");
+  const double split = x(given);
+  EXPECT_NEAR(split, 0.25647, 1e-5);
+  for (const std::string basis : {"Equation", "Procedure"})
+    for (const auto& [z, sum] : {std::pair{"0.2' --set 'Z(TOLUENE)=0.3'", "0.5"}, {"0.8' --set 'Z(TOLUENE)=1.2'", "2"}}) {
+      const Outcome r = Hlxrun(flash + "--set FLASHBASIS=" + basis + " --set 'Z(BENZENE)=" + z);
+      SCOPED_TRACE(basis + " " + z);
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_NEAR(x(r), split, 1e-8);
+      EXPECT_NE(r.stdErr.find("warning: Z sums to " + std::string(sum) + ", not 1"), std::string::npos) << r.stdErr;
+    }
+}
+
 // The rate models of methanol + ethanol <=> acetone solved inside the
 // reaction enclosure at fixed mole fractions (0.3, 0.2, 0.1) and 100 C:
 // K = 2 T_K^0.5 exp(-1e4 / (R T_K)), the power-law rate 3600 (K 0.3 0.2 -
@@ -1086,7 +1169,7 @@ TEST(Hlxrun, NamesAProcedureLibraryThatCannotBeLoaded) {
     std::string message;
   } cases[] = {
       {"HLXEXP_PROCEDURE_LIBRARIES=/no-such-folder ",
-       "Residuals of the top model returned -1: procedure library QVPropMod cannot be loaded: no file "
+       "PROPS_FLASH2 could not evaluate its equations: procedure library QVPropMod cannot be loaded: no file "
        "libQVPropMod.so in /no-such-folder"},
       {"BRINDLE_PROCLIB_REFUSE=vpq ", "procedure library vpq cannot be loaded: "},
   };
@@ -1460,13 +1543,12 @@ TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
   Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
-  EXPECT_EQ(out["error"], "ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, not 0");
+  EXPECT_EQ(out["error"], "CHEMISTRY refused its values: CHEMISTRY: XTOL must be positive, not 0");
   EXPECT_EQ(out["messages"], Json::array()) << r.out;
   EXPECT_EQ(r.stdErr, "");
   r = Hlxrun("CHEMISTRY --set XTOL=0");
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_EQ(r.stdErr, "hlxrun: ExecuteAssignments of the top model failed with -1: CHEMISTRY: XTOL must be positive, "
-                      "not 0\n");
+  EXPECT_EQ(r.stdErr, "hlxrun: CHEMISTRY refused its values: CHEMISTRY: XTOL must be positive, not 0\n");
 
   for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
                             "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
@@ -1483,7 +1565,7 @@ TEST(Hlxrun, StatesTheModelsReasonInItsError) {
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
   const std::string error = out["error"].get<std::string>();
-  EXPECT_EQ(error.rfind("SetUpEquations of the top model failed with -1: ", 0), 0u) << r.out;
+  EXPECT_EQ(error.rfind("PROPS_FLASH3_EXT could not set up its equations: ", 0), 0u) << r.out;
   EXPECT_NE(error.find("PROPS_FLASH3_EXT: the links EFFTYPE, HL1, HL2, HV, LF1, LF2, MWV, P, RHOV, T, VF, X1, X2, Y "
                        "resolve to no property of an enclosing model"),
             std::string::npos)
@@ -1702,8 +1784,9 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
 // Each message once: a reference that names no structure is reported once
 // per reference and name, under one source, its owner named without a tab;
 // a refused set-up is said in the error alone, its element named with its
-// key; the warning of a trivial liquid-liquid root only where a solve
-// split two liquids.
+// key, a count past the budget with its share of it before any solve, a
+// negative fraction without a word of its bound first; the warning of a
+// trivial liquid-liquid root only where a solve split two liquids.
 TEST(Hlxrun, GivesEachMessageOnce) {
   struct Case {
     std::string args;
@@ -1715,6 +1798,16 @@ TEST(Hlxrun, GivesEachMessageOnce) {
        {"ZOTRXNCFGMODEL: warning: Structure reference IRXNCFG: no global structure is named \"NOPE\"; each reference "
         "so named follows a placeholder with its type's defaults"}},
       {"ZOTPLUGRXNRATE --set NPOINTS=3000", 2, {"over the budget"}},
+      {"ZOTPLUGRXNRATE --set NPOINTS=500 --solve", 2, {"ZOTPLUGRXNRATE needs a component list: give it with --components"}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG --set NPOINTS=1000 --solve",
+       2,
+       {"NPOINTS=1000: its 1000 each have a share of 100 of the budget of 100000 properties, fewer than each needs "
+        "(give NPOINTS less, or raise the budget with --max-properties N); "}},
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=500 --max-properties 50000 --solve", 2,
+       {"NPOINTS=500: its 500 each have a share of 100 of the budget of 50000 properties"}},
+      {"PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" "
+       "--set \"Z(BENZENE)=-0.2\" --set \"Z(TOLUENE)=1.2\" --solve",
+       2, {"Z(BENZENE) = -0.2: a fraction cannot be negative"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
@@ -1730,13 +1823,21 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       EXPECT_NE(at, std::string::npos) << c.args << ": " << said << "\n" << r.out;
       EXPECT_EQ(r.out.find(said, at + 1), std::string::npos) << c.args << ": twice: " << said << "\n" << r.out;
     }
+    // A refusal is the one thing said: no word of a solve before it.
     if (c.status == 2) {
       EXPECT_EQ(r.stdErr.find("warning"), std::string::npos) << c.args << "\n" << r.out;
+      EXPECT_EQ(r.out.find("no equations"), std::string::npos) << c.args << "\n" << r.out;
     }
     if (c.said.empty()) {
       EXPECT_EQ(r.stdErr, "") << c.args;
     }
   }
+  // A composition divided by its sum is judged as taken: within its bounds.
+  const Outcome divided = Hlxrun("PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set "
+                                 "\"Z(TOLUENE).SPEC=Fixed\" --set \"Z(BENZENE)=0.8\" --set \"Z(TOLUENE)=1.2\"");
+  EXPECT_EQ(divided.status, 0) << divided.out;
+  EXPECT_NE(divided.stdErr.find("Z sums to 2, not 1"), std::string::npos) << divided.stdErr;
+  EXPECT_EQ(divided.stdErr.find("bound"), std::string::npos) << divided.stdErr;
   // 2N + 3 references of N points to one missing structure: one line.
   const Outcome points = Hlxrun("ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=100 --set IRXNCFG=NOPE");
   EXPECT_EQ(points.status, 0) << points.out;
@@ -1845,10 +1946,14 @@ TEST(Hlxrun, TheReadmesSetUpIsCis) {
 // with KMETHOD "Reference", the stream's total flow apart from its flow
 // ratios, the solid stream's NC density in g/cm3.
 TEST(Hlxrun, ChecksTheReadmesStatements) {
-  const auto value = [](const std::string& command, const std::string& path) {
+  // A command's value; its standard error empty but for the note said.
+  const auto value = [](const std::string& command, const std::string& path, const std::string& noted = "") {
     const Outcome r = RunCommand(command + " --json");
     EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
-    EXPECT_EQ(r.stdErr, "") << command;
+    if (noted.empty())
+      EXPECT_EQ(r.stdErr, "") << command;
+    else
+      EXPECT_EQ(r.stdErr.rfind(noted, 0), 0u) << command << "\n" << r.stdErr;
     return ValueOf(JsonOf(r), path);
   };
   const std::string simple = ReadmeCommandWith("CFG.PROPOPTION=Simple");
@@ -1895,8 +2000,14 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   EXPECT_NEAR(bubbleT, 95.14170, 5e-6);
   EXPECT_NEAR(value(flash, "VF"), 5e-6, 5e-8);
   EXPECT_NEAR(value(flash, "T"), 95.14156, 5e-6);
-  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "VF"), 5e-4, 5e-6);
-  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "T"), 95.1281, 5e-5);
+  // The smoothed switch holds that state off equilibrium by design: the
+  // check says so and does not judge it.
+  const std::string smoothed =
+      "PROPS_FLASH2: note: the flash's state was not compared with the property system's: FLASHBASIS is "
+      "SmoothEquation (FLASHSMOOTHTOL 1e-06): its equations smooth the switch between the phases, which holds it off "
+      "equilibrium by design (its Y sums to 0.9995";
+  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "VF", smoothed), 5e-4, 5e-6);
+  EXPECT_NEAR(value(flash + " --set FLASHBASIS=SmoothEquation", "T", smoothed), 95.1281, 5e-5);
   for (const char* said : {"`VF` 5e-6 and 95.14156 C", "against 95.14170 C", "`VF` 5e-4 and 95.1281 C"})
     EXPECT_NE(text.find(said), std::string::npos) << said;
 
@@ -2001,10 +2112,10 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
        "--components: the name \"BEN\\u0085ZENE\" holds U+0085, a control character"},
       {"WORKSTREAM --option \"$(printf 'SEG\\357\\273\\277MENTS=A')\"", "holds U+FEFF"},
       {"WORKSTREAM --set \"$(printf 'W\\377=5')\"", "the name \"W\\xFF\" holds the byte 0xFF, which is no UTF-8"},
-      // Cut once escaped, before an escape rather than through it: the line
-      // stays short.
+      // Cut at 100 characters as given, each shown whole as its escape: the
+      // line stays short.
       {"'" + std::string(300, '\x1b') + "'", "\\x1B... (300 characters)\" holds U+001B"},
-      {"\"$(printf 'W%.0s\\342\\200\\256' $(seq 300))\"", "\\u202EW... (1200 characters)\" holds U+202E"},
+      {"\"$(printf 'W%.0s\\342\\200\\256' $(seq 300))\"", "\\u202E... (600 characters)\" holds U+202E"},
   };
   for (const auto& c : cases) {
     const Outcome r = Hlxrun(c.args);
@@ -2012,7 +2123,7 @@ TEST(Hlxrun, EscapesControlCharactersInEveryEcho) {
     EXPECT_NE(r.stdErr.find(c.said), std::string::npos) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(std::count(r.stdErr.begin(), r.stdErr.end(), '\n'), 1) << c.args << "\n" << r.stdErr;
     EXPECT_EQ(r.stdErr.find('\r'), std::string::npos) << c.args;
-    EXPECT_LT(r.stdErr.size(), 400u) << r.stdErr;
+    EXPECT_LT(r.stdErr.size(), 800u) << r.stdErr;
   }
 }
 
@@ -2250,6 +2361,23 @@ TEST(Hlxrun, NamesWhatNamedTheLibrary) {
       RunCommand("HLXRUN_LIBRARY=/etc/passwd " + std::string(HLXRUN_PATH) + " --library /etc/hostname WORKSTREAM");
   EXPECT_NE(byOption.stdErr.find("--library /etc/hostname: a file that is no library"), std::string::npos)
       << byOption.stdErr;
+  // Past the check of the file: what the loader and the entry points say
+  // names the variable too, in text and in JSON.
+  const std::string named = " (named by the variable HLXRUN_LIBRARY)";
+  const struct {
+    std::string library, args, said;
+  } cases[] = {
+      {"/nonexistent/lib.so", "WORKSTREAM", "cannot load /nonexistent/lib.so" + named + ": "},
+      {"libNoSuchBrindle.so", "WORKSTREAM --json", "cannot load libNoSuchBrindle.so" + named + ": "},
+      {BASALT_LIBRARY_PATH, "WORKSTREAM", std::string(BASALT_LIBRARY_PATH) + named + " has no KHInitialize"},
+      {BASALT_LIBRARY_PATH, "--list --json", std::string(BASALT_LIBRARY_PATH) + named + " has no KHInitialize"},
+      {BRINDLE_LIBRARY_PATH, "NOTYPE", "no type NOTYPE in " + std::string(BRINDLE_LIBRARY_PATH) + named},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = RunCommand("HLXRUN_LIBRARY=" + c.library + " " + std::string(HLXRUN_PATH) + " " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.library << " " << c.args << ": " << r.out;
+  }
 }
 
 // Output lost on a full device says the system's reason in every case, the

@@ -125,15 +125,33 @@ TEST(HlxrunText, MeasuresATextInTerminalColumns) {
   EXPECT_EQ(Width(""), 0u);
 }
 
-// A long word is cut before an escape, never through one: a six-digit code
-// point's escape is ten characters, a doubled backslash two.
-TEST(HlxrunText, CutsALongWordBeforeAnEscape) {
+// A long word is counted and cut in characters as given, whatever their
+// bytes or escapes: a letter of two bytes is one, a character shown as an
+// escape is one and is shown whole.
+TEST(HlxrunText, CutsALongWordAtItsCharacters) {
+  std::string accents;
+  for (int i = 0; i < 60; ++i) accents += Utf8(0x00E9);  // 120 bytes, 60 characters
+  EXPECT_EQ(hlxrun::Readable(accents), accents);
+  std::string more;
+  for (int i = 0; i < 103; ++i) more += Utf8(0x00E9);
+  EXPECT_EQ(hlxrun::Readable("'" + more + "'"), "'" + more.substr(0, 200) + "... (103 characters)'");
   const std::string past = std::string(92, 'A') + Utf8(0xE0001) + std::string(10, 'B');
-  EXPECT_EQ(hlxrun::Readable(past), std::string(92, 'A') + "... (106 characters)");
+  EXPECT_EQ(hlxrun::Readable(past), std::string(92, 'A') + "\\U000E0001" + std::string(7, 'B') + "... (103 characters)");
   const std::string slash = std::string(99, 'A') + "\\" + std::string(10, 'B');
-  EXPECT_EQ(hlxrun::Readable(slash), std::string(99, 'A') + "... (110 characters)");
-  const std::string fits = std::string(98, 'A') + "\\";
-  EXPECT_EQ(hlxrun::Readable(fits), std::string(98, 'A') + "\\\\");
+  EXPECT_EQ(hlxrun::Readable(slash), std::string(99, 'A') + "\\\\... (110 characters)");
+  const std::string fits = std::string(99, 'A') + "\\";
+  EXPECT_EQ(hlxrun::Readable(fits), std::string(99, 'A') + "\\\\");
+  const std::string bytes = std::string(100, 'A') + "\xFF";
+  EXPECT_EQ(hlxrun::Readable(bytes), std::string(100, 'A') + "... (101 characters)");
+}
+
+// A command line a message gives to be run (after kShownAsIs) stays as it
+// is: no word cut, no backslash doubled; only a control character is
+// written as its escape. The words before it are cut as ever.
+TEST(HlxrunText, ShowsACommandLineAsItIs) {
+  const std::string word = std::string(120, 'A'), command = "hlxrun X --set 'Y=" + std::string(110, 'B') + "'\\z";
+  EXPECT_EQ(hlxrun::Readable(word + " run:" + hlxrun::kShownAsIs + command + "\x01"),
+            std::string(100, 'A') + "... (120 characters) run:" + command + "\\x01");
 }
 
 // The columns at their bounds: an entry one under and exactly at its

@@ -166,6 +166,29 @@ TEST(Solver, StopsWhereTheStartCannotBeEvaluated) {
   EXPECT_EQ(d.model->y.fv(), 1.5);
 }
 
+// X + 2 Y = 5 s and X Y = 3 s^2, whose root near the start is X = 3 s,
+// Y = s: converged means each row holds against its own terms at the
+// root's size, so the root is right to the tolerance relative to its
+// values at any magnitude (a test absolute below 1 would take the start at
+// s = 1e-20, where every residual is below 1e-10).
+TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
+  for (const double s : {1e-20, 1e-12, 1.0, 1e6}) {
+    SCOPED_TRACE(s);
+    Functions f{[s](double x, double y) { return x + 2.0 * y - 5.0 * s; },
+                [s](double x, double y) { return x * y - 3.0 * s * s; },
+                [](double, double) { return 1.0; },
+                [](double, double) { return 2.0; },
+                [](double, double y) { return y; },
+                [](double x, double) { return x; }};
+    Solved r(f, 2.9 * s, 1.1 * s);
+    ASSERT_TRUE(r.report.converged) << r.report.message;
+    EXPECT_NEAR(r.model->x.fv(), 3.0 * s, 1e-9 * 3.0 * s);
+    EXPECT_NEAR(r.model->y.fv(), s, 1e-9 * s);
+    EXPECT_GT(r.report.iterations.size(), 1u);
+    EXPECT_LE(r.report.iterations.back().scaled, 1e-10);
+  }
+}
+
 // X^2 + 1 = 0 has no root: the merit's least point is X = 0, where no step
 // lowers it; the report names the row left.
 TEST(Solver, NamesTheEquationsThatDoNotFall) {

@@ -188,6 +188,52 @@ TEST(PropsysFlash, WaterAndBenzeneSplitIntoTwoLiquids) {
   EXPECT_EQ(f.lf2, 0.0);
 }
 
+// Above the three-phase point of water and benzene at 1 atm (the
+// temperature where their vapour pressures add up to it, 69.2 C) and below
+// the water's dew point, a nearly pure water liquid stands beside the
+// vapour, which holds the water at about its vapour pressure and all the
+// benzene; below that point two liquids stand without vapour. Both
+// flashes find the water liquid, from feeds of much and of little water.
+TEST(PropsysFlash, AboveTheThreePhasePointWaterStaysLiquidBesideTheVapour) {
+  System s = make({"water", "benzene"});
+  const double p = 1.01325;
+  auto psat_water = [](double t) { return antoine_mmhg(8.07131, 1730.63, 233.426, t) / 760.0 * 1.01325; };
+  for (const double zw : {0.4, 0.999}) {
+    const std::vector<double> z{zw, 1.0 - zw};
+    for (const double t : {69.3, 72.0, 76.0}) {
+      // Nearly all the benzene in the vapour: y_w = psat_w(t) / P within
+      // the water liquid's activity, VF = z_b / y_b.
+      const double yw = psat_water(t) / p;
+      if (yw >= zw) continue;  // above the feed's dew point
+      Flash3 f;
+      ASSERT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << t << " " << zw;
+      const double water = f.lf2 > 0 ? f.x2[0] : f.x1[0];
+      EXPECT_GT(water, 0.998) << t;
+      EXPECT_NEAR(f.y[0], yw, 2e-3) << t;
+      EXPECT_NEAR(f.vf, z[1] / f.y[1], 2e-3) << t;
+      Flash2 g;
+      ASSERT_EQ(s.flash2(Spec::tp, t, p, z, g), Status::ok) << t << " " << zw;
+      EXPECT_GT(g.x[0], 0.998) << t;
+      EXPECT_NEAR(g.vf, f.vf, 1e-9) << t;
+    }
+    Flash3 f;
+    ASSERT_EQ(s.flash3(Spec::tp, 69.1, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << zw;
+    EXPECT_EQ(f.vf, 0.0);
+    EXPECT_GT(f.x2[0], 0.99);
+    EXPECT_GT(f.x1[1], 0.99);
+  }
+  // The dew point of 40 % water is the water's: where its vapour pressure
+  // is 40 % of P (76.27 C), not the benzene's (64.6 C).
+  const std::vector<double> z{0.4, 0.6};
+  Flash3 f;
+  ASSERT_EQ(s.flash3(Spec::pv, p, 1.0, z, Rigor::full, LiquidId::density, {}, f), Status::ok);
+  EXPECT_NEAR(psat_water(f.t) / p, 0.4, 1e-3);
+  EXPECT_GT(f.x1[0], 0.998);
+  Flash2 g;
+  ASSERT_EQ(s.dew_temperature(p, z, g), Status::ok);
+  EXPECT_NEAR(g.t, f.t, 1e-9);
+}
+
 TEST(PropsysFlash, ThreePhaseSpecificationsCloseBalancesWithDerivatives) {
   System s = make({"water", "toluene", "n-hexane"});
   const std::vector<double> z{0.5, 0.3, 0.2};

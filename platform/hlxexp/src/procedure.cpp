@@ -701,7 +701,14 @@ std::string ProcedureFailure::Text() const {
   std::string text = routine.empty() ? "procedure library " + library + " cannot be loaded"
                                      : library + " routine " + routine + " failed";
   if (ifail != 0) text += " (failure flag " + std::to_string(ifail) + ")";
-  if (!reason.empty()) text += ": " + reason;
+  if (!reason.empty())
+    text += ": " + reason;
+  else if (ifail != 0 && !routine.empty())
+    // A routine that gave no reason: what its flag means, and what to try.
+    text += std::string(": the routine gave no reason; ") +
+            (ifail == 2 ? "the call does not fit it (its component list, sizes or options)"
+                        : "it could not compute its outputs from its inputs") +
+            " (check the values given to the model's state and composition)";
   return text;
 }
 const ProcedureFailure* LastProcedureFailure() { return Failure().set ? &Failure().failure : nullptr; }

@@ -1166,7 +1166,12 @@ std::string Problem::BudgetFailure(const std::string& where, const std::string& 
       if (depth == 0) pattern += c;
       if (c == '(' && depth++ == 0) pattern += '*';
     }
-    pattern += "=" + (value.size() > 100 ? value.substr(0, 100) + "..." : value);
+    // A long value cut after 100 characters, never within one (a byte
+    // that continues a UTF-8 sequence is no character's start).
+    std::size_t cut = 0;
+    for (int characters = 0; cut < value.size() && characters <= 100; ++cut)
+      if ((static_cast<unsigned char>(value[cut]) & 0xC0) != 0x80 && ++characters > 100) break;
+    pattern += "=" + (cut < value.size() ? value.substr(0, cut) + "..." : value);
     const auto found = std::find_if(alike.begin(), alike.end(), [&](const auto& a) { return a.first == pattern; });
     if (found != alike.end())
       ++found->second;

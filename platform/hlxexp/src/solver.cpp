@@ -86,7 +86,6 @@ class Newton {
         m_report(report),
         m_n(static_cast<int>(unknowns.size())),
         m_rows(problem.EquationCount()) {
-    for (QV_VarParam* c : problem.Columns()) m_realOfColumn.push_back(dynamic_cast<QV_REALVARIABLE*>(c));
     for (const QV_ModelType* m : problem.Models()) m_alternatives = m_alternatives || !m->Conditions().empty();
     const std::vector<PatternEntry>& pattern = problem.Pattern();
     std::vector<bool> seen(At(m_rows), false);
@@ -149,6 +148,7 @@ class Newton {
   }
   bool NewtonStep(Eigen::VectorXd& d);
   bool FallbackStep(Eigen::VectorXd& d);
+  bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
   bool Cross(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
@@ -161,11 +161,13 @@ class Newton {
   const SolveOptions& m_options;
   SolveReport& m_report;
   const int m_n, m_rows;
-  std::vector<QV_REALVARIABLE*> m_realOfColumn;
 
   // The current point: unknowns, residuals, row scales, the Jacobian over
   // the unknowns, the merit and its gradient.
   std::vector<double> m_x, m_r, m_scale, m_values;
+  // Each row's size at the current point, which its residual is measured
+  // against to converge.
+  std::vector<double> m_size;
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -180,6 +182,9 @@ class Newton {
   // list), and whether the Jacobian leaves them out.
   std::vector<bool> m_callInput;
   bool m_frozen = false;
+  // Whether the steps are steered by the rows' own sizes: once the
+  // steering weights hold every row to the tolerance.
+  bool m_polish = false;
   // The merits of the last iterations, below the largest of which a Newton
   // step may end.
   std::vector<double> m_recent;
@@ -193,26 +198,55 @@ bool Newton::Linearise(std::string& why) {
     return false;
   }
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
-  std::map<std::pair<int, int>, double> summed;
+  // Summed per row and column: every entry (the row's terms), and those
+  // the step uses (without the calls' inputs while they are frozen).
+  std::map<std::pair<int, int>, std::pair<double, double>> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
-    if (pattern[e].column < 0 || (m_frozen && m_callInput[e])) continue;
-    summed[{pattern[e].row, pattern[e].column}] += m_values[e];
+    if (pattern[e].column < 0) continue;
+    auto& [term, used] = summed[{pattern[e].row, pattern[e].column}];
+    term += m_values[e];
+    if (!(m_frozen && m_callInput[e])) used += m_values[e];
   }
+  // The weights of the rows in the merit, which steers the steps: each
+  // row's largest entry times its variable's size, at least 1 (its own
+  // size once the steps are polishing, m_polish); and each
+  // row's own size, which the test of convergence measures it against: its
+  // largest term |dF/dx x| at the current point and the part of its
+  // residual that no term accounts for (its constant part, r - sum dF/dx x),
+  // 1 only where every one of them is 0.
   m_scale.assign(At(m_rows), 1.0);
+  m_size.assign(At(m_rows), 0.0);
+  std::vector<double> rest(m_r.begin(), m_r.end());
+  rest.resize(At(m_rows), 0.0);
   std::vector<Eigen::Triplet<double>> triplets;
-  for (const auto& [at, value] : summed) {
+  for (const auto& [at, values] : summed) {
     const auto [row, column] = at;
-    if (const QV_REALVARIABLE* v = m_realOfColumn[At(column)])
-      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(value) * std::max(std::fabs(v->fv()), 1.0));
+    const auto [term, used] = values;
+    const double x = m_problem.Columns()[At(column)]->NumericValue();
+    if (dynamic_cast<const QV_REALVARIABLE*>(m_problem.Columns()[At(column)]) != nullptr)
+      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(used) * std::max(std::fabs(x), 1.0));
+    if (std::isfinite(term * x)) {
+      m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term * x));
+      rest[At(row)] -= term * x;
+    }
     const int u = m_unknownOfColumn[At(column)];
-    if (u >= 0) triplets.emplace_back(row, u, value);
+    if (u >= 0) triplets.emplace_back(row, u, used);
   }
+  for (int i = 0; i < m_rows; ++i) {
+    if (std::isfinite(rest[At(i)])) m_size[At(i)] = std::max(m_size[At(i)], std::fabs(rest[At(i)]));
+    if (!(m_size[At(i)] > 0.0) || !std::isfinite(m_size[At(i)])) m_size[At(i)] = 1.0;
+  }
+  if (m_polish) m_scale = m_size;
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
   m_merit = Merit(m_r);
   Eigen::VectorXd scaled(m_rows);
-  for (int i = 0; i < m_rows; ++i) scaled[i] = m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
+  // Divided twice where the weights are the rows' own sizes, whose squares
+  // may pass below the smallest number (a flow of 1e-300).
+  for (int i = 0; i < m_rows; ++i)
+    scaled[i] = m_polish ? m_r[At(i)] / m_scale[At(i)] / m_scale[At(i)]
+                         : m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
   m_gradient = m_J.transpose() * scaled;
   return true;
 }
@@ -250,6 +284,45 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
   }
   d = -m_gradient / largest;
   return d.allFinite();
+}
+
+// While polishing: where the Newton step d would move unknowns held at a
+// bound past it, the least-squares step of the scaled rows over the other
+// unknowns in its place (the projection of d would leave the rows that
+// the held unknowns share off by the part it cuts away). False when no
+// unknown is held so, or the step cannot be found.
+bool Newton::HeldStep(Eigen::VectorXd& d) {
+  Eigen::VectorXd free = Eigen::VectorXd::Ones(m_n);
+  bool held = false;
+  for (int u = 0; u < m_n; ++u) {
+    const QV_REALVARIABLE* v = m_unknowns[At(u)];
+    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0)) {
+      free[u] = 0.0;
+      held = true;
+    }
+  }
+  if (!held) return false;
+  Eigen::VectorXd inverse(m_rows);
+  for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
+  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J * free.asDiagonal();
+  Eigen::SparseMatrix<double> A = Js.transpose() * Js;
+  const Eigen::VectorXd diagonal = A.diagonal();
+  const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
+  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+  Eigen::SparseMatrix<double> shift(m_n, m_n);
+  shift.setIdentity();
+  for (int u = 0; u < m_n; ++u) shift.coeffRef(u, u) = free[u] > 0.0 ? 1e-14 * diagonal[u] + 1e-300 : largest;
+  A += shift;
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
+  ldlt.compute(A);
+  if (ldlt.info() != Eigen::Success) return false;
+  Eigen::VectorXd scaled(m_rows);
+  for (int i = 0; i < m_rows; ++i) scaled[i] = m_r[At(i)] / m_scale[At(i)];
+  const Eigen::VectorXd rhs = -(Js.transpose() * scaled);
+  Eigen::VectorXd step = ldlt.solve(rhs);
+  if (ldlt.info() != Eigen::Success || !step.allFinite()) return false;
+  d = std::move(step);
+  return true;
 }
 
 // Takes the whole Newton step d (projected on the bounds) where no point
@@ -299,6 +372,13 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double refer
       const QV_REALVARIABLE* v = m_unknowns[At(u)];
       const double from = m_x[At(u)];
       trial[At(u)] = Within(from + a * d[u], v);
+      // While polishing, a step that ends a millionth of its length short
+      // of a bound (an unknown whose root is its bound, which a weighted
+      // step approaches by factors) ends on the bound.
+      if (m_polish && d[u] != 0.0) {
+        const double bound = d[u] < 0.0 ? v->QV_LOWERValue() : v->QV_UPPERValue();
+        if (std::fabs(trial[At(u)] - bound) <= 1e-6 * std::fabs(a * d[u])) trial[At(u)] = bound;
+      }
       slope += m_gradient[u] * (trial[At(u)] - from);
       step = std::max(step, std::fabs(trial[At(u)] - from));
     }
@@ -367,7 +447,7 @@ void Newton::Extend(const std::vector<double>& origin, const Eigen::VectorXd& d,
 void Newton::Diagnose() {
   std::vector<std::pair<double, int>> left;
   for (int i = 0; i < m_rows; ++i) {
-    const double s = std::fabs(m_r[At(i)]) / m_scale[At(i)];
+    const double s = std::fabs(m_r[At(i)]) / m_size[At(i)];
     if (s > m_options.tolerance) left.emplace_back(-s, i);
   }
   std::sort(left.begin(), left.end());
@@ -375,13 +455,23 @@ void Newton::Diagnose() {
     m_report.unsolvedEquations.push_back(RowName(left[k].second) + ": scaled residual " + Number(-left[k].first));
   if (left.size() > kNamedEquations)
     m_report.unsolvedEquations.push_back("and " + std::to_string(left.size() - kNamedEquations) + " more");
-  if (m_gradient.size() != m_n) return;
+  if (m_gradient.size() != m_n || m_J.cols() != m_n) return;
+  // The merit's gradient for its signs alone, in a range where the rows'
+  // squared weights neither pass every number nor vanish (a value near the
+  // largest number has a weight whose square does).
+  std::vector<long double> slope(At(m_n), 0.0L);
+  for (int k = 0; k < m_J.outerSize(); ++k)
+    for (Eigen::SparseMatrix<double>::InnerIterator it(m_J, k); it; ++it) {
+      const std::size_t row = At(static_cast<int>(it.row()));
+      const long double s = m_scale[row];
+      slope[At(static_cast<int>(it.col()))] += static_cast<long double>(it.value()) * m_r[row] / (s * s);
+    }
   for (int u = 0; u < m_n; ++u) {
     const QV_REALVARIABLE* v = m_unknowns[At(u)];
     const std::string path = Problem::PathOf(v, m_problem.Top());
-    if (m_x[At(u)] <= v->QV_LOWERValue() && m_gradient[u] > 0.0)
+    if (m_x[At(u)] <= v->QV_LOWERValue() && slope[At(u)] > 0.0L)
       m_report.atBound.push_back(path + " at its lower bound " + Number(v->QV_LOWERValue()) + FixedBeside(v));
-    else if (m_x[At(u)] >= v->QV_UPPERValue() && m_gradient[u] < 0.0)
+    else if (m_x[At(u)] >= v->QV_UPPERValue() && slope[At(u)] < 0.0L)
       m_report.atBound.push_back(path + " at its upper bound " + Number(v->QV_UPPERValue()) + FixedBeside(v));
   }
 }
@@ -428,10 +518,22 @@ void Newton::Run() {
       m_report.message = why;
       return;
     }
-    double largest = 0.0, scaled = 0.0;
+    double largest = 0.0, scaled = 0.0, weighted = 0.0;
     for (int i = 0; i < m_rows; ++i) {
       largest = std::max(largest, std::fabs(m_r[At(i)]));
-      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
+      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_size[At(i)]);
+      weighted = std::max(weighted, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
+    }
+    // Where the steering weights hold every row but some rows are not yet
+    // right against their own terms (small terms, or a large derivative of
+    // a small variable), the steps go on steered by the rows' own sizes.
+    if (!m_polish && weighted <= m_options.tolerance && scaled > m_options.tolerance) {
+      m_polish = true;
+      m_recent.clear();
+      if (!Linearise(why)) {
+        m_report.message = why;
+        return;
+      }
     }
     m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
@@ -448,6 +550,7 @@ void Newton::Run() {
     }
     Eigen::VectorXd d;
     const bool regular = NewtonStep(d);
+    if (regular && m_polish) HeldStep(d);
     std::string failure;
     m_recent.push_back(m_merit);
     if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
@@ -505,6 +608,7 @@ bool Newton::Substitute(std::string& how) {
   m_frozen = false;
   m_recent.clear();
   m_crossings = 0;
+  m_polish = false;
   const std::string steps = std::to_string(k) + (k == 1 ? " step" : " steps");
   if (settled)
     how = what + "settled in " + steps + ", then Newton's method";
@@ -690,7 +794,9 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
       std::vector<SolveIteration> iterations = std::move(report.iterations);
       iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
       std::vector<SolveAttempt> attempts = std::move(report.attempts);
-      attempts.push_back({how, !settled ? "Newton's method did not start again" : retry.converged ? "converged" : retry.message});
+      attempts.push_back({how, !settled ? "not solved: the substitution reached no point to start Newton's method "
+                                           "from again, so the first attempt's end stands"
+                                         : retry.converged ? "converged" : retry.message});
       if (retry.converged) {
         report = std::move(retry);
       } else {

@@ -641,6 +641,77 @@ struct Warm {
   std::vector<double> dew_x, k;
 };
 
+// The liquid nearest to forming from the vapour z, and its sum of z / K
+// (above 1: it forms): two liquids that do not mix each have a dew point
+// of their own, and the substitution x = z / K(x) from the feed finds one
+// of them. The substitution from each pure component in turn; the fixed
+// point of the largest sum.
+std::vector<double> nearest_liquid(const AtTemperature& at, double p, const std::vector<double>& z, double* most) {
+  const std::size_t n = z.size();
+  std::vector<double> w(n), k(n), best;
+  *most = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (!(z[j] > 0)) continue;
+    w.assign(n, 1e-3 / static_cast<double>(n));
+    w[j] = 1.0;
+    normalise(w);
+    double sum = 0;
+    for (int it = 0; it < 300; ++it) {
+      at.k_values(p, w.data(), k.data());
+      sum = 0;
+      double change = 0;
+      std::vector<double> next(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i) {
+        next[i] = k[i] > 0 ? z[i] / k[i] : 0.0;
+        sum += next[i];
+      }
+      normalise(next);
+      for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(next[i] - w[i]));
+      w.swap(next);
+      if (change < 1e-12) break;
+    }
+    if (sum > *most) {
+      *most = sum;
+      best = w;
+    }
+  }
+  return best;
+}
+
+// A liquid that would form from the vapour z (nearest_liquid's, where its
+// sum exceeds 1); empty where none does.
+std::vector<double> liquid_from_vapour(const AtTemperature& at, double p, const std::vector<double>& z) {
+  double most = 0;
+  std::vector<double> w = nearest_liquid(at, p, z, &most);
+  return most > 1.0 + 1e-9 ? w : std::vector<double>{};
+}
+
+// The two-phase split of z by successive substitution on Rachford-Rice from
+// the K-values k, into s (two-phase layout; T and P set).
+void two_phase_split(const AtTemperature& at, double p, const std::vector<double>& z, std::vector<double> k,
+                     Solution& s, Warm* warm) {
+  const std::size_t n = z.size();
+  const Layout L{n, false};
+  std::vector<double> x(n), y(n), kn(n);
+  double b = 0.5;
+  for (int it = 0; it < 500; ++it) {
+    b = rachford_rice(z, k, b);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = z[i] / (1.0 + b * (k[i] - 1.0));
+      y[i] = k[i] * x[i];
+    }
+    normalise(x);
+    normalise(y);
+    if (update_k(at, p, x, k, kn) < 1e-10) break;
+  }
+  std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
+  std::copy(y.begin(), y.end(), s.u.begin() + L.y());
+  s.u[L.bv()] = b;
+  if (warm) warm->k = k;
+  if (b <= 0) s.cf.vap = false;
+  if (b >= 1) s.cf.liq1 = false;
+}
+
 // Two-phase state at (t K, p Pa) by successive substitution; the unknown
 // vector in the two-phase layout. A search passes `warm`: each substitution
 // starts where the last one of its kind converged, at a neighbouring state,
@@ -685,33 +756,36 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
     }
     if (warm) warm->dew_x = x;
     if (szk <= 1.0) {
-      s.cf.liq1 = false;
-      std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
-      std::copy(z.begin(), z.end(), s.u.begin() + L.y());
-      s.u[L.bv()] = 1;
+      // Another liquid may still form (one that does not mix with this one):
+      // then the split starts from it.
+      double most = 0;
+      const std::vector<double> nearest = m.nrtl ? nearest_liquid(*at, p, z, &most) : std::vector<double>{};
+      const std::vector<double> other = most > 1.0 + 1e-9 ? nearest : std::vector<double>{};
+      if (other.empty()) {
+        // The incipient liquid is the one nearest to forming (the one a dew
+        // point reaches first).
+        if (most > szk && !nearest.empty()) x = nearest;
+        s.cf.liq1 = false;
+        std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
+        std::copy(z.begin(), z.end(), s.u.begin() + L.y());
+        s.u[L.bv()] = 1;
+        return Status::ok;
+      }
+      two_phase_split(*at, p, z, kvalues(*at, p, other), s, warm);
       return Status::ok;
     }
     k = kvalues(*at, p, z);
   }
   // Two phases.
   if (warm && warm->k.size() == n) k = warm->k;
-  double b = 0.5;
-  for (int it = 0; it < 500; ++it) {
-    b = rachford_rice(z, k, b);
-    for (std::size_t i = 0; i < n; ++i) {
-      x[i] = z[i] / (1.0 + b * (k[i] - 1.0));
-      y[i] = k[i] * x[i];
+  two_phase_split(*at, p, z, k, s, warm);
+  // A split that the substitution ends as vapour alone may leave a liquid
+  // that does not mix with the one it tried.
+  if (!s.cf.liq1 && m.nrtl && !nonvolatile)
+    if (const std::vector<double> other = liquid_from_vapour(*at, p, z); !other.empty()) {
+      s.cf = Config{};
+      two_phase_split(*at, p, z, kvalues(*at, p, other), s, nullptr);
     }
-    normalise(x);
-    normalise(y);
-    if (update_k(*at, p, x, k, kn) < 1e-10) break;
-  }
-  std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
-  std::copy(y.begin(), y.end(), s.u.begin() + L.y());
-  s.u[L.bv()] = b;
-  if (warm) warm->k = k;
-  if (b <= 0) s.cf.vap = false;
-  if (b >= 1) s.cf.liq1 = false;
   return Status::ok;
 }
 
@@ -868,9 +942,18 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     return Status::ok;
   }
   // Successive substitution on the three-phase Rachford-Rice equations.
-  std::vector<double> xa = x1, xb = trial, y(n), kv(n), k2(n), lga(n), lgb(n);
-  double bv = two.cf.vap ? two.u[L.bv()] : 0.0, b2 = 0.5 * (1.0 - bv);
-  bool vap = two.cf.vap;
+  // `toggle` lets the vapour leave and come back as the split moves; a
+  // split that ends outside the fractions and compositions of phases is
+  // tried again with the vapour held out, then held in.
+  std::vector<double> xa, xb, y(n), kv(n), k2(n), lga(n), lgb(n);
+  double bv = 0, b2 = 0;
+  bool vap = false;
+  auto split = [&](bool vap0, bool toggle) {
+  xa = x1;
+  xb = trial;
+  vap = vap0;
+  bv = vap && two.cf.vap ? two.u[L.bv()] : vap ? 0.5 : 0.0;
+  b2 = 0.5 * (1.0 - bv);
   for (int it = 0; it < 1000; ++it) {
     kv = kvalues(*at, p, xa);
     at->ln_gamma(xa.data(), lga.data());
@@ -910,7 +993,8 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
       b2 += lambda * d2;
       if (std::fabs(dv) + std::fabs(d2) < 1e-14) break;
     }
-    if (vap && bv < 0) {
+    if (!toggle) {
+    } else if (vap && bv < 0) {
       vap = false;
       bv = 0;
     } else if (!vap) {
@@ -935,6 +1019,38 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     normalise(xb);
     normalise(y);
     if (change < 1e-11) break;
+  }
+  // A split of phases: fractions within [0, 1] and compositions of
+  // non-negative fractions.
+  const double tol = 1e-9;
+  bool ok = bv >= -tol && b2 >= -tol && 1.0 - bv - b2 >= -tol && bv <= 1.0 + tol && b2 <= 1.0 + tol;
+  for (std::size_t i = 0; ok && i < n; ++i)
+    ok = std::isfinite(xa[i]) && std::isfinite(xb[i]) && std::isfinite(y[i]) && xa[i] >= -tol && xb[i] >= -tol &&
+         y[i] >= -tol;
+  return ok;
+  };
+  bool found = split(two.cf.vap, true);
+  if (!found) {
+    // Two liquids without vapour, where they do not boil.
+    found = split(false, false);
+    double skx = 0;
+    for (std::size_t i = 0; found && i < n; ++i) skx += kv[i] * xa[i];
+    found = found && skx <= 1.0 + 1e-9;
+  }
+  if (!found && two.cf.vap) found = split(true, false);
+  if (!found) {
+    widen(two, x1, 0.0, false);
+    return Status::ok;
+  }
+  if (b2 > 0 && 1.0 - bv - b2 <= 0) {
+    // The first liquid gave way to the trial's: the split of the feed
+    // between the vapour and that liquid.
+    Solution other = two;
+    other.cf = Config{};
+    two_phase_split(*at, p, z, kvalues(*at, p, xb), other, nullptr);
+    const std::vector<double> xo(other.u.begin(), other.u.begin() + static_cast<long>(n));
+    widen(other, xo, 0.0, false);
+    return Status::ok;
   }
   if (b2 <= 0 || 1.0 - bv - b2 <= 0) {
     widen(two, x1, 0.0, false);
@@ -1117,17 +1233,29 @@ bool stable(const Models& md, const Solution& s) {
   std::vector<double> k(m.n);
   md.at(t)->k_values(p, x1, k.data());
   double sum = 0;
+  // A three-phase flash's single liquid that would split is no answer of
+  // its phases.
+  const bool splits = s.cf.l2 && s.cf.rigor == Rigor::full && s.cf.liq1 && !s.cf.liq2 &&
+                      !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty();
   if (!s.cf.vap) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] * x1[i];
-    return sum <= 1.0 + 1e-9;
+    return sum <= 1.0 + 1e-9 && !splits;
   }
   // Beside free water the first liquid forming would be that water.
   const bool free_water = s.cf.l2 && s.cf.rigor == Rigor::decant && s.cf.liq2;
+  // At a dew point no liquid but its incipient one may be nearer forming.
+  if (s.cf.dew && !free_water && m.nrtl) {
+    double most = 0;
+    nearest_liquid(*md.at(t), p, std::vector<double>(y, y + m.n), &most);
+    if (most > 1.0 + 1e-7) return false;
+  }
   if (!s.cf.liq1 && !s.cf.dew && !free_water) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] > 0 ? y[i] / k[i] : 0.0;
-    return sum <= 1.0 + 1e-9;
+    // Nor may a liquid that does not mix with the incipient one form.
+    return sum <= 1.0 + 1e-9 &&
+           (!m.nrtl || liquid_from_vapour(*md.at(t), p, std::vector<double>(y, y + m.n)).empty());
   }
-  return true;
+  return !splits;
 }
 
 // Solves any specification. (T, P) flashes give one or more starts (the

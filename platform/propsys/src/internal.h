@@ -45,6 +45,10 @@ inline constexpr double P0 = units::reference_pressure;
 inline const double ln10 = std::log(10.0);
 inline const double ln_mmhg = std::log(units::pascal_per_mmhg);
 
+// Whether a component may enter the vapour: it has a vapour pressure (and,
+// as the data check makes sure, an ideal-gas state with it). The K-values,
+// the vapour's chemical potentials and the callers' trial phases all ask
+// this one predicate (System::may_enter_vapour).
 inline bool volatile_(const Component& c) { return c.has_antoine; }
 inline bool gaseous(const Component& c) { return c.has_cp_ig && c.reference == Reference::gas; }
 

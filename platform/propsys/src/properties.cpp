@@ -227,6 +227,8 @@ Status System::make(const std::vector<std::string>& names, System& out, const Da
 
 std::size_t System::size() const { return impl_->n; }
 const Component& System::component(std::size_t i) const { return impl_->c.at(i); }
+bool System::may_enter_vapour(std::size_t i) const { return i < impl_->n && volatile_(impl_->c[i]); }
+
 int System::index(std::string_view name) const {
   for (std::size_t i = 0; i < impl_->n; ++i)
     if (names_match(impl_->c[i].name, name) || names_match(impl_->c[i].formula, name)) return static_cast<int>(i);
@@ -329,7 +331,7 @@ Status System::component_property(ComponentProperty what, Phase ph, double t, do
   if (!derivatives) out.d.clear();
   for (std::size_t i = 0; i < out.values.size(); ++i) {
     // The vapour's bar to a component it cannot hold.
-    const bool barred = what == ComponentProperty::chemical_potential && ph == Phase::vapour && !gaseous(m.c[i]);
+    const bool barred = what == ComponentProperty::chemical_potential && ph == Phase::vapour && !volatile_(m.c[i]);
     if (barred) {
       out.values[i] = std::numeric_limits<double>::infinity();
       if (derivatives) std::fill_n(out.d.begin() + static_cast<std::ptrdiff_t>(i * (m.n + 2)), m.n + 2, 0.0);

@@ -115,7 +115,8 @@ enum class ComponentProperty {
   // liquid's pure reference plus R T ln gamma_i), so that it is finite at
   // x_i = 0 and sum x_i (value_i + R T ln x_i) is the phase's gibbs. The
   // vapour's entry of a component without an ideal-gas state is +infinity
-  // (it cannot enter the vapour), with derivatives 0.
+  // (it cannot enter the vapour), with derivatives 0; so is that of any
+  // component that may_enter_vapour excludes.
   chemical_potential,
 };
 
@@ -181,6 +182,10 @@ class System {
                      const Database& data = Database::builtin());
   std::size_t size() const;
   const Component& component(std::size_t i) const;
+  // Whether component i may be in a vapour: the one rule behind the
+  // K-values (0 for one that may not) and the vapour's chemical potentials
+  // (+infinity for it).
+  bool may_enter_vapour(std::size_t i) const;
   // Index of a component of the list by name, or -1.
   int index(std::string_view name) const;
   // The component that a "DECANT" flash settles as free water, by name or
