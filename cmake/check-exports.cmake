@@ -17,10 +17,23 @@ if(failed)
 endif()
 
 # Export addresses by ordinal index, one line each in the order of the
-# index, and the exported names.
+# index, and the exported names. The index counts from the table's first
+# slot: 0 where it starts at the ordinal base (GNU ld), 1 where the base is
+# 0 and that slot is left empty (lld).
 string(REGEX MATCHALL "\\[ *[0-9]+\\] \\+base\\[ *[0-9]+\\] [0-9a-f]+ Export RVA" addresses "${dump}")
+set(first_index 0)
+if(addresses)
+  list(GET addresses 0 line)
+  if(line MATCHES "^\\[ *([0-9]+)\\]")
+    set(first_index ${CMAKE_MATCH_1})
+  endif()
+endif()
 function(brindle_export_address out index)
-  list(GET addresses ${index} line)
+  math(EXPR position "${index} - ${first_index}")
+  if(position LESS 0)
+    message(FATAL_ERROR "check-exports: no export address at index ${index}")
+  endif()
+  list(GET addresses ${position} line)
   if(NOT line MATCHES "^\\[ *${index}\\] .* ([0-9a-f]+) Export RVA")
     message(FATAL_ERROR "check-exports: no export address at index ${index}")
   endif()

@@ -22,7 +22,10 @@
 # with every symbol resolved: on ELF with --no-undefined against the shared
 # libraries given, for a Windows TARGET (i686-w64-mingw32, x86_64-w64-mingw32)
 # against the import libraries given, where an unresolved symbol always
-# fails the link. Exits 1 with the linker's words when a link fails.
+# fails the link; there BRINDLE_LINK_FLAGS, when set, are the link's flags
+# besides (the build's choice of linker: MinGW's ld takes over two minutes
+# over this one client, lld a second). Exits 1 with the linker's words when
+# a link fails.
 set -eu
 work=$1 root=$2 cxx=$3 levels=$4 nm=$5 cxxfilt=$6 target=$7
 shift 7
@@ -57,8 +60,22 @@ if [ ! -s "$work/classes" ]; then
   echo "check-header-surface: the headers declare no instance as the library's" >&2
   exit 1
 fi
-# shellcheck disable=SC2086
-"$cxx" $flags $pic -O0 -w -DBRINDLE_INSTANTIATE_DECLARED -c "$work/headers.cpp" -o "$work/instances.o"
+# Only the symbols of this object are read. For a Windows target GNU as
+# takes minutes over its tens of thousands of COMDAT sections, and LLVM's
+# assembler, where the machine has it, seconds: it is given the compiler's
+# output without what it does not take (the compiler's identity line, and a
+# section's .linkonce repeated where the section is entered again).
+if [ "$windows" = 1 ] && command -v llvm-mc >/dev/null 2>&1; then
+  # shellcheck disable=SC2086
+  "$cxx" $flags -O0 -w -DBRINDLE_INSTANTIATE_DECLARED -S "$work/headers.cpp" -o "$work/instances.s"
+  awk '/^\t\.section\t/ { section = $2; sub(/,.*/, "", section) }
+       /^\t\.linkonce/ { if (section in once) next; once[section] = 1 }
+       /^\t\.ident\t/ { next }
+       { print }' "$work/instances.s" | llvm-mc -triple="$target" -filetype=obj -o "$work/instances.o"
+else
+  # shellcheck disable=SC2086
+  "$cxx" $flags $pic -O0 -w -DBRINDLE_INSTANTIATE_DECLARED -c "$work/headers.cpp" -o "$work/instances.o"
+fi
 "$nm" -g --defined-only "$work/instances.o" |
   awk -v u="$underscore" 'NF >= 3 { n = $3; if (u == 1 && substr(n, 1, 1) == "_") n = substr(n, 2); print n "\t" $2 }' |
   sort -u > "$work/defined"
@@ -69,11 +86,10 @@ count=$(wc -l < "$work/members")
 classes=$(wc -l < "$work/classes")
 {
   if [ "$windows" = 1 ]; then printf '\t.section .rdata,"dr"\n'; else printf '\t.section .data.rel.ro,"aw"\n'; fi
-  while read -r name; do
-    if [ "$underscore" = 1 ]; then printf '\t.long _%s\n' "$name"
-    elif [ "$target" = "${target#i686}" ]; then printf '\t.quad %s\n' "$name"
-    else printf '\t.long %s\n' "$name"; fi
-  done < "$work/members"
+  if [ "$underscore" = 1 ]; then reference='.long _'
+  elif [ "$target" = "${target#i686}" ]; then reference='.quad '
+  else reference='.long '; fi
+  sed "s/^/\t$reference/" "$work/members"
   if [ "$windows" = 0 ]; then printf '\t.section .note.GNU-stack,"",@progbits\n'; fi
 } > "$work/references.s"
 
@@ -86,7 +102,7 @@ status=0
 for level in $levels; do
   if [ "$windows" = 1 ]; then
     output="$work/client-$level.dll"
-    link_flags=-static
+    link_flags="-static ${BRINDLE_LINK_FLAGS:-}"
   else
     output="$work/libclient-$level.so"
     link_flags="-Wl,--no-undefined"

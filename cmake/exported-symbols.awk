@@ -84,37 +84,46 @@ function norm(s,    at, j, depth, c) {
   return s
 }
 
-# Splits name at its top-level "::" into comp[1..n]; returns n.
-function components(name,    n, cur, depth, i, len, c, j, prev) {
-  n = 0; cur = ""; depth = 0; len = length(name); i = 1
-  while (i <= len) {
-    prev = i > 1 ? substr(name, i - 1, 1) : ""
-    if (substr(name, i, 8) == "operator" && (i == 1 || prev == ":" || prev == "~" || prev == " ")) {
-      # the operator's own name whole, up to its parameter list
-      j = i + 8
-      if (substr(name, j, 2) == "()") j += 2
-      while (j <= len && substr(name, j, 1) != "(") j++
-      cur = cur substr(name, i, j - i)
-      i = j
-      continue
-    }
-    c = substr(name, i, 1)
-    if (c == "<" || c == "(") depth++
-    else if (c == ">" || c == ")") depth--
-    if (depth == 0 && c == ":" && substr(name, i + 1, 1) == ":") {
-      comp[++n] = cur; cur = ""; i += 2
-      continue
-    }
-    cur = cur c
-    i++
+# Splits name at its top-level "::" into comp[1..n]; returns n. An
+# operator's own name, up to its parameter list, holds no bracket and no
+# "::" that counts: a copy of the name has it masked, and the copy's parts
+# (between each "::") are joined again while a bracket stays open. The
+# scan goes by awk's own splitting and counting, not letter by letter: the
+# names run to hundreds of letters, and the library's objects define tens
+# of thousands.
+function components(name,    t, s0, j, k, count, parts, p, at, start, depth, n) {
+  t = name
+  while (match(t, /(^|[:~ ])operator/)) {
+    s0 = RSTART + RLENGTH - 8
+    j = s0 + 8
+    if (substr(t, j, 2) == "()") j += 2
+    k = index(substr(t, j), "(")
+    j = k ? j + k - 1 : length(t) + 1        # the parameter list, or the end
+    t = substr(t, 1, s0 - 1) mask(j - s0) substr(t, j)
   }
-  comp[++n] = cur
+  count = split(t, parts, "::")
+  n = 0; start = 1; at = 1; depth = 0
+  for (k = 1; k < count; k++) {
+    p = parts[k]
+    at += length(p)                          # the "::" after the part
+    depth += gsub(/[<(]/, "", p) - gsub(/[>)]/, "", p)
+    if (depth == 0) { comp[++n] = substr(name, start, at - start); start = at + 2 }
+    at += 2
+  }
+  comp[++n] = substr(name, start)
   return n
 }
 
+# A run of count letters that are neither brackets nor colons.
+function mask(count) {
+  while (length(masks) < count) masks = masks "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+  return substr(masks, 1, count)
+}
+
 # Splits a component "f(int) const" into cname "f" and cparams "(int) const";
-# returns 0 when it has no parameter list.
-function params_of(s,    j, depth, i, len, c) {
+# returns 0 when it has no parameter list: the first "(" outside the
+# template arguments.
+function params_of(s,    j, k, count, parts, p, at, depth) {
   cname = s; cparams = ""
   if (substr(s, 1, 8) == "operator") {
     j = substr(s, 1, 10) == "operator()" ? 11 : index(s, "(")
@@ -122,13 +131,14 @@ function params_of(s,    j, depth, i, len, c) {
     cname = substr(s, 1, j - 1); cparams = substr(s, j)
     return 1
   }
-  depth = 0; len = length(s)
-  for (i = 1; i <= len; i++) {
-    c = substr(s, i, 1)
-    if (c == "<") depth++
-    else if (c == ">") depth--
-    else if (c == "(" && depth == 0) {
-      cname = substr(s, 1, i - 1); cparams = substr(s, i)
+  count = split(s, parts, /[(]/)
+  at = 0; depth = 0
+  for (k = 1; k < count; k++) {
+    p = parts[k]
+    at += length(p) + 1                      # the "(" after the part
+    depth += gsub(/</, "", p) - gsub(/>/, "", p)
+    if (depth == 0) {
+      cname = substr(s, 1, at - 1); cparams = substr(s, at)
       return 1
     }
   }

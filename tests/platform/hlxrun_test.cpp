@@ -1444,7 +1444,7 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
   for (std::size_t k = 0; k < commands.size(); ++k) {
     const Outcome& r = outcomes[k];
     const Json out = JsonOf(r);
-    ASSERT_TRUE(out.is_object()) << commands[k] << "\n" << r.out;
+    ASSERT_TRUE(out.is_object()) << commands[k] << "\nexit status " << r.status << "\n" << r.out;
     EXPECT_TRUE(out.contains("messages") && out["messages"].is_array()) << commands[k];
     EXPECT_EQ(out.contains("error"), r.status == 2) << commands[k] << "\n" << r.out;
   }

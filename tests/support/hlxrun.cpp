@@ -75,10 +75,14 @@ HlxrunResult RunCommand(const std::string& command) {
 #if defined(_WIN32)
   // With many programs starting at once, Wine's command processor now and
   // then fails to start one that is there ("Can't recognize '...' as an
-  // internal or external command"): the program never ran, so it runs
-  // again. Every command of the tests names a program that exists.
+  // internal or external command"), or the pipe to it fails, or it ends
+  // with neither output nor error: the program never ran, so it runs
+  // again. Every command of the tests names a program that exists, and
+  // every program they run says why it fails (a program that Windows stops
+  // has Wine say so on standard error).
   const auto notStarted = [](const HlxrunResult& r) {
-    return r.status != 0 && (r.out + r.err).find("as an internal or external command") != std::string::npos;
+    return r.status != 0 && ((r.out.empty() && r.err.empty()) ||
+                             (r.out + r.err).find("as an internal or external command") != std::string::npos);
   };
   for (int again = 0; again < 3 && notStarted(run); ++again) run = RunCommandOnce(command);
 #endif
