@@ -290,6 +290,11 @@ std::string State(double t, const std::vector<std::pair<std::string, double>>& z
   return out;
 }
 
+// Water and benzene 0.3/0.7 at P 0.5 bar and VF 0.5 (T free).
+const std::string kAtHalfABarAndHalfVapour =
+    " --set P.SPEC=Fixed --set P=0.5 --set VF.SPEC=Fixed --set VF=0.5 --set T.SPEC=Free "
+    "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.3' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.7'";
+
 struct Case {
   const char* name;
   std::string args;
@@ -476,6 +481,12 @@ const std::vector<Case>& Cases() {
        " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
        " --set EFFTYPE=Murphree --set 'YIN(WATER).SPEC=Fixed' --set 'YIN(TOLUENE).SPEC=Fixed' --set 'YIN(WATER)=0.5'"
        " --set 'YIN(TOLUENE)=0.5'", "", "stable", "FLASHBASIS=Procedure", kVLL},
+      // At a given vapour fraction that three phases alone hold (water and
+      // benzene at their three-phase point, 0.5 bar): the three-phase flash
+      // on the procedure basis reaches them (the two-phase flash says why it
+      // cannot: HlxrunFlash.ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases).
+      {"ThreePhaseAtAGivenVapourFraction", "PROPS_FLASH3" + kWB + kAtHalfABarAndHalfVapour +
+       " --set FLASHBASIS=ProcedurePV", "", "stable", "", kVLL},
       {"EfficiencyOfAnAbsentLiquid", "PROPS_FLASH3 --components WATER,TOLUENE" +
        State(88, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
@@ -820,6 +831,25 @@ TEST(HlxrunFlash, AFlashAtAFixedTAndPThatDoesNotConvergeSaysWhatToTry) {
     ASSERT_EQ(procedure.status, 0) << procedure.err;
     EXPECT_EQ(Verdict(procedure.json, "").value("verdict", ""), "stable") << procedure.err;
   }
+}
+
+// A two-phase flash on the procedure basis at a vapour fraction that only
+// three phases hold fails, and the property system says why and at what
+// state the three phases stand (T as the three-phase flash reaches it).
+TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases) {
+  const Solved two = Solve("PROPS_FLASH2" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV");
+  EXPECT_NE(two.status, 0) << two.err;
+  const std::string error = two.json.value("error", "");
+  EXPECT_NE(error.find("the property system's flash at P = 0.5 bar, VF = 0.5 (composition summing to 1) failed: no "
+                         "solution (the specification cannot be met): the stable state at VF 0.5 has two liquids "
+                         "beside the vapour (three phases at T 50.830695 C, P 0.5 bar, liquid fractions 0.170722 and "
+                         "0.329278), which a two-phase flash cannot hold; the three-phase flash holds it"),
+            std::string::npos)
+      << error;
+  const Solved three = Solve("PROPS_FLASH3" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV");
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_NEAR(Value(three.json, "T"), 50.830695, 5e-7);
+  EXPECT_NEAR(std::min(Value(three.json, "LF2"), 0.5 - Value(three.json, "LF2")), 0.170722, 5e-7);
 }
 
 // The README's correlation without its coefficients KLL_B to KLL_D (each 1

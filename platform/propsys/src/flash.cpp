@@ -24,6 +24,7 @@
 // at zero.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -1230,6 +1231,15 @@ bool stable(const Models& md, const Solution& s) {
   const double t = s.u[L.t()], p = s.u[L.p()];
   const double* x1 = s.u.data() + L.x1();
   const double* y = s.u.data() + L.y();
+  // A two-phase flash at a given vapour fraction strictly between 0 and 1
+  // is held to the stable state's fraction: no second liquid may form
+  // beside its phases (the tangent-plane test of a trial liquid against its
+  // liquid, in equilibrium with its vapour, so against both). Phases that a
+  // liquid would leave meet the fraction at another state than the stable
+  // one's, or where the stable state has three phases.
+  if (!s.cf.l2 && given_vf(s.cf.spec) && s.cf.vap && s.cf.liq1 && !s.cf.dew && s.u[L.bv()] > 0 &&
+      s.u[L.bv()] < 1 && !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty())
+    return false;
   std::vector<double> k(m.n);
   md.at(t)->k_values(p, x1, k.data());
   double sum = 0;
@@ -1497,9 +1507,33 @@ Status check_flash(const System::Impl& m, Spec spec, double a, double b, std::sp
 Status flash2_by(const System::Impl& m, bool reference, Spec spec, double a, double b, std::span<const double> z,
                  Flash2& out, bool derivatives) {
   Flasher fl{{m, reference}, false, Rigor::full, {}};
+  forget_failure();
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
-  if (Status st = solve(fl, spec, a, b, s); st != Status::ok) return st;
+  if (Status st = solve(fl, spec, a, b, s); st != Status::ok) {
+    // At a given vapour fraction between 0 and 1, say why: where the stable
+    // state holds two liquids beside the vapour (a binary's three-phase
+    // point, over which the fraction jumps), the three-phase flash's.
+    if ((st == Status::not_converged || st == Status::no_solution) && given_vf(spec) && b > 0 && b < 1 && m.nrtl) {
+      Flasher f3{{m, reference}, true, Rigor::full, fl.z};
+      Solution s3;
+      const Layout L3{m.n, true};
+      if (solve(f3, spec, a, b, s3) == Status::ok && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > 0 &&
+          1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > 0) {
+        const double l2 = s3.u[L3.b2()], l1 = 1.0 - s3.u[L3.bv()] - l2;
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "the stable state at VF %.6g has two liquids beside the vapour (three phases at T %.6f C, P "
+                      "%.6g bar, liquid fractions %.6g and %.6g), which a two-phase flash cannot hold; the "
+                      "three-phase flash holds it",
+                      b, units::celsius(s3.u[L3.t()]), units::bar(s3.u[L3.p()]), std::min(l1, l2), std::max(l1, l2));
+        return fails(Status::no_solution, text);
+      }
+      if (st == Status::not_converged)
+        return fails(st, "no vapour and liquid at this vapour fraction were found from which no other liquid forms");
+    }
+    return st;
+  }
   std::vector<double> o;
   if (Status st = finish(fl, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;
   const std::size_t n = m.n;
@@ -1526,6 +1560,7 @@ Status flash3_by(const System& sys, bool reference, Spec spec, double a, double 
     key_index.push_back(static_cast<std::size_t>(i));
   }
   Flasher fl{{m, reference}, true, rigor, {}};
+  forget_failure();
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
   if (Status st = solve(fl, spec, a, b, s); st != Status::ok) return st;
