@@ -949,6 +949,31 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
   std::vector<double> xa, xb, y(n), kv(n), k2(n), lga(n), lgb(n);
   double bv = 0, b2 = 0;
   bool vap = false;
+  // Whether no step of at most (dv, d2) from (bv, b2) holds the fractions
+  // inside: a bound that the point breaks and that such a step cannot mend,
+  // by a margin far beyond the rounding of the bound's value (a step that
+  // is no number mends none). Where the K-values change under a split, the
+  // point the last ones left may lie outside, and the halving of every
+  // step then tries its 60 steps in vain (about 3.7 s of a bubble pressure
+  // of water and benzene, in some 10^9 tries).
+  const auto beyond_reach = [&](double dv, double d2) {
+    if (!std::isfinite(dv) || !std::isfinite(d2)) return true;
+    // A bound g0 + lambda slope > 0 over lambda in (0, 1].
+    const auto broken = [](double g0, double slope, double scale) {
+      return g0 + std::max(slope, 0.0) < -1e-12 * scale;
+    };
+    if (broken(b2 + 0.5, d2, 1.0 + std::fabs(b2) + std::fabs(d2)) ||
+        broken(bv + 0.5, dv, 1.0 + std::fabs(bv) + std::fabs(dv)) ||
+        broken(1.5 - bv - b2, -dv - d2, 1.0 + std::fabs(bv) + std::fabs(b2) + std::fabs(dv) + std::fabs(d2)))
+      return true;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double cv = vap ? kv[i] - 1.0 : 0.0, c2 = k2[i] - 1.0;
+      if (broken(1.0 + bv * cv + b2 * c2, dv * cv + d2 * c2,
+                 1.0 + std::fabs(cv) * (std::fabs(bv) + std::fabs(dv)) + std::fabs(c2) * (std::fabs(b2) + std::fabs(d2))))
+        return true;
+    }
+    return false;
+  };
   auto split = [&](bool vap0, bool toggle) {
   xa = x1;
   xb = trial;
@@ -981,14 +1006,20 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
         dv = 0;
         d2 = -f2 / a22;
       }
+      // The step halved until it holds the fractions inside, to 2^-60 of it
+      // where none does: at once where none can.
       double lambda = 1.0;
-      for (int h = 0; h < 60; ++h) {
-        double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
-        bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
-        for (std::size_t i = 0; ok && i < n; ++i)
-          ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
-        if (ok) break;
-        lambda *= 0.5;
+      if (beyond_reach(dv, d2)) {
+        lambda = std::ldexp(1.0, -60);
+      } else {
+        for (int h = 0; h < 60; ++h) {
+          double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
+          bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
+          for (std::size_t i = 0; ok && i < n; ++i)
+            ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
+          if (ok) break;
+          lambda *= 0.5;
+        }
       }
       bv += lambda * dv;
       b2 += lambda * d2;
