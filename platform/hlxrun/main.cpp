@@ -813,7 +813,11 @@ void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
   const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
   for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
     const hlx::SolveAttempt& attempt = solved.attempts[a];
-    Line("  Attempt %zu, %s:", a + 1, attempt.method.c_str());
+    // The colon leads its iterations: an attempt that made none (a
+    // substitution stopped at its first step) ends the line without one.
+    const bool iterated = std::any_of(solved.iterations.begin(), solved.iterations.end(),
+                                      [&](const hlx::SolveIteration& i) { return static_cast<std::size_t>(i.attempt) == a; });
+    Line(iterated ? "  Attempt %zu, %s:" : "  Attempt %zu, %s", a + 1, attempt.method.c_str());
     bool header = false;
     for (const hlx::SolveIteration& i : solved.iterations) {
       if (static_cast<std::size_t>(i.attempt) != a) continue;

@@ -852,6 +852,32 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases) {
   EXPECT_NEAR(std::min(Value(three.json, "LF2"), 0.5 - Value(three.json, "LF2")), 0.170722, 5e-7);
 }
 
+// An attempt of a solve that made no iteration (a substitution of the
+// property calls stopped at its first step) ends its line without the
+// colon that leads iterations; every attempt line with one is followed by
+// them.
+TEST(HlxrunFlash, AnAttemptLineEndsWithAColonOnlyBeforeItsIterations) {
+  std::string args = "PROPS_FLASH2" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=Procedure --solve";
+  for (const auto& [from, to] : {std::pair{"VF.SPEC", "VFR.SPEC"}, std::pair{"VF=", "VFR="}})
+    args.replace(args.find(from), std::string(from).size(), to);
+  const brindle::testing::HlxrunResult run = RunHlxrun(args, HlxrunOptions{.library = ""});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("\n  Attempt 2, successive substitution of the property calls stopped after 0 steps: its step "
+                         "is singular\n  Attempt 2 ended: "),
+            std::string::npos)
+      << run.out;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = std::min(run.out.find('\n', at), run.out.size());
+    lines.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("  Attempt ", 0) == 0 && lines[i].back() == ':') {
+      EXPECT_EQ(lines[i + 1].rfind("  Iter ", 0), 0u) << lines[i];
+    }
+}
+
 // The README's correlation without its coefficients KLL_B to KLL_D (each 1
 // until given): the solve ends without convergence and says which K the
 // correlation gives and what to give; given, as in the README, it solves
