@@ -852,6 +852,34 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases) {
   EXPECT_NEAR(std::min(Value(three.json, "LF2"), 0.5 - Value(three.json, "LF2")), 0.170722, 5e-7);
 }
 
+// A bubble or dew point whose solve does not converge from its start says
+// what to try: a start at the property system's point, which the runner
+// tried; the command with it solves to a stable point.
+TEST(HlxrunFlash, APointThatDoesNotConvergeSaysWhichStartTheRunnerTried) {
+  struct Tried {
+    std::string args;
+    std::string said;  // the advice, to the free T or P
+  };
+  for (const Tried& t :
+       {Tried{"PROPS_DEW2" + kWB + " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set "
+              "'Y(WATER)=0.9' --set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.1'",
+              "; start it at the property system's dew point: --set T=97.0856"}}) {
+    const Solved run = Solve(t.args);
+    EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    const std::size_t at = message.find(t.said);
+    ASSERT_NE(at, std::string::npos) << message;
+    const std::string tried = " converges (the runner tried it)";
+    ASSERT_EQ(message.size() - tried.size(), message.rfind(tried)) << message;
+    const std::string sets = message.substr(at + std::string("; start it at the property system's dew point: ").size(),
+                                            message.size() - tried.size() - at -
+                                                std::string("; start it at the property system's dew point: ").size());
+    const Solved started = Solve(t.args + " " + sets);
+    ASSERT_EQ(started.status, 0) << sets << "\n" << started.err;
+    EXPECT_EQ(Verdict(started.json, "").value("verdict", ""), "stable") << started.err;
+  }
+}
+
 // An attempt of a solve that made no iteration (a substitution of the
 // property calls stopped at its first step) ends its line without the
 // colon that leads iterations; every attempt line with one is followed by
