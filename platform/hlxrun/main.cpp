@@ -261,8 +261,8 @@ const char* const kComponentsHint = "hlxrun --list-components lists the known na
 // from it (where unknowns are held at a bound the solver says the
 // specification may have no solution within the bounds: these words take
 // their place). Where the instance's flashes are such (each model with a
-// FLASHBASIS on an equation basis, its T and P fixed), the words say what
-// to try instead: another start of its phases, or the procedure basis,
+// FLASHBASIS on an equation basis, its T and P fixed, or its VF or VFR
+// fixed with one of them), the words say what to try instead: another start of its phases, or the procedure basis,
 // which the runner tries (within a trial's time limit) and says whether it
 // converged, or why it could not be tried. Whether it advised so.
 bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
@@ -270,18 +270,41 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return false;
   std::string bases;
   std::vector<std::string> sets;
+  bool atTp = true;
+  // A member of the model, or of the nearest model enclosing it that has
+  // one (an enclosed flash's state is its enclosing model's).
+  const auto state = [&](QV_Containable* model, const char* name) -> const QV_REALVARIABLE* {
+    for (QV_Containable* at = model; at != nullptr; at = at == problem.Top() ? nullptr : at->Owner())
+      if (const auto* v = dynamic_cast<const QV_REALVARIABLE*>(at->FindProperty(name))) return v;
+    return nullptr;
+  };
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
-    // system's own flash, of the specification its name gives.
+    // system's own flash, of the specification its name gives. A flash
+    // enclosed in a model with a FLASHBASIS (a stream's) takes that one.
     const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis == nullptr) continue;
-    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0)
-      return false;
-    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
-    const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
-    if (t == nullptr || p == nullptr || t->IsSolverVariable() || p->IsSolverVariable()) return false;
+    bool enclosed = false;
+    for (QV_Containable* at = model == problem.Top() ? nullptr : model->Owner(); at != nullptr;
+         at = at == problem.Top() ? nullptr : at->Owner())
+      enclosed = enclosed || at->FindProperty("FLASHBASIS") != nullptr;
+    if (enclosed) continue;
+    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return false;
+    const QV_REALVARIABLE *t = state(model, "T"), *p = state(model, "P"), *vf = state(model, "VF"),
+                          *vfr = state(model, "VFR");
+    if (t == nullptr || p == nullptr) return false;
+    const bool tFixed = !t->IsSolverVariable(), pFixed = !p->IsSolverVariable();
+    const bool vfFixed = (vf != nullptr && !vf->IsSolverVariable()) || (vfr != nullptr && !vfr->IsSolverVariable());
+    // At a fixed T and P the flash of T and P; at a fixed VF (or VFR) and
+    // one of them, the flash of that pair.
+    const char* procedure = tFixed && pFixed ? "Procedure"
+                            : vfFixed && pFixed ? "ProcedurePV"
+                            : vfFixed && tFixed ? "ProcedureTV"
+                                                : nullptr;
+    if (procedure == nullptr) return false;
+    atTp = atTp && tFixed && pFixed;
     const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-    sets.push_back(path + "FLASHBASIS=Procedure");
+    sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
   if (bases.empty()) return false;
@@ -292,10 +315,17 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
       why.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
                   : "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")";
   const bool held = solved->message.find(noSolution) != std::string::npos;
+  const std::string elsewhere =
+      "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
+      procedure;
+  // At a given vapour fraction a flash may have no solution of its phases
+  // (the fraction jumps over it): the solver's words stand beside the advice.
+  if (!atTp) {
+    solved->message += "; " + elsewhere;
+    return true;
+  }
   const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
-                             (held ? "holds them there" : "keeps Newton's method from it") +
-                             ": start its phases elsewhere (their fractions and compositions near the split you "
-                             "expect, with --set) or " + procedure;
+                             (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere;
   if (!held) {
     solved->message += "; " + advice;
     return true;
@@ -358,6 +388,69 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
                       procedure});
   }
   return advice;
+}
+
+// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2: the given
+// phase's composition and T or P fixed) that did not converge: the words
+// say what to try, a start at the property system's point (the free T or P
+// and the incipient phase's composition), which the runner tries (within a
+// trial's time limit) and says whether it converged, or why it could not be
+// tried.
+void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  QV_ModelType* model = problem.Top();
+  // The type's name, from its identity ("Model NAME\tVERSION").
+  std::string type = model->QV_DefaultDESCRIPTION();
+  type = type.substr(0, type.find('\t'));
+  type = type.substr(type.rfind(' ') + 1);
+  const bool dew = type == "PROPS_DEW2";
+  if (!dew && type != "PROPS_BUB2") return;
+  const char* given = dew ? "Y" : "X";
+  const char* incipient = dew ? "X" : "Y";
+  const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+  const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+  QV_Type* of = model->FindProperty(given);
+  if (t == nullptr || p == nullptr || of == nullptr || components.SetSize() == 0) return;
+  const std::string point = dew ? "dew point" : "bubble point";
+  std::string why;
+  std::vector<double> z;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(of->FindProperty(components.String(i)));
+    if (v == nullptr || v->IsSolverVariable()) why = std::string("its ") + given + " is not given";
+    z.push_back(v != nullptr ? v->fv() : NAN);
+  }
+  const bool tGiven = !t->IsSolverVariable(), pGiven = !p->IsSolverVariable();
+  if (why.empty() && tGiven == pGiven) why = "give one of T and P, the other free";
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  propsys::System system;
+  propsys::Flash2 f;
+  if (why.empty() && propsys::System::make(names, system) != propsys::Status::ok)
+    why = "the property system has no component list of the instance's components";
+  if (why.empty()) {
+    const propsys::Status st = pGiven ? system.flash2(propsys::Spec::pv, p->fv(), dew ? 1.0 : 0.0, z, f, false)
+                                      : system.flash2(propsys::Spec::tv, t->fv(), dew ? 1.0 : 0.0, z, f, false);
+    if (st != propsys::Status::ok)
+      why = "the property system's " + point + " failed: " + propsys::describe(st) +
+            (propsys::failure().empty() ? "" : ": " + propsys::failure());
+  }
+  std::vector<std::string> start;
+  if (why.empty()) {
+    start.push_back(std::string(pGiven ? "T=" : "P=") + hlx::NumberText(pGiven ? f.t : f.p));
+    const std::vector<double>& w = dew ? f.x : f.y;
+    for (int i = 0; i < components.SetSize(); ++i)
+      start.push_back(std::string(incipient) + "(" + components.String(i) + ")=" +
+                      hlx::NumberText(w[static_cast<std::size_t>(i)]));
+    const hlxrun::FlashRerun rerun = FlashTrials();
+    why = rerun.arguments.empty() ? rerun.why
+                                  : hlxrun::TrySolve(rerun, hlxrun::ReplacedSets(rerun.arguments, start, &problem));
+  }
+  std::string sets;
+  for (const std::string& s : start) sets += (sets.empty() ? "" : " ") + hlxrun::ShellLine({"--set", s}).substr(7);
+  solved->message += "; start it at the property system's " + point +
+                     (why.empty() ? ": " + sets + " converges (the runner tried it)"
+                                  : " (" + (sets.empty() ? std::string() : sets + "; ") + "could not be tried: " + why +
+                                        ")");
 }
 
 // A solve that did not converge where a liquid-liquid model takes its
@@ -886,7 +979,11 @@ void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
   const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
   for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
     const hlx::SolveAttempt& attempt = solved.attempts[a];
-    Line("  Attempt %zu, %s:", a + 1, attempt.method.c_str());
+    // The colon leads its iterations: an attempt that made none (a
+    // substitution stopped at its first step) ends the line without one.
+    const bool iterated = std::any_of(solved.iterations.begin(), solved.iterations.end(),
+                                      [&](const hlx::SolveIteration& i) { return static_cast<std::size_t>(i.attempt) == a; });
+    Line(iterated ? "  Attempt %zu, %s:" : "  Attempt %zu, %s", a + 1, attempt.method.c_str());
     bool header = false;
     for (const hlx::SolveIteration& i : solved.iterations) {
       if (static_cast<std::size_t>(i.attempt) != a) continue;
@@ -1014,6 +1111,7 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   if (run.solve) {
     const bool advised = AdviseTpFlash(problem, &solved);
+    AdvisePointStart(problem, inputs.components, &solved);
     // Only a solve that Newton's method ran is told of its start (one not
     // square is told what to fix).
     if (!solved.converged && solved.equations > 0 && !solved.attempts.empty())

@@ -102,6 +102,7 @@ void Enter(const Routine& r, double* in, int* inDims, double* out, int* outDims,
   Control& c = Controls()[r.name];
   ++c.calls;
   propsys::forget_missing_data();
+  propsys::forget_failure();
   if (ifail == nullptr) return;
   if (in == nullptr || out == nullptr || inOffsets == nullptr || outOffsets == nullptr || outputCount == nullptr ||
       inputCount == nullptr || callType == nullptr) {

@@ -103,8 +103,12 @@ int Refused(propsys::Status status, const std::string& what) {
   std::string why = propsys::describe(status);
   if (status == propsys::Status::no_data && !propsys::missing_data().empty()) why += ": " + propsys::missing_data();
   if (status == propsys::Status::bad_input && !g_badInput.empty()) why = "bad input: " + g_badInput;
+  if ((status == propsys::Status::no_solution || status == propsys::Status::not_converged) &&
+      !propsys::failure().empty())
+    why += ": " + propsys::failure();
   g_badInput.clear();
   propsys::forget_missing_data();
+  propsys::forget_failure();
   Reason("the property system's " + what + " failed: " + why);
   return 3;
 }

@@ -290,6 +290,11 @@ std::string State(double t, const std::vector<std::pair<std::string, double>>& z
   return out;
 }
 
+// Water and benzene 0.3/0.7 at P 0.5 bar and VF 0.5 (T free).
+const std::string kAtHalfABarAndHalfVapour =
+    " --set P.SPEC=Fixed --set P=0.5 --set VF.SPEC=Fixed --set VF=0.5 --set T.SPEC=Free "
+    "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.3' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.7'";
+
 struct Case {
   const char* name;
   std::string args;
@@ -476,6 +481,12 @@ const std::vector<Case>& Cases() {
        " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
        " --set EFFTYPE=Murphree --set 'YIN(WATER).SPEC=Fixed' --set 'YIN(TOLUENE).SPEC=Fixed' --set 'YIN(WATER)=0.5'"
        " --set 'YIN(TOLUENE)=0.5'", "", "stable", "FLASHBASIS=Procedure", kVLL},
+      // At a given vapour fraction that three phases alone hold (water and
+      // benzene at their three-phase point, 0.5 bar): the three-phase flash
+      // on the procedure basis reaches them (the two-phase flash says why it
+      // cannot: HlxrunFlash.ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases).
+      {"ThreePhaseAtAGivenVapourFraction", "PROPS_FLASH3" + kWB + kAtHalfABarAndHalfVapour +
+       " --set FLASHBASIS=ProcedurePV", "", "stable", "", kVLL},
       {"EfficiencyOfAnAbsentLiquid", "PROPS_FLASH3 --components WATER,TOLUENE" +
        State(88, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set 'X1(WATER)=0.01' --set 'X1(TOLUENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(TOLUENE)=0.01'"
@@ -820,6 +831,79 @@ TEST(HlxrunFlash, AFlashAtAFixedTAndPThatDoesNotConvergeSaysWhatToTry) {
     ASSERT_EQ(procedure.status, 0) << procedure.err;
     EXPECT_EQ(Verdict(procedure.json, "").value("verdict", ""), "stable") << procedure.err;
   }
+}
+
+// A two-phase flash on the procedure basis at a vapour fraction that only
+// three phases hold fails, and the property system says why and at what
+// state the three phases stand (T as the three-phase flash reaches it).
+TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases) {
+  const Solved two = Solve("PROPS_FLASH2" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV");
+  EXPECT_NE(two.status, 0) << two.err;
+  const std::string error = two.json.value("error", "");
+  EXPECT_NE(error.find("the property system's flash at P = 0.5 bar, VF = 0.5 (composition summing to 1) failed: no "
+                         "solution (the specification cannot be met): the stable state at VF 0.5 has two liquids "
+                         "beside the vapour (three phases at T 50.830695 C, P 0.5 bar, liquid fractions 0.170722 and "
+                         "0.329278), which a two-phase flash cannot hold; the three-phase flash holds it"),
+            std::string::npos)
+      << error;
+  const Solved three = Solve("PROPS_FLASH3" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV");
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_NEAR(Value(three.json, "T"), 50.830695, 5e-7);
+  EXPECT_NEAR(std::min(Value(three.json, "LF2"), 0.5 - Value(three.json, "LF2")), 0.170722, 5e-7);
+}
+
+// A bubble or dew point whose solve does not converge from its start says
+// what to try: a start at the property system's point, which the runner
+// tried; the command with it solves to a stable point.
+TEST(HlxrunFlash, APointThatDoesNotConvergeSaysWhichStartTheRunnerTried) {
+  struct Tried {
+    std::string args;
+    std::string said;  // the advice, to the free T or P
+  };
+  for (const Tried& t :
+       {Tried{"PROPS_DEW2" + kWB + " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set "
+              "'Y(WATER)=0.9' --set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.1'",
+              "; start it at the property system's dew point: --set T=97.0856"}}) {
+    const Solved run = Solve(t.args);
+    EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    const std::size_t at = message.find(t.said);
+    ASSERT_NE(at, std::string::npos) << message;
+    const std::string tried = " converges (the runner tried it)";
+    ASSERT_EQ(message.size() - tried.size(), message.rfind(tried)) << message;
+    const std::string sets = message.substr(at + std::string("; start it at the property system's dew point: ").size(),
+                                            message.size() - tried.size() - at -
+                                                std::string("; start it at the property system's dew point: ").size());
+    const Solved started = Solve(t.args + " " + sets);
+    ASSERT_EQ(started.status, 0) << sets << "\n" << started.err;
+    EXPECT_EQ(Verdict(started.json, "").value("verdict", ""), "stable") << started.err;
+  }
+}
+
+// An attempt of a solve that made no iteration (a substitution of the
+// property calls stopped at its first step) ends its line without the
+// colon that leads iterations; every attempt line with one is followed by
+// them.
+TEST(HlxrunFlash, AnAttemptLineEndsWithAColonOnlyBeforeItsIterations) {
+  std::string args = "PROPS_FLASH2" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=Procedure --solve";
+  for (const auto& [from, to] : {std::pair{"VF.SPEC", "VFR.SPEC"}, std::pair{"VF=", "VFR="}})
+    args.replace(args.find(from), std::string(from).size(), to);
+  const brindle::testing::HlxrunResult run = RunHlxrun(args, HlxrunOptions{.library = ""});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("\n  Attempt 2, successive substitution of the property calls stopped after 0 steps: its step "
+                         "is singular\n  Attempt 2 ended: "),
+            std::string::npos)
+      << run.out;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = std::min(run.out.find('\n', at), run.out.size());
+    lines.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("  Attempt ", 0) == 0 && lines[i].back() == ':') {
+      EXPECT_EQ(lines[i + 1].rfind("  Iter ", 0), 0u) << lines[i];
+    }
 }
 
 // The README's correlation without its coefficients KLL_B to KLL_D (each 1

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -120,7 +121,9 @@ TEST(PropsysFlash, TwoPhaseDerivativesMatchCentralDifferences) {
   struct Given {
     Spec spec;
     double a, b;
-  } given[] = {{Spec::tp, 80.0, 1.0}, {Spec::ph, 1.0, tp.h()}, {Spec::pv, 1.0, 0.3}, {Spec::tv, 80.0, 0.3},
+  // (At VF 0.3 the water and the benzene split into two liquids beside the
+  // vapour, which a two-phase flash does not hold: VF 0.7 is two-phase.)
+  } given[] = {{Spec::tp, 80.0, 1.0}, {Spec::ph, 1.0, tp.h()}, {Spec::pv, 1.0, 0.7}, {Spec::tv, 80.0, 0.7},
                {Spec::th, 80.0, tp.h()}, {Spec::tp, 30.0, 1.0} /* liquid */, {Spec::tp, 130.0, 1.0} /* vapour */};
   for (const Given& g : given) {
     Flash2 f;
@@ -440,6 +443,124 @@ TEST(PropsysFlash, SaltStaysInTheLiquid) {
   EXPECT_NEAR(f.x[1], 0.1, 1e-12);
   // Raoult: 0.9 Psat(T) = 1 bar with the Antoine constants gives 102.6 C.
   EXPECT_NEAR(f.t, 102.6, 0.1);
+}
+
+// Water and benzene at a given vapour fraction, case by case: the stable
+// state, computed apart from the data (Antoine, NRTL with alpha 0.2 and
+// tau = b / T): where it holds two liquids beside the vapour (the binary's
+// three-phase point, over which the fraction jumps), the three-phase flash
+// reaches it and the two-phase flash fails as having no solution, and says
+// why, rather than give a vapour and one liquid from which the other liquid
+// would form; where it is a vapour beside one liquid, both reach it.
+double ln_psat_bar(double a, double b, double c, double t) { return std::log(antoine_mmhg(a, b, c, t) / 760.0 * 1.01325); }
+
+// ln gamma of water (0) and benzene (1) in x by NRTL.
+std::array<double, 2> ln_gamma_wb(double xw, double t) {
+  const double tk = t + 273.15, t12 = 1787.78 / tk, t21 = 1230.1 / tk;
+  const double g12 = std::exp(-0.2 * t12), g21 = std::exp(-0.2 * t21);
+  const double x1 = xw, x2 = 1.0 - xw;
+  const double d1 = x1 + x2 * g21, d2 = x2 + x1 * g12;
+  return {x2 * x2 * (t21 * std::pow(g21 / d1, 2) + t12 * g12 / (d2 * d2)),
+          x1 * x1 * (t12 * std::pow(g12 / d2, 2) + t21 * g21 / (d1 * d1))};
+}
+
+// The two liquids at t: the water fractions of the benzene-rich (a) and
+// water-rich (b) liquid, by Newton on x_i gamma_i equal in both.
+std::array<double, 2> liquids_wb(double t) {
+  double a = 3e-3, b = 0.9995;
+  auto f = [&](double xa, double xb, double* r) {
+    const auto ga = ln_gamma_wb(xa, t), gb = ln_gamma_wb(xb, t);
+    r[0] = std::log(xa) + ga[0] - std::log(xb) - gb[0];
+    r[1] = std::log(1 - xa) + ga[1] - std::log(1 - xb) - gb[1];
+  };
+  for (int it = 0; it < 100; ++it) {
+    double r[2], ra[2], rb[2];
+    const double ha = 1e-7 * a, hb = 1e-7 * (1 - b);
+    f(a, b, r);
+    f(a + ha, b, ra);
+    f(a, b - hb, rb);
+    const double j00 = (ra[0] - r[0]) / ha, j10 = (ra[1] - r[1]) / ha, j01 = -(rb[0] - r[0]) / hb,
+                 j11 = -(rb[1] - r[1]) / hb, det = j00 * j11 - j01 * j10;
+    const double da = -(j11 * r[0] - j01 * r[1]) / det, db = -(-j10 * r[0] + j00 * r[1]) / det;
+    a += da;
+    b += db;
+    if (std::fabs(da) < 1e-15 && std::fabs(db) < 1e-15) break;
+  }
+  return {a, b};
+}
+
+// The pressure (bar) at which the two liquids at t boil.
+double three_phase_pressure_wb(double t) {
+  const double xa = liquids_wb(t)[0];
+  const auto g = ln_gamma_wb(xa, t);
+  return xa * std::exp(g[0] + ln_psat_bar(8.07131, 1730.63, 233.426, t)) +
+         (1 - xa) * std::exp(g[1] + ln_psat_bar(6.90565, 1211.033, 220.790, t));
+}
+
+TEST(PropsysFlash, AtAGivenVapourFractionTheStableStateOrAReason) {
+  System s = make({"water", "benzene"});
+  const std::vector<double> z{0.3, 0.7};
+  struct Case {
+    Spec spec;
+    double a, vf;
+    bool threePhase;  // the stable state has two liquids beside the vapour
+  } cases[] = {
+      {Spec::pv, 0.5, 0.5, true},   {Spec::pv, 0.5, 0.3, true},  {Spec::pv, 0.5, 0.9, true},
+      {Spec::pv, 1.01325, 0.5, true}, {Spec::tv, 50.0, 0.5, true}, {Spec::tv, 50.0, 0.1, true},
+      {Spec::pv, 0.5, 0.97, false}, {Spec::tv, 50.0, 0.97, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = (c.spec == Spec::pv ? "P " : "T ") + std::to_string(c.a) + ", VF " + std::to_string(c.vf);
+    // The three-phase temperature at P (bisection), or pressure at T.
+    double t3 = c.a, p3 = c.a;
+    if (c.spec == Spec::pv) {
+      double lo = 20, hi = 100;
+      for (int i = 0; i < 100; ++i) (three_phase_pressure_wb(0.5 * (lo + hi)) > c.a ? hi : lo) = 0.5 * (lo + hi);
+      t3 = 0.5 * (lo + hi);
+    } else {
+      p3 = three_phase_pressure_wb(c.a);
+    }
+    const auto x = liquids_wb(t3);
+    const auto g = ln_gamma_wb(x[0], t3);
+    const double yw = x[0] * std::exp(g[0] + ln_psat_bar(8.07131, 1730.63, 233.426, t3)) / p3;
+    // z = VF y + LA xa + LB xb, LA + LB = 1 - VF: the water-rich liquid's share.
+    const double lb = (z[0] - c.vf * yw - (1 - c.vf) * x[0]) / (x[1] - x[0]);
+    Flash3 f3;
+    Flash2 f2;
+    ASSERT_EQ(s.flash3(c.spec, c.a, c.vf, z, Rigor::full, LiquidId::density, {}, f3), Status::ok) << what;
+    const Status st = s.flash2(c.spec, c.a, c.vf, z, f2);
+    if (c.threePhase) {
+      ASSERT_GT(lb, 0.0) << what;
+      ASSERT_LT(lb, 1.0 - c.vf) << what;
+      EXPECT_EQ(f3.phases, 3) << what;
+      EXPECT_NEAR(f3.t, t3, 1e-6) << what;
+      EXPECT_NEAR(f3.p, p3, 1e-8) << what;
+      EXPECT_NEAR(f3.vf, c.vf, 1e-10) << what;
+      EXPECT_NEAR(f3.lf2, lb, 1e-6) << what;  // the denser liquid, the water's
+      EXPECT_NEAR(f3.x2[0], x[1], 1e-8) << what;
+      EXPECT_NEAR(f3.x1[0], x[0], 1e-8) << what;
+      EXPECT_NEAR(f3.y[0], yw, 1e-8) << what;
+      EXPECT_EQ(st, Status::no_solution) << what << ": T " << f2.t << ", P " << f2.p << ", x " << f2.x[0];
+      EXPECT_NE(failure().find("has two liquids beside the vapour (three phases at T "), std::string::npos)
+          << failure();
+    } else {
+      // Past the most vapour the three phases hold: a vapour beside the
+      // water liquid, above the three-phase temperature (below its pressure).
+      ASSERT_GT(lb, 1.0 - c.vf) << what;
+      ASSERT_EQ(st, Status::ok) << what;
+      EXPECT_EQ(f2.phases, 2) << what;
+      EXPECT_GT(f2.x[0], 0.99) << what;
+      if (c.spec == Spec::pv) {
+        EXPECT_GT(f2.t, t3 + 1e-3) << what;
+      } else {
+        EXPECT_LT(f2.p, p3 - 1e-4) << what;
+      }
+      EXPECT_NEAR(f3.t, f2.t, 1e-8) << what;
+      EXPECT_NEAR(f3.p, f2.p, 1e-8) << what;
+      EXPECT_NEAR(f3.vf, c.vf, 1e-10) << what;
+      EXPECT_LT(f3.lf2 * (1 - f3.lf2 - f3.vf), 1e-12) << what;  // one liquid
+    }
+  }
 }
 
 }  // namespace

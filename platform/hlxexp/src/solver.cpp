@@ -580,7 +580,7 @@ bool Newton::Substitute(std::string& how) {
   for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
   SetValues(m_x);
   if (!Residuals(m_r, why)) {
-    how = what + "could not start: " + why;
+    how = what + "could not start" + (why.empty() ? "" : ": " + why);
     return false;
   }
   m_frozen = true;
@@ -615,7 +615,7 @@ bool Newton::Substitute(std::string& how) {
   else if (k == kSubstitutions)
     how = what + "did not settle in " + steps;
   else
-    how = what + "stopped after " + steps + ": " + why;
+    how = what + "stopped after " + steps + (why.empty() ? "" : ": " + why);
   return settled;
 }
 

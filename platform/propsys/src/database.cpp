@@ -248,7 +248,15 @@ namespace {
 // loaded at run time, and thread-local storage of such a library trips the
 // leak checker's scan of the threads. Their callers call from one thread.
 std::string g_missing;
+std::string g_failure;
 }  // namespace
+
+const std::string& failure() { return g_failure; }
+void forget_failure() { g_failure.clear(); }
+Status fails(Status status, std::string why) {
+  g_failure = std::move(why);
+  return status;
+}
 
 const std::string& missing_data() { return g_missing; }
 void forget_missing_data() { g_missing.clear(); }

@@ -24,6 +24,7 @@
 // at zero.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -948,6 +949,31 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
   std::vector<double> xa, xb, y(n), kv(n), k2(n), lga(n), lgb(n);
   double bv = 0, b2 = 0;
   bool vap = false;
+  // Whether no step of at most (dv, d2) from (bv, b2) holds the fractions
+  // inside: a bound that the point breaks and that such a step cannot mend,
+  // by a margin far beyond the rounding of the bound's value (a step that
+  // is no number mends none). Where the K-values change under a split, the
+  // point the last ones left may lie outside, and the halving of every
+  // step then tries its 60 steps in vain (about 3.7 s of a bubble pressure
+  // of water and benzene, in some 10^9 tries).
+  const auto beyond_reach = [&](double dv, double d2) {
+    if (!std::isfinite(dv) || !std::isfinite(d2)) return true;
+    // A bound g0 + lambda slope > 0 over lambda in (0, 1].
+    const auto broken = [](double g0, double slope, double scale) {
+      return g0 + std::max(slope, 0.0) < -1e-12 * scale;
+    };
+    if (broken(b2 + 0.5, d2, 1.0 + std::fabs(b2) + std::fabs(d2)) ||
+        broken(bv + 0.5, dv, 1.0 + std::fabs(bv) + std::fabs(dv)) ||
+        broken(1.5 - bv - b2, -dv - d2, 1.0 + std::fabs(bv) + std::fabs(b2) + std::fabs(dv) + std::fabs(d2)))
+      return true;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double cv = vap ? kv[i] - 1.0 : 0.0, c2 = k2[i] - 1.0;
+      if (broken(1.0 + bv * cv + b2 * c2, dv * cv + d2 * c2,
+                 1.0 + std::fabs(cv) * (std::fabs(bv) + std::fabs(dv)) + std::fabs(c2) * (std::fabs(b2) + std::fabs(d2))))
+        return true;
+    }
+    return false;
+  };
   auto split = [&](bool vap0, bool toggle) {
   xa = x1;
   xb = trial;
@@ -980,14 +1006,20 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
         dv = 0;
         d2 = -f2 / a22;
       }
+      // The step halved until it holds the fractions inside, to 2^-60 of it
+      // where none does: at once where none can.
       double lambda = 1.0;
-      for (int h = 0; h < 60; ++h) {
-        double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
-        bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
-        for (std::size_t i = 0; ok && i < n; ++i)
-          ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
-        if (ok) break;
-        lambda *= 0.5;
+      if (beyond_reach(dv, d2)) {
+        lambda = std::ldexp(1.0, -60);
+      } else {
+        for (int h = 0; h < 60; ++h) {
+          double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
+          bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
+          for (std::size_t i = 0; ok && i < n; ++i)
+            ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
+          if (ok) break;
+          lambda *= 0.5;
+        }
       }
       bv += lambda * dv;
       b2 += lambda * d2;
@@ -1230,6 +1262,15 @@ bool stable(const Models& md, const Solution& s) {
   const double t = s.u[L.t()], p = s.u[L.p()];
   const double* x1 = s.u.data() + L.x1();
   const double* y = s.u.data() + L.y();
+  // A two-phase flash at a given vapour fraction strictly between 0 and 1
+  // is held to the stable state's fraction: no second liquid may form
+  // beside its phases (the tangent-plane test of a trial liquid against its
+  // liquid, in equilibrium with its vapour, so against both). Phases that a
+  // liquid would leave meet the fraction at another state than the stable
+  // one's, or where the stable state has three phases.
+  if (!s.cf.l2 && given_vf(s.cf.spec) && s.cf.vap && s.cf.liq1 && !s.cf.dew && s.u[L.bv()] > 0 &&
+      s.u[L.bv()] < 1 && !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty())
+    return false;
   std::vector<double> k(m.n);
   md.at(t)->k_values(p, x1, k.data());
   double sum = 0;
@@ -1497,9 +1538,33 @@ Status check_flash(const System::Impl& m, Spec spec, double a, double b, std::sp
 Status flash2_by(const System::Impl& m, bool reference, Spec spec, double a, double b, std::span<const double> z,
                  Flash2& out, bool derivatives) {
   Flasher fl{{m, reference}, false, Rigor::full, {}};
+  forget_failure();
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
-  if (Status st = solve(fl, spec, a, b, s); st != Status::ok) return st;
+  if (Status st = solve(fl, spec, a, b, s); st != Status::ok) {
+    // At a given vapour fraction between 0 and 1, say why: where the stable
+    // state holds two liquids beside the vapour (a binary's three-phase
+    // point, over which the fraction jumps), the three-phase flash's.
+    if ((st == Status::not_converged || st == Status::no_solution) && given_vf(spec) && b > 0 && b < 1 && m.nrtl) {
+      Flasher f3{{m, reference}, true, Rigor::full, fl.z};
+      Solution s3;
+      const Layout L3{m.n, true};
+      if (solve(f3, spec, a, b, s3) == Status::ok && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > 0 &&
+          1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > 0) {
+        const double l2 = s3.u[L3.b2()], l1 = 1.0 - s3.u[L3.bv()] - l2;
+        char text[320];
+        std::snprintf(text, sizeof text,
+                      "the stable state at VF %.6g has two liquids beside the vapour (three phases at T %.6f C, P "
+                      "%.6g bar, liquid fractions %.6g and %.6g), which a two-phase flash cannot hold; the "
+                      "three-phase flash holds it",
+                      b, units::celsius(s3.u[L3.t()]), units::bar(s3.u[L3.p()]), std::min(l1, l2), std::max(l1, l2));
+        return fails(Status::no_solution, text);
+      }
+      if (st == Status::not_converged)
+        return fails(st, "no vapour and liquid at this vapour fraction were found from which no other liquid forms");
+    }
+    return st;
+  }
   std::vector<double> o;
   if (Status st = finish(fl, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;
   const std::size_t n = m.n;
@@ -1526,6 +1591,7 @@ Status flash3_by(const System& sys, bool reference, Spec spec, double a, double 
     key_index.push_back(static_cast<std::size_t>(i));
   }
   Flasher fl{{m, reference}, true, rigor, {}};
+  forget_failure();
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
   if (Status st = solve(fl, spec, a, b, s); st != Status::ok) return st;

@@ -24,6 +24,8 @@ struct Database::Impl {
 };
 const Database::Impl& database_impl(const Database& d);
 bool names_match(std::string_view a, std::string_view b);
+// Records why a flash failed (failure()) and answers status.
+Status fails(Status status, std::string why);
 
 struct System::Impl {
   std::vector<Component> c;

@@ -42,6 +42,11 @@ const char* describe(Status status);
 // datum ("" where the answer named none, or after forget_missing_data).
 const std::string& missing_data();
 void forget_missing_data();
+// Why the last flash of this thread that failed with no_solution or
+// not_converged failed, where it can say more than its status ("" where it
+// cannot, or after forget_failure); the flashes forget it as they start.
+const std::string& failure();
+void forget_failure();
 // Records what is missing and answers no_data (the system's own use).
 Status lacks(const std::string& component, const char* what);
 
