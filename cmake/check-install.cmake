@@ -5,14 +5,14 @@
 # nothing from the build tree.
 #
 #   cmake -DBUILD=<build folder> -DPREFIX=<scratch prefix> -DSOURCE=<source folder>
-#         -DCXX=<compiler> -DRUNNER=<runner, relative to the prefix>
+#         -DCXX=<compiler> -DRUNNER=<runner, relative to the prefix> -DLIBDIR=<libraries, relative to it>
 #         [-DLOADED=<file names of libraries the runner must load from the prefix>]
 #         [-DEMULATOR=<command>] -P check-install.cmake
 # LOADED and EMULATOR separate their items with "|".
 cmake_minimum_required(VERSION 3.20)
 string(REPLACE "|" ";" LOADED "${LOADED}")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
-foreach(arg BUILD PREFIX SOURCE CXX RUNNER)
+foreach(arg BUILD PREFIX SOURCE CXX RUNNER LIBDIR)
   if(NOT ${arg})
     message(FATAL_ERROR "check-install: ${arg} is not set")
   endif()
@@ -73,7 +73,7 @@ endif()
 execute_process(COMMAND ${EMULATOR} ${PREFIX}/${RUNNER} --list
                 RESULT_VARIABLE failed OUTPUT_VARIABLE listed ERROR_VARIABLE error)
 unset(ENV{LD_DEBUG})
-if(failed OR NOT listed MATCHES "(^|\n)WORKSTREAM\r?\n")
+if(failed OR NOT listed MATCHES "(^|\n)WORKSTREAM +runs on its own\r?\n")
   message(FATAL_ERROR "check-install: ${RUNNER} --list answered ${failed}:\n${listed}${error}")
 endif()
 file(REAL_PATH ${PREFIX} real_prefix)
@@ -95,4 +95,62 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "check-install: ${PREFIX}:\n  ${text}")
 endif()
+# A client's build finds the installed library through its CMake package,
+# with nothing of the build tree: the tests' client library, built by the
+# client CMakeLists.txt that README.md shows (its source in the place of
+# mymodels.cpp), each symbol resolved at its link. Then the same through
+# the pkg-config file.
+if(NOT EMULATOR)
+  file(READ ${SOURCE}/README.md readme)
+  string(REGEX MATCH "\n    cmake_minimum_required[^\n]*\n(    [^\n]*\n)*" lists "${readme}")
+  if(NOT lists MATCHES "find_package\\(Brindle220_1 CONFIG REQUIRED\\)")
+    message(FATAL_ERROR "check-install: README.md shows no client CMakeLists.txt with find_package(Brindle220_1 ...)")
+  endif()
+  string(REGEX REPLACE "\n    " "\n" lists "${lists}")
+  set(client ${PREFIX}-client)
+  file(REMOVE_RECURSE ${client} ${client}-build)
+  file(WRITE ${client}/CMakeLists.txt "${lists}")
+  configure_file(${SOURCE}/tests/client/brindle_client.cpp ${client}/mymodels.cpp COPYONLY)
+  configure_file(${SOURCE}/tests/client/brindle_client.h ${client}/tests/client/brindle_client.h COPYONLY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${client} -B ${client}-build -DCMAKE_PREFIX_PATH=${PREFIX}
+                          -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-undefined
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(NOT failed)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${client}-build
+                    RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  endif()
+  if(failed)
+    message(FATAL_ERROR "check-install: a client's build against the package failed:\n${output}${error}")
+  endif()
+  # Its compile and link lines name the prefix (and the client's own
+  # folders beside it), not the build tree or the sources.
+  file(GLOB_RECURSE lines ${client}-build/CMakeFiles/*/flags.make ${client}-build/CMakeFiles/*/link.txt)
+  foreach(file IN LISTS lines)
+    file(READ ${file} text)
+    string(REPLACE "${PREFIX}" "" text "${text}")
+    foreach(tree ${BUILD} ${SOURCE})
+      string(FIND "${text}" "${tree}/" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "check-install: the client's build reaches ${tree}: ${file}:\n${text}")
+      endif()
+    endforeach()
+  endforeach()
+
+  find_program(PKG_CONFIG pkg-config REQUIRED)
+  set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIBDIR}/pkgconfig)
+  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs Brindle220_1
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE flags ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(failed)
+    message(FATAL_ERROR "check-install: pkg-config does not find Brindle220_1 in the prefix:\n${error}")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  execute_process(COMMAND ${CXX} -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
+                          -o ${client}-build/libmymodels-pkgconfig.so
+                  RESULT_VARIABLE failed ERROR_VARIABLE error)
+  if(failed)
+    message(FATAL_ERROR "check-install: a client's build with pkg-config's flags failed:\n${error}")
+  endif()
+  message(STATUS "check-install: a client builds against the prefix through the CMake package and pkg-config")
+endif()
+
 message(STATUS "check-install: ${PREFIX} holds the library, the platform, their headers and a working runner")

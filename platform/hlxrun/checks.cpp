@@ -21,6 +21,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
+#include "hlxexp/names.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
@@ -218,9 +219,14 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
   // an empty list.
   if (set.SetSize() == 0) return "";
   const propsys::Database& known = propsys::Database::builtin();
-  for (int i = 0; i < set.SetSize(); ++i)
-    if (known.find(set.String(i)) == nullptr)
-      return what + ": unknown component " + set.String(i) + " (hlxrun --list-components lists the known names)";
+  for (int i = 0; i < set.SetSize(); ++i) {
+    if (known.find(set.String(i)) != nullptr) continue;
+    std::vector<std::string> names;
+    for (std::size_t c = 0; c < known.size(); ++c) names.push_back(known.component(c).name);
+    const std::string nearest = hlx::NearestText(set.String(i), names);
+    return what + ": unknown component " + set.String(i) + " (" + (nearest.empty() ? "" : nearest + "; ") +
+           "hlxrun --list-components lists the known names)";
+  }
   return "";
 }
 
@@ -337,8 +343,14 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
   const KnownOption* option = FindOption(name);
   if (option == nullptr) {
     std::string known;
-    for (const KnownOption& o : kOptions) known += (known.empty() ? "" : ", ") + std::string(o.name);
-    return "--option " + name + ": unknown option (the options are " + known + ")";
+    std::vector<std::string> names;
+    for (const KnownOption& o : kOptions) {
+      known += (known.empty() ? "" : ", ") + std::string(o.name);
+      names.emplace_back(o.name);
+    }
+    const std::string nearest = hlx::NearestText(name, names);
+    return "--option " + name + ": unknown option (" + (nearest.empty() ? "" : nearest + "; ") + "the options are " +
+           known + ")";
   }
   const std::string given = "--option " + name + "=" + Listed(members, ",") + ": ";
   switch (option->kind) {
@@ -367,15 +379,18 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
     }
     case OptionKind::Switch: {
       std::string valid;
+      std::vector<std::string> values;
       bool found = false;
       for (const char* value : option->values) {
         if (value == nullptr) continue;
         valid += (valid.empty() ? "" : ", ") + std::string(value);
+        values.emplace_back(value);
         found = found || (members.SetSize() == 1 && hlx_stricmp(value, members.String(0)) == 0);
       }
       if (found) return "";
+      const std::string nearest = members.SetSize() == 1 ? hlx::NearestText(members.String(0), values) : "";
       return given + (members.SetSize() == 1 ? "not a value of " + name : "one value, not " + std::to_string(members.SetSize())) +
-             " (valid values: " + valid + ")";
+             " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) + ")";
     }
     case OptionKind::Components:
       for (int i = 0; i < members.SetSize(); ++i)
@@ -467,27 +482,6 @@ std::string DerivativeProblem(const hlx::Problem& problem, const std::string& pa
 }
 
 namespace {
-// The edit distance of two names, letters compared ignoring case: the
-// fewest insertions, deletions, replacements and swaps of neighbours that
-// turn one into the other.
-std::size_t Distance(const std::string& a, const std::string& b) {
-  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-  std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1), now(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) last[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    now[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const bool same = lower(a[i - 1]) == lower(b[j - 1]);
-      now[j] = std::min({last[j] + 1, now[j - 1] + 1, last[j - 1] + (same ? 0 : 1)});
-      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
-        now[j] = std::min(now[j], before[j - 2] + 1);
-    }
-    std::swap(before, last);
-    std::swap(last, now);
-  }
-  return last[b.size()];
-}
-
 void Paths(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
     out.push_back(hlx::Problem::PathOf(child, top));
@@ -501,21 +495,11 @@ std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path)
   if (name.size() > 5 && hlx_stricmp(name.substr(name.size() - 5).c_str(), ".SPEC") == 0) name.resize(name.size() - 5);
   std::vector<std::string> paths;
   Paths(problem.Top(), problem.Top(), paths);
-  // Near: a third of the name's letters changed at most (one in a short name).
-  const std::size_t most = std::max<std::size_t>(1, name.size() / 3);
-  std::vector<std::pair<std::size_t, std::string>> near;
-  for (const std::string& p : paths) {
-    const std::size_t longer = std::max(p.size(), name.size()), shorter = std::min(p.size(), name.size());
-    if (longer - shorter > most) continue;
-    if (const std::size_t d = Distance(name, p); d <= most) near.emplace_back(d, p);
-  }
-  std::sort(near.begin(), near.end());
-  std::string nearest;
-  for (std::size_t i = 0; i < near.size() && i < 3; ++i) nearest += (i == 0 ? "" : ", ") + near[i].second;
+  const std::string nearest = hlx::NearestText(name, paths);
   return "no property " + path +
          (nearest.empty() ? " (none has a name near it; a run without this --set lists the instance's properties "
                             "under \"Properties\")"
-                          : " (the nearest: " + nearest + ")");
+                          : " (" + nearest + ")");
 }
 
 namespace {
@@ -543,11 +527,19 @@ std::string SwitchProblem(const QV_Type* target, const std::string& path, const 
       if (hlx_stricmp(v, value.c_str()) == 0) return "";
       valid += (valid.empty() ? "" : ", ") + std::string(v);
     }
-    return path + ": value rejected: " + value + " (valid values: " + valid + ")";
+    const std::string nearest = hlx::NearestText(value, std::vector<std::string>(s.values.begin(), s.values.end()));
+    return path + ": value rejected: " + value + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
+           ")";
   }
   return "";
 }
 }  // namespace
+
+std::vector<std::string> RoutineSwitchValues(const std::string& name) {
+  for (const RoutineSwitch& s : kRoutineSwitches)
+    if (hlx_stricmp(s.name, name.c_str()) == 0) return {s.values.begin(), s.values.end()};
+  return {};
+}
 
 std::string SetProblem(const hlx::Problem& problem, const std::string& path, const std::string& value) {
   if (std::string why = DerivativeProblem(problem, path, value); !why.empty()) return why;

@@ -73,6 +73,10 @@ std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set);
 // of components (Polymer, Catalyst) that is not in the instance's
 // component list.
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components);
+// The values of a switch of the host's own string type, which holds no list
+// of them, that the procedure routines read (RIGOR: DECANT, FULL); none for
+// another name.
+std::vector<std::string> RoutineSwitchValues(const std::string& name);
 // After a build: why an option that a model read is refused, a member of a
 // selection of attributes (POLY-ATT, CATA-ATT) that none of the global sets
 // of attributes the instance reads holds.

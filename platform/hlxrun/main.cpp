@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <set>
@@ -26,13 +27,16 @@
 #include <nlohmann/json.hpp>
 
 #include "basalt/generic.h"
+#include "catalogue.h"
 #include "checks.h"
 #include "columns.h"
+#include "describe.h"
 #include "flashcheck.h"
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
+#include "hlxexp/names.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/script.h"
 #include "hlxexp/session.h"
@@ -50,6 +54,9 @@
 
 #ifndef HLXRUN_DEFAULT_LIBRARY
 #define HLXRUN_DEFAULT_LIBRARY "libBrindle220_1.so"
+#endif
+#ifndef HLXRUN_VERSION
+#define HLXRUN_VERSION "unknown"
 #endif
 
 namespace {
@@ -198,7 +205,25 @@ std::string g_type;
 // said on standard error too when that output is lost.
 std::string g_refusal;
 
-int Fail(const std::string& said) {
+// The library loaded (null: none yet), whose types a refusal of a
+// sub-model names a holder among.
+const hlx::Library* g_library = nullptr;
+
+// A sub-model's refusal with a type of the library that holds it, to run
+// instead.
+std::string WithHolder(const std::string& said) {
+  const std::string lists = " (README.md lists the sub-models and a type that holds each)";
+  const std::size_t at = said.find(lists);
+  if (g_library == nullptr || at == std::string::npos) return said;
+  const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(*g_library, nullptr);
+  const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, g_type);
+  if (entry == nullptr || entry->holders.empty()) return said;
+  const std::string alone = hlxrun::NotOnItsOwn(catalogue, *entry);
+  return said.substr(0, at) + alone.substr(alone.find(": ")) + said.substr(at + lists.size());
+}
+
+int Fail(const std::string& given) {
+  const std::string said = WithHolder(given);
   const std::string message = hlxrun::Readable(said);
   g_refusal = message;
   hlxrun::WriteMessages(g_type, message);
@@ -218,6 +243,8 @@ struct Run {
     return libraryNamedBy == "--library" ? library : library + " (named by the variable " + libraryNamedBy + ")";
   }
   std::string type;
+  bool version = false;
+  std::string describe;  // --describe TYPE
   bool list = false, listComponents = false, json = false, solve = false, dynamic = false, verbose = false;
   std::string timeText = "0";
   double time = 0.0;
@@ -571,14 +598,199 @@ std::size_t ListHolders(const QV_Containable* object) {
 }
 
 int List(hlx::Library& library, const Run& run) {
-  const bool json = run.json;
   std::string error;
-  std::vector<std::string> types = library.OfferedTypes(&error);
+  const std::vector<hlxrun::TypeEntry> types = hlxrun::Catalogue(library, &error);
   if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
-  if (json)
-    std::puts(JsonText(Json(types)).c_str());
-  else
-    for (const std::string& t : types) Line("%s", t.c_str());
+  if (run.json) {
+    Json list = Json::array();
+    for (const hlxrun::TypeEntry& t : types) {
+      Json entry{{"name", t.name}, {"kind", hlxrun::KindName(t.kind)}};
+      if (t.kind != hlxrun::TypeKind::own) {
+        Json holders = Json::array();
+        for (const hlxrun::Holder& h : t.holders) holders.push_back({{"type", h.type}, {"path", h.path}});
+        entry["held_by"] = holders;
+      }
+      list.push_back(entry);
+    }
+    std::puts(JsonText(list).c_str());
+    return 0;
+  }
+  std::size_t width = 0;
+  for (const hlxrun::TypeEntry& t : types) width = std::max(width, t.name.size());
+  for (const hlxrun::TypeEntry& t : types) {
+    std::string what = hlxrun::KindName(t.kind);
+    if (t.kind != hlxrun::TypeKind::own) {
+      std::string holders;
+      for (const hlxrun::Holder& h : t.holders) holders += (holders.empty() ? "" : ", ") + h.type;
+      what += holders.empty() ? ", held by no type of this library" : ", held by " + holders;
+    }
+    Line("%-*s  %s", static_cast<int>(width), t.name, what);
+  }
+  return 0;
+}
+
+// A type the library does not offer, with the nearest it does.
+std::string NoType(const hlx::Library& library, const Run& run, const std::string& type) {
+  const std::string nearest = hlx::NearestText(type, library.OfferedTypes());
+  return "no type " + type + " in " + run.Library() + " (" + (nearest.empty() ? "" : nearest + "; ") +
+         "hlxrun --list lists the types it offers)";
+}
+
+// What runs: the runner's version, the library loaded (its file and the
+// identity its types carry, "V7.0" of "Model WORKSTREAM\tV7.0", read from
+// each type) and where the property system's data comes from.
+int Version(hlx::Library& library, const Run& run) {
+  std::string error;
+  const std::vector<std::string> types = library.OfferedTypes(&error);
+  if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
+  std::map<std::string, std::vector<std::string>> versions;  // identity version: its types
+  for (const std::string& type : types) {
+    QV_ModelType* instance = library.Create(type);
+    const std::string identity = instance != nullptr ? instance->QV_DefaultDESCRIPTION() : "";
+    if (instance != nullptr) instance->Release();
+    const std::size_t tab = identity.rfind('\t');
+    versions[tab == std::string::npos ? "none" : identity.substr(tab + 1)].push_back(type);
+  }
+  const propsys::Database& data = propsys::Database::builtin();
+  if (run.json) {
+    Json identities = Json::object();
+    for (const auto& [version, named] : versions) identities[version] = named;
+    Json sources = Json::object();
+    for (const std::string& key : data.source_keys()) sources[key] = data.source(key);
+    std::puts(JsonText(Json{{"runner", {{"name", "hlxrun"}, {"version", HLXRUN_VERSION}}},
+                            {"library", {{"file", library.Path()}, {"types", types.size()}, {"identities", identities}}},
+                            {"property_data",
+                             {{"format", data.format()}, {"components", data.size()}, {"sources", sources}}}})
+                  .c_str());
+    return 0;
+  }
+  Line("hlxrun %s", std::string(HLXRUN_VERSION));
+  Line("library: %s", run.Library());
+  for (const auto& [version, named] : versions) {
+    std::string which = named.size() == types.size() ? "all " + std::to_string(types.size()) + " types" : "";
+    for (std::size_t i = 0; which.empty() && i < named.size(); ++i)
+      which += (i == 0 ? "" : ", ") + named[i];
+    Line("  identity %s (the version of the identity strings of %s)", version, which);
+  }
+  Line("property data: the property system's own, data format %d, %zu components, from:", data.format(), data.size());
+  for (const std::string& key : data.source_keys()) Line("  %s: %s", key, data.source(key));
+  return 0;
+}
+
+// A type's bounds of an integer as --describe says them.
+std::string BoundsText(int lower, int upper) {
+  if (lower == INT_MIN && upper == INT_MAX) return "none";
+  if (lower == INT_MIN) return "up to " + std::to_string(upper);
+  if (upper == INT_MAX) return "from " + std::to_string(lower);
+  return std::to_string(lower) + " to " + std::to_string(upper);
+}
+
+// Rows under a heading, as columns as wide as their longest entry (the
+// last column unpadded); "none" for no rows.
+void Section(const char* heading, const std::vector<std::string>& columns,
+             const std::vector<std::vector<std::string>>& rows) {
+  Line("");
+  Line("%s", std::string(heading));
+  if (rows.empty()) {
+    Line("  none");
+    return;
+  }
+  std::vector<std::size_t> widths(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    widths[c] = hlxrun::Width(columns[c]);
+    for (const auto& row : rows) widths[c] = std::max(widths[c], hlxrun::Width(hlxrun::Escaped(row[c])));
+  }
+  const auto line = [&](const std::vector<std::string>& fields) {
+    std::string text;
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+      const std::string field = hlxrun::Escaped(fields[c]);
+      text += "  " + field;
+      if (c + 1 < fields.size()) text += std::string(widths[c] - hlxrun::Width(field), ' ');
+    }
+    Line("%s", text);
+  };
+  line(columns);
+  for (const auto& row : rows) line(row);
+}
+
+// What a type offers (--describe TYPE), read from an instance of it: as
+// text, or as one JSON object.
+int DescribeType(hlx::Library& library, const Run& run) {
+  QV_ModelType* instance = library.Create(run.describe);
+  if (instance == nullptr) return Fail(NoType(library, run, run.describe));
+  const std::string type = hlxrun::IdentityName(instance->QV_DefaultDESCRIPTION());
+  const hlxrun::Described d = hlxrun::Describe(instance);
+  std::vector<hlxrun::Holder> holders;
+  std::string alone;
+  if (d.kind != hlxrun::TypeKind::own) {
+    const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(library, nullptr);
+    if (const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, type)) {
+      holders = entry->holders;
+      alone = hlxrun::NotOnItsOwn(catalogue, *entry);
+    }
+  }
+  if (run.json) {
+    const auto members = [](const std::vector<hlxrun::Described::Member>& list, const char* key) {
+      Json out = Json::array();
+      for (const auto& m : list) out.push_back({{key, m.path}, {"type", m.type}});
+      return out;
+    };
+    Json out{{"type", type}, {"identity", d.identity}, {"kind", hlxrun::KindName(d.kind)}};
+    if (d.kind != hlxrun::TypeKind::own) {
+      Json held = Json::array();
+      for (const hlxrun::Holder& h : holders) held.push_back({{"type", h.type}, {"path", h.path}});
+      out["held_by"] = held;
+    }
+    Json switches = Json::array(), integers = Json::array(), choices = Json::array();
+    for (const auto& s : d.switches) switches.push_back({{"name", s.name}, {"default", s.value}, {"values", s.values}});
+    for (const auto& i : d.integers)
+      integers.push_back({{"name", i.name}, {"default", i.value}, {"lower", i.lower}, {"upper", i.upper}});
+    for (const auto& c : d.choices)
+      choices.push_back({{"switch", c.name}, {"value", c.value}, {"makes", members(c.makes, "path")},
+                         {"drops", members(c.drops, "path")}});
+    out["switches"] = switches;
+    out["integers"] = integers;
+    out["ports"] = members(d.ports, "name");
+    out["structures"] = members(d.structures, "name");
+    out["submodels"] = members(d.submodels, "path");
+    out["choices"] = choices;
+    if (!d.notBuilt.empty()) out["not_built"] = hlxrun::Readable(d.notBuilt);
+    std::puts(JsonText(out).c_str());
+    return 0;
+  }
+  Line("%s (%s)", type, d.identity);
+  Line("%s", d.kind == hlxrun::TypeKind::own ? std::string("It runs on its own.") : alone);
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& s : d.switches) {
+    std::string values;
+    for (const std::string& v : s.values) values += (values.empty() ? "" : ", ") + v;
+    rows.push_back({s.name, s.value, values});
+  }
+  Section("Switches", {"Name", "Default", "Values"}, rows);
+  rows.clear();
+  for (const auto& i : d.integers) rows.push_back({i.name, std::to_string(i.value), BoundsText(i.lower, i.upper)});
+  Section("Integers", {"Name", "Default", "Bounds"}, rows);
+  rows.clear();
+  for (const auto& p : d.ports) rows.push_back({p.path, p.type});
+  Section("Ports", {"Name", "Type"}, rows);
+  rows.clear();
+  for (const auto& s : d.structures) rows.push_back({s.path, s.type});
+  Section("Structure references", {"Name", "Takes"}, rows);
+  rows.clear();
+  if (!d.notBuilt.empty()) {
+    Line("");
+    Line("Sub-models");
+    Line("  not known: its build with the defaults fails (%s)", hlxrun::Readable(d.notBuilt));
+    return 0;
+  }
+  for (const auto& m : d.submodels) rows.push_back({"the defaults", m.path, m.type, ""});
+  for (const auto& c : d.choices) {
+    std::string drops;
+    for (const auto& m : c.drops) drops += (drops.empty() ? "" : ", ") + m.path;
+    if (c.makes.empty()) rows.push_back({c.name + "=" + c.value, "none", "", drops});
+    for (const auto& m : c.makes) rows.push_back({c.name + "=" + c.value, m.path, m.type, drops});
+  }
+  Section("Sub-models", {"Chosen by", "Path", "Type", "In place of"}, rows);
   return 0;
 }
 
@@ -644,13 +856,14 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
 
 // Creates the global structures that --structure names, before the
 // instance: its references name them. Why one is refused ("": none is).
+std::string NoType(const hlx::Library& library, const Run& run, const std::string& type);
 std::string CreateGlobalStructures(const Run& run, hlx::Library& library) {
   for (const std::string& s : run.structures) {
     const std::size_t eq = s.find('=');
     const std::string name = s.substr(0, eq), type = s.substr(eq + 1);
     if (hlx::FindGlobalStructure(name.c_str()) != nullptr) return "--structure: " + name + " is given twice";
     QV_ModelType* structure = library.Create(type);
-    if (structure == nullptr) return "--structure: no type " + type + " in " + run.Library();
+    if (structure == nullptr) return "--structure: " + NoType(library, run, type);
     if (dynamic_cast<QV_StructureType*>(structure) == nullptr) {
       structure->Release();
       return "--structure: " + type + " is no structure type";
@@ -1084,7 +1297,7 @@ void PrintText(const Run& run, const Outcome& o) {
 int Print(const Run& run, hlx::Library& library) {
   if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
   QV_ModelType* instance = library.Create(run.type);
-  if (instance == nullptr) return Fail("no type " + run.type + " in " + run.Library());
+  if (instance == nullptr) return Fail(NoType(library, run, run.type));
   if (run.scriptGiven) return PrintScript(run, instance);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
@@ -1161,6 +1374,10 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
       {run.listComponents, "--list-components", {"--list-components", "--json", "--library"},
        "it lists the property system's components"},
       {run.list, "--list", {"--list", "--json", "--library"}, "it lists the types the library offers"},
+      {!run.describe.empty(), "--describe", {"--describe", "--json", "--library"},
+       "it describes the type's switches, integers, ports, structure references and sub-models"},
+      {run.version, "--version", {"--version", "--json", "--library"},
+       "it says the runner's version, the library's and where the property data comes from"},
       {run.scriptGiven, "--script", {"--script", "TYPE", "--json", "--library"}, "it prints the type's script"},
   };
   for (const Mode& mode : modes) {
@@ -1191,12 +1408,23 @@ void AddArguments(CLI::App& app, Run& run) {
       "  hlxrun ZOTRXNCFGMODEL --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG\n"
       "  hlxrun ONOFFCONTROL --dynamic --time 0.5 --set PV=48.5 --solve\n"
       "  hlxrun ONOFFCONTROL --script Initialize\n"
-      "  hlxrun --list");
+      "  hlxrun --list\n"
+      "  hlxrun --describe MATERIALSTREAM\n"
+      "  hlxrun --version");
   app.add_option("--library", run.library, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")
       ->default_str(run.library);
-  app.add_flag("--list", run.list, "List the types the library offers");
+  app.add_flag("--version", run.version,
+               "Say the runner's version, the library's file and its types' identity version, and where the "
+               "property data comes from");
+  app.add_flag("--list", run.list,
+               "List the types the library offers, each with what it is: one that runs on its own, a sub-model "
+               "(with the types that hold it) or a structure (with the types whose references take it)");
+  app.add_option("--describe", run.describe,
+                 "Describe a type: its switches with their values and defaults, its integers with their bounds, its "
+                 "ports, its structure references and the sub-models its switches choose")
+      ->type_name("TYPE");
   app.add_flag("--list-components", run.listComponents,
                "List the component names that --components takes (the property system's components)");
   app.add_option("TYPE", run.type, "The type to create");
@@ -1389,7 +1617,11 @@ int LoadAndRun(const Run& run) {
     DLLInitializationData record{3, &printer, &options, nullptr};
     if (library.Initialize(&record) != 1) return Fail(run.Library() + " refused its initialisation");
     g_type = run.type;
-    const int status = run.list ? List(library, run) : Print(run, library);
+    g_library = &library;
+    const int status = run.version             ? Version(library, run)
+                       : !run.describe.empty() ? DescribeType(library, run)
+                       : run.list              ? List(library, run)
+                                               : Print(run, library);
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::exception& e) {
@@ -1467,9 +1699,9 @@ int Main(int argc, char** argv) {
   if (!LibraryOnCommandLine(argc, argv) && std::getenv("HLXRUN_LIBRARY") != nullptr) run.libraryNamedBy = "HLXRUN_LIBRARY";
   if (std::string why = ArgumentsProblem(app, run); !why.empty()) return Fail(why);
   if (run.listComponents) return ListComponents(run.json);
-  if (!run.list && run.type.empty()) {
+  if (!run.version && run.describe.empty() && !run.list && run.type.empty()) {
     if (!g_json) std::fputs(app.help().c_str(), stderr);
-    return Fail("give a TYPE, --list or --list-components");
+    return Fail("give a TYPE, --list, --list-components, --describe TYPE or --version");
   }
   if (std::string why = FormProblem(run); !why.empty()) return Fail(why);
   return LoadAndRun(run);

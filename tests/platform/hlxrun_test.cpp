@@ -82,6 +82,14 @@ Json Entry(const Json& array, const char* field, const std::string& value) {
   return nullptr;
 }
 
+// The names --list gives, one a line: the first word of each of its lines.
+std::string ListedNames(const std::string& out) {
+  std::istringstream in(out);
+  std::string names;
+  for (std::string line; std::getline(in, line);) names += line.substr(0, line.find(' ')) + "\n";
+  return names;
+}
+
 // The library's offered types, one a line, in byte order.
 std::string OfferedList() {
   std::vector<std::string> types = brindle::testing::OfferedTypeNames();
@@ -177,6 +185,7 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
       if (std::size_t at = command.find(from); at != std::string::npos) command.replace(at, from.size(), to);
     };
     replace("./build/platform/hlxrun", HLXRUN_PATH);
+    replace("build/library/libBrindle220_1.so", BRINDLE_LIBRARY_PATH);
 #if defined(PARAMS_FIXTURE_PATH)
     replace("build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
 #endif
@@ -196,9 +205,13 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
     EXPECT_EQ(unsaid, "") << shown;
     const Outcome json = RunCommand(command + " --json");
     const Json run = JsonOf(json);
+    if (shown.find("--list") != std::string::npos) {
+      EXPECT_TRUE(run.is_array()) << shown << "\n" << json.out;
+      continue;
+    }
     ASSERT_TRUE(run.is_object()) << shown << "\n" << json.out;
     Json messages = Json::array();
-    for (const Json& m : run["messages"])
+    for (const Json& m : run.value("messages", Json::array()))
       if (!said(m.value("text", ""))) messages.push_back(m);
     EXPECT_EQ(messages, Json::array()) << shown;
     for (const Named& n : named) {
@@ -265,11 +278,14 @@ TEST(Hlxrun, WritesWhatTheReadmesShow) {
     for (const ShownRun& run : ReadmeRuns(path, &loose)) {
       ++shown;
       std::string command = Replaced(run.command, "./build/platform/hlxrun", HLXRUN_PATH);
+      // A library named on the command line is named so in the output.
+      command = Replaced(command, "build/library/libBrindle220_1.so", BRINDLE_LIBRARY_PATH);
+      const std::string output = Replaced(run.output, "build/library/libBrindle220_1.so", BRINDLE_LIBRARY_PATH);
 #if defined(PARAMS_FIXTURE_PATH)
       command = Replaced(command, "build/tests/libbrindle_params_fixture.so", PARAMS_FIXTURE_PATH);
 #endif
       const Outcome r = RunCommand(command);
-      EXPECT_EQ(r.stdOut, run.output) << path << ":" << run.line << ": " << run.command;
+      EXPECT_EQ(r.stdOut, output) << path << ":" << run.line << ": " << run.command;
       EXPECT_EQ(r.stdErr, "") << path << ":" << run.line << ": " << run.command;
     }
     for (std::size_t line : loose) ADD_FAILURE() << path << ":" << line << ": the runner's output without its command";
@@ -301,7 +317,120 @@ TEST(Hlxrun, SaysWhenItsOutputIsLost) {
 TEST(Hlxrun, ListsTheOfferedTypes) {
   Outcome r = Hlxrun("--list");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, OfferedList());
+  EXPECT_EQ(ListedNames(r.out), OfferedList()) << r.out;
+}
+
+// --list says what each type is, read from the types: the sub-models (their
+// links reach into an enclosing model) with the types that hold them, the
+// structures with the types whose references take them. A sub-model run on
+// its own is refused, naming a holder that runs on its own.
+TEST(Hlxrun, ListsWhatEachTypeIs) {
+  const Outcome r = Hlxrun("--list --json");
+  const Json list = JsonOf(r);
+  ASSERT_TRUE(list.is_array()) << r.out;
+  std::map<std::string, Json> types;
+  for (const Json& t : list) types[t.value("name", "")] = t;
+  const std::pair<const char*, const char*> known[] = {
+      {"WORKSTREAM", "runs on its own"}, {"MATERIALSTREAM", "runs on its own"}, {"PROPS_FLASH2", "runs on its own"},
+      {"ASSAY", "sub-model"},            {"CALCKEQ", "sub-model"},              {"STRMSENSOR", "sub-model"},
+      {"PROPS_FLASH2_EXT", "sub-model"}, {"PROPS_LLE_EXT", "sub-model"},        {"ZOTRXNCFG", "structure"}};
+  for (const auto& [name, kind] : known) EXPECT_EQ(types[name].value("kind", ""), kind) << name;
+  EXPECT_TRUE(Entry(types["STRMSENSOR"]["held_by"], "type", "MATERIALSTREAM").is_object()) << types["STRMSENSOR"];
+  EXPECT_TRUE(Entry(types["ZOTRXNCFG"]["held_by"], "type", "ZOTRXNCFGMODEL").is_object()) << types["ZOTRXNCFG"];
+  const Outcome text = Hlxrun("--list");
+  for (const auto& [name, t] : types) {
+    const std::string kind = t.value("kind", "");
+    EXPECT_NE(("\n" + text.stdOut).find("\n" + name + " "), std::string::npos) << name;
+    if (kind == "runs on its own") {
+      EXPECT_FALSE(t.contains("held_by")) << t;
+    }
+    if (kind != "sub-model") continue;
+    // A sub-model that its build refuses names a holder that runs on its
+    // own (one whose links all find a property in their place runs).
+    const Outcome alone = Hlxrun(name + " --components BENZENE");
+    const bool known = name == "ASSAY" || name == "CALCKEQ" || name == "STRMSENSOR";
+    if (!known && alone.out.find(name + " is a sub-model, ") == std::string::npos) continue;
+    EXPECT_EQ(alone.status, 2) << name;
+    EXPECT_NE(alone.out.find(name + " is a sub-model, "), std::string::npos) << alone.out;
+    for (const Json& holder : t["held_by"]) {
+      if (types[holder.value("type", "")].value("kind", "") != "runs on its own") continue;
+      EXPECT_NE(alone.out.find(": run " + holder.value("type", "")), std::string::npos) << alone.out;
+      break;
+    }
+  }
+}
+
+// --version: the runner's version, the library's file and the identity
+// version its types carry (read from each), and the property data's format,
+// size and sources, as text and as JSON alike.
+TEST(Hlxrun, SaysItsVersion) {
+  const Outcome text = Hlxrun("--version");
+  EXPECT_EQ(text.status, 0) << text.out;
+  const Outcome json = Hlxrun("--version --json");
+  const Json version = JsonOf(json);
+  ASSERT_TRUE(version.is_object()) << json.out;
+  const std::string runner = version["runner"].value("version", "");
+  EXPECT_EQ(std::count(runner.begin(), runner.end(), '.'), 3) << runner;
+  EXPECT_EQ(text.stdOut.rfind("hlxrun " + runner + "\nlibrary: " + BRINDLE_LIBRARY_PATH + "\n", 0), 0u)
+      << text.stdOut;
+  EXPECT_EQ(version["library"]["file"], BRINDLE_LIBRARY_PATH);
+  std::vector<std::string> types = brindle::testing::OfferedTypeNames();
+  std::sort(types.begin(), types.end());
+  EXPECT_EQ(version["library"]["identities"], Json({{"V7.0", types}}));
+  EXPECT_NE(text.stdOut.find("  identity V7.0 (the version of the identity strings of all " +
+                             std::to_string(types.size()) + " types)\n"),
+            std::string::npos)
+      << text.stdOut;
+  const Json& data = version["property_data"];
+  const Json components = JsonOf(Hlxrun("--list-components --json"));
+  EXPECT_EQ(data["components"], components.size());
+  ASSERT_FALSE(data["sources"].empty());
+  for (const auto& [key, source] : data["sources"].items()) {
+    EXPECT_NE(source.get<std::string>(), "") << key;
+    EXPECT_NE(text.stdOut.find("\n  " + key + ": " + source.get<std::string>() + "\n"), std::string::npos) << key;
+  }
+}
+
+// --describe reads what a type offers from the type: its switches with
+// their values and defaults, its integers with their bounds, its ports, its
+// structure references and the sub-models its switches choose.
+TEST(Hlxrun, DescribesAType) {
+  const Outcome r = Hlxrun("--describe MATERIALSTREAM --json");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const Json stream = JsonOf(r);
+  ASSERT_TRUE(stream.is_object()) << r.out;
+  EXPECT_EQ(stream["kind"], "runs on its own");
+  const Json phases = Entry(stream["switches"], "name", "VALIDPHASES");
+  EXPECT_EQ(phases["default"], "Vapor-Liquid") << phases;
+  EXPECT_NE(std::find(phases["values"].begin(), phases["values"].end(), "Vapor-Only"), phases["values"].end());
+  EXPECT_TRUE(Entry(stream["ports"], "name", "IN_F").is_object()) << stream["ports"];
+  EXPECT_EQ(Entry(stream["submodels"], "path", "PFLASH2(1)")["type"], "PROPS_FLASH2") << stream["submodels"];
+  // SENSORACTIVE=Yes adds the sensor; another phase list puts another flash
+  // in the two-phase flash's place.
+  bool sensor = false, vapour = false;
+  for (const Json& c : stream["choices"]) {
+    sensor = sensor || (c["switch"] == "SENSORACTIVE" && Entry(c["makes"], "path", "SSENSOR(1)").is_object());
+    vapour = vapour || (c["switch"] == "VALIDPHASES" && c["value"] == "Vapor-Only" &&
+                        Entry(c["drops"], "path", "PFLASH2(1)").is_object() && !c["makes"].empty());
+  }
+  EXPECT_TRUE(sensor) << stream["choices"];
+  EXPECT_TRUE(vapour) << stream["choices"];
+  const Json npts = Entry(JsonOf(Hlxrun("--describe TIMEDATA --json"))["integers"], "name", "NPTS");
+  EXPECT_EQ(npts["lower"], 1) << npts;
+  EXPECT_EQ(npts["upper"], 32767) << npts;
+  const Json model = JsonOf(Hlxrun("--describe ZOTRXNCFGMODEL --json"));
+  EXPECT_EQ(Entry(model["structures"], "name", "IRXNCFG")["type"], "ZOTRXNBASECFG") << model;
+  const Json flash = JsonOf(Hlxrun("--describe PROPS_FLASH3 --json"));
+  const Json rigor = Entry(flash["switches"], "name", "RIGOR");
+  EXPECT_EQ(rigor["values"], Json({"DECANT", "FULL"})) << flash["switches"];
+  const Json sensorAlone = JsonOf(Hlxrun("--describe STRMSENSOR --json"));
+  EXPECT_EQ(sensorAlone["kind"], "sub-model");
+  EXPECT_TRUE(Entry(sensorAlone["held_by"], "type", "MATERIALSTREAM").is_object()) << sensorAlone;
+  const Outcome text = Hlxrun("--describe MATERIALSTREAM");
+  EXPECT_EQ(text.status, 0);
+  for (const char* line : {"\nSwitches\n", "\nIntegers\n", "\nPorts\n", "\nStructure references\n",
+                           "\nSub-models\n", "  the defaults "})
+    EXPECT_NE(text.stdOut.find(line), std::string::npos) << line << " is not in\n" << text.stdOut;
 }
 
 // The loader finds a library named without a folder: on Windows beside the
@@ -316,7 +445,7 @@ TEST(Hlxrun, ListsTheTypesOfALibraryNamedWithoutAFolder) {
   Outcome r = Hlxrun("--list", path.substr(slash + 1), "LD_LIBRARY_PATH=" + path.substr(0, slash) + " ");
 #endif
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, OfferedList());
+  EXPECT_EQ(ListedNames(r.out), OfferedList()) << r.out;
 }
 
 TEST(Hlxrun, PrintsTheWorkedExampleAsJson) {
@@ -546,7 +675,8 @@ TEST(Hlxrun, TakesEveryFiniteNumber) {
 TEST(Hlxrun, HelpDescribesTheCommandLine) {
   Outcome r = Hlxrun("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--library PATH", "--list", "--set PATH=VALUE", "--connect PORT", "--json", "TYPE",
+  for (const char* option : {"--library PATH", "--list", "--describe TYPE", "--version", "--set PATH=VALUE",
+                             "--connect PORT", "--json", "TYPE",
                              "--list-components", "(the names are those of --list-components)",
                              "a value it refuses lists them"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option << " is not in\n" << r.out;
@@ -570,7 +700,9 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
   EXPECT_EQ(r.status, 0);
   std::vector<std::string> types = brindle::testing::OfferedTypeNames();
   std::sort(types.begin(), types.end());
-  EXPECT_EQ(JsonOf(r), Json(types)) << r.out;
+  std::vector<std::string> listed;
+  for (const Json& t : JsonOf(r)) listed.push_back(t.value("name", ""));
+  EXPECT_EQ(listed, types) << r.out;
   for (const char* args : {"NOSUCHTYPE --json", "WORKSTREAM --set W=abc --json", "--json", "WORKSTREAM --bogus --json",
                            "PROPS_FLASH2 --json", "NOSUCHTYPE --json=true", "WORKSTREAM --bogus --json=yes"}) {
     r = Hlxrun(args);
@@ -626,7 +758,7 @@ TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
       {"--json of a run", "WORKSTREAM --json=VALUE", json},
       {"--json of an error of the command line", "WORKSTREAM --max-properties 0 --json=VALUE", json},
       {"--list", "--list=VALUE",
-       [](const Outcome& r) { return r.status == 0 && r.stdOut.find("WORKSTREAM\n") != std::string::npos; }},
+       [](const Outcome& r) { return r.status == 0 && r.stdOut.find("\nWORKSTREAM ") != std::string::npos; }},
       {"--list-components", "--list-components=VALUE",
        [](const Outcome& r) { return r.status == 0 && r.stdOut.find("BENZENE\n") != std::string::npos; }},
       {"--solve", "WORKSTREAM --json --solve=VALUE", [](const Outcome& r) { return JsonOf(r).contains("solve"); }},
@@ -1503,7 +1635,7 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
   for (const char* library : {BRINDLE_LIBRARY_PATH, PARAMS_FIXTURE_PATH}) {
     const Json types = JsonOf(Hlxrun("--list --json", library));
     ASSERT_TRUE(types.is_array()) << library;
-    for (const Json& type : types) cases.push_back(Case{library, type.get<std::string>()});
+    for (const Json& type : types) cases.push_back(Case{library, type.value("name", "")});
   }
   ASSERT_GT(cases.size(), 80u);
   std::vector<std::string> commands;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hlxexp/messages.h"
+#include "hlxexp/names.h"
 
 namespace {
 
@@ -103,3 +104,26 @@ TEST_F(HostMessages, ThePrintHandlerReportsEachMessageAtItsEnd) {
 }
 
 }  // namespace
+
+// A refusal's nearest names: letters in any case, a swap of neighbours one
+// change, at most a third of the letters changed (one in a short name), the
+// nearest first and at most three.
+TEST(HostNearestNames, OffersTheNamesWithinAThirdOfTheLetters) {
+  const std::vector<std::string> types = {"WORKSTREAM", "HEATSTREAM", "MATERIALSTREAM", "PROPS_FLASH2", "PROPS_FLASH3"};
+  const struct {
+    const char* name;
+    std::vector<std::string> nearest;
+  } cases[] = {
+      {"workstream", {"WORKSTREAM"}},
+      {"WROKSTREAM", {"WORKSTREAM"}},
+      {"MATRIALSTRAEM", {"MATERIALSTREAM"}},
+      {"PROPS_FLASH", {"PROPS_FLASH2", "PROPS_FLASH3"}},
+      {"HEATSTREAMS", {"HEATSTREAM"}},
+      {"STREAM", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hlx::NearestNames(c.name, types), c.nearest) << c.name;
+  EXPECT_EQ(hlx::NearestNames("A", {"B", "C", "D", "E"}), (std::vector<std::string>{"B", "C", "D"}));
+  EXPECT_EQ(hlx::NearestText("IN_W", {"IN_WS", "OUT_WS"}), "the nearest: IN_WS");
+  EXPECT_EQ(hlx::NearestText("NOPE", {"IN_WS", "OUT_WS"}), "");
+}

@@ -23,6 +23,7 @@
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
+#include "hlxexp/names.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/structure.h"
@@ -1117,7 +1118,11 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     std::string valid;
     if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {
       const QV_SetValue list = s->QV_VALIDValue();
-      for (int i = 0; i < list.SetSize(); ++i) valid += (i == 0 ? " (valid values: " : ", ") + std::string(list.String(i));
+      std::vector<std::string> values;
+      for (int i = 0; i < list.SetSize(); ++i) values.emplace_back(list.String(i));
+      for (const std::string& v : values) valid += (valid.empty() ? " (valid values: " : ", ") + v;
+      if (const std::string nearest = NearestText(text, values); !nearest.empty())
+        valid += "; " + nearest;
       if (!valid.empty()) valid += ")";
     }
     // A number names the bounds it lies outside.
@@ -1187,7 +1192,21 @@ std::string Problem::BudgetFailure(const std::string& where, const std::string& 
 bool Problem::ConnectPort(const std::string& path, std::string* error) {
   auto* port = dynamic_cast<QV_PortType*>(Find(path));
   if (port == nullptr) {
-    if (error != nullptr) *error = "no port " + path;
+    if (error != nullptr) {
+      std::vector<std::string> ports;
+      const std::function<void(const QV_Containable*)> walk = [&](const QV_Containable* object) {
+        for (QV_Type* child : object->ContainedObjects()) {
+          if (dynamic_cast<QV_PortType*>(child) != nullptr) ports.push_back(PathOf(child, m_top));
+          walk(child);
+        }
+      };
+      walk(m_top);
+      const std::string nearest = NearestText(path, ports);
+      std::string all;
+      for (const std::string& p : ports) all += (all.empty() ? "" : ", ") + p;
+      *error = "no port " + path + " (" + (nearest.empty() ? "" : nearest + "; ") +
+               (ports.empty() ? std::string("the instance has no ports") : "the ports: " + all) + ")";
+    }
     return false;
   }
   port->Connect();

@@ -176,6 +176,7 @@ Status Database::parse(std::string_view text, Database& out, std::string* error)
       return fail(Status::bad_data);
     }
     auto impl = std::make_unique<Impl>();
+    if (const json& format = field(doc, "format"); format.is_number_integer()) impl->format = format.get<int>();
     for (auto& [key, text_value] : field(doc, "sources").items()) {
       if (text_value.is_string()) impl->sources[key] = text_value.get<std::string>();
     }
@@ -238,6 +239,14 @@ std::string Database::source(std::string_view key) const {
   auto it = impl_->sources.find(std::string(key));
   return it == impl_->sources.end() ? std::string() : it->second;
 }
+
+std::vector<std::string> Database::source_keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, text] : impl_->sources) keys.push_back(key);
+  return keys;
+}
+
+int Database::format() const { return impl_->format; }
 
 const Database::Impl& database_impl(const Database& d) { return *d.impl_; }
 

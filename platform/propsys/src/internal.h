@@ -21,6 +21,7 @@ struct Database::Impl {
   std::vector<Component> components;
   std::vector<Pair> pairs;
   std::map<std::string, std::string> sources;
+  int format = 0;
 };
 const Database::Impl& database_impl(const Database& d);
 bool names_match(std::string_view a, std::string_view b);

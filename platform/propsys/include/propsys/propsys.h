@@ -72,6 +72,10 @@ class Database {
   const Component& component(std::size_t i) const;
   // Source text of a source key used in the data.
   std::string source(std::string_view key) const;
+  // The keys of the data's sources, sorted.
+  std::vector<std::string> source_keys() const;
+  // The layout's version the data declares ("format").
+  int format() const;
 
   struct Impl;
 

@@ -1,0 +1,138 @@
+#include "catalogue.h"
+
+#include <map>
+#include <set>
+
+#include "hlxexp/array.h"
+#include "hlxexp/structure.h"
+#include "hlxexp/type.h"
+
+namespace hlxrun {
+
+std::string IdentityName(const std::string& identity) {
+  const std::size_t space = identity.find(' ');
+  const std::size_t from = space == std::string::npos ? 0 : space + 1;
+  return identity.substr(from, identity.find('\t', from) - from);
+}
+
+std::string TypeOf(const QV_Type* object) {
+  const auto* model = dynamic_cast<const QV_ModelType*>(object);
+  return model == nullptr ? "" : IdentityName(model->QV_DefaultDESCRIPTION());
+}
+
+namespace {
+
+// Walks the members of one instance of a type, noting each type it holds
+// with the first path that holds it.
+class Walker {
+ public:
+  explicit Walker(std::map<std::string, std::string>* held) : m_held(held) {}
+
+  void Walk(const QV_Containable* object, const std::string& path) {
+    for (QV_Type* child : object->ContainedObjects())
+      Visit(child, (path.empty() ? "" : path + ".") + child->Name());
+  }
+
+ private:
+  void Visit(QV_Type* member, const std::string& at) {
+    if (auto* reference = dynamic_cast<QV_GlobalStructureRefBase*>(member)) {
+      // The structure it takes: its placeholder's type.
+      if (QV_ModelType* placeholder = reference->CreateDummyInstance()) {
+        placeholder->AddRef();
+        Note(TypeOf(placeholder), at);
+        placeholder->Release();
+      }
+      return;
+    }
+    if (auto* array = dynamic_cast<QV_Matrix*>(member)) {
+      // An element of the array (none is made before its sets are given):
+      // its type, and what it holds.
+      if (QV_Type* element = array->NewElement()) {
+        element->AddRef();
+        Visit(element, at + "(...)");
+        element->Release();
+      }
+      return;
+    }
+    const std::string type = TypeOf(member);
+    if (type.empty()) return Walk(member, at);
+    Note(type, at);
+    // A type within itself (a chain of its own kind) is walked once.
+    if (!m_within.insert(type).second) return;
+    Walk(member, at);
+    m_within.erase(type);
+  }
+  void Note(const std::string& type, const std::string& at) {
+    if (!type.empty()) m_held->emplace(type, at);
+  }
+
+  std::map<std::string, std::string>* m_held;
+  std::set<std::string> m_within;
+};
+
+}  // namespace
+
+std::vector<TypeEntry> Catalogue(const hlx::Library& library, std::string* error) {
+  std::vector<TypeEntry> entries;
+  std::map<std::string, std::map<std::string, std::string>> holds;  // type: held type, path
+  for (const std::string& name : library.OfferedTypes(error)) {
+    TypeEntry entry{name, TypeKind::own, {}};
+    if (QV_ModelType* instance = library.Create(name)) {
+      entry.kind = KindOf(*instance);
+      Walker(&holds[name]).Walk(instance, "");
+      instance->Release();
+    }
+    entries.push_back(std::move(entry));
+  }
+  for (TypeEntry& entry : entries)
+    for (const auto& [holder, held] : holds)
+      if (const auto at = held.find(entry.name); at != held.end() && holder != entry.name)
+        entry.holders.push_back({holder, at->second});
+  return entries;
+}
+
+TypeKind KindOf(const QV_ModelType& instance) {
+  if (dynamic_cast<const QV_StructureType*>(&instance) != nullptr) return TypeKind::structure;
+  return instance.Links().empty() ? TypeKind::own : TypeKind::submodel;
+}
+
+const TypeEntry* Entry(const std::vector<TypeEntry>& catalogue, const std::string& type) {
+  for (const TypeEntry& entry : catalogue)
+    if (hlx_stricmp(entry.name.c_str(), type.c_str()) == 0) return &entry;
+  return nullptr;
+}
+
+const char* KindName(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::submodel:
+      return "sub-model";
+    case TypeKind::structure:
+      return "structure";
+    case TypeKind::own:
+      break;
+  }
+  return "runs on its own";
+}
+
+std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry) {
+  if (entry.kind == TypeKind::own) return "";
+  // A holder that runs on its own, where there is one.
+  const Holder* run = entry.holders.empty() ? nullptr : &entry.holders.front();
+  for (const Holder& h : entry.holders)
+    if (const TypeEntry* holder = Entry(catalogue, h.type); holder != nullptr && holder->kind == TypeKind::own) {
+      run = &h;
+      break;
+    }
+  if (entry.kind == TypeKind::submodel)
+    return entry.name + " is a sub-model, which runs only inside a model that holds it: " +
+           (run == nullptr ? "no type of this library holds it (README.md names a type of the test fixtures' "
+                             "library that does)"
+                           : "run " + run->type + ", which holds it as " + run->path +
+                                 " (hlxrun --list names every type that holds it)");
+  return entry.name + " is a structure, which a model reaches through a structure reference: " +
+         (run == nullptr ? "no type of this library has a reference to it"
+                         : "run " + run->type + " --structure NAME=" + entry.name + " --set " + run->path +
+                               "=NAME (hlxrun --list names every type that has a reference to it)");
+}
+
+}  // namespace hlxrun
