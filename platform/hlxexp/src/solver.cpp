@@ -147,6 +147,9 @@ class Newton {
     return m;
   }
   bool NewtonStep(Eigen::VectorXd& d);
+  template <class Shift>
+  bool ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js, Eigen::SparseMatrix<double>& A,
+                    double& largest, Shift shift) const;
   bool FallbackStep(Eigen::VectorXd& d);
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
@@ -262,20 +265,35 @@ bool Newton::NewtonStep(Eigen::VectorXd& d) {
   return lu.info() == Eigen::Success && d.allFinite();
 }
 
+// The rows divided by their sizes, over the unknowns `columns` keeps (1,
+// or 0 for one left out), as Js, and its normal matrix Js^T Js as A, each
+// diagonal entry shifted by shift(u, the entry) once `largest` holds the
+// largest of them. False where no entry is positive and finite.
+template <class Shift>
+bool Newton::ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js,
+                          Eigen::SparseMatrix<double>& A, double& largest, Shift shift) const {
+  Eigen::VectorXd inverse(m_rows);
+  for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
+  Js = inverse.asDiagonal() * m_J * columns.asDiagonal();
+  A = Js.transpose() * Js;
+  const Eigen::VectorXd diagonal = A.diagonal();
+  largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
+  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
+  Eigen::SparseMatrix<double> shifted(m_n, m_n);
+  shifted.setIdentity();
+  for (int u = 0; u < m_n; ++u) shifted.coeffRef(u, u) = shift(u, diagonal[u]);
+  A += shifted;
+  return true;
+}
+
 // The regularised least-squares step on the scaled rows; the steepest
 // descent of the merit when even that cannot be factorised.
 bool Newton::FallbackStep(Eigen::VectorXd& d) {
-  Eigen::VectorXd inverse(m_rows);
-  for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
-  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J;
-  Eigen::SparseMatrix<double> A = Js.transpose() * Js;
-  const Eigen::VectorXd diagonal = A.diagonal();
-  const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
-  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
-  Eigen::SparseMatrix<double> shift(m_n, m_n);
-  shift.setIdentity();
-  for (int u = 0; u < m_n; ++u) shift.coeffRef(u, u) = kRegularisation * (diagonal[u] + 1e-12 * largest);
-  A += shift;
+  Eigen::SparseMatrix<double> Js, A;
+  double largest = 0.0;
+  if (!ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, largest,
+                    [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); }))
+    return false;
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
   ldlt.compute(A);
   if (ldlt.info() == Eigen::Success) {
@@ -302,17 +320,11 @@ bool Newton::HeldStep(Eigen::VectorXd& d) {
     }
   }
   if (!held) return false;
-  Eigen::VectorXd inverse(m_rows);
-  for (int i = 0; i < m_rows; ++i) inverse[i] = 1.0 / m_scale[At(i)];
-  const Eigen::SparseMatrix<double> Js = inverse.asDiagonal() * m_J * free.asDiagonal();
-  Eigen::SparseMatrix<double> A = Js.transpose() * Js;
-  const Eigen::VectorXd diagonal = A.diagonal();
-  const double largest = diagonal.size() > 0 ? diagonal.maxCoeff() : 0.0;
-  if (!(largest > 0.0) || !std::isfinite(largest)) return false;
-  Eigen::SparseMatrix<double> shift(m_n, m_n);
-  shift.setIdentity();
-  for (int u = 0; u < m_n; ++u) shift.coeffRef(u, u) = free[u] > 0.0 ? 1e-14 * diagonal[u] + 1e-300 : largest;
-  A += shift;
+  Eigen::SparseMatrix<double> Js, A;
+  double largest = 0.0;
+  if (!ScaledNormal(free, Js, A, largest,
+                    [&](int u, double diagonal) { return free[u] > 0.0 ? 1e-14 * diagonal + 1e-300 : largest; }))
+    return false;
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
   ldlt.compute(A);
   if (ldlt.info() != Eigen::Success) return false;
