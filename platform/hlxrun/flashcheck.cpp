@@ -1477,10 +1477,23 @@ std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments,
   return out;
 }
 
-std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments) {
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments, std::string* formed) {
+  if (formed != nullptr) formed->clear();
   const TrialRun run = RunTrial(rerun, WithJson(arguments));
   if (!run.why.empty()) return run.why;
   if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
+  if (formed != nullptr && run.json.contains("flashes"))
+    for (const nlohmann::json& f : run.json["flashes"]) {
+      if (f.value("verdict", "") != "warned") continue;
+      const std::string warning = f.value("warning", ""), from = ", from which ", form = " would form";
+      const std::size_t at = warning.find(from);
+      const std::size_t end = at == std::string::npos ? std::string::npos : warning.find(form, at);
+      const std::string path = f.value("path", "");
+      *formed = (path.empty() ? "" : path + ": ") +
+                (end == std::string::npos ? std::string("a phase") : warning.substr(at + from.size(), end - at - from.size())) +
+                form;
+      break;
+    }
   return "";
 }
 

@@ -59,8 +59,12 @@ std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments,
                                       const hlx::Problem* problem = nullptr);
 
 // The runner run again with these arguments (and --json) within a trial's
-// time limit: "" where its solve converged, else why not.
-std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments);
+// time limit: "" where its solve converged, else why not. Where it
+// converged to a state from which the check of a flash in it says a phase
+// would form, *formed (when given) names that phase ("a liquid of ... would
+// form", after the flash's path); else it is empty.
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments,
+                     std::string* formed = nullptr);
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);

@@ -289,15 +289,21 @@ const char* const kComponentsHint = "hlxrun --list-components lists the known na
 // specification may have no solution within the bounds: these words take
 // their place). Where the instance's flashes are such (each model with a
 // FLASHBASIS on an equation basis, its T and P fixed, or its VF or VFR
-// fixed with one of them), the words say what to try instead: another start of its phases, or the procedure basis,
-// which the runner tries (within a trial's time limit) and says whether it
-// converged, or why it could not be tried. Whether it advised so.
+// fixed with one of them), the words say what to try instead: another
+// start of its phases, or the procedure basis, which the runner tries
+// (within a trial's time limit) and says whether it converged (and which
+// phase would form from its end, where one would), or why it could not be
+// tried. At a fixed VF or VFR beside T or P the
+// procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
+// leaves the free one of T and P undetermined), which the words say instead.
+// Whether it advised so.
 bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   static const std::string noSolution = "the specification may have no solution within the bounds";
   if (solved->converged || solved->attempts.empty()) return false;
   std::string bases;
   std::vector<std::string> sets;
   bool atTp = true;
+  std::string undetermined;
   // A member of the model, or of the nearest model enclosing it that has
   // one (an enclosed flash's state is its enclosing model's).
   const auto state = [&](QV_Containable* model, const char* name) -> const QV_REALVARIABLE* {
@@ -330,21 +336,35 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
                                                 : nullptr;
     if (procedure == nullptr) return false;
     atTp = atTp && tFixed && pFixed;
+    // A VF of 0 or 1 on the equation basis holds for every state short of
+    // boiling or condensing: no start makes Newton's method find one.
+    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && !vf->IsSolverVariable() &&
+        (vf->fv() == 0.0 || vf->fv() == 1.0))
+      undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
+                     (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
+                     (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
     const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
     sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
   if (bases.empty()) return false;
   const hlxrun::FlashRerun rerun = FlashTrials();
+  std::string formed;
   const std::string why =
-      rerun.arguments.empty() ? rerun.why : hlxrun::TrySolve(rerun, hlxrun::ReplacedSets(rerun.arguments, sets, &problem));
+      rerun.arguments.empty() ? rerun.why
+                              : hlxrun::TrySolve(rerun, hlxrun::ReplacedSets(rerun.arguments, sets, &problem), &formed);
+  // Converged where a phase would form from its end: said with the phase.
   const std::string procedure =
-      why.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
-                  : "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")";
+      !why.empty()     ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
+      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+                       : "solve it by the property system's flash: " + bases +
+                             " converges (the runner tried it), but to a state from which " + formed;
   const bool held = solved->message.find(noSolution) != std::string::npos;
   const std::string elsewhere =
-      "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
-      procedure;
+      undetermined.empty()
+          ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
+                procedure
+          : undetermined + ": " + procedure;
   // At a given vapour fraction a flash may have no solution of its phases
   // (the fraction jumps over it): the solver's words stand beside the advice.
   if (!atTp) {

@@ -806,30 +806,106 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   EXPECT_LT(fromBest, fromProcedure - 0.05);
 }
 
-// A flash at a fixed T and P always has a solution: where the equation
-// basis does not reach it from the model's defaults (held at a bound or
-// not), the solve says so and what to try, the procedure basis tried and
-// named as converging; the command with it solves to a stable state.
-TEST(HlxrunFlash, AFlashAtAFixedTAndPThatDoesNotConvergeSaysWhatToTry) {
+// A flash on an equation basis whose solve does not converge says what to
+// try: at a fixed T and P (which always has a solution, held at a bound or
+// not) another start or the procedure basis; at a fixed VF or VFR beside T
+// or P the procedure basis of that pair, and at VF 0 or 1, which every
+// state short of boiling or condensing holds, that basis alone; an
+// enclosed flash on its enclosing model's T and P, or in a stream whose
+// FLASHBASIS it takes, by the FLASHBASIS that is set. The basis is tried
+// and named as converging (and the phase that would form from its end,
+// where one would); the command with it, as printed, solves with the
+// user's fixed values kept, at the state computed apart from Antoine's
+// vapour pressures and the NRTL pairs (the three-phase point of water and
+// benzene: the water-poor and water-rich liquids in equilibrium, the
+// vapour's partial pressures adding to P).
+TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
+  const std::string elsewhere =
+      "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or ";
+  const std::string tried = " converges (the runner tried it)";
+  const std::string byProcedure = "solve it by the property system's flash: ";
+  const std::string wb40 =
+      kWB + " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.6'";
+  const std::string atP = " --set P.SPEC=Fixed --set P=1.01325";
   struct Tried {
     std::string args;
-    const char* start;
+    std::string said;  // the advice, to the end of the message
+    std::string path;  // of the flash the advised run judges
+    std::vector<std::pair<std::string, double>> reaches;  // computed apart
+    const char* verdict = "stable";  // of the advised run's flash
   };
-  for (const Tried& t :
-       {Tried{"PROPS_FLASH3" + kWB + State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}), "holds them there"},
-        Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}), "keeps Newton's method from it"}}) {
+  for (const Tried& t : {
+           Tried{"PROPS_FLASH3" + kWB + State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}),
+                 "a flash at a fixed T and P has a solution, so it is the start that holds them there: " + elsewhere +
+                     byProcedure + "--set FLASHBASIS=Procedure" + tried,
+                 "", {}},
+           Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}),
+                 "a flash at a fixed T and P has a solution, so it is the start that keeps Newton's method from it: " +
+                     elsewhere + byProcedure + "--set FLASHBASIS=Procedure" + tried,
+                 "", {}},
+           // VF 0.5 at P: the three-phase point, 69.235684 C.
+           Tried{"PROPS_FLASH3" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0.5",
+                 elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "",
+                 {{"T", 69.235684}, {"VF", 0.5}, {"LF1", 0.249193}, {"LF2", 0.250807}, {"X1(WATER)", 0.004718}}},
+           // VFR in its place: the same state.
+           Tried{"PROPS_FLASH3" + wb40 + atP + " --set VFR.SPEC=Fixed --set VFR=0.5",
+                 elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "",
+                 {{"T", 69.235684}, {"VF", 0.5}, {"LF1", 0.249193}, {"LF2", 0.250807}}},
+           // VF 0.5 at 80 C: the three-phase pressure, 1.477147 bar.
+           Tried{"PROPS_FLASH3" + wb40 + " --set T.SPEC=Fixed --set T=80 --set VF.SPEC=Fixed --set VF=0.5",
+                 elsewhere + byProcedure + "--set FLASHBASIS=ProcedureTV" + tried, "",
+                 {{"P", 1.477147}, {"LF1", 0.260917}, {"LF2", 0.239083}}},
+           // VF 0 of benzene and toluene 0.4/0.6: the bubble point by
+           // Raoult's law, 95.141700 C.
+           Tried{"PROPS_FLASH2" + kBT +
+                     " --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE).SPEC=Fixed' "
+                     "--set 'Z(TOLUENE)=0.6'" + atP + " --set VF.SPEC=Fixed --set VF=0",
+                 "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): " +
+                     byProcedure + "--set FLASHBASIS=ProcedurePV" + tried,
+                 "", {{"T", 95.141700}, {"LF", 1}}},
+           // Of water and benzene, whose liquid splits: the two-phase flash
+           // converges to its bubble point, from which the water liquid
+           // forms, and the advice says so.
+           Tried{"PROPS_FLASH2" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0",
+                 "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): " +
+                     byProcedure + "--set FLASHBASIS=ProcedurePV" + tried +
+                     ", but to a state from which a liquid of WATER 0.9996",
+                 "", {{"T", 55.772106}}, "warned"},
+           // Enclosed: on the enclosing model's P and VF.
+           Tried{kFixture + "FLASH3ENCLOSURE" + kWB +
+                     " --set 'FLASH.Z(WATER).SPEC=Fixed' --set 'FLASH.Z(WATER)=0.4' --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
+                     "--set 'FLASH.Z(BENZENE)=0.6'" + atP + " --set VF.SPEC=Fixed --set VF=0.5",
+                 elsewhere + byProcedure + "--set FLASH.FLASHBASIS=ProcedurePV" + tried, "FLASH",
+                 {{"T", 69.235684}, {"LF1", 0.249193}, {"LF2", 0.250807}}},
+           // In a stream, whose FLASHBASIS its flash takes: the free-water
+           // flash of water and benzene 0.5/0.5 at VF 0.3, beside the water
+           // liquid pure (69.228008 C).
+           Tried{"MATERIALSTREAM" + kWB +
+                     " --set VALIDPHASES=Vapor-Liquid-FreeWater --set T.SPEC=Free --set P=1.01325 --set VF.SPEC=Fixed "
+                     "--set VF=0.3",
+                 elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "PFLASH2W(1)",
+                 {{"T", 69.228008}, {"LF1", 0.290381}, {"LF2", 0.409619}, {"X1(WATER)", 0.004723}}},
+       }) {
     const Solved run = Solve(t.args);
     EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
     const std::string message = run.json["solve"].value("message", "");
-    EXPECT_NE(message.find(std::string("a flash at a fixed T and P has a solution, so it is the start that ") + t.start +
-                           ": start its phases elsewhere (their fractions and compositions near the split you expect, "
-                           "with --set) or solve it by the property system's flash: --set FLASHBASIS=Procedure "
-                           "converges (the runner tried it)"),
-              std::string::npos)
-        << message;
-    const Solved procedure = Solve(t.args + " --set FLASHBASIS=Procedure");
-    ASSERT_EQ(procedure.status, 0) << procedure.err;
-    EXPECT_EQ(Verdict(procedure.json, "").value("verdict", ""), "stable") << procedure.err;
+    const bool stable = std::string(t.verdict) == "stable";
+    ASSERT_GE(message.size(), t.said.size()) << message;
+    if (stable) {
+      EXPECT_EQ(message.substr(message.size() - t.said.size()), t.said) << message;
+    } else {
+      EXPECT_NE(message.find(t.said), std::string::npos) << message;
+      EXPECT_EQ(message.substr(message.size() - 11), " would form") << message;
+    }
+    // The basis as printed, run as the user would.
+    const std::string basis = Between(message, byProcedure, tried);
+    ASSERT_EQ(basis.rfind("--set ", 0), 0u) << message;
+    const Solved advised = Solve(t.args + " " + basis);
+    ASSERT_EQ(advised.status, 0) << basis << "\n" << advised.err;
+    EXPECT_EQ(Verdict(advised.json, t.path).value("verdict", ""), t.verdict) << advised.err;
+    ExpectFixedKept(run.json, advised.json, false);
+    for (const auto& [name, value] : t.reaches)
+      EXPECT_NEAR(Member(advised.json, t.path, name), value, 5e-7 * std::max(1.0, std::fabs(value))) << name;
   }
 }
 
