@@ -296,10 +296,11 @@ const char* const kComponentsHint = "hlxrun --list-components lists the known na
 // tried. At a fixed VF or VFR beside T or P the
 // procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
 // leaves the free one of T and P undetermined), which the words say instead.
-// Whether it advised so.
-bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
+// What it advised.
+enum class TpAdvice { kNone, kStart, kNoStart };
+TpAdvice AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   static const std::string noSolution = "the specification may have no solution within the bounds";
-  if (solved->converged || solved->attempts.empty()) return false;
+  if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
   std::string bases;
   std::vector<std::string> sets;
   bool atTp = true;
@@ -322,10 +323,10 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
          at = at == problem.Top() ? nullptr : at->Owner())
       enclosed = enclosed || at->FindProperty("FLASHBASIS") != nullptr;
     if (enclosed) continue;
-    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return false;
+    if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return TpAdvice::kNone;
     const QV_REALVARIABLE *t = state(model, "T"), *p = state(model, "P"), *vf = state(model, "VF"),
                           *vfr = state(model, "VFR");
-    if (t == nullptr || p == nullptr) return false;
+    if (t == nullptr || p == nullptr) return TpAdvice::kNone;
     const bool tFixed = !t->IsSolverVariable(), pFixed = !p->IsSolverVariable();
     const bool vfFixed = (vf != nullptr && !vf->IsSolverVariable()) || (vfr != nullptr && !vfr->IsSolverVariable());
     // At a fixed T and P the flash of T and P; at a fixed VF (or VFR) and
@@ -334,7 +335,7 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
                             : vfFixed && pFixed ? "ProcedurePV"
                             : vfFixed && tFixed ? "ProcedureTV"
                                                 : nullptr;
-    if (procedure == nullptr) return false;
+    if (procedure == nullptr) return TpAdvice::kNone;
     atTp = atTp && tFixed && pFixed;
     // A VF of 0 or 1 on the equation basis holds for every state short of
     // boiling or condensing: no start makes Newton's method find one.
@@ -347,7 +348,7 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
     sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
-  if (bases.empty()) return false;
+  if (bases.empty()) return TpAdvice::kNone;
   const hlxrun::FlashRerun rerun = FlashTrials();
   std::string formed;
   const std::string why =
@@ -367,22 +368,23 @@ bool AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
           : undetermined + ": " + procedure;
   // At a given vapour fraction a flash may have no solution of its phases
   // (the fraction jumps over it): the solver's words stand beside the advice.
+  const TpAdvice given = undetermined.empty() ? TpAdvice::kStart : TpAdvice::kNoStart;
   if (!atTp) {
     solved->message += "; " + elsewhere;
-    return true;
+    return given;
   }
   const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
                              (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere;
   if (!held) {
     solved->message += "; " + advice;
-    return true;
+    return given;
   }
   const auto advise = [&](std::string& text) {
     if (const std::size_t at = text.find(noSolution); at != std::string::npos) text.replace(at, noSolution.size(), advice);
   };
   advise(solved->message);
   for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
-  return true;
+  return given;
 }
 
 // A flash of two liquids whose liquids started equal: what to give to
@@ -1343,13 +1345,13 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   if (run.solve) {
-    const bool advised = AdviseTpFlash(problem, &solved);
+    const TpAdvice advised = AdviseTpFlash(problem, &solved);
     AdvisePointStart(problem, inputs.components, &solved);
     // Only a solve that Newton's method ran is told of its start (one not
-    // square is told what to fix).
-    if (!solved.converged && solved.equations > 0 && !solved.attempts.empty())
+    // square is told what to fix), and not where no start determines it.
+    if (!solved.converged && solved.equations > 0 && !solved.attempts.empty() && advised != TpAdvice::kNoStart)
       for (const EqualStart& equal : equalLiquids)
-        solved.message += "; " + equal.advice + (advised ? "" : equal.procedure);
+        solved.message += "; " + equal.advice + (advised == TpAdvice::kStart ? "" : equal.procedure);
     AdviseCorrelation(problem, inputs.components, &solved);
     solved.message = hlxrun::HostWords(solved.message, run.type);
     for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);

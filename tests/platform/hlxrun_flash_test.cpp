@@ -892,7 +892,12 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     const bool stable = std::string(t.verdict) == "stable";
     ASSERT_GE(message.size(), t.said.size()) << message;
     if (stable) {
-      EXPECT_EQ(message.substr(message.size() - t.said.size()), t.said) << message;
+      // A flash of two liquids started equal is told also to start them
+      // apart, after the basis tried.
+      const std::size_t at = message.find(t.said);
+      ASSERT_NE(at, std::string::npos) << message;
+      const std::string after = message.substr(at + t.said.size());
+      EXPECT_TRUE(after.empty() || after.starts_with("; the two liquids of ")) << message;
     } else {
       EXPECT_NE(message.find(t.said), std::string::npos) << message;
       EXPECT_EQ(message.substr(message.size() - 11), " would form") << message;
