@@ -72,10 +72,14 @@ class Walker {
 
 }  // namespace
 
-std::vector<TypeEntry> Catalogue(const hlx::Library& library, std::string* error) {
+std::vector<TypeEntry> Catalogue(
+    const hlx::Library& library, std::string* error,
+    const std::function<void(std::size_t done, std::size_t total, const std::string& name)>& progress) {
   std::vector<TypeEntry> entries;
   std::map<std::string, std::map<std::string, std::string>> holds;  // type: held type, path
-  for (const std::string& name : library.OfferedTypes(error)) {
+  const std::vector<std::string> names = library.OfferedTypes(error);
+  for (const std::string& name : names) {
+    if (progress) progress(entries.size(), names.size(), name);
     TypeEntry entry{name, TypeKind::own, {}};
     if (QV_ModelType* instance = library.Create(name)) {
       entry.kind = KindOf(*instance);
