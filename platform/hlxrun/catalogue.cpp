@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -120,23 +121,31 @@ const char* KindName(TypeKind kind) {
 
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry) {
   if (entry.kind == TypeKind::own) return "";
-  // A holder that runs on its own, where there is one.
-  const Holder* run = entry.holders.empty() ? nullptr : &entry.holders.front();
+  // A holder that runs on its own, where there is one, the one that holds
+  // it nearest its top first (the fewest members on the way).
+  const auto depth = [](const Holder& h) { return std::count(h.path.begin(), h.path.end(), '.'); };
+  const auto own = [&](const Holder& h) {
+    const TypeEntry* holder = Entry(catalogue, h.type);
+    return holder != nullptr && holder->kind == TypeKind::own;
+  };
+  const Holder* run = nullptr;
   for (const Holder& h : entry.holders)
-    if (const TypeEntry* holder = Entry(catalogue, h.type); holder != nullptr && holder->kind == TypeKind::own) {
-      run = &h;
-      break;
-    }
+    if (run == nullptr || (own(h) && !own(*run)) || (own(h) == own(*run) && depth(h) < depth(*run))) run = &h;
+  // One that does not: what it is, for the next step up.
+  const std::string itself =
+      run == nullptr || own(*run) ? ""
+                                  : "; " + run->type + " is itself a " + KindName(Entry(catalogue, run->type)->kind) +
+                                        ": hlxrun --describe " + run->type + " names what holds it";
   if (entry.kind == TypeKind::submodel)
     return entry.name + " is a sub-model, which runs only inside a model that holds it: " +
            (run == nullptr ? "no type of this library holds it (README.md names a type of the test fixtures' "
                              "library that does)"
                            : "run " + run->type + ", which holds it as " + run->path +
-                                 " (hlxrun --list names every type that holds it)");
+                                 " (hlxrun --list names every type that holds it)" + itself);
   return entry.name + " is a structure, which a model reaches through a structure reference: " +
          (run == nullptr ? "no type of this library has a reference to it"
                          : "run " + run->type + " --structure NAME=" + entry.name + " --set " + run->path +
-                               "=NAME (hlxrun --list names every type that has a reference to it)");
+                               "=NAME (hlxrun --list names every type that has a reference to it)" + itself);
 }
 
 }  // namespace hlxrun

@@ -1226,6 +1226,13 @@ int Print(const Run& run, hlx::Library& library) {
   QV_ModelType* instance = library.Create(run.type);
   if (instance == nullptr) return Fail(NoType(library, run, run.type));
   if (run.scriptGiven) return PrintScript(run, instance);
+  // A sub-model or a structure runs inside a type that holds it, never on
+  // its own: refused before anything is made of it, naming that type.
+  if (hlxrun::KindOf(*instance) != hlxrun::TypeKind::own) {
+    instance->Release();
+    const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(library, nullptr);
+    if (const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, run.type)) return Fail(hlxrun::NotOnItsOwn(catalogue, *entry));
+  }
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
 
