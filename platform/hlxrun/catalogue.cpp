@@ -1,5 +1,6 @@
 #include "catalogue.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -72,10 +73,14 @@ class Walker {
 
 }  // namespace
 
-std::vector<TypeEntry> Catalogue(const hlx::Library& library, std::string* error) {
+std::vector<TypeEntry> Catalogue(
+    const hlx::Library& library, std::string* error,
+    const std::function<void(std::size_t done, std::size_t total, const std::string& name)>& progress) {
   std::vector<TypeEntry> entries;
   std::map<std::string, std::map<std::string, std::string>> holds;  // type: held type, path
-  for (const std::string& name : library.OfferedTypes(error)) {
+  const std::vector<std::string> names = library.OfferedTypes(error);
+  for (const std::string& name : names) {
+    if (progress) progress(entries.size(), names.size(), name);
     TypeEntry entry{name, TypeKind::own, {}};
     if (QV_ModelType* instance = library.Create(name)) {
       entry.kind = KindOf(*instance);
@@ -116,23 +121,31 @@ const char* KindName(TypeKind kind) {
 
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry) {
   if (entry.kind == TypeKind::own) return "";
-  // A holder that runs on its own, where there is one.
-  const Holder* run = entry.holders.empty() ? nullptr : &entry.holders.front();
+  // A holder that runs on its own, where there is one, the one that holds
+  // it nearest its top first (the fewest members on the way).
+  const auto depth = [](const Holder& h) { return std::count(h.path.begin(), h.path.end(), '.'); };
+  const auto own = [&](const Holder& h) {
+    const TypeEntry* holder = Entry(catalogue, h.type);
+    return holder != nullptr && holder->kind == TypeKind::own;
+  };
+  const Holder* run = nullptr;
   for (const Holder& h : entry.holders)
-    if (const TypeEntry* holder = Entry(catalogue, h.type); holder != nullptr && holder->kind == TypeKind::own) {
-      run = &h;
-      break;
-    }
+    if (run == nullptr || (own(h) && !own(*run)) || (own(h) == own(*run) && depth(h) < depth(*run))) run = &h;
+  // One that does not: what it is, for the next step up.
+  const std::string itself =
+      run == nullptr || own(*run) ? ""
+                                  : "; " + run->type + " is itself a " + KindName(Entry(catalogue, run->type)->kind) +
+                                        ": hlxrun --describe " + run->type + " names what holds it";
   if (entry.kind == TypeKind::submodel)
     return entry.name + " is a sub-model, which runs only inside a model that holds it: " +
            (run == nullptr ? "no type of this library holds it (README.md names a type of the test fixtures' "
                              "library that does)"
                            : "run " + run->type + ", which holds it as " + run->path +
-                                 " (hlxrun --list names every type that holds it)");
+                                 " (hlxrun --list names every type that holds it)" + itself);
   return entry.name + " is a structure, which a model reaches through a structure reference: " +
          (run == nullptr ? "no type of this library has a reference to it"
                          : "run " + run->type + " --structure NAME=" + entry.name + " --set " + run->path +
-                               "=NAME (hlxrun --list names every type that has a reference to it)");
+                               "=NAME (hlxrun --list names every type that has a reference to it)" + itself);
 }
 
 }  // namespace hlxrun

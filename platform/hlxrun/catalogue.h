@@ -14,6 +14,8 @@
 // where a structure reference of it takes one.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,11 @@ struct TypeEntry {
 };
 
 // The types of library, sorted by name; none, with *error set, when its
-// export table cannot be read.
-std::vector<TypeEntry> Catalogue(const hlx::Library& library, std::string* error);
+// export table cannot be read. progress, if given, hears of each type
+// before it is looked at: how many before it, of how many, its name.
+std::vector<TypeEntry> Catalogue(
+    const hlx::Library& library, std::string* error,
+    const std::function<void(std::size_t done, std::size_t total, const std::string& name)>& progress = {});
 // What a type is, from an instance of it just made.
 TypeKind KindOf(const QV_ModelType& instance);
 // The entry of type in the catalogue, letters compared ignoring case (null:

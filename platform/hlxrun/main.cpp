@@ -38,10 +38,12 @@
 #include "hlxexp/messages.h"
 #include "hlxexp/names.h"
 #include "hlxexp/procedure.h"
+#include "hlxexp/progress.h"
 #include "hlxexp/script.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "hlxexp/structure.h"
+#include "progress.h"
 #include "propsys/propsys.h"
 #include "report.h"
 
@@ -126,9 +128,11 @@ std::set<std::string> InNoEquation(const hlx::Problem& problem) {
 // its sign.
 std::string Shown(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
+void SayProgress(const std::string& what);
 void CollectProperties(QV_Containable* object, const QV_Containable* top, std::vector<Property>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
     out.push_back(Described(child, hlx::Problem::PathOf(child, top)));
+    if (out.size() % 4096 == 0) SayProgress("listing the properties: " + std::to_string(out.size()) + " so far");
     CollectProperties(child, top, out);
   }
 }
@@ -222,7 +226,20 @@ std::string WithHolder(const std::string& said) {
   return said.substr(0, at) + alone.substr(alone.find(": ")) + said.substr(at + lists.size());
 }
 
+// The line of progress of the run (null: none yet), erased before the
+// result or a refusal is written.
+hlxrun::ProgressLine* g_progress = nullptr;
+void ClearProgress() {
+  if (g_progress != nullptr) g_progress->Clear();
+}
+// Says on the line of progress what the run does now ("" for the type:
+// the type's name leads).
+void SayProgress(const std::string& what) {
+  if (g_progress != nullptr && g_progress->Shown()) g_progress->Say((g_type.empty() ? "" : g_type + ": ") + what);
+}
+
 int Fail(const std::string& given) {
+  ClearProgress();
   const std::string said = WithHolder(given);
   const std::string message = hlxrun::Readable(said);
   g_refusal = message;
@@ -621,8 +638,12 @@ std::size_t ListHolders(const QV_Containable* object) {
 
 int List(hlx::Library& library, const Run& run) {
   std::string error;
-  const std::vector<hlxrun::TypeEntry> types = hlxrun::Catalogue(library, &error);
+  const std::vector<hlxrun::TypeEntry> types =
+      hlxrun::Catalogue(library, &error, [](std::size_t done, std::size_t total, const std::string& name) {
+        SayProgress("listing the types: " + std::to_string(done) + " of " + std::to_string(total) + " (" + name + ")");
+      });
   if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
+  ClearProgress();
   if (run.json) {
     Json list = Json::array();
     for (const hlxrun::TypeEntry& t : types) {
@@ -674,6 +695,7 @@ int Version(hlx::Library& library, const Run& run) {
     versions[tab == std::string::npos ? "none" : identity.substr(tab + 1)].push_back(type);
   }
   const propsys::Database& data = propsys::Database::builtin();
+  ClearProgress();
   if (run.json) {
     Json identities = Json::object();
     for (const auto& [version, named] : versions) identities[version] = named;
@@ -751,6 +773,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
       alone = hlxrun::NotOnItsOwn(catalogue, *entry);
     }
   }
+  ClearProgress();
   if (run.json) {
     const auto members = [](const std::vector<hlxrun::Described::Member>& list, const char* key) {
       Json out = Json::array();
@@ -862,6 +885,7 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
     out.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
   const std::vector<std::string> scripts = hlx::ScriptNames(instance);
   instance->Release();
+  ClearProgress();
   if (text == nullptr) {
     std::string offered;
     for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
@@ -1321,6 +1345,13 @@ int Print(const Run& run, hlx::Library& library) {
   QV_ModelType* instance = library.Create(run.type);
   if (instance == nullptr) return Fail(NoType(library, run, run.type));
   if (run.scriptGiven) return PrintScript(run, instance);
+  // A sub-model or a structure runs inside a type that holds it, never on
+  // its own: refused before anything is made of it, naming that type.
+  if (hlxrun::KindOf(*instance) != hlxrun::TypeKind::own) {
+    instance->Release();
+    const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(library, nullptr);
+    if (const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, run.type)) return Fail(hlxrun::NotOnItsOwn(catalogue, *entry));
+  }
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
 
@@ -1374,6 +1405,7 @@ int Print(const Run& run, hlx::Library& library) {
 
   const Listing listing = ListProperties(problem);
   const Outcome outcome{problem, inputs, solved, warnings, flashes, point, listing};
+  ClearProgress();
   if (run.json)
     PrintJson(run, outcome);
   else
@@ -1623,6 +1655,33 @@ std::string FormProblem(Run& run) {
   return hlxrun::LibraryProblem(run.library, run.libraryNamedBy);
 }
 
+// The words of the host's reports of progress (hlxexp/progress.h). A
+// solve's iteration is kept: the evaluations within it are said after it.
+struct HostProgress {
+  bool solving = false;
+  std::string iteration;
+  std::string Text(const hlx::Progress& p) {
+    using Stage = hlx::Progress::Stage;
+    switch (p.stage) {
+      case Stage::making:
+        return "building: " + std::to_string(p.done) + " of " + std::to_string(p.total) + " elements of " + p.what;
+      case Stage::assigning:
+        solving = false;
+        return "building: round " + std::to_string(p.done) + " of the assignments";
+      case Stage::settingUp:
+        solving = false;
+        return "setting up the equations: model " + std::to_string(p.done) + " of " + std::to_string(p.total);
+      case Stage::evaluating:
+        return solving ? iteration + "; evaluating " + p.what : "evaluating " + p.what;
+      case Stage::solving:
+        solving = true;
+        iteration = "solving: iteration " + std::to_string(p.done) + ", largest scaled residual " + Shown(p.scaled);
+        return iteration;
+    }
+    return "";
+  }
+};
+
 // Loads and initialises the library as the host does, then lists its
 // types or runs the type.
 int LoadAndRun(const Run& run) {
@@ -1640,10 +1699,17 @@ int LoadAndRun(const Run& run) {
     if (library.Initialize(&record) != 1) return Fail(run.Library() + " refused its initialisation");
     g_type = run.type;
     g_library = &library;
+    hlxrun::ProgressLine line(!run.json);
+    g_progress = &line;
+    HostProgress reported;
+    if (line.Shown()) hlx::SetProgressHandler([&reported](const hlx::Progress& p) { SayProgress(reported.Text(p)); });
     const int status = run.version             ? Version(library, run)
                        : !run.describe.empty() ? DescribeType(library, run)
                        : run.list              ? List(library, run)
                                                : Print(run, library);
+    hlx::SetProgressHandler({});
+    line.Clear();
+    g_progress = nullptr;
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::exception& e) {

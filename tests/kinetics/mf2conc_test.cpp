@@ -15,6 +15,7 @@
 #include "frame/container.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
+#include "support/messages.h"
 #include "kinetics/mf2conc.h"
 #include "support/model_checks.h"
 #include "support/property_models.h"
@@ -222,8 +223,14 @@ TEST(MoleFractionToConcentration, MolalBasesNeedWater) {
   Reaction r(Basis("Molal gamma"));
   std::string error;
   ASSERT_TRUE(r.problem.SetValue("WATERID", "H2O", &error)) << error;
+  brindle::testing::PrintedMessages printed;
   ASSERT_EQ(r.problem.Build(), 0) << r.problem.Error();
   EXPECT_EQ(r.problem.EquationCount(), 0) << "no water: no procedure and no equation";
+  // And it says so, with why.
+  EXPECT_NE(printed.text.find("MF2CONC: the concentration basis 'Molal gamma' gives no equation (the water component "
+                              "is not in the component list)"),
+            std::string::npos)
+      << printed.text;
 }
 
 }  // namespace

@@ -344,19 +344,29 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
     if (kind == "runs on its own") {
       EXPECT_FALSE(t.contains("held_by")) << t;
     }
-    if (kind != "sub-model") continue;
-    // A sub-model that its build refuses names a holder that runs on its
-    // own (one whose links all find a property in their place runs).
-    const Outcome alone = Hlxrun(name + " --components BENZENE");
-    const bool known = name == "ASSAY" || name == "CALCKEQ" || name == "STRMSENSOR";
-    if (!known && alone.out.find(name + " is a sub-model, ") == std::string::npos) continue;
+    if (kind == "runs on its own") continue;
+    // Run on its own, a sub-model or a structure is refused, naming a
+    // holder that runs on its own where it has one: of those, one that
+    // holds it nearest its top (the fewest members on the way), with the
+    // member it holds it as.
+    const Outcome alone = Hlxrun(name);
     EXPECT_EQ(alone.status, 2) << name;
-    EXPECT_NE(alone.out.find(name + " is a sub-model, "), std::string::npos) << alone.out;
+    EXPECT_EQ(alone.stdOut, "") << name;
+    EXPECT_NE(alone.out.find(name + " is a " + kind + ", "), std::string::npos) << alone.out;
+    std::vector<std::pair<long, std::string>> runs;  // the holders that run on their own: depth, as named
     for (const Json& holder : t["held_by"]) {
-      if (types[holder.value("type", "")].value("kind", "") != "runs on its own") continue;
-      EXPECT_NE(alone.out.find(": run " + holder.value("type", "")), std::string::npos) << alone.out;
-      break;
+      const std::string type = holder.value("type", ""), path = holder.value("path", "");
+      if (types[type].value("kind", "") != "runs on its own") continue;
+      runs.emplace_back(std::count(path.begin(), path.end(), '.'),
+                        ": run " + type +
+                            (kind == "sub-model" ? ", which holds it as " + path + " "
+                                                 : " --structure NAME=" + name + " --set " + path + "=NAME "));
     }
+    std::sort(runs.begin(), runs.end());
+    bool named = false;
+    for (const auto& [depth, said] : runs)
+      named = named || (depth == runs.front().first && alone.out.find(said) != std::string::npos);
+    EXPECT_TRUE(runs.empty() || named) << alone.out;
   }
 }
 
@@ -799,8 +809,8 @@ TEST(Hlxrun, TakesEachCountFromItsLeastToItsLargest) {
       {"WORKSTREAM --max-properties 1", 2, "budget of 1 "},
       {"POLYMERSTREAM --components BENZENE --set POLYMER_IN_STREAM=Yes --option SITES=0", 0, nullptr},
       {"POLYMERSTREAM --components BENZENE --set POLYMER_IN_STREAM=Yes --option SITES=1", 0, nullptr},
-      {"ZOTRXNBASECFG --set NRXN=0", 0, nullptr},
-      {"ZOTRXNBASECFG --set NRXN=1", 0, nullptr},
+      {"ZOTRXNBASECFGMODEL --structure CFG=ZOTRXNBASECFG --set IRXNCFG=CFG --set CFG.NRXN=0", 0, nullptr},
+      {"ZOTRXNBASECFGMODEL --structure CFG=ZOTRXNBASECFG --set IRXNCFG=CFG --set CFG.NRXN=1", 0, nullptr},
       {"WORKSTREAM --time 0", 0, nullptr},
       {"WORKSTREAM --time -0", 0, nullptr},
       {"WORKSTREAM --time 1.7976931348623157e308", 0, nullptr},
@@ -897,10 +907,11 @@ TEST(Hlxrun, RejectsBadTypesPathsValuesAndLibraries) {
       {"WORKSTREAM HEATSTREAM", "unexpected argument HEATSTREAM"},
       {"", "Usage: hlxrun"},
       {"--list", "has no KHInitialize", BASALT_LIBRARY_PATH},
-      // A flash on external state alone: no enclosing model offers its state.
+      // A flash on external state alone: no enclosing model offers its
+      // state, and none of this library holds it.
       {"PROPS_FLASH2_EXT --components BENZENE,TOLUENE",
-       "PROPS_FLASH2_EXT could not set up its equations: its links EFFTYPE, HL, HV, LF, MWV, P, RHOV, T, VF, X, Y "
-       "have no target in an enclosing model"},
+       "PROPS_FLASH2_EXT is a sub-model, which runs only inside a model that holds it: no type of this library "
+       "holds it"},
   };
   for (const Case& c : cases) {
     Outcome r = Hlxrun(c.args, c.library);
@@ -1534,14 +1545,6 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   EXPECT_NE(r.out.find("Structure reference IRXNCFG"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("no global structure is named \"NOSUCH\""), std::string::npos) << r.out;
 
-  // A concentration model whose basis selects no equation says so.
-  r = Hlxrun("MF2CONC --set CBASIS=Molality --components BENZENE,TOLUENE");
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("MF2CONC: note: the concentration basis 'Molality' gives no equation (the water component is not in "
-                       "the component list)"),
-            std::string::npos)
-      << r.out;
-
   for (const auto& [args, message] : std::vector<std::pair<std::string, std::string>>{
            {"--structure CFG=NOSUCHTYPE WORKSTREAM", "--structure: no type NOSUCHTYPE"},
            {"--structure CFG=WORKSTREAM WORKSTREAM", "--structure: WORKSTREAM is no structure type"},
@@ -1671,19 +1674,24 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
 // without their lists yet) says nothing, nor does a model in its default
 // state. A model's reason for refusing is said once, in the error.
 TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
-  // The chemistry refuses its assignments: the error states its reason.
-  Outcome r = Hlxrun("CHEMISTRY --set XTOL=0 --json");
+  // The chemistry refuses its assignments: the error states its reason,
+  // once, and nothing else is said.
+  const std::string chemistry =
+      "PROPS_EFLASH --components WATER,NACL --structure CH=CHEMISTRY --set CHEMISTRYNAME=CH --set CH.XTOL=0";
+  Outcome r = Hlxrun(chemistry + " --json");
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
-  EXPECT_EQ(out["error"], "CHEMISTRY refused its values: CHEMISTRY: XTOL must be positive, not 0");
+  const std::string error = out["error"].get<std::string>();
+  const std::string reason = "refused its values: CHEMISTRY: XTOL must be positive, not 0";
+  EXPECT_TRUE(error.starts_with("the global structure CH: ") && error.ends_with(reason)) << error;
   EXPECT_EQ(out["messages"], Json::array()) << r.out;
   EXPECT_EQ(r.stdErr, "");
-  r = Hlxrun("CHEMISTRY --set XTOL=0");
+  r = Hlxrun(chemistry);
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_EQ(r.stdErr, "hlxrun: CHEMISTRY refused its values: CHEMISTRY: XTOL must be positive, not 0\n");
+  EXPECT_EQ(r.stdErr, "hlxrun: " + error + "\n");
 
   for (const char* quiet : {"MATERIALSTREAM --components WATER,BENZENE --set VALIDPHASES=Vapor-Liquid-FreeWater",
-                            "MF2CONC --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
+                            "ZOTRXNRATE --components BENZENE,TOLUENE", "PROPS_FLASH2W --components WATER,BENZENE"}) {
     r = Hlxrun(std::string(quiet) + " --json");
     EXPECT_EQ(r.status, 0) << quiet << "\n" << r.out;
     EXPECT_EQ(JsonOf(r)["messages"], Json::array()) << quiet;
@@ -1691,18 +1699,19 @@ TEST(Hlxrun, GivesMessagesOnStandardErrorAndInTheJsonObject) {
   }
 }
 
-// A model's refusal of its set-up is the reason in the runner's error.
-TEST(Hlxrun, StatesTheModelsReasonInItsError) {
+// A sub-model run on its own is refused before it is set up: the error
+// says what to run instead, and nothing of the set-up it would fail (its
+// links without a target, which the flash's own tests state) is said.
+TEST(Hlxrun, RefusesASubModelBeforeItsSetUp) {
   Outcome r = Hlxrun("PROPS_FLASH3_EXT --components WATER,BENZENE --json");
   EXPECT_EQ(r.status, 2) << r.out;
   const Json out = JsonOf(r);
   const std::string error = out["error"].get<std::string>();
-  EXPECT_EQ(error.rfind("PROPS_FLASH3_EXT could not set up its equations: ", 0), 0u) << r.out;
-  EXPECT_NE(error.find("PROPS_FLASH3_EXT: the links EFFTYPE, HL1, HL2, HV, LF1, LF2, MWV, P, RHOV, T, VF, X1, X2, Y "
-                       "resolve to no property of an enclosing model"),
-            std::string::npos)
+  EXPECT_EQ(error.rfind("PROPS_FLASH3_EXT is a sub-model, which runs only inside a model that holds it: ", 0), 0u)
       << r.out;
+  EXPECT_EQ(error.find("set up"), std::string::npos) << r.out;
   EXPECT_EQ(out["messages"], Json::array()) << r.out;
+  EXPECT_EQ(r.stdErr, "");
 }
 
 // A value a parameter's bounds refuse names them.
@@ -1942,8 +1951,8 @@ TEST(Hlxrun, GivesEachMessageOnce) {
        2, {"Z(BENZENE) = -0.2: a fraction cannot be negative"}},
       {"PROPS_EFLASH --components WATER,NACL --set CHEMISTRYNAME=NOPE --set \"Y(WATER)=1\" --set \"Y(NACL)=0\"", 0,
        {"no global structure is named \"NOPE\""}},
-      {"CALCKEQ --components BENZENE,TOLUENE", 2, {"RXNPARAM: the equations read an element of it whose key is empty"}},
-      {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"resolve to no property of an enclosing model", "EFFTYPE"}},
+      {"CALCKEQ --components BENZENE,TOLUENE", 2, {"CALCKEQ is a sub-model, which runs only inside a model"}},
+      {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"PROPS_FLASH3_EXT is a sub-model", "no type of this library"}},
       {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {"note: the model has no equations as it stands"}},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
+#include "hlxexp/progress.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +91,8 @@ void QV_Matrix::Index::Read() {
 }
 
 // ----------------------------------------------------------- dimensioning
+
+static std::string PathBelowTop(const QV_Containable* object);
 
 int QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
   std::vector<Index> next;
@@ -189,8 +192,23 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
       return false;
     }
   }
+  // Many new elements are reported as they are made (progress.h).
+  const bool reported = missing >= static_cast<std::size_t>(hlx::kElementsReported) && hlx::ProgressWanted();
+  const auto report = [&](std::size_t made) {
+    hlx::Progress progress;
+    progress.stage = hlx::Progress::Stage::making;
+    progress.done = static_cast<long>(made);
+    progress.total = static_cast<long>(missing);
+    progress.what = PathBelowTop(this);
+    hlx::ReportProgress(progress);
+  };
+  std::size_t made = 0;
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
-    if (m_elements[slot] == nullptr && slot != first) Adopt(slot);
+    if (m_elements[slot] == nullptr && slot != first) {
+      Adopt(slot);
+      if (reported && ++made % static_cast<std::size_t>(hlx::kElementsReported) == 0) report(made);
+    }
+  if (reported) report(missing);
   return !m_overfull && MissingElements() == 0;
 }
 

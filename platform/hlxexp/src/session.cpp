@@ -1,6 +1,7 @@
 #include "hlxexp/session.h"
 
 #include "hlxexp/structure.h"
+#include "hlxexp/progress.h"
 
 #include <algorithm>
 #include <bit>
@@ -516,6 +517,12 @@ int Problem::Settle() {
   const GivenByModel given(*this, m_sizesGiven);
   for (int round = 1;; ++round) {
     ++m_context;
+    if (!m_nested) {
+      Progress progress;
+      progress.stage = Progress::Stage::assigning;
+      progress.done = round;
+      ReportProgress(progress);
+    }
     for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
       const std::size_t mark = MessageMark();
       long r = 0;
@@ -567,7 +574,12 @@ int Problem::SetUp() {
   m_rows = 0;
   int entries = 0;
   std::vector<int> counts;
+  // The set-up's start, then every kModelsReported models (progress.h).
+  Progress progress;
+  progress.stage = Progress::Stage::settingUp;
+  progress.total = static_cast<long>(m_models.size());
   for (QV_ModelType* m : m_models) {
+    if (progress.done++ % kModelsReported == 0) ReportProgress(progress);
     m->BeginSetUp();
     m->SetFirstRow(m_rows);
     m->SetFirstEntry(entries);
@@ -708,15 +720,26 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
   return true;
 }
 
+namespace {
+void ReportEvaluation(const char* what) {
+  Progress progress;
+  progress.stage = Progress::Stage::evaluating;
+  progress.what = what;
+  ReportProgress(progress);
+}
+}  // namespace
+
 bool Problem::Residuals(std::vector<double>& r, int group) {
   if (NeedsBuild() && Build() != 0) return false;
   if (!m_inStep && BeginStep() != 0) return false;
+  ReportEvaluation("the residuals");
   return Evaluate(r, group, true);
 }
 
 bool Problem::Jacobian(std::vector<double>& values, int group) {
   if (NeedsBuild() && Build() != 0) return false;
   if (!m_inStep && BeginStep() != 0) return false;
+  ReportEvaluation("the Jacobian");
   return Evaluate(values, group, false);
 }
 

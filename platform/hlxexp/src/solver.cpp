@@ -2,6 +2,7 @@
 
 #include "hlxexp/messages.h"
 #include "hlxexp/procedure.h"
+#include "hlxexp/progress.h"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -549,6 +550,13 @@ void Newton::Run() {
     }
     m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
+    {
+      Progress progress;
+      progress.stage = Progress::Stage::solving;
+      progress.done = k;
+      progress.scaled = scaled;
+      ReportProgress(progress);
+    }
     if (scaled <= m_options.tolerance) {
       m_report.converged = true;
       return;

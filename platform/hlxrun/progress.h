@@ -1,0 +1,51 @@
+// The runner's line of progress: on standard error, when that is a
+// terminal, once work has run for about a second; it says what is being
+// done and how far, is rewritten in place (carriage return, erase to the
+// end of the line), and is erased before the result or a refusal is
+// written. Nowhere else: not with --json, not into a file or a pipe.
+//
+// The tests' knob: HLXRUN_PROGRESS_AFTER_MS in the environment replaces the
+// second with that many milliseconds, and no redraw waits longer than they
+// do (0: every report is drawn, from the first on), so that a test in a
+// pseudo-terminal sees the line whatever the machine's speed.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace hlxrun {
+
+class ProgressLine {
+ public:
+  // Shown when `wanted` and standard error is a terminal.
+  explicit ProgressLine(bool wanted);
+  ~ProgressLine();
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // What is being done now and how far ("building: 4096 of 1000000
+  // elements of INPUT"); shown from the delay on, with the seconds taken.
+  void Say(std::string text);
+  // Erases the line, for good: the result comes next.
+  void Clear();
+  bool Shown() const { return m_wanted; }
+
+ private:
+  void Draw(std::unique_lock<std::mutex>& lock);
+  void Tick();
+
+  bool m_wanted = false;
+  std::chrono::steady_clock::time_point m_start;
+  std::chrono::steady_clock::duration m_delay;
+  std::chrono::steady_clock::time_point m_drawnAt;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::string m_text, m_drawnText;
+  bool m_drawn = false, m_stopped = false;
+  std::thread m_ticker;
+};
+
+}  // namespace hlxrun
