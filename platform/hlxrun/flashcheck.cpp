@@ -200,6 +200,9 @@ struct FlashState {
   bool decant = false;
   int water = -1;           // the free water's component
   bool tFree = false, pFree = false;
+  // A free T (or P) that an enclosing model's fixed one gives (a stream's
+  // flash): the value as the user gave it ("": none).
+  std::string tGiven, pGiven;
   bool vfFixed = false;     // VF (or VFR) given, so T or P follows from it
   bool hFixed = false;      // H given, so T (or P) follows from it
   double vf = 0.0;
@@ -209,6 +212,9 @@ struct FlashState {
   std::string notCompared;  // why it is not judged ("": it is)
   bool inactive = false;    // in no equation of the run
 };
+
+// A given value as the user wrote it: its 15 digits.
+std::string GivenText(double v);
 
 bool Is(const QV_STRINGPARAMETER* s, const char* text) { return s != nullptr && hlx_stricmp(s->String(), text) == 0; }
 
@@ -291,6 +297,17 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   };
   state.tFree = free("T");
   state.pFree = free("P");
+  const auto enclosingGiven = [&](const char* name, double v) -> std::string {
+    for (QV_Containable* at = object == problem.Top() ? nullptr : object->Owner(); at != nullptr;
+         at = at == problem.Top() ? nullptr : at->Owner())
+      if (const auto* e = dynamic_cast<const QV_REALVARIABLE*>(at->FindProperty(name)); e != nullptr)
+        return !e->IsSolverVariable() && std::fabs(e->fv() - v) <= 1e-9 * std::max(1.0, std::fabs(e->fv()))
+                   ? GivenText(e->fv())
+                   : "";
+    return "";
+  };
+  if (state.tFree) state.tGiven = enclosingGiven("T", state.t);
+  if (state.pFree) state.pGiven = enclosingGiven("P", state.p);
   for (const char* name : {"VFR", "VF"}) {
     const QV_REALVARIABLE* v = member(name, "");
     if (v == nullptr || v->IsSolverVariable()) continue;
@@ -1283,8 +1300,15 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
               const Forming* forming, const propsys::System& system, const QV_StrSetValue& components,
               const FlashRerun& rerun) {
   Said out;
-  const auto tText = [&](double t) { return state.tFree ? hlx::NumberText(t) : GivenText(t); };
-  const auto pText = [&](double p) { return state.pFree ? hlx::NumberText(p) : GivenText(p); };
+  // A value an enclosing model's fixed one gives stays that value in the
+  // states its own flash reaches (to the rounding of its copy).
+  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+  const auto tText = [&](double t) {
+    return !state.tFree ? GivenText(t) : !state.tGiven.empty() && near(t, state.t) ? state.tGiven : hlx::NumberText(t);
+  };
+  const auto pText = [&](double p) {
+    return !state.pFree ? GivenText(p) : !state.pGiven.empty() && near(p, state.p) ? state.pGiven : hlx::NumberText(p);
+  };
   std::string said = "the " + (flash.basis.empty() ? std::string("model's equations") : flash.basis + " basis") +
                      " converged at T " + tText(state.t) + " and P " + pText(state.p) + " to " +
                      PhasesText(state.phases, components) + ", " + found + ": not the stable state. ";
@@ -1338,7 +1362,8 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
                why + ")";
     return out;
   }
-  const bool tMoved = state.tFree && t != state.t, pMoved = state.pFree && p != state.p;
+  const bool tMoved = state.tFree && t != state.t && !(!state.tGiven.empty() && near(t, state.t)),
+             pMoved = state.pFree && p != state.p && !(!state.pGiven.empty() && near(p, state.p));
   const std::string where = " at T " + tText(t) + " and P " + pText(p);
   if (still.Formed()) {
     auto [holder, advice] = Holder(flash, problem, state, system, components, rerun);

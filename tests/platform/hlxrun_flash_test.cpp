@@ -432,6 +432,10 @@ const std::vector<Case>& Cases() {
        ". --set FLASHBASIS=Procedure --set RIGOR=FULL reaches it."},
       {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
+      // A stream's flash takes the stream's fixed T, which its words keep.
+      {"StreamFixedTemperatureAsGiven", "MATERIALSTREAM" + kWB +
+       " --set T=69.089482 --set P=1.01325 --set 'FCR(WATER)=1' --set 'FCR(BENZENE)=9'", "PFLASH2(1)", "warned", "",
+       kVL, false, 1e-7, " at T 69.089482 and P 1.01325, a liquid of WATER "},
       // A dew point at a given temperature: the stable root is at another
       // pressure, the temperature kept.
       {"DewPressure", "PROPS_DEW2" + kWB +
