@@ -29,20 +29,7 @@
 #include "hlxexp/structure.h"
 #include "hlxexp/wrappers.h"
 
-namespace hlx {
-// What was last noted as not made for lack of memory, forgotten once
-// answered (global.cpp).
-std::string TakeShortage();
-// While a problem runs a model's assignments (the host rule of session.h):
-// notes a count a user gave that an assignment just bounded below its value;
-// whether such a count of object's own instance was noted (parameter.cpp
-// asks, for a set).
-void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
-bool CountAboveBoundIn(const QV_Containable& object);
-// The value of equation eqn of model at the simulation time given
-// (model.cpp).
-double EquationValueAt(const QV_ModelType& model, int eqn, double time);
-}  // namespace hlx
+#include "internal.h"
 
 #if defined(_WIN32)
 // Lean: the host's own IUnknown and IDispatch are not the system's.
@@ -324,6 +311,42 @@ unsigned long Problem::Changes() const {
   return changes;
 }
 
+void Problem::MakeGlobals() const {
+  if (m_globalsMade || m_top == nullptr) return;
+  m_globalsMade = true;
+  MakeLinkedGlobals(m_top);
+}
+
+namespace {
+// The models, streams and ports of object and below it: each holds a
+// component list.
+std::size_t ListHolders(const QV_Containable* object) {
+  if (object == nullptr) return 0;
+  std::size_t n = dynamic_cast<const QV_ModelType*>(object) != nullptr &&
+                          dynamic_cast<const QV_StructureType*>(object) == nullptr
+                      ? 1
+                      : 0;
+  for (const QV_Type* child : object->ContainedObjects()) n += ListHolders(child);
+  return n;
+}
+}  // namespace
+
+int BuildAsTheHostDoes(Problem& problem, const HostInputs& inputs) {
+  inputs.lists();
+  std::size_t given = inputs.values();
+  for (int build = 1;; ++build) {
+    MessageHold hold;
+    const std::size_t holders = ListHolders(problem.Top());
+    const int built = problem.Build();
+    const std::size_t before = given;
+    given = inputs.values();
+    const bool grew = ListHolders(problem.Top()) != holders || given != before;
+    inputs.lists();
+    if (!grew || build == kHostBuilds) return built;
+    hold.Drop();
+  }
+}
+
 bool Problem::NeedsBuild() const { return m_dirty || (m_top != nullptr && Changes() != m_builtChanges); }
 
 // SetDims over every model, again for those that appear meanwhile; fails
@@ -376,6 +399,7 @@ int Problem::Build() {
   }
   // The procedure objects of the step are replaced by the build's.
   if (EndStep() != 0) return -1;
+  if (!m_nested) MakeGlobals();
   // A reference that finds no instance during the build fails it (below).
   ClearReferenceMarks(m_top);
   TakeBudgetRefusal();  // one of before the build is no failure of it
@@ -855,7 +879,11 @@ QV_Type* Problem::Find(const std::string& path) const {
     } else {
       next = at->FindProperty(segment.c_str());
     }
-    if (dot == std::string::npos) return next != nullptr || start > 0 ? next : FindGlobal(path.c_str());
+    if (dot == std::string::npos) {
+      if (next != nullptr || start > 0) return next;
+      MakeGlobals();
+      return FindGlobal(path.c_str());
+    }
     // A first name that is no property may name a global structure.
     if (next == nullptr && start == 0 && paren == std::string::npos) next = FindGlobalStructure(segment.c_str());
     at = next;

@@ -70,8 +70,19 @@
 //   first of them). A failed pre-call or post-call fails the step, the
 //   evaluation or the build with Error() naming the model, the call's label,
 //   the routine and its reason; the step is closed all the same.
+// - The globals. A problem makes the globals that the links of its instance
+//   name (global.h) at the start of its first build, or when it first finds
+//   a global by name (Find, SetValue) before that, so that a value given to
+//   one is in force when the models' first assignments read it.
+// - A host's build of an instance it gives inputs to (BuildAsTheHostDoes):
+//   the inputs are given first, then the instance is built and they are
+//   given again, to what the build made; it is built again while the build
+//   made more models, streams or ports (a list to give each) or more values
+//   found their properties, at most kHostBuilds builds in all.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +236,9 @@ class HLXEXP_API Problem {
   std::string ZeroDivisorText(int row) const;
   // Pre-calls (pre) or post-calls every registered procedure object.
   int CallProcedures(bool pre);
+  // The globals that the links of the instance name, made once (the host
+  // rule of the header comment).
+  void MakeGlobals() const;
   QV_ModelType* m_top;
   std::vector<QV_ModelType*> m_models;
   std::vector<QV_VarParam*> m_columns;
@@ -236,6 +250,7 @@ class HLXEXP_API Problem {
   bool m_dirty = true;
   bool m_inStep = false;
   bool m_nested = false;  // a global structure's own problem (keeps the globals)
+  mutable bool m_globalsMade = false;
   // While a model's assignments run: the count a user gave above the bound
   // they set (the host rule of the header comment), or null.
   const QV_VarParam* m_countAboveBound = nullptr;
@@ -250,6 +265,20 @@ class HLXEXP_API Problem {
   // refused before anything is made of it.
   std::string GivenOutsideBounds(const std::vector<std::size_t>& entries) const;
 };
+
+// The inputs a host gives an instance it builds: values gives a user's
+// values whose properties exist and answers how many found theirs; lists
+// gives the component lists.
+struct HostInputs {
+  std::function<std::size_t()> values;
+  std::function<void()> lists;
+};
+// The most builds of BuildAsTheHostDoes.
+constexpr int kHostBuilds = 4;
+// Builds the problem's instance as a host does (the header comment): what
+// a build that runs again said is dropped (messages.h). The last build's
+// result (Build).
+HLXEXP_API int BuildAsTheHostDoes(Problem& problem, const HostInputs& inputs);
 
 // Of equation eqn of model, as its tree in force reads the current values:
 // whether a division in it divides by 0 (the first such), and the
