@@ -15,10 +15,12 @@
 //   (array.h).
 // - A count above its bound. While a problem runs a model's assignments, a
 //   count a user gave (an integer parameter holding the user's value) that
-//   an assignment bounds below that value is the problem's to note: until
-//   the model's assignments end, no set of the count's own instance (the
-//   outermost object that holds it) takes a value, and the build then fails
-//   naming the count and its bounds, before anything is made of it. The
+//   an assignment bounds below that value is the problem's to note, wherever
+//   the count lies (a count the model reaches through a link included):
+//   until the model's assignments end, no set of the count's own instance
+//   (the outermost object that holds it) takes a value, and the build then
+//   fails naming the count (the first given of those noted) and its bounds,
+//   before anything is made of it. The
 //   note is that problem's alone and ends with the model's assignments: the
 //   sets of another instance, or of another problem whose assignments run
 //   meanwhile (interleaved with these or nested within them), take their
@@ -92,6 +94,8 @@
 #include "hlxexp/init.h"
 #include "hlxexp/model.h"
 #include "hlxexp/variable.h"
+
+class QV_INTEGERPARAMETER;
 
 namespace hlx {
 
@@ -251,19 +255,21 @@ class HLXEXP_API Problem {
   bool m_inStep = false;
   bool m_nested = false;  // a global structure's own problem (keeps the globals)
   mutable bool m_globalsMade = false;
-  // While a model's assignments run: the count a user gave above the bound
-  // they set (the host rule of the header comment), or null.
-  const QV_VarParam* m_countAboveBound = nullptr;
+  // A global structure's own problem: the problem it is built for, whose
+  // user gave its values.
+  const Problem* m_builtFor = nullptr;
+  bool m_countRefused = false;  // the last build refused a count above its bound
   unsigned long m_builtChanges = 0;  // the structure changes (Changes) when built
   std::string m_error;
   // The counts and sets a user gave (path, value), which a refusal of the
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
-  // The first count a user gave among entries (indices in m_sizesGiven, in
-  // order) that lies above the bound the assignments set ("" for none):
-  // refused before anything is made of it.
-  std::string GivenOutsideBounds(const std::vector<std::size_t>& entries) const;
+  // Of the counts a model's assignments bound below the value a user gave
+  // them (the host rule of the header comment), the first given that still
+  // lies above its bound ("" for none): refused before anything is made of
+  // it.
+  std::string GivenOutsideBounds(const std::vector<const QV_INTEGERPARAMETER*>& counts) const;
 };
 
 // The inputs a host gives an instance it builds: values gives a user's
