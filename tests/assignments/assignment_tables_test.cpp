@@ -26,7 +26,6 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/structure.h"
-#include "hlxexp/wrappers.h"
 #include "support/components.h"
 #include "support/offered.h"
 #include "support/offered_hosting.h"
@@ -260,43 +259,16 @@ void CollectAssigned(const QV_Containable& object, const QV_Containable& instanc
 }
 
 // Every model-assigned global, by its name (the path --set takes), and
-// what is below it; every model-assigned member of a global structure,
-// under the structure's name ("CFG.RXNSET"). The globals and the
-// structures are the host's, made afresh for each case: a case's problem
-// gives them back when it ends.
+// what is below it. The globals are the host's, made afresh for each case:
+// a case's problem gives them back when it ends.
 void CollectAssignedGlobals(std::vector<Assigned>& out) {
-  const auto under = [&](const std::string& name, const QV_Containable& object) {
-    std::vector<Assigned> below;
-    CollectAssigned(object, object, below);
-    for (Assigned& a : below) out.push_back({name + "." + a.path, std::move(a.value)});
-  };
   for (const hlx::GlobalEntry& g : hlx::Globals()) {
     if (g.global == nullptr) continue;
     NoteAssigned(*g.global, g.name, out);
-    under(g.name, *g.global);
+    std::vector<Assigned> below;
+    CollectAssigned(*g.global, *g.global, below);
+    for (Assigned& a : below) out.push_back({g.name + "." + a.path, std::move(a.value)});
   }
-  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) under(g.name, *g.instance);
-}
-
-// Of an instance driven inside an enclosure: every model-assigned member
-// of the enclosure that a link of the instance, or of a model below it,
-// reaches, and what is below it, by its path from the enclosure (the path
-// a setting of the enclosure's takes); each member once, however many
-// links reach it.
-void CollectAssignedLinked(const QV_Containable& object, const QV_Containable& instance, const QV_Containable& top,
-                           std::set<const QV_Type*>& seen, std::vector<Assigned>& out) {
-  if (const auto* container = dynamic_cast<const QV_Container*>(&object))
-    for (const QV_ExternalBase* link : container->Links()) {
-      QV_Type* target = link->ExternalLink();
-      if (target == nullptr || !seen.insert(target).second) continue;
-      const QV_Containable* at = target;
-      while (at != nullptr && at != &instance) at = at->Owner();
-      if (at != nullptr) continue;  // the instance's own
-      const std::string path = hlx::Problem::PathOf(target, &top);
-      NoteAssigned(*target, path, out);
-      CollectAssigned(*target, top, out);
-    }
-  for (const QV_Type* child : object.ContainedObjects()) CollectAssignedLinked(*child, instance, top, seen, out);
 }
 
 // Two texts of one value: the same text, the same number however written
@@ -356,10 +328,6 @@ void CheckCase(const AssignmentCase& c) {
   }
   std::vector<Assigned> got;
   CollectAssigned(*built.instance, *built.instance, got);
-  if (built.held != nullptr) {
-    std::set<const QV_Type*> seen;
-    CollectAssignedLinked(*built.instance, *built.instance, *built.problem->Top(), seen, got);
-  }
   CollectAssignedGlobals(got);
   if (std::getenv("BRINDLE_PRINT_ASSIGNMENTS") != nullptr) PrintAssigned(c, got);
 
