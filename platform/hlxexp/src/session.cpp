@@ -398,7 +398,17 @@ int Problem::Build() {
   }
   // The procedure objects of the step are replaced by the build's.
   if (EndStep() != 0) return -1;
-  if (!m_nested) MakeGlobals();
+  // A global that the first build could not make (memory short) fails it:
+  // the build after makes it.
+  if (!m_nested && !m_globalsMade) {
+    TakeShortage();  // one of before the build is no failure of it
+    MakeGlobals();
+    if (const std::string shortage = TakeShortage(); !shortage.empty()) {
+      m_globalsMade = false;
+      m_error = "memory short for " + shortage;
+      return -1;
+    }
+  }
   // A reference that finds no instance during the build fails it (below).
   ClearReferenceMarks(m_top);
   TakeBudgetRefusal();  // one of before the build is no failure of it
