@@ -438,21 +438,20 @@ SetsGiven::Target SetsGiven::TargetOf(std::size_t i) const {
   std::string path = m_sets[i].substr(0, m_sets[i].find('='));
   const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
   if (spec) path.resize(path.size() - 5);
-  return {m_problem.Find(path), spec};
+  const QV_Type* property = m_problem.Find(path);
+  if (property == nullptr) return {nullptr, std::string(), spec};
+  // A derivative is held where its variable is.
+  const QV_Containable* instance = property;
+  if (const auto* d = dynamic_cast<const QV_Derivative*>(property)) instance = d->Of();
+  while (instance->Owner() != nullptr) instance = instance->Owner();
+  return {instance, hlx::Problem::PathOf(property, instance), spec};
 }
 
 std::string SetsGiven::Twice(std::size_t i) {
-  if (m_reshaped || i < m_checked) {
-    m_first.clear();
-    for (std::size_t j = 0; j < i; ++j)
-      if (const Target t = TargetOf(j); t.first != nullptr) m_first.emplace(t, j);
-  }
-  m_checked = i + 1;
   const Target mine = TargetOf(i);
-  m_reshaped = dynamic_cast<const QV_Set*>(mine.first) != nullptr;
-  if (mine.first == nullptr) return "";
+  if (std::get<0>(mine) == nullptr) return "";
   const auto [first, added] = m_first.emplace(mine, i);
-  if (added) return "";
+  if (added || first->second >= i) return "";
   const std::string& before = m_sets[first->second];
   return "--set " + m_sets[i] + ": " + m_sets[i].substr(0, m_sets[i].find('=')) + " is given twice (--set " + before +
          " before): give each value once";

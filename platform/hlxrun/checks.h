@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "columns.h"
@@ -87,10 +88,12 @@ std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& memb
 // one without a value (--connect PORT); names compared ignoring case.
 std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs);
 // The values of --set, each checked as it is given against those before
-// it: the property each names is looked up once and kept by its address,
-// so that n values cost n look-ups and not n * n. A set's value changes
-// the elements of the arrays over it at once, so after one the addresses
-// are looked up again.
+// it: the property each names is looked up once and kept by what a
+// reshape leaves as it was (a set's value replaces the elements of the
+// arrays over it): the instance that holds it (the top, a global
+// structure, a global), its path within that instance as the host writes
+// it, and whether its specification is named. So n values of any kind
+// cost n look-ups.
 class SetsGiven {
  public:
   SetsGiven(const hlx::Problem& problem, const std::vector<std::string>& sets) : m_problem(problem), m_sets(sets) {}
@@ -100,15 +103,12 @@ class SetsGiven {
   std::string Twice(std::size_t i);
 
  private:
-  // The property sets[i] names (null: none), and whether its
-  // specification.
-  using Target = std::pair<const QV_Type*, bool>;
+  // The property sets[i] names, as kept (a null instance: none).
+  using Target = std::tuple<const QV_Containable*, std::string, bool>;
   Target TargetOf(std::size_t i) const;
   const hlx::Problem& m_problem;
   const std::vector<std::string>& m_sets;
   std::map<Target, std::size_t> m_first;  // the first value given for each property
-  std::size_t m_checked = 0;              // sets[0, m_checked) are in m_first
-  bool m_reshaped = false;                // the last value checked was a set's
 };
 
 // The refusal of a value for a property the instance does not have: the

@@ -625,17 +625,6 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
   });
 }
 
-// The number of models and ports in object (their lists to give).
-std::size_t ListHolders(const QV_Containable* object) {
-  std::size_t n = dynamic_cast<const QV_GENERICMODEL*>(object) != nullptr ||
-                          dynamic_cast<const QV_GENERICSTREAM*>(object) != nullptr
-                      ? 1
-                      : 0;
-  for (QV_Type* child : object->ContainedObjects())
-    n += (dynamic_cast<QV_GENERICPORT*>(child) != nullptr ? 1 : 0) + ListHolders(child);
-  return n;
-}
-
 int List(hlx::Library& library, const Run& run) {
   std::string error;
   const std::vector<hlxrun::TypeEntry> types =
@@ -1009,38 +998,21 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
   return given;
 }
 
-// Builds the instance. The globals its models link are made, and values
-// whose properties exist before the first build are given first: a global
-// given is then in force when the first assignments read it, and a type
-// may need a switch to build at all (a phase set it has no default for).
-// Sub-models that a build makes (elements of
-// arrays over sets) get the list too, and the build runs again with them;
-// so it does when a build made properties that values are given for
-// (members of a global structure's elements, which a switch among them
-// sizes; the switches of a stream's sensor, which choose its own
-// sub-models). A pass that runs again says nothing: it saw sub-models
-// without their lists, or values not yet given. Why the build failed ("":
-// it did not).
+// Builds the instance as the host does (hlxexp/session.h): values whose
+// properties exist before the first build are given first, a global's
+// among them, so that it is in force when the first assignments read it;
+// and a type may need a switch to build at all (a phase set it has no
+// default for). Sub-models that a build makes (elements of arrays over
+// sets) get the list too, and the build runs again with them; so it does
+// when a build made properties that values are given for (members of a
+// global structure's elements, which a switch among them sizes; the
+// switches of a stream's sensor, which choose its own sub-models). A pass
+// that runs again says nothing: it saw sub-models without their lists, or
+// values not yet given. Why the build failed ("": it did not).
 std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
-  hlx::MakeLinkedGlobals(problem.Top());
-  std::size_t given = GiveExistingValues(run, problem);
-  for (int build = 0;; ++build) {
-    int built = 0;
-    bool again = false;
-    {
-      hlx::MessageHold hold;
-      const std::size_t lists = ListHolders(problem.Top());
-      built = problem.Build();
-      const std::size_t before = given;
-      given = GiveExistingValues(run, problem);
-      const bool grew = ListHolders(problem.Top()) != lists || given != before;
-      UseComponentList(problem.Top(), inputs.components, inputs.options);
-      again = grew && build < 3;
-      if (again) hold.Drop();
-    }
-    if (!again && built == 0) return "";
-    if (!again) return BuildFailure(run, problem);
-  }
+  const hlx::HostInputs give{[&] { return GiveExistingValues(run, problem); },
+                             [&] { UseComponentList(problem.Top(), inputs.components, inputs.options); }};
+  return hlx::BuildAsTheHostDoes(problem, give) == 0 ? "" : BuildFailure(run, problem);
 }
 
 // Gives every --set value after the build, which reports those that fail.

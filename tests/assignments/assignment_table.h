@@ -47,11 +47,20 @@
 // each case's assigned set as the instance has it, in this syntax.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace brindle::testing {
+
+// A number as the tables write one: the shortest text that reads back as
+// the same number ("0.5", "0.3333333333333333", "1e-12").
+inline std::string ExactText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
 
 // One property an assignment sets: its path from the instance as --set
 // takes it, and its value in the text the runner prints (the shortest text

@@ -82,13 +82,6 @@ struct Built {
   }
 };
 
-// The objects below object, to tell whether a build made more.
-std::size_t ObjectCount(const QV_Containable* object) {
-  std::size_t n = 0;
-  for (const QV_Type* child : object->ContainedObjects()) n += 1 + ObjectCount(child);
-  return n;
-}
-
 // The host gives each reaction model its configuration's position (ICFG,
 // which no model assigns): 1, the one configuration of a run, as the runner
 // does.
@@ -125,11 +118,11 @@ QV_StrSetValue Members(const std::string& list) {
   return members;
 }
 
-// Makes the case's instance and builds it as the runner does: values whose
-// properties exist are given before each build, the component list to
-// every model, port and structure after it, and the build runs again
-// while it made more (at most four builds); then every value is given and,
-// where that changed the structure, the instance is built once more.
+// Makes the case's instance and builds it as the runner does, as the host
+// does (hlx::BuildAsTheHostDoes): values whose properties exist and the
+// component list to every model, port and structure; then every value is
+// given and, where that changed the structure, the instance is built once
+// more.
 // Settings whose path starts "--" are the runner's options: --option
 // NAME=A,B (an option of the component list), --connect PORT,
 // --connect-input VARIABLE, --structure NAME=TYPE. Answers why it failed ("": it did not).
@@ -204,22 +197,8 @@ std::string Build(const AssignmentCase& c, Built& b) {
     return given;
   };
 
-  // The globals the instance links, before its first build, as the runner
-  // makes them: a setting of one is given before the models' first
-  // assignments read it.
-  hlx::MakeLinkedGlobals(top);
-  giveComponents();
-  std::size_t given = giveExisting();
-  for (int build = 0;; ++build) {
-    const std::size_t objects = ObjectCount(top);
-    const int built = problem.Build();
-    const std::size_t before = given;
-    given = giveExisting();
-    giveComponents();
-    if ((ObjectCount(top) != objects || given != before) && build < 3) continue;
-    if (built != 0) return "the build failed: " + problem.Error();
-    break;
-  }
+  if (hlx::BuildAsTheHostDoes(problem, {giveExisting, giveComponents}) != 0)
+    return "the build failed: " + problem.Error();
   for (const auto& [path, value] : values) {
     const std::string at = resolved(path);
     if (at.empty()) return "setting " + path + ": no property " + path;
@@ -352,8 +331,11 @@ void CheckCase(const AssignmentCase& c) {
   CollectAssignedGlobals(got);
   if (std::getenv("BRINDLE_PRINT_ASSIGNMENTS") != nullptr) PrintAssigned(c, got);
 
+  // Two properties under one path could not be told apart by a case.
   std::map<std::string, std::string> gotByPath;
-  for (const Assigned& a : got) gotByPath.emplace(a.path, a.value);
+  for (const Assigned& a : got)
+    if (!gotByPath.emplace(a.path, a.value).second)
+      ADD_FAILURE() << name << ": two properties an assignment set have the path " << a.path;
   std::set<std::string> named;
   for (const Assigned& e : c.assigned) {
     if (!named.insert(e.path).second) {

@@ -414,7 +414,7 @@ void ElectrolyteChemistry(Expected& e, bool external) {
   // CL-, at the values X holds before NACL's is set to 0.
   const auto number = [](const std::string& text) { return std::stod(text); };
   const double ionProduct = number(e.Get("X(NA+)")) * number(e.Get("X(CL-)"));
-  e.Set("XIONPROD(1)", ionProduct == 0.0625 ? "0.0625" : ionProduct == 1e-12 ? "1e-12" : "?");
+  e.Set("XIONPROD(1)", brindle::testing::ExactText(ionProduct));
   e.Set("X(NACL)", "0");
   // Y is the enclosing model's where it is linked.
   if (!external &&

@@ -43,8 +43,10 @@ const std::vector<std::string> kThree = {"BENZENE", "TOLUENE", "WATER"};
 const std::vector<std::string> kTwo = {"METHANOL", "ACETONE"};
 const char* const kThreeList = "BENZENE,TOLUENE,WATER";
 const char* const kTwoList = "METHANOL,ACETONE";
+// The even share of n components (or sites), as the runner prints it.
+std::string EvenShare(std::size_t n) { return brindle::testing::ExactText(1.0 / static_cast<double>(n)); }
 // 1/3, the even share of three components.
-const char* const kThird = "0.3333333333333333";
+const std::string kThird = EvenShare(3);
 
 // The text of a set of texts as the runner prints it.
 std::string SetText(const std::vector<std::string>& members) {
@@ -280,22 +282,23 @@ Entries PropertyModel(const std::string& kind, const std::string& prefix, const 
                       const std::string& share, const std::vector<std::string>& segments = {}) {
   const bool flash = kind == "PFLASH2" || kind == "PFLASH2W" || kind == "PFLASH3";
   const bool water = kind == "PLIQW" || kind == "PFLASH2W";
-  Entries e = {{prefix + "PROPMODE", "Rigorous"},
-               {prefix + "T.LOWER", "-214"},
-               {prefix + "T.UPPER", "1995"},
-               {prefix + "P.LOWER", "1e-05"},
-               {prefix + "P.UPPER", "500"}};
+  using brindle::testing::GlobalDefaultOf;
+  Entries e = {{prefix + "PROPMODE", GlobalDefaultOf("GLOBALPROPMODE")},
+               {prefix + "T.LOWER", GlobalDefaultOf("T_MIN")},
+               {prefix + "T.UPPER", GlobalDefaultOf("T_MAX")},
+               {prefix + "P.LOWER", GlobalDefaultOf("P_MIN")},
+               {prefix + "P.UPPER", GlobalDefaultOf("P_MAX")}};
   if (flash || water)
-    Add(e, {{prefix + "FLASHBASIS", "Equation"},
-            {prefix + "FLASHSMOOTHTOL", "1e-06"}});
+    Add(e, {{prefix + "FLASHBASIS", GlobalDefaultOf("GLOBALFLASHBASIS")},
+            {prefix + "FLASHSMOOTHTOL", GlobalDefaultOf("GLOBALFLASHSMOOTHTOL")}});
   if (flash)
-    Add(e, {{prefix + "PROPDAMPING", "Off"},
+    Add(e, {{prefix + "PROPDAMPING", GlobalDefaultOf("GLOBALPROPDAMPING")},
             {prefix + "EFFTYPE", "Vaporization"},
             {prefix + "VFR.LOWER", "-1"},
             // The two-phase flash narrows its vapour fraction to -1 .. 2.
             {prefix + "VFR.UPPER", kind == "PFLASH2" ? "2" : "1001"}});
   if (water)
-    e.push_back({prefix + "MWL2", "18.01528"});
+    e.push_back({prefix + "MWL2", GlobalDefaultOf("MWW")});
   if (kind != "PSOL") e.push_back({prefix + "POLYMERPROP", "No"});
   if (kind == "PVAP" || kind == "PLIQ" || kind == "PFLASH2") e.push_back({prefix + "SEGMENTS", SetText(segments)});
   const auto fractions = [&](std::initializer_list<const char*> arrays) {
@@ -489,7 +492,7 @@ Entries TesselPort(const std::string& port, const std::vector<std::string>& comp
 AssignmentCase MaterialStream(const StreamSwitches& w) {
   const auto& comps = w.components;
   const std::size_t n = comps.size();
-  const std::string share = n == 0 ? "" : n == 2 ? "0.5" : n == 3 ? kThird : "?";
+  const std::string share = n == 0 ? "" : EvenShare(n);
   const std::string all = SetText(comps);
   // The switches as the statements leave them.
   const std::string phases = w.validPhases.empty() ? "Vapor-Liquid" : w.validPhases;
@@ -553,7 +556,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
           {"BLENDNAMES", "{}"},
           {"SENSORACTIVE", "No"},
           {"TEARSTREAM", "false"},
-          {"FLASHBASIS", "Equation"}});
+          {"FLASHBASIS", brindle::testing::GlobalDefaultOf("GLOBALFLASHBASIS")}});
 
   // The component index sets.
   std::vector<std::string> feedIndex, feedIndex1;
@@ -609,7 +612,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   }
   // The flash basis handed to the flash elements.
   for (const auto& element : elements)
-    if (element.rfind("PFLASH", 0) == 0 || element.rfind("PLIQW", 0) == 0) e.push_back({element + "(1).FLASHBASIS", "Equation"});
+    if (element.rfind("PFLASH", 0) == 0 || element.rfind("PLIQW", 0) == 0) e.push_back({element + "(1).FLASHBASIS", brindle::testing::GlobalDefaultOf("GLOBALFLASHBASIS")});
 
   if (!mixed) {
     if (!w.inConnected) {
@@ -668,8 +671,8 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
     e.push_back({"SSENSOR(1).VALIDPHASES", phases});
     Add(e, Sensor("SSENSOR(1).", comps, share, kNoSubModel));
   }
-  Add(e, {{"STREAMCLASS", "CONVEN"},
-          {"STREAMCLASS.VALID", "{CONVEN, MCINCPSD, MIXCINC, MIXCIPSD, MIXCISLD, MIXNC, MIXNCPSD}"},
+  Add(e, {{"STREAMCLASS", brindle::testing::GlobalDefaultOf("GLOBALSTREAMCLASS")},
+          {"STREAMCLASS.VALID", brindle::testing::GlobalDefaultOf("STREAMCLASSSET")},
           {"SOLIDSPRESENT", "No"},
           {"PSDCI", "0"},
           {"PSDNC", "0"}});
@@ -677,7 +680,7 @@ AssignmentCase MaterialStream(const StreamSwitches& w) {
   // switches their size distributions on; lists without components (no
   // list "NC1" or "CI1" is defined) make no substream.
   if (w.solidsPresent == "Yes") {
-    const std::string cls = w.streamClass.empty() ? "CONVEN" : w.streamClass;
+    const std::string cls = w.streamClass.empty() ? brindle::testing::GlobalDefaultOf("GLOBALSTREAMCLASS") : w.streamClass;
     // A component list shows its components: "NC1" and "CI1" have none.
     if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXNC", "MIXNCPSD"})) e.push_back({"NCSOLIDS", "{}"});
     if (OneOf(cls, {"MCINCPSD", "MIXCINC", "MIXCISLD", "MIXCIPSD"})) e.push_back({"CISOLIDS", "{}"});
@@ -881,7 +884,7 @@ struct PolymerSwitches {
 AssignmentCase PolymerStream(const PolymerSwitches& w) {
   const auto& comps = w.components;
   const std::size_t n = comps.size();
-  const std::string share = n == 0 ? "" : n == 2 ? "0.5" : n == 3 ? kThird : "?";
+  const std::string share = n == 0 ? "" : EvenShare(n);
   const std::string phases = w.validPhases.empty() ? "Vapor-Liquid" : w.validPhases;
   const std::string flow = w.flowBasis.empty() ? "Mole" : w.flowBasis;
   const std::string comp = w.compBasis.empty() ? "Mole-Flow" : w.compBasis;
@@ -934,7 +937,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
           {"ASSAYNAMES", "{}"},
           {"BLENDNAMES", "{}"},
           {"SENSORACTIVE", "No"},
-          {"FLASHBASIS", "Equation"},
+          {"FLASHBASIS", brindle::testing::GlobalDefaultOf("GLOBALFLASHBASIS")},
           {"F.RECORD", "true"},
           {"FM.RECORD", "true"},
           {"T.RECORD", "true"},
@@ -1033,7 +1036,7 @@ AssignmentCase PolymerStream(const PolymerSwitches& w) {
     Add(e, Each(a, sites, "", "0"));
   for (const char* a : {"ASMWN", "ASMWW", "DSMWN", "DSMWW", "LSMWN", "LSMWW", "SMWN", "SMWW", "SMWZ"})
     Add(e, Each(a, sites, ".LOWER", "0"));
-  if (w.sites > 0) Add(e, Each("SPFRAC", sites, "", w.sites == 2 ? "0.5" : w.sites == 1 ? "1" : "?"));
+  if (w.sites > 0) Add(e, Each("SPFRAC", sites, "", EvenShare(static_cast<std::size_t>(w.sites))));
   Add(e, {{"MWN.LOWER", "0"},
           {"MWW.LOWER", "0"},
           {"MWZ.LOWER", "0"},

@@ -130,6 +130,45 @@ struct brindle::Tables<QV_BUILDHOOKED> {
 
 BRINDLE_CONTAINER_DEFINITIONS(BUILDHOOKED, QV_BUILDHOOKED_MEMBERS)
 
+// A sub-model that, as a reaction sub-model does, reaches its enclosure's
+// configuration index ICFG through a link; its statements bound the count
+// (1..5) through the link.
+#define QV_BUILDLINKEDCOUNT_MEMBERS(M) M(Prop, QV_External<QV_INTEGERPARAMETER>, ICFG, nullptr)
+
+class QV_BUILDLINKEDCOUNT : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, BUILDLINKEDCOUNT, QV_GENERICMODEL, QV_BUILDLINKEDCOUNT_MEMBERS)
+};
+
+// Its enclosure: the count, the sub-model, and the points 1..ICFG that the
+// enclosure's own statements (after the sub-model's) make.
+#define QV_BUILDLINKEDOWNER_MEMBERS(M)          \
+  M(Prop, QV_INTEGERPARAMETER, ICFG, nullptr)   \
+  M(Prop, QV_BUILDLINKEDCOUNT, RXN, nullptr)    \
+  M(Prop, QV_INTEGERSET, POINTS, nullptr)
+
+class QV_BUILDLINKEDOWNER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, BUILDLINKEDOWNER, QV_GENERICMODEL, QV_BUILDLINKEDOWNER_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_BUILDLINKEDCOUNT> {
+  using S = QV_BUILDLINKEDCOUNT;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments =
+      st::Assignments(st::Lower(st::var(&S::ICFG), 1), st::Upper(st::var(&S::ICFG), 5));
+};
+
+template <>
+struct brindle::Tables<QV_BUILDLINKEDOWNER> {
+  using S = QV_BUILDLINKEDOWNER;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments =
+      st::Assignments(st::Set(st::var(&S::POINTS), [](S& s) { return QV_IntSetValue(1, (*s.ICFG).fv()); }));
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(BUILDLINKEDCOUNT, QV_BUILDLINKEDCOUNT_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(BUILDLINKEDOWNER, QV_BUILDLINKEDOWNER_MEMBERS)
+
 namespace {
 
 TEST(HostBuild, ElementsMadeByAnIndexSetGetTheirDefaultsThenTheirOwnersStatements) {
@@ -250,6 +289,25 @@ TEST(HostBuild, ACountAboveItsBoundStopsTheSetsOfItsOwnProblemAlone) {
   ASSERT_TRUE(first.SetValue("N", "4", &error)) << error;
   ASSERT_EQ(first.Build(), 0) << first.Error();
   EXPECT_EQ(hooked->POINTS.ValueText(), "{1, 2, 3, 4}");
+}
+
+// A count that a sub-model bounds through its link (the count is its
+// enclosure's) is refused after the sub-model's assignments, by the path it
+// was given, before the enclosure's own statements make its points.
+TEST(HostBuild, ACountBoundThroughALinkIsRefusedBeforeItsOwnersPointsAreMade) {
+  auto* owner = new QV_BUILDLINKEDOWNER(true);
+  hlx::Problem problem(owner);
+  std::string error;
+  ASSERT_TRUE(problem.SetValue("ICFG", "7", &error)) << error;
+  EXPECT_EQ(problem.Build(), -1);
+  EXPECT_NE(problem.Error().find("ICFG: value rejected: 7 (outside its bounds 1 to 5, refused before anything is "
+                                 "made of it)"),
+            std::string::npos)
+      << problem.Error();
+  EXPECT_EQ(owner->POINTS.ValueText(), "{}");
+  ASSERT_TRUE(problem.SetValue("ICFG", "3", &error)) << error;
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  EXPECT_EQ(owner->POINTS.ValueText(), "{1, 2, 3}");
 }
 
 TEST(HostBuild, ArraysThatNeverSettleFailTheBuildNamingTheArray) {

@@ -4,13 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace hlx {
-// The host's own, read by a problem's build: notes what could not be made
-// for lack of memory (a global, a structure reference's placeholder);
-// answers what was last noted and forgets it ("" for nothing).
-void NoteShortage(const char* what, const char* name);
-std::string TakeShortage();
-}  // namespace hlx
+#include "internal.h"
 
 namespace {
 std::vector<hlx::GlobalEntry>& Registry() {

@@ -14,18 +14,12 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/variable.h"
+#include "internal.h"
 
 namespace {
 // Forgets what was read of a model's alternatives (below).
 void ForgetLeafIndex(const QV_ModelType* model);
 }  // namespace
-
-namespace hlx {
-// The value of equation eqn of model, its tree in force read at the current
-// values and at the simulation time given (what TIME and the conditions of
-// its alternatives read), the time in force left as it is (session.cpp).
-double EquationValueAt(const QV_ModelType& model, int eqn, double time);
-}  // namespace hlx
 
 namespace {
 int* g_rowsEnd = nullptr;

@@ -9,14 +9,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace hlx {
-// While a problem runs a model's assignments, a count a user gave above the
-// bound they set stops every set of its own instance from taking a value
-// (the host rule of session.h): the problem notes the count, and answers
-// for a set (session.cpp).
-void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
-bool CountAboveBoundIn(const QV_Containable& object);
-}  // namespace hlx
+#include "internal.h"
 
 QV_AssignStatus QV_AttributeProp::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();

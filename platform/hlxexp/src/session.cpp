@@ -15,7 +15,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <map>
 #include <set>
 #include <system_error>
 #include <type_traits>
@@ -30,20 +29,7 @@
 #include "hlxexp/structure.h"
 #include "hlxexp/wrappers.h"
 
-namespace hlx {
-// What was last noted as not made for lack of memory, forgotten once
-// answered (global.cpp).
-std::string TakeShortage();
-// While a problem runs a model's assignments (the host rule of session.h):
-// notes a count a user gave that an assignment just bounded below its value;
-// whether such a count of object's own instance was noted (parameter.cpp
-// asks, for a set).
-void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
-bool CountAboveBoundIn(const QV_Containable& object);
-// The value of equation eqn of model at the simulation time given
-// (model.cpp).
-double EquationValueAt(const QV_ModelType& model, int eqn, double time);
-}  // namespace hlx
+#include "internal.h"
 
 #if defined(_WIN32)
 // Lean: the host's own IUnknown and IDispatch are not the system's.
@@ -325,6 +311,42 @@ unsigned long Problem::Changes() const {
   return changes;
 }
 
+void Problem::MakeGlobals() const {
+  if (m_globalsMade || m_top == nullptr) return;
+  m_globalsMade = true;
+  MakeLinkedGlobals(m_top);
+}
+
+namespace {
+// The models, streams and ports of object and below it: each holds a
+// component list.
+std::size_t ListHolders(const QV_Containable* object) {
+  if (object == nullptr) return 0;
+  std::size_t n = dynamic_cast<const QV_ModelType*>(object) != nullptr &&
+                          dynamic_cast<const QV_StructureType*>(object) == nullptr
+                      ? 1
+                      : 0;
+  for (const QV_Type* child : object->ContainedObjects()) n += ListHolders(child);
+  return n;
+}
+}  // namespace
+
+int BuildAsTheHostDoes(Problem& problem, const HostInputs& inputs) {
+  inputs.lists();
+  std::size_t given = inputs.values();
+  for (int build = 1;; ++build) {
+    MessageHold hold;
+    const std::size_t holders = ListHolders(problem.Top());
+    const int built = problem.Build();
+    const std::size_t before = given;
+    given = inputs.values();
+    const bool grew = ListHolders(problem.Top()) != holders || given != before;
+    inputs.lists();
+    if (!grew || build == kHostBuilds) return built;
+    hold.Drop();
+  }
+}
+
 bool Problem::NeedsBuild() const { return m_dirty || (m_top != nullptr && Changes() != m_builtChanges); }
 
 // SetDims over every model, again for those that appear meanwhile; fails
@@ -377,6 +399,17 @@ int Problem::Build() {
   }
   // The procedure objects of the step are replaced by the build's.
   if (EndStep() != 0) return -1;
+  // A global that the first build could not make (memory short) fails it:
+  // the build after makes it.
+  if (!m_nested && !m_globalsMade) {
+    TakeShortage();  // one of before the build is no failure of it
+    MakeGlobals();
+    if (const std::string shortage = TakeShortage(); !shortage.empty()) {
+      m_globalsMade = false;
+      m_error = "memory short for " + shortage;
+      return -1;
+    }
+  }
   // A reference that finds no instance during the build fails it (below).
   ClearReferenceMarks(m_top);
   TakeBudgetRefusal();  // one of before the build is no failure of it
@@ -386,11 +419,13 @@ int Problem::Build() {
     for (const GlobalStructureEntry& g : GlobalStructures()) {
       Problem structure(g.instance);
       structure.m_nested = true;
+      structure.m_builtFor = this;
       structure.m_context = m_context;
       int r = structure.Settle();
       m_context = structure.m_context;
       if (r != 0) {
-        m_error = "the global structure " + g.name + ": " + structure.m_error;
+        // A count above its bound is named as its user gave it.
+        m_error = structure.m_countRefused ? structure.m_error : "the global structure " + g.name + ": " + structure.m_error;
         return r;
       }
     }
@@ -417,104 +452,65 @@ const QV_Containable* InstanceOf(const QV_Containable* object) {
   return object;
 }
 
-// The problems running a model's assignments on this thread, innermost
-// first, each with where it notes a count above its bound: a count is
-// noted by the innermost (its model made the assignment), and a set asks
-// every problem for a count of its own instance.
-struct CountsWatch {
-  const QV_VarParam** aboveBound;
-  CountsWatch* outer;
-};
-thread_local CountsWatch* tCountsWatches = nullptr;
+// A problem's watch over one model's assignments (the host rule of
+// session.h): it keeps every count a user gave that the assignments bound
+// below its value, each once, in the order they were bound, and hands the
+// list back when it closes. Another problem's assignments may run within
+// these: a count is kept by the innermost watch on the thread (its model
+// made the assignment), and a set asks every open watch for a count of its
+// own instance.
+class AssignmentsWatch;
+thread_local AssignmentsWatch* tInnermostWatch = nullptr;
 
-// A problem's watch over one model's assignments: its note starts and ends
-// with them.
-class CountsWatched {
+class AssignmentsWatch {
  public:
-  explicit CountsWatched(const QV_VarParam*& aboveBound) : m_watch{&aboveBound, tCountsWatches} {
-    aboveBound = nullptr;
-    tCountsWatches = &m_watch;
+  explicit AssignmentsWatch(std::vector<const QV_INTEGERPARAMETER*>& handBack)
+      : m_handBack(handBack), m_outer(tInnermostWatch) {
+    tInnermostWatch = this;
   }
-  ~CountsWatched() {
-    *m_watch.aboveBound = nullptr;
-    tCountsWatches = m_watch.outer;
+  ~AssignmentsWatch() {
+    tInnermostWatch = m_outer;
+    m_handBack = std::move(m_counts);
   }
-  CountsWatched(const CountsWatched&) = delete;
-  CountsWatched& operator=(const CountsWatched&) = delete;
+  AssignmentsWatch(const AssignmentsWatch&) = delete;
+  AssignmentsWatch& operator=(const AssignmentsWatch&) = delete;
+
+  void Keep(const QV_INTEGERPARAMETER& count) {
+    if (std::find(m_counts.begin(), m_counts.end(), &count) == m_counts.end()) m_counts.push_back(&count);
+  }
+  // Whether a count of instance is kept by this watch or one it runs within.
+  bool KeepsCountOf(const QV_Containable* instance) const {
+    for (const AssignmentsWatch* w = this; w != nullptr; w = w->m_outer)
+      for (const QV_INTEGERPARAMETER* count : w->m_counts)
+        if (InstanceOf(count) == instance) return true;
+    return false;
+  }
 
  private:
-  CountsWatch m_watch;
+  std::vector<const QV_INTEGERPARAMETER*>& m_handBack;
+  AssignmentsWatch* m_outer;
+  std::vector<const QV_INTEGERPARAMETER*> m_counts;
 };
 }  // namespace
 
 void NoteCountAboveBound(const QV_INTEGERPARAMETER& count) {
-  if (tCountsWatches != nullptr) *tCountsWatches->aboveBound = &count;
+  if (tInnermostWatch != nullptr) tInnermostWatch->Keep(count);
 }
 
 bool CountAboveBoundIn(const QV_Containable& object) {
-  const QV_Containable* instance = nullptr;
-  for (const CountsWatch* w = tCountsWatches; w != nullptr; w = w->outer) {
-    if (*w->aboveBound == nullptr) continue;
-    if (instance == nullptr) instance = InstanceOf(&object);
-    if (InstanceOf(*w->aboveBound) == instance) return true;
-  }
-  return false;
+  return tInnermostWatch != nullptr && tInnermostWatch->KeepsCountOf(InstanceOf(&object));
 }
-
-namespace {
-// The counts and sets a user gave, by the models that hold them: after a
-// model's assignments only the counts within it can lie above a bound they
-// set, so the look-up after each model costs what it holds, not what every
-// model holds. Kept by their entries and looked up afresh each time (an
-// assignment may replace the object a path names); the models by their
-// paths.
-class GivenByModel {
- public:
-  GivenByModel(const Problem& problem, const std::vector<std::pair<std::string, std::string>>& given) {
-    const QV_ModelType* top = problem.Top();
-    for (std::size_t i = 0; i < given.size(); ++i) {
-      m_all.push_back(i);
-      std::vector<const QV_Containable*> models;
-      const QV_Containable* o = problem.Find(given[i].first);
-      for (o = o != nullptr ? o->Owner() : nullptr; o != nullptr && o != top; o = o->Owner())
-        if (dynamic_cast<const QV_ModelType*>(o) != nullptr) models.push_back(o);
-      // Outside the top (a global structure's member, or none now): after
-      // every model.
-      if (o == nullptr || top == nullptr) {
-        m_outside.push_back(i);
-        continue;
-      }
-      for (const QV_Containable* m : models) m_within[Problem::PathOf(m, top)].push_back(i);
-    }
-  }
-  // The entries to look at after model's assignments, in the order given:
-  // all of them after the top's.
-  std::vector<std::size_t> After(const QV_ModelType* model, const QV_ModelType* top) const {
-    if (model == top || m_all.empty()) return model == top ? m_all : std::vector<std::size_t>();
-    std::vector<std::size_t> entries = m_outside;
-    if (auto it = m_within.find(Problem::PathOf(model, top)); it != m_within.end()) {
-      entries.insert(entries.end(), it->second.begin(), it->second.end());
-      std::sort(entries.begin(), entries.end());
-    }
-    return entries;
-  }
-
- private:
-  std::vector<std::size_t> m_all, m_outside;
-  std::map<std::string, std::vector<std::size_t>> m_within;
-};
-}  // namespace
 
 int Problem::Settle() {
   // Elements that a first pass takes away and a second brings back stay
   // what they were (the values a user gave them included).
   hlx::ElementKeeping keeping;
+  m_countRefused = false;
   TakeShortage();
   if (Dimension() != 0) return -1;
   // Rounds of assignments and dimensioning until a round leaves every array
   // as large as the round before it did.
   std::vector<ArraySize> before = ArraySizes(m_top);
-  const GivenByModel given(*this, m_sizesGiven);
   for (int round = 1;; ++round) {
     ++m_context;
     if (!m_nested) {
@@ -526,16 +522,18 @@ int Problem::Settle() {
     for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) {
       const std::size_t mark = MessageMark();
       long r = 0;
+      std::vector<const QV_INTEGERPARAMETER*> aboveBounds;
       {
         MessageSource source(*it, m_top);
-        const CountsWatched watched(m_countAboveBound);
+        const AssignmentsWatch watch(aboveBounds);
         r = (*it)->ExecuteAssignments(100, m_context);
       }
       // A bound the assignments set comes before the arrays a count sizes:
       // no set took a value once the count lay above its bound.
-      if (std::string outside = GivenOutsideBounds(given.After(*it, m_top)); !outside.empty()) {
+      if (std::string outside = GivenOutsideBounds(aboveBounds); !outside.empty()) {
         TakeBudgetRefusal();
         m_error = outside;
+        m_countRefused = true;
         return -1;
       }
       // A refusal of the budget is the cause of a failure it comes with.
@@ -878,7 +876,11 @@ QV_Type* Problem::Find(const std::string& path) const {
     } else {
       next = at->FindProperty(segment.c_str());
     }
-    if (dot == std::string::npos) return next != nullptr || start > 0 ? next : FindGlobal(path.c_str());
+    if (dot == std::string::npos) {
+      if (next != nullptr || start > 0) return next;
+      MakeGlobals();
+      return FindGlobal(path.c_str());
+    }
     // A first name that is no property may name a global structure.
     if (next == nullptr && start == 0 && paren == std::string::npos) next = FindGlobalStructure(segment.c_str());
     at = next;
@@ -1168,17 +1170,27 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   return true;
 }
 
-std::string Problem::GivenOutsideBounds(const std::vector<std::size_t>& entries) const {
-  for (const std::size_t entry : entries) {
-    const auto& [path, text] = m_sizesGiven[entry];
-    const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(Find(path));
-    // Below its bounds a count makes little; the models say why it is
-    // refused when they set up.
-    if (count == nullptr || count->v() <= count->Upper()) continue;
-    return path + ": value rejected: " + text + " (outside its bounds " + std::to_string(count->Lower()) + " to " +
-           std::to_string(count->Upper()) + ", refused before anything is made of it)";
+std::string Problem::GivenOutsideBounds(const std::vector<const QV_INTEGERPARAMETER*>& counts) const {
+  // A later statement of the same assignments may have raised the bound
+  // again. Below its bounds a count makes little; the models say why it is
+  // refused when they set up.
+  std::vector<const QV_INTEGERPARAMETER*> above;
+  for (const QV_INTEGERPARAMETER* count : counts)
+    if (count->v() > count->Upper()) above.push_back(count);
+  if (above.empty()) return "";
+  // The first given, by the path and the text its user gave (a global
+  // structure's member by the user of the problem it is built for).
+  const Problem& user = m_builtFor != nullptr ? *m_builtFor : *this;
+  const auto refused = [](const std::string& path, const std::string& text, const QV_INTEGERPARAMETER& count) {
+    return path + ": value rejected: " + text + " (outside its bounds " + std::to_string(count.Lower()) + " to " +
+           std::to_string(count.Upper()) + ", refused before anything is made of it)";
+  };
+  for (const auto& [path, text] : user.m_sizesGiven) {
+    const QV_Type* found = user.Find(path);
+    const auto at = std::find_if(above.begin(), above.end(), [&](const QV_Type* count) { return count == found; });
+    if (at != above.end()) return refused(path, text, **at);
   }
-  return "";
+  return refused(PathOf(above.front(), m_top), std::to_string(above.front()->v()), *above.front());
 }
 
 // A refusal of the budget, with the counts and sets given that made it.

@@ -1,10 +1,5 @@
 #include "hlxexp/structure.h"
 
-namespace hlx {
-// Notes what could not be made for lack of memory (global.cpp).
-void NoteShortage(const char* what, const char* name);
-}  // namespace hlx
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -15,6 +10,7 @@ void NoteShortage(const char* what, const char* name);
 
 #include "hlxexp/messages.h"
 #include "hlxexp/value.h"
+#include "internal.h"
 
 namespace {
 std::vector<hlx::GlobalStructureEntry>& Registry() {

@@ -15,9 +15,10 @@
 // - Values given to a global follow the assignment rule of every property
 //   (type.h): several models assigning one global in one pass leave the
 //   value of the highest level, the last of equal levels.
-// - A host holds the globals of a model before it builds it: the runner
-//   makes those that the links in an instance name (MakeLinkedGlobals)
-//   before its first build, so a value given to one is in force when the
+// - A host holds the globals of a model before it builds it: a problem
+//   makes those that the links in its instance name when it first builds,
+//   or first finds a global by name (session.h), whichever comes first, so
+//   a value given to one before the first build is in force when the
 //   models' first assignments read it. The links of sub-models that a build
 //   makes resolve when first read.
 // - A link is registered with AddProperty: it gets its name, description and
@@ -62,9 +63,6 @@ HLXEXP_API std::vector<GlobalEntry> Globals();
 // Gives back the host's reference of every global (before the library that
 // made them is unloaded).
 HLXEXP_API void ReleaseGlobals();
-// Makes the global of every link whose owner is top or lies below it (the
-// links registered before, in registration order).
-HLXEXP_API void MakeLinkedGlobals(const QV_Containable* top);
 // The global links registered on an owner, in registration order.
 HLXEXP_API std::vector<QV_GlobalBase*> GlobalLinks(const QV_Containable* owner);
 }  // namespace hlx

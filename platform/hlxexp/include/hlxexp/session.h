@@ -15,10 +15,12 @@
 //   (array.h).
 // - A count above its bound. While a problem runs a model's assignments, a
 //   count a user gave (an integer parameter holding the user's value) that
-//   an assignment bounds below that value is the problem's to note: until
-//   the model's assignments end, no set of the count's own instance (the
-//   outermost object that holds it) takes a value, and the build then fails
-//   naming the count and its bounds, before anything is made of it. The
+//   an assignment bounds below that value is the problem's to note, wherever
+//   the count lies (a count the model reaches through a link included):
+//   until the model's assignments end, no set of the count's own instance
+//   (the outermost object that holds it) takes a value, and the build then
+//   fails naming the count (the first given of those noted) and its bounds,
+//   before anything is made of it. The
 //   note is that problem's alone and ends with the model's assignments: the
 //   sets of another instance, or of another problem whose assignments run
 //   meanwhile (interleaved with these or nested within them), take their
@@ -70,8 +72,19 @@
 //   first of them). A failed pre-call or post-call fails the step, the
 //   evaluation or the build with Error() naming the model, the call's label,
 //   the routine and its reason; the step is closed all the same.
+// - The globals. A problem makes the globals that the links of its instance
+//   name (global.h) at the start of its first build, or when it first finds
+//   a global by name (Find, SetValue) before that, so that a value given to
+//   one is in force when the models' first assignments read it.
+// - A host's build of an instance it gives inputs to (BuildAsTheHostDoes):
+//   the inputs are given first, then the instance is built and they are
+//   given again, to what the build made; it is built again while the build
+//   made more models, streams or ports (a list to give each) or more values
+//   found their properties, at most kHostBuilds builds in all.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +94,8 @@
 #include "hlxexp/init.h"
 #include "hlxexp/model.h"
 #include "hlxexp/variable.h"
+
+class QV_INTEGERPARAMETER;
 
 namespace hlx {
 
@@ -225,6 +240,9 @@ class HLXEXP_API Problem {
   std::string ZeroDivisorText(int row) const;
   // Pre-calls (pre) or post-calls every registered procedure object.
   int CallProcedures(bool pre);
+  // The globals that the links of the instance name, made once (the host
+  // rule of the header comment).
+  void MakeGlobals() const;
   QV_ModelType* m_top;
   std::vector<QV_ModelType*> m_models;
   std::vector<QV_VarParam*> m_columns;
@@ -236,20 +254,37 @@ class HLXEXP_API Problem {
   bool m_dirty = true;
   bool m_inStep = false;
   bool m_nested = false;  // a global structure's own problem (keeps the globals)
-  // While a model's assignments run: the count a user gave above the bound
-  // they set (the host rule of the header comment), or null.
-  const QV_VarParam* m_countAboveBound = nullptr;
+  mutable bool m_globalsMade = false;
+  // A global structure's own problem: the problem it is built for, whose
+  // user gave its values.
+  const Problem* m_builtFor = nullptr;
+  bool m_countRefused = false;  // the last build refused a count above its bound
   unsigned long m_builtChanges = 0;  // the structure changes (Changes) when built
   std::string m_error;
   // The counts and sets a user gave (path, value), which a refusal of the
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
-  // The first count a user gave among entries (indices in m_sizesGiven, in
-  // order) that lies above the bound the assignments set ("" for none):
-  // refused before anything is made of it.
-  std::string GivenOutsideBounds(const std::vector<std::size_t>& entries) const;
+  // Of the counts a model's assignments bound below the value a user gave
+  // them (the host rule of the header comment), the first given that still
+  // lies above its bound ("" for none): refused before anything is made of
+  // it.
+  std::string GivenOutsideBounds(const std::vector<const QV_INTEGERPARAMETER*>& counts) const;
 };
+
+// The inputs a host gives an instance it builds: values gives a user's
+// values whose properties exist and answers how many found theirs; lists
+// gives the component lists.
+struct HostInputs {
+  std::function<std::size_t()> values;
+  std::function<void()> lists;
+};
+// The most builds of BuildAsTheHostDoes.
+constexpr int kHostBuilds = 4;
+// Builds the problem's instance as a host does (the header comment): what
+// a build that runs again said is dropped (messages.h). The last build's
+// result (Build).
+HLXEXP_API int BuildAsTheHostDoes(Problem& problem, const HostInputs& inputs);
 
 // Of equation eqn of model, as its tree in force reads the current values:
 // whether a division in it divides by 0 (the first such), and the

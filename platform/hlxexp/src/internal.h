@@ -1,0 +1,36 @@
+// The host's own functions that one of its files defines and others call:
+// none is exported, and no client sees them.
+#pragma once
+
+#include <string>
+
+class QV_Containable;
+class QV_INTEGERPARAMETER;
+class QV_ModelType;
+
+namespace hlx {
+
+// Notes what could not be made for lack of memory (a global, a structure
+// reference's placeholder); TakeShortage answers what was last noted and
+// forgets it ("" for nothing). A problem's build reads it (global.cpp).
+void NoteShortage(const char* what, const char* name);
+std::string TakeShortage();
+
+// Makes the global of every link whose owner is top or lies below it (the
+// links registered before, in registration order): a problem's first build
+// does, for its instance (global.cpp).
+void MakeLinkedGlobals(const QV_Containable* top);
+
+// While a problem runs a model's assignments (the host rule of session.h):
+// notes a count a user gave that an assignment just bounded below its value
+// (parameter.cpp, as a bound is assigned); whether such a count of object's
+// own instance was noted (parameter.cpp asks, for a set). Both session.cpp.
+void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
+bool CountAboveBoundIn(const QV_Containable& object);
+
+// The value of equation eqn of model, its tree in force read at the current
+// values and at the simulation time given (what TIME and the conditions of
+// its alternatives read), the time in force left as it is (model.cpp).
+double EquationValueAt(const QV_ModelType& model, int eqn, double time);
+
+}  // namespace hlx
