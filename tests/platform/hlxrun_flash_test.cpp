@@ -422,6 +422,24 @@ const std::vector<Case>& Cases() {
        kVLL},
       {"TwoPhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH2" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
        " --set FLASHBASIS=Procedure", "", "stable", "", kVL},
+      // Just above pure water's dew point (76.2545 C) a water-rich liquid
+      // that holds a little benzene still forms (up to 76.2718 C): the
+      // flashes that settle free water hold it as their first liquid. Far
+      // below it, a feed of nearly all water leaves free water beside the
+      // vapour and no organic liquid, not even a trace.
+      {"ThreePhaseDecantJustAboveTheWatersDewPoint", "PROPS_FLASH3" + kWB +
+       State(76.261844, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set FLASHBASIS=Procedure --set RIGOR=DECANT", "",
+       "stable", "", kVLL},
+      {"FreeWaterFlashJustAboveTheWatersDewPoint", "PROPS_FLASH2W" + kWB +
+       State(76.261844, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
+      {"FreeWaterFlashOfNearlyAllWater", "PROPS_FLASH2W" + kWB +
+       " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Fixed --set P=0.5 --set 'Z(WATER).SPEC=Fixed' "
+       "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.999' --set 'Z(BENZENE)=0.001' --set FLASHBASIS=Procedure", "",
+       "stable", "", kVLL},
+      // Two liquids of water and toluene without vapour, which the vapour's
+      // phase factor leaves at its bound.
+      {"ThreePhaseProcedureTwoLiquidsWithoutVapour", "PROPS_FLASH3 --components WATER,TOLUENE" +
+       State(60, {{"WATER", 0.5}, {"TOLUENE", 0.5}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
       // The equation basis misses it, and its advice keeps T as given.
       {"ThreePhaseMissesTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7, "converged at T 72 and P 1.01325 to VF"},

@@ -497,6 +497,66 @@ double three_phase_pressure_wb(double t) {
          (1 - xa) * std::exp(g[1] + ln_psat_bar(6.90565, 1211.033, 220.790, t));
 }
 
+// 40 % water and benzene at 1 atm across the water's dew point, both
+// rigours, case by case against states computed apart: below pure water's
+// dew point (76.2545 C, where its vapour pressure is 40 % of P) the vapour
+// stands beside pure free water, from there to 76.2718 C beside a
+// water-rich liquid that holds a little benzene (the liquid whose bubble
+// pressure is P, at the feed's lever), and above that alone. "DECANT"
+// holds that liquid as its first one, with no free water.
+TEST(PropsysFlash, JustAbovePureWatersDewPointTheWaterRichLiquidStillForms) {
+  System s = make({"water", "benzene"});
+  const double p = 1.01325;
+  const std::vector<double> z{0.4, 0.6};
+  enum class State { freeWater, waterRichLiquid, vapour };
+  const struct Case {
+    double t;
+    State state;
+  } cases[] = {{76.25, State::freeWater},        {76.26, State::waterRichLiquid}, {76.261844, State::waterRichLiquid},
+               {76.265, State::waterRichLiquid}, {76.2718, State::waterRichLiquid}, {76.28, State::vapour}};
+  for (const Case& c : cases) {
+    // Antoine in mmHg of 133.322368 Pa, in bar.
+    const double psat_w = antoine_mmhg(8.07131, 1730.63, 233.426, c.t) * 133.322368e-5;
+    const double psat_b = antoine_mmhg(6.90565, 1211.033, 220.790, c.t) * 133.322368e-5;
+    // The water-rich liquid that boils at P, by bisection on its water.
+    double lo = 0.99, hi = 1.0;
+    for (int i = 0; i < 200; ++i) {
+      const double xw = 0.5 * (lo + hi);
+      const auto g = ln_gamma_wb(xw, c.t);
+      (xw * std::exp(g[0]) * psat_w + (1 - xw) * std::exp(g[1]) * psat_b > p ? lo : hi) = xw;
+    }
+    const double xw = 0.5 * (lo + hi), yw = xw * std::exp(ln_gamma_wb(xw, c.t)[0]) * psat_w / p;
+    const double vf = (xw - z[0]) / (xw - yw);
+    for (const Rigor rigor : {Rigor::decant, Rigor::full}) {
+      const std::string what = "T " + std::to_string(c.t) + (rigor == Rigor::decant ? " DECANT" : " FULL");
+      Flash3 f;
+      ASSERT_EQ(s.flash3(Spec::tp, c.t, p, z, rigor, LiquidId::density, {}, f), Status::ok) << what << failure();
+      switch (c.state) {
+        case State::freeWater:
+          if (rigor == Rigor::full) break;  // there the liquid holds a little benzene
+          EXPECT_NEAR(f.y[0], psat_w / p, 1e-9) << what;
+          EXPECT_NEAR(f.vf, z[1] / (1 - psat_w / p), 1e-9) << what;
+          EXPECT_NEAR(f.lf2, 1 - f.vf, 1e-12) << what;
+          break;
+        case State::waterRichLiquid:
+          ASSERT_GT(vf, 0.0) << what;
+          ASSERT_LT(vf, 1.0) << what;
+          EXPECT_EQ(f.phases, 2) << what;
+          EXPECT_EQ(f.lf2, 0.0) << what;
+          EXPECT_NEAR(f.vf, vf, 1e-9) << what;
+          EXPECT_NEAR(f.x1[0], xw, 1e-9) << what;
+          EXPECT_NEAR(f.y[0], yw, 1e-9) << what;
+          break;
+        case State::vapour:
+          ASSERT_GT(vf, 1.0) << what;  // the lever past the vapour: no liquid forms
+          EXPECT_EQ(f.phases, 1) << what;
+          EXPECT_EQ(f.vf, 1.0) << what;
+          break;
+      }
+    }
+  }
+}
+
 TEST(PropsysFlash, AtAGivenVapourFractionTheStableStateOrAReason) {
   System s = make({"water", "benzene"});
   const std::vector<double> z{0.3, 0.7};

@@ -1121,6 +1121,8 @@ bool consistent(const Solution& s, std::size_t n) {
   return true;
 }
 
+bool stable(const Models& md, const Solution& s);
+
 struct Flasher : Models {
   bool three;
   Rigor rigor;
@@ -1140,11 +1142,21 @@ struct Flasher : Models {
   // successive substitution takes it, enough to search T or P with).
   Status tp(double t, double p, Solution& s, bool polish = true) const {
     Status st = converge(t, p, s, polish, true);
-    if (st != Status::ok && polish && three && rigor == Rigor::decant) {
+    if (polish && three && rigor == Rigor::decant && (st != Status::ok || !stable(*this, s))) {
       // Where no free water can settle (water mixing with the liquid), the
-      // flash without it stands if it leaves the water unsaturated.
-      st = converge(t, p, s, polish, false);
-      if (st == Status::ok && water_activity(s) > 1.0 + 1e-9) st = Status::not_converged;
+      // flash without it stands if it leaves the water unsaturated. So it
+      // does where the free water's search ends on phases from which
+      // another liquid forms: just above pure water's dew point a
+      // water-rich liquid that holds some of the organic components still
+      // forms from the vapour, and the first liquid holds it.
+      Solution alone;
+      const Status other = converge(t, p, alone, polish, false);
+      if (other == Status::ok && water_activity(alone) <= 1.0 + 1e-9 && (st != Status::ok || stable(*this, alone))) {
+        s = std::move(alone);
+        st = Status::ok;
+      } else if (st != Status::ok) {
+        st = other == Status::ok ? Status::not_converged : other;
+      }
     }
     return st;
   }
