@@ -38,14 +38,28 @@ class QV_FUZZMODEL : public QV_GENERICMODEL {
 };
 
 // A message as the runner shows it: one line, no control character, no
-// word past the echo limit and its stated length.
+// word past the echo limit and its stated length (but in a command line
+// shown as it is, after kShownAsIs, which a user's value may carry). A
+// word is counted in characters as the runner cuts it: a UTF-8 sequence
+// or an escape (\\, \n, \xHH, \uHHHH, \UHHHHHHHH) is one.
 void Show(const std::string& message) {
   const std::string shown = hlxrun::Readable(message);
-  std::size_t word = 0;
-  for (char c : shown) {
+  for (const char c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') std::abort();
-    word = c == ' ' ? 0 : word + 1;
-    if (word > hlxrun::kEchoLimit + 32) std::abort();
+  const std::string cut = hlxrun::Readable(message.substr(0, message.find(hlxrun::kShownAsIs)));
+  std::size_t word = 0;
+  for (std::size_t at = 0; at < cut.size(); ++at) {
+    const auto c = static_cast<unsigned char>(cut[at]);
+    if (c == ' ') {
+      word = 0;
+      continue;
+    }
+    if ((c & 0xC0) == 0x80) continue;  // within a character
+    if (c == '\\' && at + 1 < cut.size()) {
+      const char e = cut[at + 1];
+      at += e == 'x' ? 3 : e == 'u' ? 5 : e == 'U' ? 9 : 1;
+    }
+    if (++word > hlxrun::kEchoLimit + 32) std::abort();
   }
 }
 

@@ -73,7 +73,9 @@ const char* HiddenWhat(char32_t c) {
 
 std::string CodePoint(char32_t c) { return "U+" + Hex(c, 4); }
 
-std::string Escaped(std::string_view text) {
+namespace {
+// Escaped's rule; a command line shown as it is keeps its backslashes.
+std::string Escape(std::string_view text, bool backslashes) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
@@ -86,7 +88,7 @@ std::string Escaped(std::string_view text) {
     }
     at += length;
     if (c == '\\') {
-      out += "\\\\";
+      out += backslashes ? "\\\\" : "\\";
     } else if (HiddenWhat(c) == nullptr) {
       out.append(text.substr(at - length, length));
     } else if (c == '\n') {
@@ -105,6 +107,9 @@ std::string Escaped(std::string_view text) {
   }
   return out;
 }
+}  // namespace
+
+std::string Escaped(std::string_view text) { return Escape(text, true); }
 
 std::size_t Width(std::string_view text) {
   std::size_t width = 0;
@@ -166,12 +171,7 @@ void EndLine(std::string& line, std::string& out) {
 
 std::string Readable(const std::string& message) {
   if (const std::size_t asIs = message.find(kShownAsIs); asIs != std::string::npos) {
-    std::string out = Readable(message.substr(0, asIs));
-    for (const char c : std::string_view(message).substr(asIs + 1)) {
-      const auto byte = static_cast<unsigned char>(c);
-      out += byte < 0x20 || byte == 0x7F ? "\\x" + Hex(byte, 2) : std::string(1, c);
-    }
-    return out;
+    return Readable(message.substr(0, asIs)) + Escape(std::string_view(message).substr(asIs + 1), false);
   }
   std::string out;
   out.reserve(message.size() < 4096 ? message.size() : 4096);

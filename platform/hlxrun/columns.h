@@ -41,8 +41,10 @@ inline constexpr std::size_t kEchoLimit = 100;
 // quotes, brackets, colon or comma around it not counted) longer than
 // kEchoLimit cut to its first kEchoLimit characters, followed by
 // "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
-// command line the message gives to be run as it is) is neither cut nor
-// escaped, but for its control characters (\xHH).
+// command line the message gives to be run as it is) is not cut, and
+// escaped but for its backslashes: what a terminal would not show as it
+// is (a control or invisible character, a byte that is no UTF-8) is
+// still written as its escape.
 std::string Readable(const std::string& message);
 inline constexpr char kShownAsIs = '\x1E';
 

@@ -146,12 +146,16 @@ TEST(HlxrunText, CutsALongWordAtItsCharacters) {
 }
 
 // A command line a message gives to be run (after kShownAsIs) stays as it
-// is: no word cut, no backslash doubled; only a control character is
-// written as its escape. The words before it are cut as ever.
+// is: no word cut, no backslash doubled; only what a terminal would not
+// show as it is (a control or invisible character, a byte that is no
+// UTF-8, as a user's value may carry) is written as its escape. The words
+// before it are cut as ever.
 TEST(HlxrunText, ShowsACommandLineAsItIs) {
   const std::string word = std::string(120, 'A'), command = "hlxrun X --set 'Y=" + std::string(110, 'B') + "'\\z";
   EXPECT_EQ(hlxrun::Readable(word + " run:" + hlxrun::kShownAsIs + command + "\x01"),
             std::string(100, 'A') + "... (120 characters) run:" + command + "\\x01");
+  EXPECT_EQ(hlxrun::Readable(std::string("run:") + hlxrun::kShownAsIs + "W=\x9b\xe2\x80\x8b\xc3\xa9"),
+            "run:W=\\x9B\\u200B\xc3\xa9");
 }
 
 // The columns at their bounds: an entry one under and exactly at its
