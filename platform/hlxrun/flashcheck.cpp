@@ -55,8 +55,10 @@ const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
 // is a phase that would form; the converged state's own rounding is far
 // smaller.
 constexpr double kFormsBelow = -1e-7;
-// A phase fraction above this holds material.
-constexpr double kPresent = 1e-12;
+// A phase fraction above this holds material. The phase-factor equations
+// leave an absent phase a fraction of their smoothing, some 1e-11, which
+// the solver's tolerance (1e-10) does not tell from 0.
+constexpr double kPresent = 1e-10;
 
 // ---------------------------------------------------------------------------
 // The flash models.

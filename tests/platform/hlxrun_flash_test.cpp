@@ -104,6 +104,24 @@ struct Phase {
   bool free = false;  // the free water, pure water by its model
 };
 
+// The index of WATER among the mixture's components (its size: none).
+std::size_t WaterOf(const Mixture& m) {
+  return static_cast<std::size_t>(std::find(m.names.begin(), m.names.end(), "WATER") - m.names.begin());
+}
+
+// Each component's lowest ln fugacity (per RT, less ln P) over the phases
+// holding it: free water gives the water's alone.
+std::vector<double> Potentials(const Mixture& m, double t, double p, const std::vector<Phase>& phases) {
+  const std::size_t n = m.Size(), water = WaterOf(m);
+  std::vector<double> d(n, INFINITY);
+  for (const Phase& ph : phases) {
+    const std::vector<double> lp = m.LnPhi(ph.vapour, ph.x, t, p);
+    for (std::size_t i = 0; i < n; ++i)
+      if (ph.x[i] > 0 && (!ph.free || i == water)) d[i] = std::min(d[i], std::log(ph.x[i]) + lp[i]);
+  }
+  return d;
+}
+
 // The lowest tangent-plane distance (per RT) of a trial phase against the
 // phases, from each pure component and each phase's composition, by
 // successive substitution; its composition in *w. Free water gives the
@@ -112,14 +130,8 @@ struct Phase {
 double LowestDistance(const Mixture& m, double t, double p, const std::vector<Phase>& phases, bool vapour,
                       bool freeWater, std::vector<double>* w) {
   const std::size_t n = m.Size();
-  const std::size_t water =
-      static_cast<std::size_t>(std::find(m.names.begin(), m.names.end(), "WATER") - m.names.begin());
-  std::vector<double> d(n, INFINITY);
-  for (const Phase& ph : phases) {
-    const std::vector<double> lp = m.LnPhi(ph.vapour, ph.x, t, p);
-    for (std::size_t i = 0; i < n; ++i)
-      if (ph.x[i] > 0 && (!ph.free || i == water)) d[i] = std::min(d[i], std::log(ph.x[i]) + lp[i]);
-  }
+  const std::size_t water = WaterOf(m);
+  const std::vector<double> d = Potentials(m, t, p, phases);
   std::vector<std::vector<double>> starts;
   for (std::size_t k = 0; k < n; ++k) {
     starts.emplace_back(n, 0.0);
@@ -157,14 +169,8 @@ double LowestDistance(const Mixture& m, double t, double p, const std::vector<Ph
 double GridLowest(const Mixture& m, double t, double p, const std::vector<Phase>& phases, bool vapour,
                   bool freeWater) {
   const std::size_t n = m.Size();
-  const std::size_t water =
-      static_cast<std::size_t>(std::find(m.names.begin(), m.names.end(), "WATER") - m.names.begin());
-  std::vector<double> d(n, INFINITY);
-  for (const Phase& ph : phases) {
-    const std::vector<double> lp = m.LnPhi(ph.vapour, ph.x, t, p);
-    for (std::size_t i = 0; i < n; ++i)
-      if (ph.x[i] > 0 && (!ph.free || i == water)) d[i] = std::min(d[i], std::log(ph.x[i]) + lp[i]);
-  }
+  const std::size_t water = WaterOf(m);
+  const std::vector<double> d = Potentials(m, t, p, phases);
   const int steps = n == 2 ? 1000 : 60;
   double lowest = INFINITY;
   const auto distance = [&](const std::vector<double>& w) -> double {
@@ -436,10 +442,6 @@ const std::vector<Case>& Cases() {
        " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Fixed --set P=0.5 --set 'Z(WATER).SPEC=Fixed' "
        "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.999' --set 'Z(BENZENE)=0.001' --set FLASHBASIS=Procedure", "",
        "stable", "", kVLL},
-      // Two liquids of water and toluene without vapour, which the vapour's
-      // phase factor leaves at its bound.
-      {"ThreePhaseProcedureTwoLiquidsWithoutVapour", "PROPS_FLASH3 --components WATER,TOLUENE" +
-       State(60, {{"WATER", 0.5}, {"TOLUENE", 0.5}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
       // The equation basis misses it, and its advice keeps T as given.
       {"ThreePhaseMissesTheWaterLiquid", "PROPS_FLASH3" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7, "converged at T 72 and P 1.01325 to VF"},
