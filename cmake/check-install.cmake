@@ -7,8 +7,9 @@
 #   cmake -DBUILD=<build folder> -DPREFIX=<scratch prefix> -DSOURCE=<source folder>
 #         -DCXX=<compiler> -DRUNNER=<runner, relative to the prefix> -DLIBDIR=<libraries, relative to it>
 #         [-DLOADED=<file names of libraries the runner must load from the prefix>]
-#         [-DEMULATOR=<command>] -P check-install.cmake
-# LOADED and EMULATOR separate their items with "|".
+#         [-DEMULATOR=<command>] [-DTOOLCHAIN=<toolchain file of a cross build>] -P check-install.cmake
+# LOADED and EMULATOR separate their items with "|". A cross build's client
+# is built with its toolchain (through the CMake package alone).
 cmake_minimum_required(VERSION 3.20)
 string(REPLACE "|" ";" LOADED "${LOADED}")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
@@ -99,8 +100,8 @@ endif()
 # with nothing of the build tree: the tests' client library, built by the
 # client CMakeLists.txt that README.md shows (its source in the place of
 # mymodels.cpp), each symbol resolved at its link. Then the same through
-# the pkg-config file.
-if(NOT EMULATOR)
+# the pkg-config file (on the build's own system).
+if(NOT EMULATOR OR TOOLCHAIN)
   file(READ ${SOURCE}/README.md readme)
   string(REGEX MATCH "\n    cmake_minimum_required[^\n]*\n(    [^\n]*\n)*" lists "${readme}")
   if(NOT lists MATCHES "find_package\\(Brindle220_1 CONFIG REQUIRED\\)")
@@ -118,7 +119,13 @@ if(NOT EMULATOR)
   file(WRITE ${client}/CMakeLists.txt "${lists}")
   configure_file(${SOURCE}/tests/client/brindle_client.cpp ${client}/mymodels.cpp COPYONLY)
   configure_file(${SOURCE}/tests/client/brindle_client.h ${client}/tests/client/brindle_client.h COPYONLY)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${client} -B ${client}-build -DCMAKE_PREFIX_PATH=${PREFIX}
+  # A cross build's toolchain looks for packages in its own system root
+  # alone: the package is named by its folder in the prefix.
+  set(toolchain)
+  if(TOOLCHAIN)
+    set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DBrindle220_1_DIR=${PREFIX}/${LIBDIR}/cmake/Brindle220_1)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${client} -B ${client}-build -DCMAKE_PREFIX_PATH=${PREFIX} ${toolchain}
                           -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-undefined
                   RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE error)
   if(NOT failed)
@@ -142,21 +149,25 @@ if(NOT EMULATOR)
     endforeach()
   endforeach()
 
-  find_program(PKG_CONFIG pkg-config REQUIRED)
-  set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIBDIR}/pkgconfig)
-  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs Brindle220_1
-                  RESULT_VARIABLE failed OUTPUT_VARIABLE flags ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(failed)
-    message(FATAL_ERROR "check-install: pkg-config does not find Brindle220_1 in the prefix:\n${error}")
+  if(EMULATOR)
+    message(STATUS "check-install: a client builds against the prefix through the CMake package")
+  else()
+    find_program(PKG_CONFIG pkg-config REQUIRED)
+    set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIBDIR}/pkgconfig)
+    execute_process(COMMAND ${PKG_CONFIG} --cflags --libs Brindle220_1
+                    RESULT_VARIABLE failed OUTPUT_VARIABLE flags ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(failed)
+      message(FATAL_ERROR "check-install: pkg-config does not find Brindle220_1 in the prefix:\n${error}")
+    endif()
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    execute_process(COMMAND ${CXX} -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
+                            -o ${client}-build/libmymodels-pkgconfig.so
+                    RESULT_VARIABLE failed ERROR_VARIABLE error)
+    if(failed)
+      message(FATAL_ERROR "check-install: a client's build with pkg-config's flags failed:\n${error}")
+    endif()
+    message(STATUS "check-install: a client builds against the prefix through the CMake package and pkg-config")
   endif()
-  separate_arguments(flags UNIX_COMMAND "${flags}")
-  execute_process(COMMAND ${CXX} -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
-                          -o ${client}-build/libmymodels-pkgconfig.so
-                  RESULT_VARIABLE failed ERROR_VARIABLE error)
-  if(failed)
-    message(FATAL_ERROR "check-install: a client's build with pkg-config's flags failed:\n${error}")
-  endif()
-  message(STATUS "check-install: a client builds against the prefix through the CMake package and pkg-config")
 endif()
 
 message(STATUS "check-install: ${PREFIX} holds the library, the platform, their headers and a working runner")
