@@ -374,6 +374,12 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
 // version its types carry (read from each), and the property data's format,
 // size and sources, as text and as JSON alike.
 TEST(Hlxrun, SaysItsVersion) {
+  // The library's file as the loader names it (on Windows with its
+  // backslashes).
+  std::string file = BRINDLE_LIBRARY_PATH;
+#if defined(_WIN32)
+  std::replace(file.begin(), file.end(), '/', '\\');
+#endif
   const Outcome text = Hlxrun("--version");
   EXPECT_EQ(text.status, 0) << text.out;
   const Outcome json = Hlxrun("--version --json");
@@ -381,9 +387,9 @@ TEST(Hlxrun, SaysItsVersion) {
   ASSERT_TRUE(version.is_object()) << json.out;
   const std::string runner = version["runner"].value("version", "");
   EXPECT_EQ(std::count(runner.begin(), runner.end(), '.'), 3) << runner;
-  EXPECT_EQ(text.stdOut.rfind("hlxrun " + runner + "\nlibrary: " + BRINDLE_LIBRARY_PATH + "\n", 0), 0u)
+  EXPECT_EQ(text.stdOut.rfind("hlxrun " + runner + "\nlibrary: " + file + "\n", 0), 0u)
       << text.stdOut;
-  EXPECT_EQ(version["library"]["file"], BRINDLE_LIBRARY_PATH);
+  EXPECT_EQ(version["library"]["file"], file);
   std::vector<std::string> types = brindle::testing::OfferedTypeNames();
   std::sort(types.begin(), types.end());
   EXPECT_EQ(version["library"]["identities"], Json({{"V7.0", types}}));
