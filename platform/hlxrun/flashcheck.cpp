@@ -235,10 +235,9 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   // A member of the flash, or of the enclosing model its link of that name
   // follows (a flash on external state), and its element of key.
   const auto member = [&](const std::string& name, const std::string& key) -> const QV_REALVARIABLE* {
-    for (QV_Containable* at = object; at != nullptr; at = at == problem.Top() ? nullptr : at->Owner())
-      if (QV_Type* found = at->FindProperty(name.c_str()); found != nullptr)
-        return dynamic_cast<const QV_REALVARIABLE*>(key.empty() ? found : found->FindProperty(key.c_str()));
-    return nullptr;
+    QV_Type* found = Nearest(problem, object, name.c_str());
+    if (found == nullptr) return nullptr;
+    return dynamic_cast<const QV_REALVARIABLE*>(key.empty() ? found : found->FindProperty(key.c_str()));
   };
   const auto value = [&](const std::string& name, const std::string& key, double* v) {
     const QV_REALVARIABLE* variable = member(name, key);
@@ -300,13 +299,10 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   state.tFree = free("T");
   state.pFree = free("P");
   const auto enclosingGiven = [&](const char* name, double v) -> std::string {
-    for (QV_Containable* at = object == problem.Top() ? nullptr : object->Owner(); at != nullptr;
-         at = at == problem.Top() ? nullptr : at->Owner())
-      if (const auto* e = dynamic_cast<const QV_REALVARIABLE*>(at->FindProperty(name)); e != nullptr)
-        return !e->IsSolverVariable() && std::fabs(e->fv() - v) <= 1e-9 * std::max(1.0, std::fabs(e->fv()))
-                   ? GivenText(e->fv())
-                   : "";
-    return "";
+    const auto* e = Nearest<QV_REALVARIABLE>(problem, object == problem.Top() ? nullptr : object->Owner(), name);
+    return e != nullptr && !e->IsSolverVariable() && std::fabs(e->fv() - v) <= 1e-9 * std::max(1.0, std::fabs(e->fv()))
+               ? GivenText(e->fv())
+               : "";
   };
   if (state.tFree) state.tGiven = enclosingGiven("T", state.t);
   if (state.pFree) state.pGiven = enclosingGiven("P", state.p);
@@ -1388,16 +1384,11 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   // composition of a phase present, and T or P where they moved; the start
   // takes those its solve may change, every composition among them.
   const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
-    for (QV_Containable* at = flash.object; at != nullptr; at = at == problem.Top() ? nullptr : at->Owner())
-      if (QV_Type* member = at->FindProperty(name.c_str()); member != nullptr) {
-        QV_Type* v = key.empty() ? member : member->FindProperty(key.c_str());
-        if (v == nullptr) break;
-        const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(v);
-        *free = variable != nullptr && variable->IsSolverVariable();
-        return hlx::Problem::PathOf(v, problem.Top());
-      }
-    *free = false;
-    return name;
+    QV_Type* member = Nearest(problem, flash.object, name.c_str());
+    QV_Type* v = member == nullptr || key.empty() ? member : member->FindProperty(key.c_str());
+    const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(v);
+    *free = variable != nullptr && variable->IsSolverVariable();
+    return v != nullptr ? hlx::Problem::PathOf(v, problem.Top()) : name;
   };
   std::vector<std::string> start;
   std::vector<Target> targets;

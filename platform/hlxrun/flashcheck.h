@@ -45,6 +45,16 @@ struct FlashRerun {
   std::string why;  // why there is none to try ("" with arguments)
 };
 
+// The nearest property of that name and kind on the way from `from` up
+// to the instance, `from` itself first (a flash on its enclosing model's
+// state finds that state there); null where there is none.
+template <class T = QV_Type>
+T* Nearest(const hlx::Problem& problem, QV_Containable* from, const char* name) {
+  for (QV_Containable* at = from; at != nullptr; at = at == problem.Top() ? nullptr : at->Owner())
+    if (auto* found = dynamic_cast<T*>(at->FindProperty(name))) return found;
+  return nullptr;
+}
+
 // After a converged solve: the verdict on each flash of the instance, in
 // the order of its models (deepest first).
 std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,

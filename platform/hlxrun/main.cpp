@@ -322,27 +322,18 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, hlx::SolveReport* solved) {
   std::vector<std::string> sets;
   bool atTp = true;
   std::string undetermined;
-  // A member of the model, or of the nearest model enclosing it that has
-  // one (an enclosed flash's state is its enclosing model's).
-  const auto state = [&](QV_Containable* model, const char* name) -> const QV_REALVARIABLE* {
-    for (QV_Containable* at = model; at != nullptr; at = at == problem.Top() ? nullptr : at->Owner())
-      if (const auto* v = dynamic_cast<const QV_REALVARIABLE*>(at->FindProperty(name))) return v;
-    return nullptr;
-  };
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives. A flash
     // enclosed in a model with a FLASHBASIS (a stream's) takes that one.
     const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis == nullptr) continue;
-    bool enclosed = false;
-    for (QV_Containable* at = model == problem.Top() ? nullptr : model->Owner(); at != nullptr;
-         at = at == problem.Top() ? nullptr : at->Owner())
-      enclosed = enclosed || at->FindProperty("FLASHBASIS") != nullptr;
-    if (enclosed) continue;
+    if (hlxrun::Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr) continue;
     if (hlx_stricmp(basis->String(), "Equation") != 0 && hlx_stricmp(basis->String(), "SmoothEquation") != 0) return TpAdvice::kNone;
-    const QV_REALVARIABLE *t = state(model, "T"), *p = state(model, "P"), *vf = state(model, "VF"),
-                          *vfr = state(model, "VFR");
+    // A member of the model, or of the nearest model enclosing it that has
+    // one (an enclosed flash's state is its enclosing model's).
+    const auto state = [&](const char* name) { return hlxrun::Nearest<const QV_REALVARIABLE>(problem, model, name); };
+    const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vf = state("VF"), *vfr = state("VFR");
     if (t == nullptr || p == nullptr) return TpAdvice::kNone;
     const bool tFixed = !t->IsSolverVariable(), pFixed = !p->IsSolverVariable();
     const bool vfFixed = (vf != nullptr && !vf->IsSolverVariable()) || (vfr != nullptr && !vfr->IsSolverVariable());
