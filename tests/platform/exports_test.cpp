@@ -120,6 +120,51 @@ TEST(LibraryFiles, TheStructureCheckPassesSoundFilesAndReadsNothingOutside) {
   EXPECT_NE(hlx::LibraryFileDamage(std::string(BRINDLE_TEST_DATA) + "/exports.c"), "");
 }
 
+// A linker may start the part made read-only after relocation at the very
+// end of the code segment (the code ends on a page boundary, and the data
+// segment follows it at once). The part is judged against the segment it
+// lies in, not the one that ends where it starts: here the code segment
+// of the small library is stretched to end at the part's start, and the
+// part to longer than the room left in the code segment's last page.
+TEST(LibraryFiles, AReadOnlyPartStartingWhereTheCodeEndsIsSound) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the small ELF library";
+#else
+  std::vector<unsigned char> image = FileBytes(std::string(BRINDLE_TEST_DATA) + "/exports.so");
+  ASSERT_GT(image.size(), sizeof(Elf64_Ehdr));
+  Elf64_Ehdr file;
+  std::memcpy(&file, image.data(), sizeof file);
+  const auto header = [&](std::size_t i) { return file.e_phoff + i * file.e_phentsize; };
+  std::vector<std::size_t> loads;
+  std::size_t relro = 0;
+  for (std::size_t i = 0; i < file.e_phnum; ++i) {
+    Elf64_Phdr ph;
+    std::memcpy(&ph, image.data() + header(i), sizeof ph);
+    if (ph.p_type == PT_LOAD) loads.push_back(header(i));
+    if (ph.p_type == PT_GNU_RELRO) relro = header(i);
+  }
+  ASSERT_EQ(loads.size(), 2u);
+  ASSERT_NE(relro, 0u);
+  Elf64_Phdr code, data, part;
+  std::memcpy(&code, image.data() + loads[0], sizeof code);
+  std::memcpy(&data, image.data() + loads[1], sizeof data);
+  std::memcpy(&part, image.data() + relro, sizeof part);
+  ASSERT_EQ(part.p_vaddr, data.p_vaddr);
+  ASSERT_LT(code.p_vaddr + code.p_memsz, part.p_vaddr);
+  code.p_memsz = part.p_vaddr - code.p_vaddr;  // the code ends where the part starts
+  data.p_memsz = 0x30000;                       // the data segment is long (as its zeroed data may be)
+  part.p_memsz = 0x20000;                       // and so is the part, past the code's last 64 KiB page
+  std::memcpy(image.data() + loads[0], &code, sizeof code);
+  std::memcpy(image.data() + loads[1], &data, sizeof data);
+  std::memcpy(image.data() + relro, &part, sizeof part);
+  EXPECT_EQ(hlx::ElfDamage(image), "");
+  // Past the data segment's last page, it is damaged.
+  part.p_memsz = 0x40000;
+  std::memcpy(image.data() + relro, &part, sizeof part);
+  EXPECT_EQ(hlx::ElfDamage(image), "the read-only part after relocation lies outside the segments");
+#endif
+}
+
 // The file readers read only where they look, but judge as the readers of
 // the whole image do: on each small library, every truncation and every
 // aligned word overwritten gives the same names, and an error or damage

@@ -881,9 +881,10 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
     return "the dynamic section lies outside the segments, or where its segment does not put it";
   // The loader makes the relocated data read-only where this says: in a
   // segment, up to the end of its last page (the part may end on that
-  // page's last byte).
+  // page's last byte). The segment is the one its first byte lies in: a
+  // segment before it may end just where it starts.
   if (relro.p_type == PT_GNU_RELRO && relro.p_memsz != 0) {
-    const Segment* in = SegmentOf(loads, relro.p_vaddr, 0);
+    const Segment* in = SegmentOf(loads, relro.p_vaddr, 1);
     constexpr std::uint64_t kPage = 65536;  // the largest page the loader rounds to
     const std::uint64_t end = in == nullptr ? 0 : in->address + in->memorySize;
     if (in == nullptr || relro.p_memsz > (end | (kPage - 1)) + 1 - relro.p_vaddr)
