@@ -35,8 +35,17 @@
 // component list an option, {"--connect", "IN_WS"} connects a port,
 // {"--structure", "CFG=ZOTRXNCFG"} makes a global structure. Besides the
 // instance's properties, what the models assign to the host's globals is
-// compared, under the global's name ({"C_TO_K", "273.15"}); each case
-// starts from globals made afresh. A property counts as assigned when an
+// compared, under the global's name ({"C_TO_K", "273.15"}), its value the
+// catalogue's (global_catalogue.h); each case starts from globals made
+// afresh. Each property is compared with one source only. A global
+// structure's members are its type's: a case of the structure type's own
+// table, over the same components and with the settings the case gives the
+// structure (StructureSettings: {"RXNSET", "{R1}"} of "CFG.RXNSET"), pins
+// them, and a structure that no such case pins fails, printing its
+// members. An enclosure's member that a link of the instance reaches is
+// the enclosure's: the case does not name it; the link must reach the
+// enclosure's member of its name. Two properties of one path fail, naming
+// both. A property counts as assigned when an
 // assignment statement of the models set its current value (neither a
 // user's value nor the host's own, such as a component list or ICFG, which
 // the runner gives every reaction model as 1). Numbers compare by value and
@@ -76,6 +85,19 @@ struct AssignmentCase {
   std::vector<std::pair<std::string, std::string>> settings;  // path, value, before the build
   std::vector<Assigned> assigned;
 };
+
+// The settings a case gives the members of its global structure `name`
+// ({"CFG.RXNSET", "{R1}"}), by their paths in the structure ({"RXNSET",
+// "{R1}"}): the settings of the structure type's own case that pins what
+// the structure holds.
+inline std::vector<std::pair<std::string, std::string>> StructureSettings(
+    const std::string& name, const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [path, value] : settings)
+    if (path.size() > name.size() + 1 && path.compare(0, name.size(), name) == 0 && path[name.size()] == '.')
+      out.emplace_back(path.substr(name.size() + 1), value);
+  return out;
+}
 
 using MakeAssignmentCases = std::vector<AssignmentCase> (*)();
 

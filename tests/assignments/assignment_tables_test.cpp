@@ -1,12 +1,17 @@
 // Every offered type's assignments against its tables (assignment_table.h):
 // each case's instance is made from the loaded library and built as the
 // host builds it, and every property whose value an assignment statement of
-// the models set is compared with the case's entries, both ways.
+// the models set is compared, both ways, with the one source that pins it:
+// the instance's own and the host's globals with the case's entries, the
+// members of the global structures the case makes with the structure
+// type's own case, and an enclosure's members the instance's links reach
+// are checked to be the enclosure's own.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +31,7 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/session.h"
 #include "hlxexp/structure.h"
+#include "hlxexp/wrappers.h"
 #include "support/components.h"
 #include "support/offered.h"
 #include "support/offered_hosting.h"
@@ -223,51 +229,62 @@ std::string Shown(const QV_Type& object) {
   return "(no value)";
 }
 
-// A property's assigned value and attributes (paths from path): its value,
-// SPEC, bounds, RECORD and VALID, each where a model's assignment set it.
-void NoteAssigned(QV_Type& p, const std::string& path, std::vector<Assigned>& out) {
-  const auto note = [&](const QV_VarParamProp& q, const std::string& at, const std::string& value) {
-    if (ModelAssigned(q)) out.push_back({at, value});
+// One property an assignment set, as the walk reached it: its path as a
+// case names it, its value, and where it is (under the instance's type, a
+// global or a global structure), which tells two properties of one path
+// apart.
+struct Reached {
+  std::string path;
+  std::string value;
+  std::string where;
+};
+
+// A property's assigned value and attributes (paths from path; where: what
+// holds it): its value, SPEC, bounds, RECORD and VALID, each where a
+// model's assignment set it.
+void NoteAssigned(QV_Type& p, const std::string& path, const std::string& where, std::vector<Reached>& out) {
+  const auto note = [&](const QV_VarParamProp& q, const std::string& suffix, const std::string& value) {
+    if (ModelAssigned(q)) out.push_back({path + suffix, value, where + suffix});
   };
-  note(p, path, Shown(p));
-  if (auto* v = dynamic_cast<QV_Variable*>(&p)) note(v->SPEC(), path + ".SPEC", QV_SpecName(v->SPEC().Spec()));
+  note(p, "", Shown(p));
+  if (auto* v = dynamic_cast<QV_Variable*>(&p)) note(v->SPEC(), ".SPEC", QV_SpecName(v->SPEC().Spec()));
   if (auto* r = dynamic_cast<QV_REALVARIABLE*>(&p)) {
-    note(r->LOWER(), path + ".LOWER", hlx::NumberText(r->Lower()));
-    note(r->UPPER(), path + ".UPPER", hlx::NumberText(r->Upper()));
-    note(r->RECORD(), path + ".RECORD", r->RECORD().Peek() ? "true" : "false");
+    note(r->LOWER(), ".LOWER", hlx::NumberText(r->Lower()));
+    note(r->UPPER(), ".UPPER", hlx::NumberText(r->Upper()));
+    note(r->RECORD(), ".RECORD", r->RECORD().Peek() ? "true" : "false");
   }
   const auto bounds = [&](auto* parameter) {
     if (parameter == nullptr) return;
-    note(parameter->LOWER(), path + ".LOWER", hlx::ShownText(parameter->LOWER().v()));
-    note(parameter->UPPER(), path + ".UPPER", hlx::ShownText(parameter->UPPER().v()));
+    note(parameter->LOWER(), ".LOWER", hlx::ShownText(parameter->LOWER().v()));
+    note(parameter->UPPER(), ".UPPER", hlx::ShownText(parameter->UPPER().v()));
   };
   bounds(dynamic_cast<QV_INTEGERPARAMETER*>(&p));
   bounds(dynamic_cast<QV_REALPARAMETER*>(&p));
-  if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(&p)) note(s->VALID(), path + ".VALID", hlx::ShownText(s->VALID().v()));
+  if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(&p)) note(s->VALID(), ".VALID", hlx::ShownText(s->VALID().v()));
 }
 
-// Every model-assigned property below object (paths from instance), its
-// attributes included, in the order of the walk.
-void CollectAssigned(const QV_Containable& object, const QV_Containable& instance, std::vector<Assigned>& out) {
+// Every model-assigned property below object, its attributes included, in
+// the order of the walk: by its path from `from`, prefixed by `under` (as a
+// case names it), and by `within` (what holds it).
+void CollectAssigned(const QV_Containable& object, const QV_Containable& from, const std::string& under,
+                     const std::string& within, std::vector<Reached>& out) {
   for (QV_Type* child : object.ContainedObjects()) {
-    const std::string path = hlx::Problem::PathOf(child, &instance);
-    NoteAssigned(*child, path, out);
+    const std::string path = hlx::Problem::PathOf(child, &from);
+    NoteAssigned(*child, under + path, within + path, out);
     if (auto* v = dynamic_cast<QV_Variable*>(child); v != nullptr && v->DerivativeIfMade() != nullptr)
-      NoteAssigned(*v->DerivativeIfMade(), path + "'", out);
-    CollectAssigned(*child, instance, out);
+      NoteAssigned(*v->DerivativeIfMade(), under + path + "'", within + path + "'", out);
+    CollectAssigned(*child, from, under, within, out);
   }
 }
 
 // Every model-assigned global, by its name (the path --set takes), and
 // what is below it. The globals are the host's, made afresh for each case:
 // a case's problem gives them back when it ends.
-void CollectAssignedGlobals(std::vector<Assigned>& out) {
+void CollectAssignedGlobals(std::vector<Reached>& out) {
   for (const hlx::GlobalEntry& g : hlx::Globals()) {
     if (g.global == nullptr) continue;
-    NoteAssigned(*g.global, g.name, out);
-    std::vector<Assigned> below;
-    CollectAssigned(*g.global, *g.global, below);
-    for (Assigned& a : below) out.push_back({g.name + "." + a.path, std::move(a.value)});
+    NoteAssigned(*g.global, g.name, "the global " + g.name, out);
+    CollectAssigned(*g.global, *g.global, g.name + ".", "the global " + g.name + ".", out);
   }
 }
 
@@ -300,21 +317,144 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-// For diagnosing a table, not for writing one (a table is written from the
-// model descriptions): with BRINDLE_PRINT_ASSIGNMENTS set, each case prints
-// what the instance's assignments set, in the table's syntax, to diff
-// against the case.
-void PrintAssigned(const AssignmentCase& c, const std::vector<Assigned>& got) {
-  std::string settings;
-  for (const auto& [path, value] : c.settings)
-    settings += (settings.empty() ? "" : ", ") + std::string("{") + Quoted(path) + ", " + Quoted(value) + "}";
-  std::string text = "{" + Quoted(c.type) + ", " + Quoted(c.components) + ", {" + settings + "}, {\n";
-  for (const Assigned& a : got) text += "    {" + Quoted(a.path) + ", " + Quoted(a.value) + "},\n";
-  std::printf("%s}},\n", text.c_str());
+// A case as a table writes one, with the entries given.
+std::string CaseText(const std::string& type, const std::string& components,
+                     const std::vector<std::pair<std::string, std::string>>& settings,
+                     const std::vector<Reached>& entries) {
+  std::string given;
+  for (const auto& [path, value] : settings)
+    given += (given.empty() ? "" : ", ") + std::string("{") + Quoted(path) + ", " + Quoted(value) + "}";
+  std::string text = "{" + Quoted(type) + ", " + Quoted(components) + ", {" + given + "}, {\n";
+  for (const Reached& a : entries) text += "    {" + Quoted(a.path) + ", " + Quoted(a.value) + "},\n";
+  return text + "}},\n";
 }
 
-// Checks one case: every entry is assigned, with its value, and nothing
-// else is.
+// Compares what a walk reached with the entries that pin it, both ways:
+// every entry is assigned, with its value, and nothing else is; two
+// properties of one path fail, naming both. holding(path): what the
+// property of an entry no assignment set holds ("": none is found).
+void Compare(const std::string& name, const std::vector<Assigned>& expected, const std::vector<Reached>& got,
+             const std::function<std::string(const std::string&)>& holding) {
+  std::map<std::string, const Reached*> gotByPath;
+  for (const Reached& a : got)
+    if (const auto [at, added] = gotByPath.emplace(a.path, &a); !added)
+      ADD_FAILURE() << name << ": two properties an assignment set have the path " << a.path << ": "
+                    << at->second->where << " = " << at->second->value << " and " << a.where << " = " << a.value;
+  std::set<std::string> named;
+  for (const Assigned& e : expected) {
+    if (!named.insert(e.path).second) {
+      ADD_FAILURE() << name << ": the case names " << e.path << " twice";
+      continue;
+    }
+    const auto at = gotByPath.find(e.path);
+    if (at == gotByPath.end()) {
+      const std::string held = holding(e.path);
+      ADD_FAILURE() << name << ": " << e.path << ": expected " << e.value << ", but no assignment set it"
+                    << (held.empty() ? "" : " (it holds " + held + ")");
+    } else if (!SameValue(e.value, at->second->value)) {
+      ADD_FAILURE() << name << ": " << e.path << ": expected " << e.value << ", got " << at->second->value;
+    }
+  }
+  for (const Reached& a : got)
+    if (named.count(a.path) == 0)
+      ADD_FAILURE() << name << ": an assignment set " << a.path << " = " << a.value << ", which the case does not name";
+}
+
+// A global structure a case makes (--structure NAME=TYPE) and the settings
+// the case gives its members (NAME.PATH, by PATH).
+struct CaseStructure {
+  std::string name;
+  std::string type;
+  std::vector<std::pair<std::string, std::string>> settings;
+};
+
+std::vector<CaseStructure> StructuresOf(const AssignmentCase& c) {
+  std::vector<CaseStructure> out;
+  for (const auto& [path, value] : c.settings)
+    if (const std::size_t eq = value.find('='); path == "--structure" && eq != std::string::npos)
+      out.push_back({value.substr(0, eq), value.substr(eq + 1),
+                     brindle::testing::StructureSettings(value.substr(0, eq), c.settings)});
+  return out;
+}
+
+// A global structure's members are what its type's assignments give: the
+// case of that type's own table over the same components and with the
+// settings the structure was given pins them, whatever model links the
+// structure. Each structure the case made is compared with that case, and
+// a structure no case pins fails, giving the case to add.
+void CheckStructures(const AssignmentCase& c, const std::string& name, const hlx::Problem& problem) {
+  for (const CaseStructure& s : StructuresOf(c)) {
+    QV_ModelType* instance = hlx::FindGlobalStructure(s.name.c_str());
+    if (instance == nullptr) {
+      ADD_FAILURE() << name << ": no global structure " << s.name;
+      continue;
+    }
+    std::vector<Reached> got;
+    CollectAssigned(*instance, *instance, "", "the global structure " + s.name + ".", got);
+    const AssignmentCase* pinning = nullptr;
+    for (const AssignmentCase& t : brindle::testing::AssignmentCases())
+      if (t.type == s.type && t.components == c.components && t.settings == s.settings) pinning = &t;
+    if (pinning == nullptr) {
+      ADD_FAILURE() << name << ": no case of " << s.type << "'s table pins the global structure " << s.name
+                    << "; its members are, to be written from the type's description:\n"
+                    << CaseText(s.type, c.components, s.settings, got);
+      continue;
+    }
+    // The globals the structure's models assign are the host's, compared
+    // with the case's own.
+    std::vector<Assigned> members;
+    for (const Assigned& e : pinning->assigned)
+      if (hlx::FindGlobal(e.path.c_str()) == nullptr) members.push_back(e);
+    Compare(name + ": the global structure " + s.name + " against the case " + Named(*pinning), members, got,
+            [&](const std::string& path) {
+              const QV_Type* property = problem.Find(s.name + "." + path);
+              return property != nullptr ? Shown(*property) : std::string();
+            });
+  }
+}
+
+// Whether object lies within (or is) the container.
+bool Within(const QV_Containable* object, const QV_Containable& container) {
+  while (object != nullptr && object != &container) object = object->Owner();
+  return object != nullptr;
+}
+
+// An enclosure's member that a link of the instance (or of a model below
+// it) reaches is the enclosure's own: what the enclosure's type gives it is
+// pinned by the enclosure's table, not listed again under each model that
+// links it. Here each such link must reach the enclosure's member of the
+// link's name (as the arrays between them map it; a slot's instance), the
+// one object the instance then reads through it; a link that reaches
+// nothing where the enclosure has a member of its name fails too.
+void CheckLinks(const QV_Containable& object, const QV_Containable& instance, QV_ModelType& enclosure,
+                const std::string& name) {
+  if (const auto* container = dynamic_cast<const QV_Container*>(&object))
+    for (const QV_ExternalBase* link : container->Links()) {
+      const QV_Type* target = link->ExternalLink();
+      if (target != nullptr && Within(target, instance)) continue;  // the instance's own, walked with it
+      const char* named = link->Name();
+      for (const QV_Containable* up = &object; up != nullptr && up != &enclosure; up = up->Owner())
+        named = up->MappedExternal(named);
+      QV_Type* member = enclosure.FindProperty(named);
+      if (auto* slot = dynamic_cast<QV_VirtualBase*>(member)) member = slot->VirtualLink();
+      const std::string owner = hlx::Problem::PathOf(&object, &enclosure);
+      const std::string linkPath = (owner.empty() ? "" : owner + ".") + link->Name();
+      if (target == nullptr && member != nullptr)
+        ADD_FAILURE() << name << ": the link " << linkPath << " reaches nothing, though the enclosure has " << named
+                      << " (" << Shown(*member) << ")";
+      else if (target != nullptr && target != member)
+        ADD_FAILURE() << name << ": the link " << linkPath << " reaches " << hlx::Problem::PathOf(target, &enclosure)
+                      << " (" << Shown(*target) << "), not the enclosure's " << named
+                      << (member != nullptr ? " (" + Shown(*member) + ")" : std::string(", which it lacks"));
+    }
+  for (const QV_Type* child : object.ContainedObjects()) CheckLinks(*child, instance, enclosure, name);
+}
+
+// Checks one case. Every property an assignment set is compared with one
+// source: the instance's own and the host's globals with the case's
+// entries (a global's from the catalogue of global defaults); a global
+// structure's with its type's own table (CheckStructures); an enclosure's
+// member that a link reaches with the enclosure's (CheckLinks).
 void CheckCase(const AssignmentCase& c) {
   const std::string name = Named(c);
   Built built;
@@ -326,35 +466,23 @@ void CheckCase(const AssignmentCase& c) {
                   << (hint.empty() ? "" : " (the offered-type checks give it " + hint + ")");
     return;
   }
-  std::vector<Assigned> got;
-  CollectAssigned(*built.instance, *built.instance, got);
+  QV_ModelType& top = *built.problem->Top();
+  const std::string instancePath = built.held != nullptr ? hlx::Problem::PathOf(built.instance, &top) + "." : "";
+  std::vector<Reached> got;
+  CollectAssigned(*built.instance, *built.instance, "", c.type + ".", got);
   CollectAssignedGlobals(got);
-  if (std::getenv("BRINDLE_PRINT_ASSIGNMENTS") != nullptr) PrintAssigned(c, got);
-
-  // Two properties under one path could not be told apart by a case.
-  std::map<std::string, std::string> gotByPath;
-  for (const Assigned& a : got)
-    if (!gotByPath.emplace(a.path, a.value).second)
-      ADD_FAILURE() << name << ": two properties an assignment set have the path " << a.path;
-  std::set<std::string> named;
-  for (const Assigned& e : c.assigned) {
-    if (!named.insert(e.path).second) {
-      ADD_FAILURE() << name << ": the case names " << e.path << " twice";
-      continue;
-    }
-    const auto at = gotByPath.find(e.path);
-    if (at == gotByPath.end()) {
-      const QV_Type* property = built.problem->Find(hlx::Problem::PathOf(built.instance, built.problem->Top()) +
-                                                    (built.held != nullptr ? "." : "") + e.path);
-      ADD_FAILURE() << name << ": " << e.path << ": expected " << e.value << ", but no assignment set it"
-                    << (property != nullptr ? " (it holds " + Shown(*property) + ")" : "");
-    } else if (!SameValue(e.value, at->second)) {
-      ADD_FAILURE() << name << ": " << e.path << ": expected " << e.value << ", got " << at->second;
-    }
-  }
-  for (const Assigned& a : got)
-    if (named.count(a.path) == 0)
-      ADD_FAILURE() << name << ": an assignment set " << a.path << " = " << a.value << ", which the case does not name";
+  // For diagnosing a table, not for writing one (a table is written from
+  // the model descriptions): with BRINDLE_PRINT_ASSIGNMENTS set, each case
+  // prints what the instance's assignments set, in the table's syntax, to
+  // diff against the case.
+  if (std::getenv("BRINDLE_PRINT_ASSIGNMENTS") != nullptr)
+    std::printf("%s", CaseText(c.type, c.components, c.settings, got).c_str());
+  Compare(name, c.assigned, got, [&](const std::string& path) {
+    const QV_Type* property = built.problem->Find(instancePath + path);
+    return property != nullptr ? Shown(*property) : std::string();
+  });
+  CheckStructures(c, name, *built.problem);
+  if (built.held != nullptr) CheckLinks(*built.instance, *built.instance, top, name);
 }
 
 class AssignmentTable : public ::testing::TestWithParam<std::string> {};

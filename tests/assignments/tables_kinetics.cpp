@@ -21,6 +21,7 @@
 
 #include "assignments/assignment_table.h"
 #include "assignments/global_catalogue.h"
+#include "assignments/salt_chemistry.h"
 #include "kinetics/configured_reaction.h"
 
 namespace {
@@ -67,6 +68,25 @@ AssignmentCase Once(AssignmentCase c) {
   }
   c.assigned = std::move(kept);
   return c;
+}
+
+// The entries without those of the paths a user gave: a user's value
+// stands over the statement's and is no assignment's.
+Entries WithoutGiven(const Entries& entries, const Settings& given) {
+  Entries out;
+  for (const Assigned& e : entries) {
+    bool user = false;
+    for (const auto& g : given) user = user || g.first == e.path;
+    if (!user) out.push_back(e);
+  }
+  return out;
+}
+
+// The entry of path set to value instead (a later statement's).
+Entries Overridden(Entries entries, const std::string& path, const std::string& value) {
+  for (Assigned& e : entries)
+    if (e.path == path) e.value = value;
+  return entries;
 }
 
 // A variable given a value and fixed.
@@ -376,6 +396,45 @@ Settings Configured(const std::string& cls) {
   return s;
 }
 
+// The configuration CFG that Configured(cls) describes, as a case of the
+// configuration's own table: the models that follow it read it, and the
+// structure holds what this case pins. One reaction R1 in the vapour; the
+// heat of reaction, the reaction's class and switches, its components and
+// coefficients and an equilibrium or generalised LHHW class are the
+// user's. Its union is reversible with reverse parameters calculated
+// (not for an equilibrium reaction, whose reverse components are not
+// derived): the reverse components the reactants, products and forward
+// components, BENZENE and TOLUENE, each exponent then the configuration's,
+// BENZENE a reactant among the forward components COEF + EXPONENT = -1 + 1
+// = 0, TOLUENE a product only COEF = 1. Each coefficient fixed; one class
+// union for a classed reaction, one concentration type for the generalised
+// class.
+AssignmentCase ConfiguredConfiguration(const std::string& cls) {
+  const Settings given = brindle::testing::StructureSettings("CFG", Configured(cls));
+  Reaction r{.cls = cls, .reversible = true, .activeComps = {"BENZENE"}};
+  if (cls != "Equil") {
+    r.activeCompsRev = "{BENZENE, TOLUENE}";
+    r.revComps = {"BENZENE", "TOLUENE"};
+  }
+  Entries reaction = ReactionUnion(r);
+  if (cls != "Equil") {
+    reaction = Overridden(reaction, "EXPONENTREV(BENZENE)", "0");
+    reaction = Overridden(reaction, "EXPONENTREV(TOLUENE)", "1");
+  }
+  Entries e = Join({BaseConfiguration(1, 0, cls == "GLHHW" ? 1 : 0, {}),
+                    {{"ID", "ZOT"},
+                     {"ACTIVEPHASE", "{Vapor}"},
+                     {"CSTOICH(Vapor,BENZENE).COEF(R1).SPEC", "Fixed"},
+                     {"CSTOICH(Vapor,TOLUENE).COEF(R1).SPEC", "Fixed"}},
+                    Under("RXNPARAM(R1)", reaction)});
+  if (cls == "Equil" || cls == "GLHHW") e = Join({e, Under("CLSPARAM(1)", ClassUnion(cls))});
+  return {"ZOTRXNCFG", kTwo, given, WithoutGiven(e, given)};
+}
+
+// A base reaction model following a configuration of two reactions, R1
+// and R2.
+const Settings kTwoReactions = {{"--structure", "CFG=ZOTRXNCFG"}, {"IRXNCFG", "CFG"}, {"CFG.RXNSET", "{R1, R2}"}};
+
 // -------------------------------------------------------------- the cases
 
 std::vector<AssignmentCase> ParameterStructures() {
@@ -435,10 +494,28 @@ std::vector<AssignmentCase> Chemistry() {
     one.push_back({std::string("GENARRAY(1,") + c + ")", "0"});
   }
   for (const char* set : {"REAC(1)", "PROD(1)", "R1(1)", "R2(1)", "P1(1)", "P2(1)"}) one.push_back({set, "{}"});
+  // The salt chemistry the electrolyte flashes follow: what its settings
+  // do not give, its statements do, every coefficient and salt reaction
+  // 0. The salt rule keeps NACL, a salt, out of reaction 1's reactant sets;
+  // its products of coefficient 1, the ions, make P1. GENARRAY(1, c) is the
+  // reaction's number for its members, 0 for WATER, whose reaction set is
+  // empty.
+  const Settings saltGiven = brindle::testing::SaltChemistry();
+  Entries salt = common;
+  for (const char* c : {"WATER", "NACL", "NA+", "CL-"}) {
+    const std::string member = std::string(c) == "WATER" ? "" : "1";
+    salt.push_back({std::string("CSALT(") + c + ")", "0"});
+    salt.push_back({std::string("STOIC(1,") + c + ")", "0"});
+    salt.push_back({std::string("GENARRAY(1,") + c + ")", member.empty() ? "0" : member});
+    salt.push_back({std::string("RXNSET(") + c + ")", "{" + member + "}"});
+  }
+  for (const char* ion : {"NA+", "CL-"}) salt.push_back({std::string("P1ARRAY(1,") + ion + ")", ion});
+  salt = Join({salt, {{"R1(1)", "{}"}, {"R2(1)", "{}"}, {"P1(1)", "{NA+, CL-}"}, {"P2(1)", "{}"}}});
   return {
       {"CHEMISTRY", "", {}, common},
       {"CHEMISTRY", kTwo, {}, two},
       {"CHEMISTRY", kTwo, {{"NRXN", "{1}"}}, one},
+      {"CHEMISTRY", brindle::testing::kSaltChemistryComponents, saltGiven, WithoutGiven(salt, saltGiven)},
   };
 }
 
@@ -503,6 +580,21 @@ std::vector<AssignmentCase> Configurations() {
              {{"ID", "ZOT"}, {"ACTIVEPHASE", "{Vapor}"}},
              Under("RXNPARAM(R2)", ReactionUnion({})),
              Under("RXNPARAM(R1)", ReactionUnion({}))})},
+      // The configuration the base reaction model follows: two reactions
+      // in their order, each a default power-law union.
+      {"ZOTRXNCFG",
+       kTwo,
+       brindle::testing::StructureSettings("CFG", kTwoReactions),
+       Join({BaseConfiguration(2, 0, 0, {}),
+             {{"ID", "ZOT"}, {"ACTIVEPHASE", "{Vapor}"}},
+             Under("RXNPARAM(R1)", ReactionUnion({})),
+             Under("RXNPARAM(R2)", ReactionUnion({}))})},
+      // The configurations the rate models and the equilibrium-constant
+      // calculator follow.
+      ConfiguredConfiguration("PowerLaw"),
+      ConfiguredConfiguration("LHHW"),
+      ConfiguredConfiguration("GLHHW"),
+      ConfiguredConfiguration("Equil"),
       {"ZOTRXNCFG",
        "",
        {{"RXNACTDEF", "{A1}"}},
@@ -522,8 +614,7 @@ std::vector<AssignmentCase> Models() {
        Join({Globals({"MF2CONC"}), {{"P_REF", "1.01325"}}})},
       {"CALCCONC", kTwo, {}, {}},
       {"ZOTRXNBASEMODEL", kTwo, {}, ReactionBaseModel()},
-      {"ZOTRXNBASEMODEL", kTwo, {{"--structure", "CFG=ZOTRXNCFG"}, {"IRXNCFG", "CFG"}, {"CFG.RXNSET", "{R1, R2}"}},
-       ConfiguredReactionBaseModel()},
+      {"ZOTRXNBASEMODEL", kTwo, kTwoReactions, ConfiguredReactionBaseModel()},
       {"ZOTRXNMODEL", kTwo, {}, ReactionModel()},
       // No reaction named: no class, each class set empty.
       {"ZOTRXNDISTUNION",

@@ -24,6 +24,7 @@
 
 #include "assignments/assignment_table.h"
 #include "assignments/global_catalogue.h"
+#include "assignments/salt_chemistry.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const Components kThree{
     "BENZENE,TOLUENE,WATER", {"BENZENE", "TOLUENE", "WATER"}, "0.3333333333333333", "-1.0986122886681098"};
 const Components kNone{"", {}, "", ""};
 // A salt and its ions in water, for the electrolyte flash's chemistry.
-const Components kBrine{"WATER,NACL,NA+,CL-", {"WATER", "NACL", "NA+", "CL-"}, "0.25", "-1.3862943611198906"};
+const Components kBrine{brindle::testing::kSaltChemistryComponents, {"WATER", "NACL", "NA+", "CL-"}, "0.25", "-1.3862943611198906"};
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -374,17 +375,14 @@ void LiquidLiquid(Expected& e, bool external) {
 
 // ---- the electrolyte flashes -----------------------------------------------
 
-// The chemistry of the electrolyte cases, global structure CH: reaction 1,
-// of type "Salt", NACL <-> NA+ + CL-, every coefficient of magnitude 1; NACL
-// a salt whose salt reaction is 1, the ions of type "Ion", WATER of the
-// type's default "VLE". Its own assignments give METHOD "NoLog".
-const Settings kChemistry = {
-    {"--structure", "CH=CHEMISTRY"}, {"CH.NRXN", "1"},         {"CH.NSRXN", "1"},
-    {"CH.RXN_TYPE(1)", "Salt"},      {"CH.REAC(1)", "{NACL}"}, {"CH.PROD(1)", "{NA+, CL-}"},
-    {"CH.STOIC(1,NACL)", "-1"},      {"CH.STOIC(1,NA+)", "1"}, {"CH.STOIC(1,CL-)", "1"},
-    {"CH.CTYPE(NACL)", "Salt"},      {"CH.CTYPE(NA+)", "Ion"}, {"CH.CTYPE(CL-)", "Ion"},
-    {"CH.CSALT(NACL)", "1"},         {"CHEMISTRYNAME", "CH"},
-};
+// The chemistry of the electrolyte cases, global structure CH: the salt
+// chemistry (salt_chemistry.h). Its own assignments give METHOD "NoLog".
+const Settings kChemistry = [] {
+  Settings s = {{"--structure", "CH=CHEMISTRY"}};
+  for (const auto& [path, value] : brindle::testing::SaltChemistry()) s.emplace_back("CH." + path, value);
+  s.emplace_back("CHEMISTRYNAME", "CH");
+  return s;
+}();
 
 Settings With(Settings s, const Settings& more) {
   s.insert(s.end(), more.begin(), more.end());
