@@ -84,6 +84,10 @@ std::string PropertyModelType(const std::string& array) {
 
 // ---------------------------------------------------------------- control
 
+// The time scaler a timed block copies from GLOBALTIMESCALER, as its
+// declaring types' assignments leave the global.
+std::string TimeScaler() { return brindle::testing::GlobalDefaultOf("GLOBALTIMESCALER"); }
+
 std::vector<AssignmentCase> LogicCompare() {
   // LOGICCOMP chooses the equation only; the assignments are the same for
   // every comparison.
@@ -133,7 +137,7 @@ AssignmentCase LogicGate(const std::string& gate, int n, int nAssigned) {
     set += (i == 1 ? "" : ", ") + std::to_string(i);
   }
   Entries e = {{"QV_INPUT__SET1", "{" + set + "}"},
-               {"TIMESCALER", "3600"},
+               {"TIMESCALER", TimeScaler()},
                {"OUTPUT_.RECORD", "true"},
                {"DURATION.SPEC", "Fixed"},
                {"DURATION", "10"},
@@ -168,7 +172,7 @@ std::vector<AssignmentCase> OnOffControl() {
       {"SPCLIPPING", "Yes"},
       {"OPCLIPPING", "Yes"},
       {"PVTRACK", "Yes"},
-      {"TIMESCALER", "3600"},
+      {"TIMESCALER", TimeScaler()},
       {"PV.RECORD", "true"},
       {"OP.RECORD", "true"},
       {"SP.SPEC", "Initial"},
@@ -227,7 +231,7 @@ std::vector<AssignmentCase> TimeData() {
                           {"MODE.VALID", "{Ramp, Step}"},
                           {"MODE", "Ramp"},
                           {"ACTIVE", "On"},
-                          {"TIMESCALER", "3600"}};
+                          {"TIMESCALER", TimeScaler()}};
   Add(common, Globals({"TIMEDATA"}));
   return {
       // One point every 36 s: the time points {0} and no interval start.
@@ -326,7 +330,7 @@ Entries PropertyModel(const std::string& kind, const std::string& prefix, const 
     Add(e, {// The key components' index set is "0" and the key components.
             {prefix + "QV_KEYCOMPSA_SET1", "{0}"},
             {prefix + "RIGOR", "FULL"},
-            {prefix + "LLSTABILITYCHECK", "On"},
+            {prefix + "LLSTABILITYCHECK", brindle::testing::GlobalDefaultOf("GLOBALLLSTABILITYCHECK")},
             {prefix + "KEYCOMPS", "{}"},
             {prefix + "VALIDPHASES", "Vapor-Liquid-Liquid"}});
     Add(e, Each(prefix + "EFF2", components, ".SPEC", "Fixed"));
@@ -368,7 +372,7 @@ Entries Sensor(const std::string& prefix, const std::vector<std::string>& compon
                                       "QV_PFLASH2_SET1", "QV_PFLASH2W_SET1", "QV_PFLASH3_SET1"};
   Entries e;
   for (std::size_t i = 0; i < 6; ++i) e.push_back({prefix + kSets[i], sets[i]});
-  Add(e, {{prefix + "TIMESCALER", "3600"},
+  Add(e, {{prefix + "TIMESCALER", TimeScaler()},
           {prefix + "VALIDPROPERTIES",
            "{ASTM D1160 Temperature, ASTM D86 Temperature, Cetane Number, Cumulative flows, Low Heating Values, pH, "
            "Reid Vapor Pressure, Specific Gravity (60/60 F), True Composition, Watson UOP K-factor}"},
@@ -845,25 +849,29 @@ std::vector<AssignmentCase> MaterialStreams() {
 }
 
 // The scaling factor of each attribute of attributes (POLSCALES has
-// an element for each selected attribute), as its global holds it: the
-// site attributes take the composite attribute's factor.
+// an element for each selected attribute): the value of the global it
+// copies, as the catalogue gives it; the site attributes take the composite
+// attribute's global, the live site attributes the live composite one's.
 Entries PolymerScales(const std::vector<std::string>& attributes) {
   const std::vector<std::pair<const char*, const char*>> scales = {
-      {"ZMOM", "0.001"},     {"SFLOW", "0.001"},    {"SMOM", "1"},         {"TMOM", "1000"},
-      {"LCB", "0.001"},      {"SCB", "0.001"},      {"FRAGFLOW", "1e-06"}, {"HTHFLOW", "0.001"},
-      {"LSFLOW", "1e-06"},   {"LEFLOW", "1e-06"},   {"CIS-FLOW", "0.001"}, {"TRANSFLO", "0.001"},
-      {"TDBFLOW", "0.001"},  {"XFLOW", "0.001"},    {"LSMOM", "0.001"},    {"SZMOM", "0.001"},
-      {"SSFLOW", "0.001"},   {"SSMOM", "1"},        {"STMOM", "1000"},     {"SLCB", "0.001"},
-      {"SSCB", "0.001"},     {"LSSFLOW", "1e-06"},  {"LSEFLOW", "1e-06"},  {"LSSMOM", "0.001"},
-      {"SATFLOW", "0.001"},  {"CPSFLOW", "1e-06"},  {"CDSFLOW", "1e-06"},  {"CVSFLOW", "1e-06"},
-      {"CISFLOW", "1e-06"},  {"LSTMOM", "1000"},    {"ASSFLOW", "1e-06"},  {"ASEFLOW", "1e-09"},
-      {"ASSMOM", "0.001"},   {"ASTMOM", "1000"},    {"DSSFLOW", "1e-06"},  {"DSEFLOW", "1e-09"},
-      {"DSSMOM", "0.001"},   {"DSTMOM", "1000"},    {"P0FLOW", "1e-09"},   {"PT0FLOW", "1e-09"},
-      {"CIONFLOW", "1e-09"}};
+      {"ZMOM", "ZMOM_SCALE"},         {"SFLOW", "SFLOW_SCALE"},       {"SMOM", "SMOM_SCALE"},
+      {"TMOM", "TMOM_SCALE"},         {"LCB", "LCB_SCALE"},           {"SCB", "SCB_SCALE"},
+      {"FRAGFLOW", "FRAGFLOW_SCALE"}, {"HTHFLOW", "HTHFLOW_SCALE"},   {"LSFLOW", "LSFLOW_SCALE"},
+      {"LEFLOW", "LEFLOW_SCALE"},     {"CIS-FLOW", "CIS_FLOW_SCALE"}, {"TRANSFLO", "TRANSFLO_SCALE"},
+      {"TDBFLOW", "TDBFLOW_SCALE"},   {"XFLOW", "XFLOW_SCALE"},       {"LSMOM", "LSMOM_SCALE"},
+      {"SZMOM", "ZMOM_SCALE"},        {"SSFLOW", "SFLOW_SCALE"},      {"SSMOM", "SMOM_SCALE"},
+      {"STMOM", "TMOM_SCALE"},        {"SLCB", "LCB_SCALE"},          {"SSCB", "SCB_SCALE"},
+      {"LSSFLOW", "LSFLOW_SCALE"},    {"LSEFLOW", "LEFLOW_SCALE"},    {"LSSMOM", "LSMOM_SCALE"},
+      {"SATFLOW", "SATFLOW_SCALE"},   {"CPSFLOW", "CPSFLOW_SCALE"},   {"CDSFLOW", "CDSFLOW_SCALE"},
+      {"CVSFLOW", "CVSFLOW_SCALE"},   {"CISFLOW", "CISFLOW_SCALE"},   {"LSTMOM", "LSTMOM_SCALE"},
+      {"ASSFLOW", "ASSFLOW_SCALE"},   {"ASEFLOW", "ASEFLOW_SCALE"},   {"ASSMOM", "ASSMOM_SCALE"},
+      {"ASTMOM", "ASTMOM_SCALE"},     {"DSSFLOW", "DSSFLOW_SCALE"},   {"DSEFLOW", "DSEFLOW_SCALE"},
+      {"DSSMOM", "DSSMOM_SCALE"},     {"DSTMOM", "DSTMOM_SCALE"},     {"P0FLOW", "P0FLOW_SCALE"},
+      {"PT0FLOW", "PT0FLOW_SCALE"},   {"CIONFLOW", "CIONFLOW_SCALE"}};
   Entries e;
-  for (const auto& [attribute, scale] : scales)
+  for (const auto& [attribute, global] : scales)
     for (const auto& selected : attributes)
-      if (selected == attribute) e.push_back({"POLSCALES(" + selected + ")", scale});
+      if (selected == attribute) e.push_back({"POLSCALES(" + selected + ")", brindle::testing::GlobalDefaultOf(global)});
   return e;
 }
 
