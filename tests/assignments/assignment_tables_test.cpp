@@ -383,7 +383,15 @@ std::vector<CaseStructure> StructuresOf(const AssignmentCase& c) {
 // structure. Each structure the case made is compared with that case, and
 // a structure no case pins fails, giving the case to add.
 void CheckStructures(const AssignmentCase& c, const std::string& name, const hlx::Problem& problem) {
-  for (const CaseStructure& s : StructuresOf(c)) {
+  const std::vector<CaseStructure> made = StructuresOf(c);
+  // A structure the host holds that the case did not make would go
+  // unchecked.
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) {
+    bool ours = false;
+    for (const CaseStructure& s : made) ours = ours || hlx_stricmp(s.name.c_str(), g.name.c_str()) == 0;
+    if (!ours) ADD_FAILURE() << name << ": the host holds a global structure " << g.name << " that the case did not make";
+  }
+  for (const CaseStructure& s : made) {
     QV_ModelType* instance = hlx::FindGlobalStructure(s.name.c_str());
     if (instance == nullptr) {
       ADD_FAILURE() << name << ": no global structure " << s.name;
