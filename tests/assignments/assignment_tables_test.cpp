@@ -6,6 +6,7 @@
 // members of the global structures the case makes with the structure
 // type's own case, and an enclosure's members the instance's links reach
 // are checked to be the enclosure's own.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -507,6 +508,77 @@ TEST_P(AssignmentTable, EachCaseGivesWhatItsTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(OfferedTypes, AssignmentTable, ::testing::ValuesIn(brindle::testing::OfferedTypeNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The messages of the failures run reports, which count for nothing else.
+std::vector<std::string> FailuresOf(const std::function<void()>& run) {
+  ::testing::TestPartResultArray results;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    run();
+  }
+  std::vector<std::string> messages;
+  for (int i = 0; i < results.size(); ++i) messages.emplace_back(results.GetTestPartResult(i).message());
+  return messages;
+}
+
+// The harness's own refusals: each fails the case once, naming what a
+// table's author needs.
+TEST(AssignmentHarness, TwoPropertiesOfOnePathFailNamingBoth) {
+  const std::vector<std::string> failures = FailuresOf([] {
+    Compare("CASE", {{"R", "8.31433"}},
+            {{"R", "8.31433", "the global R"}, {"R", "2", "POWERLAWRXNRATE.R"}},
+            [](const std::string&) { return std::string(); });
+  });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("two properties an assignment set have the path R: the global R = 8.31433 and "
+                             "POWERLAWRXNRATE.R = 2"),
+            std::string::npos)
+      << failures[0];
+}
+
+TEST(AssignmentHarness, AGlobalStructureNoCaseOfItsTypePinsFailsGivingTheCaseToAdd) {
+  // Three reactions: the configuration's table has no case of them.
+  const AssignmentCase c{"ZOTRXNBASEMODEL",
+                         "BENZENE,TOLUENE",
+                         {{"--structure", "CFG=ZOTRXNCFG"}, {"IRXNCFG", "CFG"}, {"CFG.RXNSET", "{R1, R2, R3}"}},
+                         {}};
+  Built built;
+  ASSERT_EQ(Build(c, built), "");
+  const std::vector<std::string> failures = FailuresOf([&] { CheckStructures(c, "CASE", *built.problem); });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("CASE: no case of ZOTRXNCFG's table pins the global structure CFG"), std::string::npos)
+      << failures[0];
+  // The case to add, its members the structure's, for its author to write
+  // from the type's description.
+  EXPECT_NE(failures[0].find("{\"ZOTRXNCFG\", \"BENZENE,TOLUENE\", {{\"RXNSET\", \"{R1, R2, R3}\"}}, {"),
+            std::string::npos)
+      << failures[0];
+  EXPECT_NE(failures[0].find("{\"RXNPARAM(R3).PRE_EXP.UPPER\", \"1e+15\"}"), std::string::npos) << failures[0];
+}
+
+TEST(AssignmentHarness, ALinkThatReachesAnotherMemberThanTheEnclosuresOfItsNameFails) {
+  const AssignmentCase* c = nullptr;
+  for (const AssignmentCase& each : brindle::testing::AssignmentCases())
+    if (c == nullptr && each.type == "PROPS_FLASH2_EXT") c = &each;
+  ASSERT_NE(c, nullptr);
+  Built built;
+  ASSERT_EQ(Build(*c, built), "");
+  QV_ModelType& enclosure = *built.problem->Top();
+  QV_ExternalBase* link = nullptr;
+  for (QV_ExternalBase* each : built.instance->Links())
+    if (std::string(each->Name()) == "T") link = each;
+  ASSERT_NE(link, nullptr);
+  QV_Type* own = link->ExternalLink();
+  ASSERT_EQ(own, enclosure.FindProperty("T"));
+  link->Bind(enclosure.FindProperty("P"));
+  const std::vector<std::string> failures =
+      FailuresOf([&] { CheckLinks(*built.instance, *built.instance, enclosure, "CASE"); });
+  link->Bind(own);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("CASE: the link PROPS_FLASH2_EXT.T reaches P ("), std::string::npos) << failures[0];
+  EXPECT_NE(failures[0].find("not the enclosure's T ("), std::string::npos) << failures[0];
+}
 
 TEST(AssignmentTables, EveryOfferedTypeHasACaseAndEveryCaseIsOfAnOfferedType) {
   std::set<std::string> cased;
