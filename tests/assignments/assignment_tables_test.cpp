@@ -390,7 +390,8 @@ void CheckStructures(const AssignmentCase& c, const std::string& name, const hlx
   for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) {
     bool ours = false;
     for (const CaseStructure& s : made) ours = ours || hlx_stricmp(s.name.c_str(), g.name.c_str()) == 0;
-    if (!ours) ADD_FAILURE() << name << ": the host holds a global structure " << g.name << " that the case did not make";
+    if (!ours)
+      ADD_FAILURE() << name << ": the host holds a global structure " << g.name << " that the case did not make";
   }
   for (const CaseStructure& s : made) {
     QV_ModelType* instance = hlx::FindGlobalStructure(s.name.c_str());

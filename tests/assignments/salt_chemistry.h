@@ -17,9 +17,10 @@ inline const char* const kSaltChemistryComponents = "WATER,NACL,NA+,CL-";
 
 inline const std::vector<std::pair<std::string, std::string>>& SaltChemistry() {
   static const std::vector<std::pair<std::string, std::string>> settings = {
-      {"NRXN", "1"},         {"NSRXN", "1"},           {"RXN_TYPE(1)", "Salt"},  {"REAC(1)", "{NACL}"},
-      {"PROD(1)", "{NA+, CL-}"}, {"STOIC(1,NACL)", "-1"}, {"STOIC(1,NA+)", "1"},   {"STOIC(1,CL-)", "1"},
-      {"CTYPE(NACL)", "Salt"}, {"CTYPE(NA+)", "Ion"},   {"CTYPE(CL-)", "Ion"},    {"CSALT(NACL)", "1"},
+      {"NRXN", "1"},           {"NSRXN", "1"},           {"RXN_TYPE(1)", "Salt"},
+      {"REAC(1)", "{NACL}"},   {"PROD(1)", "{NA+, CL-}"}, {"STOIC(1,NACL)", "-1"},
+      {"STOIC(1,NA+)", "1"},   {"STOIC(1,CL-)", "1"},    {"CTYPE(NACL)", "Salt"},
+      {"CTYPE(NA+)", "Ion"},   {"CTYPE(CL-)", "Ion"},    {"CSALT(NACL)", "1"},
   };
   return settings;
 }

@@ -44,7 +44,8 @@ const Components kThree{
     "BENZENE,TOLUENE,WATER", {"BENZENE", "TOLUENE", "WATER"}, "0.3333333333333333", "-1.0986122886681098"};
 const Components kNone{"", {}, "", ""};
 // A salt and its ions in water, for the electrolyte flash's chemistry.
-const Components kBrine{brindle::testing::kSaltChemistryComponents, {"WATER", "NACL", "NA+", "CL-"}, "0.25", "-1.3862943611198906"};
+const Components kBrine{
+    brindle::testing::kSaltChemistryComponents, {"WATER", "NACL", "NA+", "CL-"}, "0.25", "-1.3862943611198906"};
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -871,7 +871,8 @@ Entries PolymerScales(const std::vector<std::string>& attributes) {
   Entries e;
   for (const auto& [attribute, global] : scales)
     for (const auto& selected : attributes)
-      if (selected == attribute) e.push_back({"POLSCALES(" + selected + ")", brindle::testing::GlobalDefaultOf(global)});
+      if (selected == attribute)
+        e.push_back({"POLSCALES(" + selected + ")", brindle::testing::GlobalDefaultOf(global)});
   return e;
 }
 
