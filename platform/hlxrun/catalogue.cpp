@@ -1,3 +1,5 @@
+// What each type a library offers is: one instance of each made and its
+// members walked, and the holders of sub-models and structures named.
 #include "catalogue.h"
 
 #include <algorithm>
