@@ -29,6 +29,12 @@ bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
   return hlx_stricmp(basis.String(), "Equation") == 0 || hlx_stricmp(basis.String(), "SmoothEquation") == 0;
 }
 
+// What leads the paths of a model's members: "" for the top, "PATH." for
+// a model below it.
+std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
+  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+}
+
 // A solve of flashes at a fixed T and P that did not converge: such a
 // flash always has a solution, so it is the start that kept Newton's method
 // from it (where unknowns are held at a bound the solver says the
@@ -80,7 +86,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx
       undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
                      (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
                      (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
-    const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string path = PathBelow(problem, model);
     sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
@@ -142,7 +148,7 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
       equal = a != nullptr && b != nullptr && a->NumericValue() == b->NumericValue();
     }
     if (!equal) continue;
-    const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string path = PathBelow(problem, model);
     const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
     const std::string key = element.substr(element.rfind("X1(") + 2);
     const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
@@ -250,7 +256,7 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
       const double lnK = coefficient("KLL_A", c) + coefficient("KLL_B", c) / tk + coefficient("KLL_C", c) * std::log(tk) +
                          coefficient("KLL_D", c) * tk;
       if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
-      const std::string path = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+      const std::string path = PathBelow(problem, model);
       // The exponent to a tenth; T as given (the host keeps it in kelvin:
       // 15 digits undo that round trip).
       char exponent[32], given[32];

@@ -46,6 +46,19 @@ std::string KeysNamed(const std::string& said) {
   return message;
 }
 
+std::string KnownName(const std::string& name) {
+  const auto* known = propsys::Database::builtin().find(name);
+  return known != nullptr ? known->name : name;
+}
+
+std::optional<std::string> WaterIdIn(const std::string& message) {
+  const std::string water = "WATERID \"";
+  const std::size_t at = message.find(water);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + water.size();
+  return KnownName(message.substr(from, message.find('"', from) - from));
+}
+
 namespace {
 // The user's values that lie outside their bounds (WarnOutsideBounds), as
 // "Y(BENZENE) = 2, above its upper bound 1".
@@ -112,14 +125,10 @@ std::string ExplainedInHostWords(const std::string& said) {
            " is past the last point of the model's table over time, at more seconds than a number holds: give a "
            "time within the table)";
   // A free-water model without its water: the component WATERID names.
-  if (const std::size_t at = message.find("WATERID \""); at != std::string::npos &&
-      message.find("names no component of the component list") != std::string::npos &&
-      message.find("component list ({})") == std::string::npos) {
-    const std::size_t from = at + 9;
-    const std::string id = message.substr(from, message.find('"', from) - from);
-    const auto* known = propsys::Database::builtin().find(id);
-    return message + ": add " + (known != nullptr ? known->name : id) + " to --components";
-  }
+  if (const std::optional<std::string> water = WaterIdIn(message);
+      water && message.find("names no component of the component list") != std::string::npos &&
+      message.find("component list ({})") == std::string::npos)
+    return message + ": add " + *water + " to --components";
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   return message;
@@ -226,12 +235,8 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
 
 std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
   if (set.SetSize() < 2) return "";
-  const propsys::Database& known = propsys::Database::builtin();
   std::vector<std::pair<std::string, std::string>> names;  // the property system's name, the name given
-  for (int i = 0; i < set.SetSize(); ++i) {
-    const auto* component = known.find(set.String(i));
-    names.emplace_back(component != nullptr ? component->name : set.String(i), set.String(i));
-  }
+  for (int i = 0; i < set.SetSize(); ++i) names.emplace_back(KnownName(set.String(i)), set.String(i));
   for (std::size_t i = 1; i < names.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
       if (hlx_stricmp(names[i].first.c_str(), names[j].first.c_str()) == 0)

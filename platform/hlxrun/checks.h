@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,6 +23,13 @@ namespace hlxrun {
 // missing ...") said to be so: the parameter or link that gives the key
 // has no value.
 std::string KeysNamed(const std::string& said);
+
+// The name the property system knows a component by (WATER for H2O or
+// water), or the name as given where it knows none.
+std::string KnownName(const std::string& name);
+// The component that a message's WATERID "ID" names, by its known name
+// (KnownName); none where the message names no WATERID.
+std::optional<std::string> WaterIdIn(const std::string& message);
 
 // A host's words as a user reads them: a pass of the host that a model
 // failed ("SetUpEquations of the top model failed with -2") said by what

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <cstdio>
 #include <cstdlib>
@@ -258,12 +259,8 @@ int ListComponents(bool json) {
 // elements of the arrays over the list are printed by these names.
 QV_StrSetValue KnownNames(const QV_StrSetValue& given) {
   if (given.SetSize() == 0) return given;
-  const propsys::Database& data = propsys::Database::builtin();
   QV_StrSetValue names;
-  for (int i = 0; i < given.SetSize(); ++i) {
-    const auto* known = data.find(given.String(i));
-    names += known != nullptr ? known->name.c_str() : given.String(i);
-  }
+  for (int i = 0; i < given.SetSize(); ++i) names += hlxrun::KnownName(given.String(i)).c_str();
   return names;
 }
 
@@ -529,14 +526,8 @@ std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
   }
   const std::string message = hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem);
   if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
-  std::string among;
-  const std::string water = "WATERID \"";
-  if (const std::size_t at = message.find(water); at != std::string::npos) {
-    const std::size_t from = at + water.size();
-    const std::string id = message.substr(from, message.find('"', from) - from);
-    const auto* known = propsys::Database::builtin().find(id);
-    among = " with " + (known != nullptr ? known->name : id) + " among them";
-  }
+  const std::optional<std::string> water = hlxrun::WaterIdIn(message);
+  const std::string among = water ? " with " + *water + " among them" : "";
   return message + "; " + run.type + " needs a component list: give it with --components NAMES" + among + " (" +
          kComponentsHint + ")";
 }
