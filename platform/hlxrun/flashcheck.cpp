@@ -30,6 +30,7 @@
 #include <set>
 
 #include "catalogue.h"
+#include "escaping.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
@@ -1507,6 +1508,10 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
       break;
     }
   return "";
+}
+
+std::string FlashSaid(const FlashVerdict& flash) {
+  return flash.command.empty() ? flash.said : flash.said + kShownAsIs + flash.command;
 }
 
 const char* VerdictName(Verdict verdict) {

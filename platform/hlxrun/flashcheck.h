@@ -44,6 +44,10 @@ struct FlashVerdict {
   std::vector<FlashAdvice> advice;
 };
 
+// A flash's warning with the command line it ends with, which messages
+// show as it is (to be run), uncut (kShownAsIs).
+std::string FlashSaid(const FlashVerdict& flash);
+
 // How a start or a basis is tried before it is advised: the runner's own
 // command line (the arguments after the program) and the program, run
 // again with sets in place of the command line's values of the same
