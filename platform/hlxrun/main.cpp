@@ -1,9 +1,10 @@
 // hlxrun: the stand-in host's runner. Loads a model library through its
 // exports, creates one instance of a type, drives it through the host's
 // passes and prints what the host sees, as columns of text or as one JSON
-// object. Here: the run's steps in their order, the output of the modes
-// other than a run's (the lists, a type's description, the version, a
-// script) and the refusal that ends a run.
+// object. Here: the run's steps in their order (and what its line of
+// progress says of the host's), the output of the modes other than a run's
+// (the lists, a type's description, the version, a script) and the refusal
+// that ends a run.
 #include <algorithm>
 #include <charconv>
 #include <cctype>

@@ -1,5 +1,6 @@
-// The runner's output of the instance, as columns of text or as one JSON
-// object.
+// The runner's output: JSON as it writes it, a number as its text shows
+// it, and the instance as a run prints it, as columns of text or as one
+// JSON object.
 #include "output.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // The runner's output on standard output: a line of text with every text
-// in it escaped, JSON as the runner writes it, and the instance as a run
-// prints it (its properties, equations, residuals and Jacobian, and its
-// solve), as columns of text or as one JSON object.
+// in it escaped, JSON as the runner writes it, a number as its text shows
+// it, and the instance as a run prints it (its properties, equations,
+// residuals and Jacobian, and its solve), as columns of text or as one
+// JSON object.
 #pragma once
 
 #include <cstddef>
