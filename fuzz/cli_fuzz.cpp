@@ -11,6 +11,7 @@
 
 #include "basalt/generic.h"
 #include "checks.h"
+#include "escaping.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/session.h"
 #include "hlxexp/variable.h"

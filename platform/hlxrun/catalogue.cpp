@@ -1,3 +1,5 @@
+// What each type a library offers is: one instance of each made and its
+// members walked, and the holders of sub-models and structures named.
 #include "catalogue.h"
 
 #include <algorithm>
@@ -18,7 +20,8 @@ std::string IdentityName(const std::string& identity) {
 
 std::string TypeOf(const QV_Type* object) {
   const auto* model = dynamic_cast<const QV_ModelType*>(object);
-  return model == nullptr ? "" : IdentityName(model->QV_DefaultDESCRIPTION());
+  const char* identity = model != nullptr ? model->QV_DefaultDESCRIPTION() : nullptr;
+  return identity == nullptr ? "" : IdentityName(identity);
 }
 
 namespace {

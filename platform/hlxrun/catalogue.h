@@ -51,7 +51,8 @@ TypeKind KindOf(const QV_ModelType& instance);
 const TypeEntry* Entry(const std::vector<TypeEntry>& catalogue, const std::string& type);
 // The name of a type's identity string ("Model WORKSTREAM\tV7.0": WORKSTREAM).
 std::string IdentityName(const std::string& identity);
-// The type of a model's instance by its identity ("": no model).
+// The type of a model's instance by its identity ("": no model, or one
+// without an identity).
 std::string TypeOf(const QV_Type* object);
 // What a kind is called: "runs on its own", "sub-model", "structure".
 const char* KindName(TypeKind kind);

@@ -1,6 +1,6 @@
+// The runner's checks of its input, its warnings of inputs taken otherwise
+// than given, and a host's failure told in the words a user reads.
 #include "checks.h"
-
-#include "hlxexp/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +18,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "catalogue.h"
+#include "escaping.h"
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
+#include "hlxexp/messages.h"
 #include "hlxexp/names.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -29,6 +32,7 @@
 #include "hlxexp/type.h"
 #include "hlxexp/variable.h"
 #include "propsys/propsys.h"
+#include "time_rows.h"
 
 namespace hlxrun {
 
@@ -40,6 +44,19 @@ std::string KeysNamed(const std::string& said) {
                     ": the equations read an element of it whose key is empty (give the parameter or link that names "
                     "the key a value)");
   return message;
+}
+
+std::string KnownName(const std::string& name) {
+  const auto* known = propsys::Database::builtin().find(name);
+  return known != nullptr ? known->name : name;
+}
+
+std::optional<std::string> WaterIdIn(const std::string& message) {
+  const std::string water = "WATERID \"";
+  const std::size_t at = message.find(water);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + water.size();
+  return KnownName(message.substr(from, message.find('"', from) - from));
 }
 
 namespace {
@@ -90,17 +107,8 @@ std::string HostWords(const std::string& said, const std::string& type) {
 }
 
 namespace {
-std::string ExplainedInHostWords(const std::string& said, const std::string& type);
-}  // namespace
-
-std::string Explained(const std::string& said, const std::string& type) {
-  return HostWords(ExplainedInHostWords(said, type), type);
-}
-
-namespace {
-// The explanation, before the host's words are put as a user reads them
-// (it reads them: "of the top model").
-std::string ExplainedInHostWords(const std::string& said, const std::string& type) {
+// The explanation, before the host's words are put as a user reads them.
+std::string ExplainedInHostWords(const std::string& said) {
   const std::string message = KeysNamed(said);
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
@@ -117,24 +125,19 @@ std::string ExplainedInHostWords(const std::string& said, const std::string& typ
            " is past the last point of the model's table over time, at more seconds than a number holds: give a "
            "time within the table)";
   // A free-water model without its water: the component WATERID names.
-  if (const std::size_t at = message.find("WATERID \""); at != std::string::npos &&
-      message.find("names no component of the component list") != std::string::npos &&
-      message.find("component list ({})") == std::string::npos) {
-    const std::size_t from = at + 9;
-    const std::string id = message.substr(from, message.find('"', from) - from);
-    const auto* known = propsys::Database::builtin().find(id);
-    return message + ": add " + (known != nullptr ? known->name : id) + " to --components";
-  }
+  if (const std::optional<std::string> water = WaterIdIn(message);
+      water && message.find("names no component of the component list") != std::string::npos &&
+      message.find("component list ({})") == std::string::npos)
+    return message + ": add " + *water + " to --components";
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
-  if (message.find("of the top model") != std::string::npos &&
-      (message.find("no target in an enclosing model") != std::string::npos ||
-       message.find("resolve to no property of an enclosing model") != std::string::npos))
-    return message + ": " + type + " is a sub-model, which runs only inside a model that holds it (README.md lists "
-           "the sub-models and a type that holds each)";
   return message;
 }
 }  // namespace
+
+std::string Explained(const std::string& said, const std::string& type) {
+  return HostWords(ExplainedInHostWords(said), type);
+}
 
 // Into the run's messages, about the instance (standard error, and with
 // --json the object's "messages").
@@ -232,12 +235,8 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
 
 std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
   if (set.SetSize() < 2) return "";
-  const propsys::Database& known = propsys::Database::builtin();
   std::vector<std::pair<std::string, std::string>> names;  // the property system's name, the name given
-  for (int i = 0; i < set.SetSize(); ++i) {
-    const auto* component = known.find(set.String(i));
-    names.emplace_back(component != nullptr ? component->name : set.String(i), set.String(i));
-  }
+  for (int i = 0; i < set.SetSize(); ++i) names.emplace_back(KnownName(set.String(i)), set.String(i));
   for (std::size_t i = 1; i < names.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)
       if (hlx_stricmp(names[i].first.c_str(), names[j].first.c_str()) == 0)
@@ -707,36 +706,6 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 }
 
 namespace {
-// The variable a row gives from the time alone, or null: the row is the
-// variable (a real variable, no derivative) less a right side that holds
-// the time and reads no unknown of the run (every other value it reads is
-// a parameter or a fixed variable), of no procedure and no run-time
-// alternative. Its right side is then the variable's value at any time.
-const QV_REALVARIABLE* GivenByTime(const hlx::Problem& problem, int row) {
-  const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
-  const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
-  const std::vector<hlx::ExprNode>& e = record.expr;
-  if (record.procedure || record.alternative >= 0 || e.size() < 3 || e[0].kind != hlx::ExprNode::Op ||
-      e[0].code != EOp_Minus || e[1].kind != hlx::ExprNode::Variable)
-    return nullptr;
-  const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(e[1].variable);
-  if (variable == nullptr || dynamic_cast<const QV_Derivative*>(variable) != nullptr) return nullptr;
-  bool timed = false;
-  for (auto n = e.begin() + 2; n != e.end(); ++n) {
-    timed = timed || (n->kind == hlx::ExprNode::Op && n->code == EOp_Time);
-    if (n->kind != hlx::ExprNode::Variable) continue;
-    const auto* read = dynamic_cast<const QV_REALVARIABLE*>(n->variable);
-    if (n->variable == variable || (read != nullptr && read->IsSolverVariable())) return nullptr;
-  }
-  return timed ? variable : nullptr;
-}
-
-// The right side of a row GivenByTime names, at the time given: the
-// problem reads the row at that time, and the run's time stays in force.
-double RightSide(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double time) {
-  return variable->NumericValue() - problem.EvaluateRowAt(row, time);
-}
-
 // Where a row is linear in the time (read at 0, 1 and 2, and at the run's
 // time when that is a number): the last time at which it stays within
 // bound, cut to six digits; NaN elsewhere.
@@ -784,21 +753,6 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
            ", which no solve can pass: " + give;
   }
   return "";
-}
-
-void StartAtTheTime(hlx::Problem& problem) {
-  if (problem.NeedsBuild() && problem.Build() != 0) return;
-  for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
-    auto* variable = const_cast<QV_REALVARIABLE*>(GivenByTime(problem, row));
-    if (variable == nullptr || !variable->IsSolverVariable()) continue;
-    // Read again until the row's residual is 0: the right side read as the
-    // variable less the residual may differ from it in the last digit.
-    for (int pass = 0; pass < 3 && problem.EvaluateRow(row) != 0.0; ++pass) {
-      const double value = RightSide(problem, row, variable, QV_REALVARIABLE::Time());
-      if (!std::isfinite(value)) break;
-      variable->SetCurrentValue(value);
-    }
-  }
 }
 
 namespace {
@@ -875,11 +829,7 @@ constexpr double kSumTolerance = 1e-9;
 std::string Compositions(hlx::Problem& problem, const std::string& type) {
   if (problem.NeedsBuild() && problem.Build() != 0) return "";
   for (QV_ModelType* model : problem.Models()) {
-    // The model's type: the identity's last word before its version.
-    std::string_view identity = model->QV_DefaultDESCRIPTION();
-    identity = identity.substr(0, identity.find('\t'));
-    if (const std::size_t blank = identity.rfind(' '); blank != std::string_view::npos)
-      identity.remove_prefix(blank + 1);
+    const std::string identity = TypeOf(model);
     for (const Fractions& kind : kFractionArrays) {
       if (!identity.starts_with(kind.types)) continue;
       for (const char* name : kind.arrays) {

@@ -1,15 +1,18 @@
 // The runner's checks of its input: what the command line asks for is
-// refused, with the rule it breaks, before the host acts on it.
+// refused, with the rule it breaks, before the host acts on it (or after
+// the build or the solve that shows it); an input taken otherwise than
+// given, or that no model read, is warned of; and a host's failure is told
+// in the words a user reads, with what to do.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
-#include "columns.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "hlxexp/value.h"
@@ -21,15 +24,20 @@ namespace hlxrun {
 // has no value.
 std::string KeysNamed(const std::string& said);
 
+// The name the property system knows a component by (WATER for H2O or
+// water), or the name as given where it knows none.
+std::string KnownName(const std::string& name);
+// The component that a message's WATERID "ID" names, by its known name
+// (KnownName); none where the message names no WATERID.
+std::optional<std::string> WaterIdIn(const std::string& message);
+
 // A host's words as a user reads them: a pass of the host that a model
 // failed ("SetUpEquations of the top model failed with -2") said by what
 // it does ("TYPE could not set up its equations"), the return code left
 // out, and where the model gave no reason, what to try.
 std::string HostWords(const std::string& said, const std::string& type);
 // A host's failure as the runner tells it (HostWords): a build the property budget
-// stopped says how to raise it; a type whose own links find no enclosing
-// model is named as a sub-model (README.md lists them, with a type that
-// holds each); its elements missed at an empty key are named (KeysNamed);
+// stopped says how to raise it; its elements missed at an empty key are named (KeysNamed);
 // a procedure's failure names the values given outside their bounds; an
 // infinite equation at a time past any table says so; a model without the
 // water its WATERID names says to add it to --components.
@@ -156,10 +164,6 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 // follow; the bound named, and the last time within it where the equation
 // is linear in the time. The run's time is the run's again after.
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
-// Before a solve: each unknown an equation gives from the time alone
-// starts at its value at the run's time, exactly, so that a time given at
-// a point of a table takes that point (the solve leaves a row that holds).
-void StartAtTheTime(hlx::Problem& problem);
 // Before a solve: why it is refused ("": it is not): a model's composition
 // Z (a flash's feed) whose every mole fraction is fixed at 0, no material,
 // where a solve would end at a root of no phases.

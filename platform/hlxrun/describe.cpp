@@ -1,3 +1,5 @@
+// What a type offers a user, read from an instance of it and from the
+// builds that each other value of a switch makes.
 #include "describe.h"
 
 #include <algorithm>

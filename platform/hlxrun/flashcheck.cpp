@@ -29,6 +29,8 @@
 #include <map>
 #include <set>
 
+#include "catalogue.h"
+#include "escaping.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
@@ -64,7 +66,7 @@ constexpr double kPresent = 1e-10;
 // The flash models.
 
 // How the property system flashes the phases a flash model carries.
-enum class Reference {
+enum class SystemFlash {
   none,             // no model of one of its phases (the polymer's)
   vapourLiquid,     // a two-phase flash
   byRigor,          // three phases, free water ("DECANT") or two liquids ("FULL") as RIGOR says
@@ -88,7 +90,7 @@ struct Tie {
 struct FlashKind {
   std::array<const char*, 3> types;
   const char* kind;
-  Reference reference;
+  SystemFlash reference;
   bool vapour;
   std::array<std::array<const char*, 2>, 3> phases;
   std::array<Tie, 2> efficiencies;  // an efficiency other than 1, on an equation basis
@@ -97,29 +99,29 @@ struct FlashKind {
   bool polymerDecant;               // POLYMERPROP=Yes on a procedure basis settles free water by its own rule
 };
 constexpr FlashKind kFlashKinds[] = {
-    {{"PROPS_FLASH4", nullptr, nullptr}, "four-phase", Reference::none, true, {}, {}, {}, false, false},
-    {{"PROPS_BUB2", "PROPS_DEW2", nullptr}, "bubble or dew point", Reference::bubbleDew, true,
+    {{"PROPS_FLASH4", nullptr, nullptr}, "four-phase", SystemFlash::none, true, {}, {}, {}, false, false},
+    {{"PROPS_BUB2", "PROPS_DEW2", nullptr}, "bubble or dew point", SystemFlash::bubbleDew, true,
      {{{nullptr, "Y"}, {nullptr, "X"}, {nullptr, nullptr}}}, {}, {}, false, false},
-    {{"PROPS_FLASH3", "PROPS_FLASH3_ENTR", "PROPS_FLASH3_EXT"}, "three-phase", Reference::byRigor, true,
+    {{"PROPS_FLASH3", "PROPS_FLASH3_ENTR", "PROPS_FLASH3_EXT"}, "three-phase", SystemFlash::byRigor, true,
      {{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}}, {{{"EFF1", "LF1"}, {"EFF2", "LF2"}}},
      {{{"LOCK1", "LF1"}, {"LOCK2", "LF2"}}}, false, true},
-    {{"PROPS_FLASH2W", "PROPS_FLASH2W_ENTR", "PROPS_FLASH2W_EXT"}, "free-water", Reference::byRigor, true,
+    {{"PROPS_FLASH2W", "PROPS_FLASH2W_ENTR", "PROPS_FLASH2W_EXT"}, "free-water", SystemFlash::byRigor, true,
      {{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}}, {{{"EFF1", "LF1"}, {"EFF2", "LF2"}}},
      {{{"LOCK1", "LF1"}, {"LOCK2", "LF2"}}}, false, false},
-    {{"PROPS_FLASH2", "PROPS_FLASH2_ENTR", "PROPS_FLASH2_EXT"}, "two-phase", Reference::vapourLiquid, true,
+    {{"PROPS_FLASH2", "PROPS_FLASH2_ENTR", "PROPS_FLASH2_EXT"}, "two-phase", SystemFlash::vapourLiquid, true,
      {{{"VF", "Y"}, {"LF", "X"}, {nullptr, nullptr}}}, {{{"EFF", "LF"}, {nullptr, nullptr}}}, {}, false, false},
-    {{"PROPS_EFLASH", "PROPS_EFLASH_EXT", nullptr}, "two-phase", Reference::vapourLiquid, true,
+    {{"PROPS_EFLASH", "PROPS_EFLASH_EXT", nullptr}, "two-phase", SystemFlash::vapourLiquid, true,
      {{{"VF", "Y"}, {"LF", "X"}, {nullptr, nullptr}}}, {{{"EFF", "LF"}, {nullptr, nullptr}}}, {}, false, false},
-    {{"PROPS_LLE", "PROPS_LLE_EXT", nullptr}, "liquid-liquid", Reference::liquidLiquid, false,
+    {{"PROPS_LLE", "PROPS_LLE_EXT", nullptr}, "liquid-liquid", SystemFlash::liquidLiquid, false,
      {{{"LF1", "X1"}, {"LF2", "X2"}, {nullptr, nullptr}}}, {{{"EFF", "LF2"}, {nullptr, nullptr}}},
      {{{"LOCK1", "LF1"}, {"LOCK2", "LF2"}}}, true, false},
-    {{"PROPS_LWE", nullptr, nullptr}, "liquid with free water", Reference::liquidFreeWater, false,
+    {{"PROPS_LWE", nullptr, nullptr}, "liquid with free water", SystemFlash::liquidFreeWater, false,
      {{{"LF1", "X1"}, {"LF2", "X2"}, {nullptr, nullptr}}}, {{{"EFF", "LF2"}, {nullptr, nullptr}}}, {}, false, false},
 };
 // Members that only a flash model holds: a model with one of them whose
 // type is none of the above is a flash of a kind the check does not know.
 constexpr const char* kFlashMembers[] = {"KVLE", "VFACTOR", "RIGOR", "HALF", "KLLBASIS", "KLW", "POLYNRTL"};
-constexpr FlashKind kUnknownKind{{}, "unknown", Reference::none, false, {}, {}, {}, false, false};
+constexpr FlashKind kUnknownKind{{}, "unknown", SystemFlash::none, false, {}, {}, {}, false, false};
 
 // An efficiency this far from 1, or a lock this far from 0, holds a phase
 // off equilibrium; closer, it is the rounding of a converged value.
@@ -146,13 +148,6 @@ std::string BasisPath(const QV_Containable* object, const QV_Containable* top) {
   return path;
 }
 
-// The type's name and the version of an identity "Model NAME\tV7.0".
-std::string TypeName(const char* identity) {
-  const std::string text = identity != nullptr ? identity : "";
-  const std::size_t from = text.find(' ') == std::string::npos ? 0 : text.find(' ') + 1;
-  return text.substr(from, text.find('\t', from) - from);
-}
-
 const FlashKind* KindOf(QV_ModelType* object) {
   const std::string identity = object->QV_DefaultDESCRIPTION() != nullptr ? object->QV_DefaultDESCRIPTION() : "";
   const std::string version = identity.find('\t') == std::string::npos ? "" : identity.substr(identity.find('\t'));
@@ -173,7 +168,7 @@ void FindFlashes(const hlx::Problem& problem, QV_Containable* object, std::vecto
   const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(object->FindProperty("FLASHBASIS"));
   out.push_back({object, kind, object == problem.Top() ? "" : hlx::Problem::PathOf(object, problem.Top()),
                  basis != nullptr ? basis->String() : "", BasisPath(object, problem.Top()),
-                 TypeName(model->QV_DefaultDESCRIPTION())});
+                 TypeOf(model)});
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +252,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   };
   for (const auto& [fraction, composition] : kind.phases)
     active = active || inRun(fraction, "") || (n > 0 && inRun(composition, components.String(0)));
-  if (kind.reference == Reference::none) {
+  if (kind.reference == SystemFlash::none) {
     for (const char* name : {"VF", "LF", "LF1", "LF2", "PHIP", "T"}) active = active || inRun(name, "");
   }
   if (!active) {
@@ -268,7 +263,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     state.notCompared = "kind unknown: the check knows no phases of the type " + flash.type;
     return state;
   }
-  if (kind.reference == Reference::none) {
+  if (kind.reference == SystemFlash::none) {
     state.notCompared = "the property system has no model of its polymer phase";
     return state;
   }
@@ -318,9 +313,9 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   // a three-phase flash's RIGOR goes to its procedure calls alone, so its
   // equation bases split two full liquids whatever RIGOR says.
   const bool procedureBasis = hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
-  state.decant = (kind.reference == Reference::byRigor && Is(text("RIGOR"), "DECANT") &&
+  state.decant = (kind.reference == SystemFlash::byRigor && Is(text("RIGOR"), "DECANT") &&
                   (std::string(kind.kind) == "free-water" || procedureBasis)) ||
-                 kind.reference == Reference::liquidFreeWater;
+                 kind.reference == SystemFlash::liquidFreeWater;
   std::vector<double> z(n, 0.0);
   for (std::size_t k = 0; k < kind.phases.size() && kind.phases[k][1] != nullptr; ++k) {
     PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
@@ -377,8 +372,8 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   // What holds it off equilibrium by design, from the values: each rule of
   // its kind. The efficiencies, the Murphree form and the locks are the
   // equation basis's; the procedure bases flash to equilibrium without them.
-  const bool byEquations = !procedureBasis || (kind.reference != Reference::vapourLiquid &&
-                                               kind.reference != Reference::byRigor);
+  const bool byEquations = !procedureBasis || (kind.reference != SystemFlash::vapourLiquid &&
+                                               kind.reference != SystemFlash::byRigor);
   // A tie relaxes the equilibrium of its phase with the others (and so
   // where another phase would form from it): where that phase holds
   // material.
@@ -693,7 +688,7 @@ Stability TestStability(const propsys::System& system, double t, double p, const
 // The property system's flash of the flash's phases at its own
 // specification (T and P; or the one of them given with VF, or with H), in
 // the flash's order of phases; false, why said, where it has none.
-bool ReferenceFlash(const propsys::System& system, Reference reference, const FlashState& state,
+bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
                     std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
   for (PhaseState& ph : phases) {
     ph.whole = true;
@@ -715,7 +710,7 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
     *why = std::string("its flash failed: ") + propsys::describe(st);
     return false;
   };
-  if (reference == Reference::vapourLiquid) {
+  if (reference == SystemFlash::vapourLiquid) {
     propsys::Flash2 r;
     if (const propsys::Status st = system.flash2(spec, a, b, state.z, r, false); st != propsys::Status::ok)
       return failed(st);
@@ -728,7 +723,7 @@ bool ReferenceFlash(const propsys::System& system, Reference reference, const Fl
     return true;
   }
   const propsys::Rigor rigor = state.decant ? propsys::Rigor::decant : propsys::Rigor::full;
-  const bool liquids = reference == Reference::liquidLiquid || reference == Reference::liquidFreeWater;
+  const bool liquids = reference == SystemFlash::liquidLiquid || reference == SystemFlash::liquidFreeWater;
   // Liquids without vapour are flashed at a pressure above the feed's
   // bubble point: a liquid's Gibbs energy does not depend on the pressure,
   // so the split is the one at P.
@@ -1117,7 +1112,7 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
       return false;
     }
   }
-  if (verdict != "stable") {
+  if (verdict != VerdictName(Verdict::stable)) {
     *why = "it ended at a state judged \"" + verdict + "\"";
     return false;
   }
@@ -1150,17 +1145,17 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
                                            const QV_StrSetValue& components, const FlashRerun& rerun) {
   // A three-phase flash of two full liquids holds every state of these
   // components: none is to be sent to itself.
-  if (flash.kind->reference == Reference::byRigor && !state.decant)
+  if (flash.kind->reference == SystemFlash::byRigor && !state.decant)
     return {"no flash of the library holds more phases (the property system's three-phase flash found no state "
             "from which none would form)",
             FlashAdvice{}};
   const bool stream = flash.object != problem.Top() &&
                       dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
-  const bool bubbleDew = flash.kind->reference == Reference::bubbleDew;
+  const bool bubbleDew = flash.kind->reference == SystemFlash::bubbleDew;
   // The bubble or dew point's phase of given composition: the vapour (a
   // dew point) or the liquid (a bubble point).
   const std::size_t given = bubbleDew && state.phases[0].amount > 0.0 ? 0 : 1;
-  const bool rigorFull = !bubbleDew && flash.kind->reference == Reference::byRigor && !stream &&
+  const bool rigorFull = !bubbleDew && flash.kind->reference == SystemFlash::byRigor && !stream &&
                          std::string(flash.kind->kind) == "three-phase";
   const std::string can =
       stream      ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
@@ -1193,7 +1188,7 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
   }
   double t = 0.0, p = 0.0;
   std::string why;
-  if (!ReferenceFlash(system, Reference::byRigor, full, three, &t, &p, &why)) return untried(why);
+  if (!ReferenceFlash(system, SystemFlash::byRigor, full, three, &t, &p, &why)) return untried(why);
   const std::string basis = ProcedureBasis(full);
   std::vector<std::string> arguments;
   if (stream) {
@@ -1253,7 +1248,7 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
     arguments = ReplacedSets(arguments, sets);
   } else {
     return untried("the runner does not put another type in place of a flash that " +
-                   TypeName(dynamic_cast<QV_ModelType*>(problem.Top())->QV_DefaultDESCRIPTION()) + " holds");
+                   TypeOf(problem.Top()) + " holds");
   }
   advice.arguments = WithJson(arguments);
   const TrialRun run = RunTrial(rerun, advice.arguments);
@@ -1262,7 +1257,7 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
   bool found = false;
   if (run.why.empty() && run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"])
-      if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") {
+      if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == VerdictName(Verdict::stable)) {
         path = f.value("path", "");
         found = true;
       }
@@ -1316,7 +1311,7 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   Stability still;
   bool reached = false;
   std::string why;
-  if (flash.kind->reference == Reference::bubbleDew) {
+  if (flash.kind->reference == SystemFlash::bubbleDew) {
     const std::size_t given = state.phases[0].amount > 0.0 ? 0 : 1;
     // A given liquid that would split: no bubble point of one vapour and
     // one liquid is stable.
@@ -1345,7 +1340,7 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
       still = TestStability(system, t, p, stable, state.z, state.water);
       // Where a phase still forms, the best a two-phase flash can take is
       // its state of least Gibbs energy.
-      if (still.Formed() && flash.kind->reference == Reference::vapourLiquid) {
+      if (still.Formed() && flash.kind->reference == SystemFlash::vapourLiquid) {
         LeastVapourLiquid(system, state, t, p, stable);
         still = TestStability(system, t, p, stable, state.z, state.water);
       }
@@ -1420,13 +1415,13 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
     targets.push_back({path, p, false});
   }
   const double within = state.vfFixed ? kReachedWithinVfr : kReachedWithin;
-  const bool procedures = flash.kind->reference == Reference::vapourLiquid || flash.kind->reference == Reference::byRigor;
+  const bool procedures = flash.kind->reference == SystemFlash::vapourLiquid || flash.kind->reference == SystemFlash::byRigor;
   if (!flash.basisPath.empty() && procedures) {
     std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(state)};
     // A three-phase flash whose equations split two full liquids while its
     // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
     const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
-    if (flash.kind->reference == Reference::byRigor && std::string(flash.kind->kind) == "three-phase" &&
+    if (flash.kind->reference == SystemFlash::byRigor && std::string(flash.kind->kind) == "three-phase" &&
         !state.decant && Is(rigor, "DECANT"))
       sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
     std::string set;
@@ -1502,7 +1497,7 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
   if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
   if (formed != nullptr && run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"]) {
-      if (f.value("verdict", "") != "warned") continue;
+      if (f.value("verdict", "") != VerdictName(Verdict::warned)) continue;
       const std::string warning = f.value("warning", ""), from = ", from which ", form = " would form";
       const std::size_t at = warning.find(from);
       const std::size_t end = at == std::string::npos ? std::string::npos : warning.find(form, at);
@@ -1513,6 +1508,19 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
       break;
     }
   return "";
+}
+
+std::string FlashSaid(const FlashVerdict& flash) {
+  return flash.command.empty() ? flash.said : flash.said + kShownAsIs + flash.command;
+}
+
+const char* VerdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::stable: return "stable";
+    case Verdict::warned: return "warned";
+    case Verdict::notCompared: return "not compared";
+  }
+  return "stable";
 }
 
 std::string ShellLine(const std::vector<std::string>& arguments) {
@@ -1534,16 +1542,19 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
   std::set<const QV_VarParam*> inEquations;
   for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
   for (const FoundFlash& flash : found) {
-    FlashVerdict verdict{flash.path, flash.kind->kind, flash.basis, "", "", "", {}};
+    FlashVerdict verdict{flash.path, flash.kind->kind, flash.basis, Verdict::stable, "", "", {}};
+    bool judged = false;
     const auto notCompared = [&](const std::string& why) {
-      verdict.verdict = "not compared";
+      verdict.verdict = Verdict::notCompared;
       verdict.said = why;
+      judged = true;
     };
     const auto warned = [&](const std::string& found, const Forming* forming, const propsys::System& flashing,
                             const FlashState& state) {
       Said said = Describe(problem, flash, state, found, forming, flashing, components, rerun);
-      verdict.verdict = "warned";
+      verdict.verdict = Verdict::warned;
       verdict.said = (flash.path.empty() ? "" : flash.path + ": ") + said.text;
+      judged = true;
       verdict.command = said.command;
       verdict.advice = std::move(said.advice);
     };
@@ -1568,7 +1579,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
                   ": its equations smooth the switch between the phases, which holds it off equilibrium by design (" +
                   what + ")");
     };
-    if (verdict.verdict.empty() && state.smooth)
+    if (!judged && state.smooth)
       for (const PhaseState& ph : state.phases) {
         double sum = 0.0;
         for (double v : ph.raw) sum += v;
@@ -1578,14 +1589,14 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
           break;
         }
       }
-    if (verdict.verdict.empty()) {
+    if (!judged) {
       // The reached phases with each other first: a state off equilibrium is
       // no state of the flash's equations at their root, whatever forms.
       std::vector<std::vector<double>> potentials;
       std::string why;
       // A bubble or dew point's incipient phase is in equilibrium with the
       // given one: that is its root.
-      const bool incipient = flash.kind->reference == Reference::bubbleDew;
+      const bool incipient = flash.kind->reference == SystemFlash::bubbleDew;
       if (!PhasePotentials(flashing, state.t, state.p, state.phases, &potentials, &why, incipient)) {
         notCompared("the check cannot judge it: " + why);
       } else if (const Apart apart = PotentialsApart(state.phases, potentials, flashing.size()); apart.found) {
@@ -1600,7 +1611,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
           warned("whose phases are not in equilibrium with each other (" + between + ")", nullptr, flashing, state);
       }
     }
-    if (verdict.verdict.empty()) {
+    if (!judged) {
       const Stability stability = TestStability(flashing, state.t, state.p, state.phases, state.z, state.water);
       if (stability.outcome == Stability::Outcome::cannotJudge) {
         notCompared("the check cannot judge it: " + stability.why);
@@ -1609,8 +1620,6 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
         warned("from which " + PhaseName(forming.phase) + " of " + Composition(forming.w, components) +
                    " would form (tangent-plane distance " + hlx::NumberText(forming.tpd) + " RT)",
                &forming, flashing, state);
-      } else {
-        verdict.verdict = "stable";
       }
     }
     out.push_back(std::move(verdict));

@@ -1,9 +1,11 @@
-// The runner's check of a converged flash: whether its phases are in
-// equilibrium with each other (their chemical potentials compared) and
-// whether some phase would form from them (a test of the tangent-plane
-// distance of trial phases against them, with the property system's
-// chemical potentials), what it says where either fails, and which flashes
-// it does not judge and why.
+// The runner's check of a converged flash, and its verdict: whether its
+// phases are in equilibrium with each other (their chemical potentials
+// compared) and whether some phase would form from them (a test of the
+// tangent-plane distance of trial phases against them, with the property
+// system's chemical potentials), what it says where either fails, and
+// which flashes it does not judge and why; and the runner run again, by
+// which it (and the advice on a solve) tries a start or a basis before
+// advising it.
 #pragma once
 
 #include <string>
@@ -24,16 +26,27 @@ struct FlashAdvice {
   std::string why;                     // why it could not be tried ("" when reached)
 };
 
+// What the check found of a flash: its phases in equilibrium with each
+// other and no phase would form from them; a warning; or it was not
+// compared with the property system's (said why).
+enum class Verdict { stable, warned, notCompared };
+// The verdict's word in the output: "stable", "warned", "not compared".
+const char* VerdictName(Verdict verdict);
+
 // What the check says of one flash model of the instance.
 struct FlashVerdict {
-  std::string path;     // the model's path below the top ("" for the top)
-  std::string kind;     // its kind: "two-phase", "three-phase", "free-water", "liquid-liquid", ...
-  std::string basis;    // its FLASHBASIS ("" for a model without one)
-  std::string verdict;  // "stable", "warned" or "not compared"
+  std::string path;   // the model's path below the top ("" for the top)
+  std::string kind;   // its kind: "two-phase", "three-phase", "free-water", "liquid-liquid", ...
+  std::string basis;  // its FLASHBASIS ("" for a model without one)
+  Verdict verdict = Verdict::stable;
   std::string said;     // the warning, or why it was not compared ("" when stable)
   std::string command;  // a command line the warning ends with, shown as it is ("": none)
   std::vector<FlashAdvice> advice;
 };
+
+// A flash's warning with the command line it ends with, which messages
+// show as it is (to be run), uncut (kShownAsIs).
+std::string FlashSaid(const FlashVerdict& flash);
 
 // How a start or a basis is tried before it is advised: the runner's own
 // command line (the arguments after the program) and the program, run

@@ -1,3 +1,5 @@
+// The runner's line of progress on a terminal's standard error, drawn by a
+// thread of its own.
 #include "progress.h"
 
 #include <algorithm>

@@ -1,9 +1,12 @@
+// The run's messages as the runner gives them: each escaped here, where it
+// leaves for standard error or the JSON object.
 #include "report.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "checks.h"
+#include "escaping.h"
 #include "hlxexp/messages.h"
 
 namespace hlxrun {

@@ -8,6 +8,7 @@
 
 #include "basalt/generic.h"
 #include "checks.h"
+#include "escaping.h"
 #include "hlxexp/array.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/session.h"

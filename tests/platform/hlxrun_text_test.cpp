@@ -12,6 +12,9 @@
 #include <unicode/uchar.h>
 #endif
 #include "columns.h"
+#include "escaping.h"
+#include "hlxexp/messages.h"
+#include "report.h"
 
 namespace {
 
@@ -210,6 +213,25 @@ TEST(HlxrunText, ColumnsOfNonAsciiNames) {
   Table over({{4, 8}});
   over.Fit(0, umlauts + Utf8(0x00C4));
   EXPECT_EQ(over.Row("  ", {"N", "end"}), "  N    end\n");
+}
+
+// A message leaves for standard error and for the JSON object escaped once,
+// there: its backslash doubled once, its hidden character written as one
+// escape, its long word cut once (a second pass would double the backslash
+// again and cut the cut word's 103 characters).
+TEST(HlxrunText, AMessageIsEscapedOnceWhereItLeaves) {
+  hlx::ClearMessages();
+  const std::string said = "FLASH: its free water C:\\W" + Utf8(0x202E) + " is none of " + std::string(120, 'x');
+  const std::string shown = "FLASH: its free water C:\\\\W\\u202E is none of " + std::string(100, 'x') +
+                            "... (120 characters)";
+  hlx::Note("", said);
+  const nlohmann::ordered_json messages = hlxrun::MessagesJson("TYPE");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["text"], shown);
+  testing::internal::CaptureStderr();
+  hlxrun::WriteMessages("TYPE");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "TYPE: note: " + shown + "\n");
+  hlx::ClearMessages();
 }
 
 }  // namespace

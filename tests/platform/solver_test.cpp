@@ -200,6 +200,8 @@ TEST(Solver, NamesTheEquationsThatDoNotFall) {
   ASSERT_EQ(s.report.unsolvedEquations.size(), 1u) << s.report.message;
   EXPECT_EQ(s.report.unsolvedEquations[0].rfind("row 0 First: scaled residual ", 0), 0u);
   EXPECT_TRUE(s.report.atBound.empty());
+  // Stopped, but with no unknown held at a bound.
+  EXPECT_FALSE(s.report.stoppedAtBounds);
 }
 
 }  // namespace

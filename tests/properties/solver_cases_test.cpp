@@ -157,10 +157,14 @@ void Solves(const Case& c) {
               report.atBound.end())
         << report.message;
     EXPECT_NE(report.message.find("no solution within the bounds"), std::string::npos) << report.message;
+    // The flag the runner's advice reads says so with the message.
+    EXPECT_TRUE(report.stoppedAtBounds);
+    EXPECT_TRUE(report.message.ends_with(hlx::kNoSolutionWithinBounds)) << report.message;
     EXPECT_FALSE(report.unsolvedEquations.empty());
     return;
   }
   ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_FALSE(report.stoppedAtBounds);
   EXPECT_LE(iterations, c.iterations);
   const double last = report.iterations.back().scaled;
   EXPECT_LE(last, 1e-10);

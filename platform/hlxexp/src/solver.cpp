@@ -24,9 +24,14 @@ constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit 
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
-constexpr const char* kHeld = "; unknowns are held at a bound: the specification may have no solution within the bounds";
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
+
+// Ends the message of a solve that stopped with unknowns held at a bound.
+void SayHeld(SolveReport& report) {
+  report.message += std::string("; unknowns are held at a bound: ") + kNoSolutionWithinBounds;
+  report.stoppedAtBounds = true;
+}
 
 std::string Number(double v) {
   char text[32];
@@ -565,7 +570,7 @@ void Newton::Run() {
       m_report.message = "no convergence after " + std::to_string(k) + " iterations: largest scaled residual " +
                          Number(scaled);
       Diagnose();
-      if (!m_report.atBound.empty()) m_report.message += kHeld;
+      if (!m_report.atBound.empty()) SayHeld(m_report);
       return;
     }
     Eigen::VectorXd d;
@@ -585,7 +590,7 @@ void Newton::Run() {
       m_report.message = "no step lowers the residuals at iteration " + std::to_string(k + 1) +
                          ": largest scaled residual " + Number(scaled);
       if (!regular) m_report.message += "; the Jacobian is singular";
-      if (!m_report.atBound.empty()) m_report.message += kHeld;
+      if (!m_report.atBound.empty()) SayHeld(m_report);
       return;
     }
   }
@@ -805,6 +810,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     retry.unsolvedEquations.clear();
     retry.atBound.clear();
     retry.message.clear();
+    retry.stoppedAtBounds = false;
     Newton newton(problem, unknowns, unknownOfColumn, options, retry);
     std::string how;
     const bool settled = newton.Substitute(how);
@@ -832,6 +838,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.message = problem.Error();
+    report.stoppedAtBounds = false;
   }
   return report;
 }

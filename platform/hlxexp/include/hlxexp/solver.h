@@ -146,7 +146,14 @@ struct SolveReport {
   std::vector<std::string> unsolvedEquations;
   std::vector<std::string> atBound;
   std::string message;  // why it stopped, when it did not converge
+  // Whether it stopped with unknowns held at a bound, which the message
+  // then ends saying, with kNoSolutionWithinBounds.
+  bool stoppedAtBounds = false;
 };
+
+// What the message of a solve that stopped with unknowns held at a bound
+// says of its specification.
+inline constexpr char kNoSolutionWithinBounds[] = "the specification may have no solution within the bounds";
 
 HLXEXP_API SolveReport Solve(Problem& problem, const SolveOptions& options = {});
 

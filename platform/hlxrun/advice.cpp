@@ -1,0 +1,290 @@
+// The runner's advice on a solve that did not converge: what to try in its
+// place (another start, another basis of a flash, the coefficients a
+// correlation lacks), tried by the runner where it can be, with whether it
+// converged.
+#include "advice.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue.h"
+#include "hlxexp/array.h"
+#include "hlxexp/messages.h"
+#include "hlxexp/names.h"
+#include "hlxexp/parameter.h"
+#include "hlxexp/solver.h"
+#include "hlxexp/variable.h"
+#include "propsys/propsys.h"
+
+namespace hlxrun {
+
+namespace {
+// Whether a flash's FLASHBASIS is one of the equation bases (Equation,
+// SmoothEquation), whose equations Newton's method solves from their start.
+bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
+  return hlx_stricmp(basis.String(), "Equation") == 0 || hlx_stricmp(basis.String(), "SmoothEquation") == 0;
+}
+
+// What leads the paths of a model's members: "" for the top, "PATH." for
+// a model below it.
+std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
+  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+}
+
+// A solve of flashes at a fixed T and P that did not converge: such a
+// flash always has a solution, so it is the start that kept Newton's method
+// from it (where unknowns are held at a bound the solver says the
+// specification may have no solution within the bounds: these words take
+// their place). Where the instance's flashes are such (each model with a
+// FLASHBASIS on an equation basis, its T and P fixed, or its VF or VFR
+// fixed with one of them), the words say what to try instead: another
+// start of its phases, or the procedure basis, which the runner tries
+// (within a trial's time limit) and says whether it converged (and which
+// phase would form from its end, where one would), or why it could not be
+// tried. At a fixed VF or VFR beside T or P the
+// procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
+// leaves the free one of T and P undetermined), which the words say instead.
+// What it advised.
+enum class TpAdvice { kNone, kStart, kNoStart };
+TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
+  std::string bases;
+  std::vector<std::string> sets;
+  bool atTp = true;
+  std::string undetermined;
+  for (QV_ModelType* model : problem.Models()) {
+    // A flash on an equation basis: a procedure basis is the property
+    // system's own flash, of the specification its name gives. A flash
+    // enclosed in a model with a FLASHBASIS (a stream's) takes that one.
+    const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    if (basis == nullptr) continue;
+    if (Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr) continue;
+    if (!OnEquationBasis(*basis)) return TpAdvice::kNone;
+    // A member of the model, or of the nearest model enclosing it that has
+    // one (an enclosed flash's state is its enclosing model's).
+    const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
+    const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vf = state("VF"), *vfr = state("VFR");
+    if (t == nullptr || p == nullptr) return TpAdvice::kNone;
+    const bool tFixed = !t->IsSolverVariable(), pFixed = !p->IsSolverVariable();
+    const bool vfFixed = (vf != nullptr && !vf->IsSolverVariable()) || (vfr != nullptr && !vfr->IsSolverVariable());
+    // At a fixed T and P the flash of T and P; at a fixed VF (or VFR) and
+    // one of them, the flash of that pair.
+    const char* procedure = tFixed && pFixed ? "Procedure"
+                            : vfFixed && pFixed ? "ProcedurePV"
+                            : vfFixed && tFixed ? "ProcedureTV"
+                                                : nullptr;
+    if (procedure == nullptr) return TpAdvice::kNone;
+    atTp = atTp && tFixed && pFixed;
+    // A VF of 0 or 1 on the equation basis holds for every state short of
+    // boiling or condensing: no start makes Newton's method find one.
+    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && !vf->IsSolverVariable() &&
+        (vf->fv() == 0.0 || vf->fv() == 1.0))
+      undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
+                     (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
+                     (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
+    const std::string path = PathBelow(problem, model);
+    sets.push_back(path + "FLASHBASIS=" + procedure);
+    bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
+  }
+  if (bases.empty()) return TpAdvice::kNone;
+    std::string formed;
+  const std::string why =
+      rerun.arguments.empty() ? rerun.why
+                              : TrySolve(rerun, ReplacedSets(rerun.arguments, sets, &problem), &formed);
+  // Converged where a phase would form from its end: said with the phase.
+  const std::string procedure =
+      !why.empty()     ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
+      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+                       : "solve it by the property system's flash: " + bases +
+                             " converges (the runner tried it), but to a state from which " + formed;
+  const bool held = solved->stoppedAtBounds;
+  const std::string elsewhere =
+      undetermined.empty()
+          ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
+                procedure
+          : undetermined + ": " + procedure;
+  // At a given vapour fraction a flash may have no solution of its phases
+  // (the fraction jumps over it): the solver's words stand beside the advice.
+  const TpAdvice given = undetermined.empty() ? TpAdvice::kStart : TpAdvice::kNoStart;
+  if (!atTp) {
+    solved->message += "; " + elsewhere;
+    return given;
+  }
+  const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+                             (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere;
+  if (!held) {
+    solved->message += "; " + advice;
+    return given;
+  }
+  const auto advise = [&](std::string& text) {
+    const std::string_view said = hlx::kNoSolutionWithinBounds;
+    if (const std::size_t at = text.find(said); at != std::string::npos) text.replace(at, said.size(), advice);
+  };
+  advise(solved->message);
+  for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+  return given;
+}
+
+}  // namespace
+
+std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
+  std::vector<EqualStart> advice;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+    if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().empty() ||
+        x1->ContainedObjects().size() != x2->ContainedObjects().size())
+      continue;
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    if (basis != nullptr && !OnEquationBasis(*basis)) continue;
+    bool equal = true;
+    for (std::size_t i = 0; i < x1->ContainedObjects().size() && equal; ++i) {
+      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+      equal = a != nullptr && b != nullptr && a->NumericValue() == b->NumericValue();
+    }
+    if (!equal) continue;
+    const std::string path = PathBelow(problem, model);
+    const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
+    const std::string key = element.substr(element.rfind("X1(") + 2);
+    const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+    const bool tp = t != nullptr && p != nullptr && !t->IsSolverVariable() && !p->IsSolverVariable();
+    const std::string procedure = basis != nullptr && tp ? ", or solve it by the property system's flash (--set " +
+                                                               path + "FLASHBASIS=Procedure)"
+                                                         : "";
+    advice.push_back({"the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
+                      "Newton's method may lose one liquid into the other or stay where they are one: start them "
+                      "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path +
+                      "X2" + key + "=0.99' and the other components to match)",
+                      procedure});
+  }
+  return advice;
+}
+
+
+namespace {
+// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2: the given
+// phase's composition and T or P fixed) that did not converge: the words
+// say what to try, a start at the property system's point (the free T or P
+// and the incipient phase's composition), which the runner tries (within a
+// trial's time limit) and says whether it converged, or why it could not be
+// tried.
+void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
+                      hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  QV_ModelType* model = problem.Top();
+  const std::string type = TypeOf(model);
+  const bool dew = type == "PROPS_DEW2";
+  if (!dew && type != "PROPS_BUB2") return;
+  const char* given = dew ? "Y" : "X";
+  const char* incipient = dew ? "X" : "Y";
+  const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+  const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+  QV_Type* of = model->FindProperty(given);
+  if (t == nullptr || p == nullptr || of == nullptr || components.SetSize() == 0) return;
+  const std::string point = dew ? "dew point" : "bubble point";
+  std::string why;
+  std::vector<double> z;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(of->FindProperty(components.String(i)));
+    if (v == nullptr || v->IsSolverVariable()) why = std::string("its ") + given + " is not given";
+    z.push_back(v != nullptr ? v->fv() : NAN);
+  }
+  const bool tGiven = !t->IsSolverVariable(), pGiven = !p->IsSolverVariable();
+  if (why.empty() && tGiven == pGiven) why = "give one of T and P, the other free";
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  propsys::System system;
+  propsys::Flash2 f;
+  if (why.empty() && propsys::System::make(names, system) != propsys::Status::ok)
+    why = "the property system has no component list of the instance's components";
+  if (why.empty()) {
+    const propsys::Status st = pGiven ? system.flash2(propsys::Spec::pv, p->fv(), dew ? 1.0 : 0.0, z, f, false)
+                                      : system.flash2(propsys::Spec::tv, t->fv(), dew ? 1.0 : 0.0, z, f, false);
+    if (st != propsys::Status::ok)
+      why = "the property system's " + point + " failed: " + propsys::describe(st) +
+            (propsys::failure().empty() ? "" : ": " + propsys::failure());
+  }
+  std::vector<std::string> start;
+  if (why.empty()) {
+    start.push_back(std::string(pGiven ? "T=" : "P=") + hlx::NumberText(pGiven ? f.t : f.p));
+    const std::vector<double>& w = dew ? f.x : f.y;
+    for (int i = 0; i < components.SetSize(); ++i)
+      start.push_back(std::string(incipient) + "(" + components.String(i) + ")=" +
+                      hlx::NumberText(w[static_cast<std::size_t>(i)]));
+        why = rerun.arguments.empty() ? rerun.why
+                                  : TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem));
+  }
+  std::string sets;
+  for (const std::string& s : start) sets += (sets.empty() ? "" : " ") + ShellLine({"--set", s}).substr(7);
+  solved->message += "; start it at the property system's " + point +
+                     (why.empty() ? ": " + sets + " converges (the runner tried it)"
+                                  : " (" + (sets.empty() ? std::string() : sets + "; ") + "could not be tried: " + why +
+                                        ")");
+}
+
+// A solve that did not converge where a liquid-liquid model takes its
+// distribution coefficients from its correlation (KLLSPEC "KLL
+// correlation"), ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, and that
+// correlation puts a K beyond any split at the model's T (each coefficient
+// is 1 unless given, which puts ln K near 305 at 25 C): the words name the
+// K and say to give the coefficients.
+void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  constexpr double kBeyondSplit = 50.0;  // |ln K|: a K beyond 5e21
+  std::string said;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* spec = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("KLLSPEC"));
+    if (spec == nullptr || hlx_stricmp(spec->String(), "KLL correlation") != 0) continue;
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* toK = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("C_TO_K"));
+    if (t == nullptr) continue;
+    const double tk = t->fv() + (toK != nullptr ? toK->fv() : 273.15);
+    const auto coefficient = [&](const char* name, const char* key) {
+      QV_Type* array = model->FindProperty(name);
+      const auto* v = array != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(key)) : nullptr;
+      return v != nullptr ? v->fv() : NAN;
+    };
+    for (int i = 0; i < components.SetSize(); ++i) {
+      const char* c = components.String(i);
+      const double lnK = coefficient("KLL_A", c) + coefficient("KLL_B", c) / tk + coefficient("KLL_C", c) * std::log(tk) +
+                         coefficient("KLL_D", c) * tk;
+      if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
+      const std::string path = PathBelow(problem, model);
+      // The exponent to a tenth; T as given (the host keeps it in kelvin:
+      // 15 digits undo that round trip).
+      char exponent[32], given[32];
+      std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
+      std::snprintf(given, sizeof given, "%.15g", t->fv());
+      said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
+             ") at T " + given +
+             " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
+             path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
+      break;
+    }
+    if (!said.empty()) break;
+  }
+  solved->message += said;
+}
+
+}  // namespace
+
+void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
+            const FlashRerun& rerun, hlx::SolveReport* solved) {
+  const TpAdvice advised = AdviseTpFlash(problem, rerun, solved);
+  AdvisePointStart(problem, components, rerun, solved);
+  // Only a solve that Newton's method ran is told of its start (one not
+  // square is told what to fix), and not where no start determines it.
+  if (!solved->converged && solved->equations > 0 && !solved->attempts.empty() && advised != TpAdvice::kNoStart)
+    for (const EqualStart& equal : equalLiquids)
+      solved->message += "; " + equal.advice + (advised == TpAdvice::kStart ? "" : equal.procedure);
+  AdviseCorrelation(problem, components, solved);
+}
+
+}  // namespace hlxrun

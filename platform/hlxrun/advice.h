@@ -1,0 +1,41 @@
+// The runner's advice on a solve that did not converge: what to try in its
+// place, added to the solve's message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "flashcheck.h"
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "hlxexp/value.h"
+
+namespace hlxrun {
+
+// A flash of two liquids whose liquids started equal: what to give to
+// start them apart, and the property system's flash of its specification
+// (a flash at a fixed T and P) to solve it by ("": none). The words of the
+// latter are left out where the runner has named the procedure basis it
+// tried (AdviseTpFlash).
+struct EqualStart {
+  std::string advice;
+  std::string procedure;
+};
+
+// The flashes of two liquids (X1 and X2) on an equation basis whose liquids
+// start equal: a solve that does not converge from there is told to start
+// them apart, or to take the property system's flash. Each such flash's
+// advice, recorded before the solve.
+std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
+
+// After a solve that did not converge: the advice on it, added to its
+// message (and to its attempts' ends, where the advice takes the place of
+// the solver's words): a flash at a fixed T and P, or at a fixed vapour
+// fraction beside one of them, on an equation basis (AdviseTpFlash); a
+// bubble or dew point (AdvisePointStart); the liquids of equalLiquids,
+// which started equal; a liquid-liquid correlation beyond any split
+// (AdviseCorrelation). What it advises trying, the runner tries by rerun.
+void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
+            const FlashRerun& rerun, hlx::SolveReport* solved);
+
+}  // namespace hlxrun

@@ -1,0 +1,46 @@
+// The runner's text escaping: what each character is (its kind, by the
+// Unicode data) and how a text is written so that a message is one line
+// and no character hides or reorders what a terminal shows, a long word a
+// message echoes cut to a readable length.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text_kinds.h"
+
+namespace hlxrun {
+
+// The code point of the UTF-8 sequence at text[at] into *c, and its length
+// in bytes; 0 when the bytes there are no UTF-8 (a stray continuation, a
+// sequence cut short, an overlong form, a surrogate, past U+10FFFF).
+std::size_t Decoded(std::string_view text, std::size_t at, char32_t* c);
+// The kind of a code point, by the Unicode data (unicode_table.inc).
+TextKind KindOf(char32_t c);
+// What a character that is not shown as it is is, as a message names it
+// ("a control character"); null for one shown as it is.
+const char* HiddenWhat(char32_t c);
+// The code point as a message names it: U+200B, U+E0001.
+std::string CodePoint(char32_t c);
+
+// The text with its backslashes doubled and every character that is not
+// shown as it is (HiddenWhat), and every byte that is no UTF-8, written as
+// an escape: \n, \r, \t, \xHH (a control below U+0080, a byte), \uHHHH, or
+// \UHHHHHHHH past U+FFFF. A message is one line.
+std::string Escaped(std::string_view text);
+
+// The longest word of a message shown whole (see Readable).
+inline constexpr std::size_t kEchoLimit = 100;
+// The message with every word (a run of characters without blanks; the
+// quotes, brackets, colon or comma around it not counted) longer than
+// kEchoLimit cut to its first kEchoLimit characters, followed by
+// "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
+// command line the message gives to be run as it is) is not cut, and
+// escaped but for its backslashes: what a terminal would not show as it
+// is (a control or invisible character, a byte that is no UTF-8) is
+// still written as its escape.
+std::string Readable(const std::string& message);
+inline constexpr char kShownAsIs = '\x1E';
+
+}  // namespace hlxrun

@@ -1,0 +1,311 @@
+// The runner's output: JSON as it writes it, a number as its text shows
+// it, and the instance as a run prints it, as columns of text or as one
+// JSON object.
+#include "output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "columns.h"
+#include "hlxexp/global.h"
+#include "hlxexp/messages.h"
+#include "hlxexp/parameter.h"
+#include "hlxexp/structure.h"
+#include "hlxexp/variable.h"
+#include "report.h"
+
+namespace hlxrun {
+
+std::string JsonText(const Json& json) { return json.dump(2, ' ', true, Json::error_handler_t::replace); }
+
+std::string Shown(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
+
+namespace {
+// A value as the output shows it: a number in the shortest text that reads
+// back the same number, a set of texts as --set reads it ({A, B 2}); in
+// --json a real or integer value is a number, a value that is no finite
+// number the text it prints as.
+void DescribeValue(const QV_Type* object, Property* p) {
+  const auto* value = dynamic_cast<const QV_VarParam*>(object);
+  if (value == nullptr) return;
+  p->value = value->ValueText();
+  p->json = p->value;
+  if (const auto* set = dynamic_cast<const QV_Set*>(object); set != nullptr && set->v().ValueType() == XJValue::kTextSet) {
+    p->value = p->json = hlx::ShownText(set->v());
+  } else if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(object)) {
+    p->json = integer->v();
+  } else if ((dynamic_cast<const QV_REALVARIABLE*>(object) != nullptr ||
+              dynamic_cast<const QV_REALPARAMETER*>(object) != nullptr) &&
+             std::isfinite(value->NumericValue())) {
+    p->json = value->NumericValue();
+  }
+}
+
+// A property as the output lists it, under path.
+Property Described(const QV_Type* object, std::string path) {
+  Property p;
+  p.path = std::move(path);
+  p.kind = object->KindName();
+  DescribeValue(object, &p);
+  if (auto* v = dynamic_cast<const QV_Variable*>(object)) p.spec = QV_SpecName(v->SPEC().Spec());
+  return p;
+}
+
+// The text output's mark of a free variable that no equation contains: its
+// value is its start or default, nothing the equations determine.
+const char* const kInNoEquation = ", in no equation";
+
+// The paths of the free variables that no equation contains.
+std::set<std::string> InNoEquation(const hlx::Problem& problem) {
+  std::vector<bool> inEquation(problem.Columns().size(), false);
+  for (const hlx::PatternEntry& e : problem.Pattern())
+    if (e.column >= 0 && static_cast<std::size_t>(e.column) < inEquation.size())
+      inEquation[static_cast<std::size_t>(e.column)] = true;
+  std::set<std::string> paths;
+  for (std::size_t c = 0; c < inEquation.size(); ++c) {
+    auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Columns()[c]);
+    if (v != nullptr && v->IsSolverVariable() && !inEquation[c]) paths.insert(hlx::Problem::PathOf(v, problem.Top()));
+  }
+  return paths;
+}
+
+// The properties of object and below, under their paths below top, each
+// 4096 said as progress.
+void CollectProperties(QV_Containable* object, const QV_Containable* top, std::vector<Property>& out,
+                       const std::function<void(const std::string&)>& say) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    out.push_back(Described(child, hlx::Problem::PathOf(child, top)));
+    if (out.size() % 4096 == 0) say("listing the properties: " + std::to_string(out.size()) + " so far");
+    CollectProperties(child, top, out, say);
+  }
+}
+
+// The text of a solve: its counts, what it could not match, each
+// attempt's iterations and how it ended.
+void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
+  Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
+  for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
+  if (!solved.fixableInstead.empty()) {
+    std::string names;
+    for (const std::string& v : solved.fixableInstead) names += (names.empty() ? "" : ", ") + v;
+    Line("  any of these may be fixed in their place: %s", names.c_str());
+  }
+  for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
+  // The variables in no equation keep their values: listed whole when
+  // asked, else counted with the first few (a model may hold dozens).
+  constexpr std::size_t kFirstFew = 3;
+  if (verbose || solved.inNoEquation.size() <= kFirstFew) {
+    for (const std::string& v : solved.inNoEquation) Line("  in no equation: %s", v.c_str());
+  } else {
+    std::string first;
+    for (std::size_t i = 0; i < kFirstFew; ++i) first += solved.inNoEquation[i] + ", ";
+    Line("  in no equation: %zu variables, keeping their values (%s...; --verbose lists them all)",
+         solved.inNoEquation.size(), first.c_str());
+  }
+  const char* iterationRow = "  %4s  %-24s %-24s %-24s %s";
+  for (std::size_t a = 0; a < solved.attempts.size(); ++a) {
+    const hlx::SolveAttempt& attempt = solved.attempts[a];
+    // The colon leads its iterations: an attempt that made none (a
+    // substitution stopped at its first step) ends the line without one.
+    const bool iterated = std::any_of(solved.iterations.begin(), solved.iterations.end(),
+                                      [&](const hlx::SolveIteration& i) { return static_cast<std::size_t>(i.attempt) == a; });
+    Line(iterated ? "  Attempt %zu, %s:" : "  Attempt %zu, %s", a + 1, attempt.method.c_str());
+    bool header = false;
+    for (const hlx::SolveIteration& i : solved.iterations) {
+      if (static_cast<std::size_t>(i.attempt) != a) continue;
+      if (!header) Line(iterationRow, "Iter", "Largest residual", "Largest scaled", "Largest step", "Damping");
+      header = true;
+      Line(iterationRow, std::to_string(i.iteration).c_str(), Shown(i.residual).c_str(), Shown(i.scaled).c_str(),
+           Shown(i.step).c_str(), (Shown(i.damping) + (i.fallback ? " fallback" : "")).c_str());
+    }
+    Line("  Attempt %zu ended: %s", a + 1, attempt.ended.c_str());
+  }
+  if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
+  Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
+  for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
+  for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
+}
+}  // namespace
+
+Listing ListProperties(const hlx::Problem& problem, const std::function<void(const std::string&)>& say) {
+  Listing out;
+  std::vector<Property>& properties = out.properties;
+  CollectProperties(problem.Top(), problem.Top(), properties, say);
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures()) {
+    std::vector<Property> members;
+    CollectProperties(g.instance, g.instance, members, say);
+    properties.push_back(Property{g.name, g.instance->KindName(), "", "", nullptr});
+    for (Property& p : members) {
+      p.path = g.name + "." + p.path;
+      properties.push_back(std::move(p));
+    }
+  }
+  // A derivative is free while it is an unknown of the run.
+  for (QV_VarParam* c : problem.Columns())
+    if (auto* d = dynamic_cast<QV_Derivative*>(c)) {
+      properties.push_back(Described(d, hlx::Problem::PathOf(d, problem.Top())));
+      properties.back().spec = d->IsSolverVariable() ? "Free" : "Fixed";
+    }
+  for (const hlx::GlobalEntry& g : hlx::Globals()) out.globals.push_back(Described(g.global, g.name));
+  return out;
+}
+
+void PrintJson(const Run& run, const Outcome& o) {
+  auto list = [](const std::vector<Property>& ps) {
+    Json out = Json::array();
+    for (const Property& p : ps)
+      out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
+    return out;
+  };
+  const auto& rows = o.problem.Rows();
+  const auto& pattern = o.problem.Pattern();
+  Json equations = Json::array(), entries = Json::array();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    equations.push_back({{"index", i}, {"label", o.problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    entries.push_back({{"row", pattern[i].row}, {"var", o.problem.EntryName(i)}, {"value", o.point.jacobian[i]}});
+  // A residual or derivative that is not a finite number is written as null.
+  auto texts = [](const XJValue& set) {
+    Json out = Json::array();
+    for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
+    return out;
+  };
+  Json optionValues = Json::object();
+  for (const auto& [name, set] : o.options) optionValues[name] = texts(set);
+  Json out = {{"type", run.type},
+              {"identity", o.problem.Top()->QV_DefaultDESCRIPTION()},
+              {"components", texts(o.components)},
+              {"options", std::move(optionValues)},
+              {"properties", list(o.listing.properties)},
+              {"globals", list(o.listing.globals)},
+              {"equations", std::move(equations)},
+              {"residuals", o.point.residuals},
+              {"jacobian", std::move(entries)}};
+  if (run.solve) {
+    const hlx::SolveReport& solved = o.solved;
+    Json iterations = Json::array();
+    for (const hlx::SolveIteration& i : solved.iterations)
+      iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
+                            {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
+                            {"attempt", i.attempt + 1}});
+    Json attempts = Json::array();
+    for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
+    out["solve"] = {{"converged", solved.converged},
+                    {"square", solved.square},
+                    {"equations", solved.equations},
+                    {"unknowns", solved.unknowns},
+                    {"unmatched_variables", solved.unmatchedVariables},
+                    {"fixable_instead", solved.fixableInstead},
+                    {"unmatched_equations", solved.unmatchedEquations},
+                    {"in_no_equation", solved.inNoEquation},
+                    {"attempts", std::move(attempts)},
+                    {"iterations", std::move(iterations)},
+                    {"failed_trials", solved.failedTrials},
+                    {"message", solved.message},
+                    {"unsolved_equations", solved.unsolvedEquations},
+                    {"at_bound", solved.atBound}};
+    if (!o.warnings.empty()) {
+      Json warnings = Json::array();
+      for (const std::string& w : o.warnings) warnings.push_back(Readable(w));
+      out["solve"]["warnings"] = std::move(warnings);
+    }
+    Json flashes = Json::array();
+    for (const FlashVerdict& f : o.flashes) {
+      Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", VerdictName(f.verdict)}};
+      if (!f.said.empty()) flash[f.verdict == Verdict::warned ? "warning" : "why"] = Readable(FlashSaid(f));
+      if (!f.advice.empty()) {
+        Json advice = Json::array();
+        for (const FlashAdvice& a : f.advice) {
+          Json tried = {{"what", a.what}, {"arguments", a.arguments}, {"reached", a.reached}};
+          if (!a.reached) tried["why"] = a.why;
+          advice.push_back(std::move(tried));
+        }
+        flash["advice"] = std::move(advice);
+      }
+      flashes.push_back(std::move(flash));
+    }
+    if (!o.flashes.empty()) out["flashes"] = std::move(flashes);
+  }
+  out["messages"] = MessagesJson(run.type);
+  std::puts(JsonText(out).c_str());
+}
+
+void PrintText(const Run& run, const Outcome& o) {
+  const hlx::Problem& problem = o.problem;
+  // The host's identity: the type's name and its version, a tab between
+  // them, shown as it is.
+  const std::string identity = problem.Top()->QV_DefaultDESCRIPTION();
+  const std::size_t tab = identity.find('\t');
+  Line(tab == std::string::npos ? "%s (%s)" : "%s (%s\t%s)", run.type.c_str(), identity.substr(0, tab).c_str(),
+       tab == std::string::npos ? "" : identity.substr(tab + 1).c_str());
+  if (run.solve) PrintSolve(o.solved, run.verbose);
+  // Columns of paths and names to 48 characters, of values to 40: past
+  // that an entry has a line of its own.
+  // The tables hold their entries as they are printed: escaped, like every
+  // text of the output (Line), and measured so.
+  Table properties({{28, 48}, {18, 24}, {24, 40}});
+  for (const auto* list : {&o.listing.properties, &o.listing.globals})
+    for (const Property& p : *list) {
+      properties.Fit(0, Escaped(p.path));
+      properties.Fit(1, Escaped(p.kind));
+      properties.Fit(2, Escaped(p.value));
+    }
+  const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
+                       const std::string& spec) {
+    const std::string fields[] = {Escaped(path), Escaped(kind), Escaped(value), Escaped(spec)};
+    std::fputs(properties.Row("  ", {fields[0], fields[1], fields[2], fields[3]}).c_str(), stdout);
+  };
+  const std::set<std::string> inNoEquation = InNoEquation(problem);
+  if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
+  Line("\nProperties");
+  row("Path", "Kind", "Value", "Specification");
+  for (const Property& p : o.listing.properties)
+    row(p.path, p.kind, p.value, p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : ""));
+  if (!o.listing.globals.empty()) {
+    Line("\nGlobals");
+    row("Name", "Kind", "Value", "Specification");
+  }
+  for (const Property& p : o.listing.globals) row(p.path, p.kind, p.value, p.spec);
+  // The rows of the equations and the Jacobian, led by their numbers.
+  const auto numbered = [](const Table& table, const std::string& number, const std::string& name,
+                           const std::string& value) {
+    char lead[32];
+    std::snprintf(lead, sizeof lead, "  %4s  ", number.c_str());
+    const std::string shown = Escaped(name);
+    std::fputs(table.Row(lead, {shown, value}).c_str(), stdout);
+  };
+  const auto& rows = problem.Rows();
+  std::vector<std::string> labels;
+  Table equations({{20, 48}});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    labels.push_back(problem.RowLabel(static_cast<int>(i)));
+    equations.Fit(0, Escaped(labels.back()));
+  }
+  Line("\nEquations");
+  numbered(equations, "Row", "Label", "Group");
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    numbered(equations, std::to_string(i), labels[i], std::to_string(rows[i].group));
+  Line("\nResiduals");
+  Line("  %4s  %s", "Row", "Residual");
+  for (std::size_t i = 0; i < o.point.residuals.size(); ++i) Line("  %4zu  %s", i, Shown(o.point.residuals[i]).c_str());
+  // The matrix the solver uses: the entries a row registers for one
+  // variable more than once summed, in the order of their first entry.
+  const auto& pattern = problem.Pattern();
+  std::vector<std::pair<int, std::string>> entries;
+  std::map<std::pair<int, std::string>, double> sums;
+  Table jacobian({{28, 48}});
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
+    jacobian.Fit(0, Escaped(at.second));
+    auto [sum, added] = sums.emplace(at, 0.0);
+    if (added) entries.push_back(at);
+    sum->second += o.point.jacobian[i];
+  }
+  Line("\nJacobian");
+  numbered(jacobian, "Row", "Variable", "Value");
+  for (const auto& at : entries) numbered(jacobian, std::to_string(at.first), at.second, Shown(sums[at]));
+}
+
+}  // namespace hlxrun
