@@ -631,10 +631,13 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.scriptGiven) return PrintScript(run, instance);
   // A sub-model or a structure runs inside a type that holds it, never on
   // its own: refused before anything is made of it, naming that type.
-  if (hlxrun::KindOf(*instance) != hlxrun::TypeKind::own) {
+  if (const hlxrun::TypeKind kind = hlxrun::KindOf(*instance); kind != hlxrun::TypeKind::own) {
     instance->Release();
     const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(library, nullptr);
     if (const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, run.type)) return Fail(hlxrun::NotOnItsOwn(catalogue, *entry));
+    // A type the library makes but does not list: refused all the same (the
+    // instance is gone).
+    return Fail(run.type + " is a " + hlxrun::KindName(kind) + ", which runs only inside a type that holds it");
   }
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
