@@ -206,6 +206,7 @@ struct FlashState {
   bool smooth = false;      // SmoothEquation: off equilibrium by design where it is off at all
   std::string distribution; // a distribution of its own (KLLSPEC, KLLBASIS): so too, where it is off
   std::string smoothTolerance;
+  double smoothTol = 0.0;   // FLASHSMOOTHTOL's value
   std::string notCompared;  // why it is not judged ("": it is)
   bool inactive = false;    // in no equation of the run
 };
@@ -451,7 +452,10 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   if (hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0) {
     state.smooth = true;
     if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(object->FindProperty("FLASHSMOOTHTOL")))
+    {
       state.smoothTolerance = hlx::NumberText(tolerance->fv());
+      state.smoothTol = tolerance->fv();
+    }
   }
   return state;
 }
@@ -1572,7 +1576,9 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
       state.water = flashing.index(name);
     }
     // SmoothEquation's smoothed switch between the phases: a phase that
-    // holds material while its fractions do not sum to 1.
+    // holds more than the smoothing's tolerance while its fractions do not
+    // sum to 1. One that holds less is absent within that tolerance, and
+    // the phases left are judged.
     const auto smoothed = [&](const std::string& what) {
       notCompared("FLASHBASIS is SmoothEquation" +
                   (state.smoothTolerance.empty() ? std::string() : " (FLASHSMOOTHTOL " + state.smoothTolerance + ")") +
@@ -1583,7 +1589,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
       for (const PhaseState& ph : state.phases) {
         double sum = 0.0;
         for (double v : ph.raw) sum += v;
-        if (ph.amount > kPresent && !ph.whole) {
+        if (ph.amount > std::max(kPresent, state.smoothTol) && !ph.whole) {
           smoothed("its " + ph.composition + " sums to " + hlx::NumberText(sum) + " while its " + ph.fraction +
                    " is " + hlx::NumberText(ph.amount));
           break;
