@@ -493,6 +493,11 @@ const std::vector<Case>& Cases() {
       {"SmoothedSwitch", "PROPS_FLASH2" + kWBT + State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}) +
        " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=2e-3", "", "not compared", "", {}, true, 1e-7,
        "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 0.002): its equations smooth the switch between the phases"},
+      // The smoothing leaves a vapour of 2.8e-7 whose Y sums to 0.108: within
+      // FLASHSMOOTHTOL (1e-6) of absent, so the liquid left is judged.
+      {"SmoothedSwitchWithinItsTolerance", "PROPS_FLASH2" + kWB + State(20, {{"WATER", 0.001}, {"BENZENE", 0.999}}) +
+       " --set 'X(WATER)=0.001' --set 'X(BENZENE)=0.999' --set 'Y(WATER)=0.001' --set 'Y(BENZENE)=0.999'"
+       " --set FLASHBASIS=SmoothEquation", "", "stable", "", kVL},
       {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
        "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
