@@ -426,6 +426,10 @@ const std::vector<Case>& Cases() {
       {"ThreePhaseProcedureBelowTheThreePhasePoint", "PROPS_FLASH3" + kWB +
        State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}) + " --set FLASHBASIS=Procedure", "", "stable", "",
        kVLL},
+      // Two liquids of water and toluene without vapour: the flash gives the
+      // absent vapour's fraction as 0, which VF at its bound takes.
+      {"ThreePhaseProcedureTwoLiquidsWithoutVapour", "PROPS_FLASH3 --components WATER,TOLUENE" +
+       State(60, {{"WATER", 0.5}, {"TOLUENE", 0.5}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
       {"TwoPhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH2" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
        " --set FLASHBASIS=Procedure", "", "stable", "", kVL},
       // Just above pure water's dew point (76.2545 C) a water-rich liquid
