@@ -147,7 +147,7 @@ class Newton {
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
     return m;
   }
-  bool NewtonStep(Eigen::VectorXd& d);
+  bool NewtonStep(Eigen::VectorXd& d, bool holdSolved = false);
   template <class Shift>
   bool ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js, Eigen::SparseMatrix<double>& A,
                     double& largest, Shift shift) const;
@@ -256,12 +256,21 @@ bool Newton::Linearise(std::string& why) {
 }
 
 // Newton's step, J d = -r; false when J is singular or the step not finite.
-bool Newton::NewtonStep(Eigen::VectorXd& d) {
+// With holdSolved a row that already holds to the tolerance of its own size
+// is held where it is (its part of -r is 0): the step does not drive it
+// further, towards a root that may lie at a great distance past a bound
+// (an absent liquid's phase factor, whose slack holds it to 2.5e-11 at its
+// bound 1 and would double on), while the projection on the bounds would
+// cut that part of the step away and leave the rows that share the held
+// unknowns off by it ("Required_VF", which holds the product of two
+// absent liquids' slacks).
+bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdSolved) {
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
   lu.compute(m_J);
   if (lu.info() != Eigen::Success) return false;
   Eigen::VectorXd rhs(m_rows);
-  for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
+  for (int i = 0; i < m_rows; ++i)
+    rhs[i] = holdSolved && std::fabs(m_r[At(i)]) <= m_options.tolerance * m_size[At(i)] ? 0.0 : -m_r[At(i)];
   d = lu.solve(rhs);
   return lu.info() == Eigen::Success && d.allFinite();
 }
@@ -569,7 +578,7 @@ void Newton::Run() {
       return;
     }
     Eigen::VectorXd d;
-    const bool regular = NewtonStep(d);
+    const bool regular = NewtonStep(d, true);
     if (regular && m_polish) HeldStep(d);
     std::string failure;
     m_recent.push_back(m_merit);
