@@ -85,6 +85,7 @@ std::vector<Q> Outputs(const Shape& f) {
 }
 
 bool Composition(Q q) { return q == Q::Y || q == Q::X1 || q == Q::X2; }
+bool Fraction(Q q) { return Composition(q) || q == Q::VF || q == Q::LF2; }
 
 // Row of quantity q (element i) among the property system's outputs.
 std::size_t Row(Q q, std::size_t i, std::size_t n, bool three) {
@@ -272,7 +273,12 @@ int Flash(const Shape& f, const Call& c) {
     double* slot = c.Output(static_cast<int>(a));
     for (std::size_t i = 0; i < count; ++i, ++element) {
       const std::size_t row = Row(outs[a], i, n, three);
-      slot[i] = v[row];
+      // A fraction is given within 0 and 1: the property system's Newton
+      // leaves an absent phase's fraction (its equation is the fraction = 0)
+      // at the rounding of its last step, -1e-32 say, below the lower bound
+      // of the variable that takes it, where the equation output = value
+      // could never hold; a fraction past 1 likewise.
+      slot[i] = Fraction(outs[a]) ? std::clamp(v[row], 0.0, 1.0) : v[row];
       if (!derivs) continue;
       double* out = c.derivs + static_cast<std::size_t>(element) * static_cast<std::size_t>(c.inputCount);
       std::fill(out, out + c.inputCount, 0.0);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,10 @@ const std::vector<Case>& Cases() {
       {"ThreePhaseProcedureBelowTheThreePhasePoint", "PROPS_FLASH3" + kWB +
        State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}) + " --set FLASHBASIS=Procedure", "", "stable", "",
        kVLL},
+      // Two liquids of water and toluene without vapour: the flash gives the
+      // absent vapour's fraction as 0, which VF at its bound takes.
+      {"ThreePhaseProcedureTwoLiquidsWithoutVapour", "PROPS_FLASH3 --components WATER,TOLUENE" +
+       State(60, {{"WATER", 0.5}, {"TOLUENE", 0.5}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
       {"TwoPhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH2" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
        " --set FLASHBASIS=Procedure", "", "stable", "", kVL},
       // Just above pure water's dew point (76.2545 C) a water-rich liquid
@@ -1042,3 +1047,40 @@ TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
 }  // namespace
 
 #endif
+
+// A Vapor-Liquid-Liquid stream of water and benzene above its dew point,
+// on the procedure basis: both liquids absent, whose slacks double at each
+// step towards their bounds while "Required_VF" holds their product. It
+// ends all vapour of the feed's composition, an ideal gas: RHOV = P / (R T)
+// and MWV the feed's mean molar weight (water 18.015, benzene 78.114).
+TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProcedureBasis) {
+  struct Case {
+    double t, water, benzene;  // C, kmol/hr
+    double rhov, mwv;          // kmol/m3, kg/kmol, by hand
+  } cases[] = {
+      // 1.01325e5 / (8.314462618 * 363.15) / 1000; 0.001 * 18.015 + 0.999 * 78.114
+      {90, 0.01, 9.99, 0.0335580238880, 78.053901},
+      // 1.01325e5 / (8.314462618 * 353.23) / 1000; 0.1 * 18.015 + 0.9 * 78.114
+      {80.08, 1, 9, 0.0345004568551, 72.1041},
+      // 1.01325e5 / (8.314462618 * 357.15) / 1000
+      {84, 1, 9, 0.0341217874141, 72.1041},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream args;
+    args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << c.t
+         << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << c.water << "' --set 'FCR(BENZENE)="
+         << c.benzene << "' --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=Procedure";
+    SCOPED_TRACE(args.str());
+    const Solved run = Solve(args.str());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const double z = c.water / (c.water + c.benzene);
+    // Each to the solver's tolerance, 1e-10 of a fraction's size.
+    EXPECT_NEAR(Value(run.json, "VF"), 1.0, 1e-10);
+    EXPECT_NEAR(Value(run.json, "LF1"), 0.0, 1e-10);
+    EXPECT_NEAR(Value(run.json, "LF2"), 0.0, 1e-10);
+    EXPECT_NEAR(Value(run.json, "Y(WATER)"), z, 1e-10);
+    EXPECT_NEAR(Value(run.json, "Y(BENZENE)"), 1.0 - z, 1e-10);
+    EXPECT_NEAR(Value(run.json, "RHOV"), c.rhov, 1e-9 * c.rhov);
+    EXPECT_NEAR(Value(run.json, "MWV"), c.mwv, 1e-9 * c.mwv);
+  }
+}

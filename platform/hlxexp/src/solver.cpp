@@ -152,7 +152,8 @@ class Newton {
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
     return m;
   }
-  bool NewtonStep(Eigen::VectorXd& d);
+  bool NewtonStep(Eigen::VectorXd& d, bool holdSolved = false);
+  bool PastABound(const Eigen::VectorXd& d) const;
   template <class Shift>
   bool ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js, Eigen::SparseMatrix<double>& A,
                     double& largest, Shift shift) const;
@@ -261,14 +262,34 @@ bool Newton::Linearise(std::string& why) {
 }
 
 // Newton's step, J d = -r; false when J is singular or the step not finite.
-bool Newton::NewtonStep(Eigen::VectorXd& d) {
+// With holdSolved a row that already holds to the tolerance of its own size
+// is held where it is (its part of -r is 0), for a step that would drive
+// such rows on past a bound (PastABound).
+bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdSolved) {
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
   lu.compute(m_J);
   if (lu.info() != Eigen::Success) return false;
   Eigen::VectorXd rhs(m_rows);
-  for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
+  for (int i = 0; i < m_rows; ++i)
+    rhs[i] = holdSolved && std::fabs(m_r[At(i)]) <= m_options.tolerance * m_size[At(i)] ? 0.0 : -m_r[At(i)];
   d = lu.solve(rhs);
   return lu.info() == Eigen::Success && d.allFinite();
+}
+
+// Whether d moves an unknown held at a bound past it. Where rows that
+// already hold drive it there, towards a root at a great distance (an
+// absent liquid's phase factor, which its slack holds to 2.5e-11 at its
+// bound 1 and would double on), the projection on the bounds cuts that part
+// of the step away and leaves the rows that share the unknown off by it
+// ("Required_VF", which holds the product of two absent liquids' slacks):
+// the step then holds the rows that hold.
+bool Newton::PastABound(const Eigen::VectorXd& d) const {
+  for (int u = 0; u < m_n; ++u) {
+    const QV_REALVARIABLE* v = m_unknowns[At(u)];
+    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0))
+      return true;
+  }
+  return false;
 }
 
 // The rows divided by their sizes, over the unknowns `columns` keeps (1,
@@ -575,6 +596,10 @@ void Newton::Run() {
     }
     Eigen::VectorXd d;
     const bool regular = NewtonStep(d);
+    if (regular && PastABound(d)) {
+      Eigen::VectorXd held;
+      if (NewtonStep(held, true)) d = std::move(held);
+    }
     if (regular && m_polish) HeldStep(d);
     std::string failure;
     m_recent.push_back(m_merit);
