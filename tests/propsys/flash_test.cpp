@@ -690,6 +690,14 @@ TEST(PropsysFlash, ATwoPhaseFlashFailsWhereTheStableStateHasTwoLiquids) {
   Flash2 f;
   EXPECT_EQ(s.bubble_temperature(p, std::vector{0.1, 0.9}, f), Status::no_solution);
   EXPECT_EQ(failure(), cases[2].reason + held);
+  // The three-phase flash's bubble pressure of water and benzene 0.5/0.5 at
+  // 60 C (whose start used to creep along a bound of its fractions).
+  Flash3 three;
+  ASSERT_EQ(s.flash3(Spec::tv, 60.0, 0.0, std::vector{0.5, 0.5}, Rigor::full, LiquidId::density, {}, three),
+            Status::ok);
+  EXPECT_NEAR(three.p, three_phase_pressure_wb(60.0), 1e-8);
+  EXPECT_NEAR(three.lf2, lever(0.5, liquids_wb(60.0))[0], 1e-7);
+  EXPECT_EQ(three.vf, 0.0);
   // The dew point of 10 % water: where benzene's vapour pressure is 90 %
   // of P (the water's 10 % is reached lower).
   ASSERT_EQ(s.flash2(Spec::pv, p, 1.0, std::vector{0.1, 0.9}, f), Status::ok) << failure();
