@@ -1035,11 +1035,8 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     }
     if (!toggle) {
     } else if (vap && bv < 0) {
-      // The liquids alone, from the middle where the vapour's leaving took
-      // their split past its bounds.
       vap = false;
       bv = 0;
-      if (!(b2 > 0 && b2 < 1)) b2 = 0.5;
     } else if (!vap) {
       // The split liquid may boil where the single one did not.
       double skx = 0;
