@@ -1296,7 +1296,7 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
   // state named is the one the run reached.
   if (full.vfFixed) {
     std::map<std::string, double> values;
-    for (const nlohmann::json& v : run.json["properties"])
+    for (const nlohmann::json& v : run.json.value("properties", nlohmann::json::array()))
       if (v.contains("value") && v["value"].is_number()) values[v.value("path", "")] = v["value"].get<double>();
     const std::string prefix = path.empty() ? "" : path + ".";
     const auto value = [&](const std::string& name, double otherwise) {
