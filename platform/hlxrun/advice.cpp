@@ -96,8 +96,13 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx
       rerun.arguments.empty() ? rerun.why
                               : TrySolve(rerun, ReplacedSets(rerun.arguments, sets, &problem), &formed);
   // Converged where a phase would form from its end: said with the phase.
+  // Failed where the stable state has phases that the flash cannot hold:
+  // said with the property system's reason and the type that holds them.
+  const std::size_t lacks = why.find("which a two-phase flash cannot hold"), stable = why.find("the stable state at ");
   const std::string procedure =
-      !why.empty()     ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
+      lacks != std::string::npos && stable != std::string::npos
+          ? "the property system's flash (" + bases + ", which the runner tried) fails: " + why.substr(stable)
+      : !why.empty()   ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
       : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
                        : "solve it by the property system's flash: " + bases +
                              " converges (the runner tried it), but to a state from which " + formed;

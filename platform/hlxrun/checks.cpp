@@ -129,6 +129,16 @@ std::string ExplainedInHostWords(const std::string& said) {
       water && message.find("names no component of the component list") != std::string::npos &&
       message.find("component list ({})") == std::string::npos)
     return message + ": add " + *water + " to --components";
+  // The property system's two-phase flash fails where the stable state has
+  // two liquids, which the three-phase flash holds: the type that carries it.
+  if (message.find("which a two-phase flash cannot hold; the three-phase flash holds it") != std::string::npos) {
+    if (type.find("STREAM") != std::string::npos)
+      return message + ": give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
+    if (type.rfind("PROPS_FLASH2", 0) == 0 && type.rfind("PROPS_FLASH2W", 0) != 0)
+      return message + ": run the three-phase flash PROPS_FLASH3" +
+             (type.find("_ENTR") != std::string::npos ? " (PROPS_FLASH3_ENTR)" : "") +
+             " with the same --set of its specification, its feed and FLASHBASIS";
+  }
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   return message;

@@ -716,8 +716,15 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   };
   if (reference == SystemFlash::vapourLiquid) {
     propsys::Flash2 r;
-    if (const propsys::Status st = system.flash2(spec, a, b, state.z, r, false); st != propsys::Status::ok)
+    if (const propsys::Status st = system.flash2(spec, a, b, state.z, r, false); st != propsys::Status::ok) {
+      // Where the stable state has two liquids the two-phase flash fails,
+      // which its phases cannot hold: the best they can take is sought from
+      // the state they reached.
+      if (st == propsys::Status::no_solution &&
+          propsys::failure().find("which a two-phase flash cannot hold") != std::string::npos)
+        return true;
       return failed(st);
+    }
     phases[0].amount = r.vf;
     phases[0].x = r.y;
     phases[1].amount = 1.0 - r.vf;
@@ -1283,6 +1290,28 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
     advice.reached = Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, &advice.why);
   }
   if (!advice.reached) return untried(advice.why);
+  // Where VF follows from a given VFR, the phase factors' smoothed switch
+  // keeps VF near the given fraction, not at it (within 5e-6 of it): the
+  // state named is the one the run reached.
+  if (full.vfFixed) {
+    std::map<std::string, double> values;
+    for (const nlohmann::json& v : run.json.value("properties", nlohmann::json::array()))
+      if (v.contains("value") && v["value"].is_number()) values[v.value("path", "")] = v["value"].get<double>();
+    const std::string prefix = path.empty() ? "" : path + ".";
+    const auto value = [&](const std::string& name, double otherwise) {
+      const auto found = values.find(prefix + name);
+      return found != values.end() ? found->second : otherwise;
+    };
+    for (PhaseState& ph : three) {
+      ph.amount = value(ph.fraction, ph.amount);
+      ph.asReached = NAN;
+      ph.raw.clear();
+      for (int i = 0; i < components.SetSize(); ++i)
+        ph.x[static_cast<std::size_t>(i)] =
+            value(ph.composition + "(" + components.String(i) + ")", ph.x[static_cast<std::size_t>(i)]);
+    }
+    (full.tFree ? t : p) = value(full.tFree ? "T" : "P", full.tFree ? t : p);
+  }
   const std::string at =
       full.vfFixed ? (full.tFree ? " at T " + hlx::NumberText(t) : " at P " + hlx::NumberText(p)) : std::string();
   return {can + ": on the procedure basis it reaches " + PhasesText(three, components) + at +

@@ -6,7 +6,9 @@
 // smallest whole numbers of one cation and one anion whose charges cancel
 // and whose formulas add up to the salt's), a salt without such ions stays
 // solid, ions stay in the liquid, and the molecules split into vapour and
-// liquid by a two-phase flash at T and P of the molecules alone. The true
+// liquid by a two-phase flash at T and P of the molecules alone (where they
+// part into two liquids, by the three-phase flash, both liquids the
+// liquid). The true
 // amounts are per mole of apparent mixture; their compositions are over the
 // component list (a phase without amount reports the flash's incipient
 // composition, or zeros). XJ55IF_gpitrvls answers TRUE_Y, TRUE_X, TRUE_S,
@@ -80,7 +82,24 @@ Status MoleculeFlash(const propsys::System& s, const std::vector<std::size_t>& m
     if (const Status st = propsys::System::make(now, sub); st != Status::ok) return st;
     names = now;
   }
-  return sub.flash2(propsys::Spec::tp, t, p, z, f, false);
+  if (const Status st = sub.flash2(propsys::Spec::tp, t, p, z, f, false); st != Status::no_solution) return st;
+  // Molecules that part into two liquids, which no two-phase flash holds:
+  // the three-phase flash, its two liquids together the liquid.
+  propsys::Flash3 three;
+  if (const Status st = sub.flash3(propsys::Spec::tp, t, p, z, propsys::Rigor::full, propsys::LiquidId::density, {},
+                                   three, false);
+      st != Status::ok)
+    return st;
+  const double l1 = 1.0 - three.vf - three.lf2, liquid = l1 + three.lf2;
+  f.t = three.t;
+  f.p = three.p;
+  f.vf = three.vf;
+  f.y = three.y;
+  f.x.assign(z.size(), 0.0);
+  for (std::size_t i = 0; i < z.size(); ++i)
+    f.x[i] = liquid > 0.0 ? (l1 * three.x1[i] + three.lf2 * three.x2[i]) / liquid : three.x1[i];
+  propsys::forget_failure();
+  return Status::ok;
 }
 
 enum class Out { y, x, s, z, vf, sf, ratio };

@@ -11,7 +11,8 @@
 //   "CETANENO"  cetane index 454.74 - 1641.416 D + 774.74 D^2 - 0.554 B
 //               + 97.803 (log10 B)^2, D = 0.999012 SG (g/ml), B the mean
 //               boiling point in C
-//   "REIDVP"    the bubble pressure at 37.8 C (bar)
+//   "REIDVP"    the bubble pressure at 37.8 C (bar), of both liquids where
+//               the liquid splits
 //   "QVALGRS"   gross heating value (MJ/kg): the heat of burning the
 //               molecules to CO2 and liquid water, from the formation data;
 //               water, ions and salts do not burn
@@ -95,8 +96,18 @@ bool Cetane(const propsys::System& s, const std::vector<double>& z, const double
 
 bool ReidVapourPressure(const propsys::System& s, const std::vector<double>& z, const double*, double& out) {
   propsys::Flash2 f;
-  if (s.flash2(propsys::Spec::tv, 37.8, 0.0, z, f, false) != Status::ok) return false;
-  out = f.p;
+  const Status st = s.flash2(propsys::Spec::tv, 37.8, 0.0, z, f, false);
+  if (st == Status::ok) {
+    out = f.p;
+    return true;
+  }
+  // A liquid that splits boils where its two liquids do.
+  propsys::Flash3 three;
+  if (st != Status::no_solution || s.flash3(propsys::Spec::tv, 37.8, 0.0, z, propsys::Rigor::full,
+                                             propsys::LiquidId::density, {}, three, false) != Status::ok)
+    return false;
+  propsys::forget_failure();
+  out = three.p;
   return true;
 }
 

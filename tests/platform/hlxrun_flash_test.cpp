@@ -397,7 +397,7 @@ const std::vector<Case>& Cases() {
        " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Free --set 'X(WATER).SPEC=Fixed' --set 'X(WATER)=0.5' "
        "--set 'X(BENZENE).SPEC=Fixed' --set 'X(BENZENE)=0.5'", "", "warned", "", {}, false, 1e-7,
        "the three-phase flash PROPS_FLASH3 with VFR fixed at 0 can (a vapour and two liquids): on the procedure "
-       "basis it reaches VF 0, LF1 0.50173"},
+       "basis it reaches VF 5.0000000000"},
       {"BubblePointOfATwoPhaseFlashThatSplits", "PROPS_FLASH2" + kWB +
        " --set P.SPEC=Fixed --set P=1.01325 --set VFR.SPEC=Fixed --set VFR=0 --set T.SPEC=Free "
        "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.5' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.5'", "",
@@ -732,14 +732,16 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
         at = f.value("path", "");
       }
     EXPECT_TRUE(stable) << held.json.value("flashes", Json::array()).dump();
-    // It ends at the state the warning names (to 1e-5 where VF follows from
-    // a given VFR), the user's fixed values kept.
+    // It ends at the state the warning names, the user's fixed values kept:
+    // to 1e-6 of the property system's; where VF follows from a given VFR
+    // (whose smoothed switch keeps VF within 5e-6 of it) the state the run
+    // reached, as named.
     const std::string named = Between(warning, "on the procedure basis it reaches ", ", from the command line");
     const std::map<std::string, double> reaches = Numbers(named);
     ASSERT_FALSE(reaches.empty()) << warning;
     const bool byVfr = holder.find("VFR=") != std::string::npos;
     for (const auto& [name, value] : reaches)
-      EXPECT_NEAR(Member(held.json, at, name), value, (byVfr ? 1e-5 : 1e-6) * std::max(1.0, std::fabs(value)))
+      EXPECT_NEAR(Member(held.json, at, name), value, (byVfr ? 1e-12 : 1e-6) * std::max(1.0, std::fabs(value)))
           << name;
     ExpectFixedKept(run.json, held.json, c.fractions.empty());
     return;
@@ -813,18 +815,30 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   ASSERT_NE(at.find(" at T "), std::string::npos) << dewSaid;
   EXPECT_NEAR(std::stod(at.substr(at.find(" at T ") + 6)), 78.4615, 5e-5);
   // Water and benzene at 59.228 C, below their three-phase point: two
-  // liquids stand, which no two-phase flash holds. The best it can take is
-  // a vapour beside the water liquid, of less Gibbs energy than the split
-  // beside the benzene liquid that the procedure basis finds.
+  // liquids stand, which no two-phase flash holds (its procedure basis
+  // fails, and says so). The best it can take is a vapour beside the water
+  // liquid, of less Gibbs energy than the split beside the benzene liquid
+  // that the equations reach from a start near it.
   const std::string args = named("FixedTemperatureAsGiven");
   const Solved two = Solve(args);
   ASSERT_EQ(two.status, 0) << two.err;
-  const std::map<std::string, double> best =
-      Numbers(Between(Verdict(two.json, "").value("warning", ""), "at the best they can take, ", " at T "));
+  const std::string warning = Verdict(two.json, "").value("warning", "");
+  const std::map<std::string, double> best = Numbers(Between(warning, "at the best they can take, ", " at T "));
   ASSERT_TRUE(best.count("X(WATER)")) << two.err;
   EXPECT_GT(best.at("X(WATER)"), 0.99);
+  const Solved beside = Solve(args + " --set 'X(WATER)=0.004' --set 'X(BENZENE)=0.996' --set 'Y(WATER)=0.6' "
+                                     "--set 'Y(BENZENE)=0.4' --set VF=0.5 --set LF=0.5");
+  ASSERT_EQ(beside.status, 0) << beside.err;
+  const std::string besideSaid = Verdict(beside.json, "").value("warning", "");
+  const std::map<std::string, double> reached = Numbers(Between(besideSaid, "converged at ", ", from which "));
+  ASSERT_TRUE(reached.count("X(BENZENE)")) << besideSaid;
+  EXPECT_GT(reached.at("X(BENZENE)"), 0.9);
   const Solved procedure = Solve(args + " --set FLASHBASIS=Procedure");
-  ASSERT_EQ(procedure.status, 0) << procedure.err;
+  EXPECT_EQ(procedure.status, 2) << procedure.err;
+  EXPECT_NE(procedure.json.value("error", "").find("the stable state at T 59.228 C and P 1.01325 bar has two liquids "
+                                                   "and no vapour"),
+            std::string::npos)
+      << procedure.json.dump();
   const Mixture m{{"WATER", "BENZENE"}};
   const auto gibbs = [&](const std::function<double(const std::string&)>& at) {
     double g = 0;
@@ -836,8 +850,8 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
     return g;
   };
   const double fromBest = gibbs([&](const std::string& name) { return best.at(name); });
-  const double fromProcedure = gibbs([&](const std::string& name) { return Value(procedure.json, name); });
-  EXPECT_LT(fromBest, fromProcedure - 0.05);
+  const double fromReached = gibbs([&](const std::string& name) { return reached.at(name); });
+  EXPECT_LT(fromBest, fromReached - 0.05);
 }
 
 // A flash on an equation basis whose solve does not converge says what to
@@ -848,7 +862,8 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
 // enclosed flash on its enclosing model's T and P, or in a stream whose
 // FLASHBASIS it takes, by the FLASHBASIS that is set. The basis is tried
 // and named as converging (and the phase that would form from its end,
-// where one would); the command with it, as printed, solves with the
+// where one would), or as failing with the property system's reason where
+// the stable state has phases the flash cannot hold; the command with it, as printed, solves with the
 // user's fixed values kept, at the state computed apart from Antoine's
 // vapour pressures and the NRTL pairs (the three-phase point of water and
 // benzene: the water-poor and water-rich liquids in equilibrium, the
@@ -897,14 +912,6 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                  "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): " +
                      byProcedure + "--set FLASHBASIS=ProcedurePV" + tried,
                  "", {{"T", 95.141700}, {"LF", 1}}},
-           // Of water and benzene, whose liquid splits: the two-phase flash
-           // converges to its bubble point, from which the water liquid
-           // forms, and the advice says so.
-           Tried{"PROPS_FLASH2" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0",
-                 "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): " +
-                     byProcedure + "--set FLASHBASIS=ProcedurePV" + tried +
-                     ", but to a state from which a liquid of WATER 0.9996",
-                 "", {{"T", 55.772106}}, "warned"},
            // Enclosed: on the enclosing model's P and VF.
            Tried{kFixture + "FLASH3ENCLOSURE" + kWB +
                      " --set 'FLASH.Z(WATER).SPEC=Fixed' --set 'FLASH.Z(WATER)=0.4' --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
@@ -946,25 +953,87 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     for (const auto& [name, value] : t.reaches)
       EXPECT_NEAR(Member(advised.json, t.path, name), value, 5e-7 * std::max(1.0, std::fabs(value))) << name;
   }
+  // Of water and benzene, whose liquid splits, at VF 0: the two-phase flash
+  // on that basis fails (the stable state is the two liquids' bubble point,
+  // 69.235684 C), and the advice says so, with the type that holds it; that
+  // type, run as said, reaches it.
+  const std::string wbAtVf0 = wb40 + atP + " --set VF.SPEC=Fixed --set VF=0";
+  const Solved split = Solve("PROPS_FLASH2" + wbAtVf0);
+  EXPECT_EQ(split.status, 1) << split.err;
+  EXPECT_NE(split.json["solve"].value("message", "").find(
+                "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): the "
+                "property system's flash (--set FLASHBASIS=ProcedurePV, which the runner tried) fails: the stable "
+                "state at VF 0 has two liquids at their bubble point (T 69.235684 C, P 1.01325 bar, liquid fractions "
+                "0.39754 and 0.60246), which a two-phase flash cannot hold; the three-phase flash holds it: run the "
+                "three-phase flash PROPS_FLASH3 with the same --set of its specification, its feed and FLASHBASIS"),
+            std::string::npos)
+      << split.json["solve"].dump();
+  const Solved held = Solve("PROPS_FLASH3" + wbAtVf0 + " --set FLASHBASIS=ProcedurePV");
+  ASSERT_EQ(held.status, 0) << held.err;
+  EXPECT_EQ(Verdict(held.json, "").value("verdict", ""), "stable") << held.err;
+  EXPECT_NEAR(Value(held.json, "T"), 69.235684, 5e-7);
 }
 
-// A two-phase flash on the procedure basis at a vapour fraction that only
-// three phases hold fails, and the property system says why and at what
-// state the three phases stand (T as the three-phase flash reaches it).
-TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyAVapourFractionNeedsThreePhases) {
-  const Solved two = Solve("PROPS_FLASH2" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV");
-  EXPECT_NE(two.status, 0) << two.err;
-  const std::string error = two.json.value("error", "");
-  EXPECT_NE(error.find("the property system's flash at P = 0.5 bar, VF = 0.5 (composition summing to 1) failed: no "
-                         "solution (the specification cannot be met): the stable state at VF 0.5 has two liquids "
-                         "beside the vapour (three phases at T 50.830695 C, P 0.5 bar, liquid fractions 0.170722 and "
-                         "0.329278), which a two-phase flash cannot hold; the three-phase flash holds it"),
-            std::string::npos)
-      << error;
-  const Solved three = Solve("PROPS_FLASH3" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV");
-  ASSERT_EQ(three.status, 0) << three.err;
-  EXPECT_NEAR(Value(three.json, "T"), 50.830695, 5e-7);
-  EXPECT_NEAR(std::min(Value(three.json, "LF2"), 0.5 - Value(three.json, "LF2")), 0.170722, 5e-7);
+// A two-phase flash on the procedure basis where the stable state has two
+// liquids fails, at every specification: the property system says why and
+// at what state they stand (as the three-phase flash reaches it; the
+// states are computed apart in tests/propsys/flash_test.cpp: the liquids
+// at 25 C, their bubble point at 1.01325 bar, the three phases at VF 0.5
+// and 0.5 bar), the runner which type holds them; that type, run with the
+// same settings, reaches them, judged stable.
+TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
+  const std::string feed = [](double water) {
+    return " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=" + std::to_string(water) +
+           "' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=" + std::to_string(1 - water) + "'";
+  }(0.1);
+  const std::string byThree =
+      ": run the three-phase flash PROPS_FLASH3 with the same --set of its specification, its feed and FLASHBASIS";
+  struct Failing {
+    std::string type, args;
+    std::string said;    // the property system's reason and the runner's advice
+    std::string holder;  // the type, or the --set, that holds the state
+    std::string path;    // of the flash the holder's run judges
+    std::vector<std::pair<std::string, double>> reaches;
+  };
+  for (const Failing& f : {
+           // VF 0.5 at 0.5 bar: three phases.
+           Failing{"PROPS_FLASH2", kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=ProcedurePV",
+                   "the property system's flash at P = 0.5 bar, VF = 0.5 (composition summing to 1) failed: no "
+                   "solution (the specification cannot be met): the stable state at VF 0.5 has two liquids beside "
+                   "the vapour (three phases at T 50.830695 C, P 0.5 bar, liquid fractions 0.170722 and 0.329278), "
+                   "which a two-phase flash cannot hold; the three-phase flash holds it" + byThree,
+                   "PROPS_FLASH3", "", {{"T", 50.830695}, {"LF2", 0.170722}}},
+           // T and P: two liquids without vapour.
+           Failing{"PROPS_FLASH2", kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set FLASHBASIS=Procedure",
+                   "the stable state at T 25 C and P 1.01325 bar has two liquids and no vapour (liquid fractions "
+                   "0.398481 and 0.601519), which a two-phase flash cannot hold; the three-phase flash holds it" +
+                       byThree,
+                   "PROPS_FLASH3", "", {{"VF", 0}, {"LF2", 0.398481}}},
+           // VF 0: their bubble point, not the single liquid's (46.85 C).
+           Failing{"PROPS_FLASH2", kWB + feed +
+                       " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0 --set T=70 "
+                       "--set FLASHBASIS=ProcedurePV",
+                   "the stable state at VF 0 has two liquids at their bubble point (T 69.235684 C, P 1.01325 bar, "
+                   "liquid fractions 0.0958261 and 0.904174), which a two-phase flash cannot hold; the three-phase "
+                   "flash holds it" + byThree,
+                   "PROPS_FLASH3", "", {{"T", 69.235684}, {"VF", 0}, {"LF2", 0.0958261}}},
+           // A stream's flash, at the stream's defaults (25 C, 1 bar).
+           Failing{"MATERIALSTREAM", kWB + " --set FLASHBASIS=Procedure",
+                   "the stable state at T 25 C and P 1 bar has two liquids and no vapour (liquid fractions 0.498803 "
+                   "and 0.501197), which a two-phase flash cannot hold; the three-phase flash holds it: give the "
+                   "stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one",
+                   "--set VALIDPHASES=Vapor-Liquid-Liquid", "PFLASH3(1)", {{"PFLASH3(1).VF", 0}}},
+       }) {
+    const Solved two = Solve(f.type + f.args);
+    EXPECT_NE(two.status, 0) << f.args << "\n" << two.err;
+    const std::string error = two.json.value("error", "");
+    EXPECT_NE(error.find(f.said), std::string::npos) << error;
+    const std::string held = f.holder.rfind("--set", 0) == 0 ? f.type + f.args + " " + f.holder : f.holder + f.args;
+    const Solved three = Solve(held);
+    ASSERT_EQ(three.status, 0) << held << "\n" << three.err;
+    EXPECT_EQ(Verdict(three.json, f.path).value("verdict", ""), "stable") << three.err;
+    for (const auto& [name, value] : f.reaches) EXPECT_NEAR(Value(three.json, name), value, 5e-7) << name;
+  }
 }
 
 // A bubble or dew point whose solve does not converge from its start says
@@ -1000,9 +1069,12 @@ TEST(HlxrunFlash, APointThatDoesNotConvergeSaysWhichStartTheRunnerTried) {
 // colon that leads iterations; every attempt line with one is followed by
 // them.
 TEST(HlxrunFlash, AnAttemptLineEndsWithAColonOnlyBeforeItsIterations) {
-  std::string args = "PROPS_FLASH2" + kWB + kAtHalfABarAndHalfVapour + " --set FLASHBASIS=Procedure --solve";
-  for (const auto& [from, to] : {std::pair{"VF.SPEC", "VFR.SPEC"}, std::pair{"VF=", "VFR="}})
-    args.replace(args.find(from), std::string(from).size(), to);
+  // (Of benzene and toluene, whose liquid does not split: the flash at T and
+  // P of water and benzene fails at the start's 25 C, two liquids.)
+  const std::string args = "PROPS_FLASH2" + kBT +
+                           " --set P.SPEC=Fixed --set P=0.5 --set VFR.SPEC=Fixed --set VFR=0.5 --set T.SPEC=Free "
+                           "--set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.3' --set 'Z(TOLUENE).SPEC=Fixed' "
+                           "--set 'Z(TOLUENE)=0.7' --set FLASHBASIS=Procedure --solve";
   const brindle::testing::HlxrunResult run = RunHlxrun(args, HlxrunOptions{.library = ""});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.out.find("\n  Attempt 2, successive substitution of the property calls stopped after 0 steps: its step "

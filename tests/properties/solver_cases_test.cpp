@@ -143,7 +143,9 @@ void Solves(const Case& c) {
   SCOPED_TRACE(std::string(c.name) + ", " + fixed + (c.start == Start::Defaults ? ", from the defaults" : ", moved"));
   Flash m(c);
   const double t = c.expect == Expect::Split || c.expect == Expect::NoSolution ? m.Value("T") : 0.0;
-  const propsys::Flash2 f = Answer(c, t);
+  // (A case that only converges, from the defaults, has no answer to meet.)
+  const propsys::Flash2 f =
+      c.expect == Expect::Converged && c.start == Start::Defaults ? propsys::Flash2{} : Answer(c, t);
   if (c.start == Start::Moved) m.StartAwayFrom(c, f);
   const hlx::SolveReport report = hlx::Solve(m.problem);
   ASSERT_TRUE(report.square) << report.message;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -121,15 +122,18 @@ TEST(PropsysFlash, TwoPhaseDerivativesMatchCentralDifferences) {
   struct Given {
     Spec spec;
     double a, b;
+    std::vector<double> z;
   // (At VF 0.3 the water and the benzene split into two liquids beside the
-  // vapour, which a two-phase flash does not hold: VF 0.7 is two-phase.)
-  } given[] = {{Spec::tp, 80.0, 1.0}, {Spec::ph, 1.0, tp.h()}, {Spec::pv, 1.0, 0.7}, {Spec::tv, 80.0, 0.7},
-               {Spec::th, 80.0, tp.h()}, {Spec::tp, 30.0, 1.0} /* liquid */, {Spec::tp, 130.0, 1.0} /* vapour */};
+  // vapour, which a two-phase flash does not hold: VF 0.7 is two-phase. The
+  // feed as a liquid splits too: the liquid's holds more methanol.)
+  } given[] = {{Spec::tp, 80.0, 1.0, z}, {Spec::ph, 1.0, tp.h(), z}, {Spec::pv, 1.0, 0.7, z}, {Spec::tv, 80.0, 0.7, z},
+               {Spec::th, 80.0, tp.h(), z}, {Spec::tp, 30.0, 1.0, {0.6, 0.3, 0.1}} /* liquid */,
+               {Spec::tp, 130.0, 1.0, z} /* vapour */};
   for (const Given& g : given) {
     Flash2 f;
-    ASSERT_EQ(s.flash2(g.spec, g.a, g.b, z, f), Status::ok) << static_cast<int>(g.spec);
+    ASSERT_EQ(s.flash2(g.spec, g.a, g.b, g.z, f), Status::ok) << static_cast<int>(g.spec);
     std::vector<double> u{g.a, g.b};
-    u.insert(u.end(), z.begin(), z.end());
+    u.insert(u.end(), g.z.begin(), g.z.end());
     expect_derivatives(
         [&](const std::vector<double>& in, std::vector<double>& out) {
           Flash2 h;
@@ -355,8 +359,13 @@ TEST(PropsysFlash, FastPathAgreesWithTheReferencePath) {
     if (st.absent) z[0] = 0.0;
     const std::string at =
         std::to_string(n) + " components at " + std::to_string(st.t) + " C" + (st.absent ? ", one absent" : "");
-    Flash2 tp;
-    ASSERT_EQ(s.flash2(Spec::tp, st.t, st.p, z, tp), Status::ok) << at;
+    Flash2 tp, tpRef;
+    const Status first = s.flash2(Spec::tp, st.t, st.p, z, tp);
+    // Where water stands as a liquid of its own beside the hydrocarbons'
+    // (two liquids, which no two-phase state holds), both paths say so.
+    ASSERT_EQ(first, reference::flash2(s, Spec::tp, st.t, st.p, z, tpRef)) << at;
+    if (first == Status::no_solution) continue;
+    ASSERT_EQ(first, Status::ok) << at;
     struct Given {
       Spec spec;
       double a, b;
@@ -621,6 +630,80 @@ TEST(PropsysFlash, AtAGivenVapourFractionTheStableStateOrAReason) {
       EXPECT_LT(f3.lf2 * (1 - f3.lf2 - f3.vf), 1e-12) << what;  // one liquid
     }
   }
+}
+
+// Where the stable state holds two liquids, the two-phase flash fails at
+// every specification the procedure basis uses and says which phases the
+// stable state has, as the three-phase flash reaches them; the states
+// computed apart (Antoine, NRTL): the liquids of water and benzene at
+// 25 C, without vapour (also at the enthalpy of that state), and their
+// bubble point, where the vapour first forms beside both (at P the
+// three-phase temperature, at T the three-phase pressure). Where a vapour
+// beside one liquid is stable (the dew point, where the benzene forms
+// first), it reaches that.
+TEST(PropsysFlash, ATwoPhaseFlashFailsWhereTheStableStateHasTwoLiquids) {
+  System s = make({"water", "benzene"});
+  const double p = 1.01325;
+  const auto lever = [](double zw, const std::array<double, 2>& x) {
+    const double lb = (zw - x[0]) / (x[1] - x[0]);
+    return std::array<double, 2>{std::min(lb, 1 - lb), std::max(lb, 1 - lb)};
+  };
+  const auto text = [](const char* format, auto... v) {
+    char out[320];
+    std::snprintf(out, sizeof out, format, v...);
+    return std::string(out);
+  };
+  const std::string held = ", which a two-phase flash cannot hold; the three-phase flash holds it";
+  // The three-phase temperature at P, by bisection.
+  double lo = 20, hi = 100;
+  for (int i = 0; i < 100; ++i) (three_phase_pressure_wb(0.5 * (lo + hi)) > p ? hi : lo) = 0.5 * (lo + hi);
+  const double t3 = 0.5 * (lo + hi), p50 = three_phase_pressure_wb(50.0);
+  const auto at25 = lever(0.4, liquids_wb(25.0)), atT3 = lever(0.1, liquids_wb(t3)), at50 = lever(0.1, liquids_wb(50.0));
+  Flash3 liquids;
+  ASSERT_EQ(s.flash3(Spec::tp, 25.0, p, std::vector{0.4, 0.6}, Rigor::full, LiquidId::density, {}, liquids), Status::ok);
+  const double h25 = (1 - liquids.lf2) * liquids.hl1 + liquids.lf2 * liquids.hl2;
+  const struct Case {
+    Spec spec;
+    double a, b, zw;
+    std::string reason;
+  } cases[] = {
+      {Spec::tp, 25.0, p, 0.4,
+       text("the stable state at T 25 C and P 1.01325 bar has two liquids and no vapour (liquid fractions %.6g and %.6g)",
+            at25[0], at25[1])},
+      {Spec::ph, p, h25, 0.4,
+       text("the stable state at H %.6g GJ/kmol has two liquids and no vapour (at T 25.000000 C, P 1.01325 bar, "
+            "liquid fractions %.6g and %.6g)", h25, at25[0], at25[1])},
+      {Spec::pv, p, 0.0, 0.1,
+       text("the stable state at VF 0 has two liquids at their bubble point (T %.6f C, P 1.01325 bar, liquid fractions "
+            "%.6g and %.6g)", t3, atT3[0], atT3[1])},
+      {Spec::tv, 50.0, 0.0, 0.1,
+       text("the stable state at VF 0 has two liquids at their bubble point (T 50.000000 C, P %.6g bar, liquid "
+            "fractions %.6g and %.6g)", p50, at50[0], at50[1])},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> z{c.zw, 1 - c.zw};
+    Flash2 f;
+    EXPECT_EQ(s.flash2(c.spec, c.a, c.b, z, f), Status::no_solution) << c.reason << ": T " << f.t << ", VF " << f.vf;
+    EXPECT_EQ(failure(), c.reason + held);
+  }
+  // The bubble point of a liquid that splits is that flash too.
+  Flash2 f;
+  EXPECT_EQ(s.bubble_temperature(p, std::vector{0.1, 0.9}, f), Status::no_solution);
+  EXPECT_EQ(failure(), cases[2].reason + held);
+  // The three-phase flash's bubble pressure of water and benzene 0.5/0.5 at
+  // 60 C (whose start used to creep along a bound of its fractions).
+  Flash3 three;
+  ASSERT_EQ(s.flash3(Spec::tv, 60.0, 0.0, std::vector{0.5, 0.5}, Rigor::full, LiquidId::density, {}, three),
+            Status::ok);
+  EXPECT_NEAR(three.p, three_phase_pressure_wb(60.0), 1e-8);
+  EXPECT_NEAR(three.lf2, lever(0.5, liquids_wb(60.0))[0], 1e-7);
+  EXPECT_EQ(three.vf, 0.0);
+  // The dew point of 10 % water: where benzene's vapour pressure is 90 %
+  // of P (the water's 10 % is reached lower).
+  ASSERT_EQ(s.flash2(Spec::pv, p, 1.0, std::vector{0.1, 0.9}, f), Status::ok) << failure();
+  EXPECT_GT(f.x[1], 0.99);
+  EXPECT_NEAR(f.x[1] * std::exp(ln_gamma_wb(f.x[0], f.t)[1] + ln_psat_bar(6.90565, 1211.033, 220.790, f.t)), 0.9 * p,
+              1e-8);
 }
 
 }  // namespace

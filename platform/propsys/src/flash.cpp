@@ -1006,24 +1006,32 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
         dv = 0;
         d2 = -f2 / a22;
       }
-      // The step halved until it holds the fractions inside, to 2^-60 of it
-      // where none does: at once where none can.
+      if (!std::isfinite(dv) || !std::isfinite(d2)) break;
+      // The step halved until it holds the fractions inside. Where no step
+      // down to 2^-60 of it does, or none can, the point stays: held at a
+      // bound of the fractions that the split heads past (steps of 2^-60 of
+      // a step there crept along it for thousands of tries, about 19 s of a
+      // bubble pressure of water and benzene under the sanitizers).
       double lambda = 1.0;
-      if (beyond_reach(dv, d2)) {
-        lambda = std::ldexp(1.0, -60);
-      } else {
-        for (int h = 0; h < 60; ++h) {
-          double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
-          bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
-          for (std::size_t i = 0; ok && i < n; ++i)
-            ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
-          if (ok) break;
-          lambda *= 0.5;
-        }
+      bool inside = !beyond_reach(dv, d2);
+      for (int h = 0; inside; ++h) {
+        double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
+        bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
+        for (std::size_t i = 0; ok && i < n; ++i)
+          ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
+        if (ok) break;
+        if (h == 60) inside = false;
+        lambda *= 0.5;
       }
+      if (!inside) break;
       bv += lambda * dv;
       b2 += lambda * d2;
-      if (std::fabs(dv) + std::fabs(d2) < 1e-14) break;
+      // Converged, or as good as held: a step the fractions take in no more
+      // than their last digits (toward a bound that the steps approach by
+      // halves) moves them no further.
+      if (std::fabs(dv) + std::fabs(d2) < 1e-14 ||
+          lambda * (std::fabs(dv) + std::fabs(d2)) <= 1e-15 * (1.0 + std::fabs(bv) + std::fabs(b2)))
+        break;
     }
     if (!toggle) {
     } else if (vap && bv < 0) {
@@ -1050,7 +1058,8 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     normalise(xa);
     normalise(xb);
     normalise(y);
-    if (change < 1e-11) break;
+    // Converged, or no number: the compositions of no split.
+    if (change < 1e-11 || !std::isfinite(change)) break;
   }
   // A split of phases: fractions within [0, 1] and compositions of
   // non-negative fractions.
@@ -1176,12 +1185,37 @@ struct Flasher : Models {
     if (st != Status::ok) return st;
     s.cf.spec = Spec::tp;
     if (!polish) return Status::ok;
-    std::vector<double> q{units::celsius(t), units::bar(p)};
-    q.insert(q.end(), z.begin(), z.end());
-    st = newton(*this, s.cf, s.u, q);
-    if (st != Status::ok) return st;
-    // A phase that the polish drove out: solve again without it.
+    if (st = polished(s); st != Status::ok || three || !s.cf.liq1) return st;
+    // A two-phase split whose liquid would split again may be the one
+    // beside the other liquid of the two: the split of the feed between the
+    // vapour and the liquid that forms, where that liquid is stable.
+    const std::vector<double> x1(s.u.begin(), s.u.begin() + static_cast<long>(m.n));
+    const std::vector<double> trial = unstable_liquid(*this, t, x1);
+    if (trial.empty()) return st;
+    const Layout L{m.n, false};
+    Solution other;
+    other.u.assign(L.size(), 0.0);
+    other.u[L.t()] = t;
+    other.u[L.p()] = p;
+    const std::shared_ptr<const AtTemperature> at = this->at(t);
+    two_phase_split(*at, p, z, kvalues(*at, p, trial), other, nullptr);
+    other.cf.spec = Spec::tp;
+    if (polished(other) == Status::ok && other.cf.liq1 &&
+        unstable_liquid(*this, t, std::vector<double>(other.u.begin(), other.u.begin() + static_cast<long>(m.n)))
+            .empty() &&
+        stable(*this, other))
+      s = std::move(other);
+    return st;
+  }
+
+  // Newton from the start s at its (T, P); a phase that the polish drove
+  // out is dropped and the system solved again without it.
+  Status polished(Solution& s) const {
     const Layout L{m.n, s.cf.l2};
+    std::vector<double> q{units::celsius(s.u[L.t()]), units::bar(s.u[L.p()])};
+    q.insert(q.end(), z.begin(), z.end());
+    Status st = newton(*this, s.cf, s.u, q);
+    if (st != Status::ok) return st;
     if (s.cf.vap && s.u[L.bv()] < 0) {
       s.cf.vap = false;
       st = newton(*this, s.cf, s.u, q);
@@ -1274,14 +1308,15 @@ bool stable(const Models& md, const Solution& s) {
   const double t = s.u[L.t()], p = s.u[L.p()];
   const double* x1 = s.u.data() + L.x1();
   const double* y = s.u.data() + L.y();
-  // A two-phase flash at a given vapour fraction strictly between 0 and 1
-  // is held to the stable state's fraction: no second liquid may form
-  // beside its phases (the tangent-plane test of a trial liquid against its
-  // liquid, in equilibrium with its vapour, so against both). Phases that a
-  // liquid would leave meet the fraction at another state than the stable
-  // one's, or where the stable state has three phases.
-  if (!s.cf.l2 && given_vf(s.cf.spec) && s.cf.vap && s.cf.liq1 && !s.cf.dew && s.u[L.bv()] > 0 &&
-      s.u[L.bv()] < 1 && !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty())
+  // No second liquid may form beside a two-phase flash's liquid (the
+  // tangent-plane test of a trial liquid against its liquid, in equilibrium
+  // with its vapour where one stands, so against both): at any
+  // specification, its bubble point (VF 0) among them. Phases that a liquid
+  // would leave meet the specification at another state than the stable
+  // one's, or where the stable state has two liquids, which a two-phase
+  // flash cannot hold. (A dew point's liquid is incipient: the test of
+  // every liquid against its vapour follows.)
+  if (!s.cf.l2 && s.cf.liq1 && !s.cf.dew && !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty())
     return false;
   std::vector<double> k(m.n);
   md.at(t)->k_values(p, x1, k.data());
@@ -1547,6 +1582,59 @@ Status check_flash(const System::Impl& m, Spec spec, double a, double b, std::sp
   return Status::ok;
 }
 
+// Why a two-phase flash of a system whose liquids may split found no
+// state: where the stable state at its specification holds two liquids (a
+// liquid that splits, with a vapour beside it or without one), the phases
+// and fractions of that state as the three-phase flash reaches it, which a
+// two-phase flash cannot hold. `st` stands where the three-phase flash
+// finds no such state (at a vapour fraction between 0 and 1 with a reason:
+// the phases found there all let another liquid form).
+Status two_liquids(const Flasher& fl, Spec spec, double a, double b, Status st) {
+  const System::Impl& m = fl.m;
+  Flasher f3{{m, fl.reference}, true, Rigor::full, fl.z};
+  Solution s3;
+  const Layout L3{m.n, true};
+  const double present = 1e-10;
+  if (solve(f3, spec, a, b, s3) == Status::ok && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
+      1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > present) {
+    const double vf = s3.cf.vap ? s3.u[L3.bv()] : 0.0, l2 = s3.u[L3.b2()], l1 = 1.0 - s3.u[L3.bv()] - l2;
+    const double t = units::celsius(s3.u[L3.t()]), p = units::bar(s3.u[L3.p()]);
+    char where[96], phases[224];
+    switch (spec) {
+      case Spec::tp: std::snprintf(where, sizeof where, "T %.10g C and P %.10g bar", a, b); break;
+      case Spec::pv:
+      case Spec::tv: std::snprintf(where, sizeof where, "VF %.6g", b); break;
+      case Spec::ph:
+      case Spec::th: std::snprintf(where, sizeof where, "H %.6g GJ/kmol", b); break;
+    }
+    const double lo = std::min(l1, l2), hi = std::max(l1, l2);
+    if (given_vf(spec) && b == 0.0)
+      std::snprintf(phases, sizeof phases,
+                    "two liquids at their bubble point (T %.6f C, P %.6g bar, liquid fractions %.6g and %.6g)", t, p,
+                    lo, hi);
+    else if (vf > present && spec == Spec::tp)
+      std::snprintf(phases, sizeof phases,
+                    "two liquids beside the vapour (three phases, vapour fraction %.6g, liquid fractions %.6g and "
+                    "%.6g)",
+                    vf, lo, hi);
+    else if (vf > present)
+      std::snprintf(phases, sizeof phases,
+                    "two liquids beside the vapour (three phases at T %.6f C, P %.6g bar, liquid fractions %.6g and "
+                    "%.6g)",
+                    t, p, lo, hi);
+    else if (spec == Spec::tp)
+      std::snprintf(phases, sizeof phases, "two liquids and no vapour (liquid fractions %.6g and %.6g)", lo, hi);
+    else
+      std::snprintf(phases, sizeof phases,
+                    "two liquids and no vapour (at T %.6f C, P %.6g bar, liquid fractions %.6g and %.6g)", t, p, lo,
+                    hi);
+    return fails(Status::no_solution, std::string("the stable state at ") + where + " has " + phases +
+                                          ", which a two-phase flash cannot hold; the three-phase flash holds it");
+  }
+  if (st != Status::not_converged || !given_vf(spec) || b <= 0 || b >= 1) return st;
+  return fails(st, "no vapour and liquid at this vapour fraction were found from which no other liquid forms");
+}
+
 Status flash2_by(const System::Impl& m, bool reference, Spec spec, double a, double b, std::span<const double> z,
                  Flash2& out, bool derivatives) {
   Flasher fl{{m, reference}, false, Rigor::full, {}};
@@ -1554,27 +1642,7 @@ Status flash2_by(const System::Impl& m, bool reference, Spec spec, double a, dou
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
   if (Status st = solve(fl, spec, a, b, s); st != Status::ok) {
-    // At a given vapour fraction between 0 and 1, say why: where the stable
-    // state holds two liquids beside the vapour (a binary's three-phase
-    // point, over which the fraction jumps), the three-phase flash's.
-    if ((st == Status::not_converged || st == Status::no_solution) && given_vf(spec) && b > 0 && b < 1 && m.nrtl) {
-      Flasher f3{{m, reference}, true, Rigor::full, fl.z};
-      Solution s3;
-      const Layout L3{m.n, true};
-      if (solve(f3, spec, a, b, s3) == Status::ok && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > 0 &&
-          1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > 0) {
-        const double l2 = s3.u[L3.b2()], l1 = 1.0 - s3.u[L3.bv()] - l2;
-        char text[320];
-        std::snprintf(text, sizeof text,
-                      "the stable state at VF %.6g has two liquids beside the vapour (three phases at T %.6f C, P "
-                      "%.6g bar, liquid fractions %.6g and %.6g), which a two-phase flash cannot hold; the "
-                      "three-phase flash holds it",
-                      b, units::celsius(s3.u[L3.t()]), units::bar(s3.u[L3.p()]), std::min(l1, l2), std::max(l1, l2));
-        return fails(Status::no_solution, text);
-      }
-      if (st == Status::not_converged)
-        return fails(st, "no vapour and liquid at this vapour fraction were found from which no other liquid forms");
-    }
+    if ((st == Status::not_converged || st == Status::no_solution) && m.nrtl) return two_liquids(fl, spec, a, b, st);
     return st;
   }
   std::vector<double> o;
