@@ -108,7 +108,7 @@ std::string HostWords(const std::string& said, const std::string& type) {
 
 namespace {
 // The explanation, before the host's words are put as a user reads them.
-std::string ExplainedInHostWords(const std::string& said) {
+std::string ExplainedInHostWords(const std::string& said, const std::string& type) {
   const std::string message = KeysNamed(said);
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
@@ -146,7 +146,7 @@ std::string ExplainedInHostWords(const std::string& said) {
 }  // namespace
 
 std::string Explained(const std::string& said, const std::string& type) {
-  return HostWords(ExplainedInHostWords(said), type);
+  return HostWords(ExplainedInHostWords(said, type), type);
 }
 
 // Into the run's messages, about the instance (standard error, and with
