@@ -98,7 +98,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx
   // Converged where a phase would form from its end: said with the phase.
   // Failed where the stable state has phases that the flash cannot hold:
   // said with the property system's reason and the type that holds them.
-  const std::size_t lacks = why.find("which a two-phase flash cannot hold"), stable = why.find("the stable state at ");
+  const std::size_t lacks = why.find(propsys::kTwoLiquidsFailure), stable = why.find("the stable state at ");
   const std::string procedure =
       lacks != std::string::npos && stable != std::string::npos
           ? "the property system's flash (" + bases + ", which the runner tried) fails: " + why.substr(stable)

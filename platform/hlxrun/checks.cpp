@@ -131,7 +131,7 @@ std::string ExplainedInHostWords(const std::string& said, const std::string& typ
     return message + ": add " + *water + " to --components";
   // The property system's two-phase flash fails where the stable state has
   // two liquids, which the three-phase flash holds: the type that carries it.
-  if (message.find("which a two-phase flash cannot hold; the three-phase flash holds it") != std::string::npos) {
+  if (message.find(propsys::kTwoLiquidsFailure) != std::string::npos) {
     if (type.find("STREAM") != std::string::npos)
       return message + ": give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
     if (type.rfind("PROPS_FLASH2", 0) == 0 && type.rfind("PROPS_FLASH2W", 0) != 0)

@@ -721,7 +721,7 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
       // which its phases cannot hold: the best they can take is sought from
       // the state they reached.
       if (st == propsys::Status::no_solution &&
-          propsys::failure().find("which a two-phase flash cannot hold") != std::string::npos)
+          propsys::failure().find(propsys::kTwoLiquidsFailure) != std::string::npos)
         return true;
       return failed(st);
     }

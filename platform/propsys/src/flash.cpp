@@ -1628,8 +1628,7 @@ Status two_liquids(const Flasher& fl, Spec spec, double a, double b, Status st) 
       std::snprintf(phases, sizeof phases,
                     "two liquids and no vapour (at T %.6f C, P %.6g bar, liquid fractions %.6g and %.6g)", t, p, lo,
                     hi);
-    return fails(Status::no_solution, std::string("the stable state at ") + where + " has " + phases +
-                                          ", which a two-phase flash cannot hold; the three-phase flash holds it");
+    return fails(Status::no_solution, std::string("the stable state at ") + where + " has " + phases + kTwoLiquidsFailure);
   }
   if (st != Status::not_converged || !given_vf(spec) || b <= 0 || b >= 1) return st;
   return fails(st, "no vapour and liquid at this vapour fraction were found from which no other liquid forms");

@@ -47,6 +47,11 @@ void forget_missing_data();
 // cannot, or after forget_failure); the flashes forget it as they start.
 const std::string& failure();
 void forget_failure();
+// The words that end a two-phase flash's failure where its stable state
+// holds two liquids (a failure that says which, and that the three-phase
+// flash holds it): those who pass the failure on read it by them.
+inline constexpr const char* kTwoLiquidsFailure =
+    ", which a two-phase flash cannot hold; the three-phase flash holds it";
 // Records what is missing and answers no_data (the system's own use).
 Status lacks(const std::string& component, const char* what);
 
