@@ -152,7 +152,7 @@ class Newton {
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
     return m;
   }
-  bool NewtonStep(Eigen::VectorXd& d, bool holdSolved = false);
+  bool NewtonStep(Eigen::VectorXd& d, bool holdPastABound = false);
   bool PastABound(const Eigen::VectorXd& d) const;
   template <class Shift>
   bool ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js, Eigen::SparseMatrix<double>& A,
@@ -262,18 +262,24 @@ bool Newton::Linearise(std::string& why) {
 }
 
 // Newton's step, J d = -r; false when J is singular or the step not finite.
-// With holdSolved a row that already holds to the tolerance of its own size
-// is held where it is (its part of -r is 0), for a step that would drive
-// such rows on past a bound (PastABound).
-bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdSolved) {
+// With holdPastABound, where that step would move an unknown held at a
+// bound past it (PastABound), the step of the same factorisation that
+// holds each row already holding to the tolerance of its own size where
+// it is (its part of -r is 0) takes its place, where that one is finite.
+bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
   lu.compute(m_J);
   if (lu.info() != Eigen::Success) return false;
   Eigen::VectorXd rhs(m_rows);
-  for (int i = 0; i < m_rows; ++i)
-    rhs[i] = holdSolved && std::fabs(m_r[At(i)]) <= m_options.tolerance * m_size[At(i)] ? 0.0 : -m_r[At(i)];
+  for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
   d = lu.solve(rhs);
-  return lu.info() == Eigen::Success && d.allFinite();
+  if (lu.info() != Eigen::Success || !d.allFinite()) return false;
+  if (!holdPastABound || !PastABound(d)) return true;
+  for (int i = 0; i < m_rows; ++i)
+    if (std::fabs(m_r[At(i)]) <= m_options.tolerance * m_size[At(i)]) rhs[i] = 0.0;
+  Eigen::VectorXd held = lu.solve(rhs);
+  if (lu.info() == Eigen::Success && held.allFinite()) d = std::move(held);
+  return true;
 }
 
 // Whether d moves an unknown held at a bound past it. Where rows that
@@ -595,11 +601,7 @@ void Newton::Run() {
       return;
     }
     Eigen::VectorXd d;
-    const bool regular = NewtonStep(d);
-    if (regular && PastABound(d)) {
-      Eigen::VectorXd held;
-      if (NewtonStep(held, true)) d = std::move(held);
-    }
+    const bool regular = NewtonStep(d, true);
     if (regular && m_polish) HeldStep(d);
     std::string failure;
     m_recent.push_back(m_merit);
