@@ -368,6 +368,24 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   }
   for (double& zi : z) zi /= total;
   for (PhaseState& ph : state.phases) ph.amount /= total;
+  // The feed is the flash's own Z where it has one that its phases hold:
+  // their sum may miss it by what the equations allow (SmoothEquation's
+  // fractions sum to 1 within its tolerance), and the split of the stable
+  // state moves by that times the inverse of its phases' difference.
+  if (kind.reference != SystemFlash::bubbleDew) {
+    std::vector<double> feed(n, 0.0);
+    double sum = 0.0;
+    bool held = true;
+    for (std::size_t i = 0; i < n && held; ++i) {
+      held = member("Z", components.String(static_cast<int>(i))) != nullptr &&
+             value("Z", components.String(static_cast<int>(i)), &feed[i]) && feed[i] >= 0.0;
+      sum += feed[i];
+    }
+    for (std::size_t i = 0; i < n && held && sum > 0.0; ++i) held = std::fabs(feed[i] / sum - z[i]) <= 1e-5;
+    if (held && sum > 0.0) {
+      for (std::size_t i = 0; i < n; ++i) z[i] = feed[i] / sum;
+    }
+  }
   state.z = std::move(z);
 
   // What holds it off equilibrium by design, from the values: each rule of
@@ -1465,11 +1483,19 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
                            : " The procedure basis (--set " + set + ") could not be tried: " + advice.why + ".";
     out.advice.push_back(std::move(advice));
   }
+  // SmoothEquation's own root lies off the stable state by what its
+  // smoothing allows (its fractions sum to 1 within FLASHSMOOTHTOL), which
+  // the split magnifies: its start is held to ten times that.
+  const bool smoothed = state.smooth && 10.0 * state.smoothTol > within;
   FlashAdvice advice{"start", WithJson(ReplacedSets(rerun.arguments, start, &problem)), false, ""};
-  advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets, within, &advice.why);
+  advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets,
+                           smoothed ? 10.0 * state.smoothTol : within, &advice.why);
   if (advice.reached) {
     said += " The " + (flash.basis.empty() ? std::string("model's equations reach") : flash.basis + " basis reaches") +
-            " it from the start (the command line's own values of these replaced): ";
+            " it" +
+            (smoothed ? " (within ten times its FLASHSMOOTHTOL " + state.smoothTolerance + ", as its smoothing allows)"
+                      : std::string()) +
+            " from the start (the command line's own values of these replaced): ";
     out.command = ShellLine(Shown(advice.arguments, rerun.arguments));
   } else {
     said += " A start at that state could not be tried: " + advice.why;

@@ -503,6 +503,16 @@ const std::vector<Case>& Cases() {
       {"SmoothedSwitchWithinItsTolerance", "PROPS_FLASH2" + kWB + State(20, {{"WATER", 0.001}, {"BENZENE", 0.999}}) +
        " --set 'X(WATER)=0.001' --set 'X(BENZENE)=0.999' --set 'Y(WATER)=0.001' --set 'Y(BENZENE)=0.999'"
        " --set FLASHBASIS=SmoothEquation", "", "stable", "", kVL},
+      // All vapour where a water liquid stands (water and toluene 0.9/0.1 at
+      // 96 C): the smoothed fractions sum to 1 only within FLASHSMOOTHTOL,
+      // the stable state is of the feed Z all the same (by the lever rule
+      // from its phases, VF (0.99990736 - 0.9)/(0.99990736 - 0.86493816)
+      // = 0.7402234049), and the smoothed root lies 3e-6 off it.
+      {"SmoothedSwitchMissesTheWaterLiquid", "PROPS_FLASH2 --components WATER,TOLUENE" +
+       State(96, {{"WATER", 0.9}, {"TOLUENE", 0.1}}) +
+       " --set 'X(WATER)=0.001' --set 'X(TOLUENE)=0.999' --set 'Y(WATER)=0.9' --set 'Y(TOLUENE)=0.1'"
+       " --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, true, 1e-5,
+       "The stable state of its phases is VF 0.7402234049"},
       {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
        "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
