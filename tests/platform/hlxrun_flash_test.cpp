@@ -1166,3 +1166,45 @@ TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProce
     EXPECT_NEAR(Value(run.json, "MWV"), c.mwv, 1e-9 * c.mwv);
   }
 }
+
+// A stream's flash starts at its own members' values (25 C, 1 bar, an even
+// composition), where water and benzene split into two liquids that a
+// two-phase flash cannot hold. The solve starts it at the stream's given
+// state instead: the procedure basis solves a state it holds, and fails
+// with the stream's own state where that splits.
+TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
+  struct Case {
+    double t, water, benzene;  // C, kmol/hr
+    double vf, mw;             // by hand: 0.001 * 18.015 + 0.999 * 78.114
+  } cases[] = {
+      // Below water's solubility in benzene at 20 C: one liquid.
+      {20, 0.01, 9.99, 0.0, 78.053901},
+      // Above benzene's boiling point: all vapour.
+      {90, 0.01, 9.99, 1.0, 78.053901},
+  };
+  const auto command = [](double t, double water, double benzene) {
+    std::ostringstream args;
+    args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << t
+         << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << water << "' --set 'FCR(BENZENE)=" << benzene
+         << "' --set VALIDPHASES=Vapor-Liquid --set FLASHBASIS=Procedure";
+    return args.str();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const Solved run = Solve(command(c.t, c.water, c.benzene));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(Value(run.json, "PFLASH2(1).T"), c.t, 1e-9 * c.t);
+    EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-10);
+    EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "Y(WATER)" : "X(WATER)"), 0.001, 1e-10);
+    EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "MWV" : "MWL"), c.mw, 1e-9 * c.mw);
+  }
+  // 10 % water at 20 C: two liquids at the stream's state, which the
+  // failure names.
+  const Solved split = Solve(command(20, 1, 9));
+  EXPECT_EQ(split.status, 2);
+  const std::string error = split.json.value("error", "");
+  EXPECT_NE(error.find("the stable state at T 20 C and P 1.01325 bar has two liquids and no vapour"),
+            std::string::npos)
+      << error;
+  EXPECT_NE(error.find("give the stream VALIDPHASES=Vapor-Liquid-Liquid"), std::string::npos) << error;
+}

@@ -696,6 +696,69 @@ void SettleCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REAL
   }
 }
 
+// One unknown solved for by one row, the row's other members held: a few
+// steps of Newton's method along it, from the row's own value with a
+// difference quotient of it. True where the row then holds (its residual
+// down by eight orders, or 0); the unknown keeps its start where not.
+bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v) {
+  const double start = v->fv();
+  double x = start, r = problem.EvaluateRow(row);
+  const double first = std::fabs(r);
+  for (int step = 0; step < 30 && std::isfinite(r) && r != 0.0; ++step) {
+    const double h = 1e-7 * std::max(1.0, std::fabs(x));
+    v->SetValue(x + h);
+    const double slope = (problem.EvaluateRow(row) - r) / h;
+    if (!std::isfinite(slope) || slope == 0.0) break;
+    const double next = Within(x - r / slope, v);
+    v->SetValue(next);
+    const double moved = std::fabs(next - x);
+    x = next;
+    r = problem.EvaluateRow(row);
+    if (moved <= 1e-15 * std::max(1.0, std::fabs(x))) break;
+  }
+  v->SetValue(x);
+  if (std::isfinite(r) && (r == 0.0 || std::fabs(r) <= 1e-8 * first)) return true;
+  v->SetValue(start);
+  return false;
+}
+
+// Where the start cannot be evaluated (a property call fails at the start
+// values of its own members, such as a stream's flash at its own T, P and
+// composition, which rows of the stream copy from the stream's), the rows
+// that leave one unknown, given the values already known, are solved for
+// it in turn, as far as they reach; the property calls' rows are left to
+// the iterations. The calls then start at the state that the given values
+// make.
+void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+                      const std::vector<std::vector<int>>& unknownsOf) {
+  std::vector<bool> known(unknowns.size(), false), done(unknownsOf.size(), false);
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (std::size_t row = 0; row < unknownsOf.size(); ++row) {
+      if (done[row]) continue;
+      const Problem::RowInfo& info = problem.Rows()[row];
+      const auto& equations = info.model->Equations();
+      int left = -1, count = 0;
+      for (int u : unknownsOf[row])
+        if (!known[At(u)] && u != left) {
+          left = u;
+          ++count;
+        }
+      if (info.index < 0 || At(info.index) >= equations.size() || equations[At(info.index)].procedure ||
+          count == 0) {
+        done[row] = true;
+        continue;
+      }
+      if (count > 1) continue;
+      done[row] = true;
+      if (SettleAlong(problem, static_cast<int>(row), unknowns[At(left)])) {
+        known[At(left)] = true;
+        progress = true;
+      }
+    }
+  }
+}
+
 // The outputs of the property calls that are unknowns start at the values
 // their routines give at the start (each residual is output - value): a
 // start value of a phase property is a guess, the routine's value at the
@@ -812,6 +875,14 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   if (problem.BeginStep() != 0) {
     report.message = problem.Error();
     return report;
+  }
+  {
+    std::vector<double> r;
+    MessageHold hold;
+    if (!problem.Residuals(r)) {
+      hold.Drop();
+      SettleRowsInTurn(problem, unknowns, unknownsOf);
+    }
   }
   SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
   StartCallOutputsAtTheirValues(problem, unknowns, unknownOfColumn);
