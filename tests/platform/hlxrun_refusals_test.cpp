@@ -26,12 +26,12 @@ struct Case {
   std::string args;
 };
 
-// The table: status, the key words of the message (separated by " & ") and
+// A table: status, the key words of the message (separated by " & ") and
 // the arguments, separated by tabs; '#' starts a comment line. A line whose
 // arguments hold %COUNT% is three cases (see below), in its words too.
-std::vector<Case> Cases() {
+std::vector<Case> Cases(const char* table) {
   std::vector<Case> cases;
-  for (const char* table : {"/refused_inputs.tsv", "/budget_inputs.tsv"}) {
+  {
     std::ifstream in(BRINDLE_TEST_DATA + std::string(table));
     for (std::string line; std::getline(in, line);) {
       if (line.empty() || line[0] == '#') continue;
@@ -97,9 +97,10 @@ Outcome RunRunner(const std::string& args, bool withErrors) {
   return {withErrors ? r.out + r.err : r.out, r.status};
 }
 
-// The runs go four at a time, each case as text and with --json.
-TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
-  const std::vector<Case> cases = Cases();
+// The runs of a table's cases go four at a time, each case as text and
+// with --json.
+void ExpectEveryCaseEndsWithItsStatusAndReason(const char* table) {
+  const std::vector<Case> cases = Cases(table);
   ASSERT_GT(cases.size(), 20u);
   std::vector<Outcome> texts(cases.size()), jsons(cases.size());
   std::atomic<std::size_t> next{0};
@@ -153,6 +154,16 @@ TEST(HlxrunRefusals, EveryCaseEndsWithItsStatusAndReason) {
       for (const std::string& word : c.words) EXPECT_NE(json.out.find(word), std::string::npos) << json.out.substr(0, 2000);
     }
   }
+}
+
+// Inputs refused, or taken with a warning: careless and hostile ones.
+TEST(HlxrunRefusals, EveryRefusedInputEndsWithItsStatusAndReason) {
+  ExpectEveryCaseEndsWithItsStatusAndReason("/refused_inputs.tsv");
+}
+
+// Inputs whose work or memory lies beyond the runner's budgets.
+TEST(HlxrunRefusals, EveryInputBeyondABudgetEndsWithItsStatusAndReason) {
+  ExpectEveryCaseEndsWithItsStatusAndReason("/budget_inputs.tsv");
 }
 
 }  // namespace
