@@ -38,6 +38,11 @@ else()
   set(brindle_wine_loader wine)
 endif()
 find_program(BRINDLE_WINE NAMES ${brindle_wine_loader} PATHS /usr/lib/wine NO_DEFAULT_PATH)
+# The Wine server, which the tests keep up between them
+# (tests/CMakeLists.txt): the one the loaders start, Debian's script that
+# runs the 64-bit server where it is installed (32-bit Wine's programs use
+# it too), or else the 32-bit one.
+find_program(BRINDLE_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(BRINDLE_WINE)
   set(BRINDLE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
   if(BRINDLE_MINGW_ARCH STREQUAL "x86_64")

@@ -70,6 +70,21 @@ Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIB
   return OutcomeOf(brindle::testing::RunHlxrun(args, {library, environment}));
 }
 
+// Each of the runs, eight side by side: a start of the runner waits on
+// loading its libraries more than it computes (under Wine, on the Wine
+// server), so that one at a time leaves the cores idle.
+std::vector<Outcome> SideBySide(std::size_t count, const std::function<Outcome(std::size_t)>& run) {
+  std::vector<Outcome> outcomes(count);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 8; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t k; (k = next++) < count;) outcomes[k] = run(k);
+    });
+  for (std::thread& w : workers) w.join();
+  return outcomes;
+}
+
 using Json = nlohmann::json;
 
 // The run's standard output as JSON; discarded when it is not.
@@ -338,6 +353,10 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
   EXPECT_TRUE(Entry(types["STRMSENSOR"]["held_by"], "type", "MATERIALSTREAM").is_object()) << types["STRMSENSOR"];
   EXPECT_TRUE(Entry(types["ZOTRXNCFG"]["held_by"], "type", "ZOTRXNCFGMODEL").is_object()) << types["ZOTRXNCFG"];
   const Outcome text = Hlxrun("--list");
+  std::vector<std::string> held;  // the sub-models and structures
+  for (const auto& [name, t] : types)
+    if (t.value("kind", "") != "runs on its own") held.push_back(name);
+  const std::vector<Outcome> runsAlone = SideBySide(held.size(), [&](std::size_t k) { return Hlxrun(held[k]); });
   for (const auto& [name, t] : types) {
     const std::string kind = t.value("kind", "");
     EXPECT_NE(("\n" + text.stdOut).find("\n" + name + " "), std::string::npos) << name;
@@ -349,7 +368,7 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
     // holder that runs on its own where it has one: of those, one that
     // holds it nearest its top (the fewest members on the way), with the
     // member it holds it as.
-    const Outcome alone = Hlxrun(name);
+    const Outcome& alone = runsAlone[static_cast<std::size_t>(std::find(held.begin(), held.end(), name) - held.begin())];
     EXPECT_EQ(alone.status, 2) << name;
     EXPECT_EQ(alone.stdOut, "") << name;
     EXPECT_NE(alone.out.find(name + " is a " + kind + ", "), std::string::npos) << alone.out;
@@ -1656,14 +1675,8 @@ TEST(Hlxrun, PrintsEveryTypeAsOneJsonObject) {
       commands.push_back(c.type + " --components " + components + " --json" + solve + " --library " +
                          Native(c.library));
   }
-  std::vector<Outcome> outcomes(commands.size());
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < 4; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = RunCommand(Native(HLXRUN_PATH) + " " + commands[k]);
-    });
-  for (std::thread& w : workers) w.join();
+  const std::vector<Outcome> outcomes = SideBySide(
+      commands.size(), [&](std::size_t k) { return RunCommand(Native(HLXRUN_PATH) + " " + commands[k]); });
   for (std::size_t k = 0; k < commands.size(); ++k) {
     const Outcome& r = outcomes[k];
     const Json out = JsonOf(r);
