@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <cstdlib>
 #include <string>
 
 #include "hlxexp/memory.h"
@@ -47,10 +48,9 @@ void OpenUseAndClose() {
 }
 #endif
 
-TEST(LibraryFile, UnloadsWhenClosedAndBuildsItsDefaultsAfresh) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "the loader's hold on a library closed by its host is checked on the ELF library";
-#else
+#if !defined(_WIN32)
+// The check, in a process that has not loaded the library before.
+void UnloadsAndBuildsAfresh() {
   ASSERT_FALSE(StillLoaded(BRINDLE_LIBRARY_PATH)) << "the test program must not load the library itself";
   const long live = hlx::LiveAllocations();
   OpenUseAndClose();
@@ -61,6 +61,23 @@ TEST(LibraryFile, UnloadsWhenClosedAndBuildsItsDefaultsAfresh) {
   OpenUseAndClose();
   EXPECT_FALSE(StillLoaded(BRINDLE_LIBRARY_PATH));
   EXPECT_EQ(hlx::LiveAllocations(), live);
+}
+#endif
+
+// In a process of its own (the test program run again for this test
+// alone): other tests of the program keep the library loaded, or a library
+// of their own that links it.
+TEST(LibraryFile, UnloadsWhenClosedAndBuildsItsDefaultsAfresh) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the loader's hold on a library closed by its host is checked on the ELF library";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        UnloadsAndBuildsAfresh();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 #endif
 }
 
