@@ -377,14 +377,13 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     double sum = 0.0;
     bool held = true;
     for (std::size_t i = 0; i < n && held; ++i) {
-      held = member("Z", components.String(static_cast<int>(i))) != nullptr &&
-             value("Z", components.String(static_cast<int>(i)), &feed[i]) && feed[i] >= 0.0;
+      held = value("Z", components.String(static_cast<int>(i)), &feed[i]) && feed[i] >= 0.0;
       sum += feed[i];
     }
-    for (std::size_t i = 0; i < n && held && sum > 0.0; ++i) held = std::fabs(feed[i] / sum - z[i]) <= 1e-5;
-    if (held && sum > 0.0) {
+    held = held && sum > 0.0;
+    for (std::size_t i = 0; i < n && held; ++i) held = std::fabs(feed[i] / sum - z[i]) <= 1e-5;
+    if (held)
       for (std::size_t i = 0; i < n; ++i) z[i] = feed[i] / sum;
-    }
   }
   state.z = std::move(z);
 

@@ -1135,6 +1135,18 @@ TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
 // step towards their bounds while "Required_VF" holds their product. It
 // ends all vapour of the feed's composition, an ideal gas: RHOV = P / (R T)
 // and MWV the feed's mean molar weight (water 18.015, benzene 78.114).
+// A stream of water and benzene at T (C) and 1.01325 bar, its flows in
+// kmol/hr, its phases as given, on the procedure basis.
+namespace {
+std::string ProcedureStream(double t, double water, double benzene, const char* phases) {
+  std::ostringstream args;
+  args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << t
+       << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << water << "' --set 'FCR(BENZENE)=" << benzene
+       << "' --set VALIDPHASES=" << phases << " --set FLASHBASIS=Procedure";
+  return args.str();
+}
+}  // namespace
+
 TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProcedureBasis) {
   struct Case {
     double t, water, benzene;  // C, kmol/hr
@@ -1148,12 +1160,9 @@ TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProce
       {84, 1, 9, 0.0341217874141, 72.1041},
   };
   for (const Case& c : cases) {
-    std::ostringstream args;
-    args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << c.t
-         << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << c.water << "' --set 'FCR(BENZENE)="
-         << c.benzene << "' --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=Procedure";
-    SCOPED_TRACE(args.str());
-    const Solved run = Solve(args.str());
+    const std::string args = ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid-Liquid");
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
     ASSERT_EQ(run.status, 0) << run.err;
     const double z = c.water / (c.water + c.benzene);
     // Each to the solver's tolerance, 1e-10 of a fraction's size.
@@ -1182,16 +1191,9 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
       // Above benzene's boiling point: all vapour.
       {90, 0.01, 9.99, 1.0, 78.053901},
   };
-  const auto command = [](double t, double water, double benzene) {
-    std::ostringstream args;
-    args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << t
-         << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << water << "' --set 'FCR(BENZENE)=" << benzene
-         << "' --set VALIDPHASES=Vapor-Liquid --set FLASHBASIS=Procedure";
-    return args.str();
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
-    const Solved run = Solve(command(c.t, c.water, c.benzene));
+    const Solved run = Solve(ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(Value(run.json, "PFLASH2(1).T"), c.t, 1e-9 * c.t);
     EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-10);
@@ -1200,7 +1202,7 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
   }
   // 10 % water at 20 C: two liquids at the stream's state, which the
   // failure names.
-  const Solved split = Solve(command(20, 1, 9));
+  const Solved split = Solve(ProcedureStream(20, 1, 9, "Vapor-Liquid"));
   EXPECT_EQ(split.status, 2);
   const std::string error = split.json.value("error", "");
   EXPECT_NE(error.find("the stable state at T 20 C and P 1.01325 bar has two liquids and no vapour"),

@@ -7,11 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/hlxrun.h"
@@ -102,21 +101,16 @@ Outcome RunRunner(const std::string& args, bool withErrors) {
 void ExpectEveryCaseEndsWithItsStatusAndReason(const char* table) {
   const std::vector<Case> cases = Cases(table);
   ASSERT_GT(cases.size(), 20u);
-  std::vector<Outcome> texts(cases.size()), jsons(cases.size());
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < 4; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t k; (k = next++) < cases.size();) {
-        texts[k] = RunRunner(cases[k].args, true);
-        jsons[k] = RunRunner(cases[k].args + " --json", false);
-      }
-    });
-  for (std::thread& w : workers) w.join();
+  const std::vector<std::pair<Outcome, Outcome>> runs = brindle::testing::SideBySide(
+      cases.size(),
+      [&](std::size_t k) {
+        return std::pair{RunRunner(cases[k].args, true), RunRunner(cases[k].args + " --json", false)};
+      },
+      4);
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     SCOPED_TRACE(c.args.substr(0, 200));
-    const Outcome& text = texts[k];
+    const Outcome& text = runs[k].first;
     EXPECT_EQ(text.status, c.status) << text.out.substr(0, 2000);
     for (const std::string& word : c.words) EXPECT_NE(text.out.find(word), std::string::npos) << text.out.substr(0, 2000);
     // No echo of an input runs on: the longest is cut, its length stated.
@@ -126,7 +120,7 @@ void ExpectEveryCaseEndsWithItsStatusAndReason(const char* table) {
       EXPECT_EQ(text.out.find('\t'), std::string::npos) << text.out.substr(0, 2000);
     }
 
-    const Outcome& json = jsons[k];
+    const Outcome& json = runs[k].second;
     EXPECT_EQ(json.status, c.status);
     const nlohmann::json out = nlohmann::json::parse(json.out, nullptr, false);
     if (out.is_discarded()) {

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,7 +18,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -49,6 +47,7 @@ std::string Replaced(std::string command, const std::string& from, const std::st
 }
 
 using brindle::testing::Native;
+using brindle::testing::SideBySide;
 
 struct Outcome {
   std::string out;  // standard output, then standard error
@@ -68,21 +67,6 @@ Outcome RunCommand(const std::string& command) { return OutcomeOf(brindle::testi
 Outcome Hlxrun(const std::string& args, const std::string& library = BRINDLE_LIBRARY_PATH,
                const std::string& environment = "") {
   return OutcomeOf(brindle::testing::RunHlxrun(args, {library, environment}));
-}
-
-// Each of the runs, eight side by side: a start of the runner waits on
-// loading its libraries more than it computes (under Wine, on the Wine
-// server), so that one at a time leaves the cores idle.
-std::vector<Outcome> SideBySide(std::size_t count, const std::function<Outcome(std::size_t)>& run) {
-  std::vector<Outcome> outcomes(count);
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < 8; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t k; (k = next++) < count;) outcomes[k] = run(k);
-    });
-  for (std::thread& w : workers) w.join();
-  return outcomes;
 }
 
 using Json = nlohmann::json;
@@ -758,15 +742,7 @@ TEST(Hlxrun, WritesListsAndErrorsAsJson) {
 // Runs each command (the runner's arguments after --library), four at a
 // time.
 std::vector<Outcome> HlxrunEach(const std::vector<std::string>& commands) {
-  std::vector<Outcome> outcomes(commands.size());
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  for (int w = 0; w < 4; ++w)
-    workers.emplace_back([&] {
-      for (std::size_t k; (k = next++) < commands.size();) outcomes[k] = Hlxrun(commands[k]);
-    });
-  for (std::thread& w : workers) w.join();
-  return outcomes;
+  return SideBySide(commands.size(), [&](std::size_t k) { return Hlxrun(commands[k]); }, 4);
 }
 
 // Each flag takes a value after "=": every spelling of true and false, in

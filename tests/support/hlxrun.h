@@ -4,7 +4,12 @@
 // with backslashes (Native).
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace brindle::testing {
 
@@ -31,5 +36,22 @@ HlxrunResult RunCommand(const std::string& command);
 
 // A path as the shell takes it: with backslashes on Windows.
 std::string Native(std::string path);
+
+// run(0) to run(count - 1), atOnce side by side, each result in its place:
+// a start of the runner waits on loading its libraries more than it
+// computes (under Wine, on the Wine server), so that one at a time leaves
+// the cores idle.
+template <class Run>
+auto SideBySide(std::size_t count, Run run, int atOnce = 8) {
+  std::vector<std::invoke_result_t<Run&, std::size_t>> results(count);
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < atOnce; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t k; (k = next++) < count;) results[k] = run(k);
+    });
+  for (std::thread& w : workers) w.join();
+  return results;
+}
 
 }  // namespace brindle::testing

@@ -738,18 +738,20 @@ void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*
       if (done[row]) continue;
       const Problem::RowInfo& info = problem.Rows()[row];
       const auto& equations = info.model->Equations();
-      int left = -1, count = 0;
+      // The row's one unknown not yet known (-1: none), whatever number of
+      // its terms hold it; more than one: left for a later pass.
+      int left = -1;
+      bool one = true;
       for (int u : unknownsOf[row])
-        if (!known[At(u)] && u != left) {
+        if (!known[At(u)]) {
+          one = one && (left < 0 || u == left);
           left = u;
-          ++count;
         }
-      if (info.index < 0 || At(info.index) >= equations.size() || equations[At(info.index)].procedure ||
-          count == 0) {
+      if (info.index < 0 || At(info.index) >= equations.size() || equations[At(info.index)].procedure || left < 0) {
         done[row] = true;
         continue;
       }
-      if (count > 1) continue;
+      if (!one) continue;
       done[row] = true;
       if (SettleAlong(problem, static_cast<int>(row), unknowns[At(left)])) {
         known[At(left)] = true;
