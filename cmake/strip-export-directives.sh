@@ -16,4 +16,8 @@ while [ $# -gt 0 ]; do
   if [ "$1" = -o ] && [ $# -gt 1 ]; then object=$2; fi
   shift
 done
-if [ -n "$object" ]; then "$objcopy" --remove-section=.drectve "$object"; fi
+# (A precompiled header, which the target's units read, is no object.)
+case "$object" in
+  ''|*.gch) ;;
+  *) "$objcopy" --remove-section=.drectve "$object" ;;
+esac

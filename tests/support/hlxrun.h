@@ -1,7 +1,9 @@
 // Running the runner, and other programs, as a user runs them from a shell:
-// standard output and standard error kept apart. Under Wine the command
-// goes to the Windows command processor, with the paths it names written
-// with backslashes (Native).
+// standard output and standard error kept apart. Under Wine the paths a
+// command names are written with backslashes (Native), and a command that
+// is a program with its arguments alone starts that program directly, as
+// the Windows command processor would; any other goes to the command
+// processor.
 #pragma once
 
 #include <atomic>
