@@ -56,7 +56,7 @@ const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
 // A tangent-plane distance (per RT and mole of the trial phase) below this
 // is a phase that would form; the converged state's own rounding is far
 // smaller.
-constexpr double kFormsBelow = -1e-7;
+constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
 // A phase fraction above this holds material. The phase-factor equations
 // leave an absent phase a fraction of their smoothing, some 1e-11, which
 // the solver's tolerance (1e-10) does not tell from 0.

@@ -200,14 +200,17 @@ TEST(PropsysFlash, WaterAndBenzeneSplitIntoTwoLiquids) {
 // the water's dew point, a nearly pure water liquid stands beside the
 // vapour, which holds the water at about its vapour pressure and all the
 // benzene; below that point two liquids stand without vapour. Both
-// flashes find the water liquid, from feeds of much and of little water.
+// flashes find the water liquid, from feeds of much and of little water,
+// and so does the two-phase flash at the state's enthalpy (whose search
+// through the two-phase states alone met a root beside the benzene-rich
+// liquid some degrees lower first).
 TEST(PropsysFlash, AboveTheThreePhasePointWaterStaysLiquidBesideTheVapour) {
   System s = make({"water", "benzene"});
   const double p = 1.01325;
   auto psat_water = [](double t) { return antoine_mmhg(8.07131, 1730.63, 233.426, t) / 760.0 * 1.01325; };
   for (const double zw : {0.4, 0.999}) {
     const std::vector<double> z{zw, 1.0 - zw};
-    for (const double t : {69.3, 72.0, 76.0}) {
+    for (const double t : {69.3, 71.5, 72.0, 76.0}) {
       // Nearly all the benzene in the vapour: y_w = psat_w(t) / P within
       // the water liquid's activity, VF = z_b / y_b.
       const double yw = psat_water(t) / p;
@@ -222,6 +225,13 @@ TEST(PropsysFlash, AboveTheThreePhasePointWaterStaysLiquidBesideTheVapour) {
       ASSERT_EQ(s.flash2(Spec::tp, t, p, z, g), Status::ok) << t << " " << zw;
       EXPECT_GT(g.x[0], 0.998) << t;
       EXPECT_NEAR(g.vf, f.vf, 1e-9) << t;
+      const double h = f.vf * f.hv + (1 - f.vf - f.lf2) * f.hl1 + f.lf2 * f.hl2;
+      ASSERT_EQ(s.flash2(Spec::ph, p, h, z, g), Status::ok) << t << " " << zw << ": " << failure();
+      EXPECT_NEAR(g.t, t, 1e-8) << zw;
+      EXPECT_NEAR(g.vf, f.vf, 1e-9) << t << " " << zw;
+      if (t == 71.5 && zw == 0.4) {
+        EXPECT_NEAR(g.vf, 0.89138398788, 1e-10);
+      }
     }
     Flash3 f;
     ASSERT_EQ(s.flash3(Spec::tp, 69.1, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << zw;
@@ -662,6 +672,15 @@ TEST(PropsysFlash, ATwoPhaseFlashFailsWhereTheStableStateHasTwoLiquids) {
   Flash3 liquids;
   ASSERT_EQ(s.flash3(Spec::tp, 25.0, p, std::vector{0.4, 0.6}, Rigor::full, LiquidId::density, {}, liquids), Status::ok);
   const double h25 = (1 - liquids.lf2) * liquids.hl1 + liquids.lf2 * liquids.hl2;
+  // Half of 40 % water boiled at the three-phase temperature, within the
+  // jump of the enthalpy there: the lever of the three phases, with the
+  // phases' enthalpies at their bubble point.
+  Flash3 bubble;
+  ASSERT_EQ(s.flash3(Spec::pv, p, 0.0, std::vector{0.4, 0.6}, Rigor::full, LiquidId::density, {}, bubble), Status::ok);
+  const auto xT3 = liquids_wb(t3);
+  const double ywT3 = xT3[0] * std::exp(ln_gamma_wb(xT3[0], t3)[0] + ln_psat_bar(8.07131, 1730.63, 233.426, t3)) / p;
+  const double lbT3 = (0.4 - 0.5 * ywT3 - 0.5 * xT3[0]) / (xT3[1] - xT3[0]), laT3 = 0.5 - lbT3;
+  const double hT3 = 0.5 * bubble.hv + laT3 * bubble.hl1 + lbT3 * bubble.hl2;
   const struct Case {
     Spec spec;
     double a, b, zw;
@@ -679,6 +698,9 @@ TEST(PropsysFlash, ATwoPhaseFlashFailsWhereTheStableStateHasTwoLiquids) {
       {Spec::tv, 50.0, 0.0, 0.1,
        text("the stable state at VF 0 has two liquids at their bubble point (T 50.000000 C, P %.6g bar, liquid "
             "fractions %.6g and %.6g)", p50, at50[0], at50[1])},
+      {Spec::ph, p, hT3, 0.4,
+       text("the stable state at H %.6g GJ/kmol has two liquids beside the vapour (three phases at T %.6f C, "
+            "P 1.01325 bar, liquid fractions %.6g and %.6g)", hT3, t3, std::min(laT3, lbT3), std::max(laT3, lbT3))},
   };
   for (const Case& c : cases) {
     const std::vector<double> z{c.zw, 1 - c.zw};

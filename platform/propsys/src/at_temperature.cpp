@@ -202,7 +202,10 @@ void AtTemperature::liquid(const double* x, bool thermal, bool composition, bool
       //   d ln gamma_i / dx_l = M_li + M_il - A_il - A_li,  A_il = sum_j x_j / den_j G_ij M_lj;
       // with G 1 off the entries, A_il = r_l + sum over entries (i, j) of
       // (G_ij - 1) x_j / den_j M_lj, where r_l = sum_j x_j / den_j M_lj.
-      std::vector<double> mm(n * n), r(n, 0.0), a(n * n);
+      std::vector<double>&mm = mm_, &r = r_, &a = a_;
+      mm.resize(n * n);
+      r.assign(n, 0.0);
+      a.resize(n * n);
       for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j) mm[i * n + j] = -eps_[j] * inv_[j];
       for (std::size_t e = 0; e < row_.size(); ++e) {

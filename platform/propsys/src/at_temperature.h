@@ -45,6 +45,10 @@ class AtTemperature {
   double h_ig(std::size_t i) const { return hig_[i]; }
   double cp_ig(std::size_t i) const { return cpig_[i]; }
 
+  // Whether a component is in a pair with parameters: the others have one
+  // ln gamma between them at any composition.
+  bool paired(std::size_t i) const { return paired_[i]; }
+
   // The liquid x: ln gamma always; its temperature derivatives when
   // `thermal`, its composition derivatives when `composition`, and the
   // enthalpy with its derivatives when `thermal` and `enthalpy`.
@@ -72,7 +76,7 @@ class AtTemperature {
   mutable std::vector<DD> tau_dd_, g_dd_;  // with two orders of d/dT, made on first use
   std::vector<double> lnps_, lnps_t_, psat_, hig_, cpig_, href_, href_t_;
   std::vector<bool> paired_;  // whether a component is in a pair with parameters
-  mutable std::vector<double> inv_, eps_;
+  mutable std::vector<double> inv_, eps_, mm_, r_, a_;  // scratch of liquid()
   mutable std::vector<D> inv_d_, eps_d_, lg_d_;
 };
 

@@ -410,9 +410,18 @@ void reference_jacobians(const System::Impl& m, const Config& cf, const std::vec
 // The models behind a flash: the fast path or the reference one, and the
 // fast path's models at the temperature last asked for.
 struct Models {
+  Models(const System::Impl& system, bool reference_path) : m(system), reference(reference_path) {}
   const System::Impl& m;
   bool reference = false;
   mutable std::shared_ptr<AtTemperature> cache = nullptr;
+  // The liquid last tested for stability and its answer: a (T, P) flash
+  // tests its liquid, and the search that took the flash as its answer the
+  // same liquid again.
+  struct LiquidTest {
+    double t = -1;
+    std::vector<double> x, trial;
+  };
+  mutable LiquidTest tested = {};
 
   std::shared_ptr<const AtTemperature> at(double t) const {
     if (cache && cache->t() == t) return cache;
@@ -642,49 +651,199 @@ struct Warm {
   std::vector<double> dew_x, k;
 };
 
-// The liquid nearest to forming from the vapour z, and its sum of z / K
-// (above 1: it forms): two liquids that do not mix each have a dew point
-// of their own, and the substitution x = z / K(x) from the feed finds one
-// of them. The substitution from each pure component in turn; the fixed
-// point of the largest sum.
-std::vector<double> nearest_liquid(const AtTemperature& at, double p, const std::vector<double>& z, double* most) {
-  const std::size_t n = z.size();
-  std::vector<double> w(n), k(n), best;
-  *most = 0;
-  for (std::size_t j = 0; j < n; ++j) {
-    if (!(z[j] > 0)) continue;
-    w.assign(n, 1e-3 / static_cast<double>(n));
-    w[j] = 1.0;
-    normalise(w);
-    double sum = 0;
-    for (int it = 0; it < 300; ++it) {
-      at.k_values(p, w.data(), k.data());
-      sum = 0;
-      double change = 0;
-      std::vector<double> next(n, 0.0);
-      for (std::size_t i = 0; i < n; ++i) {
-        next[i] = k[i] > 0 ? z[i] / k[i] : 0.0;
-        sum += next[i];
+// Whether a phase forms from a trial whose stationary point has the sum of
+// mole numbers `sum` (W_i = exp(d_i - ln phi_i(w)) against the phases
+// present): its tangent-plane distance there is -ln sum per RT and mole of
+// the trial.
+bool forms(double sum) { return sum > 0 && -std::log(sum) < kPhaseFormsBelow; }
+
+// A trial liquid at a stationary point of its tangent-plane distance: its
+// composition and the sum of its mole numbers there (0: none reached).
+struct TrialLiquid {
+  std::vector<double> w;
+  double sum = 0;
+};
+
+// The tangent-plane test of trial liquids against phases present, which
+// hold component i (those of `in`) at the chemical potential d_i per RT
+// (less the pure liquid's), Michelsen's way. A trial of mole numbers W
+// (w = W / sum W) stands at the distance
+//   tm(W) = 1 + sum_i W_i (ln W_i + ln gamma_i(w) - d_i - 1)
+// per RT; at a stationary point ln W_i = d_i - ln gamma_i(w), where tm is
+// 1 - sum W and the distance per mole of the trial -ln sum W. From each
+// near-pure trial: successive substitution on the stationary condition
+// (which lowers tm at every step), extrapolated along its dominant
+// eigenvalue every few steps; then Newton steps in alpha_i = 2 sqrt(W_i),
+// whose Hessian I + sqrt(W_i W_j) d ln gamma_i / dW_j (exact at a
+// stationary point) comes from the closed-form composition derivatives,
+// each step halved until tm falls. Against a liquid x (d_i = ln x_i gamma_i),
+// a trial stops where it heads to the trivial solution W = x: close to it,
+// tm is half of beta = sum_i (W_i - x_i) g_i, g_i the gradient
+// ln W_i + ln gamma_i - d_i. The components in no pair with parameters have
+// one ln gamma between them at any composition, so that a near-pure trial
+// of any of them leads to the same next W: one trial stands for them all.
+// The first trial whose stationary point forms a phase, or with `nearest`
+// the one of the largest sum of all.
+TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d, const std::vector<std::size_t>& in,
+                          const double* x, bool nearest) {
+  const std::size_t n = d.size(), np = in.size();
+  std::vector<double> lg(n), u(n, 0.0), big_w(n, 0.0), w(n, 0.0), g(n, 0.0), step(n, 0.0), before(n, 0.0),
+      from(n, 0.0), alpha(n, 0.0);
+  Eigen::MatrixXd hessian(ix(np), ix(np));
+  Eigen::VectorXd rhs(ix(np)), da(ix(np));
+  Eigen::LLT<Eigen::MatrixXd> llt(ix(np));
+  LiquidState state;
+  // A mole number below e^-700 is none: its component is converged. At a
+  // gradient g, tm lies within O(g^2) of its stationary value, so that the
+  // tolerance puts it there to some 1e-16.
+  const double floor = -700.0, tolerance = 1e-8;
+  double sum = 0, tm = 0, error = 0;
+  // W, w, ln gamma and the gradient g at u = ln W; tm, sum W and the
+  // largest gradient.
+  auto evaluate = [&]() {
+    sum = 0;
+    for (std::size_t i : in) {
+      u[i] = std::max(u[i], floor);
+      big_w[i] = std::exp(u[i]);
+      sum += big_w[i];
+    }
+    for (std::size_t i : in) w[i] = big_w[i] / sum;
+    at.ln_gamma(w.data(), lg.data());
+    tm = 1.0;
+    error = 0;
+    for (std::size_t i : in) {
+      g[i] = u[i] + lg[i] - d[i];
+      tm += big_w[i] * (g[i] - 1.0);
+      if (u[i] > floor) error = std::max(error, std::fabs(g[i]));
+    }
+  };
+  auto trivial = [&]() {
+    if (!x) return false;
+    double beta = 0;
+    for (std::size_t i : in) beta += (big_w[i] - x[i]) * g[i];
+    return beta < 1e-4 && std::fabs(2.0 * tm / beta - 1.0) < 0.2;
+  };
+  TrialLiquid out;
+  // The stationary points reached: a trial that comes within `same` of one
+  // in every fraction ends there too (two such points lie apart only near
+  // a plait point, where their distances are alike).
+  std::vector<std::vector<double>> reached;
+  const double same = 1e-4;
+  auto known = [&]() {
+    for (const std::vector<double>& r : reached) {
+      bool near = true;
+      for (std::size_t k = 0; near && k < np; ++k) near = std::fabs(w[in[k]] - r[in[k]]) < same;
+      if (near) return true;
+    }
+    return false;
+  };
+  bool unpaired_tried = false;
+  for (std::size_t j : in) {
+    if (!at.paired(j)) {
+      if (unpaired_tried) continue;
+      unpaired_tried = true;
+    }
+    for (std::size_t i : in) u[i] = std::log(i == j ? 1.0 : 1e-3 / static_cast<double>(n));
+    for (std::size_t i : in) step[i] = 0.0;
+    evaluate();
+    bool converged = error < tolerance, newton = false;
+    int newton_steps = 0;
+    bool again = false;
+    for (int it = 0; it < 300 && !converged; ++it) {
+      if (it > 0 && (trivial() || (again = known()))) break;
+      if (newton) {
+        // Newton in alpha, on the composition derivatives at w: d ln gamma_i / dW_j
+        // is d ln gamma_i / dw_j / sum W (ln gamma is of degree 0 in W).
+        at.liquid(w.data(), false, true, false, state);
+        for (std::size_t a = 0; a < np; ++a) {
+          const std::size_t i = in[a];
+          const double si = std::sqrt(big_w[i]);
+          alpha[i] = 2.0 * si;
+          rhs(ix(a)) = -si * g[i];
+          for (std::size_t b = 0; b < np; ++b) {
+            const std::size_t k = in[b];
+            hessian(ix(a), ix(b)) = (a == b ? 1.0 : 0.0) + si * std::sqrt(big_w[k]) * state.lg_x[i * n + k] / sum;
+          }
+        }
+        llt.compute(hessian);
+        bool descended = false;
+        for (std::size_t i : in) before[i] = u[i];
+        if (llt.info() == Eigen::Success && ++newton_steps <= 30) {
+          da = llt.solve(rhs);
+          const double tm0 = tm;
+          for (double lambda = 1.0; lambda > 1e-3 && !descended; lambda *= 0.5) {
+            for (std::size_t a = 0; a < np; ++a) {
+              const std::size_t i = in[a];
+              const double ai = alpha[i] + lambda * da(ix(a));
+              u[i] = ai > 0 ? 2.0 * std::log(0.5 * ai) : before[i] + std::log(0.01);
+            }
+            evaluate();
+            descended = tm <= tm0 || error < tolerance;
+          }
+        }
+        if (!descended) {
+          // Back to substitution from where the step started.
+          for (std::size_t i : in) u[i] = before[i];
+          evaluate();
+          newton = false;
+        }
+      } else {
+        // Substitution; every fifth step extrapolated over the steps to come,
+        // each the last times the dominant eigenvalue, unless tm rises.
+        double along = 0, last2 = 0;
+        for (std::size_t i : in) {
+          along += g[i] * step[i];
+          last2 += step[i] * step[i];
+          step[i] = -g[i];
+          from[i] = u[i];
+        }
+        const double lambda = last2 > 0 ? -along / last2 : 0.0;
+        const bool extrapolate = it % 5 == 4 && lambda > 0 && lambda < 0.95;
+        const double tm0 = tm;
+        for (std::size_t i : in) u[i] = from[i] + step[i] * (extrapolate ? 1.0 / (1.0 - lambda) : 1.0);
+        evaluate();
+        if (extrapolate && tm > tm0) {
+          for (std::size_t i : in) u[i] = from[i] + step[i];
+          evaluate();
+        }
+        // Substitution converges linearly: Newton from the sixth step on
+        // (and again after a failed Newton step, some steps later).
+        newton = it % 10 == 5;
       }
-      normalise(next);
-      for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(next[i] - w[i]));
-      w.swap(next);
-      if (change < 1e-12) break;
+      converged = error < tolerance;
     }
-    if (sum > *most) {
-      *most = sum;
-      best = w;
-    }
+    // The sum at the stationary point, 1 - tm.
+    if (!converged || again) continue;
+    reached.push_back(w);
+    if (out.sum > 0 && 1.0 - tm <= out.sum) continue;
+    out.w.assign(w.begin(), w.end());
+    out.sum = 1.0 - tm;
+    if (!nearest && forms(sum)) return out;
   }
-  return best;
+  return out;
 }
 
-// A liquid that would form from the vapour z (nearest_liquid's, where its
-// sum exceeds 1); empty where none does.
-std::vector<double> liquid_from_vapour(const AtTemperature& at, double p, const std::vector<double>& z) {
-  double most = 0;
-  std::vector<double> w = nearest_liquid(at, p, z, &most);
-  return most > 1.0 + 1e-9 ? w : std::vector<double>{};
+// The liquid nearest to forming from the vapour y at p: the tangent-plane
+// test of trial liquids against it, where a volatile component i stands at
+// ln (y_i p / Psat_i) against its pure liquid. Two liquids that do not mix
+// each have a dew point of their own.
+TrialLiquid nearest_liquid(const System::Impl& m, const AtTemperature& at, double p, const std::vector<double>& y) {
+  const std::size_t n = y.size();
+  std::vector<double> d(n, 0.0);
+  std::vector<std::size_t> in;
+  for (std::size_t i = 0; i < n; ++i)
+    if (y[i] > 0 && volatile_(m.c[i])) {
+      in.push_back(i);
+      d[i] = std::log(y[i] * p) - at.ln_psat(i);
+    }
+  return tangent_plane(at, d, in, nullptr, true);
+}
+
+// A liquid that would form from the vapour y; empty where none does.
+std::vector<double> liquid_from_vapour(const System::Impl& m, const AtTemperature& at, double p,
+                                       const std::vector<double>& y) {
+  TrialLiquid nearest = nearest_liquid(m, at, p, y);
+  return forms(nearest.sum) ? std::move(nearest.w) : std::vector<double>{};
 }
 
 // The two-phase split of z by successive substitution on Rachford-Rice from
@@ -759,20 +918,18 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
     if (szk <= 1.0) {
       // Another liquid may still form (one that does not mix with this one):
       // then the split starts from it.
-      double most = 0;
-      const std::vector<double> nearest = m.nrtl ? nearest_liquid(*at, p, z, &most) : std::vector<double>{};
-      const std::vector<double> other = most > 1.0 + 1e-9 ? nearest : std::vector<double>{};
-      if (other.empty()) {
+      const TrialLiquid nearest = m.nrtl ? nearest_liquid(m, *at, p, z) : TrialLiquid{};
+      if (!forms(nearest.sum)) {
         // The incipient liquid is the one nearest to forming (the one a dew
         // point reaches first).
-        if (most > szk && !nearest.empty()) x = nearest;
+        if (nearest.sum > szk) x = nearest.w;
         s.cf.liq1 = false;
         std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
         std::copy(z.begin(), z.end(), s.u.begin() + L.y());
         s.u[L.bv()] = 1;
         return Status::ok;
       }
-      two_phase_split(*at, p, z, kvalues(*at, p, other), s, warm);
+      two_phase_split(*at, p, z, kvalues(*at, p, nearest.w), s, warm);
       return Status::ok;
     }
     k = kvalues(*at, p, z);
@@ -783,48 +940,35 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
   // A split that the substitution ends as vapour alone may leave a liquid
   // that does not mix with the one it tried.
   if (!s.cf.liq1 && m.nrtl && !nonvolatile)
-    if (const std::vector<double> other = liquid_from_vapour(*at, p, z); !other.empty()) {
+    if (const std::vector<double> other = liquid_from_vapour(m, *at, p, z); !other.empty()) {
       s.cf = Config{};
       two_phase_split(*at, p, z, kvalues(*at, p, other), s, nullptr);
     }
   return Status::ok;
 }
 
-// Tangent-plane stability of a liquid x: a trial liquid that lowers the
-// Gibbs energy, or an empty vector when x is stable.
+// Tangent-plane stability of a liquid x against trial liquids
+// (tangent_plane): a trial liquid that lowers the Gibbs energy, at a
+// stationary point of its distance below kPhaseFormsBelow, or an empty
+// vector when x is stable.
 std::vector<double> unstable_liquid(const Models& md, double t, const std::vector<double>& x) {
   const System::Impl& m = md.m;
   const std::size_t n = m.n;
   if (!m.nrtl) return {};
+  Models::LiquidTest& last = md.tested;
+  if (last.t == t && last.x == x) return last.trial;
   const std::shared_ptr<const AtTemperature> at = md.at(t);
-  std::vector<double> lg(n), d(n);
+  std::vector<double> d(n, 0.0), lg(n);
+  std::vector<std::size_t> in;
   at->ln_gamma(x.data(), lg.data());
-  for (std::size_t i = 0; i < n; ++i) d[i] = x[i] > 0 ? std::log(x[i]) + lg[i] : -1e300;
-  for (std::size_t trial = 0; trial < n; ++trial) {
-    if (x[trial] <= 0) continue;
-    std::vector<double> w(n, 1e-3 / static_cast<double>(n)), wn(n), lgw(n);
-    w[trial] = 1.0;
-    normalise(w);
-    double sum = 0;
-    for (int it = 0; it < 300; ++it) {
-      at->ln_gamma(w.data(), lgw.data());
-      sum = 0;
-      double change = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        wn[i] = x[i] > 0 ? std::exp(d[i] - lgw[i]) : 0.0;
-        sum += wn[i];
-      }
-      std::vector<double> wnorm = wn;
-      normalise(wnorm);
-      for (std::size_t i = 0; i < n; ++i) change = std::max(change, std::fabs(wnorm[i] - w[i]));
-      w = wnorm;
-      if (change < 1e-12) break;
+  for (std::size_t i = 0; i < n; ++i)
+    if (x[i] > 0) {
+      in.push_back(i);
+      d[i] = std::log(x[i]) + lg[i];
     }
-    double distance = 0;
-    for (std::size_t i = 0; i < n; ++i) distance = std::max(distance, std::fabs(w[i] - x[i]));
-    if (sum > 1.0 + 1e-8 && distance > 1e-6) return w;
-  }
-  return {};
+  TrialLiquid trial = tangent_plane(*at, d, in, x.data(), false);
+  last = {t, x, forms(trial.sum) ? std::move(trial.w) : std::vector<double>{}};
+  return last.trial;
 }
 
 // Three-phase state at (t, p): the two-phase state, then a second liquid
@@ -1076,7 +1220,7 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     found = split(false, false);
     double skx = 0;
     for (std::size_t i = 0; found && i < n; ++i) skx += kv[i] * xa[i];
-    found = found && skx <= 1.0 + 1e-9;
+    found = found && !forms(skx);
   }
   if (!found && two.cf.vap) found = split(true, false);
   if (!found) {
@@ -1160,7 +1304,7 @@ struct Flasher : Models {
       // forms from the vapour, and the first liquid holds it.
       Solution alone;
       const Status other = converge(t, p, alone, polish, false);
-      if (other == Status::ok && water_activity(alone) <= 1.0 + 1e-9 && (st != Status::ok || stable(*this, alone))) {
+      if (other == Status::ok && !forms(water_activity(alone)) && (st != Status::ok || stable(*this, alone))) {
         s = std::move(alone);
         st = Status::ok;
       } else if (st != Status::ok) {
@@ -1327,23 +1471,39 @@ bool stable(const Models& md, const Solution& s) {
                       !unstable_liquid(md, t, std::vector<double>(x1, x1 + m.n)).empty();
   if (!s.cf.vap) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] * x1[i];
-    return sum <= 1.0 + 1e-9 && !splits;
+    return !forms(sum) && !splits;
   }
   // Beside free water the first liquid forming would be that water.
   const bool free_water = s.cf.l2 && s.cf.rigor == Rigor::decant && s.cf.liq2;
   // At a dew point no liquid but its incipient one may be nearer forming.
-  if (s.cf.dew && !free_water && m.nrtl) {
-    double most = 0;
-    nearest_liquid(*md.at(t), p, std::vector<double>(y, y + m.n), &most);
-    if (most > 1.0 + 1e-7) return false;
-  }
+  if (s.cf.dew && !free_water && m.nrtl && forms(nearest_liquid(m, *md.at(t), p, std::vector<double>(y, y + m.n)).sum))
+    return false;
   if (!s.cf.liq1 && !s.cf.dew && !free_water) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] > 0 ? y[i] / k[i] : 0.0;
     // Nor may a liquid that does not mix with the incipient one form.
-    return sum <= 1.0 + 1e-9 &&
-           (!m.nrtl || liquid_from_vapour(*md.at(t), p, std::vector<double>(y, y + m.n)).empty());
+    return !forms(sum) && (!m.nrtl || liquid_from_vapour(m, *md.at(t), p, std::vector<double>(y, y + m.n)).empty());
   }
   return !splits;
+}
+
+// The first of the starts from which Newton on the specification's
+// equations reaches a consistent, stable solution, into s.
+Status settle(const Flasher& fl, Spec spec, double a, double b, std::vector<Solution>& starts, Solution& s) {
+  const System::Impl& m = fl.m;
+  std::vector<double> q{a, b};
+  q.insert(q.end(), fl.z.begin(), fl.z.end());
+  for (Solution& e : starts) {
+    e.cf.spec = spec;
+    // A (T, P) start is the polished solution of these equations already.
+    const bool solved = spec == Spec::tp;
+    if (!solved && newton(fl, e.cf, e.u, q) != Status::ok) continue;
+    if (!consistent(e, m.n) || !stable(fl, e)) continue;
+    // Without free water, the water must not be over-saturated.
+    if (fl.three && fl.rigor == Rigor::decant && !e.cf.liq2 && forms(fl.water_activity(e))) continue;
+    s = std::move(e);
+    return Status::ok;
+  }
+  return Status::not_converged;
 }
 
 // Solves any specification. (T, P) flashes give one or more starts (the
@@ -1401,13 +1561,31 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
         if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(t, e, sol); });
       }
       if (st != Status::ok) break;
+      // A phase that the nearer end lacks starts at its composition at the
+      // other end: the nearer end's incipient second liquid is its first
+      // one, a start of no split. The other end's liquid farther from the
+      // first one is the second.
       if (starts.size() == 2) {
-        Solution joined = std::fabs(fl.h(starts[1]) - h) < std::fabs(fl.h(starts[0]) - h) ? starts[1] : starts[0];
-        for (const Solution& e : starts) {
-          joined.cf.vap = joined.cf.vap || e.cf.vap;
-          joined.cf.liq1 = joined.cf.liq1 || e.cf.liq1;
-          joined.cf.liq2 = joined.cf.liq2 || e.cf.liq2;
+        const bool second = std::fabs(fl.h(starts[1]) - h) < std::fabs(fl.h(starts[0]) - h);
+        Solution joined = starts[second ? 1 : 0];
+        const Solution& other = starts[second ? 0 : 1];
+        const Layout L{m.n, joined.cf.l2};
+        auto take = [&](std::size_t to, std::size_t from) {
+          std::copy_n(other.u.begin() + static_cast<long>(from), m.n, joined.u.begin() + static_cast<long>(to));
+        };
+        if (!joined.cf.vap && other.cf.vap) take(L.y(), L.y());
+        if (!joined.cf.liq1 && other.cf.liq1) take(L.x1(), L.x1());
+        if (joined.cf.l2 && !joined.cf.liq2 && other.cf.liq2) {
+          double d1 = 0, d2 = 0;
+          for (std::size_t i = 0; i < m.n; ++i) {
+            d1 = std::max(d1, std::fabs(other.u[L.x1() + i] - joined.u[L.x1() + i]));
+            d2 = std::max(d2, std::fabs(other.u[L.x2() + i] - joined.u[L.x1() + i]));
+          }
+          take(L.x2(), d1 > d2 ? L.x1() : L.x2());
         }
+        joined.cf.vap = joined.cf.vap || other.cf.vap;
+        joined.cf.liq1 = joined.cf.liq1 || other.cf.liq1;
+        joined.cf.liq2 = joined.cf.liq2 || other.cf.liq2;
         starts.insert(starts.begin(), std::move(joined));
       }
       // At given T, H fixes the pressure only where a vapour stands beside a liquid.
@@ -1464,21 +1642,7 @@ Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solut
     }
   }
   if (st != Status::ok) return st;
-  std::vector<double> q{a, b};
-  q.insert(q.end(), fl.z.begin(), fl.z.end());
-  st = Status::not_converged;
-  for (Solution& e : starts) {
-    e.cf.spec = spec;
-    // A (T, P) start is the polished solution of these equations already.
-    const bool solved = spec == Spec::tp;
-    if (!solved && newton(fl, e.cf, e.u, q) != Status::ok) continue;
-    if (!consistent(e, m.n) || !stable(fl, e)) continue;
-    // Without free water, the water must not be over-saturated.
-    if (fl.three && fl.rigor == Rigor::decant && !e.cf.liq2 && fl.water_activity(e) > 1.0 + 1e-9) continue;
-    s = std::move(e);
-    return Status::ok;
-  }
-  return st;
+  return settle(fl, spec, a, b, starts, s);
 }
 
 // A loose search first; where Newton from there fails or lands in another
@@ -1582,20 +1746,46 @@ Status check_flash(const System::Impl& m, Spec spec, double a, double b, std::sp
   return Status::ok;
 }
 
-// Why a two-phase flash of a system whose liquids may split found no
-// state: where the stable state at its specification holds two liquids (a
-// liquid that splits, with a vapour beside it or without one), the phases
-// and fractions of that state as the three-phase flash reaches it, which a
-// two-phase flash cannot hold. `st` stands where the three-phase flash
-// finds no such state (at a vapour fraction between 0 and 1 with a reason:
-// the phases found there all let another liquid form).
-Status two_liquids(const Flasher& fl, Spec spec, double a, double b, Status st) {
+// Where a two-phase flash of a system whose liquids may split found no
+// state, the stable state at its specification as the three-phase flash
+// reaches it. Where that holds one liquid at most, it is the two-phase
+// flash's answer, into s: a search over T or P through the two-phase
+// states alone may close in on a root of phases from which another liquid
+// forms (at the enthalpy of water and benzene's vapour beside the
+// water-rich liquid just above their three-phase point, the vapour beside
+// the benzene-rich liquid some degrees below it) and miss the stable root.
+// Where it holds two liquids (a liquid that splits, with a vapour beside
+// it or without one), the failure names the phases and fractions of that
+// state, which a two-phase flash cannot hold. `st` stands where the
+// three-phase flash finds neither, with a reason at a given enthalpy or
+// vapour fraction between 0 and 1: the phases found there all let another
+// phase form.
+Status from_three_phases(const Flasher& fl, Spec spec, double a, double b, Status st, Solution& s) {
   const System::Impl& m = fl.m;
   Flasher f3{{m, fl.reference}, true, Rigor::full, fl.z};
   Solution s3;
-  const Layout L3{m.n, true};
+  const Layout L3{m.n, true}, L{m.n, false};
   const double present = 1e-10;
-  if (solve(f3, spec, a, b, s3) == Status::ok && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
+  const bool found = solve(f3, spec, a, b, s3) == Status::ok;
+  if (found && !(s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
+                 1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > present)) {
+    // The liquid present (the first one where neither is) in the two-phase layout.
+    const bool second = s3.cf.liq2 && s3.u[L3.b2()] > present;
+    Solution two;
+    two.cf = s3.cf;
+    two.cf.l2 = false;
+    two.cf.liq1 = s3.cf.liq1 || second;
+    two.cf.liq2 = false;
+    two.u.assign(L.size(), 0.0);
+    std::copy_n(s3.u.begin() + static_cast<long>(second ? L3.x2() : L3.x1()), m.n, two.u.begin() + L.x1());
+    std::copy_n(s3.u.begin() + static_cast<long>(L3.y()), m.n, two.u.begin() + L.y());
+    two.u[L.bv()] = s3.u[L3.bv()];
+    two.u[L.t()] = s3.u[L3.t()];
+    two.u[L.p()] = s3.u[L3.p()];
+    std::vector<Solution> starts{std::move(two)};
+    if (settle(fl, spec, a, b, starts, s) == Status::ok) return Status::ok;
+  }
+  if (found && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
       1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > present) {
     const double vf = s3.cf.vap ? s3.u[L3.bv()] : 0.0, l2 = s3.u[L3.b2()], l1 = 1.0 - s3.u[L3.bv()] - l2;
     const double t = units::celsius(s3.u[L3.t()]), p = units::bar(s3.u[L3.p()]);
@@ -1630,7 +1820,9 @@ Status two_liquids(const Flasher& fl, Spec spec, double a, double b, Status st) 
                     hi);
     return fails(Status::no_solution, std::string("the stable state at ") + where + " has " + phases + kTwoLiquidsFailure);
   }
-  if (st != Status::not_converged || !given_vf(spec) || b <= 0 || b >= 1) return st;
+  if (st != Status::not_converged) return st;
+  if (given_h(spec)) return fails(st, "no phases at this enthalpy were found from which no other phase forms");
+  if (!given_vf(spec) || b <= 0 || b >= 1) return st;
   return fails(st, "no vapour and liquid at this vapour fraction were found from which no other liquid forms");
 }
 
@@ -1641,8 +1833,8 @@ Status flash2_by(const System::Impl& m, bool reference, Spec spec, double a, dou
   if (Status st = check_flash(m, spec, a, b, z, fl.z); st != Status::ok) return st;
   Solution s;
   if (Status st = solve(fl, spec, a, b, s); st != Status::ok) {
-    if ((st == Status::not_converged || st == Status::no_solution) && m.nrtl) return two_liquids(fl, spec, a, b, st);
-    return st;
+    if ((st != Status::not_converged && st != Status::no_solution) || !m.nrtl) return st;
+    if (st = from_three_phases(fl, spec, a, b, st, s); st != Status::ok) return st;
   }
   std::vector<double> o;
   if (Status st = finish(fl, s, a, b, z, derivatives, o, out.d); st != Status::ok) return st;

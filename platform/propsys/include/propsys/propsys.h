@@ -52,6 +52,10 @@ void forget_failure();
 // flash holds it): those who pass the failure on read it by them.
 inline constexpr const char* kTwoLiquidsFailure =
     ", which a two-phase flash cannot hold; the three-phase flash holds it";
+// A phase forms where a trial of it has a tangent-plane distance (per RT
+// and mole of the trial, at a stationary point) below this: the flashes'
+// stability tests and the runner's verdict on a flash read it alike.
+inline constexpr double kPhaseFormsBelow = -1e-7;
 // Records what is missing and answers no_data (the system's own use).
 Status lacks(const std::string& component, const char* what);
 
