@@ -45,17 +45,23 @@ std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
 // start of its phases, or the procedure basis, which the runner tries
 // (within a trial's time limit) and says whether it converged (and which
 // phase would form from its end, where one would), or why it could not be
-// tried. At a fixed VF or VFR beside T or P the
+// tried; where it fails because the stable state has two liquids, what
+// holds them, as the whole command that reaches that state, which the
+// runner tries too (HolderOfTwoLiquids). At a fixed VF or VFR beside T or P the
 // procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
 // leaves the free one of T and P undetermined), which the words say instead.
 // What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart };
-TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
+                       hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
   std::string bases;
   std::vector<std::string> sets;
   bool atTp = true;
   std::string undetermined;
+  // The flash's model and its specification, where the instance has one.
+  QV_ModelType* flashed = nullptr;
+  GivenSpecification specified;
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives. A flash
@@ -86,26 +92,41 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx
       undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
                      (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
                      (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
+    flashed = sets.empty() ? model : nullptr;
+    specified = {t->fv(), p->fv(), vf != nullptr && !vf->IsSolverVariable() ? vf->fv() : vfr != nullptr ? vfr->fv() : 0.0,
+             tFixed, pFixed, vfFixed};
     const std::string path = PathBelow(problem, model);
     sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
   if (bases.empty()) return TpAdvice::kNone;
-    std::string formed;
-  const std::string why =
-      rerun.arguments.empty() ? rerun.why
-                              : TrySolve(rerun, ReplacedSets(rerun.arguments, sets, &problem), &formed);
+  std::string formed;
+  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
+  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed);
+  // Added to the user's command line as it stands, where a value of it is
+  // not given twice so; else the whole command line too.
+  const Added added = AddedTo(rerun, sets, tried);
+  const std::string inPlace = rerun.arguments.empty() || added.whole.empty()
+                                  ? std::string()
+                                  : ", in place of the command line's " + added.replaced + ": " + added.whole;
   // Converged where a phase would form from its end: said with the phase.
   // Failed where the stable state has phases that the flash cannot hold:
-  // said with the property system's reason and the type that holds them.
+  // said with the property system's reason and what holds them, as the
+  // whole command that reaches that state, tried (the trial's own words of
+  // what holds them are its command's, not this one's).
   const std::size_t lacks = why.find(propsys::kTwoLiquidsFailure), stable = why.find("the stable state at ");
+  const std::string_view cannot =
+      std::string_view(propsys::kTwoLiquidsFailure).substr(0, std::string_view(propsys::kTwoLiquidsFailure).find(';'));
   const std::string procedure =
       lacks != std::string::npos && stable != std::string::npos
-          ? "the property system's flash (" + bases + ", which the runner tried) fails: " + why.substr(stable)
+          ? "the property system's flash (" + bases + ", which the runner tried) fails: " +
+                why.substr(stable, lacks - stable) + std::string(cannot) + "; " +
+                (flashed != nullptr ? HolderOfTwoLiquids(problem, flashed, specified, components, rerun)
+                                    : std::string("the three-phase flash holds it"))
       : !why.empty()   ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
-      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)" + inPlace
                        : "solve it by the property system's flash: " + bases +
-                             " converges (the runner tried it), but to a state from which " + formed;
+                             " converges (the runner tried it), but to a state from which " + formed + inPlace;
   const bool held = solved->stoppedAtBounds;
   const std::string elsewhere =
       undetermined.empty()
@@ -282,7 +303,7 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
 
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
-  const TpAdvice advised = AdviseTpFlash(problem, rerun, solved);
+  const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not
   // square is told what to fix), and not where no start determines it.
