@@ -35,6 +35,32 @@ std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
   return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
 }
 
+// A model that gives its flash a FLASHBASIS: one with a FLASHBASIS that no
+// model enclosing it gives (a stream gives its flash its own).
+const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
+  const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+  if (basis == nullptr || Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr)
+    return nullptr;
+  return basis;
+}
+
+// The specification of the model's flash as given: a member of the model,
+// or of the nearest model enclosing it that has one (an enclosed flash's
+// state is its enclosing model's); *vf the fixed VF (else null); false
+// where it has no T or P.
+bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpecification* given,
+                     const QV_REALVARIABLE** vf) {
+  const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
+  const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vfr = state("VFR");
+  *vf = state("VF");
+  if (t == nullptr || p == nullptr) return false;
+  if (*vf != nullptr && (*vf)->IsSolverVariable()) *vf = nullptr;
+  if (vfr != nullptr && vfr->IsSolverVariable()) vfr = nullptr;
+  *given = {t->fv(), p->fv(), *vf != nullptr ? (*vf)->fv() : vfr != nullptr ? vfr->fv() : 0.0, !t->IsSolverVariable(),
+            !p->IsSolverVariable(), *vf != nullptr || vfr != nullptr};
+  return true;
+}
+
 // A solve of flashes at a fixed T and P that did not converge: such a
 // flash always has a solution, so it is the start that kept Newton's method
 // from it (where unknowns are held at a bound the solver says the
@@ -66,17 +92,13 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives. A flash
     // enclosed in a model with a FLASHBASIS (a stream's) takes that one.
-    const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
     if (basis == nullptr) continue;
-    if (Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr) continue;
     if (!OnEquationBasis(*basis)) return TpAdvice::kNone;
-    // A member of the model, or of the nearest model enclosing it that has
-    // one (an enclosed flash's state is its enclosing model's).
-    const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
-    const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vf = state("VF"), *vfr = state("VFR");
-    if (t == nullptr || p == nullptr) return TpAdvice::kNone;
-    const bool tFixed = !t->IsSolverVariable(), pFixed = !p->IsSolverVariable();
-    const bool vfFixed = (vf != nullptr && !vf->IsSolverVariable()) || (vfr != nullptr && !vfr->IsSolverVariable());
+    GivenSpecification given;
+    const QV_REALVARIABLE* vf = nullptr;
+    if (!SpecificationOf(problem, model, &given, &vf)) return TpAdvice::kNone;
+    const bool tFixed = given.tFixed, pFixed = given.pFixed, vfFixed = given.vfFixed;
     // At a fixed T and P the flash of T and P; at a fixed VF (or VFR) and
     // one of them, the flash of that pair.
     const char* procedure = tFixed && pFixed ? "Procedure"
@@ -87,14 +109,12 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     atTp = atTp && tFixed && pFixed;
     // A VF of 0 or 1 on the equation basis holds for every state short of
     // boiling or condensing: no start makes Newton's method find one.
-    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && !vf->IsSolverVariable() &&
-        (vf->fv() == 0.0 || vf->fv() == 1.0))
+    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && (vf->fv() == 0.0 || vf->fv() == 1.0))
       undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
                      (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
                      (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
     flashed = sets.empty() ? model : nullptr;
-    specified = {t->fv(), p->fv(), vf != nullptr && !vf->IsSolverVariable() ? vf->fv() : vfr != nullptr ? vfr->fv() : 0.0,
-             tFixed, pFixed, vfFixed};
+    specified = given;
     const std::string path = PathBelow(problem, model);
     sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
@@ -300,6 +320,25 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
 }
 
 }  // namespace
+
+std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
+                           const FlashRerun& rerun) {
+  if (message.find(propsys::kTwoLiquidsFailure) == std::string::npos) return message;
+  QV_ModelType* flashed = nullptr;
+  GivenSpecification given;
+  for (QV_ModelType* model : problem.Models()) {
+    const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
+    if (basis == nullptr) continue;
+    const QV_REALVARIABLE* vf = nullptr;
+    if (flashed != nullptr || OnEquationBasis(*basis) || !SpecificationOf(problem, model, &given, &vf)) return message;
+    flashed = model;
+  }
+  // At a given T and P, or at a given VF beside one of them (the state a
+  // given H names is the one the flash did not reach).
+  if (flashed == nullptr || !((given.tFixed && given.pFixed) || (given.vfFixed && given.tFixed != given.pFixed)))
+    return message;
+  return message + "; " + HolderOfTwoLiquids(problem, flashed, given, components, rerun);
+}
 
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {

@@ -914,6 +914,30 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   EXPECT_LT(fromBest, fromReached - 0.05);
 }
 
+// A failure that names what holds two liquids ("... on the procedure basis
+// it reaches STATE, from the command line hlxrun ..."): that command line,
+// run as printed, ends with a three-phase flash judged stable at each value
+// of STATE and at the values computed apart, the failed run's fixed values
+// kept (where it lists them: a refused run does not).
+void ExpectHeldAsNamed(const std::string& message, const Json& failed,
+                       const std::vector<std::pair<std::string, double>>& reaches) {
+  const std::string command = CommandAfter(message, ", from the command line ");
+  ASSERT_FALSE(command.empty()) << message;
+  const Solved held = RunAsPrinted(command);
+  ASSERT_EQ(held.status, 0) << command << "\n" << held.err;
+  std::string at = "-";
+  for (const Json& f : held.json.value("flashes", Json::array()))
+    if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") at = f.value("path", "");
+  ASSERT_NE(at, "-") << held.json.value("flashes", Json::array()).dump();
+  if (failed.contains("properties")) ExpectFixedKept(failed, held.json, false);
+  const std::map<std::string, double> named =
+      Numbers(Between(message, "on the procedure basis it reaches ", ", from the command line"));
+  ASSERT_GE(named.size(), 7u) << message;
+  for (const auto& [name, value] : named)
+    EXPECT_NEAR(Member(held.json, at, name), value, 1e-6 * std::max(1.0, std::fabs(value))) << name;
+  for (const auto& [name, value] : reaches) EXPECT_NEAR(Member(held.json, at, name), value, 5e-7) << name;
+}
+
 // A flash on an equation basis whose solve does not converge says what to
 // try: at a fixed T and P (which always has a solution, held at a bound or
 // not) another start or the procedure basis; at a fixed VF or VFR beside T
@@ -1065,22 +1089,7 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     EXPECT_EQ(failed.status, 1) << h.args << "\n" << failed.err;
     const std::string message = failed.json["solve"].value("message", "");
     EXPECT_NE(message.find(h.said), std::string::npos) << message;
-    const std::string command = CommandAfter(message, ", from the command line ");
-    ASSERT_FALSE(command.empty()) << message;
-    const Solved held = RunAsPrinted(command);
-    ASSERT_EQ(held.status, 0) << command << "\n" << held.err;
-    std::string at = "-";
-    for (const Json& f : held.json.value("flashes", Json::array()))
-      if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") at = f.value("path", "");
-    ASSERT_NE(at, "-") << held.json.value("flashes", Json::array()).dump();
-    ExpectFixedKept(failed.json, held.json, false);
-    // Each value it names, and the state computed apart.
-    const std::map<std::string, double> named =
-        Numbers(Between(message, "on the procedure basis it reaches ", ", from the command line"));
-    ASSERT_GE(named.size(), 7u) << message;
-    for (const auto& [name, value] : named)
-      EXPECT_NEAR(Member(held.json, at, name), value, 1e-6 * std::max(1.0, std::fabs(value))) << name;
-    for (const auto& [name, value] : h.reaches) EXPECT_NEAR(Member(held.json, at, name), value, 5e-7) << name;
+    ExpectHeldAsNamed(message, failed.json, h.reaches);
   }
 }
 
@@ -1138,6 +1147,9 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
     EXPECT_NE(two.status, 0) << f.args << "\n" << two.err;
     const std::string error = two.json.value("error", "");
     EXPECT_NE(error.find(f.said), std::string::npos) << error;
+    // And then as the whole command line that reaches it, which the runner
+    // tried.
+    ExpectHeldAsNamed(error, two.json, f.reaches);
     const std::string held = f.holder.rfind("--set", 0) == 0 ? f.type + f.args + " " + f.holder : f.holder + f.args;
     const Solved three = Solve(held);
     ASSERT_EQ(three.status, 0) << held << "\n" << three.err;
