@@ -35,6 +35,18 @@ std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
   return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
 }
 
+// Sets advised as the --set they add to the user's command line, tried as
+// the command line tried: where that command line followed by them is not
+// the one tried (it gives one of them already, and a command line gives
+// each value once), what they replace and the whole command line (",
+// in place of the command line's --set C: hlxrun ..."); else "".
+std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& sets,
+                    const std::vector<std::string>& tried) {
+  if (rerun.arguments.empty()) return "";
+  const Added added = AddedTo(rerun, sets, tried);
+  return added.whole.empty() ? "" : ", in place of the command line's " + added.replaced + ": " + added.whole;
+}
+
 // A model that gives its flash a FLASHBASIS: one with a FLASHBASIS that no
 // model enclosing it gives (a stream gives its flash its own).
 const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
@@ -123,12 +135,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   std::string formed;
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
   const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed);
-  // Added to the user's command line as it stands, where a value of it is
-  // not given twice so; else the whole command line too.
-  const Added added = AddedTo(rerun, sets, tried);
-  const std::string inPlace = rerun.arguments.empty() || added.whole.empty()
-                                  ? std::string()
-                                  : ", in place of the command line's " + added.replaced + ": " + added.whole;
+  const std::string inPlace = InPlace(rerun, sets, tried);
   // Converged where a phase would form from its end: said with the phase.
   // Failed where the stable state has phases that the flash cannot hold:
   // said with the property system's reason and what holds them, as the
@@ -257,20 +264,20 @@ void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& compone
       why = "the property system's " + point + " failed: " + propsys::describe(st) +
             (propsys::failure().empty() ? "" : ": " + propsys::failure());
   }
-  std::vector<std::string> start;
+  std::vector<std::string> start, tried;
   if (why.empty()) {
     start.push_back(std::string(pGiven ? "T=" : "P=") + hlx::NumberText(pGiven ? f.t : f.p));
     const std::vector<double>& w = dew ? f.x : f.y;
     for (int i = 0; i < components.SetSize(); ++i)
       start.push_back(std::string(incipient) + "(" + components.String(i) + ")=" +
                       hlx::NumberText(w[static_cast<std::size_t>(i)]));
-        why = rerun.arguments.empty() ? rerun.why
-                                  : TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem));
+    tried = ReplacedSets(rerun.arguments, start, &problem);
+    why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
   }
   std::string sets;
   for (const std::string& s : start) sets += (sets.empty() ? "" : " ") + ShellLine({"--set", s}).substr(7);
   solved->message += "; start it at the property system's " + point +
-                     (why.empty() ? ": " + sets + " converges (the runner tried it)"
+                     (why.empty() ? ": " + sets + " converges (the runner tried it)" + InPlace(rerun, start, tried)
                                   : " (" + (sets.empty() ? std::string() : sets + "; ") + "could not be tried: " + why +
                                         ")");
 }

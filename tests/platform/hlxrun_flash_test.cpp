@@ -1169,18 +1169,29 @@ TEST(HlxrunFlash, APointThatDoesNotConvergeSaysWhichStartTheRunnerTried) {
   for (const Tried& t :
        {Tried{"PROPS_DEW2" + kWB + " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set "
               "'Y(WATER)=0.9' --set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.1'",
+              "; start it at the property system's dew point: --set T=97.0856"},
+        // A start of T given on the command line, which gives each value
+        // once: the whole command line with the start in its place.
+        Tried{"PROPS_DEW2" + kWB + " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set "
+              "'Y(WATER)=0.9' --set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.1' --set T=50",
               "; start it at the property system's dew point: --set T=97.0856"}}) {
     const Solved run = Solve(t.args);
     EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
     const std::string message = run.json["solve"].value("message", "");
     const std::size_t at = message.find(t.said);
     ASSERT_NE(at, std::string::npos) << message;
-    const std::string tried = " converges (the runner tried it)";
-    ASSERT_EQ(message.size() - tried.size(), message.rfind(tried)) << message;
+    const std::string tried = " converges (the runner tried it)", inPlace = ", in place of the command line's ";
+    const std::string whole = CommandAfter(message, inPlace + Between(message, inPlace, ": ") + ": ");
+    EXPECT_EQ(whole.empty(), t.args.find("--set T=") == std::string::npos) << message;
+    const std::size_t end = whole.empty() ? message.size() : message.find(inPlace);
+    ASSERT_EQ(end - tried.size(), message.rfind(tried)) << message;
     const std::string sets = message.substr(at + std::string("; start it at the property system's dew point: ").size(),
-                                            message.size() - tried.size() - at -
+                                            end - tried.size() - at -
                                                 std::string("; start it at the property system's dew point: ").size());
-    const Solved started = Solve(t.args + " " + sets);
+    if (!whole.empty()) {
+      EXPECT_NE(whole.find(sets), std::string::npos) << message;
+    }
+    const Solved started = whole.empty() ? Solve(t.args + " " + sets) : RunAsPrinted(whole);
     ASSERT_EQ(started.status, 0) << sets << "\n" << started.err;
     EXPECT_EQ(Verdict(started.json, "").value("verdict", ""), "stable") << started.err;
   }
