@@ -35,6 +35,44 @@ std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
   return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
 }
 
+// Sets advised as the --set they add to the user's command line, tried as
+// the command line tried: where that command line followed by them is not
+// the one tried (it gives one of them already, and a command line gives
+// each value once), what they replace and the whole command line (",
+// in place of the command line's --set C: hlxrun ..."); else "".
+std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& sets,
+                    const std::vector<std::string>& tried) {
+  if (rerun.arguments.empty()) return "";
+  const Added added = AddedTo(rerun, sets, tried);
+  return added.whole.empty() ? "" : ", in place of the command line's " + added.replaced + ": " + added.whole;
+}
+
+// A model that gives its flash a FLASHBASIS: one with a FLASHBASIS that no
+// model enclosing it gives (a stream gives its flash its own).
+const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
+  const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+  if (basis == nullptr || Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr)
+    return nullptr;
+  return basis;
+}
+
+// The specification of the model's flash as given: a member of the model,
+// or of the nearest model enclosing it that has one (an enclosed flash's
+// state is its enclosing model's); *vf the fixed VF (else null); false
+// where it has no T or P.
+bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpecification* given,
+                     const QV_REALVARIABLE** vf) {
+  const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
+  const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vfr = state("VFR");
+  *vf = state("VF");
+  if (t == nullptr || p == nullptr) return false;
+  if (*vf != nullptr && (*vf)->IsSolverVariable()) *vf = nullptr;
+  if (vfr != nullptr && vfr->IsSolverVariable()) vfr = nullptr;
+  *given = {t->fv(), p->fv(), *vf != nullptr ? (*vf)->fv() : vfr != nullptr ? vfr->fv() : 0.0, !t->IsSolverVariable(),
+            !p->IsSolverVariable(), *vf != nullptr || vfr != nullptr};
+  return true;
+}
+
 // A solve of flashes at a fixed T and P that did not converge: such a
 // flash always has a solution, so it is the start that kept Newton's method
 // from it (where unknowns are held at a bound the solver says the
@@ -45,32 +83,34 @@ std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
 // start of its phases, or the procedure basis, which the runner tries
 // (within a trial's time limit) and says whether it converged (and which
 // phase would form from its end, where one would), or why it could not be
-// tried. At a fixed VF or VFR beside T or P the
+// tried; where it fails because the stable state has two liquids, what
+// holds them, as the whole command that reaches that state, which the
+// runner tries too (HolderOfTwoLiquids). At a fixed VF or VFR beside T or P the
 // procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
 // leaves the free one of T and P undetermined), which the words say instead.
 // What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart };
-TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
+                       hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
   std::string bases;
   std::vector<std::string> sets;
   bool atTp = true;
   std::string undetermined;
+  // The flash's model and its specification, where the instance has one.
+  QV_ModelType* flashed = nullptr;
+  GivenSpecification specified;
   for (QV_ModelType* model : problem.Models()) {
     // A flash on an equation basis: a procedure basis is the property
     // system's own flash, of the specification its name gives. A flash
     // enclosed in a model with a FLASHBASIS (a stream's) takes that one.
-    const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
     if (basis == nullptr) continue;
-    if (Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr) continue;
     if (!OnEquationBasis(*basis)) return TpAdvice::kNone;
-    // A member of the model, or of the nearest model enclosing it that has
-    // one (an enclosed flash's state is its enclosing model's).
-    const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
-    const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vf = state("VF"), *vfr = state("VFR");
-    if (t == nullptr || p == nullptr) return TpAdvice::kNone;
-    const bool tFixed = !t->IsSolverVariable(), pFixed = !p->IsSolverVariable();
-    const bool vfFixed = (vf != nullptr && !vf->IsSolverVariable()) || (vfr != nullptr && !vfr->IsSolverVariable());
+    GivenSpecification given;
+    const QV_REALVARIABLE* vf = nullptr;
+    if (!SpecificationOf(problem, model, &given, &vf)) return TpAdvice::kNone;
+    const bool tFixed = given.tFixed, pFixed = given.pFixed, vfFixed = given.vfFixed;
     // At a fixed T and P the flash of T and P; at a fixed VF (or VFR) and
     // one of them, the flash of that pair.
     const char* procedure = tFixed && pFixed ? "Procedure"
@@ -81,31 +121,39 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const FlashRerun& rerun, hlx
     atTp = atTp && tFixed && pFixed;
     // A VF of 0 or 1 on the equation basis holds for every state short of
     // boiling or condensing: no start makes Newton's method find one.
-    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && !vf->IsSolverVariable() &&
-        (vf->fv() == 0.0 || vf->fv() == 1.0))
+    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && (vf->fv() == 0.0 || vf->fv() == 1.0))
       undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
                      (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
                      (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
+    flashed = sets.empty() ? model : nullptr;
+    specified = given;
     const std::string path = PathBelow(problem, model);
     sets.push_back(path + "FLASHBASIS=" + procedure);
     bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
   }
   if (bases.empty()) return TpAdvice::kNone;
-    std::string formed;
-  const std::string why =
-      rerun.arguments.empty() ? rerun.why
-                              : TrySolve(rerun, ReplacedSets(rerun.arguments, sets, &problem), &formed);
+  std::string formed;
+  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
+  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed);
+  const std::string inPlace = InPlace(rerun, sets, tried);
   // Converged where a phase would form from its end: said with the phase.
   // Failed where the stable state has phases that the flash cannot hold:
-  // said with the property system's reason and the type that holds them.
+  // said with the property system's reason and what holds them, as the
+  // whole command that reaches that state, tried (the trial's own words of
+  // what holds them are its command's, not this one's).
   const std::size_t lacks = why.find(propsys::kTwoLiquidsFailure), stable = why.find("the stable state at ");
+  const std::string_view cannot =
+      std::string_view(propsys::kTwoLiquidsFailure).substr(0, std::string_view(propsys::kTwoLiquidsFailure).find(';'));
   const std::string procedure =
       lacks != std::string::npos && stable != std::string::npos
-          ? "the property system's flash (" + bases + ", which the runner tried) fails: " + why.substr(stable)
+          ? "the property system's flash (" + bases + ", which the runner tried) fails: " +
+                why.substr(stable, lacks - stable) + std::string(cannot) + "; " +
+                (flashed != nullptr ? HolderOfTwoLiquids(problem, flashed, specified, components, rerun)
+                                    : std::string("the three-phase flash holds it"))
       : !why.empty()   ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
-      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)"
+      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)" + inPlace
                        : "solve it by the property system's flash: " + bases +
-                             " converges (the runner tried it), but to a state from which " + formed;
+                             " converges (the runner tried it), but to a state from which " + formed + inPlace;
   const bool held = solved->stoppedAtBounds;
   const std::string elsewhere =
       undetermined.empty()
@@ -216,20 +264,20 @@ void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& compone
       why = "the property system's " + point + " failed: " + propsys::describe(st) +
             (propsys::failure().empty() ? "" : ": " + propsys::failure());
   }
-  std::vector<std::string> start;
+  std::vector<std::string> start, tried;
   if (why.empty()) {
     start.push_back(std::string(pGiven ? "T=" : "P=") + hlx::NumberText(pGiven ? f.t : f.p));
     const std::vector<double>& w = dew ? f.x : f.y;
     for (int i = 0; i < components.SetSize(); ++i)
       start.push_back(std::string(incipient) + "(" + components.String(i) + ")=" +
                       hlx::NumberText(w[static_cast<std::size_t>(i)]));
-        why = rerun.arguments.empty() ? rerun.why
-                                  : TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem));
+    tried = ReplacedSets(rerun.arguments, start, &problem);
+    why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
   }
   std::string sets;
   for (const std::string& s : start) sets += (sets.empty() ? "" : " ") + ShellLine({"--set", s}).substr(7);
   solved->message += "; start it at the property system's " + point +
-                     (why.empty() ? ": " + sets + " converges (the runner tried it)"
+                     (why.empty() ? ": " + sets + " converges (the runner tried it)" + InPlace(rerun, start, tried)
                                   : " (" + (sets.empty() ? std::string() : sets + "; ") + "could not be tried: " + why +
                                         ")");
 }
@@ -280,9 +328,28 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
 
 }  // namespace
 
+std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
+                           const FlashRerun& rerun) {
+  if (message.find(propsys::kTwoLiquidsFailure) == std::string::npos) return message;
+  QV_ModelType* flashed = nullptr;
+  GivenSpecification given;
+  for (QV_ModelType* model : problem.Models()) {
+    const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
+    if (basis == nullptr) continue;
+    const QV_REALVARIABLE* vf = nullptr;
+    if (flashed != nullptr || OnEquationBasis(*basis) || !SpecificationOf(problem, model, &given, &vf)) return message;
+    flashed = model;
+  }
+  // At a given T and P, or at a given VF beside one of them (the state a
+  // given H names is the one the flash did not reach).
+  if (flashed == nullptr || !((given.tFixed && given.pFixed) || (given.vfFixed && given.tFixed != given.pFixed)))
+    return message;
+  return message + "; " + HolderOfTwoLiquids(problem, flashed, given, components, rerun);
+}
+
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
-  const TpAdvice advised = AdviseTpFlash(problem, rerun, solved);
+  const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not
   // square is told what to fix), and not where no start determines it.

@@ -38,4 +38,12 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
+// A failure's message where the property system's two-phase flash, on the
+// procedure basis the flash was given, fails because the stable state has
+// two liquids: followed by what holds them, as the whole command line that
+// reaches that state, which the runner tried (HolderOfTwoLiquids); other
+// messages as they are.
+std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
+                           const FlashRerun& rerun);
+
 }  // namespace hlxrun

@@ -223,17 +223,40 @@ std::string WaterName() {
   return water != nullptr && *water->String() != '\0' ? water->String() : "WATER";
 }
 
+// A member of the flash, or of the enclosing model its link of that name
+// follows (a flash on external state), and its element of key.
+const QV_REALVARIABLE* MemberOf(const hlx::Problem& problem, const FoundFlash& flash, const std::string& name,
+                                const std::string& key) {
+  QV_Type* found = Nearest(problem, flash.object, name.c_str());
+  if (found == nullptr) return nullptr;
+  return dynamic_cast<const QV_REALVARIABLE*>(key.empty() ? found : found->FindProperty(key.c_str()));
+}
+
+// Whether the flash is in the run: its phases are in some equation (a
+// stream's sub-model its VALIDPHASES does not select is in none).
+bool InRun(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
+           const std::set<const QV_VarParam*>& inEquations) {
+  const std::size_t n = static_cast<std::size_t>(components.SetSize());
+  const auto inRun = [&](const char* name, const std::string& key) {
+    const QV_REALVARIABLE* v = name != nullptr ? MemberOf(problem, flash, name, key) : nullptr;
+    return v != nullptr && inEquations.count(v) != 0;
+  };
+  bool active = false;
+  for (const auto& [fraction, composition] : flash.kind->phases)
+    active = active || inRun(fraction, "") || (n > 0 && inRun(composition, components.String(0)));
+  if (flash.kind->reference == SystemFlash::none) {
+    for (const char* name : {"VF", "LF", "LF1", "LF2", "PHIP", "T"}) active = active || inRun(name, "");
+  }
+  return active;
+}
+
 FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                      const std::set<const QV_VarParam*>& inEquations) {
   FlashState state;
   QV_Containable* object = flash.object;
   const FlashKind& kind = *flash.kind;
-  // A member of the flash, or of the enclosing model its link of that name
-  // follows (a flash on external state), and its element of key.
-  const auto member = [&](const std::string& name, const std::string& key) -> const QV_REALVARIABLE* {
-    QV_Type* found = Nearest(problem, object, name.c_str());
-    if (found == nullptr) return nullptr;
-    return dynamic_cast<const QV_REALVARIABLE*>(key.empty() ? found : found->FindProperty(key.c_str()));
+  const auto member = [&](const std::string& name, const std::string& key) {
+    return MemberOf(problem, flash, name, key);
   };
   const auto value = [&](const std::string& name, const std::string& key, double* v) {
     const QV_REALVARIABLE* variable = member(name, key);
@@ -244,19 +267,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   const auto text = [&](const char* name) { return dynamic_cast<QV_STRINGPARAMETER*>(object->FindProperty(name)); };
   const std::size_t n = static_cast<std::size_t>(components.SetSize());
 
-  // A flash whose phases are in no equation is not in the run (a stream's
-  // sub-model its VALIDPHASES does not select).
-  bool active = false;
-  const auto inRun = [&](const char* name, const std::string& key) {
-    const QV_REALVARIABLE* v = name != nullptr ? member(name, key) : nullptr;
-    return v != nullptr && inEquations.count(v) != 0;
-  };
-  for (const auto& [fraction, composition] : kind.phases)
-    active = active || inRun(fraction, "") || (n > 0 && inRun(composition, components.String(0)));
-  if (kind.reference == SystemFlash::none) {
-    for (const char* name : {"VF", "LF", "LF1", "LF2", "PHIP", "T"}) active = active || inRun(name, "");
-  }
-  if (!active) {
+  if (!InRun(problem, flash, components, inEquations)) {
     state.inactive = true;
     return state;
   }
@@ -701,6 +712,32 @@ Stability TestStability(const propsys::System& system, double t, double p, const
   }
   out.outcome = out.forming.found ? Stability::Outcome::formed : Stability::Outcome::stable;
   return out;
+}
+
+// How far (per RT) SmoothEquation's design may hold a trial phase's
+// tangent-plane distance from the present phases below where Equation
+// holds it. The smoothed switch holds each phase's fraction b and its slack
+// s (how far its mole fractions sum short of the other phase's, the
+// equations' measure of its distance from forming) at b s =
+// FLASHSMOOTHTOL/4, where Equation holds one of them at 0. A trial phase
+// of the flash's own kinds then stops where its slack puts it, at or above
+// 0; the present phases, those the test takes, are held off each other by
+// their own slacks, FLASHSMOOTHTOL/(4 b), and their potentials moved by
+// how far their mole fractions sum off 1, which the test's normalising
+// takes out. A phase that forms from them below the verdict's threshold by
+// more than the largest of these is none the smoothing put there: the state
+// is far off the stable one. (A phase holding a fraction near
+// FLASHSMOOTHTOL, whose slack is large, is not present: its fractions do
+// not sum to 1.)
+double SmoothingAllows(const FlashState& state) {
+  double most = 0.0;
+  for (const PhaseState& ph : state.phases) {
+    if (!ph.Present()) continue;
+    double sum = 0.0;
+    for (double v : ph.raw) sum += v;
+    most = std::max(most, state.smoothTol / (4.0 * ph.amount) + std::fabs(sum - 1.0));
+  }
+  return most;
 }
 
 // ---------------------------------------------------------------------------
@@ -1336,6 +1373,45 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
           advice};
 }
 
+// HolderOfTwoLiquids: the two-phase flash in model and its state at the
+// given specification, said by Holder.
+std::string HolderOfFailedFlash(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
+                                const QV_StrSetValue& components, const FlashRerun& rerun) {
+  const std::string can = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+  std::vector<FoundFlash> found;
+  FindFlashes(problem, model, found);
+  std::set<const QV_VarParam*> inEquations;
+  for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
+  const auto twoPhase = std::find_if(found.begin(), found.end(), [&](const FoundFlash& f) {
+    return f.kind->reference == SystemFlash::vapourLiquid && InRun(problem, f, components, inEquations);
+  });
+  if (twoPhase == found.end()) return can + " (could not be tried: the runner found no two-phase flash in the run)";
+  // The state is the one its specification and feed give: its phases did
+  // not converge, so the feed is its Z as given.
+  FlashState state;
+  state.t = given.t;
+  state.p = given.p;
+  state.tFree = !given.tFixed;
+  state.pFree = !given.pFixed;
+  state.vfFixed = given.vfFixed && state.tFree != state.pFree;
+  state.vf = given.vf;
+  double sum = 0.0;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const QV_REALVARIABLE* z = MemberOf(problem, *twoPhase, "Z", components.String(i));
+    state.z.push_back(z != nullptr && std::isfinite(z->fv()) && z->fv() >= 0.0 ? z->fv() : NAN);
+    sum += state.z.back();
+  }
+  if (!(sum > 0.0)) return can + " (could not be tried: its feed Z holds no mole fractions)";
+  for (double& z : state.z) z /= sum;
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  propsys::System system;
+  if (propsys::System::make(names, system) != propsys::Status::ok)
+    return can + " (could not be tried: the property system has no component list of the instance's components)";
+  auto [text, advice] = Holder(*twoPhase, problem, state, system, components, rerun);
+  return advice.reached ? text + ShellLine(Shown(advice.arguments, rerun.arguments)) : text;
+}
+
 // What the check says of a flash whose reached state is not the stable one
 // (found: why not), with the stable state of its phases and the advice it
 // tried to reach it.
@@ -1474,12 +1550,16 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
     if (flash.kind->reference == SystemFlash::byRigor && std::string(flash.kind->kind) == "three-phase" &&
         !state.decant && Is(rigor, "DECANT"))
       sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
-    std::string set;
-    for (const std::string& s : sets) set += (set.empty() ? "" : " --set ") + s;
     FlashAdvice advice{"basis", WithJson(ReplacedSets(rerun.arguments, sets, &problem)), false, ""};
     advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets, within, &advice.why);
-    said += advice.reached ? " --set " + set + " reaches it."
-                           : " The procedure basis (--set " + set + ") could not be tried: " + advice.why + ".";
+    // Added to the command line as it stands, where a value of it is not
+    // given twice so; else the whole command line too.
+    const Added added = AddedTo(rerun, sets, advice.arguments);
+    said += advice.reached ? " " + added.sets + " reaches it." +
+                                 (added.whole.empty() ? std::string()
+                                                      : " (In place of the command line's " + added.replaced + ": " +
+                                                            added.whole + ")")
+                           : " The procedure basis (" + added.sets + ") could not be tried: " + advice.why + ".";
     out.advice.push_back(std::move(advice));
   }
   // SmoothEquation's own root lies off the stable state by what its
@@ -1587,6 +1667,24 @@ std::string ShellLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+Added AddedTo(const FlashRerun& rerun, const std::vector<std::string>& sets, const std::vector<std::string>& tried) {
+  Added out;
+  std::vector<std::string> added = rerun.arguments;
+  for (const std::string& s : sets) {
+    out.sets += (out.sets.empty() ? "--set " : " --set ") + QuotedIfNeeded(s);
+    added.push_back("--set");
+    added.push_back(s);
+  }
+  const std::vector<std::string> shown = Shown(tried, rerun.arguments);
+  if (shown == added) return out;
+  const std::vector<std::string>& given = rerun.arguments;
+  for (std::size_t i = 0; i + 1 < given.size(); ++i)
+    if (given[i] == "--set" && std::find(shown.begin(), shown.end(), given[i + 1]) == shown.end())
+      out.replaced += (out.replaced.empty() ? "--set " : " --set ") + QuotedIfNeeded(given[++i]);
+  out.whole = ShellLine(shown);
+  return out;
+}
+
 std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,
                                        const FlashRerun& rerun) {
   std::vector<FoundFlash> found;
@@ -1632,10 +1730,26 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
     // SmoothEquation's smoothed switch between the phases: a phase that
     // holds more than the smoothing's tolerance while its fractions do not
     // sum to 1. One that holds less is absent within that tolerance, and
-    // the phases left are judged.
+    // the phases left are judged. Off equilibrium by design, it is still
+    // judged far off the stable state where a phase would form from its
+    // present phases beyond what the smoothing allows (SmoothingAllows):
+    // warned with that phase.
     const auto smoothed = [&](const std::string& what) {
-      notCompared("FLASHBASIS is SmoothEquation" +
-                  (state.smoothTolerance.empty() ? std::string() : " (FLASHSMOOTHTOL " + state.smoothTolerance + ")") +
+      const std::string tolerance =
+          state.smoothTolerance.empty() ? std::string() : " (FLASHSMOOTHTOL " + state.smoothTolerance + ")";
+      const double allows = SmoothingAllows(state);
+      const Stability far = TestStability(flashing, state.t, state.p, state.phases, state.z, state.water, nullptr,
+                                          kFormsBelow - allows);
+      if (far.Formed()) {
+        warned("from which " + PhaseName(far.forming.phase) + " of " + Composition(far.forming.w, components) +
+                   " would form (tangent-plane distance " + hlx::NumberText(far.forming.tpd) +
+                   " RT), farther off than the " + hlx::NumberText(allows) +
+                   " RT by which the smoothing of its equations" + tolerance +
+                   " holds a state off equilibrium by design (" + what + ")",
+               &far.forming, flashing, state);
+        return;
+      }
+      notCompared("FLASHBASIS is SmoothEquation" + tolerance +
                   ": its equations smooth the switch between the phases, which holds it off equilibrium by design (" +
                   what + ")");
     };
@@ -1685,6 +1799,11 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
     out.push_back(std::move(verdict));
   }
   return out;
+}
+
+std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
+                               const QV_StrSetValue& components, const FlashRerun& rerun) {
+  return HolderOfFailedFlash(problem, model, given, components, rerun);
 }
 
 }  // namespace hlxrun

@@ -73,6 +73,24 @@ T* Nearest(const hlx::Problem& problem, QV_Containable* from, const char* name) 
 std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,
                                        const FlashRerun& rerun);
 
+// A flash's specification as given: T and P, or one of them beside a fixed
+// VF (or VFR, whose value vf then is).
+struct GivenSpecification {
+  double t = 0.0, p = 0.0, vf = 0.0;
+  bool tFixed = false, pFixed = false, vfFixed = false;
+};
+
+// After a solve that did not converge, of the two-phase flash in model (the
+// model that holds its FLASHBASIS), whose procedure basis fails because
+// the stable state at its specification has two liquids: what holds that
+// state (the three-phase flash, or a stream's
+// VALIDPHASES=Vapor-Liquid-Liquid) as the whole command line that reaches
+// it on the procedure basis of that specification, which the runner ran
+// ("... can (...): on the procedure basis it reaches STATE, from the
+// command line hlxrun ..."), or why it could not be tried.
+std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
+                               const QV_StrSetValue& components, const FlashRerun& rerun);
+
 // The command line with sets (PATH=VALUE) in place of the --set values it
 // gives the same properties (the paths compared ignoring case, or, given
 // the problem, by the property they name), --solve asked for. A trial runs
@@ -91,5 +109,19 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);
+
+// A command line the runner tried (tried: the user's command line with
+// sets, PATH=VALUE, in place of its values of the same properties, as
+// ReplacedSets makes it, with or without the --json the trial adds) as
+// advice says it: the sets it adds to the user's command line ("--set A
+// --set B"), and where that command line followed by them is not the one
+// tried (it gives one of them already, and a command line gives each value
+// once), the --set they replace ("--set C") and the whole command line.
+struct Added {
+  std::string sets;
+  std::string replaced;  // "" where the user's command line followed by sets is the one tried
+  std::string whole;
+};
+Added AddedTo(const FlashRerun& rerun, const std::vector<std::string>& sets, const std::vector<std::string>& tried);
 
 }  // namespace hlxrun

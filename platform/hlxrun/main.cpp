@@ -681,7 +681,8 @@ int Print(const Run& run, hlx::Library& library) {
     }
   }
   hlxrun::Point point;
-  if (std::string why = Evaluate(run, problem, &point); !why.empty()) return Fail(why);
+  if (std::string why = Evaluate(run, problem, &point); !why.empty())
+    return Fail(hlxrun::HoldTwoLiquids(why, problem, inputs.components, FlashTrials()));
   if (std::string why = CheckInputsTaken(run, problem, inputs); !why.empty()) return Fail(why);
 
   const hlxrun::Listing listing = hlxrun::ListProperties(problem, SayProgress);

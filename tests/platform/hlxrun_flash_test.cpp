@@ -262,6 +262,29 @@ std::string Between(const std::string& text, const std::string& from, const std:
   return text.substr(a + from.size(), b == std::string::npos ? std::string::npos : b - a - from.size());
 }
 
+// The command line a message gives after `after` ("hlxrun ..."), as the
+// shell reads it: to the first bracket or semicolon outside its quotes
+// (the end of the words around it), "" where there is none.
+std::string CommandAfter(const std::string& text, const std::string& after) {
+  const std::size_t from = text.find(after);
+  if (from == std::string::npos) return "";
+  std::string command;
+  bool quoted = false;
+  for (std::size_t i = from + after.size(); i < text.size(); ++i) {
+    if (text[i] == '\'') quoted = !quoted;
+    if (!quoted && (text[i] == ')' || text[i] == ';')) break;
+    command += text[i];
+  }
+  return command.rfind("hlxrun ", 0) == 0 ? command : "";
+}
+
+// A command line as a message prints it ("hlxrun ..."), run as the user
+// would run it.
+Solved RunAsPrinted(const std::string& command) {
+  const brindle::testing::HlxrunResult run = RunHlxrun(command.substr(7), HlxrunOptions{.library = ""});
+  return {run.status, run.err, Json::parse(run.out, nullptr, false)};
+}
+
 // The README's hlxrun command that holds key, continuation lines joined,
 // as the runner's arguments (--solve taken out).
 std::string ReadmeArgs(const std::string& key) {
@@ -455,6 +478,13 @@ const std::vector<Case>& Cases() {
       {"ThreePhaseDecantsOnItsProcedureAlone", "PROPS_FLASH3" + kWB + " --set RIGOR=DECANT" +
        State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "", "warned", "", kVLL, true, 1e-7,
        ". --set FLASHBASIS=Procedure --set RIGOR=FULL reaches it."},
+      // Its FLASHBASIS given on the command line, which gives each value
+      // once: the basis advised comes with the whole command line.
+      {"TwoPhaseMissesASmallLiquidOnItsGivenBasis", "PROPS_FLASH2" + kWBT +
+       State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}) + " --set FLASHBASIS=Equation", "", "warned", "",
+       kVL, true, 1e-7,
+       ". --set FLASHBASIS=Procedure reaches it. (In place of the command line's --set FLASHBASIS=Equation: hlxrun "
+       "PROPS_FLASH2 --components WATER,BENZENE,TOLUENE --set T.SPEC=Fixed --set T=85.000000"},
       {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
       // A stream's flash takes the stream's fixed T, which its words keep.
@@ -513,6 +543,14 @@ const std::vector<Case>& Cases() {
        " --set 'X(WATER)=0.001' --set 'X(TOLUENE)=0.999' --set 'Y(WATER)=0.9' --set 'Y(TOLUENE)=0.1'"
        " --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, true, 1e-5,
        "The stable state of its phases is VF 0.7402234049"},
+      // Nearly all vapour of the feed where a water liquid forms from it at
+      // -0.75 RT (the stable state: two liquids at 59.236 C): the smoothing
+      // holds its liquid of 2e-6 off equilibrium, but the vapour lies far
+      // off the stable state, which the phase that forms from it shows.
+      {"SmoothedSwitchFarOffTheStableState", "PROPS_FLASH2" + kWB + State(59.236, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
+       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
+       "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
+       "X sums to 0.87248"},
       {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
        "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
@@ -768,6 +806,23 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   bool advised = false;
   const std::string basis = " --set " + c.procedure + " reaches it.";
   if (!c.procedure.empty() && warning.find(basis) != std::string::npos) advised = true;
+  // An advised run: it solves to the stable state, the user's fixed values
+  // kept.
+  const auto reachesStable = [&](const Solved& advisedRun, const std::string& command) {
+    ASSERT_EQ(advisedRun.status, 0) << command << "\n" << advisedRun.err;
+    ExpectFixedKept(run.json, advisedRun.json, false);
+    EXPECT_EQ(Verdict(advisedRun.json, c.path).value("verdict", ""), "stable") << advisedRun.err;
+    for (const auto& [name, value] : stable)
+      EXPECT_NEAR(Member(advisedRun.json, c.path, name), value, std::max(c.within, 1e-6)) << name;
+  };
+  // The basis in place of values the command line gives: the whole command
+  // line, as printed.
+  if (const std::string whole = CommandAfter(Between(warning, "reaches it. (In place of the command line's ", "\n"),
+                                             ": ");
+      !whole.empty()) {
+    advised = true;
+    reachesStable(RunAsPrinted(whole), whole);
+  }
   std::string command = Between(warning, "own values of these replaced): hlxrun ", "\n");
   for (std::size_t at; (at = command.find(" --solve")) != std::string::npos;) command.erase(at, 8);
   if (!command.empty()) {
@@ -784,12 +839,7 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
       }
     EXPECT_TRUE(ran) << verdict.dump();
     EXPECT_EQ(command.find("--set 'T=' --set"), std::string::npos);
-    const Solved restarted = Solve(command);
-    ASSERT_EQ(restarted.status, 0) << command << "\n" << restarted.err;
-    ExpectFixedKept(run.json, restarted.json, false);
-    EXPECT_EQ(Verdict(restarted.json, c.path).value("verdict", ""), "stable") << restarted.err;
-    for (const auto& [name, value] : stable)
-      EXPECT_NEAR(Member(restarted.json, c.path, name), value, std::max(c.within, 1e-6)) << name;
+    reachesStable(Solve(command), command);
   }
   EXPECT_TRUE(advised) << warning;
 }
@@ -864,6 +914,30 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   EXPECT_LT(fromBest, fromReached - 0.05);
 }
 
+// A failure that names what holds two liquids ("... on the procedure basis
+// it reaches STATE, from the command line hlxrun ..."): that command line,
+// run as printed, ends with a three-phase flash judged stable at each value
+// of STATE and at the values computed apart, the failed run's fixed values
+// kept (where it lists them: a refused run does not).
+void ExpectHeldAsNamed(const std::string& message, const Json& failed,
+                       const std::vector<std::pair<std::string, double>>& reaches) {
+  const std::string command = CommandAfter(message, ", from the command line ");
+  ASSERT_FALSE(command.empty()) << message;
+  const Solved held = RunAsPrinted(command);
+  ASSERT_EQ(held.status, 0) << command << "\n" << held.err;
+  std::string at = "-";
+  for (const Json& f : held.json.value("flashes", Json::array()))
+    if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == "stable") at = f.value("path", "");
+  ASSERT_NE(at, "-") << held.json.value("flashes", Json::array()).dump();
+  if (failed.contains("properties")) ExpectFixedKept(failed, held.json, false);
+  const std::map<std::string, double> named =
+      Numbers(Between(message, "on the procedure basis it reaches ", ", from the command line"));
+  ASSERT_GE(named.size(), 7u) << message;
+  for (const auto& [name, value] : named)
+    EXPECT_NEAR(Member(held.json, at, name), value, 1e-6 * std::max(1.0, std::fabs(value))) << name;
+  for (const auto& [name, value] : reaches) EXPECT_NEAR(Member(held.json, at, name), value, 5e-7) << name;
+}
+
 // A flash on an equation basis whose solve does not converge says what to
 // try: at a fixed T and P (which always has a solution, held at a bound or
 // not) another start or the procedure basis; at a fixed VF or VFR beside T
@@ -936,6 +1010,16 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                      "--set VF=0.3",
                  elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "PFLASH2W(1)",
                  {{"T", 69.228008}, {"LF1", 0.290381}, {"LF2", 0.409619}, {"X1(WATER)", 0.004723}}},
+           // Its FLASHBASIS given on the command line, which gives each value
+           // once: the whole command line with the basis in its place.
+           Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}) + " --set FLASHBASIS=Equation",
+                 "a flash at a fixed T and P has a solution, so it is the start that keeps Newton's method from it: " +
+                     elsewhere + byProcedure + "--set FLASHBASIS=Procedure" + tried +
+                     ", in place of the command line's --set FLASHBASIS=Equation: hlxrun PROPS_FLASH2 --components "
+                     "WATER,BENZENE --set T.SPEC=Fixed --set T=80.000000 --set P.SPEC=Fixed --set P=1.01325 --set "
+                     "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.900000' --set 'Z(BENZENE).SPEC=Fixed' --set "
+                     "'Z(BENZENE)=0.100000' --solve --json --set FLASHBASIS=Procedure",
+                 "", {}},
        }) {
     const Solved run = Solve(t.args);
     EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
@@ -953,35 +1037,60 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
       EXPECT_NE(message.find(t.said), std::string::npos) << message;
       EXPECT_EQ(message.substr(message.size() - 11), " would form") << message;
     }
-    // The basis as printed, run as the user would.
+    // The basis as printed, run as the user would: added to the command
+    // line, or the whole command line where that gives the basis already.
     const std::string basis = Between(message, byProcedure, tried);
     ASSERT_EQ(basis.rfind("--set ", 0), 0u) << message;
-    const Solved advised = Solve(t.args + " " + basis);
+    const std::string whole = CommandAfter(message, tried + ", in place of the command line's " +
+                                                        Between(message, tried + ", in place of the command line's ", ": ") +
+                                                        ": ");
+    const Solved advised = whole.empty() ? Solve(t.args + " " + basis) : RunAsPrinted(whole);
     ASSERT_EQ(advised.status, 0) << basis << "\n" << advised.err;
     EXPECT_EQ(Verdict(advised.json, t.path).value("verdict", ""), t.verdict) << advised.err;
     ExpectFixedKept(run.json, advised.json, false);
     for (const auto& [name, value] : t.reaches)
       EXPECT_NEAR(Member(advised.json, t.path, name), value, 5e-7 * std::max(1.0, std::fabs(value))) << name;
   }
-  // Of water and benzene, whose liquid splits, at VF 0: the two-phase flash
-  // on that basis fails (the stable state is the two liquids' bubble point,
-  // 69.235684 C), and the advice says so, with the type that holds it; that
-  // type, run as said, reaches it.
-  const std::string wbAtVf0 = wb40 + atP + " --set VF.SPEC=Fixed --set VF=0";
-  const Solved split = Solve("PROPS_FLASH2" + wbAtVf0);
-  EXPECT_EQ(split.status, 1) << split.err;
-  EXPECT_NE(split.json["solve"].value("message", "").find(
+  // Where the stable state has two liquids, the two-phase flash on the
+  // procedure basis fails, and the advice says so, with what holds them as
+  // the whole command that reaches them; that command, run as printed,
+  // reaches the state it names (at VF 0 the two liquids' bubble point,
+  // 69.235684 C; at 20 C, liquid fractions 0.0999276 and 0.900072).
+  const std::string cannot = "which a two-phase flash cannot hold; ";
+  struct Held {
+    std::string args;
+    std::string said;  // from the property system's reason to the command line
+    std::vector<std::pair<std::string, double>> reaches;  // computed apart
+  };
+  const std::string wb90 = State(20, {{"WATER", 0.9}, {"BENZENE", 0.1}});
+  for (const Held& h : {
+           Held{"PROPS_FLASH2" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0",
                 "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): the "
                 "property system's flash (--set FLASHBASIS=ProcedurePV, which the runner tried) fails: the stable "
                 "state at VF 0 has two liquids at their bubble point (T 69.235684 C, P 1.01325 bar, liquid fractions "
-                "0.39754 and 0.60246), which a two-phase flash cannot hold; the three-phase flash holds it: run the "
-                "three-phase flash PROPS_FLASH3 with the same --set of its specification, its feed and FLASHBASIS"),
-            std::string::npos)
-      << split.json["solve"].dump();
-  const Solved held = Solve("PROPS_FLASH3" + wbAtVf0 + " --set FLASHBASIS=ProcedurePV");
-  ASSERT_EQ(held.status, 0) << held.err;
-  EXPECT_EQ(Verdict(held.json, "").value("verdict", ""), "stable") << held.err;
-  EXPECT_NEAR(Value(held.json, "T"), 69.235684, 5e-7);
+                "0.39754 and 0.60246), " + cannot + "the three-phase flash PROPS_FLASH3 can (a vapour and two "
+                "liquids): on the procedure basis it reaches VF 0, LF1 0.60246",
+                {{"T", 69.235684}, {"VF", 0}, {"LF2", 0.39754}}},
+           Held{"PROPS_FLASH2" + kWB + wb90 + " --set FLASHBASIS=Equation",
+                "the property system's flash (--set FLASHBASIS=Procedure, which the runner tried) fails: the stable "
+                "state at T 20 C and P 1.01325 bar has two liquids and no vapour (liquid fractions 0.0999276 and "
+                "0.900072), " + cannot + "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids): on the "
+                "procedure basis it reaches VF 0, LF1 0.0999275",
+                {{"VF", 0}, {"LF1", 0.0999276}, {"LF2", 0.900072}}},
+           Held{"MATERIALSTREAM" + kWB +
+                    " --set T=20 --set P=1.01325 --set 'FCR(WATER)=0.9' --set 'FCR(BENZENE)=0.1' "
+                    "--set FLASHBASIS=SmoothEquation",
+                "two liquids and no vapour (liquid fractions 0.0999276 and 0.900072), " + cannot +
+                    "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids): on the procedure basis it reaches "
+                    "VF 0, LF1 0.0999275",
+                {{"VF", 0}, {"LF1", 0.0999276}, {"LF2", 0.900072}}},
+       }) {
+    const Solved failed = Solve(h.args);
+    EXPECT_EQ(failed.status, 1) << h.args << "\n" << failed.err;
+    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_NE(message.find(h.said), std::string::npos) << message;
+    ExpectHeldAsNamed(message, failed.json, h.reaches);
+  }
 }
 
 // A two-phase flash on the procedure basis where the stable state has two
@@ -1038,6 +1147,9 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
     EXPECT_NE(two.status, 0) << f.args << "\n" << two.err;
     const std::string error = two.json.value("error", "");
     EXPECT_NE(error.find(f.said), std::string::npos) << error;
+    // And then as the whole command line that reaches it, which the runner
+    // tried.
+    ExpectHeldAsNamed(error, two.json, f.reaches);
     const std::string held = f.holder.rfind("--set", 0) == 0 ? f.type + f.args + " " + f.holder : f.holder + f.args;
     const Solved three = Solve(held);
     ASSERT_EQ(three.status, 0) << held << "\n" << three.err;
@@ -1057,18 +1169,29 @@ TEST(HlxrunFlash, APointThatDoesNotConvergeSaysWhichStartTheRunnerTried) {
   for (const Tried& t :
        {Tried{"PROPS_DEW2" + kWB + " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set "
               "'Y(WATER)=0.9' --set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.1'",
+              "; start it at the property system's dew point: --set T=97.0856"},
+        // A start of T given on the command line, which gives each value
+        // once: the whole command line with the start in its place.
+        Tried{"PROPS_DEW2" + kWB + " --set P.SPEC=Fixed --set P=1.01325 --set 'Y(WATER).SPEC=Fixed' --set "
+              "'Y(WATER)=0.9' --set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.1' --set T=50",
               "; start it at the property system's dew point: --set T=97.0856"}}) {
     const Solved run = Solve(t.args);
     EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
     const std::string message = run.json["solve"].value("message", "");
     const std::size_t at = message.find(t.said);
     ASSERT_NE(at, std::string::npos) << message;
-    const std::string tried = " converges (the runner tried it)";
-    ASSERT_EQ(message.size() - tried.size(), message.rfind(tried)) << message;
+    const std::string tried = " converges (the runner tried it)", inPlace = ", in place of the command line's ";
+    const std::string whole = CommandAfter(message, inPlace + Between(message, inPlace, ": ") + ": ");
+    EXPECT_EQ(whole.empty(), t.args.find("--set T=") == std::string::npos) << message;
+    const std::size_t end = whole.empty() ? message.size() : message.find(inPlace);
+    ASSERT_EQ(end - tried.size(), message.rfind(tried)) << message;
     const std::string sets = message.substr(at + std::string("; start it at the property system's dew point: ").size(),
-                                            message.size() - tried.size() - at -
+                                            end - tried.size() - at -
                                                 std::string("; start it at the property system's dew point: ").size());
-    const Solved started = Solve(t.args + " " + sets);
+    if (!whole.empty()) {
+      EXPECT_NE(whole.find(sets), std::string::npos) << message;
+    }
+    const Solved started = whole.empty() ? Solve(t.args + " " + sets) : RunAsPrinted(whole);
     ASSERT_EQ(started.status, 0) << sets << "\n" << started.err;
     EXPECT_EQ(Verdict(started.json, "").value("verdict", ""), "stable") << started.err;
   }
