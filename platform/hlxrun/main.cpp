@@ -89,17 +89,12 @@ std::string g_type;
 // said on standard error too when that output is lost.
 std::string g_refusal;
 
-// The line of progress of the run (null: none yet), erased before the
-// result or a refusal is written.
-hlxrun::ProgressLine* g_progress = nullptr;
-void ClearProgress() {
-  if (g_progress != nullptr) g_progress->Clear();
-}
+// The line of progress of the run (hlxrun::ProgressInForce) is erased
+// before the result or a refusal is written.
+using hlxrun::ClearProgress;
 // Says on the line of progress what the run does now ("" for the type:
 // the type's name leads).
-void SayProgress(const std::string& what) {
-  if (g_progress != nullptr && g_progress->Shown()) g_progress->Say((g_type.empty() ? "" : g_type + ": ") + what);
-}
+void SayProgress(const std::string& what) { hlxrun::SayProgress((g_type.empty() ? "" : g_type + ": ") + what); }
 
 // An error: text on standard error after the run's messages, or with
 // --json the object {"error": message, "messages": [...]} on standard
@@ -738,17 +733,16 @@ int LoadAndRun(const Run& run) {
     DLLInitializationData record{3, &printer, &options, nullptr};
     if (library.Initialize(&record) != 1) return Fail(run.Library() + " refused its initialisation");
     g_type = run.type;
-    hlxrun::ProgressLine line(!run.json);
-    g_progress = &line;
-    HostProgress reported;
-    if (line.Shown()) hlx::SetProgressHandler([&reported](const hlx::Progress& p) { SayProgress(reported.Text(p)); });
-    const int status = run.version             ? Version(library, run)
-                       : !run.describe.empty() ? DescribeType(library, run)
-                       : run.list              ? List(library, run)
-                                               : Print(run, library);
-    hlx::SetProgressHandler({});
-    line.Clear();
-    g_progress = nullptr;
+    int status = 0;
+    {
+      // Ended here, or by an exception before its refusal is written.
+      const hlxrun::ProgressInForce progress(
+          !run.json, [reported = HostProgress()](const hlx::Progress& p) mutable { SayProgress(reported.Text(p)); });
+      status = run.version             ? Version(library, run)
+               : !run.describe.empty() ? DescribeType(library, run)
+               : run.list              ? List(library, run)
+                                       : Print(run, library);
+    }
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::exception& e) {
