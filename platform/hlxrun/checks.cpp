@@ -23,7 +23,6 @@
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
-#include "hlxexp/model.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/names.h"
 #include "hlxexp/parameter.h"
@@ -895,32 +894,6 @@ std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
 }
 
 namespace {
-// The value a row gives v with every other value as it stands: a secant
-// step from v's value, taken where the row is linear in v (a second step
-// from there leaves the row at 0 to rounding); NaN elsewhere. v's value
-// stays as it was.
-double RowGives(const hlx::Problem& problem, int row, QV_REALVARIABLE& v) {
-  const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
-  const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
-  if (record.procedure || record.alternative >= 0) return std::nan("");
-  const double at = v.NumericValue();
-  const auto residual = [&](double x) {
-    v.SetValue(x);
-    return problem.EvaluateRow(row);
-  };
-  const double h = 1e-6 * std::max(1.0, std::fabs(at));
-  const double r0 = residual(at), r1 = residual(at + h);
-  const double slope = (r1 - r0) / h;
-  double x = std::nan("");
-  if (std::isfinite(slope) && slope != 0.0) {
-    x = at - r0 / slope;
-    const double left = residual(x);
-    if (!(std::fabs(left) <= 1e-9 * std::max({std::fabs(r0), std::fabs(r1), 1e-300}))) x = std::nan("");
-  }
-  v.SetValue(at);
-  return x;
-}
-
 // "above its upper bound 1e+10", or below its lower one.
 std::string PastBound(double value, double lower, double upper) {
   return value < lower ? "below its lower bound " + hlx::NumberText(lower)
@@ -943,33 +916,6 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
            ", a value the run cannot take (give " + path + " from " + hlx::NumberText(lower) + " to " +
            hlx::NumberText(upper) + ")";
-  }
-  if (given.empty()) return "";
-  const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
-  for (QV_VarParam* column : problem.Columns()) {
-    auto* v = dynamic_cast<QV_REALVARIABLE*>(column);
-    if (v == nullptr || !v->IsSolverVariable()) continue;
-    const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
-    if (v->NumericValue() > lower && v->NumericValue() < upper) continue;
-    for (const hlx::PatternEntry& entry : pattern) {
-      if (entry.object != v) continue;
-      // A row of v and a value given.
-      const auto by = std::find_if(given.begin(), given.end(), [&](const auto& g) {
-        return std::any_of(pattern.begin(), pattern.end(),
-                           [&](const hlx::PatternEntry& e) { return e.row == entry.row && e.object == g.first; });
-      });
-      if (by == given.end()) continue;
-      const double gives = RowGives(problem, entry.row, *v);
-      if (!(gives < lower || gives > upper)) continue;
-      const std::string unknown = hlx::Problem::PathOf(v, problem.Top());
-      // The value is the row's where the solve stopped: said to three digits.
-      char about[32];
-      std::snprintf(about, sizeof about, "%.3g", gives);
-      return by->second + " = " + hlx::NumberText(by->first->NumericValue()) + " is given, and its equation " +
-             problem.RowLabel(entry.row) + " gives " + unknown + " about " + about + ", " +
-             PastBound(gives, lower, upper) + ", which no solve can pass (give " + by->second +
-             " a value that keeps " + unknown + " within its bounds)";
-    }
   }
   return "";
 }

@@ -176,10 +176,8 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
 // to weigh, where a solve would end at a root of no phases.
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // After a solve that did not converge: the cause that a value given is,
-// said first ("": none is): a fixed value given outside its own bounds, or
-// one whose equation, all else as the solve left it, gives an unknown that
-// the solve holds at a bound a value past that bound (FR = 2e+08 gives FMR
-// 1.73e+10, above its upper bound 1e+10), which no start can mend.
+// said first ("": none is): a fixed value given outside its own bounds,
+// which no start can mend.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
