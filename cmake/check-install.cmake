@@ -149,6 +149,16 @@ if(NOT EMULATOR OR TOOLCHAIN)
     endforeach()
   endforeach()
 
+  # Each installed target brings C++20 to a client that links it alone.
+  file(GLOB targets ${PREFIX}/${LIBDIR}/cmake/Brindle220_1/Brindle220_1Targets.cmake)
+  file(READ ${targets} text)
+  foreach(target Brindle220_1 hlxexp Basalt220_1)
+    if(NOT text MATCHES "set_target_properties\\(Brindle220_1::${target} PROPERTIES\n[^)]*INTERFACE_COMPILE_FEATURES \"[^\"]*cxx_std_20")
+      message(FATAL_ERROR "check-install: the package's target Brindle220_1::${target} does not carry C++20 as a "
+                          "compile feature")
+    endif()
+  endforeach()
+
   if(EMULATOR)
     message(STATUS "check-install: a client builds against the prefix through the CMake package")
   else()
@@ -159,12 +169,29 @@ if(NOT EMULATOR OR TOOLCHAIN)
     if(failed)
       message(FATAL_ERROR "check-install: pkg-config does not find Brindle220_1 in the prefix:\n${error}")
     endif()
+    execute_process(COMMAND ${PKG_CONFIG} --variable=libdir Brindle220_1
+                    OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
     separate_arguments(flags UNIX_COMMAND "${flags}")
-    execute_process(COMMAND ${CXX} -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
+    # As README.md says: a standard of the client's own, later than C++20,
+    # which the flags leave as it is; the library's folder as its run path.
+    execute_process(COMMAND ${CXX} -std=c++23 -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
                             -o ${client}-build/libmymodels-pkgconfig.so
                     RESULT_VARIABLE failed ERROR_VARIABLE error)
     if(failed)
       message(FATAL_ERROR "check-install: a client's build with pkg-config's flags failed:\n${error}")
+    endif()
+    file(WRITE ${client}/program.cpp "#include \"frame/initialisation.h\"\n"
+         "#if __cplusplus <= 202002L\n#error pkg-config's flags lowered the client's standard\n#endif\n"
+         "int main() { return KHInitialize(nullptr); }\n")
+    execute_process(COMMAND ${CXX} -std=c++23 ${client}/program.cpp ${flags} -Wl,-rpath,${libdir}
+                            -o ${client}-build/program
+                    RESULT_VARIABLE failed ERROR_VARIABLE error)
+    if(NOT failed)
+      execute_process(COMMAND ${client}-build/program RESULT_VARIABLE failed ERROR_VARIABLE error)
+    endif()
+    if(failed)
+      message(FATAL_ERROR "check-install: a program built with pkg-config's flags as README.md says does not run "
+                          "(${failed}):\n${error}")
     endif()
     message(STATUS "check-install: a client builds against the prefix through the CMake package and pkg-config")
   endif()

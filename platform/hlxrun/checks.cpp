@@ -341,6 +341,47 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
          std::to_string(integer.Upper()) + ")";
 }
 
+// The counts of a stream's size distributions (PSDs) of a substream, each
+// of which the global interval count divides into positions: the model
+// library sizes at most kMostPsdPositions positions a substream, so that
+// the most PSDs are that over the intervals.
+struct PsdCount {
+  const char* name;       // "PSDNC"
+  const char* intervals;  // the global interval count, "NINTERVALSNC"
+  const char* substream;  // "NC"
+};
+constexpr PsdCount kPsdCounts[] = {{"PSDNC", "NINTERVALSNC", "NC"}, {"PSDCI", "NINTERVALSCI", "CI"}};
+constexpr long long kMostPsdPositions = 100000;
+
+const PsdCount* FindPsdCount(const std::string& name) {
+  for (const PsdCount& c : kPsdCounts)
+    if (hlx_stricmp(c.name, name.c_str()) == 0) return &c;
+  return nullptr;
+}
+
+// The intervals of a PSD count's positions: the global's value (1 at the
+// least, as a count of none makes no positions whatever the PSDs).
+long long PsdIntervals(const PsdCount& c) {
+  const auto* global = dynamic_cast<const QV_INTEGERPARAMETER*>(hlx::FindGlobal(c.intervals));
+  return global != nullptr && global->v() > 1 ? global->v() : 1;
+}
+
+// Why a PSD count given is refused ("": it is not): no whole PSDs, or
+// more than the positions of a substream hold at the intervals in force.
+std::string PsdProblem(const PsdCount& c, const std::string& path, const std::string& value, CountForm form,
+                       long long given) {
+  const long long intervals = PsdIntervals(c), most = kMostPsdPositions / intervals;
+  const std::string rule = std::string(" (") + c.name + " is a count of " + c.substream + " PSDs, from 0 to " +
+                           std::to_string(most) + ": their " + std::to_string(intervals) + " intervals each (" +
+                           c.intervals + ") fill at most the " + std::to_string(kMostPsdPositions) +
+                           " positions of a substream)";
+  if (form == CountForm::below || (form == CountForm::integer && given < 0))
+    return path + "=" + value + ": a count of PSDs cannot be negative" + rule;
+  if (form == CountForm::above || (form == CountForm::integer && given > most))
+    return path + "=" + value + ": past its limit of " + std::to_string(most) + rule;
+  return "";
+}
+
 // The name of a property's own last segment ("NPOINTS" of "R.NPOINTS").
 std::string LastName(const std::string& path) {
   const std::size_t dot = path.rfind('.');
@@ -572,6 +613,12 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
     if (std::string why = BoundsProblem(*count, path, value, form, given); !why.empty()) return why;
     if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
+  if (const PsdCount* psd = FindPsdCount(name); psd != nullptr && dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
+    long long given = 0;
+    const CountForm form = ReadCount(value, &given);
+    if (std::string why = form == CountForm::none ? "" : PsdProblem(*psd, path, value, form, given); !why.empty())
+      return why;
+  }
   if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
     long long given = 0;
     // Past any integer, the host names the range it takes.
@@ -579,6 +626,14 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
       if (std::string why = BoundsProblem(*integer, path, value, CountForm::integer, given); !why.empty()) return why;
   }
   return "";
+}
+
+std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper) {
+  if (const PsdCount* psd = FindPsdCount(name))
+    return {std::max(lower, 0), static_cast<int>(std::min<long long>(upper, kMostPsdPositions / PsdIntervals(*psd)))};
+  if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n'))
+    return {std::max(lower, 0), static_cast<int>(std::min<long long>(upper, hlx::PropertyBudget()))};
+  return {lower, upper};
 }
 
 std::string CountsNamed(const std::string& message, const std::vector<std::string>& sets, const hlx::Problem& problem) {
@@ -601,11 +656,26 @@ std::string CountsNamed(const std::string& message, const std::vector<std::strin
   if (message.find("cannot take the value its statements give") != std::string::npos && count > hlx::kMaxSetMembers)
     return given + ": past its limit of " + std::to_string(hlx::kMaxSetMembers) + ", the most members of the set it " +
            "sizes (give " + path + " at most " + std::to_string(hlx::kMaxSetMembers) + "); " + message;
-  if (message.find("over the budget of") != std::string::npos && count >= 2) {
+  if (const std::size_t over = message.find("over the budget of"); over != std::string::npos && count >= 2) {
     const long budget = hlx::PropertyBudget();
-    return given + ": its " + std::to_string(count) + " each have a share of " + std::to_string(budget / count) +
-           " of the budget of " + std::to_string(budget) + " properties, fewer than each needs (give " + path +
-           " less, or raise the budget with --max-properties N); " + message;
+    const long share = budget / count;
+    // The count leads, with the way out: the host's list of the values
+    // given that sized the work (the runner's own among them) and its word
+    // of the budget's option are left out, not said twice.
+    std::string said = message;
+    if (const std::size_t list = said.find(" (given ", over); list != std::string::npos) {
+      std::size_t end = list + 1;
+      for (int depth = 0; end < said.size(); ++end)
+        if ((depth += said[end] == '(' ? 1 : said[end] == ')' ? -1 : 0) == 0) break;
+      said.erase(list, end + 1 - list);
+    }
+    const std::string option = " (--max-properties N raises the budget)";
+    if (const std::size_t at = said.rfind(option); at != std::string::npos && at + option.size() == said.size())
+      said.erase(at);
+    return given + ": the " + std::to_string(count) + " things it counts have a share of " + std::to_string(share) +
+           (share == 1 ? " property" : " properties") + " each of the budget of " + std::to_string(budget) +
+           " properties, fewer than each needs (give " + path + " less, or raise the budget with --max-properties N); " +
+           said;
   }
   return message;
 }
@@ -777,7 +847,12 @@ struct MaterialArray {
 };
 constexpr MaterialArray kMaterialArrays[] = {
     {"Z", "composition", "is", "mole fraction", "values that sum to 1"},
+    {"ZR", "composition", "is", "mole fraction", "values that sum to 1"},
+    {"ZMR", "composition", "is", "mass fraction", "values that sum to 1"},
+    {"ZVLSTDR", "composition", "is", "standard-volume fraction", "values that sum to 1"},
     {"FCR", "component flows", "are", "flow", "a flow above 0"},
+    {"FMCR", "component mass flows", "are", "flow", "a flow above 0"},
+    {"FVLSTDCR", "component standard-volume flows", "are", "flow", "a flow above 0"},
 };
 
 // The least total of material the property system weighs: its mole
@@ -815,6 +890,33 @@ std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
       return given + none + ", which has no phases to find (a solve would end at a root of none); give " + path + " " +
              material.give;
     }
+  return "";
+}
+
+namespace {
+// "above its upper bound 1e+10", or below its lower one.
+std::string PastBound(double value, double lower, double upper) {
+  return value < lower ? "below its lower bound " + hlx::NumberText(lower)
+                       : "above its upper bound " + hlx::NumberText(upper);
+}
+}  // namespace
+
+std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets) {
+  // The fixed real variables given, as the user named them.
+  std::vector<std::pair<const QV_REALVARIABLE*, std::string>> given;
+  for (const std::string& set : sets) {
+    const std::string path = set.substr(0, set.find('='));
+    const auto* x = dynamic_cast<const QV_REALVARIABLE*>(problem.Find(path));
+    if (x == nullptr || dynamic_cast<const QV_Derivative*>(x) != nullptr || x->IsSolverVariable()) continue;
+    given.emplace_back(x, path);
+  }
+  for (const auto& [x, path] : given) {
+    const double value = x->NumericValue(), lower = x->QV_LOWERValue(), upper = x->QV_UPPERValue();
+    if (value >= lower && value <= upper) continue;
+    return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
+           ", a value the run cannot take (give " + path + " from " + hlx::NumberText(lower) + " to " +
+           hlx::NumberText(upper) + ")";
+  }
   return "";
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "hlxexp/session.h"
@@ -132,6 +133,11 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
 // run has derivatives, those its equations use, and a derivative has no
 // specification of its own.
 std::string DerivativeProblem(const hlx::Problem& problem, const std::string& path, const std::string& value);
+// The bounds a run enforces on an integer parameter of that name whose type
+// gives it lower to upper: a count's (N...) from 0 to the budget of
+// properties, a count of PSDs' to the most the positions of a substream
+// hold at the intervals in force; another's as its type gives them.
+std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper);
 // A build's failure that a count given may cause, led by that count (the
 // largest given, PATH=N) and its rule: past the most members of a set, the
 // limit of one that sizes an index set; past the budget, each of its N
@@ -165,9 +171,14 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 // is linear in the time. The run's time is the run's again after.
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
 // Before a solve: why it is refused ("": it is not): a model's composition
-// Z (a flash's feed) whose every mole fraction is fixed at 0, no material,
-// where a solve would end at a root of no phases.
+// (a flash's feed Z, a stream's fractions on any basis) or component flows
+// (on any basis) fixed in every element at 0, no material, or at too little
+// to weigh, where a solve would end at a root of no phases.
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
+// After a solve that did not converge: the cause that a value given is,
+// said first ("": none is): a fixed value given outside its own bounds,
+// which no start can mend.
+std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
 // fractions ZR, ZMR, ZVLSTDR, a phase's X or Y); a composition fixed in

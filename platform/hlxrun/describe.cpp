@@ -54,7 +54,8 @@ Described Describe(QV_ModelType* instance) {
     } else if (dynamic_cast<QV_PortType*>(member) != nullptr) {
       d.ports.push_back({name, TypeOf(member)});
     } else if (auto* integer = dynamic_cast<QV_INTEGERPARAMETER*>(member)) {
-      d.integers.push_back({name, integer->v(), integer->Lower(), integer->Upper()});
+      const auto [lower, upper] = BoundsEnforced(name, integer->Lower(), integer->Upper());
+      d.integers.push_back({name, integer->v(), lower, upper});
     } else if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(member);
                text != nullptr && dynamic_cast<QV_VirtualBase*>(member) == nullptr) {
       std::vector<std::string> values;
@@ -74,14 +75,18 @@ Described Describe(QV_ModelType* instance) {
     for (const std::string& value : s.values) {
       if (hlx_stricmp(value.c_str(), s.value.c_str()) == 0) continue;
       std::string error;
-      if (!problem.SetValue(s.name, value, &error) || problem.Build() < 0) continue;
+      if (!problem.SetValue(s.name, value, &error)) continue;
+      // A value whose sub-models cannot set up their equations without more
+      // of the run's inputs (a free-water flash without water in a
+      // component list) still chooses them: its failed build made them.
+      const bool built = problem.Build() >= 0;
       Described::Choice choice{s.name, value, {}, {}};
       const std::vector<Described::Member> made = SubModels(problem);
       for (const Described::Member& m : made)
         if (!Holds(d.submodels, m)) choice.makes.push_back(m);
       for (const Described::Member& m : d.submodels)
         if (!Holds(made, m)) choice.drops.push_back(m);
-      if (!choice.makes.empty() || !choice.drops.empty()) d.choices.push_back(choice);
+      if (!choice.makes.empty() || (built && !choice.drops.empty())) d.choices.push_back(choice);
     }
     std::string error;
     problem.SetValue(s.name, s.value, &error);

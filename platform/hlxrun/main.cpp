@@ -89,17 +89,12 @@ std::string g_type;
 // said on standard error too when that output is lost.
 std::string g_refusal;
 
-// The line of progress of the run (null: none yet), erased before the
-// result or a refusal is written.
-hlxrun::ProgressLine* g_progress = nullptr;
-void ClearProgress() {
-  if (g_progress != nullptr) g_progress->Clear();
-}
+// The line of progress of the run (hlxrun::ProgressInForce) is erased
+// before the result or a refusal is written.
+using hlxrun::ClearProgress;
 // Says on the line of progress what the run does now ("" for the type:
 // the type's name leads).
-void SayProgress(const std::string& what) {
-  if (g_progress != nullptr && g_progress->Shown()) g_progress->Say((g_type.empty() ? "" : g_type + ": ") + what);
-}
+void SayProgress(const std::string& what) { hlxrun::SayProgress((g_type.empty() ? "" : g_type + ": ") + what); }
 
 // An error: text on standard error after the run's messages, or with
 // --json the object {"error": message, "messages": [...]} on standard
@@ -407,13 +402,6 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
 // something of its component list: how to give one (with the component
 // the global WATERID names, where the model says it is missing).
 std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
-  // A value the build's assignments bound (a count within its type's
-  // bounds) is refused for its rule first, with the failure it may cause.
-  for (const std::string& set : run.sets) {
-    const std::size_t eq = set.find('=');
-    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty())
-      return why + "; " + hlxrun::Explained(problem.Error(), run.type);
-  }
   const std::string message = hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem);
   if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
   const std::optional<std::string> water = hlxrun::WaterIdIn(message);
@@ -557,6 +545,25 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
   return given;
 }
 
+// Runs a build; why it failed ("": it did not). A value the build's
+// assignments bound (a count within its type's bounds) is refused for its
+// rule alone, said once: the failure it caused, and what the models said
+// of it in the build, are its consequence (the host's own refusal of it,
+// or a model's that could not take it).
+template <class BuildIt>
+std::string Built(const Run& run, hlx::Problem& problem, const BuildIt& build) {
+  hlx::MessageHold said;
+  if (build() == 0) return "";
+  for (const std::string& set : run.sets) {
+    const std::size_t eq = set.find('=');
+    if (std::string why = hlxrun::SetProblem(problem, set.substr(0, eq), set.substr(eq + 1)); !why.empty()) {
+      said.Drop();
+      return why;
+    }
+  }
+  return BuildFailure(run, problem);
+}
+
 // Builds the instance as the host does (hlxexp/session.h): values whose
 // properties exist before the first build are given first, a global's
 // among them, so that it is in force when the first assignments read it;
@@ -571,7 +578,7 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
 std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
   const hlx::HostInputs give{[&] { return GiveExistingValues(run, problem); },
                              [&] { UseComponentList(problem.Top(), inputs.components, inputs.options); }};
-  return hlx::BuildAsTheHostDoes(problem, give) == 0 ? "" : BuildFailure(run, problem);
+  return Built(run, problem, [&] { return hlx::BuildAsTheHostDoes(problem, give); });
 }
 
 // Gives every --set value after the build, which reports those that fail.
@@ -651,7 +658,9 @@ int Print(const Run& run, hlx::Library& library) {
   // The values given may change what the build made (a count sizes arrays):
   // built again now, a failure is the build's, said with the count that
   // caused it, not a solve's of no equations nor an evaluation's.
-  if (problem.NeedsBuild() && problem.Build() != 0) return Fail(BuildFailure(run, problem));
+  if (std::string why = problem.NeedsBuild() ? Built(run, problem, [&] { return problem.Build(); }) : "";
+      !why.empty())
+    return Fail(why);
   if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
 
   if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
@@ -664,7 +673,12 @@ int Print(const Run& run, hlx::Library& library) {
   if (run.solve) solved = hlx::Solve(problem);
   if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
   if (run.solve) {
-    hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);
+    // A value given that no solve can take is the cause, said first; what
+    // else to try would not mend it.
+    if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets); !cause.empty())
+      solved.message = cause + "; " + solved.message;
+    else
+      hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);
     solved.message = hlxrun::HostWords(solved.message, run.type);
     for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   }
@@ -739,17 +753,16 @@ int LoadAndRun(const Run& run) {
     DLLInitializationData record{3, &printer, &options, nullptr};
     if (library.Initialize(&record) != 1) return Fail(run.Library() + " refused its initialisation");
     g_type = run.type;
-    hlxrun::ProgressLine line(!run.json);
-    g_progress = &line;
-    HostProgress reported;
-    if (line.Shown()) hlx::SetProgressHandler([&reported](const hlx::Progress& p) { SayProgress(reported.Text(p)); });
-    const int status = run.version             ? Version(library, run)
-                       : !run.describe.empty() ? DescribeType(library, run)
-                       : run.list              ? List(library, run)
-                                               : Print(run, library);
-    hlx::SetProgressHandler({});
-    line.Clear();
-    g_progress = nullptr;
+    int status = 0;
+    {
+      // Ended here, or by an exception before its refusal is written.
+      const hlxrun::ProgressInForce progress(
+          !run.json, [reported = HostProgress()](const hlx::Progress& p) mutable { SayProgress(reported.Text(p)); });
+      status = run.version             ? Version(library, run)
+               : !run.describe.empty() ? DescribeType(library, run)
+               : run.list              ? List(library, run)
+                                       : Print(run, library);
+    }
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::exception& e) {

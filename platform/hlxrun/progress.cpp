@@ -110,4 +110,30 @@ void ProgressLine::Tick() {
   }
 }
 
+namespace {
+// The line of the ProgressInForce alive (null: none).
+ProgressLine* g_inForce = nullptr;
+}  // namespace
+
+ProgressInForce::ProgressInForce(bool wanted, hlx::ProgressHandler reported) : m_line(wanted) {
+  g_inForce = &m_line;
+  if (m_line.Shown()) hlx::SetProgressHandler(std::move(reported));
+}
+
+ProgressInForce::~ProgressInForce() {
+  hlx::SetProgressHandler({});
+  m_line.Clear();
+  g_inForce = nullptr;
+}
+
+void SayProgress(std::string text) {
+  if (g_inForce != nullptr && g_inForce->Shown()) g_inForce->Say(std::move(text));
+}
+
+void ClearProgress() {
+  if (g_inForce != nullptr) g_inForce->Clear();
+}
+
+bool LineInForce() { return g_inForce != nullptr; }
+
 }  // namespace hlxrun

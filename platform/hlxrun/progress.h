@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "hlxexp/progress.h"
+
 namespace hlxrun {
 
 class ProgressLine {
@@ -47,5 +49,30 @@ class ProgressLine {
   bool m_drawn = false, m_stopped = false;
   std::thread m_ticker;
 };
+
+// The run's line of progress, in force for as long as the scope that makes
+// it lasts, however that scope ends (a return, or an exception unwinding
+// it): while it is, the host's reports go to `reported` (when the line is
+// shown) and SayProgress and ClearProgress reach the line; once it ends,
+// the host has no handler and they reach nothing, so that a refusal written
+// after an exception never touches the line the unwinding destroyed.
+class ProgressInForce {
+ public:
+  ProgressInForce(bool wanted, hlx::ProgressHandler reported);
+  ~ProgressInForce();
+  ProgressInForce(const ProgressInForce&) = delete;
+  ProgressInForce& operator=(const ProgressInForce&) = delete;
+
+ private:
+  ProgressLine m_line;
+};
+
+// Says on the line in force, if there is one and it is shown, what is being
+// done now.
+void SayProgress(std::string text);
+// Erases the line in force, if there is one: the result comes next.
+void ClearProgress();
+// Whether a line is in force (shown or not).
+bool LineInForce();
 
 }  // namespace hlxrun

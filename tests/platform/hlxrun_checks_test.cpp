@@ -150,10 +150,16 @@ TEST(HlxrunChecks, CountsNamedLeadTheFailureTheyMayCause) {
   EXPECT_EQ(hlxrun::CountsNamed(set, {"NINPUTS=1048576"}, problem), set);
   const std::string budget = "over the budget of " + std::to_string(hlx::PropertyBudget()) + " properties";
   EXPECT_EQ(hlxrun::CountsNamed(budget, {"NINPUTS=+0400"}, problem),
-            "NINPUTS=400: its 400 each have a share of " + std::to_string(hlx::PropertyBudget() / 400) +
-                " of the budget of " + std::to_string(hlx::PropertyBudget()) +
+            "NINPUTS=400: the 400 things it counts have a share of " + std::to_string(hlx::PropertyBudget() / 400) +
+                " properties each of the budget of " + std::to_string(hlx::PropertyBudget()) +
                 " properties, fewer than each needs (give NINPUTS less, or raise the budget with --max-properties N); " +
                 budget);
+  // Named once: the host's list of the values that sized the work (the
+  // runner's own among them) and its word of the budget's option are left.
+  EXPECT_EQ(hlxrun::CountsNamed(budget + " (given IRXNMODEL(*).ICFG=1 (400 of them), NINPUTS=400) (--max-properties N "
+                                         "raises the budget)",
+                                {"NINPUTS=400"}, problem),
+            hlxrun::CountsNamed(budget, {"NINPUTS=400"}, problem));
   EXPECT_EQ(hlxrun::CountsNamed("a model refused", {"NINPUTS=400"}, problem), "a model refused");
   EXPECT_EQ(hlxrun::CountsNamed(budget, {"NINPUTS=many"}, problem), budget);
 }

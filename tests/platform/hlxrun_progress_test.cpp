@@ -6,10 +6,37 @@
 // first report on, so the cases do not hang on the machine's speed.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "hlxexp/progress.h"
+#include "progress.h"
 #include "support/hlxrun.h"
+
+namespace {
+
+// A run that an exception ends (one from Print, say) leaves no line in
+// force: the refusal written after it clears none, and the host's reports
+// reach nothing, not the line and the handler the unwinding destroyed.
+TEST(HlxrunProgress, AnExceptionFromTheRunLeavesNoLineInForce) {
+  int reported = 0;
+  EXPECT_THROW(
+      {
+        const hlxrun::ProgressInForce progress(true, [&reported](const hlx::Progress&) { ++reported; });
+        EXPECT_TRUE(hlxrun::LineInForce());
+        throw std::runtime_error("Print failed");
+      },
+      std::runtime_error);
+  EXPECT_FALSE(hlxrun::LineInForce());
+  EXPECT_FALSE(hlx::ProgressWanted());
+  hlxrun::ClearProgress();
+  hlxrun::SayProgress("refused");
+  hlx::ReportProgress(hlx::Progress{});
+  EXPECT_EQ(reported, 0);
+}
+
+}  // namespace
 
 #if !defined(_WIN32)
 #include <fcntl.h>

@@ -434,9 +434,31 @@ TEST(Hlxrun, DescribesAType) {
   }
   EXPECT_TRUE(sensor) << stream["choices"];
   EXPECT_TRUE(vapour) << stream["choices"];
-  const Json npts = Entry(JsonOf(Hlxrun("--describe TIMEDATA --json"))["integers"], "name", "NPTS");
-  EXPECT_EQ(npts["lower"], 1) << npts;
-  EXPECT_EQ(npts["upper"], 32767) << npts;
+  // Each value of a switch shows the sub-models it chooses, those too whose
+  // set-up needs more of a run's inputs (a free-water flash, water).
+  for (const auto& [phases, made] : {std::pair{"Vapor-Liquid-FreeWater", "PFLASH2W(1)"},
+                                     std::pair{"Liquid-FreeWater", "PLIQW(1)"}})
+    for (const Json& type : {stream, JsonOf(Hlxrun("--describe POLYMERSTREAM --json"))}) {
+      bool chosen = false;
+      for (const Json& c : type["choices"])
+        chosen = chosen || (c["switch"] == "VALIDPHASES" && c["value"] == phases && Entry(c["makes"], "path", made).is_object());
+      EXPECT_TRUE(chosen) << phases << ": " << type["choices"];
+    }
+  // The bounds of an integer are those a run enforces: its type's, a count's
+  // (from 0 to the budget of properties), a count of PSDs' (to the positions
+  // of a substream over its 10 intervals).
+  const struct {
+    const char* type;
+    const char* name;
+    int lower, upper;
+  } bounds[] = {{"TIMEDATA", "NPTS", 1, 32767},       {"LOGICGATE", "NINPUTS", 0, 100000},
+                {"SIGNALSELECTOR", "NSIGNAL", 0, 100000}, {"ZOTPLUGRXNRATE", "NPOINTS", 0, 100000},
+                {"MATERIALSTREAM", "PSDNC", 0, 10000}, {"POLYMERSTREAM", "NSITES", 0, 100000}};
+  for (const auto& b : bounds) {
+    const Json integer = Entry(JsonOf(Hlxrun(std::string("--describe ") + b.type + " --json"))["integers"], "name", b.name);
+    EXPECT_EQ(integer["lower"], b.lower) << b.type << ": " << integer;
+    EXPECT_EQ(integer["upper"], b.upper) << b.type << ": " << integer;
+  }
   const Json model = JsonOf(Hlxrun("--describe ZOTRXNCFGMODEL --json"));
   EXPECT_EQ(Entry(model["structures"], "name", "IRXNCFG")["type"], "ZOTRXNBASECFG") << model;
   const Json flash = JsonOf(Hlxrun("--describe PROPS_FLASH3 --json"));
@@ -448,7 +470,8 @@ TEST(Hlxrun, DescribesAType) {
   const Outcome text = Hlxrun("--describe MATERIALSTREAM");
   EXPECT_EQ(text.status, 0);
   for (const char* line : {"\nSwitches\n", "\nIntegers\n", "\nPorts\n", "\nStructure references\n",
-                           "\nSub-models\n", "  the defaults "})
+                           "\nSub-models\n", "  the defaults ", "  PSDNC  0        0 to 10000\n",
+                           "  VALIDPHASES=Vapor-Liquid-FreeWater  PFLASH2W(1)"})
     EXPECT_NE(text.stdOut.find(line), std::string::npos) << line << " is not in\n" << text.stdOut;
 }
 
@@ -1937,10 +1960,15 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       {"ZOTPLUGRXNRATE --set NPOINTS=500 --solve", 2, {"ZOTPLUGRXNRATE needs a component list: give it with --components"}},
       {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG --set NPOINTS=1000 --solve",
        2,
-       {"NPOINTS=1000: its 1000 each have a share of 100 of the budget of 100000 properties, fewer than each needs "
-        "(give NPOINTS less, or raise the budget with --max-properties N); "}},
+       {"NPOINTS=1000: the 1000 things it counts have a share of 100 properties each of the budget of 100000 "
+        "properties, fewer than each needs (give NPOINTS less, or raise the budget with --max-properties N); "}},
       {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --set NPOINTS=500 --max-properties 50000 --solve", 2,
-       {"NPOINTS=500: its 500 each have a share of 100 of the budget of 50000 properties"}},
+       {"NPOINTS=500: the 500 things it counts have a share of 100 properties each of the budget of 50000 properties"}},
+      {"SIGNALSELECTOR --set NSIGNAL=99999", 2,
+       {"NSIGNAL=99999: the 99999 things it counts have a share of 1 property each of the budget of 100000 properties",
+        "NSIGNAL=99999", "--max-properties"}},
+      {"TIMEDATA --set NPTS=32768", 2, {"NPTS: value rejected: 32768 (outside its bounds 1 to 32767"}},
+      {"TIMEDATA --set NPTS=0", 2, {"NPTS: value rejected: 0 (outside its bounds 1 to 32767)"}},
       {"PROPS_FLASH2 --components BENZENE,TOLUENE --set \"Z(BENZENE).SPEC=Fixed\" --set \"Z(TOLUENE).SPEC=Fixed\" "
        "--set \"Z(BENZENE)=-0.2\" --set \"Z(TOLUENE)=1.2\" --solve",
        2, {"Z(BENZENE) = -0.2: a fraction cannot be negative"}},
@@ -1950,6 +1978,19 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"PROPS_FLASH3_EXT is a sub-model", "no type of this library"}},
       {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {"note: the model has no equations as it stands"}},
   };
+  // A refusal of a count names only what the user gave: not the host's
+  // list of the values that sized the work (the runner's own among them),
+  // nor a failure the count caused.
+  const std::vector<std::pair<std::string, std::string>> unsaid = {
+      {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG --set NPOINTS=1000 --solve",
+       "ICFG"},
+      {"SIGNALSELECTOR --set NSIGNAL=99999", "(given "},
+      {"TIMEDATA --set NPTS=0", "could not set up its equations"},
+  };
+  for (const auto& [args, word] : unsaid) {
+    const Outcome r = Hlxrun(args);
+    EXPECT_EQ(r.out.find(word), std::string::npos) << args << ": " << word << "\n" << r.out;
+  }
   for (const Case& c : cases) {
     const Outcome r = Hlxrun(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
