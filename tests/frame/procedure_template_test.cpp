@@ -6,6 +6,7 @@
 // scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "fixtures/flash_call.h"
 #include "fixtures/liquid_enthalpy_call.h"
 #include "hlxexp/memory.h"
+#include "support/messages.h"
 #include "support/procedure_declaration.h"
 #include "support/row_scale.h"
 
@@ -351,6 +353,90 @@ TEST_F(WriteBack, PerturbedCallsNeverMoveTheModelsVariables) {
   f->Release();
 }
 
+// The log-mean temperature difference differenced: it fails where the
+// differences at the two ends, THIN - TCOUT and THOUT - TCIN, are of
+// opposite signs, so a step of TCIN up across THOUT fails.
+inline constexpr brindle::proc::Declaration<5, 1> kLogMean{
+    .routine = "XJ55IF_splmtd", .library = "brindle", .level = 1,
+    .args = {Arg{4, 0, true}, Arg{4, 0, true}, Arg{4, 0, true}, Arg{4, 0, true}, Arg{5, 0, false}, Arg{4, 0, false}}};
+class LogMean : public QV_ProcedureDeclaration<LogMean, kLogMean> {
+ public:
+  using QV_ProcedureDeclaration::QV_ProcedureDeclaration;
+};
+
+class LogMeanModel : public procedure_fixture::CallModel {
+ public:
+  explicit LogMeanModel(double coldIn) : THIN(true), THOUT(true), TCIN(true), TCOUT(true), LM(true) {
+    THIN.SetValue(150.0);
+    THOUT.SetValue(90.0);
+    TCIN.SetValue(coldIn);
+    TCOUT.SetValue(60.0);
+  }
+  LogMean* Register() {
+    int count = 0;
+    return RegisterCall<LogMean>(
+        [this](LogMean& d) {
+          for (QV_NOTYPE* v : {&THIN, &THOUT, &TCIN, &TCOUT}) d.Argument(*v);
+          d.Argument("Countercurrent");
+          d.Argument(LM);
+        },
+        "LogMean", 139914412, count);
+  }
+  QV_NOTYPE THIN, THOUT, TCIN, TCOUT, LM;
+};
+
+// A step that crosses where the routine fails is taken from where it
+// holds: the entry is the difference on the other side (or a shorter one),
+// never the failure of the step; only where every step fails does the
+// Jacobian fail, and it says so.
+TEST_F(ProcedureTemplate, ADifferenceStepAcrossWhereTheRoutineFailsIsTakenWhereItHolds) {
+  const auto lm = [](double a, double b) { return (a - b) / std::log(a / b); };
+  struct Case {
+    double gap;    // THOUT - TCIN, the difference at the cold end
+    double room;   // TCIN's room below (its lower bound TCIN - room), -1 for none
+    double scale;  // the step taken, as a multiple of the first step; 0 for none
+  } cases[] = {
+      {5e-7, -1.0, -1.0},   // up fails, down holds
+      {5e-7, 4e-5, -0.1},   // down out of bounds: a tenth of it down
+      {5e-9, 0.0, 0.0},     // no room below, and every step up crosses
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap << ", room " << c.room);
+    LogMeanModel m(90.0 - c.gap);
+    const double x = m.TCIN.fv();
+    if (c.room >= 0.0) m.TCIN.LOWER().Set(x - c.room);
+    LogMean* f = m.Register();
+    double r = 0.0;
+    int pos = 0;
+    ASSERT_EQ(f->Residuals(&r, pos), 0) << "the state itself holds";
+    std::vector<double> j(5, -7.0);
+    pos = 0;
+    brindle::testing::PrintedMessages printed;
+    const int rc = f->Jacobian(j.data(), pos);
+    EXPECT_EQ(pos, 5);
+    EXPECT_EQ(m.TCIN.fv(), x) << "the variable has its value back";
+    EXPECT_TRUE(m.TCIN.IsDefaultAssignment()) << "a default stays a default";
+    if (c.scale == 0.0) {
+      EXPECT_LT(rc, 0);
+      EXPECT_EQ(j[3], -7.0) << "no entry for TCIN";
+      EXPECT_NE(j[1], -7.0) << "the other columns are written";
+      EXPECT_NE(printed.text.find("a difference step from the state failed: XJ55IF_splmtd fails with"),
+                std::string::npos)
+          << printed.text;
+      EXPECT_NE(printed.text.find("= 89.999999995 moved by each of 9e-05, 9e-06, 9e-07, 9e-08"), std::string::npos)
+          << printed.text;
+    } else {
+      ASSERT_EQ(rc, 0) << f->LastFailure();
+      const double h = c.scale * brindle::proc::Step(x, -1e20, 1e20);
+      // Minus the log mean's quotient on the side where it holds.
+      const double expected = -(lm(90.0, 90.0 - (x + h)) - lm(90.0, 90.0 - x)) / h;
+      EXPECT_NEAR(j[3], expected, 1e-6 * std::fabs(expected));
+      EXPECT_EQ(printed.text, "");
+    }
+    f->Release();
+  }
+}
+
 TEST_F(ProcedureTemplate, TheLiquidEnthalpyGivesItsExactDerivatives) {
   using namespace enthalpy_fixture;
   LiquidModel m;
@@ -450,6 +536,40 @@ TEST(ProcedureSteps, StepsStayWithinBoundsAndNeverVanish) {
       {0.3, 0.3, 0.3, 1e-6},  // no room: steps outside instead of by zero
   };
   for (const Case& c : cases) EXPECT_NEAR(brindle::proc::Step(c.x, c.lo, c.hi), c.h, 1e-15) << c.x << " in [" << c.lo << ", " << c.hi << "]";
+}
+
+// Where the call fails a step away, the difference is taken on the other
+// side, then with shorter steps on either side; a trial outside the bounds
+// is passed over, and none at which the call holds gives 0.
+TEST(ProcedureSteps, AFailedStepIsTakenOnTheOtherSideThenShorter) {
+  const double inf = 1e20;
+  struct Case {
+    double x, lo, hi;
+    double below, above;  // the call fails at x + h outside (below, above)
+    double h;             // the step taken, 0 for none
+    const char* tried;    // the steps that failed, when all did
+  } cases[] = {
+      {0.5, -inf, inf, -inf, inf, 1e-6, ""},
+      {0.5, -inf, inf, -inf, 0.5000003, -1e-6, ""},
+      {0.5, -inf, inf, 0.4999997, inf, 1e-6, ""},
+      {0.5, 0.4999999, inf, -inf, 0.5000003, 1e-7, ""},  // the other side out of bounds
+      {0.5, -inf, inf, 0.49999995, 0.50000005, 1e-8, ""},
+      {0.5, -inf, 0.5, 0.4999999985, inf, -1e-9, ""},  // turned back at the bound
+      {2e6, -inf, inf, -inf, 2e6 + 1.0, -2.0, ""},       // relative above 1
+      {0.5, -inf, inf, 0.5, 0.5, 0.0, "1e-06, -1e-06, 1e-07, -1e-07, 1e-08, -1e-08, 1e-09, -1e-09"},
+      {0.5, 0.5, inf, -inf, 0.5, 0.0, "1e-06, 1e-07, 1e-08, 1e-09"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << " in [" << c.lo << ", " << c.hi << "], failing outside [" << c.below
+                                    << ", " << c.above << "]");
+    char tried[256];
+    const double h = brindle::proc::DifferenceStep(
+        c.x, c.lo, c.hi, [&](double step) { return c.x + step >= c.below && c.x + step <= c.above; }, tried);
+    EXPECT_NEAR(h, c.h, 1e-15 * std::max(1.0, std::fabs(c.x)));
+    if (c.h == 0.0) {
+      EXPECT_EQ(std::string(tried), c.tried);
+    }
+  }
 }
 
 TEST(ProcedureSteps, LargeDifferencesAreGuarded) {

@@ -1263,6 +1263,7 @@ TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
 namespace {
 std::string ProcedureStream(double t, double water, double benzene, const char* phases) {
   std::ostringstream args;
+  args.precision(12);
   args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << t
        << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << water << "' --set 'FCR(BENZENE)=" << benzene
        << "' --set VALIDPHASES=" << phases << " --set FLASHBASIS=Procedure";
@@ -1303,16 +1304,21 @@ TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProce
 // composition), where water and benzene split into two liquids that a
 // two-phase flash cannot hold. The solve starts it at the stream's given
 // state instead: the procedure basis solves a state it holds, and fails
-// with the stream's own state where that splits.
+// with the stream's own state where that splits. Right at water's
+// solubility in benzene (22.22886 C for this feed) each side answers for
+// itself: a difference step across it is no failure of the state.
 TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
   struct Case {
     double t, water, benzene;  // C, kmol/hr
-    double vf, mw;             // by hand: 0.001 * 18.015 + 0.999 * 78.114
+    double vf, mw;             // by hand: z(WATER) * 18.015 + z(BENZENE) * 78.114
   } cases[] = {
       // Below water's solubility in benzene at 20 C: one liquid.
       {20, 0.01, 9.99, 0.0, 78.053901},
       // Above benzene's boiling point: all vapour.
       {90, 0.01, 9.99, 1.0, 78.053901},
+      // 0.01 K above the solubility limit (0.00270032 at 22.23886 C): one
+      // liquid, though a step of 1e-6 in Z(WATER) crosses the limit.
+      {22.23886, 0.002699963, 0.997300037, 0.0, 77.951734923663},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
@@ -1320,16 +1326,25 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(Value(run.json, "PFLASH2(1).T"), c.t, 1e-9 * c.t);
     EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-10);
-    EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "Y(WATER)" : "X(WATER)"), 0.001, 1e-10);
+    EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "Y(WATER)" : "X(WATER)"), c.water / (c.water + c.benzene), 1e-10);
     EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "MWV" : "MWL"), c.mw, 1e-9 * c.mw);
   }
-  // 10 % water at 20 C: two liquids at the stream's state, which the
-  // failure names.
-  const Solved split = Solve(ProcedureStream(20, 1, 9, "Vapor-Liquid"));
-  EXPECT_EQ(split.status, 2);
-  const std::string error = split.json.value("error", "");
-  EXPECT_NE(error.find("the stable state at T 20 C and P 1.01325 bar has two liquids and no vapour"),
-            std::string::npos)
-      << error;
-  EXPECT_NE(error.find("give the stream VALIDPHASES=Vapor-Liquid-Liquid"), std::string::npos) << error;
+  // Two liquids at the stream's state, which the failure names: 10 % water
+  // at 20 C, and the feed above 0.01 K below the solubility limit.
+  struct Split {
+    double t, water, benzene;
+    const char* state;
+  } splits[] = {{20, 1, 9, "T 20 C"}, {22.21886, 0.002699963, 0.997300037, "T 22.21886 C"}};
+  for (const Split& c : splits) {
+    SCOPED_TRACE(c.t);
+    const Solved split = Solve(ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid"));
+    EXPECT_EQ(split.status, 2);
+    const std::string error = split.json.value("error", "");
+    EXPECT_NE(error.find(std::string("the stable state at ") + c.state +
+                         " and P 1.01325 bar has two liquids and no vapour"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("give the stream VALIDPHASES=Vapor-Liquid-Liquid"), std::string::npos) << error;
+    EXPECT_EQ(error.find("derivatives"), std::string::npos) << "the state's own failure: " << error;
+  }
 }

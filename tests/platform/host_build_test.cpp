@@ -16,6 +16,7 @@
 #include "frame/container.h"
 #include "hlxexp/array.h"
 #include "hlxexp/global.h"
+#include "hlxexp/messages.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 #include "types/parameters/globals.h"
@@ -371,12 +372,14 @@ class QV_TERMSMODEL : public QV_GENERICMODEL {
     return n;
   }
   int Residuals(double* r, int group, int pos) override {
+    if (refuse) return Refused();
     pos = QV_GENERICMODEL::Residuals(r, group, pos);
     for (int k = 0; k < Equations() + (extraRow ? 1 : 0); ++k)
       r[pos++] = k == 0 && poisonResidual ? std::nan("") : x[k % 3].fv() - (k + 1) * p.fv() - (*g).fv();
     return pos;
   }
   int Jacobian(double* v, int group, int pos) override {
+    if (refuse) return Refused();
     pos = QV_GENERICMODEL::Jacobian(v, group, pos);
     for (int k = 0; k < Equations(); ++k) {
       v[pos++] = 1.0;
@@ -387,6 +390,11 @@ class QV_TERMSMODEL : public QV_GENERICMODEL {
     return pos;
   }
   int Equations() const { return count.fv() > 0 ? std::min(count.fv(), 3) : 3; }
+  // A failed evaluation, with the model's warning why.
+  static int Refused() {
+    hlx::ReportHere(hlx::Severity::Warning, "X1 cannot be evaluated at its value");
+    return -1;
+  }
   static constexpr const char* kNames[3] = {"X1", "X2", "X3"};
   QV_POWER x[3];
   QV_LENGTHPARAMETER p;
@@ -396,6 +404,7 @@ class QV_TERMSMODEL : public QV_GENERICMODEL {
   bool poisonResidual = false;
   bool poisonDerivative = false;
   bool extraRow = false;
+  bool refuse = false;
 };
 
 struct Terms : ::testing::Test {
@@ -476,6 +485,17 @@ TEST_F(Terms, AWalkThatDisagreesWithItsSetUpFailsNamingTheModelAndTheGroup) {
     const std::string named = group == 0 ? "" : ", group " + std::to_string(group);
     EXPECT_EQ(problem.Error(), "Residuals of the top model" + named + " returned 4, its set-up registered rows 0 to 3");
   }
+}
+
+// What the model warned of while it failed an evaluation is its reason
+// (a procedure call's difference step that failed at every step says so).
+TEST_F(Terms, AFailedEvaluationNamesTheModelsOwnReasons) {
+  std::vector<double> v;
+  model->refuse = true;
+  EXPECT_FALSE(problem.Residuals(v));
+  EXPECT_EQ(problem.Error(), "Residuals of the top model returned -1: X1 cannot be evaluated at its value");
+  EXPECT_FALSE(problem.Jacobian(v));
+  EXPECT_EQ(problem.Error(), "Jacobian of the top model returned -1: X1 cannot be evaluated at its value");
 }
 
 TEST_F(Terms, AStructureChangedAfterSetUpIsSetUpAgainBeforeTheNextEvaluation) {

@@ -42,14 +42,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "frame/allocation.h"
 #include "frame/api.h"
+#include "frame/print.h"
 #include "hlxexp/model.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/procedure.h"
@@ -177,6 +180,37 @@ inline double Step(double x, double lo, double hi) {
   return h != 0.0 && std::isfinite(h) ? h : h0;
 }
 
+// The steps a difference of x within [lo, hi] tries, in turn, until the
+// call succeeds at one: Step's, then the other side (a one-sided backward
+// difference), then both sides again with a tenth, a hundredth and a
+// thousandth of it. A routine that fails a step away (a boundary of its
+// domain, a phase that forms) is so differenced from where it holds; a
+// trial outside the bounds, or one too short to move x, is passed over
+// (Step's own is always tried).
+inline constexpr int kStepTrials = 8;
+inline double TrialStep(double x, double lo, double hi, int trial) {
+  static constexpr double kShorter[] = {1.0, 1e-1, 1e-2, 1e-3};
+  const double h0 = Step(x, lo, hi);
+  if (trial == 0) return h0;
+  const double h = (trial % 2 == 0 ? h0 : -h0) * kShorter[trial / 2];
+  return lo > x + h || hi < x + h || x + h == x ? 0.0 : h;
+}
+// The first step of TrialStep's at which ok(h) holds; 0 when it holds at
+// none, `tried` then listing the steps tried ("1e-06, -1e-06, ...").
+template <class Ok>
+double DifferenceStep(double x, double lo, double hi, Ok ok, char (&tried)[256]) {
+  tried[0] = '\0';
+  std::size_t used = 0;
+  for (int k = 0; k < kStepTrials; ++k) {
+    const double h = TrialStep(x, lo, hi, k);
+    if (h == 0.0) continue;
+    if (ok(h)) return h;
+    const int n = std::snprintf(tried + used, sizeof tried - used, "%s%.3g", used == 0 ? "" : ", ", h);
+    if (n > 0) used = std::min(sizeof tried - 1, used + static_cast<std::size_t>(n));
+  }
+  return 0.0;
+}
+
 // Moves an input variable to x the way a procedure call does: through
 // Assign of a default value while it holds one (it stays a default), else
 // SetCurrentValue. `value` is the call's value object, reset to x.
@@ -256,6 +290,11 @@ void WalkInputs(const BRINDLE_PROCEDURE_TEMPLATE_SELF& p, F f);
 // array through `array`.
 template <BRINDLE_PROCEDURE_TEMPLATE_PARAMETERS, class Scalar, class Array>
 bool PackVar(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, Scalar scalar, Array array);
+// Tells, as the model's warning, that every difference step of v from x
+// failed (the steps `tried`), so that the failure the host then names, the
+// last step's, is not taken for the state's.
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+void ReportFailedSteps(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, const QV_VarParam& v, double x, const char* tried);
 // The routine call of the level's form; false when the routine or the
 // level 4 index arrays could not be had.
 BRINDLE_PROCEDURE_TEMPLATE_HEAD
@@ -594,15 +633,23 @@ class BRINDLE_TEMPLATE_API QV_ProcedureTemplate : public Base {
       if (solverMask == nullptr || !solverMask[item]) continue;
       QV_VarParam* v = this->argItems[item];
       const double x = v->Real();
-      const double h = brindle::proc::Step(x, v->QV_LOWERValue(), v->QV_UPPERValue());
-      // Undone the way it was made, so a default stays a default.
+      // Each trial undone the way it was made, so a default stays a default.
       const bool viaAssign = v->IsDefaultAssignment();
-      brindle::proc::MoveInput(*v, value, x + h, viaAssign);
-      const int rc = CallFn(CallValues, true);
-      brindle::proc::MoveInput(*v, value, x, viaAssign);
+      int rc = 0;
+      char tried[256];
+      const double h = brindle::proc::DifferenceStep(
+          x, v->QV_LOWERValue(), v->QV_UPPERValue(),
+          [&](double step) {
+            brindle::proc::MoveInput(*v, value, x + step, viaAssign);
+            rc = CallFn(CallValues, true);
+            brindle::proc::MoveInput(*v, value, x, viaAssign);
+            return rc >= 0;
+          },
+          tried);
       ++c;
-      if (rc < 0) {
+      if (h == 0.0) {
         if (r >= 0) r = rc;
+        brindle::proc::detail::ReportFailedSteps(*this, *v, x, tried);
         continue;
       }
       const double* run = brindle::proc::detail::Outputs(*this);
@@ -844,6 +891,21 @@ bool PackVar(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, Scalar scalar, Array array) {
   ++p.argIdx;
   p.dimSlot += n;
   return p.inputsChanged;
+}
+
+BRINDLE_PROCEDURE_TEMPLATE_HEAD
+void ReportFailedSteps(BRINDLE_PROCEDURE_TEMPLATE_SELF& p, const QV_VarParam& v, double x, const char* tried) {
+  char value[32] = {};
+  std::to_chars(value, value + sizeof value - 1, x);  // the shortest text that reads back as x
+  std::string name;
+  try {
+    name = v.Path();
+  } catch (...) {
+  }
+  brindle::XjPrint(-1,
+                   "a difference step from the state failed: %s fails with %s = %s moved by each of %s, though "
+                   "not at that value (the last step's failure follows)\n",
+                   p.ProcedureName(), name.empty() ? v.Name() : name.c_str(), value, tried);
 }
 
 BRINDLE_PROCEDURE_TEMPLATE_HEAD

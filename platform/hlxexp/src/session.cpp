@@ -803,6 +803,7 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
                          : (i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(size));
     int p = 0;
     ClearProcedureFailure();
+    const std::size_t mark = MessageMark();
     MessageSource source(m, m_top);
     if (rows) {
       p = m->Residuals(buffer.data(), group, start);
@@ -816,7 +817,7 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
                 (p < 0 ? std::string()
                        : ", its set-up registered " + std::string(rows ? "rows " : "entries ") + std::to_string(start) +
                              " to " + std::to_string(end)) +
-                ProcedureCause();
+                Reasons(mark) + ProcedureCause();
       return give(false);
     }
   }
