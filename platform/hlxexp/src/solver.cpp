@@ -449,13 +449,6 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double refer
       const QV_REALVARIABLE* v = m_unknowns[At(u)];
       const double from = m_x[At(u)];
       trial[At(u)] = Within(from + a * d[u], v);
-      // While polishing, a step that ends a millionth of its length short
-      // of a bound (an unknown whose root is its bound, which a weighted
-      // step approaches by factors) ends on the bound.
-      if (m_polish && d[u] != 0.0) {
-        const double bound = d[u] < 0.0 ? v->QV_LOWERValue() : v->QV_UPPERValue();
-        if (std::fabs(trial[At(u)] - bound) <= 1e-6 * std::fabs(a * d[u])) trial[At(u)] = bound;
-      }
       slope += m_gradient[u] * (trial[At(u)] - from);
       step = std::max(step, std::fabs(trial[At(u)] - from));
     }
