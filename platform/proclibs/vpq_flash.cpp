@@ -87,6 +87,15 @@ std::vector<Q> Outputs(const Shape& f) {
 bool Composition(Q q) { return q == Q::Y || q == Q::X1 || q == Q::X2; }
 bool Fraction(Q q) { return Composition(q) || q == Q::VF || q == Q::LF2; }
 
+// A fraction on 0 or 1 where it passes them by no more than the rounding
+// of the flash's last step (it converges to 1e-13); any other as it is.
+double WithinRounding(double fraction) {
+  constexpr double kRounding = 1e-12;
+  if (fraction < 0.0 && fraction >= -kRounding) return 0.0;
+  if (fraction > 1.0 && fraction <= 1.0 + kRounding) return 1.0;
+  return fraction;
+}
+
 // Row of quantity q (element i) among the property system's outputs.
 std::size_t Row(Q q, std::size_t i, std::size_t n, bool three) {
   const std::size_t c = three ? 4 : 3;  // the first composition row
@@ -273,12 +282,11 @@ int Flash(const Shape& f, const Call& c) {
     double* slot = c.Output(static_cast<int>(a));
     for (std::size_t i = 0; i < count; ++i, ++element) {
       const std::size_t row = Row(outs[a], i, n, three);
-      // A fraction is given within 0 and 1: the property system's Newton
-      // leaves an absent phase's fraction (its equation is the fraction = 0)
-      // at the rounding of its last step, -1e-32 say, below the lower bound
-      // of the variable that takes it, where the equation output = value
-      // could never hold; a fraction past 1 likewise.
-      slot[i] = Fraction(outs[a]) ? std::clamp(v[row], 0.0, 1.0) : v[row];
+      // A fraction past 0 or 1 by no more than the rounding of the property
+      // system's last step (an absent phase's fraction, whose equation is
+      // the fraction = 0, left at -1e-32) is given on the bound; any other
+      // is given as it is, for the variable's bound to refuse.
+      slot[i] = Fraction(outs[a]) ? WithinRounding(v[row]) : v[row];
       if (!derivs) continue;
       double* out = c.derivs + static_cast<std::size_t>(element) * static_cast<std::size_t>(c.inputCount);
       std::fill(out, out + c.inputCount, 0.0);

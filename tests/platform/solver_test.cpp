@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "basalt/generic.h"
 #include "hlxexp/session.h"
@@ -19,15 +20,17 @@
 namespace {
 
 struct Functions {
-  // Residuals of the two rows, and their derivatives by X and by Y.
+  // Residuals of the two rows, and their derivatives by X and by Y; the
+  // first row's second term in X, where given (0 where not).
   std::function<double(double, double)> r0, r1;
   std::function<double(double, double)> d0x, d0y, d1x, d1y;
+  std::function<double(double, double)> d0x2 = nullptr;
 };
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Rows "First" (X and Y, and a term without a column whose value would
-// wreck any step that took it) and "Second" (X and Y).
+// Rows "First" (X and Y, a term without a column whose value would wreck
+// any step that took it, and X once more) and "Second" (X and Y).
 class QV_TWOROWS : public QV_GENERICMODEL {
  public:
   explicit QV_TWOROWS(Functions f) : QV_GENERICMODEL(false), m_f(std::move(f)) {
@@ -42,7 +45,7 @@ class QV_TWOROWS : public QV_GENERICMODEL {
     QV_VarParam* const none = nullptr;
     QV_VarParam* const a = &x;
     QV_VarParam* const b = &y;
-    for (QV_VarParam* v : {a, b, none, a, b}) AddNonZero(v);
+    for (QV_VarParam* v : {a, b, none, a, a, b}) AddNonZero(v);
     return SetLocalEqnCount(n + 2);
   }
   int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
@@ -52,6 +55,7 @@ class QV_TWOROWS : public QV_GENERICMODEL {
     AddTerm(&x, rows, cols, n - 1);
     AddTerm(&y, rows, cols, n - 1);
     AddTerm(static_cast<QV_VarParam*>(nullptr), rows, cols, n - 1);
+    AddTerm(&x, rows, cols, n - 1);
     AddEquation("Second", n, m_group);
     AddTerm(&x, rows, cols, n - 1);
     AddTerm(&y, rows, cols, n - 1);
@@ -66,7 +70,8 @@ class QV_TWOROWS : public QV_GENERICMODEL {
   int Jacobian(double* v, int group, int pos) override {
     pos = QV_GENERICMODEL::Jacobian(v, group, pos);
     const double a = x.fv(), b = y.fv();
-    for (double d : {m_f.d0x(a, b), m_f.d0y(a, b), 1e300, m_f.d1x(a, b), m_f.d1y(a, b)}) v[pos++] = d;
+    for (double d : {m_f.d0x(a, b), m_f.d0y(a, b), 1e300, m_f.d0x2 ? m_f.d0x2(a, b) : 0.0, m_f.d1x(a, b), m_f.d1y(a, b)})
+      v[pos++] = d;
     return pos;
   }
   QV_NOTYPE x, y;
@@ -74,12 +79,101 @@ class QV_TWOROWS : public QV_GENERICMODEL {
   int m_group = 0;
 };
 
+// The row "Given" of QV_INTURN: X X - C; max(X, C) - C, flat in X below C;
+// X - C in the one branch of an alternative whose condition (X above 1e6)
+// does not hold, so that no branch of it holds.
+enum class Given { square, flat, noBranch };
+
+// Rows recorded as expressions, whose residuals are their values: "Poison"
+// ln Z - Y, which cannot be evaluated while Z is not positive, so that the
+// solve starts by settling the rows of one unknown in turn; "Given" in X
+// alone; and "Chain" Y - X, which settles Y once X is known. The solve
+// stops where its start cannot be evaluated, at the values the start left.
+class QV_INTURN : public QV_GENERICMODEL {
+ public:
+  QV_INTURN(Given given, double c) : QV_GENERICMODEL(false), m_given(given), m_c(c) {
+    QV_GENERICMODEL::Construct();
+    x.AddProperty(this, "X", nullptr, QV_DIRNONE, false);
+    y.AddProperty(this, "Y", nullptr, QV_DIRNONE, false);
+    z.AddProperty(this, "Z", nullptr, QV_DIRNONE, false);
+  }
+  int SetUpEquations() override {
+    int n = QV_GENERICMODEL::SetUpEquations();
+    m_group = m_stLastGroup + 1;
+    SetGroupLimits(m_group);
+    for (QV_VarParam* v : Entries()) AddNonZero(v);
+    return SetLocalEqnCount(n + 3);
+  }
+  int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
+    ResetExpressions();
+    int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
+    m_first = n;
+    const int poison = n, given = n + 1, chain = n + 2;
+    AddEquation("Poison", n, m_group);
+    AddOp(EOp_Minus, poison);
+    AddOp(EOp_Ln, poison);
+    AddTerm(&z, rows, cols, poison);
+    AddTerm(&y, rows, cols, poison);
+    AddEquation("Given", n, m_group);
+    AddOp(EOp_Minus, given);
+    if (m_given == Given::square) {
+      AddOp(EOp_Times, given);
+      AddTerm(&x, rows, cols, given);
+      AddTerm(&x, rows, cols, given);
+    } else if (m_given == Given::flat) {
+      AddOp(EOp_Max, given);
+      AddTerm(&x, rows, cols, given);
+      AddTerm(m_c, given);
+    } else {
+      AddTerm(&x, rows, cols, given);
+    }
+    AddTerm(m_c, given);
+    if (m_given == Given::noBranch) {
+      int* none = nullptr;
+      AddConditional();
+      AddCondExpress(given, "QV_If1", 1);
+      AddOp(EOp_Greater, given);
+      AddTerm(&x, none, none, given);
+      AddTerm(1e6, given);
+      EndCondExpress(given);
+      AddConditional();
+    }
+    AddEquation("Chain", n, m_group);
+    AddOp(EOp_Minus, chain);
+    AddTerm(&y, rows, cols, chain);
+    AddTerm(&x, rows, cols, chain);
+    return n;
+  }
+  int Residuals(double* r, int group, int pos) override {
+    pos = QV_GENERICMODEL::Residuals(r, group, pos);
+    for (int k = 0; k < 3; ++k) r[pos++] = Evaluate(m_first + k);
+    return pos;
+  }
+  int Jacobian(double* v, int group, int pos) override {
+    pos = QV_GENERICMODEL::Jacobian(v, group, pos);
+    for (std::size_t k = 0; k < Entries().size(); ++k) v[pos++] = 1.0;
+    return pos;
+  }
+  QV_NOTYPE x, y, z;
+
+ private:
+  std::vector<QV_VarParam*> Entries() {
+    if (m_given == Given::square) return {&z, &y, &x, &x, &y, &x};
+    return {&z, &y, &x, &y, &x};
+  }
+  Given m_given;
+  double m_c;
+  int m_group = 0, m_first = 0;
+};
+
 struct Solved {
   QV_TWOROWS* model;
   hlx::Problem problem;
   hlx::SolveReport report;
-  Solved(Functions f, double x, double y) : model(new QV_TWOROWS(std::move(f))), problem(model) {
+  // X's lower bound where given (QV_NOTYPE's -1e30 where not).
+  Solved(Functions f, double x, double y, double xLower = -1e30) : model(new QV_TWOROWS(std::move(f))), problem(model) {
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
+    model->x.LOWER().Set(xLower);
     model->x.SetValue(x);
     model->y.SetValue(y);
     report = hlx::Solve(problem);
@@ -186,6 +280,89 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
     EXPECT_NEAR(r.model->y.fv(), s, 1e-9 * s);
     EXPECT_GT(r.report.iterations.size(), 1u);
     EXPECT_LE(r.report.iterations.back().scaled, 1e-10);
+  }
+}
+
+// Rows whose terms vanish together at their root keep a residual of the
+// order of their terms to the end, and converge against the sizes they had
+// at the start: X^2 = 0, X Y = 0 with X = Y, and an output X held at its
+// bound 0 against a value of -1e-32. A row's terms are its entries one by
+// one: X - K X - c with K = 1 - 1e-12 at X = 1e6 carries the rounding of X,
+// 1e-10, far above its terms' sum times the tolerance.
+TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
+  const auto two = [](double, double y) { return y - 2.0; };
+  const auto zero = [](double, double) { return 0.0; };
+  const auto one = [](double, double) { return 1.0; };
+  const double k = 1.0 - 1e-12, c = 1e-6;
+  struct Case {
+    const char* row;
+    Functions f;
+    double x, y, lower, root, within;
+  };
+  const std::vector<Case> cases = {
+      {"X^2 = 0", {[](double x, double) { return x * x; }, two, [](double x, double) { return 2.0 * x; }, zero, zero, one},
+       1.0, 0.0, -1e30, 0.0, 1e-6},
+      {"X Y = 0, X = Y",
+       {[](double x, double y) { return x * y; }, [](double x, double y) { return x - y; },
+        [](double, double y) { return y; }, [](double x, double) { return x; }, one, [](double, double) { return -1.0; }},
+       1.0, 1.0, -1e30, 0.0, 1e-6},
+      {"X = -1e-32 at its bound 0", {[](double x, double) { return x + 1e-32; }, two, one, zero, zero, one},
+       0.0, 0.0, 0.0, 0.0, 0.0},
+      {"X - K X - c = 0",
+       {[k, c](double x, double) { return x - k * x - c; }, two, one, zero, zero, one,
+        [k](double, double) { return -k; }},
+       0.9e6, 0.0, -1e30, c / (1.0 - k), 1e3},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.row);
+    Solved s(t.f, t.x, t.y, t.lower);
+    EXPECT_TRUE(s.report.converged) << s.report.message;
+    if (!s.report.converged) continue;
+    EXPECT_NEAR(s.model->x.fv(), t.root, t.within);
+    EXPECT_LE(s.report.iterations.back().scaled, 1e-10);
+  }
+}
+
+// Where the start cannot be evaluated, the rows of one unknown are solved
+// in turn, and a row settles its unknown only where it tells it: X X = 2
+// from X = sqrt(2), which holds to rounding only, is taken as it is; X X =
+// 1e-24 from X = 2e-12 is solved with a step relative to X; a row flat in X
+// (max(X, 3) = 3 from X = 1, slope 0) and a row of an alternative no branch
+// of which holds (which reads 0) settle nothing. Y follows X where X is
+// settled, and keeps its start where not.
+TEST(Solver, TheStartSolvesInTurnOnlyTheRowsThatTellTheirUnknown) {
+  struct Case {
+    const char* row;
+    Given given;
+    double c, x, settled;  // settled: X's value after the start, NaN where it is not settled
+  };
+  const std::vector<Case> cases = {
+      {"X X = 2", Given::square, 2.0, std::sqrt(2.0), std::sqrt(2.0)},
+      {"X X = 1e-24", Given::square, 1e-24, 2e-12, 1e-12},
+      {"max(X, 3) = 3", Given::flat, 3.0, 1.0, kNaN},
+      {"X = 3, no branch holding", Given::noBranch, 3.0, 1.0, kNaN},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.row);
+    auto* model = new QV_INTURN(t.given, t.c);
+    hlx::Problem problem(model);
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    model->x.SetValue(t.x);
+    model->y.SetValue(-5.0);
+    model->z.SetValue(-1.0);
+    double value = 0.0;
+    EXPECT_EQ(problem.RowValue(1, value), t.given != Given::noBranch);
+    const hlx::SolveReport report = hlx::Solve(problem);
+    EXPECT_FALSE(report.converged);
+    EXPECT_NE(report.message.find("Poison"), std::string::npos) << report.message;
+    if (std::isnan(t.settled)) {
+      EXPECT_EQ(model->x.fv(), t.x);
+      EXPECT_EQ(model->y.fv(), -5.0);
+    } else {
+      EXPECT_NEAR(model->x.fv(), t.settled, 1e-9 * t.settled);
+      EXPECT_NEAR(model->y.fv(), model->x.fv(), 1e-9 * t.settled);
+    }
+    EXPECT_EQ(model->z.fv(), -1.0);
   }
 }
 

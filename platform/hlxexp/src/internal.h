@@ -30,7 +30,9 @@ bool CountAboveBoundIn(const QV_Containable& object);
 
 // The value of equation eqn of model, its tree in force read at the current
 // values and at the simulation time given (what TIME and the conditions of
-// its alternatives read), the time in force left as it is (model.cpp).
-double EquationValueAt(const QV_ModelType& model, int eqn, double time);
+// its alternatives read), the time in force left as it is (model.cpp). 0
+// for an equation of an alternative no branch of which holds, which sets
+// inForce (when given) false.
+double EquationValueAt(const QV_ModelType& model, int eqn, double time, bool* inForce = nullptr);
 
 }  // namespace hlx

@@ -613,12 +613,14 @@ long LeafInForce(const QV_ModelType& model, int eqn, double time) {
 }
 }  // namespace
 
-double hlx::EquationValueAt(const QV_ModelType& model, int eqn, double time) {
+double hlx::EquationValueAt(const QV_ModelType& model, int eqn, double time, bool* inForce) {
+  if (inForce != nullptr) *inForce = true;
   const auto& eqns = model.Equations();
   if (eqn < 0 || eqn >= static_cast<int>(eqns.size())) return std::nan("");
   const long leaf = LeafInForce(model, eqn, time);
   std::size_t i = 0;
   if (leaf >= 0) return EvaluateNode(model.Leaves()[static_cast<std::size_t>(leaf)].expr, i, time);
+  if (leaf == -1 && inForce != nullptr) *inForce = false;
   return leaf == -1 ? 0.0 : EvaluateNode(eqns[static_cast<std::size_t>(eqn)].expr, i, time);
 }
 

@@ -841,6 +841,14 @@ std::string Problem::EntryName(std::size_t k) const {
 
 double Problem::EvaluateRow(int row) const { return EvaluateRowAt(row, QV_Variable::Time()); }
 
+bool Problem::RowValue(int row, double& value) const {
+  const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
+  if (dynamic_cast<const QV_ModelExtensions*>(info.model) == nullptr) return false;
+  bool inForce = true;
+  value = EquationValueAt(*info.model, info.index, QV_Variable::Time(), &inForce);
+  return inForce;
+}
+
 double Problem::EvaluateRowAt(int row, double time) const {
   const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));
   return dynamic_cast<const QV_ModelExtensions*>(info.model) != nullptr

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -26,6 +27,10 @@ constexpr int kCrossings = 8;  // full steps taken across a switch of run-time a
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
+// The part of a row's size at the start below which a row that stalls is
+// not measured (Newton::Converged).
+constexpr double kFloor = 1e-6;
+constexpr int kStalls = 3;  // iterations a row held to its floored size alone stalls for before it counts
 
 // Ends the message of a solve that stopped with unknowns held at a bound.
 void SayHeld(SolveReport& report) {
@@ -147,6 +152,7 @@ class Newton {
     return false;
   }
   bool Linearise(std::string& why);
+  bool Converged(bool stalled, double& scaled);
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
@@ -176,8 +182,14 @@ class Newton {
   // the unknowns, the merit and its gradient.
   std::vector<double> m_x, m_r, m_scale, m_values;
   // Each row's size at the current point, which its residual is measured
-  // against to converge.
-  std::vector<double> m_size;
+  // against to converge, and its size where the solve started, whose
+  // kFloor is the floor a row that stalls is measured against (Converged).
+  std::vector<double> m_size, m_start;
+  // The last iteration's scaled residuals (each against its row's size).
+  std::vector<double> m_lastScaled;
+  // Each row's iterations in a row held only to its floored size, its
+  // scaled residual not halving.
+  std::vector<int> m_stalls;
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -208,45 +220,65 @@ bool Newton::Linearise(std::string& why) {
     return false;
   }
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
-  // Summed per row and column: every entry (the row's terms), and those
-  // the step uses (without the calls' inputs while they are frozen).
-  std::map<std::pair<int, int>, std::pair<double, double>> summed;
+  // The entries the step uses (without the calls' inputs while they are
+  // frozen), summed per row and column.
+  std::map<std::pair<int, int>, double> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
     if (pattern[e].column < 0) continue;
-    auto& [term, used] = summed[{pattern[e].row, pattern[e].column}];
-    term += m_values[e];
+    double& used = summed[{pattern[e].row, pattern[e].column}];
     if (!(m_frozen && m_callInput[e])) used += m_values[e];
   }
   // The weights of the rows in the merit, which steers the steps: each
   // row's largest entry times its variable's size, at least 1 (its own
-  // size once the steps are polishing, m_polish); and each
-  // row's own size, which the test of convergence measures it against: its
-  // largest term |dF/dx x| at the current point and the part of its
-  // residual that no term accounts for (its constant part, r - sum dF/dx x),
-  // 1 only where every one of them is 0.
+  // size once the steps are polishing, m_polish); and each row's own size,
+  // which the test of convergence measures it against: its largest term
+  // |dF/dx x| at the current point, entry by entry of the pattern (x - K x
+  // with K near 1 has two terms of x's size, whose rounding its residual
+  // carries, not one of their small sum's), and the part of its residual
+  // that no term accounts for (its constant part, r - sum dF/dx x), 1 only
+  // where every one of them is 0. Its size where the solve started
+  // (m_start), whose kFloor is the floor of the row's measure (Converged):
+  // a row whose terms vanish together at its root (x^2 = 0, a b = 0, an
+  // output held at its bound 0 against a value of -1e-32) keeps a residual
+  // of the order of its terms to the end. While polishing, the weights are
+  // the rows' own sizes, at least that floor.
   m_scale.assign(At(m_rows), 1.0);
   m_size.assign(At(m_rows), 0.0);
+  const bool starting = m_start.empty();
+  if (starting) m_start.assign(At(m_rows), 0.0);
   std::vector<double> rest(m_r.begin(), m_r.end());
   rest.resize(At(m_rows), 0.0);
+  for (std::size_t e = 0; e < pattern.size(); ++e) {
+    const int row = pattern[e].row, column = pattern[e].column;
+    if (column < 0 || row < 0 || row >= m_rows) continue;
+    const QV_VarParam* object = m_problem.Columns()[At(column)];
+    const double x = object->NumericValue(), term = m_values[e] * x;
+    if (!std::isfinite(term)) continue;
+    m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term));
+    rest[At(row)] -= term;
+    // A variable that starts at 0 has no size of its own to give its
+    // terms: its declared scale stands for it.
+    if (!starting) continue;
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(object);
+    const double size = std::fabs(m_values[e]) * (x == 0.0 && v != nullptr ? std::fabs(v->Scale()) : std::fabs(x));
+    if (std::isfinite(size)) m_start[At(row)] = std::max(m_start[At(row)], size);
+  }
   std::vector<Eigen::Triplet<double>> triplets;
-  for (const auto& [at, values] : summed) {
+  for (const auto& [at, used] : summed) {
     const auto [row, column] = at;
-    const auto [term, used] = values;
     const double x = m_problem.Columns()[At(column)]->NumericValue();
     if (dynamic_cast<const QV_REALVARIABLE*>(m_problem.Columns()[At(column)]) != nullptr)
       m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(used) * std::max(std::fabs(x), 1.0));
-    if (std::isfinite(term * x)) {
-      m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term * x));
-      rest[At(row)] -= term * x;
-    }
     const int u = m_unknownOfColumn[At(column)];
     if (u >= 0) triplets.emplace_back(row, u, used);
   }
   for (int i = 0; i < m_rows; ++i) {
     if (std::isfinite(rest[At(i)])) m_size[At(i)] = std::max(m_size[At(i)], std::fabs(rest[At(i)]));
+    if (starting && std::isfinite(rest[At(i)])) m_start[At(i)] = std::max(m_start[At(i)], std::fabs(rest[At(i)]));
     if (!(m_size[At(i)] > 0.0) || !std::isfinite(m_size[At(i)])) m_size[At(i)] = 1.0;
   }
-  if (m_polish) m_scale = m_size;
+  if (m_polish)
+    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_size[At(i)], kFloor * m_start[At(i)]);
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
@@ -417,13 +449,6 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double refer
       const QV_REALVARIABLE* v = m_unknowns[At(u)];
       const double from = m_x[At(u)];
       trial[At(u)] = Within(from + a * d[u], v);
-      // While polishing, a step that ends a millionth of its length short
-      // of a bound (an unknown whose root is its bound, which a weighted
-      // step approaches by factors) ends on the bound.
-      if (m_polish && d[u] != 0.0) {
-        const double bound = d[u] < 0.0 ? v->QV_LOWERValue() : v->QV_UPPERValue();
-        if (std::fabs(trial[At(u)] - bound) <= 1e-6 * std::fabs(a * d[u])) trial[At(u)] = bound;
-      }
       slope += m_gradient[u] * (trial[At(u)] - from);
       step = std::max(step, std::fabs(trial[At(u)] - from));
     }
@@ -547,6 +572,42 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
   return text + ")";
 }
 
+// Whether the current point has converged: every row holds to the
+// tolerance of its own size; or, where some hold only to that of kFloor of
+// their size at the start, they have stalled there: for kStalls iterations
+// in a row their scaled residual did not halve (a row whose terms vanish
+// together at its root keeps it of order 1, while a row still on its way
+// down, a flow of 1e-300 that a step or two more put right, falls), or no
+// step lowers the merit (stalled). scaled: the largest scaled residual,
+// against the floored sizes where it converged so.
+bool Newton::Converged(bool stalled, double& scaled) {
+  bool strict = true, floored = true, settled = true;
+  double within = 0.0;
+  std::vector<double> ratios(At(m_rows));
+  m_stalls.resize(At(m_rows), 0);
+  for (int i = 0; i < m_rows; ++i) {
+    const double r = std::fabs(m_r[At(i)]), ratio = r / m_size[At(i)];
+    const double measure = std::max(m_size[At(i)], kFloor * m_start[At(i)]);
+    ratios[At(i)] = ratio;
+    within = std::max(within, r / measure);
+    int& stalls = m_stalls[At(i)];
+    if (ratio <= m_options.tolerance) {
+      stalls = 0;
+      continue;
+    }
+    strict = false;
+    const bool held = r <= m_options.tolerance * measure;
+    floored = floored && held;
+    if (stalled) continue;
+    stalls = held && m_lastScaled.size() == At(m_rows) && ratio > 0.5 * m_lastScaled[At(i)] ? stalls + 1 : 0;
+    settled = settled && stalls >= kStalls;
+  }
+  const bool converged = strict || (floored && (stalled || settled));
+  if (converged && !strict) scaled = within;
+  if (!stalled) m_lastScaled = std::move(ratios);
+  return converged;
+}
+
 void Newton::Run() {
   std::string why;
   // A start outside the bounds begins at the nearest bound.
@@ -580,16 +641,18 @@ void Newton::Run() {
         return;
       }
     }
-    m_report.iterations.push_back({k, largest, scaled, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
+    double shown = scaled;
+    const bool converged = Converged(false, shown);
+    m_report.iterations.push_back({k, largest, shown, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
     {
       Progress progress;
       progress.stage = Progress::Stage::solving;
       progress.done = k;
-      progress.scaled = scaled;
+      progress.scaled = shown;
       ReportProgress(progress);
     }
-    if (scaled <= m_options.tolerance) {
+    if (converged) {
       m_report.converged = true;
       return;
     }
@@ -609,6 +672,13 @@ void Newton::Run() {
     fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
     if (fallback && regular && Cross(d)) fallback = false;
     if (fallback && !(FallbackStep(d) && Search(d, failure))) {
+      // No step moves it from here: where every row holds to its floored
+      // size, it has converged there.
+      if (Converged(true, shown)) {
+        m_report.iterations.back().scaled = shown;
+        m_report.converged = true;
+        return;
+      }
       Diagnose();
       if (!failure.empty()) {
         m_report.message = failure;
@@ -696,28 +766,57 @@ void SettleCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REAL
   }
 }
 
-// One unknown solved for by one row, the row's other members held: a few
-// steps of Newton's method along it, from the row's own value with a
-// difference quotient of it. True where the row then holds (its residual
-// down by eight orders, or 0); the unknown keeps its start where not.
-bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v) {
-  const double start = v->fv();
-  double x = start, r = problem.EvaluateRow(row);
-  const double first = std::fabs(r);
-  for (int step = 0; step < 30 && std::isfinite(r) && r != 0.0; ++step) {
-    const double h = 1e-7 * std::max(1.0, std::fabs(x));
-    v->SetValue(x + h);
-    const double slope = (problem.EvaluateRow(row) - r) / h;
-    if (!std::isfinite(slope) || slope == 0.0) break;
-    const double next = Within(x - r / slope, v);
-    v->SetValue(next);
-    const double moved = std::fabs(next - x);
-    x = next;
-    r = problem.EvaluateRow(row);
-    if (moved <= 1e-15 * std::max(1.0, std::fabs(x))) break;
-  }
+// The slope of a row along v at x, where the row's value is r: a
+// difference quotient over a step relative to x (x's declared scale stands
+// for a value too small to step from, such as 0), on the side of x its
+// bounds leave room on. False where the row cannot be evaluated there or
+// the slope is 0 or not finite: the row then tells nothing of v.
+bool SlopeAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double x, double r, double& slope) {
+  const double relative = std::sqrt(std::numeric_limits<double>::epsilon());
+  const double scale = std::fabs(v->Scale());
+  double h = relative * std::fabs(x);
+  if (!(std::fabs(x) >= std::numeric_limits<double>::min()) || x + h == x)
+    h = relative * (scale > 0.0 && std::isfinite(scale) ? scale : 1.0);
+  if (v->QV_UPPERValue() - x < x - v->QV_LOWERValue()) h = -h;
+  const double to = x + h;
+  v->SetValue(to);
+  double there = 0.0;
+  const bool evaluated = problem.RowValue(row, there);
   v->SetValue(x);
-  if (std::isfinite(r) && (r == 0.0 || std::fabs(r) <= 1e-8 * first)) return true;
+  slope = (there - r) / (to - x);
+  return evaluated && std::isfinite(slope) && slope != 0.0;
+}
+
+// One unknown solved for by one row, the row's other members held: steps
+// of Newton's method along it, from the row's own value and its slope
+// (SlopeAlong). True where the row then holds (its residual 0, within the
+// tolerance of the unknown's term in it, or down by eight orders where no
+// step moves the unknown any more) with a slope that is known: a row that
+// does not move with its unknown says nothing of it, and a row that cannot
+// be evaluated (Problem::RowValue) is not solved. The unknown keeps its
+// start where not.
+bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double tolerance) {
+  constexpr int kSteps = 30;
+  const double start = v->fv();
+  double x = start, r = 0.0;
+  if (!problem.RowValue(row, r) || !std::isfinite(r)) return false;
+  const double first = std::fabs(r);
+  for (int step = 0;; ++step) {
+    double slope = 0.0;
+    if (!SlopeAlong(problem, row, v, x, r, slope)) break;
+    if (r == 0.0 || std::fabs(r) <= tolerance * std::fabs(slope * x)) return true;
+    const double next = Within(x - r / slope, v);
+    // Where no step moves it any more (a root at 0, whose term vanishes
+    // with it), a residual down by eight orders holds.
+    if (next == x) {
+      if (std::fabs(r) <= 1e-8 * first) return true;
+      break;
+    }
+    if (step == kSteps) break;
+    x = next;
+    v->SetValue(x);
+    if (!problem.RowValue(row, r) || !std::isfinite(r)) break;
+  }
   v->SetValue(start);
   return false;
 }
@@ -730,7 +829,7 @@ bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v) {
 // the iterations. The calls then start at the state that the given values
 // make.
 void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
-                      const std::vector<std::vector<int>>& unknownsOf) {
+                      const std::vector<std::vector<int>>& unknownsOf, double tolerance) {
   std::vector<bool> known(unknowns.size(), false), done(unknownsOf.size(), false);
   for (bool progress = true; progress;) {
     progress = false;
@@ -753,7 +852,7 @@ void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*
       }
       if (!one) continue;
       done[row] = true;
-      if (SettleAlong(problem, static_cast<int>(row), unknowns[At(left)])) {
+      if (SettleAlong(problem, static_cast<int>(row), unknowns[At(left)], tolerance)) {
         known[At(left)] = true;
         progress = true;
       }
@@ -883,7 +982,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     MessageHold hold;
     if (!problem.Residuals(r)) {
       hold.Drop();
-      SettleRowsInTurn(problem, unknowns, unknownsOf);
+      SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
     }
   }
   SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);

@@ -204,8 +204,13 @@ class HLXEXP_API Problem {
   int BeginStep();
   int EndStep();
   bool InStep() const { return m_inStep; }
-  // Value of the recorded prefix expression of global row i.
+  // Value of the recorded prefix expression of global row i: 0 where it
+  // cannot be evaluated (RowValue).
   double EvaluateRow(int row) const;
+  // The same value, or false where the row cannot be evaluated: its model
+  // records no expressions (it is no extension model), or the row is of an
+  // alternative and no branch of it holds.
+  bool RowValue(int row, double& value) const;
   // Its value at another simulation time than the one in force: what TIME
   // reads in the row (and in the conditions of its alternatives) is time;
   // the time in force (hlx::SetTime) stays as it is, before, during and

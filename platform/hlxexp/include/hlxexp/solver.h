@@ -15,11 +15,19 @@
 //   unknowns left without an equation (to be fixed), the other unknowns any
 //   of which may be fixed in their place, and the equations left without an
 //   unknown (to be freed or dropped), and nothing is changed.
-// - Each row is measured on its own scale: the largest of 1 and
-//   |dr/dx| * max(|x|, 1) over the row's real variables (fixed ones too),
-//   from the Jacobian at the current point. The scaled residual is r / scale.
+// - Each row is measured against its own size: its largest term
+//   |dr/dx * x|, pattern entry by pattern entry (two entries of one column
+//   are two terms), over every column (fixed ones too), and the part of r
+//   that no term accounts for, from the Jacobian at the current point (1
+//   where all are 0). The scaled residual is r / size.
 // - It has converged when the largest scaled residual is at most the
-//   tolerance.
+//   tolerance; or where the rows above it hold to the tolerance of 1e-6 of
+//   their size at the start (a size fixed for the solve, a variable at 0
+//   there counting with its scale) and have stalled there: their scaled
+//   residual did not halve over each of the last three iterations, or no
+//   step lowers the merit. A row whose terms vanish together at its root
+//   (x^2 = 0, a b = 0, an output at its bound 0 against a value of -1e-32)
+//   keeps a scaled residual of order 1.
 // - A start outside a variable's bounds is moved to the bound first.
 // - In a problem with run-time alternatives, a procedure equation whose
 //   only unknown is the call's output (a routine that reads no unknown,
@@ -34,8 +42,15 @@
 //   phase's is -200 kJ/kmol/K) dominates the merit of the first step, cuts
 //   its search short and leaves the other calls' outputs partway, off
 //   their routines' values. Explicit equations' unknowns keep their start.
-//   When the start cannot be evaluated nothing moves and the iterations
-//   say why.
+//   When the start cannot be evaluated, the rows that leave one unknown,
+//   given the values already known, are first solved for it in turn (a
+//   few Newton steps along it, with a difference quotient over a step
+//   relative to its value, its scale standing for a value of 0). A row
+//   settles its unknown only where it holds there to the tolerance of the
+//   unknown's term in it, with a slope that is not 0; a row that cannot be
+//   evaluated (Problem::RowValue) settles nothing. The property calls'
+//   outputs then start where they can; what cannot be evaluated stays, and
+//   the iterations say why.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
 //   point where the merit (half the sum of the squared scaled residuals)
 //   falls enough (Armijo, factor 1e-4) below the largest merit of the last
