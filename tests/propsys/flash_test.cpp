@@ -516,6 +516,72 @@ double three_phase_pressure_wb(double t) {
          (1 - xa) * std::exp(g[1] + ln_psat_bar(6.90565, 1211.033, 220.790, t));
 }
 
+// The tangent-plane distance of the water-rich trial liquid against the
+// benzene-rich liquid xw at t, per RT and mole of the trial, at its
+// stationary point (where ln w_i gamma_i(w) - ln x_i gamma_i(x) is one
+// value for both), by bisection on the trial's water.
+double water_trial_distance_wb(double xw, double t) {
+  const auto gx = ln_gamma_wb(xw, t);
+  auto distance = [&](double w, std::size_t i) {
+    const auto g = ln_gamma_wb(w, t);
+    return i == 0 ? std::log(w) + g[0] - std::log(xw) - gx[0] : std::log(1 - w) + g[1] - std::log(1 - xw) - gx[1];
+  };
+  double lo = 0.9, hi = 1 - 1e-9;
+  const bool below = distance(lo, 0) < distance(lo, 1);
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    ((distance(mid, 0) < distance(mid, 1)) == below ? lo : hi) = mid;
+  }
+  return distance(0.5 * (lo + hi), 0);
+}
+
+// Benzene a hair past its water solubility at 25 C, case by case at the
+// feed whose water-rich trial liquid stands at a given tangent-plane
+// distance (computed apart, by bisection on the feed): the water-rich
+// liquid forms only below kPhaseFormsBelow. Where it forms the two-phase
+// flash fails naming the two liquids and the three-phase flash splits at
+// the lever of the saturated liquids; where it does not both give the feed
+// as one liquid.
+TEST(PropsysFlash, AtTheSolubilityLimitALiquidFormsBelowTheOneThreshold) {
+  System s = make({"water", "benzene"});
+  const double t = 25.0, p = 1.0;
+  const auto sat = liquids_wb(t);
+  const struct Case {
+    double distance;
+    bool forms;
+  } cases[] = {{-1.2e-7, true}, {-1.02e-7, true}, {-0.98e-7, false}, {-0.8e-7, false}, {-0.2e-7, false}};
+  for (const Case& c : cases) {
+    double lo = sat[0], hi = sat[0] + 1e-6;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (water_trial_distance_wb(mid, t) < c.distance ? hi : lo) = mid;
+    }
+    const std::vector<double> z{0.5 * (lo + hi), 1 - 0.5 * (lo + hi)};
+    char what[32];
+    std::snprintf(what, sizeof what, "distance %g", c.distance);
+    ASSERT_NEAR(water_trial_distance_wb(z[0], t), c.distance, 1e-10) << what;
+    Flash2 g;
+    Flash3 f;
+    const Status two = s.flash2(Spec::tp, t, p, z, g);
+    const std::string why = failure();
+    ASSERT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << what << failure();
+    if (c.forms) {
+      EXPECT_EQ(two, Status::no_solution) << what;
+      EXPECT_NE(why.find(kTwoLiquidsFailure), std::string::npos) << what << ": " << why;
+      EXPECT_EQ(f.phases, 2) << what;
+      EXPECT_NEAR(f.lf2, (z[0] - sat[0]) / (sat[1] - sat[0]), 1e-13) << what;
+      EXPECT_GT(f.lf2, 0.0) << what;
+      EXPECT_NEAR(f.x2[0], sat[1], 1e-9) << what;
+    } else {
+      ASSERT_EQ(two, Status::ok) << what << ": " << why;
+      EXPECT_EQ(g.phases, 1) << what;
+      EXPECT_EQ(g.x[0], z[0]) << what;
+      EXPECT_EQ(f.phases, 1) << what;
+      EXPECT_EQ(f.lf2, 0.0) << what;
+    }
+  }
+}
+
 // 40 % water and benzene at 1 atm across the water's dew point, both
 // rigours, case by case against states computed apart: below pure water's
 // dew point (76.2545 C, where its vapour pressure is 40 % of P) the vapour
@@ -729,3 +795,4 @@ TEST(PropsysFlash, ATwoPhaseFlashFailsWhereTheStableStateHasTwoLiquids) {
 }
 
 }  // namespace
+
