@@ -582,6 +582,49 @@ TEST(PropsysFlash, AtTheSolubilityLimitALiquidFormsBelowTheOneThreshold) {
   }
 }
 
+// Equal water and benzene with methanol (which mixes ideally with both)
+// near their plait point at 25 C, where the trial liquid's substitution
+// converges at a rate near 1: the feeds' methanol fractions put their
+// nearest trial at a tangent-plane distance of -1e-6 and -3e-7 at its
+// stationary point (a water-rich liquid forms, reached after some 13,000
+// and 17,000 plain substitutions), and just outside the split. A test that
+// stops after a few hundred steps still sees the sum of the trial's mole
+// numbers below 1 there.
+TEST(PropsysFlash, NearThePlaitPointALiquidFormsWhereItsConvergedDistanceIsBelowTheThreshold) {
+  System s = make({"water", "benzene", "methanol"});
+  const double t = 25.0, p = 5.0;
+  const struct Case {
+    double methanol;
+    bool forms;
+  } cases[] = {{0.5158079179236666, true}, {0.5158571276580914, true}, {0.5159, false}, {0.517, false}};
+  for (const Case& c : cases) {
+    const std::vector<double> z{0.5 * (1 - c.methanol), 0.5 * (1 - c.methanol), c.methanol};
+    const std::string what = "methanol " + std::to_string(c.methanol);
+    Flash2 g;
+    Flash3 f;
+    const Status two = s.flash2(Spec::tp, t, p, z, g);
+    const std::string why = failure();
+    ASSERT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << what << failure();
+    if (c.forms) {
+      EXPECT_EQ(two, Status::no_solution) << what;
+      EXPECT_NE(why.find(kTwoLiquidsFailure), std::string::npos) << what << ": " << why;
+      EXPECT_EQ(f.phases, 2) << what;
+      // A little of a liquid richer in water (the denser, the second).
+      EXPECT_GT(f.lf2, 1e-3) << what;
+      EXPECT_LT(f.lf2, 0.05) << what;
+      EXPECT_GT(f.x2[0] - f.x1[0], 0.03) << what;
+      for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_NEAR((1 - f.lf2) * f.x1[i] + f.lf2 * f.x2[i], z[i], 1e-12) << what << ", component " << i;
+    } else {
+      ASSERT_EQ(two, Status::ok) << what << ": " << why;
+      EXPECT_EQ(g.phases, 1) << what;
+      EXPECT_EQ(g.x, z) << what;
+      EXPECT_EQ(f.phases, 1) << what;
+      EXPECT_EQ(f.lf2, 0.0) << what;
+    }
+  }
+}
+
 // 40 % water and benzene at 1 atm across the water's dew point, both
 // rigours, case by case against states computed apart: below pure water's
 // dew point (76.2545 C, where its vapour pressure is 40 % of P) the vapour
