@@ -535,13 +535,37 @@ double water_trial_distance_wb(double xw, double t) {
   return distance(0.5 * (lo + hi), 0);
 }
 
+// The (T, P) flashes of z at a liquid's stability limit: where a second
+// liquid forms the two-phase flash fails naming the two liquids and the
+// three-phase flash splits in two; where it does not both give the feed as
+// one liquid. The three-phase flash's state.
+Flash3 one_or_two_liquids(System& s, double t, double p, const std::vector<double>& z, bool forms,
+                          const std::string& what) {
+  Flash2 g;
+  Flash3 f;
+  const Status two = s.flash2(Spec::tp, t, p, z, g);
+  const std::string why = failure();
+  EXPECT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << what << failure();
+  if (forms) {
+    EXPECT_EQ(two, Status::no_solution) << what;
+    EXPECT_NE(why.find(kTwoLiquidsFailure), std::string::npos) << what << ": " << why;
+    EXPECT_EQ(f.phases, 2) << what;
+    EXPECT_GT(f.lf2, 0.0) << what;
+  } else {
+    EXPECT_EQ(two, Status::ok) << what << ": " << why;
+    EXPECT_EQ(g.phases, 1) << what;
+    EXPECT_EQ(g.x, z) << what;
+    EXPECT_EQ(f.phases, 1) << what;
+    EXPECT_EQ(f.lf2, 0.0) << what;
+  }
+  return f;
+}
+
 // Benzene a hair past its water solubility at 25 C, case by case at the
 // feed whose water-rich trial liquid stands at a given tangent-plane
 // distance (computed apart, by bisection on the feed): the water-rich
-// liquid forms only below kPhaseFormsBelow. Where it forms the two-phase
-// flash fails naming the two liquids and the three-phase flash splits at
-// the lever of the saturated liquids; where it does not both give the feed
-// as one liquid.
+// liquid forms only below kPhaseFormsBelow, and the three-phase flash
+// splits at the lever of the saturated liquids.
 TEST(PropsysFlash, AtTheSolubilityLimitALiquidFormsBelowTheOneThreshold) {
   System s = make({"water", "benzene"});
   const double t = 25.0, p = 1.0;
@@ -560,24 +584,10 @@ TEST(PropsysFlash, AtTheSolubilityLimitALiquidFormsBelowTheOneThreshold) {
     char what[32];
     std::snprintf(what, sizeof what, "distance %g", c.distance);
     ASSERT_NEAR(water_trial_distance_wb(z[0], t), c.distance, 1e-10) << what;
-    Flash2 g;
-    Flash3 f;
-    const Status two = s.flash2(Spec::tp, t, p, z, g);
-    const std::string why = failure();
-    ASSERT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << what << failure();
+    const Flash3 f = one_or_two_liquids(s, t, p, z, c.forms, what);
     if (c.forms) {
-      EXPECT_EQ(two, Status::no_solution) << what;
-      EXPECT_NE(why.find(kTwoLiquidsFailure), std::string::npos) << what << ": " << why;
-      EXPECT_EQ(f.phases, 2) << what;
       EXPECT_NEAR(f.lf2, (z[0] - sat[0]) / (sat[1] - sat[0]), 1e-13) << what;
-      EXPECT_GT(f.lf2, 0.0) << what;
       EXPECT_NEAR(f.x2[0], sat[1], 1e-9) << what;
-    } else {
-      ASSERT_EQ(two, Status::ok) << what << ": " << why;
-      EXPECT_EQ(g.phases, 1) << what;
-      EXPECT_EQ(g.x[0], z[0]) << what;
-      EXPECT_EQ(f.phases, 1) << what;
-      EXPECT_EQ(f.lf2, 0.0) << what;
     }
   }
 }
@@ -600,27 +610,14 @@ TEST(PropsysFlash, NearThePlaitPointALiquidFormsWhereItsConvergedDistanceIsBelow
   for (const Case& c : cases) {
     const std::vector<double> z{0.5 * (1 - c.methanol), 0.5 * (1 - c.methanol), c.methanol};
     const std::string what = "methanol " + std::to_string(c.methanol);
-    Flash2 g;
-    Flash3 f;
-    const Status two = s.flash2(Spec::tp, t, p, z, g);
-    const std::string why = failure();
-    ASSERT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << what << failure();
+    const Flash3 f = one_or_two_liquids(s, t, p, z, c.forms, what);
     if (c.forms) {
-      EXPECT_EQ(two, Status::no_solution) << what;
-      EXPECT_NE(why.find(kTwoLiquidsFailure), std::string::npos) << what << ": " << why;
-      EXPECT_EQ(f.phases, 2) << what;
       // A little of a liquid richer in water (the denser, the second).
       EXPECT_GT(f.lf2, 1e-3) << what;
       EXPECT_LT(f.lf2, 0.05) << what;
       EXPECT_GT(f.x2[0] - f.x1[0], 0.03) << what;
       for (std::size_t i = 0; i < z.size(); ++i)
         EXPECT_NEAR((1 - f.lf2) * f.x1[i] + f.lf2 * f.x2[i], z[i], 1e-12) << what << ", component " << i;
-    } else {
-      ASSERT_EQ(two, Status::ok) << what << ": " << why;
-      EXPECT_EQ(g.phases, 1) << what;
-      EXPECT_EQ(g.x, z) << what;
-      EXPECT_EQ(f.phases, 1) << what;
-      EXPECT_EQ(f.lf2, 0.0) << what;
     }
   }
 }
