@@ -516,6 +516,112 @@ double three_phase_pressure_wb(double t) {
          (1 - xa) * std::exp(g[1] + ln_psat_bar(6.90565, 1211.033, 220.790, t));
 }
 
+// The tangent-plane distance of the water-rich trial liquid against the
+// benzene-rich liquid xw at t, per RT and mole of the trial, at its
+// stationary point (where ln w_i gamma_i(w) - ln x_i gamma_i(x) is one
+// value for both), by bisection on the trial's water.
+double water_trial_distance_wb(double xw, double t) {
+  const auto gx = ln_gamma_wb(xw, t);
+  auto distance = [&](double w, std::size_t i) {
+    const auto g = ln_gamma_wb(w, t);
+    return i == 0 ? std::log(w) + g[0] - std::log(xw) - gx[0] : std::log(1 - w) + g[1] - std::log(1 - xw) - gx[1];
+  };
+  double lo = 0.9, hi = 1 - 1e-9;
+  const bool below = distance(lo, 0) < distance(lo, 1);
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    ((distance(mid, 0) < distance(mid, 1)) == below ? lo : hi) = mid;
+  }
+  return distance(0.5 * (lo + hi), 0);
+}
+
+// The (T, P) flashes of z at a liquid's stability limit: where a second
+// liquid forms the two-phase flash fails naming the two liquids and the
+// three-phase flash splits in two; where it does not both give the feed as
+// one liquid. The three-phase flash's state.
+Flash3 one_or_two_liquids(System& s, double t, double p, const std::vector<double>& z, bool forms,
+                          const std::string& what) {
+  Flash2 g;
+  Flash3 f;
+  const Status two = s.flash2(Spec::tp, t, p, z, g);
+  const std::string why = failure();
+  EXPECT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << what << failure();
+  if (forms) {
+    EXPECT_EQ(two, Status::no_solution) << what;
+    EXPECT_NE(why.find(kTwoLiquidsFailure), std::string::npos) << what << ": " << why;
+    EXPECT_EQ(f.phases, 2) << what;
+    EXPECT_GT(f.lf2, 0.0) << what;
+  } else {
+    EXPECT_EQ(two, Status::ok) << what << ": " << why;
+    EXPECT_EQ(g.phases, 1) << what;
+    EXPECT_EQ(g.x, z) << what;
+    EXPECT_EQ(f.phases, 1) << what;
+    EXPECT_EQ(f.lf2, 0.0) << what;
+  }
+  return f;
+}
+
+// Benzene a hair past its water solubility at 25 C, case by case at the
+// feed whose water-rich trial liquid stands at a given tangent-plane
+// distance (computed apart, by bisection on the feed): the water-rich
+// liquid forms only below kPhaseFormsBelow, and the three-phase flash
+// splits at the lever of the saturated liquids.
+TEST(PropsysFlash, AtTheSolubilityLimitALiquidFormsBelowTheOneThreshold) {
+  System s = make({"water", "benzene"});
+  const double t = 25.0, p = 1.0;
+  const auto sat = liquids_wb(t);
+  const struct Case {
+    double distance;
+    bool forms;
+  } cases[] = {{-1.2e-7, true}, {-1.02e-7, true}, {-0.98e-7, false}, {-0.8e-7, false}, {-0.2e-7, false}};
+  for (const Case& c : cases) {
+    double lo = sat[0], hi = sat[0] + 1e-6;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (water_trial_distance_wb(mid, t) < c.distance ? hi : lo) = mid;
+    }
+    const std::vector<double> z{0.5 * (lo + hi), 1 - 0.5 * (lo + hi)};
+    char what[32];
+    std::snprintf(what, sizeof what, "distance %g", c.distance);
+    ASSERT_NEAR(water_trial_distance_wb(z[0], t), c.distance, 1e-10) << what;
+    const Flash3 f = one_or_two_liquids(s, t, p, z, c.forms, what);
+    if (c.forms) {
+      EXPECT_NEAR(f.lf2, (z[0] - sat[0]) / (sat[1] - sat[0]), 1e-13) << what;
+      EXPECT_NEAR(f.x2[0], sat[1], 1e-9) << what;
+    }
+  }
+}
+
+// Equal water and benzene with methanol (which mixes ideally with both)
+// near their plait point at 25 C, where the trial liquid's substitution
+// converges at a rate near 1: the feeds' methanol fractions put their
+// nearest trial at a tangent-plane distance of -1e-6 and -3e-7 at its
+// stationary point (a water-rich liquid forms, reached after some 13,000
+// and 17,000 plain substitutions), and just outside the split. A test that
+// stops after a few hundred steps still sees the sum of the trial's mole
+// numbers below 1 there.
+TEST(PropsysFlash, NearThePlaitPointALiquidFormsWhereItsConvergedDistanceIsBelowTheThreshold) {
+  System s = make({"water", "benzene", "methanol"});
+  const double t = 25.0, p = 5.0;
+  const struct Case {
+    double methanol;
+    bool forms;
+  } cases[] = {{0.5158079179236666, true}, {0.5158571276580914, true}, {0.5159, false}, {0.517, false}};
+  for (const Case& c : cases) {
+    const std::vector<double> z{0.5 * (1 - c.methanol), 0.5 * (1 - c.methanol), c.methanol};
+    const std::string what = "methanol " + std::to_string(c.methanol);
+    const Flash3 f = one_or_two_liquids(s, t, p, z, c.forms, what);
+    if (c.forms) {
+      // A little of a liquid richer in water (the denser, the second).
+      EXPECT_GT(f.lf2, 1e-3) << what;
+      EXPECT_LT(f.lf2, 0.05) << what;
+      EXPECT_GT(f.x2[0] - f.x1[0], 0.03) << what;
+      for (std::size_t i = 0; i < z.size(); ++i)
+        EXPECT_NEAR((1 - f.lf2) * f.x1[i] + f.lf2 * f.x2[i], z[i], 1e-12) << what << ", component " << i;
+    }
+  }
+}
+
 // 40 % water and benzene at 1 atm across the water's dew point, both
 // rigours, case by case against states computed apart: below pure water's
 // dew point (76.2545 C, where its vapour pressure is 40 % of P) the vapour
@@ -729,3 +835,4 @@ TEST(PropsysFlash, ATwoPhaseFlashFailsWhereTheStableStateHasTwoLiquids) {
 }
 
 }  // namespace
+

@@ -688,7 +688,7 @@ TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d,
                           const double* x, bool nearest) {
   const std::size_t n = d.size(), np = in.size();
   std::vector<double> lg(n), u(n, 0.0), big_w(n, 0.0), w(n, 0.0), g(n, 0.0), step(n, 0.0), before(n, 0.0),
-      from(n, 0.0), alpha(n, 0.0);
+      from(n, 0.0), alpha(n, 0.0), root(n, 0.0);
   Eigen::MatrixXd hessian(ix(np), ix(np));
   Eigen::VectorXd rhs(ix(np)), da(ix(np));
   Eigen::LLT<Eigen::MatrixXd> llt(ix(np));
@@ -755,14 +755,16 @@ TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d,
         // Newton in alpha, on the composition derivatives at w: d ln gamma_i / dW_j
         // is d ln gamma_i / dw_j / sum W (ln gamma is of degree 0 in W).
         at.liquid(w.data(), false, true, false, state);
+        for (std::size_t i : in) root[i] = std::sqrt(big_w[i]);
         for (std::size_t a = 0; a < np; ++a) {
           const std::size_t i = in[a];
-          const double si = std::sqrt(big_w[i]);
+          const double si = root[i];
+          const double* lg_x = state.lg_x.data() + i * n;
           alpha[i] = 2.0 * si;
           rhs(ix(a)) = -si * g[i];
           for (std::size_t b = 0; b < np; ++b) {
             const std::size_t k = in[b];
-            hessian(ix(a), ix(b)) = (a == b ? 1.0 : 0.0) + si * std::sqrt(big_w[k]) * state.lg_x[i * n + k] / sum;
+            hessian(ix(a), ix(b)) = (a == b ? 1.0 : 0.0) + si * root[k] * lg_x[k] / sum;
           }
         }
         llt.compute(hessian);
