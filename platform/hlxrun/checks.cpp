@@ -9,10 +9,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <regex>
 #include <set>
 #include <string_view>
@@ -23,6 +25,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
+#include "hlxexp/model.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/names.h"
 #include "hlxexp/parameter.h"
@@ -901,12 +904,181 @@ std::string PastBound(double value, double lower, double upper) {
 }
 }  // namespace
 
+namespace {
+using Given = std::vector<std::pair<QV_REALVARIABLE*, std::string>>;
+
+// How a row is evaluated: by the host's expression, by its call's routine
+// (its residual is its output, its first member, less the routine's value),
+// or not (an alternative's may read 0 where no branch holds).
+enum class RowKind { expression, call, none };
+RowKind KindOf(const hlx::Problem& problem, int row) {
+  const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
+  if (dynamic_cast<const QV_ModelExtensions*>(info.model) == nullptr) return RowKind::none;
+  const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
+  return record.procedure ? RowKind::call : record.alternative < 0 ? RowKind::expression : RowKind::none;
+}
+
+// The value a call's row gives its output, the other values as they stand
+// (NaN where the calls cannot be evaluated there).
+double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) {
+  std::vector<double> r;
+  hlx::MessageHold hold;
+  if (!problem.Residuals(r)) {
+    hold.Drop();
+    return std::nan("");
+  }
+  return output.NumericValue() - r[static_cast<std::size_t>(row)];
+}
+
+// The root of the row along v alone by Newton's method from v's value, at
+// whatever value it lies (no bound holds it): NaN where none is found. v is
+// left at the root, or where it was.
+double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v) {
+  const double start = v.NumericValue();
+  double x = start, r = problem.EvaluateRow(row);
+  const double first = std::fabs(r);
+  for (int step = 0; step < 50 && std::isfinite(r) && r != 0.0; ++step) {
+    const double h = std::fabs(x) > 0.0 ? 1e-7 * std::fabs(x) : 1e-7;
+    v.SetValue(x + h);
+    const double slope = (problem.EvaluateRow(row) - r) / h;
+    if (!std::isfinite(slope) || slope == 0.0) break;
+    const double next = x - r / slope;
+    const double moved = std::fabs(next - x);
+    x = next;
+    v.SetValue(x);
+    r = problem.EvaluateRow(row);
+    if (moved <= 1e-14 * std::fabs(x)) break;
+  }
+  if (std::isfinite(x) && std::isfinite(r) && (r == 0.0 || std::fabs(r) <= 1e-10 * first)) return x;
+  v.SetValue(start);
+  return std::nan("");
+}
+
+// x to three digits, rounded down or up: a figure that, given, stays
+// within the bound it was found from.
+std::string ThreeDigits(double x, bool up) {
+  if (x == 0.0 || !std::isfinite(x)) return hlx::NumberText(x);
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(x))) - 2.0);
+  const double rounded = (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", rounded);
+  return text;
+}
+
+// The unknowns the fixed values alone determine, each from a row that has
+// it as its one member not yet known, solved for it in turn; where one so
+// determined from values given lies past a bound, that one and the values
+// given its chain started from. The values of the problem stay as they are.
+std::string GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
+  if (given.empty()) return "";
+  const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
+  const std::size_t rows = problem.Rows().size();
+  std::vector<std::vector<const QV_VarParam*>> members(rows);
+  for (const hlx::PatternEntry& e : pattern) {
+    if (e.object == nullptr || e.row < 0 || static_cast<std::size_t>(e.row) >= rows) continue;
+    auto& of = members[static_cast<std::size_t>(e.row)];
+    if (std::find(of.begin(), of.end(), e.object) == of.end()) of.push_back(e.object);
+  }
+  // Each unknown determined, with the values given its chain started from
+  // (indices into given), and its value before.
+  std::map<const QV_VarParam*, std::set<std::size_t>> from;
+  std::vector<std::pair<QV_REALVARIABLE*, double>> before;
+  const auto unknown = [&](const QV_VarParam* object) {
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(object);
+    return v != nullptr && v->IsSolverVariable() && !from.contains(object);
+  };
+  std::vector<bool> tried(rows, false);
+  std::string cause;
+  for (bool progress = true; progress && cause.empty();) {
+    progress = false;
+    for (std::size_t row = 0; row < rows && cause.empty(); ++row) {
+      const RowKind kind = KindOf(problem, static_cast<int>(row));
+      const auto& of = members[row];
+      if (tried[row] || kind == RowKind::none || std::count_if(of.begin(), of.end(), unknown) != 1) continue;
+      tried[row] = true;
+      auto* v = const_cast<QV_REALVARIABLE*>(
+          dynamic_cast<const QV_REALVARIABLE*>(*std::find_if(of.begin(), of.end(), unknown)));
+      // A call's row gives its output alone.
+      if (kind == RowKind::call && v != of.front()) continue;
+      const double was = v->NumericValue();
+      const double value = kind == RowKind::call ? CallGives(problem, static_cast<int>(row), *v)
+                                                 : RootAlong(problem, static_cast<int>(row), *v);
+      if (kind == RowKind::call && std::isfinite(value)) v->SetValue(value);
+      if (!std::isfinite(value)) continue;
+      const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
+      // A root past a bound determines v only where the row has none within
+      // them (a row not linear in v may have one either side).
+      bool within = false;
+      for (const double start : {lower, upper}) {
+        if (kind != RowKind::expression || (value >= lower && value <= upper) || !std::isfinite(start)) continue;
+        v->SetValue(start);
+        const double other = RootAlong(problem, static_cast<int>(row), *v);
+        within = within || (other >= lower && other <= upper);
+      }
+      v->SetValue(within ? was : value);
+      if (within) continue;
+      before.emplace_back(v, was);
+      std::set<std::size_t>& chain = from[v];
+      for (const QV_VarParam* member : of) {
+        if (member == v) continue;
+        if (const auto it = from.find(member); it != from.end()) chain.insert(it->second.begin(), it->second.end());
+        for (std::size_t g = 0; g < given.size(); ++g)
+          if (given[g].first == member) {
+            chain.insert(g);  // as first given (a value given twice is one)
+            break;
+          }
+      }
+      progress = true;
+      if (chain.empty() || (value >= lower && value <= upper)) continue;
+      const std::string path = hlx::Problem::PathOf(v, problem.Top());
+      std::string values;
+      std::size_t n = 0;
+      for (const std::size_t g : chain)
+        values += std::string(n++ == 0 ? "" : n == chain.size() ? " and " : ", ") + given[g].second + " = " +
+                  hlx::NumberText(given[g].first->NumericValue());
+      // To three digits, or as many more as keep it past the bound.
+      char makes[32];
+      for (int digits = 3; digits <= 17; digits += 3) {
+        std::snprintf(makes, sizeof makes, "%.*g", digits, value);
+        const double said = std::strtod(makes, nullptr);
+        if (said < lower || said > upper) break;
+      }
+      cause = values + (chain.size() == 1 ? " is given, and with the other given values it makes "
+                                          : " are given, and with the other given values they make ") +
+              path + " " + makes + ", " + PastBound(value, lower, upper);
+      // One value given, in this very row: the value of it that puts v at
+      // its bound, where the row is linear in it.
+      const std::size_t g = *chain.begin();
+      QV_REALVARIABLE* x = given[g].first;
+      if (chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end()) {
+        const double at = x->NumericValue(), bound = value < lower ? lower : upper;
+        v->SetValue(bound);
+        const double r0 = problem.EvaluateRow(static_cast<int>(row));
+        const double h = std::fabs(at) > 0.0 ? 1e-6 * std::fabs(at) : 1e-6;
+        x->SetValue(at + h);
+        const double slope = (problem.EvaluateRow(static_cast<int>(row)) - r0) / h;
+        const double limit = at - r0 / slope;
+        x->SetValue(limit);
+        const double left = problem.EvaluateRow(static_cast<int>(row));
+        x->SetValue(at);
+        if (std::isfinite(limit) && std::fabs(left) <= 1e-9 * std::fabs(r0) && limit >= x->QV_LOWERValue() &&
+            limit <= x->QV_UPPERValue())
+          cause += std::string(" (give ") + given[g].second + (limit < at ? " at most " : " at least ") +
+                   ThreeDigits(limit, limit > at) + ")";
+      }
+    }
+  }
+  for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->SetValue(it->second);
+  return cause;
+}
+}  // namespace
+
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets) {
   // The fixed real variables given, as the user named them.
-  std::vector<std::pair<const QV_REALVARIABLE*, std::string>> given;
+  Given given;
   for (const std::string& set : sets) {
     const std::string path = set.substr(0, set.find('='));
-    const auto* x = dynamic_cast<const QV_REALVARIABLE*>(problem.Find(path));
+    auto* x = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
     if (x == nullptr || dynamic_cast<const QV_Derivative*>(x) != nullptr || x->IsSolverVariable()) continue;
     given.emplace_back(x, path);
   }
@@ -917,7 +1089,7 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
            ", a value the run cannot take (give " + path + " from " + hlx::NumberText(lower) + " to " +
            hlx::NumberText(upper) + ")";
   }
-  return "";
+  return GivenForcePastBounds(problem, given);
 }
 
 namespace {

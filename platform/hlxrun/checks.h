@@ -177,7 +177,10 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // After a solve that did not converge: the cause that a value given is,
 // said first ("": none is): a fixed value given outside its own bounds,
-// which no start can mend.
+// or values given that with the other fixed values alone determine an
+// unknown past its bound (FR = 2e+08 makes FMR 1.7e+10, above its upper
+// bound 1e+10), row by row, each row solved for its one member not yet
+// known; no start can mend either.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
