@@ -172,9 +172,10 @@ if(NOT EMULATOR OR TOOLCHAIN)
     execute_process(COMMAND ${PKG_CONFIG} --variable=libdir Brindle220_1
                     OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
     separate_arguments(flags UNIX_COMMAND "${flags}")
-    # As README.md says: a standard of the client's own, later than C++20,
+    # As README.md says: a standard of the client's own, later than C++20 (C++23,
+    # by the name that GCC 12 and clang 14 both take),
     # which the flags leave as it is; the library's folder as its run path.
-    execute_process(COMMAND ${CXX} -std=c++23 -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
+    execute_process(COMMAND ${CXX} -std=c++2b -shared -fPIC ${client}/mymodels.cpp ${flags} -Wl,--no-undefined
                             -o ${client}-build/libmymodels-pkgconfig.so
                     RESULT_VARIABLE failed ERROR_VARIABLE error)
     if(failed)
@@ -183,7 +184,7 @@ if(NOT EMULATOR OR TOOLCHAIN)
     file(WRITE ${client}/program.cpp "#include \"frame/initialisation.h\"\n"
          "#if __cplusplus <= 202002L\n#error pkg-config's flags lowered the client's standard\n#endif\n"
          "int main() { return KHInitialize(nullptr); }\n")
-    execute_process(COMMAND ${CXX} -std=c++23 ${client}/program.cpp ${flags} -Wl,-rpath,${libdir}
+    execute_process(COMMAND ${CXX} -std=c++2b ${client}/program.cpp ${flags} -Wl,-rpath,${libdir}
                             -o ${client}-build/program
                     RESULT_VARIABLE failed ERROR_VARIABLE error)
     if(NOT failed)
