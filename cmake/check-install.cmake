@@ -7,7 +7,8 @@
 #   cmake -DBUILD=<build folder> -DPREFIX=<scratch prefix> -DSOURCE=<source folder>
 #         -DCXX=<compiler> -DRUNNER=<runner, relative to the prefix> -DLIBDIR=<libraries, relative to it>
 #         [-DLOADED=<file names of libraries the runner must load from the prefix>]
-#         [-DEMULATOR=<command>] [-DTOOLCHAIN=<toolchain file of a cross build>] -P check-install.cmake
+#         [-DEMULATOR=<command>] [-DTOOLCHAIN=<toolchain file of a cross build>]
+#         [-DCLIENT_FLAGS=<flags a program linked against the library needs besides pkg-config's>] -P check-install.cmake
 # LOADED and EMULATOR separate their items with "|". A cross build's client
 # is built with its toolchain (through the CMake package alone).
 cmake_minimum_required(VERSION 3.20)
@@ -184,7 +185,7 @@ if(NOT EMULATOR OR TOOLCHAIN)
     file(WRITE ${client}/program.cpp "#include \"frame/initialisation.h\"\n"
          "#if __cplusplus <= 202002L\n#error pkg-config's flags lowered the client's standard\n#endif\n"
          "int main() { return KHInitialize(nullptr); }\n")
-    execute_process(COMMAND ${CXX} -std=c++2b ${client}/program.cpp ${flags} -Wl,-rpath,${libdir}
+    execute_process(COMMAND ${CXX} -std=c++2b ${client}/program.cpp ${flags} ${CLIENT_FLAGS} -Wl,-rpath,${libdir}
                             -o ${client}-build/program
                     RESULT_VARIABLE failed ERROR_VARIABLE error)
     if(NOT failed)
