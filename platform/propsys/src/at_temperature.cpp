@@ -2,6 +2,7 @@
 // derivatives (at_temperature.h).
 #include "at_temperature.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace propsys {
@@ -41,7 +42,11 @@ void AtTemperature::at(double t) {
   lnps_t_.assign(n, 0.0);
   psat_.assign(n, 0.0);
   paired_.assign(n, false);
-  for (std::size_t e = 0; e < row_.size(); ++e) paired_[row_[e]] = paired_[col_[e]] = true;
+  least_tau_.assign(n, 0.0);
+  for (std::size_t e = 0; e < row_.size(); ++e) {
+    paired_[row_[e]] = paired_[col_[e]] = true;
+    least_tau_[col_[e]] = std::min(least_tau_[col_[e]], tau_[e]);
+  }
   hig_.resize(n);
   cpig_.resize(n);
   href_.resize(n);

@@ -48,6 +48,11 @@ class AtTemperature {
   // Whether a component is in a pair with parameters: the others have one
   // ln gamma between them at any composition.
   bool paired(std::size_t i) const { return paired_[i]; }
+  // The least tau of any component against component i (0 if none is
+  // below): ln gamma_i's share of G^E/RT, a weighted mean of tau_ki over k
+  // (tau_ii = 0), is never below it, so that G^E/RT >= sum_i x_i least_tau(i)
+  // at every composition.
+  double least_tau(std::size_t i) const { return least_tau_[i]; }
 
   // The liquid x: ln gamma always; its temperature derivatives when
   // `thermal`, its composition derivatives when `composition`, and the
@@ -76,6 +81,7 @@ class AtTemperature {
   mutable std::vector<DD> tau_dd_, g_dd_;  // with two orders of d/dT, made on first use
   std::vector<double> lnps_, lnps_t_, psat_, hig_, cpig_, href_, href_t_;
   std::vector<bool> paired_;  // whether a component is in a pair with parameters
+  std::vector<double> least_tau_;
   mutable std::vector<double> inv_, eps_, mm_, r_, a_;  // scratch of liquid()
   mutable std::vector<D> inv_d_, eps_d_, lg_d_;
 };

@@ -643,6 +643,11 @@ double rachford_rice(const std::vector<double>& z, const std::vector<double>& k,
 struct Solution {
   Config cf;
   std::vector<double> u;
+  // A vapour alone whose incipient liquid is still the dew substitution's
+  // (a search's probe, whose enthalpy and vapour fraction do not depend on
+  // it): that substitution's sum z/K, against which the nearest liquid is
+  // taken when the state is polished (with_incipient). Otherwise -1.
+  double incipient_due = -1;
 };
 
 // Where the substitutions of a search last converged: the liquid in
@@ -841,9 +846,25 @@ TrialLiquid nearest_liquid(const System::Impl& m, const AtTemperature& at, doubl
   return tangent_plane(at, d, in, nullptr, true);
 }
 
+// Whether no liquid can form from the vapour y, in one pass over it. As
+// G^E/RT = sum_i w_i ln gamma_i >= sum_i w_i least_tau(i), a trial liquid w
+// stands at a distance per mole of at least
+//   sum_i w_i (ln w_i + least_tau(i) - d_i) >= -ln B,  B = sum_i exp(d_i - least_tau(i))
+// (d_i as in nearest_liquid; the least of sum_i w_i (ln w_i - c_i) over
+// compositions is -ln sum_i exp c_i). So tm >= 1 - B at any mole numbers,
+// and no trial reaches a sum above B: where B is at most 1, no liquid
+// forms, nor would the test say that one does.
+bool no_liquid_forms(const System::Impl& m, const AtTemperature& at, double p, const std::vector<double>& y) {
+  double bound = 0;
+  for (std::size_t i = 0; i < y.size(); ++i)
+    if (y[i] > 0 && volatile_(m.c[i])) bound += y[i] * p * std::exp(-at.ln_psat(i) - at.least_tau(i));
+  return bound <= 1.0;
+}
+
 // A liquid that would form from the vapour y; empty where none does.
 std::vector<double> liquid_from_vapour(const System::Impl& m, const AtTemperature& at, double p,
                                        const std::vector<double>& y) {
+  if (no_liquid_forms(m, at, p, y)) return {};
   TrialLiquid nearest = nearest_liquid(m, at, p, y);
   return forms(nearest.sum) ? std::move(nearest.w) : std::vector<double>{};
 }
@@ -879,12 +900,13 @@ void two_phase_split(const AtTemperature& at, double p, const std::vector<double
 // starts where the last one of its kind converged, at a neighbouring state,
 // instead of from the feed (the same fixed point, reached in fewer steps).
 Status two_phase_start(const Models& md, double t, double p, const std::vector<double>& z, Solution& s,
-                       Warm* warm = nullptr) {
+                       Warm* warm = nullptr, bool incipient = true) {
   const System::Impl& m = md.m;
   const std::shared_ptr<const AtTemperature> at = md.at(t);
   const std::size_t n = m.n;
   const Layout L{n, false};
   s.cf = Config{};
+  s.incipient_due = -1;
   s.u.assign(L.size(), 0.0);
   s.u[L.t()] = t;
   s.u[L.p()] = p;
@@ -919,8 +941,10 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
     if (warm) warm->dew_x = x;
     if (szk <= 1.0) {
       // Another liquid may still form (one that does not mix with this one):
-      // then the split starts from it.
-      const TrialLiquid nearest = m.nrtl ? nearest_liquid(m, *at, p, z) : TrialLiquid{};
+      // then the split starts from it. Without `incipient`, the test waits
+      // where no liquid can form.
+      const bool waits = m.nrtl && !incipient && no_liquid_forms(m, *at, p, z);
+      const TrialLiquid nearest = m.nrtl && !waits ? nearest_liquid(m, *at, p, z) : TrialLiquid{};
       if (!forms(nearest.sum)) {
         // The incipient liquid is the one nearest to forming (the one a dew
         // point reaches first).
@@ -929,6 +953,7 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
         std::copy(x.begin(), x.end(), s.u.begin() + L.x1());
         std::copy(z.begin(), z.end(), s.u.begin() + L.y());
         s.u[L.bv()] = 1;
+        if (waits) s.incipient_due = szk;
         return Status::ok;
       }
       two_phase_split(*at, p, z, kvalues(*at, p, nearest.w), s, warm);
@@ -947,6 +972,17 @@ Status two_phase_start(const Models& md, double t, double p, const std::vector<d
       two_phase_split(*at, p, z, kvalues(*at, p, other), s, nullptr);
     }
   return Status::ok;
+}
+
+// The incipient liquid of a vapour alone whose test waited (two_phase_start
+// without `incipient`): the nearest liquid where it is nearer forming than
+// the dew substitution's.
+void with_incipient(const Models& md, const std::vector<double>& z, Solution& s) {
+  if (s.incipient_due < 0) return;
+  const Layout L{md.m.n, false};
+  const TrialLiquid nearest = nearest_liquid(md.m, *md.at(s.u[L.t()]), s.u[L.p()], z);
+  if (nearest.sum > s.incipient_due) std::copy(nearest.w.begin(), nearest.w.end(), s.u.begin() + L.x1());
+  s.incipient_due = -1;
 }
 
 // Tangent-plane stability of a liquid x against trial liquids
@@ -981,6 +1017,7 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
   const std::shared_ptr<const AtTemperature> at = md.at(t);
   const std::size_t n = m.n;
   const Layout L2{n, true}, L{n, false};
+  s.incipient_due = -1;
   Solution two;
   if (Status st = two_phase_start(md, t, p, z, two); st != Status::ok) return st;
   auto widen = [&](const Solution& from, const std::vector<double>& x2, double b2, bool liq2) {
@@ -1325,12 +1362,14 @@ struct Flasher : Models {
       st = seen->st;
       s = seen->s;
     } else {
-      st = three ? three_phase_start(*this, rigor, t, p, z, free_water, s) : two_phase_start(*this, t, p, z, s, &warm);
+      st = three ? three_phase_start(*this, rigor, t, p, z, free_water, s)
+                 : two_phase_start(*this, t, p, z, s, &warm, polish);
       found.push_back({t, p, free_water, st, s});
     }
     if (st != Status::ok) return st;
     s.cf.spec = Spec::tp;
     if (!polish) return Status::ok;
+    with_incipient(*this, z, s);
     if (st = polished(s); st != Status::ok || three || !s.cf.liq1) return st;
     // A two-phase split whose liquid would split again may be the one
     // beside the other liquid of the two: the split of the feed between the
@@ -1478,7 +1517,7 @@ bool stable(const Models& md, const Solution& s) {
   // Beside free water the first liquid forming would be that water.
   const bool free_water = s.cf.l2 && s.cf.rigor == Rigor::decant && s.cf.liq2;
   // At a dew point no liquid but its incipient one may be nearer forming.
-  if (s.cf.dew && !free_water && m.nrtl && forms(nearest_liquid(m, *md.at(t), p, std::vector<double>(y, y + m.n)).sum))
+  if (s.cf.dew && !free_water && m.nrtl && !liquid_from_vapour(m, *md.at(t), p, std::vector<double>(y, y + m.n)).empty())
     return false;
   if (!s.cf.liq1 && !s.cf.dew && !free_water) {
     for (std::size_t i = 0; i < m.n; ++i) sum += k[i] > 0 ? y[i] / k[i] : 0.0;
