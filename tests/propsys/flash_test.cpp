@@ -78,6 +78,16 @@ TEST(PropsysFlash, BubbleAndDewTemperaturesFollowRaoult) {
 
 // Every specification, each given the pair that a (T, P) flash produced, so
 // that they all meet at the same state.
+// ln gamma of water (0) and benzene (1) in x by NRTL.
+std::array<double, 2> ln_gamma_wb(double xw, double t) {
+  const double tk = t + 273.15, t12 = 1787.78 / tk, t21 = 1230.1 / tk;
+  const double g12 = std::exp(-0.2 * t12), g21 = std::exp(-0.2 * t21);
+  const double x1 = xw, x2 = 1.0 - xw;
+  const double d1 = x1 + x2 * g21, d2 = x2 + x1 * g12;
+  return {x2 * x2 * (t21 * std::pow(g21 / d1, 2) + t12 * g12 / (d2 * d2)),
+          x1 * x1 * (t12 * std::pow(g12 / d2, 2) + t21 * g21 / (d1 * d1))};
+}
+
 TEST(PropsysFlash, EverySpecificationClosesItsBalances) {
   struct Case {
     std::vector<std::string> names;
@@ -208,13 +218,35 @@ TEST(PropsysFlash, AboveTheThreePhasePointWaterStaysLiquidBesideTheVapour) {
   System s = make({"water", "benzene"});
   const double p = 1.01325;
   auto psat_water = [](double t) { return antoine_mmhg(8.07131, 1730.63, 233.426, t) / 760.0 * 1.01325; };
+  auto psat_benzene = [](double t) { return antoine_mmhg(6.90565, 1211.033, 220.790, t) / 760.0 * 1.01325; };
   for (const double zw : {0.4, 0.999}) {
     const std::vector<double> z{zw, 1.0 - zw};
-    for (const double t : {69.3, 71.5, 72.0, 76.0}) {
+    for (const double t : {69.3, 71.5, 72.0, 76.0, 100.0}) {
       // Nearly all the benzene in the vapour: y_w = psat_w(t) / P within
       // the water liquid's activity, VF = z_b / y_b.
       const double yw = psat_water(t) / p;
-      if (yw >= zw) continue;  // above the feed's dew point
+      if (yw >= zw) {
+        // Above the feed's dew point the vapour's incipient liquid is the
+        // water-rich one, the nearer forming: a stationary point of the
+        // tangent plane, x_w / x_b = (z_w / (gamma_w psat_w)) / (z_b / (gamma_b psat_b)),
+        // by bisection on the water. So it is at the vapour's enthalpy.
+        auto excess = [&](double xw) {
+          const auto g = ln_gamma_wb(xw, t);
+          return xw * std::exp(g[0]) * psat_water(t) * z[1] - (1 - xw) * std::exp(g[1]) * psat_benzene(t) * z[0];
+        };
+        double lo = 0.99, hi = 1.0;
+        ASSERT_LT(excess(lo), 0.0) << t << " " << zw;
+        ASSERT_GT(excess(hi), 0.0) << t << " " << zw;
+        for (int i = 0; i < 200; ++i) (excess(0.5 * (lo + hi)) > 0 ? hi : lo) = 0.5 * (lo + hi);
+        Flash2 tp, ph;
+        ASSERT_EQ(s.flash2(Spec::tp, t, p, z, tp), Status::ok) << t << " " << zw;
+        ASSERT_EQ(s.flash2(Spec::ph, p, tp.h(), z, ph), Status::ok) << t << " " << zw << ": " << failure();
+        for (const Flash2* g : {&tp, &ph}) {
+          EXPECT_EQ(g->vf, 1.0) << t << " " << zw;
+          EXPECT_NEAR(g->x[0], lo, 1e-9) << t << " " << zw << (g == &ph ? " at H" : " at T");
+        }
+        continue;
+      }
       Flash3 f;
       ASSERT_EQ(s.flash3(Spec::tp, t, p, z, Rigor::full, LiquidId::density, {}, f), Status::ok) << t << " " << zw;
       const double water = f.lf2 > 0 ? f.x2[0] : f.x1[0];
@@ -472,16 +504,6 @@ TEST(PropsysFlash, SaltStaysInTheLiquid) {
 // why, rather than give a vapour and one liquid from which the other liquid
 // would form; where it is a vapour beside one liquid, both reach it.
 double ln_psat_bar(double a, double b, double c, double t) { return std::log(antoine_mmhg(a, b, c, t) / 760.0 * 1.01325); }
-
-// ln gamma of water (0) and benzene (1) in x by NRTL.
-std::array<double, 2> ln_gamma_wb(double xw, double t) {
-  const double tk = t + 273.15, t12 = 1787.78 / tk, t21 = 1230.1 / tk;
-  const double g12 = std::exp(-0.2 * t12), g21 = std::exp(-0.2 * t21);
-  const double x1 = xw, x2 = 1.0 - xw;
-  const double d1 = x1 + x2 * g21, d2 = x2 + x1 * g12;
-  return {x2 * x2 * (t21 * std::pow(g21 / d1, 2) + t12 * g12 / (d2 * d2)),
-          x1 * x1 * (t12 * std::pow(g12 / d2, 2) + t21 * g21 / (d1 * d1))};
-}
 
 // The two liquids at t: the water fractions of the benzene-rich (a) and
 // water-rich (b) liquid, by Newton on x_i gamma_i equal in both.
