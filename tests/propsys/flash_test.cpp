@@ -89,18 +89,42 @@ std::array<double, 2> ln_gamma_wb(double xw, double t) {
 }
 
 TEST(PropsysFlash, EverySpecificationClosesItsBalances) {
+  // Water and benzene with one of their taus negative, which lets a liquid
+  // reach a lower Gibbs energy than the other tau alone would: the search
+  // for T at a given H still finds where the water-rich liquid forms.
+  Database negative_tau;
+  std::string error;
+  ASSERT_EQ(Database::parse(R"({"sources": {"s": "test"}, "components": [
+      {"name": "WATER", "constants": {"molar_mass": 18.015, "source": "s"},
+       "antoine": {"A": 8.07131, "B": 1730.63, "C": 233.426, "tmin_C": 1, "tmax_C": 100, "source": "s"},
+       "ideal_gas_cp": {"a": 32.24, "b": 0.001924, "c": 1.055e-05, "d": -3.596e-09, "source": "s"},
+       "formation": {"Hf_kJ_mol": -241.81, "Gf_kJ_mol": -228.42, "source": "s"},
+       "vaporisation": {"dH_kJ_mol": 40.65, "T_K": 373.15, "source": "s"},
+       "liquid": {"T_K": 298.15, "V_cm3_mol": 18.07, "Cp_J_mol_K": 75.3, "source": "s"}},
+      {"name": "BENZENE", "constants": {"molar_mass": 78.114, "source": "s"},
+       "antoine": {"A": 6.90565, "B": 1211.033, "C": 220.79, "tmin_C": 8, "tmax_C": 103, "source": "s"},
+       "ideal_gas_cp": {"a": -33.92, "b": 0.4739, "c": -0.0003017, "d": 7.13e-08, "source": "s"},
+       "formation": {"Hf_kJ_mol": 82.88, "Gf_kJ_mol": 129.75, "source": "s"},
+       "vaporisation": {"dH_kJ_mol": 30.72, "T_K": 353.24, "source": "s"},
+       "liquid": {"T_K": 298.15, "V_cm3_mol": 89.41, "Cp_J_mol_K": 136.0, "source": "s"}}],
+    "nrtl": [{"i": "WATER", "j": "BENZENE", "alpha": 0.2, "bij_K": 3000, "bji_K": -400, "source": "s"}]})",
+                            negative_tau, &error),
+            Status::ok) << error;
   struct Case {
     std::vector<std::string> names;
     std::vector<double> z;
     double t, p;
+    const Database& data = Database::builtin();
   } cases[] = {
       {{"benzene", "toluene", "n-hexane"}, {0.3, 0.5, 0.2}, 95.0, 1.2},    // two phases, ideal
       {{"methanol", "water", "nitrogen"}, {0.4, 0.5, 0.1}, 75.0, 1.0},     // two phases, light gas
       {{"benzene", "toluene"}, {0.5, 0.5}, 40.0, 1.0},                     // liquid
       {{"benzene", "toluene"}, {0.5, 0.5}, 140.0, 1.0},                    // vapour
+      {{"water", "benzene"}, {0.6, 0.4}, 78.0, 1.01325, negative_tau},    // vapour and the water-rich liquid
   };
   for (const Case& c : cases) {
-    System s = make(c.names);
+    System s;
+    ASSERT_EQ(System::make(c.names, s, c.data), Status::ok);
     Flash2 tp;
     ASSERT_EQ(s.flash2(Spec::tp, c.t, c.p, c.z, tp), Status::ok) << c.t;
     struct Given {
