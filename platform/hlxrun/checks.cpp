@@ -902,9 +902,7 @@ std::string PastBound(double value, double lower, double upper) {
   return value < lower ? "below its lower bound " + hlx::NumberText(lower)
                        : "above its upper bound " + hlx::NumberText(upper);
 }
-}  // namespace
 
-namespace {
 using Given = std::vector<std::pair<QV_REALVARIABLE*, std::string>>;
 
 // How a row is evaluated: by the host's expression, by its call's routine

@@ -1801,6 +1801,8 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
   return out;
 }
 
+// (Defined in the unnamed namespace, where Holder names its function and
+// not the catalogue's struct.)
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                const QV_StrSetValue& components, const FlashRerun& rerun) {
   return HolderOfFailedFlash(problem, model, given, components, rerun);

@@ -1808,8 +1808,9 @@ Status from_three_phases(const Flasher& fl, Spec spec, double a, double b, Statu
   const Layout L3{m.n, true}, L{m.n, false};
   const double present = 1e-10;
   const bool found = solve(f3, spec, a, b, s3) == Status::ok;
-  if (found && !(s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
-                 1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > present)) {
+  const bool two_liquids = found && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
+                           1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > present;
+  if (found && !two_liquids) {
     // The liquid present (the first one where neither is) in the two-phase layout.
     const bool second = s3.cf.liq2 && s3.u[L3.b2()] > present;
     Solution two;
@@ -1826,8 +1827,7 @@ Status from_three_phases(const Flasher& fl, Spec spec, double a, double b, Statu
     std::vector<Solution> starts{std::move(two)};
     if (settle(fl, spec, a, b, starts, s) == Status::ok) return Status::ok;
   }
-  if (found && s3.cf.liq1 && s3.cf.liq2 && s3.u[L3.b2()] > present &&
-      1.0 - s3.u[L3.bv()] - s3.u[L3.b2()] > present) {
+  if (two_liquids) {
     const double vf = s3.cf.vap ? s3.u[L3.bv()] : 0.0, l2 = s3.u[L3.b2()], l1 = 1.0 - s3.u[L3.bv()] - l2;
     const double t = units::celsius(s3.u[L3.t()]), p = units::bar(s3.u[L3.p()]);
     char where[96], phases[224];
