@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "hlxexp/array.h"
+
+// The command-line parser (CLI11), which only the units that read the
+// command line include: its header is costly to compile.
+namespace CLI {
+class App;
+}
 
 namespace hlxrun {
 
