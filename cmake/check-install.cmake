@@ -2,11 +2,13 @@
 # every public header of the library (include/brindle) and of the stand-in
 # platform (include), the headers usable from the prefix alone, and the
 # installed runner listing the offered types of the installed library with
-# nothing from the build tree.
+# nothing from the build tree, and failing, with nothing from there either,
+# where that library is missing.
 #
 #   cmake -DBUILD=<build folder> -DPREFIX=<scratch prefix> -DSOURCE=<source folder>
 #         -DCXX=<compiler> -DRUNNER=<runner, relative to the prefix> -DLIBDIR=<libraries, relative to it>
 #         [-DLOADED=<file names of libraries the runner must load from the prefix>]
+#         [-DMODEL_LIBRARY=<file name of the model library, which the runner must not find elsewhere>]
 #         [-DEMULATOR=<command>] [-DTOOLCHAIN=<toolchain file of a cross build>]
 #         [-DCLIENT_FLAGS=<flags a program linked against the library needs besides pkg-config's>] -P check-install.cmake
 # LOADED and EMULATOR separate their items with "|". A cross build's client
@@ -93,6 +95,29 @@ foreach(library IN LISTS LOADED)
     endif()
   endforeach()
 endforeach()
+# With the installed model library moved away, the installed runner loads
+# nothing in its place (the build tree's least of all): it fails, naming
+# the file it looked for in the prefix.
+if(MODEL_LIBRARY)
+  set(model ${PREFIX}/${LIBDIR}/${MODEL_LIBRARY})
+  file(RENAME ${model} ${model}.away)
+  set(ENV{LD_DEBUG} files)
+  execute_process(COMMAND ${PREFIX}/${RUNNER} --list
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE listed ERROR_VARIABLE error)
+  unset(ENV{LD_DEBUG})
+  file(RENAME ${model}.away ${model})
+  string(REGEX MATCHALL "calling init: [^\n]*/${MODEL_LIBRARY}\n" started "${error}")
+  string(REGEX REPLACE "(^|\n) *[0-9]+:[^\n]*" "" said "${error}")
+  string(STRIP "${said}" said)
+  if(failed EQUAL 0 OR NOT listed STREQUAL "" OR started)
+    string(SUBSTRING "${listed}" 0 200 listed)
+    list(APPEND problems "${RUNNER} --list without ${LIBDIR}/${MODEL_LIBRARY} answered ${failed}, loading "
+                         "${started}:\n${listed}...\n${said}")
+  elseif(NOT said MATCHES "^hlxrun: no model library at (${PREFIX}|${real_prefix})/${LIBDIR}/${MODEL_LIBRARY}, .*cmake --install")
+    list(APPEND problems "${RUNNER} --list without ${LIBDIR}/${MODEL_LIBRARY} does not name the file it looked for "
+                         "and what to do: ${said}")
+  endif()
+endif()
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "check-install: ${PREFIX}:\n  ${text}")

@@ -11,6 +11,8 @@
 
 #if defined(HLXRUN_INSTALLED_LIBRARY)
 #include <unistd.h>
+
+#include <filesystem>
 #endif
 
 #ifndef HLXRUN_DEFAULT_LIBRARY
@@ -55,19 +57,50 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
 }
 }  // namespace
 
-std::string DefaultLibrary() {
 #ifdef HLXRUN_INSTALLED_LIBRARY
-  char self[4096];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self);
-  if (length > 0 && length < static_cast<ssize_t>(sizeof self)) {
-    std::string installed(self, static_cast<std::size_t>(length));
-    installed.erase(installed.rfind('/') + 1);
-    installed += HLXRUN_INSTALLED_LIBRARY;
-    if (access(installed.c_str(), F_OK) == 0) return installed;
-  }
-#endif
-  return HLXRUN_DEFAULT_LIBRARY;
+namespace {
+// The library a run loads when it names none: the build tree's runner, in
+// the folder this build puts it in, loads the library this build makes;
+// any other, an installed one, the library installed with it, wherever
+// the prefix now lies, and never the build tree's.
+struct Default {
+  std::string file;
+  std::string runner;  // the runner's own file ("": it cannot tell)
+  bool installed = true;
+};
+Default FindDefault() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path installed(HLXRUN_INSTALLED_LIBRARY);
+  // Without its own file, the library's name, which the loader looks for
+  // where the engine's run path says: the installed libraries' folder.
+  if (error) return {installed.filename().string(), "", true};
+  if (std::filesystem::equivalent(self.parent_path(), HLXRUN_BUILD_FOLDER, error))
+    return {HLXRUN_DEFAULT_LIBRARY, self.string(), false};
+  return {(self.parent_path() / installed).lexically_normal().string(), self.string(), true};
 }
+}  // namespace
+
+std::string DefaultLibrary() { return FindDefault().file; }
+
+std::string DefaultLibraryMissing() {
+  const Default library = FindDefault();
+  if (library.runner.empty() || access(library.file.c_str(), F_OK) == 0) return "";
+  if (!library.installed)
+    return "no model library at " + library.file + ", where the runner of the build tree loads the one this build "
+           "makes; build it (cmake --build), or name a model library with --library PATH";
+  return "no model library at " + library.file + ", where the installed runner " + library.runner +
+         " loads the one installed with it; install the library there again (cmake --install with the runner's "
+         "prefix), or name a model library with --library PATH";
+}
+#else
+std::string DefaultLibrary() { return HLXRUN_DEFAULT_LIBRARY; }
+
+// On Windows the DLL search finds the library by its name in the runner's
+// folder, which holds it in the build tree and installed alike; a failed
+// load names it.
+std::string DefaultLibraryMissing() { return ""; }
+#endif
 
 void AddArguments(CLI::App& app, Run& run) {
   // Every example runs as shown (the tests run them).

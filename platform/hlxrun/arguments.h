@@ -18,8 +18,12 @@ namespace hlxrun {
 
 // The library loaded when none is named: an installed runner's is the one
 // installed with it (HLXRUN_INSTALLED_LIBRARY, relative to the runner's
-// folder); in the build tree, the one this build makes.
+// folder), even where it is missing; the build tree's runner's (in
+// HLXRUN_BUILD_FOLDER), the one this build makes.
 std::string DefaultLibrary();
+// Why that library cannot be loaded ("": its file is there): the file
+// looked for, and what to do.
+std::string DefaultLibraryMissing();
 
 // What the command line gives a run.
 struct Run {

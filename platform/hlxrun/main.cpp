@@ -845,6 +845,8 @@ int Main(int argc, char** argv) {
     return Fail("give a TYPE, --list, --list-components, --describe TYPE or --version");
   }
   if (std::string why = hlxrun::FormProblem(run); !why.empty()) return Fail(why);
+  const bool libraryNamed = hlxrun::LibraryOnCommandLine(argc, argv) || std::getenv("HLXRUN_LIBRARY") != nullptr;
+  if (std::string why = libraryNamed ? "" : hlxrun::DefaultLibraryMissing(); !why.empty()) return Fail(why);
   return LoadAndRun(run);
 }
 
