@@ -847,6 +847,7 @@ struct MaterialArray {
   const char* is;       // its verb, "is" or "are"
   const char* each;     // "mole fraction"
   const char* give;     // the advice: values that make material
+  std::array<const char*, 2> types{};  // only the models of these types, by the start of their names (none: any)
 };
 constexpr MaterialArray kMaterialArrays[] = {
     {"Z", "composition", "is", "mole fraction", "values that sum to 1"},
@@ -856,7 +857,21 @@ constexpr MaterialArray kMaterialArrays[] = {
     {"FCR", "component flows", "are", "flow", "a flow above 0"},
     {"FMCR", "component mass flows", "are", "flow", "a flow above 0"},
     {"FVLSTDCR", "component standard-volume flows", "are", "flow", "a flow above 0"},
+    // A stream's concentrations, which its Mole-Conc and Mass-Conc bases fix
+    // (other models' arrays of these names are no material of theirs).
+    {"C", "concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
+    {"CM", "mass concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
 };
+
+// Whether the array's row applies to the model: any model, or one of its
+// types.
+bool HoldsMaterialIn(const MaterialArray& material, const QV_ModelType* model) {
+  if (material.types[0] == nullptr) return true;
+  const std::string type = TypeOf(model);
+  for (const char* t : material.types)
+    if (t != nullptr && type.starts_with(t)) return true;
+  return false;
+}
 
 // The least total of material the property system weighs: its mole
 // fractions are amounts over their total, and products of two amounts
@@ -869,6 +884,7 @@ std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
   if (problem.NeedsBuild() && problem.Build() != 0) return "";
   for (QV_ModelType* model : problem.Models())
     for (const MaterialArray& material : kMaterialArrays) {
+      if (!HoldsMaterialIn(material, model)) continue;
       const auto* array = dynamic_cast<const QV_Matrix*>(model->FindProperty(material.name));
       if (array == nullptr || array->ContainedObjects().empty()) continue;
       std::string fixed;
@@ -1155,6 +1171,141 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
     }
   }
   return "";
+}
+
+namespace {
+// A stream's concentrations on the basis that fixes them, and what the
+// warning calls them.
+struct ConcentrationBasis {
+  const char* basis;      // COMPBASIS
+  const char* array;      // "C"
+  const char* unit;       // "kmol/m3"
+  const char* density;    // "molar density"
+  const char* fractions;  // the fractions they give, "mole fractions ZN"
+  const char* frac;       // the basis of fractions to give them on
+  bool mass;              // of mass, each component's over its molar mass in moles
+};
+constexpr ConcentrationBasis kConcentrationBases[] = {
+    {"Mole-Conc", "C", "kmol/m3", "molar density", "mole fractions ZN", "Mole-Frac", false},
+    {"Mass-Conc", "CM", "kg/m3", "mass density", "mass fractions ZMN", "Mass-Frac", true},
+};
+// How far the fractions that concentrations give may sum from 1 and be
+// those of a mixture: the flash check's measure of a whole phase.
+constexpr double kConcentrationTolerance = 1e-6;
+
+// The molar volume (m3/kmol) of the mixture of mole fractions z at T (C)
+// and P (bar) in the phases VALIDPHASES lets the stream hold, by the
+// property system's flash of them; NAN where it has none.
+double MixtureVolume(const propsys::System& system, const std::string& phases, double t, double p,
+                     const std::vector<double>& z) {
+  const auto volume = [&](propsys::Phase phase, const std::vector<double>& x) {
+    propsys::Value v;
+    return system.property(propsys::Property::molar_density, phase, t, p, x, v, false) == propsys::Status::ok &&
+                   v.value > 0.0
+               ? 1.0 / v.value
+               : NAN;
+  };
+  const auto is = [&](const char* name) { return hlx_stricmp(phases.c_str(), name) == 0; };
+  if (is("Vapor-Only")) return volume(propsys::Phase::vapour, z);
+  if (is("Liquid-Only")) return volume(propsys::Phase::liquid, z);
+  if (is("Solid-Only")) {
+    propsys::Value v;
+    return system.solid_property(propsys::Property::molar_density, t, p, z, v, false) == propsys::Status::ok &&
+                   v.value > 0.0
+               ? 1.0 / v.value
+               : NAN;
+  }
+  if (is("Vapor-Liquid")) {
+    propsys::Flash2 f;
+    if (system.flash2(propsys::Spec::tp, t, p, z, f, false) != propsys::Status::ok) return NAN;
+    return (f.vf > 0.0 ? f.vf * volume(propsys::Phase::vapour, f.y) : 0.0) +
+           (f.vf < 1.0 ? (1.0 - f.vf) * volume(propsys::Phase::liquid, f.x) : 0.0);
+  }
+  // Free water or two liquids beside the vapour (the free water's without
+  // a vapour: the same flash, whose vapour is then absent).
+  const bool decant = is("Vapor-Liquid-FreeWater") || is("Liquid-FreeWater");
+  if (!decant && !is("Vapor-Liquid-Liquid")) return NAN;
+  propsys::System flashing = system;
+  if (decant && flashing.choose_water("WATER") != propsys::Status::ok) return NAN;
+  propsys::Flash3 f;
+  if (flashing.flash3(propsys::Spec::tp, t, p, z, decant ? propsys::Rigor::decant : propsys::Rigor::full,
+                      propsys::LiquidId::density, {}, f, false) != propsys::Status::ok)
+    return NAN;
+  const double lf1 = 1.0 - f.vf - f.lf2;
+  return (f.vf > 0.0 ? f.vf * volume(propsys::Phase::vapour, f.y) : 0.0) +
+         (lf1 > 0.0 ? lf1 * volume(propsys::Phase::liquid, f.x1) : 0.0) +
+         (f.lf2 > 0.0 ? f.lf2 * volume(propsys::Phase::liquid, f.x2) : 0.0);
+}
+}  // namespace
+
+void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& components, bool reached) {
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  propsys::System system;
+  bool made = false, tried = false;
+  for (QV_ModelType* model : problem.Models()) {
+    const std::string type = TypeOf(model);
+    if (!type.starts_with("MATERIALSTREAM") && !type.starts_with("POLYMERSTREAM")) continue;
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("COMPBASIS"));
+    const ConcentrationBasis* kind = nullptr;
+    for (const ConcentrationBasis& b : kConcentrationBases)
+      if (basis != nullptr && hlx_stricmp(basis->String(), b.basis) == 0) kind = &b;
+    auto* array = kind != nullptr ? dynamic_cast<QV_Containable*>(model->FindProperty(kind->array)) : nullptr;
+    const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
+    const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
+    if (array == nullptr || t == nullptr || p == nullptr || names.empty()) continue;
+    // A T and P given are known before the solve; one it reached only after
+    // it converged, and then alone (those given were judged before).
+    const bool given = !t->IsSolverVariable() && !p->IsSolverVariable();
+    if (given == reached) continue;
+    // The mixture of the concentrations' proportions, in mole fractions.
+    if (!tried) {
+      tried = true;
+      made = propsys::System::make(names, system) == propsys::Status::ok;
+    }
+    if (!made) return;
+    std::vector<double> z(names.size(), 0.0);
+    double total = 0.0, moles = 0.0, mass = 0.0;
+    std::string list;
+    bool all = true;
+    for (std::size_t i = 0; i < names.size() && all; ++i) {
+      const auto* c = dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(names[i].c_str()));
+      all = c != nullptr && !c->IsSolverVariable() && std::isfinite(c->fv()) && c->fv() >= 0.0;
+      if (!all) break;
+      const double mw = system.component(i).molar_mass;
+      z[i] = kind->mass ? (mw > 0.0 ? c->fv() / mw : NAN) : c->fv();
+      total += c->fv();
+      list += (list.empty() ? "" : ", ") + hlx::Problem::PathOf(c, problem.Top()) + " = " + hlx::NumberText(c->fv());
+    }
+    if (!all || !(total > 0.0) || !std::isfinite(total)) continue;
+    for (double zi : z) moles += zi;
+    if (!(moles > 0.0) || !std::isfinite(moles)) continue;
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      z[i] /= moles;
+      mass += z[i] * system.component(i).molar_mass;
+    }
+    const auto* phases = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("VALIDPHASES"));
+    const double volume = MixtureVolume(system, phases != nullptr ? phases->String() : "Vapor-Liquid", t->fv(),
+                                        p->fv(), z);
+    if (!(volume > 0.0) || !std::isfinite(volume)) continue;
+    const double density = (kind->mass ? mass : 1.0) / volume;
+    const double sum = total / density;
+    if (std::fabs(sum - 1.0) <= kConcentrationTolerance) continue;
+    const std::string path = hlx::Problem::PathOf(array, problem.Top());
+    std::string scaled;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto* c = dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(names[i].c_str()));
+      scaled += (scaled.empty() ? "" : ", ") + hlx::Problem::PathOf(c, problem.Top()) + " = " +
+                hlx::NumberText(c->fv() / sum);
+    }
+    Warn(type + ": " + path + " sums to " + hlx::NumberText(total) + " " + kind->unit + " (" + list +
+         "), while the mixture of these proportions has a " + kind->density + " of " + hlx::NumberText(density) +
+         " " + kind->unit + " at " + (given ? "" : "the T and P the solve reached, ") + "T " +
+         hlx::NumberText(t->fv()) + " C and P " + hlx::NumberText(p->fv()) + " bar: the concentrations give " +
+         kind->fractions + " that sum to " + hlx::NumberText(sum) + ", not 1, and the stream takes them as they " +
+         "are (give concentrations that sum to its " + kind->density + ", " + scaled + ", or the composition on " +
+         "COMPBASIS=" + kind->frac + ")");
+  }
 }
 
 void WarnReplaced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& sets) {

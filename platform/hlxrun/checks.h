@@ -172,8 +172,9 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
 // Before a solve: why it is refused ("": it is not): a model's composition
 // (a flash's feed Z, a stream's fractions on any basis) or component flows
-// (on any basis) fixed in every element at 0, no material, or at too little
-// to weigh, where a solve would end at a root of no phases.
+// (on any basis), or a stream's concentrations (C, CM), fixed in every
+// element at 0, no material, or at too little to weigh, where a solve
+// would end at a root of no phases.
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // After a solve that did not converge: the cause that a value given is,
 // said first ("": none is): a fixed value given outside its own bounds,
@@ -188,6 +189,15 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
 // every element whose sum is not 1 is divided by its sum, with a warning
 // that names the sum, the values given and those taken.
 std::string Compositions(hlx::Problem& problem, const std::string& type);
+// Of a solve: a warning of each stream whose concentrations (C on the
+// Mole-Conc basis, CM on Mass-Conc) do not sum to the density of the
+// mixture of their proportions at its T and P (the property system's flash
+// of it in the phases VALIDPHASES lets the stream hold): the stream keeps
+// them as given, so its fractions then sum to their sum over that density,
+// not 1, which the warning says with the concentrations to give. Before
+// the solve (reached false) of the streams whose T and P are given; after
+// a solve that converged (reached true) of those whose T or P it reached.
+void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& components, bool reached);
 // After a run: a warning of each --set value that a model's statements
 // replaced (an internal index set, which holds what its model gives it).
 void WarnReplaced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& sets);

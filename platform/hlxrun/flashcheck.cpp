@@ -395,6 +395,14 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     for (std::size_t i = 0; i < n && held; ++i) held = std::fabs(feed[i] / sum - z[i]) <= 1e-5;
     if (held)
       for (std::size_t i = 0; i < n; ++i) z[i] = feed[i] / sum;
+    // A feed that does not sum to 1 (a stream's given concentrations that
+    // its density does not match) leaves phases whose mole fractions sum
+    // to what it sums to: no mixture's, of which nothing can be judged.
+    if (held && std::fabs(sum - 1.0) > 1e-6) {
+      state.notCompared = "its feed Z sums to " + hlx::NumberText(sum) + ", not 1, and the phases it reached " +
+                          "hold that feed: their mole fractions are no mixture's";
+      return state;
+    }
   }
   state.z = std::move(z);
 
@@ -656,6 +664,19 @@ Stability TestStability(const propsys::System& system, double t, double p, const
   const std::size_t n = system.size();
   if (std::none_of(phases.begin(), phases.end(), [](const PhaseState& ph) { return ph.Present(); })) {
     out.why = "no phase it reached holds material";
+    // One that holds material but whose mole fractions do not sum to 1 is
+    // said as it is.
+    for (const PhaseState& ph : phases) {
+      if (!(ph.amount > kPresent) || ph.whole) continue;
+      double sum = 0.0;
+      for (double v : ph.raw) sum += v;
+      out.why = "no phase it reached is a mixture's: its " + ph.composition + " sums to " + hlx::NumberText(sum) +
+                ", not 1" +
+                (ph.fraction.empty() ? std::string()
+                                     : ", while its " + ph.fraction + " is " +
+                                           hlx::NumberText(std::isfinite(ph.asReached) ? ph.asReached : ph.amount));
+      break;
+    }
     return out;
   }
   std::vector<std::vector<double>> potentials;

@@ -666,6 +666,7 @@ int Print(const Run& run, hlx::Library& library) {
   if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
   WarnGivenOutsideBounds(run, problem);
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
+  if (run.solve) hlxrun::WarnConcentrations(problem, inputs.components, false);
   hlx::SolveReport solved;
   if (run.solve) hlxrun::StartAtTheTime(problem);
   const std::vector<hlxrun::EqualStart> equalLiquids =
@@ -682,6 +683,7 @@ int Print(const Run& run, hlx::Library& library) {
     solved.message = hlxrun::HostWords(solved.message, run.type);
     for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   }
+  if (run.solve && solved.converged) hlxrun::WarnConcentrations(problem, inputs.components, true);
   std::vector<std::string> warnings;
   std::vector<hlxrun::FlashVerdict> flashes;
   if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());

@@ -1977,11 +1977,22 @@ TEST(Hlxrun, GivesEachMessageOnce) {
       {"CALCKEQ --components BENZENE,TOLUENE", 2, {"CALCKEQ is a sub-model, which runs only inside a model"}},
       {"PROPS_FLASH3_EXT --components WATER,BENZENE", 2, {"PROPS_FLASH3_EXT is a sub-model", "no type of this library"}},
       {"PROPS_ENTR --components BENZENE,TOLUENE --solve", 0, {"note: the model has no equations as it stands"}},
+      // Concentrations that a liquid of benzene and toluene at 25 C holds
+      // (molar volumes 0.08941 and 0.10685 m3/kmol there, the data's
+      // reference: 2 x 0.5 / (0.5 x 0.08941 + 0.5 x 0.10685) = 10.1905635
+      // kmol/m3) solve without a word; the default's, 0.5 each, are warned of
+      // once, and its flash is said to hold that feed, no untrue note.
+      {"MATERIALSTREAM --components BENZENE,TOLUENE --set COMPBASIS=Mole-Conc --set \"C(BENZENE)=5.0952817691\" "
+       "--set \"C(TOLUENE)=5.0952817691\" --solve",
+       0, {}},
+      {"MATERIALSTREAM --components BENZENE,TOLUENE --set COMPBASIS=Mole-Conc --solve", 0,
+       {"warning: C sums to 1 kmol/m3", "its feed Z sums to 0.0981"}},
   };
   // A refusal of a count names only what the user gave: not the host's
   // list of the values that sized the work (the runner's own among them),
   // nor a failure the count caused.
   const std::vector<std::pair<std::string, std::string>> unsaid = {
+      {"MATERIALSTREAM --components BENZENE,TOLUENE --set COMPBASIS=Mole-Conc --solve", "holds material"},
       {"ZOTPLUGRXNRATE --components BENZENE,TOLUENE --structure CFG=ZOTRXNCFG --set IRXNCFG=CFG --set NPOINTS=1000 --solve",
        "ICFG"},
       {"SIGNALSELECTOR --set NSIGNAL=99999", "(given "},
