@@ -1188,6 +1188,80 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
   }
 }
 
+// A flash on a procedure basis whose specification is not the pair the
+// basis reads (ProcedurePH at a given T and P reads H, which is free, and
+// makes T, which is given: Newton's method meets a singular Jacobian) says
+// which values the basis reads and which given value to free, with the
+// value it reads at the state given, as the basis of the given pair
+// reaches it; the command, as printed, solves to a stable flash: back at
+// the given T where the value read is H, and where it is a VF of 0, at the
+// two liquids' bubble point, which it names (the README's three-phase
+// temperature, 84.41 C; at 80 C the sum of the water's and toluene's
+// vapour pressures by Antoine's equation, the liquids nearly pure), and at
+// the free-water flash's three-phase temperature (69.228008 C, as above).
+TEST(HlxrunFlash, AProcedureBasisSaysWhichValuesItReads) {
+  const std::string three = ReadmeArgs("PROPS_FLASH3 --components WATER,TOLUENE --set T.SPEC=Fixed");
+  const std::string freeWater = ReadmeArgs("PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed");
+  ASSERT_FALSE(three.empty());
+  ASSERT_FALSE(freeWater.empty());
+  const Mixture wt{{"WATER", "TOLUENE"}};
+  const double bubbleP = std::exp(wt.LnPsat(0, 80)) + std::exp(wt.LnPsat(1, 80));
+  struct Reads {
+    std::string args, basis;
+    std::string said;     // to the value read
+    std::string ofGiven;  // the basis of the given pair
+    std::string read;     // the value the basis reads
+    std::string freed;    // the value given that it makes
+    double reached, within;
+  };
+  const std::string given = " at the state given, as FLASHBASIS=";
+  for (const Reads& r : {
+           Reads{three, "ProcedurePH",
+                 "; FLASHBASIS ProcedurePH reads P and H, and the command line gives T in place of H: free T and "
+                 "give H" + given + "Procedure reaches it: --set T.SPEC=Free --set H.SPEC=Fixed --set H=",
+                 "Procedure", "H", "T", 80, 1e-6},
+           Reads{three, "ProcedurePV",
+                 "; FLASHBASIS ProcedurePV reads P and VF, and the command line gives T in place of VF: free T and "
+                 "give VF" + given + "Procedure reaches it: --set T.SPEC=Free --set VF.SPEC=Fixed --set VF=",
+                 "Procedure", "VF", "T", 84.41, 5e-3},
+           Reads{three, "ProcedureTV",
+                 "; FLASHBASIS ProcedureTV reads T and VF, and the command line gives P in place of VF: free P and "
+                 "give VF" + given + "Procedure reaches it: --set P.SPEC=Free --set VF.SPEC=Fixed --set VF=",
+                 "Procedure", "VF", "P", bubbleP, 2e-3},
+           Reads{freeWater, "Procedure",
+                 "; FLASHBASIS Procedure reads T and P, and the command line gives VF in place of T: free VF and "
+                 "give T" + given + "ProcedurePV reaches it: --set VF.SPEC=Free --set T.SPEC=Fixed --set T=",
+                 "ProcedurePV", "T", "VF", NAN, 0},
+       }) {
+    const Solved run = Solve(r.args + " --set FLASHBASIS=" + r.basis);
+    EXPECT_EQ(run.status, 1) << r.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    const std::size_t at = message.find(r.said);
+    ASSERT_NE(at, std::string::npos) << message;
+    // The value read, as the basis of the given pair reaches it.
+    const double read = std::stod(message.substr(at + r.said.size()));
+    const Solved byGiven = Solve(r.args + " --set FLASHBASIS=" + r.ofGiven);
+    ASSERT_EQ(byGiven.status, 0) << byGiven.err;
+    EXPECT_NEAR(read, Value(byGiven.json, r.read), 1e-12 * std::max(1.0, std::fabs(read))) << message;
+    const std::string inPlace = ", in place of the command line's ";
+    const Solved advised = RunAsPrinted(CommandAfter(message, inPlace + Between(message, inPlace, ": ") + ": "));
+    ASSERT_EQ(advised.status, 0) << message << "\n" << advised.err;
+    EXPECT_EQ(Verdict(advised.json, "").value("verdict", ""), "stable") << advised.err;
+    EXPECT_NEAR(Value(advised.json, r.read), read, 1e-9 * std::max(1.0, std::fabs(read)));
+    // Where the value freed ends, said where it is not the one given.
+    const double freed = Value(advised.json, r.freed), was = Value(run.json, r.freed);
+    if (std::isfinite(r.reached)) {
+      EXPECT_NEAR(freed, r.reached, r.within) << r.freed;
+    }
+    if (r.freed == "VF") {
+      EXPECT_NEAR(read, 69.228008, 5e-7);
+    }
+    const bool moved = std::fabs(freed - was) > 1e-6 * std::max(1.0, std::fabs(was));
+    EXPECT_EQ(message.find(" converges (the runner tried it), to " + r.freed + " ") != std::string::npos, moved)
+        << message;
+  }
+}
+
 // A bubble or dew point whose solve does not converge from its start says
 // what to try: a start at the property system's point, which the runner
 // tried; the command with it solves to a stable point.
