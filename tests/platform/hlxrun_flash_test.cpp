@@ -1448,7 +1448,10 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
                          " and P 1.01325 bar has two liquids and no vapour"),
               std::string::npos)
         << error;
-    EXPECT_NE(error.find("give the stream VALIDPHASES=Vapor-Liquid-Liquid"), std::string::npos) << error;
+    EXPECT_NE(error.find("; VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids): on the procedure basis"),
+              std::string::npos)
+        << error;
+    ExpectHoldersOnce(error);
     EXPECT_EQ(error.find("derivatives"), std::string::npos) << "the state's own failure: " << error;
   }
 }
