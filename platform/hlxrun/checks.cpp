@@ -111,7 +111,7 @@ std::string HostWords(const std::string& said, const std::string& type) {
 
 namespace {
 // The explanation, before the host's words are put as a user reads them.
-std::string ExplainedInHostWords(const std::string& said, const std::string& type) {
+std::string ExplainedInHostWords(const std::string& said) {
   const std::string message = KeysNamed(said);
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
@@ -132,16 +132,6 @@ std::string ExplainedInHostWords(const std::string& said, const std::string& typ
       water && message.find("names no component of the component list") != std::string::npos &&
       message.find("component list ({})") == std::string::npos)
     return message + ": add " + *water + " to --components";
-  // The property system's two-phase flash fails where the stable state has
-  // two liquids, which the three-phase flash holds: the type that carries it.
-  if (message.find(propsys::kTwoLiquidsFailure) != std::string::npos) {
-    if (type.find("STREAM") != std::string::npos)
-      return message + ": give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
-    if (type.rfind("PROPS_FLASH2", 0) == 0 && type.rfind("PROPS_FLASH2W", 0) != 0)
-      return message + ": run the three-phase flash PROPS_FLASH3" +
-             (type.find("_ENTR") != std::string::npos ? " (PROPS_FLASH3_ENTR)" : "") +
-             " with the same --set of its specification, its feed and FLASHBASIS";
-  }
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   return message;
@@ -149,7 +139,7 @@ std::string ExplainedInHostWords(const std::string& said, const std::string& typ
 }  // namespace
 
 std::string Explained(const std::string& said, const std::string& type) {
-  return HostWords(ExplainedInHostWords(said, type), type);
+  return HostWords(ExplainedInHostWords(said), type);
 }
 
 // Into the run's messages, about the instance (standard error, and with

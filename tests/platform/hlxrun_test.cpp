@@ -338,6 +338,7 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
   EXPECT_TRUE(Entry(types["ZOTRXNCFG"]["held_by"], "type", "ZOTRXNCFGMODEL").is_object()) << types["ZOTRXNCFG"];
   const Outcome text = Hlxrun("--list");
   std::vector<std::string> held;  // the sub-models and structures
+  std::map<std::string, std::string> unheld;  // the sub-models no type of it holds, with their refusals
   for (const auto& [name, t] : types)
     if (t.value("kind", "") != "runs on its own") held.push_back(name);
   const std::vector<Outcome> runsAlone = SideBySide(held.size(), [&](std::size_t k) { return Hlxrun(held[k]); });
@@ -370,7 +371,34 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
     for (const auto& [depth, said] : runs)
       named = named || (depth == runs.front().first && alone.out.find(said) != std::string::npos);
     EXPECT_TRUE(runs.empty() || named) << alone.out;
+    if (kind == "sub-model" && t["held_by"].empty()) unheld[name] = alone.out;
   }
+  // A sub-model no type of this library holds is refused with a pointer to
+  // the README's table, which names it with the type of the test fixtures'
+  // library that holds it (one the fixture library offers) or with none.
+  ASSERT_FALSE(unheld.empty());
+#if defined(PARAMS_FIXTURE_PATH)
+  const std::string readme = ReadAll(BRINDLE_README);
+  const Json fixtures = JsonOf(Hlxrun("--list --json", PARAMS_FIXTURE_PATH));
+  for (const auto& [name, refused] : unheld) {
+    EXPECT_NE(refused.find(name + " is a sub-model, which runs only inside a model that holds it: no type of this "
+                                  "library holds it (README.md's table of sub-models names the type of the test "
+                                  "fixtures' library that holds it, where one does)"),
+              std::string::npos)
+        << refused;
+    const std::size_t row = readme.find("| `" + name + "` |");
+    ASSERT_NE(row, std::string::npos) << name;
+    const std::size_t from = readme.find('|', row + name.size() + 4) + 1;
+    const std::string holder = readme.substr(from, readme.find('|', from) - from);
+    if (holder.find("none") != std::string::npos) continue;
+    std::istringstream quoted(holder);
+    std::vector<std::string> parts;
+    for (std::string part; std::getline(quoted, part, '`');) parts.push_back(part);
+    ASSERT_GE(parts.size(), 2u) << holder;
+    for (std::size_t k = 1; k < parts.size(); k += 2)
+      EXPECT_TRUE(Entry(fixtures, "name", parts[k]).is_object()) << name << " held by " << parts[k];
+  }
+#endif
 }
 
 // --version: the runner's version, the library's file and the identity
