@@ -1362,15 +1362,18 @@ TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
 // step towards their bounds while "Required_VF" holds their product. It
 // ends all vapour of the feed's composition, an ideal gas: RHOV = P / (R T)
 // and MWV the feed's mean molar weight (water 18.015, benzene 78.114).
-// A stream of water and benzene at T (C) and 1.01325 bar, its flows in
-// kmol/hr, its phases as given, on the procedure basis.
+// A stream of water and benzene (or the two components named) at T (C) and
+// 1.01325 bar, its flows in kmol/hr, its phases as given, on the procedure
+// basis (or the one named).
 namespace {
-std::string ProcedureStream(double t, double water, double benzene, const char* phases) {
+std::string ProcedureStream(double t, double water, double benzene, const char* phases,
+                            const char* basis = "Procedure", const char* first = "WATER",
+                            const char* second = "BENZENE") {
   std::ostringstream args;
   args.precision(12);
-  args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << t
-       << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << water << "' --set 'FCR(BENZENE)=" << benzene
-       << "' --set VALIDPHASES=" << phases << " --set FLASHBASIS=Procedure";
+  args << "MATERIALSTREAM --components " << first << "," << second << " --set T=" << t
+       << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(" << first << ")=" << water << "' --set 'FCR(" << second
+       << ")=" << benzene << "' --set VALIDPHASES=" << phases << " --set FLASHBASIS=" << basis;
   return args.str();
 }
 }  // namespace
@@ -1410,11 +1413,18 @@ TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProce
 // state instead: the procedure basis solves a state it holds, and fails
 // with the stream's own state where that splits. Right at water's
 // solubility in benzene (22.22886 C for this feed) each side answers for
-// itself: a difference step across it is no failure of the state.
+// itself: a difference step across it is no failure of the state. On the
+// (T, VF) basis the flash's pressure at its own 25 C is no guide to the
+// stream's 100 C: Newton's method from there stalls, and the solve starts
+// the flash at the stream's state again.
 TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
   struct Case {
     double t, water, benzene;  // C, kmol/hr
     double vf, mw;             // by hand: z(WATER) * 18.015 + z(BENZENE) * 78.114
+    const char* basis = "Procedure";
+    const char* first = "WATER";
+    const char* second = "BENZENE";
+    double x = -1, y = -1;  // the first component's liquid and vapour fractions of a split
   } cases[] = {
       // Below water's solubility in benzene at 20 C: one liquid.
       {20, 0.01, 9.99, 0.0, 78.053901},
@@ -1423,14 +1433,29 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
       // 0.01 K above the solubility limit (0.00270032 at 22.23886 C): one
       // liquid, though a step of 1e-6 in Z(WATER) crosses the limit.
       {22.23886, 0.002699963, 0.997300037, 0.0, 77.951734923663},
+      // Benzene and toluene, 4 and 6 kmol/hr at 100 C on the (T, VF) basis:
+      // Raoult's law with the Antoine constants (mmHg, C) 6.90565, 1211.033,
+      // 220.790 and 6.95464, 1344.8, 219.482 gives K 1.776962 and 0.732003,
+      // and Rachford-Rice VF 0.7203131, x 0.2564668, y = K x 0.4557318;
+      // MWL 92.141 - (92.141 - 78.114) x.
+      {100, 4, 6, 0.7203131, 88.543540, "ProcedureTV", "BENZENE", "TOLUENE", 0.2564668, 0.4557318},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.t);
-    const Solved run = Solve(ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid"));
+    SCOPED_TRACE(std::to_string(c.t) + " " + c.basis);
+    const Solved run = Solve(ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid", c.basis, c.first, c.second));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(Value(run.json, "PFLASH2(1).T"), c.t, 1e-9 * c.t);
+    const std::string first = c.first;
+    if (c.x >= 0) {
+      // To the rounding of the hand values.
+      EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-7);
+      EXPECT_NEAR(Value(run.json, "X(" + first + ")"), c.x, 1e-7);
+      EXPECT_NEAR(Value(run.json, "Y(" + first + ")"), c.y, 1e-7);
+      EXPECT_NEAR(Value(run.json, "MWL"), c.mw, 1e-6);
+      continue;
+    }
     EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-10);
-    EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "Y(WATER)" : "X(WATER)"), c.water / (c.water + c.benzene), 1e-10);
+    EXPECT_NEAR(Value(run.json, (c.vf > 0.5 ? "Y(" : "X(") + first + ")"), c.water / (c.water + c.benzene), 1e-10);
     EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "MWV" : "MWL"), c.mw, 1e-9 * c.mw);
   }
   // Two liquids at the stream's state, which the failure names: 10 % water

@@ -175,6 +175,8 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
       {"POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=A,B", {{"VF", 0, 1e-8}}},
+      // All liquid: the incipient vapour's salt fraction K x = 0.
+      {"PROPS_EFLASH --components WATER,NACL --set T.SPEC=Fixed", {{"VF", 0, 1e-9}, {"Y(NACL)", 0, 1e-12}}},
       {"--set 'KLLSPEC=KLL correlation'", {{"X2(WATER)", 0.99331, 0.000005}}},
   };
   std::size_t found = 0;
@@ -912,9 +914,8 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
        {"PROPS_FLASH2 could not evaluate its equations: vpq routine ",
         " failed (failure flag 3): the property system's vapour ", " at T = -300 C, P = 1.01325 bar ",
         "failed: bad input"}},
-      // The electrolyte flash's defaults start from a vapour of the whole
-      // feed: the salt has no ideal-gas state.
-      {"PROPS_EFLASH --components WATER,NACL",
+      // A vapour of the salt alone: it has no ideal-gas state.
+      {"PROPS_EFLASH --components WATER,NACL --set \"Y(WATER)=0\" --set \"Y(NACL)=1\"",
        {"vpq routine XJ55IF_gpidvhx failed (failure flag 3): the property system's vapour enthalpy at T = 25 C, "
         "P = 1 bar (composition summing to 1) failed: no data for this property: NACL has no ideal-gas state, so it "
         "cannot be in a vapour"}},
@@ -1790,7 +1791,7 @@ TEST(Hlxrun, NamesTheCauseOfARefusal) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"PROPS_EFLASH --components WATER,NACL,NA+,CL- --json", BRINDLE_LIBRARY_PATH,
+      {"PROPS_EFLASH --components WATER,NACL,NA+,CL- --set \"Y(WATER)=0\" --json", BRINDLE_LIBRARY_PATH,
        "has no ideal-gas state, so it cannot be in a vapour", 2},
       {"POLYMERSTREAM --components WATER,BENZENE --option Segments=A,B,C --option SITES=1 "
        "--option POLY-ATT=SZMOM,SSFLOW,SSMOM --option Polymer=BENZENE --set POLYMER_IN_STREAM=Yes --json",

@@ -1034,6 +1034,41 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
       for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
     }
   }
+  // A property call whose inputs copy given values by rows of their own
+  // (a stream's flash at the stream's T) starts at its own start values,
+  // which may lie far from the given ones: Newton's method linearises the
+  // call there (a vapour pressure at 25 C where 100 C is given) and may
+  // stall. Where both attempts fail, a last one starts from the rows that
+  // leave one unknown solved in turn, the calls at the state the given
+  // values make, and is kept when Newton's method converges from there.
+  if (!report.converged) {
+    std::vector<double> reached(unknowns.size());
+    for (std::size_t u = 0; u < unknowns.size(); ++u) {
+      reached[u] = unknowns[u]->fv();
+      unknowns[u]->SetValue(start[u]);
+    }
+    SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
+    bool moved = false;
+    for (std::size_t u = 0; u < unknowns.size(); ++u) moved = moved || unknowns[u]->fv() != start[u];
+    SolveReport retry = report;
+    retry.iterations.clear();
+    retry.unsolvedEquations.clear();
+    retry.atBound.clear();
+    retry.message.clear();
+    retry.stoppedAtBounds = false;
+    if (moved) Newton(problem, unknowns, unknownOfColumn, options, retry).Run();
+    if (moved && retry.converged) {
+      std::vector<SolveIteration> iterations = std::move(report.iterations);
+      iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
+      std::vector<SolveAttempt> attempts = std::move(report.attempts);
+      attempts.push_back({"the rows that leave one unknown solved in turn, then Newton's method", "converged"});
+      report = std::move(retry);
+      report.iterations = std::move(iterations);
+      report.attempts = std::move(attempts);
+    } else {
+      for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
+    }
+  }
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.message = problem.Error();
