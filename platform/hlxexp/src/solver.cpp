@@ -33,6 +33,9 @@ constexpr int kSubstitutions = 50;  // iterations of the restart with the calls'
 constexpr double kFloor = 1e-4;
 // The rounding a row's residual may carry, as a part of its largest term:
 // the Newton step that tests a point is taken for what exceeds it.
+// The part of its last step below which Newton's step from a point
+// converged by its step shows it still converging (Newton::Run).
+constexpr double kLinear = 0.1;
 constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
 
 // Ends the message of a solve that stopped with unknowns held at a bound.
@@ -158,7 +161,8 @@ class Newton {
     return false;
   }
   bool Linearise(std::string& why);
-  bool Converged(double& scaled);
+  bool Converged(double& scaled, bool& strict);
+  bool Settle();
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
@@ -198,6 +202,10 @@ class Newton {
   // at most its declared scale (the scale where it started at 0); what a
   // far start cannot inflate.
   std::vector<double> m_reference;
+  // The step that Converged measured, where it measured one, and its
+  // largest move against its tolerance.
+  Eigen::VectorXd m_settle;
+  double m_settleSize = 0.0;
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -610,8 +618,8 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // not converged where the step to its root is long (x^2 = 1e-20 at x =
 // 2e-9). scaled: the largest scaled residual, against the larger of the
 // sizes and the floor where it converged by the step.
-bool Newton::Converged(double& scaled) {
-  bool strict = true;
+bool Newton::Converged(double& scaled, bool& strict) {
+  strict = true;
   double within = 0.0;
   Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m_rows);
   for (int i = 0; i < m_rows; ++i) {
@@ -629,12 +637,47 @@ bool Newton::Converged(double& scaled) {
   if (lu.info() != Eigen::Success) return false;
   const Eigen::VectorXd d = lu.solve(rhs);
   if (lu.info() != Eigen::Success || !d.allFinite()) return false;
+  double size = 0.0;
   for (int u = 0; u < m_n; ++u) {
     const double x = m_x[At(u)], moved = std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
     const double reference = m_reference[At(m_columnOf[At(u)])];
-    if (moved > m_options.tolerance * std::max(std::fabs(x), kFloor * reference)) return false;
+    const double allowed = m_options.tolerance * std::max(std::fabs(x), kFloor * reference);
+    if (moved > allowed) return false;
+    if (moved > 0.0) size = std::max(size, moved / allowed);
   }
+  m_settleSize = size;
+  // The step Settle takes is Newton's own, for every row's residual.
+  for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
+  m_settle = lu.solve(rhs);
+  if (lu.info() != Eigen::Success || !m_settle.allFinite()) m_settle = d;
   scaled = within;
+  return true;
+}
+
+// Takes the step that Converged measured (projected on the bounds), where
+// it moves an unknown and its point can be evaluated: the step is below
+// the tolerance, but it puts right what depends on it linearly (a volume
+// of a flow of 1e-300, F / RHO, off by what is no more than the tolerance
+// of the flow's scale). False, the point unchanged, where it does not.
+bool Newton::Settle() {
+  if (m_settle.size() != m_n) return false;
+  std::vector<double> trial(At(m_n)), r;
+  double step = 0.0;
+  for (int u = 0; u < m_n; ++u) {
+    trial[At(u)] = Within(m_x[At(u)] + m_settle[u], m_unknowns[At(u)]);
+    step = std::max(step, std::fabs(trial[At(u)] - m_x[At(u)]));
+  }
+  if (step == 0.0) return false;
+  SetValues(trial);
+  std::string why;
+  if (!TrialResiduals(r, why)) {
+    SetValues(m_x);
+    return false;
+  }
+  m_x = std::move(trial);
+  m_r = std::move(r);
+  m_step = step;
+  m_damping = 1.0;
   return true;
 }
 
@@ -648,7 +691,8 @@ void Newton::Run() {
     m_report.message = why;
     return;
   }
-  bool fallback = false;
+  bool fallback = false, settling = false;
+  double settled = 0.0;  // the last step taken by Settle, against its tolerance
   for (int k = 0;; ++k) {
     if (!Linearise(why)) {
       m_report.message = why;
@@ -672,7 +716,8 @@ void Newton::Run() {
       }
     }
     double shown = scaled;
-    const bool converged = Converged(shown);
+    bool strict = false;
+    const bool converged = Converged(shown, strict);
     m_report.iterations.push_back({k, largest, shown, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
     {
@@ -682,9 +727,26 @@ void Newton::Run() {
       progress.scaled = shown;
       ReportProgress(progress);
     }
-    if (converged) {
+    // A point converged by its step takes that step, as long as Newton's
+    // method still converges faster than linearly (each step below a tenth
+    // of the last): a row that depends linearly on what it puts right (a
+    // volume F / RHO at a flow of 1e-300, whose first steps leave it off
+    // by the rounding of its start) goes on to its root, while a row whose
+    // terms vanish together at its root, whose steps only halve, stops.
+    if (converged && (strict || m_settleSize == 0.0 || (settling && m_settleSize >= kLinear * settled) ||
+                      k == m_options.maxIterations)) {
       m_report.converged = true;
       return;
+    }
+    settling = converged;
+    if (settling) {
+      settled = m_settleSize;
+      if (!Settle()) {
+        m_report.converged = true;
+        return;
+      }
+      fallback = false;
+      continue;
     }
     if (k == m_options.maxIterations) {
       m_report.message = "no convergence after " + std::to_string(k) + " iterations: largest scaled residual " +
