@@ -36,7 +36,7 @@ constexpr double kFloor = 1e-4;
 // The part of its last step below which Newton's step from a point
 // converged by its step shows it still converging (Newton::Run).
 constexpr double kLinear = 0.1;
-constexpr double kRounding = 4.0 * std::numeric_limits<double>::epsilon();
+constexpr double kRounding = 2.0 * std::numeric_limits<double>::epsilon();
 
 // Ends the message of a solve that stopped with unknowns held at a bound.
 void SayHeld(SolveReport& report) {

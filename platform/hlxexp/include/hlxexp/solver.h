@@ -32,15 +32,22 @@
 //   for what the other rows leave beyond the rounding of their terms (2
 //   machine epsilons of the largest) with the rows holding to their own
 //   sizes taken as they are, moves no unknown by more than the tolerance
-//   of its own value or of 1e-6 of its reference magnitude (the step
+//   of its own value or of 1e-4 of its reference magnitude (the step
 //   projected on the bounds: one out of a bound the unknown is at moves
-//   nothing). This is a test of the point alone, whatever the start and
-//   the iterations before: a row whose terms vanish together at its root
+//   nothing). This is a test of the point, whatever the start and the
+//   iterations before: a row whose terms vanish together at its root
 //   (x^2 = 0, a b = 0, an output at its bound 0 against a value of -1e-32)
 //   keeps a residual of the order of its terms, and converges where its
 //   unknowns no longer move; a row far from its root (x^2 = 1e-20 at x =
 //   2e-9, x - K x = c with K near 1 at 0.9 of its root) does not, however
-//   small its residual against its terms.
+//   small its residual against its terms. From a point so converged, where
+//   that step moves an unknown, Newton's full step is taken (no search),
+//   and again while the step measured at the point reached falls below a
+//   tenth of the one before (Newton's method still converging faster than
+//   linearly); the point where it no longer does, or where a row holds to
+//   its own size, is the converged one (a volume F / RHO at a flow F of
+//   1e-300 is put right to its own size so, while x^2 = 0, whose steps
+//   only halve, stops after one).
 // - A start outside a variable's bounds is moved to the bound first.
 // - In a problem with run-time alternatives, a procedure equation whose
 //   only unknown is the call's output (a routine that reads no unknown,
