@@ -1473,6 +1473,9 @@ TEST(Hlxrun, RefusesADamagedLibraryFile) {
     EXPECT_NE(r.out.find("cannot load " + path + ": damaged library file: "), std::string::npos) << c.damage << ": "
                                                                                                << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.damage << ": " << r.out;
+    EXPECT_NE(r.out.find(" (give the path of a whole copy of it: build or install the library again)"),
+              std::string::npos)
+        << c.damage << ": " << r.out;
   }
   std::remove(path.c_str());
 }
@@ -1548,23 +1551,51 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   std::remove(path.c_str());
 }
 
-// The loader reads no section table, so a library whose table is damaged
-// loads; listing its types must then fail cleanly.
+// The loader reads no section table, so a library whose table is damaged,
+// or cut off with the end of the file, loads; listing its types (--list,
+// and --version, which counts them) must then fail cleanly, naming the
+// file as damaged and what to do, as a library the loader refuses is.
 TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
-  std::string image = ReadAll(PARAMS_FIXTURE_PATH);
-  ASSERT_GT(image.size(), 64u);
-  const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
-  for (std::uint64_t offset : offsets) {
-    std::memcpy(image.data() + 0x28, &offset, sizeof offset);  // the section table's offset
-    // A name of this process's own: a library being rewritten under a
-    // loader that maps it can crash the runner.
-    const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
-    std::ofstream(path, std::ios::binary) << image;
-    Outcome r = Hlxrun("--list", path);
-    EXPECT_EQ(r.status, 2) << offset;
-    EXPECT_NE(r.out.find(".so: bad section table"), std::string::npos) << r.out;
-    std::remove(path.c_str());
+  const std::string whole = ReadAll(PARAMS_FIXTURE_PATH);
+  ASSERT_GT(whole.size(), 64u);
+  std::uint64_t table = 0;
+  std::memcpy(&table, whole.data() + 0x28, sizeof table);  // the section table's offset, at the file's end
+  ASSERT_GT(table, 64u);
+  ASSERT_LT(table, whole.size());
+  struct Case {
+    const char* damage;
+    std::function<void(std::string&)> make;
+  } cases[] = {
+      {"the section table's offset past any file",
+       [](std::string& image) {
+         const std::uint64_t offset = 0xffffffffffffff00u;
+         std::memcpy(image.data() + 0x28, &offset, sizeof offset);
+       }},
+      {"the section table's offset 8 bytes before the end",
+       [](std::string& image) {
+         const std::uint64_t offset = image.size() - 8;
+         std::memcpy(image.data() + 0x28, &offset, sizeof offset);
+       }},
+      {"the file cut where its section table starts", [&](std::string& image) { image.resize(table); }},
+  };
+  // A name of this process's own: a library being rewritten under a
+  // loader that maps it can crash the runner.
+  const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
+  for (const Case& c : cases) {
+    std::string image = whole;
+    c.make(image);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
+    for (const char* mode : {"--list", "--version"}) {
+      SCOPED_TRACE(std::string(c.damage) + ", " + mode);
+      const Outcome r = Hlxrun(mode, path);
+      EXPECT_EQ(r.status, 2) << r.out;
+      EXPECT_NE(r.out.find("cannot list the types of " + path + ": damaged library file: bad section table (give "
+                           "the path of a whole copy of it: build or install the library again)"),
+                std::string::npos)
+          << r.out;
+    }
   }
+  std::remove(path.c_str());
 }
 #endif
 
