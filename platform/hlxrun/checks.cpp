@@ -167,8 +167,8 @@ std::string LibraryProblem(const std::string& path, const std::string& named) {
 std::string TimeProblem(const std::string& text, double* time) {
   if (text.empty()) return "--time: an empty value (give the time as a number, in model time units)";
   if (std::string why = hlx::ReadNumber(text, time); !why.empty())
-    return "--time " + text + ": " + why + " (give the time as one decimal number, in model time units)";
-  if (*time < 0) return "--time " + text + ": the time cannot be negative (a run starts at 0)";
+    return "--time " + hlx::ShownValue(text) + ": " + why + " (give the time as one decimal number, in model time units)";
+  if (*time < 0) return "--time " + hlx::ShownValue(text) + ": the time cannot be negative (a run starts at 0)";
   return "";
 }
 
@@ -183,7 +183,7 @@ std::string BudgetProblem(const std::string& text, long* budget) {
     *budget = static_cast<long>(n);
     return "";
   }
-  return text + " is no budget: " + rule;
+  return hlx::ShownValue(text) + " is no budget: " + rule;
 }
 
 std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set) {
@@ -330,7 +330,7 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
   const bool outside = (form == CountForm::integer && (given > integer.Upper() || given < integer.Lower())) ||
                        (bounded && (form == CountForm::above || form == CountForm::below));
   if (!outside) return "";
-  return path + ": value rejected: " + value + " (outside its bounds " + std::to_string(integer.Lower()) + " to " +
+  return path + ": value rejected: " + hlx::ShownValue(value) + " (outside its bounds " + std::to_string(integer.Lower()) + " to " +
          std::to_string(integer.Upper()) + ")";
 }
 
@@ -570,7 +570,7 @@ std::string SwitchProblem(const QV_Type* target, const std::string& path, const 
       valid += (valid.empty() ? "" : ", ") + std::string(v);
     }
     const std::string nearest = hlx::NearestText(value, std::vector<std::string>(s.values.begin(), s.values.end()));
-    return path + ": value rejected: " + value + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
+    return path + ": value rejected: " + hlx::ShownValue(value) + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
            ")";
   }
   return "";

@@ -798,20 +798,28 @@ std::vector<Outcome> HlxrunEach(const std::vector<std::string>& commands) {
   return SideBySide(commands.size(), [&](std::size_t k) { return Hlxrun(commands[k]); }, 4);
 }
 
-// Each flag takes a value after "=": every spelling of true and false, in
-// small and capital letters, as the flag alone and as its absence. --json
-// is read twice: for the run and for an error of the command line itself.
+// Each flag takes a value after "=": every spelling of true and false that
+// --help names, in small and capital letters, as the flag alone and as its
+// absence; any other (a number the parser would read, 2 as on and -7 as
+// off) is refused, the spellings listed. --json is read twice: for the run
+// and for an error of the command line itself.
 TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
+  enum class Reading { off, on, refused };
   struct Spelling {
     const char* text;
-    bool on;
+    Reading reading;
   };
   const Spelling spellings[] = {
-      {"true", true}, {"TRUE", true}, {"True", true}, {"false", false}, {"FALSE", false}, {"False", false},
-      {"yes", true},  {"YES", true},  {"Yes", true},  {"no", false},    {"NO", false},    {"No", false},
-      {"on", true},   {"ON", true},   {"On", true},   {"off", false},   {"OFF", false},   {"Off", false},
-      {"1", true},    {"0", false},   {"00", false},  {"2", true},
+      {"true", Reading::on},   {"TRUE", Reading::on},   {"True", Reading::on},     {"false", Reading::off},
+      {"FALSE", Reading::off}, {"False", Reading::off}, {"yes", Reading::on},      {"YES", Reading::on},
+      {"Yes", Reading::on},    {"no", Reading::off},    {"NO", Reading::off},      {"No", Reading::off},
+      {"on", Reading::on},     {"ON", Reading::on},     {"On", Reading::on},       {"off", Reading::off},
+      {"OFF", Reading::off},   {"Off", Reading::off},   {"1", Reading::on},        {"0", Reading::off},
+      {"00", Reading::refused}, {"2", Reading::refused}, {"-7", Reading::refused},
   };
+  const Outcome help = Hlxrun("--help");
+  EXPECT_NE(help.out.find("true, yes, on or 1 for on, false, no, off or 0 for off, in any case"), std::string::npos)
+      << help.out;
   struct Flag {
     const char* what;
     std::string args;  // VALUE stands for the spelling
@@ -837,7 +845,17 @@ TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
   for (const Flag& flag : flags)
     for (const Spelling& spelling : spellings) {
       const Outcome& r = outcomes[k];
-      EXPECT_EQ(flag.on(r), spelling.on) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      if (spelling.reading == Reading::refused) {
+        EXPECT_EQ(r.status, 2) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("=" + std::string(spelling.text) + ": not a value of a flag (give --"), std::string::npos)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("=true or =false; yes, no, on, off, 1 and 0 are read too, in any case)"),
+                  std::string::npos)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      } else {
+        EXPECT_EQ(flag.on(r), spelling.reading == Reading::on)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      }
       ++k;
     }
 }
