@@ -71,7 +71,8 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
       if (option->count() == 0 || std::find(mode.takes.begin(), mode.takes.end(), name) != mode.takes.end()) continue;
       // A flag is named alone, an option with its first value.
       const std::string given =
-          option->get_expected_max() == 0 || option->results().empty() ? "" : " " + option->results().front();
+          option->get_expected_max() == 0 || option->results().empty() ? ""
+                                                                        : " " + hlx::ShownValue(option->results().front());
       return std::string(mode.name) + " takes no " + name + given + ": " + mode.does + " and nothing else";
     }
   }
@@ -275,8 +276,8 @@ std::string ArgumentsProblem(const CLI::App& app, const Run& run) {
   if (!app.remaining().empty()) return "unexpected argument " + app.remaining().front() + " (see --help)";
   for (const CLI::Option* option : app.get_options())
     if (option->get_type_size() != 0 && option->get_expected_max() == 1 && option->results().size() > 1)
-      return option->get_name() + " given twice (" + option->results()[0] + ", then " + option->results()[1] +
-             "): give it once";
+      return option->get_name() + " given twice (" + hlx::ShownValue(option->results()[0]) + ", then " +
+             hlx::ShownValue(option->results()[1]) + "): give it once";
   return IgnoredByMode(app, run);
 }
 
@@ -301,7 +302,7 @@ std::string FormProblem(Run& run) {
     for (const std::string& given : input.given) {
       const std::size_t eq = input.kind == Input::NameAlone ? given.size() : given.find('=');
       if (eq == std::string::npos || eq == 0 || (input.kind == Input::ValueNeeded && eq + 1 == given.size()))
-        return std::string(input.option) + " needs " + input.form + ", not " + given;
+        return std::string(input.option) + " needs " + input.form + ", not " + hlx::ShownValue(given);
       if (std::string why = ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
     }
     // Each value is checked against those before it once its property is
