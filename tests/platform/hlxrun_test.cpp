@@ -798,20 +798,28 @@ std::vector<Outcome> HlxrunEach(const std::vector<std::string>& commands) {
   return SideBySide(commands.size(), [&](std::size_t k) { return Hlxrun(commands[k]); }, 4);
 }
 
-// Each flag takes a value after "=": every spelling of true and false, in
-// small and capital letters, as the flag alone and as its absence. --json
-// is read twice: for the run and for an error of the command line itself.
+// Each flag takes a value after "=": every spelling of true and false that
+// --help names, in small and capital letters, as the flag alone and as its
+// absence; any other (a number the parser would read, 2 as on and -7 as
+// off) is refused, the spellings listed. --json is read twice: for the run
+// and for an error of the command line itself.
 TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
+  enum class Reading { off, on, refused };
   struct Spelling {
     const char* text;
-    bool on;
+    Reading reading;
   };
   const Spelling spellings[] = {
-      {"true", true}, {"TRUE", true}, {"True", true}, {"false", false}, {"FALSE", false}, {"False", false},
-      {"yes", true},  {"YES", true},  {"Yes", true},  {"no", false},    {"NO", false},    {"No", false},
-      {"on", true},   {"ON", true},   {"On", true},   {"off", false},   {"OFF", false},   {"Off", false},
-      {"1", true},    {"0", false},   {"00", false},  {"2", true},
+      {"true", Reading::on},   {"TRUE", Reading::on},   {"True", Reading::on},     {"false", Reading::off},
+      {"FALSE", Reading::off}, {"False", Reading::off}, {"yes", Reading::on},      {"YES", Reading::on},
+      {"Yes", Reading::on},    {"no", Reading::off},    {"NO", Reading::off},      {"No", Reading::off},
+      {"on", Reading::on},     {"ON", Reading::on},     {"On", Reading::on},       {"off", Reading::off},
+      {"OFF", Reading::off},   {"Off", Reading::off},   {"1", Reading::on},        {"0", Reading::off},
+      {"00", Reading::refused}, {"2", Reading::refused}, {"-7", Reading::refused},
   };
+  const Outcome help = Hlxrun("--help");
+  EXPECT_NE(help.out.find("true, yes, on or 1 for on, false, no, off or 0 for off, in any case"), std::string::npos)
+      << help.out;
   struct Flag {
     const char* what;
     std::string args;  // VALUE stands for the spelling
@@ -837,7 +845,17 @@ TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
   for (const Flag& flag : flags)
     for (const Spelling& spelling : spellings) {
       const Outcome& r = outcomes[k];
-      EXPECT_EQ(flag.on(r), spelling.on) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      if (spelling.reading == Reading::refused) {
+        EXPECT_EQ(r.status, 2) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("=" + std::string(spelling.text) + ": not a value of a flag (give --"), std::string::npos)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("=true or =false; yes, no, on, off, 1 and 0 are read too, in any case)"),
+                  std::string::npos)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      } else {
+        EXPECT_EQ(flag.on(r), spelling.reading == Reading::on)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      }
       ++k;
     }
 }
@@ -1473,6 +1491,9 @@ TEST(Hlxrun, RefusesADamagedLibraryFile) {
     EXPECT_NE(r.out.find("cannot load " + path + ": damaged library file: "), std::string::npos) << c.damage << ": "
                                                                                                << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.damage << ": " << r.out;
+    EXPECT_NE(r.out.find(" (give the path of a whole copy of it: build or install the library again)"),
+              std::string::npos)
+        << c.damage << ": " << r.out;
   }
   std::remove(path.c_str());
 }
@@ -1548,23 +1569,51 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   std::remove(path.c_str());
 }
 
-// The loader reads no section table, so a library whose table is damaged
-// loads; listing its types must then fail cleanly.
+// The loader reads no section table, so a library whose table is damaged,
+// or cut off with the end of the file, loads; listing its types (--list,
+// and --version, which counts them) must then fail cleanly, naming the
+// file as damaged and what to do, as a library the loader refuses is.
 TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
-  std::string image = ReadAll(PARAMS_FIXTURE_PATH);
-  ASSERT_GT(image.size(), 64u);
-  const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
-  for (std::uint64_t offset : offsets) {
-    std::memcpy(image.data() + 0x28, &offset, sizeof offset);  // the section table's offset
-    // A name of this process's own: a library being rewritten under a
-    // loader that maps it can crash the runner.
-    const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
-    std::ofstream(path, std::ios::binary) << image;
-    Outcome r = Hlxrun("--list", path);
-    EXPECT_EQ(r.status, 2) << offset;
-    EXPECT_NE(r.out.find(".so: bad section table"), std::string::npos) << r.out;
-    std::remove(path.c_str());
+  const std::string whole = ReadAll(PARAMS_FIXTURE_PATH);
+  ASSERT_GT(whole.size(), 64u);
+  std::uint64_t table = 0;
+  std::memcpy(&table, whole.data() + 0x28, sizeof table);  // the section table's offset, at the file's end
+  ASSERT_GT(table, 64u);
+  ASSERT_LT(table, whole.size());
+  struct Case {
+    const char* damage;
+    std::function<void(std::string&)> make;
+  } cases[] = {
+      {"the section table's offset past any file",
+       [](std::string& image) {
+         const std::uint64_t offset = 0xffffffffffffff00u;
+         std::memcpy(image.data() + 0x28, &offset, sizeof offset);
+       }},
+      {"the section table's offset 8 bytes before the end",
+       [](std::string& image) {
+         const std::uint64_t offset = image.size() - 8;
+         std::memcpy(image.data() + 0x28, &offset, sizeof offset);
+       }},
+      {"the file cut where its section table starts", [&](std::string& image) { image.resize(table); }},
+  };
+  // A name of this process's own: a library being rewritten under a
+  // loader that maps it can crash the runner.
+  const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
+  for (const Case& c : cases) {
+    std::string image = whole;
+    c.make(image);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
+    for (const char* mode : {"--list", "--version"}) {
+      SCOPED_TRACE(std::string(c.damage) + ", " + mode);
+      const Outcome r = Hlxrun(mode, path);
+      EXPECT_EQ(r.status, 2) << r.out;
+      EXPECT_NE(r.out.find("cannot list the types of " + path + ": damaged library file: bad section table (give "
+                           "the path of a whole copy of it: build or install the library again)"),
+                std::string::npos)
+          << r.out;
+    }
   }
+  std::remove(path.c_str());
 }
 #endif
 
