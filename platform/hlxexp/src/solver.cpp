@@ -612,7 +612,8 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // the rounding of their terms (those holding taken as they are), moves no
 // unknown by more than the tolerance of its own value, or of kFloor of its
 // reference magnitude (projected on the bounds: a step out of a bound the
-// unknown is at moves nothing). A row whose terms vanish together at its
+// unknown is at moves nothing; where the Jacobian is singular, the
+// regularised least-squares step stands for Newton's). A row whose terms vanish together at its
 // root (x^2 = 0) is so measured by where its unknowns are, not by how its
 // residual falls, and a row far from its root, whatever its residual, is
 // not converged where the step to its root is long (x^2 = 1e-20 at x =
@@ -632,11 +633,33 @@ bool Newton::Converged(double& scaled, bool& strict) {
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
   if (strict) return true;
+  // Newton's step for a right-hand side; where the Jacobian is singular (a
+  // phase factor and the slack it multiplies both at 0), the regularised
+  // least-squares step on the scaled rows, which moves no unknown along
+  // what the rows do not see.
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
   lu.compute(m_J);
-  if (lu.info() != Eigen::Success) return false;
-  const Eigen::VectorXd d = lu.solve(rhs);
-  if (lu.info() != Eigen::Success || !d.allFinite()) return false;
+  const bool regular = lu.info() == Eigen::Success;
+  const auto solve = [&](const Eigen::VectorXd& right, Eigen::VectorXd& step) {
+    if (regular) {
+      step = lu.solve(right);
+      return lu.info() == Eigen::Success && step.allFinite();
+    }
+    Eigen::SparseMatrix<double> Js, A;
+    double largest = 0.0;
+    if (!ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, largest,
+                      [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); }))
+      return false;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
+    ldlt.compute(A);
+    if (ldlt.info() != Eigen::Success) return false;
+    Eigen::VectorXd scaledRight(m_rows);
+    for (int i = 0; i < m_rows; ++i) scaledRight[i] = right[i] / m_scale[At(i)];
+    step = ldlt.solve(Js.transpose() * scaledRight);
+    return ldlt.info() == Eigen::Success && step.allFinite();
+  };
+  Eigen::VectorXd d;
+  if (!solve(rhs, d)) return false;
   double size = 0.0;
   for (int u = 0; u < m_n; ++u) {
     const double x = m_x[At(u)], moved = std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
@@ -648,8 +671,7 @@ bool Newton::Converged(double& scaled, bool& strict) {
   m_settleSize = size;
   // The step Settle takes is Newton's own, for every row's residual.
   for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
-  m_settle = lu.solve(rhs);
-  if (lu.info() != Eigen::Success || !m_settle.allFinite()) m_settle = d;
+  if (!solve(rhs, m_settle)) m_settle = d;
   scaled = within;
   return true;
 }

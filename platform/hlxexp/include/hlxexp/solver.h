@@ -34,8 +34,11 @@
 //   sizes taken as they are, moves no unknown by more than the tolerance
 //   of its own value or of 1e-4 of its reference magnitude (the step
 //   projected on the bounds: one out of a bound the unknown is at moves
-//   nothing). This is a test of the point, whatever the start and the
-//   iterations before: a row whose terms vanish together at its root
+//   nothing; where the Jacobian is singular, the regularised least-squares
+//   step of the fallback below takes Newton's step's place, which moves no
+//   unknown along what the rows do not see). This is a test of the point,
+//   whatever the start and the iterations before: a row whose terms
+//   vanish together at its root
 //   (x^2 = 0, a b = 0, an output at its bound 0 against a value of -1e-32)
 //   keeps a residual of the order of its terms, and converges where its
 //   unknowns no longer move; a row far from its root (x^2 = 1e-20 at x =
