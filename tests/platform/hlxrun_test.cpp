@@ -2664,18 +2664,64 @@ TEST(Hlxrun, ALostOutputSaysWhatItCarried) {
   }
 }
 
-// A time given exactly at a point of a table takes that point's value: the
-// step table's output at 36 s (0.01 h) is the value of its point at 36 s,
-// between points the value of the point before, at 72 s the last point's.
-TEST(Hlxrun, ATimeAtATablePointTakesThatPoint) {
-  const std::string table = "TIMEDATA --set NPTS=3 --set 'X(0)=10' --set 'X(36)=20' --set 'X(72)=30' --set MODE=Step --solve --json";
-  for (const auto& [time, output] : {std::pair{"0.01", 20.0}, std::pair{"0.015", 20.0}, std::pair{"0.02", 30.0},
-                                     std::pair{"0.005", 10.0}}) {
-    const Outcome r = Hlxrun(table + " --time " + time);
-    ASSERT_EQ(r.status, 0) << time << "\n" << r.out;
+// The time-data source at times in each interval, at its points, past its
+// last point and in later cycles, stepping and ramping, with and without
+// cycling: X = 10, 20, 30 at 0, 36 and 72 s, a cycle of 108 s. A time given
+// exactly at a point takes that point's value, between points stepping
+// takes the value of the point before and ramping runs on to the next, from
+// the last point on the last value holds. Each run starts from the type's
+// defaults, so that the interval of a cycled time is found although the
+// truncation that finds it has the derivative 0.
+TEST(Hlxrun, ATimeDataSourcePlaysItsTableAtAnyTime) {
+  const std::string table =
+      "TIMEDATA --set NPTS=3 --set 'X(0)=10' --set 'X(36)=20' --set 'X(72)=30' --solve --json --set MODE=";
+  struct Case {
+    const char* mode;
+    const char* more;  // cycling, and the time in hours, or in seconds with a scaler of 1
+    double timesec, output;
+  } cases[] = {
+      {"Step", "--time 0.01", 36, 20},
+      {"Step", "--time 0.015", 54, 20},
+      {"Step", "--time 0.02", 72, 30},
+      {"Step", "--time 0.005", 18, 10},
+      {"Ramp", "--set GLOBALTIMESCALER=1 --time 18", 18, 15},
+      {"Ramp", "--set GLOBALTIMESCALER=1 --time 50", 50, 20 + 14.0 / 36 * 10},
+      {"Ramp", "--set GLOBALTIMESCALER=1 --time 72", 72, 30},
+      {"Step", "--set GLOBALTIMESCALER=1 --time 130", 130, 30},
+      {"Ramp", "--set GLOBALTIMESCALER=1 --time 130", 130, 30},
+      // Cycling: 50.00004 s in the second interval, 14.00004 s into it.
+      {"Ramp", "--set CYCLE=Yes --time 0.0138889", 50.00004, 20 + 14.00004 / 36 * 10},
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 18", 18, 10},
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 36", 36, 20},
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 50", 50, 20},
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 54", 54, 25},
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 72", 72, 30},
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 72", 72, 30},
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 90", 90, 30},
+      // The second cycle: 130 s is 22 s into it.
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 130", 22, 10},
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 130", 22, 10 + 22.0 / 36 * 10},
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 162", 54, 20},
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 162", 54, 25},
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 180", 72, 30},
+      {"Step", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 198", 90, 30},
+      // The third cycle's start.
+      {"Ramp", "--set CYCLE=Yes --set GLOBALTIMESCALER=1 --time 216", 0, 10},
+  };
+  std::vector<std::string> commands;
+  for (const Case& c : cases) commands.push_back(table + c.mode + " " + c.more);
+  const std::vector<Outcome> runs = HlxrunEach(commands);
+  for (std::size_t k = 0; k < commands.size(); ++k) {
+    SCOPED_TRACE(commands[k]);
+    const Outcome& r = runs[k];
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 3000);
     const Json run = JsonOf(r);
-    ASSERT_TRUE(run.is_object()) << r.stdOut.substr(0, 2000);
-    EXPECT_EQ(Entry(run["properties"], "path", "OUTPUT_")["value"], output) << time;
+    if (!run.is_object()) {
+      ADD_FAILURE() << r.stdOut.substr(0, 2000);
+      continue;
+    }
+    EXPECT_NEAR(Entry(run["properties"], "path", "TIMESEC")["value"].get<double>(), cases[k].timesec, 1e-9);
+    EXPECT_NEAR(Entry(run["properties"], "path", "OUTPUT_")["value"].get<double>(), cases[k].output, 1e-9);
   }
 }
 #endif

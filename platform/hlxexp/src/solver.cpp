@@ -1145,9 +1145,13 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   // (a stream's flash at the stream's T) starts at its own start values,
   // which may lie far from the given ones: Newton's method linearises the
   // call there (a vapour pressure at 25 C where 100 C is given) and may
-  // stall. Where both attempts fail, a last one starts from the rows that
+  // stall. A row whose value jumps with an unknown whose derivative in it
+  // is 0 (a time truncated to the start of its interval) holds Newton's
+  // steps short of the jump, where the truncation still gives the value
+  // before. Where both attempts fail, a last one starts from the rows that
   // leave one unknown solved in turn, the calls at the state the given
-  // values make, and is kept when Newton's method converges from there.
+  // values make and the truncated time known before the row that
+  // truncates it, and is kept when Newton's method converges from there.
   if (!report.converged) {
     std::vector<double> reached(unknowns.size());
     for (std::size_t u = 0; u < unknowns.size(); ++u) {

@@ -118,6 +118,19 @@
 //   method on the wrong side; the substitution, as a flash iterates its
 //   K-values, passes it. When this attempt fails too, the report and the
 //   point reached are those of the first.
+// - Where these attempts fail, a last one starts from the same start with
+//   the rows that leave one unknown, given the values already known,
+//   solved for it in turn, as where the start cannot be evaluated (the
+//   property calls' rows left to the iterations), then Newton's method
+//   from there; it is made where that moves an unknown, and kept where it
+//   converges (the report and the point reached are otherwise those of
+//   the first). A property call whose inputs copy given values by rows of
+//   their own then starts at the state the given values make. A row whose
+//   value jumps with an unknown whose derivative in it is 0 (a time
+//   truncated to the start of its interval, which a cycled time wraps)
+//   holds Newton's steps short of the jump, where the truncation still
+//   gives the value before; solved in turn, the truncated time is known
+//   before the row that truncates it is solved for its own unknown.
 // - The report keeps every attempt (attempts): its method, its iterations
 //   (each iteration names its attempt) and why it ended ("converged", or
 //   the message it stopped with).
