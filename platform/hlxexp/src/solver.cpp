@@ -1098,14 +1098,13 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();
   report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
-  // Newton's method cannot pass a maximum of a property between the start
-  // and the root (a component's activity coefficient in a liquid that
-  // splits, which makes the free-water distribution fold back): where it
-  // fails, a second attempt starts from the point that successive
-  // substitution of the property calls' outputs reaches from the start, as a flash
-  // iterates its K-values, and keeps it when Newton's method converges
-  // from there.
-  if (!report.converged) {
+  // Another attempt from the same start: attempt(retry) runs it on a
+  // report of its own and answers how it went about it ("": it found
+  // nothing to do, and says nothing), and whether it reached a point to
+  // run Newton's method from. Its iterations follow those before and its
+  // line is added; where it converges, its point and findings take the
+  // place of the first attempt's, which otherwise stand.
+  const auto another = [&](const auto& attempt) {
     std::vector<double> reached(unknowns.size());
     for (std::size_t u = 0; u < unknowns.size(); ++u) {
       reached[u] = unknowns[u]->fv();
@@ -1117,30 +1116,37 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     retry.atBound.clear();
     retry.message.clear();
     retry.stoppedAtBounds = false;
-    Newton newton(problem, unknowns, unknownOfColumn, options, retry);
-    std::string how;
-    const bool settled = newton.Substitute(how);
-    if (settled) newton.Run();
-    if (!how.empty()) {
-      // The second attempt's iterations follow the first's.
-      std::vector<SolveIteration> iterations = std::move(report.iterations);
-      iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
-      std::vector<SolveAttempt> attempts = std::move(report.attempts);
-      attempts.push_back({how, !settled ? "not solved: the substitution reached no point to start Newton's method "
-                                           "from again, so the first attempt's end stands"
-                                         : retry.converged ? "converged" : retry.message});
-      if (retry.converged) {
-        report = std::move(retry);
-      } else {
-        for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
-        report.failedTrials = retry.failedTrials;
-      }
-      report.iterations = std::move(iterations);
-      report.attempts = std::move(attempts);
-    } else {
+    const auto [how, ended] = attempt(retry);
+    if (how.empty() || !retry.converged)
       for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
-    }
-  }
+    if (how.empty()) return;
+    std::vector<SolveIteration> iterations = std::move(report.iterations);
+    iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
+    std::vector<SolveAttempt> attempts = std::move(report.attempts);
+    attempts.push_back({how, retry.converged ? "converged" : ended.empty() ? retry.message : ended});
+    if (retry.converged)
+      report = std::move(retry);
+    else
+      report.failedTrials = retry.failedTrials;
+    report.iterations = std::move(iterations);
+    report.attempts = std::move(attempts);
+  };
+  // Newton's method cannot pass a maximum of a property between the start
+  // and the root (a component's activity coefficient in a liquid that
+  // splits, which makes the free-water distribution fold back): where it
+  // fails, a second attempt starts from the point that successive
+  // substitution of the property calls' outputs reaches from the start, as
+  // a flash iterates its K-values, and is kept when Newton's method
+  // converges from there.
+  if (!report.converged)
+    another([&](SolveReport& retry) {
+      Newton newton(problem, unknowns, unknownOfColumn, options, retry);
+      std::string how;
+      const bool settled = newton.Substitute(how);
+      if (settled) newton.Run();
+      return std::pair<std::string, std::string>(
+          how, settled ? "" : "not solved: the substitution reached no point to start Newton's method from again");
+    });
   // A property call whose inputs copy given values by rows of their own
   // (a stream's flash at the stream's T) starts at its own start values,
   // which may lie far from the given ones: Newton's method linearises the
@@ -1151,35 +1157,18 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   // before. Where both attempts fail, a last one starts from the rows that
   // leave one unknown solved in turn, the calls at the state the given
   // values make and the truncated time known before the row that
-  // truncates it, and is kept when Newton's method converges from there.
-  if (!report.converged) {
-    std::vector<double> reached(unknowns.size());
-    for (std::size_t u = 0; u < unknowns.size(); ++u) {
-      reached[u] = unknowns[u]->fv();
-      unknowns[u]->SetValue(start[u]);
-    }
-    SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
-    bool moved = false;
-    for (std::size_t u = 0; u < unknowns.size(); ++u) moved = moved || unknowns[u]->fv() != start[u];
-    SolveReport retry = report;
-    retry.iterations.clear();
-    retry.unsolvedEquations.clear();
-    retry.atBound.clear();
-    retry.message.clear();
-    retry.stoppedAtBounds = false;
-    if (moved) Newton(problem, unknowns, unknownOfColumn, options, retry).Run();
-    if (moved && retry.converged) {
-      std::vector<SolveIteration> iterations = std::move(report.iterations);
-      iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
-      std::vector<SolveAttempt> attempts = std::move(report.attempts);
-      attempts.push_back({"the rows that leave one unknown solved in turn, then Newton's method", "converged"});
-      report = std::move(retry);
-      report.iterations = std::move(iterations);
-      report.attempts = std::move(attempts);
-    } else {
-      for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
-    }
-  }
+  // truncates it, and is kept when Newton's method converges from there
+  // (where those rows move no unknown, it is not made).
+  if (!report.converged)
+    another([&](SolveReport& retry) {
+      SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
+      bool moved = false;
+      for (std::size_t u = 0; u < unknowns.size(); ++u) moved = moved || unknowns[u]->fv() != start[u];
+      if (!moved) return std::pair<std::string, std::string>();
+      Newton(problem, unknowns, unknownOfColumn, options, retry).Run();
+      return std::pair<std::string, std::string>("the rows that leave one unknown solved in turn, then Newton's method",
+                                                  "");
+    });
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.message = problem.Error();
