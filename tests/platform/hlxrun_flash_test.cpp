@@ -551,6 +551,22 @@ const std::vector<Case>& Cases() {
        " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
        "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
        "X sums to 0.87248"},
+      // A vapour and a benzene liquid at VF 0.39 (T free) from which a water
+      // liquid forms at -2.5e-6 RT: within what the smoothing allows. Its
+      // switch holds the sums at 1 + FLASHSMOOTHTOL/4 (1 - LF/VF) for Y
+      // (1 - 1.41e-6: off 1, the vapour held off equilibrium by design) and
+      // 1 + FLASHSMOOTHTOL/4 (1 - VF/LF) for X (1 + 9.02e-7: the liquid
+      // taken as present), which allows 1e-5/(4 * 0.61) + 9.02e-7 = 5.0e-6
+      // RT. The sums' ratio puts the root 8.6e-5 K below the three-phase
+      // point (69.23569 C), which the Equation basis reaches from the same
+      // values and holds stable.
+      {"SmoothedSwitchWithinWhatItsSmoothingAllows", "PROPS_FLASH2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.39 --set T.SPEC=Free "
+       "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.1185199' --set 'Z(BENZENE).SPEC=Fixed' "
+       "--set 'Z(BENZENE)=0.8814801' --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=1e-5", "", "not compared", "",
+       {}, true, 1e-7,
+       "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 1e-05): its equations smooth the switch between the phases, "
+       "which holds it off equilibrium by design (its Y sums to 0.99999858974"},
       {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
        "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
