@@ -4,9 +4,11 @@
 // converged.
 #include "advice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,45 @@ bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
 // a model below it.
 std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
   return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+}
+
+// Where a text holds the property system's failure of a two-phase flash
+// whose stable state has two liquids: its words from "the stable state at "
+// to "cannot hold" [from, to), and the end of the failure (after its own
+// "the three-phase flash holds it", which the runner says in its own words
+// of what holds them, once). All npos where it holds none.
+struct TwoLiquidsWords {
+  std::size_t from = std::string::npos, to = std::string::npos, end = std::string::npos;
+};
+TwoLiquidsWords FindTwoLiquids(const std::string& text) {
+  const std::string_view failure = propsys::kTwoLiquidsFailure;
+  const std::string_view cannot = failure.substr(0, failure.find(';')), rest = failure.substr(cannot.size());
+  const std::size_t at = text.find(cannot);
+  if (at == std::string::npos) return {};
+  const std::size_t from = text.rfind("the stable state at ", at);
+  if (from == std::string::npos) return {};
+  const std::size_t to = at + cannot.size();
+  return {from, to, text.compare(to, rest.size(), rest) == 0 ? to + rest.size() : to};
+}
+
+// What holds two liquids where the runner has no command line of it that
+// it tried (a flash it cannot put in another's place, a specification it
+// does not try): the type, or the stream's switch, that holds them.
+std::string HeldByType(const std::string& type) {
+  if (type.find("STREAM") != std::string::npos)
+    return "give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
+  if (type.rfind("PROPS_FLASH2", 0) == 0 && type.rfind("PROPS_FLASH2W", 0) != 0)
+    return "run the three-phase flash PROPS_FLASH3" +
+           std::string(type.find("_ENTR") != std::string::npos ? " (PROPS_FLASH3_ENTR)" : "") +
+           " with the same --set of its specification, its feed and FLASHBASIS";
+  return "the three-phase flash holds it";
+}
+
+// The one saying of a two-phase flash that cannot hold two liquids: the
+// property system's words of the stable state, then what holds it
+// (HolderOfTwoLiquids's whole command line, or HeldByType's words).
+std::string TwoLiquidsHeld(const std::string& text, const TwoLiquidsWords& words, const std::string& holder) {
+  return text.substr(words.from, words.to - words.from) + "; " + holder;
 }
 
 // Sets advised as the --set they add to the user's command line, tried as
@@ -83,13 +124,14 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
 // start of its phases, or the procedure basis, which the runner tries
 // (within a trial's time limit) and says whether it converged (and which
 // phase would form from its end, where one would), or why it could not be
-// tried; where it fails because the stable state has two liquids, what
-// holds them, as the whole command that reaches that state, which the
-// runner tries too (HolderOfTwoLiquids). At a fixed VF or VFR beside T or P the
+// tried; where it fails because the stable state has two liquids, which no
+// start helps, that alone, with what holds them, as the whole command that
+// reaches that state, which the runner tries too (HolderOfTwoLiquids). At a
+// fixed VF or VFR beside T or P the
 // procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
 // leaves the free one of T and P undetermined), which the words say instead.
 // What it advised.
-enum class TpAdvice { kNone, kStart, kNoStart };
+enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
@@ -136,25 +178,44 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
   const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed);
   const std::string inPlace = InPlace(rerun, sets, tried);
+  const bool held = solved->stoppedAtBounds;
+  // Where unknowns are held at a bound, the words take the place of the
+  // solver's that the specification may have no solution within them.
+  const auto put = [&](const std::string& advice) {
+    if (!held) {
+      solved->message += "; " + advice;
+      return;
+    }
+    const auto advise = [&](std::string& text) {
+      const std::string_view said = hlx::kNoSolutionWithinBounds;
+      if (const std::size_t at = text.find(said); at != std::string::npos) text.replace(at, said.size(), advice);
+    };
+    advise(solved->message);
+    for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+  };
+  // Failed where the stable state has two liquids, which the two-phase
+  // flash cannot hold: no start of its phases reaches a state it holds, so
+  // that alone is said, with the property system's words and what holds
+  // them, as the whole command that reaches that state, tried (the trial's
+  // own words of what holds them are its command's, not this one's).
+  if (const TwoLiquidsWords two = FindTwoLiquids(why); two.from != std::string::npos) {
+    const std::string advice = "the property system's flash (" + bases + ", which the runner tried) fails: " +
+        TwoLiquidsHeld(why, two,
+                       flashed != nullptr ? HolderOfTwoLiquids(problem, flashed, specified, components, rerun)
+                                          : HeldByType(TypeOf(problem.Top())));
+    // At a given vapour fraction the solver's words stand beside it.
+    if (atTp)
+      put(advice);
+    else
+      solved->message += "; " + advice;
+    return TpAdvice::kCannotHold;
+  }
   // Converged where a phase would form from its end: said with the phase.
-  // Failed where the stable state has phases that the flash cannot hold:
-  // said with the property system's reason and what holds them, as the
-  // whole command that reaches that state, tried (the trial's own words of
-  // what holds them are its command's, not this one's).
-  const std::size_t lacks = why.find(propsys::kTwoLiquidsFailure), stable = why.find("the stable state at ");
-  const std::string_view cannot =
-      std::string_view(propsys::kTwoLiquidsFailure).substr(0, std::string_view(propsys::kTwoLiquidsFailure).find(';'));
   const std::string procedure =
-      lacks != std::string::npos && stable != std::string::npos
-          ? "the property system's flash (" + bases + ", which the runner tried) fails: " +
-                why.substr(stable, lacks - stable) + std::string(cannot) + "; " +
-                (flashed != nullptr ? HolderOfTwoLiquids(problem, flashed, specified, components, rerun)
-                                    : std::string("the three-phase flash holds it"))
-      : !why.empty()   ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
+      !why.empty()     ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
       : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)" + inPlace
                        : "solve it by the property system's flash: " + bases +
                              " converges (the runner tried it), but to a state from which " + formed + inPlace;
-  const bool held = solved->stoppedAtBounds;
   const std::string elsewhere =
       undetermined.empty()
           ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
@@ -167,18 +228,8 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     solved->message += "; " + elsewhere;
     return given;
   }
-  const std::string advice = std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
-                             (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere;
-  if (!held) {
-    solved->message += "; " + advice;
-    return given;
-  }
-  const auto advise = [&](std::string& text) {
-    const std::string_view said = hlx::kNoSolutionWithinBounds;
-    if (const std::size_t at = text.find(said); at != std::string::npos) text.replace(at, said.size(), advice);
-  };
-  advise(solved->message);
-  for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+  put(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+      (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere);
   return given;
 }
 
@@ -326,25 +377,151 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
   solved->message += said;
 }
 
+// The state each procedure basis reads: the property system's flash of
+// that pair, which makes the rest of T, P, VF and H.
+struct BasisReads {
+  const char* basis;
+  const char* reads[2];
+};
+constexpr BasisReads kBasisReads[] = {
+    {"Procedure", {"T", "P"}}, {"ProcedurePH", {"P", "H"}}, {"ProcedurePV", {"P", "VF"}}, {"ProcedureTV", {"T", "VF"}}};
+
+// A number of a state as advice gives it: to 15 digits, which undo the
+// host's round trip of T through kelvin.
+std::string StateNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
+
+// A solve that did not converge of a flash on a procedure basis whose
+// specification is not the pair that basis reads (ProcedurePH at a given T
+// and P: it reads H, which is free, and makes T, which is given, and Newton's
+// method meets a singular Jacobian): the words say which values the basis
+// reads and which given value to free, and give the value it reads at the
+// state given, as the flash of the given pair reaches it (a trial by the
+// basis that reads that pair); the command with them in place, which the
+// runner tries, and whether it converged, or why it could not be tried.
+void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  QV_ModelType* flashed = nullptr;
+  const QV_STRINGPARAMETER* basis = nullptr;
+  for (QV_ModelType* model : problem.Models()) {
+    const QV_STRINGPARAMETER* given = GivenBasis(problem, model);
+    if (given == nullptr) continue;
+    if (flashed != nullptr) return;
+    flashed = model;
+    basis = given;
+  }
+  if (flashed == nullptr || OnEquationBasis(*basis)) return;
+  const BasisReads* reads = nullptr;
+  for (const BasisReads& b : kBasisReads)
+    if (hlx_stricmp(basis->String(), b.basis) == 0) reads = &b;
+  if (reads == nullptr) return;
+  // The state's values as given: T, P, VF (or VFR, which fixes it) and H.
+  const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, flashed, name); };
+  const auto fixed = [&](const char* name) {
+    const QV_REALVARIABLE* v = state(name);
+    return v != nullptr && !v->IsSolverVariable() ? v : nullptr;
+  };
+  const auto isRead = [&](const std::string& name) { return name == reads->reads[0] || name == reads->reads[1]; };
+  std::vector<const QV_REALVARIABLE*> freed, read;
+  std::vector<std::string> givenPair, freedNames, readNames;
+  for (const char* name : {"T", "P", "VF", "H"}) {
+    const QV_REALVARIABLE* v = fixed(name);
+    if (v == nullptr && std::string(name) == "VF") v = fixed("VFR");
+    if (v != nullptr) givenPair.emplace_back(name);
+    if (v != nullptr && !isRead(name)) {
+      freed.push_back(v);
+      freedNames.emplace_back(hlx::Problem::PathOf(v, problem.Top()));
+    }
+    if (v == nullptr && isRead(name)) {
+      const QV_REALVARIABLE* free = state(name);
+      if (free == nullptr) return;
+      read.push_back(free);
+      readNames.emplace_back(hlx::Problem::PathOf(free, problem.Top()));
+    }
+  }
+  if (read.empty() || read.size() != freed.size() || givenPair.size() != 2) return;
+  const auto both = [](const std::vector<std::string>& names) {
+    return names.size() == 1 ? names[0] : names[0] + " and " + names[1];
+  };
+  // The basis that reads the pair given, whose state names the values to give.
+  const BasisReads* ofGiven = nullptr;
+  for (const BasisReads& b : kBasisReads)
+    if ((givenPair[0] == b.reads[0] && givenPair[1] == b.reads[1]) ||
+        (givenPair[0] == b.reads[1] && givenPair[1] == b.reads[0]))
+      ofGiven = &b;
+  const std::string basisPath = hlx::Problem::PathOf(basis, problem.Top());
+  std::string said = "; FLASHBASIS " + std::string(reads->basis) + " reads " + reads->reads[0] + " and " +
+                     reads->reads[1] + ", and the command line gives " + both(freedNames) + " in place of " +
+                     both(readNames) + ": free " + both(freedNames) + " and give " + both(readNames);
+  std::string why, moved;
+  std::vector<std::string> sets, tried;
+  if (ofGiven == nullptr) why = "no procedure basis reads " + givenPair[0] + " and " + givenPair[1];
+  if (why.empty() && rerun.arguments.empty()) why = rerun.why;
+  if (why.empty()) {
+    std::map<std::string, double> values;
+    std::string formed;
+    const std::string at = basisPath + "=" + ofGiven->basis;
+    why = TrySolve(rerun, ReplacedSets(rerun.arguments, {at}, &problem), &formed, &values);
+    if (!why.empty()) why = "its value at the state given, by " + at + ", could not be had: " + why;
+    for (const std::string& name : freedNames) sets.push_back(name + ".SPEC=Free");
+    for (const std::string& name : readNames) {
+      const auto found = values.find(name);
+      if (why.empty() && found == values.end()) why = "the run by " + at + " has no value of " + name;
+      if (!why.empty()) break;
+      sets.push_back(name + ".SPEC=Fixed");
+      sets.push_back(name + "=" + StateNumber(found->second));
+    }
+    if (why.empty()) {
+      said += " at the state given, as " + at + " reaches it";
+      tried = ReplacedSets(rerun.arguments, sets, &problem);
+      why = TrySolve(rerun, tried, &formed, &values);
+    }
+    // A value freed that the run moved from the one given (a VF of 0 or 1
+    // names the bubble or dew point, not a state short of it): where it
+    // ended.
+    for (std::size_t i = 0; why.empty() && i < freed.size(); ++i) {
+      const auto found = values.find(freedNames[i]);
+      const double was = freed[i]->fv();
+      if (found != values.end() && std::fabs(found->second - was) > 1e-6 * std::max(1.0, std::fabs(was)))
+        moved += ", to " + freedNames[i] + " " + StateNumber(found->second) + ", not the " + StateNumber(was) +
+                 " given";
+    }
+  }
+  std::string added;
+  for (const std::string& set : sets) added += (added.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  solved->message += said + (why.empty() ? ": " + added + " converges (the runner tried it)" + moved +
+                                               InPlace(rerun, sets, tried)
+                                          : " (could not be tried: " + why + ")");
+}
+
 }  // namespace
 
 std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
                            const FlashRerun& rerun) {
-  if (message.find(propsys::kTwoLiquidsFailure) == std::string::npos) return message;
+  const TwoLiquidsWords two = FindTwoLiquids(message);
+  if (two.from == std::string::npos) return message;
+  const auto held = [&](const std::string& holder) {
+    return message.substr(0, two.from) + TwoLiquidsHeld(message, two, holder) + message.substr(two.end);
+  };
+  const std::string byType = HeldByType(TypeOf(problem.Top()));
   QV_ModelType* flashed = nullptr;
   GivenSpecification given;
   for (QV_ModelType* model : problem.Models()) {
     const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
     if (basis == nullptr) continue;
     const QV_REALVARIABLE* vf = nullptr;
-    if (flashed != nullptr || OnEquationBasis(*basis) || !SpecificationOf(problem, model, &given, &vf)) return message;
+    if (flashed != nullptr || OnEquationBasis(*basis) || !SpecificationOf(problem, model, &given, &vf))
+      return held(byType);
     flashed = model;
   }
   // At a given T and P, or at a given VF beside one of them (the state a
   // given H names is the one the flash did not reach).
   if (flashed == nullptr || !((given.tFixed && given.pFixed) || (given.vfFixed && given.tFixed != given.pFixed)))
-    return message;
-  return message + "; " + HolderOfTwoLiquids(problem, flashed, given, components, rerun);
+    return held(byType);
+  return held(HolderOfTwoLiquids(problem, flashed, given, components, rerun));
 }
 
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
@@ -352,11 +529,14 @@ void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const
   const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not
-  // square is told what to fix), and not where no start determines it.
-  if (!solved->converged && solved->equations > 0 && !solved->attempts.empty() && advised != TpAdvice::kNoStart)
+  // square is told what to fix), and not where no start determines it or
+  // the state is one its phases cannot hold.
+  if (!solved->converged && solved->equations > 0 && !solved->attempts.empty() && advised != TpAdvice::kNoStart &&
+      advised != TpAdvice::kCannotHold)
     for (const EqualStart& equal : equalLiquids)
       solved->message += "; " + equal.advice + (advised == TpAdvice::kStart ? "" : equal.procedure);
   AdviseCorrelation(problem, components, solved);
+  AdviseBasisReads(problem, rerun, solved);
 }
 
 }  // namespace hlxrun

@@ -40,9 +40,11 @@ void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const
 
 // A failure's message where the property system's two-phase flash, on the
 // procedure basis the flash was given, fails because the stable state has
-// two liquids: followed by what holds them, as the whole command line that
-// reaches that state, which the runner tried (HolderOfTwoLiquids); other
-// messages as they are.
+// two liquids: followed by what holds them, once, in place of the property
+// system's "the three-phase flash holds it": the whole command line that
+// reaches that state, which the runner tried (HolderOfTwoLiquids), or where
+// it has none, the type or the stream's switch that holds them; other
+// messages as they are. The advice on a solve says the same words.
 std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
                            const FlashRerun& rerun);
 

@@ -2,12 +2,15 @@
 #include "arguments.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "checks.h"
 #include "hlxexp/budget.h"
+#include "hlxexp/session.h"
 
 #if defined(HLXRUN_INSTALLED_LIBRARY)
 #include <unistd.h>
@@ -22,6 +25,25 @@
 namespace hlxrun {
 
 namespace {
+// The values a flag takes after "=", in any case (--help names them): on,
+// then off. The parser reads more (2, -7, t, +, enable), which a user
+// cannot tell apart from a typing error.
+constexpr const char* kFlagValues[2][4] = {{"true", "yes", "on", "1"}, {"false", "no", "off", "0"}};
+
+// Whether text is one of the values a flag takes (*on: which it is).
+bool FlagValue(std::string_view text, bool* on) {
+  for (const bool value : {true, false})
+    for (const char* spelling : kFlagValues[value ? 0 : 1])
+      if (text.size() == std::strlen(spelling) &&
+          std::equal(text.begin(), text.end(), spelling, [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+          })) {
+        *on = value;
+        return true;
+      }
+  return false;
+}
+
 // Why the command line gives an argument that its mode ignores ("": it
 // does not): --list and --list-components print their list and nothing
 // else, --script the type's script.
@@ -49,7 +71,8 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
       if (option->count() == 0 || std::find(mode.takes.begin(), mode.takes.end(), name) != mode.takes.end()) continue;
       // A flag is named alone, an option with its first value.
       const std::string given =
-          option->get_expected_max() == 0 || option->results().empty() ? "" : " " + option->results().front();
+          option->get_expected_max() == 0 || option->results().empty() ? ""
+                                                                        : " " + hlx::ShownValue(option->results().front());
       return std::string(mode.name) + " takes no " + name + given + ": " + mode.does + " and nothing else";
     }
   }
@@ -105,6 +128,8 @@ std::string DefaultLibraryMissing() { return ""; }
 void AddArguments(CLI::App& app, Run& run) {
   // Every example runs as shown (the tests run them).
   app.footer(
+      "A flag takes a value after \"=\" too: true, yes, on or 1 for on, false, no, off or 0 for off, in any "
+      "case (--solve=no).\n\n"
       "Examples:\n"
       "  hlxrun WORKSTREAM --set W=5 --set IN_WS.W=3 --solve\n"
       "  hlxrun MATERIALSTREAM --components BENZENE,TOLUENE --set T=100 --set P.SPEC=Fixed --solve\n"
@@ -213,8 +238,7 @@ bool JsonAsked(int argc, char** argv) {
     if (arg == "--json") json = true;
     if (!arg.starts_with("--json=")) continue;
     bool on = true;
-    CLI::detail::lexical_cast(std::string(arg.substr(7)), on);
-    json = json || on;
+    json = json || !FlagValue(arg.substr(7), &on) || on;
   }
   return json;
 }
@@ -238,9 +262,9 @@ std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv) {
     if (option == nullptr) continue;
     const std::string name = option->get_name(), value = arg.substr(eq + 1);
     bool on = false;
-    if (option->get_expected_max() == 0 && !CLI::detail::lexical_cast(value, on))
-      return name + "=" + value + ": not a value of a flag (give " + name + " alone, or " + name +
-             "=true or =false; yes, no, on, off, 1 and 0 are read too)";
+    if (option->get_expected_max() == 0 && !FlagValue(value, &on))
+      return name + "=" + hlx::ShownValue(value) + ": not a value of a flag (give " + name + " alone, or " + name +
+             "=true or =false; yes, no, on, off, 1 and 0 are read too, in any case)";
     // An empty budget or time is read, and refused, as any other (FormProblem).
     if (option->get_expected_max() != 0 && value.empty() && name != "--max-properties" && name != "--time")
       return name + "=: an empty value (give " + name + " " + option->get_type_name() + "; --help says what it takes)";
@@ -252,8 +276,8 @@ std::string ArgumentsProblem(const CLI::App& app, const Run& run) {
   if (!app.remaining().empty()) return "unexpected argument " + app.remaining().front() + " (see --help)";
   for (const CLI::Option* option : app.get_options())
     if (option->get_type_size() != 0 && option->get_expected_max() == 1 && option->results().size() > 1)
-      return option->get_name() + " given twice (" + option->results()[0] + ", then " + option->results()[1] +
-             "): give it once";
+      return option->get_name() + " given twice (" + hlx::ShownValue(option->results()[0]) + ", then " +
+             hlx::ShownValue(option->results()[1]) + "): give it once";
   return IgnoredByMode(app, run);
 }
 
@@ -278,7 +302,7 @@ std::string FormProblem(Run& run) {
     for (const std::string& given : input.given) {
       const std::size_t eq = input.kind == Input::NameAlone ? given.size() : given.find('=');
       if (eq == std::string::npos || eq == 0 || (input.kind == Input::ValueNeeded && eq + 1 == given.size()))
-        return std::string(input.option) + " needs " + input.form + ", not " + given;
+        return std::string(input.option) + " needs " + input.form + ", not " + hlx::ShownValue(given);
       if (std::string why = ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
     }
     // Each value is checked against those before it once its property is

@@ -57,8 +57,8 @@ struct Run {
 void AddArguments(CLI::App& app, Run& run);
 
 // Whether the command line asks for JSON (--json, or --json=VALUE of any
-// value but one the parser reads as false: a value it cannot read at all is
-// an error of the command line, itself written as JSON): errors of the
+// value but a flag's value for off: a value that is none of a flag's is an
+// error of the command line, itself written as JSON): errors of the
 // command line itself are JSON too.
 bool JsonAsked(int argc, char** argv);
 
@@ -67,8 +67,8 @@ bool JsonAsked(int argc, char** argv);
 bool LibraryOnCommandLine(int argc, char** argv);
 
 // Why an option given a value after "=" is refused ("": none is), in the
-// runner's words rather than the parser's: a flag's value that is no truth
-// value (--json=maybe), an empty value (--script=; an empty budget or time
+// runner's words rather than the parser's: a flag's value that is none of
+// those --help names (--json=maybe, --solve=2), an empty value (--script=; an empty budget or time
 // is the budget's or the time's own reading to refuse).
 std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv);
 

@@ -141,8 +141,8 @@ std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry
                                         ": hlxrun --describe " + run->type + " names what holds it";
   if (entry.kind == TypeKind::submodel)
     return entry.name + " is a sub-model, which runs only inside a model that holds it: " +
-           (run == nullptr ? "no type of this library holds it (README.md names a type of the test fixtures' "
-                             "library that does)"
+           (run == nullptr ? "no type of this library holds it (README.md's table of sub-models names the type of "
+                             "the test fixtures' library that holds it, where one does)"
                            : "run " + run->type + ", which holds it as " + run->path +
                                  " (hlxrun --list names every type that holds it)" + itself);
   return entry.name + " is a structure, which a model reaches through a structure reference: " +

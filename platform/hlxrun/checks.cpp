@@ -111,7 +111,7 @@ std::string HostWords(const std::string& said, const std::string& type) {
 
 namespace {
 // The explanation, before the host's words are put as a user reads them.
-std::string ExplainedInHostWords(const std::string& said, const std::string& type) {
+std::string ExplainedInHostWords(const std::string& said) {
   const std::string message = KeysNamed(said);
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
@@ -132,16 +132,6 @@ std::string ExplainedInHostWords(const std::string& said, const std::string& typ
       water && message.find("names no component of the component list") != std::string::npos &&
       message.find("component list ({})") == std::string::npos)
     return message + ": add " + *water + " to --components";
-  // The property system's two-phase flash fails where the stable state has
-  // two liquids, which the three-phase flash holds: the type that carries it.
-  if (message.find(propsys::kTwoLiquidsFailure) != std::string::npos) {
-    if (type.find("STREAM") != std::string::npos)
-      return message + ": give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
-    if (type.rfind("PROPS_FLASH2", 0) == 0 && type.rfind("PROPS_FLASH2W", 0) != 0)
-      return message + ": run the three-phase flash PROPS_FLASH3" +
-             (type.find("_ENTR") != std::string::npos ? " (PROPS_FLASH3_ENTR)" : "") +
-             " with the same --set of its specification, its feed and FLASHBASIS";
-  }
   if (message.find("over the budget of") != std::string::npos)
     return message + " (--max-properties N raises the budget)";
   return message;
@@ -149,7 +139,7 @@ std::string ExplainedInHostWords(const std::string& said, const std::string& typ
 }  // namespace
 
 std::string Explained(const std::string& said, const std::string& type) {
-  return HostWords(ExplainedInHostWords(said, type), type);
+  return HostWords(ExplainedInHostWords(said), type);
 }
 
 // Into the run's messages, about the instance (standard error, and with
@@ -177,8 +167,8 @@ std::string LibraryProblem(const std::string& path, const std::string& named) {
 std::string TimeProblem(const std::string& text, double* time) {
   if (text.empty()) return "--time: an empty value (give the time as a number, in model time units)";
   if (std::string why = hlx::ReadNumber(text, time); !why.empty())
-    return "--time " + text + ": " + why + " (give the time as one decimal number, in model time units)";
-  if (*time < 0) return "--time " + text + ": the time cannot be negative (a run starts at 0)";
+    return "--time " + hlx::ShownValue(text) + ": " + why + " (give the time as one decimal number, in model time units)";
+  if (*time < 0) return "--time " + hlx::ShownValue(text) + ": the time cannot be negative (a run starts at 0)";
   return "";
 }
 
@@ -193,7 +183,7 @@ std::string BudgetProblem(const std::string& text, long* budget) {
     *budget = static_cast<long>(n);
     return "";
   }
-  return text + " is no budget: " + rule;
+  return hlx::ShownValue(text) + " is no budget: " + rule;
 }
 
 std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set) {
@@ -340,7 +330,7 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
   const bool outside = (form == CountForm::integer && (given > integer.Upper() || given < integer.Lower())) ||
                        (bounded && (form == CountForm::above || form == CountForm::below));
   if (!outside) return "";
-  return path + ": value rejected: " + value + " (outside its bounds " + std::to_string(integer.Lower()) + " to " +
+  return path + ": value rejected: " + hlx::ShownValue(value) + " (outside its bounds " + std::to_string(integer.Lower()) + " to " +
          std::to_string(integer.Upper()) + ")";
 }
 
@@ -580,7 +570,7 @@ std::string SwitchProblem(const QV_Type* target, const std::string& path, const 
       valid += (valid.empty() ? "" : ", ") + std::string(v);
     }
     const std::string nearest = hlx::NearestText(value, std::vector<std::string>(s.values.begin(), s.values.end()));
-    return path + ": value rejected: " + value + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
+    return path + ": value rejected: " + hlx::ShownValue(value) + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
            ")";
   }
   return "";
@@ -979,12 +969,41 @@ std::string ThreeDigits(double x, bool up) {
   return text;
 }
 
+// A value found along a row (a bound of a given value, by the row's slope
+// at one point), in the fewest digits, three at least and six at most,
+// that say it to within the precision it was found to (1995 for
+// 1994.9999999997); else to three digits rounded down or up (ThreeDigits).
+std::string Figure(double x, bool up) {
+  char text[32];
+  for (int digits = 3; digits <= 6; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, x);
+    if (std::fabs(std::strtod(text, nullptr) - x) <= 1e-9 * std::fabs(x)) return text;
+  }
+  return ThreeDigits(x, up);
+}
+
+// What GivenForcePastBounds found: the cause said ("": none), the values
+// given its chain started from (indices into given), and where that is one
+// value given in the very row, linear in it, that puts the unknown past its
+// bound, the value of it at the bound (NaN: none) and whether it is the
+// most (or the least) the given value may be.
+struct Forced {
+  std::string cause;
+  std::set<std::size_t> chain;
+  double limit = std::nan("");
+  bool most = false;
+  std::string unknown;  // the unknown put past its bound, that bound, and which it is
+  double bound = 0.0;
+  bool above = false;
+};
+
 // The unknowns the fixed values alone determine, each from a row that has
 // it as its one member not yet known, solved for it in turn; where one so
 // determined from values given lies past a bound, that one and the values
 // given its chain started from. The values of the problem stay as they are.
-std::string GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
-  if (given.empty()) return "";
+Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
+  Forced forced;
+  if (given.empty()) return forced;
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
   const std::size_t rows = problem.Rows().size();
   std::vector<std::vector<const QV_VarParam*>> members(rows);
@@ -1002,7 +1021,7 @@ std::string GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
     return v != nullptr && v->IsSolverVariable() && !from.contains(object);
   };
   std::vector<bool> tried(rows, false);
-  std::string cause;
+  std::string& cause = forced.cause;
   for (bool progress = true; progress && cause.empty();) {
     progress = false;
     for (std::size_t row = 0; row < rows && cause.empty(); ++row) {
@@ -1060,6 +1079,10 @@ std::string GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
       cause = values + (chain.size() == 1 ? " is given, and with the other given values it makes "
                                           : " are given, and with the other given values they make ") +
               path + " " + makes + ", " + PastBound(value, lower, upper);
+      forced.chain = chain;
+      forced.unknown = path;
+      forced.bound = value < lower ? lower : upper;
+      forced.above = value > upper;
       // One value given, in this very row: the value of it that puts v at
       // its bound, where the row is linear in it.
       const std::size_t g = *chain.begin();
@@ -1076,14 +1099,68 @@ std::string GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
         const double left = problem.EvaluateRow(static_cast<int>(row));
         x->SetValue(at);
         if (std::isfinite(limit) && std::fabs(left) <= 1e-9 * std::fabs(r0) && limit >= x->QV_LOWERValue() &&
-            limit <= x->QV_UPPERValue())
+            limit <= x->QV_UPPERValue()) {
           cause += std::string(" (give ") + given[g].second + (limit < at ? " at most " : " at least ") +
-                   ThreeDigits(limit, limit > at) + ")";
+                   Figure(limit, limit > at) + ")";
+          forced.limit = limit;
+          forced.most = limit < at;
+        }
       }
     }
   }
   for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->SetValue(it->second);
-  return cause;
+  return forced;
+}
+
+// The range to give given[g], a value outside its own bounds, in: its own
+// bounds where nothing else holds it; narrower where, at one of them, it
+// puts an unknown that the fixed values alone determine past that
+// unknown's bound (a stream's FR its FMR, a stream's T its flash's), at the
+// value of it that puts the unknown at its bound; or its own, said to be
+// its own, with what else bounds it where no such value is found.
+std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
+  QV_REALVARIABLE* x = given[g].first;
+  const std::string& path = given[g].second;
+  const double value = x->NumericValue();
+  const double from = x->QV_LOWERValue(), to = x->QV_UPPERValue();
+  const std::string own = hlx::NumberText(from) + " to " + hlx::NumberText(to);
+  std::string lowest = hlx::NumberText(from), highest = hlx::NumberText(to);
+  // What holds x at each own bound: the unknown, its bound and which.
+  std::vector<std::tuple<std::string, double, bool>> holds;
+  std::vector<std::string> past;
+  for (const bool upper : {false, true}) {
+    const double at = upper ? to : from;
+    if (!std::isfinite(at)) continue;
+    x->SetValue(at);
+    const Forced forced = GivenForcePastBounds(problem, given);
+    if (forced.cause.empty() || !forced.chain.contains(g)) continue;
+    const std::string bound =
+        std::string(forced.above ? "upper" : "lower") + " bound " + hlx::NumberText(forced.bound);
+    if (std::isfinite(forced.limit) && forced.chain.size() == 1 && forced.most == upper) {
+      (upper ? highest : lowest) = Figure(forced.limit, !upper);
+      holds.emplace_back(forced.unknown, forced.bound, forced.above);
+    } else {
+      past.push_back("at " + hlx::NumberText(at) + " it puts " + forced.unknown + " past its " + bound);
+    }
+  }
+  x->SetValue(value);
+  if (!past.empty()) {
+    std::string said;
+    for (std::size_t i = 0; i < past.size(); ++i) said += (i == 0 ? "" : ", and ") + past[i];
+    return "give " + path + " from " + own + ", the variable's own bounds, though with the other given values " + said;
+  }
+  if (holds.empty()) return "give " + path + " from " + own;
+  std::string by;
+  if (holds.size() == 2 && std::get<0>(holds[0]) == std::get<0>(holds[1])) {
+    by = std::get<0>(holds[0]) + "'s bounds " + hlx::NumberText(std::get<1>(holds[0])) + " to " +
+         hlx::NumberText(std::get<1>(holds[1]));
+  } else {
+    for (const auto& [unknown, bound, above] : holds)
+      by += (by.empty() ? "" : " and ") + unknown + "'s " + (above ? "upper" : "lower") + " bound " +
+            hlx::NumberText(bound);
+  }
+  return "give " + path + " from " + lowest + " to " + highest + ": its own bounds are " + own +
+         ", and with the other given values it is held there by " + by;
 }
 }  // namespace
 
@@ -1096,14 +1173,14 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
     if (x == nullptr || dynamic_cast<const QV_Derivative*>(x) != nullptr || x->IsSolverVariable()) continue;
     given.emplace_back(x, path);
   }
-  for (const auto& [x, path] : given) {
+  for (std::size_t g = 0; g < given.size(); ++g) {
+    const auto& [x, path] = given[g];
     const double value = x->NumericValue(), lower = x->QV_LOWERValue(), upper = x->QV_UPPERValue();
     if (value >= lower && value <= upper) continue;
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
-           ", a value the run cannot take (give " + path + " from " + hlx::NumberText(lower) + " to " +
-           hlx::NumberText(upper) + ")";
+           ", a value the run cannot take (" + RangeThatHolds(problem, given, g) + ")";
   }
-  return GivenForcePastBounds(problem, given);
+  return GivenForcePastBounds(problem, given).cause;
 }
 
 namespace {

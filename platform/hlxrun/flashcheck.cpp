@@ -1218,6 +1218,9 @@ struct Said {
   std::vector<FlashAdvice> advice;
 };
 
+// What the three-phase flash run in place of a flash holds.
+constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+
 // Where the kind cannot hold the phase that forms: what can (a stream's
 // VALIDPHASES, RIGOR=FULL in place of DECANT, or the three-phase flash in
 // place of a flash run on its own: a two-phase, free-water, liquid-liquid
@@ -1248,7 +1251,7 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
       : rigorFull ? "RIGOR=FULL can (a vapour and two liquids of any composition)"
       : bubbleDew ? "the three-phase flash PROPS_FLASH3 with VFR fixed at " + std::string(given == 0 ? "1" : "0") +
                         " can (a vapour and two liquids)"
-                  : "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+                  : kThreePhaseCan;
   FlashAdvice advice{"holder", {}, false, ""};
   const auto untried = [&](const std::string& why) {
     advice.why = why;
@@ -1398,7 +1401,7 @@ std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::P
 // given specification, said by Holder.
 std::string HolderOfFailedFlash(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                 const QV_StrSetValue& components, const FlashRerun& rerun) {
-  const std::string can = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
+  const std::string can = kThreePhaseCan;
   std::vector<FoundFlash> found;
   FindFlashes(problem, model, found);
   std::set<const QV_VarParam*> inEquations;
@@ -1649,11 +1652,16 @@ std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments,
   return out;
 }
 
-std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments, std::string* formed) {
+std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments, std::string* formed,
+                     std::map<std::string, double>* values) {
   if (formed != nullptr) formed->clear();
+  if (values != nullptr) values->clear();
   const TrialRun run = RunTrial(rerun, WithJson(arguments));
   if (!run.why.empty()) return run.why;
   if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
+  if (values != nullptr)
+    for (const nlohmann::json& v : run.json.value("properties", nlohmann::json::array()))
+      if (v.contains("value") && v["value"].is_number()) (*values)[v.value("path", "")] = v["value"].get<double>();
   if (formed != nullptr && run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"]) {
       if (f.value("verdict", "") != VerdictName(Verdict::warned)) continue;

@@ -8,6 +8,7 @@
 // advising it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,9 +104,10 @@ std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments,
 // time limit: "" where its solve converged, else why not. Where it
 // converged to a state from which the check of a flash in it says a phase
 // would form, *formed (when given) names that phase ("a liquid of ... would
-// form", after the flash's path); else it is empty.
+// form", after the flash's path); else it is empty. *values (when given):
+// the numbers of its converged state by path.
 std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments,
-                     std::string* formed = nullptr);
+                     std::string* formed = nullptr, std::map<std::string, double>* values = nullptr);
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);

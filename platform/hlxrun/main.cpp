@@ -185,13 +185,33 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
   });
 }
 
+// What to do about a damaged library file, said wherever one is refused.
+const char* const kDamagedLibraryAdvice = "give the path of a whole copy of it: build or install the library again";
+
+// The refusal of a library whose types cannot be listed (--list,
+// --version): the loader reads no section table, so a file whose table is
+// cut off or damaged loads, and only the list of its exports, which the
+// table locates, shows the damage (or a file that cannot be read). The
+// error names the file (the library as loaded), which the refusal names
+// already.
+std::string UnlistedTypes(const hlx::Library& library, const Run& run, std::string error) {
+  for (const std::string& file : {library.Path(), run.library})
+    if (error.starts_with(file + ": ")) {
+      error.erase(0, file.size() + 2);
+      break;
+    }
+  if (error == "cannot be read") return "cannot list the types of " + run.Library() + ": the file cannot be read";
+  return "cannot list the types of " + run.Library() + ": damaged library file: " + error + " (" +
+         kDamagedLibraryAdvice + ")";
+}
+
 int List(hlx::Library& library, const Run& run) {
   std::string error;
   const std::vector<hlxrun::TypeEntry> types =
       hlxrun::Catalogue(library, &error, [](std::size_t done, std::size_t total, const std::string& name) {
         SayProgress("listing the types: " + std::to_string(done) + " of " + std::to_string(total) + " (" + name + ")");
       });
-  if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
+  if (!error.empty()) return Fail(UnlistedTypes(library, run, error));
   ClearProgress();
   if (run.json) {
     Json list = Json::array();
@@ -234,7 +254,7 @@ std::string NoType(const hlx::Library& library, const Run& run, const std::strin
 int Version(hlx::Library& library, const Run& run) {
   std::string error;
   const std::vector<std::string> types = library.OfferedTypes(&error);
-  if (!error.empty()) return Fail(run.libraryNamedBy == "--library" ? error : run.Library() + ": " + error);
+  if (!error.empty()) return Fail(UnlistedTypes(library, run, error));
   std::map<std::string, std::vector<std::string>> versions;  // identity version: its types
   for (const std::string& type : types) {
     QV_ModelType* instance = library.Create(type);
@@ -747,7 +767,10 @@ int LoadAndRun(const Run& run) {
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
   try {
     hlx::Library library;
-    if (!library.Open(run.library)) return Fail("cannot load " + run.Library() + ": " + library.Error());
+    if (!library.Open(run.library))
+      return Fail("cannot load " + run.Library() + ": " + library.Error() +
+                  (library.Error().starts_with("damaged library file: ") ? std::string(" (") + kDamagedLibraryAdvice + ")"
+                                                                         : ""));
     if (library.Symbol("KHInitialize") == nullptr)
       return Fail(run.Library() + " has no KHInitialize: it is not a model library");
     hlx::MessagePrintHandler printer;

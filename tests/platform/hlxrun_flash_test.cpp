@@ -935,6 +935,18 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
 // run as printed, ends with a three-phase flash judged stable at each value
 // of STATE and at the values computed apart, the failed run's fixed values
 // kept (where it lists them: a refused run does not).
+// A failure of two liquids says what holds them once: one holder, no
+// second saying of the property system's or of the type.
+void ExpectHoldersOnce(const std::string& message) {
+  std::size_t holders = 0;
+  for (std::size_t at = message.find(" can (a vapour and two liquids"); at != std::string::npos;
+       at = message.find(" can (a vapour and two liquids", at + 1))
+    ++holders;
+  EXPECT_EQ(holders, 1u) << message;
+  for (const char* again : {"the three-phase flash holds it", "with the same --set", "give the stream VALIDPHASES"})
+    EXPECT_EQ(message.find(again), std::string::npos) << again << "\n" << message;
+}
+
 void ExpectHeldAsNamed(const std::string& message, const Json& failed,
                        const std::vector<std::pair<std::string, double>>& reaches) {
   const std::string command = CommandAfter(message, ", from the command line ");
@@ -1068,10 +1080,11 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
       EXPECT_NEAR(Member(advised.json, t.path, name), value, 5e-7 * std::max(1.0, std::fabs(value))) << name;
   }
   // Where the stable state has two liquids, the two-phase flash on the
-  // procedure basis fails, and the advice says so, with what holds them as
-  // the whole command that reaches them; that command, run as printed,
-  // reaches the state it names (at VF 0 the two liquids' bubble point,
-  // 69.235684 C; at 20 C, liquid fractions 0.0999276 and 0.900072).
+  // procedure basis fails, and the advice says so alone (no start of its
+  // phases helps), with what holds them, once, as the whole command that
+  // reaches them; that command, run as printed, reaches the state it names
+  // (at VF 0 the two liquids' bubble point, 69.235684 C; at 20 C, liquid
+  // fractions 0.0999276 and 0.900072).
   const std::string cannot = "which a two-phase flash cannot hold; ";
   struct Held {
     std::string args;
@@ -1081,8 +1094,7 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   const std::string wb90 = State(20, {{"WATER", 0.9}, {"BENZENE", 0.1}});
   for (const Held& h : {
            Held{"PROPS_FLASH2" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0",
-                "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): the "
-                "property system's flash (--set FLASHBASIS=ProcedurePV, which the runner tried) fails: the stable "
+                "; the property system's flash (--set FLASHBASIS=ProcedurePV, which the runner tried) fails: the stable "
                 "state at VF 0 has two liquids at their bubble point (T 69.235684 C, P 1.01325 bar, liquid fractions "
                 "0.39754 and 0.60246), " + cannot + "the three-phase flash PROPS_FLASH3 can (a vapour and two "
                 "liquids): on the procedure basis it reaches VF 0, LF1 0.60246",
@@ -1093,6 +1105,14 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                 "0.900072), " + cannot + "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids): on the "
                 "procedure basis it reaches VF 0, LF1 0.0999275",
                 {{"VF", 0}, {"LF1", 0.0999276}, {"LF2", 0.900072}}},
+           // Benzene just past its water's solubility, held at a bound.
+           Held{"PROPS_FLASH2" + kWB +
+                    " --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=65.153458 --set P=1.01325 --set "
+                    "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.004517123' --set 'Z(BENZENE).SPEC=Fixed' --set "
+                    "'Z(BENZENE)=0.995482877'",
+                "the property system's flash (--set FLASHBASIS=Procedure, which the runner tried) fails: the stable "
+                "state at T 65.153458 C and P 1.01325 bar has two liquids and no vapour",
+                {{"VF", 0}}},
            Held{"MATERIALSTREAM" + kWB +
                     " --set T=20 --set P=1.01325 --set 'FCR(WATER)=0.9' --set 'FCR(BENZENE)=0.1' "
                     "--set FLASHBASIS=SmoothEquation",
@@ -1105,6 +1125,9 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     EXPECT_EQ(failed.status, 1) << h.args << "\n" << failed.err;
     const std::string message = failed.json["solve"].value("message", "");
     EXPECT_NE(message.find(h.said), std::string::npos) << message;
+    ExpectHoldersOnce(message);
+    for (const char* start : {"start its phases elsewhere", "it is the start that", "undetermined"})
+      EXPECT_EQ(message.find(start), std::string::npos) << start << "\n" << message;
     ExpectHeldAsNamed(message, failed.json, h.reaches);
   }
 }
@@ -1114,15 +1137,16 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
 // at what state they stand (as the three-phase flash reaches it; the
 // states are computed apart in tests/propsys/flash_test.cpp: the liquids
 // at 25 C, their bubble point at 1.01325 bar, the three phases at VF 0.5
-// and 0.5 bar), the runner which type holds them; that type, run with the
-// same settings, reaches them, judged stable.
+// and 0.5 bar), the runner what holds them, once, as the whole command
+// line that reaches them; that type, run with the same settings, reaches
+// them, judged stable.
 TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
   const std::string feed = [](double water) {
     return " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=" + std::to_string(water) +
            "' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=" + std::to_string(1 - water) + "'";
   }(0.1);
   const std::string byThree =
-      ": run the three-phase flash PROPS_FLASH3 with the same --set of its specification, its feed and FLASHBASIS";
+      "; the three-phase flash PROPS_FLASH3 can (a vapour and two liquids): on the procedure basis it reaches ";
   struct Failing {
     std::string type, args;
     std::string said;    // the property system's reason and the runner's advice
@@ -1136,33 +1160,39 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
                    "the property system's flash at P = 0.5 bar, VF = 0.5 (composition summing to 1) failed: no "
                    "solution (the specification cannot be met): the stable state at VF 0.5 has two liquids beside "
                    "the vapour (three phases at T 50.830695 C, P 0.5 bar, liquid fractions 0.170722 and 0.329278), "
-                   "which a two-phase flash cannot hold; the three-phase flash holds it" + byThree,
+                   "which a two-phase flash cannot hold" + byThree,
                    "PROPS_FLASH3", "", {{"T", 50.830695}, {"LF2", 0.170722}}},
            // T and P: two liquids without vapour.
            Failing{"PROPS_FLASH2", kWB + State(25, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set FLASHBASIS=Procedure",
                    "the stable state at T 25 C and P 1.01325 bar has two liquids and no vapour (liquid fractions "
-                   "0.398481 and 0.601519), which a two-phase flash cannot hold; the three-phase flash holds it" +
-                       byThree,
+                   "0.398481 and 0.601519), which a two-phase flash cannot hold" + byThree,
                    "PROPS_FLASH3", "", {{"VF", 0}, {"LF2", 0.398481}}},
+           // Benzene just past its water's solubility.
+           Failing{"PROPS_FLASH2",
+                   kWB + " --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=65.153458 --set P=1.01325 --set "
+                         "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.004517123' --set 'Z(BENZENE).SPEC=Fixed' --set "
+                         "'Z(BENZENE)=0.995482877' --set FLASHBASIS=Procedure",
+                   "the stable state at T 65.153458 C and P 1.01325 bar has two liquids and no vapour",
+                   "PROPS_FLASH3", "", {{"VF", 0}}},
            // VF 0: their bubble point, not the single liquid's (46.85 C).
            Failing{"PROPS_FLASH2", kWB + feed +
                        " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0 --set T=70 "
                        "--set FLASHBASIS=ProcedurePV",
                    "the stable state at VF 0 has two liquids at their bubble point (T 69.235684 C, P 1.01325 bar, "
-                   "liquid fractions 0.0958261 and 0.904174), which a two-phase flash cannot hold; the three-phase "
-                   "flash holds it" + byThree,
+                   "liquid fractions 0.0958261 and 0.904174), which a two-phase flash cannot hold" + byThree,
                    "PROPS_FLASH3", "", {{"T", 69.235684}, {"VF", 0}, {"LF2", 0.0958261}}},
            // A stream's flash, at the stream's defaults (25 C, 1 bar).
            Failing{"MATERIALSTREAM", kWB + " --set FLASHBASIS=Procedure",
                    "the stable state at T 25 C and P 1 bar has two liquids and no vapour (liquid fractions 0.498803 "
-                   "and 0.501197), which a two-phase flash cannot hold; the three-phase flash holds it: give the "
-                   "stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one",
+                   "and 0.501197), which a two-phase flash cannot hold; VALIDPHASES=Vapor-Liquid-Liquid can (a "
+                   "vapour and two liquids): on the procedure basis it reaches ",
                    "--set VALIDPHASES=Vapor-Liquid-Liquid", "PFLASH3(1)", {{"PFLASH3(1).VF", 0}}},
        }) {
     const Solved two = Solve(f.type + f.args);
     EXPECT_NE(two.status, 0) << f.args << "\n" << two.err;
     const std::string error = two.json.value("error", "");
     EXPECT_NE(error.find(f.said), std::string::npos) << error;
+    ExpectHoldersOnce(error);
     // And then as the whole command line that reaches it, which the runner
     // tried.
     ExpectHeldAsNamed(error, two.json, f.reaches);
@@ -1171,6 +1201,80 @@ TEST(HlxrunFlash, ATwoPhaseFlashSaysWhyItsPhasesCannotHoldTheStableState) {
     ASSERT_EQ(three.status, 0) << held << "\n" << three.err;
     EXPECT_EQ(Verdict(three.json, f.path).value("verdict", ""), "stable") << three.err;
     for (const auto& [name, value] : f.reaches) EXPECT_NEAR(Value(three.json, name), value, 5e-7) << name;
+  }
+}
+
+// A flash on a procedure basis whose specification is not the pair the
+// basis reads (ProcedurePH at a given T and P reads H, which is free, and
+// makes T, which is given: Newton's method meets a singular Jacobian) says
+// which values the basis reads and which given value to free, with the
+// value it reads at the state given, as the basis of the given pair
+// reaches it; the command, as printed, solves to a stable flash: back at
+// the given T where the value read is H, and where it is a VF of 0, at the
+// two liquids' bubble point, which it names (the README's three-phase
+// temperature, 84.41 C; at 80 C the sum of the water's and toluene's
+// vapour pressures by Antoine's equation, the liquids nearly pure), and at
+// the free-water flash's three-phase temperature (69.228008 C, as above).
+TEST(HlxrunFlash, AProcedureBasisSaysWhichValuesItReads) {
+  const std::string three = ReadmeArgs("PROPS_FLASH3 --components WATER,TOLUENE --set T.SPEC=Fixed");
+  const std::string freeWater = ReadmeArgs("PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed");
+  ASSERT_FALSE(three.empty());
+  ASSERT_FALSE(freeWater.empty());
+  const Mixture wt{{"WATER", "TOLUENE"}};
+  const double bubbleP = std::exp(wt.LnPsat(0, 80)) + std::exp(wt.LnPsat(1, 80));
+  struct Reads {
+    std::string args, basis;
+    std::string said;     // to the value read
+    std::string ofGiven;  // the basis of the given pair
+    std::string read;     // the value the basis reads
+    std::string freed;    // the value given that it makes
+    double reached, within;
+  };
+  const std::string given = " at the state given, as FLASHBASIS=";
+  for (const Reads& r : {
+           Reads{three, "ProcedurePH",
+                 "; FLASHBASIS ProcedurePH reads P and H, and the command line gives T in place of H: free T and "
+                 "give H" + given + "Procedure reaches it: --set T.SPEC=Free --set H.SPEC=Fixed --set H=",
+                 "Procedure", "H", "T", 80, 1e-6},
+           Reads{three, "ProcedurePV",
+                 "; FLASHBASIS ProcedurePV reads P and VF, and the command line gives T in place of VF: free T and "
+                 "give VF" + given + "Procedure reaches it: --set T.SPEC=Free --set VF.SPEC=Fixed --set VF=",
+                 "Procedure", "VF", "T", 84.41, 5e-3},
+           Reads{three, "ProcedureTV",
+                 "; FLASHBASIS ProcedureTV reads T and VF, and the command line gives P in place of VF: free P and "
+                 "give VF" + given + "Procedure reaches it: --set P.SPEC=Free --set VF.SPEC=Fixed --set VF=",
+                 "Procedure", "VF", "P", bubbleP, 2e-3},
+           Reads{freeWater, "Procedure",
+                 "; FLASHBASIS Procedure reads T and P, and the command line gives VF in place of T: free VF and "
+                 "give T" + given + "ProcedurePV reaches it: --set VF.SPEC=Free --set T.SPEC=Fixed --set T=",
+                 "ProcedurePV", "T", "VF", NAN, 0},
+       }) {
+    const Solved run = Solve(r.args + " --set FLASHBASIS=" + r.basis);
+    EXPECT_EQ(run.status, 1) << r.args << "\n" << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    const std::size_t at = message.find(r.said);
+    ASSERT_NE(at, std::string::npos) << message;
+    // The value read, as the basis of the given pair reaches it.
+    const double read = std::stod(message.substr(at + r.said.size()));
+    const Solved byGiven = Solve(r.args + " --set FLASHBASIS=" + r.ofGiven);
+    ASSERT_EQ(byGiven.status, 0) << byGiven.err;
+    EXPECT_NEAR(read, Value(byGiven.json, r.read), 1e-12 * std::max(1.0, std::fabs(read))) << message;
+    const std::string inPlace = ", in place of the command line's ";
+    const Solved advised = RunAsPrinted(CommandAfter(message, inPlace + Between(message, inPlace, ": ") + ": "));
+    ASSERT_EQ(advised.status, 0) << message << "\n" << advised.err;
+    EXPECT_EQ(Verdict(advised.json, "").value("verdict", ""), "stable") << advised.err;
+    EXPECT_NEAR(Value(advised.json, r.read), read, 1e-9 * std::max(1.0, std::fabs(read)));
+    // Where the value freed ends, said where it is not the one given.
+    const double freed = Value(advised.json, r.freed), was = Value(run.json, r.freed);
+    if (std::isfinite(r.reached)) {
+      EXPECT_NEAR(freed, r.reached, r.within) << r.freed;
+    }
+    if (r.freed == "VF") {
+      EXPECT_NEAR(read, 69.228008, 5e-7);
+    }
+    const bool moved = std::fabs(freed - was) > 1e-6 * std::max(1.0, std::fabs(was));
+    EXPECT_EQ(message.find(" converges (the runner tried it), to " + r.freed + " ") != std::string::npos, moved)
+        << message;
   }
 }
 
@@ -1274,15 +1378,18 @@ TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
 // step towards their bounds while "Required_VF" holds their product. It
 // ends all vapour of the feed's composition, an ideal gas: RHOV = P / (R T)
 // and MWV the feed's mean molar weight (water 18.015, benzene 78.114).
-// A stream of water and benzene at T (C) and 1.01325 bar, its flows in
-// kmol/hr, its phases as given, on the procedure basis.
+// A stream of water and benzene (or the two components named) at T (C) and
+// 1.01325 bar, its flows in kmol/hr, its phases as given, on the procedure
+// basis (or the one named).
 namespace {
-std::string ProcedureStream(double t, double water, double benzene, const char* phases) {
+std::string ProcedureStream(double t, double water, double benzene, const char* phases,
+                            const char* basis = "Procedure", const char* first = "WATER",
+                            const char* second = "BENZENE") {
   std::ostringstream args;
   args.precision(12);
-  args << "MATERIALSTREAM --components WATER,BENZENE --set T=" << t
-       << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(WATER)=" << water << "' --set 'FCR(BENZENE)=" << benzene
-       << "' --set VALIDPHASES=" << phases << " --set FLASHBASIS=Procedure";
+  args << "MATERIALSTREAM --components " << first << "," << second << " --set T=" << t
+       << " --set P.SPEC=Fixed --set P=1.01325 --set 'FCR(" << first << ")=" << water << "' --set 'FCR(" << second
+       << ")=" << benzene << "' --set VALIDPHASES=" << phases << " --set FLASHBASIS=" << basis;
   return args.str();
 }
 }  // namespace
@@ -1322,11 +1429,18 @@ TEST(HlxrunFlash, AVapourLiquidLiquidStreamAboveItsDewPointIsAllVapourOnTheProce
 // state instead: the procedure basis solves a state it holds, and fails
 // with the stream's own state where that splits. Right at water's
 // solubility in benzene (22.22886 C for this feed) each side answers for
-// itself: a difference step across it is no failure of the state.
+// itself: a difference step across it is no failure of the state. On the
+// (T, VF) basis the flash's pressure at its own 25 C is no guide to the
+// stream's 100 C: Newton's method from there stalls, and the solve starts
+// the flash at the stream's state again.
 TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
   struct Case {
     double t, water, benzene;  // C, kmol/hr
     double vf, mw;             // by hand: z(WATER) * 18.015 + z(BENZENE) * 78.114
+    const char* basis = "Procedure";
+    const char* first = "WATER";
+    const char* second = "BENZENE";
+    double x = -1, y = -1;  // the first component's liquid and vapour fractions of a split
   } cases[] = {
       // Below water's solubility in benzene at 20 C: one liquid.
       {20, 0.01, 9.99, 0.0, 78.053901},
@@ -1335,14 +1449,29 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
       // 0.01 K above the solubility limit (0.00270032 at 22.23886 C): one
       // liquid, though a step of 1e-6 in Z(WATER) crosses the limit.
       {22.23886, 0.002699963, 0.997300037, 0.0, 77.951734923663},
+      // Benzene and toluene, 4 and 6 kmol/hr at 100 C on the (T, VF) basis:
+      // Raoult's law with the Antoine constants (mmHg, C) 6.90565, 1211.033,
+      // 220.790 and 6.95464, 1344.8, 219.482 gives K 1.776962 and 0.732003,
+      // and Rachford-Rice VF 0.7203131, x 0.2564668, y = K x 0.4557318;
+      // MWL 92.141 - (92.141 - 78.114) x.
+      {100, 4, 6, 0.7203131, 88.543540, "ProcedureTV", "BENZENE", "TOLUENE", 0.2564668, 0.4557318},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.t);
-    const Solved run = Solve(ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid"));
+    SCOPED_TRACE(std::to_string(c.t) + " " + c.basis);
+    const Solved run = Solve(ProcedureStream(c.t, c.water, c.benzene, "Vapor-Liquid", c.basis, c.first, c.second));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NEAR(Value(run.json, "PFLASH2(1).T"), c.t, 1e-9 * c.t);
+    const std::string first = c.first;
+    if (c.x >= 0) {
+      // To the rounding of the hand values.
+      EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-7);
+      EXPECT_NEAR(Value(run.json, "X(" + first + ")"), c.x, 1e-7);
+      EXPECT_NEAR(Value(run.json, "Y(" + first + ")"), c.y, 1e-7);
+      EXPECT_NEAR(Value(run.json, "MWL"), c.mw, 1e-6);
+      continue;
+    }
     EXPECT_NEAR(Value(run.json, "VF"), c.vf, 1e-10);
-    EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "Y(WATER)" : "X(WATER)"), c.water / (c.water + c.benzene), 1e-10);
+    EXPECT_NEAR(Value(run.json, (c.vf > 0.5 ? "Y(" : "X(") + first + ")"), c.water / (c.water + c.benzene), 1e-10);
     EXPECT_NEAR(Value(run.json, c.vf > 0.5 ? "MWV" : "MWL"), c.mw, 1e-9 * c.mw);
   }
   // Two liquids at the stream's state, which the failure names: 10 % water
@@ -1360,7 +1489,10 @@ TEST(HlxrunFlash, AVapourLiquidStreamStartsItsFlashAtTheStreamsState) {
                          " and P 1.01325 bar has two liquids and no vapour"),
               std::string::npos)
         << error;
-    EXPECT_NE(error.find("give the stream VALIDPHASES=Vapor-Liquid-Liquid"), std::string::npos) << error;
+    EXPECT_NE(error.find("; VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids): on the procedure basis"),
+              std::string::npos)
+        << error;
+    ExpectHoldersOnce(error);
     EXPECT_EQ(error.find("derivatives"), std::string::npos) << "the state's own failure: " << error;
   }
 }

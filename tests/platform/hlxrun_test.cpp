@@ -175,6 +175,8 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
       {"POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=A,B", {{"VF", 0, 1e-8}}},
+      // All liquid: the incipient vapour's salt fraction K x = 0.
+      {"PROPS_EFLASH --components WATER,NACL --set T.SPEC=Fixed", {{"VF", 0, 1e-9}, {"Y(NACL)", 0, 1e-12}}},
       {"--set 'KLLSPEC=KLL correlation'", {{"X2(WATER)", 0.99331, 0.000005}}},
   };
   std::size_t found = 0;
@@ -338,6 +340,7 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
   EXPECT_TRUE(Entry(types["ZOTRXNCFG"]["held_by"], "type", "ZOTRXNCFGMODEL").is_object()) << types["ZOTRXNCFG"];
   const Outcome text = Hlxrun("--list");
   std::vector<std::string> held;  // the sub-models and structures
+  std::map<std::string, std::string> unheld;  // the sub-models no type of it holds, with their refusals
   for (const auto& [name, t] : types)
     if (t.value("kind", "") != "runs on its own") held.push_back(name);
   const std::vector<Outcome> runsAlone = SideBySide(held.size(), [&](std::size_t k) { return Hlxrun(held[k]); });
@@ -370,7 +373,34 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
     for (const auto& [depth, said] : runs)
       named = named || (depth == runs.front().first && alone.out.find(said) != std::string::npos);
     EXPECT_TRUE(runs.empty() || named) << alone.out;
+    if (kind == "sub-model" && t["held_by"].empty()) unheld[name] = alone.out;
   }
+  // A sub-model no type of this library holds is refused with a pointer to
+  // the README's table, which names it with the type of the test fixtures'
+  // library that holds it (one the fixture library offers) or with none.
+  ASSERT_FALSE(unheld.empty());
+#if defined(PARAMS_FIXTURE_PATH)
+  const std::string readme = ReadAll(BRINDLE_README);
+  const Json fixtures = JsonOf(Hlxrun("--list --json", PARAMS_FIXTURE_PATH));
+  for (const auto& [name, refused] : unheld) {
+    EXPECT_NE(refused.find(name + " is a sub-model, which runs only inside a model that holds it: no type of this "
+                                  "library holds it (README.md's table of sub-models names the type of the test "
+                                  "fixtures' library that holds it, where one does)"),
+              std::string::npos)
+        << refused;
+    const std::size_t row = readme.find("| `" + name + "` |");
+    ASSERT_NE(row, std::string::npos) << name;
+    const std::size_t from = readme.find('|', row + name.size() + 4) + 1;
+    const std::string holder = readme.substr(from, readme.find('|', from) - from);
+    if (holder.find("none") != std::string::npos) continue;
+    std::istringstream quoted(holder);
+    std::vector<std::string> parts;
+    for (std::string part; std::getline(quoted, part, '`');) parts.push_back(part);
+    ASSERT_GE(parts.size(), 2u) << holder;
+    for (std::size_t k = 1; k < parts.size(); k += 2)
+      EXPECT_TRUE(Entry(fixtures, "name", parts[k]).is_object()) << name << " held by " << parts[k];
+  }
+#endif
 }
 
 // --version: the runner's version, the library's file and the identity
@@ -768,20 +798,28 @@ std::vector<Outcome> HlxrunEach(const std::vector<std::string>& commands) {
   return SideBySide(commands.size(), [&](std::size_t k) { return Hlxrun(commands[k]); }, 4);
 }
 
-// Each flag takes a value after "=": every spelling of true and false, in
-// small and capital letters, as the flag alone and as its absence. --json
-// is read twice: for the run and for an error of the command line itself.
+// Each flag takes a value after "=": every spelling of true and false that
+// --help names, in small and capital letters, as the flag alone and as its
+// absence; any other (a number the parser would read, 2 as on and -7 as
+// off) is refused, the spellings listed. --json is read twice: for the run
+// and for an error of the command line itself.
 TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
+  enum class Reading { off, on, refused };
   struct Spelling {
     const char* text;
-    bool on;
+    Reading reading;
   };
   const Spelling spellings[] = {
-      {"true", true}, {"TRUE", true}, {"True", true}, {"false", false}, {"FALSE", false}, {"False", false},
-      {"yes", true},  {"YES", true},  {"Yes", true},  {"no", false},    {"NO", false},    {"No", false},
-      {"on", true},   {"ON", true},   {"On", true},   {"off", false},   {"OFF", false},   {"Off", false},
-      {"1", true},    {"0", false},   {"00", false},  {"2", true},
+      {"true", Reading::on},   {"TRUE", Reading::on},   {"True", Reading::on},     {"false", Reading::off},
+      {"FALSE", Reading::off}, {"False", Reading::off}, {"yes", Reading::on},      {"YES", Reading::on},
+      {"Yes", Reading::on},    {"no", Reading::off},    {"NO", Reading::off},      {"No", Reading::off},
+      {"on", Reading::on},     {"ON", Reading::on},     {"On", Reading::on},       {"off", Reading::off},
+      {"OFF", Reading::off},   {"Off", Reading::off},   {"1", Reading::on},        {"0", Reading::off},
+      {"00", Reading::refused}, {"2", Reading::refused}, {"-7", Reading::refused},
   };
+  const Outcome help = Hlxrun("--help");
+  EXPECT_NE(help.out.find("true, yes, on or 1 for on, false, no, off or 0 for off, in any case"), std::string::npos)
+      << help.out;
   struct Flag {
     const char* what;
     std::string args;  // VALUE stands for the spelling
@@ -807,7 +845,17 @@ TEST(Hlxrun, ReadsEverySpellingOfAFlagsValue) {
   for (const Flag& flag : flags)
     for (const Spelling& spelling : spellings) {
       const Outcome& r = outcomes[k];
-      EXPECT_EQ(flag.on(r), spelling.on) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      if (spelling.reading == Reading::refused) {
+        EXPECT_EQ(r.status, 2) << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("=" + std::string(spelling.text) + ": not a value of a flag (give --"), std::string::npos)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find("=true or =false; yes, no, on, off, 1 and 0 are read too, in any case)"),
+                  std::string::npos)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      } else {
+        EXPECT_EQ(flag.on(r), spelling.reading == Reading::on)
+            << flag.what << ": " << commands[k] << "\n" << r.out.substr(0, 2000);
+      }
       ++k;
     }
 }
@@ -884,9 +932,8 @@ TEST(Hlxrun, NamesTheCauseOfAFailure) {
        {"PROPS_FLASH2 could not evaluate its equations: vpq routine ",
         " failed (failure flag 3): the property system's vapour ", " at T = -300 C, P = 1.01325 bar ",
         "failed: bad input"}},
-      // The electrolyte flash's defaults start from a vapour of the whole
-      // feed: the salt has no ideal-gas state.
-      {"PROPS_EFLASH --components WATER,NACL",
+      // A vapour of the salt alone: it has no ideal-gas state.
+      {"PROPS_EFLASH --components WATER,NACL --set \"Y(WATER)=0\" --set \"Y(NACL)=1\"",
        {"vpq routine XJ55IF_gpidvhx failed (failure flag 3): the property system's vapour enthalpy at T = 25 C, "
         "P = 1 bar (composition summing to 1) failed: no data for this property: NACL has no ideal-gas state, so it "
         "cannot be in a vapour"}},
@@ -1444,6 +1491,9 @@ TEST(Hlxrun, RefusesADamagedLibraryFile) {
     EXPECT_NE(r.out.find("cannot load " + path + ": damaged library file: "), std::string::npos) << c.damage << ": "
                                                                                                << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.damage << ": " << r.out;
+    EXPECT_NE(r.out.find(" (give the path of a whole copy of it: build or install the library again)"),
+              std::string::npos)
+        << c.damage << ": " << r.out;
   }
   std::remove(path.c_str());
 }
@@ -1519,23 +1569,51 @@ TEST(Hlxrun, ALibraryWithOneByteChangedIsRefusedOrRuns) {
   std::remove(path.c_str());
 }
 
-// The loader reads no section table, so a library whose table is damaged
-// loads; listing its types must then fail cleanly.
+// The loader reads no section table, so a library whose table is damaged,
+// or cut off with the end of the file, loads; listing its types (--list,
+// and --version, which counts them) must then fail cleanly, naming the
+// file as damaged and what to do, as a library the loader refuses is.
 TEST(Hlxrun, ListingALibraryWithADamagedSectionTableFails) {
-  std::string image = ReadAll(PARAMS_FIXTURE_PATH);
-  ASSERT_GT(image.size(), 64u);
-  const std::uint64_t offsets[] = {0xffffffffffffff00u, image.size() - 8};
-  for (std::uint64_t offset : offsets) {
-    std::memcpy(image.data() + 0x28, &offset, sizeof offset);  // the section table's offset
-    // A name of this process's own: a library being rewritten under a
-    // loader that maps it can crash the runner.
-    const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
-    std::ofstream(path, std::ios::binary) << image;
-    Outcome r = Hlxrun("--list", path);
-    EXPECT_EQ(r.status, 2) << offset;
-    EXPECT_NE(r.out.find(".so: bad section table"), std::string::npos) << r.out;
-    std::remove(path.c_str());
+  const std::string whole = ReadAll(PARAMS_FIXTURE_PATH);
+  ASSERT_GT(whole.size(), 64u);
+  std::uint64_t table = 0;
+  std::memcpy(&table, whole.data() + 0x28, sizeof table);  // the section table's offset, at the file's end
+  ASSERT_GT(table, 64u);
+  ASSERT_LT(table, whole.size());
+  struct Case {
+    const char* damage;
+    std::function<void(std::string&)> make;
+  } cases[] = {
+      {"the section table's offset past any file",
+       [](std::string& image) {
+         const std::uint64_t offset = 0xffffffffffffff00u;
+         std::memcpy(image.data() + 0x28, &offset, sizeof offset);
+       }},
+      {"the section table's offset 8 bytes before the end",
+       [](std::string& image) {
+         const std::uint64_t offset = image.size() - 8;
+         std::memcpy(image.data() + 0x28, &offset, sizeof offset);
+       }},
+      {"the file cut where its section table starts", [&](std::string& image) { image.resize(table); }},
+  };
+  // A name of this process's own: a library being rewritten under a
+  // loader that maps it can crash the runner.
+  const std::string path = ::testing::TempDir() + "hlxrun-damaged-" + std::to_string(getpid()) + ".so";
+  for (const Case& c : cases) {
+    std::string image = whole;
+    c.make(image);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
+    for (const char* mode : {"--list", "--version"}) {
+      SCOPED_TRACE(std::string(c.damage) + ", " + mode);
+      const Outcome r = Hlxrun(mode, path);
+      EXPECT_EQ(r.status, 2) << r.out;
+      EXPECT_NE(r.out.find("cannot list the types of " + path + ": damaged library file: bad section table (give "
+                           "the path of a whole copy of it: build or install the library again)"),
+                std::string::npos)
+          << r.out;
+    }
   }
+  std::remove(path.c_str());
 }
 #endif
 
@@ -1762,7 +1840,7 @@ TEST(Hlxrun, NamesTheCauseOfARefusal) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"PROPS_EFLASH --components WATER,NACL,NA+,CL- --json", BRINDLE_LIBRARY_PATH,
+      {"PROPS_EFLASH --components WATER,NACL,NA+,CL- --set \"Y(WATER)=0\" --json", BRINDLE_LIBRARY_PATH,
        "has no ideal-gas state, so it cannot be in a vapour", 2},
       {"POLYMERSTREAM --components WATER,BENZENE --option Segments=A,B,C --option SITES=1 "
        "--option POLY-ATT=SZMOM,SSFLOW,SSMOM --option Polymer=BENZENE --set POLYMER_IN_STREAM=Yes --json",

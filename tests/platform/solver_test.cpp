@@ -284,38 +284,55 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
 }
 
 // Rows whose terms vanish together at their root keep a residual of the
-// order of their terms to the end, and converge against the sizes they had
-// at the start: X^2 = 0, X Y = 0 with X = Y, and an output X held at its
-// bound 0 against a value of -1e-32. A row's terms are its entries one by
-// one: X - K X - c with K = 1 - 1e-12 at X = 1e6 carries the rounding of X,
-// 1e-10, far above its terms' sum times the tolerance.
+// order of their terms to the end, and converge where Newton's step no
+// longer moves their unknowns: X^2 = 0 (from 1 and from 1e4), X Y = 0 with
+// X = Y, and an output X held at its bound 0 against a value of -1e-32. A
+// row far from its root is not converged however small its residual
+// against its terms: X^2 = 1e-12 and X^2 = 1e-20 reach their roots 1e-6 and
+// 1e-10 from 1 and from 1e4, and X^2 + 1e-12 = 0, which has no root, is not
+// converged from either. A row's own size sums the entries of one column:
+// X - K X - c with K = 1 - 1e-12 is (1 - K) X - c, whose root is c / (1 -
+// K) = 1e6, not held at 0.9e6 (against its entries one by one, X and K X,
+// its residual there is 1e-13 of them) even with Y already at its root,
+// and right there to the rounding of K X (2 eps of X over 1 - K, 4.4e2).
 TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
   const auto two = [](double, double y) { return y - 2.0; };
   const auto zero = [](double, double) { return 0.0; };
   const auto one = [](double, double) { return 1.0; };
+  const auto twice = [](double x, double) { return 2.0 * x; };
+  const auto square = [](double c) { return [c](double x, double) { return x * x - c; }; };
   const double k = 1.0 - 1e-12, c = 1e-6;
+  const Functions drift{[k, c](double x, double) { return x - k * x - c; }, two, one, zero, zero, one,
+                        [k](double, double) { return -k; }};
   struct Case {
     const char* row;
     Functions f;
-    double x, y, lower, root, within;
+    double x, y, lower, root, within;  // root NaN: none, not converged
   };
   const std::vector<Case> cases = {
-      {"X^2 = 0", {[](double x, double) { return x * x; }, two, [](double x, double) { return 2.0 * x; }, zero, zero, one},
-       1.0, 0.0, -1e30, 0.0, 1e-6},
+      {"X^2 = 0", {square(0.0), two, twice, zero, zero, one}, 1.0, 0.0, -1e30, 0.0, 1e-6},
       {"X Y = 0, X = Y",
        {[](double x, double y) { return x * y; }, [](double x, double y) { return x - y; },
         [](double, double y) { return y; }, [](double x, double) { return x; }, one, [](double, double) { return -1.0; }},
        1.0, 1.0, -1e30, 0.0, 1e-6},
       {"X = -1e-32 at its bound 0", {[](double x, double) { return x + 1e-32; }, two, one, zero, zero, one},
        0.0, 0.0, 0.0, 0.0, 0.0},
-      {"X - K X - c = 0",
-       {[k, c](double x, double) { return x - k * x - c; }, two, one, zero, zero, one,
-        [k](double, double) { return -k; }},
-       0.9e6, 0.0, -1e30, c / (1.0 - k), 1e3},
+      {"X - K X - c = 0", drift, 0.9e6, 0.0, -1e30, c / (1.0 - k), 4.4e2},
+      {"X - K X - c = 0, Y at its root", drift, 0.9e6, 2.0, -1e30, c / (1.0 - k), 4.4e2},
+      {"X^2 = 1e-12 from 1", {square(1e-12), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-6, 1e-15},
+      {"X^2 = 1e-12 from 1e4", {square(1e-12), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, 1e-6, 1e-15},
+      {"X^2 = 1e-20 from 1", {square(1e-20), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-10, 1e-14},
+      {"X^2 = 1e-20 from 1e4", {square(1e-20), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, 1e-10, 1e-14},
+      {"X^2 + 1e-12 = 0 from 1", {square(-1e-12), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, kNaN, 0.0},
+      {"X^2 + 1e-12 = 0 from 1e4", {square(-1e-12), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, kNaN, 0.0},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.row);
     Solved s(t.f, t.x, t.y, t.lower);
+    if (std::isnan(t.root)) {
+      EXPECT_FALSE(s.report.converged) << "X = " << s.model->x.fv();
+      continue;
+    }
     EXPECT_TRUE(s.report.converged) << s.report.message;
     if (!s.report.converged) continue;
     EXPECT_NEAR(s.model->x.fv(), t.root, t.within);

@@ -251,7 +251,13 @@ TEST(PropsysProperties, ChemicalPotentialsAgreeWithTheGibbsEnergy) {
   for (double v : liquid.values) EXPECT_TRUE(std::isfinite(v));
 }
 
-// A component without an ideal-gas state cannot enter the vapour.
+// A component without an ideal-gas state cannot enter the vapour. Where an
+// iterate puts some of it beside water in a vapour, it is taken at its
+// limit of a vanishing fraction: the vapour is the water's, at 25 C its
+// ideal-gas formation enthalpy -241.81 kJ/mol, which the salt's fraction
+// does not change; its temperature derivative is water's ideal-gas heat
+// capacity, 32.24 + 0.001924 T + 1.055e-5 T^2 - 3.596e-9 T^3 J/mol/K at
+// 298.15 K. A vapour of the salt alone has no value (the bad-input table).
 TEST(PropsysProperties, AVapourBarsAComponentWithoutAnIdealGasState) {
   System s = make({"WATER", "NACL"});
   Values mu;
@@ -261,6 +267,22 @@ TEST(PropsysProperties, AVapourBarsAComponentWithoutAnIdealGasState) {
   EXPECT_TRUE(std::isfinite(mu.values[0]));
   EXPECT_EQ(mu.values[1], std::numeric_limits<double>::infinity());
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(mu.d[4 + k], 0.0);
+
+  const double t = 298.15, cp = 32.24 + t * (0.001924 + t * (1.055e-5 - t * 3.596e-9));
+  for (const std::vector<double>& y : {std::vector{0.98, 0.02}, std::vector{0.5, 0.5}}) {
+    SCOPED_TRACE(y[1]);
+    Value h;
+    ASSERT_EQ(s.property(Property::enthalpy, Phase::vapour, 25.0, 1.0, y, h), Status::ok);
+    EXPECT_NEAR(h.value, -0.24181, 1e-12);
+    EXPECT_NEAR(h.d[0], cp * 1e-6, 1e-12);
+    EXPECT_EQ(h.d[2], 0.0);
+    EXPECT_EQ(h.d[3], 0.0);
+    Values beside;
+    ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::vapour, 25.0, 1.0, y, beside),
+              Status::ok);
+    EXPECT_NEAR(beside.values[0], mu.values[0], 1e-12) << "the water's, as if alone";
+    EXPECT_EQ(beside.values[1], std::numeric_limits<double>::infinity());
+  }
 }
 
 TEST(PropsysProperties, EntropyOfAPureComponentHasNoMixingTerm) {
@@ -298,7 +320,8 @@ TEST(PropsysProperties, BadInputIsReported) {
       {"wrong length", &s, Property::enthalpy, Phase::liquid, 25.0, 1.0, {1.0}, Status::bad_input},
       {"vapour surface tension", &s, Property::surface_tension, Phase::vapour, 25.0, 1.0, {0.5, 0.5},
        Status::bad_input},
-      {"salt in a vapour", &salt, Property::enthalpy, Phase::vapour, 25.0, 1.0, {0.5, 0.5}, Status::no_data},
+      {"a vapour of the salt alone", &salt, Property::enthalpy, Phase::vapour, 25.0, 1.0, {0.0, 1.0},
+       Status::no_data},
   };
   for (const Case& c : cases) EXPECT_EQ(c.sys->property(c.prop, c.phase, c.t, c.p, c.x, v), c.expected) << c.what;
 }

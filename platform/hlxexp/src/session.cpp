@@ -932,15 +932,6 @@ std::string FaultText(Fault fault, bool integer) {
   }
   return "";
 }
-// The text as a message shows a user's value: quoted, and said so, when
-// blanks begin or end it (which a line does not show).
-std::string ShownValue(const std::string& text) {
-  const bool before = !text.empty() && std::isspace(static_cast<unsigned char>(text.front()));
-  const bool after = !text.empty() && std::isspace(static_cast<unsigned char>(text.back()));
-  if (!before && !after) return text;
-  return "\"" + text + "\" (" + (before && after ? "blanks around it" : before ? "a blank before it" : "a blank after it") +
-         ")";
-}
 // A member of a user's integer set: an integer, or a range first:last with
 // first <= last. Answers why not ("" when it is one).
 std::string ParseIntegerMember(const std::string& member, int* first, int* last) {
@@ -1075,6 +1066,15 @@ std::string RealRange(const std::string& text) {
 }
 }  // namespace
 
+std::string ShownValue(const std::string& text) {
+  const bool before = !text.empty() && std::isspace(static_cast<unsigned char>(text.front()));
+  const bool after = !text.empty() && std::isspace(static_cast<unsigned char>(text.back()));
+  if (text.empty()) return "\"\" (an empty value)";
+  if (!before && !after) return text;
+  return "\"" + text + "\" (" + (before && after ? "blanks around it" : before ? "a blank before it" : "a blank after it") +
+         ")";
+}
+
 std::string ReadNumber(const std::string& text, double* out) {
   const Fault fault = ParseNumber(text, out);
   return fault == Fault::range ? "out of range: " + RealRange(text) : FaultText(fault, false);
@@ -1118,7 +1118,7 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
     const Fault fault = ParseNumber(text, &i);
     // Past an int it is past the parameter's bounds too: they are named.
     if (fault == Fault::range || (fault == Fault::none && (i < INT_MIN || i > INT_MAX)))
-      return fail(path + ": out of range: " + text + " (it takes an integer from " + std::to_string(integer->Lower()) +
+      return fail(path + ": out of range: " + ShownValue(text) + " (it takes an integer from " + std::to_string(integer->Lower()) +
                   " to " + std::to_string(integer->Upper()) + ")");
     if (fault != Fault::none) return fail(path + ": " + FaultText(fault, true) + ": " + ShownValue(text));
     value = XJValue(static_cast<int>(i));
@@ -1134,9 +1134,9 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
     bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
     const std::string why = ParseSet(text, ofTexts, &value);
-    if (!why.empty() && ofTexts) return fail(path + ": not a set of texts: " + text + " (" + why + ")");
+    if (!why.empty() && ofTexts) return fail(path + ": not a set of texts: " + ShownValue(text) + " (" + why + ")");
     if (!why.empty())
-      return fail(path + ": not a set of integers: " + text + " (" +
+      return fail(path + ": not a set of integers: " + ShownValue(text) + " (" +
                   (why == "not a set of integers" ? std::string() : why + "; ") +
                   "members separated by commas, integers or ranges first:last (first <= last), at most " +
                   std::to_string(kMaxSetMembers) + ")");
@@ -1191,7 +1191,7 @@ std::string Problem::GivenOutsideBounds(const std::vector<const QV_INTEGERPARAME
   // structure's member by the user of the problem it is built for).
   const Problem& user = m_builtFor != nullptr ? *m_builtFor : *this;
   const auto refused = [](const std::string& path, const std::string& text, const QV_INTEGERPARAMETER& count) {
-    return path + ": value rejected: " + text + " (outside its bounds " + std::to_string(count.Lower()) + " to " +
+    return path + ": value rejected: " + ShownValue(text) + " (outside its bounds " + std::to_string(count.Lower()) + " to " +
            std::to_string(count.Upper()) + ", refused before anything is made of it)";
   };
   for (const auto& [path, text] : user.m_sizesGiven) {

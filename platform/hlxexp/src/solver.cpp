@@ -27,10 +27,16 @@ constexpr int kCrossings = 8;  // full steps taken across a switch of run-time a
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
-// The part of a row's size at the start below which a row that stalls is
-// not measured (Newton::Converged).
-constexpr double kFloor = 1e-6;
-constexpr int kStalls = 3;  // iterations a row held to its floored size alone stalls for before it counts
+// The part of an unknown's reference magnitude (its value at the start,
+// at most its declared scale) that its Newton step may still move it by
+// where rows hold only against their floor (Newton::Converged).
+constexpr double kFloor = 1e-4;
+// The rounding a row's residual may carry, as a part of its largest term:
+// the Newton step that tests a point is taken for what exceeds it.
+// The part of its last step below which Newton's step from a point
+// converged by its step shows it still converging (Newton::Run).
+constexpr double kLinear = 0.1;
+constexpr double kRounding = 2.0 * std::numeric_limits<double>::epsilon();
 
 // Ends the message of a solve that stopped with unknowns held at a bound.
 void SayHeld(SolveReport& report) {
@@ -98,6 +104,9 @@ class Newton {
         m_n(static_cast<int>(unknowns.size())),
         m_rows(problem.EquationCount()) {
     for (const QV_ModelType* m : problem.Models()) m_alternatives = m_alternatives || !m->Conditions().empty();
+    m_columnOf.assign(At(m_n), 0);
+    for (std::size_t c = 0; c < unknownOfColumn.size(); ++c)
+      if (unknownOfColumn[c] >= 0) m_columnOf[At(unknownOfColumn[c])] = static_cast<int>(c);
     const std::vector<PatternEntry>& pattern = problem.Pattern();
     std::vector<bool> seen(At(m_rows), false);
     m_callInput.assign(pattern.size(), false);
@@ -152,7 +161,8 @@ class Newton {
     return false;
   }
   bool Linearise(std::string& why);
-  bool Converged(bool stalled, double& scaled);
+  bool Converged(double& scaled, bool& strict);
+  bool Settle();
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
@@ -174,6 +184,7 @@ class Newton {
   Problem& m_problem;
   const std::vector<QV_REALVARIABLE*>& m_unknowns;
   const std::vector<int>& m_unknownOfColumn;
+  std::vector<int> m_columnOf;  // each unknown's column
   const SolveOptions& m_options;
   SolveReport& m_report;
   const int m_n, m_rows;
@@ -181,15 +192,20 @@ class Newton {
   // The current point: unknowns, residuals, row scales, the Jacobian over
   // the unknowns, the merit and its gradient.
   std::vector<double> m_x, m_r, m_scale, m_values;
-  // Each row's size at the current point, which its residual is measured
-  // against to converge, and its size where the solve started, whose
-  // kFloor is the floor a row that stalls is measured against (Converged).
-  std::vector<double> m_size, m_start;
-  // The last iteration's scaled residuals (each against its row's size).
-  std::vector<double> m_lastScaled;
-  // Each row's iterations in a row held only to its floored size, its
-  // scaled residual not halving.
-  std::vector<int> m_stalls;
+  // Each row's sizes at the current point (Linearise): its largest term,
+  // entry by entry, which bounds the rounding its residual carries; its
+  // own size, with the entries of one column summed, which its residual is
+  // measured against to converge; and its floor, its size were its
+  // variables at their reference magnitudes (Converged).
+  std::vector<double> m_size, m_own, m_floor;
+  // Each column's reference magnitude: its value where the solve started,
+  // at most its declared scale (the scale where it started at 0); what a
+  // far start cannot inflate.
+  std::vector<double> m_reference;
+  // The step that Converged measured, where it measured one, and its
+  // largest move against its tolerance.
+  Eigen::VectorXd m_settle;
+  double m_settleSize = 0.0;
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -220,65 +236,81 @@ bool Newton::Linearise(std::string& why) {
     return false;
   }
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  const std::vector<QV_VarParam*>& columns = m_problem.Columns();
+  // Each column's reference magnitude, once, where the solve starts.
+  if (m_reference.empty()) {
+    m_reference.assign(columns.size(), 0.0);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const double x = std::fabs(columns[c]->NumericValue());
+      const auto* v = dynamic_cast<const QV_REALVARIABLE*>(columns[c]);
+      const double scale = v != nullptr ? std::fabs(v->Scale()) : 0.0;
+      double reference = x;
+      if (scale > 0.0 && std::isfinite(scale)) reference = x == 0.0 || !std::isfinite(x) ? scale : std::min(x, scale);
+      m_reference[c] = std::isfinite(reference) ? reference : 0.0;
+    }
+  }
   // The entries the step uses (without the calls' inputs while they are
-  // frozen), summed per row and column.
-  std::map<std::pair<int, int>, double> summed;
+  // frozen), and all of them, summed per row and column.
+  struct Summed {
+    double used = 0.0, whole = 0.0;
+  };
+  std::map<std::pair<int, int>, Summed> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
     if (pattern[e].column < 0) continue;
-    double& used = summed[{pattern[e].row, pattern[e].column}];
-    if (!(m_frozen && m_callInput[e])) used += m_values[e];
+    Summed& entry = summed[{pattern[e].row, pattern[e].column}];
+    entry.whole += m_values[e];
+    if (!(m_frozen && m_callInput[e])) entry.used += m_values[e];
   }
   // The weights of the rows in the merit, which steers the steps: each
   // row's largest entry times its variable's size, at least 1 (its own
-  // size once the steps are polishing, m_polish); and each row's own size,
-  // which the test of convergence measures it against: its largest term
-  // |dF/dx x| at the current point, entry by entry of the pattern (x - K x
-  // with K near 1 has two terms of x's size, whose rounding its residual
-  // carries, not one of their small sum's), and the part of its residual
-  // that no term accounts for (its constant part, r - sum dF/dx x), 1 only
-  // where every one of them is 0. Its size where the solve started
-  // (m_start), whose kFloor is the floor of the row's measure (Converged):
-  // a row whose terms vanish together at its root (x^2 = 0, a b = 0, an
+  // size, at least its floor, once the steps are polishing, m_polish).
+  // And each row's sizes, from the Jacobian at the current point: its
+  // largest term |dF/dx x| entry by entry of the pattern, which bounds the
+  // rounding its residual carries (x - K x with K near 1 has two terms of
+  // x's size, whose rounding the residual carries); its own size, which
+  // the test of convergence measures it against: its largest term with the
+  // entries of one column summed (x - K x is one term, (1 - K) x); each
+  // with the part of its residual that no term accounts for (its constant
+  // part, r - sum dF/dx x), 1 only where every one of them is 0. And its
+  // floor, its largest entry times its variable's reference magnitude: a
+  // row whose terms vanish together at its root (x^2 = 0, a b = 0, an
   // output held at its bound 0 against a value of -1e-32) keeps a residual
-  // of the order of its terms to the end. While polishing, the weights are
-  // the rows' own sizes, at least that floor.
+  // of the order of its terms to the end, and is measured against its
+  // floor and Newton's step there (Converged).
   m_scale.assign(At(m_rows), 1.0);
   m_size.assign(At(m_rows), 0.0);
-  const bool starting = m_start.empty();
-  if (starting) m_start.assign(At(m_rows), 0.0);
+  m_own.assign(At(m_rows), 0.0);
+  m_floor.assign(At(m_rows), 0.0);
   std::vector<double> rest(m_r.begin(), m_r.end());
   rest.resize(At(m_rows), 0.0);
   for (std::size_t e = 0; e < pattern.size(); ++e) {
     const int row = pattern[e].row, column = pattern[e].column;
     if (column < 0 || row < 0 || row >= m_rows) continue;
-    const QV_VarParam* object = m_problem.Columns()[At(column)];
-    const double x = object->NumericValue(), term = m_values[e] * x;
+    const double x = columns[At(column)]->NumericValue(), term = m_values[e] * x;
     if (!std::isfinite(term)) continue;
     m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term));
     rest[At(row)] -= term;
-    // A variable that starts at 0 has no size of its own to give its
-    // terms: its declared scale stands for it.
-    if (!starting) continue;
-    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(object);
-    const double size = std::fabs(m_values[e]) * (x == 0.0 && v != nullptr ? std::fabs(v->Scale()) : std::fabs(x));
-    if (std::isfinite(size)) m_start[At(row)] = std::max(m_start[At(row)], size);
+    const double floor = std::fabs(m_values[e]) * m_reference[At(column)];
+    if (std::isfinite(floor)) m_floor[At(row)] = std::max(m_floor[At(row)], floor);
   }
   std::vector<Eigen::Triplet<double>> triplets;
-  for (const auto& [at, used] : summed) {
+  for (const auto& [at, entry] : summed) {
     const auto [row, column] = at;
-    const double x = m_problem.Columns()[At(column)]->NumericValue();
-    if (dynamic_cast<const QV_REALVARIABLE*>(m_problem.Columns()[At(column)]) != nullptr)
-      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(used) * std::max(std::fabs(x), 1.0));
+    const double x = columns[At(column)]->NumericValue(), term = std::fabs(entry.whole * x);
+    if (std::isfinite(term)) m_own[At(row)] = std::max(m_own[At(row)], term);
+    if (dynamic_cast<const QV_REALVARIABLE*>(columns[At(column)]) != nullptr)
+      m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(entry.used) * std::max(std::fabs(x), 1.0));
     const int u = m_unknownOfColumn[At(column)];
-    if (u >= 0) triplets.emplace_back(row, u, used);
+    if (u >= 0) triplets.emplace_back(row, u, entry.used);
   }
-  for (int i = 0; i < m_rows; ++i) {
-    if (std::isfinite(rest[At(i)])) m_size[At(i)] = std::max(m_size[At(i)], std::fabs(rest[At(i)]));
-    if (starting && std::isfinite(rest[At(i)])) m_start[At(i)] = std::max(m_start[At(i)], std::fabs(rest[At(i)]));
-    if (!(m_size[At(i)] > 0.0) || !std::isfinite(m_size[At(i)])) m_size[At(i)] = 1.0;
-  }
+  for (int i = 0; i < m_rows; ++i)
+    for (std::vector<double>* size : {&m_size, &m_own}) {
+      double& s = (*size)[At(i)];
+      if (std::isfinite(rest[At(i)])) s = std::max(s, std::fabs(rest[At(i)]));
+      if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
+    }
   if (m_polish)
-    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_size[At(i)], kFloor * m_start[At(i)]);
+    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_size[At(i)], m_floor[At(i)]);
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
@@ -573,39 +605,80 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 }
 
 // Whether the current point has converged: every row holds to the
-// tolerance of its own size; or, where some hold only to that of kFloor of
-// their size at the start, they have stalled there: for kStalls iterations
-// in a row their scaled residual did not halve (a row whose terms vanish
-// together at its root keeps it of order 1, while a row still on its way
-// down, a flow of 1e-300 that a step or two more put right, falls), or no
-// step lowers the merit (stalled). scaled: the largest scaled residual,
-// against the floored sizes where it converged so.
-bool Newton::Converged(bool stalled, double& scaled) {
-  bool strict = true, floored = true, settled = true;
+// tolerance of its own size; or every row holds to that of its largest
+// term or its floor (its size were its variables at their reference
+// magnitudes, which a far start cannot inflate), and Newton's step at the
+// point, for what the rows not holding to their own sizes leave beyond
+// the rounding of their terms (those holding taken as they are), moves no
+// unknown by more than the tolerance of its own value, or of kFloor of its
+// reference magnitude (projected on the bounds: a step out of a bound the
+// unknown is at moves nothing). A row whose terms vanish together at its
+// root (x^2 = 0) is so measured by where its unknowns are, not by how its
+// residual falls, and a row far from its root, whatever its residual, is
+// not converged where the step to its root is long (x^2 = 1e-20 at x =
+// 2e-9). scaled: the largest scaled residual, against the larger of the
+// sizes and the floor where it converged by the step.
+bool Newton::Converged(double& scaled, bool& strict) {
+  strict = true;
   double within = 0.0;
-  std::vector<double> ratios(At(m_rows));
-  m_stalls.resize(At(m_rows), 0);
+  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m_rows);
   for (int i = 0; i < m_rows; ++i) {
-    const double r = std::fabs(m_r[At(i)]), ratio = r / m_size[At(i)];
-    const double measure = std::max(m_size[At(i)], kFloor * m_start[At(i)]);
-    ratios[At(i)] = ratio;
-    within = std::max(within, r / measure);
-    int& stalls = m_stalls[At(i)];
-    if (ratio <= m_options.tolerance) {
-      stalls = 0;
-      continue;
-    }
+    const double r = std::fabs(m_r[At(i)]);
+    within = std::max(within, r / std::max({m_own[At(i)], m_size[At(i)], m_floor[At(i)]}));
+    if (r <= m_options.tolerance * m_own[At(i)]) continue;
     strict = false;
-    const bool held = r <= m_options.tolerance * measure;
-    floored = floored && held;
-    if (stalled) continue;
-    stalls = held && m_lastScaled.size() == At(m_rows) && ratio > 0.5 * m_lastScaled[At(i)] ? stalls + 1 : 0;
-    settled = settled && stalls >= kStalls;
+    if (!(r <= m_options.tolerance * std::max(m_size[At(i)], m_floor[At(i)]))) return false;
+    const double beyond = std::max(r - kRounding * m_size[At(i)], 0.0);
+    rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
-  const bool converged = strict || (floored && (stalled || settled));
-  if (converged && !strict) scaled = within;
-  if (!stalled) m_lastScaled = std::move(ratios);
-  return converged;
+  if (strict) return true;
+  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
+  lu.compute(m_J);
+  if (lu.info() != Eigen::Success) return false;
+  const Eigen::VectorXd d = lu.solve(rhs);
+  if (lu.info() != Eigen::Success || !d.allFinite()) return false;
+  double size = 0.0;
+  for (int u = 0; u < m_n; ++u) {
+    const double x = m_x[At(u)], moved = std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
+    const double reference = m_reference[At(m_columnOf[At(u)])];
+    const double allowed = m_options.tolerance * std::max(std::fabs(x), kFloor * reference);
+    if (moved > allowed) return false;
+    if (moved > 0.0) size = std::max(size, moved / allowed);
+  }
+  m_settleSize = size;
+  // The step Settle takes is Newton's own, for every row's residual.
+  for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
+  m_settle = lu.solve(rhs);
+  if (lu.info() != Eigen::Success || !m_settle.allFinite()) m_settle = d;
+  scaled = within;
+  return true;
+}
+
+// Takes the step that Converged measured (projected on the bounds), where
+// it moves an unknown and its point can be evaluated: the step is below
+// the tolerance, but it puts right what depends on it linearly (a volume
+// of a flow of 1e-300, F / RHO, off by what is no more than the tolerance
+// of the flow's scale). False, the point unchanged, where it does not.
+bool Newton::Settle() {
+  if (m_settle.size() != m_n) return false;
+  std::vector<double> trial(At(m_n)), r;
+  double step = 0.0;
+  for (int u = 0; u < m_n; ++u) {
+    trial[At(u)] = Within(m_x[At(u)] + m_settle[u], m_unknowns[At(u)]);
+    step = std::max(step, std::fabs(trial[At(u)] - m_x[At(u)]));
+  }
+  if (step == 0.0) return false;
+  SetValues(trial);
+  std::string why;
+  if (!TrialResiduals(r, why)) {
+    SetValues(m_x);
+    return false;
+  }
+  m_x = std::move(trial);
+  m_r = std::move(r);
+  m_step = step;
+  m_damping = 1.0;
+  return true;
 }
 
 void Newton::Run() {
@@ -618,7 +691,8 @@ void Newton::Run() {
     m_report.message = why;
     return;
   }
-  bool fallback = false;
+  bool fallback = false, settling = false;
+  double settled = 0.0;  // the last step taken by Settle, against its tolerance
   for (int k = 0;; ++k) {
     if (!Linearise(why)) {
       m_report.message = why;
@@ -642,7 +716,8 @@ void Newton::Run() {
       }
     }
     double shown = scaled;
-    const bool converged = Converged(false, shown);
+    bool strict = false;
+    const bool converged = Converged(shown, strict);
     m_report.iterations.push_back({k, largest, shown, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
                                    static_cast<int>(m_report.attempts.size())});
     {
@@ -652,9 +727,26 @@ void Newton::Run() {
       progress.scaled = shown;
       ReportProgress(progress);
     }
-    if (converged) {
+    // A point converged by its step takes that step, as long as Newton's
+    // method still converges faster than linearly (each step below a tenth
+    // of the last): a row that depends linearly on what it puts right (a
+    // volume F / RHO at a flow of 1e-300, whose first steps leave it off
+    // by the rounding of its start) goes on to its root, while a row whose
+    // terms vanish together at its root, whose steps only halve, stops.
+    if (converged && (strict || m_settleSize == 0.0 || (settling && m_settleSize >= kLinear * settled) ||
+                      k == m_options.maxIterations)) {
       m_report.converged = true;
       return;
+    }
+    settling = converged;
+    if (settling) {
+      settled = m_settleSize;
+      if (!Settle()) {
+        m_report.converged = true;
+        return;
+      }
+      fallback = false;
+      continue;
     }
     if (k == m_options.maxIterations) {
       m_report.message = "no convergence after " + std::to_string(k) + " iterations: largest scaled residual " +
@@ -672,13 +764,6 @@ void Newton::Run() {
     fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
     if (fallback && regular && Cross(d)) fallback = false;
     if (fallback && !(FallbackStep(d) && Search(d, failure))) {
-      // No step moves it from here: where every row holds to its floored
-      // size, it has converged there.
-      if (Converged(true, shown)) {
-        m_report.iterations.back().scaled = shown;
-        m_report.converged = true;
-        return;
-      }
       Diagnose();
       if (!failure.empty()) {
         m_report.message = failure;
@@ -1028,6 +1113,41 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
         for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
         report.failedTrials = retry.failedTrials;
       }
+      report.iterations = std::move(iterations);
+      report.attempts = std::move(attempts);
+    } else {
+      for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
+    }
+  }
+  // A property call whose inputs copy given values by rows of their own
+  // (a stream's flash at the stream's T) starts at its own start values,
+  // which may lie far from the given ones: Newton's method linearises the
+  // call there (a vapour pressure at 25 C where 100 C is given) and may
+  // stall. Where both attempts fail, a last one starts from the rows that
+  // leave one unknown solved in turn, the calls at the state the given
+  // values make, and is kept when Newton's method converges from there.
+  if (!report.converged) {
+    std::vector<double> reached(unknowns.size());
+    for (std::size_t u = 0; u < unknowns.size(); ++u) {
+      reached[u] = unknowns[u]->fv();
+      unknowns[u]->SetValue(start[u]);
+    }
+    SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
+    bool moved = false;
+    for (std::size_t u = 0; u < unknowns.size(); ++u) moved = moved || unknowns[u]->fv() != start[u];
+    SolveReport retry = report;
+    retry.iterations.clear();
+    retry.unsolvedEquations.clear();
+    retry.atBound.clear();
+    retry.message.clear();
+    retry.stoppedAtBounds = false;
+    if (moved) Newton(problem, unknowns, unknownOfColumn, options, retry).Run();
+    if (moved && retry.converged) {
+      std::vector<SolveIteration> iterations = std::move(report.iterations);
+      iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
+      std::vector<SolveAttempt> attempts = std::move(report.attempts);
+      attempts.push_back({"the rows that leave one unknown solved in turn, then Newton's method", "converged"});
+      report = std::move(retry);
       report.iterations = std::move(iterations);
       report.attempts = std::move(attempts);
     } else {

@@ -31,12 +31,40 @@ Status check_state(const System::Impl& m, double t, double p, std::span<const do
   return Status::ok;
 }
 
-// Components present in a vapour must have an ideal-gas state.
-Status check_phase(const System::Impl& m, Phase ph, std::span<const double> x) {
+// The composition a phase's properties are taken at. A vapour holds only
+// components with an ideal-gas state; one without it is taken at its limit
+// of a vanishing fraction: the vapour's properties are those of the other
+// components' vapour, which its fraction does not change (`left` names
+// it, for its derivatives to be 0), so that an iterate that puts a trace
+// of a salt beside the water of a vapour has a value. A vapour of such
+// components alone has none.
+Status phase_composition(const System::Impl& m, Phase ph, std::span<const double> x, std::vector<double>& held,
+                         std::vector<std::size_t>& left) {
+  held.assign(x.begin(), x.end());
+  left.clear();
   if (ph != Phase::vapour) return Status::ok;
-  for (std::size_t i = 0; i < m.n; ++i)
-    if (x[i] > 0 && !gaseous(m.c[i])) return lacks(m.c[i].name, "has no ideal-gas state, so it cannot be in a vapour");
+  const Component* first = nullptr;
+  bool any = false;
+  for (std::size_t i = 0; i < m.n; ++i) {
+    if (!(x[i] > 0)) continue;
+    if (gaseous(m.c[i])) {
+      any = true;
+      continue;
+    }
+    if (first == nullptr) first = &m.c[i];
+    held[i] = 0.0;
+    left.push_back(i);
+  }
+  if (!any && first != nullptr) return lacks(first->name, "has no ideal-gas state, so it cannot be in a vapour");
   return Status::ok;
+}
+
+// Zero derivatives with respect to the fractions a phase leaves out; d
+// holds rows of (T, P, x...).
+void leave_out(const System::Impl& m, const std::vector<std::size_t>& left, std::vector<double>& d) {
+  const std::size_t cols = m.n + 2;
+  for (std::size_t row = 0; row * cols < d.size(); ++row)
+    for (std::size_t i : left) d[row * cols + 2 + i] = 0.0;
 }
 
 // The inputs (T C, P bar, x...) as the models take them: K, Pa and
@@ -239,14 +267,16 @@ Status System::property(Property what, Phase ph, double t, double p, std::span<c
                         bool derivatives) const {
   const Impl& m = *impl_;
   if (Status s = check_state(m, t, p, x); s != Status::ok) return s;
-  if (Status s = check_phase(m, ph, x); s != Status::ok) return s;
+  std::vector<double> held;
+  std::vector<std::size_t> left;
+  if (Status s = phase_composition(m, ph, x, held, left); s != Status::ok) return s;
   if (what == Property::surface_tension && ph != Phase::liquid) return Status::bad_input;
   if (needs_transport(what)) {
     bool any = false;
     for (std::size_t i = 0; i < m.n; ++i) {
       bool has = ph == Phase::liquid ? m.c[i].has_transport : m.c[i].has_critical;
-      if (x[i] > 0 && has) any = true;
-      if (ph == Phase::vapour && x[i] > 0 && !has) return lacks(m.c[i].name, "has no critical data for a vapour's transport property");
+      if (held[i] > 0 && has) any = true;
+      if (ph == Phase::vapour && held[i] > 0 && !has) return lacks(m.c[i].name, "has no critical data for a vapour's transport property");
     }
     if (!any) return Status::no_data;
   }
@@ -279,8 +309,9 @@ Status System::property(Property what, Phase ph, double t, double p, std::span<c
     }
   };
   std::vector<double> v;
-  differentiate(f, inputs(t, p, x), 1, v, derivatives ? &out.d : nullptr);
-  if (!derivatives) out.d.clear();
+  differentiate(f, inputs(t, p, held), 1, v, derivatives ? &out.d : nullptr);
+  if (derivatives) leave_out(m, left, out.d);
+  else out.d.clear();
   out.value = v[0];
   if (!finite(out.value)) return Status::bad_input;
   if ((what == Property::molar_density || what == Property::mass_density) && !(out.value > 0)) return Status::no_data;
@@ -291,7 +322,9 @@ Status System::component_property(ComponentProperty what, Phase ph, double t, do
                                   Values& out, bool derivatives) const {
   const Impl& m = *impl_;
   if (Status s = check_state(m, t, p, x); s != Status::ok) return s;
-  if (Status s = check_phase(m, ph, x); s != Status::ok) return s;
+  std::vector<double> held;
+  std::vector<std::size_t> left;
+  if (Status s = phase_composition(m, ph, x, held, left); s != Status::ok) return s;
   if ((what == ComponentProperty::k_value || what == ComponentProperty::activity_coefficient) &&
       ph != Phase::liquid)
     return Status::bad_input;
@@ -327,8 +360,9 @@ Status System::component_property(ComponentProperty what, Phase ph, double t, do
         break;
     }
   };
-  differentiate(f, inputs(t, p, x), m.n, out.values, derivatives ? &out.d : nullptr);
-  if (!derivatives) out.d.clear();
+  differentiate(f, inputs(t, p, held), m.n, out.values, derivatives ? &out.d : nullptr);
+  if (derivatives) leave_out(m, left, out.d);
+  else out.d.clear();
   for (std::size_t i = 0; i < out.values.size(); ++i) {
     // The vapour's bar to a component it cannot hold.
     const bool barred = what == ComponentProperty::chemical_potential && ph == Phase::vapour && !volatile_(m.c[i]);

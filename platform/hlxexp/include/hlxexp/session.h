@@ -308,6 +308,11 @@ HLXEXP_API std::string ReadNumber(const std::string& text, double* out);
 // set. The runner's checks of a count read it so, before the host does.
 HLXEXP_API std::string ReadInteger(const std::string& text, long long* out);
 
+// A user's text as a message shows it: as given, or quoted and said so
+// where a line would not show it as it is (an empty value, blanks before
+// or after it).
+HLXEXP_API std::string ShownValue(const std::string& text);
+
 // What the models read of the host's inputs, for the runner to warn of
 // those that changed nothing: whether a component list was used (an array
 // dimensioned over one, or a procedure call given one) since the host

@@ -16,18 +16,38 @@
 //   of which may be fixed in their place, and the equations left without an
 //   unknown (to be freed or dropped), and nothing is changed.
 // - Each row is measured against its own size: its largest term
-//   |dr/dx * x|, pattern entry by pattern entry (two entries of one column
-//   are two terms), over every column (fixed ones too), and the part of r
-//   that no term accounts for, from the Jacobian at the current point (1
-//   where all are 0). The scaled residual is r / size.
-// - It has converged when the largest scaled residual is at most the
-//   tolerance; or where the rows above it hold to the tolerance of 1e-6 of
-//   their size at the start (a size fixed for the solve, a variable at 0
-//   there counting with its scale) and have stalled there: their scaled
-//   residual did not halve over each of the last three iterations, or no
-//   step lowers the merit. A row whose terms vanish together at its root
+//   |dr/dx * x|, the entries of one column summed (x - K x is one term,
+//   (1 - K) x), over every column (fixed ones too), and the part of r that
+//   no term accounts for, from the Jacobian at the current point (1 where
+//   all are 0). The report's scaled residual is r against the row's
+//   largest term entry by entry (x - K x has two terms of x's size, whose
+//   rounding r carries).
+// - Each column has a reference magnitude: its value where the solve
+//   started, at most its declared scale (the scale where it started at 0),
+//   which a far start cannot inflate. A row's floor is its largest entry
+//   times its column's reference magnitude.
+// - It has converged where every row holds to the tolerance (1e-10) of its
+//   own size. Or where every row holds to the tolerance of its largest
+//   term entry by entry or of its floor, and Newton's step at that point,
+//   for what the other rows leave beyond the rounding of their terms (2
+//   machine epsilons of the largest) with the rows holding to their own
+//   sizes taken as they are, moves no unknown by more than the tolerance
+//   of its own value or of 1e-4 of its reference magnitude (the step
+//   projected on the bounds: one out of a bound the unknown is at moves
+//   nothing). This is a test of the point, whatever the start and the
+//   iterations before: a row whose terms vanish together at its root
 //   (x^2 = 0, a b = 0, an output at its bound 0 against a value of -1e-32)
-//   keeps a scaled residual of order 1.
+//   keeps a residual of the order of its terms, and converges where its
+//   unknowns no longer move; a row far from its root (x^2 = 1e-20 at x =
+//   2e-9, x - K x = c with K near 1 at 0.9 of its root) does not, however
+//   small its residual against its terms. From a point so converged, where
+//   that step moves an unknown, Newton's full step is taken (no search),
+//   and again while the step measured at the point reached falls below a
+//   tenth of the one before (Newton's method still converging faster than
+//   linearly); the point where it no longer does, or where a row holds to
+//   its own size, is the converged one (a volume F / RHO at a flow F of
+//   1e-300 is put right to its own size so, while x^2 = 0, whose steps
+//   only halve, stops after one).
 // - A start outside a variable's bounds is moved to the bound first.
 // - In a problem with run-time alternatives, a procedure equation whose
 //   only unknown is the call's output (a routine that reads no unknown,
