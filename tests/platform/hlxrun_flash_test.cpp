@@ -763,6 +763,9 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
     if (phaseOf[phase] == 0 && phases.size() == 1) m.names.push_back(component);
     phases[phaseOf[phase]].x.push_back(value);
   }
+  // It names the composition of each phase the phase that forms is judged
+  // from.
+  ASSERT_FALSE(phases.empty()) << warning;
   // Each phase as a mixture: its fractions normalised (a smoothed root's
   // sum 1 only within what its smoothing allows).
   for (Phase& ph : phases) {
