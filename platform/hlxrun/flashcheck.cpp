@@ -381,9 +381,15 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
   for (PhaseState& ph : state.phases) ph.amount /= total;
   // The feed is the flash's own Z where it has one that its phases hold:
   // their sum may miss it by what the equations allow (SmoothEquation's
-  // fractions sum to 1 within its tolerance), and the split of the stable
-  // state moves by that times the inverse of its phases' difference.
+  // fractions sum to 1 within its tolerance, FLASHSMOOTHTOL), and the split
+  // of the stable state moves by that times the inverse of its phases'
+  // difference.
   if (kind.reference != SystemFlash::bubbleDew) {
+    double allowed = 1e-5;
+    if (hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0)
+      if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(object->FindProperty("FLASHSMOOTHTOL"));
+          tolerance != nullptr && std::isfinite(tolerance->fv()))
+        allowed = std::max(allowed, tolerance->fv());
     std::vector<double> feed(n, 0.0);
     double sum = 0.0;
     bool held = true;
@@ -392,7 +398,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
       sum += feed[i];
     }
     held = held && sum > 0.0;
-    for (std::size_t i = 0; i < n && held; ++i) held = std::fabs(feed[i] / sum - z[i]) <= 1e-5;
+    for (std::size_t i = 0; i < n && held; ++i) held = std::fabs(feed[i] / sum - z[i]) <= allowed;
     if (held)
       for (std::size_t i = 0; i < n; ++i) z[i] = feed[i] / sum;
     // A feed that does not sum to 1 (a stream's given concentrations that
@@ -747,9 +753,10 @@ Stability TestStability(const propsys::System& system, double t, double p, const
 // how far their mole fractions sum off 1, which the test's normalising
 // takes out. A phase that forms from them below the verdict's threshold by
 // more than the largest of these is none the smoothing put there: the state
-// is far off the stable one. (A phase holding a fraction near
-// FLASHSMOOTHTOL, whose slack is large, is not present: its fractions do
-// not sum to 1.)
+// is far off the stable one. The phases taken are those holding more
+// than FLASHSMOOTHTOL, whose fractions the caller counts whole (normalised)
+// though they sum to 1 only within the smoothing; one holding less is
+// absent within it and not taken.
 double SmoothingAllows(const FlashState& state) {
   double most = 0.0;
   for (const PhaseState& ph : state.phases) {
@@ -912,11 +919,19 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 // The two-phase state of least Gibbs energy at the flash's T and P: the
 // property system's, or a split from one of the liquids its three-phase
 // flash finds (two liquids that do not mix each give a vapour-liquid state
-// of their own; the property system's two-phase flash finds one).
+// of their own; the property system's two-phase flash finds one). Phases
+// that hold another feed (the reached ones, where the property system's
+// flash fails and its phases miss the feed by what SmoothEquation allows)
+// are no state of it to compare: a split of the feed takes their place.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
   double best = 0.0;
   if (state.vfFixed || state.hFixed || !GibbsOf(system, t, p, phases, &best)) return;
+  for (std::size_t i = 0; i < state.z.size(); ++i) {
+    double held = 0.0;
+    for (const PhaseState& ph : phases) held += ph.amount * ph.x[i];
+    if (std::fabs(held - state.z[i]) > 1e-7) best = std::numeric_limits<double>::infinity();
+  }
   propsys::Flash3 r;
   if (system.flash3(propsys::Spec::tp, t, p, state.z, propsys::Rigor::full, propsys::LiquidId::density, {}, r,
                     false) != propsys::Status::ok)
@@ -1762,12 +1777,17 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
     // the phases left are judged. Off equilibrium by design, it is still
     // judged far off the stable state where a phase would form from its
     // present phases beyond what the smoothing allows (SmoothingAllows):
-    // warned with that phase.
+    // warned with that phase. The phases it takes as present are those
+    // holding more than that tolerance, their fractions normalised, whether
+    // or not they sum to 1.
     const auto smoothed = [&](const std::string& what) {
       const std::string tolerance =
           state.smoothTolerance.empty() ? std::string() : " (FLASHSMOOTHTOL " + state.smoothTolerance + ")";
-      const double allows = SmoothingAllows(state);
-      const Stability far = TestStability(flashing, state.t, state.p, state.phases, state.z, state.water, nullptr,
+      FlashState held = state;
+      for (PhaseState& ph : held.phases)
+        if (ph.amount > std::max(kPresent, state.smoothTol)) ph.whole = true;
+      const double allows = SmoothingAllows(held);
+      const Stability far = TestStability(flashing, held.t, held.p, held.phases, held.z, held.water, nullptr,
                                           kFormsBelow - allows);
       if (far.Formed()) {
         warned("from which " + PhaseName(far.forming.phase) + " of " + Composition(far.forming.w, components) +
@@ -1775,7 +1795,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
                    " RT), farther off than the " + hlx::NumberText(allows) +
                    " RT by which the smoothing of its equations" + tolerance +
                    " holds a state off equilibrium by design (" + what + ")",
-               &far.forming, flashing, state);
+               &far.forming, flashing, held);
         return;
       }
       notCompared("FLASHBASIS is SmoothEquation" + tolerance +

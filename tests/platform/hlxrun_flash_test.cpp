@@ -525,9 +525,24 @@ const std::vector<Case>& Cases() {
        "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation KLL_A to KLL_D, not from "
        "the property system, which holds the liquids off equilibrium by design (BENZENE's chemical potentials in X1 "
        "and X2 are 2.53"},
+      // The smoothing holds a liquid of 7.9e-4, below FLASHSMOOTHTOL (2e-3)
+      // and so absent, beside a vapour of VF 0.99921 whose Y sums to
+      // 1.0004996: it allows 2e-3/(4 * 0.99921) + 0.0004996 = 0.0010 RT,
+      // and the liquid of the stable state (VF 0.989785, 1 % liquid) forms
+      // from the vapour at -0.0076 RT, far beyond it.
       {"SmoothedSwitch", "PROPS_FLASH2" + kWBT + State(85, {{"WATER", 0.3}, {"BENZENE", 0.4}, {"TOLUENE", 0.3}}) +
-       " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=2e-3", "", "not compared", "", {}, true, 1e-7,
-       "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 0.002): its equations smooth the switch between the phases"},
+       " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=2e-3", "", "warned", "", kVL, true, 1e-7,
+       "farther off than the 0.000999999999"},
+      // Water and benzene 0.1/0.9 at 69 C, below their three-phase point:
+      // the smoothing (FLASHSMOOTHTOL 1e-2) holds a liquid of 0.0035, absent
+      // within it, beside a vapour of VF 0.9965 whose Y sums to 1.00249,
+      // which allows 1e-2/(4 * 0.9965) + 0.00249 = 0.0050 RT. A benzene
+      // liquid forms from the vapour at -0.25 RT
+      // (HlxrunFlash.TheMissedPhasesAreTheOnesTheDataGive), and the stable
+      // state is two liquids, which its phases cannot hold.
+      {"SmoothedSwitchFarBelowTheThreePhasePoint", "PROPS_FLASH2" + kWB +
+       State(69, {{"WATER", 0.1}, {"BENZENE", 0.9}}) + " --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=1e-2",
+       "", "warned", "", kVL, false, 1e-7, "RT), farther off than the 0.00500000000"},
       // The smoothing leaves a vapour of 2.8e-7 whose Y sums to 0.108: within
       // FLASHSMOOTHTOL (1e-6) of absent, so the liquid left is judged.
       {"SmoothedSwitchWithinItsTolerance", "PROPS_FLASH2" + kWB + State(20, {{"WATER", 0.001}, {"BENZENE", 0.999}}) +
@@ -551,6 +566,23 @@ const std::vector<Case>& Cases() {
        " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
        "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
        "X sums to 0.87248"},
+      // A vapour and a benzene liquid at VF 0.39 (T free) from which a water
+      // liquid forms at -2.5e-6 RT: within what the smoothing allows. Its
+      // switch holds the sums at 1 + FLASHSMOOTHTOL/4 (1 - LF/VF) for Y
+      // (1 - 1.41e-6: off 1, the vapour held off equilibrium by design) and
+      // 1 + FLASHSMOOTHTOL/4 (1 - VF/LF) for X (1 + 9.02e-7). Both phases
+      // hold more than FLASHSMOOTHTOL and are taken as present, which allows
+      // the larger of 1e-5/(4 * 0.61) + 9.02e-7 = 5.0e-6 and
+      // 1e-5/(4 * 0.39) + 1.41e-6 = 7.8e-6 RT. The sums' ratio puts the
+      // root 8.6e-5 K below the three-phase point (69.23569 C), which the
+      // Equation basis reaches from the same values and holds stable.
+      {"SmoothedSwitchWithinWhatItsSmoothingAllows", "PROPS_FLASH2" + kWB +
+       " --set P.SPEC=Fixed --set P=1.01325 --set VF.SPEC=Fixed --set VF=0.39 --set T.SPEC=Free "
+       "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.1185199' --set 'Z(BENZENE).SPEC=Fixed' "
+       "--set 'Z(BENZENE)=0.8814801' --set FLASHBASIS=SmoothEquation --set FLASHSMOOTHTOL=1e-5", "", "not compared", "",
+       {}, true, 1e-7,
+       "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 1e-05): its equations smooth the switch between the phases, "
+       "which holds it off equilibrium by design (its Y sums to 0.99999858974"},
       {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
        "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
@@ -731,6 +763,16 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
     if (phaseOf[phase] == 0 && phases.size() == 1) m.names.push_back(component);
     phases[phaseOf[phase]].x.push_back(value);
   }
+  // It names the composition of each phase the phase that forms is judged
+  // from.
+  ASSERT_FALSE(phases.empty()) << warning;
+  // Each phase as a mixture: its fractions normalised (a smoothed root's
+  // sum 1 only within what its smoothing allows).
+  for (Phase& ph : phases) {
+    double sum = 0;
+    for (double v : ph.x) sum += v;
+    for (double& v : ph.x) v /= sum;
+  }
   // The phase that forms: the lowest tangent-plane distance of its kind,
   // to 1e-6 of each fraction.
   const std::string forms = Between(warning, ", from which ", " would form");
@@ -874,6 +916,27 @@ TEST(HlxrunFlash, TheMissedPhasesAreTheOnesTheDataGive) {
   const std::string at = Between(dewSaid, "The stable state of its phases is ", ". ");
   ASSERT_NE(at.find(" at T "), std::string::npos) << dewSaid;
   EXPECT_NEAR(std::stod(at.substr(at.find(" at T ") + 6)), 78.4615, 5e-5);
+  // Water and benzene 0.1/0.9 at 69 C, smoothed: a nearly pure benzene
+  // liquid forms from the vapour (normalised y(BENZENE) 0.90070) at about
+  // ln(psat / (y P)) = ln(0.710479 / (0.90070 * 1.01325)) = -0.2504 RT
+  // (benzene's Antoine constants, mmHg and C: 6.90565, 1211.033, 220.790),
+  // its trace of water taking it a little lower.
+  const Solved smoothed = Solve(named("SmoothedSwitchFarBelowTheThreePhasePoint"));
+  ASSERT_EQ(smoothed.status, 0) << smoothed.err;
+  const std::string smoothedSaid = Verdict(smoothed.json, "").value("warning", "");
+  const std::map<std::string, double> forms = Numbers(Between(smoothedSaid, "from which a liquid of ", " would form"));
+  ASSERT_TRUE(forms.count("BENZENE")) << smoothedSaid;
+  EXPECT_GT(forms.at("BENZENE"), 0.99);
+  EXPECT_NEAR(std::stod(Between(smoothedSaid, "(tangent-plane distance ", " RT)")), -0.2504, 0.003);
+  // The best its phases can take is a state of the feed (its Z, not the
+  // smoothed phases' sum, 0.1017 of water): a vapour beside the benzene
+  // liquid.
+  const std::map<std::string, double> bestOfFeed =
+      Numbers(Between(smoothedSaid, "at the best they can take, ", " at T "));
+  ASSERT_TRUE(bestOfFeed.count("X(WATER)")) << smoothedSaid;
+  EXPECT_NEAR(bestOfFeed.at("VF") * bestOfFeed.at("Y(WATER)") + bestOfFeed.at("LF") * bestOfFeed.at("X(WATER)"), 0.1,
+              1e-9);
+  EXPECT_LT(bestOfFeed.at("X(WATER)"), 0.01);
   // Water and benzene at 59.228 C, below their three-phase point: two
   // liquids stand, which no two-phase flash holds (its procedure basis
   // fails, and says so). The best it can take is a vapour beside the water
