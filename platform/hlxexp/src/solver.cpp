@@ -177,6 +177,7 @@ class Newton {
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
   bool Cross(const Eigen::VectorXd& d);
+  bool TakeWhole(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
   void Diagnose();
   std::string FixedBeside(const QV_REALVARIABLE* v) const;
@@ -441,7 +442,15 @@ bool Newton::HeldStep(Eigen::VectorXd& d) {
 // reached is the solution of the alternative the step leads into. At most
 // kCrossings times a solve; false when the point cannot be evaluated.
 bool Newton::Cross(const Eigen::VectorXd& d) {
-  if (!m_alternatives || m_crossings >= kCrossings) return false;
+  if (!m_alternatives || m_crossings >= kCrossings || !TakeWhole(d)) return false;
+  ++m_crossings;
+  return true;
+}
+
+// Takes the whole step d, projected on the bounds, where it moves an
+// unknown and its point can be evaluated; false, the point unchanged,
+// where it does not.
+bool Newton::TakeWhole(const Eigen::VectorXd& d) {
   std::vector<double> trial(At(m_n)), r;
   double step = 0.0;
   for (int u = 0; u < m_n; ++u) {
@@ -455,8 +464,7 @@ bool Newton::Cross(const Eigen::VectorXd& d) {
     SetValues(m_x);
     return false;
   }
-  ++m_crossings;
-  m_x = trial;
+  m_x = std::move(trial);
   m_r = std::move(r);
   m_step = step;
   m_damping = 1.0;
@@ -682,25 +690,7 @@ bool Newton::Converged(double& scaled, bool& strict) {
 // of a flow of 1e-300, F / RHO, off by what is no more than the tolerance
 // of the flow's scale). False, the point unchanged, where it does not.
 bool Newton::Settle() {
-  if (m_settle.size() != m_n) return false;
-  std::vector<double> trial(At(m_n)), r;
-  double step = 0.0;
-  for (int u = 0; u < m_n; ++u) {
-    trial[At(u)] = Within(m_x[At(u)] + m_settle[u], m_unknowns[At(u)]);
-    step = std::max(step, std::fabs(trial[At(u)] - m_x[At(u)]));
-  }
-  if (step == 0.0) return false;
-  SetValues(trial);
-  std::string why;
-  if (!TrialResiduals(r, why)) {
-    SetValues(m_x);
-    return false;
-  }
-  m_x = std::move(trial);
-  m_r = std::move(r);
-  m_step = step;
-  m_damping = 1.0;
-  return true;
+  return m_settle.size() == m_n && TakeWhole(m_settle);
 }
 
 void Newton::Run() {
