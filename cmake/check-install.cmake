@@ -197,6 +197,23 @@ if(NOT EMULATOR OR TOOLCHAIN)
     endif()
     execute_process(COMMAND ${PKG_CONFIG} --variable=libdir Brindle220_1
                     OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # The library's folder, which a client carries as its run path, is the
+    # prefix's, written plain; from a prefix moved after its install,
+    # pkg-config --define-prefix gives the folder where it now lies.
+    if(NOT libdir STREQUAL "${PREFIX}/${LIBDIR}")
+      message(FATAL_ERROR "check-install: pkg-config gives the library's folder as ${libdir}, not ${PREFIX}/${LIBDIR}")
+    endif()
+    file(REMOVE_RECURSE ${PREFIX}-moved)
+    file(RENAME ${PREFIX} ${PREFIX}-moved)
+    set(ENV{PKG_CONFIG_PATH} ${PREFIX}-moved/${LIBDIR}/pkgconfig)
+    execute_process(COMMAND ${PKG_CONFIG} --define-prefix --variable=libdir Brindle220_1
+                    OUTPUT_VARIABLE moved OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(ENV{PKG_CONFIG_PATH} ${PREFIX}/${LIBDIR}/pkgconfig)
+    file(RENAME ${PREFIX}-moved ${PREFIX})
+    if(NOT moved STREQUAL "${PREFIX}-moved/${LIBDIR}")
+      message(FATAL_ERROR "check-install: from the prefix moved to ${PREFIX}-moved, pkg-config --define-prefix gives "
+                          "the library's folder as ${moved}")
+    endif()
     separate_arguments(flags UNIX_COMMAND "${flags}")
     # As README.md says: a standard of the client's own, later than C++20 (C++23,
     # by the name that GCC 12 and clang 14 both take),

@@ -14,9 +14,7 @@ shift 6
 here=$(cd "$(dirname "$0")" && pwd)
 work=$output.symbols
 # Each defined external symbol once, with its kind (code or data).
-"$nm" -g --defined-only "$@" |
-  awk -v u="$underscore" 'NF >= 3 { n = $3; if (u == 1 && substr(n, 1, 1) == "_") n = substr(n, 2)
-                                    if (!(n in seen)) { seen[n] = 1; print n "\t" $2 } }' > "$work"
+sh "$here/object-symbols.sh" "$nm" "$underscore" "$@" > "$work"
 cut -f1 "$work" | "$cxxfilt" > "$work.demangled"
 {
   case "$format" in

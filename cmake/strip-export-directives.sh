@@ -18,6 +18,6 @@ while [ $# -gt 0 ]; do
 done
 # (A precompiled header, which the target's units read, is no object.)
 case "$object" in
-  ''|*.gch) ;;
+  ''|*.gch|*.pch) ;;
   *) "$objcopy" --remove-section=.drectve "$object" ;;
 esac

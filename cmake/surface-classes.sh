@@ -9,10 +9,9 @@ set -eu
 surface=$1 output=$2 nm=$3 cxxfilt=$4 underscore=$5
 shift 5
 here=$(cd "$(dirname "$0")" && pwd)
-"$nm" -g --defined-only "$@" |
-  awk -v u="$underscore" 'NF >= 3 { n = $3; if (u == 1 && substr(n, 1, 1) == "_") n = substr(n, 2)
-                                    if (n ~ /^_ZTV/ && !(n in seen)) { seen[n] = 1; print n } }' |
-  "$cxxfilt" | sed -n 's/^vtable for //p' > "$output.candidates"
+sh "$here/object-symbols.sh" "$nm" "$underscore" "$@" > "$output.symbols"
+awk -F'\t' '$1 ~ /^_ZTV/ { print $1 }' "$output.symbols" | "$cxxfilt" | sed -n 's/^vtable for //p' > "$output.candidates"
+rm -f "$output.symbols"
 awk -F'\t' -v format=named -f "$here/exported-symbols.awk" "$surface" "$output.candidates" > "$output.tmp"
 rm -f "$output.candidates"
 mv "$output.tmp" "$output"
