@@ -236,31 +236,75 @@ struct ModelLibrary {
     std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
     return s;
   }
+  // The section of the given type, empty where there is none.
+  Elf64_Shdr SectionOf(std::uint32_t type) const {
+    for (std::size_t i = 0; i < file.e_shnum; ++i)
+      if (const Elf64_Shdr s = Section(i); s.sh_type == type && (s.sh_flags & SHF_INFO_LINK) == 0) return s;
+    return Elf64_Shdr{};
+  }
+  // The places its packed relative relocations (.relr.dyn) relocate, in
+  // their order: an even entry is a place, an odd one a bitmap of the 63
+  // words after the last place (bit 1 the first of them).
+  std::vector<std::uint64_t> PackedPlaces() const {
+    const Elf64_Shdr packed = SectionOf(SHT_RELR);
+    std::vector<std::uint64_t> places;
+    std::uint64_t next = 0;
+    for (std::size_t r = 0; r < packed.sh_size / 8; ++r) {
+      std::uint64_t e;
+      std::memcpy(&e, whole.data() + packed.sh_offset + 8 * r, 8);
+      if (e % 2 == 0) {
+        places.push_back(e);
+        next = e + 8;
+        continue;
+      }
+      for (int bit = 1; bit < 64; ++bit)
+        if ((e >> bit & 1) != 0) places.push_back(next + 8 * (bit - 1));
+      next += 63 * 8;
+    }
+    return places;
+  }
+  // The file offset of the word at an address of the segments' file data.
+  std::size_t OffsetOf(std::uint64_t address) const {
+    for (std::size_t i = 0; i < file.e_phnum; ++i) {
+      Elf64_Phdr ph;
+      std::memcpy(&ph, whole.data() + file.e_phoff + i * file.e_phentsize, sizeof ph);
+      if (ph.p_type == PT_LOAD && address >= ph.p_vaddr && address + 8 <= ph.p_vaddr + ph.p_filesz)
+        return static_cast<std::size_t>(ph.p_offset + (address - ph.p_vaddr));
+    }
+    ADD_FAILURE() << "no file data at " << address;
+    return 0;
+  }
   // A word of one of the arrays (initialiser, pre-initialiser or finaliser
-  // arrays) as a relative relocation of the dynamic table fills it: the
-  // array (its place among arrays), the word's entry in it, where the
-  // relocation's addend lies in the file, and the address the word is given.
+  // arrays) as a relative relocation fills it: the array (its place among
+  // arrays), the word's entry in it, where the relocation's addend lies in
+  // the file (a packed relocation's is the word itself), and the address the
+  // word is given.
   struct ArrayWord {
     std::size_t array, entry, addend;
     std::uint64_t target;
   };
-  // Every such word, in the order of the relocation table.
+  // Every such word, in the order of the relocation table, then of the
+  // packed one.
   std::vector<ArrayWord> RelativeWordsOf(const std::vector<Elf64_Shdr>& arrays) const {
-    Elf64_Shdr relocations{};
-    for (std::size_t i = 0; i < file.e_shnum; ++i) {
-      const Elf64_Shdr s = Section(i);
-      if (s.sh_type == SHT_RELA && (s.sh_flags & SHF_INFO_LINK) == 0) relocations = s;
-    }
+    const Elf64_Shdr relocations = SectionOf(SHT_RELA);
     std::vector<ArrayWord> words;
+    const auto add = [&](std::uint64_t place, std::size_t addend, std::uint64_t target) {
+      for (std::size_t a = 0; a < arrays.size(); ++a)
+        if (place >= arrays[a].sh_addr && place < arrays[a].sh_addr + arrays[a].sh_size)
+          words.push_back({a, static_cast<std::size_t>((place - arrays[a].sh_addr) / 8), addend, target});
+    };
     for (std::size_t r = 0; r < relocations.sh_size / sizeof(Elf64_Rela); ++r) {
       Elf64_Rela rela;
       std::memcpy(&rela, whole.data() + relocations.sh_offset + r * sizeof rela, sizeof rela);
       if (ELF64_R_TYPE(rela.r_info) != R_X86_64_RELATIVE) continue;
-      for (std::size_t a = 0; a < arrays.size(); ++a)
-        if (rela.r_offset >= arrays[a].sh_addr && rela.r_offset < arrays[a].sh_addr + arrays[a].sh_size)
-          words.push_back({a, static_cast<std::size_t>((rela.r_offset - arrays[a].sh_addr) / 8),
-                           relocations.sh_offset + r * sizeof rela + offsetof(Elf64_Rela, r_addend),
-                           static_cast<std::uint64_t>(rela.r_addend)});
+      add(rela.r_offset, relocations.sh_offset + r * sizeof rela + offsetof(Elf64_Rela, r_addend),
+          static_cast<std::uint64_t>(rela.r_addend));
+    }
+    for (std::uint64_t place : PackedPlaces()) {
+      const std::size_t at = OffsetOf(place);
+      std::uint64_t target;
+      std::memcpy(&target, whole.data() + at, 8);
+      add(place, at, target);
     }
     return words;
   }
@@ -328,6 +372,65 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
     EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
     ASSERT_EQ(pwrite(fd, &own, sizeof own, static_cast<off_t>(at)), 8);
     std::memcpy(whole.data() + at, &own, sizeof own);
+  }
+  close(fd);
+#endif
+}
+
+// The library's relative relocations packed (.relr.dyn, where the linker
+// packs them): a place outside the segments, a bitmap before any place,
+// and a word at a place that points outside the segments are each found,
+// by the check of the file and of the image alike, naming the entry; the
+// table as built passes.
+TEST(LibraryFiles, APackedRelocationIsCheckedAsAnyRelativeOne) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the model library is an ELF file here";
+#else
+  ModelLibrary library;
+  ASSERT_NO_FATAL_FAILURE(library.Read());
+  std::vector<unsigned char>& whole = library.whole;
+  const Elf64_Shdr packed = library.SectionOf(SHT_RELR);
+  if (packed.sh_size == 0) GTEST_SKIP() << "this build's linker does not pack relative relocations";
+  const std::size_t count = packed.sh_size / 8;
+  const std::vector<std::uint64_t> places = library.PackedPlaces();
+  ASSERT_GT(places.size(), 10000u);
+  ASSERT_GT(count, 2u);
+  std::uint64_t last;
+  std::memcpy(&last, whole.data() + packed.sh_offset + 8 * (count - 1), 8);
+  ASSERT_EQ(last % 2, 1u) << "the table ends in a bitmap";
+
+  const int fd = memfd_create("packed-relocations", MFD_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  EXPECT_EQ(hlx::LibraryFileDamage(path), "");
+  const auto entry = [](std::size_t i) { return "entry " + std::to_string(i) + " of the relative relocation table"; };
+  const std::uint64_t far = 0x7ffffffffff00000;
+  struct Case {
+    std::string what;
+    std::size_t at;  // where the word planted lies in the file
+    std::uint64_t word;
+    std::string damage;
+  } cases[] = {
+      {"the first place outside", packed.sh_offset, far, entry(0) + " relocates a word outside the segments"},
+      {"the last entry a place outside", packed.sh_offset + 8 * (count - 1), far,
+       entry(count - 1) + " relocates a word outside the segments"},
+      {"a bitmap first", packed.sh_offset, 3, entry(0) + " is a bitmap with no address before it"},
+      {"the first word pointing outside", library.OffsetOf(places.front()), far,
+       entry(0) + " relocates a word that points outside the segments"},
+      {"a word of the last bitmap pointing outside", library.OffsetOf(places.back()), far,
+       entry(count - 1) + " relocates a word that points outside the segments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uint64_t own;
+    std::memcpy(&own, whole.data() + c.at, 8);
+    std::memcpy(whole.data() + c.at, &c.word, 8);
+    EXPECT_EQ(hlx::ElfDamage(whole), c.damage);
+    ASSERT_EQ(pwrite(fd, &c.word, 8, static_cast<off_t>(c.at)), 8);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
+    ASSERT_EQ(pwrite(fd, &own, 8, static_cast<off_t>(c.at)), 8);
+    std::memcpy(whole.data() + c.at, &own, 8);
   }
   close(fd);
 #endif

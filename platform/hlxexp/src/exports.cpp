@@ -712,6 +712,86 @@ std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_
   return "";
 }
 
+// The words of a file at the places asked for, read a window at a time:
+// the places a walk asks for mostly rise, and each window is read once.
+class WordReader {
+ public:
+  explicit WordReader(const Layout& layout) : m_layout(layout) {}
+  // The word at the file offset at, false where it cannot be read.
+  bool Get(GElf_Off at, std::uint64_t* word) {
+    const std::uint64_t width = static_cast<std::uint64_t>(m_layout.width), size = m_layout.file.Size();
+    if (at < m_start || at - m_start > m_window.size() || width > m_window.size() - (at - m_start)) {
+      if (at > size || width > size - at) return false;
+      m_window.resize(static_cast<std::size_t>(std::min(kWindow, size - at)));
+      m_start = at;
+      if (!m_layout.file.Get(at, m_window.size(), m_window.data())) {
+        m_window.clear();
+        return false;
+      }
+    }
+    *word = WordAt(m_window.data() + (at - m_start), m_layout.width, m_layout.msb);
+    return true;
+  }
+
+ private:
+  static constexpr std::uint64_t kWindow = 64 * 1024;
+  const Layout& m_layout;
+  std::vector<unsigned char> m_window;
+  GElf_Off m_start = 0;
+};
+
+// What a walk over the packed relative relocations (DT_RELR) found wrong,
+// "" for nothing. An even entry is the address of a word to relocate, an
+// odd one a bitmap of the words after the last one relocated (its bit i,
+// from 1, the word i - 1 after it), each bitmap moving on by as many words
+// as it has bits but one. Each of those words lies inside a segment, and
+// holds in the file what a relative relocation's addend is, to which the
+// loader adds the load address: a place in the segments. A bitmap with no
+// address before it would have the loader write at the load address on.
+std::string PackedRelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_t count) {
+  const std::uint64_t width = static_cast<std::uint64_t>(layout.width), bits = 8 * width - 1;
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kTablePiece) * width));
+  SegmentFinder placeOf(layout.loads), targetOf(layout.loads);
+  WordReader words(layout);
+  bool started = false;
+  std::uint64_t next = 0;  // the word after the last one relocated
+  std::uint64_t entry = 0;
+  const auto which = [&] { return "entry " + std::to_string(entry) + " of the relative relocation table"; };
+  const auto relocated = [&](std::uint64_t place) -> std::string {
+    const Segment* s = placeOf(place, width);
+    if (s == nullptr) return which() + " relocates a word outside the segments";
+    // A word past the segment's file data is 0 in memory.
+    std::uint64_t word = 0;
+    if (place - s->address < s->fileSize && width <= s->fileSize - (place - s->address) &&
+        !words.Get(s->offset + (place - s->address), &word))
+      return "bad relative relocation table";
+    if (targetOf(word, 0) == nullptr) return which() + " relocates a word that points outside the segments";
+    return "";
+  };
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t n = std::min(count - done, kTablePiece);
+    if (!layout.file.Get(offset + done * width, static_cast<std::size_t>(n * width), buffer.data()))
+      return "bad relative relocation table";
+    for (std::uint64_t i = 0; i < n; ++i) {
+      entry = done + i;
+      const std::uint64_t e = WordAt(buffer.data() + i * width, layout.width, layout.msb);
+      if ((e & 1) == 0) {
+        if (std::string why = relocated(e); !why.empty()) return why;
+        started = true;
+        next = e + width;
+        continue;
+      }
+      if (!started) return which() + " is a bitmap with no address before it";
+      for (std::uint64_t bit = 1; bit <= bits; ++bit)
+        if ((e >> bit & 1) != 0)
+          if (std::string why = relocated(next + (bit - 1) * width); !why.empty()) return why;
+      next += bits * width;
+    }
+    done += n;
+  }
+  return "";
+}
+
 // Where the file keeps a section table, the tables the dynamic entries
 // point to are its sections: each such entry starts a section of the
 // table's kind, and its size ends one; an initialisation or finalisation
@@ -1014,6 +1094,8 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
         !why.empty())
       return why;
   }
+  if (has(DT_RELR) && InFile(loads, value(DT_RELR), value(DT_RELRSZ), &at))
+    if (std::string why = PackedRelocationDamage(layout, at, value(DT_RELRSZ) / word); !why.empty()) return why;
   // An initialiser relocated by relative relocations (or left as it is in
   // the file, to which packed ones add the load address) calls code, at a
   // function's start.
