@@ -236,6 +236,33 @@ struct ModelLibrary {
     std::memcpy(&s, whole.data() + file.e_shoff + i * file.e_shentsize, sizeof s);
     return s;
   }
+  // A copy of the file in memory, which the checks of a file read.
+  int fd = -1;
+  std::string path;
+  ModelLibrary() = default;
+  ModelLibrary(const ModelLibrary&) = delete;
+  ModelLibrary& operator=(const ModelLibrary&) = delete;
+  ~ModelLibrary() {
+    if (fd >= 0) close(fd);
+  }
+  void Copy(const char* name) {
+    fd = memfd_create(name, MFD_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
+    path = "/proc/self/fd/" + std::to_string(fd);
+  }
+  // The word planted at the file offset at, in the image and the copy
+  // alike: the checks of both give the damage; the own word is put back.
+  void ExpectPlanted(std::size_t at, std::uint64_t word, const std::string& damage) {
+    std::uint64_t own;
+    std::memcpy(&own, whole.data() + at, sizeof own);
+    std::memcpy(whole.data() + at, &word, sizeof word);
+    EXPECT_EQ(hlx::ElfDamage(whole), damage);
+    ASSERT_EQ(pwrite(fd, &word, sizeof word, static_cast<off_t>(at)), 8);
+    EXPECT_EQ(hlx::LibraryFileDamage(path), damage);
+    ASSERT_EQ(pwrite(fd, &own, sizeof own, static_cast<off_t>(at)), 8);
+    std::memcpy(whole.data() + at, &own, sizeof own);
+  }
   // The section of the given type, empty where there is none.
   Elf64_Shdr SectionOf(std::uint32_t type) const {
     for (std::size_t i = 0; i < file.e_shnum; ++i)
@@ -339,10 +366,7 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
   const std::size_t count = table.sh_size / sizeof(Elf64_Rela);
   ASSERT_GT(count, 10000u);
 
-  const int fd = memfd_create("long-relocation-table", MFD_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  ASSERT_NO_FATAL_FAILURE(library.Copy("long-relocation-table"));
   const std::string outside = "a relocation in the relocation table writes outside the segments";
   struct Case {
     std::size_t entry;
@@ -362,18 +386,8 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
   for (const Case& c : cases) {
     SCOPED_TRACE("entry " + std::to_string(c.entry) + " of " + std::to_string(count) + ", place " +
                  std::to_string(c.place));
-    // The image and the file get the planted place, and their own back after.
-    const std::size_t at = table.sh_offset + c.entry * sizeof(Elf64_Rela);
-    std::uint64_t own;
-    std::memcpy(&own, whole.data() + at, sizeof own);
-    std::memcpy(whole.data() + at, &c.place, sizeof c.place);
-    EXPECT_EQ(hlx::ElfDamage(whole), c.damage);
-    ASSERT_EQ(pwrite(fd, &c.place, sizeof c.place, static_cast<off_t>(at)), 8);
-    EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
-    ASSERT_EQ(pwrite(fd, &own, sizeof own, static_cast<off_t>(at)), 8);
-    std::memcpy(whole.data() + at, &own, sizeof own);
+    ASSERT_NO_FATAL_FAILURE(library.ExpectPlanted(table.sh_offset + c.entry * sizeof(Elf64_Rela), c.place, c.damage));
   }
-  close(fd);
 #endif
 }
 
@@ -388,7 +402,6 @@ TEST(LibraryFiles, APackedRelocationIsCheckedAsAnyRelativeOne) {
 #else
   ModelLibrary library;
   ASSERT_NO_FATAL_FAILURE(library.Read());
-  std::vector<unsigned char>& whole = library.whole;
   const Elf64_Shdr packed = library.SectionOf(SHT_RELR);
   if (packed.sh_size == 0) GTEST_SKIP() << "this build's linker does not pack relative relocations";
   const std::size_t count = packed.sh_size / 8;
@@ -396,14 +409,11 @@ TEST(LibraryFiles, APackedRelocationIsCheckedAsAnyRelativeOne) {
   ASSERT_GT(places.size(), 10000u);
   ASSERT_GT(count, 2u);
   std::uint64_t last;
-  std::memcpy(&last, whole.data() + packed.sh_offset + 8 * (count - 1), 8);
+  std::memcpy(&last, library.whole.data() + packed.sh_offset + 8 * (count - 1), 8);
   ASSERT_EQ(last % 2, 1u) << "the table ends in a bitmap";
 
-  const int fd = memfd_create("packed-relocations", MFD_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(pwrite(fd, whole.data(), whole.size(), 0), static_cast<ssize_t>(whole.size()));
-  const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  EXPECT_EQ(hlx::LibraryFileDamage(path), "");
+  ASSERT_NO_FATAL_FAILURE(library.Copy("packed-relocations"));
+  EXPECT_EQ(hlx::LibraryFileDamage(library.path), "");
   const auto entry = [](std::size_t i) { return "entry " + std::to_string(i) + " of the relative relocation table"; };
   const std::uint64_t far = 0x7ffffffffff00000;
   struct Case {
@@ -423,16 +433,8 @@ TEST(LibraryFiles, APackedRelocationIsCheckedAsAnyRelativeOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::uint64_t own;
-    std::memcpy(&own, whole.data() + c.at, 8);
-    std::memcpy(whole.data() + c.at, &c.word, 8);
-    EXPECT_EQ(hlx::ElfDamage(whole), c.damage);
-    ASSERT_EQ(pwrite(fd, &c.word, 8, static_cast<off_t>(c.at)), 8);
-    EXPECT_EQ(hlx::LibraryFileDamage(path), c.damage);
-    ASSERT_EQ(pwrite(fd, &own, 8, static_cast<off_t>(c.at)), 8);
-    std::memcpy(whole.data() + c.at, &own, 8);
+    ASSERT_NO_FATAL_FAILURE(library.ExpectPlanted(c.at, c.word, c.damage));
   }
-  close(fd);
 #endif
 }
 
