@@ -456,7 +456,7 @@ void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx:
   std::string said = "; FLASHBASIS " + std::string(reads->basis) + " reads " + reads->reads[0] + " and " +
                      reads->reads[1] + ", and the command line gives " + both(freedNames) + " in place of " +
                      both(readNames) + ": free " + both(freedNames) + " and give " + both(readNames);
-  std::string why, moved;
+  std::string why, moved, point;
   std::vector<std::string> sets, tried;
   if (ofGiven == nullptr) why = "no procedure basis reads " + givenPair[0] + " and " + givenPair[1];
   if (why.empty() && rerun.arguments.empty()) why = rerun.why;
@@ -473,6 +473,10 @@ void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx:
       if (!why.empty()) break;
       sets.push_back(name + ".SPEC=Fixed");
       sets.push_back(name + "=" + StateNumber(found->second));
+      // A vapour fraction of 0 or 1 read is the bubble or the dew point.
+      if ((name == "VF" || name.ends_with(".VF")) && (found->second == 0.0 || found->second == 1.0))
+        point = std::string(found->second == 0.0 ? "the bubble point" : "the dew point") + " (" + name + " " +
+                StateNumber(found->second) + ")";
     }
     if (why.empty()) {
       said += " at the state given, as " + at + " reaches it";
@@ -486,8 +490,8 @@ void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx:
       const auto found = values.find(freedNames[i]);
       const double was = freed[i]->fv();
       if (found != values.end() && std::fabs(found->second - was) > 1e-6 * std::max(1.0, std::fabs(was)))
-        moved += ", to " + freedNames[i] + " " + StateNumber(found->second) + ", not the " + StateNumber(was) +
-                 " given";
+        moved += ", to " + freedNames[i] + " " + StateNumber(found->second) + (point.empty() ? "" : ", " + point) +
+                 ", not the " + StateNumber(was) + " given";
     }
   }
   std::string added;

@@ -66,6 +66,23 @@ namespace {
 // The user's values that lie outside their bounds (WarnOutsideBounds), as
 // "Y(BENZENE) = 2, above its upper bound 1".
 std::vector<std::string> g_outsideBounds;
+
+// Between fails, a value at which holdsAt is false, and holds, one at which
+// it is true: the value nearest fails at which it is, to the last bit
+// (halving their ratio while they lie far apart on one side of 0, then the
+// difference between them).
+template <class HoldsAt>
+double EdgeOf(double fails, double holds, const HoldsAt& holdsAt) {
+  for (int step = 0; step < 2200; ++step) {
+    const bool far = fails != 0.0 && holds != 0.0 && (fails > 0.0) == (holds > 0.0) &&
+                     std::max(fails / holds, holds / fails) > 2.0;
+    const double middle = far ? std::copysign(std::sqrt(std::fabs(fails)) * std::sqrt(std::fabs(holds)), holds)
+                              : fails / 2.0 + holds / 2.0;
+    if (middle == fails || middle == holds) break;
+    (holdsAt(middle) ? holds : fails) = middle;
+  }
+  return holds;
+}
 }  // namespace
 
 std::string HostWords(const std::string& said, const std::string& type) {
@@ -202,22 +219,46 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
   return "";
 }
 
+namespace {
+// A byte as a message names it: 0xFF.
+std::string ByteName(char c) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15];
+}
+}  // namespace
+
 std::string ControlInName(const std::string& what, const std::string& name) {
   for (std::size_t at = 0; at < name.size();) {
     char32_t c = 0;
     const std::size_t length = Decoded(name, at, &c);
-    if (length == 0) {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(name[at]);
-      return what + ": the name \"" + name + "\" holds the byte 0x" + kHex[byte >> 4] + kHex[byte & 15] +
+    if (length == 0)
+      return what + ": the name \"" + name + "\" holds the byte " + ByteName(name[at]) +
              ", which is no UTF-8: type the name again in printable characters";
-    }
     if (const char* hidden = HiddenWhat(c))
       return what + ": the name \"" + name + "\" holds " + CodePoint(c) + ", " + hidden +
              ", which no name holds: type the name again without it (a name holds printable characters only)";
     at += length;
   }
   return "";
+}
+
+void WarnNoUtf8(const std::vector<std::string>& sets) {
+  for (const std::string& set : sets) {
+    const std::size_t eq = set.find('=');
+    const std::string value = set.substr(eq + 1);
+    for (std::size_t at = 0; at < value.size();) {
+      char32_t c = 0;
+      const std::size_t length = Decoded(value, at, &c);
+      if (length == 0) {
+        Warn("--set " + set + ": the value holds the byte " + ByteName(value[at]) +
+             ", which is no UTF-8 and no JSON text holds: --json writes it as U+FFFD, the replacement character, "
+             "which a JSON reader reads back in its place");
+        break;
+      }
+      at += length;
+    }
+  }
 }
 
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set) {
@@ -392,7 +433,7 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
       names.emplace_back(o.name);
     }
     const std::string nearest = hlx::NearestText(name, names);
-    return "--option " + name + ": unknown option (" + (nearest.empty() ? "" : nearest + "; ") + "the options are " +
+    return "--option " + hlx::ShownName(name) + ": unknown option (" + (nearest.empty() ? "" : nearest + "; ") + "the options are " +
            known + ")";
   }
   const std::string given = "--option " + name + "=" + Listed(members, ",") + ": ";
@@ -538,7 +579,7 @@ std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path)
   std::vector<std::string> paths;
   Paths(problem.Top(), problem.Top(), paths);
   const std::string nearest = hlx::NearestText(name, paths);
-  return "no property " + path +
+  return "no property " + hlx::ShownName(path) +
          (nearest.empty() ? " (none has a name near it; a run without this --set lists the instance's properties "
                             "under \"Properties\")"
                           : " (" + nearest + ")");
@@ -629,6 +670,17 @@ std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper
   return {lower, upper};
 }
 
+namespace {
+// The position of the bracket that closes the one at text[open] (the end
+// of the text where none does).
+std::size_t ClosingBracket(const std::string& text, std::size_t open) {
+  std::size_t end = open;
+  for (int depth = 0; end < text.size(); ++end)
+    if ((depth += text[end] == '(' ? 1 : text[end] == ')' ? -1 : 0) == 0) break;
+  return end;
+}
+}  // namespace
+
 std::string CountsNamed(const std::string& message, const std::vector<std::string>& sets, const hlx::Problem& problem) {
   // The counts given (integer parameters named N...), the largest first.
   std::vector<std::pair<long long, std::string>> counts;
@@ -656,12 +708,8 @@ std::string CountsNamed(const std::string& message, const std::vector<std::strin
     // given that sized the work (the runner's own among them) and its word
     // of the budget's option are left out, not said twice.
     std::string said = message;
-    if (const std::size_t list = said.find(" (given ", over); list != std::string::npos) {
-      std::size_t end = list + 1;
-      for (int depth = 0; end < said.size(); ++end)
-        if ((depth += said[end] == '(' ? 1 : said[end] == ')' ? -1 : 0) == 0) break;
-      said.erase(list, end + 1 - list);
-    }
+    if (const std::size_t list = said.find(" (given ", over); list != std::string::npos)
+      said.erase(list, ClosingBracket(said, list + 1) + 1 - list);
     const std::string option = " (--max-properties N raises the budget)";
     if (const std::size_t at = said.rfind(option); at != std::string::npos && at + option.size() == said.size())
       said.erase(at);
@@ -671,6 +719,24 @@ std::string CountsNamed(const std::string& message, const std::vector<std::strin
            said;
   }
   return message;
+}
+
+std::string OptionsNamed(const std::string& message, const std::vector<std::string>& options) {
+  const std::size_t over = message.find("over the budget of");
+  if (over == std::string::npos) return message;
+  std::string read;
+  for (const std::string& option : options)
+    if (hlx::OptionWasRead(option.substr(0, option.find('=')).c_str()))
+      read += (read.empty() ? "" : ", ") + std::string("--option ") + option;
+  if (read.empty()) return message;
+  // Among the host's list of the values given, where it has one; else
+  // before its word of the budget's option.
+  std::string said = message;
+  if (const std::size_t list = said.find(" (given ", over); list != std::string::npos)
+    return said.insert(ClosingBracket(said, list + 1), ", " + read);
+  const std::string option = " (--max-properties N raises the budget)";
+  const std::size_t at = said.rfind(option);
+  return said.insert(at == std::string::npos ? said.size() : at, " (given " + read + ")");
 }
 
 void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path) {
@@ -706,17 +772,33 @@ void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& se
     for (hlx::SolveAttempt& attempt : solved->attempts)
       if (attempt.ended == "converged") attempt.ended = solved->message;
   }
-  std::string switches;
+  // The switches given (a structure reference names a structure, and
+  // selects nothing), and the sets given empty, which leave a model
+  // nothing to write an equation over.
+  std::string switches, empty;
+  std::size_t empties = 0;
   for (const std::string& set : sets) {
-    const std::string path = set.substr(0, set.find('='));
-    if (dynamic_cast<const QV_STRINGPARAMETER*>(problem.Find(path)) != nullptr)
+    const QV_Type* target = problem.Find(set.substr(0, set.find('=')));
+    if (dynamic_cast<const QV_STRINGPARAMETER*>(target) != nullptr &&
+        dynamic_cast<const QV_GlobalStructureRefBase*>(target) == nullptr)
       switches += (switches.empty() ? "" : ", ") + set;
+    if (const auto* members = dynamic_cast<const QV_Set*>(target); members != nullptr && members->v().SetSize() == 0) {
+      empty += (empty.empty() ? "" : ", ") + set;
+      ++empties;
+    }
   }
-  if (switches.empty())
+  if (switches.empty() && empty.empty()) {
     hlx::Note("", "the model has no equations as it stands: nothing to solve");
-  else
-    Warn("the model has no equations, so nothing was solved: the switches given (" + switches +
-         ") may have selected none; a switch without a list of valid values takes any text");
+    return;
+  }
+  std::string causes;
+  if (!empty.empty())
+    causes = (empties == 1 ? "the set given empty (" : "the sets given empty (") + empty + ") may have left it none" +
+             " (give " + (empties == 1 ? "it members" : "them members") + ")";
+  if (!switches.empty())
+    causes += (causes.empty() ? "" : "; ") + std::string("the switches given (") + switches +
+              ") may have selected none; a switch without a list of valid values takes any text";
+  Warn("the model has no equations, so nothing was solved: " + causes);
 }
 
 void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,
@@ -779,21 +861,28 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 }
 
 namespace {
-// Where a row is linear in the time (read at 0, 1 and 2, and at the run's
-// time when that is a number): the last time at which it stays within
-// bound, cut to six digits; NaN elsewhere.
+// The last time at which the row keeps variable within its bounds, cut to
+// six digits (NaN: none found): where the row is linear in the time (read
+// at 0, 1 and 2, and at the run's time when that is a number), where it
+// reaches bound; else, the row within them at 0 and not at the run's time
+// (a cycled table whose count of cycles passes an int's range), the last
+// time before the run's at which it is, by halving the times between.
 double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound, double time) {
-  const double value = RightSide(problem, row, variable, time);
-  const double at0 = RightSide(problem, row, variable, 0.0), at1 = RightSide(problem, row, variable, 1.0),
-               at2 = RightSide(problem, row, variable, 2.0);
+  const auto at = [&](double t) { return RightSide(problem, row, variable, t); };
+  const double value = at(time), at0 = at(0.0), at1 = at(1.0), at2 = at(2.0);
   const double slope = at1 - at0;
   const bool linear = std::fabs(at2 - 2.0 * at1 + at0) <= 1e-9 * std::fabs(at2) &&
                       (!std::isfinite(value) || std::fabs(at0 + slope * time - value) <= 1e-9 * std::fabs(value));
-  const double within = (bound - at0) / slope;
-  if (!linear || !std::isfinite(slope) || slope == 0.0 || !(within > 0.0) || !std::isfinite(within))
-    return std::nan("");
-  const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(within)));
-  return std::floor(within * scale) / scale;
+  const auto within = [&](double t) {
+    const double v = at(t);
+    return v >= variable->QV_LOWERValue() && v <= variable->QV_UPPERValue();
+  };
+  double last = linear && std::isfinite(slope) && slope != 0.0 ? (bound - at0) / slope : std::nan("");
+  if (!linear && time > 0.0 && within(0.0)) last = EdgeOf(time, 0.0, within);
+  if (!(last > 0.0) || !std::isfinite(last)) return std::nan("");
+  const double scale = std::pow(10.0, 5.0 - std::floor(std::log10(last)));
+  const double cut = std::floor(last * scale) / scale;
+  return within(cut) ? cut : std::nan("");
 }
 }  // namespace
 
@@ -958,51 +1047,175 @@ double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v) {
   return std::nan("");
 }
 
-// x to three digits, rounded down or up: a figure that, given, stays
-// within the bound it was found from.
-std::string ThreeDigits(double x, bool up) {
-  if (x == 0.0 || !std::isfinite(x)) return hlx::NumberText(x);
-  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(x))) - 2.0);
-  const double rounded = (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", rounded);
-  return text;
-}
-
-// A value found along a row (a bound of a given value, by the row's slope
-// at one point), in the fewest digits, three at least and six at most,
-// that say it to within the precision it was found to (1995 for
-// 1994.9999999997); else to three digits rounded down or up (ThreeDigits).
-std::string Figure(double x, bool up) {
-  char text[32];
-  for (int digits = 3; digits <= 6; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, x);
-    if (std::fabs(std::strtod(text, nullptr) - x) <= 1e-9 * std::fabs(x)) return text;
-  }
-  return ThreeDigits(x, up);
-}
-
 // What GivenForcePastBounds found: the cause said ("": none), the values
-// given its chain started from (indices into given), and where that is one
-// value given in the very row, linear in it, that puts the unknown past its
-// bound, the value of it at the bound (NaN: none) and whether it is the
-// most (or the least) the given value may be.
+// given its chain started from (indices into given), and the unknown put
+// past its bound, that bound and which it is.
 struct Forced {
   std::string cause;
   std::set<std::size_t> chain;
-  double limit = std::nan("");
-  bool most = false;
-  std::string unknown;  // the unknown put past its bound, that bound, and which it is
+  std::string unknown;
   double bound = 0.0;
   bool above = false;
 };
 
+Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limits);
+
+// Whether given[g] at value, the other values as given, leaves within its
+// bounds every unknown that the fixed values alone determine from it (an
+// unknown that other values given put past one alone is theirs, not its).
+// *past (when given): what is put past a bound, where one is.
+bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double value, Forced* past = nullptr) {
+  QV_REALVARIABLE* x = given[g].first;
+  const double was = x->NumericValue();
+  x->SetValue(value);
+  Forced forced = GivenForcePastBounds(problem, given, false);
+  x->SetValue(was);
+  const bool holds = forced.cause.empty() || !forced.chain.contains(g);
+  if (!holds && past != nullptr) *past = std::move(forced);
+  return holds;
+}
+
+// The values a search for one that holds tries from one end of a range to
+// the other: its finite ends, 0 and each power of ten of either sign
+// within it, in ascending order.
+std::vector<double> ValuesTried(double from, double to) {
+  std::vector<double> tried;
+  for (const double end : {from, to})
+    if (std::isfinite(end)) tried.push_back(end);
+  if (from < 0.0 && to > 0.0) tried.push_back(0.0);
+  for (int power = std::numeric_limits<double>::min_exponent10; power <= std::numeric_limits<double>::max_exponent10;
+       ++power)
+    for (const double sign : {-1.0, 1.0})
+      if (const double p = sign * std::pow(10.0, power); p > from && p < to) tried.push_back(p);
+  std::sort(tried.begin(), tried.end());
+  tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+  return tried;
+}
+
+// The first value of tried, from its start (or its end, backward), that
+// holds, or NaN; *fails the last before it (NaN: none), with what it puts
+// past a bound.
+double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, const std::vector<double>& tried,
+                      bool backward, double* fails, Forced* past) {
+  *fails = std::nan("");
+  for (std::size_t i = 0; i < tried.size(); ++i) {
+    const double value = tried[backward ? tried.size() - 1 - i : i];
+    if (Holds(problem, given, g, value, past)) return value;
+    *fails = value;
+  }
+  return std::nan("");
+}
+
+// Between fails, a value of given[g] that does not hold, and holds, one
+// that does: the value nearest fails that holds (EdgeOf); *past what puts
+// an unknown past its bound at the nearest that does not.
+double EdgeBetween(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
+                   Forced* past) {
+  return EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
+}
+
+// x to digits significant digits, rounded up or down.
+double Rounded(double x, int digits, bool up) {
+  if (x == 0.0 || !std::isfinite(x)) return x;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(x))) - (digits - 1));
+  return (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
+}
+
+// The figure to give for edge, a value of given[g] that holds at the edge
+// of those that do, the others lying up from it (or down): the fewest
+// digits, three at least and six at most, that say edge itself where they
+// hold (1995, 1e-05); else edge rounded toward the others to three digits,
+// or as many more as hold. Every figure is tried before it is given.
+std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
+  char text[32];
+  for (int digits = 3; digits <= 6; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, edge);
+    const double said = std::strtod(text, nullptr);
+    if (std::fabs(said - edge) <= 1e-9 * std::fabs(edge) && Holds(problem, given, g, said)) return text;
+  }
+  for (int digits = 3; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, Rounded(edge, digits, up));
+    if (Holds(problem, given, g, std::strtod(text, nullptr))) return text;
+  }
+  return hlx::NumberText(edge);
+}
+
+// value in the fewest digits, three at least, that set it apart from bound
+// (1996 beside 1995, not 2e+03) and keep it past it.
+std::string ApartFrom(double value, double bound) {
+  char said[32], other[32];
+  for (int digits = 3; digits < 17; ++digits) {
+    std::snprintf(said, sizeof said, "%.*g", digits, value);
+    std::snprintf(other, sizeof other, "%.*g", digits, bound);
+    const double back = std::strtod(said, nullptr);
+    if (std::strcmp(said, other) != 0 && (value > bound ? back > bound : back < bound)) return said;
+  }
+  return hlx::NumberText(value);
+}
+
+// "FR = 2e+08 is given, and with the other given values it makes FMR
+// 1.7e+10, above its upper bound 1e+10": the values given of the chain
+// that puts the unknown at path past a bound.
+std::string ChainMakes(const Given& given, const std::set<std::size_t>& chain, const std::string& path, double value,
+                       double lower, double upper) {
+  std::string values;
+  std::size_t n = 0;
+  for (const std::size_t g : chain)
+    values += std::string(n++ == 0 ? "" : n == chain.size() ? " and " : ", ") + given[g].second + " = " +
+              hlx::NumberText(given[g].first->NumericValue());
+  return values + (chain.size() == 1 ? " is given, and with the other given values it makes "
+                                     : " are given, and with the other given values they make ") +
+         path + " " + ApartFrom(value, value < lower ? lower : upper) + ", " + PastBound(value, lower, upper);
+}
+
+// The value of x, a value given in the row, at which the row puts v at
+// bound, by the row's slope in x, where the row is linear in it (NaN where
+// it is not, or that value lies outside x's own bounds). v is left at
+// bound.
+double LinearEstimate(const hlx::Problem& problem, int row, QV_REALVARIABLE* v, QV_REALVARIABLE* x, double bound) {
+  const double at = x->NumericValue();
+  v->SetValue(bound);
+  const double r0 = problem.EvaluateRow(row);
+  const double h = std::fabs(at) > 0.0 ? 1e-6 * std::fabs(at) : 1e-6;
+  x->SetValue(at + h);
+  const double slope = (problem.EvaluateRow(row) - r0) / h;
+  const double limit = at - r0 / slope;
+  x->SetValue(limit);
+  const double left = problem.EvaluateRow(row);
+  x->SetValue(at);
+  const bool linear = std::isfinite(limit) && std::fabs(left) <= 1e-9 * std::fabs(r0);
+  return linear && limit >= x->QV_LOWERValue() && limit <= x->QV_UPPERValue() ? limit : std::nan("");
+}
+
+// The most (or the least) given[g], which does not hold at its value, may
+// be, from estimate, where the row that puts an unknown past its bound is
+// linear in it, and moved inward from there until it holds: " (give FR at
+// most 1.17e+08)", or "" where no value holds.
+std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double estimate) {
+  const QV_REALVARIABLE* x = given[g].first;
+  const bool most = estimate < x->NumericValue();
+  double fails = x->NumericValue(), holds = estimate;
+  Forced past;
+  if (!Holds(problem, given, g, estimate)) {
+    const std::vector<double> tried =
+        ValuesTried(most ? x->QV_LOWERValue() : estimate, most ? estimate : x->QV_UPPERValue());
+    holds = FirstThatHolds(problem, given, g, tried, most, &fails, &past);
+    if (std::isnan(holds)) return "";
+  }
+  const double edge = EdgeBetween(problem, given, g, fails, holds, &past);
+  return " (give " + given[g].second + (most ? " at most " : " at least ") +
+         FigureThatHolds(problem, given, g, edge, !most) + ")";
+}
+
 // The unknowns the fixed values alone determine, each from a row that has
 // it as its one member not yet known, solved for it in turn; where one so
 // determined from values given lies past a bound, that one and the values
-// given its chain started from. The values of the problem stay as they are.
-Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
+// given its chain started from, and with limits, where that is one value
+// given in the very row, the most (or least) it may be. The values of the
+// problem stay as they are.
+Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limits) {
   Forced forced;
+  double estimate = std::nan("");  // the value given at which the row puts the unknown at its bound
   if (given.empty()) return forced;
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
   const std::size_t rows = problem.Rows().size();
@@ -1064,102 +1277,73 @@ Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given) {
       progress = true;
       if (chain.empty() || (value >= lower && value <= upper)) continue;
       const std::string path = hlx::Problem::PathOf(v, problem.Top());
-      std::string values;
-      std::size_t n = 0;
-      for (const std::size_t g : chain)
-        values += std::string(n++ == 0 ? "" : n == chain.size() ? " and " : ", ") + given[g].second + " = " +
-                  hlx::NumberText(given[g].first->NumericValue());
-      // To three digits, or as many more as keep it past the bound.
-      char makes[32];
-      for (int digits = 3; digits <= 17; digits += 3) {
-        std::snprintf(makes, sizeof makes, "%.*g", digits, value);
-        const double said = std::strtod(makes, nullptr);
-        if (said < lower || said > upper) break;
-      }
-      cause = values + (chain.size() == 1 ? " is given, and with the other given values it makes "
-                                          : " are given, and with the other given values they make ") +
-              path + " " + makes + ", " + PastBound(value, lower, upper);
+      cause = ChainMakes(given, chain, path, value, lower, upper);
       forced.chain = chain;
       forced.unknown = path;
       forced.bound = value < lower ? lower : upper;
       forced.above = value > upper;
       // One value given, in this very row: the value of it that puts v at
       // its bound, where the row is linear in it.
-      const std::size_t g = *chain.begin();
-      QV_REALVARIABLE* x = given[g].first;
-      if (chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end()) {
-        const double at = x->NumericValue(), bound = value < lower ? lower : upper;
-        v->SetValue(bound);
-        const double r0 = problem.EvaluateRow(static_cast<int>(row));
-        const double h = std::fabs(at) > 0.0 ? 1e-6 * std::fabs(at) : 1e-6;
-        x->SetValue(at + h);
-        const double slope = (problem.EvaluateRow(static_cast<int>(row)) - r0) / h;
-        const double limit = at - r0 / slope;
-        x->SetValue(limit);
-        const double left = problem.EvaluateRow(static_cast<int>(row));
-        x->SetValue(at);
-        if (std::isfinite(limit) && std::fabs(left) <= 1e-9 * std::fabs(r0) && limit >= x->QV_LOWERValue() &&
-            limit <= x->QV_UPPERValue()) {
-          cause += std::string(" (give ") + given[g].second + (limit < at ? " at most " : " at least ") +
-                   Figure(limit, limit > at) + ")";
-          forced.limit = limit;
-          forced.most = limit < at;
-        }
-      }
+      QV_REALVARIABLE* x = given[*chain.begin()].first;
+      if (limits && chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end())
+        estimate = LinearEstimate(problem, static_cast<int>(row), v, x, forced.bound);
     }
   }
   for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->SetValue(it->second);
+  if (std::isfinite(estimate)) forced.cause += LimitThatHolds(problem, given, *forced.chain.begin(), estimate);
   return forced;
 }
 
-// The range to give given[g], a value outside its own bounds, in: its own
-// bounds where nothing else holds it; narrower where, at one of them, it
-// puts an unknown that the fixed values alone determine past that
-// unknown's bound (a stream's FR its FMR, a stream's T its flash's), at the
-// value of it that puts the unknown at its bound; or its own, said to be
-// its own, with what else bounds it where no such value is found.
+// "PFLASH2(1).P's lower bound 1e-05": the bound a value given is put past.
+std::string BoundOf(const Forced& past) {
+  return past.unknown + "'s " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
+}
+
+// "PFLASH2(1).P past its lower bound 1e-05".
+std::string PastItsBound(const Forced& past) {
+  return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
+}
+
+// The range to give given[g], a value outside its own bounds, in: from
+// each of its own bounds, the first value that holds (Holds), moved from
+// the last that does not until it just holds, and what holds it there (a
+// stream's FR its FMR's upper bound, a stream's T its flash's bounds); or,
+// where no value holds, that, and what each bound puts past a bound.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
-  QV_REALVARIABLE* x = given[g].first;
+  const QV_REALVARIABLE* x = given[g].first;
   const std::string& path = given[g].second;
-  const double value = x->NumericValue();
   const double from = x->QV_LOWERValue(), to = x->QV_UPPERValue();
   const std::string own = hlx::NumberText(from) + " to " + hlx::NumberText(to);
-  std::string lowest = hlx::NumberText(from), highest = hlx::NumberText(to);
-  // What holds x at each own bound: the unknown, its bound and which.
-  std::vector<std::tuple<std::string, double, bool>> holds;
-  std::vector<std::string> past;
+  const std::vector<double> tried = ValuesTried(from, to);
+  std::string ends[2] = {hlx::NumberText(from), hlx::NumberText(to)};
+  std::vector<Forced> held;  // what holds it at an end it was moved from
   for (const bool upper : {false, true}) {
-    const double at = upper ? to : from;
-    if (!std::isfinite(at)) continue;
-    x->SetValue(at);
-    const Forced forced = GivenForcePastBounds(problem, given);
-    if (forced.cause.empty() || !forced.chain.contains(g)) continue;
-    const std::string bound =
-        std::string(forced.above ? "upper" : "lower") + " bound " + hlx::NumberText(forced.bound);
-    if (std::isfinite(forced.limit) && forced.chain.size() == 1 && forced.most == upper) {
-      (upper ? highest : lowest) = Figure(forced.limit, !upper);
-      holds.emplace_back(forced.unknown, forced.bound, forced.above);
-    } else {
-      past.push_back("at " + hlx::NumberText(at) + " it puts " + forced.unknown + " past its " + bound);
+    double fails = 0.0;
+    Forced past;
+    const double holds = FirstThatHolds(problem, given, g, tried, upper, &fails, &past);
+    if (std::isnan(holds)) {
+      Forced atFrom, atTo;
+      Holds(problem, given, g, tried.front(), &atFrom);
+      Holds(problem, given, g, tried.back(), &atTo);
+      return "no value of " + path + " within its own bounds " + own + " holds with the other given values (at " +
+             hlx::NumberText(tried.front()) + " it puts " + PastItsBound(atFrom) + ", at " +
+             hlx::NumberText(tried.back()) + " " + PastItsBound(atTo) + "): change the values given with it";
     }
+    if (std::isnan(fails)) continue;
+    const double edge = EdgeBetween(problem, given, g, fails, holds, &past);
+    ends[upper] = FigureThatHolds(problem, given, g, edge, !upper);
+    held.push_back(past);
   }
-  x->SetValue(value);
-  if (!past.empty()) {
-    std::string said;
-    for (std::size_t i = 0; i < past.size(); ++i) said += (i == 0 ? "" : ", and ") + past[i];
-    return "give " + path + " from " + own + ", the variable's own bounds, though with the other given values " + said;
-  }
-  if (holds.empty()) return "give " + path + " from " + own;
+  if (held.empty()) return "give " + path + " from " + own;
   std::string by;
-  if (holds.size() == 2 && std::get<0>(holds[0]) == std::get<0>(holds[1])) {
-    by = std::get<0>(holds[0]) + "'s bounds " + hlx::NumberText(std::get<1>(holds[0])) + " to " +
-         hlx::NumberText(std::get<1>(holds[1]));
+  if (held.size() == 2 && held[0].unknown == held[1].unknown && held[0].above != held[1].above) {
+    // Its bounds in their order, whichever end of the range each holds.
+    by = held[0].unknown + "'s bounds " + hlx::NumberText(std::min(held[0].bound, held[1].bound)) + " to " +
+         hlx::NumberText(std::max(held[0].bound, held[1].bound));
   } else {
-    for (const auto& [unknown, bound, above] : holds)
-      by += (by.empty() ? "" : " and ") + unknown + "'s " + (above ? "upper" : "lower") + " bound " +
-            hlx::NumberText(bound);
+    for (const Forced& past : held) by += (by.empty() ? "" : " and ") + BoundOf(past);
   }
-  return "give " + path + " from " + lowest + " to " + highest + ": its own bounds are " + own +
+  return "give " + path + " from " + ends[0] + " to " + ends[1] + ": its own bounds are " + own +
          ", and with the other given values it is held there by " + by;
 }
 }  // namespace
@@ -1180,7 +1364,7 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
            ", a value the run cannot take (" + RangeThatHolds(problem, given, g) + ")";
   }
-  return GivenForcePastBounds(problem, given).cause;
+  return GivenForcePastBounds(problem, given, true).cause;
 }
 
 namespace {

@@ -71,6 +71,10 @@ std::string AddMembers(const std::string& list, const std::string& what, QV_StrS
 // Why a name given on the command line is refused for a control character
 // in it, which no name holds and no message line shows ("": it has none).
 std::string ControlInName(const std::string& what, const std::string& name);
+// With --json: a warning of each value given (PATH=VALUE) that holds a byte
+// that is no UTF-8, which JSON text cannot hold: written as U+FFFD, it is
+// read back as that character, not as the byte given.
+void WarnNoUtf8(const std::vector<std::string>& sets);
 // The first member of set that is no component of the property system, as
 // the refusal of `what` ("" when all are known).
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set);
@@ -143,6 +147,10 @@ std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper
 // limit of one that sizes an index set; past the budget, each of its N
 // things' share of the budget of properties.
 std::string CountsNamed(const std::string& message, const std::vector<std::string>& sets, const hlx::Problem& problem);
+// A build's failure over the budget with the --option values given that a
+// model read (an option sizes arrays, as SITES a polymer's), named among
+// the values given that made it: "(given --option SITES=100000)".
+std::string OptionsNamed(const std::string& message, const std::vector<std::string>& options);
 // After the value is given: a warning when a real variable's value lies
 // outside its bounds (the host keeps it).
 void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
@@ -151,8 +159,10 @@ void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
 std::string UnreadConnection(const hlx::Problem& problem, const std::string& path, bool asOutput);
 // After a solve: a model without equations has nothing to solve, which is
 // no convergence (the report says so, converged false). A note when no
-// --set gave a switch (a string parameter): the type has none as it stands;
-// a warning naming the switches given, which may have selected none.
+// --set gave a switch (a string parameter, no structure reference) or an
+// empty set: the type has none as it stands; a warning naming the sets
+// given empty, which may have left it none, and the switches given, which
+// may have selected none.
 void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved);
 // After a run: warnings of the inputs that no model read: components when
 // no component list was used (componentsUsed false: no array dimensioned
@@ -181,7 +191,10 @@ std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // or values given that with the other fixed values alone determine an
 // unknown past its bound (FR = 2e+08 makes FMR 1.7e+10, above its upper
 // bound 1e+10), row by row, each row solved for its one member not yet
-// known; no start can mend either.
+// known; no start can mend either. With it, the values to give in its
+// place, each tried before it is said: the range that holds of a value
+// outside its own bounds (or that none does), the most (or least) a value
+// in the row it puts past a bound may be.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's

@@ -244,7 +244,7 @@ int List(hlx::Library& library, const Run& run) {
 // A type the library does not offer, with the nearest it does.
 std::string NoType(const hlx::Library& library, const Run& run, const std::string& type) {
   const std::string nearest = hlx::NearestText(type, library.OfferedTypes());
-  return "no type " + type + " in " + run.Library() + " (" + (nearest.empty() ? "" : nearest + "; ") +
+  return "no type " + hlx::ShownName(type) + " in " + run.Library() + " (" + (nearest.empty() ? "" : nearest + "; ") +
          "hlxrun --list lists the types it offers)";
 }
 
@@ -422,7 +422,8 @@ std::string EvaluationFailure(const Run& run, const hlx::Problem& problem) {
 // something of its component list: how to give one (with the component
 // the global WATERID names, where the model says it is missing).
 std::string BuildFailure(const Run& run, const hlx::Problem& problem) {
-  const std::string message = hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem);
+  const std::string message = hlxrun::OptionsNamed(
+      hlxrun::CountsNamed(hlxrun::Explained(problem.Error(), run.type), run.sets, problem), run.options);
   if (!run.components.empty() || message.find("component list") == std::string::npos) return message;
   const std::optional<std::string> water = hlxrun::WaterIdIn(message);
   const std::string among = water ? " with " + *water + " among them" : "";
@@ -446,7 +447,7 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
     std::string offered;
     for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
     return Fail((run.script.empty() ? "--script: an empty name is no script of " + run.type
-                                    : run.type + " has no script " + run.script) +
+                                    : run.type + " has no script " + hlx::ShownName(run.script)) +
                 (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
   }
   if (g_json)
@@ -685,6 +686,7 @@ int Print(const Run& run, hlx::Library& library) {
 
   if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
   WarnGivenOutsideBounds(run, problem);
+  if (run.json) hlxrun::WarnNoUtf8(run.sets);
   if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
   if (run.solve) hlxrun::WarnConcentrations(problem, inputs.components, false);
   hlx::SolveReport solved;
@@ -865,6 +867,8 @@ int Main(int argc, char** argv) {
   if (!hlxrun::LibraryOnCommandLine(argc, argv) && std::getenv("HLXRUN_LIBRARY") != nullptr) run.libraryNamedBy = "HLXRUN_LIBRARY";
   if (std::string why = hlxrun::ArgumentsProblem(app, run); !why.empty()) return Fail(why);
   if (run.listComponents) return ListComponents(run.json);
+  if (app.count("TYPE") != 0 && run.type.empty())
+    return Fail("TYPE: an empty name is no type (give a TYPE: hlxrun --list lists the types the library offers)");
   if (!run.version && run.describe.empty() && !run.list && run.type.empty()) {
     if (!g_json) std::fputs(app.help().c_str(), stderr);
     return Fail("give a TYPE, --list, --list-components, --describe TYPE or --version");

@@ -14,7 +14,7 @@ const QV_REALVARIABLE* GivenByTime(const hlx::Problem& problem, int row) {
   const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
   const std::vector<hlx::ExprNode>& e = record.expr;
   if (record.procedure || record.alternative >= 0 || e.size() < 3 || e[0].kind != hlx::ExprNode::Op ||
-      e[0].code != EOp_Minus || e[1].kind != hlx::ExprNode::Variable)
+      (e[0].code != EOp_Minus && e[0].code != EOp_Plus) || e[1].kind != hlx::ExprNode::Variable)
     return nullptr;
   const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(e[1].variable);
   if (variable == nullptr || dynamic_cast<const QV_Derivative*>(variable) != nullptr) return nullptr;

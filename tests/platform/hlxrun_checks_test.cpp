@@ -3,7 +3,9 @@
 // times by the problem itself, never by moving the time in force.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "basalt/generic.h"
@@ -100,6 +102,88 @@ TEST_F(TimePastBounds, ARowThatReadsAnUnknownIsNotJudged) {
   EXPECT_EQ(hlxrun::TimePastBounds(problem, "CLOCK"), "");
   ASSERT_TRUE(problem.SetValue("RATE.SPEC", "Fixed", &error)) << error;
   EXPECT_NE(hlxrun::TimePastBounds(problem, "CLOCK"), "");
+}
+
+// Rows Y = A + B X and Z = C + D X, recorded as their expressions: X a
+// value given, from 0 to 100, and Y and Z unknowns from 0 to 10.
+class QV_LINESMODEL : public QV_GENERICMODEL {
+ public:
+  explicit QV_LINESMODEL(std::array<double, 4> k) : QV_GENERICMODEL(false), m_k(k) {
+    QV_GENERICMODEL::Construct();
+    x.AddProperty(this, "X", nullptr, QV_DIRNONE, false);
+    y.AddProperty(this, "Y", nullptr, QV_DIRNONE, false);
+    z.AddProperty(this, "Z", nullptr, QV_DIRNONE, false);
+    x.LOWER().Set(0.0);
+    x.UPPER().Set(100.0);
+    for (QV_REALVARIABLE* v : {&y, &z}) {
+      v->LOWER().Set(0.0);
+      v->UPPER().Set(10.0);
+    }
+  }
+  int SetUpEquations() override {
+    int n = QV_GENERICMODEL::SetUpEquations();
+    m_group = m_stLastGroup + 1;
+    SetGroupLimits(m_group);
+    for (QV_VarParam* v : {&y, &x, &z, &x}) AddNonZero(v);
+    return SetLocalEqnCount(n + 2);
+  }
+  int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
+    ResetExpressions();
+    int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
+    for (const auto& [name, v, a, b] : {std::tuple{"Y", &y, m_k[0], m_k[1]}, std::tuple{"Z", &z, m_k[2], m_k[3]}}) {
+      AddEquation(name, n, m_group);
+      AddOp(EOp_Minus, n - 1);
+      AddTerm(v, rows, cols, n - 1);
+      AddOp(EOp_Plus, n - 1);
+      AddTerm(a, n - 1);
+      AddOp(EOp_Times, n - 1);
+      AddTerm(b, n - 1);
+      AddTerm(&x, rows, cols, n - 1);
+    }
+    return n;
+  }
+  QV_REALVARIABLE x, y, z;
+  std::array<double, 4> m_k;
+  int m_group = 0;
+};
+
+// A value given that puts an unknown past its bound is told the values
+// that hold, each tried as said: the range within its own bounds, from
+// each end moved inward until it holds (in the order of the unknown's
+// bounds where the unknown falls as it rises), or that no value holds
+// where the unknowns' ranges do not meet; a limit just short of a round
+// figure said short of it (X + 5e-9 at most 10 below X = 9.999999995).
+TEST(HlxrunChecks, GivenPastBoundsSaysTheValuesThatHold) {
+  const std::string past = "X = 200 is given above its upper bound 100, a value the run cannot take (";
+  const struct {
+    std::array<double, 4> k;
+    const char* x;
+    std::string said;
+  } cases[] = {
+      // Y = 20 - X within 0 to 10 for X from 10 to 20.
+      {{20, -1, 5, 0}, "200",
+       past + "give X from 10 to 20: its own bounds are 0 to 100, and with the other given values it is held there by "
+              "Y's bounds 0 to 10)"},
+      // Y = X for X up to 10, Z = X - 50 from X = 50.
+      {{0, 1, -50, 1}, "200",
+       past + "no value of X within its own bounds 0 to 100 holds with the other given values (at 0 it puts Z past "
+              "its lower bound 0, at 100 Y past its upper bound 10): change the values given with it)"},
+      {{5e-9, 1, 5, 0}, "200",
+       past + "give X from 0 to 9.99: its own bounds are 0 to 100, and with the other given values it is held there "
+              "by Y's upper bound 10)"},
+      {{5e-9, 1, 5, 0}, "50",
+       "X = 50 is given, and with the other given values it makes Y 50, above its upper bound 10 (give X at most "
+       "9.99)"},
+      {{5e-9, 1, 5, 0}, "5", ""},
+  };
+  for (const auto& c : cases) {
+    hlx::Problem problem{new QV_LINESMODEL(c.k)};
+    std::string error;
+    ASSERT_TRUE(problem.SetValue("X.SPEC", "Fixed", &error)) << error;
+    ASSERT_TRUE(problem.SetValue("X", c.x, &error)) << error;
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    EXPECT_EQ(hlxrun::GivenPastBounds(problem, {std::string("X=") + c.x}), c.said) << c.k[0] << " " << c.x;
+  }
 }
 
 // The host's passes as a user reads them: what the model could not do,

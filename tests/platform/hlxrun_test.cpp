@@ -2277,6 +2277,48 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   for (const char* said : {"`VF` 5e-6 and 95.14156 C", "against 95.14170 C", "`VF` 5e-4 and 95.1281 C"})
     EXPECT_NE(text.find(said), std::string::npos) << said;
 
+  // A procedure basis given another pair than it reads seeks that pair:
+  // ProcedurePV at the flash's T and P, within the two-phase region, finds
+  // its VF, by Raoult's law and Antoine's vapour pressures at 100 C the
+  // binary's Rachford-Rice root (z1 (K1 - 1) + z2 (K2 - 1)) / ((1 - K1)
+  // (K2 - 1)). At 90 C, short of the bubble point, the procedure basis of T
+  // and P reaches the liquid, VF 0, and the advice names the bubble point,
+  // where the T it frees ends.
+  const std::string twoPhase = ReadmeCommandWith("PROPS_FLASH2 --components BENZENE,TOLUENE --set T.SPEC=Fixed");
+  ASSERT_FALSE(twoPhase.empty());
+  const auto k = [](double a, double b, double c) {
+    return std::pow(10.0, a - b / (100 + c)) * 133.322368e-5 / 1.01325;
+  };
+  const double k1 = k(6.90565, 1211.033, 220.79), k2 = k(6.95464, 1344.8, 219.482);
+  const double vf = (0.4 * (k1 - 1) + 0.6 * (k2 - 1)) / ((1 - k1) * (k2 - 1));
+  EXPECT_NEAR(vf, 0.720313, 5e-7);
+  EXPECT_NEAR(value(twoPhase + " --set FLASHBASIS=ProcedurePV", "VF"), vf, 1e-6);
+  const Outcome cold = RunCommand(Replaced(twoPhase, "--set T=100 ", "--set T=90 ") + " --set FLASHBASIS=ProcedurePV --json");
+  EXPECT_EQ(cold.status, 1) << cold.out;
+  const std::string advice = JsonOf(cold)["solve"].value("message", "");
+  const std::string reached = " converges (the runner tried it), to T ";
+  const std::size_t to = advice.find(reached);
+  ASSERT_NE(to, std::string::npos) << advice;
+  EXPECT_NEAR(std::stod(advice.substr(to + reached.size())), bubbleT, 5e-6) << advice;
+  EXPECT_NE(advice.find(", the bubble point (VF 0), not the 90 given"), std::string::npos) << advice;
+  for (const char* said : {"converges to `VF` 0.720313", "`to T 95.1417..., the bubble point (VF 0), not the 90 given`"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+
+  // --json writes a byte that is no UTF-8 as U+FFFD, with a warning that
+  // names the value that held it.
+  const Outcome byte = Hlxrun("PROPS_FLASH2 --components BENZENE --set \"$(printf 'VALIDPHASES=a\\377')\" --json");
+  EXPECT_EQ(byte.status, 0) << byte.out;
+  const Json shown = JsonOf(byte);
+  EXPECT_EQ(Entry(shown["properties"], "path", "VALIDPHASES").value("value", ""), "a\xEF\xBF\xBD");
+  bool warned = false;
+  for (const Json& m : shown["messages"])
+    warned = warned || m.value("text", "").find("--set VALIDPHASES=a\\xFF: the value holds the byte 0xFF, which is no "
+                                                "UTF-8 and no JSON text holds: --json writes it as U+FFFD") !=
+                           std::string::npos;
+  EXPECT_TRUE(warned) << byte.stdOut;
+  EXPECT_NE(text.find("it writes as U+FFFD, the replacement character, and a warning names the value that held it"),
+            std::string::npos);
+
   // The Debian release the package line is for has the CMake the build
   // needs. Each release's CMake, from its archive: 11 3.18, 12 3.25, 13 3.31.
   const std::map<int, std::pair<int, int>> cmakeOf = {{11, {3, 18}}, {12, {3, 25}}, {13, {3, 31}}};

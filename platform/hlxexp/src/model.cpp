@@ -387,6 +387,10 @@ bool OperandsEqual(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, doub
 // Rounds halves away from zero (17).
 double RoundHalfAway(double x) { return x >= 0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
 
+// An INT, as the models' own equations take it: an int, toward zero; 0
+// outside the range of an int (and for NaN).
+double IntOf(double x) { return x > -2147483649.0 && x < 2147483648.0 ? std::trunc(x) : 0.0; }
+
 // Evaluates the prefix expression starting at nodes[i] at the simulation
 // time given (what TIME reads); advances i.
 double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, double time) {
@@ -416,7 +420,7 @@ double EvaluateNode(const std::vector<hlx::ExprNode>& nodes, std::size_t& i, dou
     case EOp_Equal: return OperandsEqual(nodes, i, time) ? 1.0 : 0.0;
     case EOp_NotEqual: return OperandsEqual(nodes, i, time) ? 0.0 : 1.0;
     case EOp_Round: return RoundHalfAway(EvaluateNode(nodes, i, time));
-    case EOp_Int: return std::trunc(EvaluateNode(nodes, i, time));
+    case EOp_Int: return IntOf(EvaluateNode(nodes, i, time));
     case EOp_MinList: return list(DBL_MAX, [](double acc, double v, bool) { return v >= acc ? acc : v; });
     case EOp_Value: return EvaluateNode(nodes, i, time);
     case EOp_Negate: return -EvaluateNode(nodes, i, time);

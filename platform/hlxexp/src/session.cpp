@@ -1075,6 +1075,22 @@ std::string ShownValue(const std::string& text) {
          ")";
 }
 
+std::string ShownName(const std::string& name) {
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  const auto first = std::find_if_not(name.begin(), name.end(), blank);
+  const auto last = std::find_if_not(name.rbegin(), name.rend(), blank).base();
+  const auto inside = first < last ? std::find_if(first, last, blank) : last;
+  if (inside == last) return ShownValue(name);
+  std::vector<std::string> where;
+  if (first != name.begin()) where.push_back("before it");
+  where.push_back("after \"" + std::string(name.begin(), inside) + "\"");
+  if (last != name.end()) where.push_back("after it");
+  std::string said;
+  for (std::size_t i = 0; i < where.size(); ++i)
+    said += (i == 0 ? "" : i + 1 == where.size() ? " and " : ", ") + where[i];
+  return "\"" + name + "\" (" + (where.size() == 1 ? "a blank " : "blanks ") + said + ")";
+}
+
 std::string ReadNumber(const std::string& text, double* out) {
   const Fault fault = ParseNumber(text, out);
   return fault == Fault::range ? "out of range: " + RealRange(text) : FaultText(fault, false);
@@ -1090,7 +1106,7 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   bool spec = path.size() > specSuffix.size() &&
               hlx_stricmp(path.substr(path.size() - specSuffix.size()).c_str(), specSuffix.c_str()) == 0;
   QV_Type* target = Find(spec ? path.substr(0, path.size() - specSuffix.size()) : path);
-  if (target == nullptr) return fail("no property " + path);
+  if (target == nullptr) return fail("no property " + ShownName(path));
   XJValue value;
   QV_VarParamProp* into = target;
   bool structural = true;
@@ -1261,7 +1277,7 @@ bool Problem::ConnectPort(const std::string& path, std::string* error) {
 bool Problem::ConnectVariable(const std::string& path, bool asOutput, std::string* error) {
   auto* v = dynamic_cast<QV_REALVARIABLE*>(Find(path));
   if (v == nullptr || dynamic_cast<QV_Derivative*>(v) != nullptr) {
-    if (error != nullptr) *error = "no variable " + path;
+    if (error != nullptr) *error = "no variable " + ShownName(path);
     return false;
   }
   v->Connect(asOutput);

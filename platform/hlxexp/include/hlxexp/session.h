@@ -312,6 +312,10 @@ HLXEXP_API std::string ReadInteger(const std::string& text, long long* out);
 // where a line would not show it as it is (an empty value, blanks before
 // or after it).
 HLXEXP_API std::string ShownValue(const std::string& text);
+// A user's name as a message shows it: as ShownValue shows it, and quoted
+// where a blank lies within it, saying after what ("ZR( BENZENE)" (a
+// blank after "ZR(")).
+HLXEXP_API std::string ShownName(const std::string& name);
 
 // What the models read of the host's inputs, for the runner to warn of
 // those that changed nothing: whether a component list was used (an array
