@@ -200,8 +200,8 @@ class Newton {
   // variables at their reference magnitudes (Converged).
   std::vector<double> m_size, m_own, m_floor;
   // Each column's reference magnitude: its value where the solve started,
-  // at most its declared scale (the scale where it started at 0); what a
-  // far start cannot inflate.
+  // at most its declared scale (the scale where it started at 0 or at one
+  // of its bounds); what a far start cannot inflate.
   std::vector<double> m_reference;
   // The step that Converged measured, where it measured one, and its
   // largest move against its tolerance.
@@ -245,8 +245,15 @@ bool Newton::Linearise(std::string& why) {
       const double x = std::fabs(columns[c]->NumericValue());
       const auto* v = dynamic_cast<const QV_REALVARIABLE*>(columns[c]);
       const double scale = v != nullptr ? std::fabs(v->Scale()) : 0.0;
+      // A start at a bound is where the type stops the variable, no size
+      // of it: a K-value held at its lower bound 1e-14, where its routine
+      // gives 0 (a component that cannot enter the vapour), is measured
+      // by its scale, as one held at a bound of 0.
+      const bool atBound = v != nullptr && (columns[c]->NumericValue() == v->QV_LOWERValue() ||
+                                            columns[c]->NumericValue() == v->QV_UPPERValue());
       double reference = x;
-      if (scale > 0.0 && std::isfinite(scale)) reference = x == 0.0 || !std::isfinite(x) ? scale : std::min(x, scale);
+      if (scale > 0.0 && std::isfinite(scale))
+        reference = x == 0.0 || atBound || !std::isfinite(x) ? scale : std::min(x, scale);
       m_reference[c] = std::isfinite(reference) ? reference : 0.0;
     }
   }

@@ -23,9 +23,15 @@
 //   largest term entry by entry (x - K x has two terms of x's size, whose
 //   rounding r carries).
 // - Each column has a reference magnitude: its value where the solve
-//   started, at most its declared scale (the scale where it started at 0),
-//   which a far start cannot inflate. A row's floor is its largest entry
-//   times its column's reference magnitude.
+//   started, at most its declared scale (the scale where it started at 0
+//   or at one of its bounds, which is where its type stops it, no size of
+//   it), which a far start cannot inflate. A row's floor is its largest
+//   entry times its column's reference magnitude. So a call's output that
+//   its routine puts past a bound by no more than the tolerance of its
+//   scale is held at the bound, converged: the K-value of a component that
+//   cannot enter the vapour is 0, the K-value type's lower bound 1e-14,
+//   where it stands, as a phase fraction of -1e-32 stands at its bound 0;
+//   a routine's value past a bound by more is no solution within it.
 // - It has converged where every row holds to the tolerance (1e-10) of its
 //   own size. Or where every row holds to the tolerance of its largest
 //   term entry by entry or of its floor, and Newton's step at that point,
