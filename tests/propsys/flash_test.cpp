@@ -78,9 +78,10 @@ TEST(PropsysFlash, BubbleAndDewTemperaturesFollowRaoult) {
 
 // Every specification, each given the pair that a (T, P) flash produced, so
 // that they all meet at the same state.
-// ln gamma of water (0) and benzene (1) in x by NRTL.
-std::array<double, 2> ln_gamma_wb(double xw, double t) {
-  const double tk = t + 273.15, t12 = 1787.78 / tk, t21 = 1230.1 / tk;
+// ln gamma of water (0) and another component (1) in x by NRTL, alpha 0.2,
+// tau_12 = b12 / T and tau_21 = b21 / T; of water and benzene by default.
+std::array<double, 2> ln_gamma_wb(double xw, double t, double b12 = 1787.78, double b21 = 1230.1) {
+  const double tk = t + 273.15, t12 = b12 / tk, t21 = b21 / tk;
   const double g12 = std::exp(-0.2 * t12), g21 = std::exp(-0.2 * t21);
   const double x1 = xw, x2 = 1.0 - xw;
   const double d1 = x1 + x2 * g21, d2 = x2 + x1 * g12;
@@ -91,7 +92,9 @@ std::array<double, 2> ln_gamma_wb(double xw, double t) {
 TEST(PropsysFlash, EverySpecificationClosesItsBalances) {
   // Water and benzene with one of their taus negative, which lets a liquid
   // reach a lower Gibbs energy than the other tau alone would: the search
-  // for T at a given H still finds where the water-rich liquid forms.
+  // for T at a given H still finds where the water-rich liquid forms. (At
+  // 78 C a liquid of some 47 % water forms beside the water-rich one, and
+  // the two liquids stand without vapour up to about 81 C.)
   Database negative_tau;
   std::string error;
   ASSERT_EQ(Database::parse(R"({"sources": {"s": "test"}, "components": [
@@ -120,7 +123,7 @@ TEST(PropsysFlash, EverySpecificationClosesItsBalances) {
       {{"methanol", "water", "nitrogen"}, {0.4, 0.5, 0.1}, 75.0, 1.0},     // two phases, light gas
       {{"benzene", "toluene"}, {0.5, 0.5}, 40.0, 1.0},                     // liquid
       {{"benzene", "toluene"}, {0.5, 0.5}, 140.0, 1.0},                    // vapour
-      {{"water", "benzene"}, {0.6, 0.4}, 78.0, 1.01325, negative_tau},    // vapour and the water-rich liquid
+      {{"water", "benzene"}, {0.6, 0.4}, 84.0, 1.01325, negative_tau},    // vapour and the water-rich liquid
   };
   for (const Case& c : cases) {
     System s;
@@ -530,28 +533,30 @@ TEST(PropsysFlash, SaltStaysInTheLiquid) {
 double ln_psat_bar(double a, double b, double c, double t) { return std::log(antoine_mmhg(a, b, c, t) / 760.0 * 1.01325); }
 
 // The two liquids at t: the water fractions of the benzene-rich (a) and
-// water-rich (b) liquid, by Newton on x_i gamma_i equal in both.
-std::array<double, 2> liquids_wb(double t) {
-  double a = 3e-3, b = 0.9995;
-  auto f = [&](double xa, double xb, double* r) {
-    const auto ga = ln_gamma_wb(xa, t), gb = ln_gamma_wb(xb, t);
-    r[0] = std::log(xa) + ga[0] - std::log(xb) - gb[0];
-    r[1] = std::log(1 - xa) + ga[1] - std::log(1 - xb) - gb[1];
+// water-rich (b) liquid, by Newton on x_i gamma_i equal in both, in ln a
+// and ln (1 - b) (of water and another component, b12 and b21 given).
+std::array<double, 2> liquids_wb(double t, double b12 = 1787.78, double b21 = 1230.1) {
+  double u = std::log(3e-3), v = std::log(5e-4);
+  auto f = [&](double lu, double lv, double* r) {
+    const double xa = std::exp(lu), xb = 1 - std::exp(lv);
+    const auto ga = ln_gamma_wb(xa, t, b12, b21), gb = ln_gamma_wb(xb, t, b12, b21);
+    r[0] = lu + ga[0] - std::log(xb) - gb[0];
+    r[1] = std::log(1 - xa) + ga[1] - lv - gb[1];
   };
   for (int it = 0; it < 100; ++it) {
-    double r[2], ra[2], rb[2];
-    const double ha = 1e-7 * a, hb = 1e-7 * (1 - b);
-    f(a, b, r);
-    f(a + ha, b, ra);
-    f(a, b - hb, rb);
-    const double j00 = (ra[0] - r[0]) / ha, j10 = (ra[1] - r[1]) / ha, j01 = -(rb[0] - r[0]) / hb,
-                 j11 = -(rb[1] - r[1]) / hb, det = j00 * j11 - j01 * j10;
-    const double da = -(j11 * r[0] - j01 * r[1]) / det, db = -(-j10 * r[0] + j00 * r[1]) / det;
-    a += da;
-    b += db;
-    if (std::fabs(da) < 1e-15 && std::fabs(db) < 1e-15) break;
+    double r[2], ru[2], rv[2];
+    const double h = 1e-7;
+    f(u, v, r);
+    f(u + h, v, ru);
+    f(u, v + h, rv);
+    const double j00 = (ru[0] - r[0]) / h, j10 = (ru[1] - r[1]) / h, j01 = (rv[0] - r[0]) / h,
+                 j11 = (rv[1] - r[1]) / h, det = j00 * j11 - j01 * j10;
+    const double du = -(j11 * r[0] - j01 * r[1]) / det, dv = -(-j10 * r[0] + j00 * r[1]) / det;
+    u += du;
+    v += dv;
+    if (std::fabs(du) < 1e-13 && std::fabs(dv) < 1e-13) break;
   }
-  return {a, b};
+  return {std::exp(u), 1 - std::exp(v)};
 }
 
 // The pressure (bar) at which the two liquids at t boil.
@@ -605,6 +610,51 @@ Flash3 one_or_two_liquids(System& s, double t, double p, const std::vector<doubl
     EXPECT_EQ(f.lf2, 0.0) << what;
   }
   return f;
+}
+
+// Water and a hydrocarbon whose stable state is two liquids without vapour,
+// case by case, against the liquids computed apart (NRTL of the data's
+// pair, Antoine): just below their three-phase point at 1 atm (their
+// bubble pressure below P), where the two-phase flash lands on a vapour
+// beside the hydrocarbon liquid and the water-rich liquid forms from it by
+// a few thousandths of RT; nearly all water there; and a little past the
+// water's solubility in n-hexane. The three-phase flash splits the two
+// liquids at their lever, the water-rich one the second (the denser).
+TEST(PropsysFlash, TheThreePhaseFlashFindsTwoLiquidsBelowTheirBubblePointAndPastASolubility) {
+  const double p = 1.01325;
+  const struct Case {
+    const char* other;
+    double b12, b21;  // the pair's NRTL b (K), water first
+    double a, b, c;   // the other's Antoine (mmHg, C)
+    double t, zw;     // zw < 0: -zw times the water's solubility in the other
+  } cases[] = {
+      {"TOLUENE", 2194.03, 1412.13, 6.95464, 1344.8, 219.482, 84.358973, 0.3},
+      {"TOLUENE", 2194.03, 1412.13, 6.95464, 1344.8, 219.482, 84.3, 0.99},
+      {"N-HEPTANE", 3740.35, 1963.52, 6.89677, 1264.9, 216.544, 78.722685, 0.35},
+      {"N-HEXANE", 3381.72, 1906.21, 6.87601, 1171.17, 224.41, 29.0, -1.05},
+      {"N-HEXANE", 3381.72, 1906.21, 6.87601, 1171.17, 224.41, 35.0, -1.1},
+      {"N-HEXANE", 3381.72, 1906.21, 6.87601, 1171.17, 224.41, 40.0, -1.05},
+  };
+  for (const Case& c : cases) {
+    const System s = make({"WATER", c.other});
+    const auto x = liquids_wb(c.t, c.b12, c.b21);
+    const double zw = c.zw < 0 ? -c.zw * x[0] : c.zw;
+    const std::string what = std::string(c.other) + " at " + std::to_string(c.t) + " C, water " + std::to_string(zw);
+    // No vapour: the liquids boil above P.
+    const auto g = ln_gamma_wb(x[0], c.t, c.b12, c.b21);
+    ASSERT_LT(x[0] * std::exp(g[0] + ln_psat_bar(8.07131, 1730.63, 233.426, c.t)) +
+                  (1 - x[0]) * std::exp(g[1] + ln_psat_bar(c.a, c.b, c.c, c.t)),
+              p)
+        << what;
+    Flash3 f;
+    ASSERT_EQ(s.flash3(Spec::tp, c.t, p, std::vector{zw, 1 - zw}, Rigor::full, LiquidId::density, {}, f), Status::ok)
+        << what << ": " << failure();
+    EXPECT_EQ(f.phases, 2) << what;
+    EXPECT_EQ(f.vf, 0.0) << what;
+    EXPECT_NEAR(f.lf2, (zw - x[0]) / (x[1] - x[0]), 1e-9) << what;
+    EXPECT_NEAR(f.x1[0], x[0], 1e-9) << what;
+    EXPECT_NEAR(f.x2[0], x[1], 1e-9) << what;
+  }
 }
 
 // Benzene a hair past its water solubility at 25 C, case by case at the

@@ -684,7 +684,10 @@ struct TrialLiquid {
 // each step halved until tm falls. Against a liquid x (d_i = ln x_i gamma_i),
 // a trial stops where it heads to the trivial solution W = x: close to it,
 // tm is half of beta = sum_i (W_i - x_i) g_i, g_i the gradient
-// ln W_i + ln gamma_i - d_i. The components in no pair with parameters have
+// ln W_i + ln gamma_i - d_i, and both are above 0 (x holds where no trial
+// near it lowers tm). A trial of tm below 0 heads elsewhere, though tm be
+// half of beta there too (water beside toluene just below their
+// three-phase point, its trial liquid near pure water). The components in no pair with parameters have
 // one ln gamma between them at any composition, so that a near-pure trial
 // of any of them leads to the same next W: one trial stands for them all.
 // The first trial whose stationary point forms a phase, or with `nearest`
@@ -726,7 +729,7 @@ TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d,
     if (!x) return false;
     double beta = 0;
     for (std::size_t i : in) beta += (big_w[i] - x[i]) * g[i];
-    return beta < 1e-4 && std::fabs(2.0 * tm / beta - 1.0) < 0.2;
+    return beta > 0 && beta < 1e-4 && std::fabs(2.0 * tm / beta - 1.0) < 0.2;
   };
   TrialLiquid out;
   // The stationary points reached: a trial that comes within `same` of one
@@ -1158,6 +1161,7 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     return false;
   };
   auto split = [&](bool vap0, bool toggle) {
+  bool settled = false;
   xa = x1;
   xb = trial;
   vap = vap0;
@@ -1242,12 +1246,18 @@ Status three_phase_start(const Models& md, Rigor rigor, double t, double p, cons
     normalise(xb);
     normalise(y);
     // Converged, or no number: the compositions of no split.
-    if (change < 1e-11 || !std::isfinite(change)) break;
+    settled = change < 1e-11;
+    if (settled || !std::isfinite(change)) break;
   }
   // A split of phases: fractions within [0, 1] and compositions of
-  // non-negative fractions.
+  // non-negative fractions. Where the vapour may come and go, a split that
+  // never settles is none: the vapour's toggle can cycle without end (water
+  // and a little toluene just below their three-phase point, whose stable
+  // state is two liquids), and the point where the cycle stops, a trace of
+  // vapour beside the liquids, is no start of a split.
   const double tol = 1e-9;
-  bool ok = bv >= -tol && b2 >= -tol && 1.0 - bv - b2 >= -tol && bv <= 1.0 + tol && b2 <= 1.0 + tol;
+  bool ok = (settled || !toggle) && bv >= -tol && b2 >= -tol && 1.0 - bv - b2 >= -tol && bv <= 1.0 + tol &&
+            b2 <= 1.0 + tol;
   for (std::size_t i = 0; ok && i < n; ++i)
     ok = std::isfinite(xa[i]) && std::isfinite(xb[i]) && std::isfinite(y[i]) && xa[i] >= -tol && xb[i] >= -tol &&
          y[i] >= -tol;
