@@ -501,13 +501,16 @@ struct Layout {
     return hlx::InFile(loads, address, length, offset);
   }
   // count words of 4 bytes at address (in the segments' file data).
+  // (Read straight into out: a table of buckets can be hundreds of
+  // kilobytes, each new one fresh pages to fault in.)
   bool Words(GElf_Addr address, std::uint64_t count, std::vector<std::uint32_t>* out) const {
     GElf_Off at = 0;
     if (count > file.Size() / 4 || !InFile(address, 4 * count, &at)) return false;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(4 * count));
-    if (!file.Get(at, bytes.size(), bytes.data())) return false;
     out->resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < out->size(); ++i) (*out)[i] = static_cast<std::uint32_t>(WordAt(&bytes[4 * i], 4, msb));
+    auto* bytes = reinterpret_cast<unsigned char*>(out->data());
+    if (!file.Get(at, 4 * out->size(), bytes)) return false;
+    if (msb != (std::endian::native == std::endian::big))
+      for (std::uint32_t& w : *out) w = (w >> 24) | (w >> 8 & 0xff00u) | (w << 8 & 0xff0000u) | w << 24;
     return true;
   }
 };
@@ -756,17 +759,23 @@ std::string PackedRelocationDamage(const Layout& layout, GElf_Off offset, std::u
   bool started = false;
   std::uint64_t next = 0;  // the word after the last one relocated
   std::uint64_t entry = 0;
-  const auto which = [&] { return "entry " + std::to_string(entry) + " of the relative relocation table"; };
-  const auto relocated = [&](std::uint64_t place) -> std::string {
+  // What is wrong with the word at place, null for nothing (named only
+  // when it is wrong: the walk makes no text for the tens of thousands
+  // that are sound).
+  const auto relocated = [&](std::uint64_t place) -> const char* {
     const Segment* s = placeOf(place, width);
-    if (s == nullptr) return which() + " relocates a word outside the segments";
+    if (s == nullptr) return " relocates a word outside the segments";
     // A word past the segment's file data is 0 in memory.
     std::uint64_t word = 0;
     if (place - s->address < s->fileSize && width <= s->fileSize - (place - s->address) &&
         !words.Get(s->offset + (place - s->address), &word))
-      return "bad relative relocation table";
-    if (targetOf(word, 0) == nullptr) return which() + " relocates a word that points outside the segments";
-    return "";
+      return "";
+    if (targetOf(word, 0) == nullptr) return " relocates a word that points outside the segments";
+    return nullptr;
+  };
+  const auto damage = [&](const char* why) -> std::string {
+    if (*why == '\0') return "bad relative relocation table";
+    return "entry " + std::to_string(entry) + " of the relative relocation table" + why;
   };
   for (std::uint64_t done = 0; done < count;) {
     const std::uint64_t n = std::min(count - done, kTablePiece);
@@ -776,15 +785,15 @@ std::string PackedRelocationDamage(const Layout& layout, GElf_Off offset, std::u
       entry = done + i;
       const std::uint64_t e = WordAt(buffer.data() + i * width, layout.width, layout.msb);
       if ((e & 1) == 0) {
-        if (std::string why = relocated(e); !why.empty()) return why;
+        if (const char* why = relocated(e)) return damage(why);
         started = true;
         next = e + width;
         continue;
       }
-      if (!started) return which() + " is a bitmap with no address before it";
+      if (!started) return damage(" is a bitmap with no address before it");
       for (std::uint64_t bit = 1; bit <= bits; ++bit)
         if ((e >> bit & 1) != 0)
-          if (std::string why = relocated(next + (bit - 1) * width); !why.empty()) return why;
+          if (const char* why = relocated(next + (bit - 1) * width)) return damage(why);
       next += bits * width;
     }
     done += n;
