@@ -1030,10 +1030,16 @@ double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v) {
   const double start = v.NumericValue();
   double x = start, r = problem.EvaluateRow(row);
   const double first = std::fabs(r);
+  // The slope by a step relative to v, or where that is lost beside the
+  // row's other terms (v at 1e-30, the row's residual 5e6), to the residual.
+  const auto slopeAt = [&](double at, double residual, double h) {
+    v.SetValue(at + h);
+    return (problem.EvaluateRow(row) - residual) / h;
+  };
   for (int step = 0; step < 50 && std::isfinite(r) && r != 0.0; ++step) {
-    const double h = std::fabs(x) > 0.0 ? 1e-7 * std::fabs(x) : 1e-7;
-    v.SetValue(x + h);
-    const double slope = (problem.EvaluateRow(row) - r) / h;
+    double slope = slopeAt(x, r, std::fabs(x) > 0.0 ? 1e-7 * std::fabs(x) : 1e-7);
+    if ((!std::isfinite(slope) || slope == 0.0) && std::fabs(r) > std::fabs(x))
+      slope = slopeAt(x, r, 1e-7 * std::fabs(r));
     if (!std::isfinite(slope) || slope == 0.0) break;
     const double next = x - r / slope;
     const double moved = std::fabs(next - x);
