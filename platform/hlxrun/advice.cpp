@@ -554,6 +554,37 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
   return held(HolderOfTwoLiquids(problem, flashed, given, components, rerun));
 }
 
+namespace {
+// A fraction of a component in a vapour above this is no trace that an
+// iterate may carry but the vapour's material.
+constexpr double kTraceInVapour = 1e-10;
+}  // namespace
+
+void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (!solved->converged || components.SetSize() == 0) return;
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  propsys::System system;
+  if (propsys::System::make(names, system) != propsys::Status::ok) return;
+  const std::set<const QV_VarParam*> inRun(problem.Columns().begin(), problem.Columns().end());
+  for (QV_ModelType* model : problem.Models()) {
+    QV_Type* y = model->FindProperty("Y");
+    const auto* vf = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("VF"));
+    if (y == nullptr || (vf != nullptr && inRun.count(vf) != 0 && !(vf->fv() > kTraceInVapour))) continue;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto* v = dynamic_cast<const QV_REALVARIABLE*>(y->FindProperty(names[i].c_str()));
+      if (v == nullptr || inRun.count(v) == 0 || system.may_enter_vapour(i) || !(v->fv() > kTraceInVapour)) continue;
+      solved->converged = false;
+      solved->message = hlx::Problem::PathOf(v, problem.Top()) + " is " + hlx::NumberText(v->fv()) + ", but " +
+                        names[i] + " has no vapour pressure and no ideal-gas state, so it cannot be in a vapour: the "
+                        "property system takes a vapour's properties at its limit of a vanishing fraction, which "
+                        "serves an iterate that carries a trace of it, and no vapour holds it so; give " + names[i] +
+                        " a phase that holds it (VALIDPHASES with a liquid) or the vapour a composition without it";
+      return;
+    }
+  }
+}
+
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
   const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);

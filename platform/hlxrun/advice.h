@@ -41,6 +41,14 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
+// After a solve that converged: where a vapour in the run (a model's Y,
+// beside a VF above a trace where it has one) holds more than a trace of a
+// component that cannot enter a vapour (a salt), the solve is made
+// unconverged and its message says so: the property system serves such a
+// vapour at the component's limit of a vanishing fraction, for iterates
+// only.
+void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved);
+
 // A failure's message where the property system's two-phase flash, on the
 // procedure basis the flash was given, fails because the stable state has
 // two liquids: followed by what holds them, once, in place of the property

@@ -1193,7 +1193,7 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
 // equations of a basis have no root there within their bounds (the
 // smoothed switch would put the water's fraction in the vapour above 1),
 // or no state exists (a liquid of X alone, superheated), the failure does
-// not blame the start.
+// not blame the start; a vapour that holds the salt fails.
 TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
   const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 110.0));
   const double vf = 1.0 - 0.01 / (1.0 - xWater);
@@ -1251,6 +1251,21 @@ TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
     const std::string message = failed.json["solve"].value("message", "");
     EXPECT_EQ(message.find("it is the start that"), std::string::npos) << message;
     EXPECT_EQ(message.find("start its phases elsewhere"), std::string::npos) << message;
+  }
+  // A vapour of half salt at 200 C is no state, whatever the property
+  // system serves an iterate: it fails, saying why.
+  for (const std::string& args : {
+           "MATERIALSTREAM" + salt + " --set VALIDPHASES=Vapor-Only --set T=200 --set P=1.01325 "
+               "--set 'FCR(WATER)=5' --set 'FCR(NACL)=5'",
+           "PROPS_VAPOR" + salt + " --set T.SPEC=Fixed --set T=200" + atP +
+               " --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.5' --set 'Y(NACL).SPEC=Fixed' --set 'Y(NACL)=0.5'",
+       }) {
+    const Solved failed = Solve(args);
+    EXPECT_EQ(failed.status, 1) << args << "\n" << failed.err;
+    EXPECT_NE(failed.json["solve"].value("message", "").find(
+                  "Y(NACL) is 0.5, but NACL has no vapour pressure and no ideal-gas state, so it cannot be in a vapour"),
+              std::string::npos)
+        << failed.json["solve"].value("message", "");
   }
 }
 
