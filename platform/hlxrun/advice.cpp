@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,11 +115,33 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
   return true;
 }
 
-// A solve of flashes at a fixed T and P that did not converge: such a
-// flash always has a solution, so it is the start that kept Newton's method
-// from it (where unknowns are held at a bound the solver says the
-// specification may have no solution within the bounds: these words take
-// their place). Where the instance's flashes are such (each model with a
+// Whether the run reaches the state the property system's flash reached
+// (its values by path) from a start at it: the free phase fractions and
+// compositions of the run set to that state's, its basis kept. Only then
+// was it the start that kept Newton's method from the state.
+bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
+                         const std::map<std::string, double>& state) {
+  static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
+  std::vector<std::string> start;
+  for (const auto& [path, value] : state) {
+    const std::string member = path.substr(path.rfind('.', path.find('(')) + 1);
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(problem.Find(path));
+    if (v != nullptr && v->IsSolverVariable() && phases.count(member.substr(0, member.find('('))) != 0)
+      start.push_back(path + "=" + hlx::NumberText(value));
+  }
+  return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
+}
+
+// A solve of flashes at a fixed T and P that did not converge. Where the
+// property system's flash reaches a state and the run reaches it from a
+// start at that state, it is the start that kept Newton's method from it
+// (where unknowns are held at a bound the solver says the specification
+// may have no solution within the bounds: these words take their place).
+// Where the run does not reach it so, its equations have no root there
+// within the bounds (a salt's vapour of water alone, whose smoothed
+// switch would have its fraction above 1), and where the property system
+// reaches none, none may exist (a liquid's composition given): neither is
+// the start's doing, and the words say only what the runner tried. Where the instance's flashes are such (each model with a
 // FLASHBASIS on an equation basis, its T and P fixed, or its VF or VFR
 // fixed with one of them), the words say what to try instead: another
 // start of its phases, or the procedure basis, which the runner tries
@@ -175,8 +198,9 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   }
   if (bases.empty()) return TpAdvice::kNone;
   std::string formed;
+  std::map<std::string, double> reached;
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
-  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed);
+  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed, &reached);
   const std::string inPlace = InPlace(rerun, sets, tried);
   const bool held = solved->stoppedAtBounds;
   // Where unknowns are held at a bound, the words take the place of the
@@ -228,9 +252,15 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     solved->message += "; " + elsewhere;
     return given;
   }
-  put(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
-      (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere);
-  return given;
+  if (why.empty() && formed.empty() && flashed != nullptr && ReachedFromItsState(problem, rerun, reached)) {
+    put(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+        (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere);
+    return given;
+  }
+  solved->message += why.empty() ? "; the property system's flash reaches a state here, but its equations do not, "
+                                   "even started at it (the runner tried it), so no start does: " + procedure
+                                 : "; " + procedure;
+  return TpAdvice::kNoStart;
 }
 
 }  // namespace
@@ -526,6 +556,37 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
   if (flashed == nullptr || !((given.tFixed && given.pFixed) || (given.vfFixed && given.tFixed != given.pFixed)))
     return held(byType);
   return held(HolderOfTwoLiquids(problem, flashed, given, components, rerun));
+}
+
+namespace {
+// A fraction of a component in a vapour above this is no trace that an
+// iterate may carry but the vapour's material.
+constexpr double kTraceInVapour = 1e-10;
+}  // namespace
+
+void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
+  if (!solved->converged || components.SetSize() == 0) return;
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  propsys::System system;
+  if (propsys::System::make(names, system) != propsys::Status::ok) return;
+  const std::set<const QV_VarParam*> inRun(problem.Columns().begin(), problem.Columns().end());
+  for (QV_ModelType* model : problem.Models()) {
+    QV_Type* y = model->FindProperty("Y");
+    const auto* vf = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("VF"));
+    if (y == nullptr || (vf != nullptr && inRun.count(vf) != 0 && !(vf->fv() > kTraceInVapour))) continue;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto* v = dynamic_cast<const QV_REALVARIABLE*>(y->FindProperty(names[i].c_str()));
+      if (v == nullptr || inRun.count(v) == 0 || system.may_enter_vapour(i) || !(v->fv() > kTraceInVapour)) continue;
+      solved->converged = false;
+      solved->message = hlx::Problem::PathOf(v, problem.Top()) + " is " + hlx::NumberText(v->fv()) + ", but " +
+                        names[i] + " has no vapour pressure and no ideal-gas state, so it cannot be in a vapour: the "
+                        "property system takes a vapour's properties at its limit of a vanishing fraction, which "
+                        "serves an iterate that carries a trace of it, and no vapour holds it so; give " + names[i] +
+                        " a phase that holds it (VALIDPHASES with a liquid) or the vapour a composition without it";
+      return;
+    }
+  }
 }
 
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,

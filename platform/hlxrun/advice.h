@@ -35,8 +35,19 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 // bubble or dew point (AdvisePointStart); the liquids of equalLiquids,
 // which started equal; a liquid-liquid correlation beyond any split
 // (AdviseCorrelation). What it advises trying, the runner tries by rerun.
+// It says a start holds a flash off its state only where the runner
+// reached that state on the flash's own basis from another start (the
+// property system's state); elsewhere it says what it tried and no cause.
 void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
+
+// After a solve that converged: where a vapour in the run (a model's Y,
+// beside a VF above a trace where it has one) holds more than a trace of a
+// component that cannot enter a vapour (a salt), the solve is made
+// unconverged and its message says so: the property system serves such a
+// vapour at the component's limit of a vanishing fraction, for iterates
+// only.
+void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved);
 
 // A failure's message where the property system's two-phase flash, on the
 // procedure basis the flash was given, fails because the stable state has

@@ -491,7 +491,11 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
       return state;
     }
   }
-  if (hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0) {
+  // The electrolyte flash calls no flash routine: on every basis but
+  // Equation its equations smooth the switch by FLASHSMOOTHTOL.
+  const bool electrolyte = flash.type.rfind("PROPS_EFLASH", 0) == 0;
+  if (hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0 ||
+      (electrolyte && hlx_stricmp(flash.basis.c_str(), "Equation") != 0)) {
     state.smooth = true;
     if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(object->FindProperty("FLASHSMOOTHTOL")))
     {
@@ -1798,7 +1802,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
                &far.forming, flashing, held);
         return;
       }
-      notCompared("FLASHBASIS is SmoothEquation" + tolerance +
+      notCompared("FLASHBASIS is " + flash.basis + tolerance +
                   ": its equations smooth the switch between the phases, which holds it off equilibrium by design (" +
                   what + ")");
     };

@@ -705,6 +705,7 @@ int Print(const Run& run, hlx::Library& library) {
     solved.message = hlxrun::HostWords(solved.message, run.type);
     for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   }
+  if (run.solve) hlxrun::NoVapourOfASalt(problem, inputs.components, &solved);
   if (run.solve && solved.converged) hlxrun::WarnConcentrations(problem, inputs.components, true);
   std::vector<std::string> warnings;
   std::vector<hlxrun::FlashVerdict> flashes;

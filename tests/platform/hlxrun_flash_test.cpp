@@ -583,6 +583,12 @@ const std::vector<Case>& Cases() {
        {}, true, 1e-7,
        "FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL 1e-05): its equations smooth the switch between the phases, "
        "which holds it off equilibrium by design (its Y sums to 0.99999858974"},
+      // The electrolyte flash calls no flash routine: its Procedure basis
+      // smooths the switch as SmoothEquation does, which leaves a vapour of
+      // 3.9e-5 below the brine's boiling point (100.277 C).
+      {"ElectrolyteProcedureSmoothsItsSwitch", "PROPS_EFLASH --components WATER,NACL --set MATERIALBALANCE=Yes" +
+       State(100.1, {{"WATER", 0.99}, {"NACL", 0.01}}, "ZF") + " --set FLASHBASIS=Procedure", "", "not compared", "",
+       {}, true, 1e-7, "FLASHBASIS is Procedure (FLASHSMOOTHTOL 1e-06): its equations smooth the switch"},
       {"PolymerDecant", "PROPS_FLASH3 --components WATER,TOLUENE" + State(80, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) +
        " --set FLASHBASIS=Procedure --set POLYMERPROP=Yes --set ZMOMC.SPEC=Fixed --set SMOMC.SPEC=Fixed", "",
        "not compared", "", {}, true, 1e-7, "POLYMERPROP is Yes: the Procedure basis's polymer flash settles"},
@@ -1176,6 +1182,90 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     for (const char* start : {"start its phases elsewhere", "it is the start that", "undetermined"})
       EXPECT_EQ(message.find(start), std::string::npos) << start << "\n" << message;
     ExpectHeldAsNamed(message, failed.json, h.reaches);
+  }
+}
+
+// Water with 1 % of a salt, which cannot enter the vapour, at 110 C and
+// 1.01325 bar: the vapour is water, the brine holds x_water = P / Psat(T)
+// (Antoine's), VF = 1 - z_salt / (1 - x_water); H -0.24159135307 GJ/kmol
+// and RHOL 45.5230236 kmol/m3. Every type and procedure basis reaches it,
+// its K-value of the salt at the type's lower bound 1e-14. Where the
+// equations of a basis have no root there within their bounds (the
+// smoothed switch would put the water's fraction in the vapour above 1),
+// or no state exists (a liquid of X alone, superheated), the failure does
+// not blame the start; a vapour that holds the salt fails.
+TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 110.0));
+  const double vf = 1.0 - 0.01 / (1.0 - xWater);
+  char vfText[32];
+  std::snprintf(vfText, sizeof vfText, "%.15g", vf);
+  const std::string salt = " --components WATER,NACL";
+  const std::string feed = " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.99' --set 'Z(NACL).SPEC=Fixed' "
+                           "--set 'Z(NACL)=0.01'";
+  const std::string atP = " --set P.SPEC=Fixed --set P=1.01325", atT = " --set T.SPEC=Fixed --set T=110";
+  const std::string atVf = std::string(" --set VF.SPEC=Fixed --set VF=") + vfText;
+  const std::string stream = salt + " --set T=110 --set P=1.01325 --set 'FCR(WATER)=99' --set 'FCR(NACL)=1'";
+  struct Reached {
+    std::string args;
+    std::string path;  // of the flash, with its dot
+  };
+  for (const Reached& r : {
+           Reached{"PROPS_FLASH2" + salt + feed + atT + atP + " --set FLASHBASIS=Procedure", ""},
+           Reached{"PROPS_FLASH2_ENTR" + salt + feed + atT + atP + " --set FLASHBASIS=Procedure", ""},
+           Reached{"PROPS_FLASH2" + salt + feed + atP + atVf + " --set T.SPEC=Free --set FLASHBASIS=ProcedurePV", ""},
+           Reached{"PROPS_FLASH2" + salt + feed + atT + atVf + " --set P.SPEC=Free --set FLASHBASIS=ProcedureTV", ""},
+           Reached{"PROPS_FLASH2" + salt + feed + atP +
+                       " --set H.SPEC=Fixed --set H=-0.24159135307 --set T.SPEC=Free --set FLASHBASIS=ProcedurePH", ""},
+           Reached{"MATERIALSTREAM" + stream + " --set FLASHBASIS=Procedure", "PFLASH2(1)."},
+           Reached{"POLYMERSTREAM" + stream + " --set FLASHBASIS=Procedure", "PFLASH2(1)."},
+       }) {
+    SCOPED_TRACE(r.args);
+    const Solved run = Solve(r.args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).value("message", "");
+    EXPECT_NEAR(Value(run.json, r.path + "T"), 110.0, 1e-6);
+    EXPECT_NEAR(Value(run.json, r.path + "P"), p, 1e-9);
+    EXPECT_NEAR(Value(run.json, r.path + "VF"), vf, 1e-8);
+    EXPECT_NEAR(Value(run.json, r.path + "X(WATER)"), xWater, 1e-8);
+    EXPECT_NEAR(Value(run.json, r.path + "Y(WATER)"), 1.0, 1e-12);
+    EXPECT_NEAR(Value(run.json, r.path + "H"), -0.24159135307, 1e-9);
+    EXPECT_NEAR(Value(run.json, r.path + "RHOL"), 45.5230236, 1e-6);
+    EXPECT_EQ(Value(run.json, r.path + "K(NACL)"), 1e-14);
+  }
+  // The three-phase flash with benzene: the salt's K-value against the
+  // first liquid likewise.
+  const Solved three = Solve("PROPS_FLASH3 --components WATER,BENZENE,NACL" + atT + atP +
+                             " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.5' --set 'Z(BENZENE).SPEC=Fixed' "
+                             "--set 'Z(BENZENE)=0.49' --set 'Z(NACL).SPEC=Fixed' --set 'Z(NACL)=0.01' "
+                             "--set FLASHBASIS=Procedure");
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(Value(three.json, "K1(NACL)"), 1e-14);
+  EXPECT_EQ(Verdict(three.json, "").value("verdict", ""), "stable");
+
+  for (const std::string& args : {
+           "PROPS_FLASH2" + salt + feed + atT + atP + " --set FLASHBASIS=SmoothEquation",
+           "PROPS_EFLASH" + salt + atT + atP +
+               " --set 'X(WATER).SPEC=Fixed' --set 'X(WATER)=0.99' --set 'X(NACL).SPEC=Fixed' --set 'X(NACL)=0.01'",
+       }) {
+    const Solved failed = Solve(args);
+    EXPECT_EQ(failed.status, 1) << args << "\n" << failed.err;
+    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_EQ(message.find("it is the start that"), std::string::npos) << message;
+    EXPECT_EQ(message.find("start its phases elsewhere"), std::string::npos) << message;
+  }
+  // A vapour of half salt at 200 C is no state, whatever the property
+  // system serves an iterate: it fails, saying why.
+  for (const std::string& args : {
+           "MATERIALSTREAM" + salt + " --set VALIDPHASES=Vapor-Only --set T=200 --set P=1.01325 "
+               "--set 'FCR(WATER)=5' --set 'FCR(NACL)=5'",
+           "PROPS_VAPOR" + salt + " --set T.SPEC=Fixed --set T=200" + atP +
+               " --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.5' --set 'Y(NACL).SPEC=Fixed' --set 'Y(NACL)=0.5'",
+       }) {
+    const Solved failed = Solve(args);
+    EXPECT_EQ(failed.status, 1) << args << "\n" << failed.err;
+    EXPECT_NE(failed.json["solve"].value("message", "").find(
+                  "Y(NACL) is 0.5, but NACL has no vapour pressure and no ideal-gas state, so it cannot be in a vapour"),
+              std::string::npos)
+        << failed.json["solve"].value("message", "");
   }
 }
 

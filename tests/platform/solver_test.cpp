@@ -317,6 +317,12 @@ TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
        1.0, 1.0, -1e30, 0.0, 1e-6},
       {"X = -1e-32 at its bound 0", {[](double x, double) { return x + 1e-32; }, two, one, zero, zero, one},
        0.0, 0.0, 0.0, 0.0, 0.0},
+      // A K-value's routine gives 0 where its type stops it at 1e-14; a
+      // value past a bound by more than the tolerance is no solution.
+      {"X = 0 at its bound 1e-14", {[](double x, double) { return x; }, two, one, zero, zero, one}, 1e-14, 0.0,
+       1e-14, 1e-14, 0.0},
+      {"X = 0.5 below its bound 1", {[](double x, double) { return x - 0.5; }, two, one, zero, zero, one}, 1.0, 0.0,
+       1.0, kNaN, 0.0},
       {"X - K X - c = 0", drift, 0.9e6, 0.0, -1e30, c / (1.0 - k), 4.4e2},
       {"X - K X - c = 0, Y at its root", drift, 0.9e6, 2.0, -1e30, c / (1.0 - k), 4.4e2},
       {"X^2 = 1e-12 from 1", {square(1e-12), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-6, 1e-15},
