@@ -114,6 +114,56 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
   return true;
 }
 
+// A flash on the SmoothEquation basis held with a mole fraction at its
+// upper bound 1 (of its X, Y, X1 or X2): its smoothed switch holds each
+// absent phase's fraction at FLASHSMOOTHTOL/4 over its slack, which leaves
+// the mole fractions of the phase present summing above 1 by about
+// FLASHSMOOTHTOL/4. Where its other components hold less than that (a
+// trace feed), its root has that fraction above 1: no state within the
+// bounds solves its equations, whatever the start. The words say so, with
+// a FLASHSMOOTHTOL below four times what the other components hold, which
+// puts the root within them, tried; "" where it is not so.
+std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* model, const FlashRerun& rerun) {
+  const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+  const auto* tolerance = dynamic_cast<QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
+  if (basis == nullptr || hlx_stricmp(basis->String(), "SmoothEquation") != 0 || tolerance == nullptr) return "";
+  for (const char* name : {"X", "Y", "X1", "X2"}) {
+    const auto* array = dynamic_cast<const QV_Matrix*>(model->FindProperty(name));
+    if (array == nullptr) continue;
+    const QV_REALVARIABLE* held = nullptr;
+    double others = 0.0;
+    for (QV_Type* element : array->ContainedObjects()) {
+      const auto* v = dynamic_cast<const QV_REALVARIABLE*>(element);
+      if (v == nullptr) continue;
+      if (held == nullptr && v->IsSolverVariable() && v->QV_UPPERValue() == 1.0 && v->fv() >= 1.0)
+        held = v;
+      else
+        others += std::max(v->fv(), 0.0);
+    }
+    const double excess = tolerance->fv() / 4.0;
+    if (held == nullptr || !(others < excess)) continue;
+    const std::string path = PathBelow(problem, model);
+    // What they hold to three digits, and to one: within half again of it,
+    // well below four times it.
+    char held3[32], within[32];
+    std::snprintf(held3, sizeof held3, "%.3g", others);
+    std::snprintf(within, sizeof within, "%.1g", others);
+    std::string said = "the " + std::string(basis->String()) + " basis has no root within the bounds: its smoothed "
+                       "switch holds an absent phase's fraction at FLASHSMOOTHTOL/4 over its slack, which leaves " +
+                       path + name + " summing to about 1 + FLASHSMOOTHTOL/4 (1 + " + hlx::NumberText(excess) +
+                       "), while its components other than " + hlx::Problem::PathOf(held, problem.Top()) +
+                       ", held at its upper bound 1, hold " + held3 + ": ";
+    if (!(others > 0.0)) return said + "no FLASHSMOOTHTOL above 0 puts it within them";
+    const std::vector<std::string> sets{path + "FLASHSMOOTHTOL=" + within};
+    const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
+    const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
+    return said + "give FLASHSMOOTHTOL below four times that (--set " + sets.front() +
+           (why.empty() ? " converges, the runner tried it" + InPlace(rerun, sets, tried) : "; could not be tried: " + why) +
+           ")";
+  }
+  return "";
+}
+
 // A solve of flashes at a fixed T and P that did not converge: such a
 // flash always has a solution, so it is the start that kept Newton's method
 // from it (where unknowns are held at a bound the solver says the
@@ -227,6 +277,12 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   if (!atTp) {
     solved->message += "; " + elsewhere;
     return given;
+  }
+  // The smoothing's root beyond the bounds: no start reaches it.
+  if (const std::string beyond = held && flashed != nullptr ? SmoothedBeyondBounds(problem, flashed, rerun) : "";
+      !beyond.empty()) {
+    put(beyond + "; or " + procedure);
+    return TpAdvice::kNoStart;
   }
   put(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
       (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere);
