@@ -1175,9 +1175,10 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   const Solved beyond = Solve(trace);
   const std::string beyondSaid = beyond.json["solve"].value("message", "");
   EXPECT_NE(beyondSaid.find("unknowns are held at a bound: the SmoothEquation basis has no root within the bounds: its "
-                            "smoothed switch holds an absent phase's fraction at FLASHSMOOTHTOL/4 over its slack, which "
-                            "leaves X summing to about 1 + FLASHSMOOTHTOL/4 (1 + 2.5e-07), while its components other "
-                            "than X(BENZENE), held at its upper bound 1, hold "),
+                            "smoothed switch holds the absent phase's fraction at FLASHSMOOTHTOL/4 over its slack, which "
+                            "leaves X, the phase present, summing to about 1 + FLASHSMOOTHTOL/4 (1 + 2.5e-07), while "
+                            "the feed's components other than BENZENE hold 1e-12: X(BENZENE) lies above its upper bound "
+                            "1 there; give FLASHSMOOTHTOL below four times that"),
             std::string::npos)
       << beyondSaid;
   for (const char* start : {"start its phases elsewhere", "it is the start that"})
