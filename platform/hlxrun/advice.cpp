@@ -132,6 +132,64 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
 }
 
+// A two-phase flash on the SmoothEquation basis whose feed stands as one
+// phase at its T and P (by the property system's flash): its smoothed
+// switch holds the absent phase's fraction at FLASHSMOOTHTOL/4 over its
+// slack, which leaves the mole fractions of the phase present summing above
+// 1 by about FLASHSMOOTHTOL/4. Where the feed's other components hold less
+// than that (a trace), the root has its main component's fraction above 1:
+// no state within the bounds solves its equations, whatever the start. The
+// words say so, with a FLASHSMOOTHTOL below four times what the other
+// components hold, which puts the root within them, tried; "" where it is
+// not so.
+std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
+                                 const QV_StrSetValue& components, const FlashRerun& rerun) {
+  const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+  const auto* tolerance = dynamic_cast<QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
+  QV_Type* feed = model->FindProperty("Z");
+  if (basis == nullptr || hlx_stricmp(basis->String(), "SmoothEquation") != 0 || tolerance == nullptr ||
+      feed == nullptr || model->FindProperty("X") == nullptr || model->FindProperty("Y") == nullptr ||
+      !given.tFixed || !given.pFixed)
+    return "";
+  std::vector<std::string> names;
+  std::vector<double> z;
+  std::size_t main = 0;
+  double sum = 0.0;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(feed->FindProperty(components.String(i)));
+    if (v == nullptr || !(v->fv() >= 0.0)) return "";
+    names.emplace_back(components.String(i));
+    z.push_back(v->fv());
+    sum += v->fv();
+    if (z.back() > z[main]) main = z.size() - 1;
+  }
+  const double others = sum > 0.0 ? (sum - z[main]) / sum : NAN, excess = tolerance->fv() / 4.0;
+  propsys::System system;
+  propsys::Flash2 f;
+  if (!(others < excess) || propsys::System::make(names, system) != propsys::Status::ok ||
+      system.flash2(propsys::Spec::tp, given.t, given.p, z, f, false) != propsys::Status::ok ||
+      (f.vf > 0.0 && f.vf < 1.0))
+    return "";
+  const std::string path = PathBelow(problem, model), phase = path + (f.vf > 0.0 ? "Y" : "X");
+  // What they hold to three digits, and to one: within half again of it,
+  // well below four times it.
+  char shown[32], within[32];
+  std::snprintf(shown, sizeof shown, "%.3g", others);
+  std::snprintf(within, sizeof within, "%.1g", others);
+  const std::string said =
+      "the SmoothEquation basis has no root within the bounds: its smoothed switch holds the absent phase's "
+      "fraction at FLASHSMOOTHTOL/4 over its slack, which leaves " + phase + ", the phase present, summing to "
+      "about 1 + FLASHSMOOTHTOL/4 (1 + " + hlx::NumberText(excess) + "), while the feed's components other than " +
+      names[main] + " hold " + shown + ": " + phase + "(" + names[main] + ") lies above its upper bound 1 there; ";
+  if (!(others > 0.0)) return said + "no FLASHSMOOTHTOL above 0 puts it within them";
+  const std::vector<std::string> sets{path + "FLASHSMOOTHTOL=" + within};
+  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
+  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
+  return said + "give FLASHSMOOTHTOL below four times that (--set " + sets.front() +
+         (why.empty() ? " converges, the runner tried it" + InPlace(rerun, sets, tried) : ": the runner tried it: " + why) +
+         ")";
+}
+
 // A solve of flashes at a fixed T and P that did not converge. Where the
 // property system's flash reaches a state and the run reaches it from a
 // start at that state, it is the start that kept Newton's method from it
@@ -251,6 +309,13 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   if (!atTp) {
     solved->message += "; " + elsewhere;
     return given;
+  }
+  // The smoothing's root beyond the bounds: no start reaches it.
+  if (const std::string beyond =
+          flashed != nullptr ? SmoothedBeyondBounds(problem, flashed, specified, components, rerun) : "";
+      !beyond.empty()) {
+    put(beyond + "; or " + procedure);
+    return TpAdvice::kNoStart;
   }
   if (why.empty() && formed.empty() && flashed != nullptr && ReachedFromItsState(problem, rerun, reached)) {
     put(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +

@@ -755,16 +755,27 @@ Stability TestStability(const propsys::System& system, double t, double p, const
 // 0; the present phases, those the test takes, are held off each other by
 // their own slacks, FLASHSMOOTHTOL/(4 b), and their potentials moved by
 // how far their mole fractions sum off 1, which the test's normalising
-// takes out. A phase that forms from them below the verdict's threshold by
-// more than the largest of these is none the smoothing put there: the state
-// is far off the stable one. The phases taken are those holding more
-// than FLASHSMOOTHTOL, whose fractions the caller counts whole (normalised)
-// though they sum to 1 only within the smoothing; one holding less is
-// absent within it and not taken.
-double SmoothingAllows(const FlashState& state) {
+// takes out. A phase of the larger slack stands the higher: its potentials
+// lie above the others' by the slacks' difference, and a phase forms at the
+// lowest potentials the present phases hold (ReferencePotentials), so that
+// only the slacks of the phases holding those bear on it (a vapour of a
+// trace whose Y sums to 0.8 lies 0.2 RT above its liquid and moves no
+// liquid that would form from that one). A phase that forms from them below
+// the verdict's threshold by more than the largest of these is none the
+// smoothing put there: the state is far off the stable one. The phases
+// taken are those holding more than FLASHSMOOTHTOL, whose fractions the
+// caller counts whole (normalised) though they sum to 1 only within the
+// smoothing; one holding less is absent within it and not taken.
+// potentials: the phases' (PhasePotentials).
+double SmoothingAllows(const FlashState& state, const std::vector<std::vector<double>>& potentials) {
+  const std::vector<double> lowest = ReferencePotentials(potentials, state.z.size());
   double most = 0.0;
-  for (const PhaseState& ph : state.phases) {
-    if (!ph.Present()) continue;
+  for (std::size_t k = 0; k < state.phases.size(); ++k) {
+    const PhaseState& ph = state.phases[k];
+    bool holdsLowest = false;
+    for (std::size_t i = 0; i < lowest.size(); ++i)
+      holdsLowest = holdsLowest || (std::isfinite(lowest[i]) && potentials[k][i] == lowest[i]);
+    if (!ph.Present() || !holdsLowest) continue;
     double sum = 0.0;
     for (double v : ph.raw) sum += v;
     most = std::max(most, state.smoothTol / (4.0 * ph.amount) + std::fabs(sum - 1.0));
@@ -921,12 +932,16 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 }
 
 // The two-phase state of least Gibbs energy at the flash's T and P: the
-// property system's, or a split from one of the liquids its three-phase
-// flash finds (two liquids that do not mix each give a vapour-liquid state
-// of their own; the property system's two-phase flash finds one). Phases
-// that hold another feed (the reached ones, where the property system's
-// flash fails and its phases miss the feed by what SmoothEquation allows)
-// are no state of it to compare: a split of the feed takes their place.
+// property system's, the feed as one liquid or as one vapour, or a split
+// from one of the liquids its three-phase flash finds (two liquids that do
+// not mix each give a vapour-liquid state of their own; the property
+// system's two-phase flash finds one). A split of the feed beside a liquid
+// that another would form from may lie above the feed as one liquid (water
+// and benzene at 25 C: a vapour of nearly all the benzene beside the water
+// liquid, 0.39 RT above). Phases that hold another feed (the reached ones,
+// where the property system's flash fails and its phases miss the feed by
+// what SmoothEquation allows) are no state of it to compare: a state of the
+// feed takes their place.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
   double best = 0.0;
@@ -936,17 +951,28 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
     for (const PhaseState& ph : phases) held += ph.amount * ph.x[i];
     if (std::fabs(held - state.z[i]) > 1e-7) best = std::numeric_limits<double>::infinity();
   }
+  const auto take = [&](std::vector<PhaseState>& other) {
+    double g = 0.0;
+    if (!GibbsOf(system, t, p, other, &g) || !(g < best - 1e-12)) return;
+    best = g;
+    phases = std::move(other);
+  };
+  // The feed as one phase, the vapour's amount 0 or 1 (the absent phase
+  // given the feed's composition too, of no weight).
+  for (const double vapour : {0.0, 1.0}) {
+    std::vector<PhaseState> alone = phases;
+    alone[0].amount = vapour;
+    alone[1].amount = 1.0 - vapour;
+    alone[0].x = alone[1].x = state.z;
+    take(alone);
+  }
   propsys::Flash3 r;
   if (system.flash3(propsys::Spec::tp, t, p, state.z, propsys::Rigor::full, propsys::LiquidId::density, {}, r,
                     false) != propsys::Status::ok)
     return;
   for (const std::vector<double>* liquid : {&r.x1, &r.x2}) {
     std::vector<PhaseState> other = phases;
-    double g = 0.0;
-    if (SplitFrom(system, t, p, state.z, *liquid, other) && GibbsOf(system, t, p, other, &g) && g < best - 1e-12) {
-      best = g;
-      phases = std::move(other);
-    }
+    if (SplitFrom(system, t, p, state.z, *liquid, other)) take(other);
   }
 }
 
@@ -1251,12 +1277,6 @@ constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (
 std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::Problem& problem,
                                            const FlashState& state, const propsys::System& system,
                                            const QV_StrSetValue& components, const FlashRerun& rerun) {
-  // A three-phase flash of two full liquids holds every state of these
-  // components: none is to be sent to itself.
-  if (flash.kind->reference == SystemFlash::byRigor && !state.decant)
-    return {"no flash of the library holds more phases (the property system's three-phase flash found no state "
-            "from which none would form)",
-            FlashAdvice{}};
   const bool stream = flash.object != problem.Top() &&
                       dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
   const bool bubbleDew = flash.kind->reference == SystemFlash::bubbleDew;
@@ -1527,6 +1547,16 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   const bool tMoved = state.tFree && t != state.t && !(!state.tGiven.empty() && near(t, state.t)),
              pMoved = state.pFree && p != state.p && !(!state.pGiven.empty() && near(p, state.p));
   const std::string where = " at T " + tText(t) + " and P " + pText(p);
+  // A three-phase flash of two full liquids has the phases of the property
+  // system's: where that flash too ends at a state from which a phase
+  // forms, it missed the stable state, which no other flash is sent to.
+  if (still.Formed() && flash.kind->reference == SystemFlash::byRigor && !state.decant) {
+    out.text = said + "The property system's three-phase flash, of the same phases, did not reach the stable state "
+               "either: it ends at " + PhasesText(stable, components) + where + ", from which " +
+               PhaseName(still.forming.phase) + " of " + Composition(still.forming.w, components) +
+               " would still form; the runner has no stable state to offer";
+    return out;
+  }
   if (still.Formed()) {
     auto [holder, advice] = Holder(flash, problem, state, system, components, rerun);
     out.text = said + "Its phases cannot hold the stable state: at the best they can take, " +
@@ -1790,7 +1820,13 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
       FlashState held = state;
       for (PhaseState& ph : held.phases)
         if (ph.amount > std::max(kPresent, state.smoothTol)) ph.whole = true;
-      const double allows = SmoothingAllows(held);
+      // (Where the property system has no potentials of them, the test
+      // below cannot judge them either.)
+      std::vector<std::vector<double>> potentials;
+      std::string why;
+      const double allows = PhasePotentials(flashing, held.t, held.p, held.phases, &potentials, &why)
+                                ? SmoothingAllows(held, potentials)
+                                : 0.0;
       const Stability far = TestStability(flashing, held.t, held.p, held.phases, held.z, held.water, nullptr,
                                           kFormsBelow - allows);
       if (far.Formed()) {

@@ -454,6 +454,13 @@ const std::vector<Case>& Cases() {
       // absent vapour's fraction as 0, which VF at its bound takes.
       {"ThreePhaseProcedureTwoLiquidsWithoutVapour", "PROPS_FLASH3 --components WATER,TOLUENE" +
        State(60, {{"WATER", 0.5}, {"TOLUENE", 0.5}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
+      // Just below their three-phase point (84.36 C), where a vapour beside
+      // the toluene liquid stands a thousandth of RT above the two liquids.
+      {"ThreePhaseProcedureJustBelowTheThreePhasePoint", "PROPS_FLASH3 --components WATER,TOLUENE" +
+       State(84.358973, {{"WATER", 0.3}, {"TOLUENE", 0.7}}) + " --set FLASHBASIS=Procedure", "", "stable", "", kVLL},
+      {"StreamOfThreePhasesJustBelowTheThreePhasePoint", "MATERIALSTREAM --components WATER,TOLUENE"
+       " --set T=84.358973 --set P=1.01325 --set 'FCR(WATER)=0.3' --set 'FCR(TOLUENE)=0.7'"
+       " --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=Procedure", "PFLASH3(1)", "stable", "", kVLL},
       {"TwoPhaseProcedureKeepsTheWaterLiquid", "PROPS_FLASH2" + kWB + State(72, {{"WATER", 0.4}, {"BENZENE", 0.6}}) +
        " --set FLASHBASIS=Procedure", "", "stable", "", kVL},
       // Just above pure water's dew point (76.2545 C) a water-rich liquid
@@ -487,6 +494,16 @@ const std::vector<Case>& Cases() {
        "PROPS_FLASH2 --components WATER,BENZENE,TOLUENE --set T.SPEC=Fixed --set T=85.000000"},
       {"FixedTemperatureAsGiven", "PROPS_FLASH2" + kWB + State(59.228, {{"WATER", 0.4}, {"BENZENE", 0.6}}), "",
        "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
+      // From a start beside the water liquid, water and benzene 0.5/0.5 at
+      // 25 C end at a vapour of nearly all the benzene beside it (VF 0.514),
+      // G/RT -1.7385 by the data (Antoine, NRTL, an ideal gas; against the
+      // pure liquids at Psat = 1 bar), above the feed as one liquid, -2.1301:
+      // the least a vapour and one liquid reach there (a grid of splits
+      // finds none lower), the best its phases can take.
+      {"TwoPhaseAtBestTheFeedAsOneLiquid", "PROPS_FLASH2" + kWB + State(25, {{"WATER", 0.5}, {"BENZENE", 0.5}}) +
+       " --set 'X(WATER)=0.996' --set 'X(BENZENE)=0.004' --set 'Y(WATER)=0.03' --set 'Y(BENZENE)=0.97' --set VF=0.5 "
+       "--set LF=0.5", "", "warned", "", kVL, false, 1e-7,
+       "at the best they can take, VF 0, LF 1 (X {WATER 0.5, BENZENE 0.5}) at T 25 and P 1.01325, a liquid of "},
       // A stream's flash takes the stream's fixed T, which its words keep.
       {"StreamFixedTemperatureAsGiven", "MATERIALSTREAM" + kWB +
        " --set T=69.089482 --set P=1.01325 --set 'FCR(WATER)=1' --set 'FCR(BENZENE)=9'", "PFLASH2(1)", "warned", "",
@@ -566,6 +583,15 @@ const std::vector<Case>& Cases() {
        " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
        "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
        "X sums to 0.87248"},
+      // Nearly all water there: the smoothing leaves a vapour of 1.3e-6
+      // whose Y sums to 0.80, which puts its potentials ln(1/0.80) = 0.22 RT
+      // above the liquid's; a benzene liquid forms from the liquid, the phase
+      // of the lowest potentials, at -0.2 RT, far beyond what the liquid's
+      // own smoothing allows (FLASHSMOOTHTOL/4 over LF, and its X's sum off
+      // 1 by as much: 5e-7 RT).
+      {"SmoothedSwitchBesideASecondLiquid", "PROPS_FLASH2" + kWB + State(59.236, {{"WATER", 0.999}, {"BENZENE", 0.001}}) +
+       " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
+       "farther off than the 5.0000000"},
       // A vapour and a benzene liquid at VF 0.39 (T free) from which a water
       // liquid forms at -2.5e-6 RT: within what the smoothing allows. Its
       // switch holds the sums at 1 + FLASHSMOOTHTOL/4 (1 - LF/VF) for Y
@@ -1041,6 +1067,15 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   const std::string wb40 =
       kWB + " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.6'";
   const std::string atP = " --set P.SPEC=Fixed --set P=1.01325";
+  // A trace of water in benzene at 25 C on the SmoothEquation basis: its
+  // smoothed switch leaves the absent vapour VF of FLASHSMOOTHTOL/4 over
+  // its slack (1 - sum Y, some 0.875), so that X sums to 1 + 2.5e-7 and
+  // X(BENZENE) to 1 + 2.5e-7 - 1e-12, beyond its bound: no start reaches
+  // it. A FLASHSMOOTHTOL of the trace's 1e-12 puts it at 1 - 7.5e-13.
+  const std::string trace =
+      "PROPS_FLASH2" + kWB + " --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=25 --set P=1.01325 --set "
+      "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=1e-12' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.999999999999' "
+      "--set FLASHBASIS=SmoothEquation --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6'";
   struct Tried {
     std::string args;
     std::string said;  // the advice, to the end of the message
@@ -1101,6 +1136,15 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                      "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.900000' --set 'Z(BENZENE).SPEC=Fixed' --set "
                      "'Z(BENZENE)=0.100000' --solve --json --set FLASHBASIS=Procedure",
                  "", {}},
+           Tried{trace,
+                 "give FLASHSMOOTHTOL below four times that (--set FLASHSMOOTHTOL=1e-12 converges, the runner tried "
+                 "it); or " + byProcedure + "--set FLASHBASIS=Procedure" + tried +
+                     ", in place of the command line's --set FLASHBASIS=SmoothEquation: hlxrun PROPS_FLASH2 --components "
+                     "WATER,BENZENE --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=25 --set P=1.01325 --set "
+                     "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=1e-12' --set 'Z(BENZENE).SPEC=Fixed' --set "
+                     "'Z(BENZENE)=0.999999999999' --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --solve --json --set "
+                     "FLASHBASIS=Procedure",
+                 "", {}},
        }) {
     const Solved run = Solve(t.args);
     EXPECT_EQ(run.status, 1) << t.args << "\n" << run.err;
@@ -1132,6 +1176,26 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     for (const auto& [name, value] : t.reaches)
       EXPECT_NEAR(Member(advised.json, t.path, name), value, 5e-7 * std::max(1.0, std::fabs(value))) << name;
   }
+  // The trace feed: why no start reaches a root, the fixed feed as given,
+  // and the smaller FLASHSMOOTHTOL's run judged stable.
+  const Solved beyond = Solve(trace);
+  const std::string beyondSaid = beyond.json["solve"].value("message", "");
+  EXPECT_NE(beyondSaid.find("unknowns are held at a bound: the SmoothEquation basis has no root within the bounds: its "
+                            "smoothed switch holds the absent phase's fraction at FLASHSMOOTHTOL/4 over its slack, which "
+                            "leaves X, the phase present, summing to about 1 + FLASHSMOOTHTOL/4 (1 + 2.5e-07), while "
+                            "the feed's components other than BENZENE hold 1e-12: X(BENZENE) lies above its upper bound "
+                            "1 there; give FLASHSMOOTHTOL below four times that"),
+            std::string::npos)
+      << beyondSaid;
+  for (const char* start : {"start its phases elsewhere", "it is the start that"})
+    EXPECT_EQ(beyondSaid.find(start), std::string::npos) << start << "\n" << beyondSaid;
+  const Json& held = beyond.json["solve"]["at_bound"];
+  ASSERT_EQ(held.size(), 1u) << beyond.err;
+  EXPECT_NE(held[0].get<std::string>().find("Z(BENZENE) = 0.999999999999"), std::string::npos) << held[0];
+  const Solved smaller = Solve(trace + " --set FLASHSMOOTHTOL=1e-12");
+  ASSERT_EQ(smaller.status, 0) << smaller.err;
+  EXPECT_EQ(Verdict(smaller.json, "").value("verdict", ""), "stable") << smaller.err;
+
   // Where the stable state has two liquids, the two-phase flash on the
   // procedure basis fails, and the advice says so alone (no start of its
   // phases helps), with what holds them, once, as the whole command that

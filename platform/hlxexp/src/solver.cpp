@@ -50,6 +50,14 @@ std::string Number(double v) {
   return text;
 }
 
+// A fixed value as given: to 15 digits, which tell 0.999999999999 from 1
+// and undo the host's round trip of a temperature through kelvin.
+std::string Given(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
+
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // x within a variable's bounds (the lower one first, should they cross).
@@ -595,7 +603,7 @@ void Newton::Diagnose() {
 
 // The fixed variables that share an equation with v, which may be what
 // holds it at its bound: " (its equations hold the fixed EXPORT.T = 1)",
-// or "" when there are none.
+// each value as given, or "" when there are none.
 std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
   std::vector<int> rows;
@@ -614,7 +622,7 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
   std::string text = " (its equations hold the fixed ";
   constexpr std::size_t kNamed = 3;
   for (std::size_t k = 0; k < fixed.size() && k < kNamed; ++k)
-    text += (k == 0 ? "" : ", ") + Problem::PathOf(fixed[k], m_problem.Top()) + " = " + Number(fixed[k]->NumericValue());
+    text += (k == 0 ? "" : ", ") + Problem::PathOf(fixed[k], m_problem.Top()) + " = " + Given(fixed[k]->NumericValue());
   if (fixed.size() > kNamed) text += " and " + std::to_string(fixed.size() - kNamed) + " more";
   return text + ")";
 }
