@@ -746,7 +746,6 @@ void Newton::StopAtTheLimit(int k, bool converging, double scaled) {
   else
     m_report.message += ":";
   m_report.message += " largest scaled residual " + Number(scaled);
-  m_report.stoppedConverging = converging;
   Diagnose();
   if (!m_report.atBound.empty()) SayHeld(m_report);
 }
@@ -1173,7 +1172,6 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     retry.atBound.clear();
     retry.message.clear();
     retry.stoppedAtBounds = false;
-    retry.stoppedConverging = false;
     const auto [how, ended] = attempt(retry);
     if (how.empty() || !retry.converged)
       for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);

@@ -108,7 +108,7 @@
 //   a smaller part of it than that one was of its own), the iterations go
 //   on while they still do, at most 10 past the limit: Newton's method so
 //   close to its root is a step or two from it. Stopped at those 10 still
-//   converging, the message says so (stoppedConverging).
+//   converging, the message says so.
 // - It fails, with a message, when the evaluation fails, no step lowers the
 //   merit, or the iterations run out; the variables then keep the last
 //   point reached, and the report names the equations that did not fall
@@ -218,10 +218,6 @@ struct SolveReport {
   // size, 1e-11 against its floor"), largest first, at most 5 of each and
   // "and 3 more".
   std::vector<std::string> heldToFloor, heldToLargestTerm;
-  // Whether it stopped at the iteration limit (and the iterations past it)
-  // while Newton's steps still converged quadratically, which the message
-  // says.
-  bool stoppedConverging = false;
   // Whether it stopped with unknowns held at a bound, which the message
   // then ends saying, with kNoSolutionWithinBounds.
   bool stoppedAtBounds = false;
