@@ -82,6 +82,14 @@ void CollectProperties(QV_Containable* object, const QV_Containable* top, std::v
   }
 }
 
+// The line of a solve that converged, by the rule it converged by.
+const char* ConvergedBy(hlx::SolveReport::Rule rule) {
+  if (rule == hlx::SolveReport::Rule::step)
+    return "converged by its step: every equation holds to the tolerance of its largest term or its floor, and "
+           "Newton's step there moves no unknown beyond the tolerance";
+  return "converged: every equation holds to the tolerance of its own size";
+}
+
 // The text of a solve: its counts, what it could not match, each
 // attempt's iterations and how it ended.
 void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
@@ -123,7 +131,11 @@ void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
     Line("  Attempt %zu ended: %s", a + 1, attempt.ended.c_str());
   }
   if (solved.failedTrials > 0) Line("  %d trial point(s) could not be evaluated", solved.failedTrials);
-  Line("  %s", solved.converged ? "converged" : ("not solved: " + solved.message).c_str());
+  Line("  %s", solved.converged ? ConvergedBy(solved.convergedBy) : ("not solved: " + solved.message).c_str());
+  if (solved.converged) {
+    for (const std::string& e : solved.heldToFloor) Line("  held to its floor: %s", e.c_str());
+    for (const std::string& e : solved.heldToLargestTerm) Line("  held to its largest term: %s", e.c_str());
+  }
   for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
   for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
 }
@@ -192,7 +204,11 @@ void PrintJson(const Run& run, const Outcome& o) {
                             {"attempt", i.attempt + 1}});
     Json attempts = Json::array();
     for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
+    const bool byStep = solved.convergedBy == hlx::SolveReport::Rule::step;
     out["solve"] = {{"converged", solved.converged},
+                    {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()},
+                    {"held_to_floor", solved.converged ? solved.heldToFloor : std::vector<std::string>()},
+                    {"held_to_largest_term", solved.converged ? solved.heldToLargestTerm : std::vector<std::string>()},
                     {"square", solved.square},
                     {"equations", solved.equations},
                     {"unknowns", solved.unknowns},

@@ -442,6 +442,13 @@ const std::vector<Case>& Cases() {
        State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "",
        "not compared", "", {}},
       {"FourPhasePolymer", "README:FLASH4ENCLOSURE", "FLASH", "not compared", "", {}},
+      // Concentrations 1.05 times the molar density of the liquid of their
+      // proportions (benzene and toluene 0.5/0.5 at 25 C, 2 x 0.5 /
+      // (0.5 x 0.08941 + 0.5 x 0.10685) = 10.1905635 kmol/m3): the stream's
+      // flash holds a feed Z that sums to 1.05, whose phases are no mixture.
+      {"StreamConcentrationsOffTheirDensity", "MATERIALSTREAM" + kBT +
+       " --set COMPBASIS=Mole-Conc --set 'C(BENZENE)=5.35004585754' --set 'C(TOLUENE)=5.35004585754'", "PFLASH2(1)",
+       "not compared", "", {}, true, 1e-7, "its feed Z sums to 1.05"},
       // Between the three-phase point (69.2 C) and the water's dew point
       // (76.2 C) a water liquid stands beside the vapour; below it two
       // liquids without vapour, also of a feed that is nearly all water.

@@ -1109,7 +1109,8 @@ TEST(Hlxrun, SolvesTheEnclosedFlashAndNamesVariablesInNoEquation) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 18 equations, 18 free variables\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n  in no equation: FLASH.K(BENZENE)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\n  converged\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  converged: every equation holds to the tolerance of its own size\n"), std::string::npos)
+      << r.out;
 
   r = Hlxrun(fixed + " --json", PARAMS_FIXTURE_PATH);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -2318,6 +2319,33 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
   EXPECT_TRUE(warned) << byte.stdOut;
   EXPECT_NE(text.find("it writes as U+FFFD, the replacement character, and a warning names the value that held it"),
             std::string::npos);
+
+  // The rule a solve converged by, in the words the text quotes: the
+  // material stream at 100 C holds every equation to its own size; the
+  // free-water flash's X2(BENZENE) = 0 (FW_Constraint) ends at a value
+  // of the order of the rounding, its own size, and holds only to its
+  // floor, the point converged by its step.
+  for (const auto& [with, by, line] :
+       {std::tuple{"MATERIALSTREAM --components BENZENE,TOLUENE --set T=100", "own size",
+                   "  converged: every equation holds to the tolerance of its own size"},
+        {"PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed", "step", "  converged by its step: "}}) {
+    const std::string command = ReadmeCommandWith(with);
+    ASSERT_FALSE(command.empty()) << with;
+    const Outcome shown = RunCommand(command);
+    EXPECT_NE(shown.out.find(std::string("\n") + line), std::string::npos) << with << "\n" << shown.out;
+    EXPECT_NE(text.find(std::string("`") + line), std::string::npos) << line;
+    const Json solve = JsonOf(RunCommand(command + " --json"))["solve"];
+    EXPECT_EQ(solve.value("converged_by", ""), by) << with;
+    const Json floor = solve.value("held_to_floor", Json::array());
+    EXPECT_EQ(floor.size(), std::string(by) == "step" ? 1u : 0u) << floor.dump();
+    if (std::string(by) == "step") {
+      EXPECT_NE(floor[0].get<std::string>().find(" FW_Constraint: scaled residual 1 against its own size, "),
+                std::string::npos)
+          << floor.dump();
+      EXPECT_NE(shown.out.find("\n  held to its floor: " + floor[0].get<std::string>() + "\n"), std::string::npos)
+          << shown.out;
+    }
+  }
 
   // The Debian release the package line is for has the CMake the build
   // needs. Each release's CMake, from its archive: 11 3.18, 12 3.25, 13 3.31.

@@ -4,6 +4,7 @@
 // not finite is never taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -170,13 +171,17 @@ struct Solved {
   QV_TWOROWS* model;
   hlx::Problem problem;
   hlx::SolveReport report;
-  // X's lower bound where given (QV_NOTYPE's -1e30 where not).
-  Solved(Functions f, double x, double y, double xLower = -1e30) : model(new QV_TWOROWS(std::move(f))), problem(model) {
+  // X's lower bound where given (QV_NOTYPE's -1e30 where not), and the
+  // iteration limit.
+  Solved(Functions f, double x, double y, double xLower = -1e30, int limit = hlx::SolveOptions{}.maxIterations)
+      : model(new QV_TWOROWS(std::move(f))), problem(model) {
     EXPECT_EQ(problem.Build(), 0) << problem.Error();
     model->x.LOWER().Set(xLower);
     model->x.SetValue(x);
     model->y.SetValue(y);
-    report = hlx::Solve(problem);
+    hlx::SolveOptions options;
+    options.maxIterations = limit;
+    report = hlx::Solve(problem, options);
   }
 };
 
@@ -279,22 +284,37 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
     EXPECT_NEAR(r.model->x.fv(), 3.0 * s, 1e-9 * 3.0 * s);
     EXPECT_NEAR(r.model->y.fv(), s, 1e-9 * s);
     EXPECT_GT(r.report.iterations.size(), 1u);
-    EXPECT_LE(r.report.iterations.back().scaled, 1e-10);
+    EXPECT_EQ(r.report.convergedBy, hlx::SolveReport::Rule::ownSize);
+    EXPECT_TRUE(r.report.heldToFloor.empty());
+    EXPECT_TRUE(r.report.heldToLargestTerm.empty());
   }
 }
 
 // Rows whose terms vanish together at their root keep a residual of the
-// order of their terms to the end, and converge where Newton's step no
-// longer moves their unknowns: X^2 = 0 (from 1 and from 1e4), X Y = 0 with
-// X = Y, and an output X held at its bound 0 against a value of -1e-32. A
-// row far from its root is not converged however small its residual
-// against its terms: X^2 = 1e-12 and X^2 = 1e-20 reach their roots 1e-6 and
-// 1e-10 from 1 and from 1e4, and X^2 + 1e-12 = 0, which has no root, is not
-// converged from either. A row's own size sums the entries of one column:
-// X - K X - c with K = 1 - 1e-12 is (1 - K) X - c, whose root is c / (1 -
-// K) = 1e6, not held at 0.9e6 (against its entries one by one, X and K X,
-// its residual there is 1e-13 of them) even with Y already at its root,
-// and right there to the rounding of K X (2 eps of X over 1 - K, 4.4e2).
+// order of their terms to the end, and converge by their step, held to
+// their floor, where Newton's step no longer moves their unknowns. X^2 = 0
+// from 1 halves X with each step (X = 2^-k): it is first so converged at
+// 2^-46 (its step 2^-47 within 1e-10 of 1e-4 of its reference magnitude
+// 1; 2^-46 from 2^-45 is not) and stops one full step later, at iteration
+// 47, as do X Y = 0 with X = Y, and X^2 = 0 beside 2 X^2 = 0, whose
+// Jacobian is singular (Y in neither row) and whose regularised steps
+// halve X but for 1e-6. An output X held at its bound 0 against a value of
+// -1e-32, or of -1e-12, converges where it starts: its step out of the
+// bound moves nothing. A row far from its root is not converged however
+// small its residual against its terms: X^2 = 1e-12 and X^2 = 1e-20 reach
+// their roots 1e-6 and 1e-10 from 1 and from 1e4, and X^2 + 1e-12 = 0,
+// which has no root, is not converged from either. A row's own size sums
+// the entries of one column: X - K X - c with K = 1 - 1e-12 is (1 - K) X -
+// c, whose root is c / (1 - K) = 1e6, not held at 0.9e6 (against its
+// entries one by one, X and K X, its residual there is 1e-13 of them) even
+// with Y already at its root, and right there to the rounding of K X (2
+// eps of X over 1 - K, 4.4e2); there X - K X lies on the grid of X's
+// rounding (2^-33), which c = 1e-6 misses by 7.6e-12, more than 1e-10 of
+// its own size 1e-6 and less than 1e-10 of its largest term X. Newton's
+// steps on X^2 = 2 from 1 (0.5, 1/12, 0.00245) fall quadratically: at a
+// limit of 3 iterations it goes on, and holds at the fourth (X off by
+// 1.6e-12, its residual 4.5e-12 of its size 4); at a limit of 2 two steps
+// show no such fall, and it stops there.
 TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
   const auto two = [](double, double y) { return y - 2.0; };
   const auto zero = [](double, double) { return 0.0; };
@@ -304,45 +324,81 @@ TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
   const double k = 1.0 - 1e-12, c = 1e-6;
   const Functions drift{[k, c](double x, double) { return x - k * x - c; }, two, one, zero, zero, one,
                         [k](double, double) { return -k; }};
+  using Rule = hlx::SolveReport::Rule;
   struct Case {
     const char* row;
     Functions f;
     double x, y, lower, root, within;  // root NaN: none, not converged
+    Rule rule = Rule::none;            // by which it converged
+    const char* held = "";             // "floor" or "largest term": what row 0 First held to, not its own size
+    int last = -1;                     // the last iteration, where pinned
+    int limit = hlx::SolveOptions{}.maxIterations;
+    const char* ended = "";            // how the message of one not converged begins
   };
   const std::vector<Case> cases = {
-      {"X^2 = 0", {square(0.0), two, twice, zero, zero, one}, 1.0, 0.0, -1e30, 0.0, 1e-6},
+      {"X^2 = 0", {square(0.0), two, twice, zero, zero, one}, 1.0, 0.0, -1e30, 0.0, 1e-6, Rule::step, "floor", 47},
       {"X Y = 0, X = Y",
        {[](double x, double y) { return x * y; }, [](double x, double y) { return x - y; },
         [](double, double y) { return y; }, [](double x, double) { return x; }, one, [](double, double) { return -1.0; }},
-       1.0, 1.0, -1e30, 0.0, 1e-6},
+       1.0, 1.0, -1e30, 0.0, 1e-6, Rule::step, "floor", 47},
+      {"X^2 = 0, 2 X^2 = 0, singular",
+       {square(0.0), [](double x, double) { return 2.0 * x * x; }, twice, zero, [](double x, double) { return 4.0 * x; },
+        zero},
+       1.0, 0.0, -1e30, 0.0, 1e-6, Rule::step, "floor", 47},
       {"X = -1e-32 at its bound 0", {[](double x, double) { return x + 1e-32; }, two, one, zero, zero, one},
-       0.0, 0.0, 0.0, 0.0, 0.0},
+       0.0, 0.0, 0.0, 0.0, 0.0, Rule::step, "floor", 1},
+      {"X = -1e-12 at its bound 0", {[](double x, double) { return x + 1e-12; }, two, one, zero, zero, one},
+       0.0, 2.0, 0.0, 0.0, 0.0, Rule::step, "floor", 0},
       // A K-value's routine gives 0 where its type stops it at 1e-14; a
       // value past a bound by more than the tolerance is no solution.
       {"X = 0 at its bound 1e-14", {[](double x, double) { return x; }, two, one, zero, zero, one}, 1e-14, 0.0,
-       1e-14, 1e-14, 0.0},
+       1e-14, 1e-14, 0.0, Rule::step, "floor"},
       {"X = 0.5 below its bound 1", {[](double x, double) { return x - 0.5; }, two, one, zero, zero, one}, 1.0, 0.0,
        1.0, kNaN, 0.0},
-      {"X - K X - c = 0", drift, 0.9e6, 0.0, -1e30, c / (1.0 - k), 4.4e2},
-      {"X - K X - c = 0, Y at its root", drift, 0.9e6, 2.0, -1e30, c / (1.0 - k), 4.4e2},
-      {"X^2 = 1e-12 from 1", {square(1e-12), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-6, 1e-15},
-      {"X^2 = 1e-12 from 1e4", {square(1e-12), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, 1e-6, 1e-15},
-      {"X^2 = 1e-20 from 1", {square(1e-20), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-10, 1e-14},
-      {"X^2 = 1e-20 from 1e4", {square(1e-20), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, 1e-10, 1e-14},
+      {"X - K X - c = 0", drift, 0.9e6, 0.0, -1e30, c / (1.0 - k), 4.4e2, Rule::step, "largest term"},
+      {"X - K X - c = 0, Y at its root", drift, 0.9e6, 2.0, -1e30, c / (1.0 - k), 4.4e2, Rule::step, "largest term"},
+      {"X^2 = 1e-12 from 1", {square(1e-12), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-6, 1e-15, Rule::ownSize},
+      {"X^2 = 1e-12 from 1e4", {square(1e-12), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, 1e-6, 1e-15,
+       Rule::ownSize},
+      {"X^2 = 1e-20 from 1", {square(1e-20), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, 1e-10, 1e-14,
+       Rule::ownSize},
+      {"X^2 = 1e-20 from 1e4", {square(1e-20), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, 1e-10, 1e-14,
+       Rule::ownSize},
       {"X^2 + 1e-12 = 0 from 1", {square(-1e-12), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, kNaN, 0.0},
       {"X^2 + 1e-12 = 0 from 1e4", {square(-1e-12), two, twice, zero, zero, one}, 1e4, 2.0, -1e30, kNaN, 0.0},
+      {"X^2 = 2, a limit of 3", {square(2.0), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, std::sqrt(2.0), 1e-11,
+       Rule::ownSize, "", 4, 3},
+      {"X^2 = 2, a limit of 2", {square(2.0), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, kNaN, 0.0, Rule::none, "",
+       2, 2, "no convergence after 2 iterations: largest scaled residual "},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.row);
-    Solved s(t.f, t.x, t.y, t.lower);
+    Solved s(t.f, t.x, t.y, t.lower, t.limit);
+    if (t.last >= 0) {
+      ASSERT_FALSE(s.report.iterations.empty());
+      EXPECT_EQ(s.report.iterations.back().iteration, t.last);
+    }
+    EXPECT_EQ(s.report.convergedBy, t.rule);
     if (std::isnan(t.root)) {
       EXPECT_FALSE(s.report.converged) << "X = " << s.model->x.fv();
+      EXPECT_EQ(s.report.message.rfind(t.ended, 0), 0u) << s.report.message;
       continue;
     }
     EXPECT_TRUE(s.report.converged) << s.report.message;
     if (!s.report.converged) continue;
     EXPECT_NEAR(s.model->x.fv(), t.root, t.within);
-    EXPECT_LE(s.report.iterations.back().scaled, 1e-10);
+    // Row 0 named in the list of what it held to, and in no other.
+    const std::string held = t.held;
+    for (const auto& [to, rows] : {std::pair{std::string("floor"), s.report.heldToFloor},
+                                   std::pair{std::string("largest term"), s.report.heldToLargestTerm}}) {
+      const auto named = std::find_if(rows.begin(), rows.end(), [](const std::string& r) {
+        return r.rfind("row 0 First: scaled residual ", 0) == 0;
+      });
+      EXPECT_EQ(named != rows.end(), held == to) << to;
+      if (named != rows.end()) {
+        EXPECT_NE(named->find(" against its " + to), std::string::npos) << *named;
+      }
+    }
   }
 }
 

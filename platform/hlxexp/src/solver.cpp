@@ -37,6 +37,9 @@ constexpr double kFloor = 1e-4;
 // converged by its step shows it still converging (Newton::Run).
 constexpr double kLinear = 0.1;
 constexpr double kRounding = 2.0 * std::numeric_limits<double>::epsilon();
+// The iterations past the limit that a solve may take while Newton's full
+// steps still fall quadratically (Newton::Run).
+constexpr int kOvertime = 10;
 
 // Ends the message of a solve that stopped with unknowns held at a bound.
 void SayHeld(SolveReport& report) {
@@ -170,6 +173,8 @@ class Newton {
   }
   bool Linearise(std::string& why);
   bool Converged(double& scaled, bool& strict);
+  void Conclude(bool strict);
+  void StopAtTheLimit(int k, bool converging, double scaled);
   bool Settle();
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
@@ -215,6 +220,9 @@ class Newton {
   // largest move against its tolerance.
   Eigen::VectorXd m_settle;
   double m_settleSize = 0.0;
+  // The rows that Converged found holding not to their own size, each
+  // with whether it held only to its floor (not to its largest term).
+  std::vector<std::pair<int, bool>> m_loose;
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -644,6 +652,7 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // sizes and the floor where it converged by the step.
 bool Newton::Converged(double& scaled, bool& strict) {
   strict = true;
+  m_loose.clear();
   double within = 0.0;
   Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m_rows);
   for (int i = 0; i < m_rows; ++i) {
@@ -652,6 +661,7 @@ bool Newton::Converged(double& scaled, bool& strict) {
     if (r <= m_options.tolerance * m_own[At(i)]) continue;
     strict = false;
     if (!(r <= m_options.tolerance * std::max(m_size[At(i)], m_floor[At(i)]))) return false;
+    m_loose.emplace_back(i, !(r <= m_options.tolerance * m_size[At(i)]));
     const double beyond = std::max(r - kRounding * m_size[At(i)], 0.0);
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
@@ -708,6 +718,53 @@ bool Newton::Settle() {
   return m_settle.size() == m_n && TakeWhole(m_settle);
 }
 
+// Ends a converged solve at the current point, which Converged measured:
+// the rule it converged by, and where that is its step, the rows that do
+// not hold to their own size (largest against it first).
+void Newton::Conclude(bool strict) {
+  m_report.converged = true;
+  m_report.convergedBy = strict ? SolveReport::Rule::ownSize : SolveReport::Rule::step;
+  if (strict) return;
+  std::vector<std::pair<double, std::pair<int, bool>>> loose;
+  for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_own[At(row.first)], row);
+  std::sort(loose.begin(), loose.end());
+  for (const bool floor : {true, false}) {
+    std::vector<std::string>& named = floor ? m_report.heldToFloor : m_report.heldToLargestTerm;
+    std::size_t more = 0;
+    for (const auto& [against, row] : loose) {
+      if (row.second != floor) continue;
+      if (named.size() == kNamedEquations) {
+        ++more;
+        continue;
+      }
+      const int i = row.first;
+      const double held = std::fabs(m_r[At(i)]) / (floor ? m_floor[At(i)] : m_size[At(i)]);
+      named.push_back(RowName(i) + ": scaled residual " + Number(-against) + " against its own size, " +
+                      Number(held) + " against its " + (floor ? "floor" : "largest term"));
+    }
+    if (more > 0) named.push_back("and " + std::to_string(more) + " more");
+  }
+}
+
+// Stops at the iteration limit (k iterations, those past the limit taken
+// while Newton's steps fell quadratically), saying whether they still did.
+void Newton::StopAtTheLimit(int k, bool converging, double scaled) {
+  const int limit = m_options.maxIterations;
+  m_report.message = "no convergence after " + std::to_string(k) + " iterations";
+  const std::string past = k > limit ? std::to_string(limit) + ", and " + std::to_string(k - limit) +
+                                           " more while Newton's steps fell quadratically"
+                                     : std::to_string(limit);
+  if (converging)
+    m_report.message += ": stopped by the iteration limit (" + past + ") while still converging;";
+  else if (k > limit)
+    m_report.message += " (the limit " + past + "):";
+  else
+    m_report.message += ":";
+  m_report.message += " largest scaled residual " + Number(scaled);
+  Diagnose();
+  if (!m_report.atBound.empty()) SayHeld(m_report);
+}
+
 void Newton::Run() {
   std::string why;
   // A start outside the bounds begins at the nearest bound.
@@ -720,6 +777,11 @@ void Newton::Run() {
   }
   bool fallback = false, settling = false;
   double settled = 0.0;  // the last step taken by Settle, against its tolerance
+  // The last three steps, each where it was a full Newton step (0 where
+  // not), the latest last: past the iteration limit, the solve goes on
+  // while they fall quadratically (each below a tenth of the one before,
+  // and a smaller part of it than that one was of its own).
+  std::vector<double> full(3, 0.0);
   for (int k = 0;; ++k) {
     if (!Linearise(why)) {
       m_report.message = why;
@@ -742,6 +804,14 @@ void Newton::Run() {
         return;
       }
     }
+    if (k > 0) {
+      full.erase(full.begin());
+      full.push_back(!fallback && m_damping == 1.0 ? m_step : 0.0);
+    }
+    const bool quadratic = full[0] > 0.0 && full[2] <= kLinear * full[1] && full[2] * full[0] <= full[1] * full[1];
+    // At the limit, a Newton's method still converging quadratically goes
+    // on, at most kOvertime iterations: it is a step or two from its root.
+    const bool limit = k >= m_options.maxIterations && !(quadratic && k < m_options.maxIterations + kOvertime);
     double shown = scaled;
     bool strict = false;
     const bool converged = Converged(shown, strict);
@@ -760,26 +830,22 @@ void Newton::Run() {
     // volume F / RHO at a flow of 1e-300, whose first steps leave it off
     // by the rounding of its start) goes on to its root, while a row whose
     // terms vanish together at its root, whose steps only halve, stops.
-    if (converged && (strict || m_settleSize == 0.0 || (settling && m_settleSize >= kLinear * settled) ||
-                      k == m_options.maxIterations)) {
-      m_report.converged = true;
+    if (converged && (strict || m_settleSize == 0.0 || (settling && m_settleSize >= kLinear * settled) || limit)) {
+      Conclude(strict);
       return;
     }
     settling = converged;
     if (settling) {
       settled = m_settleSize;
       if (!Settle()) {
-        m_report.converged = true;
+        Conclude(strict);
         return;
       }
       fallback = false;
       continue;
     }
-    if (k == m_options.maxIterations) {
-      m_report.message = "no convergence after " + std::to_string(k) + " iterations: largest scaled residual " +
-                         Number(scaled);
-      Diagnose();
-      if (!m_report.atBound.empty()) SayHeld(m_report);
+    if (limit) {
+      StopAtTheLimit(k, quadratic, scaled);
       return;
     }
     Eigen::VectorXd d;
@@ -1176,6 +1242,9 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     });
   if (problem.EndStep() != 0) {
     report.converged = false;
+    report.convergedBy = SolveReport::Rule::none;
+    report.heldToFloor.clear();
+    report.heldToLargestTerm.clear();
     report.message = problem.Error();
     report.stoppedAtBounds = false;
   }

@@ -56,7 +56,10 @@
 //   linearly); the point where it no longer does, or where a row holds to
 //   its own size, is the converged one (a volume F / RHO at a flow F of
 //   1e-300 is put right to its own size so, while x^2 = 0, whose steps
-//   only halve, stops after one).
+//   only halve, stops after one). The report says by which of the two
+//   rules it converged (convergedBy) and, by its step, names the rows that
+//   held only to their floor or to their largest term, not to their own
+//   size.
 // - A start outside a variable's bounds is moved to the bound first.
 // - In a problem with run-time alternatives, a procedure equation whose
 //   only unknown is the call's output (a routine that reads no unknown,
@@ -106,6 +109,12 @@
 // - A trial point that cannot be evaluated is counted in the report
 //   (failedTrials); what the models said of it is no message of the run
 //   (messages.h).
+// - At the iteration limit, where the last three steps were Newton's full
+//   steps falling quadratically (each below a tenth of the one before, and
+//   a smaller part of it than that one was of its own), the iterations go
+//   on while they still do, at most 10 past the limit: Newton's method so
+//   close to its root is a step or two from it. Stopped at those 10 still
+//   converging, the message says so.
 // - It fails, with a message, when the evaluation fails, no step lowers the
 //   merit, or the iterations run out; the variables then keep the last
 //   point reached, and the report names the equations that did not fall
@@ -203,6 +212,18 @@ struct SolveReport {
   std::vector<std::string> unsolvedEquations;
   std::vector<std::string> atBound;
   std::string message;  // why it stopped, when it did not converge
+  // By which rule it converged: every row holding to the tolerance of its
+  // own size (ownSize), or by its step (step: every row holding to that
+  // of its largest term or its floor, and Newton's step there moving no
+  // unknown beyond the tolerance); none where it did not converge.
+  enum class Rule { none, ownSize, step };
+  Rule convergedBy = Rule::none;
+  // Where it converged by its step, the rows that do not hold to their own
+  // size: those that hold only to their floor, and those that hold to
+  // their largest term ("row 0 First: scaled residual 0.5 against its own
+  // size, 1e-11 against its floor"), largest first, at most 5 of each and
+  // "and 3 more".
+  std::vector<std::string> heldToFloor, heldToLargestTerm;
   // Whether it stopped with unknowns held at a bound, which the message
   // then ends saying, with kNoSolutionWithinBounds.
   bool stoppedAtBounds = false;
