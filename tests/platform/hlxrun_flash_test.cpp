@@ -503,8 +503,8 @@ const std::vector<Case>& Cases() {
        "warned", "", kVL, false, 1e-7, "converged at T 59.228 and P 1.01325 to "},
       // From a start beside the water liquid, water and benzene 0.5/0.5 at
       // 25 C end at a vapour of nearly all the benzene beside it (VF 0.514),
-      // G/RT -1.7385 by the data (Antoine, NRTL, an ideal gas; against the
-      // pure liquids at Psat = 1 bar), above the feed as one liquid, -2.1301:
+      // G/RT -1.7385 by the data (Antoine, NRTL, an ideal gas; against each
+      // pure gas at 1 bar), above the feed as one liquid, -2.1301:
       // the least a vapour and one liquid reach there (a grid of splits
       // finds none lower), the best its phases can take.
       {"TwoPhaseAtBestTheFeedAsOneLiquid", "PROPS_FLASH2" + kWB + State(25, {{"WATER", 0.5}, {"BENZENE", 0.5}}) +
