@@ -302,7 +302,9 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
 // -1e-32, or of -1e-12, converges where it starts: its step out of the
 // bound moves nothing. A row far from its root is not converged however
 // small its residual against its terms: X^2 = 1e-12 and X^2 = 1e-20 reach
-// their roots 1e-6 and 1e-10 from 1 and from 1e4, and X^2 + 1e-12 = 0,
+// their roots 1e-6 and 1e-10 from 1 and from 1e4 (X^2 = 1e-20 from 1e4
+// past the limit of 50 iterations, which its halving steps use up before
+// the last ones fall quadratically), and X^2 + 1e-12 = 0,
 // which has no root, is not converged from either. A row's own size sums
 // the entries of one column: X - K X - c with K = 1 - 1e-12 is (1 - K) X -
 // c, whose root is c / (1 - K) = 1e6, not held at 0.9e6 (against its
@@ -342,8 +344,8 @@ TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
         [](double, double y) { return y; }, [](double x, double) { return x; }, one, [](double, double) { return -1.0; }},
        1.0, 1.0, -1e30, 0.0, 1e-6, Rule::step, "floor", 47},
       {"X^2 = 0, 2 X^2 = 0, singular",
-       {square(0.0), [](double x, double) { return 2.0 * x * x; }, twice, zero, [](double x, double) { return 4.0 * x; },
-        zero},
+       {square(0.0), [](double x, double) { return 2.0 * x * x; }, twice, zero,
+        [](double x, double) { return 4.0 * x; }, zero},
        1.0, 0.0, -1e30, 0.0, 1e-6, Rule::step, "floor", 47},
       {"X = -1e-32 at its bound 0", {[](double x, double) { return x + 1e-32; }, two, one, zero, zero, one},
        0.0, 0.0, 0.0, 0.0, 0.0, Rule::step, "floor", 1},

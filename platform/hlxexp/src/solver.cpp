@@ -9,6 +9,7 @@
 #include <Eigen/SparseLU>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -174,6 +175,7 @@ class Newton {
   bool Linearise(std::string& why);
   bool Converged(double& scaled, bool& strict);
   void Conclude(bool strict);
+  bool FallsQuadratically(bool full);
   void StopAtTheLimit(int k, bool converging, double scaled);
   bool Settle();
   double Merit(const std::vector<double>& r) const {
@@ -223,6 +225,9 @@ class Newton {
   // The rows that Converged found holding not to their own size, each
   // with whether it held only to its floor (not to its largest term).
   std::vector<std::pair<int, bool>> m_loose;
+  // The last three steps taken, each where it was a full Newton step (0
+  // where not), the latest last.
+  std::array<double, 3> m_full{};
   Eigen::SparseMatrix<double> m_J;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
@@ -746,6 +751,16 @@ void Newton::Conclude(bool strict) {
   }
 }
 
+// Records the step that led to the current point, full where it was
+// Newton's whole step, and answers whether the last three such fall
+// quadratically: each below a tenth of the one before, and a smaller part
+// of it than that one was of its own.
+bool Newton::FallsQuadratically(bool full) {
+  std::rotate(m_full.begin(), m_full.begin() + 1, m_full.end());
+  m_full[2] = full ? m_step : 0.0;
+  return m_full[0] > 0.0 && m_full[2] <= kLinear * m_full[1] && m_full[2] * m_full[0] <= m_full[1] * m_full[1];
+}
+
 // Stops at the iteration limit (k iterations, those past the limit taken
 // while Newton's steps fell quadratically), saying whether they still did.
 void Newton::StopAtTheLimit(int k, bool converging, double scaled) {
@@ -777,11 +792,6 @@ void Newton::Run() {
   }
   bool fallback = false, settling = false;
   double settled = 0.0;  // the last step taken by Settle, against its tolerance
-  // The last three steps, each where it was a full Newton step (0 where
-  // not), the latest last: past the iteration limit, the solve goes on
-  // while they fall quadratically (each below a tenth of the one before,
-  // and a smaller part of it than that one was of its own).
-  std::vector<double> full(3, 0.0);
   for (int k = 0;; ++k) {
     if (!Linearise(why)) {
       m_report.message = why;
@@ -804,11 +814,7 @@ void Newton::Run() {
         return;
       }
     }
-    if (k > 0) {
-      full.erase(full.begin());
-      full.push_back(!fallback && m_damping == 1.0 ? m_step : 0.0);
-    }
-    const bool quadratic = full[0] > 0.0 && full[2] <= kLinear * full[1] && full[2] * full[0] <= full[1] * full[1];
+    const bool quadratic = k > 0 && FallsQuadratically(!fallback && m_damping == 1.0);
     // At the limit, a Newton's method still converging quadratically goes
     // on, at most kOvertime iterations: it is a step or two from its root.
     const bool limit = k >= m_options.maxIterations && !(quadratic && k < m_options.maxIterations + kOvertime);
