@@ -1026,19 +1026,21 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
 // The root of the row along v alone by Newton's method from v's value, at
 // whatever value it lies (no bound holds it): NaN where none is found. v is
 // left at the root, or where it was.
-double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v) {
+double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial) {
   const double start = v.NumericValue();
   double x = start, r = problem.EvaluateRow(row);
   const double first = std::fabs(r);
-  // The slope by a step relative to v, or where that is lost beside the
-  // row's other terms (v at 1e-30, the row's residual 5e6), to the residual.
+  // The slope by a step relative to v; in a trial of a value given, where
+  // that step is lost beside the row's other terms (v at 1e-30, the row's
+  // residual 5e6: the end of a range far from where the run left v), by a
+  // step relative to the residual.
   const auto slopeAt = [&](double at, double residual, double h) {
     v.SetValue(at + h);
     return (problem.EvaluateRow(row) - residual) / h;
   };
   for (int step = 0; step < 50 && std::isfinite(r) && r != 0.0; ++step) {
     double slope = slopeAt(x, r, std::fabs(x) > 0.0 ? 1e-7 * std::fabs(x) : 1e-7);
-    if ((!std::isfinite(slope) || slope == 0.0) && std::fabs(r) > std::fabs(x))
+    if (trial && (!std::isfinite(slope) || slope == 0.0) && std::fabs(r) > std::fabs(x))
       slope = slopeAt(x, r, 1e-7 * std::fabs(r));
     if (!std::isfinite(slope) || slope == 0.0) break;
     const double next = x - r / slope;
@@ -1064,7 +1066,7 @@ struct Forced {
   bool above = false;
 };
 
-Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limits);
+Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial);
 
 // Whether given[g] at value, the other values as given, leaves within its
 // bounds every unknown that the fixed values alone determine from it (an
@@ -1074,7 +1076,7 @@ bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double valu
   QV_REALVARIABLE* x = given[g].first;
   const double was = x->NumericValue();
   x->SetValue(value);
-  Forced forced = GivenForcePastBounds(problem, given, false);
+  Forced forced = GivenForcePastBounds(problem, given, true);
   x->SetValue(was);
   const bool holds = forced.cause.empty() || !forced.chain.contains(g);
   if (!holds && past != nullptr) *past = std::move(forced);
@@ -1216,10 +1218,10 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
 // The unknowns the fixed values alone determine, each from a row that has
 // it as its one member not yet known, solved for it in turn; where one so
 // determined from values given lies past a bound, that one and the values
-// given its chain started from, and with limits, where that is one value
-// given in the very row, the most (or least) it may be. The values of the
-// problem stay as they are.
-Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limits) {
+// given its chain started from, and where that is one value given in the
+// very row, the most (or least) it may be; in a trial of a value (Holds),
+// no such limit. The values of the problem stay as they are.
+Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial) {
   Forced forced;
   double estimate = std::nan("");  // the value given at which the row puts the unknown at its bound
   if (given.empty()) return forced;
@@ -1254,7 +1256,7 @@ Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limi
       if (kind == RowKind::call && v != of.front()) continue;
       const double was = v->NumericValue();
       const double value = kind == RowKind::call ? CallGives(problem, static_cast<int>(row), *v)
-                                                 : RootAlong(problem, static_cast<int>(row), *v);
+                                                 : RootAlong(problem, static_cast<int>(row), *v, trial);
       if (kind == RowKind::call && std::isfinite(value)) v->SetValue(value);
       if (!std::isfinite(value)) continue;
       const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
@@ -1264,7 +1266,7 @@ Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limi
       for (const double start : {lower, upper}) {
         if (kind != RowKind::expression || (value >= lower && value <= upper) || !std::isfinite(start)) continue;
         v->SetValue(start);
-        const double other = RootAlong(problem, static_cast<int>(row), *v);
+        const double other = RootAlong(problem, static_cast<int>(row), *v, trial);
         within = within || (other >= lower && other <= upper);
       }
       v->SetValue(within ? was : value);
@@ -1291,7 +1293,7 @@ Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool limi
       // One value given, in this very row: the value of it that puts v at
       // its bound, where the row is linear in it.
       QV_REALVARIABLE* x = given[*chain.begin()].first;
-      if (limits && chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end())
+      if (!trial && chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end())
         estimate = LinearEstimate(problem, static_cast<int>(row), v, x, forced.bound);
     }
   }
@@ -1370,7 +1372,7 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
            ", a value the run cannot take (" + RangeThatHolds(problem, given, g) + ")";
   }
-  return GivenForcePastBounds(problem, given, true).cause;
+  return GivenForcePastBounds(problem, given, false).cause;
 }
 
 namespace {
