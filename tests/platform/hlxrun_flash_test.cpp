@@ -440,7 +440,7 @@ const std::vector<Case>& Cases() {
        "not compared", "", {}},
       {"LocalProperties", "PROPS_FLASH2" + kBT + " --set PROPMODE=Local" +
        State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "",
-       "not compared", "", {}},
+       "stable", "FLASHBASIS=Procedure", kVL},
       {"FourPhasePolymer", "README:FLASH4ENCLOSURE", "FLASH", "not compared", "", {}},
       // Between the three-phase point (69.2 C) and the water's dew point
       // (76.2 C) a water liquid stands beside the vapour; below it two
