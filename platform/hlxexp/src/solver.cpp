@@ -1035,8 +1035,9 @@ void RefitAtThePoint(Problem& problem, const std::vector<QV_REALVARIABLE*>& unkn
     }
     if (refits == kRefits) {
       report.converged = false;
-      report.message = "the local property blocks, fitted again at each point reached (" + std::to_string(kRefits) +
-                       " times), still moved it: the properties at the point were not reached";
+      report.message = "the point still moved after its local property blocks were fitted at it " +
+                       std::to_string(kRefits) + " times (their expansions do not settle on the properties at a "
+                       "point): start nearer the solution, or solve it on the rigorous properties";
       return;
     }
     SolveReport again = report;
