@@ -927,15 +927,20 @@ struct MaterialArray {
   const char* each;     // "mole fraction"
   const char* give;     // the advice: values that make material
   std::array<const char*, 2> types{};  // only the models of these types, by the start of their names (none: any)
+  // The model's switch under which the flows are ratios, the total flow
+  // given apart (a stream's TOTFLOWSPEC, FR the flow): a positive sum of
+  // them is a composition, which the model divides by its sum (none: they
+  // are the material).
+  const char* ratiosUnder = nullptr;
 };
 constexpr MaterialArray kMaterialArrays[] = {
     {"Z", "composition", "is", "mole fraction", "values that sum to 1"},
     {"ZR", "composition", "is", "mole fraction", "values that sum to 1"},
     {"ZMR", "composition", "is", "mass fraction", "values that sum to 1"},
     {"ZVLSTDR", "composition", "is", "standard-volume fraction", "values that sum to 1"},
-    {"FCR", "component flows", "are", "flow", "a flow above 0"},
-    {"FMCR", "component mass flows", "are", "flow", "a flow above 0"},
-    {"FVLSTDCR", "component standard-volume flows", "are", "flow", "a flow above 0"},
+    {"FCR", "component flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
+    {"FMCR", "component mass flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
+    {"FVLSTDCR", "component standard-volume flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
     // A stream's concentrations, which its Mole-Conc and Mass-Conc bases fix
     // (other models' arrays of these names are no material of theirs).
     {"C", "concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
@@ -952,10 +957,34 @@ bool HoldsMaterialIn(const MaterialArray& material, const QV_ModelType* model) {
   return false;
 }
 
+// Whether the array's flows are ratios in the model: the switch that
+// makes them so is on.
+bool RatiosIn(const MaterialArray& material, QV_ModelType* model) {
+  if (material.ratiosUnder == nullptr) return false;
+  const auto* on = dynamic_cast<const QV_LOGICALPARAMETER*>(model->FindProperty(material.ratiosUnder));
+  return on != nullptr && on->v();
+}
+
 // The least total of material the property system weighs: its mole
 // fractions are amounts over their total, and products of two amounts
 // below this pass below the smallest normal number.
 const double kLeastMaterial = std::sqrt(std::numeric_limits<double>::min());
+
+// Ratios too small for a model to divide by their sum (which its equations
+// do in products of two of them) are divided by it first, with a warning
+// that names them (given: "FCR sums to 1e-160 (FCR(A) = ...)") and the
+// values taken.
+void DivideRatios(const QV_Matrix& array, double total, const std::string& given) {
+  std::string taken;
+  for (QV_Type* element : array.ContainedObjects()) {
+    auto* x = dynamic_cast<QV_REALVARIABLE*>(element);
+    x->SetValue(x->NumericValue() / total);
+    taken += (taken.empty() ? "" : ", ") + hlx::NumberText(x->NumericValue());
+  }
+  Warn(given + ", too little for the property system to weigh: they are ratios, the flow given apart, so each "
+       "was divided by the sum, and the run takes " + taken + " (give ratios whose sum is " +
+       hlx::NumberText(kLeastMaterial) + " or more to take them as given)");
+}
 }  // namespace
 
 std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
@@ -979,6 +1008,10 @@ std::string NoMaterial(hlx::Problem& problem, const std::string& type) {
       }
       if (!allFixed || !(total < kLeastMaterial)) continue;
       const std::string path = hlx::Problem::PathOf(array, problem.Top());
+      if (total > 0.0 && RatiosIn(material, model)) {
+        DivideRatios(*array, total, path + " sums to " + hlx::NumberText(total) + " (" + fixed + ")");
+        continue;
+      }
       const std::string given = type + "'s " + material.what + " " + path + " " + material.is + " fixed in every " + material.each +
                                 ", at " + (total == 0.0 ? "0" : "a total of " + hlx::NumberText(total)) +
                                 " (" + fixed + "): ";
@@ -1420,9 +1453,10 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
           fixed.push_back(x);
           total += value;
         }
-        // Only a whole composition given has a sum to hold to; one of no
-        // material is NoMaterial's to refuse.
-        if (elements == 0 || fixed.size() != elements || !(total >= kLeastMaterial) || !std::isfinite(total) ||
+        // Only a whole composition given has a sum to hold to, whatever
+        // its size (fractions are ratios); one of no material is
+        // NoMaterial's to refuse.
+        if (elements == 0 || fixed.size() != elements || !(total > 0.0) || !std::isfinite(total) ||
             std::fabs(total - 1.0) <= kSumTolerance)
           continue;
         std::string given;

@@ -184,7 +184,9 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
 // (a flash's feed Z, a stream's fractions on any basis) or component flows
 // (on any basis), or a stream's concentrations (C, CM), fixed in every
 // element at 0, no material, or at too little to weigh, where a solve
-// would end at a root of no phases.
+// would end at a root of no phases. Component flows that are ratios (the
+// stream's TOTFLOWSPEC on, FR the flow) are a composition at any sum
+// above 0, as fractions are (Compositions divides those by their sum).
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // After a solve that did not converge: the cause that a value given is,
 // said first ("": none is): a fixed value given outside its own bounds,
@@ -199,8 +201,9 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
 // fractions ZR, ZMR, ZVLSTDR, a phase's X or Y); a composition fixed in
-// every element whose sum is not 1 is divided by its sum, with a warning
-// that names the sum, the values given and those taken.
+// every element whose sum is not 1 (however small, above 0) is divided by
+// its sum, with a warning that names the sum, the values given and those
+// taken.
 std::string Compositions(hlx::Problem& problem, const std::string& type);
 // Of a solve: a warning of each stream whose concentrations (C on the
 // Mole-Conc basis, CM on Mass-Conc) do not sum to the density of the

@@ -279,11 +279,6 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
     state.notCompared = "the property system has no model of its polymer phase";
     return state;
   }
-  if (Is(text("PROPMODE"), "Local")) {
-    state.notCompared = "PROPMODE is Local: its properties come from a parameter block fitted at the start of the "
-                        "solve, not from the property system at its state";
-    return state;
-  }
   if (const auto* salts = dynamic_cast<QV_Containable*>(object->FindProperty("SF")))
     for (QV_Type* salt : salts->ContainedObjects())
       if (const auto* s = dynamic_cast<const QV_REALVARIABLE*>(salt); s != nullptr && !(s->fv() <= 1e-8)) {

@@ -139,6 +139,25 @@ void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
   for (const std::string& e : solved.unsolvedEquations) Line("  not solved: %s", e.c_str());
   for (const std::string& v : solved.atBound) Line("  held: %s", v.c_str());
 }
+
+// The property modes that say "Rigorous" of a model whose rows read its
+// local block's handle DSID (a model with local properties alone, such as
+// the four-phase flash, whatever its PROPMODE): their paths.
+std::set<std::string> LocalRowsUnderRigorous(const hlx::Problem& problem) {
+  std::set<const QV_VarParam*> inEquation;
+  for (const hlx::PatternEntry& e : problem.Pattern())
+    if (e.column >= 0 && static_cast<std::size_t>(e.column) < problem.Columns().size())
+      inEquation.insert(problem.Columns()[static_cast<std::size_t>(e.column)]);
+  std::set<std::string> paths;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* mode = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("PROPMODE"));
+    const auto* handle = dynamic_cast<const QV_VarParam*>(model->FindProperty("DSID"));
+    if (mode != nullptr && handle != nullptr && hlx_stricmp(mode->String(), "Rigorous") == 0 &&
+        inEquation.count(handle) != 0)
+      paths.insert(hlx::Problem::PathOf(mode, problem.Top()));
+  }
+  return paths;
+}
 }  // namespace
 
 Listing ListProperties(const hlx::Problem& problem, const std::function<void(const std::string&)>& say) {
@@ -161,14 +180,19 @@ Listing ListProperties(const hlx::Problem& problem, const std::function<void(con
       properties.back().spec = d->IsSolverVariable() ? "Free" : "Fixed";
     }
   for (const hlx::GlobalEntry& g : hlx::Globals()) out.globals.push_back(Described(g.global, g.name));
+  const std::set<std::string> local = LocalRowsUnderRigorous(problem);
+  for (Property& p : properties)
+    if (local.count(p.path) != 0) p.rowsUse = "Local";
   return out;
 }
 
 void PrintJson(const Run& run, const Outcome& o) {
   auto list = [](const std::vector<Property>& ps) {
     Json out = Json::array();
-    for (const Property& p : ps)
+    for (const Property& p : ps) {
       out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
+      if (!p.rowsUse.empty()) out.back()["rows_use"] = p.rowsUse;
+    }
     return out;
   };
   const auto& rows = o.problem.Rows();
@@ -278,7 +302,9 @@ void PrintText(const Run& run, const Outcome& o) {
   Line("\nProperties");
   row("Path", "Kind", "Value", "Specification");
   for (const Property& p : o.listing.properties)
-    row(p.path, p.kind, p.value, p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : ""));
+    row(p.path, p.kind, p.value,
+        p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : "") +
+            (p.rowsUse.empty() ? "" : "its rows use " + p.rowsUse + " (the local block DSID)"));
   if (!o.listing.globals.empty()) {
     Line("\nGlobals");
     row("Name", "Kind", "Value", "Specification");

@@ -78,6 +78,9 @@ std::string Shown(double v);
 struct Property {
   std::string path, kind, value, spec;
   Json json;  // the value in --json (null: none)
+  // Of a property mode that its model's rows do not follow, what they use
+  // ("Local": they read the local block DSID though it says "Rigorous").
+  std::string rowsUse = {};
 };
 
 // What the output lists: the instance's properties (the global

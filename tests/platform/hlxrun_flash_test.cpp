@@ -440,7 +440,7 @@ const std::vector<Case>& Cases() {
        "not compared", "", {}},
       {"LocalProperties", "PROPS_FLASH2" + kBT + " --set PROPMODE=Local" +
        State(100, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set 'X(BENZENE)=0.3' --set 'Y(BENZENE)=0.6'", "",
-       "not compared", "", {}},
+       "stable", "FLASHBASIS=Procedure", kVL},
       {"FourPhasePolymer", "README:FLASH4ENCLOSURE", "FLASH", "not compared", "", {}},
       // Concentrations 1.05 times the molar density of the liquid of their
       // proportions (benzene and toluene 0.5/0.5 at 25 C, 2 x 0.5 /

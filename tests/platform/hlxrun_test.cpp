@@ -215,6 +215,25 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
     for (const Json& m : run.value("messages", Json::array()))
       if (!said(m.value("text", ""))) messages.push_back(m);
     EXPECT_EQ(messages, Json::array()) << shown;
+    // What is printed is the point solved: a solve that converged prints
+    // residuals that hold, each to 1e-8 of its row's largest term (a local
+    // property block fitted at the point printed as at the point solved).
+    if (run.contains("solve") && run["solve"]["converged"] == true) {
+      std::map<std::string, double> values;
+      for (const Json& p : run["properties"])
+        if (p["value"].is_number()) values[p["path"].get<std::string>()] = p["value"].get<double>();
+      std::vector<double> size(run["residuals"].size(), 1.0);
+      for (const Json& e : run["jacobian"]) {
+        const auto v = values.find(e["var"].get<std::string>());
+        if (v != values.end() && e["value"].is_number())
+          size.at(e["row"].get<std::size_t>()) =
+              std::max(size.at(e["row"].get<std::size_t>()), std::fabs(e["value"].get<double>() * v->second));
+      }
+      for (std::size_t i = 0; i < size.size(); ++i) {
+        if (!run["residuals"][i].is_number()) continue;
+        EXPECT_LE(std::fabs(run["residuals"][i].get<double>()), 1e-8 * size[i]) << shown << ": row " << i;
+      }
+    }
     for (const Named& n : named) {
       if (shown.find(n.command) == std::string::npos) continue;
       ++found;
@@ -591,6 +610,12 @@ TEST(Hlxrun, EvaluatesTheLocalFreeWaterFlashFromAFreshStart) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Solve: 31 equations, 31 free variables"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("not solved"), std::string::npos) << r.out;
+  // Its block fitted at the point solved, the local properties are the
+  // rigorous ones there: the three phases stand at the rigorous flash's
+  // temperature.
+  const std::string rigorous = Replaced(run, " --set PROPMODE=Local", "");
+  const auto t = [](const Outcome& o) { return Number(Entry(JsonOf(o)["properties"], "path", "T")["value"]); };
+  EXPECT_NEAR(t(Hlxrun(run + " --solve --json")), t(Hlxrun(rigorous + " --solve --json")), 1e-8);
 }
 #endif
 
@@ -1240,7 +1265,8 @@ TEST(Hlxrun, DividesAFeedByItsSumOnEveryBasis) {
   const double split = x(given);
   EXPECT_NEAR(split, 0.25647, 1e-5);
   for (const std::string basis : {"Equation", "Procedure"})
-    for (const auto& [z, sum] : {std::pair{"0.2' --set 'Z(TOLUENE)=0.3'", "0.5"}, {"0.8' --set 'Z(TOLUENE)=1.2'", "2"}}) {
+    for (const auto& [z, sum] : {std::pair{"0.2' --set 'Z(TOLUENE)=0.3'", "0.5"}, {"0.8' --set 'Z(TOLUENE)=1.2'", "2"},
+                                 {"2e-200' --set 'Z(TOLUENE)=3e-200'", "5e-200"}}) {
       const Outcome r = Hlxrun(flash + "--set FLASHBASIS=" + basis + " --set 'Z(BENZENE)=" + z);
       SCOPED_TRACE(basis + " " + z);
       ASSERT_EQ(r.status, 0) << r.out;
@@ -1902,8 +1928,16 @@ TEST(Hlxrun, CountsTheTrialPointsThatCannotBeEvaluated) {
       "its polymer phase";
   EXPECT_EQ(run["messages"], Json::array({{{"count", 1}, {"severity", "note"}, {"source", "FLASH4ENCLOSURE"},
                                            {"text", note}}}));
+  // Its rows are local calls whatever its PROPMODE, which says so.
+  const Json mode = Entry(run["properties"], "path", "FLASH.PROPMODE");
+  EXPECT_EQ(mode["value"], "Rigorous");
+  EXPECT_EQ(mode.value("rows_use", ""), "Local");
+  EXPECT_FALSE(Entry(run["properties"], "path", "GLOBALPROPMODE").contains("rows_use"));
   r = RunCommand(command);
   EXPECT_NE(r.stdOut.find(" trial point(s) could not be evaluated\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.stdOut.find("Rigorous                            its rows use Local (the local block DSID)\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.stdErr, "FLASH4ENCLOSURE: note: " + note + "\n");
 }
 
@@ -2364,12 +2398,18 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
 
   const std::string stream = ReadmeCommandWith("--set 'FCR(BENZENE)=4'");
   ASSERT_FALSE(stream.empty());
-  for (const auto& [ratios, benzene] : {std::pair{"'FCR(BENZENE)=4' --set 'FCR(TOLUENE)=6'", 0.4},
-                                        {"'FCR(BENZENE)=40' --set 'FCR(TOLUENE)=60'", 0.4},
-                                        {"'FCR(BENZENE)=1' --set 'FCR(TOLUENE)=3'", 0.25}}) {
+  // Ratios too small to weigh are a composition all the same, divided by
+  // their sum first (to the smallest sum a double holds).
+  const std::string divided = "MATERIALSTREAM: warning: FCR sums to ";
+  for (const auto& [ratios, benzene, noted] :
+       {std::tuple{"'FCR(BENZENE)=4' --set 'FCR(TOLUENE)=6'", 0.4, ""},
+        {"'FCR(BENZENE)=40' --set 'FCR(TOLUENE)=60'", 0.4, ""},
+        {"'FCR(BENZENE)=1' --set 'FCR(TOLUENE)=3'", 0.25, ""},
+        {"'FCR(BENZENE)=1e-161' --set 'FCR(TOLUENE)=3e-161'", 0.25, divided.c_str()},
+        {"'FCR(BENZENE)=4e-320' --set 'FCR(TOLUENE)=6e-320'", 0.4, divided.c_str()}}) {
     const std::string given = Replaced(stream, "'FCR(BENZENE)=4' --set 'FCR(TOLUENE)=6'", ratios);
-    EXPECT_NEAR(value(given, "F"), 10, 1e-9) << ratios;
-    EXPECT_NEAR(value(given, "ZR(BENZENE)"), benzene, 1e-9) << ratios;
+    EXPECT_NEAR(value(given, "F", noted), 10, 1e-9) << ratios;
+    EXPECT_NEAR(value(given, "ZR(BENZENE)", noted), benzene, 1e-9) << ratios;
   }
 
   const std::string solids = ReadmeCommandWith("--set STREAMCLASS=MCINCPSD");

@@ -28,6 +28,7 @@ constexpr int kCrossings = 8;  // full steps taken across a switch of run-time a
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
+constexpr int kRefits = 50;  // the local property blocks fitted again at the point a solve reached
 // The part of an unknown's reference magnitude (its value at the start,
 // at most its declared scale) that its Newton step may still move it by
 // where rows hold only against their floor (Newton::Converged).
@@ -103,6 +104,28 @@ std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unkn
   return unknownOf;
 }
 
+// Each column's reference magnitude at its current value: the value, at
+// most its declared scale (the scale where the value is 0 or at a bound).
+std::vector<double> ReferenceMagnitudes(const std::vector<QV_VarParam*>& columns) {
+  std::vector<double> magnitudes(columns.size(), 0.0);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const double x = std::fabs(columns[c]->NumericValue());
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(columns[c]);
+    const double scale = v != nullptr ? std::fabs(v->Scale()) : 0.0;
+    // A start at a bound is where the type stops the variable, no size
+    // of it: a K-value held at its lower bound 1e-14, where its routine
+    // gives 0 (a component that cannot enter the vapour), is measured
+    // by its scale, as one held at a bound of 0.
+    const bool atBound = v != nullptr && (columns[c]->NumericValue() == v->QV_LOWERValue() ||
+                                          columns[c]->NumericValue() == v->QV_UPPERValue());
+    double reference = x;
+    if (scale > 0.0 && std::isfinite(scale))
+      reference = x == 0.0 || atBound || !std::isfinite(x) ? scale : std::min(x, scale);
+    magnitudes[c] = std::isfinite(reference) ? reference : 0.0;
+  }
+  return magnitudes;
+}
+
 // The Newton iteration over a square problem's unknowns.
 class Newton {
  public:
@@ -131,6 +154,15 @@ class Newton {
   }
 
   void Run();
+  // Takes the reference magnitudes of the columns where the solve started,
+  // for a run that starts elsewhere.
+  Newton& Refer(const std::vector<double>& reference) {
+    m_reference = reference;
+    return *this;
+  }
+  // Whether the point holds as it stands: its residuals and Jacobian can
+  // be evaluated and it passes the test of convergence without a step.
+  bool Holds();
   // Successive substitution: steps from the Jacobian without the entries of
   // the property calls' inputs (each call's output then follows the values
   // its routine gives at the last point), taken whole and projected on the
@@ -260,24 +292,7 @@ bool Newton::Linearise(std::string& why) {
   const std::vector<PatternEntry>& pattern = m_problem.Pattern();
   const std::vector<QV_VarParam*>& columns = m_problem.Columns();
   // Each column's reference magnitude, once, where the solve starts.
-  if (m_reference.empty()) {
-    m_reference.assign(columns.size(), 0.0);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const double x = std::fabs(columns[c]->NumericValue());
-      const auto* v = dynamic_cast<const QV_REALVARIABLE*>(columns[c]);
-      const double scale = v != nullptr ? std::fabs(v->Scale()) : 0.0;
-      // A start at a bound is where the type stops the variable, no size
-      // of it: a K-value held at its lower bound 1e-14, where its routine
-      // gives 0 (a component that cannot enter the vapour), is measured
-      // by its scale, as one held at a bound of 0.
-      const bool atBound = v != nullptr && (columns[c]->NumericValue() == v->QV_LOWERValue() ||
-                                            columns[c]->NumericValue() == v->QV_UPPERValue());
-      double reference = x;
-      if (scale > 0.0 && std::isfinite(scale))
-        reference = x == 0.0 || atBound || !std::isfinite(x) ? scale : std::min(x, scale);
-      m_reference[c] = std::isfinite(reference) ? reference : 0.0;
-    }
-  }
+  if (m_reference.empty()) m_reference = ReferenceMagnitudes(columns);
   // The entries the step uses (without the calls' inputs while they are
   // frozen), and all of them, summed per row and column.
   struct Summed {
@@ -877,6 +892,14 @@ void Newton::Run() {
   }
 }
 
+bool Newton::Holds() {
+  std::string why;
+  double scaled = 0.0;
+  bool strict = false;
+  m_x = Values();
+  return Residuals(m_r, why) && Linearise(why) && Converged(scaled, strict);
+}
+
 bool Newton::Substitute(std::string& how) {
   how.clear();
   if (std::find(m_callInput.begin(), m_callInput.end(), true) == m_callInput.end()) return false;
@@ -1072,6 +1095,50 @@ void StartCallOutputsAtTheirValues(Problem& problem, const std::vector<QV_REALVA
     output->SetValue(Within(output->fv() - r[At(e.row)], output));
   }
 }
+
+// A parameter block of local properties is fitted by the pre-call of a
+// step, at the point where the step began: a point converged on blocks
+// fitted elsewhere solves their expansions, not the properties at the
+// point. So the step is closed and another opened at the point reached,
+// which fits them there, and where the point then no longer holds,
+// Newton's method goes on from it (an attempt of its own); until a refit
+// leaves the point converged, at most kRefits times. Where it does not,
+// or an attempt fails, the solve has not converged.
+void RefitAtThePoint(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+                     const std::vector<int>& unknownOfColumn, const SolveOptions& options,
+                     const std::vector<double>& reference, SolveReport& report) {
+  for (int refits = 0; report.converged; ++refits) {
+    // What the models say at the point, the print says again: the check
+    // keeps none of it.
+    {
+      MessageHold hold;
+      hold.Drop();
+      if (problem.BeginStep() != 0) {
+        report.converged = false;
+        report.message = problem.Error();
+        return;
+      }
+      if (Newton(problem, unknowns, unknownOfColumn, options, report).Refer(reference).Holds()) return;
+    }
+    if (refits == kRefits) {
+      report.converged = false;
+      report.message = "the point still moved after its local property blocks were fitted at it " +
+                       std::to_string(kRefits) + " times (their expansions do not settle on the properties at a "
+                       "point): start nearer the solution, or solve it on the rigorous properties";
+      return;
+    }
+    SolveReport again = report;
+    again.converged = false;
+    again.iterations.clear();
+    Newton(problem, unknowns, unknownOfColumn, options, again).Refer(reference).Run();
+    std::vector<SolveIteration> iterations = std::move(report.iterations);
+    iterations.insert(iterations.end(), again.iterations.begin(), again.iterations.end());
+    again.attempts.push_back({"Newton's method from the point reached, its local property blocks fitted there",
+                              again.converged ? "converged" : again.message});
+    report = std::move(again);
+    report.iterations = std::move(iterations);
+  }
+}
 }  // namespace
 
 SolveReport Solve(Problem& problem, const SolveOptions& options) {
@@ -1173,6 +1240,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   StartCallOutputsAtTheirValues(problem, unknowns, unknownOfColumn);
   std::vector<double> start(unknowns.size());
   for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
+  const std::vector<double> reference = ReferenceMagnitudes(problem.Columns());
   Newton(problem, unknowns, unknownOfColumn, options, report).Run();
   report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
   // Another attempt from the same start: attempt(retry) runs it on a
@@ -1246,6 +1314,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
       return std::pair<std::string, std::string>("the rows that leave one unknown solved in turn, then Newton's method",
                                                   "");
     });
+  RefitAtThePoint(problem, unknowns, unknownOfColumn, options, reference, report);
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.convergedBy = SolveReport::Rule::none;

@@ -63,7 +63,8 @@
 //   true. A step opens with BeginStep; an evaluation (Residuals, Jacobian)
 //   with no step open opens one first, so the first evaluation after a
 //   build pre-calls; the solver (solver.h) opens a step of its own at the
-//   start of each solve and closes it at the end. EndStep closes a step, and
+//   start of each solve, and another at each point it converged to, and
+//   closes the last at the end. EndStep closes a step, and
 //   a build closes an open one before it replaces the procedure objects.
 //   After a pre-call that ran the routine (call type 1, the last-call record
 //   of procedure.h), each output variable of the call that is a solver

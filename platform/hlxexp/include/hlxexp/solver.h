@@ -149,11 +149,20 @@
 // - The report keeps every attempt (attempts): its method, its iterations
 //   (each iteration names its attempt) and why it ended ("converged", or
 //   the message it stopped with).
-// - A solve is one solution step (session.h): once the problem is found
+// - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
-//   iterates and post-calls them. A failed pre-call stops it before the
-//   first iteration, a failed post-call makes it unconverged, each with the
-//   problem's message.
+//   iterates and post-calls them. A point it converged to is tested again
+//   in a step opened there, whose pre-call fits the local property blocks
+//   at the point (a block is fitted by a pre-call alone, so the iterations
+//   of a step solve the expansions of blocks fitted where it began):
+//   where the point no longer converges on them, Newton's method goes on
+//   from it ("Newton's method from the point reached, its local property
+//   blocks fitted there", an attempt of its own) and the point it reaches
+//   is tested so in turn, at most 50 times. A solve has converged only at
+//   a point that converges on the blocks fitted at it; one that still
+//   moves after the last of those attempts has not. A failed pre-call
+//   stops it before the first iteration, a failed post-call makes it
+//   unconverged, each with the problem's message.
 #pragma once
 
 #include <string>
