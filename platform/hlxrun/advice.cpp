@@ -124,9 +124,11 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
   std::vector<std::string> start;
   for (const auto& [path, value] : state) {
-    const std::string member = path.substr(path.rfind('.', path.find('(')) + 1);
+    // The member's name: the path without an element's key, after its last dot.
+    const std::string array = !path.empty() && path.back() == ')' ? path.substr(0, path.rfind('(')) : path;
+    const std::string member = array.substr(array.rfind('.') + 1);
     const auto* v = dynamic_cast<const QV_REALVARIABLE*>(problem.Find(path));
-    if (v != nullptr && v->IsSolverVariable() && phases.count(member.substr(0, member.find('('))) != 0)
+    if (v != nullptr && v->IsSolverVariable() && phases.count(member) != 0)
       start.push_back(path + "=" + hlx::NumberText(value));
   }
   return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
@@ -635,14 +637,22 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
   for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
   propsys::System system;
   if (propsys::System::make(names, system) != propsys::Status::ok) return;
-  const std::set<const QV_VarParam*> inRun(problem.Columns().begin(), problem.Columns().end());
+  // The variables of some equation of the run (a free one in none keeps
+  // its start, no state of the run's).
+  std::set<const QV_VarParam*> inRun;
+  for (const hlx::PatternEntry& e : problem.Pattern()) {
+    if (e.object != nullptr) inRun.insert(e.object);
+    if (e.column >= 0) inRun.insert(problem.Columns()[static_cast<std::size_t>(e.column)]);
+  }
   for (QV_ModelType* model : problem.Models()) {
     QV_Type* y = model->FindProperty("Y");
     const auto* vf = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("VF"));
     if (y == nullptr || (vf != nullptr && inRun.count(vf) != 0 && !(vf->fv() > kTraceInVapour))) continue;
     for (std::size_t i = 0; i < names.size(); ++i) {
       const auto* v = dynamic_cast<const QV_REALVARIABLE*>(y->FindProperty(names[i].c_str()));
-      if (v == nullptr || inRun.count(v) == 0 || system.may_enter_vapour(i) || !(v->fv() > kTraceInVapour)) continue;
+      const bool given = v != nullptr && !v->IsSolverVariable();
+      if (v == nullptr || (inRun.count(v) == 0 && !given) || system.may_enter_vapour(i) || !(v->fv() > kTraceInVapour))
+        continue;
       solved->converged = false;
       solved->message = hlx::Problem::PathOf(v, problem.Top()) + " is " + hlx::NumberText(v->fv()) + ", but " +
                         names[i] + " has no vapour pressure and no ideal-gas state, so it cannot be in a vapour: the "
