@@ -112,26 +112,33 @@ void phases(const System::Impl& m, const Config& cf, const S* u, bool enthalpies
   if (cf.l2) ph.hl2 = enthalpy(m, Phase::liquid, t, u + L.x2());
 }
 
-// The equation system F(u; q) = 0; z is the feed normalised from q.
+// The material balances: what the phases hold of each component is the
+// feed's.
 template <class S>
-void residual(const System::Impl& m, const Config& cf, const S* u, const S* q, const S* z, const Phases<S>& ph,
-              S* r) {
-  const std::size_t n = m.n;
-  const Layout L{n, cf.l2};
+void balance_rows(std::size_t n, const Config& cf, const Layout& L, const S* u, const S* z, S* r, std::size_t& row) {
   const S* x1 = u + L.x1();
   const S* y = u + L.y();
   const S* x2 = cf.l2 ? u + L.x2() : nullptr;
-  const std::vector<S>& k = ph.k;
   S bv = u[L.bv()], b2 = cf.l2 ? u[L.b2()] : S(0.0);
   S b1 = 1.0 - bv - b2;
-  S t = u[L.t()], p = u[L.p()];
-
-  std::size_t row = 0;
   for (std::size_t i = 0; i < n; ++i) {
     S v = z[i] - bv * y[i] - b1 * x1[i];
     if (cf.l2) v -= b2 * x2[i];
     r[row++] = v;
   }
+}
+
+// The vapour against the first liquid: in equilibrium where both are
+// present, else the absent one is the incipient phase of the present one
+// (a dew point's liquid sums to 1 in its place).
+template <class S>
+void vapour_liquid_rows(std::size_t n, const Config& cf, const Layout& L, const S* u, const Phases<S>& ph, S* r,
+                        std::size_t& row) {
+  const S* x1 = u + L.x1();
+  const S* y = u + L.y();
+  const std::vector<S>& k = ph.k;
+  S bv = u[L.bv()], b2 = cf.l2 ? u[L.b2()] : S(0.0);
+  S b1 = 1.0 - bv - b2;
   if (cf.vap && cf.liq1) {
     S sum(0.0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -151,38 +158,57 @@ void residual(const System::Impl& m, const Config& cf, const S* u, const S* q, c
     for (std::size_t i = 0; i < n; ++i) r[row++] = x1[i] - w(i) / sw;
     r[row++] = cf.dew ? S(sw - 1.0) : b1;
   }
-  if (cf.l2) {
-    if (cf.rigor == Rigor::full) {
-      if (cf.liq2) {
-        S sum(0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-          r[row++] = x2[i] * ph.g2[i] - x1[i] * ph.g1[i];
-          sum += x2[i] - x1[i];
-        }
-        r[row++] = sum;
-      } else {
-        for (std::size_t i = 0; i < n; ++i) r[row++] = x2[i] - x1[i];
-        r[row++] = b2;
-      }
-    } else {
-      const std::size_t w = static_cast<std::size_t>(m.water);
+}
+
+// The second liquid: in equilibrium with the first (FULL) or free water
+// saturating the phases beside it (DECANT); where it is absent, its
+// composition is the first liquid's (FULL) or pure water (DECANT).
+template <class S>
+void second_liquid_rows(const System::Impl& m, const Config& cf, const Layout& L, const S* u, const Phases<S>& ph,
+                        S* r, std::size_t& row) {
+  const std::size_t n = m.n;
+  const S* x1 = u + L.x1();
+  const S* y = u + L.y();
+  const S* x2 = u + L.x2();
+  const S b2 = u[L.b2()], p = u[L.p()];
+  if (cf.rigor == Rigor::full) {
+    if (cf.liq2) {
       S sum(0.0);
       for (std::size_t i = 0; i < n; ++i) {
-        sum += x2[i];
-        if (i != w) {
-          r[row++] = x2[i];
-        } else if (!cf.liq2) {
-          r[row++] = x2[i] - 1.0;
-        } else if (cf.liq1) {
-          r[row++] = x1[i] * ph.g1[i] - 1.0;  // water saturates the first liquid
-        } else {
-          r[row++] = y[i] * p / ph.psat_w - 1.0;  // and the vapour
-        }
+        r[row++] = x2[i] * ph.g2[i] - x1[i] * ph.g1[i];
+        sum += x2[i] - x1[i];
       }
-      r[row++] = cf.liq2 ? S(sum - 1.0) : b2;
+      r[row++] = sum;
+    } else {
+      for (std::size_t i = 0; i < n; ++i) r[row++] = x2[i] - x1[i];
+      r[row++] = b2;
+    }
+    return;
+  }
+  const std::size_t w = static_cast<std::size_t>(m.water);
+  S sum(0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    sum += x2[i];
+    if (i != w) {
+      r[row++] = x2[i];
+    } else if (!cf.liq2) {
+      r[row++] = x2[i] - 1.0;
+    } else if (cf.liq1) {
+      r[row++] = x1[i] * ph.g1[i] - 1.0;  // water saturates the first liquid
+    } else {
+      r[row++] = y[i] * p / ph.psat_w - 1.0;  // and the vapour
     }
   }
-  // The specification: each given quantity.
+  r[row++] = cf.liq2 ? S(sum - 1.0) : b2;
+}
+
+// The specification: each given quantity of the flash.
+template <class S>
+void specification_rows(const Config& cf, const Layout& L, const S* u, const S* q, const Phases<S>& ph, S* r,
+                        std::size_t& row) {
+  S bv = u[L.bv()], b2 = cf.l2 ? u[L.b2()] : S(0.0);
+  S b1 = 1.0 - bv - b2;
+  S t = u[L.t()], p = u[L.p()];
   const S a = q[0], b = q[1];
   auto spec_t = [&](const S& tc) { return (t - units::kelvin(tc)) / 100.0; };
   auto spec_p = [&](const S& pb) { return p / units::pascal(pb) - 1.0; };
@@ -198,6 +224,18 @@ void residual(const System::Impl& m, const Config& cf, const S* u, const S* q, c
     case Spec::tv: r[row++] = spec_t(a); r[row++] = bv - b; break;
     case Spec::th: r[row++] = spec_t(a); r[row++] = spec_h(b); break;
   }
+}
+
+// The equation system F(u; q) = 0; z is the feed normalised from q.
+template <class S>
+void residual(const System::Impl& m, const Config& cf, const S* u, const S* q, const S* z, const Phases<S>& ph,
+              S* r) {
+  const Layout L{m.n, cf.l2};
+  std::size_t row = 0;
+  balance_rows(m.n, cf, L, u, z, r, row);
+  vapour_liquid_rows(m.n, cf, L, u, ph, r, row);
+  if (cf.l2) second_liquid_rows(m, cf, L, u, ph, r, row);
+  specification_rows(cf, L, u, q, ph, r, row);
 }
 
 // The outputs in base units: T, P, VF, [LF2,] y, x1, [x2,] HV, HL1, [HL2].
@@ -692,143 +730,192 @@ struct TrialLiquid {
 // of any of them leads to the same next W: one trial stands for them all.
 // The first trial whose stationary point forms a phase, or with `nearest`
 // the one of the largest sum of all.
-TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d, const std::vector<std::size_t>& in,
-                          const double* x, bool nearest) {
-  const std::size_t n = d.size(), np = in.size();
-  std::vector<double> lg(n), u(n, 0.0), big_w(n, 0.0), w(n, 0.0), g(n, 0.0), step(n, 0.0), before(n, 0.0),
-      from(n, 0.0), alpha(n, 0.0), root(n, 0.0);
-  Eigen::MatrixXd hessian(ix(np), ix(np));
-  Eigen::VectorXd rhs(ix(np)), da(ix(np));
-  Eigen::LLT<Eigen::MatrixXd> llt(ix(np));
-  LiquidState state;
+// The search of tangent_plane from one trial after another, its state at
+// the present mole numbers W (u = ln W) and the stationary points reached.
+class TrialSearch {
+ public:
+  TrialSearch(const AtTemperature& at, const std::vector<double>& d, const std::vector<std::size_t>& in,
+              const double* x)
+      : at_(at), d_(d), in_(in), x_(x), n_(d.size()), np_(in.size()), lg_(n_), u_(n_, 0.0), big_w_(n_, 0.0),
+        w_(n_, 0.0), g_(n_, 0.0), step_(n_, 0.0), before_(n_, 0.0), from_(n_, 0.0), alpha_(n_, 0.0),
+        root_(n_, 0.0), hessian_(ix(np_), ix(np_)), rhs_(ix(np_)), da_(ix(np_)), llt_(ix(np_)) {}
+
+  // Whether the trial from near-pure j reaches a stationary point none
+  // before it reached; then w() is its composition and 1 - tm() its sum.
+  bool from_pure(std::size_t j);
+  const std::vector<double>& w() const { return w_; }
+  double tm() const { return tm_; }
+  double sum() const { return sum_; }
+
+ private:
+  void evaluate();
+  bool trivial() const;
+  bool known() const;
+  void newton_step(int& newton_steps, bool& newton);
+  void substitution_step(int it);
+
   // A mole number below e^-700 is none: its component is converged. At a
   // gradient g, tm lies within O(g^2) of its stationary value, so that the
   // tolerance puts it there to some 1e-16.
-  const double floor = -700.0, tolerance = 1e-8;
-  double sum = 0, tm = 0, error = 0;
-  // W, w, ln gamma and the gradient g at u = ln W; tm, sum W and the
-  // largest gradient.
-  auto evaluate = [&]() {
-    sum = 0;
-    for (std::size_t i : in) {
-      u[i] = std::max(u[i], floor);
-      big_w[i] = std::exp(u[i]);
-      sum += big_w[i];
+  static constexpr double kFloor = -700.0, kTolerance = 1e-8;
+  // A trial that comes within this of a stationary point reached in every
+  // fraction ends there too (two such points lie apart only near a plait
+  // point, where their distances are alike).
+  static constexpr double kSame = 1e-4;
+
+  const AtTemperature& at_;
+  const std::vector<double>& d_;
+  const std::vector<std::size_t>& in_;
+  const double* x_;
+  const std::size_t n_, np_;
+  std::vector<double> lg_, u_, big_w_, w_, g_, step_, before_, from_, alpha_, root_;
+  Eigen::MatrixXd hessian_;
+  Eigen::VectorXd rhs_, da_;
+  Eigen::LLT<Eigen::MatrixXd> llt_;
+  LiquidState state_;
+  double sum_ = 0, tm_ = 0, error_ = 0;
+  std::vector<std::vector<double>> reached_;
+};
+
+// W, w, ln gamma and the gradient g at u = ln W; tm, sum W and the largest
+// gradient of a component not converged.
+void TrialSearch::evaluate() {
+  sum_ = 0;
+  for (std::size_t i : in_) {
+    u_[i] = std::max(u_[i], kFloor);
+    big_w_[i] = std::exp(u_[i]);
+    sum_ += big_w_[i];
+  }
+  for (std::size_t i : in_) w_[i] = big_w_[i] / sum_;
+  at_.ln_gamma(w_.data(), lg_.data());
+  tm_ = 1.0;
+  error_ = 0;
+  for (std::size_t i : in_) {
+    g_[i] = u_[i] + lg_[i] - d_[i];
+    tm_ += big_w_[i] * (g_[i] - 1.0);
+    if (u_[i] > kFloor) error_ = std::max(error_, std::fabs(g_[i]));
+  }
+}
+
+// Whether the trial heads to the trivial solution W = x (tm about half of
+// beta, both small and above 0).
+bool TrialSearch::trivial() const {
+  if (!x_) return false;
+  double beta = 0;
+  for (std::size_t i : in_) beta += (big_w_[i] - x_[i]) * g_[i];
+  return beta > 0 && beta < 1e-4 && std::fabs(2.0 * tm_ / beta - 1.0) < 0.2;
+}
+
+// Whether the trial has come to a stationary point reached before.
+bool TrialSearch::known() const {
+  for (const std::vector<double>& r : reached_) {
+    bool near = true;
+    for (std::size_t k = 0; near && k < np_; ++k) near = std::fabs(w_[in_[k]] - r[in_[k]]) < kSame;
+    if (near) return true;
+  }
+  return false;
+}
+
+// One Newton step in alpha, taken where it lowers tm (or converges), else
+// back to substitution from where it started. d ln gamma_i / dW_j is
+// d ln gamma_i / dw_j / sum W (ln gamma is of degree 0 in W).
+void TrialSearch::newton_step(int& newton_steps, bool& newton) {
+  at_.liquid(w_.data(), false, true, false, state_);
+  for (std::size_t i : in_) root_[i] = std::sqrt(big_w_[i]);
+  for (std::size_t a = 0; a < np_; ++a) {
+    const std::size_t i = in_[a];
+    const double si = root_[i];
+    const double* lg_x = state_.lg_x.data() + i * n_;
+    alpha_[i] = 2.0 * si;
+    rhs_(ix(a)) = -si * g_[i];
+    for (std::size_t b = 0; b < np_; ++b) {
+      const std::size_t k = in_[b];
+      hessian_(ix(a), ix(b)) = (a == b ? 1.0 : 0.0) + si * root_[k] * lg_x[k] / sum_;
     }
-    for (std::size_t i : in) w[i] = big_w[i] / sum;
-    at.ln_gamma(w.data(), lg.data());
-    tm = 1.0;
-    error = 0;
-    for (std::size_t i : in) {
-      g[i] = u[i] + lg[i] - d[i];
-      tm += big_w[i] * (g[i] - 1.0);
-      if (u[i] > floor) error = std::max(error, std::fabs(g[i]));
+  }
+  llt_.compute(hessian_);
+  bool descended = false;
+  for (std::size_t i : in_) before_[i] = u_[i];
+  if (llt_.info() == Eigen::Success && ++newton_steps <= 30) {
+    da_ = llt_.solve(rhs_);
+    const double tm0 = tm_;
+    for (double lambda = 1.0; lambda > 1e-3 && !descended; lambda *= 0.5) {
+      for (std::size_t a = 0; a < np_; ++a) {
+        const std::size_t i = in_[a];
+        const double ai = alpha_[i] + lambda * da_(ix(a));
+        u_[i] = ai > 0 ? 2.0 * std::log(0.5 * ai) : before_[i] + std::log(0.01);
+      }
+      evaluate();
+      descended = tm_ <= tm0 || error_ < kTolerance;
     }
-  };
-  auto trivial = [&]() {
-    if (!x) return false;
-    double beta = 0;
-    for (std::size_t i : in) beta += (big_w[i] - x[i]) * g[i];
-    return beta > 0 && beta < 1e-4 && std::fabs(2.0 * tm / beta - 1.0) < 0.2;
-  };
+  }
+  if (!descended) {
+    for (std::size_t i : in_) u_[i] = before_[i];
+    evaluate();
+    newton = false;
+  }
+}
+
+// One substitution step; every fifth extrapolated over the steps to come,
+// each the last times the dominant eigenvalue, unless tm rises.
+void TrialSearch::substitution_step(int it) {
+  double along = 0, last2 = 0;
+  for (std::size_t i : in_) {
+    along += g_[i] * step_[i];
+    last2 += step_[i] * step_[i];
+    step_[i] = -g_[i];
+    from_[i] = u_[i];
+  }
+  const double lambda = last2 > 0 ? -along / last2 : 0.0;
+  const bool extrapolate = it % 5 == 4 && lambda > 0 && lambda < 0.95;
+  const double tm0 = tm_;
+  for (std::size_t i : in_) u_[i] = from_[i] + step_[i] * (extrapolate ? 1.0 / (1.0 - lambda) : 1.0);
+  evaluate();
+  if (extrapolate && tm_ > tm0) {
+    for (std::size_t i : in_) u_[i] = from_[i] + step_[i];
+    evaluate();
+  }
+}
+
+bool TrialSearch::from_pure(std::size_t j) {
+  for (std::size_t i : in_) u_[i] = std::log(i == j ? 1.0 : 1e-3 / static_cast<double>(n_));
+  for (std::size_t i : in_) step_[i] = 0.0;
+  evaluate();
+  bool converged = error_ < kTolerance, newton = false, again = false;
+  int newton_steps = 0;
+  for (int it = 0; it < 300 && !converged; ++it) {
+    if (it > 0 && (trivial() || (again = known()))) break;
+    if (newton) {
+      newton_step(newton_steps, newton);
+    } else {
+      substitution_step(it);
+      // Substitution converges linearly: Newton from the sixth step on
+      // (and again after a failed Newton step, some steps later).
+      newton = it % 10 == 5;
+    }
+    converged = error_ < kTolerance;
+  }
+  if (!converged || again) return false;
+  reached_.push_back(w_);
+  return true;
+}
+
+TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d, const std::vector<std::size_t>& in,
+                          const double* x, bool nearest) {
+  TrialSearch search(at, d, in, x);
   TrialLiquid out;
-  // The stationary points reached: a trial that comes within `same` of one
-  // in every fraction ends there too (two such points lie apart only near
-  // a plait point, where their distances are alike).
-  std::vector<std::vector<double>> reached;
-  const double same = 1e-4;
-  auto known = [&]() {
-    for (const std::vector<double>& r : reached) {
-      bool near = true;
-      for (std::size_t k = 0; near && k < np; ++k) near = std::fabs(w[in[k]] - r[in[k]]) < same;
-      if (near) return true;
-    }
-    return false;
-  };
   bool unpaired_tried = false;
   for (std::size_t j : in) {
     if (!at.paired(j)) {
       if (unpaired_tried) continue;
       unpaired_tried = true;
     }
-    for (std::size_t i : in) u[i] = std::log(i == j ? 1.0 : 1e-3 / static_cast<double>(n));
-    for (std::size_t i : in) step[i] = 0.0;
-    evaluate();
-    bool converged = error < tolerance, newton = false;
-    int newton_steps = 0;
-    bool again = false;
-    for (int it = 0; it < 300 && !converged; ++it) {
-      if (it > 0 && (trivial() || (again = known()))) break;
-      if (newton) {
-        // Newton in alpha, on the composition derivatives at w: d ln gamma_i / dW_j
-        // is d ln gamma_i / dw_j / sum W (ln gamma is of degree 0 in W).
-        at.liquid(w.data(), false, true, false, state);
-        for (std::size_t i : in) root[i] = std::sqrt(big_w[i]);
-        for (std::size_t a = 0; a < np; ++a) {
-          const std::size_t i = in[a];
-          const double si = root[i];
-          const double* lg_x = state.lg_x.data() + i * n;
-          alpha[i] = 2.0 * si;
-          rhs(ix(a)) = -si * g[i];
-          for (std::size_t b = 0; b < np; ++b) {
-            const std::size_t k = in[b];
-            hessian(ix(a), ix(b)) = (a == b ? 1.0 : 0.0) + si * root[k] * lg_x[k] / sum;
-          }
-        }
-        llt.compute(hessian);
-        bool descended = false;
-        for (std::size_t i : in) before[i] = u[i];
-        if (llt.info() == Eigen::Success && ++newton_steps <= 30) {
-          da = llt.solve(rhs);
-          const double tm0 = tm;
-          for (double lambda = 1.0; lambda > 1e-3 && !descended; lambda *= 0.5) {
-            for (std::size_t a = 0; a < np; ++a) {
-              const std::size_t i = in[a];
-              const double ai = alpha[i] + lambda * da(ix(a));
-              u[i] = ai > 0 ? 2.0 * std::log(0.5 * ai) : before[i] + std::log(0.01);
-            }
-            evaluate();
-            descended = tm <= tm0 || error < tolerance;
-          }
-        }
-        if (!descended) {
-          // Back to substitution from where the step started.
-          for (std::size_t i : in) u[i] = before[i];
-          evaluate();
-          newton = false;
-        }
-      } else {
-        // Substitution; every fifth step extrapolated over the steps to come,
-        // each the last times the dominant eigenvalue, unless tm rises.
-        double along = 0, last2 = 0;
-        for (std::size_t i : in) {
-          along += g[i] * step[i];
-          last2 += step[i] * step[i];
-          step[i] = -g[i];
-          from[i] = u[i];
-        }
-        const double lambda = last2 > 0 ? -along / last2 : 0.0;
-        const bool extrapolate = it % 5 == 4 && lambda > 0 && lambda < 0.95;
-        const double tm0 = tm;
-        for (std::size_t i : in) u[i] = from[i] + step[i] * (extrapolate ? 1.0 / (1.0 - lambda) : 1.0);
-        evaluate();
-        if (extrapolate && tm > tm0) {
-          for (std::size_t i : in) u[i] = from[i] + step[i];
-          evaluate();
-        }
-        // Substitution converges linearly: Newton from the sixth step on
-        // (and again after a failed Newton step, some steps later).
-        newton = it % 10 == 5;
-      }
-      converged = error < tolerance;
-    }
     // The sum at the stationary point, 1 - tm.
-    if (!converged || again) continue;
-    reached.push_back(w);
-    if (out.sum > 0 && 1.0 - tm <= out.sum) continue;
-    out.w.assign(w.begin(), w.end());
-    out.sum = 1.0 - tm;
-    if (!nearest && forms(sum)) return out;
+    if (!search.from_pure(j)) continue;
+    if (out.sum > 0 && 1.0 - search.tm() <= out.sum) continue;
+    out.w.assign(search.w().begin(), search.w().end());
+    out.sum = 1.0 - search.tm();
+    if (!nearest && forms(search.sum())) return out;
   }
   return out;
 }
@@ -1012,304 +1099,401 @@ std::vector<double> unstable_liquid(const Models& md, double t, const std::vecto
   return last.trial;
 }
 
-// Three-phase state at (t, p): the two-phase state, then a second liquid
-// where water saturates (DECANT) or where the liquid is unstable (FULL).
-Status three_phase_start(const Models& md, Rigor rigor, double t, double p, const std::vector<double>& z,
-                         bool free_water, Solution& s) {
-  const System::Impl& m = md.m;
-  const std::shared_ptr<const AtTemperature> at = md.at(t);
-  const std::size_t n = m.n;
-  const Layout L2{n, true}, L{n, false};
-  s.incipient_due = -1;
-  Solution two;
-  if (Status st = two_phase_start(md, t, p, z, two); st != Status::ok) return st;
-  auto widen = [&](const Solution& from, const std::vector<double>& x2, double b2, bool liq2) {
-    s.cf = from.cf;
-    s.cf.l2 = true;
-    s.cf.rigor = rigor;
-    s.cf.liq2 = liq2;
-    s.u.assign(L2.size(), 0.0);
-    std::copy(from.u.begin(), from.u.begin() + static_cast<long>(2 * n), s.u.begin());
-    std::copy(x2.begin(), x2.end(), s.u.begin() + L2.x2());
-    s.u[L2.bv()] = from.u[L.bv()];
-    s.u[L2.b2()] = b2;
-    s.u[L2.t()] = t;
-    s.u[L2.p()] = p;
-  };
-  const std::vector<double> x1(two.u.begin(), two.u.begin() + static_cast<long>(n));
-  if (rigor == Rigor::decant) {
-    const std::size_t w = static_cast<std::size_t>(m.water);
-    std::vector<double> ew(n, 0.0);
-    ew[w] = 1.0;
-    // Water activity of the flashed mixture without free water. A liquid
-    // that is mostly water is free water itself: the free-water model takes
-    // water as immiscible with the first liquid.
-    auto activity = [&](const Solution& sol) {
-      std::vector<double> lg(n);
-      if (sol.cf.liq1 && sol.u[w] > 0.5) return 2.0;
-      if (sol.cf.liq1) {
-        at->ln_gamma(sol.u.data(), lg.data());
-        return sol.u[w] * std::exp(lg[w]);
-      }
-      return sol.u[n + w] * p / std::exp(at->ln_psat(w));
-    };
-    if (z[w] <= 0) {
-      widen(two, ew, 0.0, false);
-      return Status::ok;
-    }
-    // The rest of the feed once b2 of it has settled as free water, flashed.
-    Solution mid;
-    auto rest = [&](double b2) {
-      std::vector<double> zr = z;
-      zr[w] = std::max(zr[w] - b2, 0.0);
-      normalise(zr);
-      return two_phase_start(md, t, p, zr, mid);
-    };
-    // Free water settles when the rest would be over-saturated with water.
-    // A flash of the whole feed may land on a liquid that mixes water and
-    // the organic components (water activity just below one), so the search
-    // also tries rests from nearly all the water removed to nearly none,
-    // geometrically at both ends.
-    double lo = -1, hi = z[w];
-    if (!free_water) {
-      widen(two, ew, 0.0, false);
-      return Status::ok;
-    }
-    if (activity(two) > 1.0) {
-      lo = 0;
-    } else {
-      for (int j = -40; j <= 40 && lo < 0; ++j) {
-        if (j == 0 || j == 1) continue;
-        double b2 = j < 0 ? z[w] * (1.0 - std::ldexp(1.0, j)) : z[w] * std::ldexp(1.0, -j);
-        if (Status st = rest(b2); st != Status::ok) return st;
-        if (activity(mid) > 1.0) lo = b2; else hi = b2;
-      }
-    }
-    if (lo < 0) {
-      widen(two, ew, 0.0, false);
-      return Status::ok;
-    }
-    // Free water b2 such that the rest of the feed is just saturated.
-    for (int it = 0; it < 200 && hi - lo > 1e-14; ++it) {
-      double b2 = 0.5 * (lo + hi);
-      if (Status st = rest(b2); st != Status::ok) return st;
-      if (activity(mid) > 1.0) lo = b2; else hi = b2;
-    }
-    // Start from the side that is not over-saturated: its liquid, if any,
-    // is the organic one.
-    const double b2 = hi;
+// The three-phase start at (t, p) of the feed z, built on the two-phase
+// state: the steps of three_phase_start.
+class ThreePhaseStart {
+ public:
+  ThreePhaseStart(const Models& md, Rigor rigor, double t, double p, const std::vector<double>& z, Solution& s)
+      : md_(md), m_(md.m), at_(md.at(t)), n_(md.m.n), L2_{n_, true}, L_{n_, false}, rigor_(rigor), t_(t), p_(p),
+        z_(z), s_(s), y_(n_), kv_(n_), k2_(n_), lga_(n_), lgb_(n_) {}
+
+  Status two_phases() { return two_phase_start(md_, t_, p_, z_, two_); }
+  Status decant(bool free_water);
+  Status full();
+
+ private:
+  void widen(const Solution& from, const std::vector<double>& x2, double b2, bool liq2);
+  double water_activity(const Solution& sol) const;
+  Status rest(double b2);
+  Status saturation_bracket(double& lo, double& hi);
+  Status saturating_water(double lo, double& hi);
+  void organic_incipient();
+  bool beyond_reach(double dv, double d2) const;
+  bool step_inside(double dv, double d2, double& lambda) const;
+  void fractions_by_newton();
+  void toggle_vapour();
+  double next_compositions();
+  bool split_of_phases(bool settled, bool toggle) const;
+  bool split(bool vap0, bool toggle);
+  bool any_split();
+  void take_split();
+
+  const Models& md_;
+  const System::Impl& m_;
+  const std::shared_ptr<const AtTemperature> at_;
+  const std::size_t n_;
+  const Layout L2_, L_;
+  const Rigor rigor_;
+  const double t_, p_;
+  const std::vector<double>& z_;
+  Solution& s_;
+  Solution two_, mid_;
+  std::vector<double> x1_, trial_, xa_, xb_, y_, kv_, k2_, lga_, lgb_;
+  double bv_ = 0, b2_ = 0;
+  bool vap_ = false;
+};
+
+// The start of three phases from the phases `from` holds, with the second
+// liquid x2 at fraction b2 (present with liq2).
+void ThreePhaseStart::widen(const Solution& from, const std::vector<double>& x2, double b2, bool liq2) {
+  s_.cf = from.cf;
+  s_.cf.l2 = true;
+  s_.cf.rigor = rigor_;
+  s_.cf.liq2 = liq2;
+  s_.u.assign(L2_.size(), 0.0);
+  std::copy(from.u.begin(), from.u.begin() + static_cast<long>(2 * n_), s_.u.begin());
+  std::copy(x2.begin(), x2.end(), s_.u.begin() + L2_.x2());
+  s_.u[L2_.bv()] = from.u[L_.bv()];
+  s_.u[L2_.b2()] = b2;
+  s_.u[L2_.t()] = t_;
+  s_.u[L2_.p()] = p_;
+}
+
+// Water activity of the flashed mixture without free water. A liquid that
+// is mostly water is free water itself: the free-water model takes water as
+// immiscible with the first liquid.
+double ThreePhaseStart::water_activity(const Solution& sol) const {
+  const std::size_t w = static_cast<std::size_t>(m_.water);
+  std::vector<double> lg(n_);
+  if (sol.cf.liq1 && sol.u[w] > 0.5) return 2.0;
+  if (sol.cf.liq1) {
+    at_->ln_gamma(sol.u.data(), lg.data());
+    return sol.u[w] * std::exp(lg[w]);
+  }
+  return sol.u[n_ + w] * p_ / std::exp(at_->ln_psat(w));
+}
+
+// The rest of the feed once b2 of it has settled as free water, flashed.
+Status ThreePhaseStart::rest(double b2) {
+  const std::size_t w = static_cast<std::size_t>(m_.water);
+  std::vector<double> zr = z_;
+  zr[w] = std::max(zr[w] - b2, 0.0);
+  normalise(zr);
+  return two_phase_start(md_, t_, p_, zr, mid_);
+}
+
+// Whether free water settles (lo at least 0, the water at which the rest is
+// over-saturated; hi where it is not). Free water settles when the rest
+// would be over-saturated with water. A flash of the whole feed may land on
+// a liquid that mixes water and the organic components (water activity just
+// below one), so the search also tries rests from nearly all the water
+// removed to nearly none, geometrically at both ends.
+Status ThreePhaseStart::saturation_bracket(double& lo, double& hi) {
+  const double zw = z_[static_cast<std::size_t>(m_.water)];
+  if (water_activity(two_) > 1.0) {
+    lo = 0;
+    return Status::ok;
+  }
+  for (int j = -40; j <= 40 && lo < 0; ++j) {
+    if (j == 0 || j == 1) continue;
+    double b2 = j < 0 ? zw * (1.0 - std::ldexp(1.0, j)) : zw * std::ldexp(1.0, -j);
     if (Status st = rest(b2); st != Status::ok) return st;
-    if (!mid.cf.liq1) {
-      // The incipient first liquid is the organic one: start it without water.
-      std::vector<double> yv(mid.u.begin() + static_cast<long>(n), mid.u.begin() + static_cast<long>(2 * n));
-      std::vector<double> x = yv, k(n);
-      x[w] = 0;
-      normalise(x);
-      for (int it = 0; it < 200; ++it) {
-        k = kvalues(*at, p, x);
-        double change = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-          double xi = k[i] > 0 ? yv[i] / k[i] : 0.0;
-          change = std::max(change, std::fabs(xi - x[i]));
-          x[i] = xi;
-        }
-        normalise(x);
-        if (change < 1e-13) break;
-      }
-      std::copy(x.begin(), x.end(), mid.u.begin());
-    }
-    widen(mid, ew, b2, true);
-    s.u[L2.bv()] = mid.u[L.bv()] * (1.0 - b2);
-    return Status::ok;
+    if (water_activity(mid_) > 1.0) lo = b2; else hi = b2;
   }
-  // FULL: test the liquid (or, with only vapour, nothing can split).
-  std::vector<double> trial = two.cf.liq1 || !two.cf.vap ? unstable_liquid(md, t, x1) : std::vector<double>{};
-  if (trial.empty()) {
-    widen(two, x1, 0.0, false);
-    return Status::ok;
+  return Status::ok;
+}
+
+// Free water b2 (hi) such that the rest of the feed is just saturated.
+Status ThreePhaseStart::saturating_water(double lo, double& hi) {
+  for (int it = 0; it < 200 && hi - lo > 1e-14; ++it) {
+    double b2 = 0.5 * (lo + hi);
+    if (Status st = rest(b2); st != Status::ok) return st;
+    if (water_activity(mid_) > 1.0) lo = b2; else hi = b2;
   }
-  // Successive substitution on the three-phase Rachford-Rice equations.
-  // `toggle` lets the vapour leave and come back as the split moves; a
-  // split that ends outside the fractions and compositions of phases is
-  // tried again with the vapour held out, then held in.
-  std::vector<double> xa, xb, y(n), kv(n), k2(n), lga(n), lgb(n);
-  double bv = 0, b2 = 0;
-  bool vap = false;
-  // Whether no step of at most (dv, d2) from (bv, b2) holds the fractions
-  // inside: a bound that the point breaks and that such a step cannot mend,
-  // by a margin far beyond the rounding of the bound's value (a step that
-  // is no number mends none). Where the K-values change under a split, the
-  // point the last ones left may lie outside, and the halving of every
-  // step then tries its 60 steps in vain (about 3.7 s of a bubble pressure
-  // of water and benzene, in some 10^9 tries).
-  const auto beyond_reach = [&](double dv, double d2) {
-    if (!std::isfinite(dv) || !std::isfinite(d2)) return true;
-    // A bound g0 + lambda slope > 0 over lambda in (0, 1].
-    const auto broken = [](double g0, double slope, double scale) {
-      return g0 + std::max(slope, 0.0) < -1e-12 * scale;
-    };
-    if (broken(b2 + 0.5, d2, 1.0 + std::fabs(b2) + std::fabs(d2)) ||
-        broken(bv + 0.5, dv, 1.0 + std::fabs(bv) + std::fabs(dv)) ||
-        broken(1.5 - bv - b2, -dv - d2, 1.0 + std::fabs(bv) + std::fabs(b2) + std::fabs(dv) + std::fabs(d2)))
-      return true;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double cv = vap ? kv[i] - 1.0 : 0.0, c2 = k2[i] - 1.0;
-      if (broken(1.0 + bv * cv + b2 * c2, dv * cv + d2 * c2,
-                 1.0 + std::fabs(cv) * (std::fabs(bv) + std::fabs(dv)) + std::fabs(c2) * (std::fabs(b2) + std::fabs(d2))))
-        return true;
-    }
-    return false;
-  };
-  auto split = [&](bool vap0, bool toggle) {
-  bool settled = false;
-  xa = x1;
-  xb = trial;
-  vap = vap0;
-  bv = vap && two.cf.vap ? two.u[L.bv()] : vap ? 0.5 : 0.0;
-  b2 = 0.5 * (1.0 - bv);
-  for (int it = 0; it < 1000; ++it) {
-    kv = kvalues(*at, p, xa);
-    at->ln_gamma(xa.data(), lga.data());
-    at->ln_gamma(xb.data(), lgb.data());
-    for (std::size_t i = 0; i < n; ++i) k2[i] = std::exp(lga[i] - lgb[i]);
-    // Newton in (bv, b2) on sum x1 (K - 1) = 0, holding the fractions inside.
-    for (int inner = 0; inner < 100; ++inner) {
-      double f1 = 0, f2 = 0, a11 = 0, a12 = 0, a22 = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        double den = 1.0 + (vap ? bv * (kv[i] - 1.0) : 0.0) + b2 * (k2[i] - 1.0);
-        double xi = z[i] / den;
-        f1 += xi * (kv[i] - 1.0);
-        f2 += xi * (k2[i] - 1.0);
-        a11 -= xi * (kv[i] - 1.0) * (kv[i] - 1.0) / den;
-        a12 -= xi * (kv[i] - 1.0) * (k2[i] - 1.0) / den;
-        a22 -= xi * (k2[i] - 1.0) * (k2[i] - 1.0) / den;
-      }
-      double dv, d2;
-      if (vap) {
-        double det = a11 * a22 - a12 * a12;
-        dv = -(a22 * f1 - a12 * f2) / det;
-        d2 = -(-a12 * f1 + a11 * f2) / det;
-      } else {
-        dv = 0;
-        d2 = -f2 / a22;
-      }
-      if (!std::isfinite(dv) || !std::isfinite(d2)) break;
-      // The step halved until it holds the fractions inside. Where no step
-      // down to 2^-60 of it does, or none can, the point stays: held at a
-      // bound of the fractions that the split heads past (steps of 2^-60 of
-      // a step there crept along it for thousands of tries, about 19 s of a
-      // bubble pressure of water and benzene under the sanitizers).
-      double lambda = 1.0;
-      bool inside = !beyond_reach(dv, d2);
-      for (int h = 0; inside; ++h) {
-        double nv = bv + lambda * dv, n2 = b2 + lambda * d2;
-        bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
-        for (std::size_t i = 0; ok && i < n; ++i)
-          ok = 1.0 + (vap ? nv * (kv[i] - 1.0) : 0.0) + n2 * (k2[i] - 1.0) > 0;
-        if (ok) break;
-        if (h == 60) inside = false;
-        lambda *= 0.5;
-      }
-      if (!inside) break;
-      bv += lambda * dv;
-      b2 += lambda * d2;
-      // Converged, or as good as held: a step the fractions take in no more
-      // than their last digits (toward a bound that the steps approach by
-      // halves) moves them no further.
-      if (std::fabs(dv) + std::fabs(d2) < 1e-14 ||
-          lambda * (std::fabs(dv) + std::fabs(d2)) <= 1e-15 * (1.0 + std::fabs(bv) + std::fabs(b2)))
-        break;
-    }
-    if (!toggle) {
-    } else if (vap && bv < 0) {
-      vap = false;
-      bv = 0;
-    } else if (!vap) {
-      // The split liquid may boil where the single one did not.
-      double skx = 0;
-      for (std::size_t i = 0; i < n; ++i) skx += kv[i] * xa[i];
-      if (skx > 1.0 + 1e-12) {
-        vap = true;
-        bv = 1e-3;
-      }
-    }
+  return Status::ok;
+}
+
+// The incipient first liquid of a rest that is vapour alone: the organic
+// one, started without water.
+void ThreePhaseStart::organic_incipient() {
+  const std::size_t w = static_cast<std::size_t>(m_.water);
+  std::vector<double> yv(mid_.u.begin() + static_cast<long>(n_), mid_.u.begin() + static_cast<long>(2 * n_));
+  std::vector<double> x = yv, k(n_);
+  x[w] = 0;
+  normalise(x);
+  for (int it = 0; it < 200; ++it) {
+    k = kvalues(*at_, p_, x);
     double change = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      double den = 1.0 + bv * (kv[i] - 1.0) + b2 * (k2[i] - 1.0);
-      double xi = z[i] / den;
-      change = std::max(change, std::fabs(xi - xa[i]));
-      xa[i] = xi;
-      xb[i] = k2[i] * xi;
-      y[i] = kv[i] * xi;
+    for (std::size_t i = 0; i < n_; ++i) {
+      double xi = k[i] > 0 ? yv[i] / k[i] : 0.0;
+      change = std::max(change, std::fabs(xi - x[i]));
+      x[i] = xi;
     }
-    normalise(xa);
-    normalise(xb);
-    normalise(y);
+    normalise(x);
+    if (change < 1e-13) break;
+  }
+  std::copy(x.begin(), x.end(), mid_.u.begin());
+}
+
+// DECANT: free water where it saturates the rest of the feed, else the
+// two-phase state beside absent free water.
+Status ThreePhaseStart::decant(bool free_water) {
+  const std::size_t w = static_cast<std::size_t>(m_.water);
+  std::vector<double> ew(n_, 0.0);
+  ew[w] = 1.0;
+  if (z_[w] <= 0 || !free_water) {
+    widen(two_, ew, 0.0, false);
+    return Status::ok;
+  }
+  double lo = -1, hi = z_[w];
+  if (Status st = saturation_bracket(lo, hi); st != Status::ok) return st;
+  if (lo < 0) {
+    widen(two_, ew, 0.0, false);
+    return Status::ok;
+  }
+  if (Status st = saturating_water(lo, hi); st != Status::ok) return st;
+  // Start from the side that is not over-saturated: its liquid, if any,
+  // is the organic one.
+  const double b2 = hi;
+  if (Status st = rest(b2); st != Status::ok) return st;
+  if (!mid_.cf.liq1) organic_incipient();
+  widen(mid_, ew, b2, true);
+  s_.u[L2_.bv()] = mid_.u[L_.bv()] * (1.0 - b2);
+  return Status::ok;
+}
+
+// Whether no step of at most (dv, d2) from (bv, b2) holds the fractions
+// inside: a bound that the point breaks and that such a step cannot mend,
+// by a margin far beyond the rounding of the bound's value (a step that is
+// no number mends none). Where the K-values change under a split, the point
+// the last ones left may lie outside, and the halving of every step then
+// tries its 60 steps in vain (about 3.7 s of a bubble pressure of water and
+// benzene, in some 10^9 tries).
+bool ThreePhaseStart::beyond_reach(double dv, double d2) const {
+  const double bv = bv_, b2 = b2_;
+  if (!std::isfinite(dv) || !std::isfinite(d2)) return true;
+  // A bound g0 + lambda slope > 0 over lambda in (0, 1].
+  const auto broken = [](double g0, double slope, double scale) {
+    return g0 + std::max(slope, 0.0) < -1e-12 * scale;
+  };
+  if (broken(b2 + 0.5, d2, 1.0 + std::fabs(b2) + std::fabs(d2)) ||
+      broken(bv + 0.5, dv, 1.0 + std::fabs(bv) + std::fabs(dv)) ||
+      broken(1.5 - bv - b2, -dv - d2, 1.0 + std::fabs(bv) + std::fabs(b2) + std::fabs(dv) + std::fabs(d2)))
+    return true;
+  for (std::size_t i = 0; i < n_; ++i) {
+    const double cv = vap_ ? kv_[i] - 1.0 : 0.0, c2 = k2_[i] - 1.0;
+    if (broken(1.0 + bv * cv + b2 * c2, dv * cv + d2 * c2,
+               1.0 + std::fabs(cv) * (std::fabs(bv) + std::fabs(dv)) + std::fabs(c2) * (std::fabs(b2) + std::fabs(d2))))
+      return true;
+  }
+  return false;
+}
+
+// Whether a part lambda of the step (dv, d2) holds the fractions inside:
+// the step halved until it does. Where no step down to 2^-60 of it does, or
+// none can, the point stays: held at a bound of the fractions that the
+// split heads past (steps of 2^-60 of a step there crept along it for
+// thousands of tries, about 19 s of a bubble pressure of water and benzene
+// under the sanitizers).
+bool ThreePhaseStart::step_inside(double dv, double d2, double& lambda) const {
+  lambda = 1.0;
+  bool inside = !beyond_reach(dv, d2);
+  for (int h = 0; inside; ++h) {
+    double nv = bv_ + lambda * dv, n2 = b2_ + lambda * d2;
+    bool ok = n2 > -0.5 && nv > -0.5 && nv + n2 < 1.5;
+    for (std::size_t i = 0; ok && i < n_; ++i) ok = 1.0 + (vap_ ? nv * (kv_[i] - 1.0) : 0.0) + n2 * (k2_[i] - 1.0) > 0;
+    if (ok) break;
+    if (h == 60) inside = false;
+    lambda *= 0.5;
+  }
+  return inside;
+}
+
+// The phase fractions (bv, b2) at the present K-values: Newton on
+// sum x1 (K - 1) = 0, holding the fractions inside.
+void ThreePhaseStart::fractions_by_newton() {
+  for (int inner = 0; inner < 100; ++inner) {
+    double f1 = 0, f2 = 0, a11 = 0, a12 = 0, a22 = 0;
+    for (std::size_t i = 0; i < n_; ++i) {
+      double den = 1.0 + (vap_ ? bv_ * (kv_[i] - 1.0) : 0.0) + b2_ * (k2_[i] - 1.0);
+      double xi = z_[i] / den;
+      f1 += xi * (kv_[i] - 1.0);
+      f2 += xi * (k2_[i] - 1.0);
+      a11 -= xi * (kv_[i] - 1.0) * (kv_[i] - 1.0) / den;
+      a12 -= xi * (kv_[i] - 1.0) * (k2_[i] - 1.0) / den;
+      a22 -= xi * (k2_[i] - 1.0) * (k2_[i] - 1.0) / den;
+    }
+    double dv, d2;
+    if (vap_) {
+      double det = a11 * a22 - a12 * a12;
+      dv = -(a22 * f1 - a12 * f2) / det;
+      d2 = -(-a12 * f1 + a11 * f2) / det;
+    } else {
+      dv = 0;
+      d2 = -f2 / a22;
+    }
+    if (!std::isfinite(dv) || !std::isfinite(d2)) break;
+    double lambda = 1.0;
+    if (!step_inside(dv, d2, lambda)) break;
+    bv_ += lambda * dv;
+    b2_ += lambda * d2;
+    // Converged, or as good as held: a step the fractions take in no more
+    // than their last digits (toward a bound that the steps approach by
+    // halves) moves them no further.
+    if (std::fabs(dv) + std::fabs(d2) < 1e-14 ||
+        lambda * (std::fabs(dv) + std::fabs(d2)) <= 1e-15 * (1.0 + std::fabs(bv_) + std::fabs(b2_)))
+      break;
+  }
+}
+
+// Whether the vapour leaves (its fraction below 0) or comes back (the split
+// liquid boils where the single one did not).
+void ThreePhaseStart::toggle_vapour() {
+  if (vap_ && bv_ < 0) {
+    vap_ = false;
+    bv_ = 0;
+  } else if (!vap_) {
+    double skx = 0;
+    for (std::size_t i = 0; i < n_; ++i) skx += kv_[i] * xa_[i];
+    if (skx > 1.0 + 1e-12) {
+      vap_ = true;
+      bv_ = 1e-3;
+    }
+  }
+}
+
+// The phases' compositions at the present fractions and K-values; returns
+// the largest change of the first liquid's.
+double ThreePhaseStart::next_compositions() {
+  double change = 0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    double den = 1.0 + bv_ * (kv_[i] - 1.0) + b2_ * (k2_[i] - 1.0);
+    double xi = z_[i] / den;
+    change = std::max(change, std::fabs(xi - xa_[i]));
+    xa_[i] = xi;
+    xb_[i] = k2_[i] * xi;
+    y_[i] = kv_[i] * xi;
+  }
+  normalise(xa_);
+  normalise(xb_);
+  normalise(y_);
+  return change;
+}
+
+// Whether the substitution ended on a split of phases: fractions within
+// [0, 1] and compositions of non-negative fractions. Where the vapour may
+// come and go, a split that never settles is none: the vapour's toggle can
+// cycle without end (water and a little toluene just below their
+// three-phase point, whose stable state is two liquids), and the point
+// where the cycle stops, a trace of vapour beside the liquids, is no start
+// of a split.
+bool ThreePhaseStart::split_of_phases(bool settled, bool toggle) const {
+  const double tol = 1e-9;
+  bool ok = (settled || !toggle) && bv_ >= -tol && b2_ >= -tol && 1.0 - bv_ - b2_ >= -tol && bv_ <= 1.0 + tol &&
+            b2_ <= 1.0 + tol;
+  for (std::size_t i = 0; ok && i < n_; ++i)
+    ok = std::isfinite(xa_[i]) && std::isfinite(xb_[i]) && std::isfinite(y_[i]) && xa_[i] >= -tol &&
+         xb_[i] >= -tol && y_[i] >= -tol;
+  return ok;
+}
+
+// Whether successive substitution on the three-phase Rachford-Rice
+// equations, from the first liquid and the trial one (the vapour in with
+// vap0), reaches a split of phases. `toggle` lets the vapour leave and come
+// back as the split moves.
+bool ThreePhaseStart::split(bool vap0, bool toggle) {
+  bool settled = false;
+  xa_ = x1_;
+  xb_ = trial_;
+  vap_ = vap0;
+  bv_ = vap_ && two_.cf.vap ? two_.u[L_.bv()] : vap_ ? 0.5 : 0.0;
+  b2_ = 0.5 * (1.0 - bv_);
+  for (int it = 0; it < 1000; ++it) {
+    kv_ = kvalues(*at_, p_, xa_);
+    at_->ln_gamma(xa_.data(), lga_.data());
+    at_->ln_gamma(xb_.data(), lgb_.data());
+    for (std::size_t i = 0; i < n_; ++i) k2_[i] = std::exp(lga_[i] - lgb_[i]);
+    fractions_by_newton();
+    if (toggle) toggle_vapour();
+    const double change = next_compositions();
     // Converged, or no number: the compositions of no split.
     settled = change < 1e-11;
     if (settled || !std::isfinite(change)) break;
   }
-  // A split of phases: fractions within [0, 1] and compositions of
-  // non-negative fractions. Where the vapour may come and go, a split that
-  // never settles is none: the vapour's toggle can cycle without end (water
-  // and a little toluene just below their three-phase point, whose stable
-  // state is two liquids), and the point where the cycle stops, a trace of
-  // vapour beside the liquids, is no start of a split.
-  const double tol = 1e-9;
-  bool ok = (settled || !toggle) && bv >= -tol && b2 >= -tol && 1.0 - bv - b2 >= -tol && bv <= 1.0 + tol &&
-            b2 <= 1.0 + tol;
-  for (std::size_t i = 0; ok && i < n; ++i)
-    ok = std::isfinite(xa[i]) && std::isfinite(xb[i]) && std::isfinite(y[i]) && xa[i] >= -tol && xb[i] >= -tol &&
-         y[i] >= -tol;
-  return ok;
-  };
-  bool found = split(two.cf.vap, true);
-  if (!found) {
-    // Two liquids without vapour, where they do not boil.
-    found = split(false, false);
+  return split_of_phases(settled, toggle);
+}
+
+// Whether a split is found: the vapour free to come and go; else two
+// liquids without vapour, where they do not boil; else with the vapour held
+// in.
+bool ThreePhaseStart::any_split() {
+  if (split(two_.cf.vap, true)) return true;
+  bool found = split(false, false);
+  double skx = 0;
+  for (std::size_t i = 0; found && i < n_; ++i) skx += kv_[i] * xa_[i];
+  found = found && !forms(skx);
+  if (!found && two_.cf.vap) found = split(true, false);
+  return found;
+}
+
+// The start of the split found, the vapour incipient where it is out.
+void ThreePhaseStart::take_split() {
+  s_.cf = Config{};
+  s_.cf.l2 = true;
+  s_.cf.rigor = rigor_;
+  s_.cf.vap = vap_;
+  s_.cf.liq2 = true;
+  s_.u.assign(L2_.size(), 0.0);
+  std::copy(xa_.begin(), xa_.end(), s_.u.begin() + L2_.x1());
+  if (!vap_) {
+    kv_ = kvalues(*at_, p_, xa_);
     double skx = 0;
-    for (std::size_t i = 0; found && i < n; ++i) skx += kv[i] * xa[i];
-    found = found && !forms(skx);
+    for (std::size_t i = 0; i < n_; ++i) skx += kv_[i] * xa_[i];
+    for (std::size_t i = 0; i < n_; ++i) y_[i] = skx > 0 ? kv_[i] * xa_[i] / skx : 0.0;
   }
-  if (!found && two.cf.vap) found = split(true, false);
-  if (!found) {
-    widen(two, x1, 0.0, false);
+  std::copy(y_.begin(), y_.end(), s_.u.begin() + L2_.y());
+  std::copy(xb_.begin(), xb_.end(), s_.u.begin() + L2_.x2());
+  s_.u[L2_.bv()] = vap_ ? bv_ : 0.0;
+  s_.u[L2_.b2()] = b2_;
+  s_.u[L2_.t()] = t_;
+  s_.u[L2_.p()] = p_;
+}
+
+// FULL: a second liquid where the first one (or, with only vapour, nothing
+// can split) is unstable and a split of the feed holds it.
+Status ThreePhaseStart::full() {
+  x1_.assign(two_.u.begin(), two_.u.begin() + static_cast<long>(n_));
+  trial_ = two_.cf.liq1 || !two_.cf.vap ? unstable_liquid(md_, t_, x1_) : std::vector<double>{};
+  if (trial_.empty() || !any_split()) {
+    widen(two_, x1_, 0.0, false);
     return Status::ok;
   }
-  if (b2 > 0 && 1.0 - bv - b2 <= 0) {
+  if (b2_ > 0 && 1.0 - bv_ - b2_ <= 0) {
     // The first liquid gave way to the trial's: the split of the feed
     // between the vapour and that liquid.
-    Solution other = two;
+    Solution other = two_;
     other.cf = Config{};
-    two_phase_split(*at, p, z, kvalues(*at, p, xb), other, nullptr);
-    const std::vector<double> xo(other.u.begin(), other.u.begin() + static_cast<long>(n));
+    two_phase_split(*at_, p_, z_, kvalues(*at_, p_, xb_), other, nullptr);
+    const std::vector<double> xo(other.u.begin(), other.u.begin() + static_cast<long>(n_));
     widen(other, xo, 0.0, false);
     return Status::ok;
   }
-  if (b2 <= 0 || 1.0 - bv - b2 <= 0) {
-    widen(two, x1, 0.0, false);
+  if (b2_ <= 0 || 1.0 - bv_ - b2_ <= 0) {
+    widen(two_, x1_, 0.0, false);
     return Status::ok;
   }
-  s.cf = Config{};
-  s.cf.l2 = true;
-  s.cf.rigor = rigor;
-  s.cf.vap = vap;
-  s.cf.liq2 = true;
-  s.u.assign(L2.size(), 0.0);
-  std::copy(xa.begin(), xa.end(), s.u.begin() + L2.x1());
-  if (!vap) {
-    kv = kvalues(*at, p, xa);
-    double skx = 0;
-    for (std::size_t i = 0; i < n; ++i) skx += kv[i] * xa[i];
-    for (std::size_t i = 0; i < n; ++i) y[i] = skx > 0 ? kv[i] * xa[i] / skx : 0.0;
-  }
-  std::copy(y.begin(), y.end(), s.u.begin() + L2.y());
-  std::copy(xb.begin(), xb.end(), s.u.begin() + L2.x2());
-  s.u[L2.bv()] = vap ? bv : 0.0;
-  s.u[L2.b2()] = b2;
-  s.u[L2.t()] = t;
-  s.u[L2.p()] = p;
+  take_split();
   return Status::ok;
+}
+
+// Three-phase state at (t, p): the two-phase state, then a second liquid
+// where water saturates (DECANT) or where the liquid is unstable (FULL).
+Status three_phase_start(const Models& md, Rigor rigor, double t, double p, const std::vector<double>& z,
+                         bool free_water, Solution& s) {
+  s.incipient_due = -1;
+  ThreePhaseStart start(md, rigor, t, p, z, s);
+  if (Status st = start.two_phases(); st != Status::ok) return st;
+  return rigor == Rigor::decant ? start.decant(free_water) : start.full();
 }
 
 // Fractions of a solution, checked against its phase set.
@@ -1557,140 +1741,159 @@ Status settle(const Flasher& fl, Spec spec, double a, double b, std::vector<Solu
   return Status::not_converged;
 }
 
+// Where a search for T (K) or P (Pa) looks.
+struct SearchRange {
+  double tlo, thi = 3000.0;
+  double plo = 1e-2, phi = 1e9;
+};
+
+// The starts a search gives: a (T, P) flash at each end of its final
+// bracket, those that succeed.
+template <class At> Status ends_of(const double* ends, At&& at, std::vector<Solution>& starts) {
+  Status last = Status::ok;
+  for (int e = 0; e < 2; ++e) {
+    Solution sol;
+    last = at(ends[e], sol);
+    if (last == Status::ok) starts.push_back(std::move(sol));
+  }
+  return starts.empty() ? last : Status::ok;
+}
+
+// Which phases the start nearer in H has: where H jumps (a pure component
+// boils at one temperature), the ends hold different phase sets, and the
+// first start is the nearer end with the phases of both. A phase that the
+// nearer end lacks starts at its composition at the other end: the nearer
+// end's incipient second liquid is its first one, a start of no split. The
+// other end's liquid farther from the first one is the second.
+void join_ends(const Flasher& fl, double h, std::vector<Solution>& starts) {
+  const std::size_t n = fl.m.n;
+  const bool second = std::fabs(fl.h(starts[1]) - h) < std::fabs(fl.h(starts[0]) - h);
+  Solution joined = starts[second ? 1 : 0];
+  const Solution& other = starts[second ? 0 : 1];
+  const Layout L{n, joined.cf.l2};
+  auto take = [&](std::size_t to, std::size_t from) {
+    std::copy_n(other.u.begin() + static_cast<long>(from), n, joined.u.begin() + static_cast<long>(to));
+  };
+  if (!joined.cf.vap && other.cf.vap) take(L.y(), L.y());
+  if (!joined.cf.liq1 && other.cf.liq1) take(L.x1(), L.x1());
+  if (joined.cf.l2 && !joined.cf.liq2 && other.cf.liq2) {
+    double d1 = 0, d2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      d1 = std::max(d1, std::fabs(other.u[L.x1() + i] - joined.u[L.x1() + i]));
+      d2 = std::max(d2, std::fabs(other.u[L.x2() + i] - joined.u[L.x1() + i]));
+    }
+    take(L.x2(), d1 > d2 ? L.x1() : L.x2());
+  }
+  joined.cf.vap = joined.cf.vap || other.cf.vap;
+  joined.cf.liq1 = joined.cf.liq1 || other.cf.liq1;
+  joined.cf.liq2 = joined.cf.liq2 || other.cf.liq2;
+  starts.insert(starts.begin(), std::move(joined));
+}
+
+// The starts of a flash of given H and P (T searched) or T (P searched):
+// H rises with T and falls with P.
+Status enthalpy_starts(const Flasher& fl, Spec spec, double a, double b, double tol, const SearchRange& range,
+                       std::vector<Solution>& starts) {
+  const double h = units::j_per_mol(b);
+  Solution probe;
+  double ends[2] = {0, 0}, root = 0;
+  Status st = Status::ok;
+  if (spec == Spec::ph) {
+    const double p = units::pascal(a);
+    st = bracket_root([&](double tt, double& f) {
+      Status r = fl.tp(tt, p, probe, false);
+      f = fl.h(probe) - h;
+      return r;
+    }, range.tlo, range.thi, false, tol, root, ends);
+    if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(e, p, sol); }, starts);
+  } else {
+    const double t = units::kelvin(a);
+    if (t <= range.tlo) return Status::bad_input;
+    st = bracket_root([&](double pp, double& f) {
+      Status r = fl.tp(t, pp, probe, false);
+      f = h - fl.h(probe);
+      return r;
+    }, range.plo, range.phi, true, tol, root, ends);
+    if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(t, e, sol); }, starts);
+  }
+  if (st != Status::ok) return st;
+  if (starts.size() == 2) join_ends(fl, h, starts);
+  // At given T, H fixes the pressure only where a vapour stands beside a liquid.
+  if (spec == Spec::th) {
+    std::erase_if(starts, [](const Solution& e) { return !(e.cf.vap && (e.cf.liq1 || (e.cf.l2 && e.cf.liq2))); });
+    if (starts.empty()) return Status::no_solution;
+  }
+  return Status::ok;
+}
+
+// The starts of a flash of given vapour fraction and P (T searched) or T (P
+// searched): the state where the vapour fraction passes `b`; bubble and dew
+// points are the edges of the flat one-phase stretches.
+Status fraction_starts(const Flasher& fl, Spec spec, double a, double b, double tol, const SearchRange& range,
+                       std::vector<Solution>& starts) {
+  Solution probe;
+  auto g = [&](double v, double& f) {
+    Status r = spec == Spec::pv ? fl.tp(v, units::pascal(a), probe, false) : fl.tp(units::kelvin(a), v, probe, false);
+    double frac = fl.vf(probe);
+    f = spec == Spec::pv ? frac - b : b - frac;
+    if (b == 0.0 && f == 0.0) f = spec == Spec::pv ? -1e-300 : 1e-300;
+    if (b == 1.0 && f == 0.0) f = spec == Spec::pv ? 1e-300 : -1e-300;
+    return r;
+  };
+  double ends[2] = {0, 0}, root = 0;
+  Status st = Status::ok;
+  if (spec == Spec::pv) {
+    st = bracket_root(g, range.tlo, range.thi, false, tol, root, ends);
+    if (st == Status::ok)
+      st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(e, units::pascal(a), sol); }, starts);
+  } else {
+    if (units::kelvin(a) <= range.tlo) return Status::bad_input;
+    st = bracket_root(g, range.plo, range.phi, true, tol, root, ends);
+    if (st == Status::ok)
+      st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(units::kelvin(a), e, sol); }, starts);
+  }
+  if (st != Status::ok) return st;
+  // Where the fraction jumps (three phases of a binary at one
+  // temperature), the end nearer the given fraction first. The phase
+  // set is the one found there, with the vapour in it (at a bubble
+  // point it is incipient but in equilibrium); at a dew point the
+  // liquids are incipient and sum(y/K) = 1 closes.
+  std::stable_sort(starts.begin(), starts.end(), [&](const Solution& p, const Solution& q) {
+    return std::fabs(fl.vf(p) - b) < std::fabs(fl.vf(q) - b);
+  });
+  for (Solution& e : starts) {
+    const Layout L{fl.m.n, e.cf.l2};
+    e.cf.vap = true;
+    if (b == 1.0) {
+      e.cf.liq1 = false;
+      e.cf.liq2 = false;
+      e.cf.dew = true;
+    }
+    e.u[L.bv()] = b;
+  }
+  return Status::ok;
+}
+
 // Solves any specification. (T, P) flashes give one or more starts (the
 // ends of the bracket that a search for T or P closes in on); Newton on the
 // whole system from the first start that leads to a consistent, stable
 // solution gives the result. The search stops at `tol` (relative).
 Status solve(const Flasher& fl, Spec spec, double a, double b, double tol, Solution& s) {
-  const System::Impl& m = fl.m;
-  const double tlo = lowest_temperature(m), thi = 3000.0;
-  const double plo = 1e-2, phi = 1e9;  // Pa
+  const SearchRange range{lowest_temperature(fl.m)};
   std::vector<Solution> starts;
-  // A (T, P) flash at each end of the final bracket.
-  auto ends_of = [&](const double* ends, auto&& at) -> Status {
-    Status last = Status::ok;
-    for (int e = 0; e < 2; ++e) {
-      Solution sol;
-      last = at(ends[e], sol);
-      if (last == Status::ok) starts.push_back(std::move(sol));
-    }
-    return starts.empty() ? last : Status::ok;
-  };
   Status st = Status::ok;
-  double ends[2] = {0, 0}, root = 0;
   switch (spec) {
     case Spec::tp: {
-      if (units::kelvin(a) <= tlo) return Status::bad_input;
+      if (units::kelvin(a) <= range.tlo) return Status::bad_input;
       Solution sol;
       st = fl.tp(units::kelvin(a), units::pascal(b), sol);
       if (st == Status::ok) starts.push_back(std::move(sol));
       break;
     }
     case Spec::ph:
-    case Spec::th: {
-      // H rises with T and falls with P. Where it jumps (a pure component
-      // boils at one temperature), the ends hold different phase sets: the
-      // first start is the end nearer in H with the phases of both.
-      const double h = units::j_per_mol(b);
-      Solution probe;
-      if (spec == Spec::ph) {
-        const double p = units::pascal(a);
-        st = bracket_root([&](double tt, double& f) {
-          Status r = fl.tp(tt, p, probe, false);
-          f = fl.h(probe) - h;
-          return r;
-        }, tlo, thi, false, tol, root, ends);
-        if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(e, p, sol); });
-      } else {
-        const double t = units::kelvin(a);
-        if (t <= tlo) return Status::bad_input;
-        st = bracket_root([&](double pp, double& f) {
-          Status r = fl.tp(t, pp, probe, false);
-          f = h - fl.h(probe);
-          return r;
-        }, plo, phi, true, tol, root, ends);
-        if (st == Status::ok) st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(t, e, sol); });
-      }
-      if (st != Status::ok) break;
-      // A phase that the nearer end lacks starts at its composition at the
-      // other end: the nearer end's incipient second liquid is its first
-      // one, a start of no split. The other end's liquid farther from the
-      // first one is the second.
-      if (starts.size() == 2) {
-        const bool second = std::fabs(fl.h(starts[1]) - h) < std::fabs(fl.h(starts[0]) - h);
-        Solution joined = starts[second ? 1 : 0];
-        const Solution& other = starts[second ? 0 : 1];
-        const Layout L{m.n, joined.cf.l2};
-        auto take = [&](std::size_t to, std::size_t from) {
-          std::copy_n(other.u.begin() + static_cast<long>(from), m.n, joined.u.begin() + static_cast<long>(to));
-        };
-        if (!joined.cf.vap && other.cf.vap) take(L.y(), L.y());
-        if (!joined.cf.liq1 && other.cf.liq1) take(L.x1(), L.x1());
-        if (joined.cf.l2 && !joined.cf.liq2 && other.cf.liq2) {
-          double d1 = 0, d2 = 0;
-          for (std::size_t i = 0; i < m.n; ++i) {
-            d1 = std::max(d1, std::fabs(other.u[L.x1() + i] - joined.u[L.x1() + i]));
-            d2 = std::max(d2, std::fabs(other.u[L.x2() + i] - joined.u[L.x1() + i]));
-          }
-          take(L.x2(), d1 > d2 ? L.x1() : L.x2());
-        }
-        joined.cf.vap = joined.cf.vap || other.cf.vap;
-        joined.cf.liq1 = joined.cf.liq1 || other.cf.liq1;
-        joined.cf.liq2 = joined.cf.liq2 || other.cf.liq2;
-        starts.insert(starts.begin(), std::move(joined));
-      }
-      // At given T, H fixes the pressure only where a vapour stands beside a liquid.
-      if (spec == Spec::th) {
-        std::erase_if(starts, [](const Solution& e) { return !(e.cf.vap && (e.cf.liq1 || (e.cf.l2 && e.cf.liq2))); });
-        if (starts.empty()) return Status::no_solution;
-      }
-      break;
-    }
+    case Spec::th: st = enthalpy_starts(fl, spec, a, b, tol, range, starts); break;
     case Spec::pv:
-    case Spec::tv: {
-      // The state where the vapour fraction passes `b`: bubble and dew
-      // points are the edges of the flat one-phase stretches.
-      Solution probe;
-      auto g = [&](double v, double& f) {
-        Status r = spec == Spec::pv ? fl.tp(v, units::pascal(a), probe, false)
-                                    : fl.tp(units::kelvin(a), v, probe, false);
-        double frac = fl.vf(probe);
-        f = spec == Spec::pv ? frac - b : b - frac;
-        if (b == 0.0 && f == 0.0) f = spec == Spec::pv ? -1e-300 : 1e-300;
-        if (b == 1.0 && f == 0.0) f = spec == Spec::pv ? 1e-300 : -1e-300;
-        return r;
-      };
-      if (spec == Spec::pv) {
-        st = bracket_root(g, tlo, thi, false, tol, root, ends);
-        if (st == Status::ok)
-          st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(e, units::pascal(a), sol); });
-      } else {
-        if (units::kelvin(a) <= tlo) return Status::bad_input;
-        st = bracket_root(g, plo, phi, true, tol, root, ends);
-        if (st == Status::ok)
-          st = ends_of(ends, [&](double e, Solution& sol) { return fl.tp(units::kelvin(a), e, sol); });
-      }
-      if (st != Status::ok) break;
-      // Where the fraction jumps (three phases of a binary at one
-      // temperature), the end nearer the given fraction first. The phase
-      // set is the one found there, with the vapour in it (at a bubble
-      // point it is incipient but in equilibrium); at a dew point the
-      // liquids are incipient and sum(y/K) = 1 closes.
-      std::stable_sort(starts.begin(), starts.end(), [&](const Solution& p, const Solution& q) {
-        return std::fabs(fl.vf(p) - b) < std::fabs(fl.vf(q) - b);
-      });
-      for (Solution& e : starts) {
-        const Layout L{m.n, e.cf.l2};
-        e.cf.vap = true;
-        if (b == 1.0) {
-          e.cf.liq1 = false;
-          e.cf.liq2 = false;
-          e.cf.dew = true;
-        }
-        e.u[L.bv()] = b;
-      }
-      break;
-    }
+    case Spec::tv: st = fraction_starts(fl, spec, a, b, tol, range, starts); break;
   }
   if (st != Status::ok) return st;
   return settle(fl, spec, a, b, starts, s);
