@@ -506,12 +506,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
 
 // A phase that would form: its kind and composition, and its tangent-plane
 // distance from the reached phases (per RT and mole of it; negative).
-struct Forming {
-  bool found = false;
-  Phase phase = Phase::liquid;
-  std::vector<double> w;
-  double tpd = 0.0;
-};
+using propsys::Forming;
 
 // What the test found: a phase that would form, none, or that it cannot
 // judge (and why).
@@ -591,148 +586,43 @@ Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<s
   return worst;
 }
 
-// Which components may enter a trial phase of the kind: the feed's
-// molecules (ions and salts form no phase of their own, nor enter one a
-// trial forms), and in a vapour only those the property system lets in.
-std::vector<bool> Admitted(const propsys::System& system, Phase phase, const std::vector<double>& z) {
-  std::vector<bool> in(system.size());
-  for (std::size_t i = 0; i < system.size(); ++i)
-    in[i] = z[i] > 0.0 && system.component(i).kind == propsys::Kind::molecule &&
-            (phase == Phase::liquid || system.may_enter_vapour(i));
-  return in;
-}
-
-// The tangent-plane distance of w (per RT) and the composition one step of
-// successive substitution takes it to (unnormalised; only the admitted
-// components); false where the property system has no answer.
-bool Step(const propsys::System& system, Phase phase, double t, double p, const std::vector<double>& mu,
-          const std::vector<bool>& admitted, const std::vector<double>& w, double* tpd, std::vector<double>* next) {
-  const std::size_t n = system.size();
-  const double rt = kR * propsys::units::kelvin(t);
-  propsys::Values c;
-  if (system.component_property(propsys::ComponentProperty::chemical_potential, phase, t, p, w, c, false) !=
-      propsys::Status::ok)
-    return false;
-  *tpd = 0.0;
-  next->assign(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double ci = c.values[i] / rt;
-    if (!admitted[i] || !std::isfinite(mu[i]) || !std::isfinite(ci)) continue;
-    if (w[i] > 0.0) *tpd += w[i] * (std::log(w[i]) + ci - mu[i]);
-    (*next)[i] = std::exp(std::min(mu[i] - ci, 700.0));
-  }
-  return std::isfinite(*tpd);
-}
-
-// The lowest tangent-plane distance a trial phase reaches from the start w,
-// by successive substitution (found false: not one step could be taken).
-Forming Trial(const propsys::System& system, Phase phase, double t, double p, const std::vector<double>& mu,
-              const std::vector<bool>& admitted, std::vector<double> w) {
-  Forming best;
-  best.phase = phase;
-  std::vector<double> next;
-  for (int iteration = 0; iteration < 300; ++iteration) {
-    double tpd = 0.0;
-    if (!Step(system, phase, t, p, mu, admitted, w, &tpd, &next)) break;
-    if (!best.found || tpd < best.tpd) {
-      best.found = true;
-      best.tpd = tpd;
-      best.w = w;
-    }
+// Why no phase the flash reached holds material, said as the test cannot
+// judge it: one that holds material but whose mole fractions do not sum to
+// 1 is said as it is.
+std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
+  for (const PhaseState& ph : phases) {
+    if (!(ph.amount > kPresent) || ph.whole) continue;
     double sum = 0.0;
-    for (double v : next) sum += v;
-    if (!(sum > 0.0) || !std::isfinite(sum)) break;
-    double change = 0.0;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-      next[i] /= sum;
-      change = std::max(change, std::fabs(next[i] - w[i]));
-    }
-    w.swap(next);
-    if (change < 1e-12) break;
+    for (double v : ph.raw) sum += v;
+    return "no phase it reached is a mixture's: its " + ph.composition + " sums to " + hlx::NumberText(sum) +
+           ", not 1" +
+           (ph.fraction.empty() ? std::string()
+                                : ", while its " + ph.fraction + " is " +
+                                      hlx::NumberText(std::isfinite(ph.asReached) ? ph.asReached : ph.amount));
   }
-  return best;
+  return "no phase it reached holds material";
 }
 
-// Whether a phase would form from the reached phases: trial vapours and
-// liquids started from each pure component, from each reached phase's
-// composition (in the other kind of phase: the ideal estimate of the phase
-// in equilibrium with it) and from it moved toward each component; each
-// trial holds only the components Admitted lets in. Beside free water
-// (water: its component, else -1) a liquid mostly of water is that free
-// water, which its model holds pure: pure water is tried in its place. It
+// Whether a phase would form from the reached phases: the property
+// system's test (propsys::System::phase_forming) against the lowest
+// chemical potentials the present phases hold, its trials started from the
+// present phases other than free water (water: its component, else -1). It
 // cannot judge where the property system gives no potentials of a reached
 // phase, where no phase holds material or where no trial could be taken.
 Stability TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                         const std::vector<double>& z, int water, const Phase* only = nullptr,
                         double below = kFormsBelow) {
   Stability out;
-  const std::size_t n = system.size();
   if (std::none_of(phases.begin(), phases.end(), [](const PhaseState& ph) { return ph.Present(); })) {
-    out.why = "no phase it reached holds material";
-    // One that holds material but whose mole fractions do not sum to 1 is
-    // said as it is.
-    for (const PhaseState& ph : phases) {
-      if (!(ph.amount > kPresent) || ph.whole) continue;
-      double sum = 0.0;
-      for (double v : ph.raw) sum += v;
-      out.why = "no phase it reached is a mixture's: its " + ph.composition + " sums to " + hlx::NumberText(sum) +
-                ", not 1" +
-                (ph.fraction.empty() ? std::string()
-                                     : ", while its " + ph.fraction + " is " +
-                                           hlx::NumberText(std::isfinite(ph.asReached) ? ph.asReached : ph.amount));
-      break;
-    }
+    out.why = NoneHoldsMaterial(phases);
     return out;
   }
   std::vector<std::vector<double>> potentials;
   if (!PhasePotentials(system, t, p, phases, &potentials, &out.why)) return out;
-  const std::vector<double> mu = ReferencePotentials(potentials, n);
-  std::vector<double> molecules = z;
-  for (std::size_t i = 0; i < n; ++i)
-    if (system.component(i).kind != propsys::Kind::molecule) molecules[i] = 0.0;
-  std::vector<std::vector<double>> starts;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!(molecules[k] > 0.0)) continue;
-    std::vector<double> pure(n, 0.0);
-    pure[k] = 1.0;
-    starts.push_back(pure);
-  }
-  for (const PhaseState& ph : phases) {
-    if (!ph.Present() || ph.freeWater) continue;
-    starts.push_back(ph.x);
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!(molecules[k] > 0.0)) continue;
-      std::vector<double> moved = ph.x;
-      for (double& v : moved) v *= 0.9;
-      moved[k] += 0.1;
-      starts.push_back(moved);
-    }
-  }
-  int tried = 0;
-  for (Phase phase : {Phase::vapour, Phase::liquid}) {
-    if (only != nullptr && phase != *only) continue;
-    const std::vector<bool> admitted = Admitted(system, phase, z);
-    for (std::vector<double> w : starts) {
-      double sum = 0.0;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (!admitted[i]) w[i] = 0.0;
-        sum += w[i];
-      }
-      if (!(sum > 0.0)) continue;
-      for (double& v : w) v /= sum;
-      Forming trial = Trial(system, phase, t, p, mu, admitted, w);
-      if (water >= 0 && phase == Phase::liquid && trial.found && trial.w[static_cast<std::size_t>(water)] > 0.5) {
-        std::vector<double> pure(n, 0.0), next;
-        pure[static_cast<std::size_t>(water)] = 1.0;
-        trial.found = Step(system, phase, t, p, mu, admitted, pure, &trial.tpd, &next);
-        trial.w = pure;
-      }
-      if (!trial.found) continue;
-      ++tried;
-      if (trial.tpd < below && (!out.forming.found || trial.tpd < out.forming.tpd)) out.forming = trial;
-    }
-  }
-  if (tried == 0) {
+  propsys::Reached reached{ReferencePotentials(potentials, system.size()), {}, z, water};
+  for (const PhaseState& ph : phases)
+    if (ph.Present() && !ph.freeWater) reached.compositions.push_back(ph.x);
+  if (system.phase_forming(t, p, reached, out.forming, only, below) != propsys::Status::ok) {
     out.why = "not one trial phase could be evaluated by the property system";
     return out;
   }

@@ -184,6 +184,32 @@ struct Reaction {
   double ddh_dt = 0, ddg_dt = 0, dk_dt = 0;
 };
 
+// The phases reached at a state, as a test of whether another phase would
+// form from them takes them.
+struct Reached {
+  // Per RT, the lowest chemical potential of each component in the phases
+  // reached (value_i/RT + ln x_i of chemical_potential; +infinity where no
+  // phase holds it, which no trial phase takes).
+  std::vector<double> mu;
+  // The compositions of the reached phases that trial phases start from
+  // (not free water's).
+  std::vector<std::vector<double>> compositions;
+  // The feed: its molecules are the components a trial phase may hold.
+  std::vector<double> z;
+  // Free water beside them: its component, else -1.
+  int water = -1;
+};
+
+// A phase that would form from the phases reached: its kind, its
+// composition and its tangent-plane distance from them (per RT and mole of
+// it; negative). `found` false: none lies below the threshold asked.
+struct Forming {
+  bool found = false;
+  Phase phase = Phase::liquid;
+  std::vector<double> w;
+  double tpd = 0.0;
+};
+
 class System {
  public:
   System();
@@ -247,6 +273,16 @@ class System {
   // one is unknown_component). Rigor::decant needs water in the list.
   Status flash3(Spec spec, double a, double b, std::span<const double> z, Rigor rigor, LiquidId id,
                 std::span<const std::string> keys, Flash3& out, bool derivatives = true) const;
+
+  // Whether a phase would form from the phases reached at (T in C, P in
+  // bar): the lowest tangent-plane distance below `below` of trial vapours
+  // and liquids (of `only`'s kind where given) started from each pure
+  // molecule of the feed, from each reached composition and from it moved
+  // toward each such molecule. Beside free water, a trial liquid mostly of
+  // water is that free water, which its model holds pure. Fails with
+  // no_solution where not one trial could be evaluated.
+  Status phase_forming(double t, double p, const Reached& reached, Forming& out, const Phase* only = nullptr,
+                       double below = kPhaseFormsBelow) const;
 
   struct Impl;
   const Impl& impl() const { return *impl_; }
