@@ -973,14 +973,12 @@ struct TrialRun {
   std::string why;
 };
 
-TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& arguments) {
-  TrialRun out;
-#ifdef _WIN32
-  (void)rerun;
-  (void)arguments;
-  out.why = "this build of the runner starts no other process";
-  return out;
-#else
+#ifndef _WIN32
+// Whether the runner's program started with these arguments, its standard
+// output on a pipe (*output: the end to read) and HLXRUN_FLASH_TRIAL=1 in
+// its environment; why not, where it did not.
+bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& arguments, pid_t* child, int* output,
+                std::string* why) {
   std::vector<std::string> all{rerun.program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -988,8 +986,8 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
   argv.push_back(nullptr);
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
-    out.why = "the runner could not open a pipe to it";
-    return out;
+    *why = "the runner could not open a pipe to it";
+    return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -1002,51 +1000,41 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, rerun.program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(child, rerun.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (spawned != 0) {
     close(pipeEnds[0]);
-    out.why = "the runner could not start it (" + std::string(std::strerror(spawned)) + ")";
-    return out;
+    *why = "the runner could not start it (" + std::string(std::strerror(spawned)) + ")";
+    return false;
   }
-  // Its output until it ends or its time is up.
+  *output = pipeEnds[0];
+  return true;
+}
+
+// Whether the trial's output ended within the trial's time (kTrialSeconds):
+// its text until it ends or the time is up.
+bool ReadTrialOutput(int output, std::string* text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
-  std::string text;
   char buffer[65536];
-  bool late = false;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      late = true;
-      break;
-    }
-    pollfd wait{pipeEnds[0], POLLIN, 0};
+    if (left.count() <= 0) return false;
+    pollfd wait{output, POLLIN, 0};
     const int ready = poll(&wait, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      late = ready == 0;
-      break;
-    }
-    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+    if (ready <= 0) return ready != 0;
+    const ssize_t got = read(output, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
+    if (got <= 0) return true;
+    text->append(buffer, static_cast<std::size_t>(got));
   }
-  close(pipeEnds[0]);
-  if (late) kill(child, SIGKILL);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (late) {
-    out.why = "it ran past the trial's limit of " + std::to_string(kTrialSeconds) + " s";
-    return out;
-  }
-  if (!WIFEXITED(status)) {
-    out.why = "it ended without an exit status";
-    return out;
-  }
+}
+
+// What the trial's exit says: its status and output read, and why it did
+// not solve where it did not (refused, not converged, another status, no
+// JSON object).
+void ReadTrialExit(int status, const std::string& text, TrialRun& out) {
   out.ran = true;
   out.status = WEXITSTATUS(status);
   out.json = nlohmann::json::parse(text, nullptr, false);
@@ -1061,6 +1049,36 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
   } else if (!out.json.is_object()) {
     out.why = "its output is no JSON object";
   }
+}
+#endif
+
+TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& arguments) {
+  TrialRun out;
+#ifdef _WIN32
+  (void)rerun;
+  (void)arguments;
+  out.why = "this build of the runner starts no other process";
+  return out;
+#else
+  pid_t child = 0;
+  int output = -1;
+  if (!StartTrial(rerun, arguments, &child, &output, &out.why)) return out;
+  std::string text;
+  const bool late = !ReadTrialOutput(output, &text);
+  close(output);
+  if (late) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (late) {
+    out.why = "it ran past the trial's limit of " + std::to_string(kTrialSeconds) + " s";
+    return out;
+  }
+  if (!WIFEXITED(status)) {
+    out.why = "it ended without an exit status";
+    return out;
+  }
+  ReadTrialExit(status, text, out);
   return out;
 #endif
 }

@@ -12,6 +12,7 @@
 #include "propsys/central_differences.h"
 #include "propsys/propsys.h"
 #include "propsys/reference.h"
+#include "propsys/units.h"
 
 namespace {
 
@@ -684,6 +685,57 @@ TEST(PropsysFlash, AtTheSolubilityLimitALiquidFormsBelowTheOneThreshold) {
     if (c.forms) {
       EXPECT_NEAR(f.lf2, (z[0] - sat[0]) / (sat[1] - sat[0]), 1e-13) << what;
       EXPECT_NEAR(f.x2[0], sat[1], 1e-9) << what;
+    }
+  }
+}
+
+// The test of whether a phase forms from the phases reached, case by case
+// on a benzene-rich liquid of water and benzene at 25 C and 1 bar against
+// values computed apart (NRTL of the data's pair): past the water's
+// solubility the water-rich liquid forms at its stationary distance; below
+// it none does; beside free water the liquid that forms there is that pure
+// water, at -ln(x_w gamma_w) of the reached liquid; no vapour forms below the
+// bubble point; a feed of no molecule leaves no trial to evaluate.
+TEST(PropsysFlash, APhaseFormsFromTheReachedPhasesWhereTheyAreUnstable) {
+  System s = make({"water", "benzene"});
+  const double t = 25.0, p = 1.0, solubility = liquids_wb(t)[0];
+  const Phase vapour = Phase::vapour;
+  const struct Case {
+    const char* what;
+    double xw;
+    int water;
+    const Phase* only;
+    bool feed;
+    Status status;
+    bool forms;
+  } cases[] = {
+      {"past the solubility", 3 * solubility, -1, nullptr, true, Status::ok, true},
+      {"below the solubility", 0.5 * solubility, -1, nullptr, true, Status::ok, false},
+      {"beside free water", 3 * solubility, 0, nullptr, true, Status::ok, true},
+      {"a vapour below the bubble point", 3 * solubility, -1, &vapour, true, Status::ok, false},
+      {"no molecule in the feed", 3 * solubility, -1, nullptr, false, Status::no_solution, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> x{c.xw, 1 - c.xw};
+    Values potentials;
+    ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::liquid, t, p, x, potentials, false),
+              Status::ok);
+    const double rt = units::gj_per_kmol(units::gas_constant) * units::kelvin(t);
+    Reached reached{{potentials.values[0] / rt + std::log(x[0]), potentials.values[1] / rt + std::log(x[1])},
+                    {x},
+                    c.feed ? x : std::vector<double>{0.0, 0.0},
+                    c.water};
+    Forming forming;
+    EXPECT_EQ(s.phase_forming(t, p, reached, forming, c.only), c.status) << c.what;
+    ASSERT_EQ(forming.found, c.forms) << c.what;
+    if (!c.forms) continue;
+    EXPECT_EQ(forming.phase, Phase::liquid) << c.what;
+    if (c.water >= 0) {
+      EXPECT_EQ(forming.w, (std::vector<double>{1.0, 0.0})) << c.what;
+      EXPECT_NEAR(forming.tpd, -(std::log(c.xw) + ln_gamma_wb(c.xw, t)[0]), 1e-9) << c.what;
+    } else {
+      EXPECT_GT(forming.w[0], 0.99) << c.what;
+      EXPECT_NEAR(forming.tpd, water_trial_distance_wb(c.xw, t), 1e-8) << c.what;
     }
   }
 }
