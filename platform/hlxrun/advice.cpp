@@ -481,14 +481,6 @@ void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& compone
                                         ")");
 }
 
-// A number of a state as advice gives it: to 15 digits, which undo the
-// host's round trip of T through kelvin.
-std::string StateNumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
-}
-
 // A solve that did not converge where a liquid-liquid model takes its
 // distribution coefficients from its correlation (KLLSPEC "KLL
 // correlation"), ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, and that
@@ -517,11 +509,11 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
                          coefficient("KLL_D", c) * tk;
       if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
       const std::string path = PathBelow(problem, model);
-      // The exponent to a tenth; T as given (StateNumber).
+      // The exponent to a tenth; T as given.
       char exponent[32];
       std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
       said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
-             ") at T " + StateNumber(t->fv()) +
+             ") at T " + GivenDigits(t->fv()) +
              " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
              path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
       break;
@@ -618,10 +610,10 @@ std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& 
     const auto found = values.find(name);
     if (found == values.end()) return "the run by " + at + " has no value of " + name;
     sets->push_back(name + ".SPEC=Fixed");
-    sets->push_back(name + "=" + StateNumber(found->second));
+    sets->push_back(name + "=" + GivenDigits(found->second));
     if ((name == "VF" || name.ends_with(".VF")) && (found->second == 0.0 || found->second == 1.0))
       *point = std::string(found->second == 0.0 ? "the bubble point" : "the dew point") + " (" + name + " " +
-               StateNumber(found->second) + ")";
+               GivenDigits(found->second) + ")";
   }
   return "";
 }
@@ -635,8 +627,8 @@ std::string MovedFrom(const Misread& m, const std::map<std::string, double>& val
     const auto found = values.find(m.freedNames[i]);
     const double was = m.freed[i]->fv();
     if (found != values.end() && !EndedAt(found->second, was, false))
-      moved += ", to " + m.freedNames[i] + " " + StateNumber(found->second) + (point.empty() ? "" : ", " + point) +
-               ", not the " + StateNumber(was) + " given";
+      moved += ", to " + m.freedNames[i] + " " + GivenDigits(found->second) + (point.empty() ? "" : ", " + point) +
+               ", not the " + GivenDigits(was) + " given";
   }
   return moved;
 }

@@ -1165,14 +1165,9 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
 
 std::string Fraction(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
-// A given value as the user gave it: the host keeps a temperature in
-// kelvin, so a fixed 59.228 C reads back as 59.22800000000001; 15
-// significant digits undo that round trip.
-std::string GivenText(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return hlx::NumberText(std::strtod(text, nullptr));
-}
+// A given value as the user gave it (GivenDigits), as the runner writes
+// numbers.
+std::string GivenText(double v) { return hlx::NumberText(std::strtod(GivenDigits(v).c_str(), nullptr)); }
 
 std::string Composition(const std::vector<double>& x, const QV_StrSetValue& components) {
   std::string out;
@@ -1929,6 +1924,12 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
       break;
     }
   return "";
+}
+
+std::string GivenDigits(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
 }
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }

@@ -50,6 +50,11 @@ inline bool EndedAt(double ended, double named, bool fraction, double within = k
 // them, where Equation holds one of them at 0: FLASHSMOOTHTOL/4.
 inline double SmoothedProduct(double flashSmoothTol) { return flashSmoothTol / 4.0; }
 
+// A value as the user gave it: the host keeps a temperature in kelvin, so
+// a fixed 59.228 C reads back as 59.22800000000001; 15 significant digits
+// undo that round trip.
+std::string GivenDigits(double v);
+
 // Whether a FLASHBASIS is SmoothEquation, whose equations smooth the switch
 // between the phases by FLASHSMOOTHTOL.
 bool IsSmoothEquation(const std::string& basis);
