@@ -29,7 +29,7 @@ namespace {
 // Whether a flash's FLASHBASIS is one of the equation bases (Equation,
 // SmoothEquation), whose equations Newton's method solves from their start.
 bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
-  return hlx_stricmp(basis.String(), "Equation") == 0 || hlx_stricmp(basis.String(), "SmoothEquation") == 0;
+  return hlx_stricmp(basis.String(), "Equation") == 0 || IsSmoothEquation(basis.String());
 }
 
 // What leads the paths of a model's members: "" for the top, "PATH." for
@@ -149,7 +149,7 @@ std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* mode
   const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
   const auto* tolerance = dynamic_cast<QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
   QV_Type* feed = model->FindProperty("Z");
-  if (basis == nullptr || hlx_stricmp(basis->String(), "SmoothEquation") != 0 || tolerance == nullptr ||
+  if (basis == nullptr || !IsSmoothEquation(basis->String()) || tolerance == nullptr ||
       feed == nullptr || model->FindProperty("X") == nullptr || model->FindProperty("Y") == nullptr ||
       !given.tFixed || !given.pFixed)
     return "";
@@ -165,7 +165,7 @@ std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* mode
     sum += v->fv();
     if (z.back() > z[main]) main = z.size() - 1;
   }
-  const double others = sum > 0.0 ? (sum - z[main]) / sum : NAN, excess = tolerance->fv() / 4.0;
+  const double others = sum > 0.0 ? (sum - z[main]) / sum : NAN, excess = SmoothedProduct(tolerance->fv());
   propsys::System system;
   propsys::Flash2 f;
   if (!(others < excess) || propsys::System::make(names, system) != propsys::Status::ok ||
@@ -192,6 +192,131 @@ std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* mode
          ")";
 }
 
+// The flashes of a solve on an equation basis at a fixed T and P, or at a
+// fixed VF or VFR beside one of them: the procedure basis of each (as
+// sets), whether each is at a fixed T and P, a VF of 0 or 1 that leaves
+// the free one of T and P undetermined (its words), and the flash's model
+// and its specification where the instance has one flash.
+struct TpFlashes {
+  std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
+  std::vector<std::string> sets;
+  bool atTp = true;
+  std::string undetermined;
+  QV_ModelType* flashed = nullptr;
+  GivenSpecification specified;
+};
+
+// The procedure basis that flashes at a specification given: at a fixed T
+// and P the flash of T and P; at a fixed VF (or VFR) and one of them, the
+// flash of that pair; null for any other.
+const char* ProcedureOf(const GivenSpecification& given) {
+  return given.tFixed && given.pFixed    ? "Procedure"
+         : given.vfFixed && given.pFixed ? "ProcedurePV"
+         : given.vfFixed && given.tFixed ? "ProcedureTV"
+                                         : nullptr;
+}
+
+// A VF of 0 or 1 on the equation basis beside a fixed T or P holds for
+// every state short of boiling or condensing: no start makes Newton's
+// method find one. Its words ("" where the VF is none such).
+std::string Undetermined(const hlx::Problem& problem, const GivenSpecification& given, const QV_REALVARIABLE* vf) {
+  if ((given.tFixed && given.pFixed) || vf == nullptr || (vf->fv() != 0.0 && vf->fv() != 1.0)) return "";
+  return hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
+         (given.pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
+         (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
+}
+
+// The instance's flashes where each is such (TpFlashes); false where one
+// is not: on a procedure basis (the property system's own flash, of the
+// specification its name gives), or at another specification. A flash
+// enclosed in a model with a FLASHBASIS (a stream's) takes that one.
+bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
+  for (QV_ModelType* model : problem.Models()) {
+    const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
+    if (basis == nullptr) continue;
+    if (!OnEquationBasis(*basis)) return false;
+    GivenSpecification given;
+    const QV_REALVARIABLE* vf = nullptr;
+    if (!SpecificationOf(problem, model, &given, &vf)) return false;
+    const char* procedure = ProcedureOf(given);
+    if (procedure == nullptr) return false;
+    out->atTp = out->atTp && given.tFixed && given.pFixed;
+    if (out->undetermined.empty()) out->undetermined = Undetermined(problem, given, vf);
+    out->flashed = out->sets.empty() ? model : nullptr;
+    out->specified = given;
+    out->sets.push_back(PathBelow(problem, model) + "FLASHBASIS=" + procedure);
+    out->bases += (out->bases.empty() ? "" : " ") + std::string("--set ") + out->sets.back();
+  }
+  return true;
+}
+
+// Advice said of a solve: added to its message, or where unknowns are held
+// at a bound (held), in the place of the solver's words that the
+// specification may have no solution within them.
+void PutAdvice(const std::string& advice, bool held, hlx::SolveReport* solved) {
+  if (!held) {
+    solved->message += "; " + advice;
+    return;
+  }
+  const auto advise = [&](std::string& text) {
+    const std::string_view said = hlx::kNoSolutionWithinBounds;
+    if (const std::size_t at = text.find(said); at != std::string::npos) text.replace(at, said.size(), advice);
+  };
+  advise(solved->message);
+  for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
+}
+
+// The procedure bases tried: why they did not converge ("" where they did),
+// the phase that would form from their end ("" where none would), the
+// state they reached and the command line as the words give it.
+struct ProcedureTrial {
+  std::string why, formed, inPlace;
+  std::map<std::string, double> reached;
+};
+ProcedureTrial TryProcedures(const hlx::Problem& problem, const FlashRerun& rerun, const TpFlashes& flashes) {
+  ProcedureTrial out;
+  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, flashes.sets, &problem);
+  out.why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &out.formed, &out.reached);
+  out.inPlace = InPlace(rerun, flashes.sets, tried);
+  return out;
+}
+
+// The words that advise the procedure basis, with what its trial found.
+std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial) {
+  const std::string& bases = flashes.bases;
+  if (!trial.why.empty())
+    return "solve it by the property system's flash (" + bases + "; could not be tried: " + trial.why + ")";
+  if (trial.formed.empty())
+    return "solve it by the property system's flash: " + bases + " converges (the runner tried it)" + trial.inPlace;
+  // Converged where a phase would form from its end: said with the phase.
+  return "solve it by the property system's flash: " + bases +
+         " converges (the runner tried it), but to a state from which " + trial.formed + trial.inPlace;
+}
+
+// Failed where the stable state has two liquids, which the two-phase
+// flash cannot hold: no start of its phases reaches a state it holds, so
+// that alone is said, with the property system's words and what holds
+// them, as the whole command that reaches that state, tried (the trial's
+// own words of what holds them are its command's, not this one's). False
+// where it did not fail so.
+bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
+                    const TpFlashes& flashes, const std::string& why, bool held, hlx::SolveReport* solved) {
+  const TwoLiquidsWords two = FindTwoLiquids(why);
+  if (two.from == std::string::npos) return false;
+  const std::string advice =
+      "the property system's flash (" + flashes.bases + ", which the runner tried) fails: " +
+      TwoLiquidsHeld(why, two,
+                     flashes.flashed != nullptr
+                         ? HolderOfTwoLiquids(problem, flashes.flashed, flashes.specified, components, rerun)
+                         : HeldByType(TypeOf(problem.Top())));
+  // At a given vapour fraction the solver's words stand beside it.
+  if (flashes.atTp)
+    PutAdvice(advice, held, solved);
+  else
+    solved->message += "; " + advice;
+  return true;
+}
+
 // A solve of flashes at a fixed T and P that did not converge. Where the
 // property system's flash reaches a state and the run reaches it from a
 // start at that state, it is the start that kept Newton's method from it
@@ -201,132 +326,58 @@ std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* mode
 // within the bounds (a salt's vapour of water alone, whose smoothed
 // switch would have its fraction above 1), and where the property system
 // reaches none, none may exist (a liquid's composition given): neither is
-// the start's doing, and the words say only what the runner tried. Where the instance's flashes are such (each model with a
-// FLASHBASIS on an equation basis, its T and P fixed, or its VF or VFR
-// fixed with one of them), the words say what to try instead: another
-// start of its phases, or the procedure basis, which the runner tries
-// (within a trial's time limit) and says whether it converged (and which
-// phase would form from its end, where one would), or why it could not be
-// tried; where it fails because the stable state has two liquids, which no
-// start helps, that alone, with what holds them, as the whole command that
-// reaches that state, which the runner tries too (HolderOfTwoLiquids). At a
-// fixed VF or VFR beside T or P the
-// procedure basis is that pair's; a VF of 0 or 1 there no start helps (it
-// leaves the free one of T and P undetermined), which the words say instead.
-// What it advised.
+// the start's doing, and the words say only what the runner tried. Where
+// the instance's flashes are such (FlashesAtTp), the words say what to try
+// instead: another start of its phases, or the procedure basis, which the
+// runner tries (within a trial's time limit) and says whether it converged
+// (and which phase would form from its end, where one would), or why it
+// could not be tried; where it fails because the stable state has two
+// liquids, which no start helps, that alone (SaidCannotHold). At a fixed VF
+// or VFR beside T or P the procedure basis is that pair's; a VF of 0 or 1
+// there no start helps (it leaves the free one of T and P undetermined),
+// which the words say instead. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
-  std::string bases;
-  std::vector<std::string> sets;
-  bool atTp = true;
-  std::string undetermined;
-  // The flash's model and its specification, where the instance has one.
-  QV_ModelType* flashed = nullptr;
-  GivenSpecification specified;
-  for (QV_ModelType* model : problem.Models()) {
-    // A flash on an equation basis: a procedure basis is the property
-    // system's own flash, of the specification its name gives. A flash
-    // enclosed in a model with a FLASHBASIS (a stream's) takes that one.
-    const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
-    if (basis == nullptr) continue;
-    if (!OnEquationBasis(*basis)) return TpAdvice::kNone;
-    GivenSpecification given;
-    const QV_REALVARIABLE* vf = nullptr;
-    if (!SpecificationOf(problem, model, &given, &vf)) return TpAdvice::kNone;
-    const bool tFixed = given.tFixed, pFixed = given.pFixed, vfFixed = given.vfFixed;
-    // At a fixed T and P the flash of T and P; at a fixed VF (or VFR) and
-    // one of them, the flash of that pair.
-    const char* procedure = tFixed && pFixed ? "Procedure"
-                            : vfFixed && pFixed ? "ProcedurePV"
-                            : vfFixed && tFixed ? "ProcedureTV"
-                                                : nullptr;
-    if (procedure == nullptr) return TpAdvice::kNone;
-    atTp = atTp && tFixed && pFixed;
-    // A VF of 0 or 1 on the equation basis holds for every state short of
-    // boiling or condensing: no start makes Newton's method find one.
-    if (undetermined.empty() && !(tFixed && pFixed) && vf != nullptr && (vf->fv() == 0.0 || vf->fv() == 1.0))
-      undetermined = hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
-                     (pFixed ? "T" : "P") + " undetermined on the equation basis (every " +
-                     (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
-    flashed = sets.empty() ? model : nullptr;
-    specified = given;
-    const std::string path = PathBelow(problem, model);
-    sets.push_back(path + "FLASHBASIS=" + procedure);
-    bases += (bases.empty() ? "" : " ") + std::string("--set ") + sets.back();
-  }
-  if (bases.empty()) return TpAdvice::kNone;
-  std::string formed;
-  std::map<std::string, double> reached;
-  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
-  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried, &formed, &reached);
-  const std::string inPlace = InPlace(rerun, sets, tried);
+  TpFlashes flashes;
+  if (!FlashesAtTp(problem, &flashes) || flashes.bases.empty()) return TpAdvice::kNone;
+  const ProcedureTrial trial = TryProcedures(problem, rerun, flashes);
   const bool held = solved->stoppedAtBounds;
-  // Where unknowns are held at a bound, the words take the place of the
-  // solver's that the specification may have no solution within them.
-  const auto put = [&](const std::string& advice) {
-    if (!held) {
-      solved->message += "; " + advice;
-      return;
-    }
-    const auto advise = [&](std::string& text) {
-      const std::string_view said = hlx::kNoSolutionWithinBounds;
-      if (const std::size_t at = text.find(said); at != std::string::npos) text.replace(at, said.size(), advice);
-    };
-    advise(solved->message);
-    for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
-  };
-  // Failed where the stable state has two liquids, which the two-phase
-  // flash cannot hold: no start of its phases reaches a state it holds, so
-  // that alone is said, with the property system's words and what holds
-  // them, as the whole command that reaches that state, tried (the trial's
-  // own words of what holds them are its command's, not this one's).
-  if (const TwoLiquidsWords two = FindTwoLiquids(why); two.from != std::string::npos) {
-    const std::string advice = "the property system's flash (" + bases + ", which the runner tried) fails: " +
-        TwoLiquidsHeld(why, two,
-                       flashed != nullptr ? HolderOfTwoLiquids(problem, flashed, specified, components, rerun)
-                                          : HeldByType(TypeOf(problem.Top())));
-    // At a given vapour fraction the solver's words stand beside it.
-    if (atTp)
-      put(advice);
-    else
-      solved->message += "; " + advice;
-    return TpAdvice::kCannotHold;
-  }
-  // Converged where a phase would form from its end: said with the phase.
-  const std::string procedure =
-      !why.empty()     ? "solve it by the property system's flash (" + bases + "; could not be tried: " + why + ")"
-      : formed.empty() ? "solve it by the property system's flash: " + bases + " converges (the runner tried it)" + inPlace
-                       : "solve it by the property system's flash: " + bases +
-                             " converges (the runner tried it), but to a state from which " + formed + inPlace;
+  if (SaidCannotHold(problem, components, rerun, flashes, trial.why, held, solved)) return TpAdvice::kCannotHold;
+  const std::string procedure = ProcedureWords(flashes, trial);
   const std::string elsewhere =
-      undetermined.empty()
+      flashes.undetermined.empty()
           ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
                 procedure
-          : undetermined + ": " + procedure;
+          : flashes.undetermined + ": " + procedure;
+  // What a start is advised as: of use, or of none where the VF leaves T or
+  // P undetermined.
+  const TpAdvice startAdvice = flashes.undetermined.empty() ? TpAdvice::kStart : TpAdvice::kNoStart;
   // At a given vapour fraction a flash may have no solution of its phases
   // (the fraction jumps over it): the solver's words stand beside the advice.
-  const TpAdvice given = undetermined.empty() ? TpAdvice::kStart : TpAdvice::kNoStart;
-  if (!atTp) {
+  if (!flashes.atTp) {
     solved->message += "; " + elsewhere;
-    return given;
+    return startAdvice;
   }
   // The smoothing's root beyond the bounds: no start reaches it.
-  if (const std::string beyond =
-          flashed != nullptr ? SmoothedBeyondBounds(problem, flashed, specified, components, rerun) : "";
+  if (const std::string beyond = flashes.flashed != nullptr ? SmoothedBeyondBounds(problem, flashes.flashed,
+                                                                                   flashes.specified, components, rerun)
+                                                            : "";
       !beyond.empty()) {
-    put(beyond + "; or " + procedure);
+    PutAdvice(beyond + "; or " + procedure, held, solved);
     return TpAdvice::kNoStart;
   }
-  if (why.empty() && formed.empty() && flashed != nullptr && ReachedFromItsState(problem, rerun, reached)) {
-    put(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
-        (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere);
-    return given;
+  if (trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
+      ReachedFromItsState(problem, rerun, trial.reached)) {
+    PutAdvice(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+                  (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere,
+              held, solved);
+    return startAdvice;
   }
-  solved->message += why.empty() ? "; the property system's flash reaches a state here, but its equations do not, "
-                                   "even started at it (the runner tried it), so no start does: " + procedure
-                                 : "; " + procedure;
+  solved->message += trial.why.empty() ? "; the property system's flash reaches a state here, but its equations do "
+                                         "not, even started at it (the runner tried it), so no start does: " + procedure
+                                       : "; " + procedure;
   return TpAdvice::kNoStart;
 }
 
@@ -458,13 +509,11 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
                          coefficient("KLL_D", c) * tk;
       if (!std::isfinite(lnK) || std::fabs(lnK) <= kBeyondSplit) continue;
       const std::string path = PathBelow(problem, model);
-      // The exponent to a tenth; T as given (the host keeps it in kelvin:
-      // 15 digits undo that round trip).
-      char exponent[32], given[32];
+      // The exponent to a tenth; T as given.
+      char exponent[32];
       std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
-      std::snprintf(given, sizeof given, "%.15g", t->fv());
       said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
-             ") at T " + given +
+             ") at T " + GivenDigits(t->fv()) +
              " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
              path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
       break;
@@ -483,12 +532,128 @@ struct BasisReads {
 constexpr BasisReads kBasisReads[] = {
     {"Procedure", {"T", "P"}}, {"ProcedurePH", {"P", "H"}}, {"ProcedurePV", {"P", "VF"}}, {"ProcedureTV", {"T", "VF"}}};
 
-// A number of a state as advice gives it: to 15 digits, which undo the
-// host's round trip of T through kelvin.
-std::string StateNumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
+// The one model of the instance that gives its flash a FLASHBASIS, and that
+// basis; false where none or more than one does.
+bool OneFlash(const hlx::Problem& problem, QV_ModelType** flashed, const QV_STRINGPARAMETER** basis) {
+  *flashed = nullptr;
+  for (QV_ModelType* model : problem.Models()) {
+    const QV_STRINGPARAMETER* given = GivenBasis(problem, model);
+    if (given == nullptr) continue;
+    if (*flashed != nullptr) return false;
+    *flashed = model;
+    *basis = given;
+  }
+  return *flashed != nullptr;
+}
+
+// What a procedure basis reads; null for an equation basis or one not
+// listed.
+const BasisReads* ReadsOf(const QV_STRINGPARAMETER& basis) {
+  if (OnEquationBasis(basis)) return nullptr;
+  const BasisReads* reads = nullptr;
+  for (const BasisReads& b : kBasisReads)
+    if (hlx_stricmp(basis.String(), b.basis) == 0) reads = &b;
+  return reads;
+}
+
+// The procedure basis that reads a pair (in either order); null where none
+// does.
+const BasisReads* BasisReading(const std::vector<std::string>& pair) {
+  const BasisReads* reading = nullptr;
+  for (const BasisReads& b : kBasisReads)
+    if ((pair[0] == b.reads[0] && pair[1] == b.reads[1]) || (pair[0] == b.reads[1] && pair[1] == b.reads[0]))
+      reading = &b;
+  return reading;
+}
+
+// What the specification gives in place of what its basis reads: the pair
+// of T, P, VF (or VFR, which fixes it) and H it gives, the given values the
+// basis does not read (freed, by path) and the free ones it reads (by
+// path).
+struct Misread {
+  std::vector<const QV_REALVARIABLE*> freed;
+  std::vector<std::string> givenPair, freedNames, readNames;
+};
+// False where the basis reads a value of which the flash has no member.
+bool MisreadOf(const hlx::Problem& problem, QV_ModelType* flashed, const BasisReads& reads, Misread* out) {
+  const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, flashed, name); };
+  const auto fixed = [&](const char* name) {
+    const QV_REALVARIABLE* v = state(name);
+    return v != nullptr && !v->IsSolverVariable() ? v : nullptr;
+  };
+  const auto isRead = [&](const std::string& name) { return name == reads.reads[0] || name == reads.reads[1]; };
+  for (const char* name : {"T", "P", "VF", "H"}) {
+    const QV_REALVARIABLE* v = fixed(name);
+    if (v == nullptr && std::string(name) == "VF") v = fixed("VFR");
+    if (v != nullptr) out->givenPair.emplace_back(name);
+    if (v != nullptr && !isRead(name)) {
+      out->freed.push_back(v);
+      out->freedNames.emplace_back(hlx::Problem::PathOf(v, problem.Top()));
+    }
+    if (v == nullptr && isRead(name)) {
+      const QV_REALVARIABLE* free = state(name);
+      if (free == nullptr) return false;
+      out->readNames.emplace_back(hlx::Problem::PathOf(free, problem.Top()));
+    }
+  }
+  return true;
+}
+
+// The sets that free the values given in place of those read and give
+// those read, at their values at the state given (values: as the basis
+// that reads the given pair reached it, by `at`); why not, where a value
+// is missing. *point: a VF of 0 or 1 read names the bubble or the dew point.
+std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& values, const std::string& at,
+                         std::vector<std::string>* sets, std::string* point) {
+  for (const std::string& name : m.freedNames) sets->push_back(name + ".SPEC=Free");
+  for (const std::string& name : m.readNames) {
+    const auto found = values.find(name);
+    if (found == values.end()) return "the run by " + at + " has no value of " + name;
+    sets->push_back(name + ".SPEC=Fixed");
+    sets->push_back(name + "=" + GivenDigits(found->second));
+    if ((name == "VF" || name.ends_with(".VF")) && (found->second == 0.0 || found->second == 1.0))
+      *point = std::string(found->second == 0.0 ? "the bubble point" : "the dew point") + " (" + name + " " +
+               GivenDigits(found->second) + ")";
+  }
+  return "";
+}
+
+// A value freed that the run moved from the one given (a VF of 0 or 1
+// names the bubble or dew point, not a state short of it): where it ended,
+// as the words say it.
+std::string MovedFrom(const Misread& m, const std::map<std::string, double>& values, const std::string& point) {
+  std::string moved;
+  for (std::size_t i = 0; i < m.freed.size(); ++i) {
+    const auto found = values.find(m.freedNames[i]);
+    const double was = m.freed[i]->fv();
+    if (found != values.end() && !EndedAt(found->second, was, false))
+      moved += ", to " + m.freedNames[i] + " " + GivenDigits(found->second) + (point.empty() ? "" : ", " + point) +
+               ", not the " + GivenDigits(was) + " given";
+  }
+  return moved;
+}
+
+// The values read at the state given, tried: the flash of the given pair
+// (`at`) run for them, then the command line with the sets that give them
+// (*tried); "" where it converged (*moved: the values freed that it moved,
+// *said: the words of the state they were had at), else why not.
+std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun, const Misread& m,
+                           const std::string& at, std::vector<std::string>* sets, std::vector<std::string>* tried,
+                           std::string* said, std::string* moved) {
+  std::map<std::string, double> values;
+  std::string formed, point;
+  std::string why = TrySolve(rerun, ReplacedSets(rerun.arguments, {at}, &problem), &formed, &values);
+  if (!why.empty()) {
+    for (const std::string& name : m.freedNames) sets->push_back(name + ".SPEC=Free");
+    return "its value at the state given, by " + at + ", could not be had: " + why;
+  }
+  why = ReadsAtState(m, values, at, sets, &point);
+  if (!why.empty()) return why;
+  *said += " at the state given, as " + at + " reaches it";
+  *tried = ReplacedSets(rerun.arguments, *sets, &problem);
+  why = TrySolve(rerun, *tried, &formed, &values);
+  if (why.empty()) *moved = MovedFrom(m, values, point);
+  return why;
 }
 
 // A solve that did not converge of a flash on a procedure basis whose
@@ -503,94 +668,26 @@ void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx:
   if (solved->converged || solved->attempts.empty()) return;
   QV_ModelType* flashed = nullptr;
   const QV_STRINGPARAMETER* basis = nullptr;
-  for (QV_ModelType* model : problem.Models()) {
-    const QV_STRINGPARAMETER* given = GivenBasis(problem, model);
-    if (given == nullptr) continue;
-    if (flashed != nullptr) return;
-    flashed = model;
-    basis = given;
-  }
-  if (flashed == nullptr || OnEquationBasis(*basis)) return;
-  const BasisReads* reads = nullptr;
-  for (const BasisReads& b : kBasisReads)
-    if (hlx_stricmp(basis->String(), b.basis) == 0) reads = &b;
-  if (reads == nullptr) return;
-  // The state's values as given: T, P, VF (or VFR, which fixes it) and H.
-  const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, flashed, name); };
-  const auto fixed = [&](const char* name) {
-    const QV_REALVARIABLE* v = state(name);
-    return v != nullptr && !v->IsSolverVariable() ? v : nullptr;
-  };
-  const auto isRead = [&](const std::string& name) { return name == reads->reads[0] || name == reads->reads[1]; };
-  std::vector<const QV_REALVARIABLE*> freed, read;
-  std::vector<std::string> givenPair, freedNames, readNames;
-  for (const char* name : {"T", "P", "VF", "H"}) {
-    const QV_REALVARIABLE* v = fixed(name);
-    if (v == nullptr && std::string(name) == "VF") v = fixed("VFR");
-    if (v != nullptr) givenPair.emplace_back(name);
-    if (v != nullptr && !isRead(name)) {
-      freed.push_back(v);
-      freedNames.emplace_back(hlx::Problem::PathOf(v, problem.Top()));
-    }
-    if (v == nullptr && isRead(name)) {
-      const QV_REALVARIABLE* free = state(name);
-      if (free == nullptr) return;
-      read.push_back(free);
-      readNames.emplace_back(hlx::Problem::PathOf(free, problem.Top()));
-    }
-  }
-  if (read.empty() || read.size() != freed.size() || givenPair.size() != 2) return;
+  if (!OneFlash(problem, &flashed, &basis)) return;
+  const BasisReads* reads = ReadsOf(*basis);
+  Misread m;
+  if (reads == nullptr || !MisreadOf(problem, flashed, *reads, &m)) return;
+  if (m.readNames.empty() || m.readNames.size() != m.freed.size() || m.givenPair.size() != 2) return;
   const auto both = [](const std::vector<std::string>& names) {
     return names.size() == 1 ? names[0] : names[0] + " and " + names[1];
   };
   // The basis that reads the pair given, whose state names the values to give.
-  const BasisReads* ofGiven = nullptr;
-  for (const BasisReads& b : kBasisReads)
-    if ((givenPair[0] == b.reads[0] && givenPair[1] == b.reads[1]) ||
-        (givenPair[0] == b.reads[1] && givenPair[1] == b.reads[0]))
-      ofGiven = &b;
-  const std::string basisPath = hlx::Problem::PathOf(basis, problem.Top());
+  const BasisReads* ofGiven = BasisReading(m.givenPair);
   std::string said = "; FLASHBASIS " + std::string(reads->basis) + " reads " + reads->reads[0] + " and " +
-                     reads->reads[1] + ", and the command line gives " + both(freedNames) + " in place of " +
-                     both(readNames) + ": free " + both(freedNames) + " and give " + both(readNames);
-  std::string why, moved, point;
+                     reads->reads[1] + ", and the command line gives " + both(m.freedNames) + " in place of " +
+                     both(m.readNames) + ": free " + both(m.freedNames) + " and give " + both(m.readNames);
+  std::string why, moved;
   std::vector<std::string> sets, tried;
-  if (ofGiven == nullptr) why = "no procedure basis reads " + givenPair[0] + " and " + givenPair[1];
+  if (ofGiven == nullptr) why = "no procedure basis reads " + m.givenPair[0] + " and " + m.givenPair[1];
   if (why.empty() && rerun.arguments.empty()) why = rerun.why;
-  if (why.empty()) {
-    std::map<std::string, double> values;
-    std::string formed;
-    const std::string at = basisPath + "=" + ofGiven->basis;
-    why = TrySolve(rerun, ReplacedSets(rerun.arguments, {at}, &problem), &formed, &values);
-    if (!why.empty()) why = "its value at the state given, by " + at + ", could not be had: " + why;
-    for (const std::string& name : freedNames) sets.push_back(name + ".SPEC=Free");
-    for (const std::string& name : readNames) {
-      const auto found = values.find(name);
-      if (why.empty() && found == values.end()) why = "the run by " + at + " has no value of " + name;
-      if (!why.empty()) break;
-      sets.push_back(name + ".SPEC=Fixed");
-      sets.push_back(name + "=" + StateNumber(found->second));
-      // A vapour fraction of 0 or 1 read is the bubble or the dew point.
-      if ((name == "VF" || name.ends_with(".VF")) && (found->second == 0.0 || found->second == 1.0))
-        point = std::string(found->second == 0.0 ? "the bubble point" : "the dew point") + " (" + name + " " +
-                StateNumber(found->second) + ")";
-    }
-    if (why.empty()) {
-      said += " at the state given, as " + at + " reaches it";
-      tried = ReplacedSets(rerun.arguments, sets, &problem);
-      why = TrySolve(rerun, tried, &formed, &values);
-    }
-    // A value freed that the run moved from the one given (a VF of 0 or 1
-    // names the bubble or dew point, not a state short of it): where it
-    // ended.
-    for (std::size_t i = 0; why.empty() && i < freed.size(); ++i) {
-      const auto found = values.find(freedNames[i]);
-      const double was = freed[i]->fv();
-      if (found != values.end() && std::fabs(found->second - was) > 1e-6 * std::max(1.0, std::fabs(was)))
-        moved += ", to " + freedNames[i] + " " + StateNumber(found->second) + (point.empty() ? "" : ", " + point) +
-                 ", not the " + StateNumber(was) + " given";
-    }
-  }
+  if (why.empty())
+    why = TryGivingReads(problem, rerun, m, hlx::Problem::PathOf(basis, problem.Top()) + "=" + ofGiven->basis, &sets,
+                         &tried, &said, &moved);
   std::string added;
   for (const std::string& set : sets) added += (added.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
   solved->message += said + (why.empty() ? ": " + added + " converges (the runner tried it)" + moved +
@@ -625,12 +722,6 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
   return held(HolderOfTwoLiquids(problem, flashed, given, components, rerun));
 }
 
-namespace {
-// A fraction of a component in a vapour above this is no trace that an
-// iterate may carry but the vapour's material.
-constexpr double kTraceInVapour = 1e-10;
-}  // namespace
-
 void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
   if (!solved->converged || components.SetSize() == 0) return;
   std::vector<std::string> names;
@@ -647,11 +738,11 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
   for (QV_ModelType* model : problem.Models()) {
     QV_Type* y = model->FindProperty("Y");
     const auto* vf = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("VF"));
-    if (y == nullptr || (vf != nullptr && inRun.count(vf) != 0 && !(vf->fv() > kTraceInVapour))) continue;
+    if (y == nullptr || (vf != nullptr && inRun.count(vf) != 0 && !(vf->fv() > kPresent))) continue;
     for (std::size_t i = 0; i < names.size(); ++i) {
       const auto* v = dynamic_cast<const QV_REALVARIABLE*>(y->FindProperty(names[i].c_str()));
       const bool given = v != nullptr && !v->IsSolverVariable();
-      if (v == nullptr || (inRun.count(v) == 0 && !given) || system.may_enter_vapour(i) || !(v->fv() > kTraceInVapour))
+      if (v == nullptr || (inRun.count(v) == 0 && !given) || system.may_enter_vapour(i) || !(v->fv() > kPresent))
         continue;
       solved->converged = false;
       solved->message = hlx::Problem::PathOf(v, problem.Top()) + " is " + hlx::NumberText(v->fv()) + ", but " +

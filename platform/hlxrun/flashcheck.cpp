@@ -57,10 +57,24 @@ const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
 // is a phase that would form; the converged state's own rounding is far
 // smaller.
 constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
-// A phase fraction above this holds material. The phase-factor equations
-// leave an absent phase a fraction of their smoothing, some 1e-11, which
-// the solver's tolerance (1e-10) does not tell from 0.
-constexpr double kPresent = 1e-10;
+// How far the material the reached phases hold may miss the flash's own Z
+// and Z still be the feed they hold: the rounding of a converged state of
+// the equation basis (SmoothEquation allows more, FeedAllowance).
+constexpr double kFeedHeldWithin = 1e-5;
+// How far the material of a vapour-liquid state may miss the feed and it
+// be a state of that feed whose Gibbs energy is compared: the property
+// system's flashes hold it to their rounding; reached phases that miss it
+// by what SmoothEquation allows hold another feed.
+constexpr double kSameFeedWithin = 1e-7;
+// A salt fraction above this is a salt phase present; at or below it, the
+// rounding of an absent one.
+constexpr double kNoSalt = 1e-8;
+// A fraction this far below 0 is no value of a fraction; closer, the
+// rounding of a converged 0.
+constexpr double kBelowZero = 1e-9;
+// Whether v is the copy of a value `of` that an enclosing model's fixed one
+// gives (a stream's T in its flash): equal to the rounding of that copy.
+bool CopyOf(double v, double of) { return std::fabs(v - of) <= 1e-9 * std::max(1.0, std::fabs(of)); }
 
 // ---------------------------------------------------------------------------
 // The flash models.
@@ -171,6 +185,21 @@ void FindFlashes(const hlx::Problem& problem, QV_Containable* object, std::vecto
                  TypeOf(model)});
 }
 
+// The variables of the run's equations.
+std::set<const QV_VarParam*> InEquations(const hlx::Problem& problem) {
+  std::set<const QV_VarParam*> inEquations;
+  for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
+  return inEquations;
+}
+
+// The property system's component list of the instance's components;
+// false where it has none.
+bool MakeSystem(const QV_StrSetValue& components, propsys::System* system) {
+  std::vector<std::string> names;
+  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  return propsys::System::make(names, *system) == propsys::Status::ok;
+}
+
 // ---------------------------------------------------------------------------
 // The state a flash reached.
 
@@ -205,8 +234,8 @@ struct FlashState {
   double vf = 0.0;
   bool smooth = false;      // SmoothEquation: off equilibrium by design where it is off at all
   std::string distribution; // a distribution of its own (KLLSPEC, KLLBASIS): so too, where it is off
-  std::string smoothTolerance;
-  double smoothTol = 0.0;   // FLASHSMOOTHTOL's value
+  double smoothTol = 0.0;   // FLASHSMOOTHTOL's value (0: none)
+  std::string smoothTolText;  // it as a message shows it ("": none)
   std::string notCompared;  // why it is not judged ("": it is)
   bool inactive = false;    // in no equation of the run
 };
@@ -250,254 +279,355 @@ bool InRun(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSet
   return active;
 }
 
-FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
-                     const std::set<const QV_VarParam*>& inEquations) {
-  FlashState state;
-  QV_Containable* object = flash.object;
-  const FlashKind& kind = *flash.kind;
-  const auto member = [&](const std::string& name, const std::string& key) {
+// How the state is read: the flash, the instance's components and the
+// variables of the run's equations.
+struct Reading {
+  const hlx::Problem& problem;
+  const FoundFlash& flash;
+  const QV_StrSetValue& components;
+  const std::set<const QV_VarParam*>& inEquations;
+  std::size_t n;
+
+  const QV_REALVARIABLE* Member(const std::string& name, const std::string& key = "") const {
     return MemberOf(problem, flash, name, key);
-  };
-  const auto value = [&](const std::string& name, const std::string& key, double* v) {
-    const QV_REALVARIABLE* variable = member(name, key);
+  }
+  // The member's value; false where it has none, or none finite.
+  bool Value(const std::string& name, const std::string& key, double* v) const {
+    const QV_REALVARIABLE* variable = Member(name, key);
     if (variable == nullptr) return false;
     *v = variable->fv();
     return std::isfinite(*v);
-  };
-  const auto text = [&](const char* name) { return dynamic_cast<QV_STRINGPARAMETER*>(object->FindProperty(name)); };
-  const std::size_t n = static_cast<std::size_t>(components.SetSize());
-
-  if (!InRun(problem, flash, components, inEquations)) {
-    state.inactive = true;
-    return state;
   }
-  if (&kind == &kUnknownKind) {
-    state.notCompared = "kind unknown: the check knows no phases of the type " + flash.type;
-    return state;
+  QV_STRINGPARAMETER* Text(const char* name) const {
+    return dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty(name));
   }
-  if (kind.reference == SystemFlash::none) {
-    state.notCompared = "the property system has no model of its polymer phase";
-    return state;
-  }
-  if (const auto* salts = dynamic_cast<QV_Containable*>(object->FindProperty("SF")))
-    for (QV_Type* salt : salts->ContainedObjects())
-      if (const auto* s = dynamic_cast<const QV_REALVARIABLE*>(salt); s != nullptr && !(s->fv() <= 1e-8)) {
-        state.notCompared = "a salt phase is present (" + hlx::Problem::PathOf(s, problem.Top()) + " " +
-                            hlx::NumberText(s->fv()) + "), of which the property system has no model";
-        return state;
-      }
-  if (!value("T", "", &state.t) || !value("P", "", &state.p) || !(state.p > 0.0)) {
-    state.notCompared = "its T or P has no value";
-    return state;
-  }
-  const auto free = [&](const char* name) {
-    const QV_REALVARIABLE* v = member(name, "");
+  // A member of some equation of the run that the solver moves (free), or
+  // that the user gives (given).
+  bool Free(const char* name) const {
+    const QV_REALVARIABLE* v = Member(name);
     return v != nullptr && v->IsSolverVariable() && inEquations.count(v) != 0;
-  };
-  const auto given = [&](const char* name) {
-    const QV_REALVARIABLE* v = member(name, "");
+  }
+  bool Given(const char* name) const {
+    const QV_REALVARIABLE* v = Member(name);
     return v != nullptr && !v->IsSolverVariable() && inEquations.count(v) != 0;
-  };
-  state.tFree = free("T");
-  state.pFree = free("P");
-  const auto enclosingGiven = [&](const char* name, double v) -> std::string {
-    const auto* e = Nearest<QV_REALVARIABLE>(problem, object == problem.Top() ? nullptr : object->Owner(), name);
-    return e != nullptr && !e->IsSolverVariable() && std::fabs(e->fv() - v) <= 1e-9 * std::max(1.0, std::fabs(e->fv()))
-               ? GivenText(e->fv())
-               : "";
-  };
-  if (state.tFree) state.tGiven = enclosingGiven("T", state.t);
-  if (state.pFree) state.pGiven = enclosingGiven("P", state.p);
+  }
+  std::string Component(std::size_t i) const { return components.String(static_cast<int>(i)); }
+};
+
+// Why the property system cannot judge the flash whatever it reached: a
+// kind the check does not know, a phase it has no model of, or a salt
+// phase present ("" where it can).
+std::string UnmodelledPhases(const Reading& r) {
+  const FlashKind& kind = *r.flash.kind;
+  if (&kind == &kUnknownKind) return "kind unknown: the check knows no phases of the type " + r.flash.type;
+  if (kind.reference == SystemFlash::none) return "the property system has no model of its polymer phase";
+  if (const auto* salts = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SF")))
+    for (QV_Type* salt : salts->ContainedObjects())
+      if (const auto* s = dynamic_cast<const QV_REALVARIABLE*>(salt); s != nullptr && !(s->fv() <= kNoSalt))
+        return "a salt phase is present (" + hlx::Problem::PathOf(s, r.problem.Top()) + " " +
+               hlx::NumberText(s->fv()) + "), of which the property system has no model";
+  return "";
+}
+
+// A free T or P that an enclosing model's fixed one gives (a stream's
+// flash): that value as the user gave it; "" where none gives it.
+std::string EnclosingGiven(const Reading& r, const char* name, double v) {
+  QV_Containable* object = r.flash.object;
+  const auto* e = Nearest<QV_REALVARIABLE>(r.problem, object == r.problem.Top() ? nullptr : object->Owner(), name);
+  return e != nullptr && !e->IsSolverVariable() && CopyOf(v, e->fv()) ? GivenText(e->fv()) : "";
+}
+
+// The flash's specification as reached: T and P, which of them the solver
+// moves, and what fixes a free one (VF or VFR, else H); false, why said,
+// where T or P has no value.
+bool ReadSpecification(const Reading& r, FlashState& state) {
+  if (!r.Value("T", "", &state.t) || !r.Value("P", "", &state.p) || !(state.p > 0.0)) {
+    state.notCompared = "its T or P has no value";
+    return false;
+  }
+  state.tFree = r.Free("T");
+  state.pFree = r.Free("P");
+  if (state.tFree) state.tGiven = EnclosingGiven(r, "T", state.t);
+  if (state.pFree) state.pGiven = EnclosingGiven(r, "P", state.p);
   for (const char* name : {"VFR", "VF"}) {
-    const QV_REALVARIABLE* v = member(name, "");
+    const QV_REALVARIABLE* v = r.Member(name);
     if (v == nullptr || v->IsSolverVariable()) continue;
     state.vfFixed = state.tFree != state.pFree;
     state.vf = v->fv();
     break;
   }
-  state.hFixed = !state.vfFixed && state.tFree != state.pFree && given("H") && value("H", "", &state.h);
-  // Free water: the free-water flashes' equations hold it on every basis;
-  // a three-phase flash's RIGOR goes to its procedure calls alone, so its
-  // equation bases split two full liquids whatever RIGOR says.
-  const bool procedureBasis = hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
-  state.decant = (kind.reference == SystemFlash::byRigor && Is(text("RIGOR"), "DECANT") &&
-                  (std::string(kind.kind) == "free-water" || procedureBasis)) ||
-                 kind.reference == SystemFlash::liquidFreeWater;
-  std::vector<double> z(n, 0.0);
+  state.hFixed = !state.vfFixed && state.tFree != state.pFree && r.Given("H") && r.Value("H", "", &state.h);
+  return true;
+}
+
+bool OnProcedureBasis(const FoundFlash& flash) {
+  return hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
+}
+
+// Whether its second liquid is free water: the free-water flashes'
+// equations hold it so on every basis; a three-phase flash's RIGOR goes to
+// its procedure calls alone, so its equation bases split two full liquids
+// whatever RIGOR says.
+bool Decants(const Reading& r) {
+  const FlashKind& kind = *r.flash.kind;
+  return (kind.reference == SystemFlash::byRigor && Is(r.Text("RIGOR"), "DECANT") &&
+          (std::string(kind.kind) == "free-water" || OnProcedureBasis(r.flash))) ||
+         kind.reference == SystemFlash::liquidFreeWater;
+}
+
+// The k-th phase of the kind as reached: its composition, normalised and
+// as reached, and its fraction (a phase without one, the bubble or dew
+// point's, holds all where it is the given one); false, why said, where a
+// mole fraction or the fraction has no value of one.
+bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, std::string* why) {
+  const FlashKind& kind = *r.flash.kind;
+  PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
+                kind.vapour && k == 0 ? Phase::vapour : Phase::liquid, false, 0.0, std::vector<double>(r.n), {}, true};
+  ph.freeWater = decant && k + 1 == (kind.vapour ? 3u : 2u);
+  bool ofGiven = true;  // the bubble or dew point's phase of given composition
+  double sum = 0.0;
+  for (std::size_t i = 0; i < r.n; ++i) {
+    const std::string c = r.Component(i);
+    const QV_REALVARIABLE* xi = r.Member(ph.composition, c);
+    if (xi == nullptr || !r.Value(ph.composition, c, &ph.x[i]) || ph.x[i] < -kBelowZero) {
+      *why = "its " + ph.composition + "(" + c + ") has no value of a mole fraction";
+      return false;
+    }
+    ofGiven = ofGiven && !xi->IsSolverVariable();
+    ph.raw.push_back(ph.x[i]);
+    ph.x[i] = std::max(ph.x[i], 0.0);
+    sum += ph.x[i];
+  }
+  if (ph.fraction.empty() && !(sum > 0.0)) {
+    *why = "its " + ph.composition + " holds no material (every mole fraction 0)";
+    return false;
+  }
+  if (sum > 0.0)
+    for (double& xi : ph.x) xi /= sum;
+  ph.whole = SumsToOne(sum);
+  if (ph.fraction.empty()) {
+    ph.amount = ofGiven ? 1.0 : 0.0;
+  } else if (!r.Value(ph.fraction, "", &ph.amount) || ph.amount < -kBelowZero) {
+    *why = "its " + ph.fraction + " has no value of a fraction";
+    return false;
+  } else if (const QV_REALVARIABLE* f = r.Member(ph.fraction); f->IsSolverVariable() && r.inEquations.count(f) == 0) {
+    ph.amount = 0.0;  // a phase its VALIDPHASES leaves out: no equation holds its fraction
+  }
+  if (!(sum > 0.0)) ph.amount = 0.0;
+  if (!ph.fraction.empty()) ph.asReached = ph.amount;
+  ph.amount = std::max(ph.amount, 0.0);
+  *out = std::move(ph);
+  return true;
+}
+
+// The phases as reached and the material they hold (state.z, normalised;
+// *total: what it summed to, by which their amounts are normalised too);
+// false, why said, where a phase has no values or they hold none.
+bool ReadPhases(const Reading& r, FlashState& state, double* total) {
+  const FlashKind& kind = *r.flash.kind;
+  std::vector<double> z(r.n, 0.0);
   for (std::size_t k = 0; k < kind.phases.size() && kind.phases[k][1] != nullptr; ++k) {
-    PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
-                  kind.vapour && k == 0 ? Phase::vapour : Phase::liquid, false, 0.0, std::vector<double>(n), {}, true};
-    ph.freeWater = state.decant && k + 1 == (kind.vapour ? 3u : 2u);
-    bool ofGiven = true;  // the bubble or dew point's phase of given composition
-    double sum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::string c = components.String(static_cast<int>(i));
-      const QV_REALVARIABLE* xi = member(ph.composition, c);
-      if (xi == nullptr || !value(ph.composition, c, &ph.x[i]) || ph.x[i] < -1e-9) {
-        state.notCompared = "its " + ph.composition + "(" + c + ") has no value of a mole fraction";
-        return state;
-      }
-      ofGiven = ofGiven && !xi->IsSolverVariable();
-      ph.raw.push_back(ph.x[i]);
-      ph.x[i] = std::max(ph.x[i], 0.0);
-      sum += ph.x[i];
-    }
-    // A phase without a fraction (the bubble or dew point's) is the given
-    // one or the one it finds: it has a composition.
-    if (ph.fraction.empty() && !(sum > 0.0)) {
-      state.notCompared = "its " + ph.composition + " holds no material (every mole fraction 0)";
-      return state;
-    }
-    if (sum > 0.0)
-      for (double& xi : ph.x) xi /= sum;
-    ph.whole = std::fabs(sum - 1.0) <= 1e-6;
-    if (ph.fraction.empty()) {
-      ph.amount = ofGiven ? 1.0 : 0.0;
-    } else if (!value(ph.fraction, "", &ph.amount) || ph.amount < -1e-9) {
-      state.notCompared = "its " + ph.fraction + " has no value of a fraction";
-      return state;
-    } else if (const QV_REALVARIABLE* f = member(ph.fraction, "");
-               f->IsSolverVariable() && inEquations.count(f) == 0) {
-      ph.amount = 0.0;  // a phase its VALIDPHASES leaves out: no equation holds its fraction
-    }
-    if (!(sum > 0.0)) ph.amount = 0.0;
-    if (!ph.fraction.empty()) ph.asReached = ph.amount;
-    ph.amount = std::max(ph.amount, 0.0);
-    for (std::size_t i = 0; i < n; ++i) z[i] += ph.amount * ph.x[i];
+    PhaseState ph;
+    if (!ReadPhase(r, k, state.decant, &ph, &state.notCompared)) return false;
+    for (std::size_t i = 0; i < r.n; ++i) z[i] += ph.amount * ph.x[i];
     state.phases.push_back(std::move(ph));
   }
-  double total = 0.0;
-  for (double zi : z) total += zi;
-  if (!(total > 0.0)) {
+  *total = 0.0;
+  for (double zi : z) *total += zi;
+  if (!(*total > 0.0)) {
     state.notCompared = "its phases hold no material";
-    return state;
-  }
-  for (double& zi : z) zi /= total;
-  for (PhaseState& ph : state.phases) ph.amount /= total;
-  // The feed is the flash's own Z where it has one that its phases hold:
-  // their sum may miss it by what the equations allow (SmoothEquation's
-  // fractions sum to 1 within its tolerance, FLASHSMOOTHTOL), and the split
-  // of the stable state moves by that times the inverse of its phases'
-  // difference.
-  if (kind.reference != SystemFlash::bubbleDew) {
-    double allowed = 1e-5;
-    if (hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0)
-      if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(object->FindProperty("FLASHSMOOTHTOL"));
-          tolerance != nullptr && std::isfinite(tolerance->fv()))
-        allowed = std::max(allowed, tolerance->fv());
-    std::vector<double> feed(n, 0.0);
-    double sum = 0.0;
-    bool held = true;
-    for (std::size_t i = 0; i < n && held; ++i) {
-      held = value("Z", components.String(static_cast<int>(i)), &feed[i]) && feed[i] >= 0.0;
-      sum += feed[i];
-    }
-    held = held && sum > 0.0;
-    for (std::size_t i = 0; i < n && held; ++i) held = std::fabs(feed[i] / sum - z[i]) <= allowed;
-    if (held)
-      for (std::size_t i = 0; i < n; ++i) z[i] = feed[i] / sum;
-    // A feed that does not sum to 1 (a stream's given concentrations that
-    // its density does not match) leaves phases whose mole fractions sum
-    // to what it sums to: no mixture's, of which nothing can be judged.
-    if (held && std::fabs(sum - 1.0) > 1e-6) {
-      state.notCompared = "its feed Z sums to " + hlx::NumberText(sum) + ", not 1, and the phases it reached " +
-                          "hold that feed: their mole fractions are no mixture's";
-      return state;
-    }
-  }
-  state.z = std::move(z);
-
-  // What holds it off equilibrium by design, from the values: each rule of
-  // its kind. The efficiencies, the Murphree form and the locks are the
-  // equation basis's; the procedure bases flash to equilibrium without them.
-  const bool byEquations = !procedureBasis || (kind.reference != SystemFlash::vapourLiquid &&
-                                               kind.reference != SystemFlash::byRigor);
-  // A tie relaxes the equilibrium of its phase with the others (and so
-  // where another phase would form from it): where that phase holds
-  // material.
-  const auto tieHolds = [&](const Tie& tie) {
-    for (const PhaseState& ph : state.phases)
-      if (ph.fraction == tie.phase && ph.Present()) return true;
     return false;
-  };
-  const auto fractionText = [&](const char* phase) {
-    for (const PhaseState& ph : state.phases)
-      if (ph.fraction == phase) return std::string(phase) + " is " + hlx::NumberText(ph.amount * total);
-    return std::string(phase);
-  };
-  const QV_STRINGPARAMETER* form = text("EFFTYPE");
+  }
+  for (double& zi : z) zi /= *total;
+  for (PhaseState& ph : state.phases) ph.amount /= *total;
+  state.z = std::move(z);
+  return true;
+}
+
+// How far the material the phases hold may miss the flash's own Z and Z
+// still be the feed they hold: kFeedHeldWithin, or on the SmoothEquation
+// basis its FLASHSMOOTHTOL where that is more (its fractions sum to 1
+// within it).
+double FeedAllowance(const FoundFlash& flash) {
+  double allowed = kFeedHeldWithin;
+  if (IsSmoothEquation(flash.basis))
+    if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(flash.object->FindProperty("FLASHSMOOTHTOL"));
+        tolerance != nullptr && std::isfinite(tolerance->fv()))
+      allowed = std::max(allowed, tolerance->fv());
+  return allowed;
+}
+
+// The feed is the flash's own Z where it has one that its phases hold:
+// their sum may miss it by what the equations allow (FeedAllowance), and
+// the split of the stable state moves by that times the inverse of its
+// phases' difference. False, why said, where that Z does not sum to 1 (a
+// stream's given concentrations that its density does not match): the
+// phases hold that feed, and their mole fractions are no mixture's, of
+// which nothing can be judged.
+bool ReadFeed(const Reading& r, FlashState& state) {
+  if (r.flash.kind->reference == SystemFlash::bubbleDew) return true;
+  const double allowed = FeedAllowance(r.flash);
+  std::vector<double> feed(r.n, 0.0);
+  double sum = 0.0;
+  bool held = true;
+  for (std::size_t i = 0; i < r.n && held; ++i) {
+    held = r.Value("Z", r.Component(i), &feed[i]) && feed[i] >= 0.0;
+    sum += feed[i];
+  }
+  held = held && sum > 0.0;
+  for (std::size_t i = 0; i < r.n && held; ++i) held = std::fabs(feed[i] / sum - state.z[i]) <= allowed;
+  if (!held) return true;
+  for (std::size_t i = 0; i < r.n; ++i) state.z[i] = feed[i] / sum;
+  if (SumsToOne(sum)) return true;
+  state.notCompared = "its feed Z sums to " + hlx::NumberText(sum) + ", not 1, and the phases it reached " +
+                      "hold that feed: their mole fractions are no mixture's";
+  return false;
+}
+
+// Whether an efficiency or a lock bears on the state: the phase whose
+// equilibrium it relaxes (and so where another phase would form from it)
+// holds material.
+bool TieHolds(const FlashState& state, const Tie& tie) {
+  for (const PhaseState& ph : state.phases)
+    if (ph.fraction == tie.phase && ph.Present()) return true;
+  return false;
+}
+
+// A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
+// reached, total: what the phases held before they were normalised).
+std::string TiedFraction(const FlashState& state, const char* phase, double total) {
+  for (const PhaseState& ph : state.phases)
+    if (ph.fraction == phase) return std::string(phase) + " is " + hlx::NumberText(ph.amount * total);
+  return std::string(phase);
+}
+
+// An efficiency other than 1 on a phase that holds material holds it off
+// equilibrium by design (the Murphree form so too, as it relates the
+// vapour to the entering one): why ("" where none does).
+std::string EfficiencyHolds(const Reading& r, const FlashState& state, double total) {
+  const QV_STRINGPARAMETER* form = r.Text("EFFTYPE");
   const bool murphree = form != nullptr && !Is(form, "Vaporization");
-  for (const Tie& tie : kind.efficiencies) {
-    if (tie.member == nullptr || !byEquations || !tieHolds(tie)) continue;
+  for (const Tie& tie : r.flash.kind->efficiencies) {
+    if (tie.member == nullptr || !TieHolds(state, tie)) continue;
     // A scalar efficiency, or one per component.
     std::vector<std::pair<std::string, double>> values;
     double e = 1.0;
-    if (value(tie.member, "", &e)) {
+    if (r.Value(tie.member, "", &e)) {
       values.emplace_back(tie.member, e);
     } else {
-      for (std::size_t i = 0; i < n; ++i)
-        if (const std::string c = components.String(static_cast<int>(i)); value(tie.member, c, &e))
+      for (std::size_t i = 0; i < r.n; ++i)
+        if (const std::string c = r.Component(i); r.Value(tie.member, c, &e))
           values.emplace_back(std::string(tie.member) + "(" + c + ")", e);
     }
     for (const auto& [name, v] : values) {
       if (!(std::fabs(v - 1.0) > kDesignTolerance)) continue;
-      state.notCompared =
-          murphree ? "EFFTYPE is " + std::string(form->String()) + " and " + name + " is " + hlx::NumberText(v) +
-                         " while " + fractionText(tie.phase) +
-                         ": the Murphree form relates its vapour to the entering vapour YIN, off equilibrium by design"
-                   : name + " is " + hlx::NumberText(v) + " while " + fractionText(tie.phase) +
-                         ": an efficiency other than 1 holds it off equilibrium by design";
-      return state;
+      return murphree ? "EFFTYPE is " + std::string(form->String()) + " and " + name + " is " + hlx::NumberText(v) +
+                            " while " + TiedFraction(state, tie.phase, total) +
+                            ": the Murphree form relates its vapour to the entering vapour YIN, off equilibrium by "
+                            "design"
+                      : name + " is " + hlx::NumberText(v) + " while " + TiedFraction(state, tie.phase, total) +
+                            ": an efficiency other than 1 holds it off equilibrium by design";
     }
   }
-  for (const Tie& tie : kind.locks) {
+  return "";
+}
+
+// A lock other than 0 on a liquid that holds material holds that liquid
+// off equilibrium by design: why ("" where none does).
+std::string LockHolds(const Reading& r, const FlashState& state, double total) {
+  for (const Tie& tie : r.flash.kind->locks) {
     double l = 0.0;
-    if (tie.member == nullptr || !byEquations || !value(tie.member, "", &l) || !(std::fabs(l) > kDesignTolerance) ||
-        !tieHolds(tie))
+    if (tie.member == nullptr || !r.Value(tie.member, "", &l) || !(std::fabs(l) > kDesignTolerance) ||
+        !TieHolds(state, tie))
       continue;
-    state.notCompared = std::string(tie.member) + " is " + hlx::NumberText(l) + " while " + fractionText(tie.phase) +
-                        ": the lock holds that liquid off equilibrium by design";
+    return std::string(tie.member) + " is " + hlx::NumberText(l) + " while " + TiedFraction(state, tie.phase, total) +
+           ": the lock holds that liquid off equilibrium by design";
+  }
+  return "";
+}
+
+// What holds it off equilibrium by design, from the values: each rule of
+// its kind. The efficiencies, the Murphree form and the locks are the
+// equation basis's; the procedure bases flash to equilibrium without them.
+std::string HeldByTies(const Reading& r, const FlashState& state, double total) {
+  const SystemFlash reference = r.flash.kind->reference;
+  const bool byEquations = !OnProcedureBasis(r.flash) ||
+                           (reference != SystemFlash::vapourLiquid && reference != SystemFlash::byRigor);
+  if (!byEquations) return "";
+  const std::string efficiency = EfficiencyHolds(r, state, total);
+  return !efficiency.empty() ? efficiency : LockHolds(r, state, total);
+}
+
+// A distribution of the model's own holds the liquids off equilibrium by
+// design where it leaves them apart (the comparison of the liquids'
+// potentials decides, JudgeFlashes); where it does not, the state is
+// judged as any other. What it is ("" where the model has none).
+std::string OwnDistribution(const Reading& r) {
+  if (!r.flash.kind->distribution) return "";
+  const QV_STRINGPARAMETER* spec = r.Text("KLLSPEC");
+  const QV_STRINGPARAMETER* basis = r.Text("KLLBASIS");
+  if (Is(spec, "KLL correlation"))
+    return "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation "
+           "KLL_A to KLL_D, not from the property system";
+  if (basis != nullptr && !Is(basis, "Mole"))
+    return "KLLBASIS is " + std::string(basis->String()) + ": its distribution relates the liquids' " +
+           basis->String() + " fractions by the mole fractions' coefficients";
+  return "";
+}
+
+// A three-phase flash with POLYMERPROP=Yes on a procedure basis settles
+// its second liquid as free water by the polymer flash's own rule, where
+// the property system's splits two full liquids: why it is not compared
+// ("" where that is not so).
+std::string PolymerSettles(const Reading& r, const FlashState& state) {
+  if (!r.flash.kind->polymerDecant || !OnProcedureBasis(r.flash) || !Is(r.Text("POLYMERPROP"), "Yes") ||
+      state.decant)
+    return "";
+  const std::string water = WaterName();
+  bool listed = false;
+  for (std::size_t i = 0; i < r.n; ++i) listed = listed || hlx_stricmp(r.Component(i).c_str(), water.c_str()) == 0;
+  if (!listed) return "";
+  const QV_STRINGPARAMETER* rigor = r.Text("RIGOR");
+  return "POLYMERPROP is Yes: the " + r.flash.basis + " basis's polymer flash settles the second liquid as free "
+         "water " + water + " by its own rule, where RIGOR " + (rigor != nullptr ? rigor->String() : "") +
+         " splits two full liquids";
+}
+
+// Whether its equations smooth the switch between the phases, and by what
+// FLASHSMOOTHTOL: the SmoothEquation basis's do, and the electrolyte
+// flash's, which calls no flash routine, on every basis but Equation.
+void ReadSmoothing(const Reading& r, FlashState& state) {
+  const bool electrolyte = r.flash.type.rfind("PROPS_EFLASH", 0) == 0;
+  if (!IsSmoothEquation(r.flash.basis) && !(electrolyte && hlx_stricmp(r.flash.basis.c_str(), "Equation") != 0))
+    return;
+  state.smooth = true;
+  if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(r.flash.object->FindProperty("FLASHSMOOTHTOL"))) {
+    state.smoothTolText = hlx::NumberText(tolerance->fv());
+    state.smoothTol = tolerance->fv();
+  }
+}
+
+// The state the flash reached, and what holds it off equilibrium by design
+// (state.notCompared where it is not judged; inactive where it is in no
+// equation of the run).
+FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
+                     const std::set<const QV_VarParam*>& inEquations) {
+  FlashState state;
+  if (!InRun(problem, flash, components, inEquations)) {
+    state.inactive = true;
     return state;
   }
-  // A distribution of the model's own holds the liquids off equilibrium
-  // by design where it leaves them apart (the comparison of the liquids'
-  // potentials decides, JudgeFlashes); where it does not, the state is
-  // judged as any other.
-  if (kind.distribution) {
-    const QV_STRINGPARAMETER* spec = text("KLLSPEC");
-    const QV_STRINGPARAMETER* basis = text("KLLBASIS");
-    if (Is(spec, "KLL correlation")) {
-      state.distribution = "KLLSPEC is KLL correlation: its distribution coefficients come from the correlation "
-                           "KLL_A to KLL_D, not from the property system";
-    } else if (basis != nullptr && !Is(basis, "Mole")) {
-      state.distribution = "KLLBASIS is " + std::string(basis->String()) +
-                           ": its distribution relates the liquids' " + basis->String() +
-                           " fractions by the mole fractions' coefficients";
-    }
-  }
-  if (kind.polymerDecant && procedureBasis && Is(text("POLYMERPROP"), "Yes") && !state.decant) {
-    const std::string water = WaterName();
-    bool listed = false;
-    for (std::size_t i = 0; i < n; ++i) listed = listed || hlx_stricmp(components.String(static_cast<int>(i)), water.c_str()) == 0;
-    if (listed) {
-      state.notCompared = "POLYMERPROP is Yes: the " + flash.basis + " basis's polymer flash settles the second "
-                          "liquid as free water " + water + " by its own rule, where RIGOR " +
-                          (text("RIGOR") != nullptr ? text("RIGOR")->String() : "") + " splits two full liquids";
-      return state;
-    }
-  }
-  // The electrolyte flash calls no flash routine: on every basis but
-  // Equation its equations smooth the switch by FLASHSMOOTHTOL.
-  const bool electrolyte = flash.type.rfind("PROPS_EFLASH", 0) == 0;
-  if (hlx_stricmp(flash.basis.c_str(), "SmoothEquation") == 0 ||
-      (electrolyte && hlx_stricmp(flash.basis.c_str(), "Equation") != 0)) {
-    state.smooth = true;
-    if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(object->FindProperty("FLASHSMOOTHTOL")))
-    {
-      state.smoothTolerance = hlx::NumberText(tolerance->fv());
-      state.smoothTol = tolerance->fv();
-    }
-  }
+  const Reading r{problem, flash, components, inEquations, static_cast<std::size_t>(components.SetSize())};
+  state.notCompared = UnmodelledPhases(r);
+  if (!state.notCompared.empty() || !ReadSpecification(r, state)) return state;
+  state.decant = Decants(r);
+  double total = 0.0;
+  if (!ReadPhases(r, state, &total) || !ReadFeed(r, state)) return state;
+  state.notCompared = HeldByTies(r, state, total);
+  if (!state.notCompared.empty()) return state;
+  state.distribution = OwnDistribution(r);
+  state.notCompared = PolymerSettles(r, state);
+  if (state.notCompared.empty()) ReadSmoothing(r, state);
   return state;
 }
 
@@ -663,7 +793,7 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
     if (!ph.Present() || !holdsLowest) continue;
     double sum = 0.0;
     for (double v : ph.raw) sum += v;
-    most = std::max(most, state.smoothTol / (4.0 * ph.amount) + std::fabs(sum - 1.0));
+    most = std::max(most, SmoothedProduct(state.smoothTol) / ph.amount + std::fabs(sum - 1.0));
   }
   return most;
 }
@@ -829,16 +959,19 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 // feed takes their place.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
+  // A state whose Gibbs energy is lower by no more than this is the same
+  // state to the rounding of the property system's.
+  constexpr double kLowerGibbs = 1e-12;
   double best = 0.0;
   if (state.vfFixed || state.hFixed || !GibbsOf(system, t, p, phases, &best)) return;
   for (std::size_t i = 0; i < state.z.size(); ++i) {
     double held = 0.0;
     for (const PhaseState& ph : phases) held += ph.amount * ph.x[i];
-    if (std::fabs(held - state.z[i]) > 1e-7) best = std::numeric_limits<double>::infinity();
+    if (std::fabs(held - state.z[i]) > kSameFeedWithin) best = std::numeric_limits<double>::infinity();
   }
   const auto take = [&](std::vector<PhaseState>& other) {
     double g = 0.0;
-    if (!GibbsOf(system, t, p, other, &g) || !(g < best - 1e-12)) return;
+    if (!GibbsOf(system, t, p, other, &g) || !(g < best - kLowerGibbs)) return;
     best = g;
     phases = std::move(other);
   };
@@ -868,6 +1001,9 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
 // and the phase that forms there.
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     double* p, Forming* forming) {
+  // A tangent-plane distance below this is a phase that forms: 0 less the
+  // rounding of a distance that is 0, which the root of the point is.
+  constexpr double kAtTheRoot = -1e-13;
   const bool byPressure = !state.tFree && state.pFree;
   const bool vapour = given.phase == Phase::vapour;
   const Phase other = vapour ? Phase::liquid : Phase::vapour;
@@ -882,7 +1018,7 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
     double tt = 0.0, pp = 0.0;
     at(s, &tt, &pp);
     // The root itself: where the distance of the phase that forms is 0.
-    const Stability found = TestStability(system, tt, pp, alone, state.z, -1, &other, -1e-13);
+    const Stability found = TestStability(system, tt, pp, alone, state.z, -1, &other, kAtTheRoot);
     *f = found.forming;
     return found.Formed();
   };
@@ -919,14 +1055,9 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
 
 std::string Fraction(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
-// A given value as the user gave it: the host keeps a temperature in
-// kelvin, so a fixed 59.228 C reads back as 59.22800000000001; 15
-// significant digits undo that round trip.
-std::string GivenText(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return hlx::NumberText(std::strtod(text, nullptr));
-}
+// A given value as the user gave it (GivenDigits), as the runner writes
+// numbers.
+std::string GivenText(double v) { return hlx::NumberText(std::strtod(GivenDigits(v).c_str(), nullptr)); }
 
 std::string Composition(const std::vector<double>& x, const QV_StrSetValue& components) {
   std::string out;
@@ -1092,12 +1223,6 @@ struct Target {
   bool fraction;
 };
 
-// How near a run must end to the state advised: 1e-6; where VF follows
-// from a given VFR, the equation basis's smoothed switch between the
-// phases keeps VF within 5e-6 of it (and T or P within as little of the
-// point), which 1e-5 allows.
-constexpr double kReachedWithin = 1e-6, kReachedWithinVfr = 1e-5;
-
 // The arguments a trial runs: the command line's, with --json where it
 // lacks one.
 std::vector<std::string> WithJson(std::vector<std::string> arguments) {
@@ -1113,7 +1238,16 @@ std::vector<std::string> Shown(const std::vector<std::string>& run, const std::v
   return {run.begin(), run.end() - 1};
 }
 
-// Whether the run ended at the targets (to 1e-6) with the flash at path
+// The numbers of a run's converged state by path (its --json output).
+std::map<std::string, double> ValuesOf(const nlohmann::json& run) {
+  std::map<std::string, double> values;
+  if (run.contains("properties"))
+    for (const nlohmann::json& v : run["properties"])
+      if (v.contains("value") && v["value"].is_number()) values[v.value("path", "")] = v["value"].get<double>();
+  return values;
+}
+
+// Whether the run ended at the targets (within `within`, EndedAt) with the flash at path
 // judged stable; why not, where it did not.
 bool Reached(const TrialRun& run, const std::string& path, const std::vector<Target>& targets, double within,
              std::string* why) {
@@ -1129,18 +1263,14 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
     *why = "its run judged no flash at " + (path.empty() ? std::string("the top") : path);
     return false;
   }
-  std::map<std::string, double> values;
-  if (run.json.contains("properties"))
-    for (const nlohmann::json& p : run.json["properties"])
-      if (p.contains("value") && p["value"].is_number()) values[p.value("path", "")] = p["value"].get<double>();
+  const std::map<std::string, double> values = ValuesOf(run.json);
   for (const Target& target : targets) {
     const auto found = values.find(target.path);
     if (found == values.end()) {
       *why = "its run has no value of " + target.path;
       return false;
     }
-    const double off = std::fabs(found->second - target.value);
-    if (off > within * (target.fraction ? 1.0 : std::max(1.0, std::fabs(target.value)))) {
+    if (!EndedAt(found->second, target.value, target.fraction, within)) {
       *why = "it ended at " + target.path + " " + hlx::NumberText(found->second) + ", not " +
              hlx::NumberText(target.value);
       return false;
@@ -1160,6 +1290,14 @@ const char* ProcedureBasis(const FlashState& state) {
   return "Procedure";
 }
 
+// How far, in its FLASHSMOOTHTOLs, a run of SmoothEquation from a start
+// at the stable state may end from it and have reached it (its words say
+// "ten times"): its own root lies off that state by what its smoothing
+// allows, which the split magnifies.
+constexpr double kSmoothStartWithin = 10.0;
+
+// What the check says of a flash: its words, the command line they end
+// with, and the advice it tried.
 struct Said {
   std::string text;
   std::string command;
@@ -1169,213 +1307,422 @@ struct Said {
 // What the three-phase flash run in place of a flash holds.
 constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
 
-// Where the kind cannot hold the phase that forms: what can (a stream's
-// VALIDPHASES, RIGOR=FULL in place of DECANT, or the three-phase flash in
-// place of a flash run on its own: a two-phase, free-water, liquid-liquid
-// flash or a liquid beside free water at its feed, a bubble or dew point
-// as that flash's VFR fixed at 0 or 1 at the given phase's composition),
-// tried on the procedure basis, which flashes without a start: the run
-// must end with a three-phase flash judged stable at the property system's
-// three-phase state. Its text and the advice.
-std::pair<std::string, FlashAdvice> Holder(const FoundFlash& flash, const hlx::Problem& problem,
-                                           const FlashState& state, const propsys::System& system,
-                                           const QV_StrSetValue& components, const FlashRerun& rerun) {
-  const bool stream = flash.object != problem.Top() &&
-                      dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
-  const bool bubbleDew = flash.kind->reference == SystemFlash::bubbleDew;
-  // The bubble or dew point's phase of given composition: the vapour (a
-  // dew point) or the liquid (a bubble point).
-  const std::size_t given = bubbleDew && state.phases[0].amount > 0.0 ? 0 : 1;
-  const bool rigorFull = !bubbleDew && flash.kind->reference == SystemFlash::byRigor && !stream &&
-                         std::string(flash.kind->kind) == "three-phase";
-  const std::string can =
-      stream      ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
-      : rigorFull ? "RIGOR=FULL can (a vapour and two liquids of any composition)"
-      : bubbleDew ? "the three-phase flash PROPS_FLASH3 with VFR fixed at " + std::string(given == 0 ? "1" : "0") +
-                        " can (a vapour and two liquids)"
-                  : kThreePhaseCan;
-  FlashAdvice advice{"holder", {}, false, ""};
-  const auto untried = [&](const std::string& why) {
-    advice.why = why;
-    return std::pair{can + " (could not be tried: " + why + ")", advice};
-  };
-  if (rerun.arguments.empty()) return untried(rerun.why);
-  if (state.hFixed) return untried("the runner tries it at a given T and P, or a given VF, alone");
-  // The three-phase state it is to reach: at the flash's own specification
-  // (a bubble or dew point's: its VF 0 or 1 at the given phase's
-  // composition).
-  std::vector<PhaseState> three(3);
+// The holder a flash is sent to where its kind cannot hold the phase that
+// forms: a stream's VALIDPHASES, RIGOR=FULL in place of DECANT, or the
+// three-phase flash in place of a flash run on its own (a bubble or dew
+// point's: with VFR fixed at 0 or 1 at the given phase's composition); and
+// its words of what it can hold.
+struct HolderCase {
+  bool stream = false, rigorFull = false, bubbleDew = false;
+  std::size_t given = 1;  // the bubble or dew point's phase of given composition: the vapour (0) or the liquid
+  std::string can;
+};
+HolderCase HolderFor(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state) {
+  HolderCase h;
+  h.stream = flash.object != problem.Top() &&
+             dynamic_cast<QV_STRINGPARAMETER*>(problem.Top()->FindProperty("VALIDPHASES")) != nullptr;
+  h.bubbleDew = flash.kind->reference == SystemFlash::bubbleDew;
+  h.given = h.bubbleDew && state.phases[0].amount > 0.0 ? 0 : 1;
+  h.rigorFull = !h.bubbleDew && flash.kind->reference == SystemFlash::byRigor && !h.stream &&
+                std::string(flash.kind->kind) == "three-phase";
+  h.can = h.stream      ? "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids)"
+          : h.rigorFull ? "RIGOR=FULL can (a vapour and two liquids of any composition)"
+          : h.bubbleDew ? "the three-phase flash PROPS_FLASH3 with VFR fixed at " +
+                              std::string(h.given == 0 ? "1" : "0") + " can (a vapour and two liquids)"
+                        : kThreePhaseCan;
+  return h;
+}
+
+// The three-phase state the holder is to reach: the property system's at
+// the flash's own specification (full; a bubble or dew point's: its VF 0 or
+// 1 at the given phase's composition); false, why said, where it has none.
+bool HolderState(const propsys::System& system, const FlashState& state, const HolderCase& h,
+                 std::vector<PhaseState>* three, FlashState* full, double* t, double* p, std::string* why) {
+  three->assign(3, PhaseState{});
   for (std::size_t k = 0; k < 3; ++k) {
-    three[k].fraction = k == 0 ? "VF" : k == 1 ? "LF1" : "LF2";
-    three[k].composition = k == 0 ? "Y" : k == 1 ? "X1" : "X2";
-    three[k].phase = k == 0 ? Phase::vapour : Phase::liquid;
+    (*three)[k].fraction = k == 0 ? "VF" : k == 1 ? "LF1" : "LF2";
+    (*three)[k].composition = k == 0 ? "Y" : k == 1 ? "X1" : "X2";
+    (*three)[k].phase = k == 0 ? Phase::vapour : Phase::liquid;
   }
-  FlashState full = state;
-  full.decant = false;
-  if (bubbleDew) {
-    full.vfFixed = true;
-    full.vf = given == 0 ? 1.0 : 0.0;
-    full.z = state.phases[given].x;
+  *full = state;
+  full->decant = false;
+  if (h.bubbleDew) {
+    full->vfFixed = true;
+    full->vf = h.given == 0 ? 1.0 : 0.0;
+    full->z = state.phases[h.given].x;
   }
-  double t = 0.0, p = 0.0;
-  std::string why;
-  if (!ReferenceFlash(system, SystemFlash::byRigor, full, three, &t, &p, &why)) return untried(why);
+  return ReferenceFlash(system, SystemFlash::byRigor, *full, *three, t, p, why);
+}
+
+// Whether a --set of the user's command line stays where the three-phase
+// flash takes the flash's place: its T, P, feed (a bubble or dew point's
+// feed is its given phase, set apart), its VF or VFR where given, and
+// globals; the values of the flash's other members (starts, switches of
+// its own) are no values of the three-phase flash's.
+bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const FlashState& state, bool bubbleDew) {
+  const std::string name = set.substr(0, set.find_first_of("(.="));
+  for (const char* same : {"T", "P", "Z"})
+    if (!bubbleDew || std::string(same) != "Z")
+      if (hlx_stricmp(name.c_str(), same) == 0) return true;
+  if (state.vfFixed && (hlx_stricmp(name.c_str(), "VF") == 0 || hlx_stricmp(name.c_str(), "VFR") == 0)) return true;
+  return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
+}
+
+// The user's command line on the three-phase flash in place of the flash
+// at the top, with the sets of its basis (a bubble or dew point's: its
+// given phase as the feed, VFR fixed and T or P free); false, why said,
+// where the command line names no such type.
+bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
+                       const HolderCase& h, const QV_StrSetValue& components, const FlashRerun& rerun,
+                       const std::string& basis, std::vector<std::string>* arguments, std::string* why) {
+  bool typed = false;
+  for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
+    const std::string& a = rerun.arguments[i];
+    if (!typed && hlx_stricmp(a.c_str(), flash.type.c_str()) == 0) {
+      arguments->push_back("PROPS_FLASH3");
+      typed = true;
+      continue;
+    }
+    if (a == "--set" && i + 1 < rerun.arguments.size()) {
+      if (KeptInThreePhase(rerun.arguments[i + 1], problem, state, h.bubbleDew)) {
+        arguments->push_back(a);
+        arguments->push_back(rerun.arguments[i + 1]);
+      }
+      ++i;
+      continue;
+    }
+    if (a.rfind("--set=", 0) == 0 && !KeptInThreePhase(a.substr(6), problem, state, h.bubbleDew)) continue;
+    arguments->push_back(a);
+  }
+  if (!typed) {
+    *why = "the command line names no type " + flash.type;
+    return false;
+  }
+  std::vector<std::string> sets;
+  if (h.bubbleDew) {
+    for (int i = 0; i < components.SetSize(); ++i) {
+      const std::string z = std::string("Z(") + components.String(i) + ")";
+      sets.push_back(z + ".SPEC=Fixed");
+      sets.push_back(z + "=" + hlx::NumberText(state.phases[h.given].raw[static_cast<std::size_t>(i)]));
+    }
+    sets.push_back("VFR.SPEC=Fixed");
+    sets.push_back(std::string("VFR=") + (h.given == 0 ? "1" : "0"));
+    sets.push_back(std::string(state.tFree ? "T" : "P") + ".SPEC=Free");
+  }
+  sets.push_back("FLASHBASIS=" + basis);
+  *arguments = ReplacedSets(*arguments, sets);
+  return true;
+}
+
+// The command line that runs the holder on the procedure basis of the
+// flash's specification (full: the state it is to reach); false, why said,
+// where the runner does not put the holder in place of that flash.
+bool HolderArguments(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
+                     const FlashState& full, const HolderCase& h, const QV_StrSetValue& components,
+                     const FlashRerun& rerun, std::vector<std::string>* arguments, std::string* why) {
   const std::string basis = ProcedureBasis(full);
-  std::vector<std::string> arguments;
-  if (stream) {
-    std::vector<std::string> sets{"VALIDPHASES=Vapor-Liquid-Liquid"};
-    if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=" + basis);
-    arguments = ReplacedSets(rerun.arguments, sets, &problem);
-  } else if (rigorFull) {
-    std::vector<std::string> sets{(flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL"};
-    if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=" + basis);
-    arguments = ReplacedSets(rerun.arguments, sets, &problem);
+  std::vector<std::string> sets;
+  if (h.stream) {
+    sets.push_back("VALIDPHASES=Vapor-Liquid-Liquid");
+  } else if (h.rigorFull) {
+    sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
   } else if (flash.object == problem.Top()) {
-    // The same command on the three-phase flash with the user's T, P, feed
-    // (and VF or VFR where given) and globals; the values of the flash's
-    // other members (starts, switches of its own) are no values of the
-    // three-phase flash's. A bubble or dew point's feed is its given phase.
-    const auto kept = [&](const std::string& set) {
-      const std::string name = set.substr(0, set.find_first_of("(.="));
-      for (const char* same : {"T", "P", "Z"})
-        if (!bubbleDew || std::string(same) != "Z")
-          if (hlx_stricmp(name.c_str(), same) == 0) return true;
-      if (state.vfFixed && (hlx_stricmp(name.c_str(), "VF") == 0 || hlx_stricmp(name.c_str(), "VFR") == 0))
-        return true;
-      return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
-    };
-    bool typed = false;
-    for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
-      const std::string& a = rerun.arguments[i];
-      if (!typed && hlx_stricmp(a.c_str(), flash.type.c_str()) == 0) {
-        arguments.push_back("PROPS_FLASH3");
-        typed = true;
-        continue;
-      }
-      if (a == "--set" && i + 1 < rerun.arguments.size()) {
-        if (kept(rerun.arguments[i + 1])) {
-          arguments.push_back(a);
-          arguments.push_back(rerun.arguments[i + 1]);
-        }
-        ++i;
-        continue;
-      }
-      if (a.rfind("--set=", 0) == 0 && !kept(a.substr(6))) continue;
-      arguments.push_back(a);
-    }
-    if (!typed) return untried("the command line names no type " + flash.type);
-    std::vector<std::string> sets;
-    if (bubbleDew) {
-      for (int i = 0; i < components.SetSize(); ++i) {
-        const std::string z = std::string("Z(") + components.String(i) + ")";
-        sets.push_back(z + ".SPEC=Fixed");
-        sets.push_back(z + "=" + hlx::NumberText(state.phases[given].raw[static_cast<std::size_t>(i)]));
-      }
-      sets.push_back("VFR.SPEC=Fixed");
-      sets.push_back(std::string("VFR=") + (given == 0 ? "1" : "0"));
-      sets.push_back(std::string(state.tFree ? "T" : "P") + ".SPEC=Free");
-    }
-    sets.push_back("FLASHBASIS=" + basis);
-    arguments = ReplacedSets(arguments, sets);
+    return ThreePhaseInPlace(flash, problem, state, h, components, rerun, basis, arguments, why);
   } else {
-    return untried("the runner does not put another type in place of a flash that " +
-                   TypeOf(problem.Top()) + " holds");
+    *why = "the runner does not put another type in place of a flash that " + TypeOf(problem.Top()) + " holds";
+    return false;
   }
-  advice.arguments = WithJson(arguments);
-  const TrialRun run = RunTrial(rerun, advice.arguments);
-  // Its three-phase flash, and the state it ended at.
-  std::string path;
+  if (!flash.basisPath.empty()) sets.push_back(flash.basisPath + "=" + basis);
+  *arguments = ReplacedSets(rerun.arguments, sets, &problem);
+  return true;
+}
+
+// The path of the three-phase flash that a run judged stable; false where
+// it has none.
+bool StableThreePhase(const TrialRun& run, std::string* path) {
   bool found = false;
   if (run.why.empty() && run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"])
       if (f.value("kind", "") == "three-phase" && f.value("verdict", "") == VerdictName(Verdict::stable)) {
-        path = f.value("path", "");
+        *path = f.value("path", "");
         found = true;
       }
+  return found;
+}
+
+// Whether the holder's run reached the three-phase state: its three-phase
+// flash judged stable at each fraction, each composition of a phase
+// present, and the T or P a fixed VF moves; why not, where it did not.
+bool HolderReached(const TrialRun& run, const std::string& path, bool found, const std::vector<PhaseState>& three,
+                   const FlashState& full, double t, double p, const QV_StrSetValue& components, std::string* why) {
   if (!run.why.empty()) {
-    advice.why = run.why;
-  } else if (!found) {
-    advice.why = "its run has no three-phase flash judged stable";
-  } else {
-    std::vector<Target> targets;
-    const std::string prefix = path.empty() ? "" : path + ".";
-    for (const PhaseState& ph : three) {
-      targets.push_back({prefix + ph.fraction, ph.amount, true});
-      if (!ph.Present()) continue;
-      for (int i = 0; i < components.SetSize(); ++i)
-        targets.push_back({prefix + ph.composition + "(" + components.String(i) + ")",
-                           ph.x[static_cast<std::size_t>(i)], true});
-    }
-    if (full.vfFixed) targets.push_back({prefix + (full.tFree ? "T" : "P"), full.tFree ? t : p, false});
-    advice.reached = Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, &advice.why);
+    *why = run.why;
+    return false;
   }
+  if (!found) {
+    *why = "its run has no three-phase flash judged stable";
+    return false;
+  }
+  std::vector<Target> targets;
+  const std::string prefix = path.empty() ? "" : path + ".";
+  for (const PhaseState& ph : three) {
+    targets.push_back({prefix + ph.fraction, ph.amount, true});
+    if (!ph.Present()) continue;
+    for (int i = 0; i < components.SetSize(); ++i)
+      targets.push_back({prefix + ph.composition + "(" + components.String(i) + ")", ph.x[static_cast<std::size_t>(i)],
+                         true});
+  }
+  if (full.vfFixed) targets.push_back({prefix + (full.tFree ? "T" : "P"), full.tFree ? t : p, false});
+  return Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, why);
+}
+
+// Where VF follows from a given VFR, the phase factors' smoothed switch
+// keeps VF near the given fraction, not at it (within 5e-6 of it): the
+// state named is the one the run reached.
+void TakeRunState(const TrialRun& run, const std::string& path, const FlashState& full,
+                  const QV_StrSetValue& components, std::vector<PhaseState>& three, double* t, double* p) {
+  if (!full.vfFixed) return;
+  const std::map<std::string, double> values = ValuesOf(run.json);
+  const std::string prefix = path.empty() ? "" : path + ".";
+  const auto value = [&](const std::string& name, double otherwise) {
+    const auto found = values.find(prefix + name);
+    return found != values.end() ? found->second : otherwise;
+  };
+  for (PhaseState& ph : three) {
+    ph.amount = value(ph.fraction, ph.amount);
+    ph.asReached = NAN;
+    ph.raw.clear();
+    for (int i = 0; i < components.SetSize(); ++i)
+      ph.x[static_cast<std::size_t>(i)] =
+          value(ph.composition + "(" + components.String(i) + ")", ph.x[static_cast<std::size_t>(i)]);
+  }
+  double* free = full.tFree ? t : p;
+  *free = value(full.tFree ? "T" : "P", *free);
+}
+
+// Where the kind cannot hold the phase that forms: what can (HolderFor),
+// tried on the procedure basis, which flashes without a start: the run
+// must end with a three-phase flash judged stable at the property system's
+// three-phase state. Its text and the advice.
+std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx::Problem& problem,
+                                              const FlashState& state, const propsys::System& system,
+                                              const QV_StrSetValue& components, const FlashRerun& rerun) {
+  const HolderCase h = HolderFor(flash, problem, state);
+  FlashAdvice advice{"holder", {}, false, ""};
+  const auto untried = [&](const std::string& why) {
+    advice.why = why;
+    return std::pair{h.can + " (could not be tried: " + why + ")", advice};
+  };
+  if (rerun.arguments.empty()) return untried(rerun.why);
+  if (state.hFixed) return untried("the runner tries it at a given T and P, or a given VF, alone");
+  std::vector<PhaseState> three;
+  FlashState full;
+  double t = 0.0, p = 0.0;
+  std::string why;
+  std::vector<std::string> arguments;
+  if (!HolderState(system, state, h, &three, &full, &t, &p, &why) ||
+      !HolderArguments(flash, problem, state, full, h, components, rerun, &arguments, &why))
+    return untried(why);
+  advice.arguments = WithJson(arguments);
+  const TrialRun run = RunTrial(rerun, advice.arguments);
+  std::string path;
+  const bool found = StableThreePhase(run, &path);
+  advice.reached = HolderReached(run, path, found, three, full, t, p, components, &advice.why);
   if (!advice.reached) return untried(advice.why);
-  // Where VF follows from a given VFR, the phase factors' smoothed switch
-  // keeps VF near the given fraction, not at it (within 5e-6 of it): the
-  // state named is the one the run reached.
-  if (full.vfFixed) {
-    std::map<std::string, double> values;
-    for (const nlohmann::json& v : run.json.value("properties", nlohmann::json::array()))
-      if (v.contains("value") && v["value"].is_number()) values[v.value("path", "")] = v["value"].get<double>();
-    const std::string prefix = path.empty() ? "" : path + ".";
-    const auto value = [&](const std::string& name, double otherwise) {
-      const auto found = values.find(prefix + name);
-      return found != values.end() ? found->second : otherwise;
-    };
-    for (PhaseState& ph : three) {
-      ph.amount = value(ph.fraction, ph.amount);
-      ph.asReached = NAN;
-      ph.raw.clear();
-      for (int i = 0; i < components.SetSize(); ++i)
-        ph.x[static_cast<std::size_t>(i)] =
-            value(ph.composition + "(" + components.String(i) + ")", ph.x[static_cast<std::size_t>(i)]);
-    }
-    (full.tFree ? t : p) = value(full.tFree ? "T" : "P", full.tFree ? t : p);
-  }
+  TakeRunState(run, path, full, components, three, &t, &p);
   const std::string at =
       full.vfFixed ? (full.tFree ? " at T " + hlx::NumberText(t) : " at P " + hlx::NumberText(p)) : std::string();
-  return {can + ": on the procedure basis it reaches " + PhasesText(three, components) + at +
+  return {h.can + ": on the procedure basis it reaches " + PhasesText(three, components) + at +
               ", from the command line ",
           advice};
 }
 
-// HolderOfTwoLiquids: the two-phase flash in model and its state at the
-// given specification, said by Holder.
-std::string HolderOfFailedFlash(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
-                                const QV_StrSetValue& components, const FlashRerun& rerun) {
-  const std::string can = kThreePhaseCan;
-  std::vector<FoundFlash> found;
-  FindFlashes(problem, model, found);
-  std::set<const QV_VarParam*> inEquations;
-  for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
-  const auto twoPhase = std::find_if(found.begin(), found.end(), [&](const FoundFlash& f) {
-    return f.kind->reference == SystemFlash::vapourLiquid && InRun(problem, f, components, inEquations);
-  });
-  if (twoPhase == found.end()) return can + " (could not be tried: the runner found no two-phase flash in the run)";
-  // The state is the one its specification and feed give: its phases did
-  // not converge, so the feed is its Z as given.
-  FlashState state;
-  state.t = given.t;
-  state.p = given.p;
-  state.tFree = !given.tFixed;
-  state.pFree = !given.pFixed;
-  state.vfFixed = given.vfFixed && state.tFree != state.pFree;
-  state.vf = given.vf;
-  double sum = 0.0;
-  for (int i = 0; i < components.SetSize(); ++i) {
-    const QV_REALVARIABLE* z = MemberOf(problem, *twoPhase, "Z", components.String(i));
-    state.z.push_back(z != nullptr && std::isfinite(z->fv()) && z->fv() >= 0.0 ? z->fv() : NAN);
-    sum += state.z.back();
+// What the check says of one flash, and what it tries: the flash, the
+// state it reached and how the runner is run again.
+struct Saying {
+  const hlx::Problem& problem;
+  const FoundFlash& flash;
+  const FlashState& state;
+  const propsys::System& system;
+  const QV_StrSetValue& components;
+  const FlashRerun& rerun;
+};
+
+// T and P of a state of the flash as the check says them: a given one as
+// the user gave it; a free one that an enclosing model's fixed one gives
+// stays that value (to the rounding of its copy), said as that one was
+// given. Moved: a free one the state has at another value.
+struct StateText {
+  const FlashState& state;
+  std::string T(double t) const {
+    return !state.tFree ? GivenText(t) : !state.tGiven.empty() && CopyOf(t, state.t) ? state.tGiven : hlx::NumberText(t);
   }
-  if (!(sum > 0.0)) return can + " (could not be tried: its feed Z holds no mole fractions)";
-  for (double& z : state.z) z /= sum;
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
-  propsys::System system;
-  if (propsys::System::make(names, system) != propsys::Status::ok)
-    return can + " (could not be tried: the property system has no component list of the instance's components)";
-  auto [text, advice] = Holder(*twoPhase, problem, state, system, components, rerun);
-  return advice.reached ? text + ShellLine(Shown(advice.arguments, rerun.arguments)) : text;
+  std::string P(double p) const {
+    return !state.pFree ? GivenText(p) : !state.pGiven.empty() && CopyOf(p, state.p) ? state.pGiven : hlx::NumberText(p);
+  }
+  bool TMoved(double t) const { return state.tFree && t != state.t && !(!state.tGiven.empty() && CopyOf(t, state.t)); }
+  bool PMoved(double p) const { return state.pFree && p != state.p && !(!state.pGiven.empty() && CopyOf(p, state.p)); }
+};
+
+// The words that send a flash to what holds the phase that forms
+// (TryHolder): said, then what can hold it, with the command line it
+// reached the state from, where it did.
+Said SentToHolder(const Saying& s, const std::string& said) {
+  Said out;
+  auto [holder, advice] = TryHolder(s.flash, s.problem, s.state, s.system, s.components, s.rerun);
+  out.text = said + holder;
+  if (!advice.arguments.empty()) {
+    if (advice.reached) out.command = ShellLine(Shown(advice.arguments, s.rerun.arguments));
+    out.advice.push_back(std::move(advice));
+  }
+  return out;
+}
+
+// The stable state of its phases, at *t and *p: a bubble or dew point's
+// root where its incipient phase forms, else the property system's flash at
+// its specification (a two-phase flash from which a phase still forms: its
+// state of least Gibbs energy) with what the test finds of it (*still);
+// false, why said, where the property system offers none.
+bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, double* p, Stability* still,
+                 std::string* why) {
+  const FlashState& state = s.state;
+  if (s.flash.kind->reference == SystemFlash::bubbleDew) {
+    const std::size_t given = state.phases[0].amount > 0.0 ? 0 : 1;
+    Forming incipient;
+    if (!IncipientPoint(s.system, state, state.phases[given], t, p, &incipient)) {
+      *why = "no point where its incipient phase forms lies within reach of the reached one";
+      return false;
+    }
+    stable[1 - given].x = incipient.w;
+    stable[1 - given].raw.clear();
+    stable[1 - given].whole = true;
+    return true;
+  }
+  if (!ReferenceFlash(s.system, s.flash.kind->reference, state, stable, t, p, why)) return false;
+  *still = TestStability(s.system, *t, *p, stable, state.z, state.water);
+  if (still->Formed() && s.flash.kind->reference == SystemFlash::vapourLiquid) {
+    LeastVapourLiquid(s.system, state, *t, *p, stable);
+    *still = TestStability(s.system, *t, *p, stable, state.z, state.water);
+  }
+  if (still->outcome != Stability::Outcome::cannotJudge) return true;
+  *why = "its state could not be judged: " + still->why;
+  return false;
+}
+
+// The members of the stable state (path, value) as targets: each fraction
+// and each composition of a phase present, and T or P where they moved
+// (t, p: null where not); the start takes those its solve may change,
+// every composition among them.
+void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const double* t, const double* p,
+                   std::vector<std::string>* start, std::vector<Target>* targets) {
+  const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
+    QV_Type* member = Nearest(s.problem, s.flash.object, name.c_str());
+    QV_Type* v = member == nullptr || key.empty() ? member : member->FindProperty(key.c_str());
+    const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(v);
+    *free = variable != nullptr && variable->IsSolverVariable();
+    return v != nullptr ? hlx::Problem::PathOf(v, s.problem.Top()) : name;
+  };
+  bool free = false;
+  for (const PhaseState& ph : stable) {
+    // The bubble or dew point's phase of given composition stays as given.
+    if (ph.fraction.empty() && ph.amount > 0.0) continue;
+    if (!ph.fraction.empty()) {
+      const std::string path = pathOf(ph.fraction, "", &free);
+      targets->push_back({path, ph.amount, true});
+      if (free) start->push_back(path + "=" + Fraction(ph.amount));
+    }
+    for (int i = 0; i < s.components.SetSize(); ++i) {
+      const double x = ph.x[static_cast<std::size_t>(i)];
+      const std::string path = pathOf(ph.composition, s.components.String(i), &free);
+      if (ph.Present() || ph.fraction.empty()) targets->push_back({path, x, true});
+      if (free) start->push_back(path + "=" + Fraction(x));
+    }
+  }
+  for (const auto& [name, v] : {std::pair{"T", t}, std::pair{"P", p}}) {
+    if (v == nullptr) continue;
+    const std::string path = pathOf(name, "", &free);
+    start->push_back(path + "=" + hlx::NumberText(*v));
+    targets->push_back({path, *v, false});
+  }
+}
+
+// Whether the procedure basis of its specification (the property system's
+// flash, for the flashes that have one) reaches the stable state, tried;
+// said after *said, the advice added.
+void TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
+                       std::vector<FlashAdvice>* tried) {
+  const FoundFlash& flash = s.flash;
+  const bool procedures =
+      flash.kind->reference == SystemFlash::vapourLiquid || flash.kind->reference == SystemFlash::byRigor;
+  if (flash.basisPath.empty() || !procedures) return;
+  std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(s.state)};
+  // A three-phase flash whose equations split two full liquids while its
+  // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
+  const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
+  if (flash.kind->reference == SystemFlash::byRigor && std::string(flash.kind->kind) == "three-phase" &&
+      !s.state.decant && Is(rigor, "DECANT"))
+    sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
+  FlashAdvice advice{"basis", WithJson(ReplacedSets(s.rerun.arguments, sets, &s.problem)), false, ""};
+  advice.reached = Reached(RunTrial(s.rerun, advice.arguments), flash.path, targets, within, &advice.why);
+  // Added to the command line as it stands, where a value of it is not
+  // given twice so; else the whole command line too.
+  const Added added = AddedTo(s.rerun, sets, advice.arguments);
+  *said += advice.reached ? " " + added.sets + " reaches it." +
+                                (added.whole.empty() ? std::string()
+                                                     : " (In place of the command line's " + added.replaced + ": " +
+                                                           added.whole + ")")
+                          : " The procedure basis (" + added.sets + ") could not be tried: " + advice.why + ".";
+  tried->push_back(std::move(advice));
+}
+
+// Whether its own basis reaches the stable state from a start at it,
+// tried; said after out->text, the advice added (and its command line,
+// where it reached it). SmoothEquation's own root lies off the stable state
+// by what its smoothing allows (its fractions sum to 1 within
+// FLASHSMOOTHTOL), which the split magnifies: its start is held to
+// kSmoothStartWithin times that.
+void TryStart(const Saying& s, const std::vector<std::string>& start, const std::vector<Target>& targets,
+              double within, Said* out) {
+  const FlashState& state = s.state;
+  const double smoothWithin = kSmoothStartWithin * state.smoothTol;
+  const bool smoothed = state.smooth && smoothWithin > within;
+  FlashAdvice advice{"start", WithJson(ReplacedSets(s.rerun.arguments, start, &s.problem)), false, ""};
+  advice.reached = Reached(RunTrial(s.rerun, advice.arguments), s.flash.path, targets,
+                           smoothed ? smoothWithin : within, &advice.why);
+  if (advice.reached) {
+    out->text += " The " +
+                 (s.flash.basis.empty() ? std::string("model's equations reach") : s.flash.basis + " basis reaches") +
+                 " it" +
+                 (smoothed ? " (within ten times its FLASHSMOOTHTOL " + state.smoothTolText + ", as its smoothing allows)"
+                           : std::string()) +
+                 " from the start (the command line's own values of these replaced): ";
+    out->command = ShellLine(Shown(advice.arguments, s.rerun.arguments));
+  } else {
+    out->text += " A start at that state could not be tried: " + advice.why;
+  }
+  out->advice.push_back(std::move(advice));
+}
+
+// The stable state of its phases said, and what reaches it: the procedure
+// basis and a start at it, each tried.
+Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseState>& stable, double t, double p) {
+  const StateText at{s.state};
+  const bool tMoved = at.TMoved(t), pMoved = at.PMoved(p);
+  said += "The stable state of its phases is " + PhasesText(stable, s.components) +
+          (tMoved ? " at T " + hlx::NumberText(t) : "") + (pMoved ? " at P " + hlx::NumberText(p) : "") + ".";
+  Said out;
+  if (s.rerun.arguments.empty()) {
+    out.text = said + " Neither the procedure basis nor a start at it could be tried: " + s.rerun.why;
+    return out;
+  }
+  std::vector<std::string> start;
+  std::vector<Target> targets;
+  StableTargets(s, stable, tMoved ? &t : nullptr, pMoved ? &p : nullptr, &start, &targets);
+  const double within = s.state.vfFixed ? kReachedWithinVfr : kReachedWithin;
+  TryProcedureBasis(s, targets, within, &said, &out.advice);
+  out.text = said;
+  TryStart(s, start, targets, within, &out);
+  return out;
 }
 
 // What the check says of a flash whose reached state is not the stable one
@@ -1384,180 +1731,40 @@ std::string HolderOfFailedFlash(const hlx::Problem& problem, QV_ModelType* model
 Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashState& state, const std::string& found,
               const Forming* forming, const propsys::System& system, const QV_StrSetValue& components,
               const FlashRerun& rerun) {
-  Said out;
-  // A value an enclosing model's fixed one gives stays that value in the
-  // states its own flash reaches (to the rounding of its copy).
-  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
-  const auto tText = [&](double t) {
-    return !state.tFree ? GivenText(t) : !state.tGiven.empty() && near(t, state.t) ? state.tGiven : hlx::NumberText(t);
-  };
-  const auto pText = [&](double p) {
-    return !state.pFree ? GivenText(p) : !state.pGiven.empty() && near(p, state.p) ? state.pGiven : hlx::NumberText(p);
-  };
-  std::string said = "the " + (flash.basis.empty() ? std::string("model's equations") : flash.basis + " basis") +
-                     " converged at T " + tText(state.t) + " and P " + pText(state.p) + " to " +
-                     PhasesText(state.phases, components) + ", " + found + ": not the stable state. ";
-  // The stable state of its own phases, and whether it is stable.
+  const Saying s{problem, flash, state, system, components, rerun};
+  const StateText at{state};
+  const std::string said = "the " + (flash.basis.empty() ? std::string("model's equations") : flash.basis + " basis") +
+                           " converged at T " + at.T(state.t) + " and P " + at.P(state.p) + " to " +
+                           PhasesText(state.phases, components) + ", " + found + ": not the stable state. ";
+  // A given liquid that would split: no bubble point of one vapour and one
+  // liquid is stable.
+  if (flash.kind->reference == SystemFlash::bubbleDew && forming != nullptr &&
+      forming->phase == state.phases[state.phases[0].amount > 0.0 ? 0 : 1].phase)
+    return SentToHolder(s, said + "The bubble and dew point models cannot hold it (their phases: one vapour, one "
+                                  "liquid); ");
   std::vector<PhaseState> stable = state.phases;
   double t = state.t, p = state.p;
   Stability still;
-  bool reached = false;
   std::string why;
-  if (flash.kind->reference == SystemFlash::bubbleDew) {
-    const std::size_t given = state.phases[0].amount > 0.0 ? 0 : 1;
-    // A given liquid that would split: no bubble point of one vapour and
-    // one liquid is stable.
-    if (forming != nullptr && forming->phase == state.phases[given].phase) {
-      auto [holder, advice] = Holder(flash, problem, state, system, components, rerun);
-      out.text = said + "The bubble and dew point models cannot hold it (their phases: one vapour, one liquid); " +
-                 holder;
-      if (!advice.arguments.empty()) {
-        if (advice.reached) out.command = ShellLine(Shown(advice.arguments, rerun.arguments));
-        out.advice.push_back(std::move(advice));
-      }
-      return out;
-    }
-    Forming incipient;
-    reached = IncipientPoint(system, state, state.phases[given], &t, &p, &incipient);
-    if (reached) {
-      stable[1 - given].x = incipient.w;
-      stable[1 - given].raw.clear();
-      stable[1 - given].whole = true;
-    } else {
-      why = "no point where its incipient phase forms lies within reach of the reached one";
-    }
-  } else {
-    reached = ReferenceFlash(system, flash.kind->reference, state, stable, &t, &p, &why);
-    if (reached) {
-      still = TestStability(system, t, p, stable, state.z, state.water);
-      // Where a phase still forms, the best a two-phase flash can take is
-      // its state of least Gibbs energy.
-      if (still.Formed() && flash.kind->reference == SystemFlash::vapourLiquid) {
-        LeastVapourLiquid(system, state, t, p, stable);
-        still = TestStability(system, t, p, stable, state.z, state.water);
-      }
-      if (still.outcome == Stability::Outcome::cannotJudge) {
-        reached = false;
-        why = "its state could not be judged: " + still.why;
-      }
-    }
-  }
-  if (!reached) {
-    out.text = said + "The property system has no state of its phases at this feed to offer as the stable one (" +
-               why + ")";
-    return out;
-  }
-  const bool tMoved = state.tFree && t != state.t && !(!state.tGiven.empty() && near(t, state.t)),
-             pMoved = state.pFree && p != state.p && !(!state.pGiven.empty() && near(p, state.p));
-  const std::string where = " at T " + tText(t) + " and P " + pText(p);
+  if (!StableState(s, stable, &t, &p, &still, &why))
+    return {said + "The property system has no state of its phases at this feed to offer as the stable one (" + why +
+                ")",
+            "", {}};
+  const std::string where = " at T " + at.T(t) + " and P " + at.P(p);
   // A three-phase flash of two full liquids has the phases of the property
   // system's: where that flash too ends at a state from which a phase
   // forms, it missed the stable state, which no other flash is sent to.
-  if (still.Formed() && flash.kind->reference == SystemFlash::byRigor && !state.decant) {
-    out.text = said + "The property system's three-phase flash, of the same phases, did not reach the stable state "
-               "either: it ends at " + PhasesText(stable, components) + where + ", from which " +
-               PhaseName(still.forming.phase) + " of " + Composition(still.forming.w, components) +
-               " would still form; the runner has no stable state to offer";
-    return out;
-  }
-  if (still.Formed()) {
-    auto [holder, advice] = Holder(flash, problem, state, system, components, rerun);
-    out.text = said + "Its phases cannot hold the stable state: at the best they can take, " +
-               PhasesText(stable, components) + where + ", " + PhaseName(still.forming.phase) + " of " +
-               Composition(still.forming.w, components) + " would still form; " + holder;
-    if (!advice.arguments.empty()) {
-      if (advice.reached) out.command = ShellLine(Shown(advice.arguments, rerun.arguments));
-      out.advice.push_back(std::move(advice));
-    }
-    return out;
-  }
-  said += "The stable state of its phases is " + PhasesText(stable, components) +
-          (tMoved ? " at T " + hlx::NumberText(t) : "") + (pMoved ? " at P " + hlx::NumberText(p) : "") + ".";
-  if (rerun.arguments.empty()) {
-    out.text = said + " Neither the procedure basis nor a start at it could be tried: " + rerun.why;
-    return out;
-  }
-  // The members of the stable state (path, value): each fraction and each
-  // composition of a phase present, and T or P where they moved; the start
-  // takes those its solve may change, every composition among them.
-  const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
-    QV_Type* member = Nearest(problem, flash.object, name.c_str());
-    QV_Type* v = member == nullptr || key.empty() ? member : member->FindProperty(key.c_str());
-    const auto* variable = dynamic_cast<const QV_REALVARIABLE*>(v);
-    *free = variable != nullptr && variable->IsSolverVariable();
-    return v != nullptr ? hlx::Problem::PathOf(v, problem.Top()) : name;
-  };
-  std::vector<std::string> start;
-  std::vector<Target> targets;
-  for (const PhaseState& ph : stable) {
-    bool free = false;
-    // The bubble or dew point's phase of given composition stays as given.
-    if (ph.fraction.empty() && ph.amount > 0.0) continue;
-    if (!ph.fraction.empty()) {
-      const std::string path = pathOf(ph.fraction, "", &free);
-      targets.push_back({path, ph.amount, true});
-      if (free) start.push_back(path + "=" + Fraction(ph.amount));
-    }
-    for (int i = 0; i < components.SetSize(); ++i) {
-      const double x = ph.x[static_cast<std::size_t>(i)];
-      const std::string path = pathOf(ph.composition, components.String(i), &free);
-      if (ph.Present() || ph.fraction.empty()) targets.push_back({path, x, true});
-      if (free) start.push_back(path + "=" + Fraction(x));
-    }
-  }
-  bool free = false;
-  if (tMoved) {
-    const std::string path = pathOf("T", "", &free);
-    start.push_back(path + "=" + hlx::NumberText(t));
-    targets.push_back({path, t, false});
-  }
-  if (pMoved) {
-    const std::string path = pathOf("P", "", &free);
-    start.push_back(path + "=" + hlx::NumberText(p));
-    targets.push_back({path, p, false});
-  }
-  const double within = state.vfFixed ? kReachedWithinVfr : kReachedWithin;
-  const bool procedures = flash.kind->reference == SystemFlash::vapourLiquid || flash.kind->reference == SystemFlash::byRigor;
-  if (!flash.basisPath.empty() && procedures) {
-    std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(state)};
-    // A three-phase flash whose equations split two full liquids while its
-    // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
-    const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
-    if (flash.kind->reference == SystemFlash::byRigor && std::string(flash.kind->kind) == "three-phase" &&
-        !state.decant && Is(rigor, "DECANT"))
-      sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
-    FlashAdvice advice{"basis", WithJson(ReplacedSets(rerun.arguments, sets, &problem)), false, ""};
-    advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets, within, &advice.why);
-    // Added to the command line as it stands, where a value of it is not
-    // given twice so; else the whole command line too.
-    const Added added = AddedTo(rerun, sets, advice.arguments);
-    said += advice.reached ? " " + added.sets + " reaches it." +
-                                 (added.whole.empty() ? std::string()
-                                                      : " (In place of the command line's " + added.replaced + ": " +
-                                                            added.whole + ")")
-                           : " The procedure basis (" + added.sets + ") could not be tried: " + advice.why + ".";
-    out.advice.push_back(std::move(advice));
-  }
-  // SmoothEquation's own root lies off the stable state by what its
-  // smoothing allows (its fractions sum to 1 within FLASHSMOOTHTOL), which
-  // the split magnifies: its start is held to ten times that.
-  const bool smoothed = state.smooth && 10.0 * state.smoothTol > within;
-  FlashAdvice advice{"start", WithJson(ReplacedSets(rerun.arguments, start, &problem)), false, ""};
-  advice.reached = Reached(RunTrial(rerun, advice.arguments), flash.path, targets,
-                           smoothed ? 10.0 * state.smoothTol : within, &advice.why);
-  if (advice.reached) {
-    said += " The " + (flash.basis.empty() ? std::string("model's equations reach") : flash.basis + " basis reaches") +
-            " it" +
-            (smoothed ? " (within ten times its FLASHSMOOTHTOL " + state.smoothTolerance + ", as its smoothing allows)"
-                      : std::string()) +
-            " from the start (the command line's own values of these replaced): ";
-    out.command = ShellLine(Shown(advice.arguments, rerun.arguments));
-  } else {
-    said += " A start at that state could not be tried: " + advice.why;
-  }
-  out.advice.push_back(std::move(advice));
-  out.text = said;
-  return out;
+  if (still.Formed() && flash.kind->reference == SystemFlash::byRigor && !state.decant)
+    return {said + "The property system's three-phase flash, of the same phases, did not reach the stable state "
+                   "either: it ends at " + PhasesText(stable, components) + where + ", from which " +
+                PhaseName(still.forming.phase) + " of " + Composition(still.forming.w, components) +
+                " would still form; the runner has no stable state to offer",
+            "", {}};
+  if (still.Formed())
+    return SentToHolder(s, said + "Its phases cannot hold the stable state: at the best they can take, " +
+                               PhasesText(stable, components) + where + ", " + PhaseName(still.forming.phase) +
+                               " of " + Composition(still.forming.w, components) + " would still form; ");
+  return AdviseStable(s, said, stable, t, p);
 }
 
 }  // namespace
@@ -1611,9 +1818,7 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
   const TrialRun run = RunTrial(rerun, WithJson(arguments));
   if (!run.why.empty()) return run.why;
   if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
-  if (values != nullptr)
-    for (const nlohmann::json& v : run.json.value("properties", nlohmann::json::array()))
-      if (v.contains("value") && v["value"].is_number()) (*values)[v.value("path", "")] = v["value"].get<double>();
+  if (values != nullptr) *values = ValuesOf(run.json);
   if (formed != nullptr && run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"]) {
       if (f.value("verdict", "") != VerdictName(Verdict::warned)) continue;
@@ -1628,6 +1833,14 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
     }
   return "";
 }
+
+std::string GivenDigits(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
+
+bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 
 std::string FlashSaid(const FlashVerdict& flash) {
   return flash.command.empty() ? flash.said : flash.said + kShownAsIs + flash.command;
@@ -1666,138 +1879,208 @@ Added AddedTo(const FlashRerun& rerun, const std::vector<std::string>& sets, con
   return out;
 }
 
+namespace {
+
+// The verdict on one flash as the check reaches it: not compared, or
+// warned with what the check says (Describe); stable until either.
+struct Judgement {
+  const hlx::Problem& problem;
+  const QV_StrSetValue& components;
+  const FlashRerun& rerun;
+  const FoundFlash& flash;
+  const FlashState& state;
+  const propsys::System& flashing;  // the property system, with the flash's free water where it has one
+  FlashVerdict verdict;
+  bool judged = false;
+
+  void NotCompared(const std::string& why) {
+    verdict.verdict = Verdict::notCompared;
+    verdict.said = why;
+    judged = true;
+  }
+  // Warned: found, what the check found of the state at (the reached one,
+  // or as the smoothing's test takes it), and the phase that would form.
+  void Warned(const std::string& found, const Forming* forming, const FlashState& at) {
+    Said said = Describe(problem, flash, at, found, forming, flashing, components, rerun);
+    verdict.verdict = Verdict::warned;
+    verdict.said = (flash.path.empty() ? "" : flash.path + ": ") + said.text;
+    judged = true;
+    verdict.command = said.command;
+    verdict.advice = std::move(said.advice);
+  }
+};
+
+// The property system's component list for the flash (flashing), with its
+// free water chosen where it settles some: why it has none ("" where it
+// has).
+std::string WhyNoSystem(bool made, FlashState& state, propsys::System& flashing) {
+  if (!made) return "the property system has no component list of the instance's components";
+  if (!state.decant) return "";
+  const std::string name = WaterName();
+  const bool chosen = flashing.choose_water(name) == propsys::Status::ok;
+  state.water = flashing.index(name);
+  return chosen ? "" : "its free water " + name + " is no component of the list";
+}
+
+// Whether a phase holds more than the smoothing's tolerance: one that holds
+// less is absent within it.
+bool HoldsBeyondSmoothing(const PhaseState& ph, const FlashState& state) {
+  return ph.amount > std::max(kPresent, state.smoothTol);
+}
+
+// SmoothEquation's smoothed switch between the phases holds the state off
+// equilibrium by design (what: how). It is still judged far off the stable
+// state where a phase would form from its present phases beyond what the
+// smoothing allows (SmoothingAllows): warned with that phase. The phases it
+// takes as present are those holding more than the smoothing's tolerance,
+// their fractions normalised, whether or not they sum to 1.
+void JudgeSmoothed(Judgement& j, const std::string& what) {
+  const FlashState& state = j.state;
+  const std::string tolerance =
+      state.smoothTolText.empty() ? std::string() : " (FLASHSMOOTHTOL " + state.smoothTolText + ")";
+  FlashState held = state;
+  for (PhaseState& ph : held.phases)
+    if (HoldsBeyondSmoothing(ph, state)) ph.whole = true;
+  // (Where the property system has no potentials of them, the test below
+  // cannot judge them either.)
+  std::vector<std::vector<double>> potentials;
+  std::string why;
+  const double allows = PhasePotentials(j.flashing, held.t, held.p, held.phases, &potentials, &why)
+                            ? SmoothingAllows(held, potentials)
+                            : 0.0;
+  const Stability far =
+      TestStability(j.flashing, held.t, held.p, held.phases, held.z, held.water, nullptr, kFormsBelow - allows);
+  if (far.Formed()) {
+    j.Warned("from which " + PhaseName(far.forming.phase) + " of " + Composition(far.forming.w, j.components) +
+                 " would form (tangent-plane distance " + hlx::NumberText(far.forming.tpd) +
+                 " RT), farther off than the " + hlx::NumberText(allows) +
+                 " RT by which the smoothing of its equations" + tolerance +
+                 " holds a state off equilibrium by design (" + what + ")",
+             &far.forming, held);
+    return;
+  }
+  j.NotCompared("FLASHBASIS is " + j.flash.basis + tolerance +
+                ": its equations smooth the switch between the phases, which holds it off equilibrium by design (" +
+                what + ")");
+}
+
+// A smoothed flash with a phase that holds more than the smoothing's
+// tolerance while its fractions do not sum to 1 is judged as the smoothing
+// holds it (JudgeSmoothed).
+void JudgeSmoothedSums(Judgement& j) {
+  for (const PhaseState& ph : j.state.phases) {
+    double sum = 0.0;
+    for (double v : ph.raw) sum += v;
+    if (HoldsBeyondSmoothing(ph, j.state) && !ph.whole) {
+      JudgeSmoothed(j, "its " + ph.composition + " sums to " + hlx::NumberText(sum) + " while its " + ph.fraction +
+                           " is " + hlx::NumberText(ph.amount));
+      return;
+    }
+  }
+}
+
+// The reached phases with each other first: a state off equilibrium is no
+// state of the flash's equations at their root, whatever forms; where a
+// smoothing or a distribution of its own holds them apart, by design.
+void JudgeApart(Judgement& j) {
+  const FlashState& state = j.state;
+  std::vector<std::vector<double>> potentials;
+  std::string why;
+  // A bubble or dew point's incipient phase is in equilibrium with the
+  // given one: that is its root.
+  const bool incipient = j.flash.kind->reference == SystemFlash::bubbleDew;
+  if (!PhasePotentials(j.flashing, state.t, state.p, state.phases, &potentials, &why, incipient)) {
+    j.NotCompared("the check cannot judge it: " + why);
+    return;
+  }
+  const Apart apart = PotentialsApart(state.phases, potentials, j.flashing.size());
+  if (!apart.found) return;
+  const std::string between = std::string(j.components.String(static_cast<int>(apart.component))) +
+                              "'s chemical potentials in " + apart.a + " and " + apart.b + " are " +
+                              hlx::NumberText(apart.by) + " RT apart";
+  if (state.smooth)
+    JudgeSmoothed(j, between);
+  else if (!state.distribution.empty())
+    j.NotCompared(state.distribution + ", which holds the liquids off equilibrium by design (" + between + ")");
+  else
+    j.Warned("whose phases are not in equilibrium with each other (" + between + ")", nullptr, state);
+}
+
+// Then whether a phase would form from the reached phases.
+void JudgeForming(Judgement& j) {
+  const FlashState& state = j.state;
+  const Stability stability = TestStability(j.flashing, state.t, state.p, state.phases, state.z, state.water);
+  if (stability.outcome == Stability::Outcome::cannotJudge) {
+    j.NotCompared("the check cannot judge it: " + stability.why);
+  } else if (stability.Formed()) {
+    const Forming& forming = stability.forming;
+    j.Warned("from which " + PhaseName(forming.phase) + " of " + Composition(forming.w, j.components) +
+                 " would form (tangent-plane distance " + hlx::NumberText(forming.tpd) + " RT)",
+             &forming, state);
+  }
+}
+
+}  // namespace
+
 std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,
                                        const FlashRerun& rerun) {
   std::vector<FoundFlash> found;
   FindFlashes(problem, problem.Top(), found);
   std::vector<FlashVerdict> out;
   if (found.empty()) return out;
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
   propsys::System system;
-  const bool made = !names.empty() && propsys::System::make(names, system) == propsys::Status::ok;
-  std::set<const QV_VarParam*> inEquations;
-  for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
+  const bool made = components.SetSize() > 0 && MakeSystem(components, &system);
+  const std::set<const QV_VarParam*> inEquations = InEquations(problem);
   for (const FoundFlash& flash : found) {
-    FlashVerdict verdict{flash.path, flash.kind->kind, flash.basis, Verdict::stable, "", "", {}};
-    bool judged = false;
-    const auto notCompared = [&](const std::string& why) {
-      verdict.verdict = Verdict::notCompared;
-      verdict.said = why;
-      judged = true;
-    };
-    const auto warned = [&](const std::string& found, const Forming* forming, const propsys::System& flashing,
-                            const FlashState& state) {
-      Said said = Describe(problem, flash, state, found, forming, flashing, components, rerun);
-      verdict.verdict = Verdict::warned;
-      verdict.said = (flash.path.empty() ? "" : flash.path + ": ") + said.text;
-      judged = true;
-      verdict.command = said.command;
-      verdict.advice = std::move(said.advice);
-    };
     FlashState state = ReadState(problem, flash, components, inEquations);
     if (state.inactive) continue;
     propsys::System flashing = system;
-    if (!state.notCompared.empty()) {
-      notCompared(state.notCompared);
-    } else if (!made) {
-      notCompared("the property system has no component list of the instance's components");
-    } else if (state.decant) {
-      const std::string name = WaterName();
-      if (flashing.choose_water(name) != propsys::Status::ok)
-        notCompared("its free water " + name + " is no component of the list");
-      state.water = flashing.index(name);
-    }
-    // SmoothEquation's smoothed switch between the phases: a phase that
-    // holds more than the smoothing's tolerance while its fractions do not
-    // sum to 1. One that holds less is absent within that tolerance, and
-    // the phases left are judged. Off equilibrium by design, it is still
-    // judged far off the stable state where a phase would form from its
-    // present phases beyond what the smoothing allows (SmoothingAllows):
-    // warned with that phase. The phases it takes as present are those
-    // holding more than that tolerance, their fractions normalised, whether
-    // or not they sum to 1.
-    const auto smoothed = [&](const std::string& what) {
-      const std::string tolerance =
-          state.smoothTolerance.empty() ? std::string() : " (FLASHSMOOTHTOL " + state.smoothTolerance + ")";
-      FlashState held = state;
-      for (PhaseState& ph : held.phases)
-        if (ph.amount > std::max(kPresent, state.smoothTol)) ph.whole = true;
-      // (Where the property system has no potentials of them, the test
-      // below cannot judge them either.)
-      std::vector<std::vector<double>> potentials;
-      std::string why;
-      const double allows = PhasePotentials(flashing, held.t, held.p, held.phases, &potentials, &why)
-                                ? SmoothingAllows(held, potentials)
-                                : 0.0;
-      const Stability far = TestStability(flashing, held.t, held.p, held.phases, held.z, held.water, nullptr,
-                                          kFormsBelow - allows);
-      if (far.Formed()) {
-        warned("from which " + PhaseName(far.forming.phase) + " of " + Composition(far.forming.w, components) +
-                   " would form (tangent-plane distance " + hlx::NumberText(far.forming.tpd) +
-                   " RT), farther off than the " + hlx::NumberText(allows) +
-                   " RT by which the smoothing of its equations" + tolerance +
-                   " holds a state off equilibrium by design (" + what + ")",
-               &far.forming, flashing, held);
-        return;
-      }
-      notCompared("FLASHBASIS is " + flash.basis + tolerance +
-                  ": its equations smooth the switch between the phases, which holds it off equilibrium by design (" +
-                  what + ")");
-    };
-    if (!judged && state.smooth)
-      for (const PhaseState& ph : state.phases) {
-        double sum = 0.0;
-        for (double v : ph.raw) sum += v;
-        if (ph.amount > std::max(kPresent, state.smoothTol) && !ph.whole) {
-          smoothed("its " + ph.composition + " sums to " + hlx::NumberText(sum) + " while its " + ph.fraction +
-                   " is " + hlx::NumberText(ph.amount));
-          break;
-        }
-      }
-    if (!judged) {
-      // The reached phases with each other first: a state off equilibrium is
-      // no state of the flash's equations at their root, whatever forms.
-      std::vector<std::vector<double>> potentials;
-      std::string why;
-      // A bubble or dew point's incipient phase is in equilibrium with the
-      // given one: that is its root.
-      const bool incipient = flash.kind->reference == SystemFlash::bubbleDew;
-      if (!PhasePotentials(flashing, state.t, state.p, state.phases, &potentials, &why, incipient)) {
-        notCompared("the check cannot judge it: " + why);
-      } else if (const Apart apart = PotentialsApart(state.phases, potentials, flashing.size()); apart.found) {
-        const std::string between = std::string(components.String(static_cast<int>(apart.component))) +
-                                    "'s chemical potentials in " + apart.a + " and " + apart.b + " are " +
-                                    hlx::NumberText(apart.by) + " RT apart";
-        if (state.smooth)
-          smoothed(between);
-        else if (!state.distribution.empty())
-          notCompared(state.distribution + ", which holds the liquids off equilibrium by design (" + between + ")");
-        else
-          warned("whose phases are not in equilibrium with each other (" + between + ")", nullptr, flashing, state);
-      }
-    }
-    if (!judged) {
-      const Stability stability = TestStability(flashing, state.t, state.p, state.phases, state.z, state.water);
-      if (stability.outcome == Stability::Outcome::cannotJudge) {
-        notCompared("the check cannot judge it: " + stability.why);
-      } else if (stability.Formed()) {
-        const Forming& forming = stability.forming;
-        warned("from which " + PhaseName(forming.phase) + " of " + Composition(forming.w, components) +
-                   " would form (tangent-plane distance " + hlx::NumberText(forming.tpd) + " RT)",
-               &forming, flashing, state);
-      }
-    }
-    out.push_back(std::move(verdict));
+    const std::string unjudged = !state.notCompared.empty() ? state.notCompared : WhyNoSystem(made, state, flashing);
+    Judgement j{problem, components, rerun, flash, state, flashing,
+                {flash.path, flash.kind->kind, flash.basis, Verdict::stable, "", "", {}}};
+    if (!unjudged.empty()) j.NotCompared(unjudged);
+    if (!j.judged && state.smooth) JudgeSmoothedSums(j);
+    if (!j.judged) JudgeApart(j);
+    if (!j.judged) JudgeForming(j);
+    out.push_back(std::move(j.verdict));
   }
   return out;
 }
 
-// (Defined in the unnamed namespace, where Holder names its function and
-// not the catalogue's struct.)
+// The two-phase flash in model and its state at the given specification,
+// said by TryHolder.
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                const QV_StrSetValue& components, const FlashRerun& rerun) {
-  return HolderOfFailedFlash(problem, model, given, components, rerun);
+  const std::string can = kThreePhaseCan;
+  std::vector<FoundFlash> found;
+  FindFlashes(problem, model, found);
+  const std::set<const QV_VarParam*> inEquations = InEquations(problem);
+  const auto twoPhase = std::find_if(found.begin(), found.end(), [&](const FoundFlash& f) {
+    return f.kind->reference == SystemFlash::vapourLiquid && InRun(problem, f, components, inEquations);
+  });
+  if (twoPhase == found.end()) return can + " (could not be tried: the runner found no two-phase flash in the run)";
+  // The state is the one its specification and feed give: its phases did
+  // not converge, so the feed is its Z as given.
+  FlashState state;
+  state.t = given.t;
+  state.p = given.p;
+  state.tFree = !given.tFixed;
+  state.pFree = !given.pFixed;
+  state.vfFixed = given.vfFixed && state.tFree != state.pFree;
+  state.vf = given.vf;
+  double sum = 0.0;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const QV_REALVARIABLE* z = MemberOf(problem, *twoPhase, "Z", components.String(i));
+    state.z.push_back(z != nullptr && std::isfinite(z->fv()) && z->fv() >= 0.0 ? z->fv() : NAN);
+    sum += state.z.back();
+  }
+  if (!(sum > 0.0)) return can + " (could not be tried: its feed Z holds no mole fractions)";
+  for (double& z : state.z) z /= sum;
+  propsys::System system;
+  if (!MakeSystem(components, &system))
+    return can + " (could not be tried: the property system has no component list of the instance's components)";
+  auto [text, advice] = TryHolder(*twoPhase, problem, state, system, components, rerun);
+  return advice.reached ? text + ShellLine(Shown(advice.arguments, rerun.arguments)) : text;
 }
 
 }  // namespace hlxrun

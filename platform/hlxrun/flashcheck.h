@@ -8,6 +8,8 @@
 // advising it.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,46 @@
 #include "hlxexp/value.h"
 
 namespace hlxrun {
+
+// A fraction (a phase's, or a component's in a phase) above this is
+// material present. The phase-factor equations leave an absent phase a
+// fraction of their smoothing, some 1e-11, and an iterate may carry such a
+// trace of a component, which the solver's tolerance (1e-10) does not tell
+// from 0.
+inline constexpr double kPresent = 1e-10;
+
+// How far the mole fractions of a phase, or of a feed, may sum from 1 and
+// be a mixture's: the rounding of a converged state. (The check of a
+// stream's given concentrations takes the same measure of a whole mixture.)
+inline constexpr double kWholeWithin = 1e-6;
+inline bool SumsToOne(double sum) { return std::fabs(sum - 1.0) <= kWholeWithin; }
+
+// How near a run must end to a state advised, or to a value given, to be at
+// it: kReachedWithin; where VF follows from a given VFR, the equation
+// basis's smoothed switch between the phases keeps VF within 5e-6 of it
+// (and T or P within as little of the point), which kReachedWithinVfr
+// allows.
+inline constexpr double kReachedWithin = 1e-6, kReachedWithinVfr = 1e-5;
+// Whether a run's value is at the one named, within `within`: absolutely for
+// a fraction, relative to the value (at least 1) for T, P and the like.
+inline bool EndedAt(double ended, double named, bool fraction, double within = kReachedWithin) {
+  return !(std::fabs(ended - named) > within * (fraction ? 1.0 : std::max(1.0, std::fabs(named))));
+}
+
+// The product of a phase's fraction and its slack (how far its mole
+// fractions sum short of the other phase's, the equations' measure of its
+// distance from forming) at which SmoothEquation's smoothed switch holds
+// them, where Equation holds one of them at 0: FLASHSMOOTHTOL/4.
+inline double SmoothedProduct(double flashSmoothTol) { return flashSmoothTol / 4.0; }
+
+// A value as the user gave it: the host keeps a temperature in kelvin, so
+// a fixed 59.228 C reads back as 59.22800000000001; 15 significant digits
+// undo that round trip.
+std::string GivenDigits(double v);
+
+// Whether a FLASHBASIS is SmoothEquation, whose equations smooth the switch
+// between the phases by FLASHSMOOTHTOL.
+bool IsSmoothEquation(const std::string& basis);
 
 // A piece of advice the check tried: the command line it ran (the arguments
 // after the program) and whether that run ended at the state the advice
