@@ -216,10 +216,19 @@ class Newton {
     return m;
   }
   bool NewtonStep(Eigen::VectorXd& d, bool holdPastABound = false);
+  bool HeldAt(int u, double move) const;
   bool PastABound(const Eigen::VectorXd& d) const;
   template <class Shift>
   bool ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js, Eigen::SparseMatrix<double>& A,
                     double& largest, Shift shift) const;
+  // How RegularisedStep went: whether the normal matrix could be formed,
+  // whether the step was found, and the largest diagonal entry.
+  struct Regularised {
+    bool formed = false, solved = false;
+    double largest = 0.0;
+  };
+  template <class Right>
+  Regularised RegularisedStep(const Right& right, Eigen::VectorXd& d) const;
   bool FallbackStep(Eigen::VectorXd& d);
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
@@ -398,12 +407,16 @@ bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
 // ("Required_VF", which holds the product of two absent liquids' slacks):
 // the step then holds the rows that hold.
 bool Newton::PastABound(const Eigen::VectorXd& d) const {
-  for (int u = 0; u < m_n; ++u) {
-    const QV_REALVARIABLE* v = m_unknowns[At(u)];
-    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0))
-      return true;
-  }
+  for (int u = 0; u < m_n; ++u)
+    if (HeldAt(u, d[u])) return true;
   return false;
+}
+
+// Whether unknown u stands at a bound that a move of it by `move` would
+// take it past: the projection on the bounds cuts such a move to nothing.
+bool Newton::HeldAt(int u, double move) const {
+  const QV_REALVARIABLE* v = m_unknowns[At(u)];
+  return (m_x[At(u)] <= v->QV_LOWERValue() && move < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && move > 0.0);
 }
 
 // The rows divided by their sizes, over the unknowns `columns` keeps (1,
@@ -427,21 +440,34 @@ bool Newton::ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<do
   return true;
 }
 
-// The regularised least-squares step on the scaled rows; the steepest
-// descent of the merit when even that cannot be factorised.
-bool Newton::FallbackStep(Eigen::VectorXd& d) {
+// The regularised least-squares step on the scaled rows Js over every
+// unknown, (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = right(Js), mu =
+// kRegularisation: where the Jacobian is singular, it moves no unknown
+// along what the rows do not see. d is set only where the step is found.
+template <class Right>
+Newton::Regularised Newton::RegularisedStep(const Right& right, Eigen::VectorXd& d) const {
+  Regularised how;
   Eigen::SparseMatrix<double> Js, A;
-  double largest = 0.0;
-  if (!ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, largest,
-                    [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); }))
-    return false;
+  const double& largest = how.largest;
+  how.formed = ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, how.largest,
+                            [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); });
+  if (!how.formed) return how;
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
   ldlt.compute(A);
-  if (ldlt.info() == Eigen::Success) {
-    d = ldlt.solve(-m_gradient);
-    if (ldlt.info() == Eigen::Success && d.allFinite()) return true;
-  }
-  d = -m_gradient / largest;
+  if (ldlt.info() != Eigen::Success) return how;
+  Eigen::VectorXd step = ldlt.solve(right(Js));
+  how.solved = ldlt.info() == Eigen::Success && step.allFinite();
+  if (how.solved) d = std::move(step);
+  return how;
+}
+
+// The regularised least-squares step down the merit (RegularisedStep);
+// the steepest descent of the merit when even that cannot be factorised.
+bool Newton::FallbackStep(Eigen::VectorXd& d) {
+  const Regularised how = RegularisedStep([&](const Eigen::SparseMatrix<double>&) { return -m_gradient; }, d);
+  if (!how.formed) return false;
+  if (how.solved) return true;
+  d = -m_gradient / how.largest;
   return d.allFinite();
 }
 
@@ -453,13 +479,11 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
 bool Newton::HeldStep(Eigen::VectorXd& d) {
   Eigen::VectorXd free = Eigen::VectorXd::Ones(m_n);
   bool held = false;
-  for (int u = 0; u < m_n; ++u) {
-    const QV_REALVARIABLE* v = m_unknowns[At(u)];
-    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0)) {
+  for (int u = 0; u < m_n; ++u)
+    if (HeldAt(u, d[u])) {
       free[u] = 0.0;
       held = true;
     }
-  }
   if (!held) return false;
   Eigen::SparseMatrix<double> Js, A;
   double largest = 0.0;
@@ -698,24 +722,21 @@ bool Newton::Converged(double& scaled, bool& strict) {
       step = lu.solve(right);
       return lu.info() == Eigen::Success && step.allFinite();
     }
-    Eigen::SparseMatrix<double> Js, A;
-    double largest = 0.0;
-    if (!ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, largest,
-                      [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); }))
-      return false;
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
-    ldlt.compute(A);
-    if (ldlt.info() != Eigen::Success) return false;
-    Eigen::VectorXd scaledRight(m_rows);
-    for (int i = 0; i < m_rows; ++i) scaledRight[i] = right[i] / m_scale[At(i)];
-    step = ldlt.solve(Js.transpose() * scaledRight);
-    return ldlt.info() == Eigen::Success && step.allFinite();
+    return RegularisedStep(
+               [&](const Eigen::SparseMatrix<double>& Js) {
+                 Eigen::VectorXd scaledRight(m_rows);
+                 for (int i = 0; i < m_rows; ++i) scaledRight[i] = right[i] / m_scale[At(i)];
+                 return Eigen::VectorXd(Js.transpose() * scaledRight);
+               },
+               step)
+        .solved;
   };
   Eigen::VectorXd d;
   if (!solve(rhs, d)) return false;
   double size = 0.0;
   for (int u = 0; u < m_n; ++u) {
-    const double x = m_x[At(u)], moved = std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
+    const double x = m_x[At(u)];
+    const double moved = HeldAt(u, d[u]) ? 0.0 : std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
     const double reference = m_reference[At(m_columnOf[At(u)])];
     const double allowed = m_options.tolerance * std::max(std::fabs(x), kFloor * reference);
     if (moved > allowed) return false;
