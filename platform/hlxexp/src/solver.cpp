@@ -30,9 +30,9 @@ constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
 constexpr int kRefits = 50;  // the local property blocks fitted again at the point a solve reached
 // The part of an unknown's reference magnitude (its value at the start,
-// at most its declared scale) that its Newton step may still move it by
-// where rows hold only against their floor (Newton::Converged).
-constexpr double kFloor = 1e-4;
+// at most its declared scale) that, times the tolerance, its Newton step
+// may still move it by at a point converged by its step (Newton::Converged).
+constexpr double kReferencePart = 1e-4;
 // The rounding a row's residual may carry, as a part of its largest term:
 // the Newton step that tests a point is taken for what exceeds it.
 // The part of its last step below which Newton's step from a point
@@ -209,7 +209,7 @@ class Newton {
   void Conclude(bool strict);
   bool FallsQuadratically(bool full);
   void StopAtTheLimit(int k, bool converging, double scaled);
-  bool Settle();
+  bool TakeMeasuredStep();
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
@@ -254,15 +254,15 @@ class Newton {
   // own size, with the entries of one column summed, which its residual is
   // measured against to converge; and its floor, its size were its
   // variables at their reference magnitudes (Converged).
-  std::vector<double> m_size, m_own, m_floor;
+  std::vector<double> m_largestTerm, m_ownSize, m_floor;
   // Each column's reference magnitude: its value where the solve started,
   // at most its declared scale (the scale where it started at 0 or at one
   // of its bounds); what a far start cannot inflate.
   std::vector<double> m_reference;
-  // The step that Converged measured, where it measured one, and its
-  // largest move against its tolerance.
-  Eigen::VectorXd m_settle;
-  double m_settleSize = 0.0;
+  // The step that Converged measured at a point converged by its step,
+  // and its largest move against its tolerance.
+  Eigen::VectorXd m_measuredStep;
+  double m_measuredSize = 0.0;
   // The rows that Converged found holding not to their own size, each
   // with whether it held only to its floor (not to its largest term).
   std::vector<std::pair<int, bool>> m_loose;
@@ -331,8 +331,8 @@ bool Newton::Linearise(std::string& why) {
   // of the order of its terms to the end, and is measured against its
   // floor and Newton's step there (Converged).
   m_scale.assign(At(m_rows), 1.0);
-  m_size.assign(At(m_rows), 0.0);
-  m_own.assign(At(m_rows), 0.0);
+  m_largestTerm.assign(At(m_rows), 0.0);
+  m_ownSize.assign(At(m_rows), 0.0);
   m_floor.assign(At(m_rows), 0.0);
   std::vector<double> rest(m_r.begin(), m_r.end());
   rest.resize(At(m_rows), 0.0);
@@ -341,7 +341,7 @@ bool Newton::Linearise(std::string& why) {
     if (column < 0 || row < 0 || row >= m_rows) continue;
     const double x = columns[At(column)]->NumericValue(), term = m_values[e] * x;
     if (!std::isfinite(term)) continue;
-    m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term));
+    m_largestTerm[At(row)] = std::max(m_largestTerm[At(row)], std::fabs(term));
     rest[At(row)] -= term;
     const double floor = std::fabs(m_values[e]) * m_reference[At(column)];
     if (std::isfinite(floor)) m_floor[At(row)] = std::max(m_floor[At(row)], floor);
@@ -350,20 +350,20 @@ bool Newton::Linearise(std::string& why) {
   for (const auto& [at, entry] : summed) {
     const auto [row, column] = at;
     const double x = columns[At(column)]->NumericValue(), term = std::fabs(entry.whole * x);
-    if (std::isfinite(term)) m_own[At(row)] = std::max(m_own[At(row)], term);
+    if (std::isfinite(term)) m_ownSize[At(row)] = std::max(m_ownSize[At(row)], term);
     if (dynamic_cast<const QV_REALVARIABLE*>(columns[At(column)]) != nullptr)
       m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(entry.used) * std::max(std::fabs(x), 1.0));
     const int u = m_unknownOfColumn[At(column)];
     if (u >= 0) triplets.emplace_back(row, u, entry.used);
   }
   for (int i = 0; i < m_rows; ++i)
-    for (std::vector<double>* size : {&m_size, &m_own}) {
+    for (std::vector<double>* size : {&m_largestTerm, &m_ownSize}) {
       double& s = (*size)[At(i)];
       if (std::isfinite(rest[At(i)])) s = std::max(s, std::fabs(rest[At(i)]));
       if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
     }
   if (m_polish)
-    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_size[At(i)], m_floor[At(i)]);
+    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_largestTerm[At(i)], m_floor[At(i)]);
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
@@ -393,7 +393,7 @@ bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
   if (lu.info() != Eigen::Success || !d.allFinite()) return false;
   if (!holdPastABound || !PastABound(d)) return true;
   for (int i = 0; i < m_rows; ++i)
-    if (std::fabs(m_r[At(i)]) <= m_options.tolerance * m_size[At(i)]) rhs[i] = 0.0;
+    if (std::fabs(m_r[At(i)]) <= m_options.tolerance * m_largestTerm[At(i)]) rhs[i] = 0.0;
   Eigen::VectorXd held = lu.solve(rhs);
   if (lu.info() == Eigen::Success && held.allFinite()) d = std::move(held);
   return true;
@@ -624,7 +624,7 @@ void Newton::Extend(const std::vector<double>& origin, const Eigen::VectorXd& d,
 void Newton::Diagnose() {
   std::vector<std::pair<double, int>> left;
   for (int i = 0; i < m_rows; ++i) {
-    const double s = std::fabs(m_r[At(i)]) / m_size[At(i)];
+    const double s = std::fabs(m_r[At(i)]) / m_largestTerm[At(i)];
     if (s > m_options.tolerance) left.emplace_back(-s, i);
   }
   std::sort(left.begin(), left.end());
@@ -685,7 +685,7 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // magnitudes, which a far start cannot inflate), and Newton's step at the
 // point, for what the rows not holding to their own sizes leave beyond
 // the rounding of their terms (those holding taken as they are), moves no
-// unknown by more than the tolerance of its own value, or of kFloor of its
+// unknown by more than the tolerance of its own value, or of kReferencePart of its
 // reference magnitude (projected on the bounds: a step out of a bound the
 // unknown is at moves nothing; where the Jacobian is singular, the
 // regularised least-squares step stands for Newton's). A row whose terms vanish together at its
@@ -701,12 +701,12 @@ bool Newton::Converged(double& scaled, bool& strict) {
   Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m_rows);
   for (int i = 0; i < m_rows; ++i) {
     const double r = std::fabs(m_r[At(i)]);
-    within = std::max(within, r / std::max({m_own[At(i)], m_size[At(i)], m_floor[At(i)]}));
-    if (r <= m_options.tolerance * m_own[At(i)]) continue;
+    within = std::max(within, r / std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}));
+    if (r <= m_options.tolerance * m_ownSize[At(i)]) continue;
     strict = false;
-    if (!(r <= m_options.tolerance * std::max(m_size[At(i)], m_floor[At(i)]))) return false;
-    m_loose.emplace_back(i, !(r <= m_options.tolerance * m_size[At(i)]));
-    const double beyond = std::max(r - kRounding * m_size[At(i)], 0.0);
+    if (!(r <= m_options.tolerance * std::max(m_largestTerm[At(i)], m_floor[At(i)]))) return false;
+    m_loose.emplace_back(i, !(r <= m_options.tolerance * m_largestTerm[At(i)]));
+    const double beyond = std::max(r - kRounding * m_largestTerm[At(i)], 0.0);
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
   if (strict) return true;
@@ -738,14 +738,14 @@ bool Newton::Converged(double& scaled, bool& strict) {
     const double x = m_x[At(u)];
     const double moved = HeldAt(u, d[u]) ? 0.0 : std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
     const double reference = m_reference[At(m_columnOf[At(u)])];
-    const double allowed = m_options.tolerance * std::max(std::fabs(x), kFloor * reference);
+    const double allowed = m_options.tolerance * std::max(std::fabs(x), kReferencePart * reference);
     if (moved > allowed) return false;
     if (moved > 0.0) size = std::max(size, moved / allowed);
   }
-  m_settleSize = size;
-  // The step Settle takes is Newton's own, for every row's residual.
+  m_measuredSize = size;
+  // The step TakeMeasuredStep takes is Newton's own, for every row's residual.
   for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
-  if (!solve(rhs, m_settle)) m_settle = d;
+  if (!solve(rhs, m_measuredStep)) m_measuredStep = d;
   scaled = within;
   return true;
 }
@@ -755,8 +755,8 @@ bool Newton::Converged(double& scaled, bool& strict) {
 // the tolerance, but it puts right what depends on it linearly (a volume
 // of a flow of 1e-300, F / RHO, off by what is no more than the tolerance
 // of the flow's scale). False, the point unchanged, where it does not.
-bool Newton::Settle() {
-  return m_settle.size() == m_n && TakeWhole(m_settle);
+bool Newton::TakeMeasuredStep() {
+  return m_measuredStep.size() == m_n && TakeWhole(m_measuredStep);
 }
 
 // Ends a converged solve at the current point, which Converged measured:
@@ -767,7 +767,7 @@ void Newton::Conclude(bool strict) {
   m_report.convergedBy = strict ? SolveReport::Rule::ownSize : SolveReport::Rule::step;
   if (strict) return;
   std::vector<std::pair<double, std::pair<int, bool>>> loose;
-  for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_own[At(row.first)], row);
+  for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_ownSize[At(row.first)], row);
   std::sort(loose.begin(), loose.end());
   for (const bool floor : {true, false}) {
     std::vector<std::string>& named = floor ? m_report.heldToFloor : m_report.heldToLargestTerm;
@@ -779,7 +779,7 @@ void Newton::Conclude(bool strict) {
         continue;
       }
       const int i = row.first;
-      const double held = std::fabs(m_r[At(i)]) / (floor ? m_floor[At(i)] : m_size[At(i)]);
+      const double held = std::fabs(m_r[At(i)]) / (floor ? m_floor[At(i)] : m_largestTerm[At(i)]);
       named.push_back(RowName(i) + ": scaled residual " + Number(-against) + " against its own size, " +
                       Number(held) + " against its " + (floor ? "floor" : "largest term"));
     }
@@ -826,8 +826,8 @@ void Newton::Run() {
     m_report.message = why;
     return;
   }
-  bool fallback = false, settling = false;
-  double settled = 0.0;  // the last step taken by Settle, against its tolerance
+  bool fallback = false, following = false;  // following: the last step was the one measured at a converged point
+  double followed = 0.0;  // the last step taken by TakeMeasuredStep, against its tolerance
   for (int k = 0;; ++k) {
     if (!Linearise(why)) {
       m_report.message = why;
@@ -836,7 +836,7 @@ void Newton::Run() {
     double largest = 0.0, scaled = 0.0, weighted = 0.0;
     for (int i = 0; i < m_rows; ++i) {
       largest = std::max(largest, std::fabs(m_r[At(i)]));
-      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_size[At(i)]);
+      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_largestTerm[At(i)]);
       weighted = std::max(weighted, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
     }
     // Where the steering weights hold every row but some rows are not yet
@@ -872,14 +872,14 @@ void Newton::Run() {
     // volume F / RHO at a flow of 1e-300, whose first steps leave it off
     // by the rounding of its start) goes on to its root, while a row whose
     // terms vanish together at its root, whose steps only halve, stops.
-    if (converged && (strict || m_settleSize == 0.0 || (settling && m_settleSize >= kLinear * settled) || limit)) {
+    if (converged && (strict || m_measuredSize == 0.0 || (following && m_measuredSize >= kLinear * followed) || limit)) {
       Conclude(strict);
       return;
     }
-    settling = converged;
-    if (settling) {
-      settled = m_settleSize;
-      if (!Settle()) {
+    following = converged;
+    if (following) {
+      followed = m_measuredSize;
+      if (!TakeMeasuredStep()) {
         Conclude(strict);
         return;
       }
@@ -934,24 +934,24 @@ bool Newton::Substitute(std::string& how) {
     return false;
   }
   m_frozen = true;
-  bool settled = false;
+  bool vanished = false;
   int k = 0;
-  for (; k < kSubstitutions && !settled; ++k) {
+  for (; k < kSubstitutions && !vanished; ++k) {
     Eigen::VectorXd d;
     if (!Linearise(why)) break;
     if (!NewtonStep(d)) {
       why = "its step is singular";
       break;
     }
-    settled = true;
+    vanished = true;
     for (int u = 0; u < m_n; ++u) {
       const double to = Within(m_x[At(u)] + d[u], m_unknowns[At(u)]);
-      settled = settled && std::fabs(to - m_x[At(u)]) <= 1e-9 * std::max(std::fabs(to), 1.0);
+      vanished = vanished && std::fabs(to - m_x[At(u)]) <= 1e-9 * std::max(std::fabs(to), 1.0);
       m_x[At(u)] = to;
     }
     SetValues(m_x);
     if (!Residuals(m_r, why)) {
-      settled = false;
+      vanished = false;
       break;
     }
   }
@@ -960,13 +960,13 @@ bool Newton::Substitute(std::string& how) {
   m_crossings = 0;
   m_polish = false;
   const std::string steps = std::to_string(k) + (k == 1 ? " step" : " steps");
-  if (settled)
+  if (vanished)
     how = what + "settled in " + steps + ", then Newton's method";
   else if (k == kSubstitutions)
     how = what + "did not settle in " + steps;
   else
     how = what + "stopped after " + steps + (why.empty() ? "" : ": " + why);
-  return settled;
+  return vanished;
 }
 
 }  // namespace
@@ -977,7 +977,7 @@ namespace {
 // before the iterations: its output takes the routine's value (the residual
 // is output - value, its entry 1), so that the alternatives that test it
 // start from the branch it selects.
-void SettleCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+void SolveCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
                                      const std::vector<std::vector<int>>& unknownsOf) {
   bool alternatives = false;
   for (const QV_ModelType* m : problem.Models()) alternatives = alternatives || !m->Conditions().empty();
@@ -1023,7 +1023,7 @@ bool SlopeAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double x, d
 // does not move with its unknown says nothing of it, and a row that cannot
 // be evaluated (Problem::RowValue) is not solved. The unknown keeps its
 // start where not.
-bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double tolerance) {
+bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, double tolerance) {
   constexpr int kSteps = 30;
   const double start = v->fv();
   double x = start, r = 0.0;
@@ -1056,7 +1056,7 @@ bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double tol
 // it in turn, as far as they reach; the property calls' rows are left to
 // the iterations. The calls then start at the state that the given values
 // make.
-void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+void SolveRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
                       const std::vector<std::vector<int>>& unknownsOf, double tolerance) {
   std::vector<bool> known(unknowns.size(), false), done(unknownsOf.size(), false);
   for (bool progress = true; progress;) {
@@ -1080,7 +1080,7 @@ void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*
       }
       if (!one) continue;
       done[row] = true;
-      if (SettleAlong(problem, static_cast<int>(row), unknowns[At(left)], tolerance)) {
+      if (SolveRowFor(problem, static_cast<int>(row), unknowns[At(left)], tolerance)) {
         known[At(left)] = true;
         progress = true;
       }
@@ -1254,10 +1254,10 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     MessageHold hold;
     if (!problem.Residuals(r)) {
       hold.Drop();
-      SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
+      SolveRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
     }
   }
-  SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
+  SolveCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
   StartCallOutputsAtTheirValues(problem, unknowns, unknownOfColumn);
   std::vector<double> start(unknowns.size());
   for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
@@ -1308,10 +1308,10 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     another([&](SolveReport& retry) {
       Newton newton(problem, unknowns, unknownOfColumn, options, retry);
       std::string how;
-      const bool settled = newton.Substitute(how);
-      if (settled) newton.Run();
+      const bool vanished = newton.Substitute(how);
+      if (vanished) newton.Run();
       return std::pair<std::string, std::string>(
-          how, settled ? "" : "not solved: the substitution reached no point to start Newton's method from again");
+          how, vanished ? "" : "not solved: the substitution reached no point to start Newton's method from again");
     });
   // A property call whose inputs copy given values by rows of their own
   // (a stream's flash at the stream's T) starts at its own start values,
@@ -1327,7 +1327,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   // (where those rows move no unknown, it is not made).
   if (!report.converged)
     another([&](SolveReport& retry) {
-      SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
+      SolveRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
       bool moved = false;
       for (std::size_t u = 0; u < unknowns.size(); ++u) moved = moved || unknowns[u]->fv() != start[u];
       if (!moved) return std::pair<std::string, std::string>();
