@@ -1306,6 +1306,16 @@ bool Square(const Problem& problem, const Unknowns& unknowns, SolveReport& repor
   return report.square;
 }
 
+// Whether a routine ran in the pre-call of the step just begun: only such
+// a routine (a local property block's fit) can give the iterations'
+// expansions that a step opened elsewhere changes (RefitAtThePoint).
+bool PreCallsRan(const Problem& problem) {
+  for (const QV_ModelType* m : problem.Models())
+    for (const ProcCallRecord& call : m->ProcCalls())
+      if (call.procedure != nullptr && call.procedure->LastCall(CallPre)) return true;
+  return false;
+}
+
 // Where the iterations start: where the start cannot be evaluated, the
 // rows that leave one unknown solved in turn first; then the calls that
 // read no unknown, and the property calls' outputs at their routines'
@@ -1419,6 +1429,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     report.message = problem.Error();
     return report;
   }
+  const bool refit = PreCallsRan(problem);
   PrepareStart(problem, unknowns, options);
   std::vector<double> start(unknowns.list.size());
   for (std::size_t u = 0; u < unknowns.list.size(); ++u) start[u] = unknowns.list[u]->fv();
@@ -1427,7 +1438,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
   if (!report.converged) TrySubstitution(problem, unknowns, options, start, report);
   if (!report.converged) TryRowsInTurn(problem, unknowns, options, start, report);
-  RefitAtThePoint(problem, unknowns.list, unknowns.ofColumn, options, reference, report);
+  if (refit) RefitAtThePoint(problem, unknowns.list, unknowns.ofColumn, options, reference, report);
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.convergedBy = SolveReport::Rule::none;

@@ -151,7 +151,8 @@
 //   the message it stopped with).
 // - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
-//   iterates and post-calls them. A point it converged to is tested again
+//   iterates and post-calls them. Where a routine ran in that first
+//   pre-call, a point it converged to is tested again
 //   in a step opened there, whose pre-call fits the local property blocks
 //   at the point (a block is fitted by a pre-call alone, so the iterations
 //   of a step solve the expansions of blocks fitted where it began):
