@@ -907,7 +907,7 @@ bool Newton::LinearisePoint(double& largest, double& scaled, std::string& why) {
     scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_largestTerm[At(i)]);
     weighted = std::max(weighted, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
   }
-  if (m_polish || weighted > m_options.tolerance || scaled <= m_options.tolerance) return true;
+  if (m_polish || !(weighted <= m_options.tolerance && scaled > m_options.tolerance)) return true;
   m_polish = true;
   m_recent.clear();
   return Linearise(why);
