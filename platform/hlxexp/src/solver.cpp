@@ -30,9 +30,9 @@ constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
 constexpr int kRefits = 50;  // the local property blocks fitted again at the point a solve reached
 // The part of an unknown's reference magnitude (its value at the start,
-// at most its declared scale) that its Newton step may still move it by
-// where rows hold only against their floor (Newton::Converged).
-constexpr double kFloor = 1e-4;
+// at most its declared scale) that, times the tolerance, its Newton step
+// may still move it by at a point converged by its step (Newton::Converged).
+constexpr double kReferencePart = 1e-4;
 // The rounding a row's residual may carry, as a part of its largest term:
 // the Newton step that tests a point is taken for what exceeds it.
 // The part of its last step below which Newton's step from a point
@@ -204,22 +204,43 @@ class Newton {
     ++m_report.failedTrials;
     return false;
   }
+  // Each row's entries of one column, those the step uses and all of them.
+  struct Summed {
+    double used = 0.0, whole = 0.0;
+  };
   bool Linearise(std::string& why);
+  std::map<std::pair<int, int>, Summed> SummedEntries() const;
+  void MeasureRows(const std::map<std::pair<int, int>, Summed>& summed);
+  void Assemble(const std::map<std::pair<int, int>, Summed>& summed);
   bool Converged(double& scaled, bool& strict);
   void Conclude(bool strict);
   bool FallsQuadratically(bool full);
   void StopAtTheLimit(int k, bool converging, double scaled);
-  bool Settle();
+  bool StartWithinBounds(std::string& why);
+  bool LinearisePoint(double& largest, double& scaled, std::string& why);
+  void Record(int k, double largest, double shown, bool fallback);
+  bool Accepts(bool converged, bool strict, bool limit, bool& following, double& followed);
+  bool Step(int k, double scaled, bool& fallback);
+  bool TakeMeasuredStep();
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
     return m;
   }
   bool NewtonStep(Eigen::VectorXd& d, bool holdPastABound = false);
+  bool HeldAt(int u, double move) const;
   bool PastABound(const Eigen::VectorXd& d) const;
   template <class Shift>
   bool ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<double>& Js, Eigen::SparseMatrix<double>& A,
                     double& largest, Shift shift) const;
+  // How RegularisedStep went: whether the normal matrix could be formed,
+  // whether the step was found, and the largest diagonal entry.
+  struct Regularised {
+    bool formed = false, solved = false;
+    double largest = 0.0;
+  };
+  template <class Right>
+  Regularised RegularisedStep(const Right& right, Eigen::VectorXd& d) const;
   bool FallbackStep(Eigen::VectorXd& d);
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
@@ -245,15 +266,15 @@ class Newton {
   // own size, with the entries of one column summed, which its residual is
   // measured against to converge; and its floor, its size were its
   // variables at their reference magnitudes (Converged).
-  std::vector<double> m_size, m_own, m_floor;
+  std::vector<double> m_largestTerm, m_ownSize, m_floor;
   // Each column's reference magnitude: its value where the solve started,
   // at most its declared scale (the scale where it started at 0 or at one
   // of its bounds); what a far start cannot inflate.
   std::vector<double> m_reference;
-  // The step that Converged measured, where it measured one, and its
-  // largest move against its tolerance.
-  Eigen::VectorXd m_settle;
-  double m_settleSize = 0.0;
+  // The step that Converged measured at a point converged by its step,
+  // and its largest move against its tolerance.
+  Eigen::VectorXd m_measuredStep;
+  double m_measuredSize = 0.0;
   // The rows that Converged found holding not to their own size, each
   // with whether it held only to its floor (not to its largest term).
   std::vector<std::pair<int, bool>> m_loose;
@@ -289,15 +310,18 @@ bool Newton::Linearise(std::string& why) {
     why = "the Jacobian could not be evaluated: " + m_problem.Error();
     return false;
   }
-  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
-  const std::vector<QV_VarParam*>& columns = m_problem.Columns();
   // Each column's reference magnitude, once, where the solve starts.
-  if (m_reference.empty()) m_reference = ReferenceMagnitudes(columns);
-  // The entries the step uses (without the calls' inputs while they are
-  // frozen), and all of them, summed per row and column.
-  struct Summed {
-    double used = 0.0, whole = 0.0;
-  };
+  if (m_reference.empty()) m_reference = ReferenceMagnitudes(m_problem.Columns());
+  const std::map<std::pair<int, int>, Summed> summed = SummedEntries();
+  MeasureRows(summed);
+  Assemble(summed);
+  return true;
+}
+
+// The entries the step uses (without the calls' inputs while they are
+// frozen), and all of them, summed per row and column.
+std::map<std::pair<int, int>, Newton::Summed> Newton::SummedEntries() const {
+  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
   std::map<std::pair<int, int>, Summed> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
     if (pattern[e].column < 0) continue;
@@ -305,25 +329,31 @@ bool Newton::Linearise(std::string& why) {
     entry.whole += m_values[e];
     if (!(m_frozen && m_callInput[e])) entry.used += m_values[e];
   }
-  // The weights of the rows in the merit, which steers the steps: each
-  // row's largest entry times its variable's size, at least 1 (its own
-  // size, at least its floor, once the steps are polishing, m_polish).
-  // And each row's sizes, from the Jacobian at the current point: its
-  // largest term |dF/dx x| entry by entry of the pattern, which bounds the
-  // rounding its residual carries (x - K x with K near 1 has two terms of
-  // x's size, whose rounding the residual carries); its own size, which
-  // the test of convergence measures it against: its largest term with the
-  // entries of one column summed (x - K x is one term, (1 - K) x); each
-  // with the part of its residual that no term accounts for (its constant
-  // part, r - sum dF/dx x), 1 only where every one of them is 0. And its
-  // floor, its largest entry times its variable's reference magnitude: a
-  // row whose terms vanish together at its root (x^2 = 0, a b = 0, an
-  // output held at its bound 0 against a value of -1e-32) keeps a residual
-  // of the order of its terms to the end, and is measured against its
-  // floor and Newton's step there (Converged).
+  return summed;
+}
+
+// What each row is measured against. The weights of the rows in the
+// merit, which steers the steps: each row's largest entry times its
+// variable's size, at least 1 (its largest term, at least its floor, once
+// the steps are polishing, m_polish). And each row's sizes, from the
+// Jacobian at the current point: its largest term |dF/dx x| entry by entry
+// of the pattern, which bounds the rounding its residual carries (x - K x
+// with K near 1 has two terms of x's size, whose rounding the residual
+// carries); its own size, which the test of convergence measures it
+// against: its largest term with the entries of one column summed (x - K x
+// is one term, (1 - K) x); each with the part of its residual that no term
+// accounts for (its constant part, r - sum dF/dx x), 1 only where every one
+// of them is 0. And its floor, its largest entry times its variable's
+// reference magnitude: a row whose terms vanish together at its root (x^2
+// = 0, a b = 0, an output held at its bound 0 against a value of -1e-32)
+// keeps a residual of the order of its terms to the end, and is measured
+// against its floor and Newton's step there (Converged).
+void Newton::MeasureRows(const std::map<std::pair<int, int>, Summed>& summed) {
+  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  const std::vector<QV_VarParam*>& columns = m_problem.Columns();
   m_scale.assign(At(m_rows), 1.0);
-  m_size.assign(At(m_rows), 0.0);
-  m_own.assign(At(m_rows), 0.0);
+  m_largestTerm.assign(At(m_rows), 0.0);
+  m_ownSize.assign(At(m_rows), 0.0);
   m_floor.assign(At(m_rows), 0.0);
   std::vector<double> rest(m_r.begin(), m_r.end());
   rest.resize(At(m_rows), 0.0);
@@ -332,29 +362,36 @@ bool Newton::Linearise(std::string& why) {
     if (column < 0 || row < 0 || row >= m_rows) continue;
     const double x = columns[At(column)]->NumericValue(), term = m_values[e] * x;
     if (!std::isfinite(term)) continue;
-    m_size[At(row)] = std::max(m_size[At(row)], std::fabs(term));
+    m_largestTerm[At(row)] = std::max(m_largestTerm[At(row)], std::fabs(term));
     rest[At(row)] -= term;
     const double floor = std::fabs(m_values[e]) * m_reference[At(column)];
     if (std::isfinite(floor)) m_floor[At(row)] = std::max(m_floor[At(row)], floor);
   }
-  std::vector<Eigen::Triplet<double>> triplets;
   for (const auto& [at, entry] : summed) {
     const auto [row, column] = at;
     const double x = columns[At(column)]->NumericValue(), term = std::fabs(entry.whole * x);
-    if (std::isfinite(term)) m_own[At(row)] = std::max(m_own[At(row)], term);
+    if (std::isfinite(term)) m_ownSize[At(row)] = std::max(m_ownSize[At(row)], term);
     if (dynamic_cast<const QV_REALVARIABLE*>(columns[At(column)]) != nullptr)
       m_scale[At(row)] = std::max(m_scale[At(row)], std::fabs(entry.used) * std::max(std::fabs(x), 1.0));
-    const int u = m_unknownOfColumn[At(column)];
-    if (u >= 0) triplets.emplace_back(row, u, entry.used);
   }
   for (int i = 0; i < m_rows; ++i)
-    for (std::vector<double>* size : {&m_size, &m_own}) {
+    for (std::vector<double>* size : {&m_largestTerm, &m_ownSize}) {
       double& s = (*size)[At(i)];
       if (std::isfinite(rest[At(i)])) s = std::max(s, std::fabs(rest[At(i)]));
       if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
     }
   if (m_polish)
-    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_size[At(i)], m_floor[At(i)]);
+    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_largestTerm[At(i)], m_floor[At(i)]);
+}
+
+// The Jacobian over the unknowns from the entries the step uses, and the
+// merit and its gradient under the rows' weights.
+void Newton::Assemble(const std::map<std::pair<int, int>, Summed>& summed) {
+  std::vector<Eigen::Triplet<double>> triplets;
+  for (const auto& [at, entry] : summed) {
+    const int u = m_unknownOfColumn[At(at.second)];
+    if (u >= 0) triplets.emplace_back(at.first, u, entry.used);
+  }
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
@@ -366,7 +403,6 @@ bool Newton::Linearise(std::string& why) {
     scaled[i] = m_polish ? m_r[At(i)] / m_scale[At(i)] / m_scale[At(i)]
                          : m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
   m_gradient = m_J.transpose() * scaled;
-  return true;
 }
 
 // Newton's step, J d = -r; false when J is singular or the step not finite.
@@ -384,7 +420,7 @@ bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
   if (lu.info() != Eigen::Success || !d.allFinite()) return false;
   if (!holdPastABound || !PastABound(d)) return true;
   for (int i = 0; i < m_rows; ++i)
-    if (std::fabs(m_r[At(i)]) <= m_options.tolerance * m_size[At(i)]) rhs[i] = 0.0;
+    if (std::fabs(m_r[At(i)]) <= m_options.tolerance * m_largestTerm[At(i)]) rhs[i] = 0.0;
   Eigen::VectorXd held = lu.solve(rhs);
   if (lu.info() == Eigen::Success && held.allFinite()) d = std::move(held);
   return true;
@@ -398,12 +434,16 @@ bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
 // ("Required_VF", which holds the product of two absent liquids' slacks):
 // the step then holds the rows that hold.
 bool Newton::PastABound(const Eigen::VectorXd& d) const {
-  for (int u = 0; u < m_n; ++u) {
-    const QV_REALVARIABLE* v = m_unknowns[At(u)];
-    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0))
-      return true;
-  }
+  for (int u = 0; u < m_n; ++u)
+    if (HeldAt(u, d[u])) return true;
   return false;
+}
+
+// Whether unknown u stands at a bound that a move of it by `move` would
+// take it past: the projection on the bounds cuts such a move to nothing.
+bool Newton::HeldAt(int u, double move) const {
+  const QV_REALVARIABLE* v = m_unknowns[At(u)];
+  return (m_x[At(u)] <= v->QV_LOWERValue() && move < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && move > 0.0);
 }
 
 // The rows divided by their sizes, over the unknowns `columns` keeps (1,
@@ -427,21 +467,34 @@ bool Newton::ScaledNormal(const Eigen::VectorXd& columns, Eigen::SparseMatrix<do
   return true;
 }
 
-// The regularised least-squares step on the scaled rows; the steepest
-// descent of the merit when even that cannot be factorised.
-bool Newton::FallbackStep(Eigen::VectorXd& d) {
+// The regularised least-squares step on the scaled rows Js over every
+// unknown, (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = right(Js), mu =
+// kRegularisation: where the Jacobian is singular, it moves no unknown
+// along what the rows do not see. d is set only where the step is found.
+template <class Right>
+Newton::Regularised Newton::RegularisedStep(const Right& right, Eigen::VectorXd& d) const {
+  Regularised how;
   Eigen::SparseMatrix<double> Js, A;
-  double largest = 0.0;
-  if (!ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, largest,
-                    [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); }))
-    return false;
+  const double& largest = how.largest;
+  how.formed = ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, how.largest,
+                            [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); });
+  if (!how.formed) return how;
   Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
   ldlt.compute(A);
-  if (ldlt.info() == Eigen::Success) {
-    d = ldlt.solve(-m_gradient);
-    if (ldlt.info() == Eigen::Success && d.allFinite()) return true;
-  }
-  d = -m_gradient / largest;
+  if (ldlt.info() != Eigen::Success) return how;
+  Eigen::VectorXd step = ldlt.solve(right(Js));
+  how.solved = ldlt.info() == Eigen::Success && step.allFinite();
+  if (how.solved) d = std::move(step);
+  return how;
+}
+
+// The regularised least-squares step down the merit (RegularisedStep);
+// the steepest descent of the merit when even that cannot be factorised.
+bool Newton::FallbackStep(Eigen::VectorXd& d) {
+  const Regularised how = RegularisedStep([&](const Eigen::SparseMatrix<double>&) { return -m_gradient; }, d);
+  if (!how.formed) return false;
+  if (how.solved) return true;
+  d = -m_gradient / how.largest;
   return d.allFinite();
 }
 
@@ -453,13 +506,11 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
 bool Newton::HeldStep(Eigen::VectorXd& d) {
   Eigen::VectorXd free = Eigen::VectorXd::Ones(m_n);
   bool held = false;
-  for (int u = 0; u < m_n; ++u) {
-    const QV_REALVARIABLE* v = m_unknowns[At(u)];
-    if ((m_x[At(u)] <= v->QV_LOWERValue() && d[u] < 0.0) || (m_x[At(u)] >= v->QV_UPPERValue() && d[u] > 0.0)) {
+  for (int u = 0; u < m_n; ++u)
+    if (HeldAt(u, d[u])) {
       free[u] = 0.0;
       held = true;
     }
-  }
   if (!held) return false;
   Eigen::SparseMatrix<double> Js, A;
   double largest = 0.0;
@@ -600,7 +651,7 @@ void Newton::Extend(const std::vector<double>& origin, const Eigen::VectorXd& d,
 void Newton::Diagnose() {
   std::vector<std::pair<double, int>> left;
   for (int i = 0; i < m_rows; ++i) {
-    const double s = std::fabs(m_r[At(i)]) / m_size[At(i)];
+    const double s = std::fabs(m_r[At(i)]) / m_largestTerm[At(i)];
     if (s > m_options.tolerance) left.emplace_back(-s, i);
   }
   std::sort(left.begin(), left.end());
@@ -661,7 +712,7 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // magnitudes, which a far start cannot inflate), and Newton's step at the
 // point, for what the rows not holding to their own sizes leave beyond
 // the rounding of their terms (those holding taken as they are), moves no
-// unknown by more than the tolerance of its own value, or of kFloor of its
+// unknown by more than the tolerance of its own value, or of kReferencePart of its
 // reference magnitude (projected on the bounds: a step out of a bound the
 // unknown is at moves nothing; where the Jacobian is singular, the
 // regularised least-squares step stands for Newton's). A row whose terms vanish together at its
@@ -677,12 +728,12 @@ bool Newton::Converged(double& scaled, bool& strict) {
   Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m_rows);
   for (int i = 0; i < m_rows; ++i) {
     const double r = std::fabs(m_r[At(i)]);
-    within = std::max(within, r / std::max({m_own[At(i)], m_size[At(i)], m_floor[At(i)]}));
-    if (r <= m_options.tolerance * m_own[At(i)]) continue;
+    within = std::max(within, r / std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}));
+    if (r <= m_options.tolerance * m_ownSize[At(i)]) continue;
     strict = false;
-    if (!(r <= m_options.tolerance * std::max(m_size[At(i)], m_floor[At(i)]))) return false;
-    m_loose.emplace_back(i, !(r <= m_options.tolerance * m_size[At(i)]));
-    const double beyond = std::max(r - kRounding * m_size[At(i)], 0.0);
+    if (!(r <= m_options.tolerance * std::max(m_largestTerm[At(i)], m_floor[At(i)]))) return false;
+    m_loose.emplace_back(i, !(r <= m_options.tolerance * m_largestTerm[At(i)]));
+    const double beyond = std::max(r - kRounding * m_largestTerm[At(i)], 0.0);
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
   if (strict) return true;
@@ -698,33 +749,30 @@ bool Newton::Converged(double& scaled, bool& strict) {
       step = lu.solve(right);
       return lu.info() == Eigen::Success && step.allFinite();
     }
-    Eigen::SparseMatrix<double> Js, A;
-    double largest = 0.0;
-    if (!ScaledNormal(Eigen::VectorXd::Ones(m_n), Js, A, largest,
-                      [&](int, double diagonal) { return kRegularisation * (diagonal + 1e-12 * largest); }))
-      return false;
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt;
-    ldlt.compute(A);
-    if (ldlt.info() != Eigen::Success) return false;
-    Eigen::VectorXd scaledRight(m_rows);
-    for (int i = 0; i < m_rows; ++i) scaledRight[i] = right[i] / m_scale[At(i)];
-    step = ldlt.solve(Js.transpose() * scaledRight);
-    return ldlt.info() == Eigen::Success && step.allFinite();
+    return RegularisedStep(
+               [&](const Eigen::SparseMatrix<double>& Js) {
+                 Eigen::VectorXd scaledRight(m_rows);
+                 for (int i = 0; i < m_rows; ++i) scaledRight[i] = right[i] / m_scale[At(i)];
+                 return Eigen::VectorXd(Js.transpose() * scaledRight);
+               },
+               step)
+        .solved;
   };
   Eigen::VectorXd d;
   if (!solve(rhs, d)) return false;
   double size = 0.0;
   for (int u = 0; u < m_n; ++u) {
-    const double x = m_x[At(u)], moved = std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
+    const double x = m_x[At(u)];
+    const double moved = HeldAt(u, d[u]) ? 0.0 : std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
     const double reference = m_reference[At(m_columnOf[At(u)])];
-    const double allowed = m_options.tolerance * std::max(std::fabs(x), kFloor * reference);
+    const double allowed = m_options.tolerance * std::max(std::fabs(x), kReferencePart * reference);
     if (moved > allowed) return false;
     if (moved > 0.0) size = std::max(size, moved / allowed);
   }
-  m_settleSize = size;
-  // The step Settle takes is Newton's own, for every row's residual.
+  m_measuredSize = size;
+  // The step TakeMeasuredStep takes is Newton's own, for every row's residual.
   for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
-  if (!solve(rhs, m_settle)) m_settle = d;
+  if (!solve(rhs, m_measuredStep)) m_measuredStep = d;
   scaled = within;
   return true;
 }
@@ -734,8 +782,8 @@ bool Newton::Converged(double& scaled, bool& strict) {
 // the tolerance, but it puts right what depends on it linearly (a volume
 // of a flow of 1e-300, F / RHO, off by what is no more than the tolerance
 // of the flow's scale). False, the point unchanged, where it does not.
-bool Newton::Settle() {
-  return m_settle.size() == m_n && TakeWhole(m_settle);
+bool Newton::TakeMeasuredStep() {
+  return m_measuredStep.size() == m_n && TakeWhole(m_measuredStep);
 }
 
 // Ends a converged solve at the current point, which Converged measured:
@@ -746,7 +794,7 @@ void Newton::Conclude(bool strict) {
   m_report.convergedBy = strict ? SolveReport::Rule::ownSize : SolveReport::Rule::step;
   if (strict) return;
   std::vector<std::pair<double, std::pair<int, bool>>> loose;
-  for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_own[At(row.first)], row);
+  for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_ownSize[At(row.first)], row);
   std::sort(loose.begin(), loose.end());
   for (const bool floor : {true, false}) {
     std::vector<std::string>& named = floor ? m_report.heldToFloor : m_report.heldToLargestTerm;
@@ -758,7 +806,7 @@ void Newton::Conclude(bool strict) {
         continue;
       }
       const int i = row.first;
-      const double held = std::fabs(m_r[At(i)]) / (floor ? m_floor[At(i)] : m_size[At(i)]);
+      const double held = std::fabs(m_r[At(i)]) / (floor ? m_floor[At(i)] : m_largestTerm[At(i)]);
       named.push_back(RowName(i) + ": scaled residual " + Number(-against) + " against its own size, " +
                       Number(held) + " against its " + (floor ? "floor" : "largest term"));
     }
@@ -795,39 +843,25 @@ void Newton::StopAtTheLimit(int k, bool converging, double scaled) {
   if (!m_report.atBound.empty()) SayHeld(m_report);
 }
 
+// The iterations, each in four phases: linearise (the Jacobian and the
+// rows' sizes at the point, LinearisePoint), test (whether the point has
+// converged, Converged), accept (a converged point ends the solve, or
+// takes the step measured there while Newton's method still converges
+// faster than linearly, Accepts) and step (Newton's step searched along,
+// or the fallback, Step).
 void Newton::Run() {
   std::string why;
-  // A start outside the bounds begins at the nearest bound.
-  m_x = Values();
-  for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
-  SetValues(m_x);
-  if (!Residuals(m_r, why)) {
+  if (!StartWithinBounds(why)) {
     m_report.message = why;
     return;
   }
-  bool fallback = false, settling = false;
-  double settled = 0.0;  // the last step taken by Settle, against its tolerance
+  bool fallback = false, following = false;  // following: the last step was the one measured at a converged point
+  double followed = 0.0;  // the last step taken by TakeMeasuredStep, against its tolerance
   for (int k = 0;; ++k) {
-    if (!Linearise(why)) {
+    double largest = 0.0, scaled = 0.0;
+    if (!LinearisePoint(largest, scaled, why)) {
       m_report.message = why;
       return;
-    }
-    double largest = 0.0, scaled = 0.0, weighted = 0.0;
-    for (int i = 0; i < m_rows; ++i) {
-      largest = std::max(largest, std::fabs(m_r[At(i)]));
-      scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_size[At(i)]);
-      weighted = std::max(weighted, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
-    }
-    // Where the steering weights hold every row but some rows are not yet
-    // right against their own terms (small terms, or a large derivative of
-    // a small variable), the steps go on steered by the rows' own sizes.
-    if (!m_polish && weighted <= m_options.tolerance && scaled > m_options.tolerance) {
-      m_polish = true;
-      m_recent.clear();
-      if (!Linearise(why)) {
-        m_report.message = why;
-        return;
-      }
     }
     const bool quadratic = k > 0 && FallsQuadratically(!fallback && m_damping == 1.0);
     // At the limit, a Newton's method still converging quadratically goes
@@ -836,32 +870,9 @@ void Newton::Run() {
     double shown = scaled;
     bool strict = false;
     const bool converged = Converged(shown, strict);
-    m_report.iterations.push_back({k, largest, shown, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
-                                   static_cast<int>(m_report.attempts.size())});
-    {
-      Progress progress;
-      progress.stage = Progress::Stage::solving;
-      progress.done = k;
-      progress.scaled = shown;
-      ReportProgress(progress);
-    }
-    // A point converged by its step takes that step, as long as Newton's
-    // method still converges faster than linearly (each step below a tenth
-    // of the last): a row that depends linearly on what it puts right (a
-    // volume F / RHO at a flow of 1e-300, whose first steps leave it off
-    // by the rounding of its start) goes on to its root, while a row whose
-    // terms vanish together at its root, whose steps only halve, stops.
-    if (converged && (strict || m_settleSize == 0.0 || (settling && m_settleSize >= kLinear * settled) || limit)) {
-      Conclude(strict);
-      return;
-    }
-    settling = converged;
-    if (settling) {
-      settled = m_settleSize;
-      if (!Settle()) {
-        Conclude(strict);
-        return;
-      }
+    Record(k, largest, shown, fallback);
+    if (Accepts(converged, strict, limit, following, followed)) return;
+    if (following) {
       fallback = false;
       continue;
     }
@@ -869,27 +880,94 @@ void Newton::Run() {
       StopAtTheLimit(k, quadratic, scaled);
       return;
     }
-    Eigen::VectorXd d;
-    const bool regular = NewtonStep(d, true);
-    if (regular && m_polish) HeldStep(d);
-    std::string failure;
-    m_recent.push_back(m_merit);
-    if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
-    fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
-    if (fallback && regular && Cross(d)) fallback = false;
-    if (fallback && !(FallbackStep(d) && Search(d, failure))) {
-      Diagnose();
-      if (!failure.empty()) {
-        m_report.message = failure;
-        return;
-      }
-      m_report.message = "no step lowers the residuals at iteration " + std::to_string(k + 1) +
-                         ": largest scaled residual " + Number(scaled);
-      if (!regular) m_report.message += "; the Jacobian is singular";
-      if (!m_report.atBound.empty()) SayHeld(m_report);
-      return;
-    }
+    if (!Step(k, scaled, fallback)) return;
   }
+}
+
+// Starts the iterations at the unknowns' values, a start outside the
+// bounds at the nearest bound; false, with why, where the residuals there
+// cannot be evaluated.
+bool Newton::StartWithinBounds(std::string& why) {
+  m_x = Values();
+  for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
+  SetValues(m_x);
+  return Residuals(m_r, why);
+}
+
+// Linearises the point (Linearise) and measures its largest residual and
+// its largest scaled one, against the rows' largest terms. Decides when the
+// steps are steered by the rows' own sizes: where the steering weights
+// hold every row but some rows are not yet right against their own terms
+// (small terms, or a large derivative of a small variable).
+bool Newton::LinearisePoint(double& largest, double& scaled, std::string& why) {
+  if (!Linearise(why)) return false;
+  double weighted = 0.0;
+  for (int i = 0; i < m_rows; ++i) {
+    largest = std::max(largest, std::fabs(m_r[At(i)]));
+    scaled = std::max(scaled, std::fabs(m_r[At(i)]) / m_largestTerm[At(i)]);
+    weighted = std::max(weighted, std::fabs(m_r[At(i)]) / m_scale[At(i)]);
+  }
+  if (m_polish || !(weighted <= m_options.tolerance && scaled > m_options.tolerance)) return true;
+  m_polish = true;
+  m_recent.clear();
+  return Linearise(why);
+}
+
+// Records iteration k in the report and tells the progress of the solve.
+void Newton::Record(int k, double largest, double shown, bool fallback) {
+  m_report.iterations.push_back({k, largest, shown, k == 0 ? 0.0 : m_step, k == 0 ? 1.0 : m_damping, fallback,
+                                 static_cast<int>(m_report.attempts.size())});
+  Progress progress;
+  progress.stage = Progress::Stage::solving;
+  progress.done = k;
+  progress.scaled = shown;
+  ReportProgress(progress);
+}
+
+// Whether the solve ends at a converged point. A point converged by its
+// step takes that step, as long as Newton's method still converges faster
+// than linearly (each step below a tenth of the last): a row that depends
+// linearly on what it puts right (a volume F / RHO at a flow of 1e-300,
+// whose first steps leave it off by the rounding of its start) goes on to
+// its root, while a row whose terms vanish together at its root, whose
+// steps only halve, stops. following: whether it took that step.
+bool Newton::Accepts(bool converged, bool strict, bool limit, bool& following, double& followed) {
+  if (converged && (strict || m_measuredSize == 0.0 || (following && m_measuredSize >= kLinear * followed) || limit)) {
+    Conclude(strict);
+    return true;
+  }
+  following = converged;
+  if (!following) return false;
+  followed = m_measuredSize;
+  if (TakeMeasuredStep()) return false;
+  Conclude(strict);
+  return true;
+}
+
+// Takes iteration k's step: Newton's (held where it would move an unknown
+// past a bound it is at), searched along; else taken whole across a switch
+// of alternatives; else the fallback step, searched along. False, the
+// report's message set, where no step lowers the merit.
+bool Newton::Step(int k, double scaled, bool& fallback) {
+  Eigen::VectorXd d;
+  const bool regular = NewtonStep(d, true);
+  if (regular && m_polish) HeldStep(d);
+  std::string failure;
+  m_recent.push_back(m_merit);
+  if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
+  fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
+  if (fallback && regular && Cross(d)) fallback = false;
+  if (!fallback || (FallbackStep(d) && Search(d, failure))) return true;
+  Diagnose();
+  if (!failure.empty()) {
+    m_report.message = failure;
+    return false;
+  }
+  m_report.message = "no step lowers the residuals at iteration " + std::to_string(k + 1) +
+                     ": largest scaled residual " + Number(scaled);
+  if (!regular) m_report.message += "; the Jacobian is singular";
+  if (!m_report.atBound.empty()) SayHeld(m_report);
+  return false;
 }
 
 bool Newton::Holds() {
@@ -905,32 +983,29 @@ bool Newton::Substitute(std::string& how) {
   if (std::find(m_callInput.begin(), m_callInput.end(), true) == m_callInput.end()) return false;
   const std::string what = "successive substitution of the property calls ";
   std::string why;
-  m_x = Values();
-  for (int u = 0; u < m_n; ++u) m_x[At(u)] = Within(m_x[At(u)], m_unknowns[At(u)]);
-  SetValues(m_x);
-  if (!Residuals(m_r, why)) {
+  if (!StartWithinBounds(why)) {
     how = what + "could not start" + (why.empty() ? "" : ": " + why);
     return false;
   }
   m_frozen = true;
-  bool settled = false;
+  bool vanished = false;
   int k = 0;
-  for (; k < kSubstitutions && !settled; ++k) {
+  for (; k < kSubstitutions && !vanished; ++k) {
     Eigen::VectorXd d;
     if (!Linearise(why)) break;
     if (!NewtonStep(d)) {
       why = "its step is singular";
       break;
     }
-    settled = true;
+    vanished = true;
     for (int u = 0; u < m_n; ++u) {
       const double to = Within(m_x[At(u)] + d[u], m_unknowns[At(u)]);
-      settled = settled && std::fabs(to - m_x[At(u)]) <= 1e-9 * std::max(std::fabs(to), 1.0);
+      vanished = vanished && std::fabs(to - m_x[At(u)]) <= 1e-9 * std::max(std::fabs(to), 1.0);
       m_x[At(u)] = to;
     }
     SetValues(m_x);
     if (!Residuals(m_r, why)) {
-      settled = false;
+      vanished = false;
       break;
     }
   }
@@ -939,13 +1014,13 @@ bool Newton::Substitute(std::string& how) {
   m_crossings = 0;
   m_polish = false;
   const std::string steps = std::to_string(k) + (k == 1 ? " step" : " steps");
-  if (settled)
+  if (vanished)
     how = what + "settled in " + steps + ", then Newton's method";
   else if (k == kSubstitutions)
     how = what + "did not settle in " + steps;
   else
     how = what + "stopped after " + steps + (why.empty() ? "" : ": " + why);
-  return settled;
+  return vanished;
 }
 
 }  // namespace
@@ -956,7 +1031,7 @@ namespace {
 // before the iterations: its output takes the routine's value (the residual
 // is output - value, its entry 1), so that the alternatives that test it
 // start from the branch it selects.
-void SettleCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+void SolveCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
                                      const std::vector<std::vector<int>>& unknownsOf) {
   bool alternatives = false;
   for (const QV_ModelType* m : problem.Models()) alternatives = alternatives || !m->Conditions().empty();
@@ -1002,7 +1077,7 @@ bool SlopeAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double x, d
 // does not move with its unknown says nothing of it, and a row that cannot
 // be evaluated (Problem::RowValue) is not solved. The unknown keeps its
 // start where not.
-bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double tolerance) {
+bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, double tolerance) {
   constexpr int kSteps = 30;
   const double start = v->fv();
   double x = start, r = 0.0;
@@ -1035,7 +1110,7 @@ bool SettleAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double tol
 // it in turn, as far as they reach; the property calls' rows are left to
 // the iterations. The calls then start at the state that the given values
 // make.
-void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
+void SolveRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
                       const std::vector<std::vector<int>>& unknownsOf, double tolerance) {
   std::vector<bool> known(unknowns.size(), false), done(unknownsOf.size(), false);
   for (bool progress = true; progress;) {
@@ -1059,7 +1134,7 @@ void SettleRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*
       }
       if (!one) continue;
       done[row] = true;
-      if (SettleAlong(problem, static_cast<int>(row), unknowns[At(left)], tolerance)) {
+      if (SolveRowFor(problem, static_cast<int>(row), unknowns[At(left)], tolerance)) {
         known[At(left)] = true;
         progress = true;
       }
@@ -1139,24 +1214,24 @@ void RefitAtThePoint(Problem& problem, const std::vector<QV_REALVARIABLE*>& unkn
     report.iterations = std::move(iterations);
   }
 }
-}  // namespace
+// The unknowns of a problem: the free real variables that some equation
+// contains, each column's unknown (-1 where it is none) and each row's.
+struct Unknowns {
+  std::vector<QV_REALVARIABLE*> list;
+  std::vector<int> ofColumn;
+  std::vector<std::vector<int>> ofRow;
+};
 
-SolveReport Solve(Problem& problem, const SolveOptions& options) {
-  SolveReport report;
-  if (problem.NeedsBuild() && problem.Build() != 0) {
-    report.message = "the problem could not be built: " + problem.Error();
-    return report;
-  }
-  // The unknowns (free real variables that some equation contains), and
-  // their place among the columns; free ones in no equation stay as they
-  // are. An entry with a negative column is a term for something that is no
-  // column.
+// Finds the unknowns; the free variables in no equation stay as they are
+// and are reported. An entry with a negative column is a term for
+// something that is no column.
+Unknowns FindUnknowns(const Problem& problem, SolveReport& report) {
   const std::size_t columns = problem.Columns().size();
   std::vector<bool> inEquation(columns, false);
   for (const PatternEntry& e : problem.Pattern())
     if (e.column >= 0 && At(e.column) < columns) inEquation[At(e.column)] = true;
-  std::vector<QV_REALVARIABLE*> unknowns;
-  std::vector<int> unknownOfColumn(columns, -1);
+  Unknowns unknowns;
+  unknowns.ofColumn.assign(columns, -1);
   for (std::size_t c = 0; c < columns; ++c) {
     auto* v = dynamic_cast<QV_REALVARIABLE*>(problem.Columns()[c]);
     if (v == nullptr || !v->IsSolverVariable()) continue;
@@ -1164,21 +1239,55 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
       report.inNoEquation.push_back(Problem::PathOf(v, problem.Top()));
       continue;
     }
-    unknownOfColumn[c] = static_cast<int>(unknowns.size());
-    unknowns.push_back(v);
+    unknowns.ofColumn[c] = static_cast<int>(unknowns.list.size());
+    unknowns.list.push_back(v);
   }
-  const int n = static_cast<int>(unknowns.size());
-  const int rows = problem.EquationCount();
-  report.unknowns = n;
-  report.equations = rows;
-
-  std::vector<std::vector<int>> unknownsOf(At(rows));
+  unknowns.ofRow.resize(At(problem.EquationCount()));
   for (const PatternEntry& e : problem.Pattern()) {
     if (e.column < 0 || At(e.column) >= columns) continue;
-    const int u = unknownOfColumn[At(e.column)];
-    if (u >= 0) unknownsOf[At(e.row)].push_back(u);
+    const int u = unknowns.ofColumn[At(e.column)];
+    if (u >= 0) unknowns.ofRow[At(e.row)].push_back(u);
   }
-  const std::vector<int> matched = Match(unknownsOf, n);
+  report.unknowns = static_cast<int>(unknowns.list.size());
+  report.equations = problem.EquationCount();
+  return unknowns;
+}
+
+// Which unknowns the pairing leaves over is one choice of several: any
+// unknown that an alternating path (an equation of a left-over unknown,
+// then the unknown paired with it, ...) reaches may be fixed in its place.
+void FixableInstead(const Problem& problem, const Unknowns& unknowns, const std::vector<int>& matched,
+                    const std::vector<bool>& used, SolveReport& report) {
+  const int n = static_cast<int>(unknowns.list.size()), rows = problem.EquationCount();
+  std::vector<std::vector<int>> rowsOf(At(n));
+  for (int row = 0; row < rows; ++row)
+    for (int u : unknowns.ofRow[At(row)]) rowsOf[At(u)].push_back(row);
+  std::vector<bool> reached(At(n), false);
+  std::vector<int> queue;
+  for (int u = 0; u < n; ++u)
+    if (!used[At(u)]) {
+      reached[At(u)] = true;
+      queue.push_back(u);
+    }
+  for (std::size_t q = 0; q < queue.size(); ++q)
+    for (int row : rowsOf[At(queue[q])]) {
+      const int other = matched[At(row)];
+      if (other >= 0 && !reached[At(other)]) {
+        reached[At(other)] = true;
+        queue.push_back(other);
+      }
+    }
+  for (int u = 0; u < n; ++u)
+    if (reached[At(u)] && used[At(u)])
+      report.fixableInstead.push_back(Problem::PathOf(unknowns.list[At(u)], problem.Top()));
+}
+
+// Whether the problem is square: every equation paired with an unknown it
+// contains and every unknown with an equation; where not, the report names
+// what is left over and what may be fixed instead.
+bool Square(const Problem& problem, const Unknowns& unknowns, SolveReport& report) {
+  const int n = static_cast<int>(unknowns.list.size()), rows = problem.EquationCount();
+  const std::vector<int> matched = Match(unknowns.ofRow, n);
   std::vector<bool> used(At(n), false);
   for (int row = 0; row < rows; ++row) {
     const int u = matched[At(row)];
@@ -1188,39 +1297,131 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
       report.unmatchedEquations.push_back("row " + std::to_string(row) + " " + problem.Rows()[At(row)].label);
   }
   for (int u = 0; u < n; ++u)
-    if (!used[At(u)]) report.unmatchedVariables.push_back(Problem::PathOf(unknowns[At(u)], problem.Top()));
-  // Which unknowns the pairing leaves over is one choice of several: any
-  // unknown that an alternating path (an equation of a left-over unknown,
-  // then the unknown paired with it, ...) reaches may be fixed in its place.
-  if (!report.unmatchedVariables.empty()) {
-    std::vector<std::vector<int>> rowsOf(At(n));
-    for (int row = 0; row < rows; ++row)
-      for (int u : unknownsOf[At(row)]) rowsOf[At(u)].push_back(row);
-    std::vector<bool> reached(At(n), false);
-    std::vector<int> queue;
-    for (int u = 0; u < n; ++u)
-      if (!used[At(u)]) {
-        reached[At(u)] = true;
-        queue.push_back(u);
-      }
-    for (std::size_t q = 0; q < queue.size(); ++q)
-      for (int row : rowsOf[At(queue[q])]) {
-        const int other = matched[At(row)];
-        if (other >= 0 && !reached[At(other)]) {
-          reached[At(other)] = true;
-          queue.push_back(other);
-        }
-      }
-    for (int u = 0; u < n; ++u)
-      if (reached[At(u)] && used[At(u)])
-        report.fixableInstead.push_back(Problem::PathOf(unknowns[At(u)], problem.Top()));
-  }
+    if (!used[At(u)]) report.unmatchedVariables.push_back(Problem::PathOf(unknowns.list[At(u)], problem.Top()));
+  if (!report.unmatchedVariables.empty()) FixableInstead(problem, unknowns, matched, used, report);
   report.square = report.unmatchedEquations.empty() && report.unmatchedVariables.empty();
-  if (!report.square) {
+  if (!report.square)
     report.message = "the problem is not square: " + std::to_string(rows) + " equations, " + std::to_string(n) +
                      " free variables";
+  return report.square;
+}
+
+// Whether a routine ran in the pre-call of the step just begun: only such
+// a routine (a local property block's fit) can give the iterations'
+// expansions that a step opened elsewhere changes (RefitAtThePoint).
+bool PreCallsRan(const Problem& problem) {
+  for (const QV_ModelType* m : problem.Models())
+    for (const ProcCallRecord& call : m->ProcCalls())
+      if (call.procedure != nullptr && call.procedure->LastCall(CallPre)) return true;
+  return false;
+}
+
+// Where the iterations start: where the start cannot be evaluated, the
+// rows that leave one unknown solved in turn first; then the calls that
+// read no unknown, and the property calls' outputs at their routines'
+// values there.
+void PrepareStart(Problem& problem, const Unknowns& unknowns, const SolveOptions& options) {
+  {
+    std::vector<double> r;
+    MessageHold hold;
+    if (!problem.Residuals(r)) {
+      hold.Drop();
+      SolveRowsInTurn(problem, unknowns.list, unknowns.ofRow, options.tolerance);
+    }
+  }
+  SolveCallsWithoutUnknownInputs(problem, unknowns.list, unknowns.ofRow);
+  StartCallOutputsAtTheirValues(problem, unknowns.list, unknowns.ofColumn);
+}
+
+// Another attempt from the same start: attempt(retry) runs it on a report
+// of its own and answers how it went about it ("": it found nothing to do,
+// and says nothing), and why it ended where it says more than the report.
+// Its iterations follow those before and its line is added; where it
+// converges, its point and findings take the place of the earlier
+// attempts', which otherwise stand.
+template <class Attempt>
+void TryAgain(const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<double>& start, SolveReport& report,
+              const Attempt& attempt) {
+  std::vector<double> reached(unknowns.size());
+  for (std::size_t u = 0; u < unknowns.size(); ++u) {
+    reached[u] = unknowns[u]->fv();
+    unknowns[u]->SetValue(start[u]);
+  }
+  SolveReport retry = report;
+  retry.iterations.clear();
+  retry.unsolvedEquations.clear();
+  retry.atBound.clear();
+  retry.message.clear();
+  retry.stoppedAtBounds = false;
+  const auto [how, ended] = attempt(retry);
+  if (how.empty() || !retry.converged)
+    for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
+  if (how.empty()) return;
+  std::vector<SolveIteration> iterations = std::move(report.iterations);
+  iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
+  std::vector<SolveAttempt> attempts = std::move(report.attempts);
+  attempts.push_back({how, retry.converged ? "converged" : ended.empty() ? retry.message : ended});
+  if (retry.converged)
+    report = std::move(retry);
+  else
+    report.failedTrials = retry.failedTrials;
+  report.iterations = std::move(iterations);
+  report.attempts = std::move(attempts);
+}
+
+// Newton's method cannot pass a maximum of a property between the start
+// and the root (a component's activity coefficient in a liquid that
+// splits, which makes the free-water distribution fold back): where it
+// fails, a second attempt starts from the point that successive
+// substitution of the property calls' outputs reaches from the start, as
+// a flash iterates its K-values, and is kept when Newton's method
+// converges from there.
+void TrySubstitution(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
+                     const std::vector<double>& start, SolveReport& report) {
+  TryAgain(unknowns.list, start, report, [&](SolveReport& retry) {
+    Newton newton(problem, unknowns.list, unknowns.ofColumn, options, retry);
+    std::string how;
+    const bool vanished = newton.Substitute(how);
+    if (vanished) newton.Run();
+    return std::pair<std::string, std::string>(
+        how, vanished ? "" : "not solved: the substitution reached no point to start Newton's method from again");
+  });
+}
+
+// A property call whose inputs copy given values by rows of their own (a
+// stream's flash at the stream's T) starts at its own start values, which
+// may lie far from the given ones: Newton's method linearises the call
+// there (a vapour pressure at 25 C where 100 C is given) and may stall. A
+// row whose value jumps with an unknown whose derivative in it is 0 (a
+// time truncated to the start of its interval) holds Newton's steps short
+// of the jump, where the truncation still gives the value before. Where
+// both attempts fail, a last one starts from the rows that leave one
+// unknown solved in turn, the calls at the state the given values make and
+// the truncated time known before the row that truncates it, and is kept
+// when Newton's method converges from there (where those rows move no
+// unknown, it is not made).
+void TryRowsInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
+                   const std::vector<double>& start, SolveReport& report) {
+  TryAgain(unknowns.list, start, report, [&](SolveReport& retry) {
+    SolveRowsInTurn(problem, unknowns.list, unknowns.ofRow, options.tolerance);
+    bool moved = false;
+    for (std::size_t u = 0; u < unknowns.list.size(); ++u) moved = moved || unknowns.list[u]->fv() != start[u];
+    if (!moved) return std::pair<std::string, std::string>();
+    Newton(problem, unknowns.list, unknowns.ofColumn, options, retry).Run();
+    return std::pair<std::string, std::string>("the rows that leave one unknown solved in turn, then Newton's method",
+                                                "");
+  });
+}
+}  // namespace
+
+SolveReport Solve(Problem& problem, const SolveOptions& options) {
+  SolveReport report;
+  if (problem.NeedsBuild() && problem.Build() != 0) {
+    report.message = "the problem could not be built: " + problem.Error();
     return report;
   }
+  const Unknowns unknowns = FindUnknowns(problem, report);
+  if (!Square(problem, unknowns, report)) return report;
   // The solve is a solution step of its own (session.h): its procedure
   // objects are pre-called before the first evaluation and post-called
   // after the last.
@@ -1228,93 +1429,16 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
     report.message = problem.Error();
     return report;
   }
-  {
-    std::vector<double> r;
-    MessageHold hold;
-    if (!problem.Residuals(r)) {
-      hold.Drop();
-      SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
-    }
-  }
-  SettleCallsWithoutUnknownInputs(problem, unknowns, unknownsOf);
-  StartCallOutputsAtTheirValues(problem, unknowns, unknownOfColumn);
-  std::vector<double> start(unknowns.size());
-  for (std::size_t u = 0; u < unknowns.size(); ++u) start[u] = unknowns[u]->fv();
+  const bool refit = PreCallsRan(problem);
+  PrepareStart(problem, unknowns, options);
+  std::vector<double> start(unknowns.list.size());
+  for (std::size_t u = 0; u < unknowns.list.size(); ++u) start[u] = unknowns.list[u]->fv();
   const std::vector<double> reference = ReferenceMagnitudes(problem.Columns());
-  Newton(problem, unknowns, unknownOfColumn, options, report).Run();
+  Newton(problem, unknowns.list, unknowns.ofColumn, options, report).Run();
   report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
-  // Another attempt from the same start: attempt(retry) runs it on a
-  // report of its own and answers how it went about it ("": it found
-  // nothing to do, and says nothing), and whether it reached a point to
-  // run Newton's method from. Its iterations follow those before and its
-  // line is added; where it converges, its point and findings take the
-  // place of the first attempt's, which otherwise stand.
-  const auto another = [&](const auto& attempt) {
-    std::vector<double> reached(unknowns.size());
-    for (std::size_t u = 0; u < unknowns.size(); ++u) {
-      reached[u] = unknowns[u]->fv();
-      unknowns[u]->SetValue(start[u]);
-    }
-    SolveReport retry = report;
-    retry.iterations.clear();
-    retry.unsolvedEquations.clear();
-    retry.atBound.clear();
-    retry.message.clear();
-    retry.stoppedAtBounds = false;
-    const auto [how, ended] = attempt(retry);
-    if (how.empty() || !retry.converged)
-      for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
-    if (how.empty()) return;
-    std::vector<SolveIteration> iterations = std::move(report.iterations);
-    iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
-    std::vector<SolveAttempt> attempts = std::move(report.attempts);
-    attempts.push_back({how, retry.converged ? "converged" : ended.empty() ? retry.message : ended});
-    if (retry.converged)
-      report = std::move(retry);
-    else
-      report.failedTrials = retry.failedTrials;
-    report.iterations = std::move(iterations);
-    report.attempts = std::move(attempts);
-  };
-  // Newton's method cannot pass a maximum of a property between the start
-  // and the root (a component's activity coefficient in a liquid that
-  // splits, which makes the free-water distribution fold back): where it
-  // fails, a second attempt starts from the point that successive
-  // substitution of the property calls' outputs reaches from the start, as
-  // a flash iterates its K-values, and is kept when Newton's method
-  // converges from there.
-  if (!report.converged)
-    another([&](SolveReport& retry) {
-      Newton newton(problem, unknowns, unknownOfColumn, options, retry);
-      std::string how;
-      const bool settled = newton.Substitute(how);
-      if (settled) newton.Run();
-      return std::pair<std::string, std::string>(
-          how, settled ? "" : "not solved: the substitution reached no point to start Newton's method from again");
-    });
-  // A property call whose inputs copy given values by rows of their own
-  // (a stream's flash at the stream's T) starts at its own start values,
-  // which may lie far from the given ones: Newton's method linearises the
-  // call there (a vapour pressure at 25 C where 100 C is given) and may
-  // stall. A row whose value jumps with an unknown whose derivative in it
-  // is 0 (a time truncated to the start of its interval) holds Newton's
-  // steps short of the jump, where the truncation still gives the value
-  // before. Where both attempts fail, a last one starts from the rows that
-  // leave one unknown solved in turn, the calls at the state the given
-  // values make and the truncated time known before the row that
-  // truncates it, and is kept when Newton's method converges from there
-  // (where those rows move no unknown, it is not made).
-  if (!report.converged)
-    another([&](SolveReport& retry) {
-      SettleRowsInTurn(problem, unknowns, unknownsOf, options.tolerance);
-      bool moved = false;
-      for (std::size_t u = 0; u < unknowns.size(); ++u) moved = moved || unknowns[u]->fv() != start[u];
-      if (!moved) return std::pair<std::string, std::string>();
-      Newton(problem, unknowns, unknownOfColumn, options, retry).Run();
-      return std::pair<std::string, std::string>("the rows that leave one unknown solved in turn, then Newton's method",
-                                                  "");
-    });
-  RefitAtThePoint(problem, unknowns, unknownOfColumn, options, reference, report);
+  if (!report.converged) TrySubstitution(problem, unknowns, options, start, report);
+  if (!report.converged) TryRowsInTurn(problem, unknowns, options, start, report);
+  if (refit) RefitAtThePoint(problem, unknowns.list, unknowns.ofColumn, options, reference, report);
   if (problem.EndStep() != 0) {
     report.converged = false;
     report.convergedBy = SolveReport::Rule::none;

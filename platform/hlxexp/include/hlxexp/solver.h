@@ -78,9 +78,9 @@
 //   given the values already known, are first solved for it in turn (a
 //   few Newton steps along it, with a difference quotient over a step
 //   relative to its value, its scale standing for a value of 0). A row
-//   settles its unknown only where it holds there to the tolerance of the
-//   unknown's term in it, with a slope that is not 0; a row that cannot be
-//   evaluated (Problem::RowValue) settles nothing. The property calls'
+//   is solved for its unknown only where it holds there to the tolerance
+//   of the unknown's term in it, with a slope that is not 0; a row that
+//   cannot be evaluated (Problem::RowValue) solves for nothing. The property calls'
 //   outputs then start where they can; what cannot be evaluated stays, and
 //   the iterations say why.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
@@ -151,7 +151,8 @@
 //   the message it stopped with).
 // - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
-//   iterates and post-calls them. A point it converged to is tested again
+//   iterates and post-calls them. Where a routine ran in that first
+//   pre-call, a point it converged to is tested again
 //   in a step opened there, whose pre-call fits the local property blocks
 //   at the point (a block is fitted by a pre-call alone, so the iterations
 //   of a step solve the expansions of blocks fitted where it began):
