@@ -125,7 +125,9 @@ std::string DefaultLibrary() { return HLXRUN_DEFAULT_LIBRARY; }
 std::string DefaultLibraryMissing() { return ""; }
 #endif
 
-void AddArguments(CLI::App& app, Run& run) {
+namespace {
+// The help's closing words: how a flag takes a value, and the examples.
+void AddFooter(CLI::App& app) {
   // Every example runs as shown (the tests run them).
   app.footer(
       "A flag takes a value after \"=\" too: true, yes, on or 1 for on, false, no, off or 0 for off, in any "
@@ -143,6 +145,11 @@ void AddArguments(CLI::App& app, Run& run) {
       "  hlxrun --list\n"
       "  hlxrun --describe MATERIALSTREAM\n"
       "  hlxrun --version");
+}
+
+// The modes that print something other than an instance: a list, a
+// description, the version; and the library every mode loads.
+void AddModes(CLI::App& app, Run& run) {
   app.add_option("--library", run.library, "The model library to load")
       ->envname("HLXRUN_LIBRARY")
       ->type_name("PATH")
@@ -159,6 +166,11 @@ void AddArguments(CLI::App& app, Run& run) {
       ->type_name("TYPE");
   app.add_flag("--list-components", run.listComponents,
                "List the component names that --components takes (the property system's components)");
+}
+
+// What the instance is and what is given to it: its type, its values, its
+// structures and connections; and the one script to print instead.
+void AddInstance(CLI::App& app, Run& run) {
   app.add_option("TYPE", run.type, "The type to create");
   app.add_option("--set", run.sets,
                  "Set a user's value: W=5, W.SPEC=Free (a specification), X(A)=1, a text, true or false, a "
@@ -184,10 +196,18 @@ void AddArguments(CLI::App& app, Run& run) {
       ->allow_extra_args(false);
   app.add_option("--script", run.script, "Print the type's script of that name (\"Initialize\") and nothing else")
       ->type_name("NAME");
+}
+
+// When the instance runs: the time and whether it runs dynamic.
+void AddTime(CLI::App& app, Run& run) {
   app.add_option("--time", run.timeText, "The simulation time, in model time units (0 by default)")->type_name("T");
   app.add_flag("--dynamic", run.dynamic,
                "Run dynamic rather than steady state: derivatives (X') are unknowns, a variable specified Initial "
                "is fixed and one specified RateInitial has its derivative fixed");
+}
+
+// The components the instance and its models are given.
+void AddComponents(CLI::App& app, Run& run) {
   app.add_option("--components", run.components,
                  "The instance's component list, given to it and to each model and port in it: WATER,BENZENE "
                  "(the names are those of --list-components)")
@@ -203,6 +223,11 @@ void AddArguments(CLI::App& app, Run& run) {
                  "solid substreams, NC1 and CI1): NC1=NACL")
       ->type_name("NAME=NAMES")
       ->allow_extra_args(false);
+}
+
+// Whether to solve, how large the instance may grow, and how the result is
+// printed.
+void AddSolveAndOutput(CLI::App& app, Run& run) {
   app.add_flag("--solve", run.solve,
                "Solve the instance by Newton's method before printing it (the problem must be square: as many "
                "free variables in its equations as equations; free variables in no equation keep their values and "
@@ -223,6 +248,16 @@ void AddArguments(CLI::App& app, Run& run) {
                "Print one JSON object instead of text (a list with --list and --list-components), the run's "
                "messages under \"messages\"; an error is {\"error\": MESSAGE, \"messages\": [...]} on standard "
                "output. Messages go to standard error in any case");
+}
+}  // namespace
+
+void AddArguments(CLI::App& app, Run& run) {
+  AddFooter(app);
+  AddModes(app, run);
+  AddInstance(app, run);
+  AddTime(app, run);
+  AddComponents(app, run);
+  AddSolveAndOutput(app, run);
   app.allow_extras();
   // An option of one value given twice is refused after the parse, in the
   // words of the other inputs given twice.

@@ -1168,30 +1168,16 @@ double Rounded(double x, int digits, bool up) {
 // hold (1995, 1e-05); else edge rounded toward the others to three digits,
 // or as many more as hold. Every figure is tried before it is given.
 std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
-  char text[32];
   for (int digits = 3; digits <= 6; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, edge);
-    const double said = std::strtod(text, nullptr);
+    const std::string text = hlx::NumberText(edge, digits);
+    const double said = std::strtod(text.c_str(), nullptr);
     if (std::fabs(said - edge) <= 1e-9 * std::fabs(edge) && Holds(problem, given, g, said)) return text;
   }
   for (int digits = 3; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, Rounded(edge, digits, up));
-    if (Holds(problem, given, g, std::strtod(text, nullptr))) return text;
+    const std::string text = hlx::NumberText(Rounded(edge, digits, up), digits);
+    if (Holds(problem, given, g, std::strtod(text.c_str(), nullptr))) return text;
   }
   return hlx::NumberText(edge);
-}
-
-// value in the fewest digits, three at least, that set it apart from bound
-// (1996 beside 1995, not 2e+03) and keep it past it.
-std::string ApartFrom(double value, double bound) {
-  char said[32], other[32];
-  for (int digits = 3; digits < 17; ++digits) {
-    std::snprintf(said, sizeof said, "%.*g", digits, value);
-    std::snprintf(other, sizeof other, "%.*g", digits, bound);
-    const double back = std::strtod(said, nullptr);
-    if (std::strcmp(said, other) != 0 && (value > bound ? back > bound : back < bound)) return said;
-  }
-  return hlx::NumberText(value);
 }
 
 // "FR = 2e+08 is given, and with the other given values it makes FMR
@@ -1206,7 +1192,7 @@ std::string ChainMakes(const Given& given, const std::set<std::size_t>& chain, c
               hlx::NumberText(given[g].first->NumericValue());
   return values + (chain.size() == 1 ? " is given, and with the other given values it makes "
                                      : " are given, and with the other given values they make ") +
-         path + " " + ApartFrom(value, value < lower ? lower : upper) + ", " + PastBound(value, lower, upper);
+         path + " " + hlx::NumberText(value, 3, value < lower ? lower : upper) + ", " + PastBound(value, lower, upper);
 }
 
 // The value of x, a value given in the row, at which the row puts v at

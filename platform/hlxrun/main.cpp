@@ -649,6 +649,82 @@ std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const 
   return "";
 }
 
+// Why the instance may not run on its own ("": it may): a sub-model or a
+// structure runs inside a type that holds it, never on its own, and is
+// refused before anything is made of it, naming that type. A refused
+// instance is released.
+std::string NotOwnType(const Run& run, hlx::Library& library, QV_ModelType* instance) {
+  const hlxrun::TypeKind kind = hlxrun::KindOf(*instance);
+  if (kind == hlxrun::TypeKind::own) return "";
+  instance->Release();
+  const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(library, nullptr);
+  if (const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, run.type))
+    return hlxrun::NotOnItsOwn(catalogue, *entry);
+  // A type the library makes but does not list: refused all the same (the
+  // instance is gone).
+  return run.type + " is a " + hlxrun::KindName(kind) + ", which runs only inside a type that holds it";
+}
+
+// Why the command line's inputs cannot make the problem to run ("": they
+// make it): its lists, connections, build, values, time and compositions,
+// each refused as it is given.
+std::string GiveInputs(const Run& run, hlx::Problem& problem, ListInputs* inputs) {
+  if (std::string why = ReadListInputs(run, inputs); !why.empty()) return why;
+  GiveComponentLists(problem, *inputs);
+  if (std::string why = Connect(run, problem); !why.empty()) return why;
+  if (std::string why = Build(run, problem, *inputs); !why.empty()) return why;
+  if (std::string why = GiveValues(run, problem); !why.empty()) return why;
+  // The values given may change what the build made (a count sizes arrays):
+  // built again now, a failure is the build's, said with the count that
+  // caused it, not a solve's of no equations nor an evaluation's.
+  if (std::string why = problem.NeedsBuild() ? Built(run, problem, [&] { return problem.Build(); }) : "";
+      !why.empty())
+    return why;
+  if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return why;
+  if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return why;
+  WarnGivenOutsideBounds(run, problem);
+  if (run.json) hlxrun::WarnNoUtf8(run.sets);
+  return run.solve ? hlxrun::NoMaterial(problem, run.type) : "";
+}
+
+// The solve's report, with what it says of a failure: a value given that
+// no solve can take first, else what to try instead, in the host's words.
+hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
+  hlxrun::WarnConcentrations(problem, inputs.components, false);
+  hlxrun::StartAtTheTime(problem);
+  const std::vector<hlxrun::EqualStart> equalLiquids = hlxrun::EqualLiquids(problem);
+  hlx::SolveReport solved = hlx::Solve(problem);
+  hlxrun::NoEquations(problem, run.sets, &solved);
+  // A value given that no solve can take is the cause, said first; what
+  // else to try would not mend it.
+  if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets); !cause.empty())
+    solved.message = cause + "; " + solved.message;
+  else
+    hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);
+  solved.message = hlxrun::HostWords(solved.message, run.type);
+  for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
+  hlxrun::NoVapourOfASalt(problem, inputs.components, &solved);
+  if (solved.converged) hlxrun::WarnConcentrations(problem, inputs.components, true);
+  return solved;
+}
+
+// The verdicts on a converged solve's flashes: a warning is said and kept
+// (*warnings), a flash not compared is noted.
+std::vector<hlxrun::FlashVerdict> SayFlashVerdicts(const Run& run, hlx::Problem& problem, const ListInputs& inputs,
+                                                   std::vector<std::string>* warnings) {
+  const std::vector<hlxrun::FlashVerdict> flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
+  for (const hlxrun::FlashVerdict& flash : flashes) {
+    if (flash.verdict == hlxrun::Verdict::warned) {
+      hlxrun::Warn(hlxrun::FlashSaid(flash));
+      warnings->push_back(hlxrun::FlashSaid(flash));
+    } else if (flash.verdict == hlxrun::Verdict::notCompared) {
+      hlx::Note("", (flash.path.empty() ? run.type : flash.path) + ": the flash's state was not compared with the "
+                    "property system's: " + flash.said);
+    }
+  }
+  return flashes;
+}
+
 // Runs the type: creates it, gives it the command line's inputs, builds,
 // gives the values, solves when asked and prints. Exit status 1 when a
 // solve asked for did not converge.
@@ -657,68 +733,17 @@ int Print(const Run& run, hlx::Library& library) {
   QV_ModelType* instance = library.Create(run.type);
   if (instance == nullptr) return Fail(NoType(library, run, run.type));
   if (run.scriptGiven) return PrintScript(run, instance);
-  // A sub-model or a structure runs inside a type that holds it, never on
-  // its own: refused before anything is made of it, naming that type.
-  if (const hlxrun::TypeKind kind = hlxrun::KindOf(*instance); kind != hlxrun::TypeKind::own) {
-    instance->Release();
-    const std::vector<hlxrun::TypeEntry> catalogue = hlxrun::Catalogue(library, nullptr);
-    if (const hlxrun::TypeEntry* entry = hlxrun::Entry(catalogue, run.type)) return Fail(hlxrun::NotOnItsOwn(catalogue, *entry));
-    // A type the library makes but does not list: refused all the same (the
-    // instance is gone).
-    return Fail(run.type + " is a " + hlxrun::KindName(kind) + ", which runs only inside a type that holds it");
-  }
+  if (std::string why = NotOwnType(run, library, instance); !why.empty()) return Fail(why);
   hlx::Problem problem(instance);
   instance->Release();  // the problem holds its own reference
 
   ListInputs inputs;
-  if (std::string why = ReadListInputs(run, &inputs); !why.empty()) return Fail(why);
-  GiveComponentLists(problem, inputs);
-  if (std::string why = Connect(run, problem); !why.empty()) return Fail(why);
-  if (std::string why = Build(run, problem, inputs); !why.empty()) return Fail(why);
-  if (std::string why = GiveValues(run, problem); !why.empty()) return Fail(why);
-  // The values given may change what the build made (a count sizes arrays):
-  // built again now, a failure is the build's, said with the count that
-  // caused it, not a solve's of no equations nor an evaluation's.
-  if (std::string why = problem.NeedsBuild() ? Built(run, problem, [&] { return problem.Build(); }) : "";
-      !why.empty())
-    return Fail(why);
-  if (std::string why = hlxrun::TimePastBounds(problem, run.type); !why.empty()) return Fail(why);
-
-  if (std::string why = hlxrun::Compositions(problem, run.type); !why.empty()) return Fail(why);
-  WarnGivenOutsideBounds(run, problem);
-  if (run.json) hlxrun::WarnNoUtf8(run.sets);
-  if (std::string why = run.solve ? hlxrun::NoMaterial(problem, run.type) : ""; !why.empty()) return Fail(why);
-  if (run.solve) hlxrun::WarnConcentrations(problem, inputs.components, false);
-  hlx::SolveReport solved;
-  if (run.solve) hlxrun::StartAtTheTime(problem);
-  const std::vector<hlxrun::EqualStart> equalLiquids =
-      run.solve ? hlxrun::EqualLiquids(problem) : std::vector<hlxrun::EqualStart>();
-  if (run.solve) solved = hlx::Solve(problem);
-  if (run.solve) hlxrun::NoEquations(problem, run.sets, &solved);
-  if (run.solve) {
-    // A value given that no solve can take is the cause, said first; what
-    // else to try would not mend it.
-    if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets); !cause.empty())
-      solved.message = cause + "; " + solved.message;
-    else
-      hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);
-    solved.message = hlxrun::HostWords(solved.message, run.type);
-    for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
-  }
-  if (run.solve) hlxrun::NoVapourOfASalt(problem, inputs.components, &solved);
-  if (run.solve && solved.converged) hlxrun::WarnConcentrations(problem, inputs.components, true);
+  if (std::string why = GiveInputs(run, problem, &inputs); !why.empty()) return Fail(why);
+  const hlx::SolveReport solved = run.solve ? SolveAndExplain(run, problem, inputs) : hlx::SolveReport();
   std::vector<std::string> warnings;
-  std::vector<hlxrun::FlashVerdict> flashes;
-  if (run.solve && solved.converged) flashes = hlxrun::JudgeFlashes(problem, inputs.components, FlashTrials());
-  for (const hlxrun::FlashVerdict& flash : flashes) {
-    if (flash.verdict == hlxrun::Verdict::warned) {
-      hlxrun::Warn(hlxrun::FlashSaid(flash));
-      warnings.push_back(hlxrun::FlashSaid(flash));
-    } else if (flash.verdict == hlxrun::Verdict::notCompared) {
-      hlx::Note("", (flash.path.empty() ? run.type : flash.path) + ": the flash's state was not compared with the "
-                    "property system's: " + flash.said);
-    }
-  }
+  const std::vector<hlxrun::FlashVerdict> flashes =
+      run.solve && solved.converged ? SayFlashVerdicts(run, problem, inputs, &warnings)
+                                    : std::vector<hlxrun::FlashVerdict>();
   hlxrun::Point point;
   if (std::string why = Evaluate(run, problem, &point); !why.empty())
     return Fail(hlxrun::HoldTwoLiquids(why, problem, inputs.components, FlashTrials()));

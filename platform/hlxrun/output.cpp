@@ -186,15 +186,27 @@ Listing ListProperties(const hlx::Problem& problem, const std::function<void(con
   return out;
 }
 
-void PrintJson(const Run& run, const Outcome& o) {
-  auto list = [](const std::vector<Property>& ps) {
-    Json out = Json::array();
-    for (const Property& p : ps) {
-      out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
-      if (!p.rowsUse.empty()) out.back()["rows_use"] = p.rowsUse;
-    }
-    return out;
-  };
+namespace {
+// Each property as the JSON object a reader finds by its path.
+Json PropertiesJson(const std::vector<Property>& ps) {
+  Json out = Json::array();
+  for (const Property& p : ps) {
+    out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
+    if (!p.rowsUse.empty()) out.back()["rows_use"] = p.rowsUse;
+  }
+  return out;
+}
+
+// A set of texts as a list.
+Json TextsJson(const XJValue& set) {
+  Json out = Json::array();
+  for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
+  return out;
+}
+
+// The instance's type, components, options, properties, equations and
+// the point's residuals and derivatives.
+Json InstanceJson(const Run& run, const Outcome& o) {
   const auto& rows = o.problem.Rows();
   const auto& pattern = o.problem.Pattern();
   Json equations = Json::array(), entries = Json::array();
@@ -203,70 +215,82 @@ void PrintJson(const Run& run, const Outcome& o) {
   for (std::size_t i = 0; i < pattern.size(); ++i)
     entries.push_back({{"row", pattern[i].row}, {"var", o.problem.EntryName(i)}, {"value", o.point.jacobian[i]}});
   // A residual or derivative that is not a finite number is written as null.
-  auto texts = [](const XJValue& set) {
-    Json out = Json::array();
-    for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
-    return out;
-  };
   Json optionValues = Json::object();
-  for (const auto& [name, set] : o.options) optionValues[name] = texts(set);
-  Json out = {{"type", run.type},
-              {"identity", o.problem.Top()->QV_DefaultDESCRIPTION()},
-              {"components", texts(o.components)},
-              {"options", std::move(optionValues)},
-              {"properties", list(o.listing.properties)},
-              {"globals", list(o.listing.globals)},
-              {"equations", std::move(equations)},
-              {"residuals", o.point.residuals},
-              {"jacobian", std::move(entries)}};
-  if (run.solve) {
-    const hlx::SolveReport& solved = o.solved;
-    Json iterations = Json::array();
-    for (const hlx::SolveIteration& i : solved.iterations)
-      iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
-                            {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
-                            {"attempt", i.attempt + 1}});
-    Json attempts = Json::array();
-    for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
-    const bool byStep = solved.convergedBy == hlx::SolveReport::Rule::step;
-    out["solve"] = {{"converged", solved.converged},
-                    {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()},
-                    {"held_to_floor", solved.converged ? solved.heldToFloor : std::vector<std::string>()},
-                    {"held_to_largest_term", solved.converged ? solved.heldToLargestTerm : std::vector<std::string>()},
-                    {"square", solved.square},
-                    {"equations", solved.equations},
-                    {"unknowns", solved.unknowns},
-                    {"unmatched_variables", solved.unmatchedVariables},
-                    {"fixable_instead", solved.fixableInstead},
-                    {"unmatched_equations", solved.unmatchedEquations},
-                    {"in_no_equation", solved.inNoEquation},
-                    {"attempts", std::move(attempts)},
-                    {"iterations", std::move(iterations)},
-                    {"failed_trials", solved.failedTrials},
-                    {"message", solved.message},
-                    {"unsolved_equations", solved.unsolvedEquations},
-                    {"at_bound", solved.atBound}};
-    if (!o.warnings.empty()) {
-      Json warnings = Json::array();
-      for (const std::string& w : o.warnings) warnings.push_back(Readable(w));
-      out["solve"]["warnings"] = std::move(warnings);
-    }
-    Json flashes = Json::array();
-    for (const FlashVerdict& f : o.flashes) {
-      Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", VerdictName(f.verdict)}};
-      if (!f.said.empty()) flash[f.verdict == Verdict::warned ? "warning" : "why"] = Readable(FlashSaid(f));
-      if (!f.advice.empty()) {
-        Json advice = Json::array();
-        for (const FlashAdvice& a : f.advice) {
-          Json tried = {{"what", a.what}, {"arguments", a.arguments}, {"reached", a.reached}};
-          if (!a.reached) tried["why"] = a.why;
-          advice.push_back(std::move(tried));
-        }
-        flash["advice"] = std::move(advice);
+  for (const auto& [name, set] : o.options) optionValues[name] = TextsJson(set);
+  return {{"type", run.type},
+          {"identity", o.problem.Top()->QV_DefaultDESCRIPTION()},
+          {"components", TextsJson(o.components)},
+          {"options", std::move(optionValues)},
+          {"properties", PropertiesJson(o.listing.properties)},
+          {"globals", PropertiesJson(o.listing.globals)},
+          {"equations", std::move(equations)},
+          {"residuals", o.point.residuals},
+          {"jacobian", std::move(entries)}};
+}
+
+// The solve's report: whether and by which rule it converged, its
+// structure, its iterations and what was left; the run's warnings.
+Json SolveJson(const Outcome& o) {
+  const hlx::SolveReport& solved = o.solved;
+  Json iterations = Json::array();
+  for (const hlx::SolveIteration& i : solved.iterations)
+    iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
+                          {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
+                          {"attempt", i.attempt + 1}});
+  Json attempts = Json::array();
+  for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
+  const bool byStep = solved.convergedBy == hlx::SolveReport::Rule::step;
+  Json out = {{"converged", solved.converged},
+              {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()},
+              {"held_to_floor", solved.converged ? solved.heldToFloor : std::vector<std::string>()},
+              {"held_to_largest_term", solved.converged ? solved.heldToLargestTerm : std::vector<std::string>()},
+              {"square", solved.square},
+              {"equations", solved.equations},
+              {"unknowns", solved.unknowns},
+              {"unmatched_variables", solved.unmatchedVariables},
+              {"fixable_instead", solved.fixableInstead},
+              {"unmatched_equations", solved.unmatchedEquations},
+              {"in_no_equation", solved.inNoEquation},
+              {"attempts", std::move(attempts)},
+              {"iterations", std::move(iterations)},
+              {"failed_trials", solved.failedTrials},
+              {"message", solved.message},
+              {"unsolved_equations", solved.unsolvedEquations},
+              {"at_bound", solved.atBound}};
+  if (!o.warnings.empty()) {
+    Json warnings = Json::array();
+    for (const std::string& w : o.warnings) warnings.push_back(Readable(w));
+    out["warnings"] = std::move(warnings);
+  }
+  return out;
+}
+
+// Each flash's verdict, with its words and the advice tried.
+Json FlashesJson(const std::vector<FlashVerdict>& verdicts) {
+  Json flashes = Json::array();
+  for (const FlashVerdict& f : verdicts) {
+    Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", VerdictName(f.verdict)}};
+    if (!f.said.empty()) flash[f.verdict == Verdict::warned ? "warning" : "why"] = Readable(FlashSaid(f));
+    if (!f.advice.empty()) {
+      Json advice = Json::array();
+      for (const FlashAdvice& a : f.advice) {
+        Json tried = {{"what", a.what}, {"arguments", a.arguments}, {"reached", a.reached}};
+        if (!a.reached) tried["why"] = a.why;
+        advice.push_back(std::move(tried));
       }
-      flashes.push_back(std::move(flash));
+      flash["advice"] = std::move(advice);
     }
-    if (!o.flashes.empty()) out["flashes"] = std::move(flashes);
+    flashes.push_back(std::move(flash));
+  }
+  return flashes;
+}
+}  // namespace
+
+void PrintJson(const Run& run, const Outcome& o) {
+  Json out = InstanceJson(run, o);
+  if (run.solve) {
+    out["solve"] = SolveJson(o);
+    if (!o.flashes.empty()) out["flashes"] = FlashesJson(o.flashes);
   }
   out["messages"] = MessagesJson(run.type);
   std::puts(JsonText(out).c_str());

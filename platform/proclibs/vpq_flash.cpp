@@ -213,75 +213,79 @@ std::string Asked(const Shape& f, const Call& c, const std::vector<double>& z) {
   return text + " (composition summing to " + number(sum) + ")";
 }
 
-int Flash(const Shape& f, const Call& c) {
-  const propsys::System* s = CurrentSystem();
-  if (s == nullptr || c.inDims == nullptr) return 2;
-  const std::size_t n = s->size();
-  const int ni = static_cast<int>(n);
+// Whether the call's arguments have the sizes the routine's shape takes for
+// the system's n components (the outputs, outs, in their order).
+bool SizesFit(const Shape& f, const Call& c, int ni, const std::vector<Q>& outs) {
   const bool saturation = f.form == Form::bubble || f.form == Form::dew;
-  const bool three = f.phases == 3;
-  const std::vector<Q> outs = Outputs(f);
   int expected = 0;
   for (Q q : outs) expected += Composition(q) ? ni : 1;
-  if (c.inDims[0] != ni || c.outputCount != expected) return 2;
+  if (c.inDims[0] != ni || c.outputCount != expected) return false;
   if (!saturation)
-    for (int k = 0; k < (three ? 3 : 2); ++k)
-      if (c.outDims == nullptr || c.outDims[k] != ni) return 2;
-  Options o;
-  if (int r = ReadOptions(f, c, o); r != 0) return r;
-  if (three && f.form == Form::polymer && s->index(WaterId()) >= 0) o.rigor = propsys::Rigor::decant;
-  if (c.inputCount != (saturation ? 1 : 2) + ni + o.extraValues) return 2;
+    for (int k = 0; k < (f.phases == 3 ? 3 : 2); ++k)
+      if (c.outDims == nullptr || c.outDims[k] != ni) return false;
+  return true;
+}
 
-  const int zArg = saturation ? 1 : 2;
-  const std::vector<double> z(c.InputArray(zArg), c.InputArray(zArg) + n);
-  const bool derivs = c.callType == 4 && c.derivs != nullptr;
-  std::vector<double> v, d;  // all outputs in the property system's order
-  if (three) {
-    const propsys::System* sys = s;
-    propsys::System freeWater;
-    if (o.rigor == propsys::Rigor::decant) {
-      const std::string water = WaterId();
-      if (s->index(water) < 0) return 3;
-      if (s->index(water) != s->index("WATER")) {
-        freeWater = *s;
-        if (freeWater.choose_water(water) != propsys::Status::ok) return 3;
-        sys = &freeWater;
-      }
+// The three-phase flash's outputs in the property system's order, with
+// their derivatives (0), or the status that refuses the call. Free water
+// is decanted as the component the options name water.
+int Flash3Values(const Shape& f, const Call& c, const propsys::System* s, const Options& o,
+                 const std::vector<double>& z, bool derivs, std::vector<double>* v, std::vector<double>* d) {
+  const propsys::System* sys = s;
+  propsys::System freeWater;
+  if (o.rigor == propsys::Rigor::decant) {
+    const std::string water = WaterId();
+    if (s->index(water) < 0) return 3;
+    if (s->index(water) != s->index("WATER")) {
+      freeWater = *s;
+      if (freeWater.choose_water(water) != propsys::Status::ok) return 3;
+      sys = &freeWater;
     }
-    propsys::Flash3 r;
-    if (const propsys::Status st = sys->flash3(f.spec, c.Input(0), c.Input(1), z, o.rigor, o.id, o.keys, r, derivs);
-        st != propsys::Status::ok)
-      return Refused(st, Asked(f, c, z));
-    v = {r.t, r.p, r.vf, r.lf2};
-    v.insert(v.end(), r.y.begin(), r.y.end());
-    v.insert(v.end(), r.x1.begin(), r.x1.end());
-    v.insert(v.end(), r.x2.begin(), r.x2.end());
-    v.insert(v.end(), {r.hv, r.hl1, r.hl2});
-    d = std::move(r.d);
-  } else {
-    propsys::Flash2 r;
-    propsys::Status st = f.form == Form::bubble ? s->bubble_temperature(c.Input(0), z, r, derivs)
-                         : f.form == Form::dew  ? s->dew_temperature(c.Input(0), z, r, derivs)
-                                                : s->flash2(f.spec, c.Input(0), c.Input(1), z, r, derivs);
-    if (st != propsys::Status::ok)
-      return Refused(st, Asked(f, c, z));
-    v = {r.t, r.p, r.vf};
-    v.insert(v.end(), r.y.begin(), r.y.end());
-    v.insert(v.end(), r.x.begin(), r.x.end());
-    v.insert(v.end(), {r.hv, r.hl});
-    d = std::move(r.d);
   }
+  propsys::Flash3 r;
+  if (const propsys::Status st = sys->flash3(f.spec, c.Input(0), c.Input(1), z, o.rigor, o.id, o.keys, r, derivs);
+      st != propsys::Status::ok)
+    return Refused(st, Asked(f, c, z));
+  *v = {r.t, r.p, r.vf, r.lf2};
+  v->insert(v->end(), r.y.begin(), r.y.end());
+  v->insert(v->end(), r.x1.begin(), r.x1.end());
+  v->insert(v->end(), r.x2.begin(), r.x2.end());
+  v->insert(v->end(), {r.hv, r.hl1, r.hl2});
+  *d = std::move(r.d);
+  return 0;
+}
 
-  // Outputs argument by argument, with their derivative rows: columns of
-  // the pair and Z (bubble and dew points: P and the composition, the
-  // system's VF column dropped), zero for every later input.
+// The two-phase flash's (or saturation point's) outputs in the property
+// system's order, with their derivatives (0), or the status that refuses
+// the call.
+int Flash2Values(const Shape& f, const Call& c, const propsys::System* s, const std::vector<double>& z, bool derivs,
+                 std::vector<double>* v, std::vector<double>* d) {
+  propsys::Flash2 r;
+  propsys::Status st = f.form == Form::bubble ? s->bubble_temperature(c.Input(0), z, r, derivs)
+                       : f.form == Form::dew  ? s->dew_temperature(c.Input(0), z, r, derivs)
+                                              : s->flash2(f.spec, c.Input(0), c.Input(1), z, r, derivs);
+  if (st != propsys::Status::ok) return Refused(st, Asked(f, c, z));
+  *v = {r.t, r.p, r.vf};
+  v->insert(v->end(), r.y.begin(), r.y.end());
+  v->insert(v->end(), r.x.begin(), r.x.end());
+  v->insert(v->end(), {r.hv, r.hl});
+  *d = std::move(r.d);
+  return 0;
+}
+
+// Outputs argument by argument, with their derivative rows: columns of
+// the pair and Z (bubble and dew points: P and the composition, the
+// system's VF column dropped), zero for every later input.
+void WriteOutputs(const Shape& f, const Call& c, const std::vector<Q>& outs, std::size_t n,
+                  const std::vector<double>& v, const std::vector<double>& d, bool derivs) {
+  const bool saturation = f.form == Form::bubble || f.form == Form::dew;
   const std::size_t cols = n + 2;
   int element = 0;
   for (std::size_t a = 0; a < outs.size(); ++a) {
     const std::size_t count = Composition(outs[a]) ? n : 1;
     double* slot = c.Output(static_cast<int>(a));
     for (std::size_t i = 0; i < count; ++i, ++element) {
-      const std::size_t row = Row(outs[a], i, n, three);
+      const std::size_t row = Row(outs[a], i, n, f.phases == 3);
       // A fraction past 0 or 1 by no more than the rounding of the property
       // system's last step (an absent phase's fraction, whose equation is
       // the fraction = 0, left at -1e-32) is given on the bound; any other
@@ -299,6 +303,29 @@ int Flash(const Shape& f, const Call& c) {
       }
     }
   }
+}
+
+int Flash(const Shape& f, const Call& c) {
+  const propsys::System* s = CurrentSystem();
+  if (s == nullptr || c.inDims == nullptr) return 2;
+  const std::size_t n = s->size();
+  const int ni = static_cast<int>(n);
+  const bool saturation = f.form == Form::bubble || f.form == Form::dew;
+  const bool three = f.phases == 3;
+  const std::vector<Q> outs = Outputs(f);
+  if (!SizesFit(f, c, ni, outs)) return 2;
+  Options o;
+  if (int r = ReadOptions(f, c, o); r != 0) return r;
+  if (three && f.form == Form::polymer && s->index(WaterId()) >= 0) o.rigor = propsys::Rigor::decant;
+  if (c.inputCount != (saturation ? 1 : 2) + ni + o.extraValues) return 2;
+
+  const int zArg = saturation ? 1 : 2;
+  const std::vector<double> z(c.InputArray(zArg), c.InputArray(zArg) + n);
+  const bool derivs = c.callType == 4 && c.derivs != nullptr;
+  std::vector<double> v, d;  // all outputs in the property system's order
+  const int refused = three ? Flash3Values(f, c, s, o, z, derivs, &v, &d) : Flash2Values(f, c, s, z, derivs, &v, &d);
+  if (refused != 0) return refused;
+  WriteOutputs(f, c, outs, n, v, d, derivs);
   return 0;
 }
 

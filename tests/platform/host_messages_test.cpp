@@ -2,6 +2,7 @@
 // held messages given on or dropped, and a failure's reasons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,4 +127,31 @@ TEST(HostNearestNames, OffersTheNamesWithinAThirdOfTheLetters) {
   EXPECT_EQ(hlx::NearestNames("A", {"B", "C", "D", "E"}), (std::vector<std::string>{"B", "C", "D"}));
   EXPECT_EQ(hlx::NearestText("IN_W", {"IN_WS", "OUT_WS"}), "the nearest: IN_WS");
   EXPECT_EQ(hlx::NearestText("NOPE", {"IN_WS", "OUT_WS"}), "");
+}
+
+// Every figure a message prints: alone the shortest text that reads back
+// as the number; in the digits a caller asks for; beside a bound or the
+// other end of a range, the fewest digits from those that tell the two
+// apart and keep the figure on its side, alone where none do.
+TEST(HostNumberText, ShowsAFigureInTheDigitsThatTellItApart) {
+  const struct {
+    double value;
+    int digits;
+    std::optional<double> beside;
+    const char* shown;
+  } cases[] = {
+      {0.1, 0, {}, "0.1"},
+      {1e-5, 0, {}, "1e-05"},
+      {1.0 / 3.0, 0, {}, "0.3333333333333333"},
+      {1.0 / 3.0, 6, {}, "0.333333"},
+      {0.999999999999, 6, {}, "1"},
+      {0.999999999999, 15, {}, "0.999999999999"},
+      {1996, 3, 1995, "1996"},
+      {1995.0004, 3, 1995, "1995.0004"},
+      {0.99999, 3, 1.0, "0.99999"},
+      {2e8, 3, 1e10, "2e+08"},
+      {1e-5, 3, 1e-5, "1e-05"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hlx::NumberText(c.value, c.digits, c.beside), c.shown) << c.value << " in " << c.digits;
 }

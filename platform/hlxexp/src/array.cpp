@@ -116,51 +116,45 @@ void QV_Matrix::SetDestroyed(const QV_Set& set) {
     if (index.set == &set) index.set = nullptr;
 }
 
-bool QV_Matrix::Follow(std::vector<Index> next) {
-  // More new elements than the budget has room for are refused before the
-  // sets are read.
-  if (!FitsBudget(next)) {
-    // The indices keep no members: with the elements gone, the members
-    // read before would place the next follow's old elements in slots that
-    // no longer exist.
-    m_indices = std::move(next);
-    for (Index& i : m_indices) i.members = XJValue();
-    std::vector<QV_Type*> made;
-    made.swap(m_elements);
-    for (QV_Type* e : made) Drop(e);
-    m_overfull = true;
-    return false;
-  }
+namespace {
+// How many combinations the indices of next span once their sets are read;
+// none, with no members kept, when they are more than a set may hold
+// (*overfull).
+template <class Index>
+std::size_t ReadCombinations(std::vector<Index>& next, bool* overfull) {
   for (Index& index : next) index.Read();
   std::size_t total = next.empty() ? 0 : 1;
-  m_overfull = false;
+  *overfull = false;
   for (const Index& index : next) {
     if (index.size() != 0 && total > static_cast<std::size_t>(hlx::kMaxSetMembers) / index.size()) {
-      m_overfull = true;
+      *overfull = true;
       for (Index& i : next) i.members = XJValue();
-      total = 0;
-      break;
+      return 0;
     }
     total *= index.size();
   }
+  return total;
+}
 
+// Which old elements keep a place in the new grid of total slots: those of
+// the combinations still present, taken out of the old grid.
+template <class Index>
+std::vector<QV_Type*> KeepPresent(const std::vector<Index>& old, const std::vector<Index>& next,
+                                  std::vector<QV_Type*>& elements, std::size_t total) {
   // Where each member stood among the old members of its index (-1: new),
   // and the old slot stride of each index.
   // The old elements are placed by the old members only while they stand
   // in the grid those members span.
-  std::size_t oldTotal = m_indices.empty() ? 0 : 1;
-  for (const Index& index : m_indices) oldTotal *= index.size();
-  bool comparable = next.size() == m_indices.size() && m_elements.size() == oldTotal;
+  std::size_t oldTotal = old.empty() ? 0 : 1;
+  for (const Index& index : old) oldTotal *= index.size();
+  bool comparable = next.size() == old.size() && elements.size() == oldTotal;
   std::vector<std::vector<long>> oldPlace(next.size());
   std::vector<long> oldStride(next.size(), 0);
   for (std::size_t d = next.size(); d-- > 0;) {
     for (std::size_t at = 0; at < next[d].size(); ++at)
-      oldPlace[d].push_back(comparable ? m_indices[d].Position(next[d], at) : -1);
-    if (comparable)
-      oldStride[d] = d + 1 < next.size() ? oldStride[d + 1] * static_cast<long>(m_indices[d + 1].size()) : 1;
+      oldPlace[d].push_back(comparable ? old[d].Position(next[d], at) : -1);
+    if (comparable) oldStride[d] = d + 1 < next.size() ? oldStride[d + 1] * static_cast<long>(old[d + 1].size()) : 1;
   }
-
-  // Keep the elements of the combinations still present.
   std::vector<QV_Type*> grid(total, nullptr);
   for (std::size_t slot = 0; slot < total; ++slot) {
     std::size_t rest = slot;
@@ -170,8 +164,42 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
       rest /= next[d].size();
       oldSlot = place < 0 ? -1 : oldSlot + place * oldStride[d];
     }
-    if (oldSlot >= 0) std::swap(grid[slot], m_elements[static_cast<std::size_t>(oldSlot)]);
+    if (oldSlot >= 0) std::swap(grid[slot], elements[static_cast<std::size_t>(oldSlot)]);
   }
+  return grid;
+}
+
+// Many new elements are reported as they are made (progress.h).
+void ReportMade(const QV_Containable* array, std::size_t made, std::size_t missing) {
+  hlx::Progress progress;
+  progress.stage = hlx::Progress::Stage::making;
+  progress.done = static_cast<long>(made);
+  progress.total = static_cast<long>(missing);
+  progress.what = PathBelowTop(array);
+  hlx::ReportProgress(progress);
+}
+}  // namespace
+
+bool QV_Matrix::Follow(std::vector<Index> next) {
+  // As overfull: the indices keep no members, the array no elements. The
+  // members read before would place the next follow's old elements in
+  // slots that no longer exist.
+  const auto dropAll = [this] {
+    for (Index& i : m_indices) i.members = XJValue();
+    std::vector<QV_Type*> made;
+    made.swap(m_elements);
+    for (QV_Type* e : made) Drop(e);
+    m_overfull = true;
+    return false;
+  };
+  // More new elements than the budget has room for are refused before the
+  // sets are read.
+  if (!FitsBudget(next)) {
+    m_indices = std::move(next);
+    return dropAll();
+  }
+  const std::size_t total = ReadCombinations(next, &m_overfull);
+  std::vector<QV_Type*> grid = KeepPresent(m_indices, next, m_elements, total);
   std::vector<QV_Type*> gone;
   gone.swap(m_elements);
   m_indices = std::move(next);
@@ -182,33 +210,16 @@ bool QV_Matrix::Follow(std::vector<Index> next) {
   std::size_t first = m_elements.size();
   if (missing != 0) {
     first = static_cast<std::size_t>(std::find(m_elements.begin(), m_elements.end(), nullptr) - m_elements.begin());
-    if (!WithinBudget(missing, first)) {
-      // As overfull: no members, no elements.
-      for (Index& i : m_indices) i.members = XJValue();
-      std::vector<QV_Type*> made;
-      made.swap(m_elements);
-      for (QV_Type* e : made) Drop(e);
-      m_overfull = true;
-      return false;
-    }
+    if (!WithinBudget(missing, first)) return dropAll();
   }
-  // Many new elements are reported as they are made (progress.h).
   const bool reported = missing >= static_cast<std::size_t>(hlx::kElementsReported) && hlx::ProgressWanted();
-  const auto report = [&](std::size_t made) {
-    hlx::Progress progress;
-    progress.stage = hlx::Progress::Stage::making;
-    progress.done = static_cast<long>(made);
-    progress.total = static_cast<long>(missing);
-    progress.what = PathBelowTop(this);
-    hlx::ReportProgress(progress);
-  };
   std::size_t made = 0;
   for (std::size_t slot = 0; slot < m_elements.size(); ++slot)
     if (m_elements[slot] == nullptr && slot != first) {
       Adopt(slot);
-      if (reported && ++made % static_cast<std::size_t>(hlx::kElementsReported) == 0) report(made);
+      if (reported && ++made % static_cast<std::size_t>(hlx::kElementsReported) == 0) ReportMade(this, made, missing);
     }
-  if (reported) report(missing);
+  if (reported) ReportMade(this, missing, missing);
   return !m_overfull && MissingElements() == 0;
 }
 

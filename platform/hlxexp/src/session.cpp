@@ -1097,6 +1097,97 @@ std::string ReadNumber(const std::string& text, double* out) {
 }
 std::string ReadInteger(const std::string& text, long long* out) { return FaultText(ParseNumber(text, out), true); }
 
+namespace {
+// The specification a text names, put into the variable's SPEC ("": it
+// names one; otherwise why not).
+std::string ReadSpec(QV_Type* target, const std::string& path, const std::string& text, XJValue* value,
+                     QV_VarParamProp** into) {
+  auto* v = dynamic_cast<QV_Variable*>(target);
+  if (v == nullptr) return path + ": only a variable has a specification";
+  int code = 0;
+  for (int c : {QV_SPECFREE, QV_SPECINITIAL, QV_SPECFIXED, QV_SPECRATEINITIAL})
+    if (hlx_stricmp(text.c_str(), QV_SpecName(c)) == 0) code = c;
+  if (code == 0) return path + ": not a specification: " + ShownValue(text) + " (Free, Fixed, Initial, RateInitial)";
+  *value = XJValue(static_cast<QV_SpecType>(code));
+  *into = &v->SPEC();
+  return "";
+}
+
+// The members a text gives a set ("": it gives them; otherwise why not).
+std::string ReadSetValue(QV_Set* set, const std::string& path, const std::string& text, XJValue* value) {
+  bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
+  const std::string why = ParseSet(text, ofTexts, value);
+  if (why.empty()) return "";
+  if (ofTexts) return path + ": not a set of texts: " + ShownValue(text) + " (" + why + ")";
+  return path + ": not a set of integers: " + ShownValue(text) + " (" +
+         (why == "not a set of integers" ? std::string() : why + "; ") +
+         "members separated by commas, integers or ranges first:last (first <= last), at most " +
+         std::to_string(kMaxSetMembers) + ")";
+}
+
+// The value a text gives a property of the target's kind ("": it gives
+// one; otherwise why not). Only a real variable's value leaves the
+// problem's structure as it is (*structural false).
+std::string ReadOwnValue(QV_Type* target, const QV_Containable* top, const std::string& path, const std::string& text,
+                         XJValue* value, bool* structural) {
+  if (dynamic_cast<QV_REALVARIABLE*>(target) != nullptr || dynamic_cast<QV_REALPARAMETER*>(target) != nullptr) {
+    double d = 0;
+    if (const Fault fault = ParseNumber(text, &d); fault != Fault::none)
+      return path + ": " + FaultText(fault, false) + ": " + ShownValue(text) +
+             (fault == Fault::range ? " (" + RealRange(text) + ")" : "");
+    *value = XJValue(d);
+    *structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
+  } else if (const auto* integer = dynamic_cast<QV_INTEGERPARAMETER*>(target)) {
+    long long i = 0;
+    const Fault fault = ParseNumber(text, &i);
+    // Past an int it is past the parameter's bounds too: they are named.
+    if (fault == Fault::range || (fault == Fault::none && (i < INT_MIN || i > INT_MAX)))
+      return path + ": out of range: " + ShownValue(text) + " (it takes an integer from " +
+             std::to_string(integer->Lower()) + " to " + std::to_string(integer->Upper()) + ")";
+    if (fault != Fault::none) return path + ": " + FaultText(fault, true) + ": " + ShownValue(text);
+    *value = XJValue(static_cast<int>(i));
+  } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
+    if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")
+      *value = XJValue(true);
+    else if (hlx_stricmp(text.c_str(), "false") == 0 || text == "0")
+      *value = XJValue(false);
+    else
+      return path + ": not a logical value: " + ShownValue(text) + " (true or false)";
+  } else if (dynamic_cast<QV_STRINGPARAMETER*>(target) != nullptr) {
+    *value = XJValue(text.c_str());
+  } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
+    return ReadSetValue(set, path, text, value);
+  } else {
+    return path + ": " + TakesNoValue(target, top);
+  }
+  return "";
+}
+
+// What a refused value is told beside its refusal: a switch the values it
+// takes, a number the bounds it lies outside ("": nothing).
+std::string RefusalDetail(QV_Type* target, bool spec, const std::string& text, const XJValue& value) {
+  std::string valid;
+  if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {
+    const QV_SetValue list = s->QV_VALIDValue();
+    std::vector<std::string> values;
+    for (int i = 0; i < list.SetSize(); ++i) values.emplace_back(list.String(i));
+    for (const std::string& v : values) valid += (valid.empty() ? " (valid values: " : ", ") + v;
+    if (const std::string nearest = NearestText(text, values); !nearest.empty()) valid += "; " + nearest;
+    if (!valid.empty()) valid += ")";
+  }
+  auto bounds = [&](auto* p) {
+    if (p != nullptr && (value.ValueType() == XJValue::kInteger || value.ValueType() == XJValue::kReal) &&
+        (value.Real() < p->Lower() || value.Real() > p->Upper()))
+      valid = " (outside its bounds " + NumberText(p->Lower()) + " to " + NumberText(p->Upper()) + ")";
+  };
+  if (!spec) {
+    bounds(dynamic_cast<QV_INTEGERPARAMETER*>(target));
+    bounds(dynamic_cast<QV_REALPARAMETER*>(target));
+  }
+  return valid;
+}
+}  // namespace
+
 bool Problem::SetValue(const std::string& path, const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
@@ -1110,83 +1201,15 @@ bool Problem::SetValue(const std::string& path, const std::string& text, std::st
   XJValue value;
   QV_VarParamProp* into = target;
   bool structural = true;
-  if (spec) {
-    auto* v = dynamic_cast<QV_Variable*>(target);
-    if (v == nullptr) return fail(path + ": only a variable has a specification");
-    int code = 0;
-    for (int c : {QV_SPECFREE, QV_SPECINITIAL, QV_SPECFIXED, QV_SPECRATEINITIAL})
-      if (hlx_stricmp(text.c_str(), QV_SpecName(c)) == 0) code = c;
-    if (code == 0)
-      return fail(path + ": not a specification: " + ShownValue(text) + " (Free, Fixed, Initial, RateInitial)");
-    value = XJValue(static_cast<QV_SpecType>(code));
-    into = &v->SPEC();
-  } else if (dynamic_cast<QV_REALVARIABLE*>(target) != nullptr ||
-             dynamic_cast<QV_REALPARAMETER*>(target) != nullptr) {
-    double d = 0;
-    if (const Fault fault = ParseNumber(text, &d); fault != Fault::none)
-      return fail(path + ": " + FaultText(fault, false) + ": " + ShownValue(text) +
-                  (fault == Fault::range ? " (" + RealRange(text) + ")" : ""));
-    value = XJValue(d);
-    structural = dynamic_cast<QV_REALPARAMETER*>(target) != nullptr;
-  } else if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr) {
-    long long i = 0;
-    const auto* integer = dynamic_cast<QV_INTEGERPARAMETER*>(target);
-    const Fault fault = ParseNumber(text, &i);
-    // Past an int it is past the parameter's bounds too: they are named.
-    if (fault == Fault::range || (fault == Fault::none && (i < INT_MIN || i > INT_MAX)))
-      return fail(path + ": out of range: " + ShownValue(text) + " (it takes an integer from " + std::to_string(integer->Lower()) +
-                  " to " + std::to_string(integer->Upper()) + ")");
-    if (fault != Fault::none) return fail(path + ": " + FaultText(fault, true) + ": " + ShownValue(text));
-    value = XJValue(static_cast<int>(i));
-  } else if (dynamic_cast<QV_LOGICALPARAMETER*>(target) != nullptr) {
-    if (hlx_stricmp(text.c_str(), "true") == 0 || text == "1")
-      value = XJValue(true);
-    else if (hlx_stricmp(text.c_str(), "false") == 0 || text == "0")
-      value = XJValue(false);
-    else
-      return fail(path + ": not a logical value: " + ShownValue(text) + " (true or false)");
-  } else if (dynamic_cast<QV_STRINGPARAMETER*>(target) != nullptr) {
-    value = XJValue(text.c_str());
-  } else if (auto* set = dynamic_cast<QV_Set*>(target)) {
-    bool ofTexts = set->v().ValueType() == XJValue::kTextSet;
-    const std::string why = ParseSet(text, ofTexts, &value);
-    if (!why.empty() && ofTexts) return fail(path + ": not a set of texts: " + ShownValue(text) + " (" + why + ")");
-    if (!why.empty())
-      return fail(path + ": not a set of integers: " + ShownValue(text) + " (" +
-                  (why == "not a set of integers" ? std::string() : why + "; ") +
-                  "members separated by commas, integers or ranges first:last (first <= last), at most " +
-                  std::to_string(kMaxSetMembers) + ")");
-  } else {
-    return fail(path + ": " + TakesNoValue(target, m_top));
-  }
+  const std::string unread = spec ? ReadSpec(target, path, text, &value, &into)
+                                  : ReadOwnValue(target, m_top, path, text, &value, &structural);
+  if (!unread.empty()) return fail(unread);
   QV_Value user = QV_Value::User(value);
   TakeBudgetRefusal();
   const QV_AssignStatus status = into->Assign(&user);
   if (const std::string refusal = TakeBudgetRefusal(); !refusal.empty()) return fail(path + ": " + refusal);
-  if (status != QV_ASSIGNED) {
-    // A switch names the values it takes.
-    std::string valid;
-    if (auto* s = dynamic_cast<QV_STRINGPARAMETER*>(target); s != nullptr && !spec) {
-      const QV_SetValue list = s->QV_VALIDValue();
-      std::vector<std::string> values;
-      for (int i = 0; i < list.SetSize(); ++i) values.emplace_back(list.String(i));
-      for (const std::string& v : values) valid += (valid.empty() ? " (valid values: " : ", ") + v;
-      if (const std::string nearest = NearestText(text, values); !nearest.empty())
-        valid += "; " + nearest;
-      if (!valid.empty()) valid += ")";
-    }
-    // A number names the bounds it lies outside.
-    auto bounds = [&](auto* p) {
-      if (p != nullptr && (value.ValueType() == XJValue::kInteger || value.ValueType() == XJValue::kReal) &&
-          (value.Real() < p->Lower() || value.Real() > p->Upper()))
-        valid = " (outside its bounds " + NumberText(p->Lower()) + " to " + NumberText(p->Upper()) + ")";
-    };
-    if (!spec) {
-      bounds(dynamic_cast<QV_INTEGERPARAMETER*>(target));
-      bounds(dynamic_cast<QV_REALPARAMETER*>(target));
-    }
-    return fail(path + ": value rejected: " + ShownValue(text) + valid);
-  }
+  if (status != QV_ASSIGNED)
+    return fail(path + ": value rejected: " + ShownValue(text) + RefusalDetail(target, spec, text, value));
   if (structural) m_dirty = true;
   if (dynamic_cast<QV_INTEGERPARAMETER*>(target) != nullptr || dynamic_cast<QV_Set*>(target) != nullptr) {
     std::erase_if(m_sizesGiven, [&](const auto& given) { return given.first == path; });

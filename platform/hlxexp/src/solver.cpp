@@ -49,19 +49,12 @@ void SayHeld(SolveReport& report) {
   report.stoppedAtBounds = true;
 }
 
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
-}
+// A residual or bound in the report: to 6 digits.
+std::string Number(double v) { return NumberText(v, 6); }
 
 // A fixed value as given: to 15 digits, which tell 0.999999999999 from 1
 // and undo the host's round trip of a temperature through kelvin.
-std::string Given(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
-}
+std::string Given(double v) { return NumberText(v, 15); }
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 

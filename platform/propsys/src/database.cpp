@@ -63,31 +63,28 @@ struct Reader {
   }
 };
 
-Status read_component(const json& c, const std::map<std::string, std::string>& sources, Component& out,
-                      Reader& r) {
-  using namespace units;
-  if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) {
-    r.error = "a component without a \"name\"";
-    return Status::bad_data;
-  }
-  out.name = c["name"].get<std::string>();
-  out.formula = c.value("formula", std::string());
-  const std::string kind = c.value("kind", std::string("molecule"));
-  out.kind = kind == "ion" ? Kind::ion : kind == "salt" ? Kind::salt : Kind::molecule;
-  out.charge = c.value("charge", 0);
-  const std::string& w = out.name;
+using Sources = std::map<std::string, std::string>;
 
+// The critical constants and the molar mass; the critical ones only where
+// the data gives a critical temperature.
+void read_constants(const json& c, const Sources& sources, Component& out, Reader& r) {
+  const std::string& w = out.name;
   const json& k = field(c, "constants");
   out.molar_mass = r.positive(k, "molar_mass", w);
   out.source_constants = r.source(k, sources, w + " constants");
-  if (k.contains("Tc_K")) {
-    out.has_critical = true;
-    out.tc = r.positive(k, "Tc_K", w);
-    out.pc = r.positive(k, "Pc_bar", w) * pascal_per_bar;
-    out.vc = r.positive(k, "Vc_cm3_mol", w) * 1e-6;
-    out.omega = r.number(k, "omega", w);
-    out.tb = r.positive(k, "Tb_K", w);
-  }
+  if (!k.contains("Tc_K")) return;
+  out.has_critical = true;
+  out.tc = r.positive(k, "Tc_K", w);
+  out.pc = r.positive(k, "Pc_bar", w) * units::pascal_per_bar;
+  out.vc = r.positive(k, "Vc_cm3_mol", w) * 1e-6;
+  out.omega = r.number(k, "omega", w);
+  out.tb = r.positive(k, "Tb_K", w);
+}
+
+// Whether the component is volatile (a vapour pressure) and its ideal
+// gas's heat capacity.
+void read_vapour(const json& c, const Sources& sources, Component& out, Reader& r) {
+  const std::string& w = out.name;
   if (c.contains("antoine")) {
     const json& a = c["antoine"];
     out.has_antoine = true;
@@ -105,6 +102,12 @@ Status read_component(const json& c, const std::map<std::string, std::string>& s
     for (int i = 0; i < 4; ++i) out.cp_ig[i] = r.number(g, keys[i], w);
     out.source_cp = r.source(g, sources, w + " ideal_gas_cp");
   }
+}
+
+// The reference state the energies are counted from, and the heat of
+// vaporisation where the data gives one.
+void read_formation(const json& c, const Sources& sources, Component& out, Reader& r) {
+  const std::string& w = out.name;
   const json& f = field(c, "formation");
   const std::string state = f.value("state", std::string("gas"));
   out.reference = state == "aqueous" ? Reference::aqueous : state == "solid" ? Reference::solid : Reference::gas;
@@ -118,39 +121,67 @@ Status read_component(const json& c, const std::map<std::string, std::string>& s
     out.hvap_t = r.positive(v, "T_K", w);
     out.source_vaporisation = r.source(v, sources, w + " vaporisation");
   }
+}
+
+// The liquid's molar volume and heat capacity, each at its temperature.
+void read_liquid(const json& c, const Sources& sources, Component& out, Reader& r) {
+  const std::string& w = out.name;
   const json& l = field(c, "liquid");
   out.v_liq = r.number(l, "V_cm3_mol", w) * 1e-6;
   out.v_liq_t = r.positive(l, "T_K", w);
   out.cp_liq = r.number(l, "Cp_J_mol_K", w);
   out.source_liquid = r.source(l, sources, w + " liquid");
-  if (c.contains("transport")) {
-    const json& t = c["transport"];
-    out.has_transport = true;
-    const json& mu = field(t, "viscosity_cP", true);
-    if (!mu.is_array() || mu.size() != 2 || !mu[0].is_array() || !mu[1].is_array() || mu[0].size() != 2 ||
-        mu[1].size() != 2) {
-      r.error = w + ": \"viscosity_cP\" must hold two [T_K, cP] points";
-      return Status::bad_data;
-    }
-    double t1 = mu[0][0].get<double>(), m1 = mu[0][1].get<double>();
-    double t2 = mu[1][0].get<double>(), m2 = mu[1][1].get<double>();
-    if (!(t1 > 0 && t2 > 0 && m1 > 0 && m2 > 0 && t1 != t2)) {
-      r.error = w + ": viscosity points must be positive and at two temperatures";
-      return Status::bad_data;
-    }
-    out.mu_b = std::log(m1 / m2) / (1.0 / t1 - 1.0 / t2);
-    out.mu_a = std::log(m1 * 1e-3) - out.mu_b / t1;
-    const json& kc = field(t, "conductivity");
-    out.k_liq_t = r.positive(kc, "T_K", w);
-    out.k_liq = r.positive(kc, "W_m_K", w);
-    out.k_liq_slope = r.number(kc, "slope_W_m_K2", w);
-    const json& st = field(t, "surface_tension");
-    out.sigma_t = r.positive(st, "T_K", w);
-    out.sigma = r.positive(st, "N_m", w);
-    out.source_transport = r.source(t, sources, w + " transport");
+}
+
+// The transport properties where the data gives them; false when the two
+// viscosity points cannot define the line through them.
+bool read_transport(const json& c, const Sources& sources, Component& out, Reader& r) {
+  if (!c.contains("transport")) return true;
+  const std::string& w = out.name;
+  const json& t = c["transport"];
+  out.has_transport = true;
+  const json& mu = field(t, "viscosity_cP", true);
+  if (!mu.is_array() || mu.size() != 2 || !mu[0].is_array() || !mu[1].is_array() || mu[0].size() != 2 ||
+      mu[1].size() != 2) {
+    r.error = w + ": \"viscosity_cP\" must hold two [T_K, cP] points";
+    return false;
   }
+  double t1 = mu[0][0].get<double>(), m1 = mu[0][1].get<double>();
+  double t2 = mu[1][0].get<double>(), m2 = mu[1][1].get<double>();
+  if (!(t1 > 0 && t2 > 0 && m1 > 0 && m2 > 0 && t1 != t2)) {
+    r.error = w + ": viscosity points must be positive and at two temperatures";
+    return false;
+  }
+  out.mu_b = std::log(m1 / m2) / (1.0 / t1 - 1.0 / t2);
+  out.mu_a = std::log(m1 * 1e-3) - out.mu_b / t1;
+  const json& kc = field(t, "conductivity");
+  out.k_liq_t = r.positive(kc, "T_K", w);
+  out.k_liq = r.positive(kc, "W_m_K", w);
+  out.k_liq_slope = r.number(kc, "slope_W_m_K2", w);
+  const json& st = field(t, "surface_tension");
+  out.sigma_t = r.positive(st, "T_K", w);
+  out.sigma = r.positive(st, "N_m", w);
+  out.source_transport = r.source(t, sources, w + " transport");
+  return true;
+}
+
+Status read_component(const json& c, const Sources& sources, Component& out, Reader& r) {
+  if (!c.is_object() || !c.contains("name") || !c["name"].is_string()) {
+    r.error = "a component without a \"name\"";
+    return Status::bad_data;
+  }
+  out.name = c["name"].get<std::string>();
+  out.formula = c.value("formula", std::string());
+  const std::string kind = c.value("kind", std::string("molecule"));
+  out.kind = kind == "ion" ? Kind::ion : kind == "salt" ? Kind::salt : Kind::molecule;
+  out.charge = c.value("charge", 0);
+  read_constants(c, sources, out, r);
+  read_vapour(c, sources, out, r);
+  read_formation(c, sources, out, r);
+  read_liquid(c, sources, out, r);
+  if (!read_transport(c, sources, out, r)) return Status::bad_data;
   if (out.has_antoine && !(out.has_cp_ig && out.reference == Reference::gas)) {
-    if (r.error.empty()) r.error = w + ": a volatile component needs ideal-gas data";
+    if (r.error.empty()) r.error = out.name + ": a volatile component needs ideal-gas data";
   }
   return r.error.empty() ? Status::ok : Status::bad_data;
 }

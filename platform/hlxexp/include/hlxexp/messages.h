@@ -18,8 +18,13 @@
 //   point of the solver that failed: the solver counts it instead).
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -32,10 +37,31 @@ class QV_Containable;
 
 namespace hlx {
 
-// A number as a message shows it: the shortest text that reads back as the
-// same number ("?" should it not fit).
-inline std::string NumberText(double v) {
+// A number as a message shows it, the one rule for every figure printed.
+// - Alone, by default: the shortest text that reads back as the same
+//   number ("?" should it not fit).
+// - In `digits` significant digits where the caller says how many (a
+//   solver's report in 6, a value as given in 15).
+// - Beside another value (a bound it lies past, the other end of a range):
+//   the fewest digits, `digits` at least, that tell it from that value and
+//   keep it on its side (1996 beside 1995, not 2e+03); the default where
+//   none do.
+inline std::string NumberText(double v, int digits = 0, std::optional<double> beside = std::nullopt) {
   char text[40];
+  if (beside.has_value()) {
+    char other[40];
+    for (int d = std::max(digits, 1); d < 17; ++d) {
+      std::snprintf(text, sizeof text, "%.*g", d, v);
+      std::snprintf(other, sizeof other, "%.*g", d, *beside);
+      const double back = std::strtod(text, nullptr);
+      if (std::strcmp(text, other) != 0 && (v > *beside ? back > *beside : back < *beside)) return text;
+    }
+    return NumberText(v);
+  }
+  if (digits > 0) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    return text;
+  }
   auto [end, status] = std::to_chars(text, text + sizeof text, v);
   return status == std::errc() ? std::string(text, end) : std::string("?");
 }
