@@ -185,11 +185,15 @@ TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
     Names fileNames;
     ImageDamage damage;
     Damage fileDamage;
+    Names factories;  // the file's names that end in "Factory", where the system reads such files
+  };
+  const Names factories = [](const std::string& path, std::string* error) {
+    return hlx::ExportedSymbolsEndingIn(path, "Factory", error);
   };
   const Readers readers[] = {
-      {"exports.so", hlx::ElfExports, hlx::ExportedSymbols, hlx::ElfDamage, hlx::LibraryFileDamage},
-      {"exports-i686.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage},
-      {"exports-x86_64.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage},
+      {"exports.so", hlx::ElfExports, hlx::ExportedSymbols, hlx::ElfDamage, hlx::LibraryFileDamage, factories},
+      {"exports-i686.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage, {}},
+      {"exports-x86_64.dll", hlx::PeExports, hlx::PeFileExports, hlx::PeDamage, hlx::PeFileDamage, {}},
   };
   const int fd = memfd_create("file-readers-agree", MFD_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -210,6 +214,14 @@ TEST(LibraryFiles, FileReadersAgreeWithTheImageReaders) {
           ++differences <= 3)
         ADD_FAILURE() << "size " << image.size() << ": " << error << " / " << fileError << "; " << damage << " / "
                       << fileDamage;
+      // The names kept by their ending are those of the whole list, and
+      // fail alike.
+      if (!r.factories) return;
+      std::vector<std::string> kept = fileNames;
+      std::erase_if(kept, [](const std::string& name) { return !name.ends_with("Factory"); });
+      std::string factoryError;
+      if ((r.factories(path, &factoryError) != kept || factoryError != fileError) && ++differences <= 3)
+        ADD_FAILURE() << "size " << image.size() << ": the names ending in Factory differ (" << factoryError << ")";
     };
     check(whole);
     EachDamagedImage(whole, check, 4);

@@ -1,12 +1,14 @@
 #include "hlxexp/exports.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -257,8 +259,10 @@ std::string PeFileDamage(const std::string& path) {
 #if !defined(_WIN32)
 namespace {
 // The defined global and weak symbols of the dynamic symbol tables of an
-// ELF file open in libelf.
-std::vector<std::string> ElfSymbols(Elf* elf, std::string* error) {
+// ELF file open in libelf whose names end in suffix. Every name is checked
+// where it lies, and only those kept are copied (a library exports tens of
+// thousands, and a caller may want a few hundred).
+std::vector<std::string> ElfSymbols(Elf* elf, std::string* error, std::string_view suffix = {}) {
   std::vector<std::string> out;
   std::string why;
   // libelf takes a section table that lies outside the image for none.
@@ -298,7 +302,7 @@ std::vector<std::string> ElfSymbols(Elf* elf, std::string* error) {
         why = "bad symbol name";
         break;
       }
-      out.emplace_back(name);
+      if (std::string_view(name).ends_with(suffix)) out.emplace_back(name);
     }
   }
   if (why.empty() && !symbols) why = "no dynamic symbol table";
@@ -791,9 +795,11 @@ std::string PackedRelocationDamage(const Layout& layout, GElf_Off offset, std::u
         continue;
       }
       if (!started) return damage(" is a bitmap with no address before it");
-      for (std::uint64_t bit = 1; bit <= bits; ++bit)
-        if ((e >> bit & 1) != 0)
-          if (const char* why = relocated(next + (bit - 1) * width)) return damage(why);
+      // Only the bits set, lowest first (most of a bitmap's words are not
+      // relocated).
+      for (std::uint64_t set = e >> 1; set != 0; set &= set - 1)
+        if (const char* why = relocated(next + static_cast<std::uint64_t>(std::countr_zero(set)) * width))
+          return damage(why);
       next += bits * width;
     }
     done += n;
@@ -924,31 +930,41 @@ std::string NotAtAStart(Elf* elf, const Layout& layout, const std::vector<std::p
   return "";
 }
 
-std::string ElfImageDamage(Elf* elf, const Source& source) {
-  const std::uint64_t size = source.Size();
-  GElf_Ehdr file;
-  if (elf_kind(elf) != ELF_K_ELF || gelf_getehdr(elf, &file) == nullptr) return "bad ELF header";
-  if (file.e_type != ET_DYN) return "not a shared library";
-  if (kHostMachine != EM_NONE &&
-      (file.e_machine != kHostMachine || file.e_ident[EI_CLASS] != kHostClass || file.e_ident[EI_DATA] != kHostData))
-    return "a library for another machine (machine type " + std::to_string(file.e_machine) + ", " +
-           (file.e_ident[EI_CLASS] == ELFCLASS64 ? "64" : "32") + "-bit, " +
-           (file.e_ident[EI_DATA] == ELFDATA2MSB ? "big" : "little") + "-endian), not for this " +
+// The file header: a shared library for this machine.
+std::string HeaderDamage(Elf* elf, GElf_Ehdr* file) {
+  if (elf_kind(elf) != ELF_K_ELF || gelf_getehdr(elf, file) == nullptr) return "bad ELF header";
+  if (file->e_type != ET_DYN) return "not a shared library";
+  if (kHostMachine != EM_NONE && (file->e_machine != kHostMachine || file->e_ident[EI_CLASS] != kHostClass ||
+                                  file->e_ident[EI_DATA] != kHostData))
+    return "a library for another machine (machine type " + std::to_string(file->e_machine) + ", " +
+           (file->e_ident[EI_CLASS] == ELFCLASS64 ? "64" : "32") + "-bit, " +
+           (file->e_ident[EI_DATA] == ELFDATA2MSB ? "big" : "little") + "-endian), not for this " +
            kHostMachineName + " machine (type " + std::to_string(kHostMachine) + ")";
+  return "";
+}
+
+// The program headers the checks after them read: the dynamic section's,
+// the read-only part's after relocation, the thread-local data's size.
+struct ProgramHeaders {
+  GElf_Phdr dynamic{}, relro{};
+  std::uint64_t threadLocal = 0;
+};
+
+// The program header table and the segments it lists: each loadable one
+// above the one before and with its file data inside the file, and the
+// dynamic section's too. Fills the layout's segments.
+std::string SegmentDamage(Elf* elf, const GElf_Ehdr& file, Layout& layout, ProgramHeaders* headers) {
+  const std::uint64_t size = layout.file.Size();
   std::size_t count = 0;
   if (elf_getphdrnum(elf, &count) != 0 || count == 0 || file.e_phentsize != gelf_fsize(elf, ELF_T_PHDR, 1, EV_CURRENT) ||
       file.e_phoff > size || count * std::uint64_t{file.e_phentsize} > size - file.e_phoff)
     return "bad program header table";
-  const bool wide = file.e_ident[EI_CLASS] == ELFCLASS64;
-  Layout layout{source, {}, wide ? 8 : 4, file.e_ident[EI_DATA] == ELFDATA2MSB};
   std::vector<Segment>& loads = layout.loads;
-  GElf_Phdr dynamic{}, relro{};
-  std::uint64_t threadLocal = 0;
   for (std::size_t i = 0; i < count; ++i) {
     GElf_Phdr ph;
     if (gelf_getphdr(elf, static_cast<int>(i), &ph) == nullptr) return "bad program header table";
-    if (ph.p_type == PT_TLS) threadLocal = ph.p_memsz;
-    if (ph.p_type == PT_GNU_RELRO) relro = ph;
+    if (ph.p_type == PT_TLS) headers->threadLocal = ph.p_memsz;
+    if (ph.p_type == PT_GNU_RELRO) headers->relro = ph;
     // The loader maps the segments in order, each above the one before.
     if (ph.p_type == PT_LOAD && !loads.empty() &&
         (ph.p_vaddr < loads.back().address || ph.p_vaddr - loads.back().address < loads.back().memorySize))
@@ -960,12 +976,20 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
     if (ph.p_type == PT_LOAD)
       loads.push_back(Segment{ph.p_vaddr, ph.p_filesz, ph.p_memsz, ph.p_offset, (ph.p_flags & PF_X) != 0});
     else
-      dynamic = ph;
+      headers->dynamic = ph;
   }
   if (loads.empty()) return "no loadable segment";
+  return "";
+}
+
+// The dynamic section where its segment puts it, and the read-only part
+// after relocation inside a segment.
+std::string PlacementDamage(const Layout& layout, const ProgramHeaders& headers) {
+  const GElf_Phdr& dynamic = headers.dynamic;
+  const GElf_Phdr& relro = headers.relro;
   if (dynamic.p_type != PT_DYNAMIC) return "no dynamic section";
   GElf_Off dynamicAt = 0;
-  if (!InFile(loads, dynamic.p_vaddr, dynamic.p_filesz, &dynamicAt) || dynamicAt != dynamic.p_offset ||
+  if (!layout.InFile(dynamic.p_vaddr, dynamic.p_filesz, &dynamicAt) || dynamicAt != dynamic.p_offset ||
       dynamic.p_vaddr % static_cast<GElf_Addr>(layout.width) != 0)
     return "the dynamic section lies outside the segments, or where its segment does not put it";
   // The loader makes the relocated data read-only where this says: in a
@@ -973,79 +997,113 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
   // page's last byte). The segment is the one its first byte lies in: a
   // segment before it may end just where it starts.
   if (relro.p_type == PT_GNU_RELRO && relro.p_memsz != 0) {
-    const Segment* in = SegmentOf(loads, relro.p_vaddr, 1);
+    const Segment* in = SegmentOf(layout.loads, relro.p_vaddr, 1);
     constexpr std::uint64_t kPage = 65536;  // the largest page the loader rounds to
     const std::uint64_t end = in == nullptr ? 0 : in->address + in->memorySize;
     if (in == nullptr || relro.p_memsz > (end | (kPage - 1)) + 1 - relro.p_vaddr)
       return "the read-only part after relocation lies outside the segments";
   }
+  return "";
+}
 
-  // The dynamic entries, up to DT_NULL.
+// The dynamic entries: each tag's value, and the string table offsets of
+// the names (needed libraries, the library's own, its search paths).
+struct DynamicEntries {
+  std::map<GElf_Sxword, GElf_Xword> tags;
+  std::vector<GElf_Xword> names;
+  bool Has(GElf_Sxword tag) const { return tags.count(tag) != 0; }
+  GElf_Xword Value(GElf_Sxword tag) const {
+    const auto at = tags.find(tag);
+    return at != tags.end() ? at->second : GElf_Xword{0};
+  }
+};
+
+// The dynamic entries up to DT_NULL, which must be there.
+std::string DynamicDamage(Elf* elf, const GElf_Phdr& dynamic, DynamicEntries* out) {
   Elf_Data* entries = elf_getdata_rawchunk(elf, static_cast<int64_t>(dynamic.p_offset), dynamic.p_filesz, ELF_T_DYN);
   const std::size_t entry = gelf_fsize(elf, ELF_T_DYN, 1, EV_CURRENT);
   if (entries == nullptr || entry == 0) return "bad dynamic section";
-  std::map<GElf_Sxword, GElf_Xword> tags;
-  std::vector<GElf_Xword> names;  // string table offsets
   bool ended = false;
   for (std::size_t i = 0; i < entries->d_size / entry && !ended; ++i) {
     GElf_Dyn d;
     if (gelf_getdyn(entries, static_cast<int>(i), &d) == nullptr) return "bad dynamic section";
     ended = d.d_tag == DT_NULL;
     if (d.d_tag == DT_NEEDED || d.d_tag == DT_SONAME || d.d_tag == DT_RPATH || d.d_tag == DT_RUNPATH)
-      names.push_back(d.d_un.d_val);
+      out->names.push_back(d.d_un.d_val);
     else
-      tags[d.d_tag] = d.d_un.d_val;
+      out->tags[d.d_tag] = d.d_un.d_val;
   }
   if (!ended) return "the dynamic section has no end";
-  auto has = [&](GElf_Sxword tag) { return tags.count(tag) != 0; };
-  auto value = [&](GElf_Sxword tag) { return has(tag) ? tags[tag] : GElf_Xword{0}; };
-  if (!has(DT_STRTAB) || !has(DT_SYMTAB)) return "no dynamic string or symbol table";
+  if (!out->Has(DT_STRTAB) || !out->Has(DT_SYMTAB)) return "no dynamic string or symbol table";
+  return "";
+}
+
+// The bytes of an entry of each table, as the loader reads them.
+struct EntrySizes {
+  std::size_t symbol, rela, rel, word, procedure;
+};
+
+// The entry sizes the dynamic entries give are those the loader takes for
+// granted (a table needs its own, the symbols' may be left out), and the
+// procedure relocation table is of a kind this machine's loader takes.
+std::string EntrySizeDamage(Elf* elf, const Layout& layout, const DynamicEntries& d, EntrySizes* sizes) {
   const std::size_t symbolSize = gelf_fsize(elf, ELF_T_SYM, 1, EV_CURRENT);
   const std::size_t relaSize = gelf_fsize(elf, ELF_T_RELA, 1, EV_CURRENT);
   const std::size_t relSize = gelf_fsize(elf, ELF_T_REL, 1, EV_CURRENT);
   const std::size_t word = static_cast<std::size_t>(layout.width);
   if (symbolSize == 0 || relaSize == 0 || relSize == 0) return "bad ELF header";
-  // The sizes of an entry the loader takes for granted.
-  // The sizes of an entry the loader takes for granted (a table needs its
-  // own, the symbols' may be left out).
   for (const auto& [table, tag, one] :
        {std::tuple<GElf_Sxword, GElf_Sxword, std::size_t>{DT_NULL, DT_SYMENT, symbolSize}, {DT_RELA, DT_RELAENT, relaSize},
         {DT_REL, DT_RELENT, relSize}, {DT_RELR, DT_RELRENT, word}}) {
-    if (has(table) && !has(tag)) return "a dynamic relocation table without its entry size";
-    if (has(tag) && value(tag) != one)
-      return "a dynamic entry size of " + std::to_string(value(tag)) + " bytes where the loader reads " +
+    if (d.Has(table) && !d.Has(tag)) return "a dynamic relocation table without its entry size";
+    if (d.Has(tag) && d.Value(tag) != one)
+      return "a dynamic entry size of " + std::to_string(d.Value(tag)) + " bytes where the loader reads " +
              std::to_string(one);
   }
-  if ((has(DT_JMPREL) || has(DT_PLTREL)) && value(DT_PLTREL) != DT_RELA && value(DT_PLTREL) != DT_REL)
+  if ((d.Has(DT_JMPREL) || d.Has(DT_PLTREL)) && d.Value(DT_PLTREL) != DT_RELA && d.Value(DT_PLTREL) != DT_REL)
     return "the procedure relocation table is of no known kind";
-  if (kRelaOnly && (has(DT_REL) || value(DT_PLTREL) == DT_REL))
+  if (kRelaOnly && (d.Has(DT_REL) || d.Value(DT_PLTREL) == DT_REL))
     return "a relocation table of implicit addends, which this machine's loader does not take";
-  const std::size_t procedureSize = value(DT_PLTREL) == DT_REL ? relSize : relaSize;
-  // Tables and their sizes.
-  struct Table {
-    GElf_Sxword at, size;
-    const char* name;
-    std::size_t entry;
-  };
-  const Table tables[] = {
+  *sizes = EntrySizes{symbolSize, relaSize, relSize, word, d.Value(DT_PLTREL) == DT_REL ? relSize : relaSize};
+  return "";
+}
+
+// A table the dynamic entries locate, with its size's entry and its entry
+// size.
+struct Table {
+  GElf_Sxword at, size;
+  const char* name;
+  std::size_t entry;
+};
+// The tables with a size: the relocation tables (1 to 3), the packed one
+// (4) and the arrays of functions called at load and unload (5 to 7).
+std::array<Table, 8> SizedTables(const EntrySizes& sizes) {
+  return {{
       {DT_STRTAB, DT_STRSZ, "string table", 1},
-      {DT_RELA, DT_RELASZ, "relocation table", relaSize},
-      {DT_REL, DT_RELSZ, "relocation table", relSize},
-      {DT_JMPREL, DT_PLTRELSZ, "procedure relocation table", procedureSize},
-      {DT_RELR, DT_RELRSZ, "relative relocation table", word},
-      {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialiser array", word},
-      {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finaliser array", word},
-      {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ, "pre-initialiser array", word},
-  };
+      {DT_RELA, DT_RELASZ, "relocation table", sizes.rela},
+      {DT_REL, DT_RELSZ, "relocation table", sizes.rel},
+      {DT_JMPREL, DT_PLTRELSZ, "procedure relocation table", sizes.procedure},
+      {DT_RELR, DT_RELRSZ, "relative relocation table", sizes.word},
+      {DT_INIT_ARRAY, DT_INIT_ARRAYSZ, "initialiser array", sizes.word},
+      {DT_FINI_ARRAY, DT_FINI_ARRAYSZ, "finaliser array", sizes.word},
+      {DT_PREINIT_ARRAY, DT_PREINIT_ARRAYSZ, "pre-initialiser array", sizes.word},
+  }};
+}
+
+// Every table and place the dynamic entries give lies in the segments'
+// file data, a table as whole entries; the initialisation and
+// finalisation functions lie in code; the names in the string table.
+std::string DynamicTableDamage(const Layout& layout, const DynamicEntries& d, const std::array<Table, 8>& tables) {
   for (const Table& t : tables) {
     // The loader reads a table from its address alone, which is then 0.
-    if (!has(t.at) && value(t.size) != 0)
-      return std::string("the dynamic ") + t.name + "'s size (" + std::to_string(value(t.size)) +
+    if (!d.Has(t.at) && d.Value(t.size) != 0)
+      return std::string("the dynamic ") + t.name + "'s size (" + std::to_string(d.Value(t.size)) +
              " bytes) is given without the table";
-    if (!has(t.at)) continue;
-    if (!InFile(loads, value(t.at), value(t.size))) return std::string("the dynamic ") + t.name + " lies outside the segments";
-    if (value(t.size) % t.entry != 0)
-      return std::string("the dynamic ") + t.name + "'s size (" + std::to_string(value(t.size)) +
+    if (!d.Has(t.at)) continue;
+    if (!layout.InFile(d.Value(t.at), d.Value(t.size)))
+      return std::string("the dynamic ") + t.name + " lies outside the segments";
+    if (d.Value(t.size) % t.entry != 0)
+      return std::string("the dynamic ") + t.name + "'s size (" + std::to_string(d.Value(t.size)) +
              " bytes) is no whole number of entries of " + std::to_string(t.entry);
   }
   static const std::pair<GElf_Sxword, std::uint64_t> places[] = {
@@ -1053,49 +1111,62 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
       {DT_VERDEF, 20}, {DT_INIT, 1},  {DT_FINI, 1},
   };
   for (const auto& [tag, length] : places)
-    if (has(tag) && !InFile(loads, value(tag), length)) return "a dynamic entry points outside the segments";
+    if (d.Has(tag) && !layout.InFile(d.Value(tag), length)) return "a dynamic entry points outside the segments";
   for (const GElf_Sxword tag : {DT_INIT, DT_FINI}) {
-    const Segment* code = has(tag) ? SegmentOf(loads, value(tag), 1) : nullptr;
+    const Segment* code = d.Has(tag) ? SegmentOf(layout.loads, d.Value(tag), 1) : nullptr;
     if (code != nullptr && !code->executable)
       return std::string("the dynamic ") + (tag == DT_INIT ? "initialisation" : "finalisation") +
              " function lies outside the code";
   }
-  for (GElf_Xword name : names)
-    if (name >= value(DT_STRSZ)) return "a needed library's name lies outside the string table";
-  const std::vector<Section> sections = Sections(elf);
-  if (std::string why = SectionDamage(sections, tags); !why.empty()) return why;
+  for (GElf_Xword name : d.names)
+    if (name >= d.Value(DT_STRSZ)) return "a needed library's name lies outside the string table";
+  return "";
+}
 
-  // The hash tables, then the symbols they count.
-  if (std::string why = HashDamage(layout, has(DT_GNU_HASH), value(DT_GNU_HASH), has(DT_HASH), value(DT_HASH));
+// The hash tables, then the symbols they count.
+std::string HashAndSymbolDamage(Layout& layout, const std::vector<Section>& sections, const DynamicEntries& d,
+                                std::size_t symbolSize, std::uint64_t threadLocal) {
+  if (std::string why =
+          HashDamage(layout, d.Has(DT_GNU_HASH), d.Value(DT_GNU_HASH), d.Has(DT_HASH), d.Value(DT_HASH));
       !why.empty())
     return why;
   GElf_Off at = 0, stringsAt = 0;
-  if (layout.symbols > size / symbolSize || !InFile(loads, value(DT_SYMTAB), layout.symbols * symbolSize, &at))
+  if (layout.symbols > layout.file.Size() / symbolSize || !layout.InFile(d.Value(DT_SYMTAB), layout.symbols * symbolSize, &at))
     return "the dynamic symbol table lies outside the segments";
-  InFile(loads, value(DT_STRTAB), value(DT_STRSZ), &stringsAt);
-  if (std::string why = SymbolDamage(layout, sections, at, symbolSize, value(DT_STRSZ), stringsAt, threadLocal);
-      !why.empty())
-    return why;
+  layout.InFile(d.Value(DT_STRTAB), d.Value(DT_STRSZ), &stringsAt);
+  return SymbolDamage(layout, sections, at, symbolSize, d.Value(DT_STRSZ), stringsAt, threadLocal);
+}
 
-  // Every relocation, and what each initialiser is made to point to.
+// The arrays of functions called at load and unload, each word not yet
+// relocated.
+std::vector<Initialisers> InitialiserArrays(const Layout& layout, const DynamicEntries& d,
+                                            const std::array<Table, 8>& tables) {
   std::vector<Initialisers> arrays;
   for (const Table& t : {tables[5], tables[6], tables[7]}) {
-    if (!has(t.at)) continue;
+    if (!d.Has(t.at)) continue;
     Initialisers a;
-    a.address = value(t.at);
-    a.count = value(t.size) / word;
+    a.address = d.Value(t.at);
+    a.count = d.Value(t.size) / t.entry;
     a.name = t.name;
-    InFile(loads, a.address, value(t.size), &a.offset);
+    layout.InFile(a.address, d.Value(t.size), &a.offset);
     a.targets.assign(static_cast<std::size_t>(a.count), 0);
     a.relocated.assign(static_cast<std::size_t>(a.count), 0);
     arrays.push_back(std::move(a));
   }
+  return arrays;
+}
+
+// Every relocation of the tables, packed ones last, within what the loader
+// applies; marks what each initialiser is made to point to.
+std::string RelocationTablesDamage(const Layout& layout, const DynamicEntries& d, const std::array<Table, 8>& tables,
+                                   std::size_t relaSize, std::vector<Initialisers>& arrays) {
+  GElf_Off at = 0;
   for (const Table& t : {tables[1], tables[2], tables[3]}) {
-    if (!has(t.at) || !InFile(loads, value(t.at), value(t.size), &at)) continue;
+    if (!d.Has(t.at) || !layout.InFile(d.Value(t.at), d.Value(t.size), &at)) continue;
     const bool rela = t.entry == relaSize && t.at != DT_REL;
     const bool procedure = t.at == DT_JMPREL;
-    const GElf_Xword entries = value(t.size) / t.entry;
-    const GElf_Xword relative = procedure ? 0 : value(rela ? DT_RELACOUNT : DT_RELCOUNT);
+    const GElf_Xword entries = d.Value(t.size) / t.entry;
+    const GElf_Xword relative = procedure ? 0 : d.Value(rela ? DT_RELACOUNT : DT_RELCOUNT);
     if (relative > entries)
       return std::string("the dynamic ") + t.name + " counts " + std::to_string(relative) + " relative relocations of " +
              std::to_string(entries);
@@ -1103,26 +1174,58 @@ std::string ElfImageDamage(Elf* elf, const Source& source) {
         !why.empty())
       return why;
   }
-  if (has(DT_RELR) && InFile(loads, value(DT_RELR), value(DT_RELRSZ), &at))
-    if (std::string why = PackedRelocationDamage(layout, at, value(DT_RELRSZ) / word); !why.empty()) return why;
-  // An initialiser relocated by relative relocations (or left as it is in
-  // the file, to which packed ones add the load address) calls code, at a
-  // function's start.
-  std::vector<std::pair<std::uint64_t, std::string>> called;
+  if (d.Has(DT_RELR) && layout.InFile(d.Value(DT_RELR), d.Value(DT_RELRSZ), &at))
+    return PackedRelocationDamage(layout, at, d.Value(DT_RELRSZ) / tables[4].entry);
+  return "";
+}
+
+// An initialiser relocated by relative relocations (or left as it is in
+// the file, to which packed ones add the load address) calls code: the
+// addresses called, each with what calls it.
+std::string CalledDamage(const Layout& layout, const std::vector<Initialisers>& arrays,
+                         std::vector<std::pair<std::uint64_t, std::string>>* called) {
+  const std::size_t word = static_cast<std::size_t>(layout.width);
   for (const Initialisers& a : arrays)
     for (std::size_t i = 0; i < a.count; ++i) {
       if (a.relocated[i] == 2) continue;
       std::uint64_t target = a.targets[i];
       if (a.relocated[i] == 0) {
         unsigned char bytes[8] = {};
-        if (!source.Get(a.offset + i * word, word, bytes)) return std::string("bad ") + a.name;
+        if (!layout.file.Get(a.offset + i * word, word, bytes)) return std::string("bad ") + a.name;
         target = WordAt(bytes, layout.width, layout.msb);
       }
-      const Segment* code = SegmentOf(loads, target, 1);
+      const Segment* code = SegmentOf(layout.loads, target, 1);
       if (code == nullptr || !code->executable)
         return std::string("entry ") + std::to_string(i) + " of the " + a.name + " points outside the code";
-      called.push_back({target, "entry " + std::to_string(i) + " of the " + a.name});
+      called->push_back({target, "entry " + std::to_string(i) + " of the " + a.name});
     }
+  return "";
+}
+
+// Why the loader would fail or crash on the file, "" for nothing: each
+// step checks what the steps before it found sound.
+std::string ElfImageDamage(Elf* elf, const Source& source) {
+  GElf_Ehdr file;
+  if (std::string why = HeaderDamage(elf, &file); !why.empty()) return why;
+  Layout layout{source, {}, file.e_ident[EI_CLASS] == ELFCLASS64 ? 8 : 4, file.e_ident[EI_DATA] == ELFDATA2MSB};
+  ProgramHeaders headers;
+  if (std::string why = SegmentDamage(elf, file, layout, &headers); !why.empty()) return why;
+  if (std::string why = PlacementDamage(layout, headers); !why.empty()) return why;
+  DynamicEntries dynamic;
+  if (std::string why = DynamicDamage(elf, headers.dynamic, &dynamic); !why.empty()) return why;
+  EntrySizes sizes{};
+  if (std::string why = EntrySizeDamage(elf, layout, dynamic, &sizes); !why.empty()) return why;
+  const std::array<Table, 8> tables = SizedTables(sizes);
+  if (std::string why = DynamicTableDamage(layout, dynamic, tables); !why.empty()) return why;
+  const std::vector<Section> sections = Sections(elf);
+  if (std::string why = SectionDamage(sections, dynamic.tags); !why.empty()) return why;
+  if (std::string why = HashAndSymbolDamage(layout, sections, dynamic, sizes.symbol, headers.threadLocal);
+      !why.empty())
+    return why;
+  std::vector<Initialisers> arrays = InitialiserArrays(layout, dynamic, tables);
+  if (std::string why = RelocationTablesDamage(layout, dynamic, tables, sizes.rela, arrays); !why.empty()) return why;
+  std::vector<std::pair<std::uint64_t, std::string>> called;
+  if (std::string why = CalledDamage(layout, arrays, &called); !why.empty()) return why;
   return NotAtAStart(elf, layout, called);
 }
 
@@ -1238,14 +1341,20 @@ std::string LibraryFileDamage(const std::string& path) {
 }
 
 std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error) {
+  return ExportedSymbolsEndingIn(path, "", error);
+}
+
+std::vector<std::string> ExportedSymbolsEndingIn(const std::string& path, std::string_view suffix, std::string* error) {
 #if defined(_WIN32)
-  return PeFileExports(path, error);
+  std::vector<std::string> names = PeFileExports(path, error);
+  std::erase_if(names, [&](const std::string& name) { return !name.ends_with(suffix); });
+  return names;
 #else
   const ElfFile elf(path);
   if (!elf.Readable()) return Fail(error, path + ": cannot be read");
   std::string why = elf.Why();
   std::vector<std::string> names;
-  if (elf.Get() != nullptr) names = ElfSymbols(elf.Get(), &why);
+  if (elf.Get() != nullptr) names = ElfSymbols(elf.Get(), &why, suffix);
   if (!why.empty()) return Fail(error, path + ": " + why);
   return names;
 #endif

@@ -117,7 +117,7 @@ std::vector<std::string> Library::OfferedTypes(std::string* error) const {
   std::vector<std::string> types;
   static const std::string suffix = "Factory";
   const std::string file = m_handle != nullptr ? LoadedFile(m_handle, m_path) : m_path;
-  for (const std::string& name : ExportedSymbols(file, error)) {
+  for (const std::string& name : ExportedSymbolsEndingIn(file, suffix, error)) {
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
       types.push_back(name.substr(0, name.size() - suffix.size()));
   }

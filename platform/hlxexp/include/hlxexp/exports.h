@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hlxexp/api.h"
@@ -57,6 +58,10 @@ HLXEXP_API std::string LibraryFileDamage(const std::string& path);
 // Names a shared library file exports: ElfExports of the file on Linux,
 // PeExports on Windows, read where the table lies. Errors name the file.
 HLXEXP_API std::vector<std::string> ExportedSymbols(const std::string& path, std::string* error);
+// The names of ExportedSymbols that end in suffix, in table order, with the
+// same errors: only the names kept are copied.
+HLXEXP_API std::vector<std::string> ExportedSymbolsEndingIn(const std::string& path, std::string_view suffix,
+                                                            std::string* error);
 
 // PeExports and PeDamage of a file, read where they look (on Windows these
 // are ExportedSymbols and LibraryFileDamage).
