@@ -22,6 +22,7 @@
 
 #include "catalogue.h"
 #include "escaping.h"
+#include "flashcheck.h"
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/global.h"
@@ -1478,10 +1479,6 @@ constexpr ConcentrationBasis kConcentrationBases[] = {
     {"Mole-Conc", "C", "kmol/m3", "molar density", "mole fractions ZN", "Mole-Frac", false},
     {"Mass-Conc", "CM", "kg/m3", "mass density", "mass fractions ZMN", "Mass-Frac", true},
 };
-// How far the fractions that concentrations give may sum from 1 and be
-// those of a mixture: the flash check's measure of a whole phase.
-constexpr double kConcentrationTolerance = 1e-6;
-
 // The molar volume (m3/kmol) of the mixture of mole fractions z at T (C)
 // and P (bar) in the phases VALIDPHASES lets the stream hold, by the
 // property system's flash of them; NAN where it has none.
@@ -1579,7 +1576,7 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
     if (!(volume > 0.0) || !std::isfinite(volume)) continue;
     const double density = (kind->mass ? mass : 1.0) / volume;
     const double sum = total / density;
-    if (std::fabs(sum - 1.0) <= kConcentrationTolerance) continue;
+    if (SumsToOne(sum)) continue;
     const std::string path = hlx::Problem::PathOf(array, problem.Top());
     std::string scaled;
     for (std::size_t i = 0; i < names.size(); ++i) {
