@@ -2371,7 +2371,7 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
     const Json solve = JsonOf(RunCommand(command + " --json"))["solve"];
     EXPECT_EQ(solve.value("converged_by", ""), by) << with;
     const Json floor = solve.value("held_to_floor", Json::array());
-    EXPECT_EQ(floor.size(), std::string(by) == "step" ? 1u : 0u) << floor.dump();
+    ASSERT_EQ(floor.size(), std::string(by) == "step" ? 1u : 0u) << floor.dump();
     if (std::string(by) == "step") {
       EXPECT_NE(floor[0].get<std::string>().find(" FW_Constraint: scaled residual 1 against its own size, "),
                 std::string::npos)
