@@ -20,6 +20,7 @@
 #include "hlxexp/names.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/solver.h"
+#include "hlxexp/structure.h"
 #include "hlxexp/variable.h"
 #include "propsys/propsys.h"
 
@@ -195,10 +196,14 @@ std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* mode
 // The flashes of a solve on an equation basis at a fixed T and P, or at a
 // fixed VF or VFR beside one of them: the procedure basis of each (as
 // sets), whether each is at a fixed T and P, a VF of 0 or 1 that leaves
-// the free one of T and P undetermined (its words), and the flash's model
-// and its specification where the instance has one flash.
+// the free one of T and P undetermined (its words), the flash's model
+// and its specification where the instance has one flash, and what the
+// procedure bases solve by: the property system's flash, or where a flash
+// smooths its phase switch on them (the electrolyte flash's), its own
+// smoothed equations.
 struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
+  std::string by = "the property system's flash";
   std::vector<std::string> sets;
   bool atTp = true;
   std::string undetermined;
@@ -245,6 +250,7 @@ bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
     out->flashed = out->sets.empty() ? model : nullptr;
     out->specified = given;
     out->sets.push_back(PathBelow(problem, model) + "FLASHBASIS=" + procedure);
+    if (SmoothsOnProcedureBases(TypeOf(model))) out->by = "the smoothed equations of its procedure basis";
     out->bases += (out->bases.empty() ? "" : " ") + std::string("--set ") + out->sets.back();
   }
   return true;
@@ -284,12 +290,11 @@ ProcedureTrial TryProcedures(const hlx::Problem& problem, const FlashRerun& reru
 // The words that advise the procedure basis, with what its trial found.
 std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial) {
   const std::string& bases = flashes.bases;
-  if (!trial.why.empty())
-    return "solve it by the property system's flash (" + bases + "; could not be tried: " + trial.why + ")";
+  if (!trial.why.empty()) return "solve it by " + flashes.by + " (" + bases + "; could not be tried: " + trial.why + ")";
   if (trial.formed.empty())
-    return "solve it by the property system's flash: " + bases + " converges (the runner tried it)" + trial.inPlace;
+    return "solve it by " + flashes.by + ": " + bases + " converges (the runner tried it)" + trial.inPlace;
   // Converged where a phase would form from its end: said with the phase.
-  return "solve it by the property system's flash: " + bases +
+  return "solve it by " + flashes.by + ": " + bases +
          " converges (the runner tried it), but to a state from which " + trial.formed + trial.inPlace;
 }
 
@@ -375,8 +380,9 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
               held, solved);
     return startAdvice;
   }
-  solved->message += trial.why.empty() ? "; the property system's flash reaches a state here, but its equations do "
-                                         "not, even started at it (the runner tried it), so no start does: " + procedure
+  solved->message += trial.why.empty() ? "; " + flashes.by + (flashes.by == TpFlashes().by ? " reaches" : " reach") +
+                                             " a state here, but its equations do not, even started at it (the runner "
+                                             "tried it), so no start does: " + procedure
                                        : "; " + procedure;
   return TpAdvice::kNoStart;
 }
@@ -755,9 +761,100 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
   }
 }
 
-void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
+namespace {
+// The structure reference of problem's models that follows placeholder
+// where it names no structure (null: none).
+QV_GlobalStructureRefBase* FollowedTo(const hlx::Problem& problem, const QV_Containable* placeholder,
+                                      QV_ModelType** model) {
+  for (QV_ModelType* m : problem.Models())
+    for (QV_Type* property : m->ContainedObjects())
+      if (auto* reference = dynamic_cast<QV_GlobalStructureRefBase*>(property);
+          reference != nullptr && !reference->IsBound() && reference->Dereference() == placeholder) {
+        *model = m;
+        return reference;
+      }
+  return nullptr;
+}
+
+// The string parameter of model that names the structure reference's
+// structure (its name ends in NAME), or the reference itself.
+std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* reference) {
+  for (QV_Type* property : model->ContainedObjects()) {
+    const std::string_view name = property->Name();
+    if (dynamic_cast<QV_STRINGPARAMETER*>(property) != nullptr && property != reference && name.ends_with("NAME"))
+      return std::string(name);
+  }
+  return reference->Name();
+}
+
+// Rows that a member of a structure's placeholder multiplies whole: where a
+// reference names no structure it follows a placeholder that holds its
+// type's defaults, not the structure's own assignments, and a factor of
+// those at 0 (an electrolyte flash's CHEM.ESCALE, whose chemistry gives it
+// 1) leaves each row it multiplies 0 whatever its unknowns: every unknown's
+// derivative in it is 0 at the solve's end. Such rows determine nothing,
+// which leaves the Jacobian singular; the words say so and what to give
+// ("": no such row).
+std::string ZeroFactorWords(hlx::Problem& problem) {
+  const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
+  // The entries that are such a factor: a parameter at 0 of no model of the
+  // problem, of a placeholder.
+  const std::set<const QV_Containable*> models(problem.Models().begin(), problem.Models().end());
+  QV_ModelType* model = nullptr;
+  std::map<const QV_VarParam*, bool> ofPlaceholder;
+  const auto isFactor = [&](const hlx::PatternEntry& e) {
+    if (e.column >= 0 || e.object == nullptr || e.object->NumericValue() != 0.0 || models.count(e.object->Owner()) != 0)
+      return false;
+    if (const auto known = ofPlaceholder.find(e.object); known != ofPlaceholder.end()) return known->second;
+    return ofPlaceholder[e.object] = FollowedTo(problem, e.object->Owner(), &model) != nullptr;
+  };
+  if (std::none_of(pattern.begin(), pattern.end(), isFactor)) return "";
+  // The Jacobian at the solve's end, which the evaluation's calls leave as
+  // they found it (a call may move an unknown of its own).
+  std::vector<std::pair<QV_REALVARIABLE*, double>> end;
+  for (QV_VarParam* column : problem.Columns())
+    if (auto* v = dynamic_cast<QV_REALVARIABLE*>(column)) end.emplace_back(v, v->fv());
+  std::vector<double> values;
+  const bool evaluated = problem.BeginStep() == 0 && problem.Jacobian(values) && problem.EndStep() == 0;
+  for (const auto& [v, value] : end) v->SetValue(value);
+  if (!evaluated) return "";
+  std::map<int, bool> moving;  // row: some unknown's derivative is not 0
+  std::map<int, const QV_VarParam*> factor;
+  for (std::size_t k = 0; k < pattern.size() && k < values.size(); ++k) {
+    const hlx::PatternEntry& e = pattern[k];
+    if (e.column >= 0) moving[e.row] = moving[e.row] || values[k] != 0.0;
+    else if (isFactor(e)) factor.emplace(e.row, e.object);
+  }
+  std::set<std::string> labels;
+  const QV_VarParam* zero = nullptr;
+  for (const auto& [row, object] : factor)
+    if (!moving[row] && (zero == nullptr || object == zero)) {
+      zero = object;
+      labels.insert(problem.RowLabel(row));
+    }
+  QV_GlobalStructureRefBase* reference = zero != nullptr ? FollowedTo(problem, zero->Owner(), &model) : nullptr;
+  if (reference == nullptr) return "";
+  std::string rows;
+  for (const std::string& label : labels) rows += (rows.empty() ? "" : ", ") + label;
+  const std::string path = PathBelow(problem, model), at = path + reference->Name() + "." + zero->Name();
+  const std::string type = TypeOf(reference->Dereference()), named = path + NamedBy(model, reference);
+  return TypeOf(model) + "'s rows " + rows + " are 0 whatever their unknowns, which leaves the Jacobian singular: " +
+         at + " multiplies each and reads 0, for " + path + reference->Name() + " names no " + type +
+         " and follows a placeholder with its type's defaults, not the structure's own assignments; give it a " +
+         type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
+}
+}  // namespace
+
+void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
   const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
+  // Rows that a placeholder's factor of 0 empties: in the place of the
+  // solver's words that no solution may lie within the bounds where they
+  // stand.
+  const std::string emptied = solved->converged || solved->attempts.empty() ? "" : ZeroFactorWords(problem);
+  if (!emptied.empty())
+    PutAdvice(emptied, solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
+              solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not
   // square is told what to fix), and not where no start determines it or

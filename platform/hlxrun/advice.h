@@ -34,11 +34,13 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 // fraction beside one of them, on an equation basis (AdviseTpFlash); a
 // bubble or dew point (AdvisePointStart); the liquids of equalLiquids,
 // which started equal; a liquid-liquid correlation beyond any split
-// (AdviseCorrelation). What it advises trying, the runner tries by rerun.
+// (AdviseCorrelation); rows that a factor of 0 on a structure's placeholder
+// empties (an electrolyte flash without a chemistry), named with what to
+// give. What it advises trying, the runner tries by rerun.
 // It says a start holds a flash off its state only where the runner
 // reached that state on the flash's own basis from another start (the
 // property system's state); elsewhere it says what it tried and no cause.
-void Advise(const hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
+void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
 // After a solve that converged: where a vapour in the run (a model's Y,

@@ -597,8 +597,8 @@ std::string PolymerSettles(const Reading& r, const FlashState& state) {
 // FLASHSMOOTHTOL: the SmoothEquation basis's do, and the electrolyte
 // flash's, which calls no flash routine, on every basis but Equation.
 void ReadSmoothing(const Reading& r, FlashState& state) {
-  const bool electrolyte = r.flash.type.rfind("PROPS_EFLASH", 0) == 0;
-  if (!IsSmoothEquation(r.flash.basis) && !(electrolyte && hlx_stricmp(r.flash.basis.c_str(), "Equation") != 0))
+  if (!IsSmoothEquation(r.flash.basis) &&
+      !(SmoothsOnProcedureBases(r.flash.type) && hlx_stricmp(r.flash.basis.c_str(), "Equation") != 0))
     return;
   state.smooth = true;
   if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(r.flash.object->FindProperty("FLASHSMOOTHTOL"))) {
@@ -1841,6 +1841,7 @@ std::string GivenDigits(double v) {
 }
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
+bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }
 
 std::string FlashSaid(const FlashVerdict& flash) {
   return flash.command.empty() ? flash.said : flash.said + kShownAsIs + flash.command;

@@ -58,6 +58,10 @@ std::string GivenDigits(double v);
 // Whether a FLASHBASIS is SmoothEquation, whose equations smooth the switch
 // between the phases by FLASHSMOOTHTOL.
 bool IsSmoothEquation(const std::string& basis);
+// Whether a flash of the type smooths its phase switch on every basis but
+// Equation (the electrolyte flash, which calls no flash routine): its
+// procedure bases are smoothed equations, not the property system's flash.
+bool SmoothsOnProcedureBases(const std::string& type);
 
 // A piece of advice the check tried: the command line it ran (the arguments
 // after the program) and whether that run ended at the state the advice
