@@ -102,6 +102,11 @@ std::string HostWords(const std::string& said, const std::string& type) {
       {"Precall", " could not prepare its property calls"},
       {"Postcall", " could not close its property calls"},
   };
+  // A message that names no pass is said as it is; the patterns are built
+  // at the first message that names one.
+  if (std::none_of(std::begin(kPasses), std::end(kPasses),
+                   [&](const Pass& pass) { return said.find(pass.name) != std::string::npos; }))
+    return said;
   static const std::regex kFailed("(SetUpEquations|ExecuteAssignments|Residuals|Jacobian|Precall|Postcall) of "
                                   "(the top model|[^ :]+)((?:, group [0-9]+)?(?: \\([^)]*\\))?) "
                                   "(?:failed with|returned) -[0-9]+");

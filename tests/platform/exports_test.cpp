@@ -266,14 +266,18 @@ struct ModelLibrary {
   // The word planted at the file offset at, in the image and the copy
   // alike: the checks of both give the damage; the own word is put back.
   void ExpectPlanted(std::size_t at, std::uint64_t word, const std::string& damage) {
-    std::uint64_t own;
-    std::memcpy(&own, whole.data() + at, sizeof own);
-    std::memcpy(whole.data() + at, &word, sizeof word);
+    std::uint64_t own = 0;
+    ASSERT_NO_FATAL_FAILURE(Put(at, word, &own));
     EXPECT_EQ(hlx::ElfDamage(whole), damage);
-    ASSERT_EQ(pwrite(fd, &word, sizeof word, static_cast<off_t>(at)), 8);
     EXPECT_EQ(hlx::LibraryFileDamage(path), damage);
-    ASSERT_EQ(pwrite(fd, &own, sizeof own, static_cast<off_t>(at)), 8);
-    std::memcpy(whole.data() + at, &own, sizeof own);
+    ASSERT_NO_FATAL_FAILURE(Put(at, own));
+  }
+  // The word put at the file offset at, in the image and the copy alike;
+  // the word it replaces kept in *own.
+  void Put(std::size_t at, std::uint64_t word, std::uint64_t* own = nullptr) {
+    if (own != nullptr) std::memcpy(own, whole.data() + at, sizeof *own);
+    std::memcpy(whole.data() + at, &word, sizeof word);
+    ASSERT_EQ(pwrite(fd, &word, sizeof word, static_cast<off_t>(at)), 8);
   }
   // The section of the given type, empty where there is none.
   Elf64_Shdr SectionOf(std::uint32_t type) const {
@@ -353,8 +357,11 @@ struct ModelLibrary {
 // The model library's relocation table is long (about 80,000 entries):
 // one relocation whose place lies outside the segments is found wherever
 // it stands, by the check of the file and of the image alike, and so is
-// one whose word runs past the end of the last segment by a few bytes.
-TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable) {
+// one whose word runs past the end of the last segment by a few bytes,
+// one of a type the loader does not know and one that names no symbol of
+// the table. A relocation that binds an initialiser to a symbol decides
+// what it calls: the word the file holds there is not judged.
+TEST(LibraryFiles, ADamagedRelocationIsFoundAnywhereInALongRelocationTable) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the model library is an ELF file here";
 #else
@@ -377,29 +384,50 @@ TEST(LibraryFiles, APlaceOutsideTheSegmentsIsFoundAnywhereInALongRelocationTable
   }
   const std::size_t count = table.sh_size / sizeof(Elf64_Rela);
   ASSERT_GT(count, 10000u);
+  const std::uint64_t symbols = library.SectionOf(SHT_DYNSYM).sh_size / sizeof(Elf64_Sym);
+  ASSERT_GT(symbols, 1u);
 
   ASSERT_NO_FATAL_FAILURE(library.Copy("long-relocation-table"));
   const std::string outside = "a relocation in the relocation table writes outside the segments";
+  const auto relocation = [](std::size_t entry) { return "relocation " + std::to_string(entry) + " of the relocation table"; };
+  // The word planted: the place (0) or the symbol and type (8).
   struct Case {
-    std::size_t entry;
-    std::uint64_t place;
+    std::size_t entry, field;
+    std::uint64_t word;
     std::string damage;
   } cases[] = {
-      {0, 0x7ffffffffff00000, outside},
-      {1023, 0x7ffffffffff00000, outside},
-      {1024, 0x7ffffffffff00000, outside},
-      {4095, 0x7ffffffffff00000, outside},
-      {4096, 0x7ffffffffff00000, outside},
-      {count / 2, 0x7ffffffffff00000, outside},
-      {count - 1, 0x7ffffffffff00000, outside},
-      {count - 1, end - 4, outside},  // its eight bytes cross the end
-      {count - 1, end - 8, ""},
+      {0, 0, 0x7ffffffffff00000, outside},
+      {1023, 0, 0x7ffffffffff00000, outside},
+      {1024, 0, 0x7ffffffffff00000, outside},
+      {4095, 0, 0x7ffffffffff00000, outside},
+      {4096, 0, 0x7ffffffffff00000, outside},
+      {count / 2, 0, 0x7ffffffffff00000, outside},
+      {count - 1, 0, 0x7ffffffffff00000, outside},
+      {count - 1, 0, end - 4, outside},  // its eight bytes cross the end
+      {count - 1, 0, end - 8, ""},
+      {count / 2, 8, symbols << 32 | R_X86_64_64,
+       relocation(count / 2) + " names no symbol of the table (" + std::to_string(symbols) + ")"},
+      {count - 1, 8, std::uint64_t{1} << 32 | R_X86_64_GOT32,
+       relocation(count - 1) + " is of a type the loader does not know (" + std::to_string(R_X86_64_GOT32) + ")"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("entry " + std::to_string(c.entry) + " of " + std::to_string(count) + ", place " +
-                 std::to_string(c.place));
-    ASSERT_NO_FATAL_FAILURE(library.ExpectPlanted(table.sh_offset + c.entry * sizeof(Elf64_Rela), c.place, c.damage));
+    SCOPED_TRACE("entry " + std::to_string(c.entry) + " of " + std::to_string(count) + ", word " +
+                 std::to_string(c.field) + " " + std::to_string(c.word));
+    ASSERT_NO_FATAL_FAILURE(
+        library.ExpectPlanted(table.sh_offset + c.entry * sizeof(Elf64_Rela) + c.field, c.word, c.damage));
   }
+
+  // The first initialiser made to call data (the array itself), then bound
+  // to a symbol by a relocation of the table moved to write it.
+  const std::uint64_t initialiser = library.SectionOf(SHT_INIT_ARRAY).sh_addr;
+  std::uint64_t own = 0;
+  ASSERT_NO_FATAL_FAILURE(library.Put(library.OffsetOf(initialiser), initialiser, &own));
+  EXPECT_EQ(hlx::LibraryFileDamage(library.path), "entry 0 of the initialiser array points outside the code");
+  Elf64_Rela bound;
+  std::memcpy(&bound, whole.data() + table.sh_offset + count / 2 * sizeof bound, sizeof bound);
+  ASSERT_EQ(ELF64_R_TYPE(bound.r_info), R_X86_64_64);
+  ASSERT_NO_FATAL_FAILURE(library.ExpectPlanted(table.sh_offset + count / 2 * sizeof bound, initialiser, ""));
+  ASSERT_NO_FATAL_FAILURE(library.Put(library.OffsetOf(initialiser), own));
 #endif
 }
 

@@ -444,24 +444,31 @@ const Segment* SegmentOf(const std::vector<Segment>& loads, GElf_Addr address, s
   return nullptr;
 }
 
-// SegmentOf for a walk over a table, whose entries lie mostly in the
-// segment of the entry before: it tries that segment first. The segments
-// rise without overlapping, so a place past a segment's start that the
-// segment holds lies in no segment before it, and the answer is
-// SegmentOf's.
+// SegmentOf for a walk over a table, whose entries lie mostly in one of
+// the two segments found last (a symbol's or a relocated word's place is
+// mostly code or data, in turns): it tries those first. The segments rise
+// without overlapping, so a place past a segment's start that the segment
+// holds lies in no segment before it, and the answer is SegmentOf's.
 class SegmentFinder {
  public:
   explicit SegmentFinder(const std::vector<Segment>& loads) : m_loads(loads) {}
   const Segment* operator()(GElf_Addr address, std::uint64_t length) {
-    if (m_last != nullptr && address > m_last->address && InMemory(*m_last, address, length)) return m_last;
+    if (Past(*m_last[0], address, length)) return m_last[0];
+    if (Past(*m_last[1], address, length)) return m_last[1];
     const Segment* s = SegmentOf(m_loads, address, length);
-    if (s != nullptr) m_last = s;
+    if (s != nullptr && s != m_last[0]) m_last = {s, m_last[0]};
     return s;
   }
 
  private:
+  // Whether the segment holds [address, address + length) past its start.
+  static bool Past(const Segment& s, GElf_Addr address, std::uint64_t length) {
+    return address > s.address && address - s.address <= s.memorySize && length <= s.memorySize - (address - s.address);
+  }
+  // Before a segment is found: none past its start.
+  static constexpr Segment kNone{~GElf_Addr{0}, 0, 0, 0, false};
   const std::vector<Segment>& m_loads;
-  const Segment* m_last = nullptr;
+  std::array<const Segment*, 2> m_last{&kNone, &kNone};
 };
 
 // A section of the file's section table.
@@ -500,6 +507,9 @@ struct Layout {
   bool msb;
   std::uint64_t symbols = 0;  // dynamic symbols, counted from the hash table
   bool counted = true;        // false when the hash table holds none of them
+  // Whether the file's layout is this machine's, of 64-bit words: an
+  // entry of a table is then read as this machine's own.
+  bool Native() const { return width == 8 && !msb && std::endian::native == std::endian::little; }
   // Whether [address, address + length) lies in one segment's file data.
   bool InFile(GElf_Addr address, std::uint64_t length, GElf_Off* offset = nullptr) const {
     return hlx::InFile(loads, address, length, offset);
@@ -524,8 +534,8 @@ struct SymbolEntry {
   std::uint64_t name, value, size, section;
   unsigned info;
 };
-inline SymbolEntry SymbolAt(const unsigned char* p, const Layout& layout) {
-  if (layout.width == 8 && !layout.msb && std::endian::native == std::endian::little) {
+inline SymbolEntry SymbolAt(const unsigned char* p, const Layout& layout, bool native) {
+  if (native) {
     Elf64_Sym s;  // the file's layout is this machine's: one copy
     std::memcpy(&s, p, sizeof s);
     return {s.st_name, s.st_value, s.st_size, s.st_shndx, s.st_info};
@@ -584,45 +594,70 @@ std::string HashDamage(Layout& layout, bool gnu, GElf_Addr gnuAt, bool sysv, GEl
   return "";
 }
 
+// Where each defined dynamic symbol must lie: a function's in a segment
+// that holds code (and, where the section table is known, in the section
+// of code it names), a thread-local one's in the thread-local data, any
+// other's in a segment. A symbol inside its section lies in the segment
+// that holds the section past its start, when one does: the segment is
+// looked for once a section, else for each symbol (by finders of their
+// own for functions and data, which a table mixes).
+class SymbolPlaces {
+ public:
+  SymbolPlaces(const Layout& layout, const std::vector<Section>& sections, std::uint64_t threadLocal)
+      : m_sections(sections), m_threadLocal(threadLocal), m_code(layout.loads), m_data(layout.loads) {
+    for (const Section& section : sections) {
+      const Segment* s = SegmentOf(layout.loads, section.address, section.size);
+      m_holding.push_back(s != nullptr && section.address > s->address ? s : nullptr);
+    }
+  }
+  // What the symbol lies outside of, null for nothing.
+  const char* Outside(const SymbolEntry& s) {
+    const unsigned type = GELF_ST_TYPE(s.info);
+    if (type == STT_TLS)
+      return s.value > m_threadLocal || s.size > m_threadLocal - s.value ? "thread-local data" : nullptr;
+    const std::size_t own = s.section >= 1 && s.section <= m_sections.size() ? s.section - 1 : kNoSection;
+    const Section* section = own != kNoSection ? &m_sections[own] : nullptr;
+    const bool inside = section != nullptr && s.value >= section->address && s.value - section->address <= section->size &&
+                        s.size <= section->size - (s.value - section->address);
+    const Segment* known = inside ? m_holding[own] : nullptr;
+    if (type != STT_FUNC && type != STT_GNU_IFUNC)
+      return known == nullptr && m_data(s.value, s.size) == nullptr ? "segments" : nullptr;
+    if (section != nullptr && (!inside || (section->flags & SHF_EXECINSTR) == 0)) return "code";
+    const Segment* segment = known != nullptr ? known : m_code(s.value, s.size);
+    return segment == nullptr || !segment->executable ? "code" : nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kNoSection = ~std::size_t{0};
+  const std::vector<Section>& m_sections;
+  const std::uint64_t m_threadLocal;
+  SegmentFinder m_code, m_data;
+  std::vector<const Segment*> m_holding;  // of each section, past its start
+};
+
 // Every dynamic symbol: the first the empty one, each name in the string
-// table, each defined symbol's value in a segment (a function's in one
-// that holds code, a thread-local one's in the thread-local data).
+// table, each defined symbol where it must lie (SymbolPlaces).
 std::string SymbolDamage(const Layout& layout, const std::vector<Section>& sections, GElf_Off at, std::size_t entry,
                          GElf_Xword strings, GElf_Off stringsAt, std::uint64_t threadLocal) {
-  const Bytes bytes(layout.file);
-  constexpr std::uint64_t kPiece = kTablePiece;
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(layout.symbols, kPiece)) * entry);
-  SegmentFinder segmentOf(layout.loads);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(layout.symbols, kTablePiece)) * entry);
+  const bool native = layout.Native();
+  SymbolPlaces places(layout, sections, threadLocal);
   for (std::uint64_t done = 0; done < layout.symbols;) {
-    const std::uint64_t n = std::min(layout.symbols - done, kPiece);
+    const std::uint64_t n = std::min(layout.symbols - done, kTablePiece);
     if (!layout.file.Get(at + done * entry, static_cast<std::size_t>(n * entry), buffer.data()))
       return "bad dynamic symbol table";
-    for (std::uint64_t i = 0; i < n; ++i) {
-      const unsigned char* p = buffer.data() + i * entry;
+    if (done == 0 && std::any_of(buffer.data(), buffer.data() + entry, [](unsigned char c) { return c != 0; }))
+      return "the first dynamic symbol is not the empty one";
+    for (std::uint64_t i = done == 0 ? 1 : 0; i < n; ++i) {
       const std::uint64_t index = done + i;
-      if (index == 0) {
-        if (std::any_of(p, p + entry, [](unsigned char c) { return c != 0; }))
-          return "the first dynamic symbol is not the empty one";
-        continue;
-      }
-      const auto [name, value, size, section, info] = SymbolAt(p, layout);
-      if (name >= strings) return "the dynamic symbol " + std::to_string(index) + "'s name lies outside the string table";
-      if (section == SHN_UNDEF || section == SHN_ABS || section == SHN_COMMON) continue;
-      const unsigned type = GELF_ST_TYPE(info);
-      const Segment* segment = type == STT_TLS ? nullptr : segmentOf(value, size);
-      const bool code = type == STT_FUNC || type == STT_GNU_IFUNC;
-      // Where the section table is known, a function in the section of code
-      // it names.
-      const Section* own = code && section >= 1 && section <= sections.size() ? &sections[section - 1] : nullptr;
-      const bool inOwn = own == nullptr || (value >= own->address && value - own->address <= own->size &&
-                                            size <= own->size - (value - own->address) &&
-                                            (own->flags & SHF_EXECINSTR) != 0);
-      if (type == STT_TLS ? value > threadLocal || size > threadLocal - value
-                          : segment == nullptr || (code && !segment->executable) || !inOwn) {
+      const SymbolEntry symbol = SymbolAt(buffer.data() + i * entry, layout, native);
+      if (symbol.name >= strings)
+        return "the dynamic symbol " + std::to_string(index) + "'s name lies outside the string table";
+      if (symbol.section == SHN_UNDEF || symbol.section == SHN_ABS || symbol.section == SHN_COMMON) continue;
+      if (const char* outside = places.Outside(symbol)) {
         std::string text;
-        bytes.Text(stringsAt + name, stringsAt + strings, &text);
-        return "the dynamic symbol " + text + " (" + std::to_string(index) + ") lies outside the " +
-               (type == STT_TLS ? "thread-local data" : code ? "code" : "segments");
+        Bytes(layout.file).Text(stringsAt + symbol.name, stringsAt + strings, &text);
+        return "the dynamic symbol " + text + " (" + std::to_string(index) + ") lies outside the " + outside;
       }
     }
     done += n;
@@ -640,143 +675,230 @@ struct Initialisers {
   const char* name;
 };
 
-// What a walk over a relocation table found wrong, "" for nothing.
-// Each of the count relocations of entry bytes at offset in the file:
-// writes its word inside a segment, is of a type the loader applies, names
-// a symbol of the table, and a relative one's addend lies in the segments.
-// The table is read a piece at a time into one buffer: a library has tens
-// of thousands of relocations, and reading them whole into new memory cost
-// more than walking them.
+// A relocation as a table holds it (an implicit addend is 0 here).
+struct Relocation {
+  std::uint64_t address = 0, info = 0, addend = 0;
+};
+
+// The checks of one relocation table's entries: each writes its word
+// inside a segment, is of a type the loader applies, names a symbol of the
+// table, and a relative one's addend lies in the segments.
+class RelocationRules {
+ public:
+  RelocationRules(const Layout& layout, bool rela, bool procedure, std::uint64_t relativeFirst,
+                  std::vector<Initialisers>& arrays, const std::string& name)
+      : m_layout(layout), m_length(static_cast<std::uint64_t>(layout.width)), m_rela(rela), m_procedure(procedure),
+        m_relativeFirst(relativeFirst), m_arrays(arrays), m_name(name), m_addendOf(layout.loads) {
+    for (const Initialisers& a : arrays) {
+      m_low = std::min(m_low, a.address);
+      m_high = std::max(m_high, a.address + a.count * m_length);
+    }
+    m_symbolShift = layout.width == 8 ? 32 : 8;
+    m_typeMask = layout.width == 8 ? 0xffffffffu : 0xffu;
+    m_symbols = layout.counted ? layout.symbols : ~std::uint64_t{0};
+    // The known types that name a symbol, whose addend tells nothing.
+    if (kHostMachine != EM_NONE)
+      m_plainTypes = (procedure ? kProcedureBits : kDynamicBits) & ~(TypeBits(std::array{kRelative, kIndirect}));
+  }
+  // Whether the index-th relocation passes by what nearly every one is: a
+  // known type that names a symbol of the table, past the relative ones,
+  // writing in the segment of the one before and to no initialiser (then
+  // Damage says "").
+  bool Plain(std::uint64_t index, const Relocation& r) const {
+    const std::uint64_t type = r.info & m_typeMask;
+    return m_found && r.address >= m_first && r.address - m_first <= m_span && type < 64 &&
+           (m_plainTypes >> type & 1) != 0 && r.info >> m_symbolShift < m_symbols && index >= m_relativeFirst &&
+           (r.address < m_low || r.address >= m_high);
+  }
+  // What is wrong with the index-th relocation, "" for nothing; marks what
+  // an initialiser is made to point to.
+  std::string Damage(std::uint64_t index, const Relocation& r);
+
+ private:
+  const Layout& m_layout;
+  const std::uint64_t m_length;
+  const bool m_rela, m_procedure;
+  const std::uint64_t m_relativeFirst;
+  std::vector<Initialisers>& m_arrays;
+  const std::string& m_name;
+  // The places a word may start at in the segment found last (relocations
+  // come mostly in address order): [first, first + span].
+  bool m_found = false;
+  std::uint64_t m_first = 0, m_span = 0;
+  SegmentFinder m_addendOf;
+  // The words the initialiser arrays span, [low, high): most relocations
+  // write elsewhere.
+  std::uint64_t m_low = ~std::uint64_t{0}, m_high = 0;
+  unsigned m_symbolShift;
+  std::uint64_t m_typeMask, m_symbols, m_plainTypes = 0;
+};
+
+std::string RelocationRules::Damage(std::uint64_t index, const Relocation& r) {
+  const auto [address, info, addend] = r;
+  if (!m_found || address < m_first || address - m_first > m_span) {
+    const Segment* s = SegmentOf(m_layout.loads, address, m_length);
+    m_found = s != nullptr;
+    if (!m_found) return "a relocation in the " + m_name + " writes outside the segments";
+    m_first = s->address;
+    m_span = s->memorySize - m_length;
+  }
+  const std::uint64_t symbol = info >> m_symbolShift;
+  const auto type = static_cast<std::uint32_t>(info & m_typeMask);
+  const auto which = [&] { return "relocation " + std::to_string(index) + " of the " + m_name; };
+  if ((m_procedure || type != kRelative) && !KnownRelocation(type, m_procedure))
+    return which() + " is of a type the loader does not know (" + std::to_string(type) + ")";
+  if (index < m_relativeFirst && type != kRelative) return which() + " is counted as relative but is not";
+  if (symbol != 0 && m_layout.counted && symbol >= m_layout.symbols)
+    return which() + " names no symbol of the table (" + std::to_string(symbol) + ")";
+  if (m_rela && (type == kRelative || type == kIndirect)) {
+    const Segment* to = m_addendOf(addend, 0);
+    if (to == nullptr || (type == kIndirect && !to->executable))
+      return which() + " points outside the " + (type == kIndirect ? "code" : "segments");
+  }
+  if (address < m_low || address >= m_high) return "";
+  for (Initialisers& a : m_arrays)
+    if (address >= a.address && address - a.address < a.count * m_length && (address - a.address) % m_length == 0) {
+      const std::size_t slot = static_cast<std::size_t>((address - a.address) / m_length);
+      a.relocated[slot] = type == kRelative && m_rela ? 1 : 2;
+      a.targets[slot] = addend;
+    }
+  return "";
+}
+
+// What a walk over a relocation table found wrong, "" for nothing: each of
+// the count relocations of entry bytes at offset in the file is held to
+// the rules. The table is read a piece at a time into one buffer: a
+// library has tens of thousands of relocations, and reading them whole
+// into new memory cost more than walking them.
 std::string RelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_t count, std::size_t entry, bool rela,
                              bool procedure, std::uint64_t relativeFirst, std::vector<Initialisers>& arrays,
                              const std::string& name) {
-  constexpr std::uint64_t kPiece = kTablePiece;
-  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kPiece)) * entry);
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kTablePiece)) * entry);
   const int width = layout.width;
-  const std::uint64_t length = static_cast<std::uint64_t>(width);
-  // The file's layout is this machine's, of 64-bit words: each word one copy.
-  const bool native = width == 8 && !layout.msb && std::endian::native == std::endian::little;
-  // The places a word may start at in the segment found last (relocations
-  // come mostly in address order): [first, first + span].
-  bool found = false;
-  std::uint64_t first = 0, span = 0;
-  SegmentFinder segmentOf(layout.loads);  // of the addends
-  // The words the initialiser arrays span, [low, high): most relocations
-  // write elsewhere.
-  std::uint64_t low = ~std::uint64_t{0}, high = 0;
-  for (const Initialisers& a : arrays) {
-    low = std::min(low, a.address);
-    high = std::max(high, a.address + a.count * length);
-  }
+  const bool native = layout.Native();  // each word one copy
+  RelocationRules rules(layout, rela, procedure, relativeFirst, arrays, name);
   for (std::uint64_t done = 0; done < count;) {
-    const std::uint64_t n = std::min(count - done, kPiece);
+    const std::uint64_t n = std::min(count - done, kTablePiece);
     if (!layout.file.Get(offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data()))
       return "bad " + name;
     for (std::uint64_t i = 0; i < n; ++i) {
       const unsigned char* p = buffer.data() + i * entry;
-      std::uint64_t address = 0, info = 0, addend = 0;
+      Relocation r;
       if (native) {
-        std::memcpy(&address, p, 8);
-        std::memcpy(&info, p + 8, 8);
-        if (rela) std::memcpy(&addend, p + 16, 8);
+        std::memcpy(&r.address, p, 8);
+        std::memcpy(&r.info, p + 8, 8);
+        if (rela) std::memcpy(&r.addend, p + 16, 8);
       } else {
-        address = WordAt(p, width, layout.msb);
-        info = WordAt(p + width, width, layout.msb);
-        if (rela) addend = WordAt(p + 2 * width, width, layout.msb);
+        r.address = WordAt(p, width, layout.msb);
+        r.info = WordAt(p + width, width, layout.msb);
+        if (rela) r.addend = WordAt(p + 2 * width, width, layout.msb);
       }
-      if (!found || address < first || address - first > span) {
-        const Segment* s = SegmentOf(layout.loads, address, length);
-        found = s != nullptr;
-        if (!found) return "a relocation in the " + name + " writes outside the segments";
-        first = s->address;
-        span = s->memorySize - length;
-      }
-      const std::uint64_t symbol = width == 8 ? info >> 32 : info >> 8;
-      const auto type = static_cast<std::uint32_t>(width == 8 ? info & 0xffffffffu : info & 0xffu);
-      // Named only when it is wrong: the walk makes no text for the tens of
-      // thousands that are sound.
-      const auto which = [&] { return "relocation " + std::to_string(done + i) + " of the " + name; };
-      if ((procedure || type != kRelative) && !KnownRelocation(type, procedure))
-        return which() + " is of a type the loader does not know (" + std::to_string(type) + ")";
-      if (done + i < relativeFirst && type != kRelative) return which() + " is counted as relative but is not";
-      if (symbol != 0 && layout.counted && symbol >= layout.symbols)
-        return which() + " names no symbol of the table (" + std::to_string(symbol) + ")";
-      if (rela && (type == kRelative || type == kIndirect)) {
-        const Segment* to = segmentOf(addend, 0);
-        if (to == nullptr || (type == kIndirect && !to->executable))
-          return which() + " points outside the " + (type == kIndirect ? "code" : "segments");
-      }
-      if (address < low || address >= high) continue;
-      for (Initialisers& a : arrays)
-        if (address >= a.address && address - a.address < a.count * length && (address - a.address) % length == 0) {
-          const std::size_t slot = static_cast<std::size_t>((address - a.address) / length);
-          a.relocated[slot] = type == kRelative && rela ? 1 : 2;
-          a.targets[slot] = addend;
-        }
+      if (rules.Plain(done + i, r)) continue;
+      if (std::string why = rules.Damage(done + i, r); !why.empty()) return why;
     }
     done += n;
   }
   return "";
 }
 
-// The words of a file at the places asked for, read a window at a time:
+// The bytes of a file at the places asked for, read a window at a time:
 // the places a walk asks for mostly rise, and each window is read once.
 class WordReader {
  public:
-  explicit WordReader(const Layout& layout) : m_layout(layout) {}
-  // The word at the file offset at, false where it cannot be read.
-  bool Get(GElf_Off at, std::uint64_t* word) {
-    const std::uint64_t width = static_cast<std::uint64_t>(m_layout.width), size = m_layout.file.Size();
-    if (at < m_start || at - m_start > m_window.size() || width > m_window.size() - (at - m_start)) {
-      if (at > size || width > size - at) return false;
-      m_window.resize(static_cast<std::size_t>(std::min(kWindow, size - at)));
+  explicit WordReader(const Layout& layout) : m_layout(layout), m_size(layout.file.Size()) {}
+  // The length bytes at the file offset at, null where they cannot be read
+  // (or are more than a window).
+  const unsigned char* Run(GElf_Off at, std::uint64_t length) {
+    if (at < m_start || at - m_start > m_window.size() || length > m_window.size() - (at - m_start)) {
+      if (at > m_size || length > m_size - at || length > kWindow) return nullptr;
+      m_window.resize(static_cast<std::size_t>(std::min(kWindow, m_size - at)));
       m_start = at;
       if (!m_layout.file.Get(at, m_window.size(), m_window.data())) {
         m_window.clear();
-        return false;
+        return nullptr;
       }
     }
-    *word = WordAt(m_window.data() + (at - m_start), m_layout.width, m_layout.msb);
-    return true;
+    return m_window.data() + (at - m_start);
+  }
+  // The word at the file offset at, false where it cannot be read.
+  bool Get(GElf_Off at, std::uint64_t* word) {
+    const unsigned char* bytes = Run(at, static_cast<std::uint64_t>(m_layout.width));
+    if (bytes != nullptr) *word = WordAt(bytes, m_layout.width, m_layout.msb);
+    return bytes != nullptr;
   }
 
  private:
   static constexpr std::uint64_t kWindow = 64 * 1024;
   const Layout& m_layout;
+  const std::uint64_t m_size;
   std::vector<unsigned char> m_window;
   GElf_Off m_start = 0;
+};
+
+// The words that packed relative relocations relocate: each lies inside a
+// segment, and holds in the file what a relative relocation's addend is,
+// to which the loader adds the load address: a place in the segments. What
+// is wrong with a word is said as the end of a sentence, "" when the file
+// cannot be read; named only when it is wrong (a walk makes no text for
+// the tens of thousands that are sound).
+class PackedWords {
+ public:
+  explicit PackedWords(const Layout& layout)
+      : m_layout(layout), m_width(static_cast<std::uint64_t>(layout.width)), m_placeOf(layout.loads),
+        m_targetOf(layout.loads), m_words(layout) {}
+  // The word at place; null when it is sound.
+  const char* At(std::uint64_t place) {
+    const Segment* s = m_placeOf(place, m_width);
+    if (s == nullptr) return " relocates a word outside the segments";
+    // A word past the segment's file data is 0 in memory.
+    std::uint64_t word = 0;
+    if (place - s->address < s->fileSize && m_width <= s->fileSize - (place - s->address) &&
+        !m_words.Get(s->offset + (place - s->address), &word))
+      return "";
+    return m_targetOf(word, 0) == nullptr ? " relocates a word that points outside the segments" : nullptr;
+  }
+  // The words of a bitmap's set bits, the word i after next for bit i (set
+  // holds the bitmap's bits past its flag, not 0), in order; the first that
+  // is wrong is told. Where they lie in one segment's file data (as nearly
+  // all do) they are read as one run, and each checked by what it holds.
+  const char* Bitmap(std::uint64_t next, std::uint64_t set) {
+    const std::uint64_t first = next + static_cast<std::uint64_t>(std::countr_zero(set)) * m_width;
+    const std::uint64_t last = next + static_cast<std::uint64_t>(63 - std::countl_zero(set)) * m_width;
+    const Segment* s = last >= first ? m_placeOf(first, last - first + m_width) : nullptr;
+    const unsigned char* run = nullptr;
+    if (s != nullptr && last - s->address < s->fileSize && m_width <= s->fileSize - (last - s->address))
+      run = m_words.Run(s->offset + (first - s->address), last - first + m_width);
+    for (; set != 0; set &= set - 1) {
+      const std::uint64_t into = static_cast<std::uint64_t>(std::countr_zero(set)) * m_width;
+      if (run == nullptr) {
+        if (const char* why = At(next + into)) return why;
+      } else if (m_targetOf(WordAt(run + (next + into - first), m_layout.width, m_layout.msb), 0) == nullptr) {
+        return " relocates a word that points outside the segments";
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  const Layout& m_layout;
+  const std::uint64_t m_width;
+  SegmentFinder m_placeOf, m_targetOf;
+  WordReader m_words;
 };
 
 // What a walk over the packed relative relocations (DT_RELR) found wrong,
 // "" for nothing. An even entry is the address of a word to relocate, an
 // odd one a bitmap of the words after the last one relocated (its bit i,
 // from 1, the word i - 1 after it), each bitmap moving on by as many words
-// as it has bits but one. Each of those words lies inside a segment, and
-// holds in the file what a relative relocation's addend is, to which the
-// loader adds the load address: a place in the segments. A bitmap with no
-// address before it would have the loader write at the load address on.
+// as it has bits but one. A bitmap with no address before it would have
+// the loader write at the load address on.
 std::string PackedRelocationDamage(const Layout& layout, GElf_Off offset, std::uint64_t count) {
   const std::uint64_t width = static_cast<std::uint64_t>(layout.width), bits = 8 * width - 1;
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kTablePiece) * width));
-  SegmentFinder placeOf(layout.loads), targetOf(layout.loads);
-  WordReader words(layout);
+  PackedWords words(layout);
   bool started = false;
   std::uint64_t next = 0;  // the word after the last one relocated
   std::uint64_t entry = 0;
-  // What is wrong with the word at place, null for nothing (named only
-  // when it is wrong: the walk makes no text for the tens of thousands
-  // that are sound).
-  const auto relocated = [&](std::uint64_t place) -> const char* {
-    const Segment* s = placeOf(place, width);
-    if (s == nullptr) return " relocates a word outside the segments";
-    // A word past the segment's file data is 0 in memory.
-    std::uint64_t word = 0;
-    if (place - s->address < s->fileSize && width <= s->fileSize - (place - s->address) &&
-        !words.Get(s->offset + (place - s->address), &word))
-      return "";
-    if (targetOf(word, 0) == nullptr) return " relocates a word that points outside the segments";
-    return nullptr;
-  };
   const auto damage = [&](const char* why) -> std::string {
     if (*why == '\0') return "bad relative relocation table";
     return "entry " + std::to_string(entry) + " of the relative relocation table" + why;
@@ -789,17 +911,14 @@ std::string PackedRelocationDamage(const Layout& layout, GElf_Off offset, std::u
       entry = done + i;
       const std::uint64_t e = WordAt(buffer.data() + i * width, layout.width, layout.msb);
       if ((e & 1) == 0) {
-        if (const char* why = relocated(e)) return damage(why);
+        if (const char* why = words.At(e)) return damage(why);
         started = true;
         next = e + width;
         continue;
       }
       if (!started) return damage(" is a bitmap with no address before it");
-      // Only the bits set, lowest first (most of a bitmap's words are not
-      // relocated).
-      for (std::uint64_t set = e >> 1; set != 0; set &= set - 1)
-        if (const char* why = relocated(next + static_cast<std::uint64_t>(std::countr_zero(set)) * width))
-          return damage(why);
+      if (e >> 1 != 0)
+        if (const char* why = words.Bitmap(next, e >> 1)) return damage(why);
       next += bits * width;
     }
     done += n;
@@ -859,6 +978,70 @@ std::string SectionDamage(const std::vector<Section>& sections, const std::map<G
   return "";
 }
 
+// The symbol tables of the section table that lie inside the file, in its
+// order (one outside it tells nothing: the loader reads no section table).
+std::vector<GElf_Shdr> SymbolTables(Elf* elf, const Layout& layout) {
+  std::vector<GElf_Shdr> tables;
+  for (Elf_Scn* section = nullptr; (section = elf_nextscn(elf, section)) != nullptr;) {
+    GElf_Shdr header;
+    if (gelf_getshdr(section, &header) == nullptr) break;
+    if ((header.sh_type == SHT_SYMTAB || header.sh_type == SHT_DYNSYM) &&
+        Bytes(layout.file).Has(header.sh_offset, header.sh_size))
+      tables.push_back(header);
+  }
+  elf_errno();  // a table that cannot be read tells nothing
+  return tables;
+}
+
+// Each defined function of a symbol table given to visit, until visit
+// returns false or the rest of the table can no longer be read. The table
+// is read a piece at a time into one buffer, as the dynamic one is checked
+// (the full table of a library that keeps it is larger).
+template <class Visit>
+void EachFunction(const Layout& layout, const GElf_Shdr& table, Visit&& visit) {
+  const std::size_t entry = layout.width == 8 ? 24 : 16;
+  const std::uint64_t count = table.sh_size / entry;
+  const bool native = layout.Native();
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(count, kTablePiece)) * entry);
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t n = std::min(count - done, kTablePiece);
+    if (!layout.file.Get(table.sh_offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data())) return;
+    done += n;
+    for (std::uint64_t i = 0; i < n; ++i) {
+      const SymbolEntry symbol = SymbolAt(buffer.data() + i * entry, layout, native);
+      if (GELF_ST_TYPE(symbol.info) == STT_FUNC && symbol.section != SHN_UNDEF && !visit(symbol)) return;
+    }
+  }
+}
+
+// The addresses called, in rising order, each with its place in the list:
+// a function symbol finds those at and inside it by a binary search, so a
+// walk costs the symbols and not the symbols times the addresses.
+using CalledInOrder = std::vector<std::pair<std::uint64_t, std::size_t>>;
+CalledInOrder::const_iterator FirstCalledFrom(const CalledInOrder& order, std::uint64_t address) {
+  return std::lower_bound(order.begin(), order.end(), std::pair<std::uint64_t, std::size_t>{address, 0});
+}
+
+// Whether every address called starts a function. A library's own
+// initialisers and finalisers are local functions, which only the full
+// symbol table (after the dynamic one) holds, near its start: the tables
+// are searched last first, and only until each address is found.
+bool EveryCalledAStart(const Layout& layout, const std::vector<GElf_Shdr>& tables, const CalledInOrder& order) {
+  std::vector<bool> found(order.size(), false);
+  std::size_t left = order.size();
+  for (auto table = tables.rbegin(); table != tables.rend() && left != 0; ++table)
+    EachFunction(layout, *table, [&](const SymbolEntry& symbol) {
+      if (symbol.value < order.front().first || symbol.value > order.back().first) return true;
+      for (auto at = FirstCalledFrom(order, symbol.value); at != order.end() && at->first == symbol.value; ++at) {
+        const auto k = static_cast<std::size_t>(at - order.begin());
+        left -= found[k] ? 0 : 1;
+        found[k] = true;
+      }
+      return left != 0;
+    });
+  return left == 0;
+}
+
 // Why one of the code addresses called is no function's start, as the
 // symbol tables tell ("" when each is one, or the tables cannot tell).
 // Each called (address, what calls it) is held against every defined
@@ -869,56 +1052,38 @@ std::string SectionDamage(const std::vector<Section>& sections, const std::map<G
 // A stripped library tells only of its exported functions.
 std::string NotAtAStart(Elf* elf, const Layout& layout, const std::vector<std::pair<std::uint64_t, std::string>>& called) {
   if (called.empty()) return "";
-  std::vector<bool> starts(called.size(), false);
-  std::vector<std::string> inside(called.size());
-  // The addresses called, in rising order, each with its place in called:
-  // a function symbol finds those at and inside it by a binary search, so
-  // the walk costs the symbols and not the symbols times the addresses.
-  std::vector<std::pair<std::uint64_t, std::size_t>> order;
+  CalledInOrder order;
   order.reserve(called.size());
   for (std::size_t c = 0; c < called.size(); ++c) order.emplace_back(called[c].first, c);
   std::sort(order.begin(), order.end());
+  const std::vector<GElf_Shdr> tables = SymbolTables(elf, layout);
+  if (EveryCalledAStart(layout, tables, order)) return "";
+  // Some address starts no function: every function is held against them,
+  // in the tables' order, to name the first that holds one.
+  std::vector<bool> starts(called.size(), false);
+  std::vector<std::string> inside(called.size());
   const std::uint64_t lowest = order.front().first, highest = order.back().first;
-  const bool wide = layout.width == 8;
-  const std::size_t entry = wide ? 24 : 16;
-  // Each table is read a piece at a time into one buffer, as the dynamic
-  // one is checked (the full table of a library that keeps it is larger).
-  constexpr std::uint64_t kPiece = kTablePiece;
-  std::vector<unsigned char> buffer;
   bool everyFunction = false;
-  for (Elf_Scn* section = nullptr; (section = elf_nextscn(elf, section)) != nullptr;) {
-    GElf_Shdr header;
-    if (gelf_getshdr(section, &header) == nullptr) break;
-    if (header.sh_type != SHT_SYMTAB && header.sh_type != SHT_DYNSYM) continue;
-    // A table that lies outside the file tells nothing (the loader reads no
-    // section table); so does the rest of one that can no longer be read.
-    if (!Bytes(layout.file).Has(header.sh_offset, header.sh_size)) continue;
-    const std::uint64_t count = header.sh_size / entry;
-    buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, kPiece)) * entry);
+  for (const GElf_Shdr& header : tables) {
     bool locals = false;
-    for (std::uint64_t done = 0; done < count;) {
-      const std::uint64_t n = std::min<std::uint64_t>(count - done, kPiece);
-      if (!layout.file.Get(header.sh_offset + done * entry, static_cast<std::size_t>(n * entry), buffer.data())) break;
-      done += n;
-      for (std::uint64_t i = 0; i < n; ++i) {
-        const auto [name, value, size, section, info] = SymbolAt(buffer.data() + i * entry, layout);
-        if (GELF_ST_TYPE(info) != STT_FUNC || section == SHN_UNDEF) continue;
-        locals = locals || GELF_ST_BIND(info) == STB_LOCAL;
-        // Most functions hold none of the addresses: [value, value + size)
-        // ends before the lowest or starts past the highest.
-        if (value > highest || (value < lowest && lowest - value >= size)) continue;
-        auto at = std::lower_bound(order.begin(), order.end(), std::pair<std::uint64_t, std::size_t>{value, 0});
-        for (; at != order.end() && at->first == value; ++at) starts[at->second] = true;
-        for (; at != order.end() && at->first - value < size; ++at) {
-          if (!inside[at->second].empty()) continue;
-          const char* text = elf_strptr(elf, header.sh_link, static_cast<std::size_t>(name));
-          inside[at->second] = text != nullptr && *text != '\0' ? text : "at " + std::to_string(value);
-        }
+    EachFunction(layout, header, [&](const SymbolEntry& symbol) {
+      const auto [name, value, size, section, info] = symbol;
+      locals = locals || GELF_ST_BIND(info) == STB_LOCAL;
+      // Most functions hold none of the addresses: [value, value + size)
+      // ends before the lowest or starts past the highest.
+      if (value > highest || (value < lowest && lowest - value >= size)) return true;
+      auto at = FirstCalledFrom(order, value);
+      for (; at != order.end() && at->first == value; ++at) starts[at->second] = true;
+      for (; at != order.end() && at->first - value < size; ++at) {
+        if (!inside[at->second].empty()) continue;
+        const char* text = elf_strptr(elf, header.sh_link, static_cast<std::size_t>(name));
+        inside[at->second] = text != nullptr && *text != '\0' ? text : "at " + std::to_string(value);
       }
-    }
+      return true;
+    });
     everyFunction = everyFunction || (header.sh_type == SHT_SYMTAB && locals);
   }
-  elf_errno();  // a table that cannot be read tells nothing
+  elf_errno();  // a name that cannot be read tells nothing
   for (std::size_t c = 0; c < called.size(); ++c) {
     if (starts[c]) continue;
     if (!inside[c].empty())
