@@ -1058,17 +1058,16 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
 }
 
 // How the checks solve a row for its one unknown: to its root wherever it
-// lies, past a bound too (hlx::RowSolveOptions). In a trial of a value
-// given (Holds), the slope is taken again over a step relative to the
-// residual where the value's own step is lost (the value at 1e-30, the
-// end of a range far from where the run left it).
+// lies, past a bound too, by a slope over a step relative to the value
+// (hlx::RowSolveOptions). In a trial of a value given (Holds), the slope
+// is taken again over a step relative to the residual where the value's
+// own step is lost (the value at 1e-30, the end of a range far from where
+// the run left it).
 hlx::RowSolveOptions RootOptions(bool trial) {
   hlx::RowSolveOptions options;
   options.heldWithinBounds = false;
   options.slopeStep = hlx::RowSolveOptions::SlopeStep::relative;
   options.slopeByResidual = trial;
-  options.holds = hlx::RowSolveOptions::Holds::firstResidual;
-  options.maxSteps = 50;
   return options;
 }
 

@@ -456,27 +456,22 @@ TEST(Solver, TheStartSolvesInTurnOnlyTheRowsThatTellTheirUnknown) {
 // X is lost beside Y, is solved only by a slope over a step relative to
 // the residual.
 TEST(Solver, SolvesARowForItsOneUnknownByTheChoicesGiven) {
-  using Holds = hlx::RowSolveOptions::Holds;
   using Step = hlx::RowSolveOptions::SlopeStep;
   struct Case {
     const char* row;
     int index;  // 1: X X - C, 2: Y - X
     double c, x, y, root;  // root: X after, NaN where not solved
     bool held, byResidual;
-    Holds holds;
     Step step;
   };
   const std::vector<Case> cases = {
-      {"Y - X, Y = 0.75", 2, 0.0, 0.25, 0.75, 0.75, true, false, Holds::ownTerm, Step::scaled},
-      {"Y - X, Y = 0.75, to the first residual", 2, 0.0, 0.25, 0.75, 0.75, false, false, Holds::firstResidual,
-       Step::relative},
-      {"X X = 4, held", 1, 4.0, 0.5, 0.0, kNaN, true, false, Holds::ownTerm, Step::scaled},
-      {"X X = 4, free", 1, 4.0, 0.5, 0.0, 2.0, false, false, Holds::ownTerm, Step::scaled},
-      {"X X = 4, free, to the first residual", 1, 4.0, 0.5, 0.0, 2.0, false, false, Holds::firstResidual,
-       Step::relative},
-      {"Y - X from 1e-30", 2, 0.0, 1e-30, 5e6, kNaN, false, false, Holds::firstResidual, Step::relative},
-      {"Y - X from 1e-30, by the residual", 2, 0.0, 1e-30, 5e6, 5e6, false, true, Holds::firstResidual,
-       Step::relative},
+      {"Y - X, Y = 0.75", 2, 0.0, 0.25, 0.75, 0.75, true, false, Step::scaled},
+      {"Y - X, Y = 0.75, relative step", 2, 0.0, 0.25, 0.75, 0.75, false, false, Step::relative},
+      {"X X = 4, held", 1, 4.0, 0.5, 0.0, kNaN, true, false, Step::scaled},
+      {"X X = 4, free", 1, 4.0, 0.5, 0.0, 2.0, false, false, Step::scaled},
+      {"X X = 4, free, relative step", 1, 4.0, 0.5, 0.0, 2.0, false, false, Step::relative},
+      {"Y - X from 1e-30", 2, 0.0, 1e-30, 5e6, kNaN, false, false, Step::relative},
+      {"Y - X from 1e-30, by the residual", 2, 0.0, 1e-30, 5e6, 5e6, false, true, Step::relative},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.row);
@@ -489,7 +484,6 @@ TEST(Solver, SolvesARowForItsOneUnknownByTheChoicesGiven) {
     hlx::RowSolveOptions options;
     options.heldWithinBounds = t.held;
     options.slopeByResidual = t.byResidual;
-    options.holds = t.holds;
     options.slopeStep = t.step;
     EXPECT_EQ(hlx::SolveRowFor(problem, t.index, &model->x, options), !std::isnan(t.root));
     EXPECT_NEAR(model->x.fv(), std::isnan(t.root) ? t.x : t.root, 1e-9 * std::fabs(std::isnan(t.root) ? t.x : t.root));

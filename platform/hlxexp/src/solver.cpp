@@ -29,7 +29,8 @@ constexpr int kCrossings = 8;  // full steps taken across a switch of run-time a
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
-constexpr int kRefits = 50;  // the local property blocks fitted again at the point a solve reached
+constexpr int kRefits = 50;
+constexpr int kRowSteps = 30;  // Newton's steps of a row solved for one unknown (SolveRowFor)  // the local property blocks fitted again at the point a solve reached
 // The part of an unknown's reference magnitude (its value at the start,
 // at most its declared scale) that, times the tolerance, its Newton step
 // may still move it by at a point converged by its step (Newton::Converged).
@@ -1079,30 +1080,26 @@ double SlopeAt(const Problem& problem, int row, QV_REALVARIABLE* v, double x, do
 }  // namespace
 
 bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, const RowSolveOptions& options) {
-  const bool ownTerm = options.holds == RowSolveOptions::Holds::ownTerm;
   const double start = v->fv();
   double x = start, r = 0.0;
   if (!problem.RowValue(row, r) || !std::isfinite(r)) return false;
   const double first = std::fabs(r);
-  for (int step = 0; ownTerm || r != 0.0; ++step) {
+  for (int step = 0;; ++step) {
     const double slope = SlopeAt(problem, row, v, x, r, options);
     if (!std::isfinite(slope) || slope == 0.0) break;
-    if (ownTerm && (r == 0.0 || std::fabs(r) <= options.tolerance * std::fabs(slope * x))) return true;
+    if (r == 0.0 || std::fabs(r) <= options.tolerance * std::fabs(slope * x)) return true;
     const double next = options.heldWithinBounds ? Within(x - r / slope, v) : x - r / slope;
     // Where no step moves it any more (a root at 0, whose term vanishes
     // with it), a residual down by eight orders holds.
-    if (ownTerm && next == x) {
+    if (next == x) {
       if (std::fabs(r) <= 1e-8 * first) return true;
       break;
     }
-    if (step == options.maxSteps) break;
-    const double moved = std::fabs(next - x);
+    if (step == kRowSteps) break;
     x = next;
     v->SetValue(x);
     if (!problem.RowValue(row, r) || !std::isfinite(r)) break;
-    if (!ownTerm && moved <= 1e-14 * std::fabs(x)) break;
   }
-  if (!ownTerm && std::isfinite(x) && (r == 0.0 || std::fabs(r) <= 1e-10 * first)) return true;
   v->SetValue(start);
   return false;
 }

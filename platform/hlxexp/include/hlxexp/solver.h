@@ -266,18 +266,7 @@ struct RowSolveOptions {
   // of a range tried far from where the run left it (a pressure of 1e-30
   // in a row whose residual is 5e6).
   bool slopeByResidual = false;
-  // When the row holds. ownTerm: its residual is 0, or within tolerance
-  // of the unknown's term in it (slope times value) with a slope that is
-  // known (a row that does not move with its unknown says nothing of it),
-  // or down by eight orders from the first where no step moves the unknown
-  // any more (a root at 0, whose term vanishes with it). firstResidual:
-  // after steps until one moves the unknown by no more than 1e-14 of its
-  // value (or the slope is lost, or the steps run out), the residual is 0
-  // or down by ten orders from the first.
-  enum class Holds { ownTerm, firstResidual };
-  Holds holds = Holds::ownTerm;
-  double tolerance = 1e-10;  // of the unknown's term (ownTerm)
-  int maxSteps = 30;
+  double tolerance = 1e-10;  // of the unknown's term in the row, to which it holds
 };
 
 // One unknown v solved for by one row, the row's other members held:
