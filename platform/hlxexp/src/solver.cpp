@@ -29,8 +29,8 @@ constexpr int kCrossings = 8;  // full steps taken across a switch of run-time a
 constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton step may stay below
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
-constexpr int kRefits = 50;
-constexpr int kRowSteps = 30;  // Newton's steps of a row solved for one unknown (SolveRowFor)  // the local property blocks fitted again at the point a solve reached
+constexpr int kRefits = 50;  // the local property blocks fitted again at the point a solve reached
+constexpr int kRowSteps = 30;  // Newton's steps of a row solved for one unknown (SolveRowFor)
 // The part of an unknown's reference magnitude (its value at the start,
 // at most its declared scale) that, times the tolerance, its Newton step
 // may still move it by at a point converged by its step (Newton::Converged).

@@ -257,14 +257,17 @@ struct RowSolveOptions {
   // of the machine epsilon of the unknown's value (of its declared scale
   // where the value is too small to step from, such as 0), on the side its
   // bounds leave room on, so that the row is read within them. relative:
-  // 1e-7 of the value (1e-7 at 0), upward, bounds or not.
+  // 1e-7 of the value (1e-7 at 0), upward, bounds or not. Each decides
+  // where the steps go in a row not linear in its unknown, and so which
+  // values given the check finds to hold: the two stay apart.
   enum class SlopeStep { scaled, relative };
   SlopeStep slopeStep = SlopeStep::scaled;
   // Where that step is lost beside the row's other terms (the slope reads
   // 0 or is not finite) and the residual outweighs the value, whether the
   // slope is taken again over 1e-7 of the residual: an unknown at the end
   // of a range tried far from where the run left it (a pressure of 1e-30
-  // in a row whose residual is 5e6).
+  // in a row whose residual is 5e6). The solver's start goes without: a
+  // row whose slope is lost there is left to the iterations.
   bool slopeByResidual = false;
   double tolerance = 1e-10;  // of the unknown's term in the row, to which it holds
 };
