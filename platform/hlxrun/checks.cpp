@@ -1062,36 +1062,24 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
   return output.NumericValue() - r[static_cast<std::size_t>(row)];
 }
 
-// The root of the row along v alone by Newton's method from v's value, at
-// whatever value it lies (no bound holds it): NaN where none is found. v is
-// left at the root, or where it was.
+// How the checks solve a row for its one unknown: to its root wherever it
+// lies, past a bound too, by a slope over a step relative to the value
+// (hlx::RowSolveOptions). In a trial of a value given (Holds), the slope
+// is taken again over a step relative to the residual where the value's
+// own step is lost (the value at 1e-30, the end of a range far from where
+// the run left it).
+hlx::RowSolveOptions RootOptions(bool trial) {
+  hlx::RowSolveOptions options;
+  options.heldWithinBounds = false;
+  options.slopeStep = hlx::RowSolveOptions::SlopeStep::relative;
+  options.slopeByResidual = trial;
+  return options;
+}
+
+// The root of the row along v alone from v's value (RootOptions): NaN
+// where none is found. v is left at the root, or where it was.
 double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial) {
-  const double start = v.NumericValue();
-  double x = start, r = problem.EvaluateRow(row);
-  const double first = std::fabs(r);
-  // The slope by a step relative to v; in a trial of a value given, where
-  // that step is lost beside the row's other terms (v at 1e-30, the row's
-  // residual 5e6: the end of a range far from where the run left v), by a
-  // step relative to the residual.
-  const auto slopeAt = [&](double at, double residual, double h) {
-    v.SetValue(at + h);
-    return (problem.EvaluateRow(row) - residual) / h;
-  };
-  for (int step = 0; step < 50 && std::isfinite(r) && r != 0.0; ++step) {
-    double slope = slopeAt(x, r, std::fabs(x) > 0.0 ? 1e-7 * std::fabs(x) : 1e-7);
-    if (trial && (!std::isfinite(slope) || slope == 0.0) && std::fabs(r) > std::fabs(x))
-      slope = slopeAt(x, r, 1e-7 * std::fabs(r));
-    if (!std::isfinite(slope) || slope == 0.0) break;
-    const double next = x - r / slope;
-    const double moved = std::fabs(next - x);
-    x = next;
-    v.SetValue(x);
-    r = problem.EvaluateRow(row);
-    if (moved <= 1e-14 * std::fabs(x)) break;
-  }
-  if (std::isfinite(x) && std::isfinite(r) && (r == 0.0 || std::fabs(r) <= 1e-10 * first)) return x;
-  v.SetValue(start);
-  return std::nan("");
+  return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ? v.NumericValue() : std::nan("");
 }
 
 // What GivenForcePastBounds found: the cause said ("": none), the values
@@ -1241,90 +1229,120 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
 }
 
 // The unknowns the fixed values alone determine, each from a row that has
-// it as its one member not yet known, solved for it in turn; where one so
-// determined from values given lies past a bound, that one and the values
-// given its chain started from, and where that is one value given in the
-// very row, the most (or least) it may be; in a trial of a value (Holds),
-// no such limit. The values of the problem stay as they are.
-Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial) {
-  Forced forced;
-  double estimate = std::nan("");  // the value given at which the row puts the unknown at its bound
-  if (given.empty()) return forced;
-  const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
-  const std::size_t rows = problem.Rows().size();
-  std::vector<std::vector<const QV_VarParam*>> members(rows);
-  for (const hlx::PatternEntry& e : pattern) {
-    if (e.object == nullptr || e.row < 0 || static_cast<std::size_t>(e.row) >= rows) continue;
-    auto& of = members[static_cast<std::size_t>(e.row)];
-    if (std::find(of.begin(), of.end(), e.object) == of.end()) of.push_back(e.object);
-  }
-  // Each unknown determined, with the values given its chain started from
-  // (indices into given), and its value before.
-  std::map<const QV_VarParam*, std::set<std::size_t>> from;
-  std::vector<std::pair<QV_REALVARIABLE*, double>> before;
-  const auto unknown = [&](const QV_VarParam* object) {
-    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(object);
-    return v != nullptr && v->IsSolverVariable() && !from.contains(object);
-  };
-  std::vector<bool> tried(rows, false);
-  std::string& cause = forced.cause;
-  for (bool progress = true; progress && cause.empty();) {
-    progress = false;
-    for (std::size_t row = 0; row < rows && cause.empty(); ++row) {
-      const RowKind kind = KindOf(problem, static_cast<int>(row));
-      const auto& of = members[row];
-      if (tried[row] || kind == RowKind::none || std::count_if(of.begin(), of.end(), unknown) != 1) continue;
-      tried[row] = true;
-      auto* v = const_cast<QV_REALVARIABLE*>(
-          dynamic_cast<const QV_REALVARIABLE*>(*std::find_if(of.begin(), of.end(), unknown)));
-      // A call's row gives its output alone.
-      if (kind == RowKind::call && v != of.front()) continue;
-      const double was = v->NumericValue();
-      const double value = kind == RowKind::call ? CallGives(problem, static_cast<int>(row), *v)
-                                                 : RootAlong(problem, static_cast<int>(row), *v, trial);
-      if (kind == RowKind::call && std::isfinite(value)) v->SetValue(value);
-      if (!std::isfinite(value)) continue;
-      const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
-      // A root past a bound determines v only where the row has none within
-      // them (a row not linear in v may have one either side).
-      bool within = false;
-      for (const double start : {lower, upper}) {
-        if (kind != RowKind::expression || (value >= lower && value <= upper) || !std::isfinite(start)) continue;
-        v->SetValue(start);
-        const double other = RootAlong(problem, static_cast<int>(row), *v, trial);
-        within = within || (other >= lower && other <= upper);
-      }
-      v->SetValue(within ? was : value);
-      if (within) continue;
-      before.emplace_back(v, was);
-      std::set<std::size_t>& chain = from[v];
-      for (const QV_VarParam* member : of) {
-        if (member == v) continue;
-        if (const auto it = from.find(member); it != from.end()) chain.insert(it->second.begin(), it->second.end());
-        for (std::size_t g = 0; g < given.size(); ++g)
-          if (given[g].first == member) {
-            chain.insert(g);  // as first given (a value given twice is one)
-            break;
-          }
-      }
-      progress = true;
-      if (chain.empty() || (value >= lower && value <= upper)) continue;
-      const std::string path = hlx::Problem::PathOf(v, problem.Top());
-      cause = ChainMakes(given, chain, path, value, lower, upper);
-      forced.chain = chain;
-      forced.unknown = path;
-      forced.bound = value < lower ? lower : upper;
-      forced.above = value > upper;
-      // One value given, in this very row: the value of it that puts v at
-      // its bound, where the row is linear in it.
-      QV_REALVARIABLE* x = given[*chain.begin()].first;
-      if (!trial && chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end())
-        estimate = LinearEstimate(problem, static_cast<int>(row), v, x, forced.bound);
+// it as its one member not yet known, solved for it in turn (hlx::RowsInTurn);
+// where one so determined from values given lies past a bound, that one
+// and the values given its chain started from, and where that is one value
+// given in the very row, the most (or least) it may be; in a trial of a
+// value (Holds), no such limit. The values of the problem stay as they are.
+class ForcedPastBounds {
+ public:
+  ForcedPastBounds(hlx::Problem& problem, const Given& given, bool trial)
+      : m_problem(problem), m_given(given), m_trial(trial), m_members(problem.Rows().size()) {
+    for (const hlx::PatternEntry& e : problem.Pattern()) {
+      if (e.object == nullptr || e.row < 0 || static_cast<std::size_t>(e.row) >= m_members.size()) continue;
+      auto& of = m_members[static_cast<std::size_t>(e.row)];
+      if (std::find(of.begin(), of.end(), e.object) == of.end()) of.push_back(e.object);
     }
   }
-  for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->SetValue(it->second);
-  if (std::isfinite(estimate)) forced.cause += LimitThatHolds(problem, given, *forced.chain.begin(), estimate);
-  return forced;
+
+  Forced Find() {
+    if (m_given.empty()) return m_forced;
+    std::vector<std::vector<QV_REALVARIABLE*>> unknownsOf(m_members.size());
+    for (std::size_t row = 0; row < m_members.size(); ++row)
+      for (const QV_VarParam* member : m_members[row])
+        if (const auto* v = dynamic_cast<const QV_REALVARIABLE*>(member); v != nullptr && v->IsSolverVariable())
+          unknownsOf[row].push_back(const_cast<QV_REALVARIABLE*>(v));
+    hlx::RowsInTurn(unknownsOf, [this](int row, QV_REALVARIABLE* v) { return Visit(row, v); });
+    for (auto it = m_before.rbegin(); it != m_before.rend(); ++it) it->first->SetValue(it->second);
+    if (std::isfinite(m_estimate))
+      m_forced.cause += LimitThatHolds(m_problem, m_given, *m_forced.chain.begin(), m_estimate);
+    return m_forced;
+  }
+
+ private:
+  // The row's one unknown v determined (a call's row gives its output
+  // alone), its chain recorded; the walk stops where it lies past a bound
+  // and a value given started its chain.
+  hlx::RowTurn Visit(int row, QV_REALVARIABLE* v) {
+    const RowKind kind = KindOf(m_problem, row);
+    if (kind == RowKind::none || (kind == RowKind::call && v != m_members[static_cast<std::size_t>(row)].front()))
+      return hlx::RowTurn::open;
+    const double was = v->NumericValue();
+    const double value = kind == RowKind::call ? CallGives(m_problem, row, *v) : RootAlong(m_problem, row, *v, m_trial);
+    if (!std::isfinite(value)) return hlx::RowTurn::open;
+    const bool past = value < v->QV_LOWERValue() || value > v->QV_UPPERValue();
+    // A root past a bound determines v only where the row has none within
+    // them (a row not linear in v may have one either side).
+    const bool within = kind == RowKind::expression && past && RootWithinBounds(row, v);
+    v->SetValue(within ? was : value);
+    if (within) return hlx::RowTurn::open;
+    m_before.emplace_back(v, was);
+    const std::set<std::size_t>& chain = ChainOf(row, v);
+    if (chain.empty() || !past) return hlx::RowTurn::known;
+    Past(row, kind, v, value, chain);
+    return hlx::RowTurn::stop;
+  }
+
+  // Whether the row has a root along v within v's bounds, from either.
+  bool RootWithinBounds(int row, QV_REALVARIABLE* v) const {
+    const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
+    for (const double start : {lower, upper}) {
+      if (!std::isfinite(start)) continue;
+      v->SetValue(start);
+      const double other = RootAlong(m_problem, row, *v, m_trial);
+      if (other >= lower && other <= upper) return true;
+    }
+    return false;
+  }
+
+  // The values given that v's chain starts from: those among the row's
+  // other members, and those the chains of its members determined start
+  // from (indices into given; a value given twice is one, as first given).
+  const std::set<std::size_t>& ChainOf(int row, const QV_REALVARIABLE* v) {
+    std::set<std::size_t>& chain = m_from[v];
+    for (const QV_VarParam* member : m_members[static_cast<std::size_t>(row)]) {
+      if (member == v) continue;
+      if (const auto it = m_from.find(member); it != m_from.end()) chain.insert(it->second.begin(), it->second.end());
+      for (std::size_t g = 0; g < m_given.size(); ++g)
+        if (m_given[g].first == member) {
+          chain.insert(g);
+          break;
+        }
+    }
+    return chain;
+  }
+
+  // v put at value past a bound by chain: what is found, and where that is
+  // one value given in this very row, the value of it that puts v at its
+  // bound, where the row is linear in it.
+  void Past(int row, RowKind kind, QV_REALVARIABLE* v, double value, const std::set<std::size_t>& chain) {
+    const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
+    const std::string path = hlx::Problem::PathOf(v, m_problem.Top());
+    m_forced.cause = ChainMakes(m_given, chain, path, value, lower, upper);
+    m_forced.chain = chain;
+    m_forced.unknown = path;
+    m_forced.bound = value < lower ? lower : upper;
+    m_forced.above = value > upper;
+    const auto& of = m_members[static_cast<std::size_t>(row)];
+    QV_REALVARIABLE* x = m_given[*chain.begin()].first;
+    if (!m_trial && chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end())
+      m_estimate = LinearEstimate(m_problem, row, v, x, m_forced.bound);
+  }
+
+  hlx::Problem& m_problem;
+  const Given& m_given;
+  const bool m_trial;
+  std::vector<std::vector<const QV_VarParam*>> m_members;  // each row's members, once each
+  // Each unknown determined, with the values given its chain started from,
+  // and its value before.
+  std::map<const QV_VarParam*, std::set<std::size_t>> m_from;
+  std::vector<std::pair<QV_REALVARIABLE*, double>> m_before;
+  Forced m_forced;
+  double m_estimate = std::nan("");  // the value given at which the row puts the unknown at its bound
+};
+
+Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial) {
+  return ForcedPastBounds(problem, given, trial).Find();
 }
 
 // "PFLASH2(1).P's lower bound 1e-05": the bound a value given is put past.
@@ -1381,7 +1399,19 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
 }
 }  // namespace
 
-std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets) {
+std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Problem& problem) {
+  std::vector<std::pair<QV_REALVARIABLE*, double>> values;
+  std::set<const QV_VarParam*> seen;
+  for (const hlx::PatternEntry& e : problem.Pattern()) {
+    auto* v = const_cast<QV_REALVARIABLE*>(dynamic_cast<const QV_REALVARIABLE*>(e.object));
+    if (v != nullptr && v->IsSolverVariable() && seen.insert(e.object).second) values.emplace_back(v, v->NumericValue());
+  }
+  return values;
+}
+
+namespace {
+// What GivenPastBounds says, judged at the values as they stand.
+std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::string>& sets) {
   // The fixed real variables given, as the user named them.
   Given given;
   for (const std::string& set : sets) {
@@ -1398,6 +1428,16 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
            ", a value the run cannot take (" + RangeThatHolds(problem, given, g) + ")";
   }
   return GivenForcePastBounds(problem, given, false).cause;
+}
+}  // namespace
+
+std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
+                            const std::vector<std::pair<QV_REALVARIABLE*, double>>& start) {
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
+  for (const auto& [v, value] : start) v->SetValue(value);
+  std::string cause = GivenPastBoundsHere(problem, sets);
+  for (const auto& [v, value] : end) v->SetValue(value);
+  return cause;
 }
 
 namespace {

@@ -687,42 +687,18 @@ std::string GiveInputs(const Run& run, hlx::Problem& problem, ListInputs* inputs
   return run.solve ? hlxrun::NoMaterial(problem, run.type) : "";
 }
 
-// The values of the problem's unknowns as they stand, to be put back.
-std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Problem& problem) {
-  std::vector<std::pair<QV_REALVARIABLE*, double>> values;
-  std::set<const QV_VarParam*> seen;
-  for (const hlx::PatternEntry& e : problem.Pattern()) {
-    auto* v = const_cast<QV_REALVARIABLE*>(dynamic_cast<const QV_REALVARIABLE*>(e.object));
-    if (v != nullptr && v->IsSolverVariable() && seen.insert(e.object).second) values.emplace_back(v, v->NumericValue());
-  }
-  return values;
-}
-
-// What a value given that no solve can take puts past a bound, judged from
-// the start (a failed solve may end where the calls cannot be evaluated, and
-// a range tried from there would hold nothing back); the solve's end is put
-// back after.
-std::string GivenPastBoundsFromTheStart(hlx::Problem& problem, const std::vector<std::string>& sets,
-                                        const std::vector<std::pair<QV_REALVARIABLE*, double>>& start) {
-  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
-  for (const auto& [v, value] : start) v->SetValue(value);
-  std::string cause = hlxrun::GivenPastBounds(problem, sets);
-  for (const auto& [v, value] : end) v->SetValue(value);
-  return cause;
-}
-
 // The solve's report, with what it says of a failure: a value given that
 // no solve can take first, else what to try instead, in the host's words.
 hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
   hlxrun::WarnConcentrations(problem, inputs.components, false);
   hlxrun::StartAtTheTime(problem);
   const std::vector<hlxrun::EqualStart> equalLiquids = hlxrun::EqualLiquids(problem);
-  const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> start = hlxrun::UnknownValues(problem);
   hlx::SolveReport solved = hlx::Solve(problem);
   hlxrun::NoEquations(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it.
-  if (std::string cause = solved.converged ? "" : GivenPastBoundsFromTheStart(problem, run.sets, start);
+  if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start);
       !cause.empty())
     solved.message = cause + "; " + solved.message;
   else

@@ -447,6 +447,50 @@ TEST(Solver, TheStartSolvesInTurnOnlyTheRowsThatTellTheirUnknown) {
   }
 }
 
+// One row solved for its one unknown, the other members held, by each
+// choice of hlx::RowSolveOptions, X at most 1: Y - X = 0 for X is linear
+// (X = Y); X X =
+// 4 from X = 0.5 has its root 2 past X's upper bound 1, where steps held
+// within the bounds stop short and leave X at its start, and free ones
+// reach it; Y - X = 0 from X = 1e-30 with Y = 5e6, whose step relative to
+// X is lost beside Y, is solved only by a slope over a step relative to
+// the residual.
+TEST(Solver, SolvesARowForItsOneUnknownByTheChoicesGiven) {
+  using Step = hlx::RowSolveOptions::SlopeStep;
+  struct Case {
+    const char* row;
+    int index;  // 1: X X - C, 2: Y - X
+    double c, x, y, root;  // root: X after, NaN where not solved
+    bool held, byResidual;
+    Step step;
+  };
+  const std::vector<Case> cases = {
+      {"Y - X, Y = 0.75", 2, 0.0, 0.25, 0.75, 0.75, true, false, Step::scaled},
+      {"Y - X, Y = 0.75, relative step", 2, 0.0, 0.25, 0.75, 0.75, false, false, Step::relative},
+      {"X X = 4, held", 1, 4.0, 0.5, 0.0, kNaN, true, false, Step::scaled},
+      {"X X = 4, free", 1, 4.0, 0.5, 0.0, 2.0, false, false, Step::scaled},
+      {"X X = 4, free, relative step", 1, 4.0, 0.5, 0.0, 2.0, false, false, Step::relative},
+      {"Y - X from 1e-30", 2, 0.0, 1e-30, 5e6, kNaN, false, false, Step::relative},
+      {"Y - X from 1e-30, by the residual", 2, 0.0, 1e-30, 5e6, 5e6, false, true, Step::relative},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.row);
+    auto* model = new QV_INTURN(Given::square, t.c);
+    hlx::Problem problem(model);
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    model->x.UPPER().Set(1.0);
+    model->x.SetValue(t.x);
+    model->y.SetValue(t.y);
+    hlx::RowSolveOptions options;
+    options.heldWithinBounds = t.held;
+    options.slopeByResidual = t.byResidual;
+    options.slopeStep = t.step;
+    EXPECT_EQ(hlx::SolveRowFor(problem, t.index, &model->x, options), !std::isnan(t.root));
+    EXPECT_NEAR(model->x.fv(), std::isnan(t.root) ? t.x : t.root, 1e-9 * std::fabs(std::isnan(t.root) ? t.x : t.root));
+    EXPECT_EQ(model->y.fv(), t.y);
+  }
+}
+
 // X^2 + 1 = 0 has no root: the merit's least point is X = 0, where no step
 // lowers it; the report names the row left.
 TEST(Solver, NamesTheEquationsThatDoNotFall) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace hlx {
@@ -29,6 +30,7 @@ constexpr std::size_t kRecent = 5;  // iterations whose largest merit a Newton s
 constexpr std::size_t kNamedEquations = 5;
 constexpr int kSubstitutions = 50;  // iterations of the restart with the calls' input derivatives left out
 constexpr int kRefits = 50;  // the local property blocks fitted again at the point a solve reached
+constexpr int kRowSteps = 30;  // Newton's steps of a row solved for one unknown (SolveRowFor)
 // The part of an unknown's reference magnitude (its value at the start,
 // at most its declared scale) that, times the tolerance, its Newton step
 // may still move it by at a point converged by its step (Newton::Converged).
@@ -1041,53 +1043,59 @@ void SolveCallsWithoutUnknownInputs(Problem& problem, const std::vector<QV_REALV
   }
 }
 
-// The slope of a row along v at x, where the row's value is r: a
-// difference quotient over a step relative to x (x's declared scale stands
-// for a value too small to step from, such as 0), on the side of x its
-// bounds leave room on. False where the row cannot be evaluated there or
-// the slope is 0 or not finite: the row then tells nothing of v.
-bool SlopeAlong(const Problem& problem, int row, QV_REALVARIABLE* v, double x, double r, double& slope) {
+// The step of the slope's difference quotient along v at x (RowSolveOptions).
+double SlopeStepAt(const QV_REALVARIABLE* v, double x, RowSolveOptions::SlopeStep rule) {
+  if (rule == RowSolveOptions::SlopeStep::relative) return std::fabs(x) > 0.0 ? 1e-7 * std::fabs(x) : 1e-7;
   const double relative = std::sqrt(std::numeric_limits<double>::epsilon());
   const double scale = std::fabs(v->Scale());
   double h = relative * std::fabs(x);
   if (!(std::fabs(x) >= std::numeric_limits<double>::min()) || x + h == x)
     h = relative * (scale > 0.0 && std::isfinite(scale) ? scale : 1.0);
-  if (v->QV_UPPERValue() - x < x - v->QV_LOWERValue()) h = -h;
+  return v->QV_UPPERValue() - x < x - v->QV_LOWERValue() ? -h : h;
+}
+
+// The difference quotient of a row along v at x, where the row's value is
+// r, over a step h: NaN where the row cannot be evaluated at x + h. v is
+// left at x.
+double QuotientOver(const Problem& problem, int row, QV_REALVARIABLE* v, double x, double r, double h) {
   const double to = x + h;
   v->SetValue(to);
   double there = 0.0;
   const bool evaluated = problem.RowValue(row, there);
   v->SetValue(x);
-  slope = (there - r) / (to - x);
-  return evaluated && std::isfinite(slope) && slope != 0.0;
+  return evaluated ? (there - r) / (to - x) : std::nan("");
 }
 
-// One unknown solved for by one row, the row's other members held: steps
-// of Newton's method along it, from the row's own value and its slope
-// (SlopeAlong). True where the row then holds (its residual 0, within the
-// tolerance of the unknown's term in it, or down by eight orders where no
-// step moves the unknown any more) with a slope that is known: a row that
-// does not move with its unknown says nothing of it, and a row that cannot
-// be evaluated (Problem::RowValue) is not solved. The unknown keeps its
-// start where not.
-bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, double tolerance) {
-  constexpr int kSteps = 30;
+// The slope of a row along v at x, where its value is r, by the options'
+// step, and again over a step relative to r where that one is lost and
+// the options take it: 0 or not finite where it tells nothing of v.
+double SlopeAt(const Problem& problem, int row, QV_REALVARIABLE* v, double x, double r,
+               const RowSolveOptions& options) {
+  double slope = QuotientOver(problem, row, v, x, r, SlopeStepAt(v, x, options.slopeStep));
+  if (options.slopeByResidual && (!std::isfinite(slope) || slope == 0.0) && std::fabs(r) > std::fabs(x))
+    slope = QuotientOver(problem, row, v, x, r, 1e-7 * std::fabs(r));
+  return slope;
+}
+
+}  // namespace
+
+bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, const RowSolveOptions& options) {
   const double start = v->fv();
   double x = start, r = 0.0;
   if (!problem.RowValue(row, r) || !std::isfinite(r)) return false;
   const double first = std::fabs(r);
   for (int step = 0;; ++step) {
-    double slope = 0.0;
-    if (!SlopeAlong(problem, row, v, x, r, slope)) break;
-    if (r == 0.0 || std::fabs(r) <= tolerance * std::fabs(slope * x)) return true;
-    const double next = Within(x - r / slope, v);
+    const double slope = SlopeAt(problem, row, v, x, r, options);
+    if (!std::isfinite(slope) || slope == 0.0) break;
+    if (r == 0.0 || std::fabs(r) <= options.tolerance * std::fabs(slope * x)) return true;
+    const double next = options.heldWithinBounds ? Within(x - r / slope, v) : x - r / slope;
     // Where no step moves it any more (a root at 0, whose term vanishes
     // with it), a residual down by eight orders holds.
     if (next == x) {
       if (std::fabs(r) <= 1e-8 * first) return true;
       break;
     }
-    if (step == kSteps) break;
+    if (step == kRowSteps) break;
     x = next;
     v->SetValue(x);
     if (!problem.RowValue(row, r) || !std::isfinite(r)) break;
@@ -1096,6 +1104,36 @@ bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, double tol
   return false;
 }
 
+void RowsInTurn(const std::vector<std::vector<QV_REALVARIABLE*>>& unknownsOf,
+                const std::function<RowTurn(int row, QV_REALVARIABLE* unknown)>& visit) {
+  std::set<const QV_REALVARIABLE*> known;
+  std::vector<bool> done(unknownsOf.size(), false);
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (std::size_t row = 0; row < unknownsOf.size(); ++row) {
+      if (done[row]) continue;
+      // The row's one unknown not yet known (none: nullptr), whatever
+      // number of its terms hold it; more than one: left for a later pass.
+      QV_REALVARIABLE* left = nullptr;
+      bool one = true;
+      for (QV_REALVARIABLE* u : unknownsOf[row])
+        if (!known.contains(u)) {
+          one = one && (left == nullptr || u == left);
+          left = u;
+        }
+      done[row] = left == nullptr || one;
+      if (left == nullptr || !one) continue;
+      const RowTurn turn = visit(static_cast<int>(row), left);
+      if (turn == RowTurn::stop) return;
+      if (turn == RowTurn::known) {
+        known.insert(left);
+        progress = true;
+      }
+    }
+  }
+}
+
+namespace {
 // Where the start cannot be evaluated (a property call fails at the start
 // values of its own members, such as a stream's flash at its own T, P and
 // composition, which rows of the stream copy from the stream's), the rows
@@ -1105,34 +1143,18 @@ bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v, double tol
 // make.
 void SolveRowsInTurn(const Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns,
                       const std::vector<std::vector<int>>& unknownsOf, double tolerance) {
-  std::vector<bool> known(unknowns.size(), false), done(unknownsOf.size(), false);
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (std::size_t row = 0; row < unknownsOf.size(); ++row) {
-      if (done[row]) continue;
-      const Problem::RowInfo& info = problem.Rows()[row];
-      const auto& equations = info.model->Equations();
-      // The row's one unknown not yet known (-1: none), whatever number of
-      // its terms hold it; more than one: left for a later pass.
-      int left = -1;
-      bool one = true;
-      for (int u : unknownsOf[row])
-        if (!known[At(u)]) {
-          one = one && (left < 0 || u == left);
-          left = u;
-        }
-      if (info.index < 0 || At(info.index) >= equations.size() || equations[At(info.index)].procedure || left < 0) {
-        done[row] = true;
-        continue;
-      }
-      if (!one) continue;
-      done[row] = true;
-      if (SolveRowFor(problem, static_cast<int>(row), unknowns[At(left)], tolerance)) {
-        known[At(left)] = true;
-        progress = true;
-      }
-    }
-  }
+  std::vector<std::vector<QV_REALVARIABLE*>> of(unknownsOf.size());
+  for (std::size_t row = 0; row < unknownsOf.size(); ++row)
+    for (int u : unknownsOf[row]) of[row].push_back(unknowns[At(u)]);
+  RowSolveOptions options;
+  options.tolerance = tolerance;
+  RowsInTurn(of, [&](int row, QV_REALVARIABLE* v) {
+    const Problem::RowInfo& info = problem.Rows()[At(row)];
+    const auto& equations = info.model->Equations();
+    if (info.index < 0 || At(info.index) >= equations.size() || equations[At(info.index)].procedure)
+      return RowTurn::open;
+    return SolveRowFor(problem, row, v, options) ? RowTurn::known : RowTurn::open;
+  });
 }
 
 // The outputs of the property calls that are unknowns start at the values

@@ -166,6 +166,7 @@
 //   unconverged, each with the problem's message.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,56 @@ struct SolveReport {
 // What the message of a solve that stopped with unknowns held at a bound
 // says of its specification.
 inline constexpr char kNoSolutionWithinBounds[] = "the specification may have no solution within the bounds";
+
+// How SolveRowFor solves a row for its one unknown. The defaults are the
+// solver's start's (the rows solved in turn where the start cannot be
+// evaluated); a check of the values given (the runner's) looks for a root
+// wherever it lies, past a bound too, and sets the other choices below.
+struct RowSolveOptions {
+  // Whether each step is held within the unknown's bounds: the solver's
+  // start never leaves them, while a root past a bound is what tells a
+  // value given that no solve can take.
+  bool heldWithinBounds = true;
+  // The step of the slope's difference quotient. scaled: the square root
+  // of the machine epsilon of the unknown's value (of its declared scale
+  // where the value is too small to step from, such as 0), on the side its
+  // bounds leave room on, so that the row is read within them. relative:
+  // 1e-7 of the value (1e-7 at 0), upward, bounds or not. Each decides
+  // where the steps go in a row not linear in its unknown, and so which
+  // values given the check finds to hold: the two stay apart.
+  enum class SlopeStep { scaled, relative };
+  SlopeStep slopeStep = SlopeStep::scaled;
+  // Where that step is lost beside the row's other terms (the slope reads
+  // 0 or is not finite) and the residual outweighs the value, whether the
+  // slope is taken again over 1e-7 of the residual: an unknown at the end
+  // of a range tried far from where the run left it (a pressure of 1e-30
+  // in a row whose residual is 5e6). The solver's start goes without: a
+  // row whose slope is lost there is left to the iterations.
+  bool slopeByResidual = false;
+  double tolerance = 1e-10;  // of the unknown's term in the row, to which it holds
+};
+
+// One unknown v solved for by one row, the row's other members held:
+// steps of Newton's method along it from its value, the slope a difference
+// quotient (options). True where the row then holds: v is left at the
+// root. False where it does not, or the row cannot be evaluated on the way
+// (Problem::RowValue): v keeps its value.
+HLXEXP_API bool SolveRowFor(const Problem& problem, int row, QV_REALVARIABLE* v,
+                            const RowSolveOptions& options = {});
+
+// What a row offered in turn (RowsInTurn) made of its one unknown left:
+// nothing (it stays unknown, and the row is not offered again), known (a
+// later row may count on it), or the walk is to stop.
+enum class RowTurn { open, known, stop };
+
+// The rows that leave one unknown, given those known so far, each offered
+// once in turn to visit with that unknown (whatever number of its terms
+// hold it), in the order of the rows, pass after pass, until a pass makes
+// no unknown known or a visit stops it; unknownsOf[row] lists the unknowns
+// in row. A row with none left is never offered, one with more waits for
+// a later pass.
+HLXEXP_API void RowsInTurn(const std::vector<std::vector<QV_REALVARIABLE*>>& unknownsOf,
+                           const std::function<RowTurn(int row, QV_REALVARIABLE* unknown)>& visit);
 
 HLXEXP_API SolveReport Solve(Problem& problem, const SolveOptions& options = {});
 
