@@ -747,17 +747,31 @@ TEST(PropsysFlash, APhaseFormsFromTheReachedPhasesWhereTheyAreUnstable) {
 // stationary point (a water-rich liquid forms, reached after some 13,000
 // and 17,000 plain substitutions), and just outside the split. A test that
 // stops after a few hundred steps still sees the sum of the trial's mole
-// numbers below 1 there.
+// numbers below 1 there. The test of whether a phase forms from the feed as
+// one reached liquid finds that liquid at the same distance.
 TEST(PropsysFlash, NearThePlaitPointALiquidFormsWhereItsConvergedDistanceIsBelowTheThreshold) {
   System s = make({"water", "benzene", "methanol"});
   const double t = 25.0, p = 5.0;
   const struct Case {
     double methanol;
     bool forms;
-  } cases[] = {{0.5158079179236666, true}, {0.5158571276580914, true}, {0.5159, false}, {0.517, false}};
+    double tpd;
+  } cases[] = {{0.5158079179236666, true, -1e-6}, {0.5158571276580914, true, -3e-7}, {0.5159, false, 0.0},
+               {0.517, false, 0.0}};
   for (const Case& c : cases) {
     const std::vector<double> z{0.5 * (1 - c.methanol), 0.5 * (1 - c.methanol), c.methanol};
     const std::string what = "methanol " + std::to_string(c.methanol);
+    Values potentials;
+    ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::liquid, t, p, z, potentials, false),
+              Status::ok);
+    Reached reached{{}, {z}, z, -1};
+    for (std::size_t i = 0; i < z.size(); ++i)
+      reached.mu.push_back(potentials.values[i] / (units::gj_per_kmol(units::gas_constant) * units::kelvin(t)) +
+                           std::log(z[i]));
+    Forming forming;
+    EXPECT_EQ(s.phase_forming(t, p, reached, forming), Status::ok) << what;
+    EXPECT_EQ(forming.found, c.forms) << what;
+    EXPECT_NEAR(forming.tpd, c.tpd, 1e-10) << what;
     const Flash3 f = one_or_two_liquids(s, t, p, z, c.forms, what);
     if (c.forms) {
       // A little of a liquid richer in water (the denser, the second).
