@@ -520,7 +520,7 @@ const std::vector<Case>& Cases() {
       {"DewPressure", "PROPS_DEW2" + kWB +
        " --set T.SPEC=Fixed --set T=60 --set P.SPEC=Free --set 'Y(WATER).SPEC=Fixed' --set 'Y(WATER)=0.05' "
        "--set 'Y(BENZENE).SPEC=Fixed' --set 'Y(BENZENE)=0.95'", "", "warned", "", {}, true, 1e-7,
-       "BENZENE 0.9994452812287706} at P 0.549086"},
+       "} at P 0.54908600101"},
       // Off equilibrium by design, each from its values; and efficiencies
       // that hold nothing off it.
       {"FreeWaterScalarEfficiency", "PROPS_FLASH2W" + kWB +

@@ -743,21 +743,40 @@ TEST(PropsysFlash, APhaseFormsFromTheReachedPhasesWhereTheyAreUnstable) {
 // Equal water and benzene with methanol (which mixes ideally with both)
 // near their plait point at 25 C, where the trial liquid's substitution
 // converges at a rate near 1: the feeds' methanol fractions put their
-// nearest trial at a tangent-plane distance of -1e-6 and -3e-7 at its
-// stationary point (a water-rich liquid forms, reached after some 13,000
-// and 17,000 plain substitutions), and just outside the split. A test that
-// stops after a few hundred steps still sees the sum of the trial's mole
-// numbers below 1 there.
+// nearest trial at a tangent-plane distance of -1e-6, -3e-7 and -1.36e-7
+// at its stationary point (a water-rich liquid forms, reached after some
+// 13,000 and 17,000 plain substitutions), and just outside the split. A
+// test that stops after a few hundred steps still sees the sum of the
+// trial's mole numbers below 1 there. The test of whether a phase forms
+// from the feed as one reached liquid finds that liquid at the same
+// distance (the last one by a fine grid of trials, each then substituted
+// to its stationary point).
 TEST(PropsysFlash, NearThePlaitPointALiquidFormsWhereItsConvergedDistanceIsBelowTheThreshold) {
   System s = make({"water", "benzene", "methanol"});
   const double t = 25.0, p = 5.0;
   const struct Case {
     double methanol;
     bool forms;
-  } cases[] = {{0.5158079179236666, true}, {0.5158571276580914, true}, {0.5159, false}, {0.517, false}};
+    double tpd;
+  } cases[] = {{0.5158079179236666, true, -1e-6},
+               {0.5158571276580914, true, -3e-7},
+               {0.51587, true, -1.3555766700727835e-07},
+               {0.5159, false, 0.0},
+               {0.517, false, 0.0}};
   for (const Case& c : cases) {
     const std::vector<double> z{0.5 * (1 - c.methanol), 0.5 * (1 - c.methanol), c.methanol};
     const std::string what = "methanol " + std::to_string(c.methanol);
+    Values potentials;
+    ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, Phase::liquid, t, p, z, potentials, false),
+              Status::ok);
+    Reached reached{{}, {z}, z, -1};
+    for (std::size_t i = 0; i < z.size(); ++i)
+      reached.mu.push_back(potentials.values[i] / (units::gj_per_kmol(units::gas_constant) * units::kelvin(t)) +
+                           std::log(z[i]));
+    Forming forming;
+    EXPECT_EQ(s.phase_forming(t, p, reached, forming), Status::ok) << what;
+    EXPECT_EQ(forming.found, c.forms) << what;
+    EXPECT_NEAR(forming.tpd, c.tpd, 1e-10) << what;
     const Flash3 f = one_or_two_liquids(s, t, p, z, c.forms, what);
     if (c.forms) {
       // A little of a liquid richer in water (the denser, the second).

@@ -33,6 +33,7 @@
 #include "at_temperature.h"
 #include "internal.h"
 #include "propsys/reference.h"
+#include "tangent_plane.h"
 
 namespace propsys {
 
@@ -694,231 +695,12 @@ struct Warm {
   std::vector<double> dew_x, k;
 };
 
-// Whether a phase forms from a trial whose stationary point has the sum of
-// mole numbers `sum` (W_i = exp(d_i - ln phi_i(w)) against the phases
-// present): its tangent-plane distance there is -ln sum per RT and mole of
-// the trial.
-bool forms(double sum) { return sum > 0 && -std::log(sum) < kPhaseFormsBelow; }
-
 // A trial liquid at a stationary point of its tangent-plane distance: its
 // composition and the sum of its mole numbers there (0: none reached).
 struct TrialLiquid {
   std::vector<double> w;
   double sum = 0;
 };
-
-// The tangent-plane test of trial liquids against phases present, which
-// hold component i (those of `in`) at the chemical potential d_i per RT
-// (less the pure liquid's), Michelsen's way. A trial of mole numbers W
-// (w = W / sum W) stands at the distance
-//   tm(W) = 1 + sum_i W_i (ln W_i + ln gamma_i(w) - d_i - 1)
-// per RT; at a stationary point ln W_i = d_i - ln gamma_i(w), where tm is
-// 1 - sum W and the distance per mole of the trial -ln sum W. From each
-// near-pure trial: successive substitution on the stationary condition
-// (which lowers tm at every step), extrapolated along its dominant
-// eigenvalue every few steps; then Newton steps in alpha_i = 2 sqrt(W_i),
-// whose Hessian I + sqrt(W_i W_j) d ln gamma_i / dW_j (exact at a
-// stationary point) comes from the closed-form composition derivatives,
-// each step halved until tm falls. Against a liquid x (d_i = ln x_i gamma_i),
-// a trial stops where it heads to the trivial solution W = x: close to it,
-// tm is half of beta = sum_i (W_i - x_i) g_i, g_i the gradient
-// ln W_i + ln gamma_i - d_i, and both are above 0 (x holds where no trial
-// near it lowers tm). A trial of tm below 0 heads elsewhere, though tm be
-// half of beta there too (water beside toluene just below their
-// three-phase point, its trial liquid near pure water). The components in no pair with parameters have
-// one ln gamma between them at any composition, so that a near-pure trial
-// of any of them leads to the same next W: one trial stands for them all.
-// The first trial whose stationary point forms a phase, or with `nearest`
-// the one of the largest sum of all.
-// The search of tangent_plane from one trial after another, its state at
-// the present mole numbers W (u = ln W) and the stationary points reached.
-class TrialSearch {
- public:
-  TrialSearch(const AtTemperature& at, const std::vector<double>& d, const std::vector<std::size_t>& in,
-              const double* x)
-      : at_(at), d_(d), in_(in), x_(x), n_(d.size()), np_(in.size()), lg_(n_), u_(n_, 0.0), big_w_(n_, 0.0),
-        w_(n_, 0.0), g_(n_, 0.0), step_(n_, 0.0), before_(n_, 0.0), from_(n_, 0.0), alpha_(n_, 0.0),
-        root_(n_, 0.0), hessian_(ix(np_), ix(np_)), rhs_(ix(np_)), da_(ix(np_)), llt_(ix(np_)) {}
-
-  // Whether the trial from near-pure j reaches a stationary point none
-  // before it reached; then w() is its composition and 1 - tm() its sum.
-  bool from_pure(std::size_t j);
-  const std::vector<double>& w() const { return w_; }
-  double tm() const { return tm_; }
-  double sum() const { return sum_; }
-
- private:
-  void evaluate();
-  bool trivial() const;
-  bool known() const;
-  void newton_step(int& newton_steps, bool& newton);
-  void substitution_step(int it);
-
-  // A mole number below e^-700 is none: its component is converged. At a
-  // gradient g, tm lies within O(g^2) of its stationary value, so that the
-  // tolerance puts it there to some 1e-16.
-  static constexpr double kFloor = -700.0, kTolerance = 1e-8;
-  // A trial that comes within this of a stationary point reached in every
-  // fraction ends there too (two such points lie apart only near a plait
-  // point, where their distances are alike).
-  static constexpr double kSame = 1e-4;
-
-  const AtTemperature& at_;
-  const std::vector<double>& d_;
-  const std::vector<std::size_t>& in_;
-  const double* x_;
-  const std::size_t n_, np_;
-  std::vector<double> lg_, u_, big_w_, w_, g_, step_, before_, from_, alpha_, root_;
-  Eigen::MatrixXd hessian_;
-  Eigen::VectorXd rhs_, da_;
-  Eigen::LLT<Eigen::MatrixXd> llt_;
-  LiquidState state_;
-  double sum_ = 0, tm_ = 0, error_ = 0;
-  std::vector<std::vector<double>> reached_;
-};
-
-// W, w, ln gamma and the gradient g at u = ln W; tm, sum W and the largest
-// gradient of a component not converged.
-void TrialSearch::evaluate() {
-  sum_ = 0;
-  for (std::size_t i : in_) {
-    u_[i] = std::max(u_[i], kFloor);
-    big_w_[i] = std::exp(u_[i]);
-    sum_ += big_w_[i];
-  }
-  for (std::size_t i : in_) w_[i] = big_w_[i] / sum_;
-  at_.ln_gamma(w_.data(), lg_.data());
-  tm_ = 1.0;
-  error_ = 0;
-  for (std::size_t i : in_) {
-    g_[i] = u_[i] + lg_[i] - d_[i];
-    tm_ += big_w_[i] * (g_[i] - 1.0);
-    if (u_[i] > kFloor) error_ = std::max(error_, std::fabs(g_[i]));
-  }
-}
-
-// Whether the trial heads to the trivial solution W = x (tm about half of
-// beta, both small and above 0).
-bool TrialSearch::trivial() const {
-  if (!x_) return false;
-  double beta = 0;
-  for (std::size_t i : in_) beta += (big_w_[i] - x_[i]) * g_[i];
-  return beta > 0 && beta < 1e-4 && std::fabs(2.0 * tm_ / beta - 1.0) < 0.2;
-}
-
-// Whether the trial has come to a stationary point reached before.
-bool TrialSearch::known() const {
-  for (const std::vector<double>& r : reached_) {
-    bool near = true;
-    for (std::size_t k = 0; near && k < np_; ++k) near = std::fabs(w_[in_[k]] - r[in_[k]]) < kSame;
-    if (near) return true;
-  }
-  return false;
-}
-
-// One Newton step in alpha, taken where it lowers tm (or converges), else
-// back to substitution from where it started. d ln gamma_i / dW_j is
-// d ln gamma_i / dw_j / sum W (ln gamma is of degree 0 in W).
-void TrialSearch::newton_step(int& newton_steps, bool& newton) {
-  at_.liquid(w_.data(), false, true, false, state_);
-  for (std::size_t i : in_) root_[i] = std::sqrt(big_w_[i]);
-  for (std::size_t a = 0; a < np_; ++a) {
-    const std::size_t i = in_[a];
-    const double si = root_[i];
-    const double* lg_x = state_.lg_x.data() + i * n_;
-    alpha_[i] = 2.0 * si;
-    rhs_(ix(a)) = -si * g_[i];
-    for (std::size_t b = 0; b < np_; ++b) {
-      const std::size_t k = in_[b];
-      hessian_(ix(a), ix(b)) = (a == b ? 1.0 : 0.0) + si * root_[k] * lg_x[k] / sum_;
-    }
-  }
-  llt_.compute(hessian_);
-  bool descended = false;
-  for (std::size_t i : in_) before_[i] = u_[i];
-  if (llt_.info() == Eigen::Success && ++newton_steps <= 30) {
-    da_ = llt_.solve(rhs_);
-    const double tm0 = tm_;
-    for (double lambda = 1.0; lambda > 1e-3 && !descended; lambda *= 0.5) {
-      for (std::size_t a = 0; a < np_; ++a) {
-        const std::size_t i = in_[a];
-        const double ai = alpha_[i] + lambda * da_(ix(a));
-        u_[i] = ai > 0 ? 2.0 * std::log(0.5 * ai) : before_[i] + std::log(0.01);
-      }
-      evaluate();
-      descended = tm_ <= tm0 || error_ < kTolerance;
-    }
-  }
-  if (!descended) {
-    for (std::size_t i : in_) u_[i] = before_[i];
-    evaluate();
-    newton = false;
-  }
-}
-
-// One substitution step; every fifth extrapolated over the steps to come,
-// each the last times the dominant eigenvalue, unless tm rises.
-void TrialSearch::substitution_step(int it) {
-  double along = 0, last2 = 0;
-  for (std::size_t i : in_) {
-    along += g_[i] * step_[i];
-    last2 += step_[i] * step_[i];
-    step_[i] = -g_[i];
-    from_[i] = u_[i];
-  }
-  const double lambda = last2 > 0 ? -along / last2 : 0.0;
-  const bool extrapolate = it % 5 == 4 && lambda > 0 && lambda < 0.95;
-  const double tm0 = tm_;
-  for (std::size_t i : in_) u_[i] = from_[i] + step_[i] * (extrapolate ? 1.0 / (1.0 - lambda) : 1.0);
-  evaluate();
-  if (extrapolate && tm_ > tm0) {
-    for (std::size_t i : in_) u_[i] = from_[i] + step_[i];
-    evaluate();
-  }
-}
-
-bool TrialSearch::from_pure(std::size_t j) {
-  for (std::size_t i : in_) u_[i] = std::log(i == j ? 1.0 : 1e-3 / static_cast<double>(n_));
-  for (std::size_t i : in_) step_[i] = 0.0;
-  evaluate();
-  bool converged = error_ < kTolerance, newton = false, again = false;
-  int newton_steps = 0;
-  for (int it = 0; it < 300 && !converged; ++it) {
-    if (it > 0 && (trivial() || (again = known()))) break;
-    if (newton) {
-      newton_step(newton_steps, newton);
-    } else {
-      substitution_step(it);
-      // Substitution converges linearly: Newton from the sixth step on
-      // (and again after a failed Newton step, some steps later).
-      newton = it % 10 == 5;
-    }
-    converged = error_ < kTolerance;
-  }
-  if (!converged || again) return false;
-  reached_.push_back(w_);
-  return true;
-}
-
-TrialLiquid tangent_plane(const AtTemperature& at, const std::vector<double>& d, const std::vector<std::size_t>& in,
-                          const double* x, bool nearest) {
-  TrialSearch search(at, d, in, x);
-  TrialLiquid out;
-  bool unpaired_tried = false;
-  for (std::size_t j : in) {
-    if (!at.paired(j)) {
-      if (unpaired_tried) continue;
-      unpaired_tried = true;
-    }
-    // The sum at the stationary point, 1 - tm.
-    if (!search.from_pure(j)) continue;
-    if (out.sum > 0 && 1.0 - search.tm() <= out.sum) continue;
-    out.w.assign(search.w().begin(), search.w().end());
-    out.sum = 1.0 - search.tm();
-    if (!nearest && forms(search.sum())) return out;
-  }
-  return out;
-}
 
 // The liquid nearest to forming from the vapour y at p: the tangent-plane
 // test of trial liquids against it, where a volatile component i stands at
@@ -933,7 +715,12 @@ TrialLiquid nearest_liquid(const System::Impl& m, const AtTemperature& at, doubl
       in.push_back(i);
       d[i] = std::log(y[i] * p) - at.ln_psat(i);
     }
-  return tangent_plane(at, d, in, nullptr, true);
+  TrialLiquid nearest;
+  tangent_plane({&at, std::move(d), std::move(in), {}}, [&](const std::vector<double>& w, double sum) {
+    if (sum > nearest.sum) nearest = {w, sum};
+    return false;
+  });
+  return nearest;
 }
 
 // Whether no liquid can form from the vapour y, in one pass over it. As
@@ -1094,8 +881,12 @@ std::vector<double> unstable_liquid(const Models& md, double t, const std::vecto
       in.push_back(i);
       d[i] = std::log(x[i]) + lg[i];
     }
-  TrialLiquid trial = tangent_plane(*at, d, in, x.data(), false);
-  last = {t, x, forms(trial.sum) ? std::move(trial.w) : std::vector<double>{}};
+  std::vector<double> trial;
+  tangent_plane({at.get(), std::move(d), std::move(in), {x}}, [&](const std::vector<double>& w, double sum) {
+    if (forms(sum)) trial = w;
+    return forms(sum);
+  });
+  last = {t, x, std::move(trial)};
   return last.trial;
 }
 

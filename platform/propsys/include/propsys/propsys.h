@@ -276,11 +276,13 @@ class System {
 
   // Whether a phase would form from the phases reached at (T in C, P in
   // bar): the lowest tangent-plane distance below `below` of trial vapours
-  // and liquids (of `only`'s kind where given) started from each pure
-  // molecule of the feed, from each reached composition and from it moved
-  // toward each such molecule. Beside free water, a trial liquid mostly of
-  // water is that free water, which its model holds pure. Fails with
-  // no_solution where not one trial could be evaluated.
+  // and liquids (of `only`'s kind where given) of the feed's molecules, at
+  // the stationary points the flashes' own search reaches from near each
+  // pure molecule (one for those in no pair with parameters), from each
+  // reached composition and from it moved toward each such molecule.
+  // Beside free water, a trial liquid mostly of water is that free water,
+  // which its model holds pure. Fails with no_solution where not one trial
+  // could be evaluated.
   Status phase_forming(double t, double p, const Reached& reached, Forming& out, const Phase* only = nullptr,
                        double below = kPhaseFormsBelow) const;
 
