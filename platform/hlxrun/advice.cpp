@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "checks.h"
 #include "hlxexp/array.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/names.h"
@@ -792,10 +793,11 @@ std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* 
 // type's defaults, not the structure's own assignments, and a factor of
 // those at 0 (an electrolyte flash's CHEM.ESCALE, whose chemistry gives it
 // 1) leaves each row it multiplies 0 whatever its unknowns: every unknown's
-// derivative in it is 0 at the solve's end. Such rows determine nothing,
-// which leaves the Jacobian singular; the words say so and what to give
-// ("": no such row).
-std::string ZeroFactorWords(hlx::Problem& problem) {
+// derivative in it is 0 at the solve's end. Such rows determine nothing:
+// a failed solve's Jacobian is singular, and a converged solve's values that
+// only they would fix are where it left them. The words say so and what to
+// give ("": no such row).
+std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
   // The entries that are such a factor: a parameter at 0 of no model of the
   // problem, of a placeholder.
@@ -838,8 +840,13 @@ std::string ZeroFactorWords(hlx::Problem& problem) {
   for (const std::string& label : labels) rows += (rows.empty() ? "" : ", ") + label;
   const std::string path = PathBelow(problem, model), at = path + reference->Name() + "." + zero->Name();
   const std::string type = TypeOf(reference->Dereference()), named = path + NamedBy(model, reference);
-  return TypeOf(model) + "'s rows " + rows + " are 0 whatever their unknowns, which leaves the Jacobian singular: " +
-         at + " multiplies each and reads 0, for " + path + reference->Name() + " names no " + type +
+  // A failed solve is told why its Jacobian is singular; a converged one,
+  // that those rows fixed none of the values they hold.
+  const std::string outcome = converged ? ", so they fix none of them, and a value that only they would "
+                                          "fix is where the solve left it"
+                                        : ", which leaves the Jacobian singular";
+  return TypeOf(model) + "'s rows " + rows + " are 0 whatever their unknowns" + outcome + ": " + at +
+         " multiplies each and reads 0, for " + path + reference->Name() + " names no " + type +
          " and follows a placeholder with its type's defaults, not the structure's own assignments; give it a " +
          type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
 }
@@ -851,8 +858,10 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
   // Rows that a placeholder's factor of 0 empties: in the place of the
   // solver's words that no solution may lie within the bounds where they
   // stand.
-  const std::string emptied = solved->converged || solved->attempts.empty() ? "" : ZeroFactorWords(problem);
-  if (!emptied.empty())
+  const std::string emptied = solved->attempts.empty() ? "" : ZeroFactorWords(problem, solved->converged);
+  if (!emptied.empty() && solved->converged)
+    Warn("converged, but " + emptied);
+  else if (!emptied.empty())
     PutAdvice(emptied, solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
               solved);
   AdvisePointStart(problem, components, rerun, solved);

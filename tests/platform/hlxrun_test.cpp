@@ -175,8 +175,10 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
        {{"PLIQW(1).X1(WATER)", 0.00381, 0.000005}, {"PLIQW(1).KLW", 262.45, 0.005}, {"LF2", 0.4981, 0.00005}}},
       {"ZOTRXNRATE --components", {{"RATE(BENZENE)", -2880, 1e-6}, {"RATE(TOLUENE)", 2880, 1e-6}}},
       {"POLYMERSTREAM --components BENZENE,TOLUENE --option Segments=A,B", {{"VF", 0, 1e-8}}},
-      // All liquid: the incipient vapour's salt fraction K x = 0.
-      {"PROPS_EFLASH --components WATER,NACL --set T.SPEC=Fixed", {{"VF", 0, 1e-9}, {"Y(NACL)", 0, 1e-12}}},
+      // All liquid: the incipient vapour's salt fraction K x = 0, and with no salt
+      // phase the salt-free liquid XS is the liquid X.
+      {"--set CHEMISTRYNAME=CH --set T.SPEC=Fixed --set T=25",
+       {{"VF", 0, 1e-9}, {"Y(NACL)", 0, 1e-12}, {"XS(WATER)", 0.99, 1e-9}}},
       {"--set 'KLLSPEC=KLL correlation'", {{"X2(WATER)", 0.99331, 0.000005}}},
   };
   std::size_t found = 0;
