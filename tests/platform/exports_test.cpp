@@ -387,6 +387,19 @@ TEST(LibraryFiles, ADamagedRelocationIsFoundAnywhereInALongRelocationTable) {
   const std::uint64_t symbols = library.SectionOf(SHT_DYNSYM).sh_size / sizeof(Elf64_Sym);
   ASSERT_GT(symbols, 1u);
 
+  // A relocation that binds a symbol, past the middle where there is one:
+  // the relative ones come first, as many as the count the file gives,
+  // packed apart or in this table as the link made them.
+  const auto typeOf = [&](std::size_t entry) {
+    Elf64_Rela r;
+    std::memcpy(&r, whole.data() + table.sh_offset + entry * sizeof r, sizeof r);
+    return ELF64_R_TYPE(r.r_info);
+  };
+  std::size_t symbolic = count;
+  for (std::size_t k = 0; k < count && symbolic == count; ++k)
+    if (const std::size_t entry = (count / 2 + k) % count; typeOf(entry) == R_X86_64_64) symbolic = entry;
+  ASSERT_LT(symbolic, count);
+
   ASSERT_NO_FATAL_FAILURE(library.Copy("long-relocation-table"));
   const std::string outside = "a relocation in the relocation table writes outside the segments";
   const auto relocation = [](std::size_t entry) { return "relocation " + std::to_string(entry) + " of the relocation table"; };
@@ -405,8 +418,8 @@ TEST(LibraryFiles, ADamagedRelocationIsFoundAnywhereInALongRelocationTable) {
       {count - 1, 0, 0x7ffffffffff00000, outside},
       {count - 1, 0, end - 4, outside},  // its eight bytes cross the end
       {count - 1, 0, end - 8, ""},
-      {count / 2, 8, symbols << 32 | R_X86_64_64,
-       relocation(count / 2) + " names no symbol of the table (" + std::to_string(symbols) + ")"},
+      {symbolic, 8, symbols << 32 | R_X86_64_64,
+       relocation(symbolic) + " names no symbol of the table (" + std::to_string(symbols) + ")"},
       {count - 1, 8, std::uint64_t{1} << 32 | R_X86_64_GOT32,
        relocation(count - 1) + " is of a type the loader does not know (" + std::to_string(R_X86_64_GOT32) + ")"},
   };
@@ -421,12 +434,20 @@ TEST(LibraryFiles, ADamagedRelocationIsFoundAnywhereInALongRelocationTable) {
   // to a symbol by a relocation of the table moved to write it.
   const std::uint64_t initialiser = library.SectionOf(SHT_INIT_ARRAY).sh_addr;
   std::uint64_t own = 0;
+  // Where a relocation of the table writes the entry, the word the file
+  // holds there is its addend's place, not what it calls: judged only
+  // where the relative relocations are packed and the word is the address.
+  bool written = false;
+  for (std::size_t entry = 0; entry < count && !written; ++entry) {
+    Elf64_Rela r;
+    std::memcpy(&r, whole.data() + table.sh_offset + entry * sizeof r, sizeof r);
+    written = r.r_offset == initialiser;
+  }
   ASSERT_NO_FATAL_FAILURE(library.Put(library.OffsetOf(initialiser), initialiser, &own));
-  EXPECT_EQ(hlx::LibraryFileDamage(library.path), "entry 0 of the initialiser array points outside the code");
-  Elf64_Rela bound;
-  std::memcpy(&bound, whole.data() + table.sh_offset + count / 2 * sizeof bound, sizeof bound);
-  ASSERT_EQ(ELF64_R_TYPE(bound.r_info), R_X86_64_64);
-  ASSERT_NO_FATAL_FAILURE(library.ExpectPlanted(table.sh_offset + count / 2 * sizeof bound, initialiser, ""));
+  if (!written) {
+    EXPECT_EQ(hlx::LibraryFileDamage(library.path), "entry 0 of the initialiser array points outside the code");
+  }
+  ASSERT_NO_FATAL_FAILURE(library.ExpectPlanted(table.sh_offset + symbolic * sizeof(Elf64_Rela), initialiser, ""));
   ASSERT_NO_FATAL_FAILURE(library.Put(library.OffsetOf(initialiser), own));
 #endif
 }
