@@ -813,9 +813,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   if (std::none_of(pattern.begin(), pattern.end(), isFactor)) return "";
   // The Jacobian at the solve's end, which the evaluation's calls leave as
   // they found it (a call may move an unknown of its own).
-  std::vector<std::pair<QV_REALVARIABLE*, double>> end;
-  for (QV_VarParam* column : problem.Columns())
-    if (auto* v = dynamic_cast<QV_REALVARIABLE*>(column)) end.emplace_back(v, v->fv());
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
   std::vector<double> values;
   const bool evaluated = problem.BeginStep() == 0 && problem.Jacobian(values) && problem.EndStep() == 0;
   for (const auto& [v, value] : end) v->SetValue(value);
