@@ -1340,6 +1340,30 @@ TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
   }
 }
 
+// The three-phase streams of water with 1 % salt at 101 C, on the flash's
+// own equations from the streams' start: the brine of the two-phase state
+// (x_water = P / Psat(T), VF = 1 - z_salt / (1 - x_water)) stands as two
+// liquids of one composition, split anyhow. Their Jacobian is singular
+// there and on the way (any split solves, the absent salt of a vanishing
+// liquid is fixed by nothing, and the salt's two vapour relations say one
+// thing), and the step through it must still converge.
+TEST(HlxrunFlash, AThreePhaseStreamOfSaltReachesItsBrineOnItsEquations) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 101.0));
+  const double vf = 1.0 - 0.01 / (1.0 - xWater);
+  for (const char* type : {"MATERIALSTREAM", "POLYMERSTREAM"}) {
+    SCOPED_TRACE(type);
+    const Solved run = Solve(std::string(type) +
+                             " --components WATER,NACL --set T=101 --set P=1.01325 --set 'FCR(WATER)=99' "
+                             "--set 'FCR(NACL)=1' --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=Equation");
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).value("message", "");
+    EXPECT_NEAR(Value(run.json, "VF"), vf, 1e-8);
+    EXPECT_NEAR(Value(run.json, "LF1") + Value(run.json, "LF2"), 1.0 - vf, 1e-8);
+    EXPECT_NEAR(Value(run.json, "X1(WATER)"), xWater, 1e-8);
+    EXPECT_NEAR(Value(run.json, "X2(WATER)"), xWater, 1e-8);
+    EXPECT_NEAR(Value(run.json, "Y(WATER)"), 1.0, 1e-10);
+  }
+}
+
 // A two-phase flash on the procedure basis where the stable state has two
 // liquids fails, at every specification: the property system says why and
 // at what state they stand (as the three-phase flash reaches it; the

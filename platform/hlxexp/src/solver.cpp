@@ -4,6 +4,7 @@
 #include "hlxexp/procedure.h"
 #include "hlxexp/progress.h"
 
+#include <Eigen/Dense>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
@@ -23,6 +24,15 @@ namespace {
 constexpr double kArmijo = 1e-4;
 constexpr int kHalvings = 30;
 constexpr double kRegularisation = 1e-6;
+// The least-norm step of a singular Jacobian (Newton::LeastNormStep): the
+// unknowns up to which it is formed (dense), the part of the largest
+// singular value below which a direction counts as one the rows do not
+// see, the part of the scaled residuals its linear rows may leave where
+// they agree, and the halvings of the short search that tries it first.
+constexpr int kLeastNormUnknowns = 600;
+constexpr double kLeastNormRank = 1e-10;
+constexpr double kLeastNormAgree = 1e-6;
+constexpr int kLeastNormHalvings = 4;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
@@ -237,8 +247,9 @@ class Newton {
   template <class Right>
   Regularised RegularisedStep(const Right& right, Eigen::VectorXd& d) const;
   bool FallbackStep(Eigen::VectorXd& d);
+  bool LeastNormStep(Eigen::VectorXd& d) const;
   bool HeldStep(Eigen::VectorXd& d);
-  bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0);
+  bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0, int halvings = kHalvings);
   bool Cross(const Eigen::VectorXd& d);
   bool TakeWhole(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
@@ -493,6 +504,37 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
   return d.allFinite();
 }
 
+// Where the Jacobian is singular but its rows agree (a relation said twice,
+// as a salt's vapour fraction by each liquid's K-value of 0; an unknown
+// that no row fixes, as that salt's fraction in a vanishing liquid, or how
+// two liquids of one composition split), the least-squares step of least
+// norm over the scaled rows and unknowns (unknowns by their reference
+// magnitudes): Newton's step of such a system, which solves the rows it
+// can and leaves alone what none of them sees. False where the rows do not
+// agree (they ask for what no step gives), or the problem is too large to
+// factorise dense.
+bool Newton::LeastNormStep(Eigen::VectorXd& d) const {
+  if (m_n > kLeastNormUnknowns || m_rows != m_n) return false;
+  Eigen::MatrixXd Js(m_J);
+  Eigen::VectorXd right(m_rows), magnitude(m_n);
+  for (int i = 0; i < m_rows; ++i) {
+    Js.row(i) /= m_scale[At(i)];
+    right[i] = -m_r[At(i)] / m_scale[At(i)];
+  }
+  for (int u = 0; u < m_n; ++u) {
+    const double c = m_reference[At(m_columnOf[At(u)])];
+    magnitude[u] = c > 0.0 && std::isfinite(c) ? c : 1.0;
+    Js.col(u) *= magnitude[u];
+  }
+  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> decomposition;
+  decomposition.setThreshold(kLeastNormRank);
+  decomposition.compute(Js);
+  const Eigen::VectorXd step = decomposition.solve(right);
+  if (!step.allFinite() || (Js * step - right).norm() > kLeastNormAgree * right.norm()) return false;
+  d = magnitude.asDiagonal() * step;
+  return true;
+}
+
 // While polishing: where the Newton step d would move unknowns held at a
 // bound past it, the least-squares step of the scaled rows over the other
 // unknowns in its place (the projection of d would leave the rows that
@@ -565,7 +607,7 @@ bool Newton::TakeWhole(const Eigen::VectorXd& d) {
 // larger); there it leaves the unknowns and the residuals. Otherwise it
 // puts the unknowns back and answers false, with why the last trial point
 // failed when none could be evaluated.
-bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double reference) {
+bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double reference, int halvings) {
   if (reference < m_merit) reference = m_merit;
   bool evaluated = false;
   std::vector<double> trial(At(m_n)), r;
@@ -583,7 +625,7 @@ bool Newton::Search(const Eigen::VectorXd& d, std::string& failure, double refer
     }
   };
   double a = 1.0;
-  for (int h = 0; h <= kHalvings; ++h, a *= 0.5) {
+  for (int h = 0; h <= halvings; ++h, a *= 0.5) {
     project(a);
     if (step == 0.0) break;  // every unknown it moves is held at a bound
     SetValues(trial);
@@ -941,7 +983,8 @@ bool Newton::Accepts(bool converged, bool strict, bool limit, bool& following, d
 
 // Takes iteration k's step: Newton's (held where it would move an unknown
 // past a bound it is at), searched along; else taken whole across a switch
-// of alternatives; else the fallback step, searched along. False, the
+// of alternatives; else, the Jacobian singular, the least-norm step where
+// its rows agree; else the fallback step, searched along. False, the
 // report's message set, where no step lowers the merit.
 bool Newton::Step(int k, double scaled, bool& fallback) {
   Eigen::VectorXd d;
@@ -951,8 +994,20 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   m_recent.push_back(m_merit);
   if (m_recent.size() > kRecent) m_recent.erase(m_recent.begin());
   fallback = !regular || !Search(d, failure, *std::max_element(m_recent.begin(), m_recent.end()));
-  if (fallback && regular && Cross(d)) fallback = false;
-  if (!fallback || (FallbackStep(d) && Search(d, failure))) return true;
+  if (!fallback) return true;
+  if (regular && Cross(d)) {
+    fallback = false;
+    return true;
+  }
+  // A singular Jacobian whose rows agree: the least-norm step, first where
+  // a short search along it lowers the merit (far from the root its
+  // direction may be poor, where the regularised step does better), last
+  // searched to the end where nothing else lowers it.
+  Eigen::VectorXd leastNorm;
+  const bool agree = !regular && LeastNormStep(leastNorm);
+  if (agree && Search(leastNorm, failure, -1.0, kLeastNormHalvings)) return true;
+  if (FallbackStep(d) && Search(d, failure)) return true;
+  if (agree && Search(leastNorm, failure)) return true;
   Diagnose();
   if (!failure.empty()) {
     m_report.message = failure;
