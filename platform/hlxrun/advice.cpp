@@ -213,9 +213,11 @@ std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* mode
 // procedure bases solve by: the property system's flash, or where a flash
 // smooths its phase switch on them (the electrolyte flash's), its own
 // smoothed equations.
+// What the procedure bases of most flashes solve by.
+constexpr char kPropertySystemsFlash[] = "the property system's flash";
 struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
-  std::string by = "the property system's flash";
+  std::string by = kPropertySystemsFlash;
   std::vector<std::string> sets;
   bool atTp = true;
   std::string undetermined;
@@ -302,7 +304,8 @@ ProcedureTrial TryProcedures(const hlx::Problem& problem, const FlashRerun& reru
 // The words that advise the procedure basis, with what its trial found.
 std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial) {
   const std::string& bases = flashes.bases;
-  if (!trial.why.empty()) return "solve it by " + flashes.by + " (" + bases + "; could not be tried: " + trial.why + ")";
+  if (!trial.why.empty())
+    return "solve it by " + flashes.by + " (" + bases + "; could not be tried: " + trial.why + ")";
   if (trial.formed.empty())
     return "solve it by " + flashes.by + ": " + bases + " converges (the runner tried it)" + trial.inPlace;
   // Converged where a phase would form from its end: said with the phase.
@@ -392,7 +395,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
               held, solved);
     return startAdvice;
   }
-  solved->message += trial.why.empty() ? "; " + flashes.by + (flashes.by == TpFlashes().by ? " reaches" : " reach") +
+  solved->message += trial.why.empty() ? "; " + flashes.by + (flashes.by == kPropertySystemsFlash ? " reaches" : " reach") +
                                              " a state here, but its equations do not, even started at it (the runner "
                                              "tried it), so no start does: " + procedure
                                        : "; " + procedure;
@@ -871,7 +874,8 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
   if (!emptied.empty() && solved->converged)
     Warn("converged, but " + emptied);
   else if (!emptied.empty())
-    PutAdvice(emptied, solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
+    PutAdvice(emptied,
+              solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
               solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not

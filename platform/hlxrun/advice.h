@@ -36,7 +36,8 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 // which started equal; a liquid-liquid correlation beyond any split
 // (AdviseCorrelation); rows that a factor of 0 on a structure's placeholder
 // empties (an electrolyte flash without a chemistry), named with what to
-// give, and after a solve that converged with such rows, warned of. What it advises trying, the runner tries by rerun.
+// give, and after a solve that converged with such rows, warned of. What
+// it advises trying, the runner tries by rerun.
 // It says a start holds a flash off its state only where the runner
 // reached that state on the flash's own basis from another start (the
 // property system's state); elsewhere it says what it tried and no cause.

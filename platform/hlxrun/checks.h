@@ -190,19 +190,18 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // The values of the problem's unknowns as they stand, to be put back.
 std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Problem& problem);
-// After a solve that did not converge: the cause that a value given is,
-// said first ("": none is), judged from start, the unknowns' values where
-// the solve started (UnknownValues then): a failed solve may end where the
-// calls cannot be evaluated, and a range tried from there would hold
-// nothing back. The solve's end is put back after. The cause is a fixed
-// value given outside its own bounds,
-// or values given that with the other fixed values alone determine an
-// unknown past its bound (FR = 2e+08 makes FMR 1.7e+10, above its upper
-// bound 1e+10), row by row, each row solved for its one member not yet
-// known; no start can mend either. With it, the values to give in its
-// place, each tried before it is said: the range that holds of a value
-// outside its own bounds (or that none does), the most (or least) a value
-// in the row it puts past a bound may be.
+// After a solve that did not converge: the cause that a value given is, said
+// first ("": none is), judged from start, the unknowns' values where the
+// solve started (UnknownValues then): a failed solve may end where the calls
+// cannot be evaluated, and a range tried from there would hold nothing back.
+// The solve's end is put back after. The cause is a fixed value given
+// outside its own bounds, or values given that with the other fixed values
+// alone determine an unknown past its bound (FR = 2e+08 makes FMR 1.7e+10,
+// above its upper bound 1e+10), row by row, each row solved for its one
+// member not yet known; no start can mend either. With it, the values to
+// give in its place, each tried before it is said: the range that holds of a
+// value outside its own bounds (or that none does), the most (or least) a
+// value in the row it puts past a bound may be.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start);
 // After the values are given, on every basis alike: why a composition is

@@ -402,7 +402,9 @@ TEST(LibraryFiles, ADamagedRelocationIsFoundAnywhereInALongRelocationTable) {
 
   ASSERT_NO_FATAL_FAILURE(library.Copy("long-relocation-table"));
   const std::string outside = "a relocation in the relocation table writes outside the segments";
-  const auto relocation = [](std::size_t entry) { return "relocation " + std::to_string(entry) + " of the relocation table"; };
+  const auto relocation = [](std::size_t entry) {
+    return "relocation " + std::to_string(entry) + " of the relocation table";
+  };
   // The word planted: the place (0) or the symbol and type (8).
   struct Case {
     std::size_t entry, field;

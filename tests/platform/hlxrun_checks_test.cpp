@@ -182,7 +182,8 @@ TEST(HlxrunChecks, GivenPastBoundsSaysTheValuesThatHold) {
     ASSERT_TRUE(problem.SetValue("X.SPEC", "Fixed", &error)) << error;
     ASSERT_TRUE(problem.SetValue("X", c.x, &error)) << error;
     ASSERT_EQ(problem.Build(), 0) << problem.Error();
-    EXPECT_EQ(hlxrun::GivenPastBounds(problem, {std::string("X=") + c.x}, hlxrun::UnknownValues(problem)), c.said) << c.k[0] << " " << c.x;
+    EXPECT_EQ(hlxrun::GivenPastBounds(problem, {std::string("X=") + c.x}, hlxrun::UnknownValues(problem)), c.said)
+        << c.k[0] << " " << c.x;
   }
 }
 

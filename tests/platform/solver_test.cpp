@@ -447,14 +447,13 @@ TEST(Solver, TheStartSolvesInTurnOnlyTheRowsThatTellTheirUnknown) {
   }
 }
 
-// One row solved for its one unknown, the other members held, by each
-// choice of hlx::RowSolveOptions, X at most 1: Y - X = 0 for X is linear
-// (X = Y); X X =
-// 4 from X = 0.5 has its root 2 past X's upper bound 1, where steps held
-// within the bounds stop short and leave X at its start, and free ones
-// reach it; Y - X = 0 from X = 1e-30 with Y = 5e6, whose step relative to
-// X is lost beside Y, is solved only by a slope over a step relative to
-// the residual.
+// One row solved for its one unknown, the other members held, by each choice
+// of hlx::RowSolveOptions, X at most 1: Y - X = 0 for X is linear (X = Y);
+// X X = 4 from X = 0.5 has its root 2 past X's upper bound 1, where steps
+// held within the bounds stop short and leave X at its start, and free ones
+// reach it; Y - X = 0 from X = 1e-30 with Y = 5e6, whose step relative to X
+// is lost beside Y, is solved only by a slope over a step relative to the
+// residual.
 TEST(Solver, SolvesARowForItsOneUnknownByTheChoicesGiven) {
   using Step = hlx::RowSolveOptions::SlopeStep;
   struct Case {

@@ -855,7 +855,7 @@ class PackedWords {
     if (place - s->address < s->fileSize && m_width <= s->fileSize - (place - s->address) &&
         !m_words.Get(s->offset + (place - s->address), &word))
       return "";
-    return m_targetOf(word, 0) == nullptr ? " relocates a word that points outside the segments" : nullptr;
+    return Target(word);
   }
   // The words of a bitmap's set bits, the word i after next for bit i (set
   // holds the bitmap's bits past its flag, not 0), in order; the first that
@@ -872,14 +872,20 @@ class PackedWords {
       const std::uint64_t into = static_cast<std::uint64_t>(std::countr_zero(set)) * m_width;
       if (run == nullptr) {
         if (const char* why = At(next + into)) return why;
-      } else if (m_targetOf(WordAt(run + (next + into - first), m_layout.width, m_layout.msb), 0) == nullptr) {
-        return " relocates a word that points outside the segments";
+      } else if (const char* why = Target(WordAt(run + (next + into - first), m_layout.width, m_layout.msb))) {
+        return why;
       }
     }
     return nullptr;
   }
 
  private:
+  // What is wrong with a relocated word that holds word: null where it is
+  // a place in the segments.
+  const char* Target(std::uint64_t word) {
+    return m_targetOf(word, 0) == nullptr ? " relocates a word that points outside the segments" : nullptr;
+  }
+
   const Layout& m_layout;
   const std::uint64_t m_width;
   SegmentFinder m_placeOf, m_targetOf;
