@@ -862,11 +862,28 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
          " and follows a placeholder with its type's defaults, not the structure's own assignments; give it a " +
          type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
 }
+// A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
+// or P stands at one of the states that VF holds, not at the boiling or
+// condensing one the property system's flash of that pair finds: said,
+// with the free one's value and that basis.
+void WarnUndetermined(const hlx::Problem& problem, const hlx::SolveReport& solved) {
+  TpFlashes flashes;
+  if (!solved.converged || solved.attempts.empty() || !FlashesAtTp(problem, &flashes) ||
+      flashes.undetermined.empty() || flashes.flashed == nullptr)
+    return;
+  const char* free = flashes.specified.pFixed ? "T" : "P";
+  const auto* value = dynamic_cast<const QV_REALVARIABLE*>(flashes.flashed->FindProperty(free));
+  if (value == nullptr) return;
+  Warn("converged, but " + flashes.undetermined + ": the solve ended at one of them, " + free + " " +
+       hlx::NumberText(value->fv()) + "; " + flashes.bases + " flashes at that VF itself");
+}
+
 }  // namespace
 
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
   const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
+  WarnUndetermined(problem, *solved);
   // Rows that a placeholder's factor of 0 empties: in the place of the
   // solver's words that no solution may lie within the bounds where they
   // stand.

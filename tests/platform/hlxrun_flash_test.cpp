@@ -1055,9 +1055,7 @@ void ExpectHeldAsNamed(const std::string& message, const Json& failed,
 // A flash on an equation basis whose solve does not converge says what to
 // try: at a fixed T and P (which always has a solution, held at a bound or
 // not) another start or the procedure basis; at a fixed VF or VFR beside T
-// or P the procedure basis of that pair, and at VF 0 or 1, which every
-// state short of boiling or condensing holds, that basis alone; an
-// enclosed flash on its enclosing model's T and P, or in a stream whose
+// or P the procedure basis of that pair; an enclosed flash on its enclosing model's T and P, or in a stream whose
 // FLASHBASIS it takes, by the FLASHBASIS that is set. The basis is tried
 // and named as converging (and the phase that would form from its end,
 // where one would), or as failing with the property system's reason where
@@ -1099,11 +1097,7 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                  "a flash at a fixed T and P has a solution, so it is the start that keeps Newton's method from it: " +
                      elsewhere + byProcedure + "--set FLASHBASIS=Procedure" + tried,
                  "", {}},
-           // VF 0.5 at P: the three-phase point, 69.235684 C.
-           Tried{"PROPS_FLASH3" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0.5",
-                 elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "",
-                 {{"T", 69.235684}, {"VF", 0.5}, {"LF1", 0.249193}, {"LF2", 0.250807}, {"X1(WATER)", 0.004718}}},
-           // VFR in its place: the same state.
+           // VFR 0.5 at P: the three-phase point, 69.235684 C.
            Tried{"PROPS_FLASH3" + wb40 + atP + " --set VFR.SPEC=Fixed --set VFR=0.5",
                  elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "",
                  {{"T", 69.235684}, {"VF", 0.5}, {"LF1", 0.249193}, {"LF2", 0.250807}}},
@@ -1111,28 +1105,12 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
            Tried{"PROPS_FLASH3" + wb40 + " --set T.SPEC=Fixed --set T=80 --set VF.SPEC=Fixed --set VF=0.5",
                  elsewhere + byProcedure + "--set FLASHBASIS=ProcedureTV" + tried, "",
                  {{"P", 1.477147}, {"LF1", 0.260917}, {"LF2", 0.239083}}},
-           // VF 0 of benzene and toluene 0.4/0.6: the bubble point by
-           // Raoult's law, 95.141700 C.
-           Tried{"PROPS_FLASH2" + kBT +
-                     " --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE).SPEC=Fixed' "
-                     "--set 'Z(TOLUENE)=0.6'" + atP + " --set VF.SPEC=Fixed --set VF=0",
-                 "; VF 0 leaves T undetermined on the equation basis (every liquid short of boiling has VF 0): " +
-                     byProcedure + "--set FLASHBASIS=ProcedurePV" + tried,
-                 "", {{"T", 95.141700}, {"LF", 1}}},
            // Enclosed: on the enclosing model's P and VF.
            Tried{kFixture + "FLASH3ENCLOSURE" + kWB +
                      " --set 'FLASH.Z(WATER).SPEC=Fixed' --set 'FLASH.Z(WATER)=0.4' --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
                      "--set 'FLASH.Z(BENZENE)=0.6'" + atP + " --set VF.SPEC=Fixed --set VF=0.5",
                  elsewhere + byProcedure + "--set FLASH.FLASHBASIS=ProcedurePV" + tried, "FLASH",
                  {{"T", 69.235684}, {"LF1", 0.249193}, {"LF2", 0.250807}}},
-           // In a stream, whose FLASHBASIS its flash takes: the free-water
-           // flash of water and benzene 0.5/0.5 at VF 0.3, beside the water
-           // liquid pure (69.228008 C).
-           Tried{"MATERIALSTREAM" + kWB +
-                     " --set VALIDPHASES=Vapor-Liquid-FreeWater --set T.SPEC=Free --set P=1.01325 --set VF.SPEC=Fixed "
-                     "--set VF=0.3",
-                 elsewhere + byProcedure + "--set FLASHBASIS=ProcedurePV" + tried, "PFLASH2W(1)",
-                 {{"T", 69.228008}, {"LF1", 0.290381}, {"LF2", 0.409619}, {"X1(WATER)", 0.004723}}},
            // Its FLASHBASIS given on the command line, which gives each value
            // once: the whole command line with the basis in its place.
            Tried{"PROPS_FLASH2" + kWB + State(80, {{"WATER", 0.9}, {"BENZENE", 0.1}}) + " --set FLASHBASIS=Equation",
@@ -1208,21 +1186,22 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   // phases helps), with what holds them, once, as the whole command that
   // reaches them; that command, run as printed, reaches the state it names
   // (at VF 0 the two liquids' bubble point, 69.235684 C; at 20 C, liquid
-  // fractions 0.0999276 and 0.900072).
+  // fractions 0.0999276 and 0.900072). Where the equation basis converges
+  // all the same, to a liquid from which the other would form (at VF 0, one
+  // short of boiling), its verdict's warning names the holder alike.
   const std::string cannot = "which a two-phase flash cannot hold; ";
   struct Held {
     std::string args;
     std::string said;  // from the property system's reason to the command line
     std::vector<std::pair<std::string, double>> reaches;  // computed apart
+    bool converges = false;  // said in the flash's verdict, not the solve's failure
   };
   const std::string wb90 = State(20, {{"WATER", 0.9}, {"BENZENE", 0.1}});
   for (const Held& h : {
            Held{"PROPS_FLASH2" + wb40 + atP + " --set VF.SPEC=Fixed --set VF=0",
-                "; the property system's flash (--set FLASHBASIS=ProcedurePV, which the runner tried) fails: the stable "
-                "state at VF 0 has two liquids at their bubble point (T 69.235684 C, P 1.01325 bar, liquid fractions "
-                "0.39754 and 0.60246), " + cannot + "the three-phase flash PROPS_FLASH3 can (a vapour and two "
-                "liquids): on the procedure basis it reaches VF 0, LF1 0.60246",
-                {{"T", 69.235684}, {"VF", 0}, {"LF2", 0.39754}}},
+                "would still form; the three-phase flash PROPS_FLASH3 can (a vapour and two liquids): on the "
+                "procedure basis it reaches VF 0, LF1 0.60246",
+                {{"T", 69.235684}, {"VF", 0}, {"LF2", 0.39754}}, true},
            Held{"PROPS_FLASH2" + kWB + wb90 + " --set FLASHBASIS=Equation",
                 "the property system's flash (--set FLASHBASIS=Procedure, which the runner tried) fails: the stable "
                 "state at T 20 C and P 1.01325 bar has two liquids and no vapour (liquid fractions 0.0999276 and "
@@ -1234,9 +1213,9 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                     " --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=65.153458 --set P=1.01325 --set "
                     "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.004517123' --set 'Z(BENZENE).SPEC=Fixed' --set "
                     "'Z(BENZENE)=0.995482877'",
-                "the property system's flash (--set FLASHBASIS=Procedure, which the runner tried) fails: the stable "
-                "state at T 65.153458 C and P 1.01325 bar has two liquids and no vapour",
-                {{"VF", 0}}},
+                "would still form; the three-phase flash PROPS_FLASH3 can (a vapour and two liquids): on the "
+                "procedure basis it reaches VF 0, LF1 0.99999",
+                {{"VF", 0}}, true},
            Held{"MATERIALSTREAM" + kWB +
                     " --set T=20 --set P=1.01325 --set 'FCR(WATER)=0.9' --set 'FCR(BENZENE)=0.1' "
                     "--set FLASHBASIS=SmoothEquation",
@@ -1246,8 +1225,9 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                 {{"VF", 0}, {"LF1", 0.0999276}, {"LF2", 0.900072}}},
        }) {
     const Solved failed = Solve(h.args);
-    EXPECT_EQ(failed.status, 1) << h.args << "\n" << failed.err;
-    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_EQ(failed.status, h.converges ? 0 : 1) << h.args << "\n" << failed.err;
+    const std::string message = h.converges ? Verdict(failed.json, "").value("warning", "")
+                                            : failed.json["solve"].value("message", "");
     EXPECT_NE(message.find(h.said), std::string::npos) << message;
     ExpectHoldersOnce(message);
     for (const char* start : {"start its phases elsewhere", "it is the start that", "undetermined"})
@@ -1361,6 +1341,70 @@ TEST(HlxrunFlash, AThreePhaseStreamOfSaltReachesItsBrineOnItsEquations) {
     EXPECT_NEAR(Value(run.json, "X1(WATER)"), xWater, 1e-8);
     EXPECT_NEAR(Value(run.json, "X2(WATER)"), xWater, 1e-8);
     EXPECT_NEAR(Value(run.json, "Y(WATER)"), 1.0, 1e-10);
+  }
+}
+
+// A flash whose first Newton steps from its type's start lead onto its
+// bounds and stay there (the salt's liquid emptied of it at VF 1, a vapour
+// of benzene and toluene started as a liquid) reaches its state where its
+// blocks are solved in turn: the stream's flash on the stream's given T,
+// P and feed, the flash's phase properties after its phases. Below the
+// boiling point of the brine all is liquid, X the feed and Y its vapour
+// K X (Antoine's Psat / P for water, whose K-value the salt leaves as it
+// is); above the dew point all is vapour, Y the feed.
+TEST(HlxrunFlash, AFarStartReachesItsStateByItsBlocksSolvedInTurn) {
+  const double p = 1.01325;
+  const auto kWater = [p](double t) { return std::exp(Mixture{{"WATER"}}.LnPsat(0, t)) / p; };
+  const std::string salt = " --components WATER,NACL --set T.SPEC=Fixed --set P.SPEC=Fixed --set P=1.01325";
+  const std::string brine = " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.99' --set 'Z(NACL).SPEC=Fixed' "
+                            "--set 'Z(NACL)=0.01'";
+  struct Far {
+    std::string args;
+    std::vector<std::pair<std::string, double>> reaches;  // computed apart
+    double within = 1e-9;
+  };
+  for (const Far& f : {
+           Far{"MATERIALSTREAM --components WATER,NACL --set T=25 --set P=1.01325 --set 'FCR(WATER)=0.99' "
+               "--set 'FCR(NACL)=0.01' --set VALIDPHASES=Vapor-Liquid-Liquid",
+               {{"VF", 0.0}, {"X1(WATER)", 0.99}, {"X2(WATER)", 0.99}, {"Y(WATER)", 0.99 * kWater(25)}}},
+           // Its flash's block, whose first Newton steps end where the
+           // liquids' singular split holds them, led by the least-norm step;
+           // 0.2 K short of boiling, the absent vapour's switch leaves VF
+           // 1e-10 / 4 over its slack 1 - sum Y, some 3.5e-9.
+           Far{"POLYMERSTREAM --components WATER,NACL --set T=99.824744 --set P=1.01325 --set 'FCR(WATER)=99.9' "
+               "--set 'FCR(NACL)=0.1' --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=Equation",
+               {{"VF", 0.0}, {"X1(WATER)", 0.999}, {"X2(WATER)", 0.999}, {"Y(WATER)", 0.999 * kWater(99.824744)}},
+               1e-8},
+           Far{"PROPS_FLASH2" + salt + " --set T=80" + brine + " --set FLASHBASIS=Equation",
+               {{"VF", 0.0}, {"LF", 1.0}, {"X(WATER)", 0.99}, {"Y(WATER)", 0.99 * kWater(80)}}},
+           Far{"PROPS_EFLASH" + salt + " --set T=25 --structure CH=CHEMISTRY --set CHEMISTRYNAME=CH --set "
+               "'X(WATER).SPEC=Fixed' --set 'X(WATER)=0.99' --set 'X(NACL).SPEC=Fixed' --set 'X(NACL)=0.01'",
+               {{"VF", 0.0}, {"LF", 1.0}, {"Y(WATER)", 0.99 * kWater(25)}}},
+           Far{"PROPS_FLASH2" + kBT + " --set T.SPEC=Fixed --set P.SPEC=Fixed --set 'Z(BENZENE).SPEC=Fixed' "
+               "--set 'Z(TOLUENE).SPEC=Fixed' --set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE)=0.6' --set P=1.01325 "
+               "--set T=150 --set VF=0",
+               {{"VF", 1.0}, {"LF", 0.0}, {"Y(BENZENE)", 0.4}, {"Y(TOLUENE)", 0.6}}},
+           // The free-water flash of water and benzene 0.5/0.5 in a stream at
+           // VF 0.3 and 1.01325 bar, beside the water liquid pure: the
+           // benzene-rich liquid and the vapour in equilibrium by Antoine's
+           // Psat and the NRTL pair, 69.228008 C.
+           Far{"MATERIALSTREAM" + kWB +
+                   " --set VALIDPHASES=Vapor-Liquid-FreeWater --set T.SPEC=Free --set P=1.01325 --set VF.SPEC=Fixed "
+                   "--set VF=0.3",
+               {{"PFLASH2W(1).T", 69.228008},
+                {"PFLASH2W(1).LF1", 0.290381},
+                {"PFLASH2W(1).LF2", 0.409619},
+                {"PFLASH2W(1).X1(WATER)", 0.004723},
+                {"PFLASH2W(1).X2(WATER)", 1.0}},
+               5e-7},
+       }) {
+    SCOPED_TRACE(f.args);
+    const Solved run = Solve(f.args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).value("message", "");
+    EXPECT_EQ(run.json["solve"]["attempts"].back().value("method", ""),
+              "the blocks of the equations solved in turn, then Newton's method");
+    for (const auto& [name, value] : f.reaches)
+      EXPECT_NEAR(Value(run.json, name), value, f.within * std::max(1.0, std::fabs(value))) << name;
   }
 }
 

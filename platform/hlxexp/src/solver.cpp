@@ -109,6 +109,66 @@ std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unkn
   return unknownOf;
 }
 
+// The blocks of a square problem's rows, in an order they can be solved
+// in: the strongly connected parts of the graph in which a row leads to
+// the row paired (Match) with each unknown it contains, each block after
+// those it leads to. Empty where a row has no unknown paired with it.
+std::vector<std::vector<int>> Blocks(const std::vector<std::vector<int>>& unknownsOf, int unknowns) {
+  const std::vector<int> unknownOf = Match(unknownsOf, unknowns);
+  std::vector<int> rowOf(At(unknowns), -1);
+  for (std::size_t row = 0; row < unknownOf.size(); ++row) {
+    if (unknownOf[row] < 0) return {};
+    rowOf[At(unknownOf[row])] = static_cast<int>(row);
+  }
+  // Tarjan's strongly connected parts, without recursion: each row's
+  // order of discovery, the earliest row on the stack it reaches, and the
+  // path of rows being walked with the next unknown of each.
+  const int rows = static_cast<int>(unknownsOf.size());
+  std::vector<int> found(At(rows), -1), earliest(At(rows), 0), stack;
+  std::vector<bool> stacked(At(rows), false);
+  std::vector<std::vector<int>> blocks;
+  int discovered = 0;
+  const auto discover = [&](int row, std::vector<std::pair<int, std::size_t>>& path) {
+    found[At(row)] = earliest[At(row)] = discovered++;
+    stack.push_back(row);
+    stacked[At(row)] = true;
+    path.emplace_back(row, 0);
+  };
+  for (int root = 0; root < rows; ++root) {
+    if (found[At(root)] >= 0) continue;
+    std::vector<std::pair<int, std::size_t>> path;
+    discover(root, path);
+    while (!path.empty()) {
+      auto& [row, next] = path.back();
+      if (next < unknownsOf[At(row)].size()) {
+        const int to = rowOf[At(unknownsOf[At(row)][next++])];
+        if (found[At(to)] < 0)
+          discover(to, path);
+        else if (stacked[At(to)])
+          earliest[At(row)] = std::min(earliest[At(row)], found[At(to)]);
+        continue;
+      }
+      const int done = row;
+      path.pop_back();
+      if (!path.empty()) {
+        int& parent = earliest[At(path.back().first)];
+        parent = std::min(parent, earliest[At(done)]);
+      }
+      if (earliest[At(done)] != found[At(done)]) continue;
+      std::vector<int> block;
+      for (int member = -1; member != done;) {
+        member = stack.back();
+        stack.pop_back();
+        stacked[At(member)] = false;
+        block.push_back(member);
+      }
+      std::sort(block.begin(), block.end());
+      blocks.push_back(std::move(block));
+    }
+  }
+  return blocks;
+}
+
 // Each column's reference magnitude at its current value: the value, at
 // most its declared scale (the scale where the value is 0 or at a bound).
 std::vector<double> ReferenceMagnitudes(const std::vector<QV_VarParam*>& columns) {
@@ -134,26 +194,28 @@ std::vector<double> ReferenceMagnitudes(const std::vector<QV_VarParam*>& columns
 // The Newton iteration over a square problem's unknowns.
 class Newton {
  public:
+  // rows: the problem's rows it solves, all where none are given.
   Newton(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<int>& unknownOfColumn,
-         const SolveOptions& options, SolveReport& report)
+         const SolveOptions& options, SolveReport& report, const std::vector<int>& rows = {})
       : m_problem(problem),
         m_unknowns(unknowns),
         m_unknownOfColumn(unknownOfColumn),
         m_options(options),
         m_report(report),
         m_n(static_cast<int>(unknowns.size())),
-        m_rows(problem.EquationCount()) {
+        m_rows(rows.empty() ? problem.EquationCount() : static_cast<int>(rows.size())) {
     for (const QV_ModelType* m : problem.Models()) m_alternatives = m_alternatives || !m->Conditions().empty();
+    KeepRows(rows);
     m_columnOf.assign(At(m_n), 0);
     for (std::size_t c = 0; c < unknownOfColumn.size(); ++c)
       if (unknownOfColumn[c] >= 0) m_columnOf[At(unknownOfColumn[c])] = static_cast<int>(c);
-    const std::vector<PatternEntry>& pattern = problem.Pattern();
+    const std::vector<PatternEntry>& pattern = Pattern();
     std::vector<bool> seen(At(m_rows), false);
     m_callInput.assign(pattern.size(), false);
     for (std::size_t e = 0; e < pattern.size(); ++e) {
       const int row = pattern[e].row;
       if (row < 0 || row >= m_rows) continue;
-      m_callInput[e] = seen[At(row)] && PropertyCallRow(problem, row);
+      m_callInput[e] = seen[At(row)] && PropertyCallRow(problem, ProblemRow(row));
       seen[At(row)] = true;
     }
   }
@@ -163,6 +225,13 @@ class Newton {
   // for a run that starts elsewhere.
   Newton& Refer(const std::vector<double>& reference) {
     m_reference = reference;
+    return *this;
+  }
+  // Takes the least-norm step first wherever the Jacobian is singular and
+  // its rows agree, searched along to the end (a block whose first steps
+  // the regularised step leads astray).
+  Newton& LeastNormFirst() {
+    m_leastNormHalvings = kHalvings;
     return *this;
   }
   // Whether the point holds as it stands: its residuals and Jacobian can
@@ -177,7 +246,27 @@ class Newton {
   bool Substitute(std::string& how);
 
  private:
-  std::string RowName(int row) const {
+  // Keeps the given rows of the problem (all where none are given): their
+  // pattern entries, renumbered in the rows' order, each with its entry
+  // in the problem's pattern.
+  void KeepRows(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    m_problemRow = rows;
+    std::vector<int> local(At(m_problem.EquationCount()), -1);
+    for (std::size_t i = 0; i < rows.size(); ++i) local[At(rows[i])] = static_cast<int>(i);
+    const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+    for (std::size_t e = 0; e < pattern.size(); ++e) {
+      const int row = pattern[e].row;
+      if (row < 0 || row >= m_problem.EquationCount() || local[At(row)] < 0) continue;
+      m_pattern.push_back(pattern[e]);
+      m_pattern.back().row = local[At(row)];
+      m_entryOf.push_back(e);
+    }
+  }
+  const std::vector<PatternEntry>& Pattern() const { return m_problemRow.empty() ? m_problem.Pattern() : m_pattern; }
+  int ProblemRow(int row) const { return m_problemRow.empty() ? row : m_problemRow[At(row)]; }
+  std::string RowName(int local) const {
+    const int row = ProblemRow(local);
     const Problem::RowInfo& info = m_problem.Rows()[At(row)];
     std::string name = "row " + std::to_string(row) + " " + info.label;
     if (info.model != m_problem.Top()) name += " in " + Problem::PathOf(info.model, m_problem.Top());
@@ -197,6 +286,11 @@ class Newton {
     if (!m_problem.Residuals(r)) {
       why = "the residuals could not be evaluated: " + m_problem.Error();
       return false;
+    }
+    if (!m_problemRow.empty()) {
+      std::vector<double> kept(At(m_rows));
+      for (int i = 0; i < m_rows; ++i) kept[At(i)] = r[At(m_problemRow[At(i)])];
+      r = std::move(kept);
     }
     return true;
   }
@@ -263,6 +357,14 @@ class Newton {
   const SolveOptions& m_options;
   SolveReport& m_report;
   const int m_n, m_rows;
+  // Where it solves some of the problem's rows (KeepRows): each one's row
+  // of the problem, their pattern and each entry's entry of the problem's.
+  std::vector<int> m_problemRow;
+  std::vector<PatternEntry> m_pattern;
+  std::vector<std::size_t> m_entryOf;
+  // The halvings of the first search along the least-norm step
+  // (LeastNormFirst).
+  int m_leastNormHalvings = kLeastNormHalvings;
 
   // The current point: unknowns, residuals, row scales, the Jacobian over
   // the unknowns, the merit and its gradient.
@@ -316,6 +418,11 @@ bool Newton::Linearise(std::string& why) {
     why = "the Jacobian could not be evaluated: " + m_problem.Error();
     return false;
   }
+  if (!m_problemRow.empty()) {
+    std::vector<double> kept(m_entryOf.size());
+    for (std::size_t e = 0; e < m_entryOf.size(); ++e) kept[e] = m_values[m_entryOf[e]];
+    m_values = std::move(kept);
+  }
   // Each column's reference magnitude, once, where the solve starts.
   if (m_reference.empty()) m_reference = ReferenceMagnitudes(m_problem.Columns());
   const std::map<std::pair<int, int>, Summed> summed = SummedEntries();
@@ -327,7 +434,7 @@ bool Newton::Linearise(std::string& why) {
 // The entries the step uses (without the calls' inputs while they are
 // frozen), and all of them, summed per row and column.
 std::map<std::pair<int, int>, Newton::Summed> Newton::SummedEntries() const {
-  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  const std::vector<PatternEntry>& pattern = Pattern();
   std::map<std::pair<int, int>, Summed> summed;
   for (std::size_t e = 0; e < pattern.size(); ++e) {
     if (pattern[e].column < 0) continue;
@@ -355,7 +462,7 @@ std::map<std::pair<int, int>, Newton::Summed> Newton::SummedEntries() const {
 // keeps a residual of the order of its terms to the end, and is measured
 // against its floor and Newton's step there (Converged).
 void Newton::MeasureRows(const std::map<std::pair<int, int>, Summed>& summed) {
-  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  const std::vector<PatternEntry>& pattern = Pattern();
   const std::vector<QV_VarParam*>& columns = m_problem.Columns();
   m_scale.assign(At(m_rows), 1.0);
   m_largestTerm.assign(At(m_rows), 0.0);
@@ -721,7 +828,7 @@ void Newton::Diagnose() {
 // holds it at its bound: " (its equations hold the fixed EXPORT.T = 1)",
 // each value as given, or "" when there are none.
 std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
-  const std::vector<PatternEntry>& pattern = m_problem.Pattern();
+  const std::vector<PatternEntry>& pattern = Pattern();
   std::vector<int> rows;
   for (const PatternEntry& e : pattern)
     if (e.object == v) rows.push_back(e.row);
@@ -1005,7 +1112,7 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   // searched to the end where nothing else lowers it.
   Eigen::VectorXd leastNorm;
   const bool agree = !regular && LeastNormStep(leastNorm);
-  if (agree && Search(leastNorm, failure, -1.0, kLeastNormHalvings)) return true;
+  if (agree && Search(leastNorm, failure, -1.0, m_leastNormHalvings)) return true;
   if (FallbackStep(d) && Search(d, failure)) return true;
   if (agree && Search(leastNorm, failure)) return true;
   Diagnose();
@@ -1465,7 +1572,7 @@ void TrySubstitution(Problem& problem, const Unknowns& unknowns, const SolveOpti
 // row whose value jumps with an unknown whose derivative in it is 0 (a
 // time truncated to the start of its interval) holds Newton's steps short
 // of the jump, where the truncation still gives the value before. Where
-// both attempts fail, a last one starts from the rows that leave one
+// both attempts fail, a third starts from the rows that leave one
 // unknown solved in turn, the calls at the state the given values make and
 // the truncated time known before the row that truncates it, and is kept
 // when Newton's method converges from there (where those rows move no
@@ -1482,6 +1589,56 @@ void TryRowsInTurn(Problem& problem, const Unknowns& unknowns, const SolveOption
                                                 "");
   });
 }
+
+// Solves the problem's blocks (Blocks) in turn, each by Newton's method
+// over its own rows and unknowns with the rest held where they are, and
+// where that fails, from the same start with the least-norm step first;
+// as far as they converge. False where the problem is one block.
+bool SolveBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
+                       const std::vector<double>& reference) {
+  const int n = static_cast<int>(unknowns.list.size());
+  const std::vector<std::vector<int>> blocks = Blocks(unknowns.ofRow, n);
+  if (blocks.size() < 2) return false;
+  const std::vector<int> unknownOf = Match(unknowns.ofRow, n);
+  for (const std::vector<int>& rows : blocks) {
+    std::vector<QV_REALVARIABLE*> own;
+    std::vector<int> ownOf(At(n), -1), ownOfColumn(unknowns.ofColumn.size(), -1);
+    for (int row : rows) {
+      ownOf[At(unknownOf[At(row)])] = static_cast<int>(own.size());
+      own.push_back(unknowns.list[At(unknownOf[At(row)])]);
+    }
+    for (std::size_t c = 0; c < ownOfColumn.size(); ++c)
+      if (unknowns.ofColumn[c] >= 0) ownOfColumn[c] = ownOf[At(unknowns.ofColumn[c])];
+    std::vector<double> start(own.size());
+    for (std::size_t u = 0; u < own.size(); ++u) start[u] = own[u]->fv();
+    SolveReport block;
+    Newton(problem, own, ownOfColumn, options, block, rows).Refer(reference).Run();
+    if (block.converged) continue;
+    for (std::size_t u = 0; u < own.size(); ++u) own[u]->SetValue(start[u]);
+    block = SolveReport();
+    Newton(problem, own, ownOfColumn, options, block, rows).Refer(reference).LeastNormFirst().Run();
+    if (!block.converged) break;
+  }
+  return true;
+}
+
+// A problem whose parts depend on one another in one direction only (a
+// stream's flash on the stream's given T, P and composition, the
+// stream's phase properties on the flash) is solved block by block, each
+// as far from the others' far starts as its own given values allow:
+// where the attempts before fail, one solves the blocks in turn, then
+// the whole by Newton's method from there, and is kept where that
+// converges.
+void TryBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
+                     const std::vector<double>& start, const std::vector<double>& reference, SolveReport& report) {
+  TryAgain(unknowns.list, start, report, [&](SolveReport& retry) {
+    if (!SolveBlocksInTurn(problem, unknowns, options, reference)) return std::pair<std::string, std::string>();
+    Newton(problem, unknowns.list, unknowns.ofColumn, options, retry).Refer(reference).Run();
+    return std::pair<std::string, std::string>("the blocks of the equations solved in turn, then Newton's method",
+                                                "");
+  });
+}
+
 }  // namespace
 
 SolveReport Solve(Problem& problem, const SolveOptions& options) {
@@ -1508,6 +1665,7 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
   if (!report.converged) TrySubstitution(problem, unknowns, options, start, report);
   if (!report.converged) TryRowsInTurn(problem, unknowns, options, start, report);
+  if (!report.converged) TryBlocksInTurn(problem, unknowns, options, start, reference, report);
   if (refit) RefitAtThePoint(problem, unknowns.list, unknowns.ofColumn, options, reference, report);
   if (problem.EndStep() != 0) {
     report.converged = false;
