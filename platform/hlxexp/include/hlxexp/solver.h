@@ -133,7 +133,7 @@
 //   method on the wrong side; the substitution, as a flash iterates its
 //   K-values, passes it. When this attempt fails too, the report and the
 //   point reached are those of the first.
-// - Where these attempts fail, a last one starts from the same start with
+// - Where these attempts fail, a third starts from the same start with
 //   the rows that leave one unknown, given the values already known,
 //   solved for it in turn, as where the start cannot be evaluated (the
 //   property calls' rows left to the iterations), then Newton's method
@@ -146,6 +146,17 @@
 //   holds Newton's steps short of the jump, where the truncation still
 //   gives the value before; solved in turn, the truncated time is known
 //   before the row that truncates it is solved for its own unknown.
+// - Where that fails too, a last one solves the blocks of the rows in
+//   turn from the same start: the rows paired with unknowns, the strongly
+//   connected parts of the graph in which a row leads to the rows of its
+//   unknowns, each block after those it leads to, each by Newton's method
+//   over its own rows and unknowns with the rest held (and where that
+//   fails, from the block's start again with the least-norm step taken
+//   first); then Newton's method over the whole from there, kept where it
+//   converges. A part that depends on the rest in one direction only (a
+//   stream's flash on the stream's given T, P and feed) is so solved from
+//   its own start as it stands alone, away from the rest's far starts. It
+//   is made where the problem has more than one block.
 // - The report keeps every attempt (attempts): its method, its iterations
 //   (each iteration names its attempt) and why it ended ("converged", or
 //   the message it stopped with).
