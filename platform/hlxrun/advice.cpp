@@ -862,6 +862,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
          " and follows a placeholder with its type's defaults, not the structure's own assignments; give it a " +
          type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
 }
+
 // A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
 // or P stands at one of the states that VF holds, not at the boiling or
 // condensing one the property system's flash of that pair finds: said,

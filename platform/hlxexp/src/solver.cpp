@@ -111,10 +111,11 @@ std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unkn
 
 // The blocks of a square problem's rows, in an order they can be solved
 // in: the strongly connected parts of the graph in which a row leads to
-// the row paired (Match) with each unknown it contains, each block after
-// those it leads to. Empty where a row has no unknown paired with it.
-std::vector<std::vector<int>> Blocks(const std::vector<std::vector<int>>& unknownsOf, int unknowns) {
-  const std::vector<int> unknownOf = Match(unknownsOf, unknowns);
+// the row paired with each unknown it contains (unknownOf, each row's, as
+// Match pairs them), each block after those it leads to. Empty where a row
+// has no unknown paired with it.
+std::vector<std::vector<int>> Blocks(const std::vector<std::vector<int>>& unknownsOf,
+                                     const std::vector<int>& unknownOf, int unknowns) {
   std::vector<int> rowOf(At(unknowns), -1);
   for (std::size_t row = 0; row < unknownOf.size(); ++row) {
     if (unknownOf[row] < 0) return {};
@@ -1597,9 +1598,9 @@ void TryRowsInTurn(Problem& problem, const Unknowns& unknowns, const SolveOption
 bool SolveBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
                        const std::vector<double>& reference) {
   const int n = static_cast<int>(unknowns.list.size());
-  const std::vector<std::vector<int>> blocks = Blocks(unknowns.ofRow, n);
-  if (blocks.size() < 2) return false;
   const std::vector<int> unknownOf = Match(unknowns.ofRow, n);
+  const std::vector<std::vector<int>> blocks = Blocks(unknowns.ofRow, unknownOf, n);
+  if (blocks.size() < 2) return false;
   for (const std::vector<int>& rows : blocks) {
     std::vector<QV_REALVARIABLE*> own;
     std::vector<int> ownOf(At(n), -1), ownOfColumn(unknowns.ofColumn.size(), -1);
