@@ -1320,6 +1320,85 @@ TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
   }
 }
 
+// A phase that carries one component alone on the smoothed switch (the
+// SmoothEquation basis; the electrolyte flash's every basis but Equation):
+// its fractions sum to 1 + FLASHSMOOTHTOL/4 (1 - F_other/F_phase), which puts
+// that component above its bound 1, past the solver's tolerance (1e-10) at
+// the default FLASHSMOOTHTOL 1e-6. The failure names that cause, not the
+// start or a chemistry, and advises a FLASHSMOOTHTOL of at most 4e-10 /
+// (1 - F_other/F_phase) on the member that acts (a stream's sub-model's),
+// tried: 1e-10 here. That run reaches the state computed apart from
+// Antoine's vapour pressures: pure water boils at 99.9968 C and benzene at
+// 80.1000 C at 1.01325 bar, so below them the flash is all liquid and above
+// all vapour; the brine of 1 % salt at 110 C is vapour of water over a
+// brine of x_water = P / Psat(110 C), VF = 1 - 0.01 / (1 - x_water).
+TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 110.0));
+  const double brineVf = 1.0 - 0.01 / (1.0 - xWater);
+  const auto pure = [](const char* c) {
+    return std::string(" --components ") + c + " --set 'Z(" + c + ").SPEC=Fixed' --set 'Z(" + c + ")=1'";
+  };
+  const auto at = [](double t) {
+    return " --set T.SPEC=Fixed --set T=" + std::to_string(t) + " --set P.SPEC=Fixed --set P=1.01325";
+  };
+  const std::string smooth = " --set FLASHBASIS=SmoothEquation";
+  struct Held {
+    std::string args;
+    std::string path;  // of the flash, with its dot
+    double vf;         // computed apart
+  };
+  for (const Held& h : {
+           Held{"PROPS_FLASH2" + pure("WATER") + at(90) + smooth, "", 0.0},
+           Held{"PROPS_FLASH2" + pure("WATER") + at(100.5) + smooth, "", 1.0},
+           Held{"PROPS_FLASH2_ENTR" + pure("WATER") + at(150) + smooth, "", 1.0},
+           Held{"PROPS_FLASH2" + pure("BENZENE") + at(70) + smooth, "", 0.0},
+           Held{"PROPS_FLASH2_ENTR" + pure("BENZENE") + at(100) + smooth, "", 1.0},
+           Held{"MATERIALSTREAM --components WATER --set T=105 --set P=1.01325 --set 'FCR(WATER)=1'" + smooth,
+                "PFLASH2(1).", 1.0},
+           Held{"MATERIALSTREAM --components WATER --set T=90 --set P=1.01325 --set 'FCR(WATER)=1'" + smooth,
+                "PFLASH2(1).", 0.0},
+           Held{"PROPS_FLASH2 --components WATER,NACL --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.99' "
+                "--set 'Z(NACL).SPEC=Fixed' --set 'Z(NACL)=0.01'" + at(110) + smooth,
+                "", brineVf},
+       }) {
+    SCOPED_TRACE(h.args);
+    const Solved failed = Solve(h.args);
+    ASSERT_EQ(failed.status, 1) << failed.err;
+    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_NE(message.find(") lies above its upper bound 1 by more than the solver's tolerance 1e-10"),
+              std::string::npos)
+        << message;
+    const std::string set = "--set '" + h.path + "FLASHSMOOTHTOL=1e-10' converges (the runner tried it)";
+    const std::string quoted = h.path.empty() ? "--set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)" : set;
+    EXPECT_NE(message.find(quoted), std::string::npos) << message;
+    for (const char* not_ : {"it is the start that", "no FLASHSMOOTHTOL above 0", "give it a CHEMISTRY"})
+      EXPECT_EQ(message.find(not_), std::string::npos) << not_ << "\n" << message;
+    const Solved advised = Solve(h.args + " --set '" + h.path + "FLASHSMOOTHTOL=1e-10'");
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NEAR(Value(advised.json, h.path + "VF"), h.vf, 1e-8);
+  }
+  // The electrolyte flash without a chemistry above the brine's boiling
+  // point: its smoothed bases fail for that cause, not for the rows its
+  // placeholder empties, which its Equation basis solves past.
+  const std::string eflash = "PROPS_EFLASH --components WATER,NACL" + at(110) +
+                             " --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set 'ZF(NACL).SPEC=Fixed' "
+                             "--set 'ZF(WATER)=0.99' --set 'ZF(NACL)=0.01'";
+  ASSERT_EQ(Solve(eflash).status, 0);
+  for (const char* basis : {"SmoothEquation", "Procedure"}) {
+    SCOPED_TRACE(basis);
+    const Solved failed = Solve(eflash + " --set FLASHBASIS=" + basis);
+    ASSERT_EQ(failed.status, 1) << failed.err;
+    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_NE(message.find("Y(WATER) lies above its upper bound 1"), std::string::npos) << message;
+    EXPECT_EQ(message.find("CHEM.ESCALE"), std::string::npos) << message;
+    EXPECT_NE(message.find("--set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)"), std::string::npos) << message;
+    const Solved advised = Solve(eflash + " --set FLASHBASIS=" + basis + " --set FLASHSMOOTHTOL=1e-10");
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NEAR(Value(advised.json, "VF"), brineVf, 1e-8);
+    EXPECT_NEAR(Value(advised.json, "X(WATER)"), xWater, 1e-8);
+  }
+}
+
 // The three-phase streams of water with 1 % salt at 101 C, on the flash's
 // own equations from the streams' start: the brine of the two-phase state
 // (x_water = P / Psat(T), VF = 1 - z_salt / (1 - x_water)) stands as two
