@@ -253,7 +253,7 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
                                           : "(" + hlx::NumberText(n) + " - 1/" + h.fractionName + ")";
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(h.flash->FindProperty("FLASHBASIS"));
   char fraction[32], other[32], bound[32], excess[32];
-  std::snprintf(fraction, sizeof fraction, "%.6g", h.fraction->fv());
+  std::snprintf(fraction, sizeof fraction, "%.8g", h.fraction->fv());
   std::snprintf(other, sizeof other, "%.3g", h.other != nullptr ? h.other->fv() : 0.0);
   std::snprintf(bound, sizeof bound, "%.3g", most);
   std::snprintf(excess, sizeof excess, "%.3g", SmoothedProduct(h.tolerance) * factor);
