@@ -1417,7 +1417,9 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
     const Solved advised = Solve(e.args + " --set FLASHSMOOTHTOL=1e-10");
     ASSERT_EQ(advised.status, 0) << advised.err;
     EXPECT_NEAR(Value(advised.json, "VF"), e.vf, 1e-8);
-    if (!std::isnan(e.xWater)) EXPECT_NEAR(Value(advised.json, "X(WATER)"), e.xWater, 1e-8);
+    if (!std::isnan(e.xWater)) {
+      EXPECT_NEAR(Value(advised.json, "X(WATER)"), e.xWater, 1e-8);
+    }
   }
 }
 
