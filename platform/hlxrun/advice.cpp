@@ -23,6 +23,7 @@
 #include "hlxexp/solver.h"
 #include "hlxexp/structure.h"
 #include "hlxexp/variable.h"
+#include "hlxexp/wrappers.h"
 #include "propsys/propsys.h"
 
 namespace hlxrun {
@@ -147,62 +148,133 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   return reaches(start) || (whole.size() > start.size() && reaches(whole));
 }
 
-// A two-phase flash on the SmoothEquation basis whose feed stands as one
-// phase at its T and P (by the property system's flash): its smoothed
-// switch holds the absent phase's fraction at FLASHSMOOTHTOL/4 over its
-// slack, which leaves the mole fractions of the phase present summing above
-// 1 by about FLASHSMOOTHTOL/4. Where the feed's other components hold less
-// than that (a trace), the root has its main component's fraction above 1:
-// no state within the bounds solves its equations, whatever the start. The
-// words say so, with a FLASHSMOOTHTOL below four times what the other
-// components hold, which puts the root within them, tried; "" where it is
-// not so.
-std::string SmoothedBeyondBounds(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
-                                 const QV_StrSetValue& components, const FlashRerun& rerun) {
-  const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
-  const auto* tolerance = dynamic_cast<QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
-  QV_Type* feed = model->FindProperty("Z");
-  if (basis == nullptr || !IsSmoothEquation(basis->String()) || tolerance == nullptr ||
-      feed == nullptr || model->FindProperty("X") == nullptr || model->FindProperty("Y") == nullptr ||
-      !given.tFixed || !given.pFixed)
-    return "";
-  std::vector<std::string> names;
-  std::vector<double> z;
-  std::size_t main = 0;
-  double sum = 0.0;
-  for (int i = 0; i < components.SetSize(); ++i) {
-    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(feed->FindProperty(components.String(i)));
-    if (v == nullptr || !(v->fv() >= 0.0)) return "";
-    names.emplace_back(components.String(i));
-    z.push_back(v->fv());
-    sum += v->fv();
-    if (z.back() > z[main]) main = z.size() - 1;
+// The phases of a flash whose equations smooth the switch between them,
+// each a fraction of the flash and the mole fractions it holds: the
+// electrolyte flash's vapour and liquid over both (VF1, LF1), the
+// three-phase flash's, the two-phase flash's.
+struct SmoothedPhases {
+  std::vector<const char*> fractions, compositions;
+};
+const std::vector<SmoothedPhases>& SmoothedPhaseSets() {
+  static const std::vector<SmoothedPhases> sets{
+      {{"VF1", "LF1"}, {"Y", "X"}}, {{"VF", "LF1", "LF2"}, {"Y", "X1", "X2"}}, {{"VF", "LF"}, {"Y", "X"}}};
+  return sets;
+}
+
+// The real variable that a flash's member (an element of it, given key)
+// is, or where the member is a link to its enclosing model's state, the
+// variable it links to; null where the flash has no such member.
+const QV_REALVARIABLE* StateOf(QV_ModelType* model, const char* name, const char* key = nullptr) {
+  const auto element = [&](QV_Type* member) {
+    return member == nullptr ? nullptr
+                             : dynamic_cast<const QV_REALVARIABLE*>(key != nullptr ? member->FindProperty(key) : member);
+  };
+  if (QV_Type* own = model->FindProperty(name)) return element(own);
+  for (const QV_ExternalBase* link : model->Links())
+    if (std::string_view(link->Name()) == name) return element(link->ExternalLink());
+  return nullptr;
+}
+
+// A smoothed flash's phase with a mole fraction held at its upper bound 1:
+// the flash, its FLASHSMOOTHTOL, the number of its phases, the fraction
+// held, the phase's fraction and, with two phases, the other's (the
+// variables, the flash's own or those its links follow, and the names the
+// flash gives the fractions).
+struct SmoothedHeld {
+  QV_ModelType* flash = nullptr;
+  double tolerance = 0.0;
+  std::size_t phases = 0;
+  const QV_REALVARIABLE *held = nullptr, *fraction = nullptr, *other = nullptr;
+  std::string fractionName, otherName;
+};
+
+// Whether the flash's equations smooth its phase switch: on the
+// SmoothEquation basis, or the electrolyte flash's on every basis but
+// Equation.
+bool Smoothed(QV_ModelType* model) {
+  const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+  return basis != nullptr && (IsSmoothEquation(basis->String()) ||
+                              (SmoothsOnProcedureBases(TypeOf(model)) && hlx_stricmp(basis->String(), "Equation") != 0));
+}
+
+// The phase of the model's smoothed flash held at the bound, where one is.
+bool HeldPhaseOf(const QV_StrSetValue& components, QV_ModelType* model, SmoothedHeld* out) {
+  const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
+  if (tolerance == nullptr || !Smoothed(model) || StateOf(model, "VFACTOR") == nullptr) return false;
+  for (const SmoothedPhases& set : SmoothedPhaseSets()) {
+    std::vector<const QV_REALVARIABLE*> fractions;
+    for (const char* name : set.fractions) fractions.push_back(StateOf(model, name));
+    if (std::find(fractions.begin(), fractions.end(), nullptr) != fractions.end()) continue;
+    const bool two = fractions.size() == 2;
+    for (std::size_t p = 0; p < fractions.size(); ++p)
+      for (int i = 0; i < components.SetSize(); ++i) {
+        const QV_REALVARIABLE* v = StateOf(model, set.compositions[p], components.String(i));
+        if (v == nullptr || v->QV_UPPERValue() != 1.0 || !(v->fv() >= 1.0)) continue;
+        *out = {model, tolerance->fv(), fractions.size(), v, fractions[p], two ? fractions[1 - p] : nullptr,
+                set.fractions[p], two ? set.fractions[1 - p] : ""};
+        return true;
+      }
+    return false;
   }
-  const double others = sum > 0.0 ? (sum - z[main]) / sum : NAN, excess = SmoothedProduct(tolerance->fv());
-  propsys::System system;
-  propsys::Flash2 f;
-  if (!(others < excess) || propsys::System::make(names, system) != propsys::Status::ok ||
-      system.flash2(propsys::Spec::tp, given.t, given.p, z, f, false) != propsys::Status::ok ||
-      (f.vf > 0.0 && f.vf < 1.0))
+  return false;
+}
+
+// A failed solve of a flash whose equations smooth the switch between its
+// phases (SmoothEquation; the electrolyte flash's procedure bases): each
+// phase's fraction F times its slack is FLASHSMOOTHTOL/4, so that with n
+// phases whose fractions sum to 1, the mole fractions of phase p sum to
+// 1 + FLASHSMOOTHTOL/4 (n - 1/F_p), for two phases 1 + FLASHSMOOTHTOL/4
+// (1 - F_q/F_p): above 1 in the larger phase. A component that phase
+// carries alone, or nearly (the others below that excess), then lies above
+// its upper bound 1, and the equations have no root within the bounds, only
+// one within the solver's tolerance of them where the excess is: a
+// FLASHSMOOTHTOL of at most 4 tolerance / (n - 1/F_p). The words name that
+// cause (in the place of the solver's that no solution may lie within the
+// bounds) and give such a FLASHSMOOTHTOL, a power of ten, on the flash's
+// own member (a stream's sub-model's), which the runner tries; "" where no
+// phase is so held.
+std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun) {
+  SmoothedHeld h;
+  const auto models = problem.Models();
+  if (std::none_of(models.begin(), models.end(),
+                   [&](QV_ModelType* model) { return HeldPhaseOf(components, model, &h); }))
     return "";
-  const std::string path = PathBelow(problem, model), phase = path + (f.vf > 0.0 ? "Y" : "X");
-  // What they hold to three digits, and to one: within half again of it,
-  // well below four times it.
-  char shown[32], within[32];
-  std::snprintf(shown, sizeof shown, "%.3g", others);
-  std::snprintf(within, sizeof within, "%.1g", others);
+  const double n = static_cast<double>(h.phases), solverTolerance = hlx::SolveOptions{}.tolerance;
+  // The factor of FLASHSMOOTHTOL/4 in the sum: its largest where the run
+  // ended off a state of its phases.
+  double factor = n - 1.0 / h.fraction->fv();
+  if (!(factor > 0.0) || factor > n - 1.0) factor = n - 1.0;
+  const double most = 4.0 * solverTolerance / factor;
+  const double advised = std::pow(10.0, std::floor(std::log10(most)));
+  if (!(advised < h.tolerance)) return "";
+  const auto pathOf = [&](const QV_REALVARIABLE* v) { return hlx::Problem::PathOf(v, problem.Top()); };
+  const std::string path = PathBelow(problem, h.flash), held = pathOf(h.held);
+  const std::string sumOf = h.phases == 2 ? "(1 - " + h.otherName + "/" + h.fractionName + ")"
+                                          : "(" + hlx::NumberText(n) + " - 1/" + h.fractionName + ")";
+  const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(h.flash->FindProperty("FLASHBASIS"));
+  char fraction[32], other[32], bound[32], excess[32];
+  std::snprintf(fraction, sizeof fraction, "%.8g", h.fraction->fv());
+  std::snprintf(other, sizeof other, "%.3g", h.other != nullptr ? h.other->fv() : 0.0);
+  std::snprintf(bound, sizeof bound, "%.3g", most);
+  std::snprintf(excess, sizeof excess, "%.3g", SmoothedProduct(h.tolerance) * factor);
+  const std::string tolerance = hlx::NumberText(solverTolerance);
   const std::string said =
-      "the SmoothEquation basis has no root within the bounds: its smoothed switch holds the absent phase's "
-      "fraction at FLASHSMOOTHTOL/4 over its slack, which leaves " + phase + ", the phase present, summing to "
-      "about 1 + FLASHSMOOTHTOL/4 (1 + " + hlx::NumberText(excess) + "), while the feed's components other than " +
-      names[main] + " hold " + shown + ": " + phase + "(" + names[main] + ") lies above its upper bound 1 there; ";
-  if (!(others > 0.0)) return said + "no FLASHSMOOTHTOL above 0 puts it within them";
-  const std::vector<std::string> sets{path + "FLASHSMOOTHTOL=" + within};
+      (IsSmoothEquation(basis->String())
+           ? std::string("the SmoothEquation basis")
+           : "FLASHBASIS " + std::string(basis->String()) + ", whose equations smooth the switch between the phases,") +
+      " has no root within the bounds at " + path + "FLASHSMOOTHTOL " + hlx::NumberText(h.tolerance) +
+      ": its smoothed switch holds each phase's fraction times its slack at FLASHSMOOTHTOL/4, which leaves " +
+      held.substr(0, held.rfind('(')) + " (" + pathOf(h.fraction) + " " + fraction +
+      (h.other != nullptr ? ", " + pathOf(h.other) + " " + other : std::string()) +
+      ") summing to 1 + FLASHSMOOTHTOL/4 " + sumOf + " (1 + " + excess + "), and " + held +
+      ", which carries it alone or nearly, above its upper bound 1 by more than the solver's tolerance " + tolerance +
+      "; a FLASHSMOOTHTOL of at most four times that over " + sumOf + ", " + bound + ", puts it within that";
+  const std::vector<std::string> sets{path + "FLASHSMOOTHTOL=" + hlx::NumberText(advised)};
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
   const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
-  return said + "give FLASHSMOOTHTOL below four times that (--set " + sets.front() +
-         (why.empty() ? " converges, the runner tried it" + InPlace(rerun, sets, tried) : ": the runner tried it: " + why) +
-         ")";
+  const std::string set = ShellLine({"--set", sets.front()}).substr(7);
+  return said + (why.empty() ? ": " + set + " converges (the runner tried it)" + InPlace(rerun, sets, tried)
+                             : " (" + set + ": the runner tried it: " + why + ")");
 }
 
 // The flashes of a solve on an equation basis at a fixed T and P, or at a
@@ -356,7 +428,7 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
 // or VFR beside T or P the procedure basis is that pair's; a VF of 0 or 1
 // there no start helps (it leaves the free one of T and P undetermined),
 // which the words say instead. What it advised.
-enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold };
+enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return TpAdvice::kNone;
@@ -381,12 +453,9 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     return startAdvice;
   }
   // The smoothing's root beyond the bounds: no start reaches it.
-  if (const std::string beyond = flashes.flashed != nullptr ? SmoothedBeyondBounds(problem, flashes.flashed,
-                                                                                   flashes.specified, components, rerun)
-                                                            : "";
-      !beyond.empty()) {
+  if (const std::string beyond = SmoothedPastABound(problem, components, rerun); !beyond.empty()) {
     PutAdvice(beyond + "; or " + procedure, held, solved);
-    return TpAdvice::kNoStart;
+    return TpAdvice::kPastABound;
   }
   if (trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
       ReachedFromItsState(problem, rerun, trial.reached)) {
@@ -883,12 +952,21 @@ void WarnUndetermined(const hlx::Problem& problem, const hlx::SolveReport& solve
 
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
-  const TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
+  TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
   WarnUndetermined(problem, *solved);
+  // A smoothed flash at any other specification or basis, held past a bound
+  // by its smoothing: that is the cause, not rows a placeholder empties.
+  if (advised == TpAdvice::kNone && !solved->converged && !solved->attempts.empty())
+    if (const std::string beyond = SmoothedPastABound(problem, components, rerun); !beyond.empty()) {
+      PutAdvice(beyond, solved->stoppedAtBounds, solved);
+      advised = TpAdvice::kPastABound;
+    }
   // Rows that a placeholder's factor of 0 empties: in the place of the
   // solver's words that no solution may lie within the bounds where they
   // stand.
-  const std::string emptied = solved->attempts.empty() ? "" : ZeroFactorWords(problem, solved->converged);
+  const std::string emptied = solved->attempts.empty() || (!solved->converged && advised == TpAdvice::kPastABound)
+                                  ? ""
+                                  : ZeroFactorWords(problem, solved->converged);
   if (!emptied.empty() && solved->converged)
     Warn("converged, but " + emptied);
   else if (!emptied.empty())
@@ -900,7 +978,7 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
   // square is told what to fix), and not where no start determines it or
   // the state is one its phases cannot hold.
   if (!solved->converged && solved->equations > 0 && !solved->attempts.empty() && advised != TpAdvice::kNoStart &&
-      advised != TpAdvice::kCannotHold)
+      advised != TpAdvice::kCannotHold && advised != TpAdvice::kPastABound)
     for (const EqualStart& equal : equalLiquids)
       solved->message += "; " + equal.advice + (advised == TpAdvice::kStart ? "" : equal.procedure);
   AdviseCorrelation(problem, components, solved);

@@ -1075,8 +1075,9 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   // A trace of water in benzene at 25 C on the SmoothEquation basis: its
   // smoothed switch leaves the absent vapour VF of FLASHSMOOTHTOL/4 over
   // its slack (1 - sum Y, some 0.875), so that X sums to 1 + 2.5e-7 and
-  // X(BENZENE) to 1 + 2.5e-7 - 1e-12, beyond its bound: no start reaches
-  // it. A FLASHSMOOTHTOL of the trace's 1e-12 puts it at 1 - 7.5e-13.
+  // X(BENZENE) to 1 + 2.5e-7 - 1e-12, beyond its bound by more than the
+  // solver's tolerance (1e-10): no start reaches it. A FLASHSMOOTHTOL of
+  // 1e-10 puts it within that, at 1 + 2.4e-11.
   const std::string trace =
       "PROPS_FLASH2" + kWB + " --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=25 --set P=1.01325 --set "
       "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=1e-12' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.999999999999' "
@@ -1122,8 +1123,7 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                      "'Z(BENZENE)=0.100000' --solve --json --set FLASHBASIS=Procedure",
                  "", {}},
            Tried{trace,
-                 "give FLASHSMOOTHTOL below four times that (--set FLASHSMOOTHTOL=1e-12 converges, the runner tried "
-                 "it); or " + byProcedure + "--set FLASHBASIS=Procedure" + tried +
+                 "puts it within that: --set FLASHSMOOTHTOL=1e-10 converges (the runner tried it); or " + byProcedure + "--set FLASHBASIS=Procedure" + tried +
                      ", in place of the command line's --set FLASHBASIS=SmoothEquation: hlxrun PROPS_FLASH2 --components "
                      "WATER,BENZENE --set T.SPEC=Fixed --set P.SPEC=Fixed --set T=25 --set P=1.01325 --set "
                      "'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=1e-12' --set 'Z(BENZENE).SPEC=Fixed' --set "
@@ -1165,11 +1165,14 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   // and the smaller FLASHSMOOTHTOL's run judged stable.
   const Solved beyond = Solve(trace);
   const std::string beyondSaid = beyond.json["solve"].value("message", "");
-  EXPECT_NE(beyondSaid.find("unknowns are held at a bound: the SmoothEquation basis has no root within the bounds: its "
-                            "smoothed switch holds the absent phase's fraction at FLASHSMOOTHTOL/4 over its slack, which "
-                            "leaves X, the phase present, summing to about 1 + FLASHSMOOTHTOL/4 (1 + 2.5e-07), while "
-                            "the feed's components other than BENZENE hold 1e-12: X(BENZENE) lies above its upper bound "
-                            "1 there; give FLASHSMOOTHTOL below four times that"),
+  EXPECT_NE(beyondSaid.find("unknowns are held at a bound: the SmoothEquation basis has no root within the bounds at "
+                            "FLASHSMOOTHTOL 1e-06: its smoothed switch holds each phase's fraction times its slack at "
+                            "FLASHSMOOTHTOL/4, which leaves X (LF "),
+            std::string::npos)
+      << beyondSaid;
+  EXPECT_NE(beyondSaid.find(") summing to 1 + FLASHSMOOTHTOL/4 (1 - VF/LF) (1 + 2.5e-07), and X(BENZENE), which carries "
+                            "it alone or nearly, above its upper bound 1 by more than the solver's tolerance 1e-10; a "
+                            "FLASHSMOOTHTOL of at most four times that over (1 - VF/LF), 4e-10, puts it within that"),
             std::string::npos)
       << beyondSaid;
   for (const char* start : {"start its phases elsewhere", "it is the start that"})
@@ -1177,7 +1180,7 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
   const Json& held = beyond.json["solve"]["at_bound"];
   ASSERT_EQ(held.size(), 1u) << beyond.err;
   EXPECT_NE(held[0].get<std::string>().find("Z(BENZENE) = 0.999999999999"), std::string::npos) << held[0];
-  const Solved smaller = Solve(trace + " --set FLASHSMOOTHTOL=1e-12");
+  const Solved smaller = Solve(trace + " --set FLASHSMOOTHTOL=1e-10");
   ASSERT_EQ(smaller.status, 0) << smaller.err;
   EXPECT_EQ(Verdict(smaller.json, "").value("verdict", ""), "stable") << smaller.err;
 
@@ -1317,6 +1320,106 @@ TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
                   "Y(NACL) is 0.5, but NACL has no vapour pressure and no ideal-gas state, so it cannot be in a vapour"),
               std::string::npos)
         << failed.json["solve"].value("message", "");
+  }
+}
+
+// A phase that carries one component alone on the smoothed switch (the
+// SmoothEquation basis; the electrolyte flash's every basis but Equation):
+// its fractions sum to 1 + FLASHSMOOTHTOL/4 (1 - F_other/F_phase), which puts
+// that component above its bound 1, past the solver's tolerance (1e-10) at
+// the default FLASHSMOOTHTOL 1e-6. The failure names that cause, not the
+// start or a chemistry, and advises a FLASHSMOOTHTOL of at most 4e-10 /
+// (1 - F_other/F_phase) on the member that acts (a stream's sub-model's),
+// tried: 1e-10 here. That run reaches the state computed apart from
+// Antoine's vapour pressures: pure water boils at 99.9968 C and benzene at
+// 80.1000 C at 1.01325 bar, so below them the flash is all liquid and above
+// all vapour; the brine of 1 % salt at 110 C is vapour of water over a
+// brine of x_water = P / Psat(110 C), VF = 1 - 0.01 / (1 - x_water).
+TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 110.0));
+  const double brineVf = 1.0 - 0.01 / (1.0 - xWater);
+  const auto pure = [](const char* c) {
+    return std::string(" --components ") + c + " --set 'Z(" + c + ").SPEC=Fixed' --set 'Z(" + c + ")=1'";
+  };
+  const auto at = [](double t) {
+    return " --set T.SPEC=Fixed --set T=" + std::to_string(t) + " --set P.SPEC=Fixed --set P=1.01325";
+  };
+  const std::string smooth = " --set FLASHBASIS=SmoothEquation";
+  const std::string own = "--set FLASHSMOOTHTOL=1e-10", stream = "--set 'PFLASH2(1).FLASHSMOOTHTOL=1e-10'";
+  struct Held {
+    std::string args;
+    std::string set;  // the advice, as printed
+    double vf;        // computed apart
+  };
+  for (const Held& h : {
+           Held{"PROPS_FLASH2" + pure("WATER") + at(90) + smooth, own, 0.0},
+           Held{"PROPS_FLASH2" + pure("WATER") + at(100.5) + smooth, own, 1.0},
+           Held{"PROPS_FLASH2_ENTR" + pure("WATER") + at(150) + smooth, own, 1.0},
+           Held{"PROPS_FLASH2" + pure("BENZENE") + at(70) + smooth, own, 0.0},
+           Held{"PROPS_FLASH2_ENTR" + pure("BENZENE") + at(100) + smooth, own, 1.0},
+           Held{"MATERIALSTREAM --components WATER --set T=105 --set P=1.01325 --set 'FCR(WATER)=1'" + smooth, stream,
+                1.0},
+           Held{"MATERIALSTREAM --components WATER --set T=90 --set P=1.01325 --set 'FCR(WATER)=1'" + smooth, stream,
+                0.0},
+           Held{kFixture + "FLASH2ENCLOSURE --components BENZENE --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
+                           "--set 'FLASH.Z(BENZENE)=1' --set FLASH.FLASHBASIS=SmoothEquation" + at(70),
+                "--set FLASH.FLASHSMOOTHTOL=1e-10", 0.0},
+           Held{"PROPS_FLASH2 --components WATER,NACL --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.99' "
+                "--set 'Z(NACL).SPEC=Fixed' --set 'Z(NACL)=0.01'" + at(110) + smooth,
+                own, brineVf},
+       }) {
+    SCOPED_TRACE(h.args);
+    const Solved failed = Solve(h.args);
+    ASSERT_EQ(failed.status, 1) << failed.err;
+    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_NE(message.find("), which carries it alone or nearly, above its upper bound 1 by more than the solver's "
+                           "tolerance 1e-10"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(h.set + " converges (the runner tried it)"), std::string::npos) << message;
+    for (const char* not_ : {"it is the start that", "no FLASHSMOOTHTOL above 0"})
+      EXPECT_EQ(message.find(not_), std::string::npos) << not_ << "\n" << message;
+    const Solved advised = Solve(h.args + " " + h.set);
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NEAR(Value(advised.json, "VF"), h.vf, 1e-8);
+  }
+  // The electrolyte flash without a chemistry above the brine's boiling
+  // point: its smoothed bases fail for that cause, not for the rows its
+  // placeholder empties, which its Equation basis solves past; and with the
+  // sodium chloride chemistry at 150 C, where the brine dries to a vapour
+  // of the water (VF 0.99) beside the salt.
+  const std::string chemistry =
+      " --structure CH=CHEMISTRY --set CH.NRXN=1 --set CH.NSRXN=1 --set 'CH.RXN_TYPE(1)=Salt' --set 'CH.REAC(1)={NACL}' "
+      "--set 'CH.PROD(1)={NA+,CL-}' --set 'CH.STOIC(1,NACL)=-1' --set 'CH.STOIC(1,NA+)=1' --set 'CH.STOIC(1,CL-)=1' "
+      "--set 'CH.CTYPE(NACL)=Salt' --set 'CH.CTYPE(NA+)=Ion' --set 'CH.CTYPE(CL-)=Ion' --set 'CH.CSALT(NACL)=1' "
+      "--set CHEMISTRYNAME=CH --set 'ZF(NA+).SPEC=Fixed' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-)=0'";
+  const std::string brine = " --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set 'ZF(NACL).SPEC=Fixed' "
+                            "--set 'ZF(WATER)=0.99' --set 'ZF(NACL)=0.01'";
+  const std::string alone = "PROPS_EFLASH --components WATER,NACL" + at(110) + brine;
+  ASSERT_EQ(Solve(alone).status, 0);
+  struct Salted {
+    std::string args;
+    double vf, xWater;  // computed apart (NAN: no liquid to check)
+  };
+  for (const Salted& e : {
+           Salted{alone + smooth, brineVf, xWater},
+           Salted{alone + " --set FLASHBASIS=Procedure", brineVf, xWater},
+           Salted{"PROPS_EFLASH --components WATER,NACL,NA+,CL-" + chemistry + at(150) + brine + smooth, 0.99, NAN},
+       }) {
+    SCOPED_TRACE(e.args);
+    const Solved failed = Solve(e.args);
+    ASSERT_EQ(failed.status, 1) << failed.err;
+    const std::string message = failed.json["solve"].value("message", "");
+    EXPECT_NE(message.find("Y(WATER), which carries it alone or nearly, above its upper bound 1"), std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("CHEM.ESCALE"), std::string::npos) << message;
+    EXPECT_NE(message.find("--set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)"), std::string::npos) << message;
+    const Solved advised = Solve(e.args + " --set FLASHSMOOTHTOL=1e-10");
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NEAR(Value(advised.json, "VF"), e.vf, 1e-8);
+    if (!std::isnan(e.xWater)) {
+      EXPECT_NEAR(Value(advised.json, "X(WATER)"), e.xWater, 1e-8);
+    }
   }
 }
 
