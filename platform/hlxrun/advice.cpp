@@ -119,33 +119,22 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
 }
 
 // Whether the run reaches the state the property system's flash reached
-// (its values by path) from a start at it, its basis kept: the free phase
-// fractions and compositions of the run set to that state's; else every
-// free unknown of the run that the state holds (the enclosing model's
-// flows and properties with them), but the flash's own unknowns of its
-// basis (the phase factors and their sum, the liquids' locks, the block's
-// handle, the slack of VF), which mean something else on the procedure
-// basis. Only then was it the start that kept Newton's method from the
-// state.
+// (its values by path) from a start at it: the free phase fractions and
+// compositions of the run set to that state's, its basis kept. Only then
+// was it the start that kept Newton's method from the state.
 bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
                          const std::map<std::string, double>& state) {
   static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
-  static const std::set<std::string> basisOwn{"VFACTOR", "LFACTOR", "L1FACTOR", "L2FACTOR", "ZFACTOR",
-                                              "LOCK1",   "LOCK2",   "DSID",     "VFR"};
-  std::vector<std::string> start, whole;
+  std::vector<std::string> start;
   for (const auto& [path, value] : state) {
     // The member's name: the path without an element's key, after its last dot.
     const std::string array = !path.empty() && path.back() == ')' ? path.substr(0, path.rfind('(')) : path;
     const std::string member = array.substr(array.rfind('.') + 1);
     const auto* v = dynamic_cast<const QV_REALVARIABLE*>(problem.Find(path));
-    if (v == nullptr || !v->IsSolverVariable()) continue;
-    if (phases.count(member) != 0) start.push_back(path + "=" + hlx::NumberText(value));
-    if (basisOwn.count(member) == 0) whole.push_back(path + "=" + hlx::NumberText(value));
+    if (v != nullptr && v->IsSolverVariable() && phases.count(member) != 0)
+      start.push_back(path + "=" + hlx::NumberText(value));
   }
-  const auto reaches = [&](const std::vector<std::string>& values) {
-    return !values.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, values, &problem)).empty();
-  };
-  return reaches(start) || (whole.size() > start.size() && reaches(whole));
+  return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
 }
 
 // The phases of a flash whose equations smooth the switch between them,

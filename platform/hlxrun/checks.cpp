@@ -277,7 +277,8 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
     std::vector<std::string> names;
     for (std::size_t c = 0; c < known.size(); ++c) names.push_back(known.component(c).name);
     const std::string nearest = hlx::NearestText(set.String(i), names);
-    return what + ": unknown component " + set.String(i) + " (" + (nearest.empty() ? "" : nearest + "; ") +
+    return what + ": unknown component " + hlx::ShownName(set.String(i)) + " (" +
+           (nearest.empty() ? "" : nearest + "; ") +
            "hlxrun --list-components lists the known names)";
   }
   return "";
@@ -769,6 +770,43 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
          "stream can be connected)";
 }
 
+namespace {
+// The sets given empty ("CFG.RXNSET={}"), which leave a model nothing to
+// write an equation over, and their number; and what to say of them:
+// "the set given empty (CFG.RXNSET={}) may have left it none (give it
+// members)", what they left ("it none") said by the caller.
+struct EmptySets {
+  std::string given;
+  std::size_t count = 0;
+  std::string Said(const std::string& left) const {
+    return (count == 1 ? "the set given empty (" : "the sets given empty (") + given + ") may have left " + left +
+           " (give " + (count == 1 ? "it members" : "them members") + ")";
+  }
+};
+EmptySets EmptySetsGiven(const hlx::Problem& problem, const std::vector<std::string>& sets) {
+  EmptySets empty;
+  for (const std::string& set : sets)
+    if (const auto* members = dynamic_cast<const QV_Set*>(problem.Find(set.substr(0, set.find('='))));
+        members != nullptr && members->v().SetSize() == 0) {
+      empty.given += (empty.given.empty() ? "" : ", ") + set;
+      ++empty.count;
+    }
+  return empty;
+}
+}  // namespace
+
+void EmptySetsLeft(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved) {
+  if (solved->equations == 0 || (solved->square && solved->inNoEquation.empty())) return;
+  const EmptySets empty = EmptySetsGiven(problem, sets);
+  if (empty.count == 0) return;
+  const std::string left =
+      solved->square ? "variables in no equation" : "the problem without the equations of its unknowns";
+  if (solved->converged)
+    Warn("converged, but " + empty.Said(left));
+  else
+    solved->message += "; " + empty.Said(left);
+}
+
 void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved) {
   if (solved->equations != 0) return;
   // Free variables without equations are what the solver says they are.
@@ -781,26 +819,20 @@ void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& se
   // The switches given (a structure reference names a structure, and
   // selects nothing), and the sets given empty, which leave a model
   // nothing to write an equation over.
-  std::string switches, empty;
-  std::size_t empties = 0;
+  std::string switches;
   for (const std::string& set : sets) {
     const QV_Type* target = problem.Find(set.substr(0, set.find('=')));
     if (dynamic_cast<const QV_STRINGPARAMETER*>(target) != nullptr &&
         dynamic_cast<const QV_GlobalStructureRefBase*>(target) == nullptr)
       switches += (switches.empty() ? "" : ", ") + set;
-    if (const auto* members = dynamic_cast<const QV_Set*>(target); members != nullptr && members->v().SetSize() == 0) {
-      empty += (empty.empty() ? "" : ", ") + set;
-      ++empties;
-    }
   }
-  if (switches.empty() && empty.empty()) {
+  const EmptySets empty = EmptySetsGiven(problem, sets);
+  if (switches.empty() && empty.count == 0) {
     hlx::Note("", "the model has no equations as it stands: nothing to solve");
     return;
   }
   std::string causes;
-  if (!empty.empty())
-    causes = (empties == 1 ? "the set given empty (" : "the sets given empty (") + empty + ") may have left it none" +
-             " (give " + (empties == 1 ? "it members" : "them members") + ")";
+  if (empty.count != 0) causes = empty.Said("it none");
   if (!switches.empty())
     causes += (causes.empty() ? "" : "; ") + std::string("the switches given (") + switches +
               ") may have selected none; a switch without a list of valid values takes any text";
@@ -890,6 +922,24 @@ double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABL
   const double cut = std::floor(last * scale) / scale;
   return within(cut) ? cut : std::nan("");
 }
+
+// Why a cycled table's fraction of its cycle (FRACTIME, with CYCLE=Yes)
+// lies past its bound at a time: the whole cycles, which INT counts, pass
+// 2^31 there, where INT gives 0 and the fraction is the count itself (its
+// value); "" for any other variable.
+std::string CyclesPastAnInt(const QV_REALVARIABLE* variable, double value) {
+  constexpr double kIntRange = 2147483648.0;  // 2^31, the first whole number past an int
+  const QV_Containable* model = variable->Owner();
+  const auto* cycle = model != nullptr ? dynamic_cast<const QV_STRINGPARAMETER*>(
+                                             const_cast<QV_Containable*>(model)->FindProperty("CYCLE"))
+                                       : nullptr;
+  if (std::string(variable->Name()) != "FRACTIME" || cycle == nullptr || hlx_stricmp(cycle->String(), "Yes") != 0 ||
+      !(value >= kIntRange))
+    return "";
+  return "the table has cycled " + hlx::NumberText(value, 3) + " times by then, past the 2^31 (" +
+         hlx::NumberText(kIntRange) + ") whole cycles that INT counts (past them it gives 0, and FRACTIME is the " +
+         "count itself); ";
+}
 }  // namespace
 
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
@@ -918,7 +968,7 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
     return "--time " + hlx::NumberText(time) + ": " + type + "'s equation " +
            problem.Rows()[static_cast<std::size_t>(row)].label + " gives " + path + gives + " at that time, " +
            (below ? "below its lower" : "above its upper") + " bound " + hlx::NumberText(bound) +
-           ", which no solve can pass: " + give;
+           ", which no solve can pass: " + CyclesPastAnInt(variable, value) + give;
   }
   return "";
 }
@@ -1313,8 +1363,10 @@ class ForcedPastBounds {
   }
 
   // v put at value past a bound by chain: what is found, and where that is
-  // one value given in this very row, the value of it that puts v at its
-  // bound, where the row is linear in it.
+  // one value given, the value of it that puts v at its bound: by the row,
+  // where it holds that value and is linear in it; else, where the value
+  // lies further up the chain (F = FR, then FM = F MW), in proportion
+  // (LimitThatHolds tries either before it is said).
   void Past(int row, RowKind kind, QV_REALVARIABLE* v, double value, const std::set<std::size_t>& chain) {
     const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
     const std::string path = hlx::Problem::PathOf(v, m_problem.Top());
@@ -1325,8 +1377,15 @@ class ForcedPastBounds {
     m_forced.above = value > upper;
     const auto& of = m_members[static_cast<std::size_t>(row)];
     QV_REALVARIABLE* x = m_given[*chain.begin()].first;
-    if (!m_trial && chain.size() == 1 && kind == RowKind::expression && std::find(of.begin(), of.end(), x) != of.end())
+    if (m_trial || chain.size() != 1 || kind != RowKind::expression) return;
+    if (std::find(of.begin(), of.end(), x) != of.end()) {
       m_estimate = LinearEstimate(m_problem, row, v, x, m_forced.bound);
+      return;
+    }
+    const double at = x->NumericValue(), proportional = at * m_forced.bound / value;
+    if (std::isfinite(proportional) && (proportional > 0.0) == (at > 0.0) && proportional >= x->QV_LOWERValue() &&
+        proportional <= x->QV_UPPERValue())
+      m_estimate = proportional;
   }
 
   hlx::Problem& m_problem;
@@ -1366,6 +1425,7 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
   const double from = x->QV_LOWERValue(), to = x->QV_UPPERValue();
   const std::string own = hlx::NumberText(from) + " to " + hlx::NumberText(to);
   const std::vector<double> tried = ValuesTried(from, to);
+  if (tried.empty()) return "no number lies within its own bounds " + own;
   std::string ends[2] = {hlx::NumberText(from), hlx::NumberText(to)};
   std::vector<Forced> held;  // what holds it at an end it was moved from
   for (const bool upper : {false, true}) {
@@ -1410,9 +1470,8 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 }
 
 namespace {
-// What GivenPastBounds says, judged at the values as they stand.
-std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::string>& sets) {
-  // The fixed real variables given, as the user named them.
+// The fixed real variables given, as the user named them.
+Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets) {
   Given given;
   for (const std::string& set : sets) {
     const std::string path = set.substr(0, set.find('='));
@@ -1420,6 +1479,12 @@ std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::st
     if (x == nullptr || dynamic_cast<const QV_Derivative*>(x) != nullptr || x->IsSolverVariable()) continue;
     given.emplace_back(x, path);
   }
+  return given;
+}
+
+// What GivenPastBounds says, judged at the values as they stand.
+std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::string>& sets) {
+  const Given given = GivenValues(problem, sets);
   for (std::size_t g = 0; g < given.size(); ++g) {
     const auto& [x, path] = given[g];
     const double value = x->NumericValue(), lower = x->QV_LOWERValue(), upper = x->QV_UPPERValue();
@@ -1438,6 +1503,26 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
   std::string cause = GivenPastBoundsHere(problem, sets);
   for (const auto& [v, value] : end) v->SetValue(value);
   return cause;
+}
+
+void FloorsOfAGivenPastItsBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
+                                 hlx::SolveReport* solved) {
+  if (!solved->converged || solved->heldToFloor.empty()) return;
+  const Given given = GivenValues(problem, sets);
+  if (std::none_of(given.begin(), given.end(), [](const auto& g) {
+        const double value = g.first->NumericValue();
+        return !(value >= g.first->QV_LOWERValue() && value <= g.first->QV_UPPERValue());
+      }))
+    return;
+  solved->converged = false;
+  solved->convergedBy = hlx::SolveReport::Rule::none;
+  solved->message = "the solve ended where rows hold only to floors of the terms that value makes, which hold "
+                    "nothing: no state within the other bounds solves them";
+  for (hlx::SolveAttempt& attempt : solved->attempts)
+    if (attempt.ended == "converged") attempt.ended = "rows held only to their floor";
+  solved->unsolvedEquations = std::move(solved->heldToFloor);
+  solved->heldToFloor.clear();
+  solved->heldToLargestTerm.clear();
 }
 
 namespace {

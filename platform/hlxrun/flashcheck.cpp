@@ -34,6 +34,7 @@
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/parameter.h"
+#include "hlxexp/solver.h"
 #include "hlxexp/type.h"
 #include "hlxexp/variable.h"
 #include "propsys/propsys.h"
@@ -57,15 +58,19 @@ const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
 // is a phase that would form; the converged state's own rounding is far
 // smaller.
 constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
+// The rounding of a converged state's fractions: the solver's tolerance,
+// to which its rows hold, over the few terms of a balance of the phases.
+const double kRoundingOfAFraction = 10.0 * hlx::SolveOptions{}.tolerance;
 // How far the material the reached phases hold may miss the flash's own Z
 // and Z still be the feed they hold: the rounding of a converged state of
 // the equation basis (SmoothEquation allows more, FeedAllowance).
-constexpr double kFeedHeldWithin = 1e-5;
+const double kFeedHeldWithin = kRoundingOfAFraction;
 // How far the material of a vapour-liquid state may miss the feed and it
 // be a state of that feed whose Gibbs energy is compared: the property
-// system's flashes hold it to their rounding; reached phases that miss it
-// by what SmoothEquation allows hold another feed.
-constexpr double kSameFeedWithin = 1e-7;
+// system's flashes hold it to their rounding, no more than a converged
+// state's; reached phases that miss it by what SmoothEquation allows hold
+// another feed.
+const double kSameFeedWithin = kRoundingOfAFraction;
 // A salt fraction above this is a salt phase present; at or below it, the
 // rounding of an absent one.
 constexpr double kNoSalt = 1e-8;
@@ -895,54 +900,17 @@ bool GibbsOf(const propsys::System& system, double t, double p, const std::vecto
   return true;
 }
 
-// The vapour and liquid of the feed at T and P by successive substitution
-// from the liquid x0 (K from the phases' potentials, Rachford-Rice for the
-// split); false where it does not end on two phases.
+// The vapour and liquid of the feed at T and P, split from the liquid x0
+// by the property system's own two-phase substitution; false where it
+// does not end on two phases.
 bool SplitFrom(const propsys::System& system, double t, double p, const std::vector<double>& z,
                const std::vector<double>& x0, std::vector<PhaseState>& phases) {
-  const std::size_t n = z.size();
-  const double rt = kR * propsys::units::kelvin(t);
-  std::vector<double> x = x0, y(n), k(n);
-  double beta = 0.5;
-  for (int iteration = 0; iteration < 300; ++iteration) {
-    propsys::Values cl, cv;
-    if (system.component_property(propsys::ComponentProperty::chemical_potential, Phase::liquid, t, p, x, cl, false) !=
-            propsys::Status::ok ||
-        system.component_property(propsys::ComponentProperty::chemical_potential, Phase::vapour, t, p, z, cv, false) !=
-            propsys::Status::ok)
-      return false;
-    for (std::size_t i = 0; i < n; ++i)
-      k[i] = std::isfinite(cv.values[i]) ? std::exp(std::min((cl.values[i] - cv.values[i]) / rt, 700.0)) : 0.0;
-    // Rachford-Rice by bisection on (0, 1).
-    const auto rr = [&](double b) {
-      double f = 0.0;
-      for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
-      return f;
-    };
-    if (!(rr(0.0) > 0.0) || !(rr(1.0) < 0.0)) return false;
-    double lo = 0.0, hi = 1.0;
-    for (int i = 0; i < 100; ++i) (rr((lo + hi) / 2) > 0.0 ? lo : hi) = (lo + hi) / 2;
-    beta = (lo + hi) / 2;
-    double change = 0.0, sx = 0.0, sy = 0.0;
-    std::vector<double> xn(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      xn[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
-      y[i] = k[i] * xn[i];
-      sx += xn[i];
-      sy += y[i];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      xn[i] /= sx;
-      y[i] /= sy;
-      change = std::max(change, std::fabs(xn[i] - x[i]));
-    }
-    x.swap(xn);
-    if (change < 1e-13) break;
-  }
-  phases[0].amount = beta;
-  phases[0].x = y;
-  phases[1].amount = 1.0 - beta;
-  phases[1].x = x;
+  propsys::Flash2 split;
+  if (system.split_from(t, p, z, x0, split) != propsys::Status::ok) return false;
+  phases[0].amount = split.vf;
+  phases[0].x = std::move(split.y);
+  phases[1].amount = 1.0 - split.vf;
+  phases[1].x = std::move(split.x);
   return true;
 }
 

@@ -696,6 +696,8 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   const std::vector<std::pair<QV_REALVARIABLE*, double>> start = hlxrun::UnknownValues(problem);
   hlx::SolveReport solved = hlx::Solve(problem);
   hlxrun::NoEquations(problem, run.sets, &solved);
+  hlxrun::EmptySetsLeft(problem, run.sets, &solved);
+  hlxrun::FloorsOfAGivenPastItsBounds(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it.
   if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -105,16 +106,18 @@ TEST_F(TimePastBounds, ARowThatReadsAnUnknownIsNotJudged) {
 }
 
 // Rows Y = A + B X and Z = C + D X, recorded as their expressions: X a
-// value given, from 0 to 100, and Y and Z unknowns from 0 to 10.
+// value given, from 0 to 100 unless its bounds are given, and Y and Z
+// unknowns from 0 to 10.
 class QV_LINESMODEL : public QV_GENERICMODEL {
  public:
-  explicit QV_LINESMODEL(std::array<double, 4> k) : QV_GENERICMODEL(false), m_k(k) {
+  explicit QV_LINESMODEL(std::array<double, 4> k, std::array<double, 2> xBounds = {0.0, 100.0})
+      : QV_GENERICMODEL(false), m_k(k) {
     QV_GENERICMODEL::Construct();
     x.AddProperty(this, "X", nullptr, QV_DIRNONE, false);
     y.AddProperty(this, "Y", nullptr, QV_DIRNONE, false);
     z.AddProperty(this, "Z", nullptr, QV_DIRNONE, false);
-    x.LOWER().Set(0.0);
-    x.UPPER().Set(100.0);
+    x.LOWER().Set(xBounds[0]);
+    x.UPPER().Set(xBounds[1]);
     for (QV_REALVARIABLE* v : {&y, &z}) {
       v->LOWER().Set(0.0);
       v->UPPER().Set(10.0);
@@ -151,14 +154,17 @@ class QV_LINESMODEL : public QV_GENERICMODEL {
 // that hold, each tried as said: the range within its own bounds, from
 // each end moved inward until it holds (in the order of the unknown's
 // bounds where the unknown falls as it rises), or that no value holds
-// where the unknowns' ranges do not meet; a limit just short of a round
-// figure said short of it (X + 5e-9 at most 10 below X = 9.999999995).
+// where the unknowns' ranges do not meet, or where its own bounds hold no
+// number (both infinite on one side); a limit just short of a round figure
+// said short of it (X + 5e-9 at most 10 below X = 9.999999995).
 TEST(HlxrunChecks, GivenPastBoundsSaysTheValuesThatHold) {
   const std::string past = "X = 200 is given above its upper bound 100, a value the run cannot take (";
+  const double inf = std::numeric_limits<double>::infinity();
   const struct {
     std::array<double, 4> k;
     const char* x;
     std::string said;
+    std::array<double, 2> xBounds = {0.0, 100.0};
   } cases[] = {
       // Y = 20 - X within 0 to 10 for X from 10 to 20.
       {{20, -1, 5, 0}, "200",
@@ -175,9 +181,17 @@ TEST(HlxrunChecks, GivenPastBoundsSaysTheValuesThatHold) {
        "X = 50 is given, and with the other given values it makes Y 50, above its upper bound 10 (give X at most "
        "9.99)"},
       {{5e-9, 1, 5, 0}, "5", ""},
+      {{20, -1, 5, 0}, "200",
+       "X = 200 is given above its upper bound -inf, a value the run cannot take (no number lies within its own "
+       "bounds -inf to -inf)",
+       {-inf, -inf}},
+      {{20, -1, 5, 0}, "-200",
+       "X = -200 is given below its lower bound inf, a value the run cannot take (no number lies within its own "
+       "bounds inf to inf)",
+       {inf, inf}},
   };
   for (const auto& c : cases) {
-    hlx::Problem problem{new QV_LINESMODEL(c.k)};
+    hlx::Problem problem{new QV_LINESMODEL(c.k, c.xBounds)};
     std::string error;
     ASSERT_TRUE(problem.SetValue("X.SPEC", "Fixed", &error)) << error;
     ASSERT_TRUE(problem.SetValue("X", c.x, &error)) << error;

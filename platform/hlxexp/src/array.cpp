@@ -247,14 +247,29 @@ long hlx::MaxPropertyBudget() {
   return std::max(kDefaultPropertyBudget, static_cast<long>(most));
 }
 
+// "1 property", "314 properties".
+static std::string PropertiesText(long n) { return std::to_string(n) + (n == 1 ? " property" : " properties"); }
+
 bool hlx::AliveWithinBudget(const std::string& what) {
   const long alive = LiveProperties();
   if (alive <= g_propertyBudget) return true;
   ++g_budgetRefusals;
   if (g_budgetRefusal.empty())
-    g_budgetRefusal = what + " holds " + std::to_string(alive) + " properties: over the budget of " +
-                      std::to_string(g_propertyBudget) + " properties";
+    g_budgetRefusal =
+        what + " holds " + PropertiesText(alive) + ": over the budget of " + PropertiesText(g_propertyBudget);
   return false;
+}
+
+// Whether the instance holds more than the budget already, before what is
+// refused is made: then that is said as the refusal (what would be made
+// beside it is not the cause), where none was said before.
+static bool AlreadyOverBudget() {
+  const long alive = hlx::LiveProperties();
+  if (alive <= g_propertyBudget) return false;
+  if (g_budgetRefusal.empty())
+    g_budgetRefusal = "the instance already holds " + PropertiesText(alive) + ": over the budget of " +
+                      PropertiesText(g_propertyBudget);
+  return true;
 }
 
 long hlx::BudgetRefusals() { return g_budgetRefusals; }
@@ -276,9 +291,9 @@ static std::string PathBelowTop(const QV_Containable* object) {
 bool hlx::SetWithinBudget(const QV_Containable& set, long members) {
   if (members <= g_propertyBudget) return true;
   ++g_budgetRefusals;
-  if (g_budgetRefusal.empty())
+  if (!AlreadyOverBudget() && g_budgetRefusal.empty())
     g_budgetRefusal = "the set " + PathBelowTop(&set) + " would hold " + std::to_string(members) +
-                      " members: over the budget of " + std::to_string(g_propertyBudget) + " properties";
+                      " members: over the budget of " + PropertiesText(g_propertyBudget);
   return false;
 }
 
@@ -286,10 +301,10 @@ bool hlx::MakeWithinBudget(const QV_Containable& owner, const std::string& what,
   const long alive = LiveProperties();
   if (properties <= g_propertyBudget - alive) return true;
   ++g_budgetRefusals;
-  if (g_budgetRefusal.empty())
+  if (!AlreadyOverBudget() && g_budgetRefusal.empty())
     g_budgetRefusal = what + " " + PathBelowTop(&owner) + " would make " + std::to_string(properties) +
                       " properties beside the " + std::to_string(alive) + " alive: over the budget of " +
-                      std::to_string(g_propertyBudget) + " properties";
+                      PropertiesText(g_propertyBudget);
   return false;
 }
 
@@ -310,13 +325,13 @@ bool QV_Matrix::FitsBudget(const std::vector<Index>& next) {
   const long double room = static_cast<long double>(g_propertyBudget) - static_cast<long double>(hlx::LiveProperties());
   if (total - held <= 0 || total - held <= room) return true;
   ++g_budgetRefusals;
-  if (g_budgetRefusal.empty()) {
+  if (!AlreadyOverBudget() && g_budgetRefusal.empty()) {
     char needed[32];
     std::snprintf(needed, sizeof needed, "%.0Lf", total - held);
     g_budgetRefusal = "the array " + PathBelowTop(this) + " over sets of " + sizes + " members would make " + needed +
                       " elements, " + needed + " properties or more beside the " +
                       std::to_string(hlx::LiveProperties()) + " alive: over the budget of " +
-                      std::to_string(g_propertyBudget) + " properties";
+                      PropertiesText(g_propertyBudget);
   }
   return false;
 }
@@ -345,7 +360,7 @@ bool QV_Matrix::WithinBudget(std::size_t missing, std::size_t first) {
   }
   if (!refused) return true;
   ++g_budgetRefusals;
-  if (!g_budgetRefusal.empty()) return false;
+  if (AlreadyOverBudget() || !g_budgetRefusal.empty()) return false;
   std::string sizes;
   for (const Index& i : m_indices) sizes += (sizes.empty() ? "" : " x ") + std::to_string(i.size());
   char needed[32];
@@ -354,7 +369,7 @@ bool QV_Matrix::WithinBudget(std::size_t missing, std::size_t first) {
                     std::to_string(missing) + " elements of " + std::to_string(static_cast<long>(each)) +
                     " properties each, " + needed + " properties beside the " +
                     std::to_string(hlx::LiveProperties()) + " alive: over the budget of " +
-                    std::to_string(g_propertyBudget) + " properties";
+                    PropertiesText(g_propertyBudget);
   return false;
 }
 

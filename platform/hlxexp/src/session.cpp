@@ -1287,7 +1287,7 @@ bool Problem::ConnectPort(const std::string& path, std::string* error) {
       const std::string nearest = NearestText(path, ports);
       std::string all;
       for (const std::string& p : ports) all += (all.empty() ? "" : ", ") + p;
-      *error = "no port " + path + " (" + (nearest.empty() ? "" : nearest + "; ") +
+      *error = "no port " + ShownName(path) + " (" + (nearest.empty() ? "" : nearest + "; ") +
                (ports.empty() ? std::string("the instance has no ports") : "the ports: " + all) + ")";
     }
     return false;

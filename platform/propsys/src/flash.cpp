@@ -1967,6 +1967,25 @@ Status System::flash2(Spec spec, double a, double b, std::span<const double> z, 
   return flash2_by(*impl_, false, spec, a, b, z, out, derivatives);
 }
 
+Status System::split_from(double t, double p, std::span<const double> z, std::span<const double> liquid,
+                          Flash2& out) const {
+  const double tk = units::kelvin(t), pa = units::pascal(p);
+  const std::size_t n = impl_->n;
+  if (z.size() != n || liquid.size() != n || !std::isfinite(tk) || !(tk > 0.0) || !std::isfinite(pa) || !(pa > 0.0))
+    return Status::bad_input;
+  const AtTemperature at(*impl_, tk);
+  const std::vector<double> feed(z.begin(), z.end()), x0(liquid.begin(), liquid.end());
+  Solution s;
+  s.u.assign(Layout{n, false}.size(), 0.0);
+  two_phase_split(at, pa, feed, kvalues(at, pa, x0), s, nullptr);
+  if (!s.cf.vap || !s.cf.liq1) return Status::no_solution;
+  const Layout L{n, false};
+  out = Flash2{t, p, s.u[L.bv()], 0.0, 0.0, {}, {}, 2, {}};
+  out.y.assign(s.u.begin() + static_cast<long>(L.y()), s.u.begin() + static_cast<long>(L.y() + n));
+  out.x.assign(s.u.begin() + static_cast<long>(L.x1()), s.u.begin() + static_cast<long>(L.x1() + n));
+  return Status::ok;
+}
+
 Status System::bubble_temperature(double p, std::span<const double> x, Flash2& out, bool derivatives) const {
   return flash2(Spec::pv, p, 0.0, x, out, derivatives);
 }

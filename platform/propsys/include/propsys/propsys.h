@@ -265,6 +265,13 @@ class System {
   // reach or a dew point of a feed with a non-volatile component).
   Status flash2(Spec spec, double a, double b, std::span<const double> z, Flash2& out,
                 bool derivatives = true) const;
+  // The vapour-liquid split of z at (T in C, P in bar) by the two-phase
+  // flash's own successive substitution on Rachford-Rice, from the K-values
+  // against `liquid` (a liquid that a three-phase flash found, say): VF, Y
+  // and X in out (no enthalpies, no derivatives). Fails with no_solution
+  // where the substitution ends on one phase.
+  Status split_from(double t, double p, std::span<const double> z, std::span<const double> liquid,
+                    Flash2& out) const;
   // Bubble and dew temperature at pressure p: a two-phase flash with VF 0 or 1.
   Status bubble_temperature(double p, std::span<const double> x, Flash2& out, bool derivatives = true) const;
   Status dew_temperature(double p, std::span<const double> y, Flash2& out, bool derivatives = true) const;
