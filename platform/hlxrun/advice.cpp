@@ -108,13 +108,13 @@ const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* 
 bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpecification* given,
                      const QV_REALVARIABLE** vf) {
   const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
-  const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vfr = state("VFR");
+  const QV_REALVARIABLE *t = state("T"), *p = state("P"), *vfr = state("VFR"), *h = state("H");
   *vf = state("VF");
   if (t == nullptr || p == nullptr) return false;
   if (*vf != nullptr && (*vf)->IsSolverVariable()) *vf = nullptr;
   if (vfr != nullptr && vfr->IsSolverVariable()) vfr = nullptr;
   *given = {t->fv(), p->fv(), *vf != nullptr ? (*vf)->fv() : vfr != nullptr ? vfr->fv() : 0.0, !t->IsSolverVariable(),
-            !p->IsSolverVariable(), *vf != nullptr || vfr != nullptr};
+            !p->IsSolverVariable(), *vf != nullptr || vfr != nullptr, h != nullptr && !h->IsSolverVariable()};
   return true;
 }
 
@@ -267,8 +267,8 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
 }
 
 // The flashes of a solve on an equation basis at a fixed T and P, or at a
-// fixed VF or VFR beside one of them: the procedure basis of each (as
-// sets), whether each is at a fixed T and P, a VF of 0 or 1 that leaves
+// fixed VF or VFR beside one of them, or H beside P: the procedure basis of
+// each (as sets), whether each is at a pair that has a state, a VF of 0 or 1 that leaves
 // the free one of T and P undetermined (its words), the flash's model
 // and its specification where the instance has one flash, and what the
 // procedure bases solve by: the property system's flash, or where a flash
@@ -280,20 +280,28 @@ struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
   std::string by = kPropertySystemsFlash;
   std::vector<std::string> sets;
-  bool atTp = true;
+  bool atTp = true;          // each at a pair that has a state (PairWithState)
+  std::string pair = "T and P";  // that pair, as the words give it
   std::string undetermined;
   QV_ModelType* flashed = nullptr;
   GivenSpecification specified;
 };
 
 // The procedure basis that flashes at a specification given: at a fixed T
-// and P the flash of T and P; at a fixed VF (or VFR) and one of them, the
-// flash of that pair; null for any other.
+// and P the flash of T and P; at a fixed VF (or VFR) or H and one of them,
+// the flash of that pair; null for any other.
 const char* ProcedureOf(const GivenSpecification& given) {
   return given.tFixed && given.pFixed    ? "Procedure"
          : given.vfFixed && given.pFixed ? "ProcedurePV"
          : given.vfFixed && given.tFixed ? "ProcedureTV"
+         : given.hFixed && given.pFixed  ? "ProcedurePH"
                                          : nullptr;
+}
+
+// A fixed T and P, or P and H: a state of the feed exists there, whichever
+// phases it has (a fixed VF may fall between two).
+const char* PairWithState(const GivenSpecification& given) {
+  return given.tFixed && given.pFixed ? "T and P" : given.hFixed && given.pFixed ? "P and H" : nullptr;
 }
 
 // A VF of 0 or 1 on the equation basis beside a fixed T or P holds for
@@ -320,7 +328,9 @@ bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
     if (!SpecificationOf(problem, model, &given, &vf)) return false;
     const char* procedure = ProcedureOf(given);
     if (procedure == nullptr) return false;
-    out->atTp = out->atTp && given.tFixed && given.pFixed;
+    const char* pair = PairWithState(given);
+    out->atTp = out->atTp && pair != nullptr;
+    if (pair != nullptr) out->pair = pair;
     if (out->undetermined.empty()) out->undetermined = Undetermined(problem, given, vf);
     out->flashed = out->sets.empty() ? model : nullptr;
     out->specified = given;
@@ -387,7 +397,7 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
   const std::string advice =
       "the property system's flash (" + flashes.bases + ", which the runner tried) fails: " +
       TwoLiquidsHeld(why, two,
-                     flashes.flashed != nullptr
+                     flashes.flashed != nullptr && !flashes.specified.hFixed
                          ? HolderOfTwoLiquids(problem, flashes.flashed, flashes.specified, components, rerun)
                          : HeldByType(TypeOf(problem.Top())));
   // At a given vapour fraction the solver's words stand beside it.
@@ -416,7 +426,8 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
 // liquids, which no start helps, that alone (SaidCannotHold). At a fixed VF
 // or VFR beside T or P the procedure basis is that pair's; a VF of 0 or 1
 // there no start helps (it leaves the free one of T and P undetermined),
-// which the words say instead. What it advised.
+// which the words say instead. At a fixed P and H, as at T and P, a state
+// exists, and the procedure basis is ProcedurePH. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
@@ -448,7 +459,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   }
   if (trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
       ReachedFromItsState(problem, rerun, trial.reached)) {
-    PutAdvice(std::string("a flash at a fixed T and P has a solution, so it is the start that ") +
+    PutAdvice("a flash at a fixed " + flashes.pair + " has a solution, so it is the start that " +
                   (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere,
               held, solved);
     return startAdvice;

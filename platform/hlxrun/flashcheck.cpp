@@ -2016,6 +2016,63 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
   return out;
 }
 
+namespace {
+// The property system's state of a liquid beside free water at its T and
+// P as they stand, its feed its Z normalised, in the flash's order of
+// phases; false where it has none.
+bool FreeWaterState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
+                    propsys::System& system, std::vector<PhaseState>& phases) {
+  FlashState state;
+  state.decant = true;
+  const QV_REALVARIABLE *t = MemberOf(problem, flash, "T", ""), *p = MemberOf(problem, flash, "P", "");
+  if (t == nullptr || p == nullptr || !std::isfinite(t->fv()) || !(p->fv() > 0.0) ||
+      !WhyNoSystem(true, state, system).empty())
+    return false;
+  state.t = t->fv();
+  state.p = p->fv();
+  double sum = 0.0;
+  for (int i = 0; i < components.SetSize(); ++i) {
+    const QV_REALVARIABLE* z = MemberOf(problem, flash, "Z", components.String(i));
+    state.z.push_back(z != nullptr && z->fv() >= 0.0 ? z->fv() : NAN);
+    sum += state.z.back();
+  }
+  if (!(sum > 0.0)) return false;
+  for (double& z : state.z) z /= sum;
+  phases.assign(2, PhaseState{});
+  double at = 0.0;
+  std::string why;
+  return ReferenceFlash(system, SystemFlash::liquidFreeWater, state, phases, &at, &at, &why);
+}
+}  // namespace
+
+std::vector<std::pair<QV_REALVARIABLE*, double>> FreeWaterStart(const hlx::Problem& problem,
+                                                                const QV_StrSetValue& components) {
+  std::vector<std::pair<QV_REALVARIABLE*, double>> out;
+  std::vector<FoundFlash> found;
+  FindFlashes(problem, problem.Top(), found);
+  propsys::System system;
+  if (components.SetSize() == 0 || !MakeSystem(components, &system)) return out;
+  const std::set<const QV_VarParam*> inEquations = InEquations(problem);
+  const auto start = [&](const QV_REALVARIABLE* v, double value) {
+    if (v != nullptr && v->IsSolverVariable() && std::isfinite(value))
+      out.emplace_back(const_cast<QV_REALVARIABLE*>(v), value);
+  };
+  for (const FoundFlash& flash : found) {
+    std::vector<PhaseState> phases;
+    if (flash.kind->reference != SystemFlash::liquidFreeWater || !InRun(problem, flash, components, inEquations) ||
+        !FreeWaterState(problem, flash, components, system, phases))
+      continue;
+    for (std::size_t k = 0; k < phases.size(); ++k) {
+      const auto& [fraction, composition] = flash.kind->phases[k];
+      start(MemberOf(problem, flash, fraction, ""), phases[k].amount);
+      for (int i = 0; i < components.SetSize(); ++i)
+        if (static_cast<std::size_t>(i) < phases[k].x.size())
+          start(MemberOf(problem, flash, composition, components.String(i)), phases[k].x[static_cast<std::size_t>(i)]);
+    }
+  }
+  return out;
+}
+
 // The two-phase flash in model and its state at the given specification,
 // said by TryHolder.
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,

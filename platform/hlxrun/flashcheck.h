@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,13 @@ T* Nearest(const hlx::Problem& problem, QV_Containable* from, const char* name) 
   return nullptr;
 }
 
+// The start of each liquid beside free water in the run (PROPS_LWE) at the
+// property system's state of its feed at its T and P as they stand: its
+// free phase fractions and compositions with their values there; none
+// where the property system has no such state.
+std::vector<std::pair<QV_REALVARIABLE*, double>> FreeWaterStart(const hlx::Problem& problem,
+                                                                const QV_StrSetValue& components);
+
 // After a converged solve: the verdict on each flash of the instance, in
 // the order of its models (deepest first).
 std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,
@@ -125,6 +133,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
 struct GivenSpecification {
   double t = 0.0, p = 0.0, vf = 0.0;
   bool tFixed = false, pFixed = false, vfFixed = false;
+  bool hFixed = false;  // H given beside them
 };
 
 // After a solve that did not converge, of the two-phase flash in model (the

@@ -695,6 +695,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   const std::vector<hlxrun::EqualStart> equalLiquids = hlxrun::EqualLiquids(problem);
   const std::vector<std::pair<QV_REALVARIABLE*, double>> start = hlxrun::UnknownValues(problem);
   hlx::SolveReport solved = hlx::Solve(problem);
+  hlxrun::SolveFromFreeWaterState(problem, inputs.components, start, &solved);
   hlxrun::NoEquations(problem, run.sets, &solved);
   hlxrun::EmptySetsLeft(problem, run.sets, &solved);
   hlxrun::FloorsOfAGivenPastItsBounds(problem, run.sets, &solved);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "checks.h"
+#include "flashcheck.h"
 #include "hlxexp/variable.h"
 #include "time_rows.h"
 
@@ -21,6 +23,28 @@ void StartAtTheTime(hlx::Problem& problem) {
       variable->SetCurrentValue(value);
     }
   }
+}
+
+void SolveFromFreeWaterState(hlx::Problem& problem, const QV_StrSetValue& components,
+                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start, hlx::SolveReport* solved) {
+  if (solved->converged || solved->attempts.empty()) return;
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
+  for (const auto& [v, value] : start) v->SetValue(value);
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> state = FreeWaterStart(problem, components);
+  for (const auto& [v, value] : state) v->SetValue(value);
+  hlx::SolveReport again = state.empty() ? hlx::SolveReport() : hlx::Solve(problem);
+  if (!again.converged) {
+    for (const auto& [v, value] : end) v->SetValue(value);
+    return;
+  }
+  const int before = static_cast<int>(solved->attempts.size());
+  for (hlx::SolveAttempt& attempt : again.attempts)
+    attempt.method += ", its liquid and free water started at the property system's state";
+  for (hlx::SolveIteration& iteration : again.iterations) iteration.attempt += before;
+  again.attempts.insert(again.attempts.begin(), solved->attempts.begin(), solved->attempts.end());
+  again.iterations.insert(again.iterations.begin(), solved->iterations.begin(), solved->iterations.end());
+  again.failedTrials += solved->failedTrials;
+  *solved = std::move(again);
 }
 
 }  // namespace hlxrun

@@ -2,7 +2,12 @@
 // beside the values the user and the models give.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+#include "hlxexp/value.h"
 
 namespace hlxrun {
 
@@ -10,5 +15,15 @@ namespace hlxrun {
 // starts at its value at the run's time, exactly, so that a time given at
 // a point of a table takes that point (the solve leaves a row that holds).
 void StartAtTheTime(hlx::Problem& problem);
+
+// After a solve that did not converge from its start (the unknowns'
+// values then): where the run holds a liquid beside free water, solved
+// again from that start with its phases at the property system's state of
+// its feed (FreeWaterStart), whose ill start (its liquids equal) can leave
+// Newton's method in the region where one liquid's water would pass its
+// activity in the free water. Where that converges, it is the solve, its
+// attempts after the first solve's; else the first solve stands, at its end.
+void SolveFromFreeWaterState(hlx::Problem& problem, const QV_StrSetValue& components,
+                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start, hlx::SolveReport* solved);
 
 }  // namespace hlxrun

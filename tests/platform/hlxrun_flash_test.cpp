@@ -1106,6 +1106,17 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
            Tried{"PROPS_FLASH3" + wb40 + " --set T.SPEC=Fixed --set T=80 --set VF.SPEC=Fixed --set VF=0.5",
                  elsewhere + byProcedure + "--set FLASHBASIS=ProcedureTV" + tried, "",
                  {{"P", 1.477147}, {"LF1", 0.260917}, {"LF2", 0.239083}}},
+           // At P and H, started apart at 76.442049 C: the liquids' bubble point
+           // at 73.442049 C, where the H given is the two liquids' (NRTL,
+           // Antoine and ideal-gas heat capacities).
+           Tried{"PROPS_FLASH3 --components WATER,N-HEXANE,N-HEPTANE --set P.SPEC=Fixed --set P=1.01325 --set "
+                 "H.SPEC=Fixed --set H=-0.22271921090970978 --set T=76.442049 --set 'Z(WATER).SPEC=Fixed' --set "
+                 "'Z(WATER)=0.2' --set 'Z(N-HEXANE).SPEC=Fixed' --set 'Z(N-HEXANE)=0.2' --set "
+                 "'Z(N-HEPTANE).SPEC=Fixed' --set 'Z(N-HEPTANE)=0.6' --set 'X1(WATER)=0.01' --set 'X1(N-HEXANE)=0.495' --set 'X1(N-HEPTANE)=0.495' --set "
+                     "'X2(WATER)=0.99' --set 'X2(N-HEXANE)=0.005' --set 'X2(N-HEPTANE)=0.005'",
+                 "a flash at a fixed P and H has a solution, so it is the start that holds them there: " + elsewhere +
+                     byProcedure + "--set FLASHBASIS=ProcedurePH" + tried,
+                 "", {{"T", 73.442049}, {"LF1", 0.800832}, {"LF2", 0.199168}}},
            // Enclosed: on the enclosing model's P and VF.
            Tried{kFixture + "FLASH3ENCLOSURE" + kWB +
                      " --set 'FLASH.Z(WATER).SPEC=Fixed' --set 'FLASH.Z(WATER)=0.4' --set 'FLASH.Z(BENZENE).SPEC=Fixed' "
@@ -1236,6 +1247,39 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
     for (const char* start : {"start its phases elsewhere", "it is the start that", "undetermined"})
       EXPECT_EQ(message.find(start), std::string::npos) << start << "\n" << message;
     ExpectHeldAsNamed(message, failed.json, h.reaches);
+  }
+}
+
+// A liquid beside free water from its defaults, its liquids started equal:
+// the state where water's activity in liquid 1, x gamma by NRTL, is 1 (the
+// free water's), computed apart: LF1 = (1 - z_water) / (1 - x_water).
+TEST(HlxrunFlash, ALiquidBesideFreeWaterReachesItsStateFromItsDefaults) {
+  struct Ternary {
+    std::string components;
+    std::vector<std::pair<std::string, double>> z;
+    double t;
+    const char* basis;
+    double lf1, water;  // LF1, X1(WATER)
+    const char* verdict = "stable";
+  } cases[] = {
+      {kWBT, {{"WATER", 0.6}, {"BENZENE", 0.1}, {"TOLUENE", 0.3}}, 25, "Equation", 0.4007798771, 0.001945898811},
+      {kWBT, {{"WATER", 0.6}, {"BENZENE", 0.1}, {"TOLUENE", 0.3}}, 60, "Procedure", 0.4011971843, 0.002984029663},
+      {" --components WATER,BENZENE,N-HEPTANE", {{"WATER", 0.7}, {"BENZENE", 0.2}, {"N-HEPTANE", 0.1}}, 25,
+       "Equation", 0.3006129822, 0.002039107522},
+      // Above the liquids' bubble point at 1.01325 bar: a vapour would form.
+      {" --components WATER,BENZENE,N-HEPTANE", {{"WATER", 0.7}, {"BENZENE", 0.2}, {"N-HEPTANE", 0.1}}, 93,
+       "Equation", 0.3012906501, 0.004283737791, "warned"},
+  };
+  for (const Ternary& c : cases) {
+    const std::string args = "PROPS_LWE" + c.components + State(c.t, c.z) + " --set FLASHBASIS=" + c.basis;
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Verdict(run.json, "").value("verdict", ""), c.verdict);
+    EXPECT_NEAR(Member(run.json, "", "LF1"), c.lf1, 1e-9);
+    EXPECT_NEAR(Member(run.json, "", "X1(WATER)"), c.water, 1e-11);
+    EXPECT_EQ(Member(run.json, "", "X2(WATER)"), 1.0);
+    EXPECT_TRUE(run.json["solve"]["at_bound"].empty());
   }
 }
 
