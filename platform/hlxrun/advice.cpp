@@ -912,7 +912,7 @@ std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSet
   }
   propsys::System system;
   propsys::Flash3 r;
-  if (t == nullptr || p == nullptr || names.empty() || names.size() != z.size() ||
+  if (t == nullptr || p == nullptr || names.empty() ||
       std::any_of(z.begin(), z.end(), [](double v) { return !std::isfinite(v); }) ||
       propsys::System::make(names, system) != propsys::Status::ok ||
       system.flash3(propsys::Spec::tp, t->fv(), p->fv(), z, propsys::Rigor::full, propsys::LiquidId::density, {}, r,

@@ -983,7 +983,10 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   // state to the rounding of the property system's.
   constexpr double kLowerGibbs = 1e-12;
   double best = 0.0;
-  if (state.vfFixed || state.hFixed || !GibbsOf(system, t, p, phases, &best)) return;
+  // A flash at its own given VF or H has its T or P from them; a stream's
+  // at the stream's H is compared at the T and P it reached.
+  const bool ownH = state.hFixed && state.pGiven.empty();
+  if (state.vfFixed || ownH || !GibbsOf(system, t, p, phases, &best)) return;
   for (std::size_t i = 0; i < state.z.size(); ++i) {
     double held = 0.0;
     for (const PhaseState& ph : phases) held += ph.amount * ph.x[i];
