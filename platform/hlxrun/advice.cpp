@@ -92,6 +92,14 @@ std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& set
   return added.whole.empty() ? "" : ", in place of the command line's " + added.replaced + ": " + added.whole;
 }
 
+// Sets as the --set they add ("--set A --set B"), each quoted where it needs
+// to be.
+std::string SetsText(const std::vector<std::string>& sets) {
+  std::string text;
+  for (const std::string& set : sets) text += (text.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  return text;
+}
+
 // A model that gives its flash a FLASHBASIS: one with a FLASHBASIS that no
 // model enclosing it gives (a stream gives its flash its own).
 const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
@@ -473,13 +481,26 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
 
 }  // namespace
 
+namespace {
+// Whether another model of the problem with two liquids lies inside model
+// (a stream's flash, whose X1 and X2 the stream's own only copy).
+bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
+  for (QV_ModelType* other : problem.Models()) {
+    if (other == model || other->FindProperty("X1") == nullptr || other->FindProperty("X2") == nullptr) continue;
+    for (const QV_Containable* at = other; at != nullptr && at != problem.Top(); at = at->Owner())
+      if (at->Owner() == model) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
   std::vector<EqualStart> advice;
   for (QV_ModelType* model : problem.Models()) {
     const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
     const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
     if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().empty() ||
-        x1->ContainedObjects().size() != x2->ContainedObjects().size())
+        x1->ContainedObjects().size() != x2->ContainedObjects().size() || EnclosesLiquids(problem, model))
       continue;
     const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis != nullptr && !OnEquationBasis(*basis)) continue;
@@ -491,24 +512,17 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
     }
     if (!equal) continue;
     const std::string path = PathBelow(problem, model);
-    const std::string element = hlx::Problem::PathOf(x1->ContainedObjects().front(), problem.Top());
-    const std::string key = element.substr(element.rfind("X1(") + 2);
     const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
     const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
     const bool tp = t != nullptr && p != nullptr && !t->IsSolverVariable() && !p->IsSolverVariable();
-    const std::string procedure = basis != nullptr && tp ? ", or solve it by the property system's flash (--set " +
-                                                               path + "FLASHBASIS=Procedure)"
-                                                         : "";
-    advice.push_back({"the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
-                      "Newton's method may lose one liquid into the other or stay where they are one: start them "
-                      "apart, near the split you expect (--set '" + path + "X1" + key + "=0.01' --set '" + path +
-                      "X2" + key + "=0.99' and the other components to match)",
-                      procedure});
+    advice.push_back({model,
+                      "the two liquids of " + flash + " started equal (" + path + "X1 = " + path + "X2), from which "
+                      "Newton's method may lose one liquid into the other or stay where they are one",
+                      basis != nullptr && tp ? path + "FLASHBASIS=Procedure" : ""});
   }
   return advice;
 }
-
 
 namespace {
 // A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2: the given
@@ -563,8 +577,7 @@ void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& compone
     tried = ReplacedSets(rerun.arguments, start, &problem);
     why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
   }
-  std::string sets;
-  for (const std::string& s : start) sets += (sets.empty() ? "" : " ") + ShellLine({"--set", s}).substr(7);
+  const std::string sets = SetsText(start);
   solved->message += "; start it at the property system's " + point +
                      (why.empty() ? ": " + sets + " converges (the runner tried it)" + InPlace(rerun, start, tried)
                                   : " (" + (sets.empty() ? std::string() : sets + "; ") + "could not be tried: " + why +
@@ -778,8 +791,7 @@ void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx:
   if (why.empty())
     why = TryGivingReads(problem, rerun, m, hlx::Problem::PathOf(basis, problem.Top()) + "=" + ofGiven->basis, &sets,
                          &tried, &said, &moved);
-  std::string added;
-  for (const std::string& set : sets) added += (added.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  const std::string added = SetsText(sets);
   solved->message += said + (why.empty() ? ": " + added + " converges (the runner tried it)" + moved +
                                                InPlace(rerun, sets, tried)
                                           : " (could not be tried: " + why + ")");
@@ -932,11 +944,90 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
          type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
 }
 
+// What the procedure basis of that pair does at a VF of 0 or 1, tried:
+// flashes at that VF itself, where it converged to a state from which no
+// phase would form; else what it reached, or why it does not (where the
+// stable state there has two liquids, the property system's words of it);
+// or why it could not be tried.
+std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const ProcedureTrial& trial) {
+  if (rerun.arguments.empty()) return flashes.bases + " flashes at that VF (could not be tried: " + rerun.why + ")";
+  if (!trial.why.empty()) {
+    const TwoLiquidsWords two = FindTwoLiquids(trial.why);
+    return "the property system's flash at that VF (" + flashes.bases + ", which the runner tried) fails: " +
+           (two.from == std::string::npos ? trial.why : trial.why.substr(two.from, two.to - two.from));
+  }
+  if (!trial.formed.empty())
+    return flashes.bases + " flashes at that VF (the runner tried it), but to a state from which " + trial.formed;
+  return flashes.bases + " flashes at that VF itself (the runner tried it)" + trial.inPlace;
+}
+
+// The start of a flash's two liquids apart at the property system's split
+// of its feed Z at its T and P (as given, or as the solve left them): X1
+// and X2 of the three-phase flash's liquids, each path with its value;
+// none where that flash has no two liquids there.
+std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSetValue& components,
+                                    QV_ModelType* model) {
+  const auto* t = Nearest<const QV_REALVARIABLE>(problem, model, "T");
+  const auto* p = Nearest<const QV_REALVARIABLE>(problem, model, "P");
+  QV_Type* feed = Nearest(problem, model, "Z");
+  QV_Type* x1 = model->FindProperty("X1");
+  QV_Type* x2 = model->FindProperty("X2");
+  std::vector<std::string> names;
+  std::vector<double> z;
+  for (int i = 0; i < components.SetSize() && feed != nullptr; ++i) {
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(feed->FindProperty(components.String(i)));
+    names.emplace_back(components.String(i));
+    z.push_back(v != nullptr && v->fv() >= 0.0 ? v->fv() : NAN);
+  }
+  propsys::System system;
+  propsys::Flash3 r;
+  if (t == nullptr || p == nullptr || names.empty() ||
+      std::any_of(z.begin(), z.end(), [](double v) { return !std::isfinite(v); }) ||
+      propsys::System::make(names, system) != propsys::Status::ok ||
+      system.flash3(propsys::Spec::tp, t->fv(), p->fv(), z, propsys::Rigor::full, propsys::LiquidId::density, {}, r,
+                    false) != propsys::Status::ok ||
+      !(r.lf2 > kPresent) || !(1.0 - r.vf - r.lf2 > kPresent))
+    return {};
+  std::vector<std::string> sets;
+  for (const auto& [liquid, x] : {std::pair{x1, &r.x1}, std::pair{x2, &r.x2}})
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (QV_Type* element = liquid->FindProperty(names[i].c_str()); element != nullptr)
+        sets.push_back(hlx::Problem::PathOf(element, problem.Top()) + "=" + hlx::NumberText((*x)[i]));
+  return sets;
+}
+
+// The words of sets that reach a state, tried: their solve converged to a
+// state from which no phase would form ("... converges (the runner tried
+// it)", with the whole command line where it gives one of them already);
+// "" where they were not tried or did not reach it.
+std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const std::vector<std::string>& sets) {
+  if (sets.empty() || rerun.arguments.empty()) return "";
+  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
+  std::string formed;
+  if (!TrySolve(rerun, tried, &formed).empty() || !formed.empty()) return "";
+  return SetsText(sets) + " converges (the runner tried it)" + InPlace(rerun, sets, tried);
+}
+
+// A flash whose liquids started equal, after a solve that did not
+// converge: what reaches a state from there, tried, started apart at the
+// property system's split and (procedure) by the property system's flash;
+// "" where neither does.
+std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
+                       const EqualStart& equal, bool procedure) {
+  std::string reached = Reaching(problem, rerun, SplitStart(problem, components, equal.model));
+  if (!reached.empty()) reached = "start them apart at the property system's split of them: " + reached;
+  const std::string byFlash =
+      procedure && !equal.procedure.empty() ? Reaching(problem, rerun, {equal.procedure}) : "";
+  if (!byFlash.empty())
+    reached += (reached.empty() ? "" : "; or ") + std::string("solve it by the property system's flash: ") + byFlash;
+  return reached.empty() ? "" : "; " + equal.said + ": " + reached;
+}
+
 // A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
 // or P stands at one of the states that VF holds, not at the boiling or
 // condensing one the property system's flash of that pair finds: said,
-// with the free one's value and that basis.
-void WarnUndetermined(const hlx::Problem& problem, const hlx::SolveReport& solved) {
+// with the free one's value and what that basis does there, tried.
+void WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, const hlx::SolveReport& solved) {
   TpFlashes flashes;
   if (!solved.converged || solved.attempts.empty() || !FlashesAtTp(problem, &flashes) ||
       flashes.undetermined.empty() || flashes.flashed == nullptr)
@@ -945,7 +1036,7 @@ void WarnUndetermined(const hlx::Problem& problem, const hlx::SolveReport& solve
   const auto* value = dynamic_cast<const QV_REALVARIABLE*>(flashes.flashed->FindProperty(free));
   if (value == nullptr) return;
   Warn("converged, but " + flashes.undetermined + ": the solve ended at one of them, " + free + " " +
-       hlx::NumberText(value->fv()) + "; " + flashes.bases + " flashes at that VF itself");
+       hlx::NumberText(value->fv()) + "; " + AtThatVf(flashes, rerun, TryProcedures(problem, rerun, flashes)));
 }
 
 }  // namespace
@@ -953,7 +1044,7 @@ void WarnUndetermined(const hlx::Problem& problem, const hlx::SolveReport& solve
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
   TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
-  WarnUndetermined(problem, *solved);
+  WarnUndetermined(problem, rerun, *solved);
   // A smoothed flash at any other specification or basis, held past a bound
   // by its smoothing: that is the cause, not rows a placeholder empties.
   if (advised == TpAdvice::kNone && !solved->converged && !solved->attempts.empty())
@@ -980,7 +1071,7 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
   if (!solved->converged && solved->equations > 0 && !solved->attempts.empty() && advised != TpAdvice::kNoStart &&
       advised != TpAdvice::kCannotHold && advised != TpAdvice::kPastABound)
     for (const EqualStart& equal : equalLiquids)
-      solved->message += "; " + equal.advice + (advised == TpAdvice::kStart ? "" : equal.procedure);
+      solved->message += ApartWords(problem, components, rerun, equal, advised != TpAdvice::kStart);
   AdviseCorrelation(problem, components, solved);
   AdviseBasisReads(problem, rerun, solved);
 }

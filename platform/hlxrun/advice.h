@@ -12,20 +12,23 @@
 
 namespace hlxrun {
 
-// A flash of two liquids whose liquids started equal: what to give to
-// start them apart, and the property system's flash of its specification
-// (a flash at a fixed T and P) to solve it by ("": none). The words of the
-// latter are left out where the runner has named the procedure basis it
-// tried (AdviseTpFlash).
+// A flash of two liquids whose liquids started equal: the flash, the
+// words that say so, and the set of the property system's flash of its
+// specification (a flash at a fixed T and P) to solve it by ("": none).
+// What is advised of it is tried first: a start of the liquids apart at
+// the property system's split of them, and that basis (left out where the
+// runner has named the procedure basis it tried, AdviseTpFlash).
 struct EqualStart {
-  std::string advice;
+  QV_ModelType* model = nullptr;
+  std::string said;
   std::string procedure;
 };
 
 // The flashes of two liquids (X1 and X2) on an equation basis whose liquids
-// start equal: a solve that does not converge from there is told to start
-// them apart, or to take the property system's flash. Each such flash's
-// advice, recorded before the solve.
+// start equal (not a model's copies of a flash's inside it, a stream's): a
+// solve that does not converge from there is told what reaches a state
+// from a start of them apart, or by the property system's flash. Each such
+// flash, recorded before the solve.
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 
 // After a solve that did not converge: the advice on it, added to its

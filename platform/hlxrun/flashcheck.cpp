@@ -334,12 +334,30 @@ std::string UnmodelledPhases(const Reading& r) {
   return "";
 }
 
+// The fixed member of that name of the nearest enclosing model that has
+// one, where the flash's free v is its copy (a stream's flash at the
+// stream's T, P or H); null where none gives it.
+const QV_REALVARIABLE* EnclosingFixed(const Reading& r, const char* name, double v) {
+  QV_Containable* object = r.flash.object;
+  const auto* e = Nearest<QV_REALVARIABLE>(r.problem, object == r.problem.Top() ? nullptr : object->Owner(), name);
+  return e != nullptr && !e->IsSolverVariable() && CopyOf(v, e->fv()) ? e : nullptr;
+}
+
 // A free T or P that an enclosing model's fixed one gives (a stream's
 // flash): that value as the user gave it; "" where none gives it.
 std::string EnclosingGiven(const Reading& r, const char* name, double v) {
-  QV_Containable* object = r.flash.object;
-  const auto* e = Nearest<QV_REALVARIABLE>(r.problem, object == r.problem.Top() ? nullptr : object->Owner(), name);
-  return e != nullptr && !e->IsSolverVariable() && CopyOf(v, e->fv()) ? GivenText(e->fv()) : "";
+  const QV_REALVARIABLE* e = EnclosingFixed(r, name, v);
+  return e != nullptr ? GivenText(e->fv()) : "";
+}
+
+// Whether H fixes the free T: given to the flash beside one of T and P, or
+// to the model enclosing it (a stream at its P and H), whose fixed H the
+// flash's copies while its T is free and its P the enclosing one's.
+bool HFixesT(const Reading& r, const FlashState& state, double* h) {
+  if (state.vfFixed || !r.Value("H", "", h)) return false;
+  if (state.tFree != state.pFree) return r.Given("H");
+  return state.tFree && state.tGiven.empty() && !state.pGiven.empty() && r.Free("H") &&
+         EnclosingFixed(r, "H", *h) != nullptr;
 }
 
 // The flash's specification as reached: T and P, which of them the solver
@@ -361,7 +379,9 @@ bool ReadSpecification(const Reading& r, FlashState& state) {
     state.vf = v->fv();
     break;
   }
-  state.hFixed = !state.vfFixed && state.tFree != state.pFree && r.Given("H") && r.Value("H", "", &state.h);
+  double h = 0.0;
+  state.hFixed = HFixesT(r, state, &h);
+  if (state.hFixed) state.h = h;
   return true;
 }
 
@@ -931,7 +951,10 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   // state to the rounding of the property system's.
   constexpr double kLowerGibbs = 1e-12;
   double best = 0.0;
-  if (state.vfFixed || state.hFixed || !GibbsOf(system, t, p, phases, &best)) return;
+  // A flash at its own given VF or H has its T or P from them; a stream's
+  // at the stream's H is compared at the T and P it reached.
+  const bool ownH = state.hFixed && state.pGiven.empty();
+  if (state.vfFixed || ownH || !GibbsOf(system, t, p, phases, &best)) return;
   for (std::size_t i = 0; i < state.z.size(); ++i) {
     double held = 0.0;
     for (const PhaseState& ph : phases) held += ph.amount * ph.x[i];
@@ -1324,7 +1347,7 @@ bool HolderState(const propsys::System& system, const FlashState& state, const H
 
 // Whether a --set of the user's command line stays where the three-phase
 // flash takes the flash's place: its T, P, feed (a bubble or dew point's
-// feed is its given phase, set apart), its VF or VFR where given, and
+// feed is its given phase, set apart), its VF or VFR, or its H, where given, and
 // globals; the values of the flash's other members (starts, switches of
 // its own) are no values of the three-phase flash's.
 bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const FlashState& state, bool bubbleDew) {
@@ -1333,6 +1356,7 @@ bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const
     if (!bubbleDew || std::string(same) != "Z")
       if (hlx_stricmp(name.c_str(), same) == 0) return true;
   if (state.vfFixed && (hlx_stricmp(name.c_str(), "VF") == 0 || hlx_stricmp(name.c_str(), "VFR") == 0)) return true;
+  if (state.hFixed && hlx_stricmp(name.c_str(), "H") == 0) return true;
   return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
 }
 
@@ -1420,7 +1444,7 @@ bool StableThreePhase(const TrialRun& run, std::string* path) {
 
 // Whether the holder's run reached the three-phase state: its three-phase
 // flash judged stable at each fraction, each composition of a phase
-// present, and the T or P a fixed VF moves; why not, where it did not.
+// present, and the T or P a fixed VF or H moves; why not, where it did not.
 bool HolderReached(const TrialRun& run, const std::string& path, bool found, const std::vector<PhaseState>& three,
                    const FlashState& full, double t, double p, const QV_StrSetValue& components, std::string* why) {
   if (!run.why.empty()) {
@@ -1440,7 +1464,7 @@ bool HolderReached(const TrialRun& run, const std::string& path, bool found, con
       targets.push_back({prefix + ph.composition + "(" + components.String(i) + ")", ph.x[static_cast<std::size_t>(i)],
                          true});
   }
-  if (full.vfFixed) targets.push_back({prefix + (full.tFree ? "T" : "P"), full.tFree ? t : p, false});
+  if (full.vfFixed || full.hFixed) targets.push_back({prefix + (full.tFree ? "T" : "P"), full.tFree ? t : p, false});
   return Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, why);
 }
 
@@ -1482,7 +1506,6 @@ std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx
     return std::pair{h.can + " (could not be tried: " + why + ")", advice};
   };
   if (rerun.arguments.empty()) return untried(rerun.why);
-  if (state.hFixed) return untried("the runner tries it at a given T and P, or a given VF, alone");
   std::vector<PhaseState> three;
   FlashState full;
   double t = 0.0, p = 0.0;
@@ -1499,7 +1522,8 @@ std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx
   if (!advice.reached) return untried(advice.why);
   TakeRunState(run, path, full, components, three, &t, &p);
   const std::string at =
-      full.vfFixed ? (full.tFree ? " at T " + hlx::NumberText(t) : " at P " + hlx::NumberText(p)) : std::string();
+      full.vfFixed || full.hFixed ? (full.tFree ? " at T " + hlx::NumberText(t) : " at P " + hlx::NumberText(p))
+                                  : std::string();
   return {h.can + ": on the procedure basis it reaches " + PhasesText(three, components) + at +
               ", from the command line ",
           advice};
@@ -1616,13 +1640,14 @@ void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const
 
 // Whether the procedure basis of its specification (the property system's
 // flash, for the flashes that have one) reaches the stable state, tried;
-// said after *said, the advice added.
-void TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
-                       std::vector<FlashAdvice>* tried) {
+// said after *said, the advice added. The sets that reached it, as added
+// to the command line ("": none did).
+std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
+                              std::vector<FlashAdvice>* tried) {
   const FoundFlash& flash = s.flash;
   const bool procedures =
       flash.kind->reference == SystemFlash::vapourLiquid || flash.kind->reference == SystemFlash::byRigor;
-  if (flash.basisPath.empty() || !procedures) return;
+  if (flash.basisPath.empty() || !procedures) return "";
   std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(s.state)};
   // A three-phase flash whose equations split two full liquids while its
   // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
@@ -1640,7 +1665,9 @@ void TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, doub
                                                      : " (In place of the command line's " + added.replaced + ": " +
                                                            added.whole + ")")
                           : " The procedure basis (" + added.sets + ") could not be tried: " + advice.why + ".";
+  const bool reached = advice.reached;
   tried->push_back(std::move(advice));
+  return !reached ? "" : added.whole.empty() ? added.sets : added.sets + " in place of " + added.replaced;
 }
 
 // Whether its own basis reaches the stable state from a start at it,
@@ -1687,9 +1714,14 @@ Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseStat
   std::vector<Target> targets;
   StableTargets(s, stable, tMoved ? &t : nullptr, pMoved ? &p : nullptr, &start, &targets);
   const double within = s.state.vfFixed ? kReachedWithinVfr : kReachedWithin;
-  TryProcedureBasis(s, targets, within, &said, &out.advice);
+  const std::string basis = TryProcedureBasis(s, targets, within, &said, &out.advice);
   out.text = said;
   TryStart(s, start, targets, within, &out);
+  // A three-phase flash whose start missed a split that exists: what
+  // reaches it leads the words.
+  if (std::string(s.flash.kind->kind) == "three-phase" && (!basis.empty() || !out.command.empty()))
+    out.text = (!basis.empty() ? basis : std::string("the command line at the end")) +
+               " reaches the stable state (the runner tried it); " + out.text;
   return out;
 }
 

@@ -325,6 +325,12 @@ const std::string kAtHalfABarAndHalfVapour =
     " --set P.SPEC=Fixed --set P=0.5 --set VF.SPEC=Fixed --set VF=0.5 --set T.SPEC=Free "
     "--set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.3' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(BENZENE)=0.7'";
 
+// A stream of water, benzene and toluene 0.05/0.6/0.35 at 1.01325 bar and
+// H 0.0258486 GJ/kmol, its T free (started at 76.6 C).
+const std::string kAtPressureAndEnthalpy =
+    " --set P=1.01325 --set T.SPEC=Free --set H.SPEC=Fixed --set H=0.025848600105380197 --set T=76.595821"
+    " --set 'FCR(WATER)=0.05' --set 'FCR(BENZENE)=0.6' --set 'FCR(TOLUENE)=0.35'";
+
 struct Case {
   const char* name;
   std::string args;
@@ -515,6 +521,25 @@ const std::vector<Case>& Cases() {
       {"StreamFixedTemperatureAsGiven", "MATERIALSTREAM" + kWB +
        " --set T=69.089482 --set P=1.01325 --set 'FCR(WATER)=1' --set 'FCR(BENZENE)=9'", "PFLASH2(1)", "warned", "",
        kVL, false, 1e-7, " at T 69.089482 and P 1.01325, a liquid of WATER "},
+      // A stream at its P and H (water, benzene and toluene 0.05/0.6/0.35,
+      // H 0.0258486 GJ/kmol): its flash's equations end at 57.49 C with one
+      // liquid twice, where the state at that H is two liquids at
+      // 73.595821 C (LF1 0.9539516, by the data: Antoine, NRTL, the ideal
+      // gas's enthalpy and the liquids' from their vapour pressures). Of two
+      // phases, the three-phase holder reaches it at that H too.
+      {"ThreePhaseStreamAtItsPressureAndEnthalpy", "MATERIALSTREAM" + kWBT + kAtPressureAndEnthalpy +
+       " --set VALIDPHASES=Vapor-Liquid-Liquid", "PFLASH3(1)", "warned", "FLASHBASIS=ProcedurePH", kVLL, true, 1e-7,
+       "}) at T 73.595821. --set FLASHBASIS=ProcedurePH reaches it."},
+      {"StreamAtItsPressureAndEnthalpyOfTwoLiquids", "MATERIALSTREAM" + kWBT + kAtPressureAndEnthalpy, "PFLASH2(1)",
+       "warned", "", kVL, false, 1e-7, "at T 73.595821, from the command line hlxrun "},
+      // Below their bubble point from its defaults a three-phase stream ends
+      // all vapour (0.3/0.4/0.3 at 60 C): what reaches the two liquids leads
+      // its words.
+      {"ThreePhaseStreamFromItsDefaults", "MATERIALSTREAM" + kWBT +
+       " --set T=60 --set P=1.01325 --set 'FCR(WATER)=0.3' --set 'FCR(BENZENE)=0.4' --set 'FCR(TOLUENE)=0.3'"
+       " --set VALIDPHASES=Vapor-Liquid-Liquid", "PFLASH3(1)", "warned", "FLASHBASIS=Procedure", kVLL, true, 1e-7,
+       "PFLASH3(1): --set FLASHBASIS=Procedure reaches the stable state (the runner tried it); the Equation basis "
+       "converged at T 60 "},
       // A dew point at a given temperature: the stable root is at another
       // pressure, the temperature kept.
       {"DewPressure", "PROPS_DEW2" + kWB +
@@ -1552,6 +1577,45 @@ TEST(HlxrunFlash, AFarStartReachesItsStateByItsBlocksSolvedInTurn) {
               "the blocks of the equations solved in turn, then Newton's method");
     for (const auto& [name, value] : f.reaches)
       EXPECT_NEAR(Value(run.json, name), value, f.within * std::max(1.0, std::fabs(value))) << name;
+  }
+}
+
+// Liquids started equal on an equation basis, whose solve does not
+// converge: the start of them apart at the property system's split is
+// advised only where the runner ran it and it reached a state, as printed
+// (water and benzene 0.999/0.001 at 69.185684 C: a benzene liquid of
+// X1(WATER) 0.0047156407 beside the water, LF1 3.98448e-5, by the data);
+// a stream is told of its flash's liquids alone, not of its own copies.
+TEST(HlxrunFlash, LiquidsStartedEqualAreToldToStartApartOnlyWhereThatReaches) {
+  const std::string said = "start them apart at the property system's split of them: ";
+  struct Apart {
+    std::string args;
+    std::vector<std::pair<std::string, double>> reaches;  // computed apart; none: not advised
+  };
+  for (const Apart& a : {
+           Apart{"PROPS_FLASH3" + kWB + State(69.185684, {{"WATER", 0.999}, {"BENZENE", 0.001}}),
+                 {{"X1(WATER)", 0.0047156407}, {"X2(WATER)", 0.9990396187}, {"LF1", 3.98448e-5}}},
+           Apart{"PROPS_FLASH3 --components WATER,BENZENE,NACL" +
+                     State(25, {{"WATER", 0.5}, {"BENZENE", 0.4}, {"NACL", 0.1}}) + " --set FLASHBASIS=Equation",
+                 {}},
+           Apart{"MATERIALSTREAM --components WATER,BENZENE,NACL --set T=25 --set P=1.01325 --set 'FCR(WATER)=0.9' "
+                 "--set 'FCR(BENZENE)=0.1' --set 'FCR(NACL)=0' --set VALIDPHASES=Vapor-Liquid-Liquid",
+                 {}},
+       }) {
+    SCOPED_TRACE(a.args);
+    const Solved run = Solve(a.args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    if (a.reaches.empty()) {
+      EXPECT_EQ(message.find("start them apart"), std::string::npos) << message;
+      continue;
+    }
+    const std::string sets = Between(message, said, " converges (the runner tried it)");
+    ASSERT_EQ(sets.rfind("--set 'X1(", 0), 0u) << message;
+    const Solved apart = Solve(a.args + " " + sets);
+    ASSERT_EQ(apart.status, 0) << sets << "\n" << apart.err;
+    EXPECT_EQ(Verdict(apart.json, "").value("verdict", ""), "stable") << apart.err;
+    for (const auto& [name, value] : a.reaches) EXPECT_NEAR(Value(apart.json, name), value, 5e-7) << name;
   }
 }
 
