@@ -55,6 +55,7 @@
 #include "propsys/propsys.h"
 #include "report.h"
 #include "start_values.h"
+#include "whole_state.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -696,6 +697,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   const std::vector<std::pair<QV_REALVARIABLE*, double>> start = hlxrun::UnknownValues(problem);
   hlx::SolveReport solved = hlx::Solve(problem);
   hlxrun::NoEquations(problem, run.sets, &solved);
+  hlxrun::ReachWholeState(problem, &solved);
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it.
   if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start);
