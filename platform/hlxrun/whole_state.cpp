@@ -1,4 +1,4 @@
-// The sums of an electrolyte flash's mole fractions at a converged point.
+// The sums of an electrolyte flash's mole fractions at the point a solve reached.
 #include "whole_state.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ struct Electrolyte {
       const double sum = SumOf(fractions);
       if (!(std::fabs(sum - 1.0) <= allowed))
         off += std::string(off.empty() ? "" : ", ") + hlx::Problem::PathOf(fractions.front()->Owner(), problem.Top()) +
-               " sums to " + hlx::NumberText(sum);
+               " sums to " + hlx::NumberText(sum, 6);
     };
     check(x, lf);
     check(y, vf);
@@ -84,7 +84,7 @@ std::vector<Electrolyte> ElectrolytesOf(const hlx::Problem& problem) {
     e.vf = Nearest<QV_REALVARIABLE>(problem, model, "VF");
     e.x = ran(ElementsOf(problem, model, "X"));
     e.y = ran(ElementsOf(problem, model, "Y"));
-    e.zt = ElementsOf(problem, model, "ZT");
+    e.zt = ran(ElementsOf(problem, model, "ZT"));
     e.sf = ran(ElementsOf(problem, model, "SF"));
     e.slack = ran(ElementsOf(problem, model, "SFACTOR"));
     if (e.vf != nullptr && inRun.count(e.vf) == 0) e.vf = nullptr, e.y.clear();
@@ -98,15 +98,27 @@ std::vector<Electrolyte> ElectrolytesOf(const hlx::Problem& problem) {
   return out;
 }
 
-// The free elements of ZT where no equation holds their sum
-// (MATERIALBALANCE No), by path ("": none, or held).
+// Where no equation holds ZT to sum to 1 (MATERIALBALANCE No), what the
+// values given leave free, and what took it up at the point reached ("":
+// the sum is held).
 std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
   const auto* balance = dynamic_cast<const QV_STRINGPARAMETER*>(e.model->FindProperty("MATERIALBALANCE"));
   if (balance == nullptr || hlx_stricmp(balance->String(), "No") != 0) return "";
-  std::string free;
-  for (const QV_REALVARIABLE* z : e.zt)
-    if (z->IsSolverVariable()) free += (free.empty() ? "" : ", ") + hlx::Problem::PathOf(z, problem.Top());
-  return free;
+  std::string fixed, free, salts;
+  double given = 0.0;
+  for (const QV_REALVARIABLE* z : e.zt) {
+    std::string& to = z->IsSolverVariable() ? free : fixed;
+    to += (to.empty() ? "" : ", ") + hlx::Problem::PathOf(z, problem.Top());
+    if (!z->IsSolverVariable()) given += z->fv();
+  }
+  for (const QV_REALVARIABLE* s : e.sf)
+    if (s->fv() > kPresent)
+      salts += (salts.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " + hlx::NumberText(s->fv(), 6);
+  if (free.empty()) return "";
+  return "; with MATERIALBALANCE No no equation holds ZT to sum to 1: the values given fix " +
+         (fixed.empty() ? std::string("none of ZT") : fixed + " (summing to " + hlx::NumberText(given, 15) + ")") +
+         " and leave " + free + " free" +
+         (salts.empty() ? "" : ", which a salt phase took up from nothing (" + salts + ")");
 }
 
 // The start with the salt phases emptied into the liquid: a free ZT taken
@@ -142,9 +154,39 @@ void Append(hlx::SolveReport& to, hlx::SolveReport& again) {
     to.iterations.push_back(i);
   }
   for (hlx::SolveAttempt& a : again.attempts)
-    to.attempts.push_back({a.method + ", from the point reached with its salt phases emptied into its liquid (the "
-                                      "runner's start)",
-                           a.ended});
+    to.attempts.push_back(
+        {"from the point reached, its salt phases emptied into its liquid (the runner's start): " + a.method, a.ended});
+}
+
+// Whether a salt phase of one of the flashes holds material.
+bool SaltPresent(const std::vector<Electrolyte>& flashes) {
+  for (const Electrolyte& e : flashes)
+    for (const QV_REALVARIABLE* s : e.sf)
+      if (s->fv() > kPresent) return true;
+  return false;
+}
+
+// Solves again from the point with the salt phases emptied into the
+// liquid, its attempts added: true, its report taken, where it reaches a
+// state (off's sums whole); else the point is restored and *said tells
+// where it ended.
+bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
+                   hlx::SolveReport* solved, std::string* said) {
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
+  for (const Electrolyte& e : flashes) EmptySaltPhases(e);
+  hlx::SolveReport again = hlx::Solve(problem);
+  const std::string still = again.converged ? off.SumsOff(problem) : "";
+  Append(*solved, again);
+  if (again.converged && still.empty()) {
+    again.attempts = std::move(solved->attempts);
+    again.iterations = std::move(solved->iterations);
+    *solved = std::move(again);
+    return true;
+  }
+  for (const auto& [v, value] : end) v->SetValue(value);
+  *said = "; solved again from there with its salt phases emptied into its liquid, it " +
+          (again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message);
+  return false;
 }
 
 }  // namespace
@@ -156,32 +198,14 @@ void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
                                 [&](const Electrolyte& e) { return !e.SumsOff(problem).empty(); });
   if (off == flashes.end()) return;
   const std::string sums = off->SumsOff(problem), type = TypeOf(off->model), free = FreeTrue(problem, *off);
-  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
-  for (const Electrolyte& e : flashes) EmptySaltPhases(e);
-  hlx::SolveReport again = hlx::Solve(problem);
-  const std::string still = again.converged ? off->SumsOff(problem) : "";
   const bool converged = solved->converged;
   if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
-  Append(*solved, again);
-  if (again.converged && still.empty()) {
-    again.attempts = std::move(solved->attempts);
-    again.iterations = std::move(solved->iterations);
-    *solved = std::move(again);
-    return;
-  }
-  if (!converged) {
-    // The failure stands where it ended.
-    for (const auto& [v, value] : end) v->SetValue(value);
-    return;
-  }
+  std::string again;
+  if (SaltPresent(flashes) && SolvedEmptied(problem, flashes, *off, solved, &again)) return;
+  if (!converged) return;
   solved->converged = false;
-  solved->message =
-      type + " converged to no state: " + sums + ", while the mole fractions of a phase present, and of the whole, "
-      "sum to 1" +
-      (free.empty() ? "" : "; with MATERIALBALANCE No no equation holds ZT to sum to 1, and the values given leave " +
-                               free + " free, which a salt phase takes up from nothing") +
-      "; solved again from there with its salt phases emptied into its liquid, it " +
-      (again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message);
+  solved->message = type + " converged to no state: " + sums +
+                    ", while the mole fractions of a phase present, and of the whole, sum to 1" + free + again;
 }
 
 }  // namespace hlxrun
