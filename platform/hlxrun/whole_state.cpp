@@ -19,9 +19,10 @@ namespace hlxrun {
 
 namespace {
 
-// How far the sum of a converged state's mole fractions may miss 1 on the
-// equation basis (its rounding is far smaller); a smoothed basis allows
-// its FLASHSMOOTHTOL where that is more.
+// How far the sum of a state's mole fractions may miss 1 (its rounding
+// is far smaller), and the least fraction of a phase present beside it
+// (where less, the rounding of an absent phase, whose fractions are the
+// incipient phase's and need not sum to 1).
 constexpr double kSumWithin = 1e-6;
 
 // The real variables of an array member of the model (or of the model its
@@ -45,18 +46,21 @@ struct Electrolyte {
   QV_ModelType* model = nullptr;
   QV_REALVARIABLE *lf = nullptr, *vf = nullptr;
   std::vector<QV_REALVARIABLE*> x, y, zt, sf, slack;
-  double allowed = kSumWithin;
+  // A smoothed basis (not Equation) holds a phase's fraction off 0 by
+  // its FLASHSMOOTHTOL over the phase's slack, its sum off 1: the
+  // fraction times what the sum misses stays within that.
+  double smoothing = 0.0;
 
   // The sums off 1 beyond what the basis allows, as words ("": none).
   std::string SumsOff(const hlx::Problem& problem) const {
     std::string off;
-    const double present = std::max(kPresent, allowed);
     const auto check = [&](const std::vector<QV_REALVARIABLE*>& fractions, const QV_REALVARIABLE* phase) {
-      if (fractions.empty() || (phase != nullptr && !(phase->fv() > present))) return;
-      const double sum = SumOf(fractions);
-      if (!(std::fabs(sum - 1.0) <= allowed))
-        off += std::string(off.empty() ? "" : ", ") + hlx::Problem::PathOf(fractions.front()->Owner(), problem.Top()) +
-               " sums to " + hlx::NumberText(sum, 6);
+      const double amount = phase != nullptr ? phase->fv() : 1.0, sum = SumOf(fractions);
+      const double misses = std::fabs(sum - 1.0);
+      if (fractions.empty() || !(amount > kSumWithin) || (misses <= kSumWithin || amount * misses <= smoothing))
+        return;
+      off += std::string(off.empty() ? "" : ", ") + hlx::Problem::PathOf(fractions.front()->Owner(), problem.Top()) +
+             " sums to " + hlx::NumberText(sum, 6);
     };
     check(x, lf);
     check(y, vf);
@@ -92,7 +96,7 @@ std::vector<Electrolyte> ElectrolytesOf(const hlx::Problem& problem) {
     const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
     if (basis != nullptr && hlx_stricmp(basis->String(), "Equation") != 0 && tolerance != nullptr &&
         std::isfinite(tolerance->fv()))
-      e.allowed = std::max(e.allowed, tolerance->fv());
+      e.smoothing = tolerance->fv();
     if (!e.x.empty() || !e.y.empty()) out.push_back(std::move(e));
   }
   return out;
