@@ -55,6 +55,7 @@
 #include "propsys/propsys.h"
 #include "report.h"
 #include "start_values.h"
+#include "whole_state.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -697,6 +698,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   hlx::SolveReport solved = hlx::Solve(problem);
   hlxrun::SolveFromFreeWaterState(problem, inputs.components, start, &solved);
   hlxrun::NoEquations(problem, run.sets, &solved);
+  hlxrun::ReachWholeState(problem, &solved);
   hlxrun::EmptySetsLeft(problem, run.sets, &solved);
   hlxrun::FloorsOfAGivenPastItsBounds(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what

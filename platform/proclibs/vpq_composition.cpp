@@ -29,7 +29,9 @@
 // the call's component list, the component types matched to it by name by
 // the caller; arrays of other lengths, and a type other than "Dis", "Ion",
 // "Salt" or "VLE", fail the call (2); a component of the reaction with no
-// amount fails it (3).
+// amount fails it (3), except a product of the salt form: its ion product
+// is then 0, the limit it tends to (a brine drying out empties its liquid
+// of one ion on the way), and the residual SFACTOR - 1.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -194,11 +196,16 @@ int Residual(const Call& c) {
   const double* x = c.InputArray(2);
   const std::vector<double> nu(c.InputArray(4), c.InputArray(4) + n);
   double sum = 0.0;
+  bool none = false;  // a product of the salt form has no amount: the ion product is 0
   for (int i = 0; i < n; ++i) {
     const std::string type = TextInput(c, 3, i);
     const bool salt = SameText(type, "Salt");
     if (!salt && !SameText(type, "Dis") && !SameText(type, "Ion") && !SameText(type, "VLE")) return 2;
     if (nu[static_cast<std::size_t>(i)] == 0.0 || salt) continue;
+    if (Salt && x[i] == 0.0 && nu[static_cast<std::size_t>(i)] > 0.0) {
+      none = true;
+      continue;
+    }
     if (!(x[i] > 0.0)) return 3;
     sum += nu[static_cast<std::size_t>(i)] * std::log(x[i]);
   }
@@ -210,7 +217,7 @@ int Residual(const Call& c) {
   for (int i = 0; i < n; ++i)
     if (s->component(static_cast<std::size_t>(i)).reference == propsys::Reference::aqueous)
       lnK += nu[static_cast<std::size_t>(i)] * std::log(kWaterKgPerMol);
-  const double residual = Salt ? std::exp(sum - lnK) - 1.0 + c.Input(5) : sum - lnK;
+  const double residual = Salt ? (none ? 0.0 : std::exp(sum - lnK)) - 1.0 + c.Input(5) : sum - lnK;
   if (!std::isfinite(residual)) return 3;
   *c.Output(0) = residual;
   return 0;

@@ -1856,6 +1856,119 @@ TEST(HlxrunFlash, ACorrelationWithoutItsCoefficientsSaysWhatToGive) {
   EXPECT_EQ(Verdict(given.json, "").value("verdict", ""), "not compared");
 }
 
+// Water and sodium chloride with the chemistry that dissolves the salt in
+// its ions (NACL -> NA+ + CL-, the salt in a phase of its own where the
+// brine saturates), for PROPS_EFLASH (prefix "") or the flash FLASH of
+// EFLASHENCLOSURE (prefix "FLASH."). The states are those of an ideal
+// liquid of the true species, x(NA+) x(CL-) = K_x at saturation, K_x
+// 0.012222 at 25 C from the formation data; water boils where
+// x(WATER) = P / Psat (Antoine).
+std::string Brine(const std::string& prefix) {
+  return " --components WATER,NACL,NA+,CL- --structure CH=CHEMISTRY --set CH.NRXN=1 --set CH.NSRXN=1 "
+         "--set 'CH.RXN_TYPE(1)=Salt' --set 'CH.REAC(1)={NACL}' --set 'CH.PROD(1)={NA+,CL-}' "
+         "--set 'CH.STOIC(1,NACL)=-1' --set 'CH.STOIC(1,NA+)=1' --set 'CH.STOIC(1,CL-)=1' "
+         "--set 'CH.CTYPE(NACL)=Salt' --set 'CH.CTYPE(NA+)=Ion' --set 'CH.CTYPE(CL-)=Ion' --set 'CH.CSALT(NACL)=1' "
+         "--set " + prefix + "CHEMISTRYNAME=CH --set T.SPEC=Fixed --set P.SPEC=Fixed --set P=1.01325";
+}
+
+// The true composition given without the salt's (MATERIALBALANCE No, its
+// extent held at 0): no equation holds ZT to sum to 1, and a salt phase
+// may form from the free ZT(NACL) beside a liquid whose fractions sum
+// above 1 (at 25 C LF = x / sqrt(K_x) = 0.8223, X(WATER) 0.99496), a point
+// whose equations hold and that is no state. The state of a brine of 1/11
+// of each ion is all liquid, X = ZT, below saturation by
+// SFACTOR = 1 - (1/11)^2 / K_x. Reached from the type's start and from the
+// liquid's; given ZT summing to 0.9, there is none, and the run says so.
+TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
+  const auto given = [](const std::string& prefix, double water, double ion) {
+    std::string out;
+    for (const auto& [c, v] : {std::pair<std::string, double>{"WATER", water}, {"NA+", ion}, {"CL-", ion}}) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%.17g", v);
+      out += " --set '" + prefix + "ZT(" + c + ").SPEC=Fixed' --set '" + prefix + "ZT(" + c + ")=" + value + "'";
+    }
+    return out + " --set " + prefix + "MATERIALBALANCE=No --set '" + prefix + "EXT(1).SPEC=Fixed' --set '" + prefix +
+           "EXT(1)=0'";
+  };
+  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0'";
+  struct Case {
+    std::string args, prefix;
+    double t;
+  };
+  for (const Case& c : {
+           Case{"PROPS_EFLASH --set VALIDPHASES=Liquid-Only", "", 25},
+           Case{"PROPS_EFLASH --set VALIDPHASES=Liquid-Only", "", 90},
+           Case{"PROPS_EFLASH" + liquidStart, "", 90},
+           Case{kFixture + "EFLASHENCLOSURE --set FLASH.VALIDPHASES=Liquid-Only", "FLASH.", 25},
+           Case{kFixture + "EFLASHENCLOSURE --set FLASH.VALIDPHASES=Liquid-Only", "FLASH.", 60},
+       }) {
+    const std::string args = c.args + Brine(c.prefix) + " --set T=" + std::to_string(c.t) +
+                             given(c.prefix, 9.0 / 11.0, 1.0 / 11.0);
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).dump();
+    EXPECT_NEAR(Value(run.json, c.prefix + "LF"), 1.0, 1e-9);
+    EXPECT_NEAR(Value(run.json, c.prefix + "SF(1)"), 0.0, 1e-9);
+    EXPECT_NEAR(Value(run.json, c.prefix + "X(WATER)"), 9.0 / 11.0, 1e-9);
+    EXPECT_NEAR(Value(run.json, c.prefix + "X(NA+)"), 1.0 / 11.0, 1e-9);
+    EXPECT_NEAR(Value(run.json, c.prefix + "ZT(NACL)"), 0.0, 1e-9);
+    if (c.t == 25) {
+      EXPECT_NEAR(Value(run.json, c.prefix + "SFACTOR(1)"), 1.0 - 1.0 / 121.0 / 0.012222, 1e-4);
+    }
+  }
+  const Solved none = Solve("PROPS_EFLASH --set VALIDPHASES=Liquid-Only" + Brine("") + " --set T=25" +
+                            given("", 0.8, 0.05));
+  EXPECT_EQ(none.status, 1) << none.err;
+  const std::string message = none.json["solve"].value("message", "");
+  for (const char* said : {"PROPS_EFLASH converged to no state: X sums to 0.9, ZT sums to 0.9, while the mole "
+                           "fractions of a phase present, and of the whole, sum to 1",
+                           "the values given fix ZT(WATER), ZT(NA+), ZT(CL-) (summing to 0.9) and leave ZT(NACL) free"})
+    EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
+  // All four given: as many equations as unknowns, and no pairing of them.
+  const Solved four = Solve("PROPS_EFLASH" + Brine("") + " --set T=25 --set MATERIALBALANCE=No" +
+                            " --set 'ZT(WATER).SPEC=Fixed' --set 'ZT(NA+).SPEC=Fixed' --set 'ZT(CL-).SPEC=Fixed' "
+                            "--set 'ZT(NACL).SPEC=Fixed' --set 'ZT(NACL)=0'");
+  EXPECT_EQ(four.status, 1) << four.err;
+  EXPECT_EQ(four.json["solve"].value("message", ""),
+            "the problem is square (49 equations, 49 free variables) but structurally singular: no pairing of each "
+            "equation with a free variable it contains covers them all (left without an equation: EXT(1); without a "
+            "free variable: row 44 SaltEquilibrium[1])");
+}
+
+// The brine near drying out on the equation basis, from the type's start
+// and from the liquid's: 1 % salt (of the apparent feed) at 106.4 C boils
+// to a vapour of water beside a brine below saturation, x(WATER) =
+// P / Psat, each ion (1 - x(WATER)) / 2, holding all the salt's
+// 0.01 / 1.01 of the true total; above the saturated brine's boiling point
+// (106.635 C) the brine dries to vapour and salt, VF the water's 0.99 and
+// SF the salt's 0.01 (HT -0.240600949 GJ/kmol at 110 C). The way there
+// empties the liquid of its ions.
+TEST(HlxrunFlash, ABrineNearDryingOutReachesItsStateOnItsEquations) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 106.4));
+  const double lf = (0.01 / 1.01) / ((1.0 - xWater) / 2.0);
+  const std::string feed = " --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set 'ZF(WATER)=0.99' "
+                           "--set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.01' --set 'ZF(NA+).SPEC=Fixed' "
+                           "--set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
+  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
+                                  "--set 'X(WATER)=0.98' --set 'X(NA+)=0.01' --set 'X(CL-)=0.01' --set 'X(NACL)=0'";
+  struct Case {
+    std::string start;
+    double t;
+    std::vector<std::pair<std::string, double>> reaches;
+  };
+  for (const Case& c : {
+           Case{"", 106.4, {{"VF", 1.0 - lf}, {"LF", lf}, {"SF(1)", 0.0}, {"X(WATER)", xWater}}},
+           Case{liquidStart, 106.4, {{"VF", 1.0 - lf}, {"LF", lf}, {"SF(1)", 0.0}, {"X(WATER)", xWater}}},
+           Case{liquidStart, 110, {{"VF", 0.99}, {"LF", 0.0}, {"SF(1)", 0.01}, {"HT", -0.240600949}}},
+       }) {
+    const std::string args = "PROPS_EFLASH" + Brine("") + " --set T=" + std::to_string(c.t) + feed + c.start;
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).dump();
+    for (const auto& [name, value] : c.reaches) EXPECT_NEAR(Value(run.json, name), value, 1e-8) << name;
+  }
+}
+
 }  // namespace
 
 #endif

@@ -1460,6 +1460,24 @@ void FixableInstead(const Problem& problem, const Unknowns& unknowns, const std:
       report.fixableInstead.push_back(Problem::PathOf(unknowns.list[At(u)], problem.Top()));
 }
 
+// Why a problem whose pairing leaves equations or unknowns over cannot be
+// solved: as many equations as unknowns is square in count, and the
+// pairing then leaves as many of each over, which no values of the
+// unknowns mend (the Jacobian is singular at every point): structurally
+// singular, said with what is left over.
+std::string NotSquareWords(const SolveReport& report, int rows, int n) {
+  const std::string counts = std::to_string(rows) + " equations, " + std::to_string(n) + " free variables";
+  if (rows != n) return "the problem is not square: " + counts;
+  const auto listed = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+  };
+  return "the problem is square (" + counts + ") but structurally singular: no pairing of each equation with a "
+         "free variable it contains covers them all (left without an equation: " + listed(report.unmatchedVariables) +
+         "; without a free variable: " + listed(report.unmatchedEquations) + ")";
+}
+
 // Whether the problem is square: every equation paired with an unknown it
 // contains and every unknown with an equation; where not, the report names
 // what is left over and what may be fixed instead.
@@ -1478,9 +1496,7 @@ bool Square(const Problem& problem, const Unknowns& unknowns, SolveReport& repor
     if (!used[At(u)]) report.unmatchedVariables.push_back(Problem::PathOf(unknowns.list[At(u)], problem.Top()));
   if (!report.unmatchedVariables.empty()) FixableInstead(problem, unknowns, matched, used, report);
   report.square = report.unmatchedEquations.empty() && report.unmatchedVariables.empty();
-  if (!report.square)
-    report.message = "the problem is not square: " + std::to_string(rows) + " equations, " + std::to_string(n) +
-                     " free variables";
+  if (!report.square) report.message = NotSquareWords(report, rows, n);
   return report.square;
 }
 

@@ -14,7 +14,8 @@
 //   (a maximum matching of the pattern). Otherwise the report names the
 //   unknowns left without an equation (to be fixed), the other unknowns any
 //   of which may be fixed in their place, and the equations left without an
-//   unknown (to be freed or dropped), and nothing is changed.
+//   unknown (to be freed or dropped), and nothing is changed. With as many
+//   unknowns as equations it is structurally singular, and says so.
 // - Each row is measured against its own size: its largest term
 //   |dr/dx * x|, the entries of one column summed (x - K x is one term,
 //   (1 - K) x), over every column (fixed ones too), and the part of r that

@@ -1,0 +1,215 @@
+// The sums of an electrolyte flash's mole fractions at the point a solve reached.
+#include "whole_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue.h"
+#include "checks.h"
+#include "flashcheck.h"
+#include "hlxexp/messages.h"
+#include "hlxexp/parameter.h"
+#include "hlxexp/type.h"
+#include "hlxexp/variable.h"
+
+namespace hlxrun {
+
+namespace {
+
+// How far the sum of a state's mole fractions may miss 1 (its rounding
+// is far smaller), and the least fraction of a phase present beside it
+// (where less, the rounding of an absent phase, whose fractions are the
+// incipient phase's and need not sum to 1).
+constexpr double kSumWithin = 1e-6;
+
+// The real variables of an array member of the model (or of the model its
+// link of that name follows), by element.
+std::vector<QV_REALVARIABLE*> ElementsOf(const hlx::Problem& problem, QV_ModelType* model, const char* name) {
+  std::vector<QV_REALVARIABLE*> out;
+  if (auto* array = Nearest<QV_Containable>(problem, model, name))
+    for (QV_Type* e : array->ContainedObjects())
+      if (auto* v = dynamic_cast<QV_REALVARIABLE*>(e)) out.push_back(v);
+  return out;
+}
+
+double SumOf(const std::vector<QV_REALVARIABLE*>& elements) {
+  double sum = 0.0;
+  for (const QV_REALVARIABLE* v : elements) sum += v->fv();
+  return sum;
+}
+
+// An electrolyte flash of the run, its members as the check reads them.
+struct Electrolyte {
+  QV_ModelType* model = nullptr;
+  QV_REALVARIABLE *lf = nullptr, *vf = nullptr;
+  std::vector<QV_REALVARIABLE*> x, y, zt, sf, slack;
+  // A smoothed basis (not Equation) holds a phase's fraction off 0 by
+  // its FLASHSMOOTHTOL over the phase's slack, its sum off 1: the
+  // fraction times what the sum misses stays within that.
+  double smoothing = 0.0;
+
+  // The sums off 1 beyond what the basis allows, as words ("": none).
+  std::string SumsOff(const hlx::Problem& problem) const {
+    std::string off;
+    const auto check = [&](const std::vector<QV_REALVARIABLE*>& fractions, const QV_REALVARIABLE* phase) {
+      const double amount = phase != nullptr ? phase->fv() : 1.0, sum = SumOf(fractions);
+      const double misses = std::fabs(sum - 1.0);
+      if (fractions.empty() || !(amount > kSumWithin) || (misses <= kSumWithin || amount * misses <= smoothing))
+        return;
+      off += std::string(off.empty() ? "" : ", ") + hlx::Problem::PathOf(fractions.front()->Owner(), problem.Top()) +
+             " sums to " + hlx::NumberText(sum, 6);
+    };
+    check(x, lf);
+    check(y, vf);
+    check(zt, nullptr);
+    return off;
+  }
+};
+
+// The electrolyte flashes whose phases are in some equation of the run.
+std::vector<Electrolyte> ElectrolytesOf(const hlx::Problem& problem) {
+  std::set<const QV_VarParam*> inRun;
+  for (const hlx::PatternEntry& e : problem.Pattern())
+    if (e.column >= 0) inRun.insert(problem.Columns()[static_cast<std::size_t>(e.column)]);
+  const auto ran = [&](std::vector<QV_REALVARIABLE*> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const QV_REALVARIABLE* e) { return inRun.count(e) == 0; }),
+            v.end());
+    return v;
+  };
+  std::vector<Electrolyte> out;
+  for (QV_ModelType* model : problem.Models()) {
+    if (model->FindProperty("ZT") == nullptr || model->FindProperty("SFACTOR") == nullptr) continue;
+    Electrolyte e;
+    e.model = model;
+    e.lf = Nearest<QV_REALVARIABLE>(problem, model, "LF");
+    e.vf = Nearest<QV_REALVARIABLE>(problem, model, "VF");
+    e.x = ran(ElementsOf(problem, model, "X"));
+    e.y = ran(ElementsOf(problem, model, "Y"));
+    e.zt = ran(ElementsOf(problem, model, "ZT"));
+    e.sf = ran(ElementsOf(problem, model, "SF"));
+    e.slack = ran(ElementsOf(problem, model, "SFACTOR"));
+    if (e.vf != nullptr && inRun.count(e.vf) == 0) e.vf = nullptr, e.y.clear();
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(model->FindProperty("FLASHSMOOTHTOL"));
+    if (basis != nullptr && hlx_stricmp(basis->String(), "Equation") != 0 && tolerance != nullptr &&
+        std::isfinite(tolerance->fv()))
+      e.smoothing = tolerance->fv();
+    if (!e.x.empty() || !e.y.empty()) out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// Where no equation holds ZT to sum to 1 (MATERIALBALANCE No), what the
+// values given leave free, and what took it up at the point reached ("":
+// the sum is held).
+std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
+  const auto* balance = dynamic_cast<const QV_STRINGPARAMETER*>(e.model->FindProperty("MATERIALBALANCE"));
+  if (balance == nullptr || hlx_stricmp(balance->String(), "No") != 0) return "";
+  std::string fixed, free, salts;
+  double given = 0.0;
+  for (const QV_REALVARIABLE* z : e.zt) {
+    std::string& to = z->IsSolverVariable() ? free : fixed;
+    to += (to.empty() ? "" : ", ") + hlx::Problem::PathOf(z, problem.Top());
+    if (!z->IsSolverVariable()) given += z->fv();
+  }
+  for (const QV_REALVARIABLE* s : e.sf)
+    if (s->fv() > kPresent)
+      salts += (salts.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " + hlx::NumberText(s->fv(), 6);
+  if (free.empty()) return "";
+  return "; with MATERIALBALANCE No no equation holds ZT to sum to 1: the values given fix " +
+         (fixed.empty() ? std::string("none of ZT") : fixed + " (summing to " + hlx::NumberText(given, 15) + ")") +
+         " and leave " + free + " free" +
+         (salts.empty() ? "" : ", which a salt phase took up from nothing (" + salts + ")");
+}
+
+// The start with the salt phases emptied into the liquid: a free ZT taken
+// down by what the salt phases held of it, each free salt phase fraction
+// added to LF and set to 0, and X summed to 1.
+void EmptySaltPhases(const Electrolyte& e) {
+  auto* w = dynamic_cast<QV_Containable*>(e.model->FindProperty("W"));
+  double salt = 0.0;
+  for (QV_REALVARIABLE* s : e.sf) {
+    if (!s->IsSolverVariable()) continue;
+    QV_Type* phase = w != nullptr ? w->FindProperty(s->Name()) : nullptr;
+    for (QV_REALVARIABLE* z : e.zt)
+      if (const auto* wi = phase != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(phase->FindProperty(z->Name()))
+                                            : nullptr;
+          wi != nullptr && z->IsSolverVariable())
+        z->SetValue(z->fv() - s->fv() * wi->fv());
+    salt += s->fv();
+    s->SetValue(0.0);
+  }
+  for (QV_REALVARIABLE* slack : e.slack)
+    if (slack->IsSolverVariable()) slack->SetValue(1.0);
+  if (e.lf != nullptr && e.lf->IsSolverVariable()) e.lf->SetValue(e.lf->fv() + salt);
+  const double sum = SumOf(e.x);
+  if (sum > 0.0)
+    for (QV_REALVARIABLE* x : e.x) x->SetValue(x->fv() / sum);
+}
+
+// The second solve's attempts and iterations after the first's.
+void Append(hlx::SolveReport& to, hlx::SolveReport& again) {
+  const int offset = static_cast<int>(to.attempts.size());
+  for (hlx::SolveIteration& i : again.iterations) {
+    i.attempt += offset;
+    to.iterations.push_back(i);
+  }
+  for (hlx::SolveAttempt& a : again.attempts)
+    to.attempts.push_back(
+        {"from the point reached, its salt phases emptied into its liquid (the runner's start): " + a.method, a.ended});
+}
+
+// Whether a salt phase of one of the flashes holds material.
+bool SaltPresent(const std::vector<Electrolyte>& flashes) {
+  for (const Electrolyte& e : flashes)
+    for (const QV_REALVARIABLE* s : e.sf)
+      if (s->fv() > kPresent) return true;
+  return false;
+}
+
+// Solves again from the point with the salt phases emptied into the
+// liquid, its attempts added: true, its report taken, where it reaches a
+// state (off's sums whole); else the point is restored and *said tells
+// where it ended.
+bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
+                   hlx::SolveReport* solved, std::string* said) {
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
+  for (const Electrolyte& e : flashes) EmptySaltPhases(e);
+  hlx::SolveReport again = hlx::Solve(problem);
+  const std::string still = again.converged ? off.SumsOff(problem) : "";
+  Append(*solved, again);
+  if (again.converged && still.empty()) {
+    again.attempts = std::move(solved->attempts);
+    again.iterations = std::move(solved->iterations);
+    *solved = std::move(again);
+    return true;
+  }
+  for (const auto& [v, value] : end) v->SetValue(value);
+  *said = "; solved again from there with its salt phases emptied into its liquid, it " +
+          (again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message);
+  return false;
+}
+
+}  // namespace
+
+void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
+  if (solved->attempts.empty()) return;
+  const std::vector<Electrolyte> flashes = ElectrolytesOf(problem);
+  const auto off = std::find_if(flashes.begin(), flashes.end(),
+                                [&](const Electrolyte& e) { return !e.SumsOff(problem).empty(); });
+  if (off == flashes.end()) return;
+  const std::string sums = off->SumsOff(problem), type = TypeOf(off->model), free = FreeTrue(problem, *off);
+  const bool converged = solved->converged;
+  if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
+  std::string again;
+  if (SaltPresent(flashes) && SolvedEmptied(problem, flashes, *off, solved, &again)) return;
+  if (!converged) return;
+  solved->converged = false;
+  solved->message = type + " converged to no state: " + sums +
+                    ", while the mole fractions of a phase present, and of the whole, sum to 1" + free + again;
+}
+
+}  // namespace hlxrun

@@ -1,0 +1,27 @@
+// Whether a converged electrolyte flash stands at a state: the mole
+// fractions of each phase present, and of the whole, sum to 1.
+#pragma once
+
+#include "hlxexp/session.h"
+#include "hlxexp/solver.h"
+
+namespace hlxrun {
+
+// After a solve, for each electrolyte flash of the run (a model with true
+// fractions ZT and salt phases SF): where its liquid's X (the liquid
+// present), its vapour's Y (the vapour present) or its ZT sums off 1 by
+// more than its basis allows, the point is no state, though its equations
+// may hold there. With MATERIALBALANCE No no equation holds ZT to sum to
+// 1, and a salt's ZT that is free lets its salt phase form from nothing
+// beside a liquid whose fractions then sum above 1; Newton's method is
+// drawn there from a start away from the liquid, and may stall at the
+// bounds on the way. Where a salt phase holds material there, the runner
+// solves again from that point with the salt phases emptied into the
+// liquid and the liquid's fractions summed to 1 (the all-liquid state
+// where the values given make one); a state reached so is kept, the
+// attempt added. Where none is reached a failed solve stands, and a
+// converged one fails, saying which sums are off, what the values given
+// fix of ZT and what they leave free.
+void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved);
+
+}  // namespace hlxrun
