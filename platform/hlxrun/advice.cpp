@@ -100,13 +100,26 @@ std::string SetsText(const std::vector<std::string>& sets) {
   return text;
 }
 
-// A model that gives its flash a FLASHBASIS: one with a FLASHBASIS that no
-// model enclosing it gives (a stream gives its flash its own).
+// A model that gives its flash a FLASHBASIS: one whose FLASHBASIS no other
+// model's statements set, that is a flash itself (no model within it has a
+// FLASHBASIS) or whose statements set the FLASHBASIS of one within it (a
+// stream gives the flashes it so sets its own; one that sets none, as its
+// electrolyte flash, acts on none, and that flash's own acts).
 const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
-  const auto* basis = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
-  if (basis == nullptr || Nearest(problem, model == problem.Top() ? nullptr : model->Owner(), "FLASHBASIS") != nullptr)
-    return nullptr;
-  return basis;
+  const auto basisOf = [](QV_ModelType* m) { return dynamic_cast<QV_STRINGPARAMETER*>(m->FindProperty("FLASHBASIS")); };
+  const QV_STRINGPARAMETER* basis = basisOf(model);
+  if (basis == nullptr) return nullptr;
+  if (const QV_Containable* setBy = problem.SwitchSetBy(*basis); setBy != nullptr && setBy != model) return nullptr;
+  bool holdsFlash = false;
+  for (QV_ModelType* other : problem.Models()) {
+    const QV_STRINGPARAMETER* within = other == model ? nullptr : basisOf(other);
+    const QV_Containable* at = other->Owner();
+    while (within != nullptr && at != nullptr && at != model) at = at->Owner();
+    if (within == nullptr || at == nullptr) continue;
+    if (problem.SwitchSetBy(*within) == model) return basis;
+    holdsFlash = true;
+  }
+  return holdsFlash ? nullptr : basis;
 }
 
 // The specification of the model's flash as given: a member of the model,

@@ -182,7 +182,9 @@ void AddInstance(CLI::App& app, Run& run) {
   app.add_option("--structure", run.structures,
                  "Create a global structure of a structure type under a name, before the instance: "
                  "CFG=ZOTRXNCFG. Its members are set as CFG.RXNSET={R1,R2}, and a structure reference of the "
-                 "instance follows it when set to its name (IRXNCFG=CFG)")
+                 "instance follows it when set to its name (IRXNCFG=CFG). A name may hold dots: a stream's "
+                 "chemistry, which --option CHEMISTRY=CH names, is Chemistry.CH (--structure "
+                 "Chemistry.CH=CHEMISTRY --set Chemistry.CH.NRXN=1)")
       ->type_name("NAME=TYPE")
       ->allow_extra_args(false);
   app.add_option("--connect", run.connects, "Connect a port")->type_name("PORT")->allow_extra_args(false);

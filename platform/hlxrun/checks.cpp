@@ -869,6 +869,37 @@ void References(const QV_Containable* object, const QV_Containable* top,
     References(child, top, out);
   }
 }
+
+// A structure reference that a model's own statements name from an option
+// of its component list (a --set of it is replaced): the stream's chemistry,
+// named the prefix and the option's member.
+struct OptionNamed {
+  const char* reference;
+  const char* option;
+  const char* prefix;
+};
+constexpr OptionNamed kOptionNamed[] = {{"CHEMISTRYNAME", "CHEMISTRY", "Chemistry."}};
+
+// How a user names the structure of the reference at path to the one that
+// --structure NAME=TYPE gives, where the model's own statements name it
+// from an option: the option and the structure's name to give ("": the
+// reference is not so named).
+std::string OptionNaming(const hlx::Problem& problem, const std::string& path, const std::string& structure) {
+  const auto* reference = dynamic_cast<const QV_VarParam*>(problem.Find(path));
+  if (reference == nullptr || reference->IsUserAssigned() || reference->AssignmentCount() == 0) return "";
+  for (const OptionNamed& named : kOptionNamed) {
+    if (hlx_stricmp(named.reference, path.c_str()) != 0) continue;
+    const std::size_t eq = structure.find('=');
+    const std::string prefix = named.prefix, type = structure.substr(eq + 1);
+    std::string member = structure.substr(0, eq);
+    if (member.size() > prefix.size() && hlx_stricmp(member.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
+      member.erase(0, prefix.size());
+    return path + " is named by the model's own statements, " + prefix + " and the member of the component list's "
+           "option " + named.option + ": give --option " + named.option + "=" + member + " and --structure " +
+           prefix + member + "=" + type;
+  }
+  return "";
+}
 }  // namespace
 
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures) {
@@ -887,14 +918,20 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
            " references a global structure, so the structure changes nothing");
       continue;
     }
-    // The top model's own references, which its sub-models follow.
-    std::string paths;
+    // The top model's own references, which its sub-models follow; one
+    // that the model's own statements name from an option is given so.
+    std::string paths, byOption;
     for (std::size_t i = 0; i < own; ++i)
-      if (references[i].first.find('.') == std::string::npos)
-        paths += (paths.empty() ? "" : ", ") + references[i].first;
-    if (paths.empty()) paths = references.front().first;
-    Warn("--structure " + structure + ": no structure reference of " + type + " names " + name + " (set " +
-         (paths.find(',') == std::string::npos ? "" : "one of ") + paths + " to it), so the structure changes nothing");
+      if (references[i].first.find('.') == std::string::npos) {
+        const std::string said = OptionNaming(problem, references[i].first, structure);
+        if (!said.empty()) byOption = said;
+        else paths += (paths.empty() ? "" : ", ") + references[i].first;
+      }
+    if (paths.empty() && byOption.empty()) paths = references.front().first;
+    const std::string set = paths.empty() ? "" : "set " + std::string(paths.find(',') == std::string::npos ? "" : "one of ") +
+                                                     paths + " to it";
+    Warn("--structure " + structure + ": no structure reference of " + type + " names " + name + " (" + set +
+         (set.empty() || byOption.empty() ? "" : "; ") + byOption + "), so the structure changes nothing");
   }
 }
 

@@ -180,9 +180,11 @@ Listing ListProperties(const hlx::Problem& problem, const std::function<void(con
       properties.back().spec = d->IsSolverVariable() ? "Free" : "Fixed";
     }
   for (const hlx::GlobalEntry& g : hlx::Globals()) out.globals.push_back(Described(g.global, g.name));
-  const std::set<std::string> local = LocalRowsUnderRigorous(problem);
-  for (Property& p : properties)
+  const std::set<std::string> local = LocalRowsUnderRigorous(problem), inNoEquation = InNoEquation(problem);
+  for (Property& p : properties) {
     if (local.count(p.path) != 0) p.rowsUse = "Local";
+    p.inNoEquation = inNoEquation.count(p.path) != 0;
+  }
   return out;
 }
 
@@ -193,6 +195,7 @@ Json PropertiesJson(const std::vector<Property>& ps) {
   for (const Property& p : ps) {
     out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
     if (!p.rowsUse.empty()) out.back()["rows_use"] = p.rowsUse;
+    if (p.inNoEquation) out.back()["in_no_equation"] = true;
   }
   return out;
 }
@@ -321,13 +324,12 @@ void PrintText(const Run& run, const Outcome& o) {
     const std::string fields[] = {Escaped(path), Escaped(kind), Escaped(value), Escaped(spec)};
     std::fputs(properties.Row("  ", {fields[0], fields[1], fields[2], fields[3]}).c_str(), stdout);
   };
-  const std::set<std::string> inNoEquation = InNoEquation(problem);
   if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
   Line("\nProperties");
   row("Path", "Kind", "Value", "Specification");
   for (const Property& p : o.listing.properties)
     row(p.path, p.kind, p.value,
-        p.spec + (inNoEquation.count(p.path) != 0 ? kInNoEquation : "") +
+        p.spec + (p.inNoEquation ? kInNoEquation : "") +
             (p.rowsUse.empty() ? "" : "its rows use " + p.rowsUse + " (the local block DSID)"));
   if (!o.listing.globals.empty()) {
     Line("\nGlobals");

@@ -81,6 +81,9 @@ struct Property {
   // Of a property mode that its model's rows do not follow, what they use
   // ("Local": they read the local block DSID though it says "Rigorous").
   std::string rowsUse = {};
+  // A free variable that no equation contains: its value is its start or
+  // default, nothing the equations determine.
+  bool inNoEquation = false;
 };
 
 // What the output lists: the instance's properties (the global

@@ -1676,6 +1676,30 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   EXPECT_NE(r.out.find("Structure reference IRXNCFG"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("no global structure is named \"NOSUCH\""), std::string::npos) << r.out;
 
+  // A name may hold dots, as the stream's chemistry does: its members are
+  // set under it, and the stream's reference binds to it.
+  const std::string stream = "MATERIALSTREAM --components WATER,NACL,NA+,CL- --option TRUE-COMP=Yes ";
+  r = Hlxrun(stream + "--option CHEMISTRY=CH --structure Chemistry.CH=CHEMISTRY --set Chemistry.CH.NRXN=1 "
+             "--set \"Chemistry.CH.CTYPE(NA+)=Ion\" --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  j = JsonOf(r);
+  EXPECT_EQ(Entry(j["properties"], "path", "Chemistry.CH.NRXN")["value"], "{1}") << r.out;
+  EXPECT_EQ(Entry(j["properties"], "path", "Chemistry.CH.CTYPE(NA+)")["value"], "Ion") << r.out;
+  EXPECT_EQ(Entry(j["properties"], "path", "CHEMISTRYNAME")["value"], "Chemistry.CH") << r.out;
+  EXPECT_EQ(r.stdErr, "");
+  // A structure the stream's reference does not name is told the option
+  // that names it, which the stream's own statements read: never a --set
+  // of the reference, which they replace.
+  for (const char* given : {"--option CHEMISTRY=CH --structure CH=CHEMISTRY", "--structure Chemistry.CH=CHEMISTRY"}) {
+    r = Hlxrun(stream + given);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.stdErr.find("give --option CHEMISTRY=CH and --structure Chemistry.CH=CHEMISTRY), so the structure "
+                            "changes nothing"),
+              std::string::npos)
+        << given << ": " << r.stdErr;
+    EXPECT_EQ(r.stdErr.find("set CHEMISTRYNAME"), std::string::npos) << given << ": " << r.stdErr;
+  }
+
   for (const auto& [args, message] : std::vector<std::pair<std::string, std::string>>{
            {"--structure CFG=NOSUCHTYPE WORKSTREAM", "--structure: no type NOSUCHTYPE"},
            {"--structure CFG=WORKSTREAM WORKSTREAM", "--structure: WORKSTREAM is no structure type"},
@@ -1685,6 +1709,26 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find(message), std::string::npos) << args << ": " << r.out;
   }
+}
+
+// The stream hands its FLASHBASIS to the flashes its statements set it for,
+// not to its electrolyte flash: no word of a run names the stream's
+// FLASHBASIS as one that would act on that flash.
+TEST(Hlxrun, NamesNoFlashBasisThatDoesNotReachTheFlash) {
+  const std::string chemistry =
+      "--set Chemistry.CH.NRXN=1 --set Chemistry.CH.NSRXN=1 --set \"Chemistry.CH.RXN_TYPE(1)=Salt\" "
+      "--set \"Chemistry.CH.REAC(1)={NACL}\" --set \"Chemistry.CH.PROD(1)={NA+,CL-}\" "
+      "--set \"Chemistry.CH.STOIC(1,NACL)=-1\" --set \"Chemistry.CH.STOIC(1,NA+)=1\" "
+      "--set \"Chemistry.CH.STOIC(1,CL-)=1\" --set \"Chemistry.CH.CTYPE(NACL)=Salt\" "
+      "--set \"Chemistry.CH.CTYPE(NA+)=Ion\" --set \"Chemistry.CH.CTYPE(CL-)=Ion\" "
+      "--set \"Chemistry.CH.CSALT(NACL)=1\" ";
+  const Outcome r = Hlxrun(
+      "MATERIALSTREAM --components WATER,NACL,NA+,CL- --option CHEMISTRY=CH --option TRUE-COMP=Yes "
+      "--structure Chemistry.CH=CHEMISTRY " + chemistry + "--set \"PEFLASH2(1).CHEMISTRYNAME=Chemistry.CH\" "
+      "--set \"FCR(WATER)=99\" --set \"FCR(NACL)=1\" --set \"FCR(NA+)=0\" --set \"FCR(CL-)=0\" "
+      "--set T.SPEC=Free --set VF.SPEC=Fixed --set VF=0 --set T=100 --set P=1.01325 --solve");
+  EXPECT_EQ(r.stdErr.find("--set FLASHBASIS="), std::string::npos) << r.stdErr;
+  EXPECT_EQ(r.stdOut.find("--set FLASHBASIS="), std::string::npos) << r.stdOut;
 }
 
 // The material stream is made with the sub-models its options select, and
@@ -2016,6 +2060,12 @@ TEST(Hlxrun, MarksTheVariablesNoEquationDetermines) {
     marked += none ? 1 : 0;
   }
   EXPECT_EQ(marked, names.size());
+  // The JSON entry of each carries the mark, and no other entry does.
+  for (const Json& p : run["properties"]) {
+    const bool none = std::find(names.begin(), names.end(), p["path"]) != names.end();
+    EXPECT_EQ(p.value("in_no_equation", false), none) << p.dump();
+    EXPECT_EQ(p.contains("spec"), true) << p.dump();
+  }
   // The solved ones are no such: the vapour fraction of the flash.
   EXPECT_EQ(std::find(names.begin(), names.end(), "VF"), names.end());
 }

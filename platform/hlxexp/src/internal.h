@@ -6,6 +6,7 @@
 
 class QV_Containable;
 class QV_INTEGERPARAMETER;
+class QV_STRINGPARAMETER;
 class QV_ModelType;
 
 namespace hlx {
@@ -26,6 +27,9 @@ void MakeLinkedGlobals(const QV_Containable* top);
 // (parameter.cpp, as a bound is assigned); whether such a count of object's
 // own instance was noted (parameter.cpp asks, for a set). Both session.cpp.
 void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
+// Notes that the model whose assignments run set the string parameter
+// (parameter.cpp, as a model's value is applied; session.cpp).
+void NoteSwitchSet(const QV_STRINGPARAMETER& parameter);
 bool CountAboveBoundIn(const QV_Containable& object);
 
 // The value of equation eqn of model, its tree in force read at the current

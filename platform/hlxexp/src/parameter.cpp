@@ -86,6 +86,7 @@ QV_AssignStatus QV_STRINGPARAMETER::ApplyValue(const QV_Value& value) {
   for (int i = 0; i < valid.SetSize(); ++i) {
     if (XJValue::CompareCI(valid.String(i), v.String()) == 0) {
       m_value = XJValue(valid.String(i));
+      if (!value.IsUser()) hlx::NoteSwitchSet(*this);
       return QV_ASSIGNED;
     }
   }

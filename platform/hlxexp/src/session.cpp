@@ -464,8 +464,9 @@ thread_local AssignmentsWatch* tInnermostWatch = nullptr;
 
 class AssignmentsWatch {
  public:
-  explicit AssignmentsWatch(std::vector<const QV_INTEGERPARAMETER*>& handBack)
-      : m_handBack(handBack), m_outer(tInnermostWatch) {
+  AssignmentsWatch(std::vector<const QV_INTEGERPARAMETER*>& handBack, const QV_Containable* model,
+                   std::map<const QV_STRINGPARAMETER*, const QV_Containable*>& switchesSetBy)
+      : m_handBack(handBack), m_outer(tInnermostWatch), m_model(model), m_switchesSetBy(switchesSetBy) {
     tInnermostWatch = this;
   }
   ~AssignmentsWatch() {
@@ -485,16 +486,28 @@ class AssignmentsWatch {
         if (InstanceOf(count) == instance) return true;
     return false;
   }
+  void SwitchSet(const QV_STRINGPARAMETER& parameter) { m_switchesSetBy[&parameter] = m_model; }
 
  private:
   std::vector<const QV_INTEGERPARAMETER*>& m_handBack;
   AssignmentsWatch* m_outer;
+  const QV_Containable* m_model;
+  std::map<const QV_STRINGPARAMETER*, const QV_Containable*>& m_switchesSetBy;
   std::vector<const QV_INTEGERPARAMETER*> m_counts;
 };
 }  // namespace
 
 void NoteCountAboveBound(const QV_INTEGERPARAMETER& count) {
   if (tInnermostWatch != nullptr) tInnermostWatch->Keep(count);
+}
+
+void NoteSwitchSet(const QV_STRINGPARAMETER& parameter) {
+  if (tInnermostWatch != nullptr) tInnermostWatch->SwitchSet(parameter);
+}
+
+const QV_Containable* Problem::SwitchSetBy(const QV_STRINGPARAMETER& parameter) const {
+  const auto found = m_switchesSetBy.find(&parameter);
+  return found == m_switchesSetBy.end() || parameter.IsUserAssigned() ? nullptr : found->second;
 }
 
 bool CountAboveBoundIn(const QV_Containable& object) {
@@ -506,6 +519,7 @@ int Problem::Settle() {
   // what they were (the values a user gave them included).
   hlx::ElementKeeping keeping;
   m_countRefused = false;
+  m_switchesSetBy.clear();
   TakeShortage();
   if (Dimension() != 0) return -1;
   // Rounds of assignments and dimensioning until a round leaves every array
@@ -525,7 +539,7 @@ int Problem::Settle() {
       std::vector<const QV_INTEGERPARAMETER*> aboveBounds;
       {
         MessageSource source(*it, m_top);
-        const AssignmentsWatch watch(aboveBounds);
+        const AssignmentsWatch watch(aboveBounds, *it, m_switchesSetBy);
         r = (*it)->ExecuteAssignments(100, m_context);
       }
       // A bound the assignments set comes before the arrays a count sizes:
@@ -862,6 +876,24 @@ std::string Problem::RowLabel(int row) const {
   return ext != nullptr ? ext->LabelInForce(info.index) : info.label;
 }
 
+namespace {
+// The global structure whose name leads path before a dot, the longest
+// such name where several do (a name may hold dots: "Chemistry.CH"), and
+// where that dot stands (*dot); null where none does.
+QV_ModelType* LeadingGlobalStructure(const std::string& path, std::size_t* dot) {
+  QV_ModelType* found = nullptr;
+  for (const GlobalStructureEntry& g : GlobalStructures()) {
+    const std::size_t end = g.name.size();
+    if (end < path.size() && path[end] == '.' && (found == nullptr || end > *dot) &&
+        hlx_stricmp(path.substr(0, end).c_str(), g.name.c_str()) == 0) {
+      found = g.instance;
+      *dot = end;
+    }
+  }
+  return found;
+}
+}  // namespace
+
 QV_Type* Problem::Find(const std::string& path) const {
   if (path.size() > 1 && path.back() == '\'') {
     auto* v = dynamic_cast<QV_Variable*>(Find(path.substr(0, path.size() - 1)));
@@ -890,8 +922,9 @@ QV_Type* Problem::Find(const std::string& path) const {
       MakeGlobals();
       return FindGlobal(path.c_str());
     }
-    // A first name that is no property may name a global structure.
-    if (next == nullptr && start == 0 && paren == std::string::npos) next = FindGlobalStructure(segment.c_str());
+    // A first name that is no property may name a global structure, whose
+    // name may hold dots ("Chemistry.CH.NRXN").
+    if (next == nullptr && start == 0 && paren == std::string::npos) next = LeadingGlobalStructure(path, &dot);
     at = next;
     start = dot + 1;
   }

@@ -86,6 +86,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@
 #include "hlxexp/variable.h"
 
 class QV_INTEGERPARAMETER;
+class QV_STRINGPARAMETER;
 
 namespace hlx {
 
@@ -163,8 +165,13 @@ class HLXEXP_API Problem {
   // with several indices, "X(1,A)". A plain name that is no property of the
   // top model names a global parameter ("GLOBALTIMESCALER"); a first name
   // that is no property may name a global structure ("CFG.RXNSET",
-  // structure.h).
+  // structure.h), and so may the first names up to a dot, where the
+  // structure's name holds dots ("Chemistry.CH.NRXN").
   QV_Type* Find(const std::string& path) const;
+  // The model whose statements last set a string parameter (a switch) in
+  // the last build: for a sub-model's switch that its enclosing model
+  // gives it, that model; null where none did (a default, a user's value).
+  const QV_Containable* SwitchSetBy(const QV_STRINGPARAMETER& parameter) const;
   // Sets a user's value: a number for a variable or a real or integer
   // parameter, true/false for a logical, a text for a string parameter, the
   // members of a set separated by commas ("{A,B}", "1:3,7"; "{}" empty), a
@@ -270,6 +277,8 @@ class HLXEXP_API Problem {
   // The counts and sets a user gave (path, value), which a refusal of the
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
+  // The model whose statements set each switch last (SwitchSetBy).
+  std::map<const QV_STRINGPARAMETER*, const QV_Containable*> m_switchesSetBy;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
   // Of the counts a model's assignments bound below the value a user gave
   // them (the host rule of the header comment), the first given that still
