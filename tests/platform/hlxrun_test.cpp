@@ -180,6 +180,9 @@ TEST(Hlxrun, RunsTheReadmeExamples) {
       {"--set CHEMISTRYNAME=CH --set T.SPEC=Fixed --set T=25",
        {{"VF", 0, 1e-9}, {"Y(NACL)", 0, 1e-12}, {"XS(WATER)", 0.99, 1e-9}}},
       {"--set 'KLLSPEC=KLL correlation'", {{"X2(WATER)", 0.99331, 0.000005}}},
+      // The brine of the stream's own chemistry at 100.6 C: x_water = P / Psat
+      // from water's vapour-pressure constants, the liquid holding both ions.
+      {"--option CHEMISTRY=CH", {{"VF", 0.072525, 0.0000005}, {"PEFLASH2(1).X(NA+)", 0.0106752, 0.00000005}}},
   };
   std::size_t found = 0;
   for (std::string command : commands) {

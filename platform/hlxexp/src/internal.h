@@ -30,6 +30,14 @@ void NoteCountAboveBound(const QV_INTEGERPARAMETER& count);
 // Notes that the model whose assignments run set the string parameter
 // (parameter.cpp, as a model's value is applied; session.cpp).
 void NoteSwitchSet(const QV_STRINGPARAMETER& parameter);
+// An enclosing model's statements prevail over those of the models it holds
+// (the host rule of session.h): whether the model whose assignments run is
+// held by a model whose statements assigned property in an earlier round of
+// this build (its value stays); and the note, once a model's statement
+// assigned property, of an enclosing model's first assignment of it (type.cpp
+// asks and notes, for a model's value; session.cpp keeps them).
+bool AssignedFromAbove(const QV_VarParamProp& property);
+void NoteModelAssigned(const QV_VarParamProp& property);
 bool CountAboveBoundIn(const QV_Containable& object);
 
 // The value of equation eqn of model, its tree in force read at the current

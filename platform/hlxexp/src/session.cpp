@@ -465,8 +465,8 @@ thread_local AssignmentsWatch* tInnermostWatch = nullptr;
 class AssignmentsWatch {
  public:
   AssignmentsWatch(std::vector<const QV_INTEGERPARAMETER*>& handBack, const QV_Containable* model,
-                   std::map<const QV_STRINGPARAMETER*, const QV_Containable*>& switchesSetBy)
-      : m_handBack(handBack), m_outer(tInnermostWatch), m_model(model), m_switchesSetBy(switchesSetBy) {
+                   Problem::AssignmentRecord& record)
+      : m_handBack(handBack), m_outer(tInnermostWatch), m_model(model), m_record(record) {
     tInnermostWatch = this;
   }
   ~AssignmentsWatch() {
@@ -486,13 +486,32 @@ class AssignmentsWatch {
         if (InstanceOf(count) == instance) return true;
     return false;
   }
-  void SwitchSet(const QV_STRINGPARAMETER& parameter) { m_switchesSetBy[&parameter] = m_model; }
+  void SwitchSet(const QV_STRINGPARAMETER& parameter) { m_record.switchesSetBy[&parameter] = m_model; }
+  // Whether a model that holds this watch's model assigned property.
+  bool FromAbove(const QV_VarParamProp& property) const {
+    const auto found = m_record.setFromAbove.find(&property);
+    return found != m_record.setFromAbove.end() && found->second != m_model && Holds(found->second, m_model);
+  }
+  // Notes property as assigned by this watch's model where that model holds
+  // the model that property belongs to.
+  void Assigned(const QV_VarParamProp& property) {
+    const QV_Containable* own = property.Owner();
+    while (own != nullptr && dynamic_cast<const QV_ModelType*>(own) == nullptr) own = own->Owner();
+    if (own == nullptr || own == m_model || !Holds(m_model, own)) return;
+    if (m_record.setFromAbove.emplace(&property, m_model).second) m_record.anotherRound = true;
+  }
 
  private:
   std::vector<const QV_INTEGERPARAMETER*>& m_handBack;
   AssignmentsWatch* m_outer;
   const QV_Containable* m_model;
-  std::map<const QV_STRINGPARAMETER*, const QV_Containable*>& m_switchesSetBy;
+  Problem::AssignmentRecord& m_record;
+
+  static bool Holds(const QV_Containable* outer, const QV_Containable* inner) {
+    for (const QV_Containable* at = inner->Owner(); at != nullptr; at = at->Owner())
+      if (at == outer) return true;
+    return false;
+  }
   std::vector<const QV_INTEGERPARAMETER*> m_counts;
 };
 }  // namespace
@@ -505,9 +524,17 @@ void NoteSwitchSet(const QV_STRINGPARAMETER& parameter) {
   if (tInnermostWatch != nullptr) tInnermostWatch->SwitchSet(parameter);
 }
 
+bool AssignedFromAbove(const QV_VarParamProp& property) {
+  return tInnermostWatch != nullptr && tInnermostWatch->FromAbove(property);
+}
+
+void NoteModelAssigned(const QV_VarParamProp& property) {
+  if (tInnermostWatch != nullptr) tInnermostWatch->Assigned(property);
+}
+
 const QV_Containable* Problem::SwitchSetBy(const QV_STRINGPARAMETER& parameter) const {
-  const auto found = m_switchesSetBy.find(&parameter);
-  return found == m_switchesSetBy.end() || parameter.IsUserAssigned() ? nullptr : found->second;
+  const auto found = m_assigned.switchesSetBy.find(&parameter);
+  return found == m_assigned.switchesSetBy.end() || parameter.IsUserAssigned() ? nullptr : found->second;
 }
 
 bool CountAboveBoundIn(const QV_Containable& object) {
@@ -519,7 +546,7 @@ int Problem::Settle() {
   // what they were (the values a user gave them included).
   hlx::ElementKeeping keeping;
   m_countRefused = false;
-  m_switchesSetBy.clear();
+  m_assigned = AssignmentRecord{};
   TakeShortage();
   if (Dimension() != 0) return -1;
   // Rounds of assignments and dimensioning until a round leaves every array
@@ -527,6 +554,7 @@ int Problem::Settle() {
   std::vector<ArraySize> before = ArraySizes(m_top);
   for (int round = 1;; ++round) {
     ++m_context;
+    m_assigned.anotherRound = false;
     if (!m_nested) {
       Progress progress;
       progress.stage = Progress::Stage::assigning;
@@ -539,7 +567,7 @@ int Problem::Settle() {
       std::vector<const QV_INTEGERPARAMETER*> aboveBounds;
       {
         MessageSource source(*it, m_top);
-        const AssignmentsWatch watch(aboveBounds, *it, m_switchesSetBy);
+        const AssignmentsWatch watch(aboveBounds, *it, m_assigned);
         r = (*it)->ExecuteAssignments(100, m_context);
       }
       // A bound the assignments set comes before the arrays a count sizes:
@@ -567,7 +595,7 @@ int Problem::Settle() {
     }
     if (Dimension() != 0) return -1;
     std::vector<ArraySize> after = ArraySizes(m_top);
-    if (after == before) break;
+    if (after == before && !m_assigned.anotherRound) break;
     if (round == kMaxAssignmentRounds) {
       std::size_t k = 0;
       while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;

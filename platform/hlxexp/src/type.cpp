@@ -5,6 +5,8 @@
 #include "hlxexp/array.h"
 #include "hlxexp/value.h"
 
+#include "internal.h"
+
 int hlx_stricmp(const char* a, const char* b) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";
@@ -76,7 +78,10 @@ QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
   if (value->IsDefault() && m_assignments == 0 && TakesDefaultValues()) return ApplyValue(*value);
   if (!value->IsUser() && m_assignments > 0 && value->Context() == m_context && value->Level() < m_level)
     return QV_ASSIGNIGNORED;
-  return AssignAlways(value);
+  if (!value->IsUser() && hlx::AssignedFromAbove(*this)) return QV_ASSIGNIGNORED;
+  const QV_AssignStatus status = AssignAlways(value);
+  if (!value->IsUser() && (status == QV_ASSIGNED || status == QV_ASSIGNINCOMPLETE)) hlx::NoteModelAssigned(*this);
+  return status;
 }
 
 QV_AssignStatus QV_VarParamProp::AssignAlways(const QV_Value* value) {

@@ -38,6 +38,14 @@
 //   port and structure below it, in pre-order (owner before its
 //   properties). SetDims runs in that order; ExecuteAssignments runs owners
 //   after their properties, so the enclosing model's statements come last.
+// - An enclosing model's statements prevail over those of the models it
+//   holds: once a model's statements have assigned a property of a model
+//   within it, that model's own statements (and those of any model between)
+//   leave the property as it is for the rest of the build (a user's value
+//   still prevails over both). A round in which an enclosing model first
+//   assigns such a property is followed by another round, so that the
+//   statements of the model within, which ran before it, read its value (a
+//   flash's structure reference that takes the name its stream gives).
 // - ExecuteAssignments is called with level 100 and a context that counts
 //   the assignment passes from 1.
 // - Every variable and parameter below the top object is a Jacobian column,
@@ -160,6 +168,16 @@ class HLXEXP_API Problem {
   // a structure change counted on the top model since the last build).
   bool NeedsBuild() const;
 
+  // What the models' statements assigned in the last build: the model whose
+  // statements set each switch last (SwitchSetBy); each property of a model
+  // that an enclosing model's statements assigned, with that model (the
+  // host rule above); and whether the round under way assigned one such
+  // for the first time (a further round follows).
+  struct AssignmentRecord {
+    std::map<const QV_STRINGPARAMETER*, const QV_Containable*> switchesSetBy;
+    std::map<const QV_VarParamProp*, const QV_Containable*> setFromAbove;
+    bool anotherRound = false;
+  };
   // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
   // specification of W); an array element is named by its key, "X(A)" or,
   // with several indices, "X(1,A)". A plain name that is no property of the
@@ -277,8 +295,8 @@ class HLXEXP_API Problem {
   // The counts and sets a user gave (path, value), which a refusal of the
   // budget names.
   std::vector<std::pair<std::string, std::string>> m_sizesGiven;
-  // The model whose statements set each switch last (SwitchSetBy).
-  std::map<const QV_STRINGPARAMETER*, const QV_Containable*> m_switchesSetBy;
+  // The models' assignments of the last build (m_assigned).
+  AssignmentRecord m_assigned;
   std::string BudgetFailure(const std::string& where, const std::string& refusal) const;
   // Of the counts a model's assignments bound below the value a user gave
   // them (the host rule of the header comment), the first given that still
