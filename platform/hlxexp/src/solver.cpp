@@ -40,6 +40,10 @@ constexpr double kRank = 1e-12;
 constexpr double kLeastNormAgree = 1e-6;
 constexpr int kLeastNormHalvings = 4;
 constexpr double kNullEntry = 1e-4;
+// Up to this many unknowns the least-norm step is found by a dense
+// decomposition, whose pivots below kDenseRank of the largest count as 0.
+constexpr int kDenseUnknowns = 600;
+constexpr double kDenseRank = 1e-10;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
@@ -451,6 +455,7 @@ class Newton {
   Regularised RegularisedStep(const Right& right, Eigen::VectorXd& d) const;
   bool FallbackStep(Eigen::VectorXd& d);
   bool LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d);
+  bool DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
   // Each unknown's reference magnitude, 1 where it has none.
   Eigen::VectorXd Magnitudes() const {
     Eigen::VectorXd magnitude(m_n);
@@ -753,6 +758,7 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
 // step gives, beyond kLeastNormAgree of the scaled right-hand side).
 bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
   if (m_rows != m_n) return false;
+  if (m_n <= kDenseUnknowns) return DenseLeastNormStep(right, d);
   Eigen::VectorXd basic;
   if (!Decided().Basic(right, basic)) return false;
   const Eigen::VectorXd magnitude = Magnitudes();
@@ -768,6 +774,28 @@ bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
   const Eigen::VectorXd left = scale.asDiagonal() * (m_J * step - right);
   if (!step.allFinite() || !(left.norm() <= kLeastNormAgree * scaledRight.norm())) return false;
   d = std::move(step);
+  return true;
+}
+
+// The least-norm step of a Jacobian small enough to decompose dense: a
+// complete orthogonal decomposition of the scaled rows and unknowns
+// (unknowns by their reference magnitudes), its pivots below kRank of the
+// largest taken as 0.
+bool Newton::DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+  Eigen::MatrixXd Js(m_J);
+  Eigen::VectorXd scaledRight(m_rows);
+  const Eigen::VectorXd magnitude = Magnitudes();
+  for (int i = 0; i < m_rows; ++i) {
+    Js.row(i) /= m_scale[At(i)];
+    scaledRight[i] = right[i] / m_scale[At(i)];
+  }
+  for (int u = 0; u < m_n; ++u) Js.col(u) *= magnitude[u];
+  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> decomposition;
+  decomposition.setThreshold(kDenseRank);
+  decomposition.compute(Js);
+  const Eigen::VectorXd step = decomposition.solve(scaledRight);
+  if (!step.allFinite() || (Js * step - scaledRight).norm() > kLeastNormAgree * scaledRight.norm()) return false;
+  d = magnitude.asDiagonal() * step;
   return true;
 }
 
