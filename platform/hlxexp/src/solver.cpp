@@ -215,7 +215,7 @@ std::vector<double> StartMeasure(const Problem& problem, const std::vector<int>&
 // span of those before it counts as dependent on them. So a Jacobian one
 // rounding off singular ([[.5, .5], [.5, .5 + 1e-16]]) is as singular as
 // the exact one. Its null space gives the unknowns the rows leave free,
-// and with its basic solution the least-norm step, at any size.
+// and with its basic solution the least-norm step above kDenseUnknowns.
 class Rank {
  public:
   explicit Rank(const Eigen::SparseMatrix<double>& J);
@@ -752,9 +752,10 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
 // two liquids of one composition split), the least-squares step of least
 // norm for J d = right, the unknowns measured by their reference
 // magnitudes: Newton's step of such a system, which solves the rows it
-// can and leaves alone what none of them sees. It is the basic solution
-// of the decomposition that decided the rank (Rank) less its part along
-// the null space. False where the rows do not agree (they ask for what no
+// can and leaves alone what none of them sees. Up to kDenseUnknowns found
+// dense (DenseLeastNormStep); above, the basic solution of the
+// decomposition that decided the rank (Rank) less its part along the null
+// space. False where the rows do not agree (they ask for what no
 // step gives, beyond kLeastNormAgree of the scaled right-hand side).
 bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
   if (m_rows != m_n) return false;
