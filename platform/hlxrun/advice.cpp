@@ -1039,17 +1039,69 @@ std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& compon
 // A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
 // or P stands at one of the states that VF holds, not at the boiling or
 // condensing one the property system's flash of that pair finds: said,
-// with the free one's value and what that basis does there, tried.
-void WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, const hlx::SolveReport& solved) {
+// with the free one's value and what that basis does there, tried. Whether
+// it was said.
+bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, const hlx::SolveReport& solved) {
   TpFlashes flashes;
   if (!solved.converged || solved.attempts.empty() || !FlashesAtTp(problem, &flashes) ||
       flashes.undetermined.empty() || flashes.flashed == nullptr)
-    return;
+    return false;
   const char* free = flashes.specified.pFixed ? "T" : "P";
   const auto* value = dynamic_cast<const QV_REALVARIABLE*>(flashes.flashed->FindProperty(free));
-  if (value == nullptr) return;
+  if (value == nullptr) return false;
   Warn("converged, but " + flashes.undetermined + ": the solve ended at one of them, " + free + " " +
        hlx::NumberText(value->fv()) + "; " + AtThatVf(flashes, rerun, TryProcedures(problem, rerun, flashes)));
+  return true;
+}
+
+// Names as words: "A", "A and B", "A, B and C"; past five, the first five
+// and "and 3 more".
+std::string Listed(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 5;
+  std::string text;
+  const std::size_t shown = std::min(names.size(), kNamed);
+  for (std::size_t i = 0; i < shown; ++i)
+    text += (i == 0 ? "" : i + 1 == shown && names.size() <= kNamed ? " and " : ", ") + names[i];
+  if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
+  return text;
+}
+
+// Where a flash's LF1 and LF2 are among the unknowns a converged solve's
+// rows leave free and its liquids have one composition (X1 = X2 to the
+// solver's tolerance), that they are one phase, split between the two
+// anyhow; "" where none is.
+std::string OnePhase(const hlx::Problem& problem, const std::vector<std::string>& free) {
+  const double within = hlx::SolveOptions{}.tolerance;
+  const auto named = [&](const std::string& path) { return std::find(free.begin(), free.end(), path) != free.end(); };
+  for (QV_ModelType* model : problem.Models()) {
+    const std::string path = PathBelow(problem, model);
+    const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+    if (!named(path + "LF1") || !named(path + "LF2") || x1 == nullptr || x2 == nullptr ||
+        x1->ContainedObjects().size() != x2->ContainedObjects().size())
+      continue;
+    bool one = true;
+    for (std::size_t i = 0; i < x1->ContainedObjects().size() && one; ++i) {
+      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+      one = a != nullptr && b != nullptr && std::fabs(a->fv() - b->fv()) <= within;
+    }
+    if (one)
+      return "the two liquids are one phase (" + path + "X1 = " + path + "X2), and any split of it between " + path +
+             "LF1 and " + path + "LF2 solves the equations";
+  }
+  return "";
+}
+
+// A converged point at which the rows leave unknowns free (their Jacobian
+// singular there): those unknowns, and why where it is two liquids of one
+// composition; the solve left them where it ended, one of many points.
+void WarnLeftFree(const hlx::Problem& problem, const hlx::SolveReport& solved) {
+  if (!solved.converged || solved.leftFree.empty()) return;
+  std::string why = OnePhase(problem, solved.leftFree);
+  if (why.empty()) why = "the Jacobian there is singular, and the equations hold as well wherever its null space moves them";
+  Warn("converged, but nothing fixes " + Listed(solved.leftFree) + ": " + why + "; the solve left " +
+       (solved.leftFree.size() == 1 ? "it" : "them") + " where it ended");
 }
 
 }  // namespace
@@ -1057,7 +1109,7 @@ void WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, cons
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved) {
   TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
-  WarnUndetermined(problem, rerun, *solved);
+  const bool undetermined = WarnUndetermined(problem, rerun, *solved);
   // A smoothed flash at any other specification or basis, held past a bound
   // by its smoothing: that is the cause, not rows a placeholder empties.
   if (advised == TpAdvice::kNone && !solved->converged && !solved->attempts.empty())
@@ -1077,6 +1129,9 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
     PutAdvice(emptied,
               solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
               solved);
+  // What those two say of a converged point is why its rows leave an
+  // unknown free; elsewhere the unknowns they leave free are named.
+  if (!undetermined && emptied.empty()) WarnLeftFree(problem, *solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not
   // square is told what to fix), and not where no start determines it or

@@ -1542,26 +1542,6 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
   return cause;
 }
 
-void FloorsOfAGivenPastItsBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
-                                 hlx::SolveReport* solved) {
-  if (!solved->converged || solved->heldToFloor.empty()) return;
-  const Given given = GivenValues(problem, sets);
-  if (std::none_of(given.begin(), given.end(), [](const auto& g) {
-        const double value = g.first->NumericValue();
-        return !(value >= g.first->QV_LOWERValue() && value <= g.first->QV_UPPERValue());
-      }))
-    return;
-  solved->converged = false;
-  solved->convergedBy = hlx::SolveReport::Rule::none;
-  solved->message = "the solve ended where rows hold only to floors of the terms that value makes, which hold "
-                    "nothing: no state within the other bounds solves them";
-  for (hlx::SolveAttempt& attempt : solved->attempts)
-    if (attempt.ended == "converged") attempt.ended = "rows held only to their floor";
-  solved->unsolvedEquations = std::move(solved->heldToFloor);
-  solved->heldToFloor.clear();
-  solved->heldToLargestTerm.clear();
-}
-
 namespace {
 // The fractions a user gives a model, each of which sums to 1: a property
 // model's feed composition or single phase, a stream's fractions on its

@@ -208,14 +208,6 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 // value in the row it puts past a bound may be.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start);
-// After a solve that converged by its step with rows held only to their
-// floor: where a value given lies outside its own bounds (P = 1e-300, whose
-// K-values of 1e+300 make those floors, which hold nothing), the solve is
-// no state within the other bounds: it is made a failed one (GivenPastBounds
-// then names that value, with the range that holds), the rows held to their
-// floor named as not solved.
-void FloorsOfAGivenPastItsBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
-                                 hlx::SolveReport* solved);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
 // fractions ZR, ZMR, ZVLSTDR, a phase's X or Y); a composition fixed in

@@ -700,7 +700,6 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   hlxrun::NoEquations(problem, run.sets, &solved);
   hlxrun::ReachWholeState(problem, &solved);
   hlxrun::EmptySetsLeft(problem, run.sets, &solved);
-  hlxrun::FloorsOfAGivenPastItsBounds(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it.
   if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start);

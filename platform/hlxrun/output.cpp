@@ -247,6 +247,7 @@ Json SolveJson(const Outcome& o) {
               {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()},
               {"held_to_floor", solved.converged ? solved.heldToFloor : std::vector<std::string>()},
               {"held_to_largest_term", solved.converged ? solved.heldToLargestTerm : std::vector<std::string>()},
+              {"left_free", solved.converged ? solved.leftFree : std::vector<std::string>()},
               {"square", solved.square},
               {"equations", solved.equations},
               {"unknowns", solved.unknowns},

@@ -209,6 +209,55 @@ TEST(Solver, TakesTheFallbackStepWhereTheJacobianIsSingular) {
   EXPECT_NEAR(s.model->x.fv() * s.model->y.fv() * s.model->y.fv(), 3.0, 1e-9);
 }
 
+// Linear rows whose Jacobian is singular, from X = 0.5, Y = 0.25 (each
+// unknown's reference magnitude its start, below QV_NOTYPE's scale 1).
+// X + Y = 2 beside 2 X + 2 Y = 4 agree: the least-norm step, measured by
+// those magnitudes, moves X and Y by 1.25 in the ratio 0.5^2 : 0.25^2 (1
+// and 0.25), to (1.5, 0.5), converged there with both left free (any
+// point of the line solves them). 2 X + (2 + ulp) Y = 4 in the second's
+// place, one rounding of 2 off (its root, by elimination, (2, 0)), is
+// singular to the rank decided numerically and ends where the exact one
+// does; its residual there, 2 + (1 + ulp / 2) - 4, rounds to 0. X + Y = 3 in its
+// place asks for what no step gives: not converged, and the attempts after
+// Newton's method, which find nothing to do in two rows of two unknowns
+// that no routine gives, say that they were not made.
+TEST(Solver, TakesTheLeastNormStepWhereTheJacobianIsSingularToItsRank) {
+  const double ulp = std::nextafter(2.0, 3.0) - 2.0;
+  struct Case {
+    const char* rows;
+    double a, c;     // the second row: 2 X + a Y = c, or X + Y = c where a is 0
+    double x, y;     // where it ends converged; NaN: not converged
+  };
+  const std::vector<Case> cases = {
+      {"2 X + 2 Y = 4", 2.0, 4.0, 1.5, 0.5},
+      {"2 X + (2 + ulp) Y = 4", 2.0 + ulp, 4.0, 1.5, 0.5},
+      {"X + Y = 3", 0.0, 3.0, kNaN, kNaN},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.rows);
+    const double a = t.a, c = t.c;
+    const auto one = [](double, double) { return 1.0; };
+    Functions f{[](double x, double y) { return x + y - 2.0; },
+                [a, c](double x, double y) { return a == 0.0 ? x + y - c : 2.0 * x + a * y - c; },
+                one, one,
+                [a](double, double) { return a == 0.0 ? 1.0 : 2.0; },
+                [a](double, double) { return a == 0.0 ? 1.0 : a; }};
+    Solved s(f, 0.5, 0.25);
+    if (std::isnan(t.x)) {
+      EXPECT_FALSE(s.report.converged);
+      EXPECT_TRUE(s.report.leftFree.empty());
+      ASSERT_EQ(s.report.attempts.size(), 4u);
+      for (std::size_t k = 1; k < 4; ++k)
+        EXPECT_EQ(s.report.attempts[k].ended.rfind("not made: ", 0), 0u) << s.report.attempts[k].ended;
+      continue;
+    }
+    ASSERT_TRUE(s.report.converged) << s.report.message;
+    EXPECT_NEAR(s.model->x.fv(), t.x, 1e-12);
+    EXPECT_NEAR(s.model->y.fv(), t.y, 1e-12);
+    EXPECT_EQ(s.report.leftFree, (std::vector<std::string>{"X", "Y"}));
+  }
+}
+
 // ln X = 1 from X = 10: the full Newton step lands at X < 0, where the
 // residual is not a number; a shorter one is taken.
 TEST(Solver, NeverStepsWhereAResidualIsNotFinite) {
@@ -297,8 +346,8 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
 // 2^-46 (its step 2^-47 within 1e-10 of 1e-4 of its reference magnitude
 // 1; 2^-46 from 2^-45 is not) and stops one full step later, at iteration
 // 47, as do X Y = 0 with X = Y, and X^2 = 0 beside 2 X^2 = 0, whose
-// Jacobian is singular (Y in neither row) and whose regularised steps
-// halve X but for 1e-6. An output X held at its bound 0 against a value of
+// Jacobian is singular (Y in neither row) and whose least-norm steps
+// halve X as Newton's would. An output X held at its bound 0 against a value of
 // -1e-32, or of -1e-12, converges where it starts: its step out of the
 // bound moves nothing. A row far from its root is not converged however
 // small its residual against its terms: X^2 = 1e-12 and X^2 = 1e-20 reach

@@ -734,7 +734,8 @@ std::string Problem::ZeroDivisorText(int row) const {
          " (give " + (reads.size() == 1 ? "it a value that keeps" : "them values that keep") + " the divisor from 0)";
 }
 
-bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what) {
+bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const char* what,
+                           const std::vector<bool>* kept) {
   auto fail = [&](std::size_t k, const std::string& why) {
     const RowInfo& info = m_rowInfo[static_cast<std::size_t>(rows ? k : m_pattern[k].row)];
     m_error = what + std::string(" of ") + NameOf(info.model, m_top) + GroupText(group) + ": equation " +
@@ -744,6 +745,10 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
   };
   for (std::size_t k = 0; k < out.size(); ++k) {
     const int row = rows ? static_cast<int>(k) : m_pattern[k].row;
+    if (kept != nullptr && (row < 0 || !(*kept)[static_cast<std::size_t>(row)])) {
+      out[k] = 0.0;
+      continue;
+    }
     const bool asked = group == 0 || m_rowInfo[static_cast<std::size_t>(row)].group == group;
     if (IsUnwritten(out[k])) {
       if (asked && rows) return fail(k, " was not written: the walk disagrees with its set-up");
@@ -761,6 +766,13 @@ bool Problem::CheckWritten(std::vector<double>& out, int group, bool rows, const
 }
 
 namespace {
+// Whether model m owns one of the rows kept marks.
+bool OwnsKept(const QV_ModelType& m, const std::vector<bool>& kept) {
+  for (int row = m.FirstRow(); row < m.FirstRow() + m.EquationCount(); ++row)
+    if (row >= 0 && static_cast<std::size_t>(row) < kept.size() && kept[static_cast<std::size_t>(row)]) return true;
+  return false;
+}
+
 void ReportEvaluation(const char* what) {
   Progress progress;
   progress.stage = Progress::Stage::evaluating;
@@ -781,6 +793,20 @@ bool Problem::Jacobian(std::vector<double>& values, int group) {
   if (!m_inStep && BeginStep() != 0) return false;
   ReportEvaluation("the Jacobian");
   return Evaluate(values, group, false);
+}
+
+bool Problem::Residuals(std::vector<double>& r, const std::vector<bool>& kept) {
+  if (NeedsBuild() && Build() != 0) return false;
+  if (!m_inStep && BeginStep() != 0) return false;
+  ReportEvaluation("the residuals");
+  return Evaluate(r, 0, true, &kept);
+}
+
+bool Problem::Jacobian(std::vector<double>& values, const std::vector<bool>& kept) {
+  if (NeedsBuild() && Build() != 0) return false;
+  if (!m_inStep && BeginStep() != 0) return false;
+  ReportEvaluation("the Jacobian");
+  return Evaluate(values, 0, false, &kept);
 }
 
 int Problem::BeginStep() {
@@ -824,7 +850,7 @@ int Problem::CallProcedures(bool pre) {
   return 0;
 }
 
-bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
+bool Problem::Evaluate(std::vector<double>& out, int group, bool rows, const std::vector<bool>* kept) {
   const char* what = rows ? "Residuals" : "Jacobian";
   const std::size_t size = rows ? static_cast<std::size_t>(m_rows) : m_pattern.size();
   // The models write into a buffer with a guard behind it, so that a walk
@@ -843,6 +869,7 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
     const int start = rows ? m->FirstRow() : m->FirstEntry();
     const int end = rows ? start + m->EquationCount()
                          : (i + 1 < m_models.size() ? m_models[i + 1]->FirstEntry() : static_cast<int>(size));
+    if (kept != nullptr && !OwnsKept(*m, *kept)) continue;
     int p = 0;
     ClearProcedureFailure();
     const std::size_t mark = MessageMark();
@@ -869,7 +896,7 @@ bool Problem::Evaluate(std::vector<double>& out, int group, bool rows) {
       return give(false);
     }
   buffer.resize(size);
-  return give(CheckWritten(buffer, group, rows, what));
+  return give(CheckWritten(buffer, group, rows, what, kept));
 }
 
 std::string Problem::EntryName(std::size_t k) const {

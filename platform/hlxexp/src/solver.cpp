@@ -8,6 +8,7 @@
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
+#include <Eigen/SparseQR>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -24,15 +26,24 @@ namespace {
 constexpr double kArmijo = 1e-4;
 constexpr int kHalvings = 30;
 constexpr double kRegularisation = 1e-6;
-// The least-norm step of a singular Jacobian (Newton::LeastNormStep): the
-// unknowns up to which it is formed (dense), the part of the largest
-// singular value below which a direction counts as one the rows do not
-// see, the part of the scaled residuals its linear rows may leave where
-// they agree, and the halvings of the short search that tries it first.
-constexpr int kLeastNormUnknowns = 600;
-constexpr double kLeastNormRank = 1e-10;
+// The rank of a Jacobian (Rank): the part of the largest column a column
+// of the equilibrated matrix must add to the span of those before it to
+// count as independent. The least-norm step of a singular Jacobian
+// (Newton::LeastNormStep): the part of the scaled residuals its rows may
+// leave where they agree, and the halvings of the short search that tries
+// it first. An unknown that a null vector moves by less than kNullEntry
+// of its reference magnitude where it moves another by the whole of that
+// one's is no unknown the rows leave free (Rank::FreeUnknowns): a liquid's
+// molar density, which its composition fixes, beside the fractions of
+// two liquids nearly one, which trade along it.
+constexpr double kRank = 1e-12;
 constexpr double kLeastNormAgree = 1e-6;
 constexpr int kLeastNormHalvings = 4;
+constexpr double kNullEntry = 1e-4;
+// Up to this many unknowns the least-norm step is found by a dense
+// decomposition, whose pivots below kDenseRank of the largest count as 0.
+constexpr int kDenseUnknowns = 600;
+constexpr double kDenseRank = 1e-10;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
@@ -113,7 +124,7 @@ std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unkn
 // in: the strongly connected parts of the graph in which a row leads to
 // the row paired with each unknown it contains (unknownOf, each row's, as
 // Match pairs them), each block after those it leads to. Empty where a row
-// has no unknown paired with it.
+// has no unknown paired with it, or an unknown no row.
 std::vector<std::vector<int>> Blocks(const std::vector<std::vector<int>>& unknownsOf,
                                      const std::vector<int>& unknownOf, int unknowns) {
   std::vector<int> rowOf(At(unknowns), -1);
@@ -121,6 +132,7 @@ std::vector<std::vector<int>> Blocks(const std::vector<std::vector<int>>& unknow
     if (unknownOf[row] < 0) return {};
     rowOf[At(unknownOf[row])] = static_cast<int>(row);
   }
+  if (std::find(rowOf.begin(), rowOf.end(), -1) != rowOf.end()) return {};
   // Tarjan's strongly connected parts, without recursion: each row's
   // order of discovery, the earliest row on the stack it reaches, and the
   // path of rows being walked with the next unknown of each.
@@ -170,20 +182,24 @@ std::vector<std::vector<int>> Blocks(const std::vector<std::vector<int>>& unknow
   return blocks;
 }
 
-// Each column's reference magnitude at its current value: the value, at
-// most its declared scale (the scale where the value is 0 or at a bound).
-std::vector<double> ReferenceMagnitudes(const std::vector<QV_VarParam*>& columns) {
+// Each column's reference magnitude where the solve starts, the unknowns
+// within their bounds as the iterations take them (a start outside them
+// moved to the bound): the value, at most its declared scale (the scale
+// where the value is 0 or at a bound). Made once, the measure of every
+// attempt.
+std::vector<double> StartMeasure(const Problem& problem, const std::vector<int>& unknownOfColumn) {
+  const std::vector<QV_VarParam*>& columns = problem.Columns();
   std::vector<double> magnitudes(columns.size(), 0.0);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const double x = std::fabs(columns[c]->NumericValue());
     const auto* v = dynamic_cast<const QV_REALVARIABLE*>(columns[c]);
+    const double value = v != nullptr && unknownOfColumn[c] >= 0 ? Within(v->fv(), v) : columns[c]->NumericValue();
+    const double x = std::fabs(value);
     const double scale = v != nullptr ? std::fabs(v->Scale()) : 0.0;
     // A start at a bound is where the type stops the variable, no size
     // of it: a K-value held at its lower bound 1e-14, where its routine
     // gives 0 (a component that cannot enter the vapour), is measured
     // by its scale, as one held at a bound of 0.
-    const bool atBound = v != nullptr && (columns[c]->NumericValue() == v->QV_LOWERValue() ||
-                                          columns[c]->NumericValue() == v->QV_UPPERValue());
+    const bool atBound = v != nullptr && (value == v->QV_LOWERValue() || value == v->QV_UPPERValue());
     double reference = x;
     if (scale > 0.0 && std::isfinite(scale))
       reference = x == 0.0 || atBound || !std::isfinite(x) ? scale : std::min(x, scale);
@@ -192,15 +208,111 @@ std::vector<double> ReferenceMagnitudes(const std::vector<QV_VarParam*>& columns
   return magnitudes;
 }
 
+// The rank of a Jacobian, decided numerically, once for the point: a
+// sparse QR decomposition of the matrix with its rows and then its
+// columns divided by their largest entries (no unit of a row or of an
+// unknown decides it), in which a column that adds less than kRank to the
+// span of those before it counts as dependent on them. So a Jacobian one
+// rounding off singular ([[.5, .5], [.5, .5 + 1e-16]]) is as singular as
+// the exact one. Its null space gives the unknowns the rows leave free,
+// and with its basic solution the least-norm step above kDenseUnknowns.
+class Rank {
+ public:
+  explicit Rank(const Eigen::SparseMatrix<double>& J);
+  bool Full() const { return m_decomposed && m_qr.rank() == m_qr.cols(); }
+  // A basis of the null space over the unknowns, one column each (none
+  // where the rank is full or the decomposition failed).
+  Eigen::MatrixXd NullSpace() const;
+  // The unknowns that a vector of the null space moves by more than
+  // kNullEntry of the most it moves any, each measured by its magnitude:
+  // those the rows leave free.
+  std::vector<int> FreeUnknowns(const Eigen::VectorXd& magnitude) const;
+  // The basic least-squares solution of J d = right: the dependent
+  // columns' unknowns left at 0. False where it is not finite.
+  bool Basic(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
+
+ private:
+  // The null space's basis in the equilibrated units.
+  Eigen::MatrixXd Null() const;
+  Eigen::VectorXd m_row, m_column;  // the largest entry of each row, then of each column so divided
+  Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> m_qr;
+  bool m_decomposed = false;
+};
+
+Rank::Rank(const Eigen::SparseMatrix<double>& J)
+    : m_row(Eigen::VectorXd::Ones(J.rows())), m_column(Eigen::VectorXd::Ones(J.cols())) {
+  if (J.rows() == 0 || J.cols() == 0) return;
+  Eigen::VectorXd row = Eigen::VectorXd::Zero(J.rows()), column = Eigen::VectorXd::Zero(J.cols());
+  for (int k = 0; k < J.outerSize(); ++k)
+    for (Eigen::SparseMatrix<double>::InnerIterator it(J, k); it; ++it)
+      row[it.row()] = std::max(row[it.row()], std::fabs(it.value()));
+  for (int i = 0; i < J.rows(); ++i) m_row[i] = row[i] > 0.0 && std::isfinite(row[i]) ? row[i] : 1.0;
+  Eigen::SparseMatrix<double> equilibrated = m_row.cwiseInverse().asDiagonal() * J;
+  for (int k = 0; k < equilibrated.outerSize(); ++k)
+    for (Eigen::SparseMatrix<double>::InnerIterator it(equilibrated, k); it; ++it)
+      column[it.col()] = std::max(column[it.col()], std::fabs(it.value()));
+  for (int u = 0; u < J.cols(); ++u) m_column[u] = column[u] > 0.0 && std::isfinite(column[u]) ? column[u] : 1.0;
+  equilibrated = equilibrated * m_column.cwiseInverse().asDiagonal();
+  equilibrated.makeCompressed();
+  if (!equilibrated.coeffs().allFinite()) return;
+  m_qr.setPivotThreshold(kRank);
+  m_qr.compute(equilibrated);
+  m_decomposed = m_qr.info() == Eigen::Success;
+}
+
+Eigen::MatrixXd Rank::Null() const {
+  if (!m_decomposed) return {};
+  const Eigen::Index rank = m_qr.rank(), n = m_qr.cols();
+  Eigen::MatrixXd null = Eigen::MatrixXd::Zero(n, n - rank);
+  const Eigen::SparseMatrix<double>& R = m_qr.matrixR();
+  for (Eigen::Index k = rank; k < n; ++k) {
+    Eigen::VectorXd v = Eigen::VectorXd::Zero(n);
+    const Eigen::VectorXd column = Eigen::VectorXd(R.col(k)).head(rank);
+    v.head(rank) = -R.topLeftCorner(rank, rank).triangularView<Eigen::Upper>().solve(column);
+    v[k] = 1.0;
+    null.col(k - rank) = m_qr.colsPermutation() * v;
+  }
+  return null;
+}
+
+Eigen::MatrixXd Rank::NullSpace() const {
+  Eigen::MatrixXd null = Null();
+  return null.size() == 0 ? null : Eigen::MatrixXd(m_column.cwiseInverse().asDiagonal() * null);
+}
+
+std::vector<int> Rank::FreeUnknowns(const Eigen::VectorXd& magnitude) const {
+  const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * NullSpace();
+  std::vector<int> free;
+  for (Eigen::Index u = 0; u < null.rows(); ++u)
+    for (Eigen::Index k = 0; k < null.cols(); ++k)
+      if (std::fabs(null(u, k)) > kNullEntry * null.col(k).cwiseAbs().maxCoeff()) {
+        free.push_back(static_cast<int>(u));
+        break;
+      }
+  return free;
+}
+
+bool Rank::Basic(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+  if (!m_decomposed) return false;
+  const Eigen::VectorXd solved = m_qr.solve(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right));
+  if (m_qr.info() != Eigen::Success || !solved.allFinite()) return false;
+  d = m_column.cwiseInverse().asDiagonal() * solved;
+  return true;
+}
+
 // The Newton iteration over a square problem's unknowns.
 class Newton {
  public:
   // rows: the problem's rows it solves, all where none are given.
+  // reference: each column's reference magnitude (StartMeasure), the one
+  // measure of every attempt of a solve.
   Newton(Problem& problem, const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<int>& unknownOfColumn,
-         const SolveOptions& options, SolveReport& report, const std::vector<int>& rows = {})
+         const std::vector<double>& reference, const SolveOptions& options, SolveReport& report,
+         const std::vector<int>& rows = {})
       : m_problem(problem),
         m_unknowns(unknowns),
         m_unknownOfColumn(unknownOfColumn),
+        m_reference(reference),
         m_options(options),
         m_report(report),
         m_n(static_cast<int>(unknowns.size())),
@@ -222,12 +334,6 @@ class Newton {
   }
 
   void Run();
-  // Takes the reference magnitudes of the columns where the solve started,
-  // for a run that starts elsewhere.
-  Newton& Refer(const std::vector<double>& reference) {
-    m_reference = reference;
-    return *this;
-  }
   // Takes the least-norm step first wherever the Jacobian is singular and
   // its rows agree, searched along to the end (a block whose first steps
   // the regularised step leads astray).
@@ -235,6 +341,8 @@ class Newton {
     m_leastNormHalvings = kHalvings;
     return *this;
   }
+  // Whether a step of Run met a singular Jacobian (Rank).
+  bool MetSingular() const { return m_metSingular; }
   // Whether the point holds as it stands: its residuals and Jacobian can
   // be evaluated and it passes the test of convergence without a step.
   bool Holds();
@@ -254,7 +362,11 @@ class Newton {
     if (rows.empty()) return;
     m_problemRow = rows;
     std::vector<int> local(At(m_problem.EquationCount()), -1);
-    for (std::size_t i = 0; i < rows.size(); ++i) local[At(rows[i])] = static_cast<int>(i);
+    m_kept.assign(At(m_problem.EquationCount()), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      local[At(rows[i])] = static_cast<int>(i);
+      m_kept[At(rows[i])] = true;
+    }
     const std::vector<PatternEntry>& pattern = m_problem.Pattern();
     for (std::size_t e = 0; e < pattern.size(); ++e) {
       const int row = pattern[e].row;
@@ -284,7 +396,7 @@ class Newton {
   // The residuals at the current values; false, with the reason, when they
   // cannot be evaluated (the host refuses a value that is not finite).
   bool Residuals(std::vector<double>& r, std::string& why) {
-    if (!m_problem.Residuals(r)) {
+    if (!(m_problemRow.empty() ? m_problem.Residuals(r) : m_problem.Residuals(r, m_kept))) {
       why = "the residuals could not be evaluated: " + m_problem.Error();
       return false;
     }
@@ -342,7 +454,21 @@ class Newton {
   template <class Right>
   Regularised RegularisedStep(const Right& right, Eigen::VectorXd& d) const;
   bool FallbackStep(Eigen::VectorXd& d);
-  bool LeastNormStep(Eigen::VectorXd& d) const;
+  bool LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d);
+  bool DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
+  // Each unknown's reference magnitude, 1 where it has none.
+  Eigen::VectorXd Magnitudes() const {
+    Eigen::VectorXd magnitude(m_n);
+    for (int u = 0; u < m_n; ++u) {
+      const double c = m_reference[At(m_columnOf[At(u)])];
+      magnitude[u] = c > 0.0 && std::isfinite(c) ? c : 1.0;
+    }
+    return magnitude;
+  }
+  const Rank& Decided() {
+    if (!m_rank) m_rank.emplace(m_J);
+    return *m_rank;
+  }
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0, int halvings = kHalvings);
   bool Cross(const Eigen::VectorXd& d);
@@ -354,18 +480,25 @@ class Newton {
   Problem& m_problem;
   const std::vector<QV_REALVARIABLE*>& m_unknowns;
   const std::vector<int>& m_unknownOfColumn;
+  // Each column's reference magnitude: its value where the solve started,
+  // at most its declared scale (the scale where it started at 0 or at one
+  // of its bounds); what a far start cannot inflate.
+  const std::vector<double>& m_reference;
   std::vector<int> m_columnOf;  // each unknown's column
   const SolveOptions& m_options;
   SolveReport& m_report;
   const int m_n, m_rows;
   // Where it solves some of the problem's rows (KeepRows): each one's row
-  // of the problem, their pattern and each entry's entry of the problem's.
+  // of the problem, which rows of the problem it evaluates (those alone),
+  // their pattern and each entry's entry of the problem's.
   std::vector<int> m_problemRow;
+  std::vector<bool> m_kept;
   std::vector<PatternEntry> m_pattern;
   std::vector<std::size_t> m_entryOf;
   // The halvings of the first search along the least-norm step
   // (LeastNormFirst).
   int m_leastNormHalvings = kLeastNormHalvings;
+  bool m_metSingular = false;
 
   // The current point: unknowns, residuals, row scales, the Jacobian over
   // the unknowns, the merit and its gradient.
@@ -376,10 +509,6 @@ class Newton {
   // measured against to converge; and its floor, its size were its
   // variables at their reference magnitudes (Converged).
   std::vector<double> m_largestTerm, m_ownSize, m_floor;
-  // Each column's reference magnitude: its value where the solve started,
-  // at most its declared scale (the scale where it started at 0 or at one
-  // of its bounds); what a far start cannot inflate.
-  std::vector<double> m_reference;
   // The step that Converged measured at a point converged by its step,
   // and its largest move against its tolerance.
   Eigen::VectorXd m_measuredStep;
@@ -391,6 +520,8 @@ class Newton {
   // where not), the latest last.
   std::array<double, 3> m_full{};
   Eigen::SparseMatrix<double> m_J;
+  // Its rank, decided once for the point where first asked (Decided).
+  std::optional<Rank> m_rank;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
   // The last step taken.
@@ -404,8 +535,9 @@ class Newton {
   // list), and whether the Jacobian leaves them out.
   std::vector<bool> m_callInput;
   bool m_frozen = false;
-  // Whether the steps are steered by the rows' own sizes: once the
-  // steering weights hold every row to the tolerance.
+  // Whether the steps are steered by the rows' largest terms (at least
+  // their floors): once the steering weights hold every row to the
+  // tolerance.
   bool m_polish = false;
   // The merits of the last iterations, below the largest of which a Newton
   // step may end.
@@ -415,7 +547,7 @@ class Newton {
 // The Jacobian at the current point, summed over entries of one row and
 // column, the row scales, the merit and its gradient.
 bool Newton::Linearise(std::string& why) {
-  if (!m_problem.Jacobian(m_values)) {
+  if (!(m_problemRow.empty() ? m_problem.Jacobian(m_values) : m_problem.Jacobian(m_values, m_kept))) {
     why = "the Jacobian could not be evaluated: " + m_problem.Error();
     return false;
   }
@@ -424,8 +556,6 @@ bool Newton::Linearise(std::string& why) {
     for (std::size_t e = 0; e < m_entryOf.size(); ++e) kept[e] = m_values[m_entryOf[e]];
     m_values = std::move(kept);
   }
-  // Each column's reference magnitude, once, where the solve starts.
-  if (m_reference.empty()) m_reference = ReferenceMagnitudes(m_problem.Columns());
   const std::map<std::pair<int, int>, Summed> summed = SummedEntries();
   MeasureRows(summed);
   Assemble(summed);
@@ -509,22 +639,26 @@ void Newton::Assemble(const std::map<std::pair<int, int>, Summed>& summed) {
   m_J.resize(m_rows, m_n);
   m_J.setFromTriplets(triplets.begin(), triplets.end());
   m_J.makeCompressed();
+  m_rank.reset();
   m_merit = Merit(m_r);
   Eigen::VectorXd scaled(m_rows);
-  // Divided twice where the weights are the rows' own sizes, whose squares
-  // may pass below the smallest number (a flow of 1e-300).
+  // Divided twice where the weights are the rows' largest terms, whose
+  // squares may pass below the smallest number (a flow of 1e-300).
   for (int i = 0; i < m_rows; ++i)
     scaled[i] = m_polish ? m_r[At(i)] / m_scale[At(i)] / m_scale[At(i)]
                          : m_r[At(i)] / (m_scale[At(i)] * m_scale[At(i)]);
   m_gradient = m_J.transpose() * scaled;
 }
 
-// Newton's step, J d = -r; false when J is singular or the step not finite.
+// Newton's step, J d = -r; false when J is singular (Rank) or the step not
+// finite.
 // With holdPastABound, where that step would move an unknown held at a
 // bound past it (PastABound), the step of the same factorisation that
-// holds each row already holding to the tolerance of its own size where
-// it is (its part of -r is 0) takes its place, where that one is finite.
+// holds each row already holding to the tolerance of its largest term
+// where it is (its part of -r is 0) takes its place, where that one is
+// finite.
 bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
+  if (!Decided().Full()) return false;
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
   lu.compute(m_J);
   if (lu.info() != Eigen::Success) return false;
@@ -616,29 +750,52 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
 // as a salt's vapour fraction by each liquid's K-value of 0; an unknown
 // that no row fixes, as that salt's fraction in a vanishing liquid, or how
 // two liquids of one composition split), the least-squares step of least
-// norm over the scaled rows and unknowns (unknowns by their reference
-// magnitudes): Newton's step of such a system, which solves the rows it
-// can and leaves alone what none of them sees. False where the rows do not
-// agree (they ask for what no step gives), or the problem is too large to
-// factorise dense.
-bool Newton::LeastNormStep(Eigen::VectorXd& d) const {
-  if (m_n > kLeastNormUnknowns || m_rows != m_n) return false;
+// norm for J d = right, the unknowns measured by their reference
+// magnitudes: Newton's step of such a system, which solves the rows it
+// can and leaves alone what none of them sees. Up to kDenseUnknowns found
+// dense (DenseLeastNormStep); above, the basic solution of the
+// decomposition that decided the rank (Rank) less its part along the null
+// space. False where the rows do not agree (they ask for what no
+// step gives, beyond kLeastNormAgree of the scaled right-hand side).
+bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
+  if (m_rows != m_n) return false;
+  if (m_n <= kDenseUnknowns) return DenseLeastNormStep(right, d);
+  Eigen::VectorXd basic;
+  if (!Decided().Basic(right, basic)) return false;
+  const Eigen::VectorXd magnitude = Magnitudes();
+  // In the unknowns measured by their magnitudes, the basic step less its
+  // least-squares fit by the null space.
+  const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * Decided().NullSpace();
+  Eigen::VectorXd step = magnitude.cwiseInverse().asDiagonal() * basic;
+  if (null.cols() > 0) step -= null * null.colPivHouseholderQr().solve(step);
+  step = magnitude.asDiagonal() * step;
+  Eigen::VectorXd scale(m_rows);
+  for (int i = 0; i < m_rows; ++i) scale[i] = 1.0 / m_scale[At(i)];
+  const Eigen::VectorXd scaledRight = scale.asDiagonal() * right;
+  const Eigen::VectorXd left = scale.asDiagonal() * (m_J * step - right);
+  if (!step.allFinite() || !(left.norm() <= kLeastNormAgree * scaledRight.norm())) return false;
+  d = std::move(step);
+  return true;
+}
+
+// The least-norm step of a Jacobian small enough to decompose dense: a
+// complete orthogonal decomposition of the scaled rows and unknowns
+// (unknowns by their reference magnitudes), its pivots below kRank of the
+// largest taken as 0.
+bool Newton::DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
   Eigen::MatrixXd Js(m_J);
-  Eigen::VectorXd right(m_rows), magnitude(m_n);
+  Eigen::VectorXd scaledRight(m_rows);
+  const Eigen::VectorXd magnitude = Magnitudes();
   for (int i = 0; i < m_rows; ++i) {
     Js.row(i) /= m_scale[At(i)];
-    right[i] = -m_r[At(i)] / m_scale[At(i)];
+    scaledRight[i] = right[i] / m_scale[At(i)];
   }
-  for (int u = 0; u < m_n; ++u) {
-    const double c = m_reference[At(m_columnOf[At(u)])];
-    magnitude[u] = c > 0.0 && std::isfinite(c) ? c : 1.0;
-    Js.col(u) *= magnitude[u];
-  }
+  for (int u = 0; u < m_n; ++u) Js.col(u) *= magnitude[u];
   Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> decomposition;
-  decomposition.setThreshold(kLeastNormRank);
+  decomposition.setThreshold(kDenseRank);
   decomposition.compute(Js);
-  const Eigen::VectorXd step = decomposition.solve(right);
-  if (!step.allFinite() || (Js * step - right).norm() > kLeastNormAgree * right.norm()) return false;
+  const Eigen::VectorXd step = decomposition.solve(scaledRight);
+  if (!step.allFinite() || (Js * step - scaledRight).norm() > kLeastNormAgree * scaledRight.norm()) return false;
   d = magnitude.asDiagonal() * step;
   return true;
 }
@@ -859,9 +1016,10 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // the rounding of their terms (those holding taken as they are), moves no
 // unknown by more than the tolerance of its own value, or of kReferencePart of its
 // reference magnitude (projected on the bounds: a step out of a bound the
-// unknown is at moves nothing; where the Jacobian is singular, the
-// regularised least-squares step stands for Newton's). A row whose terms vanish together at its
-// root (x^2 = 0) is so measured by where its unknowns are, not by how its
+// unknown is at moves nothing; where the Jacobian is singular, the step
+// the iterations take there stands for Newton's: the least-norm step, else
+// the regularised one). A row whose terms vanish together at its root
+// (x^2 = 0) is so measured by where its unknowns are, not by how its
 // residual falls, and a row far from its root, whatever its residual, is
 // not converged where the step to its root is long (x^2 = 1e-20 at x =
 // 2e-9). scaled: the largest scaled residual, against the larger of the
@@ -882,18 +1040,21 @@ bool Newton::Converged(double& scaled, bool& strict) {
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
   if (strict) return true;
-  // Newton's step for a right-hand side; where the Jacobian is singular (a
-  // phase factor and the slack it multiplies both at 0), the regularised
-  // least-squares step on the scaled rows, which moves no unknown along
-  // what the rows do not see.
+  // The step the iterations take for a right-hand side: Newton's; where
+  // the Jacobian is singular (Rank), the least-norm step where the rows
+  // agree (two liquids of one composition), else the regularised
+  // least-squares step on the scaled rows (a phase factor and the slack it
+  // multiplies both at 0); each moves no unknown along what the rows do
+  // not see.
+  const bool regular = Decided().Full();
   Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-  lu.compute(m_J);
-  const bool regular = lu.info() == Eigen::Success;
+  if (regular) lu.compute(m_J);
   const auto solve = [&](const Eigen::VectorXd& right, Eigen::VectorXd& step) {
     if (regular) {
       step = lu.solve(right);
       return lu.info() == Eigen::Success && step.allFinite();
     }
+    if (LeastNormStep(right, step)) return true;
     return RegularisedStep(
                [&](const Eigen::SparseMatrix<double>& Js) {
                  Eigen::VectorXd scaledRight(m_rows);
@@ -932,11 +1093,17 @@ bool Newton::TakeMeasuredStep() {
 }
 
 // Ends a converged solve at the current point, which Converged measured:
-// the rule it converged by, and where that is its step, the rows that do
-// not hold to their own size (largest against it first).
+// the rule it converged by, the unknowns the rows leave free where the
+// Jacobian there is singular (its null space, Rank), and where it
+// converged by its step, the rows that do not hold to their own size
+// (largest against it first).
 void Newton::Conclude(bool strict) {
   m_report.converged = true;
   m_report.convergedBy = strict ? SolveReport::Rule::ownSize : SolveReport::Rule::step;
+  m_report.leftFree.clear();
+  if (!Decided().Full())
+    for (int u : Decided().FreeUnknowns(Magnitudes()))
+      m_report.leftFree.push_back(Problem::PathOf(m_unknowns[At(u)], m_problem.Top()));
   if (strict) return;
   std::vector<std::pair<double, std::pair<int, bool>>> loose;
   for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_ownSize[At(row.first)], row);
@@ -1041,7 +1208,7 @@ bool Newton::StartWithinBounds(std::string& why) {
 
 // Linearises the point (Linearise) and measures its largest residual and
 // its largest scaled one, against the rows' largest terms. Decides when the
-// steps are steered by the rows' own sizes: where the steering weights
+// steps are steered by the rows' largest terms: where the steering weights
 // hold every row but some rows are not yet right against their own terms
 // (small terms, or a large derivative of a small variable).
 bool Newton::LinearisePoint(double& largest, double& scaled, std::string& why) {
@@ -1111,8 +1278,10 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   // a short search along it lowers the merit (far from the root its
   // direction may be poor, where the regularised step does better), last
   // searched to the end where nothing else lowers it.
-  Eigen::VectorXd leastNorm;
-  const bool agree = !regular && LeastNormStep(leastNorm);
+  Eigen::VectorXd leastNorm, right(m_rows);
+  for (int i = 0; i < m_rows; ++i) right[i] = -m_r[At(i)];
+  m_metSingular = m_metSingular || !Decided().Full();
+  const bool agree = !regular && LeastNormStep(right, leastNorm);
   if (agree && Search(leastNorm, failure, -1.0, m_leastNormHalvings)) return true;
   if (FallbackStep(d) && Search(d, failure)) return true;
   if (agree && Search(leastNorm, failure)) return true;
@@ -1371,7 +1540,7 @@ void RefitAtThePoint(Problem& problem, const std::vector<QV_REALVARIABLE*>& unkn
         report.message = problem.Error();
         return;
       }
-      if (Newton(problem, unknowns, unknownOfColumn, options, report).Refer(reference).Holds()) return;
+      if (Newton(problem, unknowns, unknownOfColumn, reference, options, report).Holds()) return;
     }
     if (refits == kRefits) {
       report.converged = false;
@@ -1383,7 +1552,7 @@ void RefitAtThePoint(Problem& problem, const std::vector<QV_REALVARIABLE*>& unkn
     SolveReport again = report;
     again.converged = false;
     again.iterations.clear();
-    Newton(problem, unknowns, unknownOfColumn, options, again).Refer(reference).Run();
+    Newton(problem, unknowns, unknownOfColumn, reference, options, again).Run();
     std::vector<SolveIteration> iterations = std::move(report.iterations);
     iterations.insert(iterations.end(), again.iterations.begin(), again.iterations.end());
     again.attempts.push_back({"Newton's method from the point reached, its local property blocks fitted there",
@@ -1527,12 +1696,19 @@ void PrepareStart(Problem& problem, const Unknowns& unknowns, const SolveOptions
   StartCallOutputsAtTheirValues(problem, unknowns.list, unknowns.ofColumn);
 }
 
+// What an attempt from the same start went about (how), why it ended
+// where that says more than its report, and whether it was made: one that
+// finds nothing to do says so in ended ("not made: the equations are one
+// block") and changes nothing.
+struct Tried {
+  std::string how, ended;
+  bool made = true;
+};
+
 // Another attempt from the same start: attempt(retry) runs it on a report
-// of its own and answers how it went about it ("": it found nothing to do,
-// and says nothing), and why it ended where it says more than the report.
-// Its iterations follow those before and its line is added; where it
-// converges, its point and findings take the place of the earlier
-// attempts', which otherwise stand.
+// of its own and answers what it tried (Tried). Its iterations follow
+// those before and its line is added; where it converges, its point and
+// findings take the place of the earlier attempts', which otherwise stand.
 template <class Attempt>
 void TryAgain(const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<double>& start, SolveReport& report,
               const Attempt& attempt) {
@@ -1547,14 +1723,17 @@ void TryAgain(const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<d
   retry.atBound.clear();
   retry.message.clear();
   retry.stoppedAtBounds = false;
-  const auto [how, ended] = attempt(retry);
-  if (how.empty() || !retry.converged)
+  const Tried tried = attempt(retry);
+  if (!tried.made || !retry.converged)
     for (std::size_t u = 0; u < unknowns.size(); ++u) unknowns[u]->SetValue(reached[u]);
-  if (how.empty()) return;
+  if (!tried.made) {
+    report.attempts.push_back({tried.how, tried.ended});
+    return;
+  }
   std::vector<SolveIteration> iterations = std::move(report.iterations);
   iterations.insert(iterations.end(), retry.iterations.begin(), retry.iterations.end());
   std::vector<SolveAttempt> attempts = std::move(report.attempts);
-  attempts.push_back({how, retry.converged ? "converged" : ended.empty() ? retry.message : ended});
+  attempts.push_back({tried.how, retry.converged ? "converged" : tried.ended.empty() ? retry.message : tried.ended});
   if (retry.converged)
     report = std::move(retry);
   else
@@ -1571,14 +1750,16 @@ void TryAgain(const std::vector<QV_REALVARIABLE*>& unknowns, const std::vector<d
 // a flash iterates its K-values, and is kept when Newton's method
 // converges from there.
 void TrySubstitution(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
-                     const std::vector<double>& start, SolveReport& report) {
+                     const std::vector<double>& start, const std::vector<double>& reference, SolveReport& report) {
   TryAgain(unknowns.list, start, report, [&](SolveReport& retry) {
-    Newton newton(problem, unknowns.list, unknowns.ofColumn, options, retry);
+    Newton newton(problem, unknowns.list, unknowns.ofColumn, reference, options, retry);
     std::string how;
     const bool vanished = newton.Substitute(how);
+    if (how.empty())
+      return Tried{"successive substitution of the property calls", "not made: no property call reads an unknown",
+                   false};
     if (vanished) newton.Run();
-    return std::pair<std::string, std::string>(
-        how, vanished ? "" : "not solved: the substitution reached no point to start Newton's method from again");
+    return Tried{how, vanished ? "" : "not solved: the substitution reached no point to start Newton's method from again"};
   });
 }
 
@@ -1595,22 +1776,23 @@ void TrySubstitution(Problem& problem, const Unknowns& unknowns, const SolveOpti
 // when Newton's method converges from there (where those rows move no
 // unknown, it is not made).
 void TryRowsInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
-                   const std::vector<double>& start, SolveReport& report) {
+                   const std::vector<double>& start, const std::vector<double>& reference, SolveReport& report) {
   TryAgain(unknowns.list, start, report, [&](SolveReport& retry) {
     SolveRowsInTurn(problem, unknowns.list, unknowns.ofRow, options.tolerance);
     bool moved = false;
     for (std::size_t u = 0; u < unknowns.list.size(); ++u) moved = moved || unknowns.list[u]->fv() != start[u];
-    if (!moved) return std::pair<std::string, std::string>();
-    Newton(problem, unknowns.list, unknowns.ofColumn, options, retry).Run();
-    return std::pair<std::string, std::string>("the rows that leave one unknown solved in turn, then Newton's method",
-                                                "");
+    const char* how = "the rows that leave one unknown solved in turn, then Newton's method";
+    if (!moved) return Tried{how, "not made: those rows move no unknown from the start", false};
+    Newton(problem, unknowns.list, unknowns.ofColumn, reference, options, retry).Run();
+    return Tried{how, ""};
   });
 }
 
 // Solves the problem's blocks (Blocks) in turn, each by Newton's method
 // over its own rows and unknowns with the rest held where they are, and
-// where that fails, from the same start with the least-norm step first;
-// as far as they converge. False where the problem is one block.
+// where that fails after a step at a singular Jacobian, from the same
+// start with the least-norm step first; as far as they converge. False
+// where the problem is one block.
 bool SolveBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
                        const std::vector<double>& reference) {
   const int n = static_cast<int>(unknowns.list.size());
@@ -1629,11 +1811,13 @@ bool SolveBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOp
     std::vector<double> start(own.size());
     for (std::size_t u = 0; u < own.size(); ++u) start[u] = own[u]->fv();
     SolveReport block;
-    Newton(problem, own, ownOfColumn, options, block, rows).Refer(reference).Run();
+    Newton first(problem, own, ownOfColumn, reference, options, block, rows);
+    first.Run();
     if (block.converged) continue;
+    if (!first.MetSingular()) break;
     for (std::size_t u = 0; u < own.size(); ++u) own[u]->SetValue(start[u]);
     block = SolveReport();
-    Newton(problem, own, ownOfColumn, options, block, rows).Refer(reference).LeastNormFirst().Run();
+    Newton(problem, own, ownOfColumn, reference, options, block, rows).LeastNormFirst().Run();
     if (!block.converged) break;
   }
   return true;
@@ -1649,10 +1833,11 @@ bool SolveBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOp
 void TryBlocksInTurn(Problem& problem, const Unknowns& unknowns, const SolveOptions& options,
                      const std::vector<double>& start, const std::vector<double>& reference, SolveReport& report) {
   TryAgain(unknowns.list, start, report, [&](SolveReport& retry) {
-    if (!SolveBlocksInTurn(problem, unknowns, options, reference)) return std::pair<std::string, std::string>();
-    Newton(problem, unknowns.list, unknowns.ofColumn, options, retry).Refer(reference).Run();
-    return std::pair<std::string, std::string>("the blocks of the equations solved in turn, then Newton's method",
-                                                "");
+    const char* how = "the blocks of the equations solved in turn, then Newton's method";
+    if (!SolveBlocksInTurn(problem, unknowns, options, reference))
+      return Tried{how, "not made: the equations are one block", false};
+    Newton(problem, unknowns.list, unknowns.ofColumn, reference, options, retry).Run();
+    return Tried{how, ""};
   });
 }
 
@@ -1677,11 +1862,11 @@ SolveReport Solve(Problem& problem, const SolveOptions& options) {
   PrepareStart(problem, unknowns, options);
   std::vector<double> start(unknowns.list.size());
   for (std::size_t u = 0; u < unknowns.list.size(); ++u) start[u] = unknowns.list[u]->fv();
-  const std::vector<double> reference = ReferenceMagnitudes(problem.Columns());
-  Newton(problem, unknowns.list, unknowns.ofColumn, options, report).Run();
+  const std::vector<double> reference = StartMeasure(problem, unknowns.ofColumn);
+  Newton(problem, unknowns.list, unknowns.ofColumn, reference, options, report).Run();
   report.attempts.push_back({"Newton's method from the start", report.converged ? "converged" : report.message});
-  if (!report.converged) TrySubstitution(problem, unknowns, options, start, report);
-  if (!report.converged) TryRowsInTurn(problem, unknowns, options, start, report);
+  if (!report.converged) TrySubstitution(problem, unknowns, options, start, reference, report);
+  if (!report.converged) TryRowsInTurn(problem, unknowns, options, start, reference, report);
   if (!report.converged) TryBlocksInTurn(problem, unknowns, options, start, reference, report);
   if (refit) RefitAtThePoint(problem, unknowns.list, unknowns.ofColumn, options, reference, report);
   if (problem.EndStep() != 0) {

@@ -224,6 +224,11 @@ class HLXEXP_API Problem {
   // position that disagrees with the model's counts.
   bool Residuals(std::vector<double>& r, int group = 0);
   bool Jacobian(std::vector<double>& values, int group = 0);
+  // The same over the rows that kept marks alone (one flag per row): only
+  // the models that own one of them evaluate, and only their values are
+  // checked; every other one reads 0, whatever it could be.
+  bool Residuals(std::vector<double>& r, const std::vector<bool>& kept);
+  bool Jacobian(std::vector<double>& values, const std::vector<bool>& kept);
   // The solution step of the header comment: 0, or negative with Error()
   // set. BeginStep builds first when needed, and closes an open step (its
   // post-calls) before it pre-calls; EndStep answers 0 when no step is open.
@@ -261,11 +266,12 @@ class HLXEXP_API Problem {
   int SetUp();
   int Dimension();
   // Residuals (rows) or Jacobian values of every model, checked.
-  bool Evaluate(std::vector<double>& out, int group, bool rows);
+  bool Evaluate(std::vector<double>& out, int group, bool rows, const std::vector<bool>* kept = nullptr);
   static constexpr std::size_t kGuard = 64;
   // The checks of the header comment, after every model wrote into out
   // (rows: one value per row; else one per entry).
-  bool CheckWritten(std::vector<double>& out, int group, bool rows, const char* what);
+  bool CheckWritten(std::vector<double>& out, int group, bool rows, const char* what,
+                    const std::vector<bool>* kept);
   // Of a row that is no finite number: ": it divides by ..." naming the
   // divisor found 0 and the values it reads, or "" when none is.
   std::string ZeroDivisorText(int row) const;

@@ -41,9 +41,10 @@
 //   sizes taken as they are, moves no unknown by more than the tolerance
 //   of its own value or of 1e-4 of its reference magnitude (the step
 //   projected on the bounds: one out of a bound the unknown is at moves
-//   nothing; where the Jacobian is singular, the regularised least-squares
-//   step of the fallback below takes Newton's step's place, which moves no
-//   unknown along what the rows do not see). This is a test of the point,
+//   nothing; where the Jacobian is singular, the step the iterations take
+//   there takes Newton's step's place: the least-norm step where the rows
+//   agree, else the regularised one, each of which moves no unknown along
+//   what the rows do not see). This is a test of the point,
 //   whatever the start and the iterations before: a row whose terms
 //   vanish together at its root
 //   (x^2 = 0, a b = 0, an output at its bound 0 against a value of -1e-32)
@@ -84,6 +85,11 @@
 //   cannot be evaluated (Problem::RowValue) solves for nothing. The property calls'
 //   outputs then start where they can; what cannot be evaluated stays, and
 //   the iterations say why.
+// - The Jacobian's rank is decided numerically: by a sparse QR
+//   decomposition of it with its rows and then its columns divided by
+//   their largest entries, in which a column that adds less than 1e-12 to
+//   the span of those before it counts as dependent. A Jacobian one
+//   rounding off singular is singular.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
 //   point where the merit (half the sum of the squared scaled residuals)
 //   falls enough (Armijo, factor 1e-4) below the largest merit of the last
@@ -93,11 +99,16 @@
 //   search held to this iteration's merit alone would cut every such step
 //   short (a stream's molar density and the volumes it divides). A
 //   trial point is projected on the variables' bounds (each variable stops
-//   at its bound). When the Jacobian is singular, its step is not finite,
-//   or the search along it finds no such point, the fallback step of the
-//   iteration is the regularised least-squares one,
+//   at its bound). Where the Jacobian is singular but its rows agree (a
+//   relation said twice, an unknown that no row fixes), the least-squares
+//   step of least norm, the unknowns measured by their reference
+//   magnitudes, is Newton's step of the system: tried first with a short
+//   search (4 halvings). Where the Jacobian is singular, its step is not
+//   finite, or the search along it finds no such point, the fallback step
+//   of the iteration is the regularised least-squares one,
 //   (Js'Js + mu (diag(Js'Js) + 1e-12 max diag)) d = -Js' rs, mu = 1e-6, on
-//   the scaled rows, searched for a merit below this iteration's.
+//   the scaled rows, searched for a merit below this iteration's, and
+//   after it, the least-norm step searched to the end.
 // - In a problem with run-time alternatives, a Newton step along which no
 //   point lowers the merit is taken whole (at most 8 times a solve): its
 //   operands crossing a condition's threshold change the residuals by a
@@ -151,16 +162,25 @@
 //   turn from the same start: the rows paired with unknowns, the strongly
 //   connected parts of the graph in which a row leads to the rows of its
 //   unknowns, each block after those it leads to, each by Newton's method
-//   over its own rows and unknowns with the rest held (and where that
-//   fails, from the block's start again with the least-norm step taken
-//   first); then Newton's method over the whole from there, kept where it
+//   over its own rows and unknowns with the rest held, evaluating its own
+//   rows alone (and where that fails after a step at a singular Jacobian,
+//   from the block's start again with the least-norm step taken first);
+//   then Newton's method over the whole from there, kept where it
 //   converges. A part that depends on the rest in one direction only (a
 //   stream's flash on the stream's given T, P and feed) is so solved from
 //   its own start as it stands alone, away from the rest's far starts. It
 //   is made where the problem has more than one block.
+// - Every attempt measures by the same reference magnitudes, those of the
+//   start within the bounds, made once.
 // - The report keeps every attempt (attempts): its method, its iterations
 //   (each iteration names its attempt) and why it ended ("converged", or
-//   the message it stopped with).
+//   the message it stopped with); an attempt that finds nothing to do (no
+//   property call reads an unknown; the rows of one unknown move none;
+//   the equations are one block) is not made, and says so ("not made:
+//   ...").
+// - Where it converged at a point whose Jacobian is singular, the report
+//   names the unknowns that the decomposition's null space moves
+//   (leftFree): the rows leave them free, and the point is one of many.
 // - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
 //   iterates and post-calls them. Where a routine ran in that first
@@ -198,7 +218,7 @@ struct SolveIteration {
   double scaled;     // largest scaled residual
   double step;       // largest absolute change of an unknown (0 at the start)
   double damping;    // the multiple of the Newton step taken: below 1 shortened, 2, 4, ... lengthened (1 at the start)
-  bool fallback;     // the step taken was the regularised one
+  bool fallback;     // the step taken was no Newton step of a regular Jacobian: the least-norm or the regularised one
   int attempt = 0;   // the attempt it belongs to (SolveReport::attempts)
 };
 
@@ -247,6 +267,11 @@ struct SolveReport {
   // size, 1e-11 against its floor"), largest first, at most 5 of each and
   // "and 3 more".
   std::vector<std::string> heldToFloor, heldToLargestTerm;
+  // Where it converged at a point whose Jacobian is singular, the paths of
+  // the unknowns its null space moves: the rows leave them free (any split
+  // of one liquid between two liquids of one composition solves them), and
+  // the solve left them where it ended.
+  std::vector<std::string> leftFree;
   // Whether it stopped with unknowns held at a bound, which the message
   // then ends saying, with kNoSolutionWithinBounds.
   bool stoppedAtBounds = false;
