@@ -294,12 +294,14 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
 // and its specification where the instance has one flash, and what the
 // procedure bases solve by: the property system's flash, or where a flash
 // smooths its phase switch on them (the electrolyte flash's), its own
-// smoothed equations.
+// smoothed equations (a plural), or where it holds its liquids by the
+// phase-factor routine on them (the liquid-liquid flashes'), that routine.
 // What the procedure bases of most flashes solve by.
 constexpr char kPropertySystemsFlash[] = "the property system's flash";
 struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
   std::string by = kPropertySystemsFlash;
+  bool byPlural = false;  // what by names is plural ("reach", not "reaches")
   std::vector<std::string> sets;
   bool atTp = true;          // each at a pair that has a state (PairWithState)
   std::string pair = "T and P";  // that pair, as the words give it
@@ -356,7 +358,11 @@ bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
     out->flashed = out->sets.empty() ? model : nullptr;
     out->specified = given;
     out->sets.push_back(PathBelow(problem, model) + "FLASHBASIS=" + procedure);
-    if (SmoothsOnProcedureBases(TypeOf(model))) out->by = "the smoothed equations of its procedure basis";
+    if (SmoothsOnProcedureBases(TypeOf(model))) {
+      out->by = "the smoothed equations of its procedure basis";
+      out->byPlural = true;
+    }
+    if (FactorsOnProcedureBases(TypeOf(model))) out->by = "the phase-factor routine of its procedure basis";
     out->bases += (out->bases.empty() ? "" : " ") + std::string("--set ") + out->sets.back();
   }
   return true;
@@ -393,9 +399,13 @@ ProcedureTrial TryProcedures(const hlx::Problem& problem, const FlashRerun& reru
   return out;
 }
 
-// The words that advise the procedure basis, with what its trial found.
+// The words that advise the procedure basis, with what its trial found;
+// where it ran and did not converge, that it does not help.
 std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial) {
   const std::string& bases = flashes.bases;
+  if (trial.why == kTrialNotConverged)
+    return flashes.by + (flashes.byPlural ? " do" : " does") + " not help: " + bases +
+           " does not converge either (the runner tried it)";
   if (!trial.why.empty())
     return "solve it by " + flashes.by + " (" + bases + "; could not be tried: " + trial.why + ")";
   if (trial.formed.empty())
@@ -459,10 +469,12 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   const bool held = solved->stoppedAtBounds;
   if (SaidCannotHold(problem, components, rerun, flashes, trial.why, held, solved)) return TpAdvice::kCannotHold;
   const std::string procedure = ProcedureWords(flashes, trial);
+  // "or" before the procedure basis where it is advised, else beside it.
+  const std::string joined = trial.why == kTrialNotConverged ? "; " : " or ";
   const std::string elsewhere =
       flashes.undetermined.empty()
-          ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set) or " +
-                procedure
+          ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set)" +
+                joined + procedure
           : flashes.undetermined + ": " + procedure;
   // What a start is advised as: of use, or of none where the VF leaves T or
   // P undetermined.
@@ -475,7 +487,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   }
   // The smoothing's root beyond the bounds: no start reaches it.
   if (const std::string beyond = SmoothedPastABound(problem, components, rerun); !beyond.empty()) {
-    PutAdvice(beyond + "; or " + procedure, held, solved);
+    PutAdvice(beyond + (trial.why == kTrialNotConverged ? "; " : "; or ") + procedure, held, solved);
     return TpAdvice::kPastABound;
   }
   if (trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
@@ -485,7 +497,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
               held, solved);
     return startAdvice;
   }
-  solved->message += trial.why.empty() ? "; " + flashes.by + (flashes.by == kPropertySystemsFlash ? " reaches" : " reach") +
+  solved->message += trial.why.empty() ? "; " + flashes.by + (flashes.byPlural ? " reach" : " reaches") +
                                              " a state here, but its equations do not, even started at it (the runner "
                                              "tried it), so no start does: " + procedure
                                        : "; " + procedure;

@@ -1165,7 +1165,7 @@ void ReadTrialExit(int status, const std::string& text, TrialRun& out) {
               (out.json.is_object() && out.json["error"].is_string() ? out.json["error"].get<std::string>()
                                                                       : std::string("no reason given"));
   } else if (out.status == 1) {
-    out.why = "its solve did not converge";
+    out.why = kTrialNotConverged;
   } else if (out.status != 0) {
     out.why = "it ended with exit status " + std::to_string(out.status);
   } else if (!out.json.is_object()) {
@@ -1817,7 +1817,7 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
   if (values != nullptr) values->clear();
   const TrialRun run = RunTrial(rerun, WithJson(arguments));
   if (!run.why.empty()) return run.why;
-  if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return "its solve did not converge";
+  if (!run.json.contains("solve") || !run.json["solve"].value("converged", false)) return kTrialNotConverged;
   if (values != nullptr) *values = ValuesOf(run.json);
   if (formed != nullptr && run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"]) {
@@ -1842,6 +1842,10 @@ std::string GivenDigits(double v) {
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }
+
+bool FactorsOnProcedureBases(const std::string& type) {
+  return type.rfind("PROPS_LLE", 0) == 0 || type.rfind("PROPS_LWE", 0) == 0;
+}
 
 std::string FlashSaid(const FlashVerdict& flash) {
   return flash.command.empty() ? flash.said : flash.said + kShownAsIs + flash.command;

@@ -63,6 +63,12 @@ bool IsSmoothEquation(const std::string& basis);
 // Equation (the electrolyte flash, which calls no flash routine): its
 // procedure bases are smoothed equations, not the property system's flash.
 bool SmoothsOnProcedureBases(const std::string& type);
+// Whether a flash of the type holds its liquids by the phase-factor routine
+// on every basis but SmoothEquation (the liquid-liquid flash and the liquid
+// beside free water): its procedure bases call no flash routine either.
+bool FactorsOnProcedureBases(const std::string& type);
+// Why a trial run did not solve where it ran and did not converge.
+inline constexpr char kTrialNotConverged[] = "its solve did not converge";
 
 // A piece of advice the check tried: the command line it ran (the arguments
 // after the program) and whether that run ended at the state the advice
