@@ -1,7 +1,8 @@
 // The stand-in host's solver on a model of two equations in X and Y whose
 // functions a test chooses: terms without a column are passed over, a
 // singular Jacobian takes the fallback step, and a point where a value is
-// not finite is never taken.
+// not finite is never taken; and on rows over more unknowns (QV_ROWS),
+// solved block by block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basalt/generic.h"
@@ -165,6 +167,65 @@ class QV_INTURN : public QV_GENERICMODEL {
   Given m_given;
   double m_c;
   int m_group = 0, m_first = 0;
+};
+
+// Rows over unknowns named A, B, C, ..., each row's residual and its
+// derivatives by the unknowns it lists, in that order, given as functions
+// of all the unknowns' values.
+struct Row {
+  const char* label;
+  std::vector<int> of;
+  std::function<double(const std::vector<double>&)> r;
+  std::function<std::vector<double>(const std::vector<double>&)> d;
+};
+
+class QV_ROWS : public QV_GENERICMODEL {
+ public:
+  QV_ROWS(int unknowns, std::vector<Row> rows)
+      : QV_GENERICMODEL(false), m_unknowns(static_cast<std::size_t>(unknowns)), m_rows(std::move(rows)) {
+    QV_GENERICMODEL::Construct();
+    for (std::size_t u = 0; u < m_unknowns.size(); ++u)
+      m_unknowns[u].AddProperty(this, std::string(1, static_cast<char>('A' + u)).c_str(), nullptr, QV_DIRNONE, false);
+  }
+  int SetUpEquations() override {
+    int n = QV_GENERICMODEL::SetUpEquations();
+    m_group = m_stLastGroup + 1;
+    SetGroupLimits(m_group);
+    for (const Row& row : m_rows)
+      for (int u : row.of) AddNonZero(&Unknown(u));
+    return SetLocalEqnCount(n + static_cast<int>(m_rows.size()));
+  }
+  int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
+    ResetExpressions();
+    int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
+    for (const Row& row : m_rows) {
+      AddEquation(row.label, n, m_group);
+      for (int u : row.of) AddTerm(&Unknown(u), rows, cols, n - 1);
+    }
+    return n;
+  }
+  int Residuals(double* r, int group, int pos) override {
+    pos = QV_GENERICMODEL::Residuals(r, group, pos);
+    for (const Row& row : m_rows) r[pos++] = row.r(Values());
+    return pos;
+  }
+  int Jacobian(double* v, int group, int pos) override {
+    pos = QV_GENERICMODEL::Jacobian(v, group, pos);
+    for (const Row& row : m_rows)
+      for (double d : row.d(Values())) v[pos++] = d;
+    return pos;
+  }
+  QV_NOTYPE& Unknown(int u) { return m_unknowns[static_cast<std::size_t>(u)]; }
+
+ private:
+  std::vector<double> Values() {
+    std::vector<double> x;
+    for (QV_NOTYPE& v : m_unknowns) x.push_back(v.fv());
+    return x;
+  }
+  std::vector<QV_NOTYPE> m_unknowns;
+  std::vector<Row> m_rows;
+  int m_group = 0;
 };
 
 struct Solved {
@@ -537,6 +598,42 @@ TEST(Solver, SolvesARowForItsOneUnknownByTheChoicesGiven) {
     EXPECT_NEAR(model->x.fv(), std::isnan(t.root) ? t.x : t.root, 1e-9 * std::fabs(std::isnan(t.root) ? t.x : t.root));
     EXPECT_EQ(model->y.fv(), t.y);
   }
+}
+
+// Two blocks that only their order solves. A - B = 1 and 1 - (2 / A)^8 +
+// (B - A + 1) = 0 (root A = 2, B = 1), then C^2 = A - 1.5 (C = sqrt(0.5)
+// there), C at least 0, from A = 1, B = 0, C = 0.5. Newton's method over
+// the whole moves A by 255 / 2048 only (the first block's first step)
+// while C's row, which has no root below A = 1.5, takes C past its bound
+// 0, where C's column is 0 and no step moves it again. The second block
+// solved first, at A = 1, ends at that bound too. The first block alone
+// reaches A = 2, where the second's Newton's method reaches C from 0.5.
+TEST(Solver, SolvesTheBlocksOfTheRowsInTheOrderTheyDependOn) {
+  const std::vector<Row> rows = {
+      {"Difference", {0, 1}, [](const std::vector<double>& x) { return x[0] - x[1] - 1.0; },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }},
+      {"Power", {0, 1}, [](const std::vector<double>& x) { return 1.0 - std::pow(2.0 / x[0], 8) + x[1] - x[0] + 1.0; },
+       [](const std::vector<double>& x) {
+         return std::vector<double>{8.0 * std::pow(2.0, 8) / std::pow(x[0], 9) - 1.0, 1.0};
+       }},
+      {"Root", {2, 0}, [](const std::vector<double>& x) { return x[2] * x[2] - (x[0] - 1.5); },
+       [](const std::vector<double>& x) { return std::vector<double>{2.0 * x[2], -1.0}; }},
+  };
+  auto* model = new QV_ROWS(3, rows);
+  hlx::Problem problem(model);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  model->Unknown(2).LOWER().Set(0.0);
+  for (const auto& [u, start] : {std::pair{0, 1.0}, {1, 0.0}, {2, 0.5}}) model->Unknown(u).SetValue(start);
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  ASSERT_EQ(report.attempts.size(), 4u);
+  EXPECT_NE(report.attempts[0].ended, "converged");
+  EXPECT_EQ(report.attempts[3].method, "the blocks of the equations solved in turn, then Newton's method");
+  EXPECT_EQ(report.attempts[3].ended, "converged");
+  EXPECT_NEAR(model->Unknown(0).fv(), 2.0, 1e-9);
+  EXPECT_NEAR(model->Unknown(1).fv(), 1.0, 1e-9);
+  EXPECT_NEAR(model->Unknown(2).fv(), std::sqrt(0.5), 1e-9);
+  EXPECT_TRUE(report.leftFree.empty());
 }
 
 // X^2 + 1 = 0 has no root: the merit's least point is X = 0, where no step

@@ -33,13 +33,26 @@ constexpr double kRegularisation = 1e-6;
 // leave where they agree, and the halvings of the short search that tries
 // it first. An unknown that a null vector moves by less than kNullEntry
 // of its reference magnitude where it moves another by the whole of that
-// one's is no unknown the rows leave free (Rank::FreeUnknowns): a liquid's
+// one's is no unknown the rows leave free (Newton::LeftFree): a liquid's
 // molar density, which its composition fixes, beside the fractions of
 // two liquids nearly one, which trade along it.
 constexpr double kRank = 1e-12;
 constexpr double kLeastNormAgree = 1e-6;
 constexpr int kLeastNormHalvings = 4;
 constexpr double kNullEntry = 1e-4;
+// The threshold of the rank that proposes the directions a converged
+// point's rows may leave free (Newton::Conclude), each then held to the
+// test itself: one that adds less than it to the span of the columns
+// before it lies within reach of the tolerance, whatever the units that
+// equilibrate it.
+constexpr double kFreeCandidate = 1e-6;
+// The part of its reference magnitude an unknown moves along such a
+// direction within which every row must hold to the tolerance for the
+// rows to leave it free: two liquids of one composition split anyhow,
+// whose rows a phase factor's smoothing changes by 3.4e-10 of their size
+// as a liquid fraction's whole magnitude passes to the other (the
+// three-phase brine at 101 C).
+constexpr double kFreeMove = 0.1;
 // Up to this many unknowns the least-norm step is found by a dense
 // decomposition, whose pivots below kDenseRank of the largest count as 0.
 constexpr int kDenseUnknowns = 600;
@@ -216,17 +229,15 @@ std::vector<double> StartMeasure(const Problem& problem, const std::vector<int>&
 // rounding off singular ([[.5, .5], [.5, .5 + 1e-16]]) is as singular as
 // the exact one. Its null space gives the unknowns the rows leave free,
 // and with its basic solution the least-norm step above kDenseUnknowns.
+// Decided at a looser threshold, its null space proposes the directions
+// that rows holding only to a tolerance leave free.
 class Rank {
  public:
-  explicit Rank(const Eigen::SparseMatrix<double>& J);
+  explicit Rank(const Eigen::SparseMatrix<double>& J, double threshold = kRank);
   bool Full() const { return m_decomposed && m_qr.rank() == m_qr.cols(); }
   // A basis of the null space over the unknowns, one column each (none
   // where the rank is full or the decomposition failed).
   Eigen::MatrixXd NullSpace() const;
-  // The unknowns that a vector of the null space moves by more than
-  // kNullEntry of the most it moves any, each measured by its magnitude:
-  // those the rows leave free.
-  std::vector<int> FreeUnknowns(const Eigen::VectorXd& magnitude) const;
   // The basic least-squares solution of J d = right: the dependent
   // columns' unknowns left at 0. False where it is not finite.
   bool Basic(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
@@ -239,7 +250,7 @@ class Rank {
   bool m_decomposed = false;
 };
 
-Rank::Rank(const Eigen::SparseMatrix<double>& J)
+Rank::Rank(const Eigen::SparseMatrix<double>& J, double threshold)
     : m_row(Eigen::VectorXd::Ones(J.rows())), m_column(Eigen::VectorXd::Ones(J.cols())) {
   if (J.rows() == 0 || J.cols() == 0) return;
   Eigen::VectorXd row = Eigen::VectorXd::Zero(J.rows()), column = Eigen::VectorXd::Zero(J.cols());
@@ -255,7 +266,7 @@ Rank::Rank(const Eigen::SparseMatrix<double>& J)
   equilibrated = equilibrated * m_column.cwiseInverse().asDiagonal();
   equilibrated.makeCompressed();
   if (!equilibrated.coeffs().allFinite()) return;
-  m_qr.setPivotThreshold(kRank);
+  m_qr.setPivotThreshold(threshold);
   m_qr.compute(equilibrated);
   m_decomposed = m_qr.info() == Eigen::Success;
 }
@@ -278,18 +289,6 @@ Eigen::MatrixXd Rank::Null() const {
 Eigen::MatrixXd Rank::NullSpace() const {
   Eigen::MatrixXd null = Null();
   return null.size() == 0 ? null : Eigen::MatrixXd(m_column.cwiseInverse().asDiagonal() * null);
-}
-
-std::vector<int> Rank::FreeUnknowns(const Eigen::VectorXd& magnitude) const {
-  const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * NullSpace();
-  std::vector<int> free;
-  for (Eigen::Index u = 0; u < null.rows(); ++u)
-    for (Eigen::Index k = 0; k < null.cols(); ++k)
-      if (std::fabs(null(u, k)) > kNullEntry * null.col(k).cwiseAbs().maxCoeff()) {
-        free.push_back(static_cast<int>(u));
-        break;
-      }
-  return free;
 }
 
 bool Rank::Basic(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
@@ -456,6 +455,7 @@ class Newton {
   bool FallbackStep(Eigen::VectorXd& d);
   bool LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d);
   bool DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
+  std::vector<int> LeftFree() const;
   // Each unknown's reference magnitude, 1 where it has none.
   Eigen::VectorXd Magnitudes() const {
     Eigen::VectorXd magnitude(m_n);
@@ -780,8 +780,8 @@ bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
 
 // The least-norm step of a Jacobian small enough to decompose dense: a
 // complete orthogonal decomposition of the scaled rows and unknowns
-// (unknowns by their reference magnitudes), its pivots below kRank of the
-// largest taken as 0.
+// (unknowns by their reference magnitudes), its pivots below kDenseRank
+// of the largest taken as 0.
 bool Newton::DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
   Eigen::MatrixXd Js(m_J);
   Eigen::VectorXd scaledRight(m_rows);
@@ -973,12 +973,14 @@ void Newton::Diagnose() {
       slope[At(static_cast<int>(it.col()))] += static_cast<long double>(it.value()) * m_r[row] / (s * s);
     }
   for (int u = 0; u < m_n; ++u) {
+    // The way down the merit, by its sign alone (a slope beyond a double's
+    // range keeps it).
+    const double descent = slope[At(u)] > 0.0L ? -1.0 : slope[At(u)] < 0.0L ? 1.0 : 0.0;
+    if (!HeldAt(u, descent)) continue;
     const QV_REALVARIABLE* v = m_unknowns[At(u)];
-    const std::string path = Problem::PathOf(v, m_problem.Top());
-    if (m_x[At(u)] <= v->QV_LOWERValue() && slope[At(u)] > 0.0L)
-      m_report.atBound.push_back(path + " at its lower bound " + Number(v->QV_LOWERValue()) + FixedBeside(v));
-    else if (m_x[At(u)] >= v->QV_UPPERValue() && slope[At(u)] < 0.0L)
-      m_report.atBound.push_back(path + " at its upper bound " + Number(v->QV_UPPERValue()) + FixedBeside(v));
+    const bool lower = descent < 0.0;
+    m_report.atBound.push_back(Problem::PathOf(v, m_problem.Top()) + " at its " + (lower ? "lower" : "upper") +
+                               " bound " + Number(lower ? v->QV_LOWERValue() : v->QV_UPPERValue()) + FixedBeside(v));
   }
 }
 
@@ -1101,9 +1103,10 @@ void Newton::Conclude(bool strict) {
   m_report.converged = true;
   m_report.convergedBy = strict ? SolveReport::Rule::ownSize : SolveReport::Rule::step;
   m_report.leftFree.clear();
-  if (!Decided().Full())
-    for (int u : Decided().FreeUnknowns(Magnitudes()))
-      m_report.leftFree.push_back(Problem::PathOf(m_unknowns[At(u)], m_problem.Top()));
+  // The rows leave free a direction along which a move of the unknowns
+  // keeps every row within the tolerance (LeftFree): the points along it
+  // converge as well, and the start decides which is reached.
+  for (int u : LeftFree()) m_report.leftFree.push_back(Problem::PathOf(m_unknowns[At(u)], m_problem.Top()));
   if (strict) return;
   std::vector<std::pair<double, std::pair<int, bool>>> loose;
   for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_ownSize[At(row.first)], row);
@@ -1124,6 +1127,45 @@ void Newton::Conclude(bool strict) {
     }
     if (more > 0) named.push_back("and " + std::to_string(more) + " more");
   }
+}
+
+// The unknowns the rows leave free at the current point: those that a
+// direction moves, each measured by its magnitude, by more than kNullEntry
+// of the most it moves any, along which a move of the unknowns by up to
+// kFreeMove of their magnitudes keeps every row within the tolerance of
+// its size (its own, or its floor where larger: what such a move of its
+// largest entry's unknown gives).
+// The null space of a rank at kFreeCandidate proposes the directions, and
+// the singular vectors of the rows over it, so measured, are tested.
+std::vector<int> Newton::LeftFree() const {
+  const Rank proposed(m_J, kFreeCandidate);
+  if (proposed.Full()) return {};
+  const Eigen::VectorXd magnitude = Magnitudes();
+  // The proposed directions, in the unknowns measured by their
+  // magnitudes, made orthonormal; the rows over them, each measured by
+  // the tolerance of its own size.
+  const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * proposed.NullSpace();
+  if (null.cols() == 0 || !null.allFinite()) return {};
+  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(null);
+  const Eigen::MatrixXd basis = qr.householderQ() * Eigen::MatrixXd::Identity(null.rows(), null.cols());
+  Eigen::VectorXd measure(m_rows);
+  for (int i = 0; i < m_rows; ++i)
+    measure[i] = kFreeMove / (m_options.tolerance * std::max(m_ownSize[At(i)], m_floor[At(i)]));
+  const Eigen::MatrixXd rows = measure.asDiagonal() * (m_J * (magnitude.asDiagonal() * basis));
+  if (!rows.allFinite()) return {};
+  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(rows, Eigen::ComputeThinV);
+  std::vector<bool> free(At(m_n), false);
+  for (Eigen::Index k = 0; k < svd.matrixV().cols(); ++k) {
+    const Eigen::VectorXd direction = basis * svd.matrixV().col(k);
+    const double most = direction.cwiseAbs().maxCoeff();
+    if (!(most > 0.0) || !((rows * svd.matrixV().col(k)).cwiseAbs().maxCoeff() <= most)) continue;
+    for (int u = 0; u < m_n; ++u)
+      if (std::fabs(direction[u]) > kNullEntry * most) free[At(u)] = true;
+  }
+  std::vector<int> out;
+  for (int u = 0; u < m_n; ++u)
+    if (free[At(u)]) out.push_back(u);
+  return out;
 }
 
 // Records the step that led to the current point, full where it was

@@ -178,9 +178,17 @@
 //   property call reads an unknown; the rows of one unknown move none;
 //   the equations are one block) is not made, and says so ("not made:
 //   ...").
-// - Where it converged at a point whose Jacobian is singular, the report
-//   names the unknowns that the decomposition's null space moves
-//   (leftFree): the rows leave them free, and the point is one of many.
+// - Where it converged, the report names the unknowns that the rows leave
+//   free (leftFree): those moved along a direction over which a move of
+//   the unknowns by up to a tenth of their reference magnitudes keeps
+//   every row within the tolerance of its size (its own, or its floor
+//   where larger), so that every point along it converges as well and
+//   the point reached is one of many. The null space of a rank decided
+//   at 1e-6 proposes the directions, each tested so: an exactly singular
+//   Jacobian's null space, and two liquids of one composition whose split
+//   only a phase factor's smoothing holds (the three-phase brine at 101
+//   C: its rows change by 3.4e-10 of their sizes as a liquid fraction's
+//   whole magnitude passes to the other, by a tenth of that over a tenth).
 // - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
 //   iterates and post-calls them. Where a routine ran in that first
@@ -267,10 +275,9 @@ struct SolveReport {
   // size, 1e-11 against its floor"), largest first, at most 5 of each and
   // "and 3 more".
   std::vector<std::string> heldToFloor, heldToLargestTerm;
-  // Where it converged at a point whose Jacobian is singular, the paths of
-  // the unknowns its null space moves: the rows leave them free (any split
-  // of one liquid between two liquids of one composition solves them), and
-  // the solve left them where it ended.
+  // Where it converged, the paths of the unknowns the rows leave free (any
+  // split of one liquid between two liquids of one composition solves
+  // them), which the solve left where it ended.
   std::vector<std::string> leftFree;
   // Whether it stopped with unknowns held at a bound, which the message
   // then ends saying, with kNoSolutionWithinBounds.
