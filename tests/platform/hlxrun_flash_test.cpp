@@ -1916,6 +1916,42 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
       EXPECT_NEAR(Value(run.json, c.prefix + "SFACTOR(1)"), 1.0 - 1.0 / 121.0 / 0.012222, 1e-4);
     }
   }
+  // The salt the first solve ends at may be little, and is still emptied.
+  // Near saturation, 0.110545 of each ion (K_x 0.01222150 to more places,
+  // its root 0.1105509), the liquid holds SF SFACTOR at the phase factor's
+  // smoothing over 4, 2.5e-11, with SFACTOR = 1 - (0.110545 / LF)^2 / K_x
+  // and LF = 1 - SF: the first solve reaches the false root of the two, SF
+  // 5.28895e-5 (X and ZT summing to 1 + SF), the runner's start the state,
+  // SF 2.36348e-7 (SFACTOR 2.5e-11 / SF, X = ZT / LF). At 104 C, below the
+  // brine's boiling point, Newton's method makes no step from the type's
+  // start and the first solve ends where it began: given a trace of salt
+  // there (SF 1e-9), at that trace.
+  struct Little {
+    std::string args;
+    double t, ion;
+    std::string ended;  // how the first attempt ended, its start
+    std::vector<std::pair<std::string, double>> reaches;
+  };
+  const double sf = 2.36348e-7, lf = 1.0 - sf;
+  for (const Little& c : {
+           Little{"PROPS_EFLASH --set VALIDPHASES=Liquid-Only", 25, 0.110545,
+                  "converged to no state: X sums to 1.00005, ZT sums to 1.00005",
+                  {{"SF(1)", sf}, {"LF", lf}, {"X(WATER)", 0.77891 / lf}, {"X(NA+)", 0.110545 / lf},
+                   {"ZT(NACL)", sf}, {"SFACTOR(1)", 2.5e-11 / sf}}},
+           Little{"PROPS_EFLASH --set 'SF(1)=1e-9'", 104, 1.0 / 11.0, "no step lowers the residuals at iteration 1",
+                  {{"SF(1)", 0.0}, {"LF", 1.0}, {"X(WATER)", 9.0 / 11.0}, {"X(NA+)", 1.0 / 11.0}, {"ZT(NACL)", 0.0}}},
+       }) {
+    const std::string args =
+        c.args + Brine("") + " --set T=" + std::to_string(c.t) + given("", 1.0 - 2.0 * c.ion, c.ion);
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).dump();
+    const Json& attempts = run.json["solve"]["attempts"];
+    EXPECT_EQ(attempts.front().value("ended", "").rfind(c.ended, 0), 0u) << attempts.dump();
+    EXPECT_EQ(attempts.back().value("method", "").rfind("from the point reached, its salt phases emptied", 0), 0u)
+        << attempts.dump();
+    for (const auto& [name, value] : c.reaches) EXPECT_NEAR(Value(run.json, name), value, 1e-9) << name;
+  }
   const Solved none = Solve("PROPS_EFLASH --set VALIDPHASES=Liquid-Only" + Brine("") + " --set T=25" +
                             given("", 0.8, 0.05));
   EXPECT_EQ(none.status, 1) << none.err;
