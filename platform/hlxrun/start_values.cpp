@@ -37,14 +37,28 @@ void SolveFromFreeWaterState(hlx::Problem& problem, const QV_StrSetValue& compon
     for (const auto& [v, value] : end) v->SetValue(value);
     return;
   }
-  const int before = static_cast<int>(solved->attempts.size());
-  for (hlx::SolveAttempt& attempt : again.attempts)
-    attempt.method += ", its liquid and free water started at the property system's state";
+  FollowFirst(
+      solved, std::move(again),
+      [](const std::string& method) {
+        return method + ", its liquid and free water started at the property system's state";
+      },
+      true);
+}
+
+void FollowFirst(hlx::SolveReport* first, hlx::SolveReport again,
+                 const std::function<std::string(const std::string&)>& named, bool taken) {
+  const int before = static_cast<int>(first->attempts.size());
+  for (hlx::SolveAttempt& attempt : again.attempts) attempt.method = named(attempt.method);
   for (hlx::SolveIteration& iteration : again.iterations) iteration.attempt += before;
-  again.attempts.insert(again.attempts.begin(), solved->attempts.begin(), solved->attempts.end());
-  again.iterations.insert(again.iterations.begin(), solved->iterations.begin(), solved->iterations.end());
-  again.failedTrials += solved->failedTrials;
-  *solved = std::move(again);
+  std::vector<hlx::SolveAttempt> attempts = std::move(first->attempts);
+  attempts.insert(attempts.end(), again.attempts.begin(), again.attempts.end());
+  std::vector<hlx::SolveIteration> iterations = std::move(first->iterations);
+  iterations.insert(iterations.end(), again.iterations.begin(), again.iterations.end());
+  const int failed = first->failedTrials + again.failedTrials;
+  if (taken) *first = std::move(again);
+  first->attempts = std::move(attempts);
+  first->iterations = std::move(iterations);
+  first->failedTrials = failed;
 }
 
 }  // namespace hlxrun

@@ -2,6 +2,8 @@
 // beside the values the user and the models give.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,14 @@ namespace hlxrun {
 // starts at its value at the run's time, exactly, so that a time given at
 // a point of a table takes that point (the solve leaves a row that holds).
 void StartAtTheTime(hlx::Problem& problem);
+
+// A solve made again from a start of the runner's after the first: its
+// attempts, each named by named(its method), and its iterations follow
+// the first's in *first, and the trial points that failed in either are
+// counted; where taken, its findings (its point converged) replace the
+// first's, which otherwise stand.
+void FollowFirst(hlx::SolveReport* first, hlx::SolveReport again,
+                 const std::function<std::string(const std::string&)>& named, bool taken);
 
 // After a solve that did not converge from its start (the unknowns'
 // values then): where the run holds a liquid beside free water, solved

@@ -14,6 +14,7 @@
 #include "hlxexp/parameter.h"
 #include "hlxexp/type.h"
 #include "hlxexp/variable.h"
+#include "start_values.h"
 
 namespace hlxrun {
 
@@ -150,18 +151,6 @@ void EmptySaltPhases(const Electrolyte& e) {
     for (QV_REALVARIABLE* x : e.x) x->SetValue(x->fv() / sum);
 }
 
-// The second solve's attempts and iterations after the first's.
-void Append(hlx::SolveReport& to, hlx::SolveReport& again) {
-  const int offset = static_cast<int>(to.attempts.size());
-  for (hlx::SolveIteration& i : again.iterations) {
-    i.attempt += offset;
-    to.iterations.push_back(i);
-  }
-  for (hlx::SolveAttempt& a : again.attempts)
-    to.attempts.push_back(
-        {"from the point reached, its salt phases emptied into its liquid (the runner's start): " + a.method, a.ended});
-}
-
 // Whether a salt phase of one of the flashes holds material.
 bool SaltPresent(const std::vector<Electrolyte>& flashes) {
   for (const Electrolyte& e : flashes)
@@ -180,16 +169,18 @@ bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashe
   for (const Electrolyte& e : flashes) EmptySaltPhases(e);
   hlx::SolveReport again = hlx::Solve(problem);
   const std::string still = again.converged ? off.SumsOff(problem) : "";
-  Append(*solved, again);
-  if (again.converged && still.empty()) {
-    again.attempts = std::move(solved->attempts);
-    again.iterations = std::move(solved->iterations);
-    *solved = std::move(again);
-    return true;
-  }
+  const bool reached = again.converged && still.empty();
+  const std::string failed =
+      again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message;
+  FollowFirst(
+      solved, std::move(again),
+      [](const std::string& method) {
+        return "from the point reached, its salt phases emptied into its liquid (the runner's start): " + method;
+      },
+      reached);
+  if (reached) return true;
   for (const auto& [v, value] : end) v->SetValue(value);
-  *said = "; solved again from there with its salt phases emptied into its liquid, it " +
-          (again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message);
+  *said = "; solved again from there with its salt phases emptied into its liquid, it " + failed;
   return false;
 }
 

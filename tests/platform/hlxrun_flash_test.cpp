@@ -1513,7 +1513,44 @@ TEST(HlxrunFlash, AThreePhaseStreamOfSaltReachesItsBrineOnItsEquations) {
     EXPECT_NEAR(Value(run.json, "X1(WATER)"), xWater, 1e-8);
     EXPECT_NEAR(Value(run.json, "X2(WATER)"), xWater, 1e-8);
     EXPECT_NEAR(Value(run.json, "Y(WATER)"), 1.0, 1e-10);
+    EXPECT_EQ(run.json["solve"]["left_free"],
+              Json::array({"LF1", "LF2", "PFLASH3(1).LF1", "PFLASH3(1).LF2"}));
+    EXPECT_NE(run.err.find(std::string(type) + ": warning: converged, but nothing fixes LF1, LF2, PFLASH3(1).LF1 and "
+                                                "PFLASH3(1).LF2: the two liquids are one phase (X1 = X2), and any "
+                                                "split of it between LF1 and LF2 solves the equations; the solve left "
+                                                "them where it ended"),
+              std::string::npos)
+        << run.err;
   }
+}
+
+// Two liquids of the feed's composition, whose split only the phase
+// factor's smoothing holds: from the liquid-liquid flash's equal start
+// Newton's method stays there, X1 = X2 = Z, and the split is said to be
+// left free; started apart it reaches the two liquids of the README's
+// split, which fix it, and nothing is said.
+TEST(HlxrunFlash, TwoLiquidsOfOneCompositionAreSaidToLeaveTheirSplitFree) {
+  const std::string lle = "PROPS_LLE" + kWB + " --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325" +
+                          " --set 'Z(WATER).SPEC=Fixed' --set 'Z(BENZENE).SPEC=Fixed' --set 'Z(WATER)=0.4'" +
+                          " --set 'Z(BENZENE)=0.6'";
+  const Solved equal = Solve(lle);
+  ASSERT_EQ(equal.status, 0) << equal.err;
+  for (const char* x : {"X1", "X2"}) {
+    EXPECT_NEAR(Value(equal.json, std::string(x) + "(WATER)"), 0.4, 1e-10);
+    EXPECT_NEAR(Value(equal.json, std::string(x) + "(BENZENE)"), 0.6, 1e-10);
+  }
+  EXPECT_NEAR(Value(equal.json, "LF1") + Value(equal.json, "LF2"), 1.0, 1e-10);
+  EXPECT_EQ(equal.json["solve"]["left_free"], Json::array({"LF1", "LF2"}));
+  EXPECT_NE(equal.err.find("PROPS_LLE: warning: converged, but nothing fixes LF1 and LF2: the two liquids are one "
+                           "phase (X1 = X2), and any split of it between LF1 and LF2 solves the equations"),
+            std::string::npos)
+      << equal.err;
+  const Solved apart = Solve(lle + " --set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99'" +
+                             " --set 'X2(BENZENE)=0.01'");
+  ASSERT_EQ(apart.status, 0) << apart.err;
+  EXPECT_GT(Value(apart.json, "X2(WATER)"), 0.99);
+  EXPECT_TRUE(apart.json["solve"]["left_free"].empty());
+  EXPECT_EQ(apart.err.find("nothing fixes"), std::string::npos) << apart.err;
 }
 
 // A flash whose first Newton steps from its type's start lead onto its
