@@ -151,14 +151,6 @@ void EmptySaltPhases(const Electrolyte& e) {
     for (QV_REALVARIABLE* x : e.x) x->SetValue(x->fv() / sum);
 }
 
-// Whether a salt phase of one of the flashes holds material.
-bool SaltPresent(const std::vector<Electrolyte>& flashes) {
-  for (const Electrolyte& e : flashes)
-    for (const QV_REALVARIABLE* s : e.sf)
-      if (s->fv() > kPresent) return true;
-  return false;
-}
-
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
 // state (off's sums whole); else the point is restored and *said tells
@@ -196,7 +188,7 @@ void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
   const bool converged = solved->converged;
   if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
   std::string again;
-  if (SaltPresent(flashes) && SolvedEmptied(problem, flashes, *off, solved, &again)) return;
+  if (SolvedEmptied(problem, flashes, *off, solved, &again)) return;
   if (!converged) return;
   solved->converged = false;
   solved->message = type + " converged to no state: " + sums +

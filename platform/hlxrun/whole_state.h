@@ -15,11 +15,12 @@ namespace hlxrun {
 // 1, and a salt's ZT that is free lets its salt phase form from nothing
 // beside a liquid whose fractions then sum above 1; Newton's method is
 // drawn there from a start away from the liquid, and may stall at the
-// bounds on the way. Where a salt phase holds material there, the runner
-// solves again from that point with the salt phases emptied into the
-// liquid and the liquid's fractions summed to 1 (the all-liquid state
-// where the values given make one); a state reached so is kept, the
-// attempt added. Where none is reached a failed solve stands, and a
+// bounds on the way (a start whose salt phase and its slack are both 0,
+// where no step lowers the residuals). There the runner solves again
+// from that point with the salt phases emptied into the liquid, their
+// slacks 1 and the liquid's fractions summed to 1 (the all-liquid state
+// where the values given make one), whatever salt the point holds; a
+// state reached so is kept, the attempt added. Where none is reached a failed solve stands, and a
 // converged one fails, saying which sums are off, what the values given
 // fix of ZT and what they leave free.
 void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved);

@@ -1953,16 +1953,18 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
       EXPECT_NEAR(Value(run.json, c.prefix + "SFACTOR(1)"), 1.0 - 1.0 / 121.0 / 0.012222, 1e-4);
     }
   }
-  // The salt the first solve ends at may be little, and is still emptied.
+  // The salt the first solve ends at may be little, or none, and is still
+  // emptied.
   // Near saturation, 0.110545 of each ion (K_x 0.01222150 to more places,
   // its root 0.1105509), the liquid holds SF SFACTOR at the phase factor's
   // smoothing over 4, 2.5e-11, with SFACTOR = 1 - (0.110545 / LF)^2 / K_x
   // and LF = 1 - SF: the first solve reaches the false root of the two, SF
   // 5.28895e-5 (X and ZT summing to 1 + SF), the runner's start the state,
   // SF 2.36348e-7 (SFACTOR 2.5e-11 / SF, X = ZT / LF). At 104 C, below the
-  // brine's boiling point, Newton's method makes no step from the type's
-  // start and the first solve ends where it began: given a trace of salt
-  // there (SF 1e-9), at that trace.
+  // brine's boiling point (x_water Psat = P at 106 C), Newton's method
+  // makes no step from the type's start, whose salt phase and its slack
+  // are both 0, and the first solve ends where it began, with no salt and
+  // its sums off 1: the same start reaches the all-liquid state.
   struct Little {
     std::string args;
     double t, ion;
@@ -1975,7 +1977,7 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
                   "converged to no state: X sums to 1.00005, ZT sums to 1.00005",
                   {{"SF(1)", sf}, {"LF", lf}, {"X(WATER)", 0.77891 / lf}, {"X(NA+)", 0.110545 / lf},
                    {"ZT(NACL)", sf}, {"SFACTOR(1)", 2.5e-11 / sf}}},
-           Little{"PROPS_EFLASH --set 'SF(1)=1e-9'", 104, 1.0 / 11.0, "no step lowers the residuals at iteration 1",
+           Little{"PROPS_EFLASH", 104, 1.0 / 11.0, "no step lowers the residuals at iteration 1",
                   {{"SF(1)", 0.0}, {"LF", 1.0}, {"X(WATER)", 9.0 / 11.0}, {"X(NA+)", 1.0 / 11.0}, {"ZT(NACL)", 0.0}}},
        }) {
     const std::string args =
