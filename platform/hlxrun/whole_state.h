@@ -20,9 +20,9 @@ namespace hlxrun {
 // from that point with the salt phases emptied into the liquid, their
 // slacks 1 and the liquid's fractions summed to 1 (the all-liquid state
 // where the values given make one), whatever salt the point holds; a
-// state reached so is kept, the attempt added. Where none is reached a failed solve stands, and a
-// converged one fails, saying which sums are off, what the values given
-// fix of ZT and what they leave free.
+// state reached so is kept, the attempt added. Where none is reached a
+// failed solve stands, and a converged one fails, saying which sums are
+// off, what the values given fix of ZT and what they leave free.
 void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved);
 
 }  // namespace hlxrun

@@ -41,7 +41,7 @@ constexpr double kLeastNormAgree = 1e-6;
 constexpr int kLeastNormHalvings = 4;
 constexpr double kNullEntry = 1e-4;
 // The threshold of the rank that proposes the directions a converged
-// point's rows may leave free (Newton::Conclude), each then held to the
+// point's rows may leave free (Newton::LeftFree), each then held to the
 // test itself: one that adds less than it to the span of the columns
 // before it lies within reach of the tolerance, whatever the units that
 // equilibrate it.
@@ -227,10 +227,10 @@ std::vector<double> StartMeasure(const Problem& problem, const std::vector<int>&
 // unknown decides it), in which a column that adds less than kRank to the
 // span of those before it counts as dependent on them. So a Jacobian one
 // rounding off singular ([[.5, .5], [.5, .5 + 1e-16]]) is as singular as
-// the exact one. Its null space gives the unknowns the rows leave free,
-// and with its basic solution the least-norm step above kDenseUnknowns.
-// Decided at a looser threshold, its null space proposes the directions
-// that rows holding only to a tolerance leave free.
+// the exact one. Its null space and basic solution give the least-norm
+// step above kDenseUnknowns. Decided at a looser threshold, its null
+// space proposes the directions that rows holding only to the tolerance
+// leave free (Newton::LeftFree).
 class Rank {
  public:
   explicit Rank(const Eigen::SparseMatrix<double>& J, double threshold = kRank);
@@ -1143,7 +1143,7 @@ std::vector<int> Newton::LeftFree() const {
   const Eigen::VectorXd magnitude = Magnitudes();
   // The proposed directions, in the unknowns measured by their
   // magnitudes, made orthonormal; the rows over them, each measured by
-  // the tolerance of its own size.
+  // the tolerance of its size over kFreeMove.
   const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * proposed.NullSpace();
   if (null.cols() == 0 || !null.allFinite()) return {};
   const Eigen::HouseholderQR<Eigen::MatrixXd> qr(null);

@@ -186,9 +186,7 @@
 //   the point reached is one of many. The null space of a rank decided
 //   at 1e-6 proposes the directions, each tested so: an exactly singular
 //   Jacobian's null space, and two liquids of one composition whose split
-//   only a phase factor's smoothing holds (the three-phase brine at 101
-//   C: its rows change by 3.4e-10 of their sizes as a liquid fraction's
-//   whole magnitude passes to the other, by a tenth of that over a tenth).
+//   only a phase factor's smoothing holds.
 // - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
 //   iterates and post-calls them. Where a routine ran in that first
