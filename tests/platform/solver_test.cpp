@@ -18,6 +18,7 @@
 #include "basalt/generic.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
+#include "support/rows_model.h"
 #include "types/variables/variable_types.h"
 
 namespace {
@@ -167,65 +168,6 @@ class QV_INTURN : public QV_GENERICMODEL {
   Given m_given;
   double m_c;
   int m_group = 0, m_first = 0;
-};
-
-// Rows over unknowns named A, B, C, ..., each row's residual and its
-// derivatives by the unknowns it lists, in that order, given as functions
-// of all the unknowns' values.
-struct Row {
-  const char* label;
-  std::vector<int> of;
-  std::function<double(const std::vector<double>&)> r;
-  std::function<std::vector<double>(const std::vector<double>&)> d;
-};
-
-class QV_ROWS : public QV_GENERICMODEL {
- public:
-  QV_ROWS(int unknowns, std::vector<Row> rows)
-      : QV_GENERICMODEL(false), m_unknowns(static_cast<std::size_t>(unknowns)), m_rows(std::move(rows)) {
-    QV_GENERICMODEL::Construct();
-    for (std::size_t u = 0; u < m_unknowns.size(); ++u)
-      m_unknowns[u].AddProperty(this, std::string(1, static_cast<char>('A' + u)).c_str(), nullptr, QV_DIRNONE, false);
-  }
-  int SetUpEquations() override {
-    int n = QV_GENERICMODEL::SetUpEquations();
-    m_group = m_stLastGroup + 1;
-    SetGroupLimits(m_group);
-    for (const Row& row : m_rows)
-      for (int u : row.of) AddNonZero(&Unknown(u));
-    return SetLocalEqnCount(n + static_cast<int>(m_rows.size()));
-  }
-  int JacPattern(int*& rows, int*& cols, QV_EquationType** e) override {
-    ResetExpressions();
-    int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
-    for (const Row& row : m_rows) {
-      AddEquation(row.label, n, m_group);
-      for (int u : row.of) AddTerm(&Unknown(u), rows, cols, n - 1);
-    }
-    return n;
-  }
-  int Residuals(double* r, int group, int pos) override {
-    pos = QV_GENERICMODEL::Residuals(r, group, pos);
-    for (const Row& row : m_rows) r[pos++] = row.r(Values());
-    return pos;
-  }
-  int Jacobian(double* v, int group, int pos) override {
-    pos = QV_GENERICMODEL::Jacobian(v, group, pos);
-    for (const Row& row : m_rows)
-      for (double d : row.d(Values())) v[pos++] = d;
-    return pos;
-  }
-  QV_NOTYPE& Unknown(int u) { return m_unknowns[static_cast<std::size_t>(u)]; }
-
- private:
-  std::vector<double> Values() {
-    std::vector<double> x;
-    for (QV_NOTYPE& v : m_unknowns) x.push_back(v.fv());
-    return x;
-  }
-  std::vector<QV_NOTYPE> m_unknowns;
-  std::vector<Row> m_rows;
-  int m_group = 0;
 };
 
 struct Solved {
@@ -633,6 +575,107 @@ TEST(Solver, SolvesTheBlocksOfTheRowsInTheOrderTheyDependOn) {
   EXPECT_NEAR(model->Unknown(0).fv(), 2.0, 1e-9);
   EXPECT_NEAR(model->Unknown(1).fv(), 1.0, 1e-9);
   EXPECT_NEAR(model->Unknown(2).fv(), std::sqrt(0.5), 1e-9);
+  EXPECT_TRUE(report.leftFree.empty());
+}
+
+// The chain x_i - 2 x_(i+1) = 0 (i < n - 1), x_(n-1) = c: its one root
+// x_i = c 2^(n-1-i) solves row by row, though its smallest singular value
+// is some 2^-n of its largest. Numbered forwards (x_i the unknown i) or
+// backwards, its rows multiplied by f, it is regular: Newton's step
+// reaches the root at once and nothing is left free.
+TEST(Solver, DecidesTheRankAlikeHoweverTheUnknownsAreNumberedOrScaled) {
+  struct Case {
+    int n;
+    bool backwards;
+    double c, f;
+  };
+  for (const Case& t : std::vector<Case>{{30, false, 1.0, 1.0}, {30, true, 1.0, 1.0}, {42, false, 1.0, 1.0},
+                                         {42, true, 1.0, 1.0}, {42, true, 1e-6, 1e8}, {42, false, 1e6, 1e-8}}) {
+    SCOPED_TRACE(std::to_string(t.n) + (t.backwards ? " backwards" : " forwards") + ", c " + std::to_string(t.c));
+    const auto at = [&](int i) { return t.backwards ? t.n - 1 - i : i; };
+    std::vector<Row> rows;
+    for (int i = 0; i + 1 < t.n; ++i) {
+      const int a = at(i), b = at(i + 1);
+      const double f = t.f;
+      rows.push_back({"Chain", {a, b}, [a, b, f](const std::vector<double>& x) { return f * (x[a] - 2.0 * x[b]); },
+                      [f](const std::vector<double>&) { return std::vector<double>{f, -2.0 * f}; }});
+    }
+    const int last = at(t.n - 1);
+    const double c = t.c;
+    rows.push_back({"End", {last}, [last, c](const std::vector<double>& x) { return x[last] - c; },
+                    [](const std::vector<double>&) { return std::vector<double>{1.0}; }});
+    auto* model = new QV_ROWS(t.n, rows);
+    hlx::Problem problem(model);
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    for (int u = 0; u < t.n; ++u) model->Unknown(u).SetValue(1.0);
+    const hlx::SolveReport report = hlx::Solve(problem);
+    ASSERT_TRUE(report.converged) << report.message;
+    for (const hlx::SolveIteration& k : report.iterations) EXPECT_FALSE(k.fallback) << "iteration " << k.iteration;
+    EXPECT_EQ(report.attempts.size(), 1u);
+    EXPECT_TRUE(report.leftFree.empty()) << report.leftFree.size() << " named, the first " << report.leftFree[0];
+    EXPECT_NEAR(model->Unknown(at(0)).fv() / (c * std::ldexp(1.0, t.n - 1)), 1.0, 1e-8);
+  }
+}
+
+// 700 unknowns: X + Y = 2 said twice (2 X + 2 Y = 4), Y and X the last two,
+// from X = 0.5, Y = 0.25 (their reference magnitudes); x_0 = X + Y and
+// x_(i+1) = x_i / 2 + 1 for the 698 others, from 1. The least-norm step of
+// the pair, its unknowns measured by those magnitudes, moves X and Y by
+// 1.25 in the ratio 0.5^2 : 0.25^2, to (1.5, 0.5); every x_i is then 2.
+// The rows leave X and Y free, and nothing else.
+TEST(Solver, NamesWhatASumGivenTwiceLeavesFreeAmongHundredsOfUnknowns) {
+  constexpr int kChain = 698, kX = kChain, kY = kChain + 1;
+  std::vector<Row> rows = {
+      {"Sum", {kX, kY}, [](const std::vector<double>& x) { return x[kX] + x[kY] - 2.0; },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, 1.0}; }},
+      {"Twice", {kX, kY}, [](const std::vector<double>& x) { return 2.0 * x[kX] + 2.0 * x[kY] - 4.0; },
+       [](const std::vector<double>&) { return std::vector<double>{2.0, 2.0}; }},
+      {"First", {0, kX, kY}, [](const std::vector<double>& x) { return x[0] - x[kX] - x[kY]; },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0, -1.0}; }},
+  };
+  for (int i = 0; i + 1 < kChain; ++i)
+    rows.push_back({"Next", {i + 1, i}, [i](const std::vector<double>& x) { return x[i + 1] - 0.5 * x[i] - 1.0; },
+                    [](const std::vector<double>&) { return std::vector<double>{1.0, -0.5}; }});
+  auto* model = new QV_ROWS(kChain + 2, rows);
+  hlx::Problem problem(model);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  for (int u = 0; u < kChain; ++u) model->Unknown(u).SetValue(1.0);
+  model->Unknown(kX).SetValue(0.5);
+  model->Unknown(kY).SetValue(0.25);
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_NEAR(model->Unknown(kX).fv(), 1.5, 1e-12);
+  EXPECT_NEAR(model->Unknown(kY).fv(), 0.5, 1e-12);
+  for (int u : {0, 1, kChain / 2, kChain - 1}) EXPECT_NEAR(model->Unknown(u).fv(), 2.0, 1e-12) << u;
+  EXPECT_EQ(report.leftFree, (std::vector<std::string>{"U698", "U699"}));
+}
+
+// A + a B = 2 and a A + b B = c, a = 3e-162, b = a a as a double (two of
+// the smallest subnormal numbers, 9.9e-324, where a a is 9e-324), c = a +
+// b / a: its root is A = 1, B = 1 / a. Eliminated as it stands, the
+// second pivot b - a a rounds to 0 exactly; with B measured by its size
+// (1e161, within a bound raised to 1e300) and each row by its largest term, the rows are far from
+// dependent (their singular values some 20 apart). The solve steps by
+// that measure, never from the failed elimination, and reaches the root.
+TEST(Solver, StepsWhereTheEliminationOfTheWholeFailsOnARegularJacobian) {
+  const double a = 3e-162, b = a * a, c = a + b / a;
+  ASSERT_GT(b, 0.0);
+  const std::vector<Row> rows = {
+      {"First", {0, 1}, [a](const std::vector<double>& x) { return x[0] + a * x[1] - 2.0; },
+       [a](const std::vector<double>&) { return std::vector<double>{1.0, a}; }},
+      {"Second", {0, 1}, [a, b, c](const std::vector<double>& x) { return a * x[0] + b * x[1] - c; },
+       [a, b](const std::vector<double>&) { return std::vector<double>{a, b}; }},
+  };
+  auto* model = new QV_ROWS(2, rows);
+  hlx::Problem problem(model);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  model->Unknown(0).SetValue(0.5);
+  model->Unknown(1).UPPER().Set(1e300);
+  model->Unknown(1).SetValue(1e161);
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_NEAR(model->Unknown(0).fv(), 1.0, 1e-9);
+  EXPECT_NEAR(model->Unknown(1).fv() * a, 1.0, 1e-9);
   EXPECT_TRUE(report.leftFree.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "hlxexp/solver.h"
 
+#include "factorised.h"
 #include "hlxexp/messages.h"
 #include "hlxexp/procedure.h"
 #include "hlxexp/progress.h"
@@ -8,7 +9,6 @@
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
-#include <Eigen/SparseQR>
 
 #include <algorithm>
 #include <array>
@@ -26,37 +26,31 @@ namespace {
 constexpr double kArmijo = 1e-4;
 constexpr int kHalvings = 30;
 constexpr double kRegularisation = 1e-6;
-// The rank of a Jacobian (Rank): the part of the largest column a column
-// of the equilibrated matrix must add to the span of those before it to
-// count as independent. The least-norm step of a singular Jacobian
-// (Newton::LeastNormStep): the part of the scaled residuals its rows may
-// leave where they agree, and the halvings of the short search that tries
-// it first. An unknown that a null vector moves by less than kNullEntry
-// of its reference magnitude where it moves another by the whole of that
-// one's is no unknown the rows leave free (Newton::LeftFree): a liquid's
-// molar density, which its composition fixes, beside the fractions of
-// two liquids nearly one, which trade along it.
-constexpr double kRank = 1e-12;
+// The least-norm step of a singular Jacobian (Newton::LeastNormStep): the
+// part of the scaled residuals its rows may leave where they agree, and
+// the halvings of the short search that tries it first. An unknown that a
+// null vector moves by less than kNullEntry of its own size where it
+// moves another by the whole of that one's is no unknown the rows leave
+// free (Newton::LeftFree): a liquid's molar density, which its
+// composition fixes, beside the fractions of two liquids nearly one,
+// which trade along it.
 constexpr double kLeastNormAgree = 1e-6;
+// The rank of a Jacobian (Newton::Decided): a singular value of the
+// matrix with its rows and columns divided by their largest entries
+// (factorised.h) at or below this counts as 0. A step from a
+// factorisation with a pivot below it is no step.
+constexpr double kRank = 1e-12;
 constexpr int kLeastNormHalvings = 4;
 constexpr double kNullEntry = 1e-4;
-// The threshold of the rank that proposes the directions a converged
-// point's rows may leave free (Newton::LeftFree), each then held to the
-// test itself: one that adds less than it to the span of the columns
-// before it lies within reach of the tolerance, whatever the units that
-// equilibrate it.
-constexpr double kFreeCandidate = 1e-6;
-// The part of its reference magnitude an unknown moves along such a
-// direction within which every row must hold to the tolerance for the
-// rows to leave it free: two liquids of one composition split anyhow,
-// whose rows a phase factor's smoothing changes by 3.4e-10 of their size
-// as a liquid fraction's whole magnitude passes to the other (the
-// three-phase brine at 101 C).
+// The part of their own sizes the unknowns move along a direction, each
+// way, at whose ends the rows must still hold for the rows to leave it
+// free (Newton::LeftFree). It sets which directions are tried: those along
+// which such a move changes the rows, measured by their largest terms, by
+// less than the tolerance (Newton::FreeThreshold): two liquids of one
+// composition split anyhow, whose rows a phase factor's smoothing changes
+// by 3.4e-10 of their size as a liquid fraction's whole magnitude passes
+// to the other (the three-phase brine at 101 C).
 constexpr double kFreeMove = 0.1;
-// Up to this many unknowns the least-norm step is found by a dense
-// decomposition, whose pivots below kDenseRank of the largest count as 0.
-constexpr int kDenseUnknowns = 600;
-constexpr double kDenseRank = 1e-10;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
@@ -221,84 +215,6 @@ std::vector<double> StartMeasure(const Problem& problem, const std::vector<int>&
   return magnitudes;
 }
 
-// The rank of a Jacobian, decided numerically, once for the point: a
-// sparse QR decomposition of the matrix with its rows and then its
-// columns divided by their largest entries (no unit of a row or of an
-// unknown decides it), in which a column that adds less than kRank to the
-// span of those before it counts as dependent on them. So a Jacobian one
-// rounding off singular ([[.5, .5], [.5, .5 + 1e-16]]) is as singular as
-// the exact one. Its null space and basic solution give the least-norm
-// step above kDenseUnknowns. Decided at a looser threshold, its null
-// space proposes the directions that rows holding only to the tolerance
-// leave free (Newton::LeftFree).
-class Rank {
- public:
-  explicit Rank(const Eigen::SparseMatrix<double>& J, double threshold = kRank);
-  bool Full() const { return m_decomposed && m_qr.rank() == m_qr.cols(); }
-  // A basis of the null space over the unknowns, one column each (none
-  // where the rank is full or the decomposition failed).
-  Eigen::MatrixXd NullSpace() const;
-  // The basic least-squares solution of J d = right: the dependent
-  // columns' unknowns left at 0. False where it is not finite.
-  bool Basic(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
-
- private:
-  // The null space's basis in the equilibrated units.
-  Eigen::MatrixXd Null() const;
-  Eigen::VectorXd m_row, m_column;  // the largest entry of each row, then of each column so divided
-  Eigen::SparseQR<Eigen::SparseMatrix<double>, Eigen::COLAMDOrdering<int>> m_qr;
-  bool m_decomposed = false;
-};
-
-Rank::Rank(const Eigen::SparseMatrix<double>& J, double threshold)
-    : m_row(Eigen::VectorXd::Ones(J.rows())), m_column(Eigen::VectorXd::Ones(J.cols())) {
-  if (J.rows() == 0 || J.cols() == 0) return;
-  Eigen::VectorXd row = Eigen::VectorXd::Zero(J.rows()), column = Eigen::VectorXd::Zero(J.cols());
-  for (int k = 0; k < J.outerSize(); ++k)
-    for (Eigen::SparseMatrix<double>::InnerIterator it(J, k); it; ++it)
-      row[it.row()] = std::max(row[it.row()], std::fabs(it.value()));
-  for (int i = 0; i < J.rows(); ++i) m_row[i] = row[i] > 0.0 && std::isfinite(row[i]) ? row[i] : 1.0;
-  Eigen::SparseMatrix<double> equilibrated = m_row.cwiseInverse().asDiagonal() * J;
-  for (int k = 0; k < equilibrated.outerSize(); ++k)
-    for (Eigen::SparseMatrix<double>::InnerIterator it(equilibrated, k); it; ++it)
-      column[it.col()] = std::max(column[it.col()], std::fabs(it.value()));
-  for (int u = 0; u < J.cols(); ++u) m_column[u] = column[u] > 0.0 && std::isfinite(column[u]) ? column[u] : 1.0;
-  equilibrated = equilibrated * m_column.cwiseInverse().asDiagonal();
-  equilibrated.makeCompressed();
-  if (!equilibrated.coeffs().allFinite()) return;
-  m_qr.setPivotThreshold(threshold);
-  m_qr.compute(equilibrated);
-  m_decomposed = m_qr.info() == Eigen::Success;
-}
-
-Eigen::MatrixXd Rank::Null() const {
-  if (!m_decomposed) return {};
-  const Eigen::Index rank = m_qr.rank(), n = m_qr.cols();
-  Eigen::MatrixXd null = Eigen::MatrixXd::Zero(n, n - rank);
-  const Eigen::SparseMatrix<double>& R = m_qr.matrixR();
-  for (Eigen::Index k = rank; k < n; ++k) {
-    Eigen::VectorXd v = Eigen::VectorXd::Zero(n);
-    const Eigen::VectorXd column = Eigen::VectorXd(R.col(k)).head(rank);
-    v.head(rank) = -R.topLeftCorner(rank, rank).triangularView<Eigen::Upper>().solve(column);
-    v[k] = 1.0;
-    null.col(k - rank) = m_qr.colsPermutation() * v;
-  }
-  return null;
-}
-
-Eigen::MatrixXd Rank::NullSpace() const {
-  Eigen::MatrixXd null = Null();
-  return null.size() == 0 ? null : Eigen::MatrixXd(m_column.cwiseInverse().asDiagonal() * null);
-}
-
-bool Rank::Basic(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
-  if (!m_decomposed) return false;
-  const Eigen::VectorXd solved = m_qr.solve(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right));
-  if (m_qr.info() != Eigen::Success || !solved.allFinite()) return false;
-  d = m_column.cwiseInverse().asDiagonal() * solved;
-  return true;
-}
-
 // The Newton iteration over a square problem's unknowns.
 class Newton {
  public:
@@ -340,11 +256,13 @@ class Newton {
     m_leastNormHalvings = kHalvings;
     return *this;
   }
-  // Whether a step of Run met a singular Jacobian (Rank).
+  // Whether a step of Run met a singular Jacobian (Decided).
   bool MetSingular() const { return m_metSingular; }
   // Whether the point holds as it stands: its residuals and Jacobian can
-  // be evaluated and it passes the test of convergence without a step.
-  bool Holds();
+  // be evaluated and it passes the test of convergence without a step
+  // (with rowsAlone, that test's rows: each within the tolerance of its
+  // own size, or of its largest term or floor, RowHolds).
+  bool Holds(bool rowsAlone = false);
   // Successive substitution: steps from the Jacobian without the entries of
   // the property calls' inputs (each call's output then follows the values
   // its routine gives at the last point), taken whole and projected on the
@@ -424,6 +342,10 @@ class Newton {
   void MeasureRows(const std::map<std::pair<int, int>, Summed>& summed);
   void Assemble(const std::map<std::pair<int, int>, Summed>& summed);
   bool Converged(double& scaled, bool& strict);
+  bool RowHolds(int i) const {
+    const double r = std::fabs(m_r[At(i)]);
+    return r <= m_options.tolerance * std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]});
+  }
   void Conclude(bool strict);
   bool FallsQuadratically(bool full);
   void StopAtTheLimit(int k, bool converging, double scaled);
@@ -454,8 +376,8 @@ class Newton {
   Regularised RegularisedStep(const Right& right, Eigen::VectorXd& d) const;
   bool FallbackStep(Eigen::VectorXd& d);
   bool LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d);
-  bool DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
-  std::vector<int> LeftFree() const;
+  std::vector<int> LeftFree();
+  bool HoldsAlong(const Eigen::VectorXd& move);
   // Each unknown's reference magnitude, 1 where it has none.
   Eigen::VectorXd Magnitudes() const {
     Eigen::VectorXd magnitude(m_n);
@@ -465,10 +387,33 @@ class Newton {
     }
     return magnitude;
   }
-  const Rank& Decided() {
-    if (!m_rank) m_rank.emplace(m_J);
+  // The Jacobian at the point factorised and its rank decided, once for
+  // the point where first asked (factorised.h); the blocks of its rows
+  // found once for the iterations.
+  solving::Factorised& Decided() {
+    if (!m_rank) m_rank.emplace(m_J, solving::Equilibrating(m_J), BlocksOf(), kRank);
     return *m_rank;
   }
+  solving::Factorised::Blocks BlocksOf() {
+    return [this]() -> const solving::BlockOrder& {
+      if (!m_order) m_order = Order();
+      return *m_order;
+    };
+  }
+  solving::BlockOrder Order() const;
+  // Each unknown's own size at the point: its value, at least its
+  // reference magnitude (1 where it has none).
+  Eigen::VectorXd Sizes() const {
+    Eigen::VectorXd size = Magnitudes();
+    for (int u = 0; u < m_n; ++u)
+      if (std::isfinite(m_x[At(u)])) size[u] = std::max(size[u], std::fabs(m_x[At(u)]));
+    return size;
+  }
+  // The part of the largest singular value of the rows, measured by their
+  // largest terms (factorised.h), along which a move of kFreeMove of the
+  // unknowns' sizes changes them by less than the tolerance: the
+  // directions that a converged point's rows may leave free (LeftFree).
+  double FreeThreshold() const { return m_options.tolerance / kFreeMove; }
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0, int halvings = kHalvings);
   bool Cross(const Eigen::VectorXd& d);
@@ -520,8 +465,10 @@ class Newton {
   // where not), the latest last.
   std::array<double, 3> m_full{};
   Eigen::SparseMatrix<double> m_J;
-  // Its rank, decided once for the point where first asked (Decided).
-  std::optional<Rank> m_rank;
+  // Its factorisation and rank, decided once for the point where first
+  // asked, and the blocks of its rows (Decided).
+  std::optional<solving::Factorised> m_rank;
+  std::optional<solving::BlockOrder> m_order;
   double m_merit = 0.0;
   Eigen::VectorXd m_gradient;
   // The last step taken.
@@ -650,7 +597,7 @@ void Newton::Assemble(const std::map<std::pair<int, int>, Summed>& summed) {
   m_gradient = m_J.transpose() * scaled;
 }
 
-// Newton's step, J d = -r; false when J is singular (Rank) or the step not
+// Newton's step, J d = -r; false when J is singular (Decided) or the step not
 // finite.
 // With holdPastABound, where that step would move an unknown held at a
 // bound past it (PastABound), the step of the same factorisation that
@@ -658,19 +605,15 @@ void Newton::Assemble(const std::map<std::pair<int, int>, Summed>& summed) {
 // where it is (its part of -r is 0) takes its place, where that one is
 // finite.
 bool Newton::NewtonStep(Eigen::VectorXd& d, bool holdPastABound) {
-  if (!Decided().Full()) return false;
-  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-  lu.compute(m_J);
-  if (lu.info() != Eigen::Success) return false;
+  const solving::Factorised& factors = Decided();
   Eigen::VectorXd rhs(m_rows);
   for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
-  d = lu.solve(rhs);
-  if (lu.info() != Eigen::Success || !d.allFinite()) return false;
+  if (!factors.Solve(rhs, d)) return false;
   if (!holdPastABound || !PastABound(d)) return true;
   for (int i = 0; i < m_rows; ++i)
     if (std::fabs(m_r[At(i)]) <= m_options.tolerance * m_largestTerm[At(i)]) rhs[i] = 0.0;
-  Eigen::VectorXd held = lu.solve(rhs);
-  if (lu.info() == Eigen::Success && held.allFinite()) d = std::move(held);
+  Eigen::VectorXd held;
+  if (factors.Solve(rhs, held)) d = std::move(held);
   return true;
 }
 
@@ -752,21 +695,17 @@ bool Newton::FallbackStep(Eigen::VectorXd& d) {
 // two liquids of one composition split), the least-squares step of least
 // norm for J d = right, the unknowns measured by their reference
 // magnitudes: Newton's step of such a system, which solves the rows it
-// can and leaves alone what none of them sees. Up to kDenseUnknowns found
-// dense (DenseLeastNormStep); above, the basic solution of the
-// decomposition that decided the rank (Rank) less its part along the null
-// space. False where the rows do not agree (they ask for what no
-// step gives, beyond kLeastNormAgree of the scaled right-hand side).
+// can and leaves alone what none of them sees. It is the solution the
+// blocks give one after another (Factorised::Particular) less its
+// least-squares fit by the null space, so measured. False where the
+// rows do not agree (they ask for what no step gives, beyond
+// kLeastNormAgree of the scaled right-hand side).
 bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
-  if (m_rows != m_n) return false;
-  if (m_n <= kDenseUnknowns) return DenseLeastNormStep(right, d);
-  Eigen::VectorXd basic;
-  if (!Decided().Basic(right, basic)) return false;
+  Eigen::VectorXd particular;
+  if (m_rows != m_n || !Decided().Particular(right, particular)) return false;
   const Eigen::VectorXd magnitude = Magnitudes();
-  // In the unknowns measured by their magnitudes, the basic step less its
-  // least-squares fit by the null space.
   const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * Decided().NullSpace();
-  Eigen::VectorXd step = magnitude.cwiseInverse().asDiagonal() * basic;
+  Eigen::VectorXd step = magnitude.cwiseInverse().asDiagonal() * particular;
   if (null.cols() > 0) step -= null * null.colPivHouseholderQr().solve(step);
   step = magnitude.asDiagonal() * step;
   Eigen::VectorXd scale(m_rows);
@@ -775,28 +714,6 @@ bool Newton::LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) {
   const Eigen::VectorXd left = scale.asDiagonal() * (m_J * step - right);
   if (!step.allFinite() || !(left.norm() <= kLeastNormAgree * scaledRight.norm())) return false;
   d = std::move(step);
-  return true;
-}
-
-// The least-norm step of a Jacobian small enough to decompose dense: a
-// complete orthogonal decomposition of the scaled rows and unknowns
-// (unknowns by their reference magnitudes), its pivots below kDenseRank
-// of the largest taken as 0.
-bool Newton::DenseLeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
-  Eigen::MatrixXd Js(m_J);
-  Eigen::VectorXd scaledRight(m_rows);
-  const Eigen::VectorXd magnitude = Magnitudes();
-  for (int i = 0; i < m_rows; ++i) {
-    Js.row(i) /= m_scale[At(i)];
-    scaledRight[i] = right[i] / m_scale[At(i)];
-  }
-  for (int u = 0; u < m_n; ++u) Js.col(u) *= magnitude[u];
-  Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> decomposition;
-  decomposition.setThreshold(kDenseRank);
-  decomposition.compute(Js);
-  const Eigen::VectorXd step = decomposition.solve(scaledRight);
-  if (!step.allFinite() || (Js * step - scaledRight).norm() > kLeastNormAgree * scaledRight.norm()) return false;
-  d = magnitude.asDiagonal() * step;
   return true;
 }
 
@@ -1036,26 +953,21 @@ bool Newton::Converged(double& scaled, bool& strict) {
     within = std::max(within, r / std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}));
     if (r <= m_options.tolerance * m_ownSize[At(i)]) continue;
     strict = false;
-    if (!(r <= m_options.tolerance * std::max(m_largestTerm[At(i)], m_floor[At(i)]))) return false;
+    if (!RowHolds(i)) return false;
     m_loose.emplace_back(i, !(r <= m_options.tolerance * m_largestTerm[At(i)]));
     const double beyond = std::max(r - kRounding * m_largestTerm[At(i)], 0.0);
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
   }
   if (strict) return true;
   // The step the iterations take for a right-hand side: Newton's; where
-  // the Jacobian is singular (Rank), the least-norm step where the rows
+  // the Jacobian is singular (Decided), the least-norm step where the rows
   // agree (two liquids of one composition), else the regularised
   // least-squares step on the scaled rows (a phase factor and the slack it
   // multiplies both at 0); each moves no unknown along what the rows do
   // not see.
-  const bool regular = Decided().Full();
-  Eigen::SparseLU<Eigen::SparseMatrix<double>> lu;
-  if (regular) lu.compute(m_J);
+  const bool regular = Decided().Regular();
   const auto solve = [&](const Eigen::VectorXd& right, Eigen::VectorXd& step) {
-    if (regular) {
-      step = lu.solve(right);
-      return lu.info() == Eigen::Success && step.allFinite();
-    }
+    if (regular) return Decided().Solve(right, step);
     if (LeastNormStep(right, step)) return true;
     return RegularisedStep(
                [&](const Eigen::SparseMatrix<double>& Js) {
@@ -1096,7 +1008,7 @@ bool Newton::TakeMeasuredStep() {
 
 // Ends a converged solve at the current point, which Converged measured:
 // the rule it converged by, the unknowns the rows leave free where the
-// Jacobian there is singular (its null space, Rank), and where it
+// Jacobian there is singular (its null space, Decided), and where it
 // converged by its step, the rows that do not hold to their own size
 // (largest against it first).
 void Newton::Conclude(bool strict) {
@@ -1105,8 +1017,10 @@ void Newton::Conclude(bool strict) {
   m_report.leftFree.clear();
   // The rows leave free a direction along which a move of the unknowns
   // keeps every row within the tolerance (LeftFree): the points along it
-  // converge as well, and the start decides which is reached.
-  for (int u : LeftFree()) m_report.leftFree.push_back(Problem::PathOf(m_unknowns[At(u)], m_problem.Top()));
+  // converge as well, and the start decides which is reached. (A block's
+  // own run, whose report goes, does not ask.)
+  if (m_problemRow.empty())
+    for (int u : LeftFree()) m_report.leftFree.push_back(Problem::PathOf(m_unknowns[At(u)], m_problem.Top()));
   if (strict) return;
   std::vector<std::pair<double, std::pair<int, bool>>> loose;
   for (const auto& row : m_loose) loose.emplace_back(-std::fabs(m_r[At(row.first)]) / m_ownSize[At(row.first)], row);
@@ -1130,42 +1044,67 @@ void Newton::Conclude(bool strict) {
 }
 
 // The unknowns the rows leave free at the current point: those that a
-// direction moves, each measured by its magnitude, by more than kNullEntry
-// of the most it moves any, along which a move of the unknowns by up to
-// kFreeMove of their magnitudes keeps every row within the tolerance of
-// its size (its own, or its floor where larger: what such a move of its
-// largest entry's unknown gives).
-// The null space of a rank at kFreeCandidate proposes the directions, and
-// the singular vectors of the rows over it, so measured, are tested.
-std::vector<int> Newton::LeftFree() const {
-  const Rank proposed(m_J, kFreeCandidate);
-  if (proposed.Full()) return {};
-  const Eigen::VectorXd magnitude = Magnitudes();
-  // The proposed directions, in the unknowns measured by their
-  // magnitudes, made orthonormal; the rows over them, each measured by
-  // the tolerance of its size over kFreeMove.
-  const Eigen::MatrixXd null = magnitude.cwiseInverse().asDiagonal() * proposed.NullSpace();
-  if (null.cols() == 0 || !null.allFinite()) return {};
-  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(null);
-  const Eigen::MatrixXd basis = qr.householderQ() * Eigen::MatrixXd::Identity(null.rows(), null.cols());
-  Eigen::VectorXd measure(m_rows);
-  for (int i = 0; i < m_rows; ++i)
-    measure[i] = kFreeMove / (m_options.tolerance * std::max(m_ownSize[At(i)], m_floor[At(i)]));
-  const Eigen::MatrixXd rows = measure.asDiagonal() * (m_J * (magnitude.asDiagonal() * basis));
-  if (!rows.allFinite()) return {};
-  const Eigen::JacobiSVD<Eigen::MatrixXd> svd(rows, Eigen::ComputeThinV);
+// null direction of the Jacobian there (Decided) moves by more than
+// kNullEntry of the most it moves any, each measured by its own size
+// (Sizes), where the rows
+// still hold (Converged) with the unknowns moved along it by kFreeMove of
+// those sizes, either way (HoldsAlong). The point is left as it was.
+std::vector<int> Newton::LeftFree() {
+  if (m_n == 0) return {};
+  // Measured as the test below measures: each unknown by its size.
+  solving::Factorised measured(m_J, Sizes(), BlocksOf(), kRank);
+  const Eigen::MatrixXd null = measured.NearlyNull(FreeThreshold());
+  const Eigen::VectorXd size = Sizes();
   std::vector<bool> free(At(m_n), false);
-  for (Eigen::Index k = 0; k < svd.matrixV().cols(); ++k) {
-    const Eigen::VectorXd direction = basis * svd.matrixV().col(k);
-    const double most = direction.cwiseAbs().maxCoeff();
-    if (!(most > 0.0) || !((rows * svd.matrixV().col(k)).cwiseAbs().maxCoeff() <= most)) continue;
+  for (Eigen::Index k = 0; k < null.cols(); ++k) {
+    const Eigen::VectorXd relative = null.col(k).cwiseQuotient(size);
+    const double most = relative.cwiseAbs().maxCoeff();
+    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(null.col(k) * (kFreeMove / most))) continue;
     for (int u = 0; u < m_n; ++u)
-      if (std::fabs(direction[u]) > kNullEntry * most) free[At(u)] = true;
+      if (std::fabs(relative[u]) > kNullEntry * most) free[At(u)] = true;
   }
+  SetValues(m_x);
+  std::vector<double> r;
+  std::string why;
+  if (!TrialResiduals(r, why)) return {};
   std::vector<int> out;
   for (int u = 0; u < m_n; ++u)
     if (free[At(u)]) out.push_back(u);
   return out;
+}
+
+// Whether the rows hold (Converged, with their Jacobian there) at the
+// point moved by `move` and at the point moved by -move, each within the
+// bounds; what the models say there is dropped.
+bool Newton::HoldsAlong(const Eigen::VectorXd& move) {
+  for (const double way : {1.0, -1.0}) {
+    std::vector<double> moved(At(m_n));
+    for (int u = 0; u < m_n; ++u) moved[At(u)] = Within(m_x[At(u)] + way * move[u], m_unknowns[At(u)]);
+    SetValues(moved);
+    MessageHold hold;
+    hold.Drop();
+    SolveReport scratch;
+    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, m_problemRow).Holds(true))
+      return false;
+  }
+  return true;
+}
+
+// The blocks of the Jacobian's rows (Blocks), from the pattern (each
+// row's unknowns in the order of its entries, as the problem's pairing
+// takes them), with the unknown paired with each row.
+solving::BlockOrder Newton::Order() const {
+  std::vector<std::vector<int>> unknownsOf(At(m_rows));
+  for (const PatternEntry& e : Pattern()) {
+    if (e.row < 0 || e.row >= m_rows || e.column < 0) continue;
+    const int u = m_unknownOfColumn[At(e.column)];
+    std::vector<int>& of = unknownsOf[At(e.row)];
+    if (u >= 0 && std::find(of.begin(), of.end(), u) == of.end()) of.push_back(u);
+  }
+  solving::BlockOrder order;
+  order.unknownOf = Match(unknownsOf, m_n);
+  order.rows = Blocks(unknownsOf, order.unknownOf, m_n);
+  return order;
 }
 
 // Records the step that led to the current point, full where it was
@@ -1322,7 +1261,7 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   // searched to the end where nothing else lowers it.
   Eigen::VectorXd leastNorm, right(m_rows);
   for (int i = 0; i < m_rows; ++i) right[i] = -m_r[At(i)];
-  m_metSingular = m_metSingular || !Decided().Full();
+  m_metSingular = m_metSingular || !Decided().Regular();
   const bool agree = !regular && LeastNormStep(right, leastNorm);
   if (agree && Search(leastNorm, failure, -1.0, m_leastNormHalvings)) return true;
   if (FallbackStep(d) && Search(d, failure)) return true;
@@ -1339,12 +1278,16 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   return false;
 }
 
-bool Newton::Holds() {
+bool Newton::Holds(bool rowsAlone) {
   std::string why;
   double scaled = 0.0;
   bool strict = false;
   m_x = Values();
-  return Residuals(m_r, why) && Linearise(why) && Converged(scaled, strict);
+  if (!Residuals(m_r, why) || !Linearise(why)) return false;
+  if (!rowsAlone) return Converged(scaled, strict);
+  for (int i = 0; i < m_rows; ++i)
+    if (!RowHolds(i)) return false;
+  return true;
 }
 
 bool Newton::Substitute(std::string& how) {

@@ -85,11 +85,21 @@
 //   cannot be evaluated (Problem::RowValue) solves for nothing. The property calls'
 //   outputs then start where they can; what cannot be evaluated stays, and
 //   the iterations say why.
-// - The Jacobian's rank is decided numerically: by a sparse QR
-//   decomposition of it with its rows and then its columns divided by
-//   their largest entries, in which a column that adds less than 1e-12 to
-//   the span of those before it counts as dependent. A Jacobian one
-//   rounding off singular is singular.
+// - The Jacobian's rank is decided numerically, once for the point
+//   where first asked, one rule for the step, the test of convergence by
+//   it and what a converged point leaves free: its rows and then its
+//   columns divided by their largest entries (and the rows again by
+//   theirs), the sparse LU that takes Newton's step
+//   decides it regular where it succeeds with no pivot, so measured,
+//   below 1e-12. Otherwise the blocks of the rows (the strongly connected
+//   parts of their pairing with the unknowns, below) decide, each by its
+//   own LU so measured, and each block whose LU so fails by its singular
+//   values, those at most 1e-12 of the largest counting as 0: the
+//   Jacobian is singular where a block is. So a Jacobian one rounding off
+//   singular is singular, a well-posed chain that its blocks solve one
+//   after another is regular however its unknowns are numbered, no step
+//   comes from a failed factorisation, and only a singular block is
+//   decomposed dense.
 // - Each iteration solves J d = -r by sparse LU and searches along d for a
 //   point where the merit (half the sum of the squared scaled residuals)
 //   falls enough (Armijo, factor 1e-4) below the largest merit of the last
@@ -102,7 +112,10 @@
 //   at its bound). Where the Jacobian is singular but its rows agree (a
 //   relation said twice, an unknown that no row fixes), the least-squares
 //   step of least norm, the unknowns measured by their reference
-//   magnitudes, is Newton's step of the system: tried first with a short
+//   magnitudes, is Newton's step of the system (the blocks' solution, each
+//   singular block's by its singular values, less its part along the null
+//   space, each singular block's null directions carried through the
+//   blocks after it): tried first with a short
 //   search (4 halvings). Where the Jacobian is singular, its step is not
 //   finite, or the search along it finds no such point, the fallback step
 //   of the iteration is the regularised least-squares one,
@@ -179,14 +192,18 @@
 //   the equations are one block) is not made, and says so ("not made:
 //   ...").
 // - Where it converged, the report names the unknowns that the rows leave
-//   free (leftFree): those moved along a direction over which a move of
-//   the unknowns by up to a tenth of their reference magnitudes keeps
-//   every row within the tolerance of its size (its own, or its floor
-//   where larger), so that every point along it converges as well and
-//   the point reached is one of many. The null space of a rank decided
-//   at 1e-6 proposes the directions, each tested so: an exactly singular
-//   Jacobian's null space, and two liquids of one composition whose split
-//   only a phase factor's smoothing holds.
+//   free (leftFree): those that a direction moves (by more than 1e-4 of
+//   the most it moves any, each measured by its size) where the rows,
+//   evaluated with the unknowns moved along it by a tenth of their sizes
+//   either way (within their bounds), still hold, each to the tolerance
+//   of its own size, its largest term or its floor: the point reached is
+//   one of many. The directions tried are those of the same rule with
+//   each unknown measured by its size and each row by its largest term, as
+//   the test measures them, whose singular values are at most the
+//   tolerance over that tenth (1e-9), the blocks whose LU has a pivot
+//   below it decomposed so: an exactly singular Jacobian's null space, and
+//   two liquids of one composition whose split only a phase factor's
+//   smoothing holds.
 // - A solve is a solution step (session.h): once the problem is found
 //   square, it closes a step left open, pre-calls every procedure object,
 //   iterates and post-calls them. Where a routine ran in that first
