@@ -207,6 +207,23 @@ Json TextsJson(const XJValue& set) {
   return out;
 }
 
+// The path of the property a Jacobian entry stands for, as the properties
+// list it: a global structure's member under the structure's name, a
+// placeholder's under the reference that reached it; empty for a loop
+// index, which is no property and is not listed.
+std::string EntryPath(const hlx::Problem& problem, std::size_t k) {
+  const hlx::PatternEntry& e = problem.Pattern()[k];
+  if (e.column >= 0) return problem.EntryName(k);
+  if (e.object == nullptr) return "";
+  const QV_Containable* root = e.object;
+  while (root->Owner() != nullptr) root = root->Owner();
+  for (const hlx::GlobalStructureEntry& g : hlx::GlobalStructures())
+    if (root == g.instance) return g.name + "." + hlx::Problem::PathOf(e.object, root);
+  if (const auto* placeholder = dynamic_cast<const QV_StructureType*>(root); placeholder && placeholder->Via())
+    return hlx::Problem::PathOf(placeholder->Via(), problem.Top()) + "." + hlx::Problem::PathOf(e.object, root);
+  return problem.EntryName(k);
+}
+
 // The instance's type, components, options, properties, equations and
 // the point's residuals and derivatives.
 Json InstanceJson(const Run& run, const Outcome& o) {
@@ -216,7 +233,8 @@ Json InstanceJson(const Run& run, const Outcome& o) {
   for (std::size_t i = 0; i < rows.size(); ++i)
     equations.push_back({{"index", i}, {"label", o.problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    entries.push_back({{"row", pattern[i].row}, {"var", o.problem.EntryName(i)}, {"value", o.point.jacobian[i]}});
+    if (std::string path = EntryPath(o.problem, i); !path.empty())
+      entries.push_back({{"row", pattern[i].row}, {"var", std::move(path)}, {"value", o.point.jacobian[i]}});
   // A residual or derivative that is not a finite number is written as null.
   Json optionValues = Json::object();
   for (const auto& [name, set] : o.options) optionValues[name] = TextsJson(set);
@@ -366,7 +384,8 @@ void PrintText(const Run& run, const Outcome& o) {
   std::map<std::pair<int, std::string>, double> sums;
   Table jacobian({{28, 48}});
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    std::pair<int, std::string> at{pattern[i].row, problem.EntryName(i)};
+    std::pair<int, std::string> at{pattern[i].row, EntryPath(problem, i)};
+    if (at.second.empty()) continue;
     jacobian.Fit(0, Escaped(at.second));
     auto [sum, added] = sums.emplace(at, 0.0);
     if (added) entries.push_back(at);

@@ -2108,6 +2108,46 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
   }
 }
 
+// Each Jacobian entry is named by the path of the property it stands for,
+// in the text and in --json alike: a path the properties list, a global
+// structure's member under the structure's name, a member of a reference's
+// placeholder (listed nowhere) under the reference. The index of the time
+// data's sum over its points is no property and is not listed.
+TEST(Hlxrun, NamesEachJacobianEntryByItsPath) {
+  const std::string chemistry =
+      "PROPS_EFLASH --components WATER,NACL,NA+,CL- --structure CH=CHEMISTRY --set CH.NRXN=1 --set CH.NSRXN=1 "
+      "--set 'CH.RXN_TYPE(1)=Salt' --set 'CH.REAC(1)={NACL}' --set 'CH.PROD(1)={NA+,CL-}' "
+      "--set 'CH.STOIC(1,NACL)=-1' --set 'CH.STOIC(1,NA+)=1' --set 'CH.STOIC(1,CL-)=1' --set 'CH.CTYPE(NACL)=Salt' "
+      "--set 'CH.CTYPE(NA+)=Ion' --set 'CH.CTYPE(CL-)=Ion' --set 'CH.CSALT(NACL)=1' --set CHEMISTRYNAME=CH";
+  const struct {
+    std::string args;
+    std::set<std::string> named;  // names the rows read, some listed nowhere
+  } cases[] = {
+      {"TIMEDATA --set NPTS=3 --set 'X(0)=10' --set 'X(36)=20' --set 'X(72)=30'", {"X(0)", "X(36)", "X(72)", "NPTS"}},
+      {chemistry, {"CH.ESCALE", "CH.STOIC(1,NACL)", "CH.STOIC(1,NA+)", "CH.STOIC(1,CL-)"}},
+      {"PROPS_EFLASH --components WATER,NACL,NA+,CL-", {"CHEM.ESCALE"}},
+  };
+  for (const auto& c : cases) {
+    const Outcome json = Hlxrun(c.args + " --json"), text = Hlxrun(c.args);
+    ASSERT_EQ(json.status, 0) << c.args << "\n" << json.out;
+    ASSERT_EQ(text.status, 0) << c.args << "\n" << text.out;
+    const Json run = JsonOf(json);
+    std::set<std::string> listed = c.named, inJson, inText;
+    for (const char* list : {"properties", "globals"})
+      for (const Json& p : run[list]) listed.insert(p["path"].get<std::string>());
+    for (const Json& e : run["jacobian"]) inJson.insert(e["var"].get<std::string>());
+    for (const std::string& line : Section(text.stdOut, "Jacobian")) {
+      std::istringstream in(line);
+      std::string row, name;
+      if (in >> row >> name) inText.insert(name);
+    }
+    for (const std::set<std::string>* names : {&inJson, &inText}) {
+      for (const std::string& name : *names) EXPECT_EQ(listed.count(name), 1u) << c.args << ": " << name;
+      for (const std::string& name : c.named) EXPECT_EQ(names->count(name), 1u) << c.args << ": " << name;
+    }
+  }
+}
+
 // Each message once: a reference that names no structure is reported once
 // per reference and name, under one source, its owner named without a tab;
 // a refused set-up is said in the error alone, its element named with its
