@@ -162,7 +162,12 @@ std::string ExplainedInHostWords(const std::string& said) {
 }  // namespace
 
 std::string Explained(const std::string& said, const std::string& type) {
-  return HostWords(ExplainedInHostWords(said), type);
+  // The dimensioning a budget refused is said as where, as the assignments' is.
+  std::string where = said;
+  if (const std::size_t at = where.find("SetDims: "); at != std::string::npos &&
+      where.find("over the budget of", at) != std::string::npos)
+    where.replace(at, 9, at == 0 ? "in " + type + ": " : "");
+  return HostWords(ExplainedInHostWords(where), type);
 }
 
 // Into the run's messages, about the instance (standard error, and with
