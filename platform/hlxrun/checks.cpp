@@ -1134,18 +1134,15 @@ std::string PastBound(double value, double lower, double upper) {
 using Given = std::vector<std::pair<QV_VarParam*, std::string>>;
 QV_REALVARIABLE* VariableOf(const Given& given, std::size_t g) { return dynamic_cast<QV_REALVARIABLE*>(given[g].first); }
 
-// How a row is evaluated: by the host's expression (an alternative's, by
-// the branch that holds), by its call's routine (its residual is its
-// output, its first member, less the routine's value), or not (an
-// alternative's where no branch holds).
+// How a row is evaluated: by the host's expression, by its call's routine
+// (its residual is its output, its first member, less the routine's value),
+// or not (an alternative's may read 0 where no branch holds).
 enum class RowKind { expression, call, none };
 RowKind KindOf(const hlx::Problem& problem, int row) {
   const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
   if (dynamic_cast<const QV_ModelExtensions*>(info.model) == nullptr) return RowKind::none;
   const hlx::EquationRecord& record = info.model->Equations()[static_cast<std::size_t>(info.index)];
-  double value = 0.0;
-  if (record.procedure) return RowKind::call;
-  return record.alternative < 0 || problem.RowValue(row, value) ? RowKind::expression : RowKind::none;
+  return record.procedure ? RowKind::call : record.alternative < 0 ? RowKind::expression : RowKind::none;
 }
 
 // The value a call's row gives its output, the other values as they stand
