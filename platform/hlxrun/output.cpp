@@ -37,11 +37,7 @@ HeldOutput::~HeldOutput() {
   g_holding = false;
   std::string().swap(g_held);
 }
-void HeldOutput::Write() {
-  g_holding = false;
-  std::fwrite(g_held.data(), 1, g_held.size(), stdout);
-  std::string().swap(g_held);
-}
+void HeldOutput::Write() const { std::fwrite(g_held.data(), 1, g_held.size(), stdout); }
 
 namespace {
 // A value as the output shows it: a number in the shortest text that reads

@@ -55,8 +55,8 @@ class HeldOutput {
   ~HeldOutput();
   HeldOutput(const HeldOutput&) = delete;
   HeldOutput& operator=(const HeldOutput&) = delete;
-  // Writes what was kept, whole; the output is written at once after.
-  void Write();
+  // Writes what was kept, whole.
+  void Write() const;
 };
 
 // One line of the text output, printf-formatted, without the padding that
