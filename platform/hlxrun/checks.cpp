@@ -1132,7 +1132,9 @@ std::string PastBound(double value, double lower, double upper) {
 // The values given (fixed variables and real parameters), as the user
 // named them; only a variable's value is tried in another's place.
 using Given = std::vector<std::pair<QV_VarParam*, std::string>>;
-QV_REALVARIABLE* VariableOf(const Given& given, std::size_t g) { return dynamic_cast<QV_REALVARIABLE*>(given[g].first); }
+QV_REALVARIABLE* VariableOf(const Given& given, std::size_t g) {
+  return dynamic_cast<QV_REALVARIABLE*>(given[g].first);
+}
 
 // How a row is evaluated: by the host's expression, by its call's routine
 // (its residual is its output, its first member, less the routine's value),
@@ -1359,9 +1361,10 @@ class ForcedPastBounds {
         if (const auto* v = dynamic_cast<const QV_REALVARIABLE*>(member); v != nullptr && v->IsSolverVariable())
           unknownsOf[row].push_back(const_cast<QV_REALVARIABLE*>(v));
     hlx::RowsInTurn(unknownsOf, [this](int row, QV_REALVARIABLE* v) { return Visit(row, v); });
-    if (!m_forced.cause.empty() && !m_before.empty())
+    if (!m_forced.cause.empty())
       for (std::size_t k = 0; k < m_before.size(); ++k) {
-        if (k + 1 < m_before.size()) m_forced.determined.emplace_back(m_before[k].first, m_before[k].first->NumericValue());
+        QV_REALVARIABLE* v = m_before[k].first;
+        if (k + 1 < m_before.size()) m_forced.determined.emplace_back(v, v->NumericValue());
         m_forced.rows.push_back(m_rowsSolved[k]);
       }
     for (auto it = m_before.rbegin(); it != m_before.rend(); ++it) it->first->SetValue(it->second);
@@ -1379,7 +1382,8 @@ class ForcedPastBounds {
     if (kind == RowKind::none || (kind == RowKind::call && v != m_members[static_cast<std::size_t>(row)].front()))
       return hlx::RowTurn::open;
     const double was = v->NumericValue();
-    const double value = kind == RowKind::call ? CallGives(m_problem, row, *v) : RootAlong(m_problem, row, *v, m_trial, m_parameters);
+    const double value =
+        kind == RowKind::call ? CallGives(m_problem, row, *v) : RootAlong(m_problem, row, *v, m_trial, m_parameters);
     if (!std::isfinite(value)) return hlx::RowTurn::open;
     const bool past = value < v->QV_LOWERValue() || value > v->QV_UPPERValue();
     // A root past a bound determines v only where the row has none within

@@ -203,8 +203,9 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 // parameters where parameters is true) that with the other fixed values
 // alone determine an unknown past its bound (FR = 2e+08 makes FMR
 // 1.7e+10, above its upper bound 1e+10; X(72) = 1e+300 makes OUTPUT_
-// 1e+300), row by row, each row solved for its one member not yet known; no start can mend either. With it, the values to
-// give in its place, each tried before it is said: the range that holds of a
+// 1e+300), row by row, each row solved for its one member not yet known;
+// no start can mend either. With it, the values to give in its place, each
+// tried before it is said (a fixed value's): the range that holds of a
 // value outside its own bounds (or that none does), the most (or least) a
 // value in the row it puts past a bound may be. The unknowns the rows
 // determine before that one are left at those rows' values, which the

@@ -1680,7 +1680,8 @@ std::string NotSquareWords(const SolveReport& report, int rows, int n) {
   const auto counted = [](int count, const char* one, const char* many) {
     return std::to_string(count) + (count == 1 ? one : many);
   };
-  const std::string counts = counted(rows, " equation, ", " equations, ") + counted(n, " free variable", " free variables");
+  const std::string counts =
+      counted(rows, " equation, ", " equations, ") + counted(n, " free variable", " free variables");
   if (rows != n) return "the problem is not square: " + counts;
   const auto listed = [](const std::vector<std::string>& names) {
     std::string text;
