@@ -162,7 +162,12 @@ std::string ExplainedInHostWords(const std::string& said) {
 }  // namespace
 
 std::string Explained(const std::string& said, const std::string& type) {
-  return HostWords(ExplainedInHostWords(said), type);
+  // The dimensioning a budget refused is said as where, as the assignments' is.
+  std::string where = said;
+  if (const std::size_t at = where.find("SetDims: "); at != std::string::npos &&
+      where.find("over the budget of", at) != std::string::npos)
+    where.replace(at, 9, at == 0 ? "in " + type + ": " : "");
+  return HostWords(ExplainedInHostWords(where), type);
 }
 
 // Into the run's messages, about the instance (standard error, and with
@@ -1124,7 +1129,12 @@ std::string PastBound(double value, double lower, double upper) {
                        : "above its upper bound " + hlx::NumberText(upper);
 }
 
-using Given = std::vector<std::pair<QV_REALVARIABLE*, std::string>>;
+// The values given (fixed variables and real parameters), as the user
+// named them; only a variable's value is tried in another's place.
+using Given = std::vector<std::pair<QV_VarParam*, std::string>>;
+QV_REALVARIABLE* VariableOf(const Given& given, std::size_t g) {
+  return dynamic_cast<QV_REALVARIABLE*>(given[g].first);
+}
 
 // How a row is evaluated: by the host's expression, by its call's routine
 // (its residual is its output, its first member, less the routine's value),
@@ -1163,10 +1173,16 @@ hlx::RowSolveOptions RootOptions(bool trial) {
   return options;
 }
 
-// The root of the row along v alone from v's value (RootOptions): NaN
-// where none is found. v is left at the root, or where it was.
-double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial) {
-  return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ? v.NumericValue() : std::nan("");
+// The root of the row along v alone from v's value (RootOptions), where
+// lost is true by a slope over a step relative to the residual too, should
+// the value's own step be lost in a term far larger (a parameter given
+// X(72) = 1e+300 read beside a value of 0): NaN where none is found. v is
+// left at the root, or where it was.
+double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial, bool lost = false) {
+  return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ||
+                 (lost && hlx::SolveRowFor(problem, row, &v, RootOptions(true)))
+             ? v.NumericValue()
+             : std::nan("");
 }
 
 // What GivenForcePastBounds found: the cause said ("": none), the values
@@ -1178,6 +1194,10 @@ struct Forced {
   std::string unknown;
   double bound = 0.0;
   bool above = false;
+  // The unknowns the rows determined before it, at their values there, and
+  // those rows, its own last.
+  std::vector<std::pair<QV_REALVARIABLE*, double>> determined;
+  std::vector<int> rows;
 };
 
 Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial);
@@ -1187,7 +1207,7 @@ Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool tria
 // unknown that other values given put past one alone is theirs, not its).
 // *past (when given): what is put past a bound, where one is.
 bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double value, Forced* past = nullptr) {
-  QV_REALVARIABLE* x = given[g].first;
+  QV_REALVARIABLE* x = VariableOf(given, g);
   const double was = x->NumericValue();
   x->SetValue(value);
   Forced forced = GivenForcePastBounds(problem, given, true);
@@ -1300,7 +1320,7 @@ double LinearEstimate(const hlx::Problem& problem, int row, QV_REALVARIABLE* v, 
 // linear in it, and moved inward from there until it holds: " (give FR at
 // most 1.17e+08)", or "" where no value holds.
 std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double estimate) {
-  const QV_REALVARIABLE* x = given[g].first;
+  const QV_REALVARIABLE* x = VariableOf(given, g);
   const bool most = estimate < x->NumericValue();
   double fails = x->NumericValue(), holds = estimate;
   Forced past;
@@ -1325,6 +1345,7 @@ class ForcedPastBounds {
  public:
   ForcedPastBounds(hlx::Problem& problem, const Given& given, bool trial)
       : m_problem(problem), m_given(given), m_trial(trial), m_members(problem.Rows().size()) {
+    for (std::size_t g = 0; g < given.size(); ++g) m_parameters = m_parameters || VariableOf(given, g) == nullptr;
     for (const hlx::PatternEntry& e : problem.Pattern()) {
       if (e.object == nullptr || e.row < 0 || static_cast<std::size_t>(e.row) >= m_members.size()) continue;
       auto& of = m_members[static_cast<std::size_t>(e.row)];
@@ -1340,6 +1361,12 @@ class ForcedPastBounds {
         if (const auto* v = dynamic_cast<const QV_REALVARIABLE*>(member); v != nullptr && v->IsSolverVariable())
           unknownsOf[row].push_back(const_cast<QV_REALVARIABLE*>(v));
     hlx::RowsInTurn(unknownsOf, [this](int row, QV_REALVARIABLE* v) { return Visit(row, v); });
+    if (!m_forced.cause.empty())
+      for (std::size_t k = 0; k < m_before.size(); ++k) {
+        QV_REALVARIABLE* v = m_before[k].first;
+        if (k + 1 < m_before.size()) m_forced.determined.emplace_back(v, v->NumericValue());
+        m_forced.rows.push_back(m_rowsSolved[k]);
+      }
     for (auto it = m_before.rbegin(); it != m_before.rend(); ++it) it->first->SetValue(it->second);
     if (std::isfinite(m_estimate))
       m_forced.cause += LimitThatHolds(m_problem, m_given, *m_forced.chain.begin(), m_estimate);
@@ -1355,7 +1382,8 @@ class ForcedPastBounds {
     if (kind == RowKind::none || (kind == RowKind::call && v != m_members[static_cast<std::size_t>(row)].front()))
       return hlx::RowTurn::open;
     const double was = v->NumericValue();
-    const double value = kind == RowKind::call ? CallGives(m_problem, row, *v) : RootAlong(m_problem, row, *v, m_trial);
+    const double value =
+        kind == RowKind::call ? CallGives(m_problem, row, *v) : RootAlong(m_problem, row, *v, m_trial, m_parameters);
     if (!std::isfinite(value)) return hlx::RowTurn::open;
     const bool past = value < v->QV_LOWERValue() || value > v->QV_UPPERValue();
     // A root past a bound determines v only where the row has none within
@@ -1364,6 +1392,7 @@ class ForcedPastBounds {
     v->SetValue(within ? was : value);
     if (within) return hlx::RowTurn::open;
     m_before.emplace_back(v, was);
+    m_rowsSolved.push_back(row);
     const std::set<std::size_t>& chain = ChainOf(row, v);
     if (chain.empty() || !past) return hlx::RowTurn::known;
     Past(row, kind, v, value, chain);
@@ -1413,8 +1442,8 @@ class ForcedPastBounds {
     m_forced.bound = value < lower ? lower : upper;
     m_forced.above = value > upper;
     const auto& of = m_members[static_cast<std::size_t>(row)];
-    QV_REALVARIABLE* x = m_given[*chain.begin()].first;
-    if (m_trial || chain.size() != 1 || kind != RowKind::expression) return;
+    QV_REALVARIABLE* x = VariableOf(m_given, *chain.begin());
+    if (m_trial || chain.size() != 1 || kind != RowKind::expression || x == nullptr) return;
     if (std::find(of.begin(), of.end(), x) != of.end()) {
       m_estimate = LinearEstimate(m_problem, row, v, x, m_forced.bound);
       return;
@@ -1428,11 +1457,13 @@ class ForcedPastBounds {
   hlx::Problem& m_problem;
   const Given& m_given;
   const bool m_trial;
+  bool m_parameters = false;  // whether a parameter is among the values given
   std::vector<std::vector<const QV_VarParam*>> m_members;  // each row's members, once each
   // Each unknown determined, with the values given its chain started from,
   // and its value before.
   std::map<const QV_VarParam*, std::set<std::size_t>> m_from;
   std::vector<std::pair<QV_REALVARIABLE*, double>> m_before;
+  std::vector<int> m_rowsSolved;  // the row each was determined by
   Forced m_forced;
   double m_estimate = std::nan("");  // the value given at which the row puts the unknown at its bound
 };
@@ -1457,7 +1488,7 @@ std::string PastItsBound(const Forced& past) {
 // stream's FR its FMR's upper bound, a stream's T its flash's bounds); or,
 // where no value holds, that, and what each bound puts past a bound.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
-  const QV_REALVARIABLE* x = given[g].first;
+  const QV_REALVARIABLE* x = VariableOf(given, g);
   const std::string& path = given[g].second;
   const double from = x->QV_LOWERValue(), to = x->QV_UPPERValue();
   const std::string own = hlx::NumberText(from) + " to " + hlx::NumberText(to);
@@ -1507,38 +1538,64 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 }
 
 namespace {
-// The fixed real variables given, as the user named them.
-Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets) {
+// The fixed real variables given, and the real parameters given where
+// parameters is true.
+Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets, bool parameters) {
   Given given;
   for (const std::string& set : sets) {
     const std::string path = set.substr(0, set.find('='));
-    auto* x = dynamic_cast<QV_REALVARIABLE*>(problem.Find(path));
+    QV_Type* found = problem.Find(path);
+    auto* x = dynamic_cast<QV_REALVARIABLE*>(found);
+    if (auto* p = dynamic_cast<QV_REALPARAMETER*>(found); p != nullptr && parameters) given.emplace_back(p, path);
     if (x == nullptr || dynamic_cast<const QV_Derivative*>(x) != nullptr || x->IsSolverVariable()) continue;
     given.emplace_back(x, path);
   }
   return given;
 }
 
-// What GivenPastBounds says, judged at the values as they stand.
-std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::string>& sets) {
-  const Given given = GivenValues(problem, sets);
+// What GivenPastBounds says, judged at the values as they stand; *determined
+// what the rows determine before an unknown put past its bound.
+std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::string>& sets, bool parameters,
+                                Forced* determined) {
+  const Given given = GivenValues(problem, sets, parameters);
   for (std::size_t g = 0; g < given.size(); ++g) {
-    const auto& [x, path] = given[g];
+    const QV_REALVARIABLE* x = VariableOf(given, g);
+    if (x == nullptr) continue;
+    const std::string& path = given[g].second;
     const double value = x->NumericValue(), lower = x->QV_LOWERValue(), upper = x->QV_UPPERValue();
     if (value >= lower && value <= upper) continue;
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
            ", a value the run cannot take (" + RangeThatHolds(problem, given, g) + ")";
   }
-  return GivenForcePastBounds(problem, given, false).cause;
+  *determined = GivenForcePastBounds(problem, given, false);
+  return determined->cause;
 }
 }  // namespace
 
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
-                            const std::vector<std::pair<QV_REALVARIABLE*, double>>& start) {
+                            const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
+                            std::vector<std::string>* unsolved, bool parameters) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
   for (const auto& [v, value] : start) v->SetValue(value);
-  std::string cause = GivenPastBoundsHere(problem, sets);
+  Forced determined;
+  std::string cause = GivenPastBoundsHere(problem, sets, parameters, &determined);
   for (const auto& [v, value] : end) v->SetValue(value);
+  // The rows that hold before the cause are left holding: a failed solve
+  // may have traded them for the row it could not meet.
+  for (const auto& [v, value] : determined.determined) v->SetValue(value);
+  if (unsolved == nullptr || determined.rows.empty()) return cause;
+  const auto name = [&](int row) {
+    const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
+    return "row " + std::to_string(row) + " " + problem.RowLabel(row) +
+           (info.model != problem.Top() ? " in " + hlx::Problem::PathOf(info.model, problem.Top()) : "");
+  };
+  std::erase_if(*unsolved, [&](const std::string& said) {
+    return std::any_of(determined.rows.begin(), determined.rows.end() - 1,
+                       [&](int row) { return said.starts_with(name(row) + ":"); });
+  });
+  const std::string broken = name(determined.rows.back()) + ":";
+  std::erase_if(*unsolved, [&](const std::string& said) { return said.starts_with(broken); });
+  unsolved->insert(unsolved->begin(), broken + " it holds only with " + PastItsBound(determined));
   return cause;
 }
 

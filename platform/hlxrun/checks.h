@@ -199,15 +199,21 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 // solve started (UnknownValues then): a failed solve may end where the calls
 // cannot be evaluated, and a range tried from there would hold nothing back.
 // The solve's end is put back after. The cause is a fixed value given
-// outside its own bounds, or values given that with the other fixed values
-// alone determine an unknown past its bound (FR = 2e+08 makes FMR 1.7e+10,
-// above its upper bound 1e+10), row by row, each row solved for its one
-// member not yet known; no start can mend either. With it, the values to
-// give in its place, each tried before it is said: the range that holds of a
+// outside its own bounds, or values given (fixed values, and real
+// parameters where parameters is true) that with the other fixed values
+// alone determine an unknown past its bound (FR = 2e+08 makes FMR
+// 1.7e+10, above its upper bound 1e+10; X(72) = 1e+300 makes OUTPUT_
+// 1e+300), row by row, each row solved for its one member not yet known;
+// no start can mend either. With it, the values to give in its place, each
+// tried before it is said (a fixed value's): the range that holds of a
 // value outside its own bounds (or that none does), the most (or least) a
-// value in the row it puts past a bound may be.
+// value in the row it puts past a bound may be. The unknowns the rows
+// determine before that one are left at those rows' values, which the
+// solve may have traded for the row it could not meet: *unsolved (the
+// solve's rows that do not hold) loses those rows and leads with that one.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
-                            const std::vector<std::pair<QV_REALVARIABLE*, double>>& start);
+                            const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
+                            std::vector<std::string>* unsolved = nullptr, bool parameters = false);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
 // fractions ZR, ZMR, ZVLSTDR, a phase's X or Y); a composition fixed in

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -701,12 +702,17 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   hlxrun::ReachWholeState(problem, &solved);
   hlxrun::EmptySetsLeft(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what
-  // else to try would not mend it.
-  if (std::string cause = solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start);
-      !cause.empty())
-    solved.message = cause + "; " + solved.message;
-  else
+  // else to try would not mend it. A parameter given is judged so where
+  // the advice has no word of its own.
+  std::string cause =
+      solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start, &solved.unsolvedEquations, false);
+  if (cause.empty()) {
+    const std::string advised = solved.message;
     hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);
+    if (!solved.converged && solved.message == advised)
+      cause = hlxrun::GivenPastBounds(problem, run.sets, start, &solved.unsolvedEquations, true);
+  }
+  if (!cause.empty()) solved.message = cause + "; " + solved.message;
   solved.message = hlxrun::HostWords(solved.message, run.type);
   for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   hlxrun::NoVapourOfASalt(problem, inputs.components, &solved);
@@ -824,6 +830,14 @@ int LoadAndRun(const Run& run) {
     }
     hlxrun::WriteMessages(g_type);
     return status;
+  } catch (const std::bad_alloc&) {
+    // What the run made is given back by now: the words can be made.
+    std::string given;
+    for (const std::string& set : run.sets) given += (given.empty() ? " (given " : ", ") + set;
+    return Fail((g_type.empty() ? std::string("the run") : g_type) + ": the memory ran short (the system refused an "
+                "allocation) before the run was done" + given +
+                (given.empty() ? "" : ")") + ": give smaller sets or counts, or a budget of properties "
+                "(--max-properties N) small enough to refuse them before they are made");
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

@@ -23,6 +23,23 @@ std::string JsonText(const Json& json) { return json.dump(2, ' ', true, Json::er
 std::string Shown(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
 namespace {
+bool g_holding = false;  // while a HeldOutput is in force
+std::string g_held;      // what it keeps
+}  // namespace
+void Out(const std::string& text) {
+  if (g_holding)
+    g_held += text;
+  else
+    std::fputs(text.c_str(), stdout);
+}
+HeldOutput::HeldOutput() { g_holding = true; }
+HeldOutput::~HeldOutput() {
+  g_holding = false;
+  std::string().swap(g_held);
+}
+void HeldOutput::Write() const { std::fwrite(g_held.data(), 1, g_held.size(), stdout); }
+
+namespace {
 // A value as the output shows it: a number in the shortest text that reads
 // back the same number, a set of texts as --set reads it ({A, B 2}); in
 // --json a real or integer value is a number, a value that is no finite
@@ -93,7 +110,8 @@ const char* ConvergedBy(hlx::SolveReport::Rule rule) {
 // The text of a solve: its counts, what it could not match, each
 // attempt's iterations and how it ended.
 void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
-  Line("\nSolve: %d equations, %d free variables", solved.equations, solved.unknowns);
+  Line("\nSolve: %d equation%s, %d free variable%s", solved.equations, solved.equations == 1 ? "" : "s",
+       solved.unknowns, solved.unknowns == 1 ? "" : "s");
   for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
   if (!solved.fixableInstead.empty()) {
     std::string names;
@@ -319,6 +337,7 @@ void PrintJson(const Run& run, const Outcome& o) {
 }
 
 void PrintText(const Run& run, const Outcome& o) {
+  HeldOutput held;
   const hlx::Problem& problem = o.problem;
   // The host's identity: the type's name and its version, a tab between
   // them, shown as it is.
@@ -341,7 +360,7 @@ void PrintText(const Run& run, const Outcome& o) {
   const auto row = [&](const std::string& path, const std::string& kind, const std::string& value,
                        const std::string& spec) {
     const std::string fields[] = {Escaped(path), Escaped(kind), Escaped(value), Escaped(spec)};
-    std::fputs(properties.Row("  ", {fields[0], fields[1], fields[2], fields[3]}).c_str(), stdout);
+    Out(properties.Row("  ", {fields[0], fields[1], fields[2], fields[3]}));
   };
   if (!run.solve) Line("\nNot solved (--solve solves it): the free variables hold their start or given values.");
   Line("\nProperties");
@@ -361,7 +380,7 @@ void PrintText(const Run& run, const Outcome& o) {
     char lead[32];
     std::snprintf(lead, sizeof lead, "  %4s  ", number.c_str());
     const std::string shown = Escaped(name);
-    std::fputs(table.Row(lead, {shown, value}).c_str(), stdout);
+    Out(table.Row(lead, {shown, value}));
   };
   const auto& rows = problem.Rows();
   std::vector<std::string> labels;
@@ -394,6 +413,7 @@ void PrintText(const Run& run, const Outcome& o) {
   Line("\nJacobian");
   numbered(jacobian, "Row", "Variable", "Value");
   for (const auto& at : entries) numbered(jacobian, std::to_string(at.first), at.second, Shown(sums[at]));
+  held.Write();
 }
 
 }  // namespace hlxrun

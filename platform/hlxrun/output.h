@@ -45,6 +45,20 @@ auto Passed(const T& value) {
     return value;
 }
 
+// Text for standard output: kept while a HeldOutput is in force, so that
+// an output that fails half made (memory short) leaves none of itself
+// behind, else written at once.
+void Out(const std::string& text);
+class HeldOutput {
+ public:
+  HeldOutput();
+  ~HeldOutput();
+  HeldOutput(const HeldOutput&) = delete;
+  HeldOutput& operator=(const HeldOutput&) = delete;
+  // Writes what was kept, whole.
+  void Write() const;
+};
+
 // One line of the text output, printf-formatted, without the padding that
 // empty last columns leave; every text it is given escaped (Printable).
 template <typename... Args>
@@ -62,7 +76,7 @@ void Line(const char* format, Args... args) {
         printed);
   }
   line.erase(line.find_last_not_of(' ') + 1);
-  std::puts(line.c_str());
+  Out(line + "\n");
 }
 
 // JSON as the runner writes it: indented, every character past ASCII

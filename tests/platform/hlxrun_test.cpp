@@ -595,6 +595,26 @@ TEST(Hlxrun, SolvesASquareInstanceAndNamesWhatIsNot) {
       << r.out;
 }
 
+// One equation or one free variable is counted in the singular, in the
+// solve's heading and in the words of a problem that is not square.
+TEST(Hlxrun, CountsOneEquationOrVariableInTheSingular) {
+  const struct {
+    const char* args;
+    const char* said;
+  } cases[] = {
+      {"LOGICCOMPARE --solve", "\nSolve: 1 equation, 1 free variable\n"},
+      {"LOGICCOMPARE --set OUTPUT_.SPEC=Fixed --solve",
+       "  not solved: the problem is not square: 1 equation, 0 free variables\n"},
+      {"HEATSTREAM --set IN_HS.Q.SPEC=Fixed --solve",
+       "  not solved: the problem is not square: 2 equations, 1 free variable\n"},
+      {"HEATSTREAM --set IN_HS.Q.SPEC=Fixed --solve", "\nSolve: 2 equations, 1 free variable\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Hlxrun(c.args);
+    EXPECT_NE(r.stdOut.find(c.said), std::string::npos) << c.args << "\n" << r.out;
+  }
+}
+
 #if !defined(_WIN32)
 // The free-water flash with local properties evaluates from a fresh start
 // (its block is pre-called before the local calls read the handle), both
@@ -2928,6 +2948,64 @@ TEST(Hlxrun, ATimeDataSourcePlaysItsTableAtAnyTime) {
     EXPECT_NEAR(Entry(run["properties"], "path", "TIMESEC")["value"].get<double>(), cases[k].timesec, 1e-9);
     EXPECT_NEAR(Entry(run["properties"], "path", "OUTPUT_")["value"].get<double>(), cases[k].output, 1e-9);
   }
+}
+
+// A data point that puts the output past its bound (1e20) is named with
+// the value it makes, and the rows of the time, which hold whatever the
+// output, are left holding: 50 s is 14 s into the second interval, whose
+// ramp from 0 to 1e300 gives 14 / 36 1e300; 72 s is the last point.
+TEST(Hlxrun, ADataPointThatPutsTheOutputPastItsBoundIsNamed) {
+  const std::string table = "TIMEDATA --set NPTS=3 --set 'X(72)=1e300' --solve --set GLOBALTIMESCALER=1 --json ";
+  const struct {
+    const char* more;
+    double timesec, time1;
+    const char* made;
+  } cases[] = {
+      {"--set CYCLE=Yes --time 50", 50, 36, "3.89e+299"},
+      {"--time 50", 50, 36, "3.89e+299"},
+      {"--time 72", 72, 72, "1e+300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    const Outcome r = Hlxrun(table + c.more);
+    EXPECT_EQ(r.status, 1) << r.out;
+    const Json run = JsonOf(r);
+    ASSERT_TRUE(run.is_object()) << r.out;
+    EXPECT_TRUE(run["solve"]["message"].get<std::string>().starts_with(
+        std::string("X(72) = 1e+300 is given, and with the other given values it makes OUTPUT_ ") + c.made +
+        ", above its upper bound 1e+20; "))
+        << run["solve"]["message"];
+    EXPECT_EQ(run["solve"]["unsolved_equations"].size(), 1u) << run["solve"]["unsolved_equations"];
+    EXPECT_NEAR(Entry(run["properties"], "path", "TIMESEC")["value"].get<double>(), c.timesec, 1e-9);
+    EXPECT_NEAR(Entry(run["properties"], "path", "TIME1")["value"].get<double>(), c.time1, 1e-9);
+    EXPECT_NEAR(Entry(run["properties"], "path", "TIME2")["value"].get<double>(), c.timesec - c.time1, 1e-9);
+  }
+}
+
+// Memory that runs short says so once, and leaves nothing half printed:
+// a gate of 100000 inputs under an address space of some 110 MB, the
+// fixture's million sites under some 100 MB (past what the budget of
+// properties, which counts the machine's memory, refuses).
+TEST(Hlxrun, MemoryThatRunsShortIsSaidOnceWithNothingHalfPrinted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limits leave";
+#endif
+  const std::string gate = "ulimit -v 110000; " + Native(HLXRUN_PATH) + " --library " + Native(BRINDLE_LIBRARY_PATH) +
+                           " LOGICGATE --set NINPUTS=100000 --max-properties 2000000";
+  const Outcome refused = RunCommand(gate);
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_EQ(refused.stdOut, "");
+  EXPECT_EQ(refused.stdErr, "hlxrun: LOGICGATE refused its values: Out of memory: an element of array 'INPUT_' could "
+                            "not be made\n");
+  const std::string sites = "ulimit -v 100000; " + Native(HLXRUN_PATH) + " --library " + Native(PARAMS_FIXTURE_PATH) +
+                            " PARAMFIXTURE --set SITES=1:1048576 --max-properties 2000000";
+  const Outcome short_ = RunCommand(sites);
+  EXPECT_EQ(short_.status, 2) << short_.out.substr(0, 2000);
+  EXPECT_EQ(short_.stdOut.substr(0, 2000), "");
+  EXPECT_EQ(short_.stdErr,
+            "hlxrun: PARAMFIXTURE: the memory ran short (the system refused an allocation) before the run was done "
+            "(given SITES=1:1048576): give smaller sets or counts, or a budget of properties (--max-properties N) "
+            "small enough to refuse them before they are made\n");
 }
 #endif
 

@@ -170,6 +170,99 @@ struct brindle::Tables<QV_BUILDLINKEDOWNER> {
 BRINDLE_CONTAINER_DEFINITIONS(BUILDLINKEDCOUNT, QV_BUILDLINKEDCOUNT_MEMBERS)
 BRINDLE_CONTAINER_DEFINITIONS(BUILDLINKEDOWNER, QV_BUILDLINKEDOWNER_MEMBERS)
 
+// Three levels, each reading what it was given: a child whose own
+// statements give P = 1, then Q = 2 P; a parent that gives its child P = 2,
+// then R = 10 P; and a top whose base type's statement (a level below the
+// top's own statements) gives the grandchild P = 3.
+#define QV_HOLDCHILD_MEMBERS(M) M(Prop, QV_POWER, P, nullptr) M(Prop, QV_POWER, Q, nullptr)
+#define QV_HOLDPARENT_MEMBERS(M) M(Prop, QV_HOLDCHILD, CHILD, nullptr) M(Prop, QV_POWER, R, nullptr)
+#define QV_HOLDTOPBASE_MEMBERS(M) M(Prop, QV_HOLDPARENT, PARENT, nullptr)
+#define QV_HOLDTOP_MEMBERS(M) M(Prop, QV_POWER, OWN, nullptr)
+
+class QV_HOLDCHILD : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, HOLDCHILD, QV_GENERICMODEL, QV_HOLDCHILD_MEMBERS)
+};
+class QV_HOLDPARENT : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, HOLDPARENT, QV_GENERICMODEL, QV_HOLDPARENT_MEMBERS)
+};
+class QV_HOLDTOPBASE : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, HOLDTOPBASE, QV_GENERICMODEL, QV_HOLDTOPBASE_MEMBERS)
+};
+class QV_HOLDTOP : public QV_HOLDTOPBASE {
+  BRINDLE_CONTAINER(Model, HOLDTOP, QV_HOLDTOPBASE, QV_HOLDTOP_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_HOLDCHILD> {
+  using S = QV_HOLDCHILD;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments(
+      st::Set(st::var(&S::P), 1.0), st::Set(st::var(&S::Q), [](S& s) { return 2.0 * s.P.fv(); }));
+};
+template <>
+struct brindle::Tables<QV_HOLDPARENT> {
+  using S = QV_HOLDPARENT;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments =
+      st::Assignments(st::Set(st::var(&S::CHILD, &QV_HOLDCHILD::P), 2.0),
+                      st::Set(st::var(&S::R), [](S& s) { return 10.0 * s.CHILD.P.fv(); }));
+};
+template <>
+struct brindle::Tables<QV_HOLDTOPBASE> {
+  using S = QV_HOLDTOPBASE;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments =
+      st::Assignments(st::Set(st::var(&S::PARENT, &QV_HOLDPARENT::CHILD, &QV_HOLDCHILD::P), 3.0));
+};
+template <>
+struct brindle::Tables<QV_HOLDTOP> {
+  using S = QV_HOLDTOP;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments(st::Set(st::var(&S::OWN), 4.0));
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(HOLDCHILD, QV_HOLDCHILD_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(HOLDPARENT, QV_HOLDPARENT_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(HOLDTOPBASE, QV_HOLDTOPBASE_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(HOLDTOP, QV_HOLDTOP_MEMBERS)
+
+// Parts without arrays of their own over a set whose keys move on, two at a
+// time, at each run of its statement ({2k - 1, 2k} at the k-th): the arrays
+// keep their sizes, while each round makes new parts that the owner gives
+// X = 5.
+#define QV_SHIFTPART_MEMBERS(M) M(Prop, QV_POWER, X, nullptr)
+#define QV_SHIFTOWNER_MEMBERS(M)                    \
+  M(Prop, QV_INTEGERSET, QV_PARTS_SET1, nullptr)    \
+  M(Array, brindle::ArrayI<QV_SHIFTPART>, PARTS, nullptr, QV_PARTS_SET1)
+
+class QV_SHIFTPART : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, SHIFTPART, QV_GENERICMODEL, QV_SHIFTPART_MEMBERS)
+};
+class QV_SHIFTOWNER : public QV_GENERICMODEL {
+  BRINDLE_CONTAINER(Model, SHIFTOWNER, QV_GENERICMODEL, QV_SHIFTOWNER_MEMBERS)
+};
+
+template <>
+struct brindle::Tables<QV_SHIFTPART> {
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments();
+};
+template <>
+struct brindle::Tables<QV_SHIFTOWNER> {
+  using S = QV_SHIFTOWNER;
+  static constexpr auto equations = st::Table();
+  static constexpr auto assignments = st::Assignments(
+      st::InitSet(st::var(&S::QV_PARTS_SET1),
+                  [](S&) {
+                    g_passes += 2;
+                    return QV_IntSetValue(g_passes - 1, g_passes);
+                  }),
+      st::ForEvery(st::Integers(&S::QV_PARTS_SET1), st::Set(st::var(st::at<0>(&S::PARTS), &QV_SHIFTPART::X), 5.0)));
+};
+
+BRINDLE_CONTAINER_DEFINITIONS(SHIFTPART, QV_SHIFTPART_MEMBERS)
+BRINDLE_CONTAINER_DEFINITIONS(SHIFTOWNER, QV_SHIFTOWNER_MEMBERS)
+
 namespace {
 
 TEST(HostBuild, ElementsMadeByAnIndexSetGetTheirDefaultsThenTheirOwnersStatements) {
@@ -324,6 +417,48 @@ TEST(HostBuild, ArraysThatNeverSettleFailTheBuildNamingTheArray) {
   ASSERT_TRUE(problem.SetValue("GROW", "false", &error)) << error;
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   EXPECT_EQ(owner->PARTS.ContainedObjects().size(), 3u);
+}
+
+// The outermost model that assigns a member prevails, over the statements
+// of every model within (its base type's statement at a level below theirs
+// included), and each model within, its statements run before it, reads its
+// value in the next round; a user's value prevails over all.
+TEST(HostBuild, TheOutermostModelsStatementPrevailsAndTheModelsWithinReadIt) {
+  struct Case {
+    const char* given;  // the user's P, or nothing
+    double p, q, r;     // P, then Q = 2 P and R = 10 P as read by child and parent
+  };
+  for (const Case& c : {Case{nullptr, 3.0, 6.0, 30.0}, Case{"7", 7.0, 14.0, 70.0}}) {
+    SCOPED_TRACE(c.given != nullptr ? c.given : "no value given");
+    auto* top = new QV_HOLDTOP(true);
+    hlx::Problem problem(top);
+    std::string error;
+    if (c.given != nullptr) {
+      ASSERT_TRUE(problem.SetValue("PARENT.CHILD.P", c.given, &error)) << error;
+    }
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    QV_HOLDCHILD& child = top->PARENT.CHILD;
+    EXPECT_EQ(child.P.fv(), c.p);
+    EXPECT_EQ(child.Q.fv(), c.q);
+    EXPECT_EQ(top->PARENT.R.fv(), c.r);
+    EXPECT_EQ(top->OWN.fv(), 4.0);
+  }
+}
+
+// Rounds that go on only because each makes new members for an enclosing
+// model to assign are told as such, naming the last member assigned.
+TEST(HostBuild, RoundsThatRunOutThroughTheEnclosingModelsAloneSaySo) {
+  auto* owner = new QV_SHIFTOWNER(true);
+  hlx::Problem problem(owner);
+  g_passes = 0;
+  EXPECT_EQ(problem.Build(), -1);
+  // 16 rounds, four keys each: the set's statement runs in a first walk of
+  // the statements, {4r - 3, 4r - 2}, which the owner assigns, and again
+  // alone, {4r - 1, 4r}, which it does not: in round 16 it assigns 62 last.
+  EXPECT_EQ(problem.Error(),
+            "the enclosing models' statements did not settle: in each of 16 rounds of assignments an enclosing "
+            "model assigned a member of a model within it that no model as far out had assigned before (the last "
+            "PARTS(62).X)");
 }
 
 // ----------------------------------------------------------- hand-written models

@@ -33,10 +33,13 @@ void NoteSwitchSet(const QV_STRINGPARAMETER& parameter);
 // An enclosing model's statements prevail over those of the models it holds
 // (the host rule of session.h): whether the model whose assignments run is
 // held by a model whose statements assigned property in an earlier round of
-// this build (its value stays); and the note, once a model's statement
-// assigned property, of an enclosing model's first assignment of it (type.cpp
-// asks and notes, for a model's value; session.cpp keeps them).
+// this build (its value stays); whether that model holds the model of
+// property and has not assigned it yet (its statement replaces the value at
+// any level); and the note, once a model's statement assigned property, of
+// an enclosing model's first assignment of it (type.cpp asks and notes, for
+// a model's value; session.cpp keeps them).
 bool AssignedFromAbove(const QV_VarParamProp& property);
+bool EnclosingModelAssigns(const QV_VarParamProp& property);
 void NoteModelAssigned(const QV_VarParamProp& property);
 bool CountAboveBoundIn(const QV_Containable& object);
 

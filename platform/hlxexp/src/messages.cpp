@@ -140,10 +140,11 @@ int MessagePrintHandler::PrintLine(const char* line) {
 int MessagePrintHandler::EndMessage(int level) {
   // A call that ends on a continuation has printed no line yet: its text
   // comes with the next call's.
+  // The text is taken first: a report that fails (memory short) leaves
+  // nothing for the next message to carry.
   if (!m_any) return 0;
-  ReportHere(level < 0 ? Severity::Warning : Severity::Note, m_text);
-  m_text.clear();
   m_any = false;
+  ReportHere(level < 0 ? Severity::Warning : Severity::Note, std::exchange(m_text, std::string()));
   return 0;
 }
 

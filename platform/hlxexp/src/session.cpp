@@ -492,13 +492,23 @@ class AssignmentsWatch {
     const auto found = m_record.setFromAbove.find(&property);
     return found != m_record.setFromAbove.end() && found->second != m_model && Holds(found->second, m_model);
   }
+  // Whether this watch's model holds the model of property and none of its
+  // own statements set it yet: what the models within gave, at any level,
+  // gives way to it.
+  bool Encloses(const QV_VarParamProp& property) const {
+    const auto found = m_record.setFromAbove.find(&property);
+    return HoldsModelOf(property) && (found == m_record.setFromAbove.end() || found->second != m_model);
+  }
   // Notes property as assigned by this watch's model where that model holds
-  // the model that property belongs to.
+  // the model that property belongs to: the outermost that assigned it is
+  // kept, and a round that changes it is followed by another.
   void Assigned(const QV_VarParamProp& property) {
-    const QV_Containable* own = property.Owner();
-    while (own != nullptr && dynamic_cast<const QV_ModelType*>(own) == nullptr) own = own->Owner();
-    if (own == nullptr || own == m_model || !Holds(m_model, own)) return;
-    if (m_record.setFromAbove.emplace(&property, m_model).second) m_record.anotherRound = true;
+    if (!HoldsModelOf(property)) return;
+    const auto [at, made] = m_record.setFromAbove.emplace(&property, m_model);
+    if (!made && (at->second == m_model || Holds(at->second, m_model))) return;
+    at->second = m_model;
+    m_record.anotherRound = true;
+    if (m_record.lastRound) m_record.assignedLast = Problem::PathOf(&property, InstanceOf(&property));
   }
 
  private:
@@ -511,6 +521,11 @@ class AssignmentsWatch {
     for (const QV_Containable* at = inner->Owner(); at != nullptr; at = at->Owner())
       if (at == outer) return true;
     return false;
+  }
+  bool HoldsModelOf(const QV_VarParamProp& property) const {
+    const QV_Containable* own = property.Owner();
+    while (own != nullptr && dynamic_cast<const QV_ModelType*>(own) == nullptr) own = own->Owner();
+    return own != nullptr && own != m_model && Holds(m_model, own);
   }
   std::vector<const QV_INTEGERPARAMETER*> m_counts;
 };
@@ -526,6 +541,10 @@ void NoteSwitchSet(const QV_STRINGPARAMETER& parameter) {
 
 bool AssignedFromAbove(const QV_VarParamProp& property) {
   return tInnermostWatch != nullptr && tInnermostWatch->FromAbove(property);
+}
+
+bool EnclosingModelAssigns(const QV_VarParamProp& property) {
+  return tInnermostWatch != nullptr && tInnermostWatch->Encloses(property);
 }
 
 void NoteModelAssigned(const QV_VarParamProp& property) {
@@ -555,6 +574,7 @@ int Problem::Settle() {
   for (int round = 1;; ++round) {
     ++m_context;
     m_assigned.anotherRound = false;
+    m_assigned.lastRound = round == kMaxAssignmentRounds;
     if (!m_nested) {
       Progress progress;
       progress.stage = Progress::Stage::assigning;
@@ -596,6 +616,13 @@ int Problem::Settle() {
     if (Dimension() != 0) return -1;
     std::vector<ArraySize> after = ArraySizes(m_top);
     if (after == before && !m_assigned.anotherRound) break;
+    if (round == kMaxAssignmentRounds && after == before) {
+      m_error = "the enclosing models' statements did not settle: in each of " +
+                std::to_string(kMaxAssignmentRounds) +
+                " rounds of assignments an enclosing model assigned a member of a model within it that no model "
+                "as far out had assigned before (the last " + m_assigned.assignedLast + ")";
+      return -1;
+    }
     if (round == kMaxAssignmentRounds) {
       std::size_t k = 0;
       while (k < before.size() && k < after.size() && before[k] == after[k]) ++k;

@@ -1620,7 +1620,11 @@ void FixableInstead(const Problem& problem, const Unknowns& unknowns, const std:
 // unknowns mend (the Jacobian is singular at every point): structurally
 // singular, said with what is left over.
 std::string NotSquareWords(const SolveReport& report, int rows, int n) {
-  const std::string counts = std::to_string(rows) + " equations, " + std::to_string(n) + " free variables";
+  const auto counted = [](int count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+  };
+  const std::string counts =
+      counted(rows, " equation, ", " equations, ") + counted(n, " free variable", " free variables");
   if (rows != n) return "the problem is not square: " + counts;
   const auto listed = [](const std::vector<std::string>& names) {
     std::string text;

@@ -76,9 +76,10 @@ QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
   if (value == nullptr) return QV_ASSIGNREJECTED;
   if (!value->IsUser() && m_userAssigned) return QV_ASSIGNIGNORED;
   if (value->IsDefault() && m_assignments == 0 && TakesDefaultValues()) return ApplyValue(*value);
-  if (!value->IsUser() && m_assignments > 0 && value->Context() == m_context && value->Level() < m_level)
-    return QV_ASSIGNIGNORED;
   if (!value->IsUser() && hlx::AssignedFromAbove(*this)) return QV_ASSIGNIGNORED;
+  if (!value->IsUser() && m_assignments > 0 && value->Context() == m_context && value->Level() < m_level &&
+      !hlx::EnclosingModelAssigns(*this))
+    return QV_ASSIGNIGNORED;
   const QV_AssignStatus status = AssignAlways(value);
   if (!value->IsUser() && (status == QV_ASSIGNED || status == QV_ASSIGNINCOMPLETE)) hlx::NoteModelAssigned(*this);
   return status;

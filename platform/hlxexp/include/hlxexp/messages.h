@@ -41,7 +41,8 @@ namespace hlx {
 // - Alone, by default: the shortest text that reads back as the same
 //   number ("?" should it not fit).
 // - In `digits` significant digits where the caller says how many (a
-//   solver's report in 6, a value as given in 15).
+//   solver's report in 6, a value as given in 15, or 17 where 15 do not
+//   read back as the same number).
 // - Beside another value (a bound it lies past, the other end of a range):
 //   the fewest digits, `digits` at least, that tell it from that value and
 //   keep it on its side (1996 beside 1995, not 2e+03); the default where
@@ -60,6 +61,7 @@ inline std::string NumberText(double v, int digits = 0, std::optional<double> be
   }
   if (digits > 0) {
     std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (digits >= 15 && std::strtod(text, nullptr) != v) std::snprintf(text, sizeof text, "%.17g", v);
     return text;
   }
   auto [end, status] = std::to_chars(text, text + sizeof text, v);

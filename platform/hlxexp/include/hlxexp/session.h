@@ -39,13 +39,18 @@
 //   properties). SetDims runs in that order; ExecuteAssignments runs owners
 //   after their properties, so the enclosing model's statements come last.
 // - An enclosing model's statements prevail over those of the models it
-//   holds: once a model's statements have assigned a property of a model
-//   within it, that model's own statements (and those of any model between)
-//   leave the property as it is for the rest of the build (a user's value
-//   still prevails over both). A round in which an enclosing model first
-//   assigns such a property is followed by another round, so that the
-//   statements of the model within, which ran before it, read its value (a
-//   flash's structure reference that takes the name its stream gives).
+//   holds: a model's statement that assigns a property of a model within it
+//   replaces what the models within gave, whatever their levels; once it
+//   has, that model's own statements (and those of any model between)
+//   leave the property as it is for the rest of the build, and where
+//   several enclosing models assign it the outermost prevails (a user's
+//   value still prevails over all). A round in which an enclosing model
+//   first assigns such a property, or one further out than before, is
+//   followed by another round, so that the statements of the models within,
+//   which ran before it, read its value (a flash's structure reference that
+//   takes the name its stream gives). Where that alone keeps the rounds
+//   going until kMaxAssignmentRounds, the build fails naming the last
+//   property so assigned.
 // - ExecuteAssignments is called with level 100 and a context that counts
 //   the assignment passes from 1.
 // - Every variable and parameter below the top object is a Jacobian column,
@@ -170,13 +175,16 @@ class HLXEXP_API Problem {
 
   // What the models' statements assigned in the last build: the model whose
   // statements set each switch last (SwitchSetBy); each property of a model
-  // that an enclosing model's statements assigned, with that model (the
-  // host rule above); and whether the round under way assigned one such
-  // for the first time (a further round follows).
+  // that an enclosing model's statements assigned, with the outermost such
+  // model (the host rule above); whether the round under way assigned one
+  // such for the first time or from further out (a further round follows);
+  // and, in the last round a build may run, the path of the last it did so.
   struct AssignmentRecord {
     std::map<const QV_STRINGPARAMETER*, const QV_Containable*> switchesSetBy;
     std::map<const QV_VarParamProp*, const QV_Containable*> setFromAbove;
     bool anotherRound = false;
+    bool lastRound = false;
+    std::string assignedLast;
   };
   // Finds a property by its dotted path ("IN_WS.W", "W.SPEC" is the
   // specification of W); an array element is named by its key, "X(A)" or,
