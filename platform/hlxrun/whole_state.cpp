@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue.h"
@@ -20,10 +21,11 @@ namespace hlxrun {
 
 namespace {
 
-// How far the sum of a state's mole fractions may miss 1 (its rounding
-// is far smaller), and the least fraction of a phase present beside it
-// (where less, the rounding of an absent phase, whose fractions are the
-// incipient phase's and need not sum to 1).
+// How far the sum of a state's mole fractions may miss 1 beyond what the
+// smoothing of its phase switches holds (its rounding is far smaller), and
+// the least fraction of a phase present beside it (where less, the
+// rounding of an absent phase, whose fractions are the incipient phase's
+// and need not sum to 1).
 constexpr double kSumWithin = 1e-6;
 
 // The real variables of an array member of the model (or of the model its
@@ -52,16 +54,31 @@ struct Electrolyte {
   // fraction times what the sum misses stays within that.
   double smoothing = 0.0;
 
-  // The sums off 1 beyond what the basis allows, as words ("": none).
+  // What the salt phases absent but for the smoothing of their switch
+  // hold: on every basis a salt phase's fraction times its slack is a
+  // quarter of that smoothing's tolerance, so one below its slack is the
+  // smoothed absent phase (SF = tolerance / (4 SFACTOR)), whose salt, taken
+  // up by a free ZT, puts the liquid's and the whole's sums off 1 by as
+  // much. One above its slack is a salt phase present.
+  double SmoothedSalt() const {
+    double held = 0.0;
+    for (const QV_REALVARIABLE* s : sf)
+      for (const QV_REALVARIABLE* k : slack)
+        if (std::string_view(k->Name()) == s->Name() && s->fv() > 0.0 && s->fv() < k->fv()) held += s->fv();
+    return held;
+  }
+
+  // The sums off 1 beyond what the basis allows, as words ("": none), each
+  // in the digits that tell it from 1.
   std::string SumsOff(const hlx::Problem& problem) const {
     std::string off;
+    const double allowed = smoothing + SmoothedSalt();
     const auto check = [&](const std::vector<QV_REALVARIABLE*>& fractions, const QV_REALVARIABLE* phase) {
       const double amount = phase != nullptr ? phase->fv() : 1.0, sum = SumOf(fractions);
       const double misses = std::fabs(sum - 1.0);
-      if (fractions.empty() || !(amount > kSumWithin) || (misses <= kSumWithin || amount * misses <= smoothing))
-        return;
+      if (fractions.empty() || !(amount > kSumWithin) || misses <= kSumWithin + allowed / amount) return;
       off += std::string(off.empty() ? "" : ", ") + hlx::Problem::PathOf(fractions.front()->Owner(), problem.Top()) +
-             " sums to " + hlx::NumberText(sum, 6);
+             " sums to " + hlx::NumberText(sum, 6, 1.0);
     };
     check(x, lf);
     check(y, vf);
@@ -128,8 +145,15 @@ std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
 
 // The start with the salt phases emptied into the liquid: a free ZT taken
 // down by what the salt phases held of it, each free salt phase fraction
-// added to LF and set to 0, and X summed to 1.
-void EmptySaltPhases(const Electrolyte& e) {
+// added to LF and set to 0, and the free X scaled so that X sums to 1 (a
+// value given is the user's and stays). Each value replaced is kept in
+// *was, to be put back.
+void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE*, double>>* was) {
+  const auto set = [&](QV_REALVARIABLE* v, double value) {
+    if (!v->IsSolverVariable()) return;
+    was->emplace_back(v, v->fv());
+    v->SetValue(value);
+  };
   auto* w = dynamic_cast<QV_Containable*>(e.model->FindProperty("W"));
   double salt = 0.0;
   for (QV_REALVARIABLE* s : e.sf) {
@@ -137,33 +161,36 @@ void EmptySaltPhases(const Electrolyte& e) {
     QV_Type* phase = w != nullptr ? w->FindProperty(s->Name()) : nullptr;
     for (QV_REALVARIABLE* z : e.zt)
       if (const auto* wi = phase != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(phase->FindProperty(z->Name()))
-                                            : nullptr;
-          wi != nullptr && z->IsSolverVariable())
-        z->SetValue(z->fv() - s->fv() * wi->fv());
+                                            : nullptr)
+        set(z, z->fv() - s->fv() * wi->fv());
     salt += s->fv();
-    s->SetValue(0.0);
+    set(s, 0.0);
   }
-  for (QV_REALVARIABLE* slack : e.slack)
-    if (slack->IsSolverVariable()) slack->SetValue(1.0);
-  if (e.lf != nullptr && e.lf->IsSolverVariable()) e.lf->SetValue(e.lf->fv() + salt);
-  const double sum = SumOf(e.x);
-  if (sum > 0.0)
-    for (QV_REALVARIABLE* x : e.x) x->SetValue(x->fv() / sum);
+  for (QV_REALVARIABLE* slack : e.slack) set(slack, 1.0);
+  if (e.lf != nullptr) set(e.lf, e.lf->fv() + salt);
+  double given = 0.0, free = 0.0;
+  for (const QV_REALVARIABLE* x : e.x) (x->IsSolverVariable() ? free : given) += x->fv();
+  if (free > 0.0 && given < 1.0)
+    for (QV_REALVARIABLE* x : e.x) set(x, x->fv() * (1.0 - given) / free);
 }
 
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
-// state (off's sums whole); else the point is restored and *said tells
-// where it ended.
+// state (off's sums whole); else the point is restored, each value the
+// start or the solve wrote put back, and its last attempt says how it
+// ended: *still, the sums off 1 where it converged to no state, or *failed,
+// why it did not converge.
 bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
-                   hlx::SolveReport* solved, std::string* said) {
+                   hlx::SolveReport* solved, std::string* still, std::string* failed) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
-  for (const Electrolyte& e : flashes) EmptySaltPhases(e);
+  std::vector<std::pair<QV_REALVARIABLE*, double>> emptied;
+  for (const Electrolyte& e : flashes) EmptySaltPhases(e, &emptied);
   hlx::SolveReport again = hlx::Solve(problem);
-  const std::string still = again.converged ? off.SumsOff(problem) : "";
-  const bool reached = again.converged && still.empty();
-  const std::string failed =
-      again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message;
+  *still = again.converged ? off.SumsOff(problem) : "";
+  *failed = again.converged ? "" : again.message;
+  const bool reached = again.converged && still->empty();
+  if (again.converged && !reached && !again.attempts.empty())
+    again.attempts.back().ended = "converged to no state: " + *still;
   FollowFirst(
       solved, std::move(again),
       [](const std::string& method) {
@@ -171,13 +198,15 @@ bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashe
       },
       reached);
   if (reached) return true;
+  for (auto v = emptied.rbegin(); v != emptied.rend(); ++v) v->first->SetValue(v->second);
   for (const auto& [v, value] : end) v->SetValue(value);
-  *said = "; solved again from there with its salt phases emptied into its liquid, it " + failed;
   return false;
 }
 
 }  // namespace
 
+// A failed first solve is told where the second ended where that is a
+// point, no state; a converged one fails, saying so of both.
 void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
   if (solved->attempts.empty()) return;
   const std::vector<Electrolyte> flashes = ElectrolytesOf(problem);
@@ -187,12 +216,17 @@ void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
   const std::string sums = off->SumsOff(problem), type = TypeOf(off->model), free = FreeTrue(problem, *off);
   const bool converged = solved->converged;
   if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
-  std::string again;
-  if (SolvedEmptied(problem, flashes, *off, solved, &again)) return;
-  if (!converged) return;
+  std::string still, failed;
+  if (SolvedEmptied(problem, flashes, *off, solved, &still, &failed)) return;
+  const std::string whole = ", while the mole fractions of a phase present, and of the whole, sum to 1";
+  const std::string again = "; solved again from there with its salt phases emptied into its liquid, it ";
+  if (!converged) {
+    if (!still.empty()) solved->message += again + "converged to no state: " + still + whole + free;
+    return;
+  }
   solved->converged = false;
-  solved->message = type + " converged to no state: " + sums +
-                    ", while the mole fractions of a phase present, and of the whole, sum to 1" + free + again;
+  solved->message = type + " converged to no state: " + sums + whole + free + again +
+                    (still.empty() ? "did not converge: " + failed : "reached no state either (" + still + ")");
 }
 
 }  // namespace hlxrun

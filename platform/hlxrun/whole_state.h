@@ -10,19 +10,23 @@ namespace hlxrun {
 // After a solve, for each electrolyte flash of the run (a model with true
 // fractions ZT and salt phases SF): where its liquid's X (the liquid
 // present), its vapour's Y (the vapour present) or its ZT sums off 1 by
-// more than its basis allows, the point is no state, though its equations
-// may hold there. With MATERIALBALANCE No no equation holds ZT to sum to
-// 1, and a salt's ZT that is free lets its salt phase form from nothing
-// beside a liquid whose fractions then sum above 1; Newton's method is
-// drawn there from a start away from the liquid, and may stall at the
-// bounds on the way (a start whose salt phase and its slack are both 0,
-// where no step lowers the residuals). There the runner solves again
-// from that point with the salt phases emptied into the liquid, their
-// slacks 1 and the liquid's fractions summed to 1 (the all-liquid state
-// where the values given make one), whatever salt the point holds; a
-// state reached so is kept, the attempt added. Where none is reached a
-// failed solve stands, and a converged one fails, saying which sums are
-// off, what the values given fix of ZT and what they leave free.
+// more than its basis allows (the smoothing of its phase switches: a salt
+// phase below its slack is absent but for it, and what it holds is taken
+// up by the sums), the point is no state, though its equations may hold
+// there. With MATERIALBALANCE No no equation holds ZT to sum to 1, and a
+// salt's ZT that is free lets its salt phase form from nothing beside a
+// liquid whose fractions then sum above 1; Newton's method is drawn there
+// from a start away from the liquid, and may stall at the bounds on the
+// way (a start whose salt phase and its slack are both 0, where no step
+// lowers the residuals). There the runner solves again from that point
+// with the salt phases emptied into the liquid, their slacks 1 and the
+// liquid's free fractions scaled so that X sums to 1 (the all-liquid state
+// where the values given make one; a value given stays as given), whatever
+// salt the point holds; a state reached so is kept, the attempt added.
+// Where none is reached the first solve's point is put back and its
+// failure stands, told where the second ended if at a point; a converged
+// one fails, saying which sums are off, what the values given fix of ZT
+// and what they leave free.
 void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved);
 
 }  // namespace hlxrun

@@ -2010,6 +2010,99 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
             "free variable: row 44 SaltEquilibrium[1])");
 }
 
+// The true composition given as ZT, fixed, path by path, with
+// MATERIALBALANCE No and the extent held at 0.
+std::string GivenTrue(const std::vector<std::pair<std::string, double>>& fixed) {
+  std::string out = " --set MATERIALBALANCE=No --set 'EXT(1).SPEC=Fixed' --set 'EXT(1)=0'";
+  for (const auto& [path, v] : fixed) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.17g", v);
+    out += " --set '" + path + ".SPEC=Fixed' --set '" + path + "=" + value + "'";
+  }
+  return out;
+}
+
+// Values given that make no state, all liquid at 25 C, so that the solve
+// from the liquid ends at a point of the equations off it: the second
+// solve's start may not move them, and where it too ends at no state, it
+// says so. ZT(WATER) 0.8, ZT(NA+) 0.05 and X(CL-) 0.06 given leave the
+// all-liquid point X = ZT summing to 0.91 (a salt phase would need
+// x(NA+) x(CL-) = K_x 0.012222, the liquid's 0.0553 x 0.06 far below); a
+// ZT of 1/11 of each ion and 9/11 + 2e-6 of water sums to 1.000002, a miss
+// that six digits would round away.
+TEST(HlxrunFlash, AnElectrolyteFlashWithoutAStateKeepsTheValuesGivenAndSaysWhereEachSolveEnded) {
+  struct Case {
+    std::vector<std::pair<std::string, double>> given;
+    std::string sums;  // the all-liquid point's
+  };
+  for (const Case& c : {
+           Case{{{"ZT(WATER)", 0.8}, {"ZT(NA+)", 0.05}, {"X(CL-)", 0.06}}, "X sums to 0.91, ZT sums to 0.91"},
+           Case{{{"ZT(WATER)", 9.0 / 11.0 + 2e-6}, {"ZT(NA+)", 1.0 / 11.0}, {"ZT(CL-)", 1.0 / 11.0}},
+                "X sums to 1.000002, ZT sums to 1.000002"},
+       }) {
+    const std::string args = "PROPS_EFLASH --set VALIDPHASES=Liquid-Only" + Brine("") + " --set T=25" + GivenTrue(c.given);
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    for (const auto& [path, value] : c.given) EXPECT_EQ(Value(run.json, path), value) << path;
+    EXPECT_EQ(Value(run.json, "EXT(1)"), 0.0);
+    const Json& attempts = run.json["solve"]["attempts"];
+    ASSERT_FALSE(attempts.empty());
+    for (const Json& attempt : attempts) EXPECT_NE(attempt.value("ended", ""), "converged") << attempts.dump();
+    EXPECT_EQ(attempts.back().value("ended", ""), "converged to no state: " + c.sums) << attempts.dump();
+    EXPECT_NE(run.json["solve"].value("message", "").find(c.sums), std::string::npos)
+        << run.json["solve"].value("message", "");
+  }
+}
+
+// On the procedure bases the salt phase's switch is smoothed by the
+// chemistry's STOL (0.001): SF SFACTOR = STOL^2 / 4, so an absent salt
+// phase (its slack the larger) holds SF = 2.5e-7 / SFACTOR, taken up by
+// the free ZT(NACL), and the liquid's X sums to 1 / LF, LF = 1 - SF - VF:
+// off 1 by more than 1e-6 where SFACTOR is below 0.25. The all-liquid
+// brine of 1/11 of each ion (SFACTOR 1 - (1/11)^2 / K_x, 0.3238 at 25 C)
+// is such a state, reached at 110 C from the liquid's start (its first
+// solve ends at a salt phase formed from nothing) and at 25 C on
+// Vapor-Liquid from the type's start at once, its smoothed vapour beside
+// it (VF1 VFACTOR = FLASHSMOOTHTOL / 4, the two misses summing past 1e-6).
+TEST(HlxrunFlash, AnElectrolyteStateWithinTheSmoothingOfItsSaltPhaseIsReached) {
+  const double ion = 1.0 / 11.0;
+  const std::string liquidStart = " --set 'X(WATER)=0.81818181818181818' --set 'X(NA+)=0.090909090909090909' "
+                                  "--set 'X(CL-)=0.090909090909090909' --set 'X(NACL)=0'";
+  struct Case {
+    std::string basis, phases;
+    double t;
+    std::string start;
+  };
+  for (const Case& c : {
+           Case{"Procedure", "Liquid-Only", 110, liquidStart},
+           Case{"SmoothEquation", "Liquid-Only", 110, liquidStart},
+           Case{"Procedure", "Vapor-Liquid", 25, ""},
+           Case{"SmoothEquation", "Vapor-Liquid", 25, ""},
+       }) {
+    const std::string args = "PROPS_EFLASH --set VALIDPHASES=" + c.phases + " --set FLASHBASIS=" + c.basis + Brine("") +
+                             " --set T=" + std::to_string(c.t) +
+                             GivenTrue({{"ZT(WATER)", 9.0 / 11.0}, {"ZT(NA+)", ion}, {"ZT(CL-)", ion}}) + c.start;
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).dump();
+    const double sf = Value(run.json, "SF(1)"), slack = Value(run.json, "SFACTOR(1)"), lf = Value(run.json, "LF");
+    const double vf = c.phases == "Vapor-Liquid" ? Value(run.json, "VF") : 0.0;
+    EXPECT_NEAR(sf * slack, 2.5e-7, 1e-12);
+    EXPECT_LT(sf, slack);
+    EXPECT_GT(sf, 1e-6 - vf);  // the sum's miss beyond 1e-6
+    EXPECT_NEAR(lf + sf + vf, 1.0, 1e-12);
+    EXPECT_NEAR(Value(run.json, "ZT(NACL)"), sf, 1e-12);
+    EXPECT_NEAR(Value(run.json, "X(NA+)"), ion / lf, 1e-12);
+    if (c.t == 25) {
+      EXPECT_NEAR(slack, 1.0 - ion * ion / 0.012222, 1e-4);
+    }
+    if (vf > 0.0) {
+      EXPECT_NEAR(vf / (vf + lf) * Value(run.json, "VFACTOR"), 1e-6 / 4.0, 1e-12);
+    }
+  }
+}
+
 // The brine near drying out on the equation basis, from the type's start
 // and from the liquid's: 1 % salt (of the apparent feed) at 106.4 C boils
 // to a vapour of water beside a brine below saturation, x(WATER) =
