@@ -698,7 +698,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   hlx::SolveReport solved = hlx::Solve(problem);
   hlxrun::SolveFromFreeWaterState(problem, inputs.components, start, &solved);
   hlxrun::NoEquations(problem, run.sets, &solved);
-  hlxrun::ReachWholeState(problem, &solved);
+  hlxrun::ReachWholeState(problem, FlashTrials(), &solved);
   hlxrun::EmptySetsLeft(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it.

@@ -174,20 +174,84 @@ void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE
     for (QV_REALVARIABLE* x : e.x) set(x, x->fv() * (1.0 - given) / free);
 }
 
+// Where a solve stops at a state but for the smoothing of a salt phase's
+// switch (its sums whole, an absent salt phase holding more than the
+// solver's tolerance, a mole fraction held at its upper bound 1): with
+// MATERIALBALANCE No the free ZT takes up that salt from nothing, the
+// phases' fractions sum above 1 by as much, and a component that carries
+// its phase alone would lie past 1. The words, with a procedure basis
+// whose smoothing puts it within the tolerance, tried ("": not so).
+std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electrolyte& e, const FlashRerun& rerun) {
+  const double tolerance = hlx::SolveOptions{}.tolerance, salt = e.SmoothedSalt();
+  const std::vector<QV_REALVARIABLE*>* phases[] = {&e.x, &e.y};
+  const QV_REALVARIABLE* held = nullptr;
+  for (const auto* fractions : phases)
+    for (const QV_REALVARIABLE* v : *fractions)
+      if (v->QV_UPPERValue() == 1.0 && v->fv() >= 1.0) held = v;
+  const auto* chemistry = Nearest<QV_STRINGPARAMETER>(problem, e.model, "CHEMISTRYNAME");
+  if (held == nullptr || !(salt > tolerance) || FreeTrue(problem, e).empty() || !e.SumsOff(problem).empty() ||
+      chemistry == nullptr)
+    return "";
+  // Each smoothed product over its phase within the tolerance: STOL^2 / 4
+  // over the least slack of an absent salt phase, FLASHSMOOTHTOL / 4 over
+  // the lesser of VF1 and LF1.
+  double slack = 1.0, split = 1.0;
+  std::string absent;
+  for (const QV_REALVARIABLE* s : e.sf)
+    for (const QV_REALVARIABLE* k : e.slack)
+      if (std::string_view(k->Name()) == s->Name() && s->fv() > 0.0 && s->fv() < k->fv()) {
+        slack = std::min(slack, k->fv());
+        absent += (absent.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " +
+                  hlx::NumberText(s->fv(), 3) + " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " +
+                  hlx::NumberText(k->fv(), 3);
+      }
+  for (const char* name : {"VF1", "LF1"})
+    if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name); f != nullptr && e.vf != nullptr)
+      split = std::min(split, f->fv());
+  const auto power = [](double most, int down) {
+    return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
+  };
+  const std::string path = e.model == problem.Top() ? "" : hlx::Problem::PathOf(e.model, problem.Top()) + ".";
+  // A few powers of ten down from the most each may be, the first that
+  // converges.
+  const auto setsAt = [&](int down) {
+    return std::vector<std::string>{path + "FLASHBASIS=Procedure",
+                                    std::string(chemistry->String()) + ".STOL=" +
+                                        power(std::sqrt(4 * slack * tolerance), down),
+                                    path + "FLASHSMOOTHTOL=" + power(4 * split * tolerance, down)};
+  };
+  std::vector<std::string> sets = setsAt(0);
+  std::string why = rerun.why;
+  for (int down = 0; down < 3 && !rerun.arguments.empty() && (down == 0 || !why.empty()); ++down)
+    why = TrySolve(rerun, ReplacedSets(rerun.arguments, sets = setsAt(down), &problem));
+  std::string given;
+  for (const std::string& set : sets) given += (given.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  return TypeOf(e.model) + " stops at its state but for the smoothing of the salt's phase switch, which holds SF "
+         "times SFACTOR at a quarter of its tolerance (the phase-factor routine's 1e-10 on the Equation basis, the "
+         "chemistry's STOL squared on the others): the absent salt phase holds " + absent + ", which the free ZT "
+         "takes up from nothing, so that " + hlx::Problem::PathOf(held, problem.Top()) + ", which carries its phase "
+         "alone, would lie above its upper bound 1 by more than the solver's tolerance " +
+         hlx::NumberText(tolerance) + "; " + given +
+         (why.empty() ? " converges (the runner tried it)" : " (the runner tried it: " + why + ")");
+}
+
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
 // state (off's sums whole); else the point is restored, each value the
 // start or the solve wrote put back, and its last attempt says how it
 // ended: *still, the sums off 1 where it converged to no state, or *failed,
-// why it did not converge.
+// why it did not converge (*cause: where it stopped at its state but for a
+// salt phase's smoothing, that).
 bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
-                   hlx::SolveReport* solved, std::string* still, std::string* failed) {
+                   const FlashRerun& rerun, hlx::SolveReport* solved, std::string* still, std::string* failed,
+                   std::string* cause) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
   std::vector<std::pair<QV_REALVARIABLE*, double>> emptied;
   for (const Electrolyte& e : flashes) EmptySaltPhases(e, &emptied);
   hlx::SolveReport again = hlx::Solve(problem);
   *still = again.converged ? off.SumsOff(problem) : "";
   *failed = again.converged ? "" : again.message;
+  *cause = again.converged ? "" : SaltSmoothingPastABound(problem, off, rerun);
   const bool reached = again.converged && still->empty();
   if (again.converged && !reached && !again.attempts.empty())
     again.attempts.back().ended = "converged to no state: " + *still;
@@ -207,7 +271,7 @@ bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashe
 
 // A failed first solve is told where the second ended where that is a
 // point, no state; a converged one fails, saying so of both.
-void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
+void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->attempts.empty()) return;
   const std::vector<Electrolyte> flashes = ElectrolytesOf(problem);
   const auto off = std::find_if(flashes.begin(), flashes.end(),
@@ -216,17 +280,19 @@ void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
   const std::string sums = off->SumsOff(problem), type = TypeOf(off->model), free = FreeTrue(problem, *off);
   const bool converged = solved->converged;
   if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
-  std::string still, failed;
-  if (SolvedEmptied(problem, flashes, *off, solved, &still, &failed)) return;
+  std::string still, failed, cause;
+  if (SolvedEmptied(problem, flashes, *off, rerun, solved, &still, &failed, &cause)) return;
   const std::string whole = ", while the mole fractions of a phase present, and of the whole, sum to 1";
   const std::string again = "; solved again from there with its salt phases emptied into its liquid, it ";
   if (!converged) {
     if (!still.empty()) solved->message += again + "converged to no state: " + still + whole + free;
+    if (!cause.empty()) solved->message += again + "did not converge: " + cause;
     return;
   }
   solved->converged = false;
   solved->message = type + " converged to no state: " + sums + whole + free + again +
-                    (still.empty() ? "did not converge: " + failed : "reached no state either (" + still + ")");
+                    (still.empty() ? "did not converge: " + (cause.empty() ? failed : cause)
+                                   : "reached no state either (" + still + ")");
 }
 
 }  // namespace hlxrun

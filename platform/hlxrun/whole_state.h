@@ -2,6 +2,7 @@
 // fractions of each phase present, and of the whole, sum to 1.
 #pragma once
 
+#include "flashcheck.h"
 #include "hlxexp/session.h"
 #include "hlxexp/solver.h"
 
@@ -27,6 +28,6 @@ namespace hlxrun {
 // failure stands, told where the second ended if at a point; a converged
 // one fails, saying which sums are off, what the values given fix of ZT
 // and what they leave free.
-void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved);
+void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
 
 }  // namespace hlxrun

@@ -2103,6 +2103,47 @@ TEST(HlxrunFlash, AnElectrolyteStateWithinTheSmoothingOfItsSaltPhaseIsReached) {
   }
 }
 
+// A brine's true composition given (s of salt in the apparent feed: ZT
+// (1 - s) / (1 + s) of water, s / (1 + s) of each ion) at 106.435139 C,
+// between its boiling point and the saturated brine's: its state is a
+// vapour of water beside a brine just below saturation, x(WATER) =
+// P / Psat, each ion (1 - x(WATER)) / 2, LF = ZT(NA+) / x(NA+). On the
+// Equation basis the phase-factor routine's smoothing holds the absent
+// salt phase at SF = 2.5e-11 / SFACTOR (4.7e-10), which the free ZT(NACL)
+// takes up, and the vapour's water alone would have to pass 1 by as
+// much: the solve ends at the state but for that, and says so, with a
+// procedure basis whose smoothing lies within the tolerance, which
+// reaches it.
+TEST(HlxrunFlash, ABrineWhoseSaltSmoothingHoldsItsVapourPastABoundIsToldWhy) {
+  const double p = 1.01325, t = 106.435139;
+  const double ion = (1.0 - p / std::exp(Mixture{{"WATER"}}.LnPsat(0, t))) / 2.0;
+  for (const double salt : {0.01, 0.1}) {
+    const double zt = salt / (1.0 + salt);
+    char temperature[32];
+    std::snprintf(temperature, sizeof temperature, " --set T=%.9g", t);
+    const std::string args =
+        "PROPS_EFLASH" + Brine("") + temperature +
+        GivenTrue({{"ZT(WATER)", (1.0 - salt) / (1.0 + salt)}, {"ZT(NA+)", zt}, {"ZT(CL-)", zt}});
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    for (const char* said : {"PROPS_EFLASH stops at its state but for the smoothing of the salt's phase switch",
+                             "the absent salt phase holds SF(1) 4.7e-10 beside SFACTOR(1) 0.053",
+                             "so that Y(WATER), which carries its phase alone, would lie above its upper bound 1"})
+      EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
+    const std::size_t from = message.find("--set FLASHBASIS=Procedure --set CH.STOL="),
+                      to = message.find(" converges (the runner tried it)", from);
+    ASSERT_NE(to, std::string::npos) << message;
+    const Solved advised = Solve(args + " " + message.substr(from, to - from));
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NEAR(Value(advised.json, "LF"), zt / ion, 1e-7);
+    EXPECT_NEAR(Value(advised.json, "VF"), 1.0 - zt / ion, 1e-7);
+    EXPECT_NEAR(Value(advised.json, "X(NA+)"), ion, 1e-7);
+    EXPECT_NEAR(Value(advised.json, "Y(WATER)"), 1.0, 1e-9);
+  }
+}
+
 // The brine near drying out on the equation basis, from the type's start
 // and from the liquid's: 1 % salt (of the apparent feed) at 106.4 C boils
 // to a vapour of water beside a brine below saturation, x(WATER) =
