@@ -707,6 +707,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
     solved.message = cause + "; " + solved.message;
   else
     hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);
+  hlxrun::FromTheTypesStart(problem, FlashTrials(), &solved);
   solved.message = hlxrun::HostWords(solved.message, run.type);
   for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   hlxrun::NoVapourOfASalt(problem, inputs.components, &solved);

@@ -38,6 +38,12 @@ std::vector<QV_REALVARIABLE*> ElementsOf(const hlx::Problem& problem, QV_ModelTy
   return out;
 }
 
+// The path of a model's members below the instance ("" at the top, else
+// its path and a dot).
+std::string Below(const hlx::Problem& problem, const QV_ModelType* model) {
+  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+}
+
 double SumOf(const std::vector<QV_REALVARIABLE*>& elements) {
   double sum = 0.0;
   for (const QV_REALVARIABLE* v : elements) sum += v->fv();
@@ -54,17 +60,22 @@ struct Electrolyte {
   // fraction times what the sum misses stays within that.
   double smoothing = 0.0;
 
-  // What the salt phases absent but for the smoothing of their switch
-  // hold: on every basis a salt phase's fraction times its slack is a
-  // quarter of that smoothing's tolerance, so one below its slack is the
-  // smoothed absent phase (SF = tolerance / (4 SFACTOR)), whose salt, taken
-  // up by a free ZT, puts the liquid's and the whole's sums off 1 by as
-  // much. One above its slack is a salt phase present.
-  double SmoothedSalt() const {
-    double held = 0.0;
+  // The salt phases absent but for the smoothing of their switch, each
+  // with its slack: on every basis a salt phase's fraction times its slack
+  // is a quarter of that smoothing's tolerance, so one below its slack is
+  // the smoothed absent phase (SF = tolerance / (4 SFACTOR)), whose salt,
+  // taken up by a free ZT, puts the liquid's and the whole's sums off 1 by
+  // as much. One above its slack is a salt phase present.
+  std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> AbsentSalts() const {
+    std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> absent;
     for (const QV_REALVARIABLE* s : sf)
       for (const QV_REALVARIABLE* k : slack)
-        if (std::string_view(k->Name()) == s->Name() && s->fv() > 0.0 && s->fv() < k->fv()) held += s->fv();
+        if (std::string_view(k->Name()) == s->Name() && s->fv() > 0.0 && s->fv() < k->fv()) absent.emplace_back(s, k);
+    return absent;
+  }
+  double SmoothedSalt() const {
+    double held = 0.0;
+    for (const auto& [s, k] : AbsentSalts()) held += s->fv();
     return held;
   }
 
@@ -197,21 +208,18 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
   // the lesser of VF1 and LF1.
   double slack = 1.0, split = 1.0;
   std::string absent;
-  for (const QV_REALVARIABLE* s : e.sf)
-    for (const QV_REALVARIABLE* k : e.slack)
-      if (std::string_view(k->Name()) == s->Name() && s->fv() > 0.0 && s->fv() < k->fv()) {
-        slack = std::min(slack, k->fv());
-        absent += (absent.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " +
-                  hlx::NumberText(s->fv(), 3) + " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " +
-                  hlx::NumberText(k->fv(), 3);
-      }
+  for (const auto& [s, k] : e.AbsentSalts()) {
+    slack = std::min(slack, k->fv());
+    absent += (absent.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " + hlx::NumberText(s->fv(), 3) +
+              " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " + hlx::NumberText(k->fv(), 3);
+  }
   for (const char* name : {"VF1", "LF1"})
     if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name); f != nullptr && e.vf != nullptr)
       split = std::min(split, f->fv());
   const auto power = [](double most, int down) {
     return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
   };
-  const std::string path = e.model == problem.Top() ? "" : hlx::Problem::PathOf(e.model, problem.Top()) + ".";
+  const std::string path = Below(problem, e.model);
   // A few powers of ten down from the most each may be, the first that
   // converges.
   const auto setsAt = [&](int down) {
@@ -293,6 +301,49 @@ void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveR
   solved->message = type + " converged to no state: " + sums + whole + free + again +
                     (still.empty() ? "did not converge: " + (cause.empty() ? failed : cause)
                                    : "reached no state either (" + still + ")");
+}
+
+void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+  const std::vector<Electrolyte> flashes =
+      solved->converged || solved->message.find("so it cannot be in a vapour") == std::string::npos ||
+              rerun.arguments.empty()
+          ? std::vector<Electrolyte>()
+          : ElectrolytesOf(problem);
+  if (flashes.empty()) return;
+  // The command line without the values it starts the unknowns at.
+  std::vector<std::string> arguments;
+  std::string starts;
+  for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
+    const std::string& a = rerun.arguments[i];
+    const std::string set = a == "--set" && i + 1 < rerun.arguments.size() ? rerun.arguments[i + 1] : "";
+    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(set.empty() ? nullptr : problem.Find(set.substr(0, set.find('='))));
+    if (v == nullptr || !v->IsSolverVariable()) {
+      arguments.push_back(a);
+      continue;
+    }
+    starts += (starts.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+    ++i;
+  }
+  if (starts.empty()) return;
+  // On a basis that smooths the phase switch, with a FLASHSMOOTHTOL within
+  // four times the solver's tolerance where the type's start needs it.
+  const Electrolyte& flash = flashes.front();
+  std::map<std::string, double> values;
+  std::string why = TrySolve(rerun, arguments, nullptr, &values), smoothing;
+  if (!why.empty() && flash.smoothing > 4 * hlx::SolveOptions{}.tolerance) {
+    const std::string set = Below(problem, flash.model) + "FLASHSMOOTHTOL=" +
+                            hlx::NumberText(std::pow(10.0, std::floor(std::log10(4 * hlx::SolveOptions{}.tolerance))));
+    if (TrySolve(rerun, ReplacedSets(arguments, {set}, &problem), nullptr, &values).empty())
+      why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
+  }
+  const auto vf = values.find(Below(problem, flash.model) + "VF");
+  solved->message += "; the vapour whose properties fail is an iterate of the solve emptied of the components that "
+                     "can be in a vapour, no state: from the type's start, without the command line's start values (" +
+                     starts + ")" + smoothing + ", " +
+                     (why.empty() ? std::string("it converges") +
+                                        (vf != values.end() ? " to VF " + hlx::NumberText(vf->second, 6) : "") +
+                                        " (the runner tried it)"
+                                  : "the runner tried it: " + why);
 }
 
 }  // namespace hlxrun

@@ -25,9 +25,18 @@ namespace hlxrun {
 // where the values given make one; a value given stays as given), whatever
 // salt the point holds; a state reached so is kept, the attempt added.
 // Where none is reached the first solve's point is put back and its
-// failure stands, told where the second ended if at a point; a converged
-// one fails, saying which sums are off, what the values given fix of ZT
-// and what they leave free.
+// failure stands, told where the second ended if at a point, or where it
+// stopped at its state but for an absent salt phase's smoothing (a
+// fraction that carries its phase alone held at 1), what reaches it; a
+// converged one fails, saying which sums are off, what the values given
+// fix of ZT and what they leave free.
 void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
+
+// After a solve that did not converge, where an electrolyte flash's
+// vapour failed as one of components without an ideal-gas state alone (a
+// salt's trace in an iterate of no water) and the command line starts the
+// unknowns at values of its own: what the type's own start reaches, which
+// the runner tries, added to the message.
+void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
 
 }  // namespace hlxrun

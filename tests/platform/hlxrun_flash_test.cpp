@@ -2144,6 +2144,37 @@ TEST(HlxrunFlash, ABrineWhoseSaltSmoothingHoldsItsVapourPastABoundIsToldWhy) {
   }
 }
 
+// A brine of 0.1 % salt at 150 C, far above its boiling point, dries to
+// a vapour of its water beside the salt (VF 0.999, SF 0.001). Started as
+// a liquid, Newton's method empties the vapour's iterate of water, and the
+// property system cannot take a vapour of the salt's trace alone: that is
+// no state, and the type's own start reaches the state, on the procedure
+// bases with a FLASHSMOOTHTOL within four times the solver's tolerance.
+TEST(HlxrunFlash, ABrineStartedAsALiquidFarAboveItsBoilingPointIsToldWhatReachesItsState) {
+  const std::string feed = " --set T=150 --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set "
+                           "'ZF(WATER)=0.999' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.001' --set "
+                           "'ZF(NA+).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
+  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
+                                  "--set 'X(WATER)=0.998' --set 'X(NA+)=0.001' --set 'X(CL-)=0.001' --set 'X(NACL)=0'";
+  for (const std::string basis : {"Equation", "Procedure"}) {
+    const std::string args = "PROPS_EFLASH --set FLASHBASIS=" + basis + Brine("") + feed;
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args + liquidStart);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", ""), smoothing = " --set FLASHSMOOTHTOL=1e-10";
+    const std::string said = "the vapour whose properties fail is an iterate of the solve emptied of the components "
+                             "that can be in a vapour, no state: from the type's start, without the command line's "
+                             "start values (" + liquidStart.substr(1) + ")" +
+                             (basis == "Equation" ? "" : " and with" + smoothing) +
+                             ", it converges to VF 0.999 (the runner tried it)";
+    EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
+    const Solved typesStart = Solve(args + (basis == "Equation" ? "" : smoothing));
+    ASSERT_EQ(typesStart.status, 0) << typesStart.err;
+    EXPECT_NEAR(Value(typesStart.json, "VF"), 0.999, 1e-8);
+    EXPECT_NEAR(Value(typesStart.json, "SF(1)"), 0.001, 1e-8);
+  }
+}
+
 // The brine near drying out on the equation basis, from the type's start
 // and from the liquid's: 1 % salt (of the apparent feed) at 106.4 C boils
 // to a vapour of water beside a brine below saturation, x(WATER) =
