@@ -2175,6 +2175,34 @@ TEST(HlxrunFlash, ABrineStartedAsALiquidFarAboveItsBoilingPointIsToldWhatReaches
   }
 }
 
+// Without a chemistry the rows that CHEM.ESCALE multiplies are 0 (their
+// Jacobian singular, which the solver steps over), yet what holds the
+// flash of water and a trace of an ion at 150 C off its state is its
+// smoothing at FLASHSMOOTHTOL 1e-6: at 1e-10 it reaches it, the ion all
+// in a liquid where x(WATER) = P / Psat, LF = 0.01 / (1 - x(WATER)).
+TEST(HlxrunFlash, AFlashWithoutAChemistryHeldOffItsStateByItsSmoothingIsToldSo) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 150.0));
+  for (const std::string basis : {"Procedure", "SmoothEquation"}) {
+    const std::string args = "PROPS_EFLASH --components WATER,NA+ --set MATERIALBALANCE=Yes --set FLASHBASIS=" + basis +
+                             " --set T.SPEC=Fixed --set T=150 --set P.SPEC=Fixed --set P=1.01325 --set "
+                             "'ZF(WATER).SPEC=Fixed' --set 'ZF(WATER)=0.99' --set 'ZF(NA+).SPEC=Fixed' --set "
+                             "'ZF(NA+)=0.01'";
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    EXPECT_EQ(message.find("give it a CHEMISTRY"), std::string::npos) << message;
+    EXPECT_NE(message.find("PROPS_EFLASH's equations smooth the switch between its phases at FLASHSMOOTHTOL 1e-06, "
+                           "which holds them off the state: --set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)"),
+              std::string::npos)
+        << message;
+    const Solved smaller = Solve(args + " --set FLASHSMOOTHTOL=1e-10");
+    ASSERT_EQ(smaller.status, 0) << smaller.err;
+    EXPECT_NEAR(Value(smaller.json, "LF"), 0.01 / (1.0 - xWater), 1e-6);
+    EXPECT_NEAR(Value(smaller.json, "X(WATER)"), xWater, 1e-6);
+  }
+}
+
 // The brine near drying out on the equation basis, from the type's start
 // and from the liquid's: 1 % salt (of the apparent feed) at 106.4 C boils
 // to a vapour of water beside a brine below saturation, x(WATER) =
