@@ -295,8 +295,9 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
 std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& rerun) {
   const auto models = problem.Models();
   const auto smoothed = std::find_if(models.begin(), models.end(), [](QV_ModelType* m) { return Smoothed(m); });
-  const auto* tolerance =
-      smoothed == models.end() ? nullptr : dynamic_cast<const QV_REALPARAMETER*>((*smoothed)->FindProperty("FLASHSMOOTHTOL"));
+  const auto* tolerance = smoothed == models.end() ? nullptr
+                                                   : dynamic_cast<const QV_REALPARAMETER*>(
+                                                         (*smoothed)->FindProperty("FLASHSMOOTHTOL"));
   const double most = 4.0 * hlx::SolveOptions{}.tolerance;
   if (tolerance == nullptr || !(tolerance->fv() > most) || rerun.arguments.empty()) return "";
   for (int down = 0; down < 3; ++down) {

@@ -210,8 +210,9 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
   std::string absent;
   for (const auto& [s, k] : e.AbsentSalts()) {
     slack = std::min(slack, k->fv());
-    absent += (absent.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " + hlx::NumberText(s->fv(), 3) +
-              " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " + hlx::NumberText(k->fv(), 3);
+    absent += (absent.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " +
+              hlx::NumberText(s->fv(), 3) + " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " +
+              hlx::NumberText(k->fv(), 3);
   }
   for (const char* name : {"VF1", "LF1"})
     if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name); f != nullptr && e.vf != nullptr)
@@ -316,7 +317,8 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
   for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
     const std::string& a = rerun.arguments[i];
     const std::string set = a == "--set" && i + 1 < rerun.arguments.size() ? rerun.arguments[i + 1] : "";
-    const auto* v = dynamic_cast<const QV_REALVARIABLE*>(set.empty() ? nullptr : problem.Find(set.substr(0, set.find('='))));
+    const auto* v =
+        dynamic_cast<const QV_REALVARIABLE*>(set.empty() ? nullptr : problem.Find(set.substr(0, set.find('='))));
     if (v == nullptr || !v->IsSolverVariable()) {
       arguments.push_back(a);
       continue;

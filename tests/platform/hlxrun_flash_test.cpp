@@ -2040,7 +2040,8 @@ TEST(HlxrunFlash, AnElectrolyteFlashWithoutAStateKeepsTheValuesGivenAndSaysWhere
            Case{{{"ZT(WATER)", 9.0 / 11.0 + 2e-6}, {"ZT(NA+)", 1.0 / 11.0}, {"ZT(CL-)", 1.0 / 11.0}},
                 "X sums to 1.000002, ZT sums to 1.000002"},
        }) {
-    const std::string args = "PROPS_EFLASH --set VALIDPHASES=Liquid-Only" + Brine("") + " --set T=25" + GivenTrue(c.given);
+    const std::string args =
+        "PROPS_EFLASH --set VALIDPHASES=Liquid-Only" + Brine("") + " --set T=25" + GivenTrue(c.given);
     SCOPED_TRACE(args);
     const Solved run = Solve(args);
     ASSERT_EQ(run.status, 1) << run.err;
@@ -2193,7 +2194,8 @@ TEST(HlxrunFlash, AFlashWithoutAChemistryHeldOffItsStateByItsSmoothingIsToldSo) 
     const std::string message = run.json["solve"].value("message", "");
     EXPECT_EQ(message.find("give it a CHEMISTRY"), std::string::npos) << message;
     EXPECT_NE(message.find("PROPS_EFLASH's equations smooth the switch between its phases at FLASHSMOOTHTOL 1e-06, "
-                           "which holds them off the state: --set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)"),
+                           "which holds them off the state: --set FLASHSMOOTHTOL=1e-10 converges (the runner tried "
+                           "it)"),
               std::string::npos)
         << message;
     const Solved smaller = Solve(args + " --set FLASHSMOOTHTOL=1e-10");
