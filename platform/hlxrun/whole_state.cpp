@@ -305,9 +305,10 @@ void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveR
 }
 
 void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+  const auto said = [&](const char* words) { return solved->message.find(words) != std::string::npos; };
   const std::vector<Electrolyte> flashes =
-      solved->converged || solved->message.find("so it cannot be in a vapour") == std::string::npos ||
-              rerun.arguments.empty()
+      solved->converged || rerun.arguments.empty() ||
+              !(said("so it cannot be in a vapour") || said("bad input: the composition sums to 0"))
           ? std::vector<Electrolyte>()
           : ElectrolytesOf(problem);
   if (flashes.empty()) return;
@@ -339,8 +340,8 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
       why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
   }
   const auto vf = values.find(Below(problem, flash.model) + "VF");
-  solved->message += "; the vapour whose properties fail is an iterate of the solve emptied of the components that "
-                     "can be in a vapour, no state: from the type's start, without the command line's start values (" +
+  solved->message += "; the phase whose properties fail is an iterate of the solve emptied of the components that "
+                     "can be in it, no state: from the type's start, without the command line's start values (" +
                      starts + ")" + smoothing + ", " +
                      (why.empty() ? std::string("it converges") +
                                         (vf != values.end() ? " to VF " + hlx::NumberText(vf->second, 6) : "") +

@@ -25,9 +25,10 @@ namespace hlxrun {
 // which sums are off, what the values given fix of ZT and leave free.
 void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
 
-// After a failed solve whose electrolyte flash's vapour iterate was a
-// salt's trace alone, from start values of the command line's: what the
-// type's own start reaches, tried, added to the message.
+// After a failed solve whose electrolyte flash's phase iterate was empty
+// (a vapour of a salt's trace alone, a liquid of nothing), from start
+// values of the command line's: what the type's own start reaches, tried,
+// added to the message.
 void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
 
 }  // namespace hlxrun
