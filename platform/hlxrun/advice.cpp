@@ -902,6 +902,7 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
                         "property system takes a vapour's properties at its limit of a vanishing fraction, which "
                         "serves an iterate that carries a trace of it, and no vapour holds it so; give " + names[i] +
                         " a phase that holds it (VALIDPHASES with a liquid) or the vapour a composition without it";
+      if (!solved->attempts.empty()) solved->attempts.back().ended = "converged to no state: " + solved->message;
       return;
     }
   }

@@ -1389,6 +1389,8 @@ TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
                   "Y(NACL) is 0.5, but NACL has no vapour pressure and no ideal-gas state, so it cannot be in a vapour"),
               std::string::npos)
         << failed.json["solve"].value("message", "");
+    for (const Json& attempt : failed.json["solve"]["attempts"])
+      EXPECT_NE(attempt.value("ended", ""), "converged") << failed.json["solve"]["attempts"].dump();
   }
 }
 
@@ -2145,34 +2147,52 @@ TEST(HlxrunFlash, ABrineWhoseSaltSmoothingHoldsItsVapourPastABoundIsToldWhy) {
   }
 }
 
-// A brine of 0.1 % salt at 150 C, far above its boiling point, dries to
-// a vapour of its water beside the salt (VF 0.999, SF 0.001). Started as
-// a liquid, Newton's method empties the vapour's iterate of water, and the
-// property system cannot take a vapour of the salt's trace alone: that is
-// no state, and the type's own start reaches the state, on the procedure
-// bases with a FLASHSMOOTHTOL within four times the solver's tolerance.
-TEST(HlxrunFlash, ABrineStartedAsALiquidFarAboveItsBoilingPointIsToldWhatReachesItsState) {
-  const std::string feed = " --set T=150 --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set "
-                           "'ZF(WATER)=0.999' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.001' --set "
-                           "'ZF(NA+).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
-  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
-                                  "--set 'X(WATER)=0.998' --set 'X(NA+)=0.001' --set 'X(CL-)=0.001' --set 'X(NACL)=0'";
-  for (const std::string basis : {"Equation", "Procedure"}) {
-    const std::string args = "PROPS_EFLASH --set FLASHBASIS=" + basis + Brine("") + feed;
-    SCOPED_TRACE(args);
-    const Solved run = Solve(args + liquidStart);
+// Started as a liquid of a vapour of water, a brine whose state is far
+// from it: 0.1 % salt at 150 C, far above its boiling point, dries to a
+// vapour of its water beside the salt (VF 0.999, SF 0.001); 2 % of each
+// ion given at 60 C, below it, is all liquid (X = ZT, VF but the
+// smoothing's FLASHSMOOTHTOL / 4 / VFACTOR, under 1e-6). Newton's method
+// empties the iterate of one phase (a vapour of the salt's trace alone, a
+// liquid of nothing), which the property system cannot take: that is no
+// state, and the type's own start reaches the state, on the procedure
+// bases where needed with a FLASHSMOOTHTOL within four times the solver's
+// tolerance.
+TEST(HlxrunFlash, ABrineStartedAsALiquidAndAVapourOfWaterIsToldWhatReachesItsState) {
+  const std::string dries = " --set T=150 --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set "
+                            "'ZF(WATER)=0.999' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.001' --set "
+                            "'ZF(NA+).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
+  const std::string liquid =
+      " --set T=60" + GivenTrue({{"ZT(WATER)", 0.96}, {"ZT(NA+)", 0.02}, {"ZT(CL-)", 0.02}});
+  const std::string start = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' --set ";
+  struct Case {
+    std::string basis, given, start, smoothing;
+    std::vector<std::pair<std::string, double>> reaches;
+    double within;
+  };
+  for (const Case& c : {
+           Case{"Equation", dries,
+                start + "'X(WATER)=0.998' --set 'X(NA+)=0.001' --set 'X(CL-)=0.001' --set 'X(NACL)=0'", "",
+                {{"VF", 0.999}, {"SF(1)", 0.001}}, 1e-8},
+           Case{"Procedure", dries,
+                start + "'X(WATER)=0.998' --set 'X(NA+)=0.001' --set 'X(CL-)=0.001' --set 'X(NACL)=0'",
+                " --set FLASHSMOOTHTOL=1e-10", {{"VF", 0.999}, {"SF(1)", 0.001}}, 1e-8},
+           Case{"Procedure", liquid,
+                start + "'X(WATER)=0.96' --set 'X(NA+)=0.02' --set 'X(CL-)=0.02' --set 'X(NACL)=0'", "",
+                {{"VF", 0.0}, {"LF", 1.0}, {"X(NA+)", 0.02}, {"X(WATER)", 0.96}}, 1e-6},
+       }) {
+    const std::string args = "PROPS_EFLASH --set FLASHBASIS=" + c.basis + Brine("") + c.given;
+    SCOPED_TRACE(args + c.start);
+    const Solved run = Solve(args + c.start);
     ASSERT_EQ(run.status, 1) << run.err;
-    const std::string message = run.json["solve"].value("message", ""), smoothing = " --set FLASHSMOOTHTOL=1e-10";
-    const std::string said = "the vapour whose properties fail is an iterate of the solve emptied of the components "
-                             "that can be in a vapour, no state: from the type's start, without the command line's "
-                             "start values (" + liquidStart.substr(1) + ")" +
-                             (basis == "Equation" ? "" : " and with" + smoothing) +
-                             ", it converges to VF 0.999 (the runner tried it)";
+    const std::string message = run.json["solve"].value("message", "");
+    const std::string said = "the phase whose properties fail is an iterate of the solve emptied of the components "
+                             "that can be in it, no state: from the type's start, without the command line's start "
+                             "values (" + c.start.substr(1) + ")" +
+                             (c.smoothing.empty() ? "" : " and with" + c.smoothing) + ", it converges to VF ";
     EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
-    const Solved typesStart = Solve(args + (basis == "Equation" ? "" : smoothing));
+    const Solved typesStart = Solve(args + c.smoothing);
     ASSERT_EQ(typesStart.status, 0) << typesStart.err;
-    EXPECT_NEAR(Value(typesStart.json, "VF"), 0.999, 1e-8);
-    EXPECT_NEAR(Value(typesStart.json, "SF(1)"), 0.001, 1e-8);
+    for (const auto& [path, value] : c.reaches) EXPECT_NEAR(Value(typesStart.json, path), value, c.within) << path;
   }
 }
 
