@@ -2068,6 +2068,8 @@ TEST(HlxrunFlash, AnElectrolyteFlashWithoutAStateKeepsTheValuesGivenAndSaysWhere
 // solve ends at a salt phase formed from nothing) and at 25 C on
 // Vapor-Liquid from the type's start at once, its smoothed vapour beside
 // it (VF1 VFACTOR = FLASHSMOOTHTOL / 4, the two misses summing past 1e-6).
+// The property system has no model of the salt phase, and the flash is
+// not compared with it.
 TEST(HlxrunFlash, AnElectrolyteStateWithinTheSmoothingOfItsSaltPhaseIsReached) {
   const double ion = 1.0 / 11.0;
   const std::string liquidStart = " --set 'X(WATER)=0.81818181818181818' --set 'X(NA+)=0.090909090909090909' "
@@ -2103,6 +2105,9 @@ TEST(HlxrunFlash, AnElectrolyteStateWithinTheSmoothingOfItsSaltPhaseIsReached) {
     if (vf > 0.0) {
       EXPECT_NEAR(vf / (vf + lf) * Value(run.json, "VFACTOR"), 1e-6 / 4.0, 1e-12);
     }
+    // Nor is its salt phase said to be present.
+    EXPECT_NE(run.err.find("a salt phase is held at SF(1) "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" by the smoothing of its switch (SFACTOR(1) "), std::string::npos) << run.err;
   }
 }
 
