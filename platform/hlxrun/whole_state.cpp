@@ -340,9 +340,9 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
       why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
   }
   const auto vf = values.find(Below(problem, flash.model) + "VF");
-  solved->message += "; the phase whose properties fail is an iterate of the solve emptied of the components that "
-                     "can be in it, no state: from the type's start, without the command line's start values (" +
-                     starts + ")" + smoothing + ", " +
+  solved->message += "; the phase of " + TypeOf(flash.model) + " whose properties fail is an iterate of the solve "
+                     "emptied of the components that can be in it, no state: from the type's start, without the "
+                     "command line's start values (" + starts + ")" + smoothing + ", " +
                      (why.empty() ? std::string("it converges") +
                                         (vf != values.end() ? " to VF " + hlx::NumberText(vf->second, 6) : "") +
                                         " (the runner tried it)"

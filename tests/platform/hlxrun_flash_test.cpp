@@ -2190,9 +2190,9 @@ TEST(HlxrunFlash, ABrineStartedAsALiquidAndAVapourOfWaterIsToldWhatReachesItsSta
     const Solved run = Solve(args + c.start);
     ASSERT_EQ(run.status, 1) << run.err;
     const std::string message = run.json["solve"].value("message", "");
-    const std::string said = "the phase whose properties fail is an iterate of the solve emptied of the components "
-                             "that can be in it, no state: from the type's start, without the command line's start "
-                             "values (" + c.start.substr(1) + ")" +
+    const std::string said = "the phase of PROPS_EFLASH whose properties fail is an iterate of the solve emptied of "
+                             "the components that can be in it, no state: from the type's start, without the command "
+                             "line's start values (" + c.start.substr(1) + ")" +
                              (c.smoothing.empty() ? "" : " and with" + c.smoothing) + ", it converges to VF ";
     EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
     const Solved typesStart = Solve(args + c.smoothing);
