@@ -287,6 +287,31 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
                              : " (" + set + ": the runner tried it: " + why + ")");
 }
 
+// A failed solve of a flash whose equations smooth its phase switch that a
+// FLASHSMOOTHTOL a few powers of ten below four times the solver's
+// tolerance reaches, tried: the words that say so ("": none reaches, or no
+// such flash), which tell the cause where rows a placeholder empties stand
+// beside it (the solver steps over their singular Jacobian).
+std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& rerun) {
+  const auto models = problem.Models();
+  const auto smoothed = std::find_if(models.begin(), models.end(), [](QV_ModelType* m) { return Smoothed(m); });
+  const auto* tolerance = smoothed == models.end() ? nullptr
+                                                   : dynamic_cast<const QV_REALPARAMETER*>(
+                                                         (*smoothed)->FindProperty("FLASHSMOOTHTOL"));
+  const double most = 4.0 * hlx::SolveOptions{}.tolerance;
+  if (tolerance == nullptr || !(tolerance->fv() > most) || rerun.arguments.empty()) return "";
+  for (int down = 0; down < 3; ++down) {
+    const std::string set = PathBelow(problem, *smoothed) + "FLASHSMOOTHTOL=" +
+                            hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
+    const std::vector<std::string> tried = ReplacedSets(rerun.arguments, {set}, &problem);
+    if (TrySolve(rerun, tried).empty())
+      return TypeOf(*smoothed) + "'s equations smooth the switch between its phases at FLASHSMOOTHTOL " +
+             hlx::NumberText(tolerance->fv()) + ", which holds them off the state: " +
+             ShellLine({"--set", set}).substr(7) + " converges (the runner tried it)" + InPlace(rerun, {set}, tried);
+  }
+  return "";
+}
+
 // The flashes of a solve on an equation basis at a fixed T and P, or at a
 // fixed VF or VFR beside one of them, or H beside P: the procedure basis of
 // each (as sets), whether each is at a pair that has a state, a VF of 0 or 1 that leaves
@@ -877,6 +902,7 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
                         "property system takes a vapour's properties at its limit of a vanishing fraction, which "
                         "serves an iterate that carries a trace of it, and no vapour holds it so; give " + names[i] +
                         " a phase that holds it (VALIDPHASES with a liquid) or the vapour a composition without it";
+      if (!solved->attempts.empty()) solved->attempts.back().ended = "converged to no state: " + solved->message;
       return;
     }
   }
@@ -1135,10 +1161,11 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
   const std::string emptied = solved->attempts.empty() || (!solved->converged && advised == TpAdvice::kPastABound)
                                   ? ""
                                   : ZeroFactorWords(problem, solved->converged);
+  const std::string smoothing = emptied.empty() || solved->converged ? "" : SmallerSmoothing(problem, rerun);
   if (!emptied.empty() && solved->converged)
     Warn("converged, but " + emptied);
   else if (!emptied.empty())
-    PutAdvice(emptied,
+    PutAdvice(smoothing.empty() ? emptied : smoothing,
               solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
               solved);
   // What those two say of a converged point is why its rows leave an

@@ -326,11 +326,21 @@ std::string UnmodelledPhases(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   if (&kind == &kUnknownKind) return "kind unknown: the check knows no phases of the type " + r.flash.type;
   if (kind.reference == SystemFlash::none) return "the property system has no model of its polymer phase";
+  // A salt phase below its slack is absent but for the smoothing of its
+  // switch, which holds it off 0.
+  auto* slacks = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SFACTOR"));
   if (const auto* salts = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SF")))
     for (QV_Type* salt : salts->ContainedObjects())
-      if (const auto* s = dynamic_cast<const QV_REALVARIABLE*>(salt); s != nullptr && !(s->fv() <= kNoSalt))
-        return "a salt phase is present (" + hlx::Problem::PathOf(s, r.problem.Top()) + " " +
-               hlx::NumberText(s->fv()) + "), of which the property system has no model";
+      if (const auto* s = dynamic_cast<const QV_REALVARIABLE*>(salt); s != nullptr && !(s->fv() <= kNoSalt)) {
+        const auto* k = dynamic_cast<const QV_REALVARIABLE*>(slacks ? slacks->FindProperty(s->Name()) : nullptr);
+        const std::string at = hlx::Problem::PathOf(s, r.problem.Top()) + " " + hlx::NumberText(s->fv());
+        return (k != nullptr && s->fv() < k->fv()
+                    ? "a salt phase is held at " + at + " by the smoothing of its switch (" +
+                          hlx::Problem::PathOf(k, r.problem.Top()) + " " + hlx::NumberText(k->fv(), 6) +
+                          "), absent but for it"
+                    : "a salt phase is present (" + at + ")") +
+               ", of which the property system has no model";
+      }
   return "";
 }
 

@@ -699,7 +699,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   hlx::SolveReport solved = hlx::Solve(problem);
   hlxrun::SolveFromFreeWaterState(problem, inputs.components, start, &solved);
   hlxrun::NoEquations(problem, run.sets, &solved);
-  hlxrun::ReachWholeState(problem, &solved);
+  hlxrun::ReachWholeState(problem, FlashTrials(), &solved);
   hlxrun::EmptySetsLeft(problem, run.sets, &solved);
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it. A parameter given is judged so where
@@ -713,6 +713,7 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
       cause = hlxrun::GivenPastBounds(problem, run.sets, start, &solved.unsolvedEquations, true);
   }
   if (!cause.empty()) solved.message = cause + "; " + solved.message;
+  hlxrun::FromTheTypesStart(problem, FlashTrials(), &solved);
   solved.message = hlxrun::HostWords(solved.message, run.type);
   for (hlx::SolveAttempt& attempt : solved.attempts) attempt.ended = hlxrun::HostWords(attempt.ended, run.type);
   hlxrun::NoVapourOfASalt(problem, inputs.components, &solved);

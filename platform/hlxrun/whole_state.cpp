@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue.h"
@@ -20,10 +21,11 @@ namespace hlxrun {
 
 namespace {
 
-// How far the sum of a state's mole fractions may miss 1 (its rounding
-// is far smaller), and the least fraction of a phase present beside it
-// (where less, the rounding of an absent phase, whose fractions are the
-// incipient phase's and need not sum to 1).
+// How far the sum of a state's mole fractions may miss 1 beyond what the
+// smoothing of its phase switches holds (its rounding is far smaller), and
+// the least fraction of a phase present beside it (where less, the
+// rounding of an absent phase, whose fractions are the incipient phase's
+// and need not sum to 1).
 constexpr double kSumWithin = 1e-6;
 
 // The real variables of an array member of the model (or of the model its
@@ -34,6 +36,12 @@ std::vector<QV_REALVARIABLE*> ElementsOf(const hlx::Problem& problem, QV_ModelTy
     for (QV_Type* e : array->ContainedObjects())
       if (auto* v = dynamic_cast<QV_REALVARIABLE*>(e)) out.push_back(v);
   return out;
+}
+
+// The path of a model's members below the instance ("" at the top, else
+// its path and a dot).
+std::string Below(const hlx::Problem& problem, const QV_ModelType* model) {
+  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
 }
 
 double SumOf(const std::vector<QV_REALVARIABLE*>& elements) {
@@ -52,16 +60,36 @@ struct Electrolyte {
   // fraction times what the sum misses stays within that.
   double smoothing = 0.0;
 
-  // The sums off 1 beyond what the basis allows, as words ("": none).
+  // The salt phases absent but for the smoothing of their switch, each
+  // with its slack: on every basis a salt phase's fraction times its slack
+  // is a quarter of that smoothing's tolerance, so one below its slack is
+  // the smoothed absent phase (SF = tolerance / (4 SFACTOR)), whose salt,
+  // taken up by a free ZT, puts the liquid's and the whole's sums off 1 by
+  // as much. One above its slack is a salt phase present.
+  std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> AbsentSalts() const {
+    std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> absent;
+    for (const QV_REALVARIABLE* s : sf)
+      for (const QV_REALVARIABLE* k : slack)
+        if (std::string_view(k->Name()) == s->Name() && s->fv() > 0.0 && s->fv() < k->fv()) absent.emplace_back(s, k);
+    return absent;
+  }
+  double SmoothedSalt() const {
+    double held = 0.0;
+    for (const auto& [s, k] : AbsentSalts()) held += s->fv();
+    return held;
+  }
+
+  // The sums off 1 beyond what the basis allows, as words ("": none), each
+  // in the digits that tell it from 1.
   std::string SumsOff(const hlx::Problem& problem) const {
     std::string off;
+    const double allowed = smoothing + SmoothedSalt();
     const auto check = [&](const std::vector<QV_REALVARIABLE*>& fractions, const QV_REALVARIABLE* phase) {
       const double amount = phase != nullptr ? phase->fv() : 1.0, sum = SumOf(fractions);
       const double misses = std::fabs(sum - 1.0);
-      if (fractions.empty() || !(amount > kSumWithin) || (misses <= kSumWithin || amount * misses <= smoothing))
-        return;
+      if (fractions.empty() || !(amount > kSumWithin) || misses <= kSumWithin + allowed / amount) return;
       off += std::string(off.empty() ? "" : ", ") + hlx::Problem::PathOf(fractions.front()->Owner(), problem.Top()) +
-             " sums to " + hlx::NumberText(sum, 6);
+             " sums to " + hlx::NumberText(sum, 6, 1.0);
     };
     check(x, lf);
     check(y, vf);
@@ -128,8 +156,15 @@ std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
 
 // The start with the salt phases emptied into the liquid: a free ZT taken
 // down by what the salt phases held of it, each free salt phase fraction
-// added to LF and set to 0, and X summed to 1.
-void EmptySaltPhases(const Electrolyte& e) {
+// added to LF and set to 0, and the free X scaled so that X sums to 1 (a
+// value given is the user's and stays). Each value replaced is kept in
+// *was, to be put back.
+void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE*, double>>* was) {
+  const auto set = [&](QV_REALVARIABLE* v, double value) {
+    if (!v->IsSolverVariable()) return;
+    was->emplace_back(v, v->fv());
+    v->SetValue(value);
+  };
   auto* w = dynamic_cast<QV_Containable*>(e.model->FindProperty("W"));
   double salt = 0.0;
   for (QV_REALVARIABLE* s : e.sf) {
@@ -137,33 +172,98 @@ void EmptySaltPhases(const Electrolyte& e) {
     QV_Type* phase = w != nullptr ? w->FindProperty(s->Name()) : nullptr;
     for (QV_REALVARIABLE* z : e.zt)
       if (const auto* wi = phase != nullptr ? dynamic_cast<const QV_REALVARIABLE*>(phase->FindProperty(z->Name()))
-                                            : nullptr;
-          wi != nullptr && z->IsSolverVariable())
-        z->SetValue(z->fv() - s->fv() * wi->fv());
+                                            : nullptr)
+        set(z, z->fv() - s->fv() * wi->fv());
     salt += s->fv();
-    s->SetValue(0.0);
+    set(s, 0.0);
   }
-  for (QV_REALVARIABLE* slack : e.slack)
-    if (slack->IsSolverVariable()) slack->SetValue(1.0);
-  if (e.lf != nullptr && e.lf->IsSolverVariable()) e.lf->SetValue(e.lf->fv() + salt);
-  const double sum = SumOf(e.x);
-  if (sum > 0.0)
-    for (QV_REALVARIABLE* x : e.x) x->SetValue(x->fv() / sum);
+  for (QV_REALVARIABLE* slack : e.slack) set(slack, 1.0);
+  if (e.lf != nullptr) set(e.lf, e.lf->fv() + salt);
+  double given = 0.0, free = 0.0;
+  for (const QV_REALVARIABLE* x : e.x) (x->IsSolverVariable() ? free : given) += x->fv();
+  if (free > 0.0 && given < 1.0)
+    for (QV_REALVARIABLE* x : e.x) set(x, x->fv() * (1.0 - given) / free);
+}
+
+// Where a solve stops at a state but for the smoothing of a salt phase's
+// switch (its sums whole, an absent salt phase holding more than the
+// solver's tolerance, a mole fraction held at its upper bound 1): with
+// MATERIALBALANCE No the free ZT takes up that salt from nothing, the
+// phases' fractions sum above 1 by as much, and a component that carries
+// its phase alone would lie past 1. The words, with a procedure basis
+// whose smoothing puts it within the tolerance, tried ("": not so).
+std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electrolyte& e, const FlashRerun& rerun) {
+  const double tolerance = hlx::SolveOptions{}.tolerance, salt = e.SmoothedSalt();
+  const std::vector<QV_REALVARIABLE*>* phases[] = {&e.x, &e.y};
+  const QV_REALVARIABLE* held = nullptr;
+  for (const auto* fractions : phases)
+    for (const QV_REALVARIABLE* v : *fractions)
+      if (v->QV_UPPERValue() == 1.0 && v->fv() >= 1.0) held = v;
+  const auto* chemistry = Nearest<QV_STRINGPARAMETER>(problem, e.model, "CHEMISTRYNAME");
+  if (held == nullptr || !(salt > tolerance) || FreeTrue(problem, e).empty() || !e.SumsOff(problem).empty() ||
+      chemistry == nullptr)
+    return "";
+  // Each smoothed product over its phase within the tolerance: STOL^2 / 4
+  // over the least slack of an absent salt phase, FLASHSMOOTHTOL / 4 over
+  // the lesser of VF1 and LF1.
+  double slack = 1.0, split = 1.0;
+  std::string absent;
+  for (const auto& [s, k] : e.AbsentSalts()) {
+    slack = std::min(slack, k->fv());
+    absent += (absent.empty() ? "" : ", ") + hlx::Problem::PathOf(s, problem.Top()) + " " +
+              hlx::NumberText(s->fv(), 3) + " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " +
+              hlx::NumberText(k->fv(), 3);
+  }
+  for (const char* name : {"VF1", "LF1"})
+    if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name); f != nullptr && e.vf != nullptr)
+      split = std::min(split, f->fv());
+  const auto power = [](double most, int down) {
+    return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
+  };
+  const std::string path = Below(problem, e.model);
+  // A few powers of ten down from the most each may be, the first that
+  // converges.
+  const auto setsAt = [&](int down) {
+    return std::vector<std::string>{path + "FLASHBASIS=Procedure",
+                                    std::string(chemistry->String()) + ".STOL=" +
+                                        power(std::sqrt(4 * slack * tolerance), down),
+                                    path + "FLASHSMOOTHTOL=" + power(4 * split * tolerance, down)};
+  };
+  std::vector<std::string> sets = setsAt(0);
+  std::string why = rerun.why;
+  for (int down = 0; down < 3 && !rerun.arguments.empty() && (down == 0 || !why.empty()); ++down)
+    why = TrySolve(rerun, ReplacedSets(rerun.arguments, sets = setsAt(down), &problem));
+  std::string given;
+  for (const std::string& set : sets) given += (given.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  return TypeOf(e.model) + " stops at its state but for the smoothing of the salt's phase switch, which holds SF "
+         "times SFACTOR at a quarter of its tolerance (the phase-factor routine's 1e-10 on the Equation basis, the "
+         "chemistry's STOL squared on the others): the absent salt phase holds " + absent + ", which the free ZT "
+         "takes up from nothing, so that " + hlx::Problem::PathOf(held, problem.Top()) + ", which carries its phase "
+         "alone, would lie above its upper bound 1 by more than the solver's tolerance " +
+         hlx::NumberText(tolerance) + "; " + given +
+         (why.empty() ? " converges (the runner tried it)" : " (the runner tried it: " + why + ")");
 }
 
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
-// state (off's sums whole); else the point is restored and *said tells
-// where it ended.
+// state (off's sums whole); else the point is restored, each value the
+// start or the solve wrote put back, and its last attempt says how it
+// ended: *still, the sums off 1 where it converged to no state, or *failed,
+// why it did not converge (*cause: where it stopped at its state but for a
+// salt phase's smoothing, that).
 bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
-                   hlx::SolveReport* solved, std::string* said) {
+                   const FlashRerun& rerun, hlx::SolveReport* solved, std::string* still, std::string* failed,
+                   std::string* cause) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
-  for (const Electrolyte& e : flashes) EmptySaltPhases(e);
+  std::vector<std::pair<QV_REALVARIABLE*, double>> emptied;
+  for (const Electrolyte& e : flashes) EmptySaltPhases(e, &emptied);
   hlx::SolveReport again = hlx::Solve(problem);
-  const std::string still = again.converged ? off.SumsOff(problem) : "";
-  const bool reached = again.converged && still.empty();
-  const std::string failed =
-      again.converged ? "reached no state either (" + still + ")" : "did not converge: " + again.message;
+  *still = again.converged ? off.SumsOff(problem) : "";
+  *failed = again.converged ? "" : again.message;
+  *cause = again.converged ? "" : SaltSmoothingPastABound(problem, off, rerun);
+  const bool reached = again.converged && still->empty();
+  if (again.converged && !reached && !again.attempts.empty())
+    again.attempts.back().ended = "converged to no state: " + *still;
   FollowFirst(
       solved, std::move(again),
       [](const std::string& method) {
@@ -171,14 +271,16 @@ bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashe
       },
       reached);
   if (reached) return true;
+  for (auto v = emptied.rbegin(); v != emptied.rend(); ++v) v->first->SetValue(v->second);
   for (const auto& [v, value] : end) v->SetValue(value);
-  *said = "; solved again from there with its salt phases emptied into its liquid, it " + failed;
   return false;
 }
 
 }  // namespace
 
-void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
+// A failed first solve is told where the second ended where that is a
+// point, no state; a converged one fails, saying so of both.
+void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->attempts.empty()) return;
   const std::vector<Electrolyte> flashes = ElectrolytesOf(problem);
   const auto off = std::find_if(flashes.begin(), flashes.end(),
@@ -187,12 +289,64 @@ void ReachWholeState(hlx::Problem& problem, hlx::SolveReport* solved) {
   const std::string sums = off->SumsOff(problem), type = TypeOf(off->model), free = FreeTrue(problem, *off);
   const bool converged = solved->converged;
   if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
-  std::string again;
-  if (SolvedEmptied(problem, flashes, *off, solved, &again)) return;
-  if (!converged) return;
+  std::string still, failed, cause;
+  if (SolvedEmptied(problem, flashes, *off, rerun, solved, &still, &failed, &cause)) return;
+  const std::string whole = ", while the mole fractions of a phase present, and of the whole, sum to 1";
+  const std::string again = "; solved again from there with its salt phases emptied into its liquid, it ";
+  if (!converged) {
+    if (!still.empty()) solved->message += again + "converged to no state: " + still + whole + free;
+    if (!cause.empty()) solved->message += again + "did not converge: " + cause;
+    return;
+  }
   solved->converged = false;
-  solved->message = type + " converged to no state: " + sums +
-                    ", while the mole fractions of a phase present, and of the whole, sum to 1" + free + again;
+  solved->message = type + " converged to no state: " + sums + whole + free + again +
+                    (still.empty() ? "did not converge: " + (cause.empty() ? failed : cause)
+                                   : "reached no state either (" + still + ")");
+}
+
+void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
+  const auto said = [&](const char* words) { return solved->message.find(words) != std::string::npos; };
+  const std::vector<Electrolyte> flashes =
+      solved->converged || rerun.arguments.empty() ||
+              !(said("so it cannot be in a vapour") || said("bad input: the composition sums to 0"))
+          ? std::vector<Electrolyte>()
+          : ElectrolytesOf(problem);
+  if (flashes.empty()) return;
+  // The command line without the values it starts the unknowns at.
+  std::vector<std::string> arguments;
+  std::string starts;
+  for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
+    const std::string& a = rerun.arguments[i];
+    const std::string set = a == "--set" && i + 1 < rerun.arguments.size() ? rerun.arguments[i + 1] : "";
+    const auto* v =
+        dynamic_cast<const QV_REALVARIABLE*>(set.empty() ? nullptr : problem.Find(set.substr(0, set.find('='))));
+    if (v == nullptr || !v->IsSolverVariable()) {
+      arguments.push_back(a);
+      continue;
+    }
+    starts += (starts.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+    ++i;
+  }
+  if (starts.empty()) return;
+  // On a basis that smooths the phase switch, with a FLASHSMOOTHTOL within
+  // four times the solver's tolerance where the type's start needs it.
+  const Electrolyte& flash = flashes.front();
+  std::map<std::string, double> values;
+  std::string why = TrySolve(rerun, arguments, nullptr, &values), smoothing;
+  if (!why.empty() && flash.smoothing > 4 * hlx::SolveOptions{}.tolerance) {
+    const std::string set = Below(problem, flash.model) + "FLASHSMOOTHTOL=" +
+                            hlx::NumberText(std::pow(10.0, std::floor(std::log10(4 * hlx::SolveOptions{}.tolerance))));
+    if (TrySolve(rerun, ReplacedSets(arguments, {set}, &problem), nullptr, &values).empty())
+      why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
+  }
+  const auto vf = values.find(Below(problem, flash.model) + "VF");
+  solved->message += "; the phase of " + TypeOf(flash.model) + " whose properties fail is an iterate of the solve "
+                     "emptied of the components that can be in it, no state: from the type's start, without the "
+                     "command line's start values (" + starts + ")" + smoothing + ", " +
+                     (why.empty() ? std::string("it converges") +
+                                        (vf != values.end() ? " to VF " + hlx::NumberText(vf->second, 6) : "") +
+                                        " (the runner tried it)"
+                                  : "the runner tried it: " + why);
 }
 
 }  // namespace hlxrun

@@ -1389,6 +1389,8 @@ TEST(HlxrunFlash, ASaltReachesItsBrineOnEveryProcedureBasis) {
                   "Y(NACL) is 0.5, but NACL has no vapour pressure and no ideal-gas state, so it cannot be in a vapour"),
               std::string::npos)
         << failed.json["solve"].value("message", "");
+    for (const Json& attempt : failed.json["solve"]["attempts"])
+      EXPECT_NE(attempt.value("ended", ""), "converged") << failed.json["solve"]["attempts"].dump();
   }
 }
 
@@ -2010,6 +2012,224 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
             "the problem is square (49 equations, 49 free variables) but structurally singular: no pairing of each "
             "equation with a free variable it contains covers them all (left without an equation: EXT(1); without a "
             "free variable: row 44 SaltEquilibrium[1])");
+}
+
+// The true composition given as ZT, fixed, path by path, with
+// MATERIALBALANCE No and the extent held at 0.
+std::string GivenTrue(const std::vector<std::pair<std::string, double>>& fixed) {
+  std::string out = " --set MATERIALBALANCE=No --set 'EXT(1).SPEC=Fixed' --set 'EXT(1)=0'";
+  for (const auto& [path, v] : fixed) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.17g", v);
+    out += " --set '" + path + ".SPEC=Fixed' --set '" + path + "=" + value + "'";
+  }
+  return out;
+}
+
+// Values given that make no state, all liquid at 25 C, so that the solve
+// from the liquid ends at a point of the equations off it: the second
+// solve's start may not move them, and where it too ends at no state, it
+// says so. ZT(WATER) 0.8, ZT(NA+) 0.05 and X(CL-) 0.06 given leave the
+// all-liquid point X = ZT summing to 0.91 (a salt phase would need
+// x(NA+) x(CL-) = K_x 0.012222, the liquid's 0.0553 x 0.06 far below); a
+// ZT of 1/11 of each ion and 9/11 + 2e-6 of water sums to 1.000002, a miss
+// that six digits would round away.
+TEST(HlxrunFlash, AnElectrolyteFlashWithoutAStateKeepsTheValuesGivenAndSaysWhereEachSolveEnded) {
+  struct Case {
+    std::vector<std::pair<std::string, double>> given;
+    std::string sums;  // the all-liquid point's
+  };
+  for (const Case& c : {
+           Case{{{"ZT(WATER)", 0.8}, {"ZT(NA+)", 0.05}, {"X(CL-)", 0.06}}, "X sums to 0.91, ZT sums to 0.91"},
+           Case{{{"ZT(WATER)", 9.0 / 11.0 + 2e-6}, {"ZT(NA+)", 1.0 / 11.0}, {"ZT(CL-)", 1.0 / 11.0}},
+                "X sums to 1.000002, ZT sums to 1.000002"},
+       }) {
+    const std::string args =
+        "PROPS_EFLASH --set VALIDPHASES=Liquid-Only" + Brine("") + " --set T=25" + GivenTrue(c.given);
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    for (const auto& [path, value] : c.given) EXPECT_EQ(Value(run.json, path), value) << path;
+    EXPECT_EQ(Value(run.json, "EXT(1)"), 0.0);
+    const Json& attempts = run.json["solve"]["attempts"];
+    ASSERT_FALSE(attempts.empty());
+    for (const Json& attempt : attempts) EXPECT_NE(attempt.value("ended", ""), "converged") << attempts.dump();
+    EXPECT_EQ(attempts.back().value("ended", ""), "converged to no state: " + c.sums) << attempts.dump();
+    EXPECT_NE(run.json["solve"].value("message", "").find(c.sums), std::string::npos)
+        << run.json["solve"].value("message", "");
+  }
+}
+
+// On the procedure bases the salt phase's switch is smoothed by the
+// chemistry's STOL (0.001): SF SFACTOR = STOL^2 / 4, so an absent salt
+// phase (its slack the larger) holds SF = 2.5e-7 / SFACTOR, taken up by
+// the free ZT(NACL), and the liquid's X sums to 1 / LF, LF = 1 - SF - VF:
+// off 1 by more than 1e-6 where SFACTOR is below 0.25. The all-liquid
+// brine of 1/11 of each ion (SFACTOR 1 - (1/11)^2 / K_x, 0.3238 at 25 C)
+// is such a state, reached at 110 C from the liquid's start (its first
+// solve ends at a salt phase formed from nothing) and at 25 C on
+// Vapor-Liquid from the type's start at once, its smoothed vapour beside
+// it (VF1 VFACTOR = FLASHSMOOTHTOL / 4, the two misses summing past 1e-6).
+// The property system has no model of the salt phase, and the flash is
+// not compared with it.
+TEST(HlxrunFlash, AnElectrolyteStateWithinTheSmoothingOfItsSaltPhaseIsReached) {
+  const double ion = 1.0 / 11.0;
+  const std::string liquidStart = " --set 'X(WATER)=0.81818181818181818' --set 'X(NA+)=0.090909090909090909' "
+                                  "--set 'X(CL-)=0.090909090909090909' --set 'X(NACL)=0'";
+  struct Case {
+    std::string basis, phases;
+    double t;
+    std::string start;
+  };
+  for (const Case& c : {
+           Case{"Procedure", "Liquid-Only", 110, liquidStart},
+           Case{"SmoothEquation", "Liquid-Only", 110, liquidStart},
+           Case{"Procedure", "Vapor-Liquid", 25, ""},
+           Case{"SmoothEquation", "Vapor-Liquid", 25, ""},
+       }) {
+    const std::string args = "PROPS_EFLASH --set VALIDPHASES=" + c.phases + " --set FLASHBASIS=" + c.basis + Brine("") +
+                             " --set T=" + std::to_string(c.t) +
+                             GivenTrue({{"ZT(WATER)", 9.0 / 11.0}, {"ZT(NA+)", ion}, {"ZT(CL-)", ion}}) + c.start;
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).dump();
+    const double sf = Value(run.json, "SF(1)"), slack = Value(run.json, "SFACTOR(1)"), lf = Value(run.json, "LF");
+    const double vf = c.phases == "Vapor-Liquid" ? Value(run.json, "VF") : 0.0;
+    EXPECT_NEAR(sf * slack, 2.5e-7, 1e-12);
+    EXPECT_LT(sf, slack);
+    EXPECT_GT(sf, 1e-6 - vf);  // the sum's miss beyond 1e-6
+    EXPECT_NEAR(lf + sf + vf, 1.0, 1e-12);
+    EXPECT_NEAR(Value(run.json, "ZT(NACL)"), sf, 1e-12);
+    EXPECT_NEAR(Value(run.json, "X(NA+)"), ion / lf, 1e-12);
+    if (c.t == 25) {
+      EXPECT_NEAR(slack, 1.0 - ion * ion / 0.012222, 1e-4);
+    }
+    if (vf > 0.0) {
+      EXPECT_NEAR(vf / (vf + lf) * Value(run.json, "VFACTOR"), 1e-6 / 4.0, 1e-12);
+    }
+    // Nor is its salt phase said to be present.
+    EXPECT_NE(run.err.find("a salt phase is held at SF(1) "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" by the smoothing of its switch (SFACTOR(1) "), std::string::npos) << run.err;
+  }
+}
+
+// A brine's true composition given (s of salt in the apparent feed: ZT
+// (1 - s) / (1 + s) of water, s / (1 + s) of each ion) at 106.435139 C,
+// between its boiling point and the saturated brine's: its state is a
+// vapour of water beside a brine just below saturation, x(WATER) =
+// P / Psat, each ion (1 - x(WATER)) / 2, LF = ZT(NA+) / x(NA+). On the
+// Equation basis the phase-factor routine's smoothing holds the absent
+// salt phase at SF = 2.5e-11 / SFACTOR (4.7e-10), which the free ZT(NACL)
+// takes up, and the vapour's water alone would have to pass 1 by as
+// much: the solve ends at the state but for that, and says so, with a
+// procedure basis whose smoothing lies within the tolerance, which
+// reaches it.
+TEST(HlxrunFlash, ABrineWhoseSaltSmoothingHoldsItsVapourPastABoundIsToldWhy) {
+  const double p = 1.01325, t = 106.435139;
+  const double ion = (1.0 - p / std::exp(Mixture{{"WATER"}}.LnPsat(0, t))) / 2.0;
+  for (const double salt : {0.01, 0.1}) {
+    const double zt = salt / (1.0 + salt);
+    char temperature[32];
+    std::snprintf(temperature, sizeof temperature, " --set T=%.9g", t);
+    const std::string args =
+        "PROPS_EFLASH" + Brine("") + temperature +
+        GivenTrue({{"ZT(WATER)", (1.0 - salt) / (1.0 + salt)}, {"ZT(NA+)", zt}, {"ZT(CL-)", zt}});
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    for (const char* said : {"PROPS_EFLASH stops at its state but for the smoothing of the salt's phase switch",
+                             "the absent salt phase holds SF(1) 4.7e-10 beside SFACTOR(1) 0.053",
+                             "so that Y(WATER), which carries its phase alone, would lie above its upper bound 1"})
+      EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
+    const std::size_t from = message.find("--set FLASHBASIS=Procedure --set CH.STOL="),
+                      to = message.find(" converges (the runner tried it)", from);
+    ASSERT_NE(to, std::string::npos) << message;
+    const Solved advised = Solve(args + " " + message.substr(from, to - from));
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    EXPECT_NEAR(Value(advised.json, "LF"), zt / ion, 1e-7);
+    EXPECT_NEAR(Value(advised.json, "VF"), 1.0 - zt / ion, 1e-7);
+    EXPECT_NEAR(Value(advised.json, "X(NA+)"), ion, 1e-7);
+    EXPECT_NEAR(Value(advised.json, "Y(WATER)"), 1.0, 1e-9);
+  }
+}
+
+// Started as a liquid of a vapour of water, a brine whose state is far
+// from it: 0.1 % salt at 150 C, far above its boiling point, dries to a
+// vapour of its water beside the salt (VF 0.999, SF 0.001); 2 % of each
+// ion given at 60 C, below it, is all liquid (X = ZT, VF but the
+// smoothing's FLASHSMOOTHTOL / 4 / VFACTOR, under 1e-6). Newton's method
+// empties the iterate of one phase (a vapour of the salt's trace alone, a
+// liquid of nothing), which the property system cannot take: that is no
+// state, and the type's own start reaches the state, on the procedure
+// bases where needed with a FLASHSMOOTHTOL within four times the solver's
+// tolerance.
+TEST(HlxrunFlash, ABrineStartedAsALiquidAndAVapourOfWaterIsToldWhatReachesItsState) {
+  const std::string dries = " --set T=150 --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set "
+                            "'ZF(WATER)=0.999' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.001' --set "
+                            "'ZF(NA+).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
+  const std::string liquid =
+      " --set T=60" + GivenTrue({{"ZT(WATER)", 0.96}, {"ZT(NA+)", 0.02}, {"ZT(CL-)", 0.02}});
+  const std::string start = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' --set ";
+  struct Case {
+    std::string basis, given, start, smoothing;
+    std::vector<std::pair<std::string, double>> reaches;
+    double within;
+  };
+  for (const Case& c : {
+           Case{"Equation", dries,
+                start + "'X(WATER)=0.998' --set 'X(NA+)=0.001' --set 'X(CL-)=0.001' --set 'X(NACL)=0'", "",
+                {{"VF", 0.999}, {"SF(1)", 0.001}}, 1e-8},
+           Case{"Procedure", dries,
+                start + "'X(WATER)=0.998' --set 'X(NA+)=0.001' --set 'X(CL-)=0.001' --set 'X(NACL)=0'",
+                " --set FLASHSMOOTHTOL=1e-10", {{"VF", 0.999}, {"SF(1)", 0.001}}, 1e-8},
+           Case{"Procedure", liquid,
+                start + "'X(WATER)=0.96' --set 'X(NA+)=0.02' --set 'X(CL-)=0.02' --set 'X(NACL)=0'", "",
+                {{"VF", 0.0}, {"LF", 1.0}, {"X(NA+)", 0.02}, {"X(WATER)", 0.96}}, 1e-6},
+       }) {
+    const std::string args = "PROPS_EFLASH --set FLASHBASIS=" + c.basis + Brine("") + c.given;
+    SCOPED_TRACE(args + c.start);
+    const Solved run = Solve(args + c.start);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    const std::string said = "the phase of PROPS_EFLASH whose properties fail is an iterate of the solve emptied of "
+                             "the components that can be in it, no state: from the type's start, without the command "
+                             "line's start values (" + c.start.substr(1) + ")" +
+                             (c.smoothing.empty() ? "" : " and with" + c.smoothing) + ", it converges to VF ";
+    EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
+    const Solved typesStart = Solve(args + c.smoothing);
+    ASSERT_EQ(typesStart.status, 0) << typesStart.err;
+    for (const auto& [path, value] : c.reaches) EXPECT_NEAR(Value(typesStart.json, path), value, c.within) << path;
+  }
+}
+
+// Without a chemistry the rows that CHEM.ESCALE multiplies are 0 (their
+// Jacobian singular, which the solver steps over), yet what holds the
+// flash of water and a trace of an ion at 150 C off its state is its
+// smoothing at FLASHSMOOTHTOL 1e-6: at 1e-10 it reaches it, the ion all
+// in a liquid where x(WATER) = P / Psat, LF = 0.01 / (1 - x(WATER)).
+TEST(HlxrunFlash, AFlashWithoutAChemistryHeldOffItsStateByItsSmoothingIsToldSo) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 150.0));
+  for (const std::string basis : {"Procedure", "SmoothEquation"}) {
+    const std::string args = "PROPS_EFLASH --components WATER,NA+ --set MATERIALBALANCE=Yes --set FLASHBASIS=" + basis +
+                             " --set T.SPEC=Fixed --set T=150 --set P.SPEC=Fixed --set P=1.01325 --set "
+                             "'ZF(WATER).SPEC=Fixed' --set 'ZF(WATER)=0.99' --set 'ZF(NA+).SPEC=Fixed' --set "
+                             "'ZF(NA+)=0.01'";
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    EXPECT_EQ(message.find("give it a CHEMISTRY"), std::string::npos) << message;
+    EXPECT_NE(message.find("PROPS_EFLASH's equations smooth the switch between its phases at FLASHSMOOTHTOL 1e-06, "
+                           "which holds them off the state: --set FLASHSMOOTHTOL=1e-10 converges (the runner tried "
+                           "it)"),
+              std::string::npos)
+        << message;
+    const Solved smaller = Solve(args + " --set FLASHSMOOTHTOL=1e-10");
+    ASSERT_EQ(smaller.status, 0) << smaller.err;
+    EXPECT_NEAR(Value(smaller.json, "LF"), 0.01 / (1.0 - xWater), 1e-6);
+    EXPECT_NEAR(Value(smaller.json, "X(WATER)"), xWater, 1e-6);
+  }
 }
 
 // The brine near drying out on the equation basis, from the type's start
