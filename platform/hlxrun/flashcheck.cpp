@@ -1083,9 +1083,6 @@ std::string QuotedIfNeeded(const std::string& a) {
   return q + "'";
 }
 
-// How long one trial of a piece of advice may run.
-constexpr int kTrialSeconds = 10;
-
 // A run of the runner's own program with these arguments (and --json): its
 // exit status and output, or why it could not be had.
 struct TrialRun {

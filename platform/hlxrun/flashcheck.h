@@ -69,6 +69,8 @@ bool SmoothsOnProcedureBases(const std::string& type);
 bool FactorsOnProcedureBases(const std::string& type);
 // Why a trial run did not solve where it ran and did not converge.
 inline constexpr char kTrialNotConverged[] = "its solve did not converge";
+// How long one trial of a piece of advice may run.
+inline constexpr int kTrialSeconds = 10;
 
 // A piece of advice the check tried: the command line it ran (the arguments
 // after the program) and whether that run ended at the state the advice

@@ -1492,6 +1492,28 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
   }
 }
 
+// The largest power of ten that puts the smoothed phase within the
+// solver's tolerance may still leave its steps short of the state: the
+// stream of 5 % salt at 103.43397 C on SmoothEquation is advised at most
+// 1.75e-9, where 1e-9 does not converge and 1e-10 does. The powers below
+// are tried in turn, and the one that converges named: it reaches the
+// brine's state, VF = 1 - 0.05 / (1 - P / Psat(103.43397 C)).
+TEST(HlxrunFlash, ASmoothedToleranceIsTriedDownToAPowerThatReaches) {
+  const double t = 103.43397, xWater = 1.01325 / std::exp(Mixture{{"WATER"}}.LnPsat(0, t));
+  const std::string stream = "MATERIALSTREAM --components WATER,NACL --set T=103.43397 --set P=1.01325 "
+                             "--set 'FCR(WATER)=95' --set 'FCR(NACL)=5' --set FLASHBASIS=SmoothEquation";
+  const Solved failed = Solve(stream);
+  ASSERT_EQ(failed.status, 1) << failed.err;
+  const std::string message = failed.json["solve"].value("message", "");
+  EXPECT_NE(message.find("1.75e-09, puts it within that: --set 'PFLASH2(1).FLASHSMOOTHTOL=1e-10' converges (the "
+                         "runner tried it; at 1e-09 it did not converge)"),
+            std::string::npos)
+      << message;
+  const Solved advised = Solve(stream + " --set 'PFLASH2(1).FLASHSMOOTHTOL=1e-10'");
+  ASSERT_EQ(advised.status, 0) << advised.err;
+  EXPECT_NEAR(Value(advised.json, "VF"), 1.0 - 0.05 / (1.0 - xWater), 1e-8);
+}
+
 // The three-phase streams of water with 1 % salt at 101 C, on the flash's
 // own equations from the streams' start: the brine of the two-phase state
 // (x_water = P / Psat(T), VF = 1 - z_salt / (1 - x_water)) stands as two
