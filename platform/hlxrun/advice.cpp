@@ -246,23 +246,24 @@ std::string Listed(const std::vector<std::string>& names) {
 // below, tried in turn until one converges: the solver's steps from the
 // start may stop short of the state at the largest that puts it within
 // the tolerance, and reach it at a smaller one. A few powers are tried,
-// each only while the time since the first is within one trial's limit.
+// all within one trial's time limit.
 std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rerun, const std::string& member,
                               double advised) {
   constexpr int kPowers = 4;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
+  FlashRerun within = rerun;
+  within.until = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
   std::vector<std::string> failed;  // the values whose solves did not converge
   std::string why, set;
   for (int k = 0; k < kPowers; ++k) {
     const std::vector<std::string> sets{member + "=" + hlx::NumberText(std::pow(10.0, std::round(std::log10(advised)) - k))};
     const std::vector<std::string> arguments = ReplacedSets(rerun.arguments, sets, &problem);
-    why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, arguments);
+    why = rerun.arguments.empty() ? rerun.why : TrySolve(within, arguments);
     set = ShellLine({"--set", sets.front()}).substr(7);
     const std::string notAt = failed.empty() ? "" : "; at " + Listed(failed) + " it did not converge";
     if (why.empty()) return ": " + set + " converges (the runner tried it" + notAt + ")" + InPlace(rerun, sets, arguments);
     if (why != kTrialNotConverged) break;
     failed.push_back(sets.front().substr(member.size() + 1));
-    if (std::chrono::steady_clock::now() >= until) break;
+    if (std::chrono::steady_clock::now() >= within.until) break;
   }
   if (failed.size() + (why == kTrialNotConverged ? 0 : 1) < 2) return " (" + set + ": the runner tried it: " + why + ")";
   return " (" + member + " " + Listed(failed) + ": the runner tried each: " + kTrialNotConverged +

@@ -1131,10 +1131,11 @@ bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& argumen
   return true;
 }
 
-// Whether the trial's output ended within the trial's time (kTrialSeconds):
-// its text until it ends or the time is up.
-bool ReadTrialOutput(int output, std::string* text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
+// Whether the trial's output ended within the trial's time (kTrialSeconds,
+// or less where its rerun ends sooner): its text until it ends or the time
+// is up.
+bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, std::string* text) {
+  const auto deadline = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds));
   char buffer[65536];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -1183,7 +1184,7 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
   int output = -1;
   if (!StartTrial(rerun, arguments, &child, &output, &out.why)) return out;
   std::string text;
-  const bool late = !ReadTrialOutput(output, &text);
+  const bool late = !ReadTrialOutput(output, rerun.until, &text);
   close(output);
   if (late) kill(child, SIGKILL);
   int status = 0;

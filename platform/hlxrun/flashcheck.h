@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -112,6 +113,7 @@ struct FlashRerun {
   std::string program;
   std::vector<std::string> arguments;
   std::string why;  // why there is none to try ("" with arguments)
+  std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();  // trials end by then
 };
 
 // The nearest property of that name and kind on the way from `from` up
