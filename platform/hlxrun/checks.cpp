@@ -961,7 +961,6 @@ void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::st
   }
 }
 
-
 namespace {
 // The last time at which the row keeps variable within its bounds, cut to
 // six digits (NaN: none found): where the row is linear in the time (read

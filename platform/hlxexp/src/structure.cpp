@@ -157,12 +157,6 @@ QV_ModelType* FindGlobalStructure(const char* name) {
   return nullptr;
 }
 
-std::string GlobalStructureName(const QV_ModelType* instance) {
-  for (const GlobalStructureEntry& e : Registry())
-    if (e.instance == instance) return e.name;
-  return "";
-}
-
 std::vector<GlobalStructureEntry> GlobalStructures() { return Registry(); }
 
 void ReleaseGlobalStructures() {

@@ -81,8 +81,6 @@ struct GlobalStructureEntry {
 HLXEXP_API bool AddGlobalStructure(const char* name, QV_ModelType* instance);
 // The global structure of a name, or null.
 HLXEXP_API QV_ModelType* FindGlobalStructure(const char* name);
-// The name of a global structure instance ("" for any other object).
-HLXEXP_API std::string GlobalStructureName(const QV_ModelType* instance);
 HLXEXP_API std::vector<GlobalStructureEntry> GlobalStructures();
 // Gives back the host's reference of every global structure.
 HLXEXP_API void ReleaseGlobalStructures();
