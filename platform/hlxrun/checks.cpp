@@ -937,8 +937,9 @@ void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::st
     if (used == nullptr || hlx_stricmp(used->String(), "Yes") == 0) continue;
     const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
     const std::string with = named->with, withName = with.substr(0, with.find('='));
-    const std::string option = GivenValue(options, named->option), set = GivenValue(sets, at + named->reference);
-    const std::string withGiven = GivenValue(options, withName);
+    const std::string set = GivenValue(sets, at + named->reference), withGiven = GivenValue(options, withName);
+    std::string option = GivenValue(options, named->option);
+    if (hlx_stricmp(option.c_str(), "<none>") == 0) option.clear();  // the option's "no chemistry"
     const bool withOn = hlx_stricmp(withGiven.c_str(), with.substr(withName.size() + 1).c_str()) == 0;
     if (option.empty() && set.empty() && !withOn) continue;
     std::string given;

@@ -1786,6 +1786,9 @@ TEST(Hlxrun, SaysWhereAStreamsChemistryIsNotUsed) {
     for (const Json& m : json["messages"]) inJson = inJson || m.value("text", "") == c.said;
     EXPECT_TRUE(inJson) << r.stdOut;
   }
+  // The option's own word for no chemistry gives none.
+  const Outcome none = Hlxrun(stream + "--option 'CHEMISTRY=<none>'");
+  EXPECT_EQ(none.stdErr.find("reads its CHEMISTRY only"), std::string::npos) << none.stdErr;
 }
 
 // The stream hands its FLASHBASIS to the flashes its statements set it for,
