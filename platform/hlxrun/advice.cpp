@@ -5,6 +5,7 @@
 #include "advice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -229,6 +230,46 @@ bool HeldPhaseOf(const QV_StrSetValue& components, QV_ModelType* model, Smoothed
   return false;
 }
 
+// Names as words: "A", "A and B", "A, B and C"; past five, the first five
+// and "and 3 more".
+std::string Listed(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 5;
+  std::string text;
+  const std::size_t shown = std::min(names.size(), kNamed);
+  for (std::size_t i = 0; i < shown; ++i)
+    text += (i == 0 ? "" : i + 1 == shown && names.size() <= kNamed ? " and " : ", ") + names[i];
+  if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
+  return text;
+}
+
+// The words on a FLASHSMOOTHTOL of member at the power of ten advised and
+// below, tried in turn until one converges: the solver's steps from the
+// start may stop short of the state at the largest that puts it within
+// the tolerance, and reach it at a smaller one. A few powers are tried,
+// all within one trial's time limit.
+std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rerun, const std::string& member,
+                              double advised) {
+  constexpr int kPowers = 4;
+  FlashRerun within = rerun;
+  within.until = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
+  std::vector<std::string> failed;  // the values whose solves did not converge
+  std::string why, set;
+  for (int k = 0; k < kPowers; ++k) {
+    const std::vector<std::string> sets{member + "=" + hlx::NumberText(std::pow(10.0, std::round(std::log10(advised)) - k))};
+    const std::vector<std::string> arguments = ReplacedSets(rerun.arguments, sets, &problem);
+    why = rerun.arguments.empty() ? rerun.why : TrySolve(within, arguments);
+    set = ShellLine({"--set", sets.front()}).substr(7);
+    const std::string notAt = failed.empty() ? "" : "; at " + Listed(failed) + " it did not converge";
+    if (why.empty()) return ": " + set + " converges (the runner tried it" + notAt + ")" + InPlace(rerun, sets, arguments);
+    if (why != kTrialNotConverged) break;
+    failed.push_back(sets.front().substr(member.size() + 1));
+    if (std::chrono::steady_clock::now() >= within.until) break;
+  }
+  if (failed.size() + (why == kTrialNotConverged ? 0 : 1) < 2) return " (" + set + ": the runner tried it: " + why + ")";
+  return " (" + member + " " + Listed(failed) + ": the runner tried each: " + kTrialNotConverged +
+         (why == kTrialNotConverged ? "" : "; " + set + ": " + why) + ")";
+}
+
 // A failed solve of a flash whose equations smooth the switch between its
 // phases (SmoothEquation; the electrolyte flash's procedure bases): each
 // phase's fraction F times its slack is FLASHSMOOTHTOL/4, so that with n
@@ -279,12 +320,7 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
       ") summing to 1 + FLASHSMOOTHTOL/4 " + sumOf + " (1 + " + excess + "), and " + held +
       ", which carries it alone or nearly, above its upper bound 1 by more than the solver's tolerance " + tolerance +
       "; a FLASHSMOOTHTOL of at most four times that over " + sumOf + ", " + bound + ", puts it within that";
-  const std::vector<std::string> sets{path + "FLASHSMOOTHTOL=" + hlx::NumberText(advised)};
-  const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
-  const std::string why = rerun.arguments.empty() ? rerun.why : TrySolve(rerun, tried);
-  const std::string set = ShellLine({"--set", sets.front()}).substr(7);
-  return said + (why.empty() ? ": " + set + " converges (the runner tried it)" + InPlace(rerun, sets, tried)
-                             : " (" + set + ": the runner tried it: " + why + ")");
+  return said + SmallerTolerances(problem, rerun, path + "FLASHSMOOTHTOL", advised);
 }
 
 // A failed solve of a flash whose equations smooth its phase switch that a
@@ -1090,18 +1126,6 @@ bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, cons
   Warn("converged, but " + flashes.undetermined + ": the solve ended at one of them, " + free + " " +
        hlx::NumberText(value->fv()) + "; " + AtThatVf(flashes, rerun, TryProcedures(problem, rerun, flashes)));
   return true;
-}
-
-// Names as words: "A", "A and B", "A, B and C"; past five, the first five
-// and "and 3 more".
-std::string Listed(const std::vector<std::string>& names) {
-  constexpr std::size_t kNamed = 5;
-  std::string text;
-  const std::size_t shown = std::min(names.size(), kNamed);
-  for (std::size_t i = 0; i < shown; ++i)
-    text += (i == 0 ? "" : i + 1 == shown && names.size() <= kNamed ? " and " : ", ") + names[i];
-  if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
-  return text;
 }
 
 // Where a flash's LF1 and LF2 are among the unknowns a converged solve's

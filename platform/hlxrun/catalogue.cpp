@@ -145,10 +145,37 @@ std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry
                              "the test fixtures' library that holds it, where one does)"
                            : "run " + run->type + ", which holds it as " + run->path +
                                  " (hlxrun --list names every type that holds it)" + itself);
+  const OptionNamed* named = run == nullptr ? nullptr : OptionNamedReference(run->type, run->path);
   return entry.name + " is a structure, which a model reaches through a structure reference: " +
          (run == nullptr ? "no type of this library has a reference to it"
-                         : "run " + run->type + " --structure NAME=" + entry.name + " --set " + run->path +
-                               "=NAME (hlxrun --list names every type that has a reference to it)" + itself);
+                         : "run " + run->type + " " +
+                               (named != nullptr ? OptionNamedInputs(*named, "NAME")
+                                                 : "--structure NAME=" + entry.name + " --set " + run->path + "=NAME") +
+                               " (hlxrun --list names every type that has a reference to it)" + itself);
+}
+
+namespace {
+// The stream's chemistry: "Chemistry." and the option CHEMISTRY's member,
+// read by its electrolyte flashes, which it takes with true components
+// only, and only for the phases they flash.
+constexpr OptionNamed kOptionNamed[] = {{"MATERIALSTREAM", "CHEMISTRYNAME", "CHEMISTRY", "Chemistry.", "CHEMISTRY",
+                                         "TRUE-COMP=Yes", "VALIDPHASES", "Liquid-Only or Vapor-Liquid", "TRUECOMPS"}};
+}  // namespace
+
+const OptionNamed* OptionNamedReference(const std::string& type, const std::string& reference) {
+  for (const OptionNamed& named : kOptionNamed)
+    if (hlx_stricmp(named.type, type.c_str()) == 0 &&
+        (reference.empty() || hlx_stricmp(named.reference, reference.c_str()) == 0))
+      return &named;
+  return nullptr;
+}
+
+std::string OptionNamedInputs(const OptionNamed& named, std::string name) {
+  const std::string prefix = named.prefix;
+  if (name.size() > prefix.size() && hlx_stricmp(name.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
+    name.erase(0, prefix.size());
+  return "--option " + std::string(named.option) + "=" + name + " --option " + named.with + " --structure " + prefix +
+         name + "=" + named.structure;
 }
 
 }  // namespace hlxrun

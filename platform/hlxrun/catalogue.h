@@ -60,4 +60,28 @@ const char* KindName(TypeKind kind);
 // run instead, one that runs on its own where there is one ("": it can).
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry);
 
+// A structure reference of a type that the type's own statements name from
+// an option of its component list (a --set of it is replaced), the prefix
+// before the option's member, and the structure's type; the type reads the
+// structure only with the option `with` too, and its switch `where` at one
+// of the values `at`, which its member `used` says ("Yes": it reads it).
+struct OptionNamed {
+  const char* type;
+  const char* reference;
+  const char* option;
+  const char* prefix;
+  const char* structure;
+  const char* with;
+  const char* where;
+  const char* at;
+  const char* used;
+};
+// The entry of type's reference (null: none; "": any of type's; letters
+// compared ignoring case).
+const OptionNamed* OptionNamedReference(const std::string& type, const std::string& reference);
+// The inputs that give the entry's reference its structure under the name
+// name (its prefix taken off, where it holds it): "--option CHEMISTRY=CH
+// --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY".
+std::string OptionNamedInputs(const OptionNamed& named, std::string name);
+
 }  // namespace hlxrun

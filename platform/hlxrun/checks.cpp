@@ -875,35 +875,17 @@ void References(const QV_Containable* object, const QV_Containable* top,
   }
 }
 
-// A structure reference that a model's own statements name from an option
-// of its component list (a --set of it is replaced): the stream's chemistry,
-// named the prefix and the option's member.
-struct OptionNamed {
-  const char* reference;
-  const char* option;
-  const char* prefix;
-};
-constexpr OptionNamed kOptionNamed[] = {{"CHEMISTRYNAME", "CHEMISTRY", "Chemistry."}};
-
 // How a user names the structure of the reference at path to the one that
 // --structure NAME=TYPE gives, where the model's own statements name it
-// from an option: the option and the structure's name to give ("": the
-// reference is not so named).
+// from an option: the inputs to give ("": the reference is not so named).
 std::string OptionNaming(const hlx::Problem& problem, const std::string& path, const std::string& structure) {
   const auto* reference = dynamic_cast<const QV_VarParam*>(problem.Find(path));
-  if (reference == nullptr || reference->IsUserAssigned() || reference->AssignmentCount() == 0) return "";
-  for (const OptionNamed& named : kOptionNamed) {
-    if (hlx_stricmp(named.reference, path.c_str()) != 0) continue;
-    const std::size_t eq = structure.find('=');
-    const std::string prefix = named.prefix, type = structure.substr(eq + 1);
-    std::string member = structure.substr(0, eq);
-    if (member.size() > prefix.size() && hlx_stricmp(member.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
-      member.erase(0, prefix.size());
-    return path + " is named by the model's own statements, " + prefix + " and the member of the component list's "
-           "option " + named.option + ": give --option " + named.option + "=" + member + " and --structure " +
-           prefix + member + "=" + type;
-  }
-  return "";
+  const OptionNamed* named = OptionNamedReference(TypeOf(problem.Top()), path);
+  if (reference == nullptr || named == nullptr || reference->IsUserAssigned() || reference->AssignmentCount() == 0)
+    return "";
+  return path + " is named by the model's own statements, " + named->prefix +
+         " and the member of the component list's option " + named->option + ": give " +
+         OptionNamedInputs(*named, structure.substr(0, structure.find('=')));
 }
 }  // namespace
 
@@ -937,6 +919,51 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
                                                      paths + " to it";
     Warn("--structure " + structure + ": no structure reference of " + type + " names " + name + " (" + set +
          (set.empty() || byOption.empty() ? "" : "; ") + byOption + "), so the structure changes nothing");
+  }
+}
+
+namespace {
+// The value given NAME in inputs (NAME=VALUE, the name's letters in any
+// case; "": none).
+std::string GivenValue(const std::vector<std::string>& inputs, const std::string& name) {
+  for (const std::string& input : inputs)
+    if (const std::size_t eq = input.find('=');
+        eq != std::string::npos && hlx_stricmp(input.substr(0, eq).c_str(), name.c_str()) == 0)
+      return input.substr(eq + 1);
+  return "";
+}
+}  // namespace
+
+void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& options,
+                          const std::vector<std::string>& sets) {
+  for (QV_ModelType* model : problem.Models()) {
+    const OptionNamed* named = OptionNamedReference(TypeOf(model), "");
+    const auto* used = named == nullptr ? nullptr : dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named->used));
+    if (used == nullptr || hlx_stricmp(used->String(), "Yes") == 0) continue;
+    const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string with = named->with, withName = with.substr(0, with.find('='));
+    const std::string set = GivenValue(sets, at + named->reference), withGiven = GivenValue(options, withName);
+    std::string option = GivenValue(options, named->option);
+    if (hlx_stricmp(option.c_str(), "<none>") == 0) option.clear();  // the option's "no chemistry"
+    const bool withOn = hlx_stricmp(withGiven.c_str(), with.substr(withName.size() + 1).c_str()) == 0;
+    if (option.empty() && set.empty() && !withOn) continue;
+    std::string given;
+    for (const auto& [value, input] : {std::pair{option, "--option " + std::string(named->option)},
+                                       std::pair{set, "--set " + at + named->reference},
+                                       std::pair{withOn ? withGiven : "", "--option " + withName}})
+      if (!value.empty()) given += (given.empty() ? "" : " and ") + input + "=" + value;
+    // Both options given: the switch is what leaves it unread.
+    const auto* where = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named->where));
+    const std::string switched = std::string(named->where) + " " + named->at;
+    const bool bySwitch = !option.empty() && withOn && where != nullptr;
+    const std::string unused = option.empty() && set.empty() ? std::string("it changes nothing")
+                                                             : "the " + std::string(named->structure) + " given is not used";
+    Warn(given + ": " + TypeOf(model) + (at.empty() ? "" : " " + at.substr(0, at.size() - 1)) + " reads its " +
+         named->structure + " only with the options " + named->option + " and " + with +
+         (bySwitch ? " and " + switched + ", not " + where->String() : "") + " (its " + named->used + " is " +
+         used->String() + "), so " + unused + "; give " +
+         OptionNamedInputs(*named, !option.empty() ? option : !set.empty() ? set : "NAME") +
+         (bySwitch ? " at " + switched : ""));
   }
 }
 

@@ -177,6 +177,13 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
 // After a run: a warning of each global structure (--structure NAME=TYPE)
 // that no structure reference of the instance or of the structures names.
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures);
+// After a run: a warning where a model reads a structure that an option
+// names only with another option and a switch beside it (the stream's
+// chemistry, with true components), and the options (NAME=VALUE) or the
+// --set of its reference given leave it unread: what was given, why it
+// is not used and what makes it used.
+void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& options,
+                          const std::vector<std::string>& sets);
 // After the build: why the simulation time is refused ("": it is not): an
 // equation that gives a variable from the time alone (TIMESEC = t x
 // TIMESCALER; its right side reads the time and no unknown) gives it a

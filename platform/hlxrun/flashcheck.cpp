@@ -1093,9 +1093,6 @@ std::string QuotedIfNeeded(const std::string& a) {
   return q + "'";
 }
 
-// How long one trial of a piece of advice may run.
-constexpr int kTrialSeconds = 10;
-
 // A run of the runner's own program with these arguments (and --json): its
 // exit status and output, or why it could not be had.
 struct TrialRun {
@@ -1144,10 +1141,11 @@ bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& argumen
   return true;
 }
 
-// Whether the trial's output ended within the trial's time (kTrialSeconds):
-// its text until it ends or the time is up.
-bool ReadTrialOutput(int output, std::string* text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds);
+// Whether the trial's output ended within the trial's time (kTrialSeconds,
+// or less where its rerun ends sooner): its text until it ends or the time
+// is up.
+bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, std::string* text) {
+  const auto deadline = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds));
   char buffer[65536];
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -1196,7 +1194,7 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
   int output = -1;
   if (!StartTrial(rerun, arguments, &child, &output, &out.why)) return out;
   std::string text;
-  const bool late = !ReadTrialOutput(output, &text);
+  const bool late = !ReadTrialOutput(output, rerun.until, &text);
   close(output);
   if (late) kill(child, SIGKILL);
   int status = 0;
@@ -1248,6 +1246,33 @@ std::map<std::string, double> ValuesOf(const nlohmann::json& run) {
   return values;
 }
 
+// Two liquids of one composition that the run of the flash at path ended
+// at (X1 = X2 within `within`) are one liquid, split between LF1 and LF2
+// anyhow: their sum is put in the one of the two that the targets hold
+// larger, the other 0, so that the state is judged with that liquid whole.
+void OneLiquid(const std::string& path, const std::vector<Target>& targets, double within,
+               std::map<std::string, double>* values) {
+  const std::string at = path.empty() ? "" : path + ".";
+  const auto lf1 = values->find(at + "LF1"), lf2 = values->find(at + "LF2");
+  if (lf1 == values->end() || lf2 == values->end()) return;
+  bool compared = false;
+  for (const auto& [key, x1] : *values) {
+    if (key.rfind(at + "X1(", 0) != 0) continue;
+    const auto x2 = values->find(at + "X2(" + key.substr(at.size() + 3));
+    if (x2 == values->end() || !EndedAt(x1, x2->second, true, within)) return;
+    compared = true;
+  }
+  if (!compared) return;
+  const auto target = [&](const std::string& name) {
+    const auto t = std::find_if(targets.begin(), targets.end(), [&](const Target& o) { return o.path == at + name; });
+    return t == targets.end() ? 0.0 : t->value;
+  };
+  const double sum = lf1->second + lf2->second;
+  const bool first = target("LF1") >= target("LF2");
+  lf1->second = first ? sum : 0.0;
+  lf2->second = first ? 0.0 : sum;
+}
+
 // Whether the run ended at the targets (within `within`, EndedAt) with the flash at path
 // judged stable; why not, where it did not.
 bool Reached(const TrialRun& run, const std::string& path, const std::vector<Target>& targets, double within,
@@ -1264,7 +1289,8 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
     *why = "its run judged no flash at " + (path.empty() ? std::string("the top") : path);
     return false;
   }
-  const std::map<std::string, double> values = ValuesOf(run.json);
+  std::map<std::string, double> values = ValuesOf(run.json);
+  OneLiquid(path, targets, within, &values);
   for (const Target& target : targets) {
     const auto found = values.find(target.path);
     if (found == values.end()) {
@@ -1283,6 +1309,10 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
   }
   return true;
 }
+
+// How a trial that did not reach its state is said: one that ran was
+// tried; one that could not run, or not to its end, could not be.
+std::string Tried(const TrialRun& run) { return run.ran ? "was tried, but " : "could not be tried: "; }
 
 // The procedure basis that flashes at the flash's own specification.
 const char* ProcedureBasis(const FlashState& state) {
@@ -1666,7 +1696,8 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
       !s.state.decant && Is(rigor, "DECANT"))
     sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
   FlashAdvice advice{"basis", WithJson(ReplacedSets(s.rerun.arguments, sets, &s.problem)), false, ""};
-  advice.reached = Reached(RunTrial(s.rerun, advice.arguments), flash.path, targets, within, &advice.why);
+  const TrialRun run = RunTrial(s.rerun, advice.arguments);
+  advice.reached = Reached(run, flash.path, targets, within, &advice.why);
   // Added to the command line as it stands, where a value of it is not
   // given twice so; else the whole command line too.
   const Added added = AddedTo(s.rerun, sets, advice.arguments);
@@ -1674,7 +1705,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
                                 (added.whole.empty() ? std::string()
                                                      : " (In place of the command line's " + added.replaced + ": " +
                                                            added.whole + ")")
-                          : " The procedure basis (" + added.sets + ") could not be tried: " + advice.why + ".";
+                          : " The procedure basis (" + added.sets + ") " + Tried(run) + advice.why + ".";
   const bool reached = advice.reached;
   tried->push_back(std::move(advice));
   return !reached ? "" : added.whole.empty() ? added.sets : added.sets + " in place of " + added.replaced;
@@ -1692,8 +1723,8 @@ void TryStart(const Saying& s, const std::vector<std::string>& start, const std:
   const double smoothWithin = kSmoothStartWithin * state.smoothTol;
   const bool smoothed = state.smooth && smoothWithin > within;
   FlashAdvice advice{"start", WithJson(ReplacedSets(s.rerun.arguments, start, &s.problem)), false, ""};
-  advice.reached = Reached(RunTrial(s.rerun, advice.arguments), s.flash.path, targets,
-                           smoothed ? smoothWithin : within, &advice.why);
+  const TrialRun run = RunTrial(s.rerun, advice.arguments);
+  advice.reached = Reached(run, s.flash.path, targets, smoothed ? smoothWithin : within, &advice.why);
   if (advice.reached) {
     out->text += " The " +
                  (s.flash.basis.empty() ? std::string("model's equations reach") : s.flash.basis + " basis reaches") +
@@ -1703,7 +1734,7 @@ void TryStart(const Saying& s, const std::vector<std::string>& start, const std:
                  " from the start (the command line's own values of these replaced): ";
     out->command = ShellLine(Shown(advice.arguments, s.rerun.arguments));
   } else {
-    out->text += " A start at that state could not be tried: " + advice.why;
+    out->text += " A start at that state " + Tried(run) + advice.why;
   }
   out->advice.push_back(std::move(advice));
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -69,6 +70,8 @@ bool SmoothsOnProcedureBases(const std::string& type);
 bool FactorsOnProcedureBases(const std::string& type);
 // Why a trial run did not solve where it ran and did not converge.
 inline constexpr char kTrialNotConverged[] = "its solve did not converge";
+// How long one trial of a piece of advice may run.
+inline constexpr int kTrialSeconds = 10;
 
 // A piece of advice the check tried: the command line it ran (the arguments
 // after the program) and whether that run ended at the state the advice
@@ -110,6 +113,7 @@ struct FlashRerun {
   std::string program;
   std::vector<std::string> arguments;
   std::string why;  // why there is none to try ("" with arguments)
+  std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();  // trials end by then
 };
 
 // The nearest property of that name and kind on the way from `from` up

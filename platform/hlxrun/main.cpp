@@ -647,6 +647,7 @@ std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const 
     if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return why;
   hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), inputs.components, run.options, run.lists);
   hlxrun::WarnUnreferenced(problem, run.type, run.structures);
+  hlxrun::WarnStructureNotUsed(problem, run.options, run.sets);
   hlxrun::WarnReplaced(problem, run.type, run.sets);
   return "";
 }

@@ -44,18 +44,6 @@ const propsys::System* CurrentSystem() {
   return valid ? &system : nullptr;
 }
 
-const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int outputs) {
-  const propsys::System* s = CurrentSystem();
-  if (s == nullptr) return nullptr;
-  const int n = static_cast<int>(s->size());
-  if (c.inDims == nullptr || c.inDims[0] != n || c.outputCount != outputsPerComponent * n + outputs ||
-      c.inputCount != n + 2) {
-    Reason("the call's sizes do not fit its " + std::to_string(n) + " components");
-    return nullptr;
-  }
-  return s;
-}
-
 namespace {
 // The cause of bad input in the noted state ("" when none is seen).
 std::string g_badInput;

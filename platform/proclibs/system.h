@@ -14,12 +14,8 @@ namespace brindle::proclibs {
 // there is no list or the property system does not know it.
 const propsys::System* CurrentSystem();
 
-// The system of the call's components when the call fits it: the first
-// input array has one element per component, there are n + 2 input values
-// (T, P, the composition) and outputsPerComponent * n + outputs output
-// elements. Null otherwise.
-const propsys::System* FittingSystem(const Call& c, int outputsPerComponent, int outputs);
-// The composition input (argument 3) of such a call.
+// The composition input (argument 3) of a call whose first input array has
+// one element per component and whose inputs are T, P and the composition.
 std::vector<double> Composition(const Call& c, const propsys::System& s);
 // A state as a failure's reason names it: "at T = 80 C, P = 1 bar" and,
 // given a composition, " (composition summing to 1)". It is noted too (see

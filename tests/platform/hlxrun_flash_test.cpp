@@ -913,13 +913,23 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const std::string basis = " --set " + c.procedure + " reaches it.";
   if (!c.procedure.empty() && warning.find(basis) != std::string::npos) advised = true;
   // An advised run: it solves to the stable state, the user's fixed values
-  // kept.
+  // kept. Two liquids it ends at of one composition are one liquid, split
+  // between them anyhow: their sum is the liquid the stable state holds.
   const auto reachesStable = [&](const Solved& advisedRun, const std::string& command) {
     ASSERT_EQ(advisedRun.status, 0) << command << "\n" << advisedRun.err;
     ExpectFixedKept(run.json, advisedRun.json, false);
     EXPECT_EQ(Verdict(advisedRun.json, c.path).value("verdict", ""), "stable") << advisedRun.err;
+    const auto of = [&](const std::string& name) { return Member(advisedRun.json, c.path, name); };
+    bool one = stable.count("LF1") == 1 && stable.count("LF2") == 1;
     for (const auto& [name, value] : stable)
-      EXPECT_NEAR(Member(advisedRun.json, c.path, name), value, std::max(c.within, 1e-6)) << name;
+      if (name.rfind("X1(", 0) == 0) one = one && std::fabs(of(name) - of("X2(" + name.substr(3))) < 1e-9;
+    const bool first = one && stable.at("LF1") >= stable.at("LF2");
+    for (const auto& [name, value] : stable)
+      EXPECT_NEAR(!one || (name != "LF1" && name != "LF2") ? of(name)
+                  : (name == "LF1") == first                ? of("LF1") + of("LF2")
+                                                            : 0.0,
+                  value, std::max(c.within, 1e-6))
+          << name;
   };
   // The basis in place of values the command line gives: the whole command
   // line, as printed.
@@ -1494,6 +1504,28 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
   }
 }
 
+// The largest power of ten that puts the smoothed phase within the
+// solver's tolerance may still leave its steps short of the state: the
+// stream of 5 % salt at 103.43397 C on SmoothEquation is advised at most
+// 1.75e-9, where 1e-9 does not converge and 1e-10 does. The powers below
+// are tried in turn, and the one that converges named: it reaches the
+// brine's state, VF = 1 - 0.05 / (1 - P / Psat(103.43397 C)).
+TEST(HlxrunFlash, ASmoothedToleranceIsTriedDownToAPowerThatReaches) {
+  const double t = 103.43397, xWater = 1.01325 / std::exp(Mixture{{"WATER"}}.LnPsat(0, t));
+  const std::string stream = "MATERIALSTREAM --components WATER,NACL --set T=103.43397 --set P=1.01325 "
+                             "--set 'FCR(WATER)=95' --set 'FCR(NACL)=5' --set FLASHBASIS=SmoothEquation";
+  const Solved failed = Solve(stream);
+  ASSERT_EQ(failed.status, 1) << failed.err;
+  const std::string message = failed.json["solve"].value("message", "");
+  EXPECT_NE(message.find("1.75e-09, puts it within that: --set 'PFLASH2(1).FLASHSMOOTHTOL=1e-10' converges (the "
+                         "runner tried it; at 1e-09 it did not converge)"),
+            std::string::npos)
+      << message;
+  const Solved advised = Solve(stream + " --set 'PFLASH2(1).FLASHSMOOTHTOL=1e-10'");
+  ASSERT_EQ(advised.status, 0) << advised.err;
+  EXPECT_NEAR(Value(advised.json, "VF"), 1.0 - 0.05 / (1.0 - xWater), 1e-8);
+}
+
 // The three-phase streams of water with 1 % salt at 101 C, on the flash's
 // own equations from the streams' start: the brine of the two-phase state
 // (x_water = P / Psat(T), VF = 1 - z_salt / (1 - x_water)) stands as two
@@ -1553,6 +1585,51 @@ TEST(HlxrunFlash, TwoLiquidsOfOneCompositionAreSaidToLeaveTheirSplitFree) {
   EXPECT_GT(Value(apart.json, "X2(WATER)"), 0.99);
   EXPECT_TRUE(apart.json["solve"]["left_free"].empty());
   EXPECT_EQ(apart.err.find("nothing fixes"), std::string::npos) << apart.err;
+}
+
+// A three-phase stream at P and H whose Equation basis ends at two liquids
+// beside a liquid of water that would form: the stable state has the
+// water-rich liquid alone, and the start at it, run as given, reaches it
+// with that liquid split between LF1 and LF2 at one composition, which is
+// that liquid whole. The start is said to reach it, and its command line
+// ends at a state whose liquid and vapour are at equilibrium by Antoine's
+// vapour pressures and NRTL (ln x + ln gamma + ln Psat = ln y + ln P for
+// each component), from which neither a liquid nor a vapour would form.
+TEST(HlxrunFlash, AStartThatSplitsItsLiquidBetweenTwoOfOneCompositionReachesTheStableState) {
+  const std::string stream =
+      "MATERIALSTREAM --components WATER,BENZENE,TOLUENE --set VALIDPHASES=Vapor-Liquid-Liquid --set P=1.01325 "
+      "--set T.SPEC=Free --set H.SPEC=Fixed --set H=-0.12564962377722924 --set T=85.326204 --set 'FCR(WATER)=0.6' "
+      "--set 'FCR(BENZENE)=0.1' --set 'FCR(TOLUENE)=0.3'";
+  const Solved run = Solve(stream);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string reaches = "The Equation basis reaches it from the start (the command line's own values of these "
+                              "replaced): hlxrun ";
+  const std::size_t at = run.err.find(reaches);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("A start at that state"), std::string::npos) << run.err;
+  std::string start = run.err.substr(at + reaches.size());
+  start = start.substr(0, start.find('\n'));
+  start.erase(start.find(" --solve"), 8);
+  const Solved started = Solve(start);
+  ASSERT_EQ(started.status, 0) << started.err;
+  const Json& j = started.json;
+  const double lf1 = Value(j, "PFLASH3(1).LF1"), lf2 = Value(j, "PFLASH3(1).LF2"), vf = Value(j, "PFLASH3(1).VF");
+  EXPECT_GT(std::min(lf1, lf2), 0.01) << "the liquid split between the two";
+  EXPECT_NEAR(vf + lf1 + lf2, 1.0, 1e-9);
+  const Mixture m{{"WATER", "BENZENE", "TOLUENE"}};
+  const double t = Value(j, "T"), p = 1.01325;
+  std::vector<double> x, y;
+  for (const std::string c : {"WATER", "BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(Value(j, "PFLASH3(1).X1(" + c + ")"), Value(j, "PFLASH3(1).X2(" + c + ")"), 1e-9) << c;
+    x.push_back(Value(j, "PFLASH3(1).X1(" + c + ")"));
+    y.push_back(Value(j, "PFLASH3(1).Y(" + c + ")"));
+  }
+  const std::vector<double> liquid = m.LnPhi(false, x, t, p);
+  for (std::size_t i = 0; i < m.Size(); ++i)
+    EXPECT_NEAR(std::log(x[i]) + liquid[i], std::log(y[i]) + std::log(p), 1e-6) << m.names[i];
+  const std::vector<Phase> phases{{true, y}, {false, x}};
+  std::vector<double> w;
+  for (const bool vapour : {false, true}) EXPECT_GT(LowestDistance(m, t, p, phases, vapour, false, &w), -1e-6);
 }
 
 // A flash whose first Newton steps from its type's start lead onto its

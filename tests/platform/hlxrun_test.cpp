@@ -383,14 +383,22 @@ TEST(Hlxrun, ListsWhatEachTypeIs) {
     EXPECT_EQ(alone.status, 2) << name;
     EXPECT_EQ(alone.stdOut, "") << name;
     EXPECT_NE(alone.out.find(name + " is a " + kind + ", "), std::string::npos) << alone.out;
+    // A reference its type's own statements name from the component list's
+    // options is given by them (the stream's chemistry, with the true
+    // components it takes it with).
+    const std::map<std::string, std::string> byOptions{
+        {"MATERIALSTREAM CHEMISTRYNAME",
+         " --option CHEMISTRY=NAME --option TRUE-COMP=Yes --structure Chemistry.NAME=CHEMISTRY "}};
     std::vector<std::pair<long, std::string>> runs;  // the holders that run on their own: depth, as named
     for (const Json& holder : t["held_by"]) {
       const std::string type = holder.value("type", ""), path = holder.value("path", "");
       if (types[type].value("kind", "") != "runs on its own") continue;
+      const auto options = byOptions.find(type + " " + path);
       runs.emplace_back(std::count(path.begin(), path.end(), '.'),
                         ": run " + type +
-                            (kind == "sub-model" ? ", which holds it as " + path + " "
-                                                 : " --structure NAME=" + name + " --set " + path + "=NAME "));
+                            (kind == "sub-model"          ? ", which holds it as " + path + " "
+                             : options != byOptions.end() ? options->second
+                                                          : " --structure NAME=" + name + " --set " + path + "=NAME "));
     }
     std::sort(runs.begin(), runs.end());
     bool named = false;
@@ -1716,8 +1724,8 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   for (const char* given : {"--option CHEMISTRY=CH --structure CH=CHEMISTRY", "--structure Chemistry.CH=CHEMISTRY"}) {
     r = Hlxrun(stream + given);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.stdErr.find("give --option CHEMISTRY=CH and --structure Chemistry.CH=CHEMISTRY), so the structure "
-                            "changes nothing"),
+    EXPECT_NE(r.stdErr.find("give --option CHEMISTRY=CH --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY), "
+                            "so the structure changes nothing"),
               std::string::npos)
         << given << ": " << r.stdErr;
     EXPECT_EQ(r.stdErr.find("set CHEMISTRYNAME"), std::string::npos) << given << ": " << r.stdErr;
@@ -1732,6 +1740,75 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find(message), std::string::npos) << args << ": " << r.out;
   }
+}
+
+// The stream takes its chemistry only with true components (its TRUECOMPS
+// Yes: the option CHEMISTRY naming it, TRUE-COMP=Yes, VALIDPHASES
+// Liquid-Only or Vapor-Liquid). A chemistry or true components given where
+// it does not keep its state as its model gives it, and say so, naming what
+// makes it used; the inputs that --describe CHEMISTRY names for the stream,
+// given the README's sodium chloride chemistry, reach the brine's state
+// without a word: at 100.6 C the liquid's water fraction is P / Psat(100.6
+// C) = 1.01325 / 1.035353 = 0.978650, its ions 0.02 of the 1.01 true moles,
+// so VF = 1 - (0.02 / (1 - 0.978650)) / 1.01 = 0.072525.
+TEST(Hlxrun, SaysWhereAStreamsChemistryIsNotUsed) {
+  const std::string described = Hlxrun("--describe CHEMISTRY").out;
+  const std::string hint = "run MATERIALSTREAM --option CHEMISTRY=NAME --option TRUE-COMP=Yes --structure "
+                           "Chemistry.NAME=CHEMISTRY (hlxrun --list";
+  ASSERT_NE(described.find(hint), std::string::npos) << described;
+  const auto members = [](const std::string& ch) {
+    std::string out;
+    for (const char* m : {"NRXN=1", "NSRXN=1", "RXN_TYPE(1)=Salt", "REAC(1)={NACL}", "PROD(1)={NA+,CL-}",
+                          "STOIC(1,NACL)=-1", "STOIC(1,NA+)=1", "STOIC(1,CL-)=1", "CTYPE(NACL)=Salt",
+                          "CTYPE(NA+)=Ion", "CTYPE(CL-)=Ion", "CSALT(NACL)=1"})
+      out += " --set '" + ch + "." + m + "'";
+    return out;
+  };
+  const std::string stream = "MATERIALSTREAM --components WATER,NACL,NA+,CL- --set T=100.6 --set P=1.01325 "
+                             "--set 'FCR(WATER)=99' --set 'FCR(NACL)=1' --set 'FCR(NA+)=0' --set 'FCR(CL-)=0' "
+                             "--solve --json ";
+  std::string given = hint.substr(hint.find("--option"), hint.find(" (hlxrun") - hint.find("--option"));
+  for (std::size_t at; (at = given.find("NAME")) != std::string::npos;) given.replace(at, 4, "CH");
+  const Outcome used = Hlxrun(stream + given + members("Chemistry.CH"));
+  ASSERT_EQ(used.status, 0) << used.out;
+  EXPECT_EQ(used.stdErr, "");
+  EXPECT_NEAR(Number(Entry(JsonOf(used)["properties"], "path", "VF")["value"]), 0.072525, 5e-6) << used.out;
+  EXPECT_EQ(Entry(JsonOf(used)["properties"], "path", "TRUECOMPS")["value"], "Yes");
+
+  const std::string works = "; give --option CHEMISTRY=CH --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY";
+  struct Case {
+    std::string args, said;
+  };
+  for (const Case& c : {
+           Case{"--structure CH=CHEMISTRY --set CHEMISTRYNAME=CH" + members("CH"),
+                "--set CHEMISTRYNAME=CH: MATERIALSTREAM reads its CHEMISTRY only with the options CHEMISTRY and "
+                "TRUE-COMP=Yes (its TRUECOMPS is No), so the CHEMISTRY given is not used" + works},
+           Case{"--option CHEMISTRY=CH --structure Chemistry.CH=CHEMISTRY" + members("Chemistry.CH"),
+                "--option CHEMISTRY=CH: MATERIALSTREAM reads its CHEMISTRY only with the options CHEMISTRY and "
+                "TRUE-COMP=Yes (its TRUECOMPS is No), so the CHEMISTRY given is not used" + works},
+           Case{"--option TRUE-COMP=Yes",
+                "--option TRUE-COMP=Yes: MATERIALSTREAM reads its CHEMISTRY only with the options CHEMISTRY and "
+                "TRUE-COMP=Yes (its TRUECOMPS is No), so it changes nothing; give --option CHEMISTRY=NAME --option "
+                "TRUE-COMP=Yes --structure Chemistry.NAME=CHEMISTRY"},
+           Case{given + members("Chemistry.CH") + " --set VALIDPHASES=Liquid-FreeWater",
+                "--option CHEMISTRY=CH and --option TRUE-COMP=Yes: MATERIALSTREAM reads its CHEMISTRY only with the "
+                "options CHEMISTRY and TRUE-COMP=Yes and VALIDPHASES Liquid-Only or Vapor-Liquid, not "
+                "Liquid-FreeWater (its TRUECOMPS is No), so the CHEMISTRY given is not used" + works +
+                    " at VALIDPHASES Liquid-Only or Vapor-Liquid"},
+       }) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Hlxrun(stream + c.args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Entry(JsonOf(r)["properties"], "path", "TRUECOMPS")["value"], "No");
+    EXPECT_NE(r.stdErr.find("warning: " + c.said + "\n"), std::string::npos) << r.stdErr;
+    const Json json = JsonOf(r);
+    bool inJson = false;
+    for (const Json& m : json["messages"]) inJson = inJson || m.value("text", "") == c.said;
+    EXPECT_TRUE(inJson) << r.stdOut;
+  }
+  // The option's own word for no chemistry gives none.
+  const Outcome none = Hlxrun(stream + "--option 'CHEMISTRY=<none>'");
+  EXPECT_EQ(none.stdErr.find("reads its CHEMISTRY only"), std::string::npos) << none.stdErr;
 }
 
 // The stream hands its FLASHBASIS to the flashes its statements set it for,

@@ -28,7 +28,8 @@ Store& TheStore() {
   return store;
 }
 
-// A message whose count is 0 is one counted once (ReportOnce).
+// A message whose count is 0 is one counted once for its reporter
+// (ReportOnceEach).
 void Add(Store& s, Message m) {
   if (!s.held.empty()) {
     s.held.back().push_back(std::move(m));
@@ -67,12 +68,6 @@ void Report(Severity severity, const std::string& source, const std::string& tex
   Store& s = TheStore();
   s.reports.emplace_back(severity, text);
   Add(s, Message{severity, source, text, 1, {}, {}});
-}
-
-void ReportOnce(Severity severity, const std::string& source, const std::string& text) {
-  Store& s = TheStore();
-  s.reports.emplace_back(severity, text);
-  Add(s, Message{severity, source, text, 0, {}, {}});
 }
 
 void ReportOnceEach(Severity severity, const std::string& source, const std::string& text,

@@ -158,7 +158,6 @@ double XJValue::Real() const {
   }
 }
 
-bool XJValue::Logical() const { return Real() != 0.0; }
 
 int XJValue::CompareCI(const XJValue& other) const {
   bool numeric = (m_kind == kInteger || m_kind == kReal);

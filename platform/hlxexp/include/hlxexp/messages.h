@@ -7,7 +7,7 @@
 // - A message has a source (the path of the model it is about, below the
 //   instance: "" is the instance itself), a severity and a text. A message
 //   equal to one already in the list (same source, severity and text) is
-//   not added again: its count grows (ReportOnce: it stays 1).
+//   not added again: its count grows (ReportOnceEach: once a reporter).
 // - Report with no source takes the model whose operation the host is
 //   running (MessageSource), if any.
 // - A model library's print handler is MessagePrintHandler: the lines of
@@ -96,9 +96,6 @@ struct Message {
 HLXEXP_API void Report(Severity severity, const std::string& source, const std::string& text);
 inline void Note(const std::string& source, const std::string& text) { Report(Severity::Note, source, text); }
 inline void Warn(const std::string& source, const std::string& text) { Report(Severity::Warning, source, text); }
-// The same, counted once however often it is reported (a condition that
-// each evaluation meets again, such as a reference that names nothing).
-HLXEXP_API void ReportOnce(Severity severity, const std::string& source, const std::string& text);
 // The same, counted once for each reporter however often each reports it
 // (many references that name the same missing structure: one message, its
 // count the references', which `counted` names: "references").

@@ -115,7 +115,6 @@ class HLXEXP_API XJValue {
   int Integer() const;
   int Integer(int element) const;
   double Real() const;
-  bool Logical() const;
   int Spec() const { return m_integer; }
 
   bool IsSet() const { return (m_kind & kSetBit) != 0; }
