@@ -1128,31 +1128,74 @@ bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, cons
   return true;
 }
 
-// Where a flash's LF1 and LF2 are among the unknowns a converged solve's
-// rows leave free and its liquids have one composition (X1 = X2 to the
-// solver's tolerance), that they are one phase, split between the two
-// anyhow; "" where none is.
-std::string OnePhase(const hlx::Problem& problem, const std::vector<std::string>& free) {
+// Whether a model's two liquids have one composition (X1 = X2 to the
+// solver's tolerance).
+bool OneComposition(QV_ModelType* model) {
   const double within = hlx::SolveOptions{}.tolerance;
+  const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+  const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+  if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().size() != x2->ContainedObjects().size()) return false;
+  for (std::size_t i = 0; i < x1->ContainedObjects().size(); ++i) {
+    const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+    const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+    if (a == nullptr || b == nullptr || !(std::fabs(a->fv() - b->fv()) <= within)) return false;
+  }
+  return true;
+}
+
+// Two liquids of one composition, both present (beyond the solver's
+// tolerance) and both free, are one liquid split between them anyhow,
+// whether the rows leave the split free or only a phase factor's smoothing
+// holds it (an amount whose smoothing a tenth of it changes beyond the
+// tolerance): a converged point names their fractions with what its rows
+// leave free.
+void NameOneLiquidSplit(const hlx::Problem& problem, hlx::SolveReport* solved) {
+  if (!solved->converged) return;
+  const double within = hlx::SolveOptions{}.tolerance;
+  std::vector<std::string>& free = solved->leftFree;
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* lf1 = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("LF1"));
+    const auto* lf2 = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("LF2"));
+    if (lf1 == nullptr || lf2 == nullptr || !lf1->IsSolverVariable() || !lf2->IsSolverVariable() ||
+        !(lf1->fv() > within) || !(lf2->fv() > within) || !OneComposition(model))
+      continue;
+    for (const char* name : {"LF1", "LF2"})
+      if (const std::string path = PathBelow(problem, model) + name; std::find(free.begin(), free.end(), path) == free.end())
+        free.push_back(path);
+  }
+}
+
+// Where a flash's LF1 and LF2 are among the unknowns a converged solve's
+// rows leave free and its liquids have one composition, that they are one
+// phase, split between the two anyhow; "" where none is.
+std::string OnePhase(const hlx::Problem& problem, const std::vector<std::string>& free) {
   const auto named = [&](const std::string& path) { return std::find(free.begin(), free.end(), path) != free.end(); };
   for (QV_ModelType* model : problem.Models()) {
     const std::string path = PathBelow(problem, model);
-    const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
-    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
-    if (!named(path + "LF1") || !named(path + "LF2") || x1 == nullptr || x2 == nullptr ||
-        x1->ContainedObjects().size() != x2->ContainedObjects().size())
-      continue;
-    bool one = true;
-    for (std::size_t i = 0; i < x1->ContainedObjects().size() && one; ++i) {
-      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
-      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
-      one = a != nullptr && b != nullptr && std::fabs(a->fv() - b->fv()) <= within;
-    }
-    if (one)
+    if (named(path + "LF1") && named(path + "LF2") && OneComposition(model))
       return "the two liquids are one phase (" + path + "X1 = " + path + "X2), and any split of it between " + path +
              "LF1 and " + path + "LF2 solves the equations";
   }
   return "";
+}
+
+// Where all a converged point leaves free are one flash's VFR and the
+// slacks of its absent phases (VFACTOR, LFACTOR, L1FACTOR, L2FACTOR),
+// which a procedure basis's routine, giving the phase fractions itself,
+// leaves to the one equation that relates them (Required_VF): what they
+// are; "" where they are not.
+std::string AbsentPhasesSlacks(const std::vector<std::string>& free) {
+  static const std::set<std::string> slacks = {"VFR", "VFACTOR", "LFACTOR", "L1FACTOR", "L2FACTOR"};
+  std::string path;
+  for (std::size_t k = 0; k < free.size(); ++k) {
+    const std::size_t dot = free[k].rfind('.');
+    const std::string head = dot == std::string::npos ? "" : free[k].substr(0, dot + 1);
+    if (!slacks.contains(free[k].substr(head.size())) || (k > 0 && head != path)) return "";
+    path = head;
+  }
+  return "they are " + path + "VFR and the slacks of the phases the flash has absent, which its routine, giving the "
+         "phase fractions itself, does not fix: only the equation " + path + "Required_VF relates them, and any of "
+         "them along it solves the equations at the same state";
 }
 
 // A converged point at which the rows leave unknowns free (their Jacobian
@@ -1161,6 +1204,7 @@ std::string OnePhase(const hlx::Problem& problem, const std::vector<std::string>
 void WarnLeftFree(const hlx::Problem& problem, const hlx::SolveReport& solved) {
   if (!solved.converged || solved.leftFree.empty()) return;
   std::string why = OnePhase(problem, solved.leftFree);
+  if (why.empty()) why = AbsentPhasesSlacks(solved.leftFree);
   if (why.empty()) why = "the Jacobian there is singular, and the equations hold as well wherever its null space moves them";
   Warn("converged, but nothing fixes " + Listed(solved.leftFree) + ": " + why + "; the solve left " +
        (solved.leftFree.size() == 1 ? "it" : "them") + " where it ended");
@@ -1194,6 +1238,7 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
               solved);
   // What those two say of a converged point is why its rows leave an
   // unknown free; elsewhere the unknowns they leave free are named.
+  NameOneLiquidSplit(problem, solved);
   if (!undetermined && emptied.empty()) WarnLeftFree(problem, *solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not

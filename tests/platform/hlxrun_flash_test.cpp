@@ -1526,6 +1526,44 @@ TEST(HlxrunFlash, ASmoothedToleranceIsTriedDownToAPowerThatReaches) {
   EXPECT_NEAR(Value(advised.json, "VF"), 1.0 - 0.05 / (1.0 - xWater), 1e-8);
 }
 
+// Three-phase streams of water, salt and benzene on the equation basis,
+// whose Jacobian's elimination fails at points a rank decided otherwise
+// called regular: each ends with a status of its own (no signal), and the
+// advice the runner says reaches the state, run as it gives it, reaches
+// it: at 60 C and 0.5/0.01/0.49, no vapour and two liquids of 0.49687
+// (X1(BENZENE) 0.98519) and 0.50313 (X2(WATER) 0.98917).
+TEST(HlxrunFlash, ThreePhaseStreamsOfWaterSaltAndBenzeneEndAndTheAdviceReachesTheirState) {
+  struct Case {
+    double t, water, salt, benzene;
+  };
+  for (const Case& c : {Case{60, 0.5, 0.01, 0.49}, Case{68, 0.9, 0.01, 0.09}, Case{75, 0.2, 0.05, 0.75},
+                        Case{90, 0.97, 0.02, 0.01}}) {
+    const std::string args = "MATERIALSTREAM --components WATER,NACL,BENZENE --set T=" + std::to_string(c.t) +
+                             " --set P=1.01325 --set 'FCR(WATER)=" + std::to_string(c.water) + "' --set 'FCR(NACL)=" +
+                             std::to_string(c.salt) + "' --set 'FCR(BENZENE)=" + std::to_string(c.benzene) +
+                             "' --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=Equation";
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << "\n" << run.err;
+    const Json verdict = Verdict(run.json, "PFLASH3(1)");
+    if (run.status == 0 && verdict.value("verdict", "") == "stable") continue;
+    std::string reaches;
+    for (const Json& a : verdict.value("advice", Json::array()))
+      if (reaches.empty() && a.value("reached", false))
+        for (const Json& argument : a["arguments"])
+          if (argument != "--json" && argument != "--solve") reaches += " '" + argument.get<std::string>() + "'";
+    ASSERT_FALSE(reaches.empty()) << verdict.dump();
+    const Solved advised = Solve(reaches);
+    ASSERT_EQ(advised.status, 0) << reaches << "\n" << advised.err;
+    EXPECT_EQ(Verdict(advised.json, "PFLASH3(1)").value("verdict", ""), "stable") << advised.err;
+    if (c.t != 60) continue;
+    EXPECT_NEAR(Value(advised.json, "VF"), 0.0, 1e-9);
+    EXPECT_NEAR(Value(advised.json, "PFLASH3(1).LF1"), 0.49687, 5e-6);
+    EXPECT_NEAR(Value(advised.json, "PFLASH3(1).X1(BENZENE)"), 0.98519, 5e-6);
+    EXPECT_NEAR(Value(advised.json, "PFLASH3(1).X2(WATER)"), 0.98917, 5e-6);
+  }
+}
+
 // The three-phase streams of water with 1 % salt at 101 C, on the flash's
 // own equations from the streams' start: the brine of the two-phase state
 // (x_water = P / Psat(T), VF = 1 - z_salt / (1 - x_water)) stands as two
@@ -1585,6 +1623,22 @@ TEST(HlxrunFlash, TwoLiquidsOfOneCompositionAreSaidToLeaveTheirSplitFree) {
   EXPECT_GT(Value(apart.json, "X2(WATER)"), 0.99);
   EXPECT_TRUE(apart.json["solve"]["left_free"].empty());
   EXPECT_EQ(apart.err.find("nothing fixes"), std::string::npos) << apart.err;
+  // Benzene and toluene just above their bubble point, a vapour beside two
+  // liquids of one composition of 0.0052 each: their rows' smoothing
+  // changes by a tenth of itself as a tenth of one liquid passes to the
+  // other, so the rows alone do not leave the split free; the liquids,
+  // one composition, are one liquid all the same, and are named.
+  const Solved small = Solve("PROPS_FLASH3 --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed"
+                             " --set T=101.43466 --set P=1.01325 --set 'Z(BENZENE).SPEC=Fixed'"
+                             " --set 'Z(TOLUENE).SPEC=Fixed' --set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE)=0.6'");
+  ASSERT_EQ(small.status, 0) << small.err;
+  EXPECT_GT(Value(small.json, "LF1"), 1e-3);
+  EXPECT_NEAR(Value(small.json, "X1(BENZENE)"), Value(small.json, "X2(BENZENE)"), 1e-10);
+  EXPECT_EQ(small.json["solve"]["left_free"], Json::array({"LF1", "LF2"}));
+  EXPECT_NE(small.err.find("PROPS_FLASH3: warning: converged, but nothing fixes LF1 and LF2: the two liquids are one "
+                           "phase (X1 = X2)"),
+            std::string::npos)
+      << small.err;
 }
 
 // A three-phase stream at P and H whose Equation basis ends at two liquids
