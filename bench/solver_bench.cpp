@@ -76,6 +76,7 @@ void Solved(benchmark::State& state, hlx::Problem& problem, const std::vector<QV
     const hlx::SolveReport report = hlx::Solve(problem);
     if (!report.converged) Fail("not converged: " + report.message);
     state.counters["unknowns"] = report.unknowns;
+    state.counters["iterations"] = static_cast<double>(report.iterations.size());
   }
 }
 

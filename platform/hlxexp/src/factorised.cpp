@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <queue>
 #include <utility>
 
 namespace hlx::solving {
@@ -86,14 +87,18 @@ Factorised::Factorised(const Sparse& J, const Eigen::VectorXd& sizes, Blocks blo
     : m_sizes(sizes), m_column(sizes.cwiseInverse()), m_blocksOf(std::move(blocks)), m_threshold(threshold) {
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
   if (J.rows() == 0 || J.cols() == 0) return;
-  m_equilibrated = J;
-  m_equilibrated.makeCompressed();
-  for (int k = 0; k < m_equilibrated.outerSize(); ++k)
-    for (Sparse::InnerIterator it(m_equilibrated, k); it; ++it) it.valueRef() *= sizes[k];
-  m_row = RowLargest(m_equilibrated);
-  for (int k = 0; k < m_equilibrated.outerSize(); ++k)
-    for (Sparse::InnerIterator it(m_equilibrated, k); it; ++it) it.valueRef() /= m_row[it.row()];
-  if (!m_equilibrated.coeffs().allFinite()) return;
+  m_row = Eigen::VectorXd::Zero(J.rows());
+  bool finite = true;
+  for (int k = 0; k < J.outerSize(); ++k)
+    for (Sparse::InnerIterator it(J, k); it; ++it) {
+      const double entry = std::fabs(it.value() * sizes[k]);
+      finite = finite && std::isfinite(entry);
+      m_row[it.row()] = std::max(m_row[it.row()], entry);
+    }
+  for (Eigen::Index i = 0; i < J.rows(); ++i)
+    if (!(m_row[i] > 0.0) || !std::isfinite(m_row[i])) m_row[i] = 1.0;
+  if (!finite) return;
+  m_J = &J;
   m_lu.compute(J);
   m_regular = m_whole = Decides(m_lu, threshold, m_row, m_sizes);
   if (m_regular || m_blocksOf().rows.empty()) return;
@@ -107,14 +112,23 @@ Factorised::Factorised(const Sparse& J, const Eigen::VectorXd& sizes, Blocks blo
 // no pivot below `suspect`, else by its singular values (its rank those
 // above the threshold).
 void Factorised::Analyse(double suspect) {
+  if (m_equilibrated.size() == 0) {
+    m_equilibrated = *m_J;
+    for (int k = 0; k < m_equilibrated.outerSize(); ++k)
+      for (Sparse::InnerIterator it(m_equilibrated, k); it; ++it)
+        it.valueRef() = it.value() * m_sizes[k] / m_row[it.row()];
+    m_equilibrated.makeCompressed();
+  }
   m_byRow = m_equilibrated;
   m_blocks.clear();
   m_suspect = suspect;
+  m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
   std::vector<int> position(static_cast<std::size_t>(m_equilibrated.cols()), -1);
   const BlockOrder& order = m_blocksOf();
   for (const std::vector<int>& rowsOf : order.rows) {
     auto block = std::make_unique<Block>();
     block->rows = rowsOf;
+    for (int row : rowsOf) m_blockOfRow[static_cast<std::size_t>(row)] = m_blocks.size();
     for (std::size_t k = 0; k < rowsOf.size(); ++k) {
       const int u = order.unknownOf[static_cast<std::size_t>(rowsOf[k])];
       block->unknowns.push_back(u);
@@ -147,7 +161,7 @@ void Factorised::Analyse(double suspect) {
 }
 
 const Eigen::MatrixXd& Factorised::NearlyNull(double within) {
-  if (m_equilibrated.size() == 0 || (m_whole && Decides(m_lu, within, m_row, m_sizes))) return m_null;
+  if (m_J == nullptr || (m_whole && Decides(m_lu, within, m_row, m_sizes))) return m_null;
   if (m_blocksOf().rows.empty()) return m_null;
   if (m_blocks.empty() || m_suspect < within) Analyse(within);
   m_near = Directions(within);
@@ -170,30 +184,61 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
 bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
   if (m_blocks.empty()) return false;
   Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
-  if (!Forward(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right), c, 0)) return false;
+  if (!Forward(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right), c)) return false;
   d = m_column.cwiseInverse().asDiagonal() * c;
   return d.allFinite();
 }
 
-// Solves the blocks from `from` on, in order, in the equilibrated units:
-// rows is the right-hand side by rows, x the unknowns, those of the blocks
-// before `from` given. Each block's right-hand side less what the unknowns
-// already found give in its rows.
-bool Factorised::Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x, std::size_t from) const {
-  for (std::size_t b = from; b < m_blocks.size(); ++b) {
-    const Block& block = *m_blocks[b];
-    const auto size = static_cast<Eigen::Index>(block.rows.size());
-    Eigen::VectorXd part(size);
-    for (Eigen::Index k = 0; k < size; ++k) {
-      const int row = block.rows[static_cast<std::size_t>(k)];
-      double known = 0.0;
-      for (decltype(m_byRow)::InnerIterator it(m_byRow, row); it; ++it) known += it.value() * x[it.col()];
-      part[k] = rows[row] - known;
-    }
-    const Eigen::VectorXd solved = block.byLU ? Eigen::VectorXd(block.lu.solve(part)) : Eigen::VectorXd(block.svd.solve(part));
-    for (Eigen::Index k = 0; k < size; ++k) x[block.unknowns[static_cast<std::size_t>(k)]] = solved[k];
+// Solves block b in the equilibrated units: its rows' right-hand side
+// less what the unknowns already found give in them, into x.
+void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::VectorXd& x) const {
+  const Block& block = *m_blocks[b];
+  const auto size = static_cast<Eigen::Index>(block.rows.size());
+  Eigen::VectorXd part(size);
+  for (Eigen::Index k = 0; k < size; ++k) {
+    const int row = block.rows[static_cast<std::size_t>(k)];
+    double known = 0.0;
+    for (decltype(m_byRow)::InnerIterator it(m_byRow, row); it; ++it) known += it.value() * x[it.col()];
+    part[k] = rows[row] - known;
   }
+  const Eigen::VectorXd solved = block.byLU ? Eigen::VectorXd(block.lu.solve(part)) : Eigen::VectorXd(block.svd.solve(part));
+  for (Eigen::Index k = 0; k < size; ++k) x[block.unknowns[static_cast<std::size_t>(k)]] = solved[k];
+}
+
+// Solves every block in order (rows: the right-hand side by rows).
+bool Factorised::Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x) const {
+  for (std::size_t b = 0; b < m_blocks.size(); ++b) SolveBlock(b, rows, x);
   return x.allFinite();
+}
+
+// Carries what block b's unknowns hold in x through the blocks after it
+// whose rows it reaches, in their order, their rows kept at 0: the blocks
+// it does not reach stay at 0. False where x is not finite. moved: the
+// unknowns x moves.
+bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const {
+  const Eigen::VectorXd none = Eigen::VectorXd::Zero(m_equilibrated.rows());
+  std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> pending;
+  std::vector<bool> queued(m_blocks.size(), false);
+  const auto reach = [&](int u) {
+    moved.push_back(u);
+    for (Sparse::InnerIterator it(m_equilibrated, u); it; ++it)
+      if (const std::size_t to = m_blockOfRow[static_cast<std::size_t>(it.row())]; to > b && !queued[to]) {
+        queued[to] = true;
+        pending.push(to);
+      }
+  };
+  for (int u : m_blocks[b]->unknowns)
+    if (x[u] != 0.0) reach(u);
+  while (!pending.empty()) {
+    const std::size_t next = pending.top();
+    pending.pop();
+    SolveBlock(next, none, x);
+    for (int u : m_blocks[next]->unknowns)
+      if (x[u] != 0.0) reach(u);
+  }
+  for (int u : moved)
+    if (!std::isfinite(x[u])) return false;
+  return true;
 }
 
 // Each direction of a decomposed block whose singular value is at most
@@ -204,6 +249,8 @@ bool Factorised::Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x, std::s
 // unknowns.
 Eigen::MatrixXd Factorised::Directions(double within) const {
   std::vector<Eigen::VectorXd> directions;
+  Eigen::VectorXd rows = Eigen::VectorXd::Zero(m_equilibrated.rows());
+  std::vector<bool> reached(static_cast<std::size_t>(m_equilibrated.rows()), false);
   for (std::size_t b = 0; b < m_blocks.size(); ++b) {
     const Block& block = *m_blocks[b];
     if (block.byLU) continue;
@@ -213,8 +260,25 @@ Eigen::MatrixXd Factorised::Directions(double within) const {
       if (!(values[k] <= within)) continue;
       Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
       for (std::size_t i = 0; i < block.unknowns.size(); ++i) c[block.unknowns[i]] = V(static_cast<Eigen::Index>(i), k);
-      if (!Forward(Eigen::VectorXd::Zero(m_equilibrated.rows()), c, b + 1)) continue;
-      if (!((m_equilibrated * c).norm() <= kCarried * c.norm())) continue;
+      std::vector<int> moved;
+      if (!Carry(c, b, moved)) continue;
+      // The rows the direction moves, from the columns it moves.
+      double moves = 0.0, size = 0.0;
+      std::vector<int> touched;
+      for (int u : moved) {
+        size += c[u] * c[u];
+        for (Sparse::InnerIterator it(m_equilibrated, u); it; ++it) {
+          if (!reached[static_cast<std::size_t>(it.row())]) touched.push_back(static_cast<int>(it.row()));
+          reached[static_cast<std::size_t>(it.row())] = true;
+          rows[it.row()] += it.value() * c[u];
+        }
+      }
+      for (int r : touched) {
+        moves += rows[r] * rows[r];
+        rows[r] = 0.0;
+        reached[static_cast<std::size_t>(r)] = false;
+      }
+      if (!(std::sqrt(moves) <= kCarried * std::sqrt(size))) continue;
       directions.push_back(m_column.cwiseInverse().asDiagonal() * c);
     }
   }

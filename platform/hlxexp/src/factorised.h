@@ -90,12 +90,17 @@ class Factorised {
  private:
   struct Block;
   void Analyse(double suspect);
-  bool Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x, std::size_t from) const;
+  void SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::VectorXd& x) const;
+  bool Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x) const;
+  bool Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const;
   Eigen::MatrixXd Directions(double within) const;
 
   // Each row's largest entry with the columns measured by the unknowns'
   // sizes, and the inverse of those sizes.
   Eigen::VectorXd m_sizes, m_row, m_column;
+  // The matrix (the caller's, which outlives this), and so measured,
+  // made where the blocks decide.
+  const Eigen::SparseMatrix<double>* m_J = nullptr;
   Eigen::SparseMatrix<double> m_equilibrated;
   PivotedLU m_lu;
   Blocks m_blocksOf;
@@ -105,6 +110,7 @@ class Factorised {
   // own decomposition (a block's LU decides it where no pivot is below
   // m_suspect), and the equilibrated matrix by rows.
   std::vector<std::unique_ptr<Block>> m_blocks;
+  std::vector<std::size_t> m_blockOfRow;
   double m_suspect = 0.0;
   Eigen::SparseMatrix<double, Eigen::RowMajor> m_byRow;
   Eigen::MatrixXd m_null, m_near;

@@ -377,7 +377,7 @@ class Newton {
   bool FallbackStep(Eigen::VectorXd& d);
   bool LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d);
   std::vector<int> LeftFree();
-  bool HoldsAlong(const Eigen::VectorXd& move);
+  bool HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows);
   // Each unknown's reference magnitude, 1 where it has none.
   Eigen::VectorXd Magnitudes() const {
     Eigen::VectorXd magnitude(m_n);
@@ -1055,11 +1055,21 @@ std::vector<int> Newton::LeftFree() {
   solving::Factorised measured(m_J, Sizes(), BlocksOf(), kRank);
   const Eigen::MatrixXd null = measured.NearlyNull(FreeThreshold());
   const Eigen::VectorXd size = Sizes();
+  // The rows of each unknown, of which a direction's rows are evaluated.
+  std::vector<std::vector<int>> rowsOf(At(m_n));
+  for (const PatternEntry& e : Pattern())
+    if (e.row >= 0 && e.row < m_rows && e.column >= 0)
+      if (const int u = m_unknownOfColumn[At(e.column)]; u >= 0) rowsOf[At(u)].push_back(ProblemRow(e.row));
   std::vector<bool> free(At(m_n), false);
   for (Eigen::Index k = 0; k < null.cols(); ++k) {
     const Eigen::VectorXd relative = null.col(k).cwiseQuotient(size);
     const double most = relative.cwiseAbs().maxCoeff();
-    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(null.col(k) * (kFreeMove / most))) continue;
+    std::vector<int> rows;
+    for (int u = 0; u < m_n; ++u)
+      if (relative[u] != 0.0) rows.insert(rows.end(), rowsOf[At(u)].begin(), rowsOf[At(u)].end());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(null.col(k) * (kFreeMove / most), rows)) continue;
     for (int u = 0; u < m_n; ++u)
       if (std::fabs(relative[u]) > kNullEntry * most) free[At(u)] = true;
   }
@@ -1073,10 +1083,11 @@ std::vector<int> Newton::LeftFree() {
   return out;
 }
 
-// Whether the rows hold (Converged, with their Jacobian there) at the
-// point moved by `move` and at the point moved by -move, each within the
-// bounds; what the models say there is dropped.
-bool Newton::HoldsAlong(const Eigen::VectorXd& move) {
+// Whether the problem's rows `rows` (those the move reaches) hold, each
+// as Converged holds a row (with the Jacobian there), at the point moved
+// by `move` and at the point moved by -move, each within the bounds; what
+// the models say there is dropped.
+bool Newton::HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows) {
   for (const double way : {1.0, -1.0}) {
     std::vector<double> moved(At(m_n));
     for (int u = 0; u < m_n; ++u) moved[At(u)] = Within(m_x[At(u)] + way * move[u], m_unknowns[At(u)]);
@@ -1084,7 +1095,7 @@ bool Newton::HoldsAlong(const Eigen::VectorXd& move) {
     MessageHold hold;
     hold.Drop();
     SolveReport scratch;
-    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, m_problemRow).Holds(true))
+    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, rows).Holds(true))
       return false;
   }
   return true;
