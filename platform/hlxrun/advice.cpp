@@ -1144,7 +1144,7 @@ bool OneComposition(QV_ModelType* model) {
 }
 
 // Two liquids of one composition, both present (beyond the solver's
-// tolerance) and both free, are one liquid split between them anyhow,
+// tolerance) and both unknowns of the solve, are one liquid split between them anyhow,
 // whether the rows leave the split free or only a phase factor's smoothing
 // holds it (an amount whose smoothing a tenth of it changes beyond the
 // tolerance): a converged point names their fractions with what its rows
@@ -1159,9 +1159,13 @@ void NameOneLiquidSplit(const hlx::Problem& problem, hlx::SolveReport* solved) {
     if (lf1 == nullptr || lf2 == nullptr || !lf1->IsSolverVariable() || !lf2->IsSolverVariable() ||
         !(lf1->fv() > within) || !(lf2->fv() > within) || !OneComposition(model))
       continue;
-    for (const char* name : {"LF1", "LF2"})
-      if (const std::string path = PathBelow(problem, model) + name; std::find(free.begin(), free.end(), path) == free.end())
-        free.push_back(path);
+    const std::string lf1Path = PathBelow(problem, model) + "LF1", lf2Path = PathBelow(problem, model) + "LF2";
+    const auto unknown = [&](const std::string& path) {
+      return std::find(solved->inNoEquation.begin(), solved->inNoEquation.end(), path) == solved->inNoEquation.end();
+    };
+    if (!unknown(lf1Path) || !unknown(lf2Path)) continue;
+    for (const std::string& path : {lf1Path, lf2Path})
+      if (std::find(free.begin(), free.end(), path) == free.end()) free.push_back(path);
   }
 }
 
