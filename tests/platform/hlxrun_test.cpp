@@ -3063,8 +3063,18 @@ TEST(Hlxrun, ADataPointThatPutsTheOutputPastItsBoundIsNamed) {
 // a gate of 100000 inputs under an address space of some 110 MB, the
 // fixture's million sites under some 100 MB (past what the budget of
 // properties, which counts the machine's memory, refuses).
-TEST(Hlxrun, MemoryThatRunsShortIsSaidOnceWithNothingHalfPrinted) {
+// (GCC says it builds with the address sanitizer by a macro, clang by a
+// feature.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HLXRUN_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
+#define HLXRUN_TEST_ADDRESS_SANITIZER 1
+#endif
+TEST(Hlxrun, MemoryThatRunsShortIsSaidOnceWithNothingHalfPrinted) {
+#if defined(HLXRUN_TEST_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limits leave";
 #endif
   const std::string gate = "ulimit -v 110000; " + Native(HLXRUN_PATH) + " --library " + Native(BRINDLE_LIBRARY_PATH) +
