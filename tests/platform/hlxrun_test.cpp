@@ -1742,6 +1742,8 @@ TEST(Hlxrun, BindsAModelToAGlobalStructure) {
   }
 }
 
+#if !defined(_WIN32)
+// (Its arguments are quoted for a POSIX shell.)
 // The stream takes its chemistry only with true components (its TRUECOMPS
 // Yes: the option CHEMISTRY naming it, TRUE-COMP=Yes, VALIDPHASES
 // Liquid-Only or Vapor-Liquid). A chemistry or true components given where
@@ -1810,6 +1812,7 @@ TEST(Hlxrun, SaysWhereAStreamsChemistryIsNotUsed) {
   const Outcome none = Hlxrun(stream + "--option 'CHEMISTRY=<none>'");
   EXPECT_EQ(none.stdErr.find("reads its CHEMISTRY only"), std::string::npos) << none.stdErr;
 }
+#endif
 
 // The stream hands its FLASHBASIS to the flashes its statements set it for,
 // not to its electrolyte flash: no word of a run names the stream's
@@ -2205,6 +2208,8 @@ TEST(Hlxrun, PrintsTheJacobianTheSolverUses) {
   }
 }
 
+#if !defined(_WIN32)
+// (Its arguments are quoted for a POSIX shell.)
 // Each Jacobian entry is named by the path of the property it stands for,
 // in the text and in --json alike: a path the properties list, a global
 // structure's member under the structure's name, a member of a reference's
@@ -2244,6 +2249,7 @@ TEST(Hlxrun, NamesEachJacobianEntryByItsPath) {
     }
   }
 }
+#endif
 
 // Each message once: a reference that names no structure is reported once
 // per reference and name, under one source, its owner named without a tab;
