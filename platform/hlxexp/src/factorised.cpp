@@ -17,14 +17,21 @@ using Sparse = Eigen::SparseMatrix<double>;
 // carries).
 constexpr double kCarried = 1e-6;
 
-// Each row's largest entry, 1 where it has none that is positive and finite.
-Eigen::VectorXd RowLargest(const Sparse& A) {
+// Each row's largest entry, each column multiplied by `multiply` (none:
+// 1), 1 where it has none that is positive and finite; finite: whether
+// every entry so multiplied is.
+Eigen::VectorXd RowLargest(const Sparse& A, const Eigen::VectorXd& multiply = {}, bool* finite = nullptr) {
   Eigen::VectorXd largest = Eigen::VectorXd::Zero(A.rows());
+  bool all = true;
   for (int k = 0; k < A.outerSize(); ++k)
-    for (Sparse::InnerIterator it(A, k); it; ++it)
-      largest[it.row()] = std::max(largest[it.row()], std::fabs(it.value()));
+    for (Sparse::InnerIterator it(A, k); it; ++it) {
+      const double entry = std::fabs(multiply.size() > 0 ? it.value() * multiply[k] : it.value());
+      all = all && std::isfinite(entry);
+      largest[it.row()] = std::max(largest[it.row()], entry);
+    }
   for (Eigen::Index i = 0; i < A.rows(); ++i)
     if (!(largest[i] > 0.0) || !std::isfinite(largest[i])) largest[i] = 1.0;
+  if (finite != nullptr) *finite = all;
   return largest;
 }
 
@@ -37,9 +44,6 @@ bool Decides(const PivotedLU& lu, double threshold, const Eigen::VectorXd& divid
 
 }  // namespace
 
-// The k-th pivot stands in the row and column of the matrix that the
-// permutations take to k (P_r A P_c^-1 = L U); scaled so, it is the pivot
-// the scaled matrix has in the same order.
 Eigen::VectorXd Equilibrating(const Sparse& J) {
   const Eigen::VectorXd row = RowLargest(J);
   Eigen::VectorXd column = Eigen::VectorXd::Zero(J.cols());
@@ -50,6 +54,9 @@ Eigen::VectorXd Equilibrating(const Sparse& J) {
   return column.cwiseInverse();
 }
 
+// The k-th pivot stands in the row and column of the matrix that the
+// permutations take to k (P_r A P_c^-1 = L U); scaled so, it is the pivot
+// the scaled matrix has in the same order.
 double PivotedLU::SmallestPivot(const Eigen::VectorXd& divide, const Eigen::VectorXd& multiply) const {
   const auto& rows = rowsPermutation().indices();
   const auto& columns = colsPermutation().indices();
@@ -84,19 +91,11 @@ struct Factorised::Block {
 };
 
 Factorised::Factorised(const Sparse& J, const Eigen::VectorXd& sizes, Blocks blocks, double threshold)
-    : m_sizes(sizes), m_column(sizes.cwiseInverse()), m_blocksOf(std::move(blocks)), m_threshold(threshold) {
+    : m_sizes(sizes), m_blocksOf(std::move(blocks)), m_threshold(threshold) {
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
   if (J.rows() == 0 || J.cols() == 0) return;
-  m_row = Eigen::VectorXd::Zero(J.rows());
   bool finite = true;
-  for (int k = 0; k < J.outerSize(); ++k)
-    for (Sparse::InnerIterator it(J, k); it; ++it) {
-      const double entry = std::fabs(it.value() * sizes[k]);
-      finite = finite && std::isfinite(entry);
-      m_row[it.row()] = std::max(m_row[it.row()], entry);
-    }
-  for (Eigen::Index i = 0; i < J.rows(); ++i)
-    if (!(m_row[i] > 0.0) || !std::isfinite(m_row[i])) m_row[i] = 1.0;
+  m_row = RowLargest(J, sizes, &finite);
   if (!finite) return;
   m_J = &J;
   m_lu.compute(J);
@@ -185,7 +184,7 @@ bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) co
   if (m_blocks.empty()) return false;
   Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
   if (!Forward(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right), c)) return false;
-  d = m_column.cwiseInverse().asDiagonal() * c;
+  d = m_sizes.asDiagonal() * c;
   return d.allFinite();
 }
 
@@ -242,7 +241,8 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
 }
 
 // Each direction of a decomposed block whose singular value is at most
-// `within` (the whole's rows' largest entries being 1), the block's own unknowns moved along it and
+// `within` (the whole's rows' largest entries being 1), the block's own
+// unknowns moved along it and
 // those of the blocks before it held, carried through the blocks after it
 // (their rows kept at 0); kept where the whole matrix then moves its rows
 // by no more than kCarried of the move. One column a direction, over the
@@ -279,7 +279,7 @@ Eigen::MatrixXd Factorised::Directions(double within) const {
         reached[static_cast<std::size_t>(r)] = false;
       }
       if (!(std::sqrt(moves) <= kCarried * std::sqrt(size))) continue;
-      directions.push_back(m_column.cwiseInverse().asDiagonal() * c);
+      directions.push_back(m_sizes.asDiagonal() * c);
     }
   }
   Eigen::MatrixXd out(m_equilibrated.cols(), static_cast<Eigen::Index>(directions.size()));

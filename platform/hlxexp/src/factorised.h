@@ -82,9 +82,9 @@ class Factorised {
   const Eigen::MatrixXd& NullSpace() const { return m_null; }
   // The directions along which the rows, so measured, move by at most
   // `within` (at least the threshold) of a unit move: the null space and
-  // those near it, found as it is, each
-  // block whose LU has a pivot below `within` decomposed by its singular
-  // values. What the rank is stays as decided.
+  // those near it, found as it is, each block whose LU has a pivot below
+  // `within` decomposed by its singular values. What the rank is stays as
+  // decided.
   const Eigen::MatrixXd& NearlyNull(double within);
 
  private:
@@ -95,9 +95,9 @@ class Factorised {
   bool Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const;
   Eigen::MatrixXd Directions(double within) const;
 
-  // Each row's largest entry with the columns measured by the unknowns'
-  // sizes, and the inverse of those sizes.
-  Eigen::VectorXd m_sizes, m_row, m_column;
+  // The unknowns' sizes, and each row's largest entry with the columns
+  // measured by them.
+  Eigen::VectorXd m_sizes, m_row;
   // The matrix (the caller's, which outlives this), and so measured,
   // made where the blocks decide.
   const Eigen::SparseMatrix<double>* m_J = nullptr;
