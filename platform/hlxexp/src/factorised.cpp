@@ -42,8 +42,8 @@ bool Decides(const PivotedLU& lu, double threshold, const Eigen::VectorXd& divid
   return lu.info() == Eigen::Success && lu.SmallestPivot(divide, multiply) >= threshold;
 }
 
-}  // namespace
-
+// The measures of J's columns that equilibrate it: with its rows divided
+// by their largest entries, the inverse of each column's largest.
 Eigen::VectorXd Equilibrating(const Sparse& J) {
   const Eigen::VectorXd row = RowLargest(J);
   Eigen::VectorXd column = Eigen::VectorXd::Zero(J.cols());
@@ -53,6 +53,8 @@ Eigen::VectorXd Equilibrating(const Sparse& J) {
     if (!(column[u] > 0.0) || !std::isfinite(column[u])) column[u] = 1.0;
   return column.cwiseInverse();
 }
+
+}  // namespace
 
 // The k-th pivot stands in the row and column of the matrix that the
 // permutations take to k (P_r A P_c^-1 = L U); scaled so, it is the pivot
@@ -90,16 +92,17 @@ struct Factorised::Block {
   Eigen::Index rank = 0;
 };
 
-Factorised::Factorised(const Sparse& J, const Eigen::VectorXd& sizes, Blocks blocks, double threshold)
-    : m_sizes(sizes), m_blocksOf(std::move(blocks)), m_threshold(threshold) {
+Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
+    : m_blocksOf(std::move(blocks)), m_threshold(threshold) {
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
   if (J.rows() == 0 || J.cols() == 0) return;
   bool finite = true;
-  m_row = RowLargest(J, sizes, &finite);
+  m_measures = Equilibrating(J);
+  m_row = RowLargest(J, m_measures, &finite);
   if (!finite) return;
   m_J = &J;
   m_lu.compute(J);
-  m_regular = m_whole = Decides(m_lu, threshold, m_row, m_sizes);
+  m_regular = m_whole = Decides(m_lu, threshold, m_row, m_measures);
   if (m_regular || m_blocksOf().rows.empty()) return;
   Analyse(threshold);
   m_regular = true;
@@ -115,7 +118,7 @@ void Factorised::Analyse(double suspect) {
     m_equilibrated = *m_J;
     for (int k = 0; k < m_equilibrated.outerSize(); ++k)
       for (Sparse::InnerIterator it(m_equilibrated, k); it; ++it)
-        it.valueRef() = it.value() * m_sizes[k] / m_row[it.row()];
+        it.valueRef() = it.value() * m_measures[k] / m_row[it.row()];
     m_equilibrated.makeCompressed();
   }
   m_byRow = m_equilibrated;
@@ -160,7 +163,7 @@ void Factorised::Analyse(double suspect) {
 }
 
 const Eigen::MatrixXd& Factorised::NearlyNull(double within) {
-  if (m_J == nullptr || (m_whole && Decides(m_lu, within, m_row, m_sizes))) return m_null;
+  if (m_J == nullptr || (m_whole && Decides(m_lu, within, m_row, m_measures))) return m_null;
   if (m_blocksOf().rows.empty()) return m_null;
   if (m_blocks.empty() || m_suspect < within) Analyse(within);
   m_near = Directions(within);
@@ -184,7 +187,7 @@ bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) co
   if (m_blocks.empty()) return false;
   Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
   if (!Forward(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right), c)) return false;
-  d = m_sizes.asDiagonal() * c;
+  d = m_measures.asDiagonal() * c;
   return d.allFinite();
 }
 
@@ -279,7 +282,7 @@ Eigen::MatrixXd Factorised::Directions(double within) const {
         reached[static_cast<std::size_t>(r)] = false;
       }
       if (!(std::sqrt(moves) <= kCarried * std::sqrt(size))) continue;
-      directions.push_back(m_sizes.asDiagonal() * c);
+      directions.push_back(m_measures.asDiagonal() * c);
     }
   }
   Eigen::MatrixXd out(m_equilibrated.cols(), static_cast<Eigen::Index>(directions.size()));

@@ -3,14 +3,15 @@
 // convergence by the step and what a converged point leaves free all read
 // (solver.cpp).
 //
-// The rule: the matrix is taken with each column measured as given (by
-// Equilibrating, or by the unknowns' sizes) and each row then divided by
-// its largest entry, so that no unit of a row or of an unknown decides. The
-// matrix itself is factorised by sparse LU with partial pivoting, whose
-// pivots, so scaled, are those of the scaled matrix in the same order.
-// Where that succeeds with every such pivot at or above the threshold, the
-// matrix is regular and the LU gives the step: nothing more is decomposed. Otherwise the blocks of the
-// rows (the strongly connected parts of their pairing with the unknowns)
+// The rule: the matrix is taken with each row divided by its largest entry
+// and each column then by its largest (the equilibrating measures), each
+// row's largest entry taken again with the columns so measured, so that no
+// unit of a row or of an unknown decides. The matrix itself is factorised
+// by sparse LU with partial pivoting, whose pivots, so scaled, are those of
+// the scaled matrix in the same order. Where that succeeds with every such
+// pivot at or above the threshold, the matrix is regular and the LU gives
+// the step: nothing more is decomposed. Otherwise the blocks of the rows
+// (the strongly connected parts of their pairing with the unknowns)
 // decide, each by its own diagonal part: a block whose own LU so succeeds
 // is regular, and each other one is decomposed dense by its singular
 // values, those at or below the threshold counting as 0 (in the units in
@@ -50,18 +51,12 @@ struct BlockOrder {
   std::vector<int> unknownOf;
 };
 
-// The measures of a matrix's columns that equilibrate it: with its rows
-// divided by their largest entries, the inverse of each column's largest.
-Eigen::VectorXd Equilibrating(const Eigen::SparseMatrix<double>& J);
-
 class Factorised {
  public:
-  // sizes: each unknown's size, by which its column is measured (each row
-  // then by its largest entry so measured); blocks: those of J's pattern,
-  // asked for only where the LU of the whole does not decide; threshold:
-  // the rank's (above).
+  // blocks: those of J's pattern, asked for only where the LU of the
+  // whole does not decide; threshold: the rank's (above).
   using Blocks = std::function<const BlockOrder&()>;
-  Factorised(const Eigen::SparseMatrix<double>& J, const Eigen::VectorXd& sizes, Blocks blocks, double threshold);
+  Factorised(const Eigen::SparseMatrix<double>& J, Blocks blocks, double threshold);
   ~Factorised();
   Factorised(const Factorised&) = delete;
   Factorised& operator=(const Factorised&) = delete;
@@ -95,9 +90,9 @@ class Factorised {
   bool Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const;
   Eigen::MatrixXd Directions(double within) const;
 
-  // The unknowns' sizes, and each row's largest entry with the columns
-  // measured by them.
-  Eigen::VectorXd m_sizes, m_row;
+  // The columns' equilibrating measures, and each row's largest entry
+  // with the columns measured by them.
+  Eigen::VectorXd m_measures, m_row;
   // The matrix (the caller's, which outlives this), and so measured,
   // made where the blocks decide.
   const Eigen::SparseMatrix<double>* m_J = nullptr;

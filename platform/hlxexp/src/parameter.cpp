@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "internal.h"
@@ -183,13 +184,25 @@ bool QV_Set::Notify() {
   std::vector<Listener*> listeners = m_listeners;
   bool complete = true;
   for (Listener* l : listeners) complete = l->SetChanged(*this) && complete;
+  m_followed = complete && listeners == m_listeners;
   return complete;
+}
+
+bool QV_Set::Identical(const XJValue& a, const XJValue& b) {
+  if (a.ValueType() != b.ValueType() || a.SetSize() != b.SetSize()) return false;
+  for (int i = 0; i < a.SetSize(); ++i) {
+    if (a.ValueType() == XJValue::kTextSet ? std::strcmp(a.String(i), b.String(i)) != 0 : a.Integer(i) != b.Integer(i))
+      return false;
+  }
+  return true;
 }
 
 void QV_Set::AddListener(Listener* l) {
   if (dynamic_cast<const QV_COMPONENTLISTNAME*>(this) != nullptr) hlx::NoteComponentListUsed();
-  if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
+  if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) {
     m_listeners.push_back(l);
+    m_followed = false;
+  }
 }
 void QV_Set::RemoveListener(Listener* l) {
   m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
@@ -207,12 +220,18 @@ QV_AssignStatus QV_Set::ApplyValue(const QV_Value& value) {
   XJValue before = v.ValueType() == m_value.ValueType() ? v
                   : m_value.ValueType() == XJValue::kTextSet ? XJValue::TextSet()
                                                             : XJValue::IntegerSet();
+  // The same members, spelt alike, in the same order, which every listener
+  // has followed: nothing changes (a global set each model of a flowsheet
+  // assigns alike would otherwise have every array over it follow again
+  // for each model).
+  if (m_followed && Identical(before, m_value)) return QV_ASSIGNED;
   std::swap(m_value, before);
   const long refusals = hlx::BudgetRefusals();
   const bool complete = Notify();
   if (hlx::BudgetRefusals() != refusals) {
     // An array over it could not follow within the budget (array.h).
     m_value = std::move(before);
+    m_followed = false;
     Notify();
     return QV_ASSIGNREJECTED;
   }

@@ -44,11 +44,12 @@ constexpr double kNullEntry = 1e-4;
 // The part of their own sizes the unknowns move along a direction, each
 // way, at whose ends the rows must still hold for the rows to leave it
 // free (Newton::LeftFree). It sets which directions are tried: those along
-// which such a move changes the rows, measured by their largest terms, by
-// less than the tolerance (Newton::FreeThreshold): two liquids of one
-// composition split anyhow, whose rows a phase factor's smoothing changes
-// by 3.4e-10 of their size as a liquid fraction's whole magnitude passes
-// to the other (the three-phase brine at 101 C).
+// which a move of that part of the unknowns' equilibrating measures changes
+// the rows, measured by their largest entries, by less than the tolerance
+// (Newton::FreeThreshold): two liquids of one composition split anyhow,
+// whose rows a phase factor's smoothing changes by 3.4e-10 of their size as
+// a liquid fraction's whole magnitude passes to the other (the three-phase
+// brine at 101 C).
 constexpr double kFreeMove = 0.1;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
@@ -390,7 +391,7 @@ class Newton {
   // the point where first asked (factorised.h); the blocks of its rows
   // found once for the iterations.
   solving::Factorised& Decided() {
-    if (!m_rank) m_rank.emplace(m_J, solving::Equilibrating(m_J), BlocksOf(), kRank);
+    if (!m_rank) m_rank.emplace(m_J, BlocksOf(), kRank);
     return *m_rank;
   }
   solving::Factorised::Blocks BlocksOf() {
@@ -408,9 +409,9 @@ class Newton {
       if (std::isfinite(m_x[At(u)])) size[u] = std::max(size[u], std::fabs(m_x[At(u)]));
     return size;
   }
-  // The part of the largest singular value of the rows, measured by their
-  // largest terms (factorised.h), along which a move of kFreeMove of the
-  // unknowns' sizes changes them by less than the tolerance: the
+  // The part of the largest singular value of the rows, measured as the
+  // rank is decided (factorised.h), along which a move of kFreeMove of the
+  // unknowns' measures changes them by less than the tolerance: the
   // directions that a converged point's rows may leave free (LeftFree).
   double FreeThreshold() const { return m_options.tolerance / kFreeMove; }
   bool HeldStep(Eigen::VectorXd& d);
@@ -1043,16 +1044,14 @@ void Newton::Conclude(bool strict) {
 }
 
 // The unknowns the rows leave free at the current point: those that a
-// null direction of the Jacobian there (Decided) moves by more than
-// kNullEntry of the most it moves any, each measured by its own size
-// (Sizes), where the rows
-// still hold (Converged) with the unknowns moved along it by kFreeMove of
-// those sizes, either way (HoldsAlong). The point is left as it was.
+// direction of the Jacobian's rank decision there (Decided: its null space
+// and the directions near it) moves by more than kNullEntry of the most it
+// moves any, each measured by its own size (Sizes), where the rows still
+// hold (Converged) with the unknowns moved along it by kFreeMove of those
+// sizes, either way (HoldsAlong). The point is left as it was.
 std::vector<int> Newton::LeftFree() {
   if (m_n == 0) return {};
-  // Measured as the test below measures: each unknown by its size.
-  solving::Factorised measured(m_J, Sizes(), BlocksOf(), kRank);
-  const Eigen::MatrixXd null = measured.NearlyNull(FreeThreshold());
+  const Eigen::MatrixXd null = Decided().NearlyNull(FreeThreshold());
   const Eigen::VectorXd size = Sizes();
   // The rows of each unknown, of which a direction's rows are evaluated.
   std::vector<std::vector<int>> rowsOf(At(m_n));

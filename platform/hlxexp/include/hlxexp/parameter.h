@@ -243,8 +243,11 @@ class HLXEXP_API QV_Set : public QV_VarParam {
  private:
   // False when a listener could not follow completely.
   bool Notify();
+  static bool Identical(const XJValue& a, const XJValue& b);
   XJValue m_value;
   std::vector<Listener*> m_listeners;
+  // Every listener followed the value as it stands.
+  bool m_followed = false;
 };
 // Identities "Set STRINGSET\tV7.0" and "Set INTEGERSET\tV7.0".
 class HLXEXP_API QV_STRINGSET : public QV_Set {

@@ -197,9 +197,9 @@
 //   evaluated with the unknowns moved along it by a tenth of their sizes
 //   either way (within their bounds), still hold, each to the tolerance
 //   of its own size, its largest term or its floor: the point reached is
-//   one of many. The directions tried are those of the same rule with
-//   each unknown measured by its size and each row by its largest term, as
-//   the test measures them, whose singular values are at most the
+//   one of many. The directions tried come from the one rank decision at
+//   the point, in its own measure (each row by its largest entry, each
+//   unknown by its column's): those whose singular values are at most the
 //   tolerance over that tenth (1e-9), the blocks whose LU has a pivot
 //   below it decomposed so: an exactly singular Jacobian's null space, and
 //   two liquids of one composition whose split only a phase factor's
