@@ -617,6 +617,32 @@ TEST(Solver, DecidesTheRankAlikeHoweverTheUnknownsAreNumberedOrScaled) {
   }
 }
 
+// X + Y = 2 and X - Y = 0 over the first two unknowns, then x_(i-1) -
+// x_i = 0, each row listing its predecessor's unknown first: every x is 1.
+// Pairing the rows with their unknowns, each row's first unknown is held
+// by the row before, whose search walks back to the start; 90,000 rows
+// deep (within the budget of properties), the walk is neither repeated
+// from every row nor taken on the machine's stack.
+TEST(Solver, PairsTheRowsOfAChainTensOfThousandsLongEachListingItsPredecessorsUnknownFirst) {
+  constexpr int kRows = 90000;
+  std::vector<Row> rows = {
+      {"Sum", {0, 1}, [](const std::vector<double>& x) { return x[0] + x[1] - 2.0; },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, 1.0}; }},
+      {"Equal", {0, 1}, [](const std::vector<double>& x) { return x[0] - x[1]; },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }},
+  };
+  for (int i = 2; i < kRows; ++i)
+    rows.push_back({"Next", {i - 1, i}, [i](const std::vector<double>& x) { return x[i - 1] - x[i]; },
+                    [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }});
+  auto* model = new QV_ROWS(kRows, rows);
+  hlx::Problem problem(model);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  for (int u = 0; u < kRows; ++u) model->Unknown(u).SetValue(0.5);
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  for (int u : {0, 1, kRows / 2, kRows - 1}) EXPECT_NEAR(model->Unknown(u).fv(), 1.0, 1e-12) << u;
+}
+
 // 700 unknowns: X + Y = 2 said twice (2 X + 2 Y = 4), Y and X the last two,
 // from X = 0.5, Y = 0.25 (their reference magnitudes); x_0 = X + Y and
 // x_(i+1) = x_i / 2 + 1 for the 698 others, from 1. The least-norm step of

@@ -104,26 +104,76 @@ bool PropertyCallRow(const Problem& problem, int row) {
   return false;
 }
 
-// Pairs equations with unknowns they contain (augmenting paths); answers
-// the unknown of each equation, -1 where there is none.
+// Pairs equations with unknowns they contain (augmenting paths, each
+// row's unknowns tried in their order); answers the unknown of each
+// equation, -1 where there is none. The search walks its path on a stack
+// of its own, so no depth of the rows overflows the machine's. An unknown
+// whose search failed with every unknown its rows reach found in the same
+// search (the unknowns' holders closed among themselves) can never lie on
+// an augmenting path, whatever the rows after it pair: it is passed over
+// from then on, as the search would have found it failing, so a chain of
+// rows each listing the unknown its predecessor holds first is paired in
+// one pass rather than walked back to its start from every row.
 std::vector<int> Match(const std::vector<std::vector<int>>& unknownsOf, int unknowns) {
-  std::vector<int> equationOf(At(unknowns), -1);
-  std::vector<int> unknownOf(unknownsOf.size(), -1);
-  std::vector<int> seen(At(unknowns), -1);
-  std::function<bool(int, int)> augment = [&](int row, int round) {
-    for (int u : unknownsOf[At(row)]) {
-      if (seen[At(u)] == round) continue;
-      seen[At(u)] = round;
-      int& holder = equationOf[At(u)];
-      if (holder < 0 || augment(holder, round)) {
-        holder = row;
-        unknownOf[At(row)] = u;
-        return true;
+  const int rows = static_cast<int>(unknownsOf.size());
+  std::vector<int> equationOf(At(unknowns), -1), unknownOf(At(rows), -1);
+  std::vector<int> seen(At(unknowns), -1), found(At(unknowns), 0);
+  std::vector<char> dead(At(unknowns), 0);
+  // A row on the path: its next unknown to try, the unknown it was reached
+  // by (-1: the row being paired), that unknown's place in the order the
+  // search found them, and the earliest found before it that its search
+  // met (none: it closes).
+  constexpr int kNone = std::numeric_limits<int>::max();
+  struct Frame {
+    int row;
+    std::size_t next;
+    int via, from, low;
+  };
+  std::vector<Frame> path;
+  std::vector<int> order;
+  for (int root = 0; root < rows; ++root) {
+    order.clear();
+    int discovered = 0;
+    path.assign(1, Frame{root, 0, -1, 0, kNone});
+    while (!path.empty()) {
+      Frame& f = path.back();
+      const std::vector<int>& list = unknownsOf[At(f.row)];
+      if (f.next == list.size()) {
+        // Its row failed: where its search met no unknown found before the
+        // one it was reached by, every unknown found since is closed.
+        const Frame done = f;
+        path.pop_back();
+        if (done.low >= done.from) {
+          while (!order.empty() && found[At(order.back())] >= done.from) {
+            dead[At(order.back())] = 1;
+            order.pop_back();
+          }
+        } else {
+          path.back().low = std::min(path.back().low, done.low);
+        }
+        continue;
+      }
+      const int u = list[f.next++];
+      if (dead[At(u)] != 0) continue;
+      if (seen[At(u)] == root) {
+        f.low = std::min(f.low, found[At(u)]);
+        continue;
+      }
+      seen[At(u)] = root;
+      found[At(u)] = discovered++;
+      order.push_back(u);
+      if (equationOf[At(u)] >= 0) {
+        path.push_back(Frame{equationOf[At(u)], 0, u, found[At(u)], kNone});
+        continue;
+      }
+      // Free: each row on the path takes the unknown it tried.
+      for (int take = u; !path.empty(); path.pop_back()) {
+        equationOf[At(take)] = path.back().row;
+        unknownOf[At(path.back().row)] = take;
+        take = path.back().via;
       }
     }
-    return false;
-  };
-  for (int row = 0; row < static_cast<int>(unknownsOf.size()); ++row) augment(row, row);
+  }
   return unknownOf;
 }
 
