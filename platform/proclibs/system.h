@@ -29,7 +29,5 @@ void NoteState(double t, double p, const std::vector<double>* x);
 // Failure flag 3, stating that the property system's `what` failed and why
 // (for bad input, which of the noted state's values is at fault).
 int Refused(propsys::Status status, const std::string& what);
-// Whether the call asks for derivatives and has room for them.
-inline bool WantsDerivatives(const Call& c) { return c.callType == 4 && c.derivs != nullptr; }
 
 }  // namespace brindle::proclibs

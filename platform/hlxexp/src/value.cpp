@@ -559,7 +559,6 @@ QV_Value::QV_Value(QV_SpecType spec, unsigned int context, unsigned int level, i
 QV_Value::QV_Value(const QV_SetValue& set, unsigned int context)
     : m_value(static_cast<const XJValue&>(set)), m_context(context), m_default(true) {}
 void QV_Value::ResetValue(double value) { m_value = XJValue(value); }
-void QV_Value::ResetValue(const char* text) { m_value = XJValue(text); }
 QV_Value QV_Value::User(const XJValue& value) {
   QV_Value v;
   v.m_value = value;

@@ -425,7 +425,6 @@ class HLXEXP_API QV_PortType : public QV_ModelType {
   QV_PortType& operator=(const QV_PortType& other);
   ~QV_PortType() override;
   const char* KindName() const override { return "Port"; }
-  bool IsAPort() const override { return true; }
   // Connection by the host; the system library's generic port keeps a flag.
   virtual void Connect();
   virtual void Disconnect();

@@ -29,7 +29,6 @@ class HLXEXP_API QV_MULTIPORT_BaseType : public QV_PortType {
   const char* QV_DefaultDESCRIPTION() const override;
   bool ContainerDerivesFrom(const char* identity) override;
   const char* KindName() const override { return "Multiport"; }
-  bool IsAMultiport() const override { return true; }
 
   QV_Set& ConnectionNames() { return m_names; }
 

@@ -225,10 +225,6 @@ class HLXEXP_API QV_Type : public QV_VarParamProp {
   virtual int PortCount(bool flag) const;
   virtual QV_Type* GetPort(int& index, bool flag);
 
-  virtual bool IsAPort() const { return false; }
-  virtual bool IsAMultiport() const { return false; }
-  virtual bool IsValue() const { return false; }
-
  private:
   QV_Direction m_direction = QV_DIRNONE;
   QV_HostPortType m_hostPortType = QV_HOSTPORTNONE;

@@ -258,9 +258,8 @@ class HLXEXP_API QV_Value {
   int Statement() const { return m_statement; }
   bool IsUser() const { return m_user; }
   bool IsDefault() const { return m_default; }
-  // A new value of the same assignment (a real or a text).
+  // A new value of the same assignment.
   void ResetValue(double value);
-  void ResetValue(const char* text);
 
  private:
   QV_Value() = default;

@@ -52,7 +52,6 @@ class HLXEXP_API QV_VarParam : public QV_Type {
   // The value as a double, as the solver sees it (parameters included).
   virtual double NumericValue() const { return 0.0; }
   virtual std::string ValueText() const { return std::string(); }
-  bool IsValue() const override { return true; }
 
   // Services of procedure calls. A solver variable is a real variable whose
   // specification is free; fixed variables, parameters and constants are
