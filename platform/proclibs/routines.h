@@ -104,3 +104,21 @@ void Enter13(const Routine& r, int* callType, double* in, int* inDims, double* o
     brindle::proclibs::Enter13(brindle::proclibs::row, callType, in, inDims, out, outDims, inOffsets,          \
                                outOffsets, derivCount, derivRows, derivCols, derivs, ifail);                   \
   }
+
+// A routine and its exported entry point at once: `symbol` names both, run
+// by the rest (the function, and the base index of its offsets where it is
+// not 1).
+#define PROCLIB_ROUTINE(symbol, ...)                                 \
+  namespace brindle::proclibs {                                      \
+  namespace {                                                        \
+  constexpr Routine k_##symbol{#symbol, __VA_ARGS__};                \
+  }                                                                  \
+  }                                                                  \
+  PROCLIB_ENTRY(symbol, k_##symbol)
+#define PROCLIB_ROUTINE13(symbol, ...)                               \
+  namespace brindle::proclibs {                                      \
+  namespace {                                                        \
+  constexpr Routine k_##symbol{#symbol, __VA_ARGS__};                \
+  }                                                                  \
+  }                                                                  \
+  PROCLIB_ENTRY13(symbol, k_##symbol)
