@@ -14,9 +14,6 @@ namespace brindle::proclibs {
 // there is no list or the property system does not know it.
 const propsys::System* CurrentSystem();
 
-// The composition input (argument 3) of a call whose first input array has
-// one element per component and whose inputs are T, P and the composition.
-std::vector<double> Composition(const Call& c, const propsys::System& s);
 // A state as a failure's reason names it: "at T = 80 C, P = 1 bar" and,
 // given a composition, " (composition summing to 1)". It is noted too (see
 // NoteState).

@@ -388,14 +388,10 @@ void QV_ProcedureType::SetMode(bool flag, int mode) {
 int QV_ProcedureType::TypeSize(int code) {
   switch (code) {
     case 2:
-    case 3:
-      return 4;
-    case 4:
-      return 8;
-    case 5:
-      return 40;
-    default:
-      return 0;
+    case 3: return 4;
+    case 4: return 8;
+    case 5: return 40;
+    default: return 0;
   }
 }
 
