@@ -357,7 +357,6 @@ void QV_ProcedureType::CopyFrom(const QV_ProcedureType& other) {
   }
 }
 
-long QV_ProcedureType::AddRef() { return ++m_references; }
 
 long QV_ProcedureType::Release() {
   long n = --m_references;
@@ -613,7 +612,6 @@ int QV_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
   return -1;
 }
 
-const char* QV_ProcedureType::LastFailure() const { return m_failure != nullptr ? m_failure : ""; }
 
 QV_Controller* QV_ProcedureType::UpdateController() { return g_controller; }
 
