@@ -105,7 +105,6 @@ int QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
   return Follow(std::move(next)) ? 0 : -1;
 }
 
-void QV_Matrix::FollowSets() { Follow(m_indices); }
 
 bool QV_Matrix::SetChanged(const QV_Set&) { return Follow(m_indices); }
 

@@ -680,8 +680,6 @@ QV_PortType& QV_PortType::operator=(const QV_PortType& other) {
   return *this;
 }
 QV_PortType::~QV_PortType() = default;
-void QV_PortType::Connect() { m_connected = true; }
-void QV_PortType::Disconnect() { m_connected = false; }
 int QV_PortType::PortCount(bool) const { return 1; }
 QV_Type* QV_PortType::GetPort(int& index, bool) { return index-- == 0 ? this : nullptr; }
 

@@ -21,7 +21,6 @@ long IUnknown::QueryInterface(const char*, void** out) {
   if (out != nullptr) *out = nullptr;
   return -1;
 }
-unsigned long IUnknown::AddRef() { return ++m_refs; }
 unsigned long IUnknown::Release() {
   if (m_refs == 0) return 0;
   if (--m_refs == 0) {

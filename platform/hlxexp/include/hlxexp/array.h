@@ -183,7 +183,7 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   // 0 when every combination has its element, else -1.
   int Dimension(std::initializer_list<hlx::IndexSet> indices);
   QV_Type* Lookup(std::initializer_list<hlx::IndexMember> members) const;
-  void FollowSets();
+  void FollowSets() { Follow(m_indices); }
   QV_Type* CreateMissing(const char* key);
 
  private:

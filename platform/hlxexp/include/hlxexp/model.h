@@ -426,8 +426,8 @@ class HLXEXP_API QV_PortType : public QV_ModelType {
   ~QV_PortType() override;
   const char* KindName() const override { return "Port"; }
   // Connection by the host; the system library's generic port keeps a flag.
-  virtual void Connect();
-  virtual void Disconnect();
+  virtual void Connect() { m_connected = true; }
+  virtual void Disconnect() { m_connected = false; }
   virtual bool IsConnected() const { return m_connected; }
   int PortCount(bool flag) const override;
   QV_Type* GetPort(int& index, bool flag) override;

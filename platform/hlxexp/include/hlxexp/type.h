@@ -83,7 +83,7 @@ enum QV_AssignStatus : int {
 class HLXEXP_API IUnknown {
  public:
   virtual long QueryInterface(const char* iid, void** out);
-  virtual unsigned long AddRef();
+  virtual unsigned long AddRef() { return ++m_refs; }
   virtual unsigned long Release();
   HLX_HOST_ALLOCATION_OPERATORS
 
