@@ -36,12 +36,6 @@ bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
   return hlx_stricmp(basis.String(), "Equation") == 0 || IsSmoothEquation(basis.String());
 }
 
-// What leads the paths of a model's members: "" for the top, "PATH." for
-// a model below it.
-std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
-  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-}
-
 // Where a text holds the property system's failure of a two-phase flash
 // whose stable state has two liquids: its words from "the stable state at "
 // to "cannot hold" [from, to), and the end of the failure (after its own

@@ -112,12 +112,9 @@ const TypeEntry* Entry(const std::vector<TypeEntry>& catalogue, const std::strin
 
 const char* KindName(TypeKind kind) {
   switch (kind) {
-    case TypeKind::submodel:
-      return "sub-model";
-    case TypeKind::structure:
-      return "structure";
-    case TypeKind::own:
-      break;
+    case TypeKind::submodel: return "sub-model";
+    case TypeKind::structure: return "structure";
+    case TypeKind::own: break;
   }
   return "runs on its own";
 }

@@ -451,8 +451,7 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
   const std::string given = "--option " + name + "=" + Listed(members, ",") + ": ";
   switch (option->kind) {
     case OptionKind::Names:
-    case OptionKind::Attributes:
-      return "";
+    case OptionKind::Attributes: return "";
     case OptionKind::Count: {
       if (members.SetSize() != 1)
         return given + name + " is a count, one integer (" + std::to_string(members.SetSize()) + " members given)";

@@ -126,6 +126,12 @@ T* Nearest(const hlx::Problem& problem, QV_Containable* from, const char* name) 
   return nullptr;
 }
 
+// What leads the paths of a model's members: "" for the top, "PATH." for
+// a model below it.
+inline std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
+  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+}
+
 // The start of each liquid beside free water in the run (PROPS_LWE) at the
 // property system's state of its feed at its T and P as they stand: its
 // free phase fractions and compositions with their values there; none

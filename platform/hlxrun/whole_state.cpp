@@ -38,12 +38,6 @@ std::vector<QV_REALVARIABLE*> ElementsOf(const hlx::Problem& problem, QV_ModelTy
   return out;
 }
 
-// The path of a model's members below the instance ("" at the top, else
-// its path and a dot).
-std::string Below(const hlx::Problem& problem, const QV_ModelType* model) {
-  return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-}
-
 double SumOf(const std::vector<QV_REALVARIABLE*>& elements) {
   double sum = 0.0;
   for (const QV_REALVARIABLE* v : elements) sum += v->fv();
@@ -220,7 +214,7 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
   const auto power = [](double most, int down) {
     return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
   };
-  const std::string path = Below(problem, e.model);
+  const std::string path = PathBelow(problem, e.model);
   // A few powers of ten down from the most each may be, the first that
   // converges.
   const auto setsAt = [&](int down) {
@@ -334,12 +328,12 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
   std::map<std::string, double> values;
   std::string why = TrySolve(rerun, arguments, nullptr, &values), smoothing;
   if (!why.empty() && flash.smoothing > 4 * hlx::SolveOptions{}.tolerance) {
-    const std::string set = Below(problem, flash.model) + "FLASHSMOOTHTOL=" +
+    const std::string set = PathBelow(problem, flash.model) + "FLASHSMOOTHTOL=" +
                             hlx::NumberText(std::pow(10.0, std::floor(std::log10(4 * hlx::SolveOptions{}.tolerance))));
     if (TrySolve(rerun, ReplacedSets(arguments, {set}, &problem), nullptr, &values).empty())
       why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
   }
-  const auto vf = values.find(Below(problem, flash.model) + "VF");
+  const auto vf = values.find(PathBelow(problem, flash.model) + "VF");
   solved->message += "; the phase of " + TypeOf(flash.model) + " whose properties fail is an iterate of the solve "
                      "emptied of the components that can be in it, no state: from the type's start, without the "
                      "command line's start values (" + starts + ")" + smoothing + ", " +

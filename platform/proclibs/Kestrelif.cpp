@@ -70,11 +70,9 @@ int Kestrel(const Call& c) {
   return 0;
 }
 
-constexpr Routine kKestrel{"spkestrel", Kestrel, 0};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
 extern "C" PROCLIB_API const char* HlxKestrelSeen(void) { return brindle::proclibs::g_seen.c_str(); }
 
-PROCLIB_ENTRY(spkestrel, kKestrel)
+PROCLIB_ROUTINE(spkestrel, Kestrel, 0)

@@ -136,13 +136,10 @@ constexpr BlockForm kLleKcForm{"XJ55IF_gplllekc", kLle, 17, 3, false};
   X(XJ55IF_gpllwe, kLweForm)          \
   X(XJ55IF_gpllle, kLleForm)          \
   X(XJ55IF_gplllekc, kLleKcForm)
-#define BRINDLE_BLOCK_ROW(symbol, form) constexpr Routine k_##symbol{form.name, StoreBlockRoutine<form>};
-BRINDLE_BLOCK_ROUTINES(BRINDLE_BLOCK_ROW)
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-#define BRINDLE_BLOCK_ENTRY(symbol, form) PROCLIB_ENTRY(symbol, k_##symbol)
+#define BRINDLE_BLOCK_ENTRY(symbol, form) PROCLIB_ROUTINE(symbol, StoreBlockRoutine<form>)
 BRINDLE_BLOCK_ROUTINES(BRINDLE_BLOCK_ENTRY)
 
 // For tests: copies up to `capacity` of the real inputs that the block of

@@ -98,15 +98,10 @@ constexpr LocalDensity kLiquid{Property::mass_density, Reference::liquid, -1, 1,
 constexpr LocalDensity kVapour{Property::molar_density, Reference::vapour, 1, 2, -1, 3};
 constexpr LocalDensity kWater{Property::mass_density, Reference::water, -1, 1, -1, 2};
 
-constexpr Routine kLiquidMass{"XJ55IF_vpqldx", Density<kLiquid>};
-constexpr Routine kVapourMolar{"XJ55IF_vpqvmx", Density<kVapour>};
-constexpr Routine kWaterMass{"XJ55IF_vpqwdx", Density<kWater>};
-constexpr Routine kMolarWeight{"XJ55IF_vpq0wx", MolarWeight};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_vpqldx, kLiquidMass)
-PROCLIB_ENTRY(XJ55IF_vpqvmx, kVapourMolar)
-PROCLIB_ENTRY(XJ55IF_vpqwdx, kWaterMass)
-PROCLIB_ENTRY(XJ55IF_vpq0wx, kMolarWeight)
+PROCLIB_ROUTINE(XJ55IF_vpqldx, Density<kLiquid>)
+PROCLIB_ROUTINE(XJ55IF_vpqvmx, Density<kVapour>)
+PROCLIB_ROUTINE(XJ55IF_vpqwdx, Density<kWater>)
+PROCLIB_ROUTINE(XJ55IF_vpq0wx, MolarWeight)

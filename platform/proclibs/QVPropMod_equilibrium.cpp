@@ -120,12 +120,7 @@ int TestBlock(const Call& c) {
   return h > 0 ? 0 : 2;
 }
 
-#define ROUTINE_ROW(symbol, run) constexpr Routine k_##symbol{#symbol, run};
-QVPROPMOD_EQUILIBRIUM_ROUTINES(ROUTINE_ROW)
-#undef ROUTINE_ROW
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-#define ROUTINE_ENTRY(symbol, run) PROCLIB_ENTRY(symbol, k_##symbol)
-QVPROPMOD_EQUILIBRIUM_ROUTINES(ROUTINE_ENTRY)
+QVPROPMOD_EQUILIBRIUM_ROUTINES(PROCLIB_ROUTINE)

@@ -29,9 +29,7 @@ int PhaseFactor(const Call& c) {
   return std::isfinite(*c.Output(0)) ? 0 : 3;
 }
 
-constexpr Routine kPhaseFactor{"XJ55IF_spphasef", PhaseFactor};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_spphasef, kPhaseFactor)
+PROCLIB_ROUTINE(XJ55IF_spphasef, PhaseFactor)

@@ -101,20 +101,13 @@ constexpr LocalForm kVapourEntropy{Property::entropy, Phase::vapour, 1, 2, 3, -1
 constexpr LocalForm kWaterEnthalpy{Property::enthalpy, Phase::liquid, -1, -1, 1, -1};
 constexpr LocalForm kWaterEntropy{Property::entropy, Phase::liquid, -1, -1, 1, -1};
 
-constexpr Routine kLocalLiquidEnthalpy{"XJ55IF_vpqlex", LocalProperty<kLiquidEnthalpy>};
-constexpr Routine kLocalVapourEnthalpy{"XJ55IF_vpqvex", LocalProperty<kVapourEnthalpy>};
-constexpr Routine kLocalLiquidEntropy{"XJ55IF_vpqlsx", LocalProperty<kLiquidEntropy>};
-constexpr Routine kLocalVapourEntropy{"XJ55IF_vpqvsx", LocalProperty<kVapourEntropy>};
-constexpr Routine kLocalWaterEnthalpy{"XJ55IF_vpqwex", LocalProperty<kWaterEnthalpy>};
-constexpr Routine kLocalWaterEntropy{"XJ55IF_vpqwsx", LocalProperty<kWaterEntropy>};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_vpqlex, kLocalLiquidEnthalpy)
-PROCLIB_ENTRY(XJ55IF_vpqvex, kLocalVapourEnthalpy)
-PROCLIB_ENTRY(XJ55IF_vpqlsx, kLocalLiquidEntropy)
-PROCLIB_ENTRY(XJ55IF_vpqvsx, kLocalVapourEntropy)
-PROCLIB_ENTRY(XJ55IF_vpqwex, kLocalWaterEnthalpy)
-PROCLIB_ENTRY(XJ55IF_vpqwsx, kLocalWaterEntropy)
+PROCLIB_ROUTINE(XJ55IF_vpqlex, LocalProperty<kLiquidEnthalpy>)
+PROCLIB_ROUTINE(XJ55IF_vpqvex, LocalProperty<kVapourEnthalpy>)
+PROCLIB_ROUTINE(XJ55IF_vpqlsx, LocalProperty<kLiquidEntropy>)
+PROCLIB_ROUTINE(XJ55IF_vpqvsx, LocalProperty<kVapourEntropy>)
+PROCLIB_ROUTINE(XJ55IF_vpqwex, LocalProperty<kWaterEnthalpy>)
+PROCLIB_ROUTINE(XJ55IF_vpqwsx, LocalProperty<kWaterEntropy>)
 

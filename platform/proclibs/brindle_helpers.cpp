@@ -38,15 +38,10 @@ int RunMode(const Call& c) {
   return 0;
 }
 
-constexpr Routine kCopyScalar{"XJ55IF_spcopy1", CopyScalar};
-constexpr Routine kCopyArray{"XJ55IF_spcopyz", CopyArray};
-constexpr Routine kSolutionMode{"XJ55IF_spsolmod", RunMode};
-constexpr Routine kRunMode{"XJ55IF_sprmod", RunMode};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_spcopy1, kCopyScalar)
-PROCLIB_ENTRY(XJ55IF_spcopyz, kCopyArray)
-PROCLIB_ENTRY(XJ55IF_spsolmod, kSolutionMode)
-PROCLIB_ENTRY(XJ55IF_sprmod, kRunMode)
+PROCLIB_ROUTINE(XJ55IF_spcopy1, CopyScalar)
+PROCLIB_ROUTINE(XJ55IF_spcopyz, CopyArray)
+PROCLIB_ROUTINE(XJ55IF_spsolmod, RunMode)
+PROCLIB_ROUTINE(XJ55IF_sprmod, RunMode)

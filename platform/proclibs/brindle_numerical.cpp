@@ -68,13 +68,9 @@ int Lmtd(const Call& c) {
   return 0;
 }
 
-constexpr Routine kGauss{"XJ55IF_spgauss", Gauss};
-constexpr Routine kIntegerPart{"XJ55IF_spint", IntegerPart};
-constexpr Routine kLmtd{"XJ55IF_splmtd", Lmtd};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_spgauss, kGauss)
-PROCLIB_ENTRY(XJ55IF_spint, kIntegerPart)
-PROCLIB_ENTRY(XJ55IF_splmtd, kLmtd)
+PROCLIB_ROUTINE(XJ55IF_spgauss, Gauss)
+PROCLIB_ROUTINE(XJ55IF_spint, IntegerPart)
+PROCLIB_ROUTINE(XJ55IF_splmtd, Lmtd)

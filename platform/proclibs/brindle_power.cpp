@@ -132,17 +132,11 @@ int HorizontalTorus(const Call& c) {
   return 0;
 }
 
-constexpr Routine kPower{"HLX13_spPow", Power};
-constexpr Routine kConeWall{"HLX13_spAWCSimpson", ConeWall};
-constexpr Routine kTorusWall{"HLX13_spAWTSimpson", TorusWall};
-constexpr Routine kHorizontalCone{"HLX13_SPVHORIZCONE", HorizontalCone};
-constexpr Routine kHorizontalTorus{"HLX13_SPVVHORIZTOR", HorizontalTorus};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY13(HLX13_spPow, kPower)
-PROCLIB_ENTRY13(HLX13_spAWCSimpson, kConeWall)
-PROCLIB_ENTRY13(HLX13_spAWTSimpson, kTorusWall)
-PROCLIB_ENTRY13(HLX13_SPVHORIZCONE, kHorizontalCone)
-PROCLIB_ENTRY13(HLX13_SPVVHORIZTOR, kHorizontalTorus)
+PROCLIB_ROUTINE13(HLX13_spPow, Power)
+PROCLIB_ROUTINE13(HLX13_spAWCSimpson, ConeWall)
+PROCLIB_ROUTINE13(HLX13_spAWTSimpson, TorusWall)
+PROCLIB_ROUTINE13(HLX13_SPVHORIZCONE, HorizontalCone)
+PROCLIB_ROUTINE13(HLX13_SPVVHORIZTOR, HorizontalTorus)

@@ -94,15 +94,10 @@ int BinarySignal(const Call& c) {
   return 0;
 }
 
-constexpr Routine kDeadBand{"XJ55IF_spdband", DeadBand};
-constexpr Routine kLimit{"XJ55IF_splim", Limit};
-constexpr Routine kManualAuto{"XJ55IF_spmanw", ManualAuto};
-constexpr Routine kBinarySignal{"XJ55IF_spprbs", BinarySignal};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_spdband, kDeadBand)
-PROCLIB_ENTRY(XJ55IF_splim, kLimit)
-PROCLIB_ENTRY(XJ55IF_spmanw, kManualAuto)
-PROCLIB_ENTRY(XJ55IF_spprbs, kBinarySignal)
+PROCLIB_ROUTINE(XJ55IF_spdband, DeadBand)
+PROCLIB_ROUTINE(XJ55IF_splim, Limit)
+PROCLIB_ROUTINE(XJ55IF_spmanw, ManualAuto)
+PROCLIB_ROUTINE(XJ55IF_spprbs, BinarySignal)

@@ -26,9 +26,7 @@ int ScaleComposition(const Call& c) {
   return 0;
 }
 
-constexpr Routine kScaleComposition{"XJ55IF_spnormz", ScaleComposition};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_spnormz, kScaleComposition)
+PROCLIB_ROUTINE(XJ55IF_spnormz, ScaleComposition)

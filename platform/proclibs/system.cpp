@@ -101,8 +101,4 @@ int Refused(propsys::Status status, const std::string& what) {
   return 3;
 }
 
-std::vector<double> Composition(const Call& c, const propsys::System& s) {
-  return std::vector<double>(c.InputArray(2), c.InputArray(2) + s.size());
-}
-
 }  // namespace brindle::proclibs

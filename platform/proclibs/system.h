@@ -14,9 +14,6 @@ namespace brindle::proclibs {
 // there is no list or the property system does not know it.
 const propsys::System* CurrentSystem();
 
-// The composition input (argument 3) of a call whose first input array has
-// one element per component and whose inputs are T, P and the composition.
-std::vector<double> Composition(const Call& c, const propsys::System& s);
 // A state as a failure's reason names it: "at T = 80 C, P = 1 bar" and,
 // given a composition, " (composition summing to 1)". It is noted too (see
 // NoteState).
@@ -29,7 +26,5 @@ void NoteState(double t, double p, const std::vector<double>* x);
 // Failure flag 3, stating that the property system's `what` failed and why
 // (for bad input, which of the noted state's values is at fault).
 int Refused(propsys::Status status, const std::string& what);
-// Whether the call asks for derivatives and has room for them.
-inline bool WantsDerivatives(const Call& c) { return c.callType == 4 && c.derivs != nullptr; }
 
 }  // namespace brindle::proclibs

@@ -223,17 +223,11 @@ int Residual(const Call& c) {
   return 0;
 }
 
-constexpr Routine kTrueVls{"XJ55IF_gpitrvls", TrueComposition<kVlsForm>};
-constexpr Routine kTrueTwo{"XJ55IF_gpitr2", TrueComposition<kTwoForm>};
-constexpr Routine kTrueOverall{"XJ55IF_gpitru", TrueComposition<kOverallForm>};
-constexpr Routine kEquilibrium{"XJ55IF_vpqEqResid", Residual<false>};
-constexpr Routine kSaltEquilibrium{"XJ55IF_vpqSaltResid", Residual<true>};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpitrvls, kTrueVls)
-PROCLIB_ENTRY(XJ55IF_gpitr2, kTrueTwo)
-PROCLIB_ENTRY(XJ55IF_gpitru, kTrueOverall)
-PROCLIB_ENTRY(XJ55IF_vpqEqResid, kEquilibrium)
-PROCLIB_ENTRY(XJ55IF_vpqSaltResid, kSaltEquilibrium)
+PROCLIB_ROUTINE(XJ55IF_gpitrvls, TrueComposition<kVlsForm>)
+PROCLIB_ROUTINE(XJ55IF_gpitr2, TrueComposition<kTwoForm>)
+PROCLIB_ROUTINE(XJ55IF_gpitru, TrueComposition<kOverallForm>)
+PROCLIB_ROUTINE(XJ55IF_vpqEqResid, Residual<false>)
+PROCLIB_ROUTINE(XJ55IF_vpqSaltResid, Residual<true>)

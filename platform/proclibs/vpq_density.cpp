@@ -76,33 +76,19 @@ int Listing(const Call& c) {
   return 0;
 }
 
-constexpr Routine kMolLiq{"XJ55IF_gpidlmx", StateScalar<Fluid<Property::molar_density, Phase::liquid>>};
-constexpr Routine kMolVap{"XJ55IF_gpidvmx", StateScalar<Fluid<Property::molar_density, Phase::vapour>>};
-constexpr Routine kMassLiq{"XJ55IF_gpidldx", StateScalar<Fluid<Property::mass_density, Phase::liquid>>};
-constexpr Routine kMassVap{"XJ55IF_gpidvdx", StateScalar<Fluid<Property::mass_density, Phase::vapour>>};
-constexpr Routine kMolWat{"XJ55IF_gpidlmw", FreeWater};
-constexpr Routine kMolWeight{"XJ55IF_gpi0wx", MolarWeight};
-constexpr Routine kMolWeights{"XJ55IF_gpizw0", Listing<true>};
-constexpr Routine kSegWeights{"XJ55IF_gpizsp", Listing<false>};
-constexpr Routine kPolyLiq{"XJ55IF_gpipden", PolymerScalar<Fluid<Property::molar_density, Phase::liquid>>};
-constexpr Routine kPolyVap{"XJ55IF_gpipdenv", PolymerScalar<Fluid<Property::molar_density, Phase::vapour>>};
-constexpr Routine kSolidPK{"XJ55IF_gpismx", StateScalar<Solid>};
-constexpr Routine kSolidCI{"XJ55IF_gpismxci", StateScalar<Solid>};
-constexpr Routine kSolidMass{"XJ55IF_gpisdx", StateScalar<SolidMass>};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpidlmx, kMolLiq)
-PROCLIB_ENTRY(XJ55IF_gpidvmx, kMolVap)
-PROCLIB_ENTRY(XJ55IF_gpidldx, kMassLiq)
-PROCLIB_ENTRY(XJ55IF_gpidvdx, kMassVap)
-PROCLIB_ENTRY(XJ55IF_gpidlmw, kMolWat)
-PROCLIB_ENTRY(XJ55IF_gpi0wx, kMolWeight)
-PROCLIB_ENTRY(XJ55IF_gpizw0, kMolWeights)
-PROCLIB_ENTRY(XJ55IF_gpizsp, kSegWeights)
-PROCLIB_ENTRY(XJ55IF_gpipden, kPolyLiq)
-PROCLIB_ENTRY(XJ55IF_gpipdenv, kPolyVap)
-PROCLIB_ENTRY(XJ55IF_gpismx, kSolidPK)
-PROCLIB_ENTRY(XJ55IF_gpismxci, kSolidCI)
-PROCLIB_ENTRY(XJ55IF_gpisdx, kSolidMass)
+PROCLIB_ROUTINE(XJ55IF_gpidlmx, StateScalar<Fluid<Property::molar_density, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpidvmx, StateScalar<Fluid<Property::molar_density, Phase::vapour>>)
+PROCLIB_ROUTINE(XJ55IF_gpidldx, StateScalar<Fluid<Property::mass_density, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpidvdx, StateScalar<Fluid<Property::mass_density, Phase::vapour>>)
+PROCLIB_ROUTINE(XJ55IF_gpidlmw, FreeWater)
+PROCLIB_ROUTINE(XJ55IF_gpi0wx, MolarWeight)
+PROCLIB_ROUTINE(XJ55IF_gpizw0, Listing<true>)
+PROCLIB_ROUTINE(XJ55IF_gpizsp, Listing<false>)
+PROCLIB_ROUTINE(XJ55IF_gpipden, PolymerScalar<Fluid<Property::molar_density, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpipdenv, PolymerScalar<Fluid<Property::molar_density, Phase::vapour>>)
+PROCLIB_ROUTINE(XJ55IF_gpismx, StateScalar<Solid>)
+PROCLIB_ROUTINE(XJ55IF_gpismxci, StateScalar<Solid>)
+PROCLIB_ROUTINE(XJ55IF_gpisdx, StateScalar<SolidMass>)

@@ -74,13 +74,9 @@ int KrxnInit(const Call& c) {
   return 0;
 }
 
-constexpr Routine kKeqElec{"XJ55IF_gpikeq_elec", KeqElec};
-constexpr Routine kKrxnElec{"XJ55IF_gpikrxn_elec", KrxnElec};
-constexpr Routine kKrxnInit{"XJ55IF_gpikrxn_init", KrxnInit};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpikeq_elec, kKeqElec)
-PROCLIB_ENTRY(XJ55IF_gpikrxn_elec, kKrxnElec)
-PROCLIB_ENTRY(XJ55IF_gpikrxn_init, kKrxnInit)
+PROCLIB_ROUTINE(XJ55IF_gpikeq_elec, KeqElec)
+PROCLIB_ROUTINE(XJ55IF_gpikrxn_elec, KrxnElec)
+PROCLIB_ROUTINE(XJ55IF_gpikrxn_init, KrxnInit)

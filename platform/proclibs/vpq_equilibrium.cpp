@@ -374,12 +374,7 @@ int VapourPressuresEach(const Call& c) {
   return 0;
 }
 
-#define ROUTINE_ROW(symbol, run) constexpr Routine k_##symbol{#symbol, run};
-VPQ_EQUILIBRIUM_ROUTINES(ROUTINE_ROW)
-#undef ROUTINE_ROW
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-#define ROUTINE_ENTRY(symbol, run) PROCLIB_ENTRY(symbol, k_##symbol)
-VPQ_EQUILIBRIUM_ROUTINES(ROUTINE_ENTRY)
+VPQ_EQUILIBRIUM_ROUTINES(PROCLIB_ROUTINE)

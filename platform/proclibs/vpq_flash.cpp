@@ -362,13 +362,11 @@ int Run(const Call& c) {
   X(XJ55IF_gpibtx, 2, pv, bubble)              \
   X(XJ55IF_gpidtx, 2, pv, dew)
 
-#define VPQ_FLASH_ROW(symbol, phases, spec, form)                      \
-  constexpr Shape k_##symbol##_shape{phases, Spec::spec, Form::form}; \
-  constexpr Routine k_##symbol{#symbol, Run<k_##symbol##_shape>};
+#define VPQ_FLASH_ROW(symbol, phases, spec, form) constexpr Shape k_##symbol##_shape{phases, Spec::spec, Form::form};
 VPQ_FLASH_ROUTINES(VPQ_FLASH_ROW)
 
 }  // namespace
 }  // namespace brindle::proclibs
 
-#define VPQ_FLASH_ENTRY(symbol, phases, spec, form) PROCLIB_ENTRY(symbol, k_##symbol)
+#define VPQ_FLASH_ENTRY(symbol, phases, spec, form) PROCLIB_ROUTINE(symbol, Run<k_##symbol##_shape>)
 VPQ_FLASH_ROUTINES(VPQ_FLASH_ENTRY)

@@ -42,9 +42,7 @@ int PowSum(const Call& c) {
   return 0;
 }
 
-constexpr Routine kPowSum{"HLX13_POWSUM", PowSum};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY13(HLX13_POWSUM, kPowSum)
+PROCLIB_ROUTINE13(HLX13_POWSUM, PowSum)

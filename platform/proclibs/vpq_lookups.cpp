@@ -170,15 +170,10 @@ int BinaryCoefficients(const Call& c) {
   });
 }
 
-constexpr Routine kPureValues{"XJ55IF_gpipp", PureValues};
-constexpr Routine kCoefficients{"XJ55IF_gpippt", Coefficients};
-constexpr Routine kBinaryValues{"XJ55IF_gpipb", BinaryValues};
-constexpr Routine kBinaryCoefficients{"XJ55IF_gpipbt", BinaryCoefficients};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpipp, kPureValues)
-PROCLIB_ENTRY(XJ55IF_gpippt, kCoefficients)
-PROCLIB_ENTRY(XJ55IF_gpipb, kBinaryValues)
-PROCLIB_ENTRY(XJ55IF_gpipbt, kBinaryCoefficients)
+PROCLIB_ROUTINE(XJ55IF_gpipp, PureValues)
+PROCLIB_ROUTINE(XJ55IF_gpippt, Coefficients)
+PROCLIB_ROUTINE(XJ55IF_gpipb, BinaryValues)
+PROCLIB_ROUTINE(XJ55IF_gpipbt, BinaryCoefficients)

@@ -47,9 +47,7 @@ int NcSolidMassDensity(const Call& c) {
   return 0;
 }
 
-constexpr Routine kNcSolid{"HLX13_gpdens_mass_ncsolid", NcSolidMassDensity};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY13(HLX13_gpdens_mass_ncsolid, kNcSolid)
+PROCLIB_ROUTINE13(HLX13_gpdens_mass_ncsolid, NcSolidMassDensity)

@@ -261,17 +261,11 @@ int Ph(const Call& c) {
   return 0;
 }
 
-constexpr Routine kByName{"XJ55IF_gpipz", ByName<0>};
-constexpr Routine kByNamePercent{"XJ55IF_gpipzu", ByName<1>};
-constexpr Routine kByNamePressurePercent{"XJ55IF_gpipzpu", ByName<2>};
-constexpr Routine kPerComponent{"XJ55IF_gpipztp", PerComponent};
-constexpr Routine kPh{"XJ55IF_gpiph", Ph};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpipz, kByName)
-PROCLIB_ENTRY(XJ55IF_gpipzu, kByNamePercent)
-PROCLIB_ENTRY(XJ55IF_gpipzpu, kByNamePressurePercent)
-PROCLIB_ENTRY(XJ55IF_gpipztp, kPerComponent)
-PROCLIB_ENTRY(XJ55IF_gpiph, kPh)
+PROCLIB_ROUTINE(XJ55IF_gpipz, ByName<0>)
+PROCLIB_ROUTINE(XJ55IF_gpipzu, ByName<1>)
+PROCLIB_ROUTINE(XJ55IF_gpipzpu, ByName<2>)
+PROCLIB_ROUTINE(XJ55IF_gpipztp, PerComponent)
+PROCLIB_ROUTINE(XJ55IF_gpiph, Ph)

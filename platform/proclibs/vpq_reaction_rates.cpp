@@ -68,13 +68,9 @@ int ReactionP(const Call& c) { return Rates(c, {1, 1, 2}); }
 int ReactionPIO(const Call& c) { return Rates(c, {1, 2, 3, 2}); }
 int ReactionPZN(const Call& c) { return Rates(c, {1, 2, 3, 1, 2}); }
 
-constexpr Routine kReactionP{"XJ55IF_gpiprxn", ReactionP};
-constexpr Routine kReactionPIO{"XJ55IF_gpiprio", ReactionPIO};
-constexpr Routine kReactionPZN{"XJ55IF_gpiprzn", ReactionPZN};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpiprxn, kReactionP)
-PROCLIB_ENTRY(XJ55IF_gpiprio, kReactionPIO)
-PROCLIB_ENTRY(XJ55IF_gpiprzn, kReactionPZN)
+PROCLIB_ROUTINE(XJ55IF_gpiprxn, ReactionP)
+PROCLIB_ROUTINE(XJ55IF_gpiprio, ReactionPIO)
+PROCLIB_ROUTINE(XJ55IF_gpiprzn, ReactionPZN)

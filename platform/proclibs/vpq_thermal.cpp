@@ -150,55 +150,30 @@ int NcSolidEnthalpy(const Call& c) {
   return 0;
 }
 
-constexpr Routine kEnthalpyLiquid{"XJ55IF_gpidlhx", PhaseProperty<Property::enthalpy, Phase::liquid>};
-constexpr Routine kEnthalpyVapour{"XJ55IF_gpidvhx", PhaseProperty<Property::enthalpy, Phase::vapour>};
-constexpr Routine kEntropyLiquid{"XJ55IF_gpidlsx", PhaseProperty<Property::entropy, Phase::liquid>};
-constexpr Routine kEntropyVapour{"XJ55IF_gpidvsx", PhaseProperty<Property::entropy, Phase::vapour>};
-constexpr Routine kCpLiquid{"XJ55IF_gpidlcp", PhaseProperty<Property::cp, Phase::liquid>};
-constexpr Routine kCpVapour{"XJ55IF_gpidvcp", PhaseProperty<Property::cp, Phase::vapour>};
-constexpr Routine kCvLiquid{"XJ55IF_gpidlcv", PhaseProperty<Property::cv, Phase::liquid>};
-constexpr Routine kCvVapour{"XJ55IF_gpidvcv", PhaseProperty<Property::cv, Phase::vapour>};
-constexpr Routine kGibbsLiquid{"XJ55IF_gpidlgx", PhaseProperty<Property::gibbs, Phase::liquid>};
-constexpr Routine kGibbsVapour{"XJ55IF_gpidvgx", PhaseProperty<Property::gibbs, Phase::vapour>};
-constexpr Routine kEnthalpyWater{"XJ55IF_gpidlhw", WaterProperty<Property::enthalpy>};
-constexpr Routine kEntropyWater{"XJ55IF_gpidlsw", WaterProperty<Property::entropy>};
-constexpr Routine kEnthalpyPolymerLiquid{"XJ55IF_gpipenth", PolymerProperty<Property::enthalpy, Phase::liquid>};
-constexpr Routine kEnthalpyPolymerVapour{"XJ55IF_gpipenthv", PolymerProperty<Property::enthalpy, Phase::vapour>};
-constexpr Routine kEntropyPolymerLiquid{"XJ55IF_gpipent", PolymerProperty<Property::entropy, Phase::liquid>};
-constexpr Routine kCpPolymerLiquid{"XJ55IF_gpipcp", PolymerProperty<Property::cp, Phase::liquid>};
-constexpr Routine kEnthalpySolid{"XJ55IF_gpisex", ValueOver<Solid<Property::enthalpy>>};
-constexpr Routine kEnthalpyInertSolid{"XJ55IF_gpisexci", ValueOver<Solid<Property::enthalpy>>};
-constexpr Routine kEntropySolid{"XJ55IF_gpissx", ValueOver<Solid<Property::entropy>>};
-constexpr Routine kGibbsSolid{"XJ55IF_gpisgx", ValueOver<Solid<Property::gibbs>>};
-constexpr Routine kGibbsIdealGas{"XJ55IF_gpizgx_idlgas", IdealGasGibbs};
-constexpr Routine kEnthalpyMixture{"XJ55IF_gpi2ex", ValueOver<Mixture<Property::enthalpy>>};
-constexpr Routine kEntropyMixture{"XJ55IF_gpi2sx", ValueOver<Mixture<Property::entropy>>};
-constexpr Routine kEnthalpyNcSolid{"HLX13_gpenth_mass_ncsolid", NcSolidEnthalpy};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpidlhx, kEnthalpyLiquid)
-PROCLIB_ENTRY(XJ55IF_gpidvhx, kEnthalpyVapour)
-PROCLIB_ENTRY(XJ55IF_gpidlsx, kEntropyLiquid)
-PROCLIB_ENTRY(XJ55IF_gpidvsx, kEntropyVapour)
-PROCLIB_ENTRY(XJ55IF_gpidlcp, kCpLiquid)
-PROCLIB_ENTRY(XJ55IF_gpidvcp, kCpVapour)
-PROCLIB_ENTRY(XJ55IF_gpidlcv, kCvLiquid)
-PROCLIB_ENTRY(XJ55IF_gpidvcv, kCvVapour)
-PROCLIB_ENTRY(XJ55IF_gpidlgx, kGibbsLiquid)
-PROCLIB_ENTRY(XJ55IF_gpidvgx, kGibbsVapour)
-PROCLIB_ENTRY(XJ55IF_gpidlhw, kEnthalpyWater)
-PROCLIB_ENTRY(XJ55IF_gpidlsw, kEntropyWater)
-PROCLIB_ENTRY(XJ55IF_gpipenth, kEnthalpyPolymerLiquid)
-PROCLIB_ENTRY(XJ55IF_gpipenthv, kEnthalpyPolymerVapour)
-PROCLIB_ENTRY(XJ55IF_gpipent, kEntropyPolymerLiquid)
-PROCLIB_ENTRY(XJ55IF_gpipcp, kCpPolymerLiquid)
-PROCLIB_ENTRY(XJ55IF_gpisex, kEnthalpySolid)
-PROCLIB_ENTRY(XJ55IF_gpisexci, kEnthalpyInertSolid)
-PROCLIB_ENTRY(XJ55IF_gpissx, kEntropySolid)
-PROCLIB_ENTRY(XJ55IF_gpisgx, kGibbsSolid)
-PROCLIB_ENTRY(XJ55IF_gpizgx_idlgas, kGibbsIdealGas)
-PROCLIB_ENTRY(XJ55IF_gpi2ex, kEnthalpyMixture)
-PROCLIB_ENTRY(XJ55IF_gpi2sx, kEntropyMixture)
-PROCLIB_ENTRY13(HLX13_gpenth_mass_ncsolid, kEnthalpyNcSolid)
+PROCLIB_ROUTINE(XJ55IF_gpidlhx, PhaseProperty<Property::enthalpy, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpidvhx, PhaseProperty<Property::enthalpy, Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpidlsx, PhaseProperty<Property::entropy, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpidvsx, PhaseProperty<Property::entropy, Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpidlcp, PhaseProperty<Property::cp, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpidvcp, PhaseProperty<Property::cp, Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpidlcv, PhaseProperty<Property::cv, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpidvcv, PhaseProperty<Property::cv, Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpidlgx, PhaseProperty<Property::gibbs, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpidvgx, PhaseProperty<Property::gibbs, Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpidlhw, WaterProperty<Property::enthalpy>)
+PROCLIB_ROUTINE(XJ55IF_gpidlsw, WaterProperty<Property::entropy>)
+PROCLIB_ROUTINE(XJ55IF_gpipenth, PolymerProperty<Property::enthalpy, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpipenthv, PolymerProperty<Property::enthalpy, Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpipent, PolymerProperty<Property::entropy, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpipcp, PolymerProperty<Property::cp, Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpisex, ValueOver<Solid<Property::enthalpy>>)
+PROCLIB_ROUTINE(XJ55IF_gpisexci, ValueOver<Solid<Property::enthalpy>>)
+PROCLIB_ROUTINE(XJ55IF_gpissx, ValueOver<Solid<Property::entropy>>)
+PROCLIB_ROUTINE(XJ55IF_gpisgx, ValueOver<Solid<Property::gibbs>>)
+PROCLIB_ROUTINE(XJ55IF_gpizgx_idlgas, IdealGasGibbs)
+PROCLIB_ROUTINE(XJ55IF_gpi2ex, ValueOver<Mixture<Property::enthalpy>>)
+PROCLIB_ROUTINE(XJ55IF_gpi2sx, ValueOver<Mixture<Property::entropy>>)
+PROCLIB_ROUTINE13(HLX13_gpenth_mass_ncsolid, NcSolidEnthalpy)

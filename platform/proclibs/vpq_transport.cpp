@@ -73,31 +73,18 @@ int SurfaceTensionXY(const Call& c) {
   return 0;
 }
 
-constexpr Routine kCondLiq{"XJ55IF_gpidlkx", StateScalar<Fluid<Property::conductivity, Phase::liquid>>};
-constexpr Routine kCondVap{"XJ55IF_gpidvkx", StateScalar<Fluid<Property::conductivity, Phase::vapour>>};
-constexpr Routine kCondPoly{"XJ55IF_GPIPLKX", PolymerScalar<Fluid<Property::conductivity, Phase::liquid>>};
-constexpr Routine kViscLiq{"XJ55IF_gpidlvx", StateScalar<Fluid<Property::viscosity, Phase::liquid>>};
-constexpr Routine kViscVap{"XJ55IF_gpidvvx", StateScalar<Fluid<Property::viscosity, Phase::vapour>>};
-constexpr Routine kViscPoly{"XJ55IF_gpipvisc", PolymerScalar<Fluid<Property::viscosity, Phase::liquid>>};
-constexpr Routine kDiffLiq{"XJ55IF_gpidldc", Diffusivities<Phase::liquid>};
-constexpr Routine kDiffVap{"XJ55IF_gpidvdc", Diffusivities<Phase::vapour>};
-constexpr Routine kBinLiq{"XJ55IF_gpDiffus_bin_liq", BinaryDiffusivities<Phase::liquid>};
-constexpr Routine kBinVap{"XJ55IF_gpDiffus_bin_vap", BinaryDiffusivities<Phase::vapour>};
-constexpr Routine kSurf{"XJ55IF_gpidltx", StateScalar<Fluid<Property::surface_tension, Phase::liquid>>};
-constexpr Routine kSurfXY{"XJ55IF_gpiltxy", SurfaceTensionXY};
-
 }  // namespace
 }  // namespace brindle::proclibs
 
-PROCLIB_ENTRY(XJ55IF_gpidlkx, kCondLiq)
-PROCLIB_ENTRY(XJ55IF_gpidvkx, kCondVap)
-PROCLIB_ENTRY(XJ55IF_GPIPLKX, kCondPoly)
-PROCLIB_ENTRY(XJ55IF_gpidlvx, kViscLiq)
-PROCLIB_ENTRY(XJ55IF_gpidvvx, kViscVap)
-PROCLIB_ENTRY(XJ55IF_gpipvisc, kViscPoly)
-PROCLIB_ENTRY(XJ55IF_gpidldc, kDiffLiq)
-PROCLIB_ENTRY(XJ55IF_gpidvdc, kDiffVap)
-PROCLIB_ENTRY(XJ55IF_gpDiffus_bin_liq, kBinLiq)
-PROCLIB_ENTRY(XJ55IF_gpDiffus_bin_vap, kBinVap)
-PROCLIB_ENTRY(XJ55IF_gpidltx, kSurf)
-PROCLIB_ENTRY(XJ55IF_gpiltxy, kSurfXY)
+PROCLIB_ROUTINE(XJ55IF_gpidlkx, StateScalar<Fluid<Property::conductivity, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpidvkx, StateScalar<Fluid<Property::conductivity, Phase::vapour>>)
+PROCLIB_ROUTINE(XJ55IF_GPIPLKX, PolymerScalar<Fluid<Property::conductivity, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpidlvx, StateScalar<Fluid<Property::viscosity, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpidvvx, StateScalar<Fluid<Property::viscosity, Phase::vapour>>)
+PROCLIB_ROUTINE(XJ55IF_gpipvisc, PolymerScalar<Fluid<Property::viscosity, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpidldc, Diffusivities<Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpidvdc, Diffusivities<Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpDiffus_bin_liq, BinaryDiffusivities<Phase::liquid>)
+PROCLIB_ROUTINE(XJ55IF_gpDiffus_bin_vap, BinaryDiffusivities<Phase::vapour>)
+PROCLIB_ROUTINE(XJ55IF_gpidltx, StateScalar<Fluid<Property::surface_tension, Phase::liquid>>)
+PROCLIB_ROUTINE(XJ55IF_gpiltxy, SurfaceTensionXY)

@@ -62,8 +62,6 @@ QV_Matrix::~QV_Matrix() {
     if (e != nullptr) e->Release();
 }
 
-const char* QV_Matrix::QV_ContainerId() { return "Matrix MATRIX\tV7.0"; }
-const char* QV_Matrix::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 bool QV_Matrix::ContainerDerivesFrom(const char* identity) {
   return identity != nullptr && hlx_stricmp(identity, QV_ContainerId()) == 0;
 }
@@ -107,7 +105,6 @@ int QV_Matrix::Dimension(std::initializer_list<hlx::IndexSet> indices) {
   return Follow(std::move(next)) ? 0 : -1;
 }
 
-void QV_Matrix::FollowSets() { Follow(m_indices); }
 
 bool QV_Matrix::SetChanged(const QV_Set&) { return Follow(m_indices); }
 

@@ -47,7 +47,6 @@ QV_Type* QV_GlobalBase::GlobalLink() const {
   return made;
 }
 
-QV_Type* QV_GlobalBase::NewDefaultGlobal() { return nullptr; }
 
 namespace hlx {
 namespace {

@@ -48,7 +48,6 @@ QV_Type* QV_Container::FindProperty(const char* name) {
   return nullptr;
 }
 
-std::vector<QV_Type*> QV_Container::ContainedObjects() const { return m_properties; }
 
 long QV_Container::ExecuteAssignments(int, int) { return 0; }
 
@@ -72,7 +71,6 @@ QV_ModelType::~QV_ModelType() {
   ForgetLeafIndex(this);
 }
 
-int QV_ModelType::SetUpEquations() { return 0; }
 int QV_ModelType::JacPattern(int*&, int*&, QV_EquationType**) { return 0; }
 int QV_ModelType::Residuals(double*, int, int pos) { return pos; }
 int QV_ModelType::Jacobian(double*, int, int pos) { return pos; }
@@ -682,8 +680,6 @@ QV_PortType& QV_PortType::operator=(const QV_PortType& other) {
   return *this;
 }
 QV_PortType::~QV_PortType() = default;
-void QV_PortType::Connect() { m_connected = true; }
-void QV_PortType::Disconnect() { m_connected = false; }
 int QV_PortType::PortCount(bool) const { return 1; }
 QV_Type* QV_PortType::GetPort(int& index, bool) { return index-- == 0 ? this : nullptr; }
 

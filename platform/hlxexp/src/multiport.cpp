@@ -12,8 +12,6 @@ QV_MULTIPORT_BaseType& QV_MULTIPORT_BaseType::operator=(const QV_MULTIPORT_BaseT
 
 QV_MULTIPORT_BaseType::~QV_MULTIPORT_BaseType() = default;
 
-const char* QV_MULTIPORT_BaseType::QV_ContainerId() { return "Multiport MULTIPORT\tV7.0"; }
-const char* QV_MULTIPORT_BaseType::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 bool QV_MULTIPORT_BaseType::ContainerDerivesFrom(const char* identity) {
   return identity != nullptr && hlx_stricmp(identity, QV_ContainerId()) == 0;
 }

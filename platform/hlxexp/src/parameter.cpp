@@ -42,8 +42,6 @@ void QV_Parameter::InitializeSystemAttributes() {
 QV_LOGICALPARAMETER::QV_LOGICALPARAMETER(bool constructNow) {
   if (constructNow) InitializeSystemAttributes();
 }
-const char* QV_LOGICALPARAMETER::QV_ContainerId() { return "Parameter LOGICALPARAMETER\tV7.0"; }
-const char* QV_LOGICALPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 
 QV_AssignStatus QV_LOGICALPARAMETER::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
@@ -60,11 +58,6 @@ QV_STRINGPARAMETER::QV_STRINGPARAMETER(bool constructNow) : m_valid(XJValue::Tex
   AddExternalToContainer("VALID", &m_valid);
   if (constructNow) InitializeSystemAttributes();
 }
-const char* QV_STRINGPARAMETER::QV_ContainerId() { return "Parameter STRINGPARAMETER\tV7.0"; }
-const char* QV_STRINGPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
-const QV_Value* QV_STRINGPARAMETER::QV_DefaultVALUE() const { return nullptr; }
-const QV_Value* QV_STRINGPARAMETER::QV_DefaultTAG() const { return nullptr; }
-const QV_Value* QV_STRINGPARAMETER::QV_DefaultVALID() const { return nullptr; }
 
 void QV_STRINGPARAMETER::ReadDefaults() {
   if (const QV_Value* v = QV_DefaultVALUE()) m_value = XJValue(v->String());
@@ -101,12 +94,6 @@ QV_INTEGERPARAMETER::QV_INTEGERPARAMETER(bool constructNow) : m_lower(XJValue(IN
   AddExternalToContainer("UPPER", &m_upper);
   if (constructNow) InitializeSystemAttributes();
 }
-const char* QV_INTEGERPARAMETER::QV_ContainerId() { return "Parameter INTEGERPARAMETER\tV7.0"; }
-const char* QV_INTEGERPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
-const QV_Value* QV_INTEGERPARAMETER::QV_DefaultVALUE() const { return nullptr; }
-const QV_Value* QV_INTEGERPARAMETER::QV_DefaultLOWER() const { return nullptr; }
-const QV_Value* QV_INTEGERPARAMETER::QV_DefaultTAG() const { return nullptr; }
-const QV_Value* QV_INTEGERPARAMETER::QV_DefaultUPPER() const { return nullptr; }
 
 void QV_INTEGERPARAMETER::ReadDefaults() {
   if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Value().Integer();
@@ -131,16 +118,6 @@ QV_REALPARAMETER::QV_REALPARAMETER(bool constructNow)
   AddExternalToContainer("UPPER", &m_upper);
   if (constructNow) InitializeSystemAttributes();
 }
-const char* QV_REALPARAMETER::QV_ContainerId() { return "Parameter REALPARAMETER\tV7.0"; }
-const char* QV_REALPARAMETER::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
-const QV_Value* QV_REALPARAMETER::QV_DefaultVALUE() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultLOWER() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultPHYSICALQUANTITY() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultBASEUOMNAME() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultTAG() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultUNITS() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultUPPER() const { return nullptr; }
-const QV_Value* QV_REALPARAMETER::QV_DefaultINTEGERPHYSICALQUANTITY() const { return nullptr; }
 
 void QV_REALPARAMETER::ReadDefaults() {
   if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();
@@ -162,8 +139,6 @@ QV_AssignStatus QV_REALPARAMETER::ApplyValue(const QV_Value& value) {
   return QV_ASSIGNED;
 }
 
-const char* QV_STRINGSET::QV_ContainerId() { return "Set STRINGSET\tV7.0"; }
-const char* QV_INTEGERSET::QV_ContainerId() { return "Set INTEGERSET\tV7.0"; }
 
 QV_Set::QV_Set(bool ofTexts) : m_value(ofTexts ? XJValue::TextSet() : XJValue::IntegerSet()) {}
 

@@ -357,7 +357,6 @@ void QV_ProcedureType::CopyFrom(const QV_ProcedureType& other) {
   }
 }
 
-long QV_ProcedureType::AddRef() { return ++m_references; }
 
 long QV_ProcedureType::Release() {
   long n = --m_references;
@@ -388,14 +387,10 @@ void QV_ProcedureType::SetMode(bool flag, int mode) {
 int QV_ProcedureType::TypeSize(int code) {
   switch (code) {
     case 2:
-    case 3:
-      return 4;
-    case 4:
-      return 8;
-    case 5:
-      return 40;
-    default:
-      return 0;
+    case 3: return 4;
+    case 4: return 8;
+    case 5: return 40;
+    default: return 0;
   }
 }
 
@@ -617,7 +612,6 @@ int QV_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
   return -1;
 }
 
-const char* QV_ProcedureType::LastFailure() const { return m_failure != nullptr ? m_failure : ""; }
 
 QV_Controller* QV_ProcedureType::UpdateController() { return g_controller; }
 

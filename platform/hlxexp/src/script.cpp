@@ -10,7 +10,6 @@ QV_Script::QV_Script(const char* const* table, int index, int length)
 
 QV_Script::~QV_Script() { MyFree(m_text); }
 
-const char* QV_Script::Name() const { return m_table != nullptr && m_index >= 0 ? m_table[m_index] : nullptr; }
 
 namespace {
 // The list the last request consulted (see hlx::ScriptNames).

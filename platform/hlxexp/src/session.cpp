@@ -347,7 +347,6 @@ int BuildAsTheHostDoes(Problem& problem, const HostInputs& inputs) {
   }
 }
 
-bool Problem::NeedsBuild() const { return m_dirty || (m_top != nullptr && Changes() != m_builtChanges); }
 
 // SetDims over every model, again for those that appear meanwhile; fails
 // while an array lacks an element.
@@ -935,7 +934,6 @@ std::string Problem::EntryName(std::size_t k) const {
   return path.empty() ? std::string(e.object->Name()) : path;
 }
 
-double Problem::EvaluateRow(int row) const { return EvaluateRowAt(row, QV_Variable::Time()); }
 
 bool Problem::RowValue(int row, double& value) const {
   const RowInfo& info = m_rowInfo.at(static_cast<std::size_t>(row));

@@ -64,7 +64,6 @@ QV_GlobalStructureRefBase* QV_GlobalStructureRefBase::AddProperty(QV_Containable
   return this;
 }
 
-QV_ModelType* QV_GlobalStructureRefBase::CreateDummyInstance() { return nullptr; }
 bool QV_GlobalStructureRefBase::CheckCompatibleStructureType(QV_ModelType*) { return false; }
 
 void QV_GlobalStructureRefBase::Report(const std::string& cause) {

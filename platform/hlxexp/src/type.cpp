@@ -21,7 +21,6 @@ long IUnknown::QueryInterface(const char*, void** out) {
   if (out != nullptr) *out = nullptr;
   return -1;
 }
-unsigned long IUnknown::AddRef() { return ++m_refs; }
 unsigned long IUnknown::Release() {
   if (m_refs == 0) return 0;
   if (--m_refs == 0) {
@@ -70,7 +69,6 @@ void QV_Containable::StandIn(const QV_Containable& slot) {
 }
 QV_Type* QV_Containable::FindProperty(const char*) { return nullptr; }
 void QV_Containable::ExternalsMap(const char*) {}
-std::vector<QV_Type*> QV_Containable::ContainedObjects() const { return {}; }
 
 QV_AssignStatus QV_VarParamProp::Assign(const QV_Value* value) {
   if (value == nullptr) return QV_ASSIGNREJECTED;
@@ -126,7 +124,6 @@ QV_Type* QV_Type::AddProperty(QV_Containable* owner, const char* name, const cha
   return this;
 }
 
-const char* QV_Type::QV_DefaultDESCRIPTION() const { return ""; }
 bool QV_Type::ContainerDerivesFrom(const char*) { return false; }
 void QV_Type::SetDims() {}
 int QV_Type::PortCount(bool) const { return 0; }

@@ -181,7 +181,6 @@ int XJValue::CompareCI(const XJValue& other) const {
   }
 }
 
-int XJValue::CompareCI(const char* text) const { return CompareCI(XJValue(text)); }
 
 int XJValue::CompareCI(const char* a, const char* b) {
   return hlx_stricmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0 ? 0 : 1;
@@ -274,8 +273,6 @@ int XJValue::IndexOf(int element) const {
   return Probe(m_slots, HashOf(element), [&](std::uint32_t p) { return m_integers[p] == element; });
 }
 
-bool XJValue::Contains(const char* text) const { return IndexOf(text) >= 0; }
-bool XJValue::Contains(int element) const { return IndexOf(element) >= 0; }
 
 void XJValue::Clear(int release) {
   m_texts.clear();
@@ -534,7 +531,6 @@ bool QV_IntSetValue::AddRange(long long first, long long last) {
   return true;
 }
 
-void QV_IntSetValue::MakeInvalid() { static_cast<XJValue&>(*this) = XJValue(); }
 
 QV_IntSetValue& QV_IntSetValue::operator*=(const QV_SetValue& other) {
   XJValue::operator*=(other);
@@ -558,8 +554,6 @@ QV_Value::QV_Value(QV_SpecType spec, unsigned int context, unsigned int level, i
     : m_value(spec), m_context(context), m_level(level), m_statement(statement) {}
 QV_Value::QV_Value(const QV_SetValue& set, unsigned int context)
     : m_value(static_cast<const XJValue&>(set)), m_context(context), m_default(true) {}
-void QV_Value::ResetValue(double value) { m_value = XJValue(value); }
-void QV_Value::ResetValue(const char* text) { m_value = XJValue(text); }
 QV_Value QV_Value::User(const XJValue& value) {
   QV_Value v;
   v.m_value = value;

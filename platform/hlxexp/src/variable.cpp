@@ -12,8 +12,6 @@ QV_VarParam& QV_VarParam::operator=(const QV_VarParam& other) {
   return *this;
 }
 QV_VarParam::~QV_VarParam() = default;
-int QV_VarParam::QV_PQRow() const { return 0; }
-int QV_VarParam::QV_PQCol() const { return 0; }
 
 QV_AssignStatus QV_KORVOSpecVarParamProp::ApplyValue(const QV_Value& value) {
   const XJValue& v = value.Value();
@@ -64,7 +62,6 @@ void QV_Variable::InitializeSystemAttributes() {
   ++m_initializations;
 }
 
-const QV_Value* QV_Variable::QV_DefaultSPEC() const { return nullptr; }
 
 QV_REALVARIABLE::QV_REALVARIABLE(bool constructNow) : QV_Variable(false) {
   (void)constructNow;
@@ -73,19 +70,11 @@ QV_REALVARIABLE::QV_REALVARIABLE(const QV_REALVARIABLE& other) = default;
 QV_REALVARIABLE& QV_REALVARIABLE::operator=(const QV_REALVARIABLE& other) = default;
 QV_REALVARIABLE::~QV_REALVARIABLE() = default;
 
-const char* QV_REALVARIABLE::QV_ContainerId() { return "Variable REALVARIABLE\tV7.0"; }
-const char* QV_REALVARIABLE::QV_DefaultDESCRIPTION() const { return QV_ContainerId(); }
 
 std::string QV_REALVARIABLE::ValueText() const {
   return hlx::NumberText(m_value);
 }
 
-const QV_Value* QV_REALVARIABLE::QV_DefaultVALUE() const { return nullptr; }
-const QV_Value* QV_REALVARIABLE::QV_DefaultLOWER() const { return nullptr; }
-const QV_Value* QV_REALVARIABLE::QV_DefaultPHYSICALQUANTITY() const { return nullptr; }
-const QV_Value* QV_REALVARIABLE::QV_DefaultBASEUOMNAME() const { return nullptr; }
-const QV_Value* QV_REALVARIABLE::QV_DefaultSCALE() const { return nullptr; }
-const QV_Value* QV_REALVARIABLE::QV_DefaultUPPER() const { return nullptr; }
 
 void QV_REALVARIABLE::ReadDefaults() {
   if (const QV_Value* v = QV_DefaultVALUE()) m_value = v->Real();

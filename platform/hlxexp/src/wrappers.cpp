@@ -13,7 +13,6 @@ QV_ExternalBase& QV_ExternalBase::operator=(const QV_ExternalBase& other) {
 }
 QV_ExternalBase::~QV_ExternalBase() = default;
 
-const char* QV_ExternalBase::ExternalTypeName() const { return ""; }
 bool QV_ExternalBase::ExternalTargetFits(const QV_Type*) const { return true; }
 
 QV_ExternalBase* QV_ExternalBase::AddProperty(QV_Containable* owner, const char* name, const char*, QV_Direction,
@@ -108,5 +107,3 @@ void QV_VirtualBase::Replace(QV_Type* instance) {
   }
 }
 
-QV_Type* QV_VirtualBase::NewDefaultVirtual() { return nullptr; }
-const char* QV_VirtualBase::VirtualBaseType() const { return ""; }

@@ -151,8 +151,8 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   QV_Matrix& operator=(const QV_Matrix& other);
   ~QV_Matrix() override;
 
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Matrix MATRIX\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   bool ContainerDerivesFrom(const char* identity) override;
   const char* KindName() const override { return "Array"; }
   bool IsAnArray() const override { return true; }
@@ -183,7 +183,7 @@ class HLXEXP_API QV_Matrix : public QV_Type, private QV_Set::Listener {
   // 0 when every combination has its element, else -1.
   int Dimension(std::initializer_list<hlx::IndexSet> indices);
   QV_Type* Lookup(std::initializer_list<hlx::IndexMember> members) const;
-  void FollowSets();
+  void FollowSets() { Follow(m_indices); }
   QV_Type* CreateMissing(const char* key);
 
  private:

@@ -44,7 +44,7 @@ class HLXEXP_API QV_GlobalBase : public QV_Containable {
                              QV_Direction direction, bool flag);
   QV_Type* GlobalLink() const;
   // A new object of the global's type for the host, or null.
-  virtual QV_Type* NewDefaultGlobal();
+  virtual QV_Type* NewDefaultGlobal() { return nullptr; }
 
  private:
   // Kept for the host: the model the link belongs to.

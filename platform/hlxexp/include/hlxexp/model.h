@@ -197,7 +197,7 @@ class HLXEXP_API QV_Container : public QV_Type {
 
   bool AddPropertyToContainer(QV_Type* property) override;
   QV_Type* FindProperty(const char* name) override;
-  std::vector<QV_Type*> ContainedObjects() const override;
+  std::vector<QV_Type*> ContainedObjects() const override { return m_properties; }
   const char* KindName() const override { return "Container"; }
 
   virtual long ExecuteAssignments(int level, int context);
@@ -239,7 +239,7 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   const char* KindName() const override { return "Model"; }
 
   // The equation operations; the host's own write and register nothing.
-  virtual int SetUpEquations();
+  virtual int SetUpEquations() { return 0; }
   virtual int JacPattern(int*& rows, int*& cols, QV_EquationType** eqns);
   virtual int Residuals(double* r, int group, int pos);
   virtual int Jacobian(double* values, int group, int pos);
@@ -425,10 +425,9 @@ class HLXEXP_API QV_PortType : public QV_ModelType {
   QV_PortType& operator=(const QV_PortType& other);
   ~QV_PortType() override;
   const char* KindName() const override { return "Port"; }
-  bool IsAPort() const override { return true; }
   // Connection by the host; the system library's generic port keeps a flag.
-  virtual void Connect();
-  virtual void Disconnect();
+  virtual void Connect() { m_connected = true; }
+  virtual void Disconnect() { m_connected = false; }
   virtual bool IsConnected() const { return m_connected; }
   int PortCount(bool flag) const override;
   QV_Type* GetPort(int& index, bool flag) override;

@@ -25,11 +25,10 @@ class HLXEXP_API QV_MULTIPORT_BaseType : public QV_PortType {
   QV_MULTIPORT_BaseType& operator=(const QV_MULTIPORT_BaseType& other);
   ~QV_MULTIPORT_BaseType() override;
 
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Multiport MULTIPORT\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   bool ContainerDerivesFrom(const char* identity) override;
   const char* KindName() const override { return "Multiport"; }
-  bool IsAMultiport() const override { return true; }
 
   QV_Set& ConnectionNames() { return m_names; }
 

@@ -85,8 +85,8 @@ class HLXEXP_API QV_LOGICALPARAMETER : public QV_Parameter {
  public:
   explicit QV_LOGICALPARAMETER(bool constructNow = true);
   QV_LOGICALPARAMETER& operator*() { return *this; }
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Parameter LOGICALPARAMETER\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   const char* KindName() const override { return "LogicalParameter"; }
   bool v() const { return m_value; }
   bool fv() const { return m_value; }
@@ -110,8 +110,8 @@ class HLXEXP_API QV_STRINGPARAMETER : public QV_Parameter {
  public:
   explicit QV_STRINGPARAMETER(bool constructNow = true);
   QV_STRINGPARAMETER& operator*() { return *this; }
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Parameter STRINGPARAMETER\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   const char* KindName() const override { return "StringParameter"; }
   const XJValue& v() const { return m_value; }
   // The parameter, whose text operator gives its value.
@@ -126,10 +126,10 @@ class HLXEXP_API QV_STRINGPARAMETER : public QV_Parameter {
   // The valid values in force (see the header comment).
   virtual QV_SetValue QV_VALIDValue() const;
 
-  virtual const QV_Value* QV_DefaultVALUE() const;
-  virtual const QV_Value* QV_DefaultTAG() const;
+  virtual const QV_Value* QV_DefaultVALUE() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultTAG() const { return nullptr; }
   // Valid values as a set of texts, or null when any text is valid.
-  virtual const QV_Value* QV_DefaultVALID() const;
+  virtual const QV_Value* QV_DefaultVALID() const { return nullptr; }
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
@@ -144,8 +144,8 @@ class HLXEXP_API QV_INTEGERPARAMETER : public QV_Parameter {
  public:
   explicit QV_INTEGERPARAMETER(bool constructNow = true);
   QV_INTEGERPARAMETER& operator*() { return *this; }
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Parameter INTEGERPARAMETER\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   const char* KindName() const override { return "IntegerParameter"; }
   int v() const { return m_value; }
   int fv() const { return m_value; }
@@ -155,10 +155,10 @@ class HLXEXP_API QV_INTEGERPARAMETER : public QV_Parameter {
   QV_AttributeProp& UPPER() { return m_upper; }
   double NumericValue() const override { return m_value; }
   std::string ValueText() const override { return std::to_string(m_value); }
-  virtual const QV_Value* QV_DefaultVALUE() const;
-  virtual const QV_Value* QV_DefaultLOWER() const;
-  virtual const QV_Value* QV_DefaultTAG() const;
-  virtual const QV_Value* QV_DefaultUPPER() const;
+  virtual const QV_Value* QV_DefaultVALUE() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultLOWER() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultTAG() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultUPPER() const { return nullptr; }
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
@@ -174,8 +174,8 @@ class HLXEXP_API QV_REALPARAMETER : public QV_Parameter {
  public:
   explicit QV_REALPARAMETER(bool constructNow = true);
   QV_REALPARAMETER& operator*() { return *this; }
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Parameter REALPARAMETER\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   const char* KindName() const override { return "RealParameter"; }
   double v() const { return m_value; }
   double fv() const { return m_value; }
@@ -187,14 +187,14 @@ class HLXEXP_API QV_REALPARAMETER : public QV_Parameter {
   QV_AttributeProp& UPPER() { return m_upper; }
   double NumericValue() const override { return m_value; }
   std::string ValueText() const override;
-  virtual const QV_Value* QV_DefaultVALUE() const;
-  virtual const QV_Value* QV_DefaultLOWER() const;
-  virtual const QV_Value* QV_DefaultPHYSICALQUANTITY() const;
-  virtual const QV_Value* QV_DefaultBASEUOMNAME() const;
-  virtual const QV_Value* QV_DefaultTAG() const;
-  virtual const QV_Value* QV_DefaultUNITS() const;
-  virtual const QV_Value* QV_DefaultUPPER() const;
-  virtual const QV_Value* QV_DefaultINTEGERPHYSICALQUANTITY() const;
+  virtual const QV_Value* QV_DefaultVALUE() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultLOWER() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultPHYSICALQUANTITY() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultBASEUOMNAME() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultTAG() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultUNITS() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultUPPER() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultINTEGERPHYSICALQUANTITY() const { return nullptr; }
 
  protected:
   QV_AssignStatus ApplyValue(const QV_Value& value) override;
@@ -254,7 +254,7 @@ class HLXEXP_API QV_STRINGSET : public QV_Set {
  public:
   explicit QV_STRINGSET(bool constructNow = true) : QV_Set(true) { (void)constructNow; }
   QV_STRINGSET& operator*() { return *this; }
-  static const char* QV_ContainerId();
+  static const char* QV_ContainerId() { return "Set STRINGSET\tV7.0"; }
   const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
 };
 // One option of a component list: a set value (of texts, as the host keeps
@@ -336,7 +336,7 @@ class HLXEXP_API QV_INTEGERSET : public QV_Set {
  public:
   QV_INTEGERSET() : QV_Set(false) {}
   QV_INTEGERSET& operator*() { return *this; }
-  static const char* QV_ContainerId();
+  static const char* QV_ContainerId() { return "Set INTEGERSET\tV7.0"; }
   const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
 };
 

@@ -141,7 +141,7 @@ class HLXEXP_API QV_ProcedureType {
   virtual ~QV_ProcedureType();
   HLX_HOST_ALLOCATION_OPERATORS
 
-  long AddRef();
+  long AddRef() { return ++m_references; }
   long Release();
   long References() const { return m_references; }
 
@@ -182,7 +182,7 @@ class HLXEXP_API QV_ProcedureType {
   QV_ProcRoutine13 GetProcedure13Address(DLLFunction*& handle);
   int CheckIFailAndOutputs(int ifail, int callType, bool flag);
   bool LastCall(int callType) const { return m_lastCall == callType; }
-  const char* LastFailure() const;
+  const char* LastFailure() const { return m_failure != nullptr ? m_failure : ""; }
   QV_Controller* UpdateController();
 
   // Policy defaults of the declarations.

@@ -36,7 +36,7 @@ class HLXEXP_API QV_Script {
   static const char16_t* Script(QV_Script* list, const char16_t* name, int option);
 
   // The entry's name (null for the end of the list) and its length.
-  const char* Name() const;
+  const char* Name() const { return m_table != nullptr && m_index >= 0 ? m_table[m_index] : nullptr; }
   int Length() const { return m_length; }
 
  private:

@@ -171,7 +171,7 @@ class HLXEXP_API Problem {
   int Build();
   // True when the next evaluation builds first (a value set by the user, or
   // a structure change counted on the top model since the last build).
-  bool NeedsBuild() const;
+  bool NeedsBuild() const { return m_dirty || (m_top != nullptr && Changes() != m_builtChanges); }
 
   // What the models' statements assigned in the last build: the model whose
   // statements set each switch last (SwitchSetBy); each property of a model
@@ -245,7 +245,7 @@ class HLXEXP_API Problem {
   bool InStep() const { return m_inStep; }
   // Value of the recorded prefix expression of global row i: 0 where it
   // cannot be evaluated (RowValue).
-  double EvaluateRow(int row) const;
+  double EvaluateRow(int row) const { return EvaluateRowAt(row, QV_Variable::Time()); }
   // The same value, or false where the row cannot be evaluated: its model
   // records no expressions (it is no extension model), or the row is of an
   // alternative and no branch of it holds.

@@ -58,7 +58,7 @@ class HLXEXP_API QV_GlobalStructureRefBase : public QV_STRINGPARAMETER {
   bool LacksInstance() const { return m_lacksInstance; }
   void ClearLacksInstance() { m_lacksInstance = false; }
   // A new, unreferenced instance of the reference's type, or null.
-  virtual QV_ModelType* CreateDummyInstance();
+  virtual QV_ModelType* CreateDummyInstance() { return nullptr; }
   // Whether candidate is of the reference's type or derived from it.
   virtual bool CheckCompatibleStructureType(QV_ModelType* candidate);
 

@@ -83,7 +83,7 @@ enum QV_AssignStatus : int {
 class HLXEXP_API IUnknown {
  public:
   virtual long QueryInterface(const char* iid, void** out);
-  virtual unsigned long AddRef();
+  virtual unsigned long AddRef() { return ++m_refs; }
   virtual unsigned long Release();
   HLX_HOST_ALLOCATION_OPERATORS
 
@@ -137,7 +137,7 @@ class HLXEXP_API QV_Containable : public QV_Update {
   // Registers a link to a property of an enclosing model under a name.
   void AddExternalToContainer(const char* name, QV_Containable* external);
   virtual QV_Type* FindProperty(const char* name);
-  virtual std::vector<QV_Type*> ContainedObjects() const;
+  virtual std::vector<QV_Type*> ContainedObjects() const { return {}; }
   // Names under which links of the contents are found above this object
   // (see the header comment); ignored here.
   virtual void ExternalsMap(const char* map);
@@ -210,7 +210,7 @@ class HLXEXP_API QV_Type : public QV_VarParamProp {
   QV_Type* AddProperty(QV_Containable* owner, const char* name, const char* description,
                        QV_Direction direction, bool flag);
 
-  virtual const char* QV_DefaultDESCRIPTION() const;
+  virtual const char* QV_DefaultDESCRIPTION() const { return ""; }
   virtual bool ContainerDerivesFrom(const char* identity);
   virtual void SetDims();
 
@@ -224,10 +224,6 @@ class HLXEXP_API QV_Type : public QV_VarParamProp {
 
   virtual int PortCount(bool flag) const;
   virtual QV_Type* GetPort(int& index, bool flag);
-
-  virtual bool IsAPort() const { return false; }
-  virtual bool IsAMultiport() const { return false; }
-  virtual bool IsValue() const { return false; }
 
  private:
   QV_Direction m_direction = QV_DIRNONE;

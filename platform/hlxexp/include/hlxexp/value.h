@@ -121,7 +121,7 @@ class HLXEXP_API XJValue {
 
   // 0 when equal ignoring case (see the header comment).
   int CompareCI(const XJValue& other) const;
-  int CompareCI(const char* text) const;
+  int CompareCI(const char* text) const { return CompareCI(XJValue(text)); }
   // Two texts compared ignoring case; 0 when equal (null reads as "").
   static int CompareCI(const char* a, const char* b);
   // Empties the value (see the header comment); release 0 keeps a set's
@@ -145,8 +145,8 @@ class HLXEXP_API XJValue {
   int operator>=(int element) const { return Contains(element) ? 1 : 0; }
   bool operator==(const XJValue& other) const;
   bool operator!=(const XJValue& other) const { return !(*this == other); }
-  bool Contains(const char* text) const;
-  bool Contains(int element) const;
+  bool Contains(const char* text) const { return IndexOf(text) >= 0; }
+  bool Contains(int element) const { return IndexOf(element) >= 0; }
   // A member's place in the set's order, or -1 when the set does not hold
   // it (texts ignoring case; a set of the other kind holds nothing).
   int IndexOf(const char* text) const;
@@ -226,7 +226,7 @@ class HLXEXP_API QV_IntSetValue : public QV_SetValue {
  private:
   // Adds first..last; false (and the value made no value) past the limit.
   bool AddRange(long long first, long long last);
-  void MakeInvalid();
+  void MakeInvalid() { static_cast<XJValue&>(*this) = XJValue(); }
 };
 
 // The text of a followed by the text of b (null reads as "").
@@ -258,9 +258,8 @@ class HLXEXP_API QV_Value {
   int Statement() const { return m_statement; }
   bool IsUser() const { return m_user; }
   bool IsDefault() const { return m_default; }
-  // A new value of the same assignment (a real or a text).
-  void ResetValue(double value);
-  void ResetValue(const char* text);
+  // A new value of the same assignment.
+  void ResetValue(double value) { m_value = XJValue(value); }
 
  private:
   QV_Value() = default;

@@ -47,12 +47,11 @@ class HLXEXP_API QV_VarParam : public QV_Type {
   QV_VarParam& operator=(const QV_VarParam& other);
   ~QV_VarParam() override;
 
-  virtual int QV_PQRow() const;
-  virtual int QV_PQCol() const;
+  virtual int QV_PQRow() const { return 0; }
+  virtual int QV_PQCol() const { return 0; }
   // The value as a double, as the solver sees it (parameters included).
   virtual double NumericValue() const { return 0.0; }
   virtual std::string ValueText() const { return std::string(); }
-  bool IsValue() const override { return true; }
 
   // Services of procedure calls. A solver variable is a real variable whose
   // specification is free; fixed variables, parameters and constants are
@@ -153,7 +152,7 @@ class HLXEXP_API QV_Variable : public QV_VarParam {
   QV_KORVOSpecVarParamProp& SPEC() { return m_spec; }
   const QV_KORVOSpecVarParamProp& SPEC() const { return m_spec; }
 
-  virtual const QV_Value* QV_DefaultSPEC() const;
+  virtual const QV_Value* QV_DefaultSPEC() const { return nullptr; }
 
   // The simulation time in model time units.
   static double Time();
@@ -178,8 +177,8 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   QV_REALVARIABLE& operator=(const QV_REALVARIABLE& other);
   ~QV_REALVARIABLE() override;
 
-  static const char* QV_ContainerId();
-  const char* QV_DefaultDESCRIPTION() const override;
+  static const char* QV_ContainerId() { return "Variable REALVARIABLE\tV7.0"; }
+  const char* QV_DefaultDESCRIPTION() const override { return QV_ContainerId(); }
   const char* KindName() const override { return "RealVariable"; }
 
   double fv() const { return m_value; }
@@ -194,12 +193,12 @@ class HLXEXP_API QV_REALVARIABLE : public QV_Variable {
   double NumericValue() const override { return m_value; }
   std::string ValueText() const override;
 
-  virtual const QV_Value* QV_DefaultVALUE() const;
-  virtual const QV_Value* QV_DefaultLOWER() const;
-  virtual const QV_Value* QV_DefaultPHYSICALQUANTITY() const;
-  virtual const QV_Value* QV_DefaultBASEUOMNAME() const;
-  virtual const QV_Value* QV_DefaultSCALE() const;
-  virtual const QV_Value* QV_DefaultUPPER() const;
+  virtual const QV_Value* QV_DefaultVALUE() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultLOWER() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultPHYSICALQUANTITY() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultBASEUOMNAME() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultSCALE() const { return nullptr; }
+  virtual const QV_Value* QV_DefaultUPPER() const { return nullptr; }
 
   // The value as an assignment target (a value assigned to it is the
   // variable's value).

@@ -43,7 +43,7 @@ class HLXEXP_API QV_ExternalBase : public QV_Containable {
                                QV_Direction direction, bool flag);
   QV_Type* ExternalLink() const;
   void Bind(QV_Type* target) { m_link = target; }
-  virtual const char* ExternalTypeName() const;
+  virtual const char* ExternalTypeName() const { return ""; }
   // Whether the link takes candidate, a property of its name and identity,
   // as its target (every one, unless the wrapper says otherwise).
   virtual bool ExternalTargetFits(const QV_Type* candidate) const;
@@ -72,8 +72,8 @@ class HLXEXP_API QV_VirtualBase : public QV_STRINGPARAMETER {
   // clears it).
   bool LacksInstance() const { return m_lacksInstance; }
   void ClearLacksInstance() { m_lacksInstance = false; }
-  virtual QV_Type* NewDefaultVirtual();
-  virtual const char* VirtualBaseType() const;
+  virtual QV_Type* NewDefaultVirtual() { return nullptr; }
+  virtual const char* VirtualBaseType() const { return ""; }
 
  private:
   void Drop();
