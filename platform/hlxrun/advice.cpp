@@ -1,7 +1,6 @@
 // The runner's advice on a solve that did not converge: what to try in its
 // place (another start, another basis of a flash, the coefficients a
-// correlation lacks), tried by the runner where it can be, with whether it
-// converged.
+// correlation lacks), tried where it can be.
 #include "advice.h"
 
 #include <algorithm>
@@ -75,24 +74,14 @@ std::string TwoLiquidsHeld(const std::string& text, const TwoLiquidsWords& words
   return text.substr(words.from, words.to - words.from) + "; " + holder;
 }
 
-// Sets advised as the --set they add to the user's command line, tried as
-// the command line tried: where that command line followed by them is not
-// the one tried (it gives one of them already, and a command line gives
-// each value once), what they replace and the whole command line (",
-// in place of the command line's --set C: hlxrun ..."); else "".
+// Where the user's command line followed by the sets advised is not the one
+// tried (AddedTo): what they replace and the whole command line (", in place
+// of the command line's --set C: hlxrun ..."); else "".
 std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& sets,
                     const std::vector<std::string>& tried) {
   if (rerun.arguments.empty()) return "";
   const Added added = AddedTo(rerun, sets, tried);
   return added.whole.empty() ? "" : ", in place of the command line's " + added.replaced + ": " + added.whole;
-}
-
-// Sets as the --set they add ("--set A --set B"), each quoted where it needs
-// to be.
-std::string SetsText(const std::vector<std::string>& sets) {
-  std::string text;
-  for (const std::string& set : sets) text += (text.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
-  return text;
 }
 
 // A model that gives its flash a FLASHBASIS: one whose FLASHBASIS no other
@@ -180,11 +169,9 @@ const QV_REALVARIABLE* StateOf(QV_ModelType* model, const char* name, const char
   return nullptr;
 }
 
-// A smoothed flash's phase with a mole fraction held at its upper bound 1:
-// the flash, its FLASHSMOOTHTOL, the number of its phases, the fraction
-// held, the phase's fraction and, with two phases, the other's (the
-// variables, the flash's own or those its links follow, and the names the
-// flash gives the fractions).
+// A smoothed flash's phase with a mole fraction held at its upper bound 1,
+// with the phase's fraction and, with two phases, the other's (the variables
+// its links follow, and the names the flash gives them).
 struct SmoothedHeld {
   QV_ModelType* flash = nullptr;
   double tolerance = 0.0;
@@ -317,11 +304,9 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
   return said + SmallerTolerances(problem, rerun, path + "FLASHSMOOTHTOL", advised);
 }
 
-// A failed solve of a flash whose equations smooth its phase switch that a
-// FLASHSMOOTHTOL a few powers of ten below four times the solver's
-// tolerance reaches, tried: the words that say so ("": none reaches, or no
-// such flash), which tell the cause where rows a placeholder empties stand
-// beside it (the solver steps over their singular Jacobian).
+// A failed solve of a smoothed flash that a FLASHSMOOTHTOL a few powers of
+// ten below four times the solver's tolerance reaches, tried: the words that
+// say so ("": none reaches, or no such flash).
 std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& rerun) {
   const auto models = problem.Models();
   const auto smoothed = std::find_if(models.begin(), models.end(), [](QV_ModelType* m) { return Smoothed(m); });
@@ -342,16 +327,11 @@ std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& reru
   return "";
 }
 
-// The flashes of a solve on an equation basis at a fixed T and P, or at a
-// fixed VF or VFR beside one of them, or H beside P: the procedure basis of
-// each (as sets), whether each is at a pair that has a state, a VF of 0 or 1 that leaves
-// the free one of T and P undetermined (its words), the flash's model
-// and its specification where the instance has one flash, and what the
-// procedure bases solve by: the property system's flash, or where a flash
-// smooths its phase switch on them (the electrolyte flash's), its own
-// smoothed equations (a plural), or where it holds its liquids by the
-// phase-factor routine on them (the liquid-liquid flashes'), that routine.
-// What the procedure bases of most flashes solve by.
+// The flashes of a solve on an equation basis at a fixed T and P (or VF or
+// VFR beside one of them, or H beside P): each one's procedure basis, as
+// sets; whether each is at a pair that has a state; the words of a VF of 0
+// or 1 that leaves T or P undetermined; the flash and its specification where
+// it is the only one; and what the procedure bases solve by (FlashesAtTp).
 constexpr char kPropertySystemsFlash[] = "the property system's flash";
 struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
@@ -470,12 +450,10 @@ std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial
          " converges (the runner tried it), but to a state from which " + trial.formed + trial.inPlace;
 }
 
-// Failed where the stable state has two liquids, which the two-phase
-// flash cannot hold: no start of its phases reaches a state it holds, so
-// that alone is said, with the property system's words and what holds
-// them, as the whole command that reaches that state, tried (the trial's
-// own words of what holds them are its command's, not this one's). False
-// where it did not fail so.
+// Failed where the stable state has two liquids, which the two-phase flash
+// cannot hold and no start helps: that alone is said, with the property
+// system's words and the whole command that reaches that state, tried.
+// False where it did not fail so.
 bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                     const TpFlashes& flashes, const std::string& why, bool held, hlx::SolveReport* solved) {
   const TwoLiquidsWords two = FindTwoLiquids(why);
@@ -494,26 +472,18 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
   return true;
 }
 
-// A solve of flashes at a fixed T and P that did not converge. Where the
-// property system's flash reaches a state and the run reaches it from a
-// start at that state, it is the start that kept Newton's method from it
-// (where unknowns are held at a bound the solver says the specification
-// may have no solution within the bounds: these words take their place).
-// Where the run does not reach it so, its equations have no root there
-// within the bounds (a salt's vapour of water alone, whose smoothed
-// switch would have its fraction above 1), and where the property system
-// reaches none, none may exist (a liquid's composition given): neither is
-// the start's doing, and the words say only what the runner tried. Where
-// the instance's flashes are such (FlashesAtTp), the words say what to try
-// instead: another start of its phases, or the procedure basis, which the
-// runner tries (within a trial's time limit) and says whether it converged
-// (and which phase would form from its end, where one would), or why it
-// could not be tried; where it fails because the stable state has two
-// liquids, which no start helps, that alone (SaidCannotHold). At a fixed VF
-// or VFR beside T or P the procedure basis is that pair's; a VF of 0 or 1
-// there no start helps (it leaves the free one of T and P undetermined),
-// which the words say instead. At a fixed P and H, as at T and P, a state
-// exists, and the procedure basis is ProcedurePH. What it advised.
+// A solve of flashes at a fixed T and P (FlashesAtTp) that did not converge:
+// the words say what to try, another start of its phases or the procedure
+// basis, which the runner tries. Where the property system's flash reaches a
+// state and the run reaches it from a start there, the start kept Newton's
+// method from it (these words take the place of the solver's that no solution
+// may lie within the bounds); where the run does not, its equations have no
+// root there within the bounds (a salt's vapour of water alone), and where the
+// property system reaches none, none may exist: the words say only what the
+// runner tried. Two liquids the flash cannot hold: that alone
+// (SaidCannotHold). A VF of 0 or 1 beside T or P leaves the other
+// undetermined, which no start helps. At P and H, as at T and P, a state
+// exists. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
@@ -605,12 +575,9 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
 }
 
 namespace {
-// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2: the given
-// phase's composition and T or P fixed) that did not converge: the words
-// say what to try, a start at the property system's point (the free T or P
-// and the incipient phase's composition), which the runner tries (within a
-// trial's time limit) and says whether it converged, or why it could not be
-// tried.
+// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2) that did not
+// converge: a start at the property system's point (the free T or P and the
+// incipient phase's composition), tried, and whether it converged.
 void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                       hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
@@ -839,14 +806,11 @@ std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun,
   return why;
 }
 
-// A solve that did not converge of a flash on a procedure basis whose
-// specification is not the pair that basis reads (ProcedurePH at a given T
-// and P: it reads H, which is free, and makes T, which is given, and Newton's
-// method meets a singular Jacobian): the words say which values the basis
-// reads and which given value to free, and give the value it reads at the
-// state given, as the flash of the given pair reaches it (a trial by the
-// basis that reads that pair); the command with them in place, which the
-// runner tries, and whether it converged, or why it could not be tried.
+// A failed solve of a flash on a procedure basis whose specification is not
+// the pair that basis reads (ProcedurePH at a given T and P reads the free H
+// and makes the given T: the Jacobian is singular): which given value to free
+// and the value the basis reads, at the state the flash of the given pair
+// reaches, and the command with them in place, tried.
 void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
   QV_ModelType* flashed = nullptr;
@@ -964,15 +928,12 @@ std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* 
   return reference->Name();
 }
 
-// Rows that a member of a structure's placeholder multiplies whole: where a
-// reference names no structure it follows a placeholder that holds its
-// type's defaults, not the structure's own assignments, and a factor of
-// those at 0 (an electrolyte flash's CHEM.ESCALE, whose chemistry gives it
-// 1) leaves each row it multiplies 0 whatever its unknowns: every unknown's
-// derivative in it is 0 at the solve's end. Such rows determine nothing:
-// a failed solve's Jacobian is singular, and a converged solve's values that
-// only they would fix are where it left them. The words say so and what to
-// give ("": no such row).
+// Rows that a member of a structure's placeholder multiplies whole: a
+// reference that names no structure follows a placeholder of its type's
+// defaults, and a factor of those at 0 (an electrolyte flash's CHEM.ESCALE,
+// which its chemistry gives 1) leaves each row it multiplies 0 whatever its
+// unknowns. Such rows determine nothing: the words say so and what to give
+// ("": no such row).
 std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
   // The entries that are such a factor: a parameter at 0 of no model of the
@@ -1010,8 +971,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
     }
   QV_GlobalStructureRefBase* reference = zero != nullptr ? FollowedTo(problem, zero->Owner(), &model) : nullptr;
   if (reference == nullptr) return "";
-  std::string rows;
-  for (const std::string& label : labels) rows += (rows.empty() ? "" : ", ") + label;
+  const std::string rows = Joined(labels);
   const std::string path = PathBelow(problem, model), at = path + reference->Name() + "." + zero->Name();
   const std::string type = TypeOf(reference->Dereference()), named = path + NamedBy(model, reference);
   // A failed solve is told why its Jacobian is singular; a converged one,
@@ -1137,12 +1097,10 @@ bool OneComposition(QV_ModelType* model) {
   return true;
 }
 
-// Two liquids of one composition, both present (beyond the solver's
-// tolerance) and both unknowns of the solve, are one liquid split between them anyhow,
-// whether the rows leave the split free or only a phase factor's smoothing
-// holds it (an amount whose smoothing a tenth of it changes beyond the
-// tolerance): a converged point names their fractions with what its rows
-// leave free.
+// Two liquids of one composition, both present and both unknowns, are one
+// liquid split between them anyhow, whether the rows leave the split free or
+// only a phase factor's smoothing holds it: a converged point names their
+// fractions with what its rows leave free.
 void NameOneLiquidSplit(const hlx::Problem& problem, hlx::SolveReport* solved) {
   if (!solved->converged) return;
   const double within = hlx::SolveOptions{}.tolerance;

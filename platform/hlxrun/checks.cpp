@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <string_view>
@@ -139,9 +140,7 @@ std::string ExplainedInHostWords(const std::string& said) {
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
   if (message.find("(failure flag ") != std::string::npos && !g_outsideBounds.empty()) {
-    std::string values;
-    for (const std::string& v : g_outsideBounds) values += (values.empty() ? "" : "; ") + v;
-    return message + " (given outside its range: " + values + ")";
+    return message + " (given outside its range: " + Joined(g_outsideBounds, "; ") + ")";
   }
   // A time so large that the seconds it makes are no number: past every
   // point of a table over time (a scaler of 1e9 seconds a unit at most).
@@ -438,15 +437,11 @@ std::string LastName(const std::string& path) {
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components) {
   const KnownOption* option = FindOption(name);
   if (option == nullptr) {
-    std::string known;
     std::vector<std::string> names;
-    for (const KnownOption& o : kOptions) {
-      known += (known.empty() ? "" : ", ") + std::string(o.name);
-      names.emplace_back(o.name);
-    }
+    for (const KnownOption& o : kOptions) names.emplace_back(o.name);
     const std::string nearest = hlx::NearestText(name, names);
     return "--option " + hlx::ShownName(name) + ": unknown option (" + (nearest.empty() ? "" : nearest + "; ") + "the options are " +
-           known + ")";
+           Joined(names) + ")";
   }
   const std::string given = "--option " + name + "=" + Listed(members, ",") + ": ";
   switch (option->kind) {
@@ -473,19 +468,17 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
       return "";
     }
     case OptionKind::Switch: {
-      std::string valid;
       std::vector<std::string> values;
-      bool found = false;
-      for (const char* value : option->values) {
-        if (value == nullptr) continue;
-        valid += (valid.empty() ? "" : ", ") + std::string(value);
-        values.emplace_back(value);
-        found = found || (members.SetSize() == 1 && hlx_stricmp(value, members.String(0)) == 0);
-      }
-      if (found) return "";
-      const std::string nearest = members.SetSize() == 1 ? hlx::NearestText(members.String(0), values) : "";
-      return given + (members.SetSize() == 1 ? "not a value of " + name : "one value, not " + std::to_string(members.SetSize())) +
-             " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) + ")";
+      for (const char* value : option->values)
+        if (value != nullptr) values.emplace_back(value);
+      const bool one = members.SetSize() == 1;
+      if (one && std::any_of(values.begin(), values.end(), [&](const std::string& v) {
+            return hlx_stricmp(v.c_str(), members.String(0)) == 0;
+          }))
+        return "";
+      const std::string nearest = one ? hlx::NearestText(members.String(0), values) : "";
+      return given + (one ? "not a value of " + name : "one value, not " + std::to_string(members.SetSize())) +
+             " (valid values: " + Joined(values) + (nearest.empty() ? "" : "; " + nearest) + ")";
     }
     case OptionKind::Components:
       for (int i = 0; i < members.SetSize(); ++i)
@@ -616,14 +609,11 @@ std::string SwitchProblem(const QV_Type* target, const std::string& path, const 
   const std::string name = LastName(path);
   for (const RoutineSwitch& s : kRoutineSwitches) {
     if (hlx_stricmp(s.name, name.c_str()) != 0) continue;
-    std::string valid;
-    for (const char* v : s.values) {
+    for (const char* v : s.values)
       if (hlx_stricmp(v, value.c_str()) == 0) return "";
-      valid += (valid.empty() ? "" : ", ") + std::string(v);
-    }
     const std::string nearest = hlx::NearestText(value, std::vector<std::string>(s.values.begin(), s.values.end()));
-    return path + ": value rejected: " + hlx::ShownValue(value) + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
-           ")";
+    return path + ": value rejected: " + hlx::ShownValue(value) + " (valid values: " + Joined(s.values) +
+           (nearest.empty() ? "" : "; " + nearest) + ")";
   }
   return "";
 }
@@ -646,30 +636,23 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   if (std::string why = SwitchProblem(target, path, value); !why.empty()) return why;
   if (value.empty() && dynamic_cast<const QV_Set*>(target) != nullptr)
     return path + "=: an empty value for a set (give its members, or {} for the empty set)";
+  const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
+  long long given = 0;
+  const CountForm form = integer != nullptr ? ReadCount(value, &given) : CountForm::none;
   // A count (an integer parameter named N...) that no integer is the
   // host's to refuse, as it refuses any integer parameter's.
+  if (form == CountForm::none) return "";
   const std::string name = LastName(path);
-  if (const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
-      count != nullptr && name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
-    long long given = 0;
-    const CountForm form = ReadCount(value, &given);
-    if (form == CountForm::none) return "";
+  if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
     // The bound its type gives it first: no budget would take a count past it.
-    if (std::string why = BoundsProblem(*count, path, value, form, given); !why.empty()) return why;
+    if (std::string why = BoundsProblem(*integer, path, value, form, given); !why.empty()) return why;
     if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
-  if (const PsdCount* psd = FindPsdCount(name); psd != nullptr && dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
-    long long given = 0;
-    const CountForm form = ReadCount(value, &given);
-    if (std::string why = form == CountForm::none ? "" : PsdProblem(*psd, path, value, form, given); !why.empty())
-      return why;
-  }
-  if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
-    long long given = 0;
-    // Past any integer, the host names the range it takes.
-    if (ReadCount(value, &given) == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
-      if (std::string why = BoundsProblem(*integer, path, value, CountForm::integer, given); !why.empty()) return why;
-  }
+  if (const PsdCount* psd = FindPsdCount(name))
+    if (std::string why = PsdProblem(*psd, path, value, form, given); !why.empty()) return why;
+  // Past any integer, the host names the range it takes.
+  if (form == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
+    return BoundsProblem(*integer, path, value, CountForm::integer, given);
   return "";
 }
 
@@ -1682,9 +1665,8 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
                    hlx::NumberText(x->NumericValue());
           x->SetValue(x->NumericValue() / total);
         }
-        std::string taken;
-        for (QV_REALVARIABLE* x : fixed)
-          taken += (taken.empty() ? "" : ", ") + hlx::NumberText(x->NumericValue());
+        const std::string taken =
+            Joined(fixed, ", ", [](const QV_REALVARIABLE* x) { return hlx::NumberText(x->NumericValue()); });
         Warn(path + " sums to " + hlx::NumberText(total) + ", not 1 (" + given + "): each fraction was divided by " +
              "the sum, and the run takes " + taken + " (give fractions that sum to 1 to take them as given)");
       }
@@ -1714,23 +1696,17 @@ constexpr ConcentrationBasis kConcentrationBases[] = {
 // property system's flash of them; NAN where it has none.
 double MixtureVolume(const propsys::System& system, const std::string& phases, double t, double p,
                      const std::vector<double>& z) {
+  const auto inverse = [](propsys::Status st, const propsys::Value& v) {
+    return st == propsys::Status::ok && v.value > 0.0 ? 1.0 / v.value : NAN;
+  };
+  propsys::Value v;
   const auto volume = [&](propsys::Phase phase, const std::vector<double>& x) {
-    propsys::Value v;
-    return system.property(propsys::Property::molar_density, phase, t, p, x, v, false) == propsys::Status::ok &&
-                   v.value > 0.0
-               ? 1.0 / v.value
-               : NAN;
+    return inverse(system.property(propsys::Property::molar_density, phase, t, p, x, v, false), v);
   };
   const auto is = [&](const char* name) { return hlx_stricmp(phases.c_str(), name) == 0; };
   if (is("Vapor-Only")) return volume(propsys::Phase::vapour, z);
   if (is("Liquid-Only")) return volume(propsys::Phase::liquid, z);
-  if (is("Solid-Only")) {
-    propsys::Value v;
-    return system.solid_property(propsys::Property::molar_density, t, p, z, v, false) == propsys::Status::ok &&
-                   v.value > 0.0
-               ? 1.0 / v.value
-               : NAN;
-  }
+  if (is("Solid-Only")) return inverse(system.solid_property(propsys::Property::molar_density, t, p, z, v, false), v);
   if (is("Vapor-Liquid")) {
     propsys::Flash2 f;
     if (system.flash2(propsys::Spec::tp, t, p, z, f, false) != propsys::Status::ok) return NAN;
@@ -1794,7 +1770,7 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
       list += (list.empty() ? "" : ", ") + hlx::Problem::PathOf(c, problem.Top()) + " = " + hlx::NumberText(c->fv());
     }
     if (!all || !(total > 0.0) || !std::isfinite(total)) continue;
-    for (double zi : z) moles += zi;
+    moles = std::accumulate(z.begin(), z.end(), 0.0);
     if (!(moles > 0.0) || !std::isfinite(moles)) continue;
     for (std::size_t i = 0; i < z.size(); ++i) {
       z[i] /= moles;
@@ -1808,12 +1784,10 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
     const double sum = total / density;
     if (SumsToOne(sum)) continue;
     const std::string path = hlx::Problem::PathOf(array, problem.Top());
-    std::string scaled;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const auto* c = dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(names[i].c_str()));
-      scaled += (scaled.empty() ? "" : ", ") + hlx::Problem::PathOf(c, problem.Top()) + " = " +
-                hlx::NumberText(c->fv() / sum);
-    }
+    const std::string scaled = Joined(names, ", ", [&](const std::string& name) {
+      const auto* c = dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(name.c_str()));
+      return hlx::Problem::PathOf(c, problem.Top()) + " = " + hlx::NumberText(c->fv() / sum);
+    });
     Warn(type + ": " + path + " sums to " + hlx::NumberText(total) + " " + kind->unit + " (" + list +
          "), while the mixture of these proportions has a " + kind->density + " of " + hlx::NumberText(density) +
          " " + kind->unit + " at " + (given ? "" : "the T and P the solve reached, ") + "T " +

@@ -1,9 +1,8 @@
-// The check of a converged flash, in five steps: find the flash models of
-// the instance by their types (FindFlashes), read the state each reached
-// and what holds it off equilibrium by design (ReadState), compare the
-// reached phases' chemical potentials with each other (Apart), test whether
-// a phase would form from them (TestStability) and say what the runner
-// found (Describe), trying a start and a basis before it advises them.
+// The check of a converged flash: find the flash models by their types
+// (FindFlashes), read the state each reached and what holds it off
+// equilibrium by design (ReadState), compare the reached phases' chemical
+// potentials (Apart), test whether a phase would form from them
+// (TestStability) and say what it found (Describe), trying its advice.
 #include "flashcheck.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +26,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <numeric>
+#include <ranges>
 #include <set>
 
 #include "catalogue.h"
@@ -190,7 +191,6 @@ void FindFlashes(const hlx::Problem& problem, QV_Containable* object, std::vecto
                  TypeOf(model)});
 }
 
-// The variables of the run's equations.
 std::set<const QV_VarParam*> InEquations(const hlx::Problem& problem) {
   std::set<const QV_VarParam*> inEquations;
   for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
@@ -467,8 +467,7 @@ bool ReadPhases(const Reading& r, FlashState& state, double* total) {
     for (std::size_t i = 0; i < r.n; ++i) z[i] += ph.amount * ph.x[i];
     state.phases.push_back(std::move(ph));
   }
-  *total = 0.0;
-  for (double zi : z) *total += zi;
+  *total = std::accumulate(z.begin(), z.end(), 0.0);
   if (!(*total > 0.0)) {
     state.notCompared = "its phases hold no material";
     return false;
@@ -492,13 +491,10 @@ double FeedAllowance(const FoundFlash& flash) {
   return allowed;
 }
 
-// The feed is the flash's own Z where it has one that its phases hold:
-// their sum may miss it by what the equations allow (FeedAllowance), and
-// the split of the stable state moves by that times the inverse of its
-// phases' difference. False, why said, where that Z does not sum to 1 (a
-// stream's given concentrations that its density does not match): the
-// phases hold that feed, and their mole fractions are no mixture's, of
-// which nothing can be judged.
+// The feed is the flash's own Z where it has one that its phases hold,
+// within what the equations allow (FeedAllowance). False, why said, where
+// that Z does not sum to 1 (a stream's given concentrations that its
+// density does not match): the phases' mole fractions are no mixture's.
 bool ReadFeed(const Reading& r, FlashState& state) {
   if (r.flash.kind->reference == SystemFlash::bubbleDew) return true;
   const double allowed = FeedAllowance(r.flash);
@@ -523,9 +519,7 @@ bool ReadFeed(const Reading& r, FlashState& state) {
 // equilibrium it relaxes (and so where another phase would form from it)
 // holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
-  for (const PhaseState& ph : state.phases)
-    if (ph.fraction == tie.phase && ph.Present()) return true;
-  return false;
+  return std::ranges::any_of(state.phases, [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
 }
 
 // A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
@@ -619,9 +613,7 @@ std::string PolymerSettles(const Reading& r, const FlashState& state) {
       state.decant)
     return "";
   const std::string water = WaterName();
-  bool listed = false;
-  for (std::size_t i = 0; i < r.n; ++i) listed = listed || hlx_stricmp(r.Component(i).c_str(), water.c_str()) == 0;
-  if (!listed) return "";
+  if (!r.components.Contains(water.c_str())) return "";
   const QV_STRINGPARAMETER* rigor = r.Text("RIGOR");
   return "POLYMERPROP is Yes: the " + r.flash.basis + " basis's polymer flash settles the second liquid as free "
          "water " + water + " by its own rule, where RIGOR " + (rigor != nullptr ? rigor->String() : "") +
@@ -669,8 +661,6 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
 // ---------------------------------------------------------------------------
 // The stability test.
 
-// A phase that would form: its kind and composition, and its tangent-plane
-// distance from the reached phases (per RT and mole of it; negative).
 using propsys::Forming;
 
 // What the test found: a phase that would form, none, or that it cannot
@@ -757,8 +747,7 @@ Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<s
 std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   for (const PhaseState& ph : phases) {
     if (!(ph.amount > kPresent) || ph.whole) continue;
-    double sum = 0.0;
-    for (double v : ph.raw) sum += v;
+    const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     return "no phase it reached is a mixture's: its " + ph.composition + " sums to " + hlx::NumberText(sum) +
            ", not 1" +
            (ph.fraction.empty() ? std::string()
@@ -822,12 +811,11 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
   double most = 0.0;
   for (std::size_t k = 0; k < state.phases.size(); ++k) {
     const PhaseState& ph = state.phases[k];
-    bool holdsLowest = false;
-    for (std::size_t i = 0; i < lowest.size(); ++i)
-      holdsLowest = holdsLowest || (std::isfinite(lowest[i]) && potentials[k][i] == lowest[i]);
+    const bool holdsLowest = std::ranges::any_of(std::views::iota(std::size_t{0}, lowest.size()), [&](std::size_t i) {
+      return std::isfinite(lowest[i]) && potentials[k][i] == lowest[i];
+    });
     if (!ph.Present() || !holdsLowest) continue;
-    double sum = 0.0;
-    for (double v : ph.raw) sum += v;
+    const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     most = std::max(most, SmoothedProduct(state.smoothTol) / ph.amount + std::fabs(sum - 1.0));
   }
   return most;
@@ -947,14 +935,11 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 // The two-phase state of least Gibbs energy at the flash's T and P: the
 // property system's, the feed as one liquid or as one vapour, or a split
 // from one of the liquids its three-phase flash finds (two liquids that do
-// not mix each give a vapour-liquid state of their own; the property
-// system's two-phase flash finds one). A split of the feed beside a liquid
-// that another would form from may lie above the feed as one liquid (water
-// and benzene at 25 C: a vapour of nearly all the benzene beside the water
-// liquid, 0.39 RT above). Phases that hold another feed (the reached ones,
-// where the property system's flash fails and its phases miss the feed by
-// what SmoothEquation allows) are no state of it to compare: a state of the
-// feed takes their place.
+// not mix each give a vapour-liquid state of their own). A split beside a
+// liquid that another would form from may lie above the feed as one liquid
+// (water and benzene at 25 C, by 0.39 RT). Phases that hold another feed
+// (the reached ones, where the property system's flash fails) are no state
+// of it to compare: a state of the feed takes their place.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
   // A state whose Gibbs energy is lower by no more than this is the same
@@ -1067,7 +1052,7 @@ std::string Composition(const std::vector<double>& x, const QV_StrSetValue& comp
   return out;
 }
 
-std::string PhaseName(Phase phase) { return phase == Phase::vapour ? "a vapour" : "a liquid"; }
+std::string PhaseName(Phase phase) { return "a " + PhaseWord(phase); }
 
 // The phases as a message shows them: each fraction, then the composition
 // of each phase present.
@@ -1386,10 +1371,9 @@ bool HolderState(const propsys::System& system, const FlashState& state, const H
 }
 
 // Whether a --set of the user's command line stays where the three-phase
-// flash takes the flash's place: its T, P, feed (a bubble or dew point's
-// feed is its given phase, set apart), its VF or VFR, or its H, where given, and
-// globals; the values of the flash's other members (starts, switches of
-// its own) are no values of the three-phase flash's.
+// flash takes the flash's place: its T, P, feed (not a bubble or dew
+// point's, whose feed is its given phase), its VF, VFR or H where given, and
+// globals; not its other members (starts, switches of its own).
 bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const FlashState& state, bool bubbleDew) {
   const std::string name = set.substr(0, set.find_first_of("(.="));
   for (const char* same : {"T", "P", "Z"})
@@ -1713,10 +1697,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
 
 // Whether its own basis reaches the stable state from a start at it,
 // tried; said after out->text, the advice added (and its command line,
-// where it reached it). SmoothEquation's own root lies off the stable state
-// by what its smoothing allows (its fractions sum to 1 within
-// FLASHSMOOTHTOL), which the split magnifies: its start is held to
-// kSmoothStartWithin times that.
+// where it reached it); SmoothEquation's within kSmoothStartWithin.
 void TryStart(const Saying& s, const std::vector<std::string>& start, const std::vector<Target>& targets,
               double within, Said* out) {
   const FlashState& state = s.state;
@@ -1901,6 +1882,10 @@ const char* VerdictName(Verdict verdict) {
   return "stable";
 }
 
+std::string SetsText(const std::vector<std::string>& sets) {
+  return Joined(sets, " ", [](const std::string& set) { return ShellLine({"--set", set}).substr(7); });
+}
+
 std::string ShellLine(const std::vector<std::string>& arguments) {
   std::string line = "hlxrun";
   for (const std::string& a : arguments) line += " " + QuotedIfNeeded(a);
@@ -1975,11 +1960,9 @@ bool HoldsBeyondSmoothing(const PhaseState& ph, const FlashState& state) {
 }
 
 // SmoothEquation's smoothed switch between the phases holds the state off
-// equilibrium by design (what: how). It is still judged far off the stable
-// state where a phase would form from its present phases beyond what the
-// smoothing allows (SmoothingAllows): warned with that phase. The phases it
-// takes as present are those holding more than the smoothing's tolerance,
-// their fractions normalised, whether or not they sum to 1.
+// equilibrium by design (what: how); it is warned of where a phase would
+// form from its present phases beyond what the smoothing allows
+// (SmoothingAllows, which says which phases are taken as present).
 void JudgeSmoothed(Judgement& j, const std::string& what) {
   const FlashState& state = j.state;
   const std::string tolerance =
@@ -2015,8 +1998,7 @@ void JudgeSmoothed(Judgement& j, const std::string& what) {
 // holds it (JudgeSmoothed).
 void JudgeSmoothedSums(Judgement& j) {
   for (const PhaseState& ph : j.state.phases) {
-    double sum = 0.0;
-    for (double v : ph.raw) sum += v;
+    const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     if (HoldsBeyondSmoothing(ph, j.state) && !ph.whole) {
       JudgeSmoothed(j, "its " + ph.composition + " sums to " + hlx::NumberText(sum) + " while its " + ph.fraction +
                            " is " + hlx::NumberText(ph.amount));

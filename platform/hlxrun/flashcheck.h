@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -182,6 +183,17 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);
+// Sets as the --set they add ("--set A --set B"), each quoted where it needs
+// to be.
+std::string SetsText(const std::vector<std::string>& sets);
+
+// The texts of items, each as text makes it, with separator between them.
+template <class Items, class Text = std::identity>
+std::string Joined(const Items& items, const std::string& separator = ", ", const Text& text = {}) {
+  std::string out;
+  for (const auto& item : items) out += (out.empty() ? "" : separator) + std::string(text(item));
+  return out;
+}
 
 // A command line the runner tried (tried: the user's command line with
 // sets, PATH=VALUE, in place of its values of the same properties, as

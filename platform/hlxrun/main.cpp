@@ -207,6 +207,13 @@ std::string UnlistedTypes(const hlx::Library& library, const Run& run, std::stri
          kDamagedLibraryAdvice + ")";
 }
 
+// The types that hold a type, each with its path in the holder.
+Json HoldersJson(const std::vector<hlxrun::Holder>& holders) {
+  Json out = Json::array();
+  for (const hlxrun::Holder& h : holders) out.push_back({{"type", h.type}, {"path", h.path}});
+  return out;
+}
+
 int List(hlx::Library& library, const Run& run) {
   std::string error;
   const std::vector<hlxrun::TypeEntry> types =
@@ -219,11 +226,7 @@ int List(hlx::Library& library, const Run& run) {
     Json list = Json::array();
     for (const hlxrun::TypeEntry& t : types) {
       Json entry{{"name", t.name}, {"kind", hlxrun::KindName(t.kind)}};
-      if (t.kind != hlxrun::TypeKind::own) {
-        Json holders = Json::array();
-        for (const hlxrun::Holder& h : t.holders) holders.push_back({{"type", h.type}, {"path", h.path}});
-        entry["held_by"] = holders;
-      }
+      if (t.kind != hlxrun::TypeKind::own) entry["held_by"] = HoldersJson(t.holders);
       list.push_back(entry);
     }
     std::puts(JsonText(list).c_str());
@@ -234,8 +237,7 @@ int List(hlx::Library& library, const Run& run) {
   for (const hlxrun::TypeEntry& t : types) {
     std::string what = hlxrun::KindName(t.kind);
     if (t.kind != hlxrun::TypeKind::own) {
-      std::string holders;
-      for (const hlxrun::Holder& h : t.holders) holders += (holders.empty() ? "" : ", ") + h.type;
+      const std::string holders = hlxrun::Joined(t.holders, ", ", [](const hlxrun::Holder& h) { return h.type; });
       what += holders.empty() ? ", held by no type of this library" : ", held by " + holders;
     }
     Line("%-*s  %s", static_cast<int>(width), t.name, what);
@@ -352,11 +354,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
       return out;
     };
     Json out{{"type", type}, {"identity", d.identity}, {"kind", hlxrun::KindName(d.kind)}};
-    if (d.kind != hlxrun::TypeKind::own) {
-      Json held = Json::array();
-      for (const hlxrun::Holder& h : holders) held.push_back({{"type", h.type}, {"path", h.path}});
-      out["held_by"] = held;
-    }
+    if (d.kind != hlxrun::TypeKind::own) out["held_by"] = HoldersJson(holders);
     Json switches = Json::array(), integers = Json::array(), choices = Json::array();
     for (const auto& s : d.switches) switches.push_back({{"name", s.name}, {"default", s.value}, {"values", s.values}});
     for (const auto& i : d.integers)
@@ -377,11 +375,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
   Line("%s (%s)", type, d.identity);
   Line("%s", d.kind == hlxrun::TypeKind::own ? std::string("It runs on its own.") : alone);
   std::vector<std::vector<std::string>> rows;
-  for (const auto& s : d.switches) {
-    std::string values;
-    for (const std::string& v : s.values) values += (values.empty() ? "" : ", ") + v;
-    rows.push_back({s.name, s.value, values});
-  }
+  for (const auto& s : d.switches) rows.push_back({s.name, s.value, hlxrun::Joined(s.values)});
   Section("Switches", {"Name", "Default", "Values"}, rows);
   rows.clear();
   for (const auto& i : d.integers) rows.push_back({i.name, std::to_string(i.value), BoundsText(i.lower, i.upper)});
@@ -401,8 +395,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
   }
   for (const auto& m : d.submodels) rows.push_back({"the defaults", m.path, m.type, ""});
   for (const auto& c : d.choices) {
-    std::string drops;
-    for (const auto& m : c.drops) drops += (drops.empty() ? "" : ", ") + m.path;
+    const std::string drops = hlxrun::Joined(c.drops, ", ", [](const auto& m) { return m.path; });
     if (c.makes.empty()) rows.push_back({c.name + "=" + c.value, "none", "", drops});
     for (const auto& m : c.makes) rows.push_back({c.name + "=" + c.value, m.path, m.type, drops});
   }
@@ -446,8 +439,7 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
   instance->Release();
   ClearProgress();
   if (text == nullptr) {
-    std::string offered;
-    for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
+    const std::string offered = hlxrun::Joined(scripts);
     return Fail((run.script.empty() ? "--script: an empty name is no script of " + run.type
                                     : run.type + " has no script " + hlx::ShownName(run.script)) +
                 (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
@@ -461,7 +453,6 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
 
 // Creates the global structures that --structure names, before the
 // instance: its references name them. Why one is refused ("": none is).
-std::string NoType(const hlx::Library& library, const Run& run, const std::string& type);
 std::string CreateGlobalStructures(const Run& run, hlx::Library& library) {
   for (const std::string& s : run.structures) {
     const std::size_t eq = s.find('=');

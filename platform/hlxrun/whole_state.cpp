@@ -227,8 +227,7 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
   std::string why = rerun.why;
   for (int down = 0; down < 3 && !rerun.arguments.empty() && (down == 0 || !why.empty()); ++down)
     why = TrySolve(rerun, ReplacedSets(rerun.arguments, sets = setsAt(down), &problem));
-  std::string given;
-  for (const std::string& set : sets) given += (given.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  const std::string given = SetsText(sets);
   return TypeOf(e.model) + " stops at its state but for the smoothing of the salt's phase switch, which holds SF "
          "times SFACTOR at a quarter of its tolerance (the phase-factor routine's 1e-10 on the Equation basis, the "
          "chemistry's STOL squared on the others): the absent salt phase holds " + absent + ", which the free ZT "
