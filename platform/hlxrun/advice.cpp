@@ -529,9 +529,6 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   return TpAdvice::kNoStart;
 }
 
-}  // namespace
-
-namespace {
 // Whether another model of the problem with two liquids lies inside model
 // (a stream's flash, whose X1 and X2 the stream's own only copy).
 bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
@@ -542,25 +539,32 @@ bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
   }
   return false;
 }
+
+// Whether a model's two liquids have one composition: X1 = X2, each element
+// within `within` (0: equal).
+bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tolerance) {
+  const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+  const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+  if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().size() != x2->ContainedObjects().size()) return false;
+  for (std::size_t i = 0; i < x1->ContainedObjects().size(); ++i) {
+    const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+    const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+    if (a == nullptr || b == nullptr || !(within == 0.0 ? a->fv() == b->fv() : std::fabs(a->fv() - b->fv()) <= within))
+      return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
   std::vector<EqualStart> advice;
   for (QV_ModelType* model : problem.Models()) {
     const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
-    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
-    if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().empty() ||
-        x1->ContainedObjects().size() != x2->ContainedObjects().size() || EnclosesLiquids(problem, model))
+    if (x1 == nullptr || x1->ContainedObjects().empty() || !OneComposition(model, 0.0) ||
+        EnclosesLiquids(problem, model))
       continue;
     const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis != nullptr && !OnEquationBasis(*basis)) continue;
-    bool equal = true;
-    for (std::size_t i = 0; i < x1->ContainedObjects().size() && equal; ++i) {
-      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
-      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
-      equal = a != nullptr && b != nullptr && a->NumericValue() == b->NumericValue();
-    }
-    if (!equal) continue;
     const std::string path = PathBelow(problem, model);
     const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
@@ -1079,21 +1083,6 @@ bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, cons
   if (value == nullptr) return false;
   Warn("converged, but " + flashes.undetermined + ": the solve ended at one of them, " + free + " " +
        hlx::NumberText(value->fv()) + "; " + AtThatVf(flashes, rerun, TryProcedures(problem, rerun, flashes)));
-  return true;
-}
-
-// Whether a model's two liquids have one composition (X1 = X2 to the
-// solver's tolerance).
-bool OneComposition(QV_ModelType* model) {
-  const double within = hlx::SolveOptions{}.tolerance;
-  const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
-  const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
-  if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().size() != x2->ContainedObjects().size()) return false;
-  for (std::size_t i = 0; i < x1->ContainedObjects().size(); ++i) {
-    const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
-    const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
-    if (a == nullptr || b == nullptr || !(std::fabs(a->fv() - b->fv()) <= within)) return false;
-  }
   return true;
 }
 

@@ -32,18 +32,13 @@ struct EqualStart {
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 
 // After a solve that did not converge: the advice on it, added to its
-// message (and to its attempts' ends, where the advice takes the place of
-// the solver's words): a flash at a fixed T and P, or at a fixed vapour
-// fraction beside one of them, on an equation basis (AdviseTpFlash); a
-// bubble or dew point (AdvisePointStart); the liquids of equalLiquids,
-// which started equal; a liquid-liquid correlation beyond any split
-// (AdviseCorrelation); rows that a factor of 0 on a structure's placeholder
-// empties (an electrolyte flash without a chemistry), named with what to
-// give, and after a solve that converged with such rows, warned of. What
-// it advises trying, the runner tries by rerun.
-// It says a start holds a flash off its state only where the runner
-// reached that state on the flash's own basis from another start (the
-// property system's state); elsewhere it says what it tried and no cause.
+// message (or in place of the solver's words): a flash at a fixed T and P,
+// or at a fixed vapour fraction beside one of them, on an equation basis; a
+// bubble or dew point; the liquids of equalLiquids, which started equal; a
+// liquid-liquid correlation beyond any split; rows that a factor of 0 on a
+// structure's placeholder empties (warned of after a converged solve too).
+// What it advises, the runner tries by rerun. It says a start holds a flash
+// off its state only where the runner reached that state from another start.
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
@@ -55,13 +50,11 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
 // only.
 void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved);
 
-// A failure's message where the property system's two-phase flash, on the
-// procedure basis the flash was given, fails because the stable state has
-// two liquids: followed by what holds them, once, in place of the property
-// system's "the three-phase flash holds it": the whole command line that
-// reaches that state, which the runner tried (HolderOfTwoLiquids), or where
-// it has none, the type or the stream's switch that holds them; other
-// messages as they are. The advice on a solve says the same words.
+// A failure's message where the property system's two-phase flash, on a
+// procedure basis, fails because the stable state has two liquids: with
+// what holds them in place of its "the three-phase flash holds it": the
+// command line that reaches that state, tried (HolderOfTwoLiquids), or the
+// type or the stream's switch that holds them; other messages as they are.
 std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
                            const FlashRerun& rerun);
 

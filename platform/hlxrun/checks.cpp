@@ -759,9 +759,8 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
 
 namespace {
 // The sets given empty ("CFG.RXNSET={}"), which leave a model nothing to
-// write an equation over, and their number; and what to say of them:
-// "the set given empty (CFG.RXNSET={}) may have left it none (give it
-// members)", what they left ("it none") said by the caller.
+// write an equation over, their number and what to say of them ("the set
+// given empty (...) may have left " + left + " (give it members)").
 struct EmptySets {
   std::string given;
   std::size_t count = 0;
@@ -951,11 +950,9 @@ void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::st
 
 namespace {
 // The last time at which the row keeps variable within its bounds, cut to
-// six digits (NaN: none found): where the row is linear in the time (read
-// at 0, 1 and 2, and at the run's time when that is a number), where it
-// reaches bound; else, the row within them at 0 and not at the run's time
-// (a cycled table whose count of cycles passes an int's range), the last
-// time before the run's at which it is, by halving the times between.
+// six digits (NaN: none found): where the row is linear in the time, where
+// it reaches bound; else (a cycled table whose count of cycles passes an
+// int's range) the last time before the run's at which it is, by halving.
 double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound, double time) {
   const auto at = [&](double t) { return RightSide(problem, row, variable, t); };
   const double value = at(time), at0 = at(0.0), at1 = at(1.0), at2 = at(2.0);
@@ -1169,11 +1166,9 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
 }
 
 // How the checks solve a row for its one unknown: to its root wherever it
-// lies, past a bound too, by a slope over a step relative to the value
-// (hlx::RowSolveOptions). In a trial of a value given (Holds), the slope
-// is taken again over a step relative to the residual where the value's
-// own step is lost (the value at 1e-30, the end of a range far from where
-// the run left it).
+// lies, past a bound too, by a slope over a step relative to the value; in a
+// trial of a value given (Holds), again over a step relative to the residual
+// where the value's own step is lost (the value at 1e-30, a range's end).
 hlx::RowSolveOptions RootOptions(bool trial) {
   hlx::RowSolveOptions options;
   options.heldWithinBounds = false;
@@ -1182,11 +1177,9 @@ hlx::RowSolveOptions RootOptions(bool trial) {
   return options;
 }
 
-// The root of the row along v alone from v's value (RootOptions), where
-// lost is true by a slope over a step relative to the residual too, should
-// the value's own step be lost in a term far larger (a parameter given
-// X(72) = 1e+300 read beside a value of 0): NaN where none is found. v is
-// left at the root, or where it was.
+// The root of the row along v alone from v's value (RootOptions; lost: by
+// a step relative to the residual too, should the value's own step be lost
+// in a term far larger, X(72) = 1e+300 beside 0): NaN where none is found.
 double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial, bool lost = false) {
   return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ||
                  (lost && hlx::SolveRowFor(problem, row, &v, RootOptions(true)))
@@ -1272,11 +1265,10 @@ double Rounded(double x, int digits, bool up) {
   return (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
 }
 
-// The figure to give for edge, a value of given[g] that holds at the edge
-// of those that do, the others lying up from it (or down): the fewest
-// digits, three at least and six at most, that say edge itself where they
-// hold (1995, 1e-05); else edge rounded toward the others to three digits,
-// or as many more as hold. Every figure is tried before it is given.
+// The figure to give for edge, a value of given[g] at the edge of those that
+// hold, the others up from it (or down): the fewest digits, 3 to 6, that say
+// edge itself and hold (1995, 1e-05); else edge rounded toward the others to
+// as few digits as hold. Every figure is tried before it is given.
 std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
   for (int digits = 3; digits <= 6; ++digits) {
     const std::string text = hlx::NumberText(edge, digits);
@@ -1344,12 +1336,10 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
          FigureThatHolds(problem, given, g, edge, !most) + ")";
 }
 
-// The unknowns the fixed values alone determine, each from a row that has
-// it as its one member not yet known, solved for it in turn (hlx::RowsInTurn);
-// where one so determined from values given lies past a bound, that one
-// and the values given its chain started from, and where that is one value
-// given in the very row, the most (or least) it may be; in a trial of a
-// value (Holds), no such limit. The values of the problem stay as they are.
+// The unknowns the fixed values alone determine, row by row (hlx::RowsInTurn):
+// where one so determined from values given lies past a bound, that one and
+// the values given its chain started from, and outside a trial (Holds) the
+// most (or least) that one value may be. The problem's values stay as they are.
 class ForcedPastBounds {
  public:
   ForcedPastBounds(hlx::Problem& problem, const Given& given, bool trial)
@@ -1438,10 +1428,9 @@ class ForcedPastBounds {
   }
 
   // v put at value past a bound by chain: what is found, and where that is
-  // one value given, the value of it that puts v at its bound: by the row,
-  // where it holds that value and is linear in it; else, where the value
-  // lies further up the chain (F = FR, then FM = F MW), in proportion
-  // (LimitThatHolds tries either before it is said).
+  // one value given, an estimate of the value of it that puts v at its bound:
+  // by the row, where it is linear in it; else, further up the chain, in
+  // proportion (LimitThatHolds tries either before it is said).
   void Past(int row, RowKind kind, QV_REALVARIABLE* v, double value, const std::set<std::size_t>& chain) {
     const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
     const std::string path = hlx::Problem::PathOf(v, m_problem.Top());
@@ -1491,11 +1480,10 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
-// The range to give given[g], a value outside its own bounds, in: from
-// each of its own bounds, the first value that holds (Holds), moved from
-// the last that does not until it just holds, and what holds it there (a
-// stream's FR its FMR's upper bound, a stream's T its flash's bounds); or,
-// where no value holds, that, and what each bound puts past a bound.
+// The range to give given[g], a value outside its own bounds, in: from each
+// of its bounds, the first value that holds, moved until it just holds, and
+// what holds it there (a stream's FR its FMR's upper bound); or, where no
+// value holds, that, and what each bound puts past a bound.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const std::string& path = given[g].second;

@@ -410,10 +410,9 @@ bool Decants(const Reading& r) {
          kind.reference == SystemFlash::liquidFreeWater;
 }
 
-// The k-th phase of the kind as reached: its composition, normalised and
-// as reached, and its fraction (a phase without one, the bubble or dew
-// point's, holds all where it is the given one); false, why said, where a
-// mole fraction or the fraction has no value of one.
+// The k-th phase of the kind as reached, its composition normalised and as
+// reached, and its fraction (the bubble or dew point's given phase holds
+// all); false, why said, where a value is no fraction's.
 bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, std::string* why) {
   const FlashKind& kind = *r.flash.kind;
   PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
@@ -587,10 +586,9 @@ std::string HeldByTies(const Reading& r, const FlashState& state, double total) 
   return !efficiency.empty() ? efficiency : LockHolds(r, state, total);
 }
 
-// A distribution of the model's own holds the liquids off equilibrium by
-// design where it leaves them apart (the comparison of the liquids'
-// potentials decides, JudgeFlashes); where it does not, the state is
-// judged as any other. What it is ("" where the model has none).
+// A distribution of the model's own, which holds the liquids off
+// equilibrium by design where it leaves them apart (JudgeApart): what it is
+// ("" where the model has none).
 std::string OwnDistribution(const Reading& r) {
   if (!r.flash.kind->distribution) return "";
   const QV_STRINGPARAMETER* spec = r.Text("KLLSPEC");
@@ -757,12 +755,10 @@ std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   return "no phase it reached holds material";
 }
 
-// Whether a phase would form from the reached phases: the property
-// system's test (propsys::System::phase_forming) against the lowest
-// chemical potentials the present phases hold, its trials started from the
-// present phases other than free water (water: its component, else -1). It
-// cannot judge where the property system gives no potentials of a reached
-// phase, where no phase holds material or where no trial could be taken.
+// Whether a phase would form from the reached phases: the property system's
+// test against the lowest chemical potentials the present phases hold, its
+// trials started from those other than free water (water: its component,
+// else -1). It cannot judge where it has no potentials or trials of them.
 Stability TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                         const std::vector<double>& z, int water, const Phase* only = nullptr,
                         double below = kFormsBelow) {
@@ -980,11 +976,10 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   }
 }
 
-// The bubble or dew point's stable root: the phase of given composition at
-// the temperature (or, with T given, the pressure) where another phase
-// first forms from it as the free one moves from the reached value toward
-// that phase's side (a vapour's: T up, P down; a liquid's: T down, P up),
-// and the phase that forms there.
+// The bubble or dew point's stable root: the T (or, with T given, the P)
+// where another phase first forms from the given one as the free one moves
+// from the reached value toward the given phase's side (a vapour's: T up, P
+// down), and the phase that forms there.
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     double* p, Forming* forming) {
   // A tangent-plane distance below this is a phase that forms: 0 less the
@@ -1231,10 +1226,9 @@ std::map<std::string, double> ValuesOf(const nlohmann::json& run) {
   return values;
 }
 
-// Two liquids of one composition that the run of the flash at path ended
-// at (X1 = X2 within `within`) are one liquid, split between LF1 and LF2
-// anyhow: their sum is put in the one of the two that the targets hold
-// larger, the other 0, so that the state is judged with that liquid whole.
+// Two liquids of one composition that the run of the flash at path ended at
+// are one liquid, split between LF1 and LF2 anyhow: their sum is put in the
+// one the targets hold larger, the other 0, so that it is judged whole.
 void OneLiquid(const std::string& path, const std::vector<Target>& targets, double within,
                std::map<std::string, double>* values) {
   const std::string at = path.empty() ? "" : path + ".";
@@ -1324,10 +1318,9 @@ struct Said {
 constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
 
 // The holder a flash is sent to where its kind cannot hold the phase that
-// forms: a stream's VALIDPHASES, RIGOR=FULL in place of DECANT, or the
-// three-phase flash in place of a flash run on its own (a bubble or dew
-// point's: with VFR fixed at 0 or 1 at the given phase's composition); and
-// its words of what it can hold.
+// forms: a stream's VALIDPHASES, RIGOR=FULL, or the three-phase flash in
+// place of a flash run on its own (for a bubble or dew point, with VFR
+// fixed); and its words of what it can hold.
 struct HolderCase {
   bool stream = false, rigorFull = false, bubbleDew = false;
   std::size_t given = 1;  // the bubble or dew point's phase of given composition: the vapour (0) or the liquid
@@ -1517,9 +1510,8 @@ void TakeRunState(const TrialRun& run, const std::string& path, const FlashState
 }
 
 // Where the kind cannot hold the phase that forms: what can (HolderFor),
-// tried on the procedure basis, which flashes without a start: the run
-// must end with a three-phase flash judged stable at the property system's
-// three-phase state. Its text and the advice.
+// tried on the procedure basis, to end with a three-phase flash judged
+// stable at the property system's three-phase state. Its text and advice.
 std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx::Problem& problem,
                                               const FlashState& state, const propsys::System& system,
                                               const QV_StrSetValue& components, const FlashRerun& rerun) {
@@ -1595,10 +1587,9 @@ Said SentToHolder(const Saying& s, const std::string& said) {
 }
 
 // The stable state of its phases, at *t and *p: a bubble or dew point's
-// root where its incipient phase forms, else the property system's flash at
-// its specification (a two-phase flash from which a phase still forms: its
-// state of least Gibbs energy) with what the test finds of it (*still);
-// false, why said, where the property system offers none.
+// root, else the property system's flash at its specification (of a
+// two-phase flash from which a phase still forms, its state of least Gibbs
+// energy) and what the test finds of it (*still); false, why said, if none.
 bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, double* p, Stability* still,
                  std::string* why) {
   const FlashState& state = s.state;
@@ -1625,10 +1616,9 @@ bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, do
   return false;
 }
 
-// The members of the stable state (path, value) as targets: each fraction
-// and each composition of a phase present, and T or P where they moved
-// (t, p: null where not); the start takes those its solve may change,
-// every composition among them.
+// The members of the stable state as targets: each fraction and each
+// composition of a phase present, and T or P where they moved (t, p: null
+// where not); the start takes the free ones, every composition among them.
 void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const double* t, const double* p,
                    std::vector<std::string>* start, std::vector<Target>* targets) {
   const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
@@ -1662,10 +1652,9 @@ void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const
   }
 }
 
-// Whether the procedure basis of its specification (the property system's
-// flash, for the flashes that have one) reaches the stable state, tried;
-// said after *said, the advice added. The sets that reached it, as added
-// to the command line ("": none did).
+// Whether the procedure basis of its specification reaches the stable
+// state, tried; said after *said, the advice added. The sets that reached
+// it ("": none did).
 std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
                               std::vector<FlashAdvice>* tried) {
   const FoundFlash& flash = s.flash;

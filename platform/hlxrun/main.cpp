@@ -1,10 +1,7 @@
-// hlxrun: the stand-in host's runner. Loads a model library through its
-// exports, creates one instance of a type, drives it through the host's
-// passes and prints what the host sees, as columns of text or as one JSON
-// object. Here: the run's steps in their order (and what its line of
-// progress says of the host's), the output of the modes other than a run's
-// (the lists, a type's description, the version, a script) and the refusal
-// that ends a run.
+// hlxrun: the stand-in host's runner. Loads a model library, creates one
+// instance of a type, drives it through the host's passes and prints what
+// the host sees, as text or as one JSON object. Here: the run's steps, the
+// modes other than a run's and the refusal that ends a run.
 #include <algorithm>
 #include <charconv>
 #include <cctype>
@@ -191,11 +188,9 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
 const char* const kDamagedLibraryAdvice = "give the path of a whole copy of it: build or install the library again";
 
 // The refusal of a library whose types cannot be listed (--list,
-// --version): the loader reads no section table, so a file whose table is
-// cut off or damaged loads, and only the list of its exports, which the
-// table locates, shows the damage (or a file that cannot be read). The
-// error names the file (the library as loaded), which the refusal names
-// already.
+// --version): a file whose section table is damaged loads, and only the
+// list of its exports shows the damage. The error's leading file name,
+// which the refusal names already, is left out.
 std::string UnlistedTypes(const hlx::Library& library, const Run& run, std::string error) {
   for (const std::string& file : {library.Path(), run.library})
     if (error.starts_with(file + ": ")) {
@@ -579,16 +574,10 @@ std::string Built(const Run& run, hlx::Problem& problem, const BuildIt& build) {
 }
 
 // Builds the instance as the host does (hlxexp/session.h): values whose
-// properties exist before the first build are given first, a global's
-// among them, so that it is in force when the first assignments read it;
-// and a type may need a switch to build at all (a phase set it has no
-// default for). Sub-models that a build makes (elements of arrays over
-// sets) get the list too, and the build runs again with them; so it does
-// when a build made properties that values are given for (members of a
-// global structure's elements, which a switch among them sizes; the
-// switches of a stream's sensor, which choose its own sub-models). A pass
-// that runs again says nothing: it saw sub-models without their lists, or
-// values not yet given. Why the build failed ("": it did not).
+// properties exist before the first build are given first (a global's is in
+// force when the first assignments read it, a switch may be needed to build
+// at all), and sub-models a build makes get the list too. Why the build
+// failed ("": it did not).
 std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
   const hlx::HostInputs give{[&] { return GiveExistingValues(run, problem); },
                              [&] { UseComponentList(problem.Top(), inputs.components, inputs.options); }};

@@ -239,11 +239,9 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
 
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
-// state (off's sums whole); else the point is restored, each value the
-// start or the solve wrote put back, and its last attempt says how it
-// ended: *still, the sums off 1 where it converged to no state, or *failed,
-// why it did not converge (*cause: where it stopped at its state but for a
-// salt phase's smoothing, that).
+// state; else the point is restored and *still (the sums off 1 where it
+// converged to no state) or *failed (why it did not converge; *cause: a salt
+// phase's smoothing, where it stopped at its state but for that) says why.
 bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
                    const FlashRerun& rerun, hlx::SolveReport* solved, std::string* still, std::string* failed,
                    std::string* cause) {
