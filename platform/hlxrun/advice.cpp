@@ -85,10 +85,9 @@ std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& set
 }
 
 // A model that gives its flash a FLASHBASIS: one whose FLASHBASIS no other
-// model's statements set, that is a flash itself (no model within it has a
-// FLASHBASIS) or whose statements set the FLASHBASIS of one within it (a
-// stream gives the flashes it so sets its own; one that sets none, as its
-// electrolyte flash, acts on none, and that flash's own acts).
+// model's statements set, that is a flash itself or whose statements set
+// the FLASHBASIS of one within it (a stream's; one that sets none, as of its
+// electrolyte flash, gives none, and that flash's own acts).
 const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
   const auto basisOf = [](QV_ModelType* m) { return dynamic_cast<QV_STRINGPARAMETER*>(m->FindProperty("FLASHBASIS")); };
   const QV_STRINGPARAMETER* basis = basisOf(model);
@@ -106,10 +105,9 @@ const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* 
   return holdsFlash ? nullptr : basis;
 }
 
-// The specification of the model's flash as given: a member of the model,
-// or of the nearest model enclosing it that has one (an enclosed flash's
-// state is its enclosing model's); *vf the fixed VF (else null); false
-// where it has no T or P.
+// The specification of the model's flash as given (each member the nearest
+// on the way up: an enclosed flash's state is its enclosing model's); *vf
+// the fixed VF (else null); false where it has no T or P.
 bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpecification* given,
                      const QV_REALVARIABLE** vf) {
   const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
@@ -124,9 +122,8 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
 }
 
 // Whether the run reaches the state the property system's flash reached
-// (its values by path) from a start at it: the free phase fractions and
-// compositions of the run set to that state's, its basis kept. Only then
-// was it the start that kept Newton's method from the state.
+// (its values by path) from a start at it, its basis kept: only then was it
+// the start that kept Newton's method from the state.
 bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
                          const std::map<std::string, double>& state) {
   static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
@@ -142,10 +139,8 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
 }
 
-// The phases of a flash whose equations smooth the switch between them,
-// each a fraction of the flash and the mole fractions it holds: the
-// electrolyte flash's vapour and liquid over both (VF1, LF1), the
-// three-phase flash's, the two-phase flash's.
+// The phases of the smoothed flashes, fractions and compositions: the
+// electrolyte flash's (VF1, LF1), the three-phase flash's, the two-phase's.
 struct SmoothedPhases {
   std::vector<const char*> fractions, compositions;
 };
@@ -180,9 +175,8 @@ struct SmoothedHeld {
   std::string fractionName, otherName;
 };
 
-// Whether the flash's equations smooth its phase switch: on the
-// SmoothEquation basis, or the electrolyte flash's on every basis but
-// Equation.
+// Whether the flash's equations smooth its phase switch: on SmoothEquation,
+// or the electrolyte flash's on every basis but Equation.
 bool Smoothed(QV_ModelType* model) {
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
   return basis != nullptr && (IsSmoothEquation(basis->String()) ||
@@ -223,11 +217,9 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// The words on a FLASHSMOOTHTOL of member at the power of ten advised and
-// below, tried in turn until one converges: the solver's steps from the
-// start may stop short of the state at the largest that puts it within
-// the tolerance, and reach it at a smaller one. A few powers are tried,
-// all within one trial's time limit.
+// The words on a FLASHSMOOTHTOL of member at the power of ten advised and a
+// few below, tried in turn within one trial's time limit until one converges:
+// the solver may stop short of the state at the largest, and reach it below.
 std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rerun, const std::string& member,
                               double advised) {
   constexpr int kPowers = 4;
@@ -372,10 +364,9 @@ std::string Undetermined(const hlx::Problem& problem, const GivenSpecification& 
          (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
 }
 
-// The instance's flashes where each is such (TpFlashes); false where one
-// is not: on a procedure basis (the property system's own flash, of the
-// specification its name gives), or at another specification. A flash
-// enclosed in a model with a FLASHBASIS (a stream's) takes that one.
+// The instance's flashes where each is such (TpFlashes); false where one is
+// on a procedure basis or at another specification. A flash enclosed in a
+// model with a FLASHBASIS (a stream's) takes that one.
 bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
   for (QV_ModelType* model : problem.Models()) {
     const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
@@ -549,8 +540,8 @@ bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tol
   for (std::size_t i = 0; i < x1->ContainedObjects().size(); ++i) {
     const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
     const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
-    if (a == nullptr || b == nullptr || !(within == 0.0 ? a->fv() == b->fv() : std::fabs(a->fv() - b->fv()) <= within))
-      return false;
+    if (a == nullptr || b == nullptr) return false;
+    if (!(within == 0.0 ? a->fv() == b->fv() : std::fabs(a->fv() - b->fv()) <= within)) return false;
   }
   return true;
 }
@@ -720,10 +711,9 @@ const BasisReads* BasisReading(const std::vector<std::string>& pair) {
   return reading;
 }
 
-// What the specification gives in place of what its basis reads: the pair
-// of T, P, VF (or VFR, which fixes it) and H it gives, the given values the
-// basis does not read (freed, by path) and the free ones it reads (by
-// path).
+// What the specification gives in place of what its basis reads: the pair of
+// T, P, VF (or VFR) and H it gives, the given values the basis does not read
+// (freed) and the free ones it reads, by path.
 struct Misread {
   std::vector<const QV_REALVARIABLE*> freed;
   std::vector<std::string> givenPair, freedNames, readNames;
@@ -753,10 +743,9 @@ bool MisreadOf(const hlx::Problem& problem, QV_ModelType* flashed, const BasisRe
   return true;
 }
 
-// The sets that free the values given in place of those read and give
-// those read, at their values at the state given (values: as the basis
-// that reads the given pair reached it, by `at`); why not, where a value
-// is missing. *point: a VF of 0 or 1 read names the bubble or the dew point.
+// The sets that free the values given in place of those read and give those
+// read at the state given (values: as `at` reached it); why not, where one is
+// missing. *point: a VF of 0 or 1 read names the bubble or the dew point.
 std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& values, const std::string& at,
                          std::vector<std::string>* sets, std::string* point) {
   for (const std::string& name : m.freedNames) sets->push_back(name + ".SPEC=Free");
@@ -772,9 +761,8 @@ std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& 
   return "";
 }
 
-// A value freed that the run moved from the one given (a VF of 0 or 1
-// names the bubble or dew point, not a state short of it): where it ended,
-// as the words say it.
+// A value freed that the run moved from the one given: where it ended, as
+// the words say it (at a VF of 0 or 1, the bubble or dew point).
 std::string MovedFrom(const Misread& m, const std::map<std::string, double>& values, const std::string& point) {
   std::string moved;
   for (std::size_t i = 0; i < m.freed.size(); ++i) {
@@ -787,10 +775,9 @@ std::string MovedFrom(const Misread& m, const std::map<std::string, double>& val
   return moved;
 }
 
-// The values read at the state given, tried: the flash of the given pair
-// (`at`) run for them, then the command line with the sets that give them
-// (*tried); "" where it converged (*moved: the values freed that it moved,
-// *said: the words of the state they were had at), else why not.
+// The values read at the state given, by the flash of the given pair (`at`),
+// then the command line with the sets that give them (*tried), tried: "" where
+// it converged (*moved: the values freed that it moved), else why not.
 std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun, const Misread& m,
                            const std::string& at, std::vector<std::string>* sets, std::vector<std::string>* tried,
                            std::string* said, std::string* moved) {
@@ -989,11 +976,9 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
          type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
 }
 
-// What the procedure basis of that pair does at a VF of 0 or 1, tried:
-// flashes at that VF itself, where it converged to a state from which no
-// phase would form; else what it reached, or why it does not (where the
-// stable state there has two liquids, the property system's words of it);
-// or why it could not be tried.
+// What the procedure basis of that pair does at a VF of 0 or 1, tried: it
+// flashes at that VF itself, or what it reached instead, or why it fails
+// (two liquids: the property system's words of them), or why it was not tried.
 std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const ProcedureTrial& trial) {
   if (rerun.arguments.empty()) return flashes.bases + " flashes at that VF (could not be tried: " + rerun.why + ")";
   if (!trial.why.empty()) {
@@ -1006,10 +991,9 @@ std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const Pr
   return flashes.bases + " flashes at that VF itself (the runner tried it)" + trial.inPlace;
 }
 
-// The start of a flash's two liquids apart at the property system's split
-// of its feed Z at its T and P (as given, or as the solve left them): X1
-// and X2 of the three-phase flash's liquids, each path with its value;
-// none where that flash has no two liquids there.
+// The start of a flash's two liquids apart (X1 and X2, PATH=VALUE) at the
+// property system's split of its feed Z at its T and P as they stand; none
+// where that split has no two liquids.
 std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSetValue& components,
                                     QV_ModelType* model) {
   const auto* t = Nearest<const QV_REALVARIABLE>(problem, model, "T");
@@ -1041,10 +1025,8 @@ std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSet
   return sets;
 }
 
-// The words of sets that reach a state, tried: their solve converged to a
-// state from which no phase would form ("... converges (the runner tried
-// it)", with the whole command line where it gives one of them already);
-// "" where they were not tried or did not reach it.
+// The words of sets that reach a state from which no phase would form,
+// tried ("... converges (the runner tried it)"); "" where they do not.
 std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const std::vector<std::string>& sets) {
   if (sets.empty() || rerun.arguments.empty()) return "";
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
@@ -1053,10 +1035,9 @@ std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const
   return SetsText(sets) + " converges (the runner tried it)" + InPlace(rerun, sets, tried);
 }
 
-// A flash whose liquids started equal, after a solve that did not
-// converge: what reaches a state from there, tried, started apart at the
-// property system's split and (procedure) by the property system's flash;
-// "" where neither does.
+// A flash whose liquids started equal, after a failed solve: what reaches a
+// state, tried, started apart at the property system's split and
+// (procedure) by the property system's flash; "" where neither does.
 std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const EqualStart& equal, bool procedure) {
   std::string reached = Reaching(problem, rerun, SplitStart(problem, components, equal.model));
@@ -1070,9 +1051,8 @@ std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& compon
 
 // A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
 // or P stands at one of the states that VF holds, not at the boiling or
-// condensing one the property system's flash of that pair finds: said,
-// with the free one's value and what that basis does there, tried. Whether
-// it was said.
+// condensing one: said, with what the procedure basis does there, tried.
+// Whether it was said.
 bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, const hlx::SolveReport& solved) {
   TpFlashes flashes;
   if (!solved.converged || solved.attempts.empty() || !FlashesAtTp(problem, &flashes) ||
@@ -1169,8 +1149,7 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
       advised = TpAdvice::kPastABound;
     }
   // Rows that a placeholder's factor of 0 empties: in the place of the
-  // solver's words that no solution may lie within the bounds where they
-  // stand.
+  // solver's words that no solution may lie within the bounds.
   const std::string emptied = solved->attempts.empty() || (!solved->converged && advised == TpAdvice::kPastABound)
                                   ? ""
                                   : ZeroFactorWords(problem, solved->converged);

@@ -12,12 +12,9 @@
 
 namespace hlxrun {
 
-// A flash of two liquids whose liquids started equal: the flash, the
-// words that say so, and the set of the property system's flash of its
-// specification (a flash at a fixed T and P) to solve it by ("": none).
-// What is advised of it is tried first: a start of the liquids apart at
-// the property system's split of them, and that basis (left out where the
-// runner has named the procedure basis it tried, AdviseTpFlash).
+// A flash whose two liquids started equal: the flash, the words that say
+// so, and the set of the property system's flash of its specification to
+// solve it by ("": none); both, and a start apart, are tried before advised.
 struct EqualStart {
   QV_ModelType* model = nullptr;
   std::string said;
@@ -25,10 +22,8 @@ struct EqualStart {
 };
 
 // The flashes of two liquids (X1 and X2) on an equation basis whose liquids
-// start equal (not a model's copies of a flash's inside it, a stream's): a
-// solve that does not converge from there is told what reaches a state
-// from a start of them apart, or by the property system's flash. Each such
-// flash, recorded before the solve.
+// start equal (not a stream's copies of its flash's), recorded before the
+// solve, whose failure is told what reaches a state from there.
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 
 // After a solve that did not converge: the advice on it, added to its
@@ -42,12 +37,9 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
-// After a solve that converged: where a vapour in the run (a model's Y,
-// beside a VF above a trace where it has one) holds more than a trace of a
-// component that cannot enter a vapour (a salt), the solve is made
-// unconverged and its message says so: the property system serves such a
-// vapour at the component's limit of a vanishing fraction, for iterates
-// only.
+// After a converged solve: where a vapour in the run holds more than a
+// trace of a component that cannot enter a vapour (a salt), the solve is
+// made unconverged and its message says so.
 void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved);
 
 // A failure's message where the property system's two-phase flash, on a

@@ -52,11 +52,10 @@ const char* KindName(TypeKind kind);
 // run instead, one that runs on its own where there is one ("": it can).
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry);
 
-// A structure reference of a type that the type's own statements name from
-// an option of its component list (a --set of it is replaced), the prefix
-// before the option's member, and the structure's type; the type reads the
-// structure only with the option `with` too, and its switch `where` at one
-// of the values `at`, which its member `used` says ("Yes": it reads it).
+// A structure reference that the type's own statements name from an option
+// of its component list, the prefix before the option's member, and the
+// structure's type; read only with the option `with` too and its switch
+// `where` at one of `at`, as its member `used` says ("Yes").
 struct OptionNamed {
   const char* type;
   const char* reference;

@@ -71,8 +71,7 @@ std::vector<std::string> g_outsideBounds;
 
 // Between fails, a value at which holdsAt is false, and holds, one at which
 // it is true: the value nearest fails at which it is, to the last bit
-// (halving their ratio while they lie far apart on one side of 0, then the
-// difference between them).
+// (halving their ratio while they lie far apart, then their difference).
 template <class HoldsAt>
 double EdgeOf(double fails, double holds, const HoldsAt& holdsAt) {
   for (int step = 0; step < 2200; ++step) {
@@ -301,10 +300,9 @@ std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
 }
 
 namespace {
-// The component-list options the host keeps, and how each is read: a list
-// of names; a count (one integer, 0 or more); a switch (one of its
-// values); components of the instance's component list; or attributes,
-// members of the global sets the models intersect the option with.
+// The component-list options the host keeps, and how each is read: names,
+// a count (one integer, 0 or more), a switch (one of its values), components
+// of the instance's list, or attributes (members of global sets).
 enum class OptionKind { Names, Count, Switch, Components, Attributes };
 struct KnownOption {
   const char* name;
@@ -336,10 +334,8 @@ std::string Listed(const XJValue& set, const char* separator = ", ") {
   return out;
 }
 
-// A count's text as the host reads it (a sign and leading zeros taken,
-// so that the check and the value given agree on every text): an integer,
-// an integer past what any count holds above or below (past a long long
-// too), or none.
+// A count's text as the host reads it (a sign and leading zeros taken): an
+// integer, one past what any count holds above or below, or none.
 enum class CountForm { integer, above, below, none };
 CountForm ReadCount(std::string_view text, long long* count) {
   if (hlx::ReadInteger(std::string(text), count).empty()) return CountForm::integer;
@@ -356,8 +352,7 @@ std::string CountRule(const std::string& name) {
 }
 
 // Why a count (named name) given as text is refused ("": it is not): no
-// integer, negative, or past the budget of properties, each thing it counts
-// needing a property at least.
+// integer, negative, or past the budget of properties.
 std::string CountProblem(const std::string& name, std::string_view text) {
   long long count = 0;
   switch (ReadCount(text, &count)) {
@@ -373,9 +368,8 @@ std::string CountProblem(const std::string& name, std::string_view text) {
   return "";
 }
 
-// Why an integer is refused for lying outside the bounds its type gives
-// it ("": it does not, or its type gives none): a number past any integer
-// is outside them too.
+// Why an integer is refused for lying outside the bounds its type gives it
+// ("": it does not): a number past any integer is outside them too.
 std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string& path, const std::string& value,
                           CountForm form, long long given) {
   const bool bounded = integer.Lower() > INT_MIN || integer.Upper() < INT_MAX;
@@ -386,10 +380,9 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
          std::to_string(integer.Upper()) + ")";
 }
 
-// The counts of a stream's size distributions (PSDs) of a substream, each
-// of which the global interval count divides into positions: the model
-// library sizes at most kMostPsdPositions positions a substream, so that
-// the most PSDs are that over the intervals.
+// The counts of a substream's size distributions (PSDs), each of which the
+// global interval count divides into positions: a substream holds at most
+// kMostPsdPositions, so the most PSDs are that over the intervals.
 struct PsdCount {
   const char* name;       // "PSDNC"
   const char* intervals;  // the global interval count, "NINTERVALSNC"
@@ -1187,9 +1180,8 @@ double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool 
              : std::nan("");
 }
 
-// What GivenForcePastBounds found: the cause said ("": none), the values
-// given its chain started from (indices into given), and the unknown put
-// past its bound, that bound and which it is.
+// What GivenForcePastBounds found: the cause said ("": none), the values given
+// its chain started from (into given), the unknown put past its bound and that.
 struct Forced {
   std::string cause;
   std::set<std::size_t> chain;
@@ -1219,9 +1211,8 @@ bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double valu
   return holds;
 }
 
-// The values a search for one that holds tries from one end of a range to
-// the other: its finite ends, 0 and each power of ten of either sign
-// within it, in ascending order.
+// The values a search for one that holds tries in a range, ascending: its
+// finite ends, 0 and each power of ten of either sign within it.
 std::vector<double> ValuesTried(double from, double to) {
   std::vector<double> tried;
   for (const double end : {from, to})
@@ -1237,8 +1228,7 @@ std::vector<double> ValuesTried(double from, double to) {
 }
 
 // The first value of tried, from its start (or its end, backward), that
-// holds, or NaN; *fails the last before it (NaN: none), with what it puts
-// past a bound.
+// holds, or NaN; *fails the last before it (NaN: none), *past what it does.
 double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, const std::vector<double>& tried,
                       bool backward, double* fails, Forced* past) {
   *fails = std::nan("");
@@ -1373,9 +1363,8 @@ class ForcedPastBounds {
   }
 
  private:
-  // The row's one unknown v determined (a call's row gives its output
-  // alone), its chain recorded; the walk stops where it lies past a bound
-  // and a value given started its chain.
+  // The row's one unknown v determined (a call's row gives its output alone),
+  // its chain recorded; the walk stops where values given put it past a bound.
   hlx::RowTurn Visit(int row, QV_REALVARIABLE* v) {
     const RowKind kind = KindOf(m_problem, row);
     if (kind == RowKind::none || (kind == RowKind::call && v != m_members[static_cast<std::size_t>(row)].front()))
@@ -1694,7 +1683,8 @@ double MixtureVolume(const propsys::System& system, const std::string& phases, d
   const auto is = [&](const char* name) { return hlx_stricmp(phases.c_str(), name) == 0; };
   if (is("Vapor-Only")) return volume(propsys::Phase::vapour, z);
   if (is("Liquid-Only")) return volume(propsys::Phase::liquid, z);
-  if (is("Solid-Only")) return inverse(system.solid_property(propsys::Property::molar_density, t, p, z, v, false), v);
+  if (is("Solid-Only"))
+    return inverse(system.solid_property(propsys::Property::molar_density, t, p, z, v, false), v);
   if (is("Vapor-Liquid")) {
     propsys::Flash2 f;
     if (system.flash2(propsys::Spec::tp, t, p, z, f, false) != propsys::Status::ok) return NAN;

@@ -30,16 +30,13 @@ std::string KnownName(const std::string& name);
 // (KnownName); none where the message names no WATERID.
 std::optional<std::string> WaterIdIn(const std::string& message);
 
-// A host's words as a user reads them: a pass of the host that a model
-// failed ("SetUpEquations of the top model failed with -2") said by what
-// it does ("TYPE could not set up its equations"), the return code left
-// out, and where the model gave no reason, what to try.
+// A host's words as a user reads them: a pass that a model failed
+// ("SetUpEquations of the top model failed with -2") said by what it does
+// ("TYPE could not set up its equations"), with what to try if no reason.
 std::string HostWords(const std::string& said, const std::string& type);
-// A host's failure as the runner tells it (HostWords): a build the property budget
-// stopped says how to raise it; its elements missed at an empty key are named (KeysNamed);
-// a procedure's failure names the values given outside their bounds; an
-// infinite equation at a time past any table says so; a model without the
-// water its WATERID names says to add it to --components.
+// A host's failure as the runner tells it (HostWords), with what to do: of a
+// budget, an empty key (KeysNamed), a value given outside its bounds, a time
+// past any table, a missing WATERID component.
 std::string Explained(const std::string& message, const std::string& type);
 
 // A warning about the instance, into the run's messages (standard error,
@@ -61,8 +58,7 @@ std::string BudgetProblem(const std::string& text, long* budget);
 
 // The members of a comma-separated list, added to *set. Why the list is
 // refused ("" when it is not): an empty list or name, a name with spaces
-// around it, a name given twice (ignoring case, as a set of texts holds
-// its members once).
+// around it, a name given twice (ignoring case).
 std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set);
 // Why a name given on the command line is refused for a control character
 // in it, which no name holds and no message line shows ("": it has none).
@@ -77,11 +73,9 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
 // Why a list of known components is refused for naming one component
 // twice under two of its names (H2O and WATER); "" when it does not.
 std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set);
-// Why a component-list option is refused: a name the host does not know,
-// a count (SITES) that is no integer from 0 to the property budget, a
-// switch (TRUE-COMP) that is not one of its values, or a member of a list
-// of components (Polymer, Catalyst) that is not in the instance's
-// component list.
+// Why a component-list option is refused: an unknown name, a count (SITES)
+// that is no integer from 0 to the property budget, a switch (TRUE-COMP) not
+// one of its values, or a component (Polymer) not in the instance's list.
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components);
 // The values of a switch of the host's own string type, which holds no list
 // of them, that the procedure routines read (RIGOR: DECANT, FULL); none for

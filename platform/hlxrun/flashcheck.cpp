@@ -55,9 +55,8 @@ using propsys::Phase;
 // The gas constant in GJ/kmol/K, the unit of the property system's Gibbs
 // energies.
 const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
-// A tangent-plane distance (per RT and mole of the trial phase) below this
-// is a phase that would form; the converged state's own rounding is far
-// smaller.
+// A tangent-plane distance (per RT and mole of the trial phase) below this is
+// a phase that would form; a converged state's rounding is far smaller.
 constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
 // The rounding of a converged state's fractions: the solver's tolerance,
 // to which its rows hold, over the few terms of a balance of the phases.
@@ -66,11 +65,9 @@ const double kRoundingOfAFraction = 10.0 * hlx::SolveOptions{}.tolerance;
 // and Z still be the feed they hold: the rounding of a converged state of
 // the equation basis (SmoothEquation allows more, FeedAllowance).
 const double kFeedHeldWithin = kRoundingOfAFraction;
-// How far the material of a vapour-liquid state may miss the feed and it
-// be a state of that feed whose Gibbs energy is compared: the property
-// system's flashes hold it to their rounding, no more than a converged
-// state's; reached phases that miss it by what SmoothEquation allows hold
-// another feed.
+// How far the material of a vapour-liquid state may miss the feed and be a
+// state of that feed whose Gibbs energy is compared: the rounding of a
+// converged state; reached phases that miss it by more hold another feed.
 const double kSameFeedWithin = kRoundingOfAFraction;
 // A salt fraction above this is a salt phase present; at or below it, the
 // rounding of an absent one.
@@ -102,11 +99,9 @@ struct Tie {
   const char* phase;
 };
 
-// The flash models, told by their types (a type derived from one of them
-// too): the kind, the phases their equations carry (fraction, composition;
-// the vapour first when it has one) and what holds them off equilibrium by
-// design. A tolerance tells a value that does so from the rounding of one
-// that does not (kDesignTolerance).
+// The flash models, told by their types (or one derived from them): the
+// kind, the phases their equations carry (fraction, composition; the vapour
+// first) and what holds them off equilibrium by design.
 struct FlashKind {
   std::array<const char*, 3> types;
   const char* kind;
@@ -213,8 +208,8 @@ struct PhaseState {
   Phase phase = Phase::liquid;
   bool freeWater = false;             // pure water by its model
   double amount = 0.0;
-  std::vector<double> x;              // normalised
-  std::vector<double> raw;            // as reached (x for a state of the property system's)
+  std::vector<double> x{};            // normalised
+  std::vector<double> raw{};          // as reached (x for a state of the property system's)
   bool whole = true;                  // its fractions as reached sum to 1
   double asReached = NAN;             // its fraction as reached (amount: normalised over the phases)
 
@@ -399,10 +394,9 @@ bool OnProcedureBasis(const FoundFlash& flash) {
   return hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
 }
 
-// Whether its second liquid is free water: the free-water flashes'
-// equations hold it so on every basis; a three-phase flash's RIGOR goes to
-// its procedure calls alone, so its equation bases split two full liquids
-// whatever RIGOR says.
+// Whether its second liquid is free water: the free-water flashes' is on
+// every basis; a three-phase flash's RIGOR goes to its procedure calls alone,
+// its equation bases splitting two full liquids whatever it says.
 bool Decants(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   return (kind.reference == SystemFlash::byRigor && Is(r.Text("RIGOR"), "DECANT") &&
@@ -478,9 +472,8 @@ bool ReadPhases(const Reading& r, FlashState& state, double* total) {
 }
 
 // How far the material the phases hold may miss the flash's own Z and Z
-// still be the feed they hold: kFeedHeldWithin, or on the SmoothEquation
-// basis its FLASHSMOOTHTOL where that is more (its fractions sum to 1
-// within it).
+// still be their feed: kFeedHeldWithin, or on the SmoothEquation basis its
+// FLASHSMOOTHTOL where more (its fractions sum to 1 within it).
 double FeedAllowance(const FoundFlash& flash) {
   double allowed = kFeedHeldWithin;
   if (IsSmoothEquation(flash.basis))
@@ -518,7 +511,8 @@ bool ReadFeed(const Reading& r, FlashState& state) {
 // equilibrium it relaxes (and so where another phase would form from it)
 // holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
-  return std::ranges::any_of(state.phases, [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
+  return std::ranges::any_of(state.phases,
+                             [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
 }
 
 // A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
@@ -602,10 +596,9 @@ std::string OwnDistribution(const Reading& r) {
   return "";
 }
 
-// A three-phase flash with POLYMERPROP=Yes on a procedure basis settles
-// its second liquid as free water by the polymer flash's own rule, where
-// the property system's splits two full liquids: why it is not compared
-// ("" where that is not so).
+// A three-phase flash with POLYMERPROP=Yes on a procedure basis settles its
+// second liquid as free water by the polymer flash's own rule, where the
+// property system's splits two full liquids: why it is not compared ("": not so).
 std::string PolymerSettles(const Reading& r, const FlashState& state) {
   if (!r.flash.kind->polymerDecant || !OnProcedureBasis(r.flash) || !Is(r.Text("POLYMERPROP"), "Yes") ||
       state.decant)
@@ -715,13 +708,11 @@ struct Apart {
   double by = 0.0;   // per RT
 };
 
-// The reached phases compared with each other: each component that two
-// present phases hold, its chemical potentials (per RT) apart by more than
-// the solver's tolerance justifies. The solver ends at a scaled residual of
-// 1e-10, which leaves a potential within 1e-10 RT where the component is
-// plentiful and within 1e-10 over its fraction where it is scarce; the
-// allowance keeps well above both. Fractions below 1e-12 are taken as no
-// material.
+// The reached phases compared: each component that two present phases hold,
+// its chemical potentials (per RT) apart by more than the solver's tolerance
+// justifies: its 1e-10 leaves a potential within 1e-10 RT where the component
+// is plentiful, 1e-10 over its fraction where scarce; the allowance keeps well
+// above both. Fractions below 1e-12 are no material.
 Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<std::vector<double>>& potentials,
                       std::size_t n) {
   constexpr double kAllowance = 1e-6, kPerFraction = 1e-9, kScarce = 1e-12;
@@ -739,9 +730,8 @@ Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<s
   return worst;
 }
 
-// Why no phase the flash reached holds material, said as the test cannot
-// judge it: one that holds material but whose mole fractions do not sum to
-// 1 is said as it is.
+// Why no phase the flash reached holds material, as the test says it: one
+// that holds some but whose mole fractions do not sum to 1 is named.
 std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   for (const PhaseState& ph : phases) {
     if (!(ph.amount > kPresent) || ph.whole) continue;
@@ -914,9 +904,8 @@ bool GibbsOf(const propsys::System& system, double t, double p, const std::vecto
   return true;
 }
 
-// The vapour and liquid of the feed at T and P, split from the liquid x0
-// by the property system's own two-phase substitution; false where it
-// does not end on two phases.
+// The vapour and liquid of the feed at T and P, split from the liquid x0 by
+// the property system's substitution; false where it ends on no two phases.
 bool SplitFrom(const propsys::System& system, double t, double p, const std::vector<double>& z,
                const std::vector<double>& x0, std::vector<PhaseState>& phases) {
   propsys::Flash2 split;
@@ -1122,8 +1111,7 @@ bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& argumen
 }
 
 // Whether the trial's output ended within the trial's time (kTrialSeconds,
-// or less where its rerun ends sooner): its text until it ends or the time
-// is up.
+// or less where its rerun ends sooner): its text until then.
 bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, std::string* text) {
   const auto deadline = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds));
   char buffer[65536];
@@ -1141,9 +1129,8 @@ bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, st
   }
 }
 
-// What the trial's exit says: its status and output read, and why it did
-// not solve where it did not (refused, not converged, another status, no
-// JSON object).
+// What the trial's exit says: its status and output, and why it did not
+// solve where it did not (refused, not converged, another status, no JSON).
 void ReadTrialExit(int status, const std::string& text, TrialRun& out) {
   out.ran = true;
   out.status = WEXITSTATUS(status);
@@ -1193,9 +1180,8 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
 #endif
 }
 
-// A value of the state a piece of advice is to reach: the member's path
-// and value, and whether it is a fraction (absolute tolerance) or T or P
-// (relative).
+// A value of the state a piece of advice is to reach: the member's path and
+// value, and whether it is a fraction (absolute tolerance; else relative).
 struct Target {
   std::string path;
   double value;
@@ -1347,12 +1333,10 @@ HolderCase HolderFor(const FoundFlash& flash, const hlx::Problem& problem, const
 // 1 at the given phase's composition); false, why said, where it has none.
 bool HolderState(const propsys::System& system, const FlashState& state, const HolderCase& h,
                  std::vector<PhaseState>* three, FlashState* full, double* t, double* p, std::string* why) {
-  three->assign(3, PhaseState{});
-  for (std::size_t k = 0; k < 3; ++k) {
-    (*three)[k].fraction = k == 0 ? "VF" : k == 1 ? "LF1" : "LF2";
-    (*three)[k].composition = k == 0 ? "Y" : k == 1 ? "X1" : "X2";
-    (*three)[k].phase = k == 0 ? Phase::vapour : Phase::liquid;
-  }
+  constexpr std::array<std::array<const char*, 2>, 3> kThree{{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}};
+  three->clear();
+  for (const auto& [fraction, composition] : kThree)
+    three->push_back({fraction, composition, three->empty() ? Phase::vapour : Phase::liquid});
   *full = state;
   full->decant = false;
   if (h.bubbleDew) {
@@ -1377,10 +1361,9 @@ bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const
   return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
 }
 
-// The user's command line on the three-phase flash in place of the flash
-// at the top, with the sets of its basis (a bubble or dew point's: its
-// given phase as the feed, VFR fixed and T or P free); false, why said,
-// where the command line names no such type.
+// The user's command line on the three-phase flash in place of the flash at
+// the top, with the sets of its basis (a bubble or dew point's: its given
+// phase as the feed, VFR fixed); false, why said, if it names no such type.
 bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
                        const HolderCase& h, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const std::string& basis, std::vector<std::string>* arguments, std::string* why) {
@@ -1556,10 +1539,9 @@ struct Saying {
   const FlashRerun& rerun;
 };
 
-// T and P of a state of the flash as the check says them: a given one as
-// the user gave it; a free one that an enclosing model's fixed one gives
-// stays that value (to the rounding of its copy), said as that one was
-// given. Moved: a free one the state has at another value.
+// T and P of a state of the flash as the check says them: a given one, or a
+// free one that is the copy of an enclosing model's fixed one, as the user
+// gave it. Moved: a free one the state has at another value.
 struct StateText {
   const FlashState& state;
   std::string T(double t) const {
@@ -1573,8 +1555,7 @@ struct StateText {
 };
 
 // The words that send a flash to what holds the phase that forms
-// (TryHolder): said, then what can hold it, with the command line it
-// reached the state from, where it did.
+// (TryHolder), with the command line that reached the state, where one did.
 Said SentToHolder(const Saying& s, const std::string& said) {
   Said out;
   auto [holder, advice] = TryHolder(s.flash, s.problem, s.state, s.system, s.components, s.rerun);
@@ -1737,8 +1718,7 @@ Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseStat
 }
 
 // What the check says of a flash whose reached state is not the stable one
-// (found: why not), with the stable state of its phases and the advice it
-// tried to reach it.
+// (found: why not), with the stable state of its phases and the advice tried.
 Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashState& state, const std::string& found,
               const Forming* forming, const propsys::System& system, const QV_StrSetValue& components,
               const FlashRerun& rerun) {
@@ -1930,9 +1910,8 @@ struct Judgement {
   }
 };
 
-// The property system's component list for the flash (flashing), with its
-// free water chosen where it settles some: why it has none ("" where it
-// has).
+// The property system's component list for the flash (flashing), its free
+// water chosen where it settles some: why it has none ("" where it has).
 std::string WhyNoSystem(bool made, FlashState& state, propsys::System& flashing) {
   if (!made) return "the property system has no component list of the instance's components";
   if (!state.decant) return "";
@@ -1982,9 +1961,8 @@ void JudgeSmoothed(Judgement& j, const std::string& what) {
                 what + ")");
 }
 
-// A smoothed flash with a phase that holds more than the smoothing's
-// tolerance while its fractions do not sum to 1 is judged as the smoothing
-// holds it (JudgeSmoothed).
+// A smoothed flash with a phase beyond the smoothing's tolerance whose
+// fractions do not sum to 1 is judged as the smoothing holds it.
 void JudgeSmoothedSums(Judgement& j) {
   for (const PhaseState& ph : j.state.phases) {
     const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
@@ -2065,9 +2043,8 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
 }
 
 namespace {
-// The property system's state of a liquid beside free water at its T and
-// P as they stand, its feed its Z normalised, in the flash's order of
-// phases; false where it has none.
+// The property system's state of a liquid beside free water at its T, P
+// and Z as they stand, in the flash's order of phases; false where none.
 bool FreeWaterState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                     propsys::System& system, std::vector<PhaseState>& phases) {
   FlashState state;

@@ -527,10 +527,9 @@ std::string Connect(const Run& run, hlx::Problem& problem) {
 }
 
 // Gives the values whose properties exist now, the host's own first (each
-// reaction model's ICFG), so that a user's --set of one wins; a value the
-// checks refuse is left to GiveValues. Answers how many found their
-// property. A specification (X.SPEC) is there when its variable is: the
-// statements that test it see the user's.
+// reaction model's ICFG) so that a user's --set wins; one the checks refuse
+// is left to GiveValues. Answers how many found their property (X.SPEC is
+// there when X is).
 std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
   const auto exists = [&](std::string path) {
     static const std::string spec = ".SPEC";
@@ -556,9 +555,7 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
 
 // Runs a build; why it failed ("": it did not). A value the build's
 // assignments bound (a count within its type's bounds) is refused for its
-// rule alone, said once: the failure it caused, and what the models said
-// of it in the build, are its consequence (the host's own refusal of it,
-// or a model's that could not take it).
+// rule alone: what the build said of it is its consequence.
 template <class BuildIt>
 std::string Built(const Run& run, hlx::Problem& problem, const BuildIt& build) {
   hlx::MessageHold said;
@@ -617,8 +614,7 @@ std::string Evaluate(const Run& run, hlx::Problem& problem, hlxrun::Point* point
 }
 
 // After the evaluation: why an input the models did not take as given is
-// refused (a connection no model read, an option's member that is no
-// attribute); warnings of the inputs no model read.
+// refused (a connection or attribute no model read); warnings of the rest.
 std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const ListInputs& inputs) {
   for (const auto& [paths, asOutput] : {std::pair{&run.inputs, false}, std::pair{&run.outputs, true}})
     for (const std::string& variable : *paths)
@@ -649,8 +645,7 @@ std::string NotOwnType(const Run& run, hlx::Library& library, QV_ModelType* inst
 }
 
 // Why the command line's inputs cannot make the problem to run ("": they
-// make it): its lists, connections, build, values, time and compositions,
-// each refused as it is given.
+// make it): its lists, connections, build, values, time and compositions.
 std::string GiveInputs(const Run& run, hlx::Problem& problem, ListInputs* inputs) {
   if (std::string why = ReadListInputs(run, inputs); !why.empty()) return why;
   GiveComponentLists(problem, *inputs);
@@ -719,9 +714,8 @@ std::vector<hlxrun::FlashVerdict> SayFlashVerdicts(const Run& run, hlx::Problem&
   return flashes;
 }
 
-// Runs the type: creates it, gives it the command line's inputs, builds,
-// gives the values, solves when asked and prints. Exit status 1 when a
-// solve asked for did not converge.
+// Runs the type: creates it, gives it its inputs, solves when asked and
+// prints. Exit status 1 when a solve asked for did not converge.
 int Print(const Run& run, hlx::Library& library) {
   if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
   QV_ModelType* instance = library.Create(run.type);

@@ -46,11 +46,9 @@ class ProgressLine {
 };
 
 // The run's line of progress, in force for as long as the scope that makes
-// it lasts, however that scope ends (a return, or an exception unwinding
-// it): while it is, the host's reports go to `reported` (when the line is
-// shown) and SayProgress and ClearProgress reach the line; once it ends,
-// the host has no handler and they reach nothing, so that a refusal written
-// after an exception never touches the line the unwinding destroyed.
+// it lasts, however it ends: while it is, the host's reports go to
+// `reported` and SayProgress and ClearProgress reach the line; after, they
+// reach nothing, so a refusal after an exception never touches the line.
 class ProgressInForce {
  public:
   ProgressInForce(bool wanted, hlx::ProgressHandler reported);

@@ -19,10 +19,8 @@ namespace hlxrun {
 void StartAtTheTime(hlx::Problem& problem);
 
 // A solve made again from a start of the runner's after the first: its
-// attempts, each named by named(its method), and its iterations follow
-// the first's in *first, and the trial points that failed in either are
-// counted; where taken, its findings (its point converged) replace the
-// first's, which otherwise stand.
+// attempts (named by named(its method)), iterations and failed trial points
+// join the first's in *first; where taken, its findings replace the first's.
 void FollowFirst(hlx::SolveReport* first, hlx::SolveReport again,
                  const std::function<std::string(const std::string&)>& named, bool taken);
 
