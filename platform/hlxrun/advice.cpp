@@ -1,7 +1,6 @@
 // The runner's advice on a solve that did not converge: what to try in its
 // place (another start, another basis of a flash, the coefficients a
-// correlation lacks), tried by the runner where it can be, with whether it
-// converged.
+// correlation lacks), tried where it can be.
 #include "advice.h"
 
 #include <algorithm>
@@ -75,11 +74,9 @@ std::string TwoLiquidsHeld(const std::string& text, const TwoLiquidsWords& words
   return text.substr(words.from, words.to - words.from) + "; " + holder;
 }
 
-// Sets advised as the --set they add to the user's command line, tried as
-// the command line tried: where that command line followed by them is not
-// the one tried (it gives one of them already, and a command line gives
-// each value once), what they replace and the whole command line (",
-// in place of the command line's --set C: hlxrun ..."); else "".
+// Where the user's command line followed by the sets advised is not the one
+// tried (AddedTo): what they replace and the whole command line (", in place
+// of the command line's --set C: hlxrun ..."); else "".
 std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& sets,
                     const std::vector<std::string>& tried) {
   if (rerun.arguments.empty()) return "";
@@ -87,19 +84,10 @@ std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& set
   return added.whole.empty() ? "" : ", in place of the command line's " + added.replaced + ": " + added.whole;
 }
 
-// Sets as the --set they add ("--set A --set B"), each quoted where it needs
-// to be.
-std::string SetsText(const std::vector<std::string>& sets) {
-  std::string text;
-  for (const std::string& set : sets) text += (text.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
-  return text;
-}
-
 // A model that gives its flash a FLASHBASIS: one whose FLASHBASIS no other
-// model's statements set, that is a flash itself (no model within it has a
-// FLASHBASIS) or whose statements set the FLASHBASIS of one within it (a
-// stream gives the flashes it so sets its own; one that sets none, as its
-// electrolyte flash, acts on none, and that flash's own acts).
+// model's statements set, that is a flash itself or whose statements set
+// the FLASHBASIS of one within it (a stream's; one that sets none, as of its
+// electrolyte flash, gives none, and that flash's own acts).
 const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
   const auto basisOf = [](QV_ModelType* m) { return dynamic_cast<QV_STRINGPARAMETER*>(m->FindProperty("FLASHBASIS")); };
   const QV_STRINGPARAMETER* basis = basisOf(model);
@@ -117,10 +105,9 @@ const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* 
   return holdsFlash ? nullptr : basis;
 }
 
-// The specification of the model's flash as given: a member of the model,
-// or of the nearest model enclosing it that has one (an enclosed flash's
-// state is its enclosing model's); *vf the fixed VF (else null); false
-// where it has no T or P.
+// The specification of the model's flash as given (each member the nearest
+// on the way up: an enclosed flash's state is its enclosing model's); *vf
+// the fixed VF (else null); false where it has no T or P.
 bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpecification* given,
                      const QV_REALVARIABLE** vf) {
   const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
@@ -135,9 +122,8 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
 }
 
 // Whether the run reaches the state the property system's flash reached
-// (its values by path) from a start at it: the free phase fractions and
-// compositions of the run set to that state's, its basis kept. Only then
-// was it the start that kept Newton's method from the state.
+// (its values by path) from a start at it, its basis kept: only then was it
+// the start that kept Newton's method from the state.
 bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
                          const std::map<std::string, double>& state) {
   static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
@@ -153,10 +139,8 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
 }
 
-// The phases of a flash whose equations smooth the switch between them,
-// each a fraction of the flash and the mole fractions it holds: the
-// electrolyte flash's vapour and liquid over both (VF1, LF1), the
-// three-phase flash's, the two-phase flash's.
+// The phases of the smoothed flashes, fractions and compositions: the
+// electrolyte flash's (VF1, LF1), the three-phase flash's, the two-phase's.
 struct SmoothedPhases {
   std::vector<const char*> fractions, compositions;
 };
@@ -180,11 +164,9 @@ const QV_REALVARIABLE* StateOf(QV_ModelType* model, const char* name, const char
   return nullptr;
 }
 
-// A smoothed flash's phase with a mole fraction held at its upper bound 1:
-// the flash, its FLASHSMOOTHTOL, the number of its phases, the fraction
-// held, the phase's fraction and, with two phases, the other's (the
-// variables, the flash's own or those its links follow, and the names the
-// flash gives the fractions).
+// A smoothed flash's phase with a mole fraction held at its upper bound 1,
+// with the phase's fraction and, with two phases, the other's (the variables
+// its links follow, and the names the flash gives them).
 struct SmoothedHeld {
   QV_ModelType* flash = nullptr;
   double tolerance = 0.0;
@@ -193,9 +175,8 @@ struct SmoothedHeld {
   std::string fractionName, otherName;
 };
 
-// Whether the flash's equations smooth its phase switch: on the
-// SmoothEquation basis, or the electrolyte flash's on every basis but
-// Equation.
+// Whether the flash's equations smooth its phase switch: on SmoothEquation,
+// or the electrolyte flash's on every basis but Equation.
 bool Smoothed(QV_ModelType* model) {
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
   return basis != nullptr && (IsSmoothEquation(basis->String()) ||
@@ -236,11 +217,9 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// The words on a FLASHSMOOTHTOL of member at the power of ten advised and
-// below, tried in turn until one converges: the solver's steps from the
-// start may stop short of the state at the largest that puts it within
-// the tolerance, and reach it at a smaller one. A few powers are tried,
-// all within one trial's time limit.
+// The words on a FLASHSMOOTHTOL of member at the power of ten advised and a
+// few below, tried in turn within one trial's time limit until one converges:
+// the solver may stop short of the state at the largest, and reach it below.
 std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rerun, const std::string& member,
                               double advised) {
   constexpr int kPowers = 4;
@@ -317,11 +296,9 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
   return said + SmallerTolerances(problem, rerun, path + "FLASHSMOOTHTOL", advised);
 }
 
-// A failed solve of a flash whose equations smooth its phase switch that a
-// FLASHSMOOTHTOL a few powers of ten below four times the solver's
-// tolerance reaches, tried: the words that say so ("": none reaches, or no
-// such flash), which tell the cause where rows a placeholder empties stand
-// beside it (the solver steps over their singular Jacobian).
+// A failed solve of a smoothed flash that a FLASHSMOOTHTOL a few powers of
+// ten below four times the solver's tolerance reaches, tried: the words that
+// say so ("": none reaches, or no such flash).
 std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& rerun) {
   const auto models = problem.Models();
   const auto smoothed = std::find_if(models.begin(), models.end(), [](QV_ModelType* m) { return Smoothed(m); });
@@ -342,16 +319,11 @@ std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& reru
   return "";
 }
 
-// The flashes of a solve on an equation basis at a fixed T and P, or at a
-// fixed VF or VFR beside one of them, or H beside P: the procedure basis of
-// each (as sets), whether each is at a pair that has a state, a VF of 0 or 1 that leaves
-// the free one of T and P undetermined (its words), the flash's model
-// and its specification where the instance has one flash, and what the
-// procedure bases solve by: the property system's flash, or where a flash
-// smooths its phase switch on them (the electrolyte flash's), its own
-// smoothed equations (a plural), or where it holds its liquids by the
-// phase-factor routine on them (the liquid-liquid flashes'), that routine.
-// What the procedure bases of most flashes solve by.
+// The flashes of a solve on an equation basis at a fixed T and P (or VF or
+// VFR beside one of them, or H beside P): each one's procedure basis, as
+// sets; whether each is at a pair that has a state; the words of a VF of 0
+// or 1 that leaves T or P undetermined; the flash and its specification where
+// it is the only one; and what the procedure bases solve by (FlashesAtTp).
 constexpr char kPropertySystemsFlash[] = "the property system's flash";
 struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
@@ -392,10 +364,9 @@ std::string Undetermined(const hlx::Problem& problem, const GivenSpecification& 
          (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
 }
 
-// The instance's flashes where each is such (TpFlashes); false where one
-// is not: on a procedure basis (the property system's own flash, of the
-// specification its name gives), or at another specification. A flash
-// enclosed in a model with a FLASHBASIS (a stream's) takes that one.
+// The instance's flashes where each is such (TpFlashes); false where one is
+// on a procedure basis or at another specification. A flash enclosed in a
+// model with a FLASHBASIS (a stream's) takes that one.
 bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
   for (QV_ModelType* model : problem.Models()) {
     const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
@@ -470,12 +441,10 @@ std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial
          " converges (the runner tried it), but to a state from which " + trial.formed + trial.inPlace;
 }
 
-// Failed where the stable state has two liquids, which the two-phase
-// flash cannot hold: no start of its phases reaches a state it holds, so
-// that alone is said, with the property system's words and what holds
-// them, as the whole command that reaches that state, tried (the trial's
-// own words of what holds them are its command's, not this one's). False
-// where it did not fail so.
+// Failed where the stable state has two liquids, which the two-phase flash
+// cannot hold and no start helps: that alone is said, with the property
+// system's words and the whole command that reaches that state, tried.
+// False where it did not fail so.
 bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                     const TpFlashes& flashes, const std::string& why, bool held, hlx::SolveReport* solved) {
   const TwoLiquidsWords two = FindTwoLiquids(why);
@@ -494,26 +463,18 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
   return true;
 }
 
-// A solve of flashes at a fixed T and P that did not converge. Where the
-// property system's flash reaches a state and the run reaches it from a
-// start at that state, it is the start that kept Newton's method from it
-// (where unknowns are held at a bound the solver says the specification
-// may have no solution within the bounds: these words take their place).
-// Where the run does not reach it so, its equations have no root there
-// within the bounds (a salt's vapour of water alone, whose smoothed
-// switch would have its fraction above 1), and where the property system
-// reaches none, none may exist (a liquid's composition given): neither is
-// the start's doing, and the words say only what the runner tried. Where
-// the instance's flashes are such (FlashesAtTp), the words say what to try
-// instead: another start of its phases, or the procedure basis, which the
-// runner tries (within a trial's time limit) and says whether it converged
-// (and which phase would form from its end, where one would), or why it
-// could not be tried; where it fails because the stable state has two
-// liquids, which no start helps, that alone (SaidCannotHold). At a fixed VF
-// or VFR beside T or P the procedure basis is that pair's; a VF of 0 or 1
-// there no start helps (it leaves the free one of T and P undetermined),
-// which the words say instead. At a fixed P and H, as at T and P, a state
-// exists, and the procedure basis is ProcedurePH. What it advised.
+// A solve of flashes at a fixed T and P (FlashesAtTp) that did not converge:
+// the words say what to try, another start of its phases or the procedure
+// basis, which the runner tries. Where the property system's flash reaches a
+// state and the run reaches it from a start there, the start kept Newton's
+// method from it (these words take the place of the solver's that no solution
+// may lie within the bounds); where the run does not, its equations have no
+// root there within the bounds (a salt's vapour of water alone), and where the
+// property system reaches none, none may exist: the words say only what the
+// runner tried. Two liquids the flash cannot hold: that alone
+// (SaidCannotHold). A VF of 0 or 1 beside T or P leaves the other
+// undetermined, which no start helps. At P and H, as at T and P, a state
+// exists. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
@@ -559,9 +520,6 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   return TpAdvice::kNoStart;
 }
 
-}  // namespace
-
-namespace {
 // Whether another model of the problem with two liquids lies inside model
 // (a stream's flash, whose X1 and X2 the stream's own only copy).
 bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
@@ -572,25 +530,32 @@ bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
   }
   return false;
 }
+
+// Whether a model's two liquids have one composition: X1 = X2, each element
+// within `within` (0: equal).
+bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tolerance) {
+  const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
+  const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
+  if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().size() != x2->ContainedObjects().size()) return false;
+  for (std::size_t i = 0; i < x1->ContainedObjects().size(); ++i) {
+    const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
+    const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
+    if (a == nullptr || b == nullptr) return false;
+    if (!(within == 0.0 ? a->fv() == b->fv() : std::fabs(a->fv() - b->fv()) <= within)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
   std::vector<EqualStart> advice;
   for (QV_ModelType* model : problem.Models()) {
     const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
-    const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
-    if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().empty() ||
-        x1->ContainedObjects().size() != x2->ContainedObjects().size() || EnclosesLiquids(problem, model))
+    if (x1 == nullptr || x1->ContainedObjects().empty() || !OneComposition(model, 0.0) ||
+        EnclosesLiquids(problem, model))
       continue;
     const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
     if (basis != nullptr && !OnEquationBasis(*basis)) continue;
-    bool equal = true;
-    for (std::size_t i = 0; i < x1->ContainedObjects().size() && equal; ++i) {
-      const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
-      const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
-      equal = a != nullptr && b != nullptr && a->NumericValue() == b->NumericValue();
-    }
-    if (!equal) continue;
     const std::string path = PathBelow(problem, model);
     const std::string flash = path.empty() ? std::string("the flash") : path.substr(0, path.size() - 1);
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
@@ -605,12 +570,9 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
 }
 
 namespace {
-// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2: the given
-// phase's composition and T or P fixed) that did not converge: the words
-// say what to try, a start at the property system's point (the free T or P
-// and the incipient phase's composition), which the runner tries (within a
-// trial's time limit) and says whether it converged, or why it could not be
-// tried.
+// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2) that did not
+// converge: a start at the property system's point (the free T or P and the
+// incipient phase's composition), tried, and whether it converged.
 void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                       hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
@@ -749,10 +711,9 @@ const BasisReads* BasisReading(const std::vector<std::string>& pair) {
   return reading;
 }
 
-// What the specification gives in place of what its basis reads: the pair
-// of T, P, VF (or VFR, which fixes it) and H it gives, the given values the
-// basis does not read (freed, by path) and the free ones it reads (by
-// path).
+// What the specification gives in place of what its basis reads: the pair of
+// T, P, VF (or VFR) and H it gives, the given values the basis does not read
+// (freed) and the free ones it reads, by path.
 struct Misread {
   std::vector<const QV_REALVARIABLE*> freed;
   std::vector<std::string> givenPair, freedNames, readNames;
@@ -782,10 +743,9 @@ bool MisreadOf(const hlx::Problem& problem, QV_ModelType* flashed, const BasisRe
   return true;
 }
 
-// The sets that free the values given in place of those read and give
-// those read, at their values at the state given (values: as the basis
-// that reads the given pair reached it, by `at`); why not, where a value
-// is missing. *point: a VF of 0 or 1 read names the bubble or the dew point.
+// The sets that free the values given in place of those read and give those
+// read at the state given (values: as `at` reached it); why not, where one is
+// missing. *point: a VF of 0 or 1 read names the bubble or the dew point.
 std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& values, const std::string& at,
                          std::vector<std::string>* sets, std::string* point) {
   for (const std::string& name : m.freedNames) sets->push_back(name + ".SPEC=Free");
@@ -801,9 +761,8 @@ std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& 
   return "";
 }
 
-// A value freed that the run moved from the one given (a VF of 0 or 1
-// names the bubble or dew point, not a state short of it): where it ended,
-// as the words say it.
+// A value freed that the run moved from the one given: where it ended, as
+// the words say it (at a VF of 0 or 1, the bubble or dew point).
 std::string MovedFrom(const Misread& m, const std::map<std::string, double>& values, const std::string& point) {
   std::string moved;
   for (std::size_t i = 0; i < m.freed.size(); ++i) {
@@ -816,10 +775,9 @@ std::string MovedFrom(const Misread& m, const std::map<std::string, double>& val
   return moved;
 }
 
-// The values read at the state given, tried: the flash of the given pair
-// (`at`) run for them, then the command line with the sets that give them
-// (*tried); "" where it converged (*moved: the values freed that it moved,
-// *said: the words of the state they were had at), else why not.
+// The values read at the state given, by the flash of the given pair (`at`),
+// then the command line with the sets that give them (*tried), tried: "" where
+// it converged (*moved: the values freed that it moved), else why not.
 std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun, const Misread& m,
                            const std::string& at, std::vector<std::string>* sets, std::vector<std::string>* tried,
                            std::string* said, std::string* moved) {
@@ -839,14 +797,11 @@ std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun,
   return why;
 }
 
-// A solve that did not converge of a flash on a procedure basis whose
-// specification is not the pair that basis reads (ProcedurePH at a given T
-// and P: it reads H, which is free, and makes T, which is given, and Newton's
-// method meets a singular Jacobian): the words say which values the basis
-// reads and which given value to free, and give the value it reads at the
-// state given, as the flash of the given pair reaches it (a trial by the
-// basis that reads that pair); the command with them in place, which the
-// runner tries, and whether it converged, or why it could not be tried.
+// A failed solve of a flash on a procedure basis whose specification is not
+// the pair that basis reads (ProcedurePH at a given T and P reads the free H
+// and makes the given T: the Jacobian is singular): which given value to free
+// and the value the basis reads, at the state the flash of the given pair
+// reaches, and the command with them in place, tried.
 void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
   QV_ModelType* flashed = nullptr;
@@ -964,15 +919,12 @@ std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* 
   return reference->Name();
 }
 
-// Rows that a member of a structure's placeholder multiplies whole: where a
-// reference names no structure it follows a placeholder that holds its
-// type's defaults, not the structure's own assignments, and a factor of
-// those at 0 (an electrolyte flash's CHEM.ESCALE, whose chemistry gives it
-// 1) leaves each row it multiplies 0 whatever its unknowns: every unknown's
-// derivative in it is 0 at the solve's end. Such rows determine nothing:
-// a failed solve's Jacobian is singular, and a converged solve's values that
-// only they would fix are where it left them. The words say so and what to
-// give ("": no such row).
+// Rows that a member of a structure's placeholder multiplies whole: a
+// reference that names no structure follows a placeholder of its type's
+// defaults, and a factor of those at 0 (an electrolyte flash's CHEM.ESCALE,
+// which its chemistry gives 1) leaves each row it multiplies 0 whatever its
+// unknowns. Such rows determine nothing: the words say so and what to give
+// ("": no such row).
 std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
   // The entries that are such a factor: a parameter at 0 of no model of the
@@ -1010,8 +962,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
     }
   QV_GlobalStructureRefBase* reference = zero != nullptr ? FollowedTo(problem, zero->Owner(), &model) : nullptr;
   if (reference == nullptr) return "";
-  std::string rows;
-  for (const std::string& label : labels) rows += (rows.empty() ? "" : ", ") + label;
+  const std::string rows = Joined(labels);
   const std::string path = PathBelow(problem, model), at = path + reference->Name() + "." + zero->Name();
   const std::string type = TypeOf(reference->Dereference()), named = path + NamedBy(model, reference);
   // A failed solve is told why its Jacobian is singular; a converged one,
@@ -1025,11 +976,9 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
          type + " (--structure CH=" + type + " --set " + named + "=CH, with its reactions, or none)";
 }
 
-// What the procedure basis of that pair does at a VF of 0 or 1, tried:
-// flashes at that VF itself, where it converged to a state from which no
-// phase would form; else what it reached, or why it does not (where the
-// stable state there has two liquids, the property system's words of it);
-// or why it could not be tried.
+// What the procedure basis of that pair does at a VF of 0 or 1, tried: it
+// flashes at that VF itself, or what it reached instead, or why it fails
+// (two liquids: the property system's words of them), or why it was not tried.
 std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const ProcedureTrial& trial) {
   if (rerun.arguments.empty()) return flashes.bases + " flashes at that VF (could not be tried: " + rerun.why + ")";
   if (!trial.why.empty()) {
@@ -1042,10 +991,9 @@ std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const Pr
   return flashes.bases + " flashes at that VF itself (the runner tried it)" + trial.inPlace;
 }
 
-// The start of a flash's two liquids apart at the property system's split
-// of its feed Z at its T and P (as given, or as the solve left them): X1
-// and X2 of the three-phase flash's liquids, each path with its value;
-// none where that flash has no two liquids there.
+// The start of a flash's two liquids apart (X1 and X2, PATH=VALUE) at the
+// property system's split of its feed Z at its T and P as they stand; none
+// where that split has no two liquids.
 std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSetValue& components,
                                     QV_ModelType* model) {
   const auto* t = Nearest<const QV_REALVARIABLE>(problem, model, "T");
@@ -1077,10 +1025,8 @@ std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSet
   return sets;
 }
 
-// The words of sets that reach a state, tried: their solve converged to a
-// state from which no phase would form ("... converges (the runner tried
-// it)", with the whole command line where it gives one of them already);
-// "" where they were not tried or did not reach it.
+// The words of sets that reach a state from which no phase would form,
+// tried ("... converges (the runner tried it)"); "" where they do not.
 std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const std::vector<std::string>& sets) {
   if (sets.empty() || rerun.arguments.empty()) return "";
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
@@ -1089,10 +1035,9 @@ std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const
   return SetsText(sets) + " converges (the runner tried it)" + InPlace(rerun, sets, tried);
 }
 
-// A flash whose liquids started equal, after a solve that did not
-// converge: what reaches a state from there, tried, started apart at the
-// property system's split and (procedure) by the property system's flash;
-// "" where neither does.
+// A flash whose liquids started equal, after a failed solve: what reaches a
+// state, tried, started apart at the property system's split and
+// (procedure) by the property system's flash; "" where neither does.
 std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const EqualStart& equal, bool procedure) {
   std::string reached = Reaching(problem, rerun, SplitStart(problem, components, equal.model));
@@ -1106,9 +1051,8 @@ std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& compon
 
 // A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
 // or P stands at one of the states that VF holds, not at the boiling or
-// condensing one the property system's flash of that pair finds: said,
-// with the free one's value and what that basis does there, tried. Whether
-// it was said.
+// condensing one: said, with what the procedure basis does there, tried.
+// Whether it was said.
 bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, const hlx::SolveReport& solved) {
   TpFlashes flashes;
   if (!solved.converged || solved.attempts.empty() || !FlashesAtTp(problem, &flashes) ||
@@ -1122,27 +1066,10 @@ bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, cons
   return true;
 }
 
-// Whether a model's two liquids have one composition (X1 = X2 to the
-// solver's tolerance).
-bool OneComposition(QV_ModelType* model) {
-  const double within = hlx::SolveOptions{}.tolerance;
-  const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
-  const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
-  if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().size() != x2->ContainedObjects().size()) return false;
-  for (std::size_t i = 0; i < x1->ContainedObjects().size(); ++i) {
-    const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
-    const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
-    if (a == nullptr || b == nullptr || !(std::fabs(a->fv() - b->fv()) <= within)) return false;
-  }
-  return true;
-}
-
-// Two liquids of one composition, both present (beyond the solver's
-// tolerance) and both unknowns of the solve, are one liquid split between them anyhow,
-// whether the rows leave the split free or only a phase factor's smoothing
-// holds it (an amount whose smoothing a tenth of it changes beyond the
-// tolerance): a converged point names their fractions with what its rows
-// leave free.
+// Two liquids of one composition, both present and both unknowns, are one
+// liquid split between them anyhow, whether the rows leave the split free or
+// only a phase factor's smoothing holds it: a converged point names their
+// fractions with what its rows leave free.
 void NameOneLiquidSplit(const hlx::Problem& problem, hlx::SolveReport* solved) {
   if (!solved->converged) return;
   const double within = hlx::SolveOptions{}.tolerance;
@@ -1222,8 +1149,7 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
       advised = TpAdvice::kPastABound;
     }
   // Rows that a placeholder's factor of 0 empties: in the place of the
-  // solver's words that no solution may lie within the bounds where they
-  // stand.
+  // solver's words that no solution may lie within the bounds.
   const std::string emptied = solved->attempts.empty() || (!solved->converged && advised == TpAdvice::kPastABound)
                                   ? ""
                                   : ZeroFactorWords(problem, solved->converged);

@@ -12,12 +12,9 @@
 
 namespace hlxrun {
 
-// A flash of two liquids whose liquids started equal: the flash, the
-// words that say so, and the set of the property system's flash of its
-// specification (a flash at a fixed T and P) to solve it by ("": none).
-// What is advised of it is tried first: a start of the liquids apart at
-// the property system's split of them, and that basis (left out where the
-// runner has named the procedure basis it tried, AdviseTpFlash).
+// A flash whose two liquids started equal: the flash, the words that say
+// so, and the set of the property system's flash of its specification to
+// solve it by ("": none); both, and a start apart, are tried before advised.
 struct EqualStart {
   QV_ModelType* model = nullptr;
   std::string said;
@@ -25,43 +22,31 @@ struct EqualStart {
 };
 
 // The flashes of two liquids (X1 and X2) on an equation basis whose liquids
-// start equal (not a model's copies of a flash's inside it, a stream's): a
-// solve that does not converge from there is told what reaches a state
-// from a start of them apart, or by the property system's flash. Each such
-// flash, recorded before the solve.
+// start equal (not a stream's copies of its flash's), recorded before the
+// solve, whose failure is told what reaches a state from there.
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 
 // After a solve that did not converge: the advice on it, added to its
-// message (and to its attempts' ends, where the advice takes the place of
-// the solver's words): a flash at a fixed T and P, or at a fixed vapour
-// fraction beside one of them, on an equation basis (AdviseTpFlash); a
-// bubble or dew point (AdvisePointStart); the liquids of equalLiquids,
-// which started equal; a liquid-liquid correlation beyond any split
-// (AdviseCorrelation); rows that a factor of 0 on a structure's placeholder
-// empties (an electrolyte flash without a chemistry), named with what to
-// give, and after a solve that converged with such rows, warned of. What
-// it advises trying, the runner tries by rerun.
-// It says a start holds a flash off its state only where the runner
-// reached that state on the flash's own basis from another start (the
-// property system's state); elsewhere it says what it tried and no cause.
+// message (or in place of the solver's words): a flash at a fixed T and P,
+// or at a fixed vapour fraction beside one of them, on an equation basis; a
+// bubble or dew point; the liquids of equalLiquids, which started equal; a
+// liquid-liquid correlation beyond any split; rows that a factor of 0 on a
+// structure's placeholder empties (warned of after a converged solve too).
+// What it advises, the runner tries by rerun. It says a start holds a flash
+// off its state only where the runner reached that state from another start.
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
-// After a solve that converged: where a vapour in the run (a model's Y,
-// beside a VF above a trace where it has one) holds more than a trace of a
-// component that cannot enter a vapour (a salt), the solve is made
-// unconverged and its message says so: the property system serves such a
-// vapour at the component's limit of a vanishing fraction, for iterates
-// only.
+// After a converged solve: where a vapour in the run holds more than a
+// trace of a component that cannot enter a vapour (a salt), the solve is
+// made unconverged and its message says so.
 void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved);
 
-// A failure's message where the property system's two-phase flash, on the
-// procedure basis the flash was given, fails because the stable state has
-// two liquids: followed by what holds them, once, in place of the property
-// system's "the three-phase flash holds it": the whole command line that
-// reaches that state, which the runner tried (HolderOfTwoLiquids), or where
-// it has none, the type or the stream's switch that holds them; other
-// messages as they are. The advice on a solve says the same words.
+// A failure's message where the property system's two-phase flash, on a
+// procedure basis, fails because the stable state has two liquids: with
+// what holds them in place of its "the three-phase flash holds it": the
+// command line that reaches that state, tried (HolderOfTwoLiquids), or the
+// type or the stream's switch that holds them; other messages as they are.
 std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
                            const FlashRerun& rerun);
 

@@ -17,9 +17,8 @@ class App;
 namespace hlxrun {
 
 // The library loaded when none is named: an installed runner's is the one
-// installed with it (HLXRUN_INSTALLED_LIBRARY, relative to the runner's
-// folder), even where it is missing; the build tree's runner's (in
-// HLXRUN_BUILD_FOLDER), the one this build makes.
+// installed with it (HLXRUN_INSTALLED_LIBRARY), even where it is missing;
+// the build tree's runner's, the one this build makes.
 std::string DefaultLibrary();
 // Why that library cannot be loaded ("": its file is there): the file
 // looked for, and what to do.
@@ -57,9 +56,8 @@ struct Run {
 void AddArguments(CLI::App& app, Run& run);
 
 // Whether the command line asks for JSON (--json, or --json=VALUE of any
-// value but a flag's value for off: a value that is none of a flag's is an
-// error of the command line, itself written as JSON): errors of the
-// command line itself are JSON too.
+// value but a flag's off, a value no flag takes too): its own errors are
+// then JSON too.
 bool JsonAsked(int argc, char** argv);
 
 // Whether the command line names the library (--library PATH or
@@ -77,9 +75,8 @@ std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv);
 std::string ArgumentsProblem(const CLI::App& app, const Run& run);
 
 // Why an input's form is refused ("": none is): a NAME=VALUE without its
-// name or its '=', a name with a control character, a name given twice
-// where one is enough, a time that is no number, a library that is no
-// library file.
+// name or '=', a name with a control character or given twice, a time that
+// is no number, a library that is no library file.
 std::string FormProblem(Run& run);
 
 }  // namespace hlxrun

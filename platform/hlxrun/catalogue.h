@@ -1,17 +1,9 @@
-// What each type a library offers is, read from the types themselves: one
-// instance of each is made and its members walked (an element of each array
-// made once to see its type, a structure reference's placeholder made to
-// see the structure it takes).
-//
-// - A structure is a type of the host's structure class: a model reaches
-//   one through a structure reference set to the name of a global
-//   structure (--structure NAME=TYPE).
-// - A sub-model is a model whose instance registers links to properties of
-//   an enclosing model: on its own they find no target.
-// - Every other type runs on its own.
-// A type holds a sub-model where its instance, an element of one of its
-// arrays, or a member of either at any depth, is one; it holds a structure
-// where a structure reference of it takes one.
+// What each type a library offers is, read from one instance of each: a
+// structure (of the host's structure class, which a model reaches through a
+// structure reference), a sub-model (its instance registers links to an
+// enclosing model's properties, which on its own find no target), or a type
+// that runs on its own. A type holds a sub-model where its instance or a
+// member of it at any depth is one; a structure, where a reference takes it.
 #pragma once
 
 #include <cstddef>
@@ -60,11 +52,10 @@ const char* KindName(TypeKind kind);
 // run instead, one that runs on its own where there is one ("": it can).
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry);
 
-// A structure reference of a type that the type's own statements name from
-// an option of its component list (a --set of it is replaced), the prefix
-// before the option's member, and the structure's type; the type reads the
-// structure only with the option `with` too, and its switch `where` at one
-// of the values `at`, which its member `used` says ("Yes": it reads it).
+// A structure reference that the type's own statements name from an option
+// of its component list, the prefix before the option's member, and the
+// structure's type; read only with the option `with` too and its switch
+// `where` at one of `at`, as its member `used` says ("Yes").
 struct OptionNamed {
   const char* type;
   const char* reference;

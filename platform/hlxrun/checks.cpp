@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <string_view>
@@ -70,8 +71,7 @@ std::vector<std::string> g_outsideBounds;
 
 // Between fails, a value at which holdsAt is false, and holds, one at which
 // it is true: the value nearest fails at which it is, to the last bit
-// (halving their ratio while they lie far apart on one side of 0, then the
-// difference between them).
+// (halving their ratio while they lie far apart, then their difference).
 template <class HoldsAt>
 double EdgeOf(double fails, double holds, const HoldsAt& holdsAt) {
   for (int step = 0; step < 2200; ++step) {
@@ -139,9 +139,7 @@ std::string ExplainedInHostWords(const std::string& said) {
   // A procedure that fails on a value given outside its bounds fails for
   // that value, most likely.
   if (message.find("(failure flag ") != std::string::npos && !g_outsideBounds.empty()) {
-    std::string values;
-    for (const std::string& v : g_outsideBounds) values += (values.empty() ? "" : "; ") + v;
-    return message + " (given outside its range: " + values + ")";
+    return message + " (given outside its range: " + Joined(g_outsideBounds, "; ") + ")";
   }
   // A time so large that the seconds it makes are no number: past every
   // point of a table over time (a scaler of 1e9 seconds a unit at most).
@@ -302,10 +300,9 @@ std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
 }
 
 namespace {
-// The component-list options the host keeps, and how each is read: a list
-// of names; a count (one integer, 0 or more); a switch (one of its
-// values); components of the instance's component list; or attributes,
-// members of the global sets the models intersect the option with.
+// The component-list options the host keeps, and how each is read: names,
+// a count (one integer, 0 or more), a switch (one of its values), components
+// of the instance's list, or attributes (members of global sets).
 enum class OptionKind { Names, Count, Switch, Components, Attributes };
 struct KnownOption {
   const char* name;
@@ -337,10 +334,8 @@ std::string Listed(const XJValue& set, const char* separator = ", ") {
   return out;
 }
 
-// A count's text as the host reads it (a sign and leading zeros taken,
-// so that the check and the value given agree on every text): an integer,
-// an integer past what any count holds above or below (past a long long
-// too), or none.
+// A count's text as the host reads it (a sign and leading zeros taken): an
+// integer, one past what any count holds above or below, or none.
 enum class CountForm { integer, above, below, none };
 CountForm ReadCount(std::string_view text, long long* count) {
   if (hlx::ReadInteger(std::string(text), count).empty()) return CountForm::integer;
@@ -357,8 +352,7 @@ std::string CountRule(const std::string& name) {
 }
 
 // Why a count (named name) given as text is refused ("": it is not): no
-// integer, negative, or past the budget of properties, each thing it counts
-// needing a property at least.
+// integer, negative, or past the budget of properties.
 std::string CountProblem(const std::string& name, std::string_view text) {
   long long count = 0;
   switch (ReadCount(text, &count)) {
@@ -374,9 +368,8 @@ std::string CountProblem(const std::string& name, std::string_view text) {
   return "";
 }
 
-// Why an integer is refused for lying outside the bounds its type gives
-// it ("": it does not, or its type gives none): a number past any integer
-// is outside them too.
+// Why an integer is refused for lying outside the bounds its type gives it
+// ("": it does not): a number past any integer is outside them too.
 std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string& path, const std::string& value,
                           CountForm form, long long given) {
   const bool bounded = integer.Lower() > INT_MIN || integer.Upper() < INT_MAX;
@@ -387,10 +380,9 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
          std::to_string(integer.Upper()) + ")";
 }
 
-// The counts of a stream's size distributions (PSDs) of a substream, each
-// of which the global interval count divides into positions: the model
-// library sizes at most kMostPsdPositions positions a substream, so that
-// the most PSDs are that over the intervals.
+// The counts of a substream's size distributions (PSDs), each of which the
+// global interval count divides into positions: a substream holds at most
+// kMostPsdPositions, so the most PSDs are that over the intervals.
 struct PsdCount {
   const char* name;       // "PSDNC"
   const char* intervals;  // the global interval count, "NINTERVALSNC"
@@ -438,15 +430,11 @@ std::string LastName(const std::string& path) {
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components) {
   const KnownOption* option = FindOption(name);
   if (option == nullptr) {
-    std::string known;
     std::vector<std::string> names;
-    for (const KnownOption& o : kOptions) {
-      known += (known.empty() ? "" : ", ") + std::string(o.name);
-      names.emplace_back(o.name);
-    }
+    for (const KnownOption& o : kOptions) names.emplace_back(o.name);
     const std::string nearest = hlx::NearestText(name, names);
     return "--option " + hlx::ShownName(name) + ": unknown option (" + (nearest.empty() ? "" : nearest + "; ") + "the options are " +
-           known + ")";
+           Joined(names) + ")";
   }
   const std::string given = "--option " + name + "=" + Listed(members, ",") + ": ";
   switch (option->kind) {
@@ -473,19 +461,17 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
       return "";
     }
     case OptionKind::Switch: {
-      std::string valid;
       std::vector<std::string> values;
-      bool found = false;
-      for (const char* value : option->values) {
-        if (value == nullptr) continue;
-        valid += (valid.empty() ? "" : ", ") + std::string(value);
-        values.emplace_back(value);
-        found = found || (members.SetSize() == 1 && hlx_stricmp(value, members.String(0)) == 0);
-      }
-      if (found) return "";
-      const std::string nearest = members.SetSize() == 1 ? hlx::NearestText(members.String(0), values) : "";
-      return given + (members.SetSize() == 1 ? "not a value of " + name : "one value, not " + std::to_string(members.SetSize())) +
-             " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) + ")";
+      for (const char* value : option->values)
+        if (value != nullptr) values.emplace_back(value);
+      const bool one = members.SetSize() == 1;
+      if (one && std::any_of(values.begin(), values.end(), [&](const std::string& v) {
+            return hlx_stricmp(v.c_str(), members.String(0)) == 0;
+          }))
+        return "";
+      const std::string nearest = one ? hlx::NearestText(members.String(0), values) : "";
+      return given + (one ? "not a value of " + name : "one value, not " + std::to_string(members.SetSize())) +
+             " (valid values: " + Joined(values) + (nearest.empty() ? "" : "; " + nearest) + ")";
     }
     case OptionKind::Components:
       for (int i = 0; i < members.SetSize(); ++i)
@@ -616,14 +602,11 @@ std::string SwitchProblem(const QV_Type* target, const std::string& path, const 
   const std::string name = LastName(path);
   for (const RoutineSwitch& s : kRoutineSwitches) {
     if (hlx_stricmp(s.name, name.c_str()) != 0) continue;
-    std::string valid;
-    for (const char* v : s.values) {
+    for (const char* v : s.values)
       if (hlx_stricmp(v, value.c_str()) == 0) return "";
-      valid += (valid.empty() ? "" : ", ") + std::string(v);
-    }
     const std::string nearest = hlx::NearestText(value, std::vector<std::string>(s.values.begin(), s.values.end()));
-    return path + ": value rejected: " + hlx::ShownValue(value) + " (valid values: " + valid + (nearest.empty() ? "" : "; " + nearest) +
-           ")";
+    return path + ": value rejected: " + hlx::ShownValue(value) + " (valid values: " + Joined(s.values) +
+           (nearest.empty() ? "" : "; " + nearest) + ")";
   }
   return "";
 }
@@ -646,30 +629,23 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   if (std::string why = SwitchProblem(target, path, value); !why.empty()) return why;
   if (value.empty() && dynamic_cast<const QV_Set*>(target) != nullptr)
     return path + "=: an empty value for a set (give its members, or {} for the empty set)";
+  const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
+  long long given = 0;
+  const CountForm form = integer != nullptr ? ReadCount(value, &given) : CountForm::none;
   // A count (an integer parameter named N...) that no integer is the
   // host's to refuse, as it refuses any integer parameter's.
+  if (form == CountForm::none) return "";
   const std::string name = LastName(path);
-  if (const auto* count = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
-      count != nullptr && name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
-    long long given = 0;
-    const CountForm form = ReadCount(value, &given);
-    if (form == CountForm::none) return "";
+  if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
     // The bound its type gives it first: no budget would take a count past it.
-    if (std::string why = BoundsProblem(*count, path, value, form, given); !why.empty()) return why;
+    if (std::string why = BoundsProblem(*integer, path, value, form, given); !why.empty()) return why;
     if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
-  if (const PsdCount* psd = FindPsdCount(name); psd != nullptr && dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
-    long long given = 0;
-    const CountForm form = ReadCount(value, &given);
-    if (std::string why = form == CountForm::none ? "" : PsdProblem(*psd, path, value, form, given); !why.empty())
-      return why;
-  }
-  if (const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target)) {
-    long long given = 0;
-    // Past any integer, the host names the range it takes.
-    if (ReadCount(value, &given) == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
-      if (std::string why = BoundsProblem(*integer, path, value, CountForm::integer, given); !why.empty()) return why;
-  }
+  if (const PsdCount* psd = FindPsdCount(name))
+    if (std::string why = PsdProblem(*psd, path, value, form, given); !why.empty()) return why;
+  // Past any integer, the host names the range it takes.
+  if (form == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
+    return BoundsProblem(*integer, path, value, CountForm::integer, given);
   return "";
 }
 
@@ -776,9 +752,8 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
 
 namespace {
 // The sets given empty ("CFG.RXNSET={}"), which leave a model nothing to
-// write an equation over, and their number; and what to say of them:
-// "the set given empty (CFG.RXNSET={}) may have left it none (give it
-// members)", what they left ("it none") said by the caller.
+// write an equation over, their number and what to say of them ("the set
+// given empty (...) may have left " + left + " (give it members)").
 struct EmptySets {
   std::string given;
   std::size_t count = 0;
@@ -968,11 +943,9 @@ void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::st
 
 namespace {
 // The last time at which the row keeps variable within its bounds, cut to
-// six digits (NaN: none found): where the row is linear in the time (read
-// at 0, 1 and 2, and at the run's time when that is a number), where it
-// reaches bound; else, the row within them at 0 and not at the run's time
-// (a cycled table whose count of cycles passes an int's range), the last
-// time before the run's at which it is, by halving the times between.
+// six digits (NaN: none found): where the row is linear in the time, where
+// it reaches bound; else (a cycled table whose count of cycles passes an
+// int's range) the last time before the run's at which it is, by halving.
 double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound, double time) {
   const auto at = [&](double t) { return RightSide(problem, row, variable, t); };
   const double value = at(time), at0 = at(0.0), at1 = at(1.0), at2 = at(2.0);
@@ -1186,11 +1159,9 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
 }
 
 // How the checks solve a row for its one unknown: to its root wherever it
-// lies, past a bound too, by a slope over a step relative to the value
-// (hlx::RowSolveOptions). In a trial of a value given (Holds), the slope
-// is taken again over a step relative to the residual where the value's
-// own step is lost (the value at 1e-30, the end of a range far from where
-// the run left it).
+// lies, past a bound too, by a slope over a step relative to the value; in a
+// trial of a value given (Holds), again over a step relative to the residual
+// where the value's own step is lost (the value at 1e-30, a range's end).
 hlx::RowSolveOptions RootOptions(bool trial) {
   hlx::RowSolveOptions options;
   options.heldWithinBounds = false;
@@ -1199,11 +1170,9 @@ hlx::RowSolveOptions RootOptions(bool trial) {
   return options;
 }
 
-// The root of the row along v alone from v's value (RootOptions), where
-// lost is true by a slope over a step relative to the residual too, should
-// the value's own step be lost in a term far larger (a parameter given
-// X(72) = 1e+300 read beside a value of 0): NaN where none is found. v is
-// left at the root, or where it was.
+// The root of the row along v alone from v's value (RootOptions; lost: by
+// a step relative to the residual too, should the value's own step be lost
+// in a term far larger, X(72) = 1e+300 beside 0): NaN where none is found.
 double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial, bool lost = false) {
   return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ||
                  (lost && hlx::SolveRowFor(problem, row, &v, RootOptions(true)))
@@ -1211,9 +1180,8 @@ double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool 
              : std::nan("");
 }
 
-// What GivenForcePastBounds found: the cause said ("": none), the values
-// given its chain started from (indices into given), and the unknown put
-// past its bound, that bound and which it is.
+// What GivenForcePastBounds found: the cause said ("": none), the values given
+// its chain started from (into given), the unknown put past its bound and that.
 struct Forced {
   std::string cause;
   std::set<std::size_t> chain;
@@ -1243,9 +1211,8 @@ bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double valu
   return holds;
 }
 
-// The values a search for one that holds tries from one end of a range to
-// the other: its finite ends, 0 and each power of ten of either sign
-// within it, in ascending order.
+// The values a search for one that holds tries in a range, ascending: its
+// finite ends, 0 and each power of ten of either sign within it.
 std::vector<double> ValuesTried(double from, double to) {
   std::vector<double> tried;
   for (const double end : {from, to})
@@ -1261,8 +1228,7 @@ std::vector<double> ValuesTried(double from, double to) {
 }
 
 // The first value of tried, from its start (or its end, backward), that
-// holds, or NaN; *fails the last before it (NaN: none), with what it puts
-// past a bound.
+// holds, or NaN; *fails the last before it (NaN: none), *past what it does.
 double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, const std::vector<double>& tried,
                       bool backward, double* fails, Forced* past) {
   *fails = std::nan("");
@@ -1289,11 +1255,10 @@ double Rounded(double x, int digits, bool up) {
   return (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
 }
 
-// The figure to give for edge, a value of given[g] that holds at the edge
-// of those that do, the others lying up from it (or down): the fewest
-// digits, three at least and six at most, that say edge itself where they
-// hold (1995, 1e-05); else edge rounded toward the others to three digits,
-// or as many more as hold. Every figure is tried before it is given.
+// The figure to give for edge, a value of given[g] at the edge of those that
+// hold, the others up from it (or down): the fewest digits, 3 to 6, that say
+// edge itself and hold (1995, 1e-05); else edge rounded toward the others to
+// as few digits as hold. Every figure is tried before it is given.
 std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
   for (int digits = 3; digits <= 6; ++digits) {
     const std::string text = hlx::NumberText(edge, digits);
@@ -1361,12 +1326,10 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
          FigureThatHolds(problem, given, g, edge, !most) + ")";
 }
 
-// The unknowns the fixed values alone determine, each from a row that has
-// it as its one member not yet known, solved for it in turn (hlx::RowsInTurn);
-// where one so determined from values given lies past a bound, that one
-// and the values given its chain started from, and where that is one value
-// given in the very row, the most (or least) it may be; in a trial of a
-// value (Holds), no such limit. The values of the problem stay as they are.
+// The unknowns the fixed values alone determine, row by row (hlx::RowsInTurn):
+// where one so determined from values given lies past a bound, that one and
+// the values given its chain started from, and outside a trial (Holds) the
+// most (or least) that one value may be. The problem's values stay as they are.
 class ForcedPastBounds {
  public:
   ForcedPastBounds(hlx::Problem& problem, const Given& given, bool trial)
@@ -1400,9 +1363,8 @@ class ForcedPastBounds {
   }
 
  private:
-  // The row's one unknown v determined (a call's row gives its output
-  // alone), its chain recorded; the walk stops where it lies past a bound
-  // and a value given started its chain.
+  // The row's one unknown v determined (a call's row gives its output alone),
+  // its chain recorded; the walk stops where values given put it past a bound.
   hlx::RowTurn Visit(int row, QV_REALVARIABLE* v) {
     const RowKind kind = KindOf(m_problem, row);
     if (kind == RowKind::none || (kind == RowKind::call && v != m_members[static_cast<std::size_t>(row)].front()))
@@ -1455,10 +1417,9 @@ class ForcedPastBounds {
   }
 
   // v put at value past a bound by chain: what is found, and where that is
-  // one value given, the value of it that puts v at its bound: by the row,
-  // where it holds that value and is linear in it; else, where the value
-  // lies further up the chain (F = FR, then FM = F MW), in proportion
-  // (LimitThatHolds tries either before it is said).
+  // one value given, an estimate of the value of it that puts v at its bound:
+  // by the row, where it is linear in it; else, further up the chain, in
+  // proportion (LimitThatHolds tries either before it is said).
   void Past(int row, RowKind kind, QV_REALVARIABLE* v, double value, const std::set<std::size_t>& chain) {
     const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
     const std::string path = hlx::Problem::PathOf(v, m_problem.Top());
@@ -1508,11 +1469,10 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
-// The range to give given[g], a value outside its own bounds, in: from
-// each of its own bounds, the first value that holds (Holds), moved from
-// the last that does not until it just holds, and what holds it there (a
-// stream's FR its FMR's upper bound, a stream's T its flash's bounds); or,
-// where no value holds, that, and what each bound puts past a bound.
+// The range to give given[g], a value outside its own bounds, in: from each
+// of its bounds, the first value that holds, moved until it just holds, and
+// what holds it there (a stream's FR its FMR's upper bound); or, where no
+// value holds, that, and what each bound puts past a bound.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const std::string& path = given[g].second;
@@ -1682,9 +1642,8 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
                    hlx::NumberText(x->NumericValue());
           x->SetValue(x->NumericValue() / total);
         }
-        std::string taken;
-        for (QV_REALVARIABLE* x : fixed)
-          taken += (taken.empty() ? "" : ", ") + hlx::NumberText(x->NumericValue());
+        const std::string taken =
+            Joined(fixed, ", ", [](const QV_REALVARIABLE* x) { return hlx::NumberText(x->NumericValue()); });
         Warn(path + " sums to " + hlx::NumberText(total) + ", not 1 (" + given + "): each fraction was divided by " +
              "the sum, and the run takes " + taken + " (give fractions that sum to 1 to take them as given)");
       }
@@ -1714,23 +1673,18 @@ constexpr ConcentrationBasis kConcentrationBases[] = {
 // property system's flash of them; NAN where it has none.
 double MixtureVolume(const propsys::System& system, const std::string& phases, double t, double p,
                      const std::vector<double>& z) {
+  const auto inverse = [](propsys::Status st, const propsys::Value& v) {
+    return st == propsys::Status::ok && v.value > 0.0 ? 1.0 / v.value : NAN;
+  };
+  propsys::Value v;
   const auto volume = [&](propsys::Phase phase, const std::vector<double>& x) {
-    propsys::Value v;
-    return system.property(propsys::Property::molar_density, phase, t, p, x, v, false) == propsys::Status::ok &&
-                   v.value > 0.0
-               ? 1.0 / v.value
-               : NAN;
+    return inverse(system.property(propsys::Property::molar_density, phase, t, p, x, v, false), v);
   };
   const auto is = [&](const char* name) { return hlx_stricmp(phases.c_str(), name) == 0; };
   if (is("Vapor-Only")) return volume(propsys::Phase::vapour, z);
   if (is("Liquid-Only")) return volume(propsys::Phase::liquid, z);
-  if (is("Solid-Only")) {
-    propsys::Value v;
-    return system.solid_property(propsys::Property::molar_density, t, p, z, v, false) == propsys::Status::ok &&
-                   v.value > 0.0
-               ? 1.0 / v.value
-               : NAN;
-  }
+  if (is("Solid-Only"))
+    return inverse(system.solid_property(propsys::Property::molar_density, t, p, z, v, false), v);
   if (is("Vapor-Liquid")) {
     propsys::Flash2 f;
     if (system.flash2(propsys::Spec::tp, t, p, z, f, false) != propsys::Status::ok) return NAN;
@@ -1794,7 +1748,7 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
       list += (list.empty() ? "" : ", ") + hlx::Problem::PathOf(c, problem.Top()) + " = " + hlx::NumberText(c->fv());
     }
     if (!all || !(total > 0.0) || !std::isfinite(total)) continue;
-    for (double zi : z) moles += zi;
+    moles = std::accumulate(z.begin(), z.end(), 0.0);
     if (!(moles > 0.0) || !std::isfinite(moles)) continue;
     for (std::size_t i = 0; i < z.size(); ++i) {
       z[i] /= moles;
@@ -1808,12 +1762,10 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
     const double sum = total / density;
     if (SumsToOne(sum)) continue;
     const std::string path = hlx::Problem::PathOf(array, problem.Top());
-    std::string scaled;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const auto* c = dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(names[i].c_str()));
-      scaled += (scaled.empty() ? "" : ", ") + hlx::Problem::PathOf(c, problem.Top()) + " = " +
-                hlx::NumberText(c->fv() / sum);
-    }
+    const std::string scaled = Joined(names, ", ", [&](const std::string& name) {
+      const auto* c = dynamic_cast<const QV_REALVARIABLE*>(array->FindProperty(name.c_str()));
+      return hlx::Problem::PathOf(c, problem.Top()) + " = " + hlx::NumberText(c->fv() / sum);
+    });
     Warn(type + ": " + path + " sums to " + hlx::NumberText(total) + " " + kind->unit + " (" + list +
          "), while the mixture of these proportions has a " + kind->density + " of " + hlx::NumberText(density) +
          " " + kind->unit + " at " + (given ? "" : "the T and P the solve reached, ") + "T " +

@@ -1,8 +1,6 @@
 // The runner's checks of its input: what the command line asks for is
-// refused, with the rule it breaks, before the host acts on it (or after
-// the build or the solve that shows it); an input taken otherwise than
-// given, or that no model read, is warned of; and a host's failure is told
-// in the words a user reads, with what to do.
+// refused with the rule it breaks; an input taken otherwise than given, or
+// that no model read, is warned of; a host's failure is told in a user's words.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +30,13 @@ std::string KnownName(const std::string& name);
 // (KnownName); none where the message names no WATERID.
 std::optional<std::string> WaterIdIn(const std::string& message);
 
-// A host's words as a user reads them: a pass of the host that a model
-// failed ("SetUpEquations of the top model failed with -2") said by what
-// it does ("TYPE could not set up its equations"), the return code left
-// out, and where the model gave no reason, what to try.
+// A host's words as a user reads them: a pass that a model failed
+// ("SetUpEquations of the top model failed with -2") said by what it does
+// ("TYPE could not set up its equations"), with what to try if no reason.
 std::string HostWords(const std::string& said, const std::string& type);
-// A host's failure as the runner tells it (HostWords): a build the property budget
-// stopped says how to raise it; its elements missed at an empty key are named (KeysNamed);
-// a procedure's failure names the values given outside their bounds; an
-// infinite equation at a time past any table says so; a model without the
-// water its WATERID names says to add it to --components.
+// A host's failure as the runner tells it (HostWords), with what to do: of a
+// budget, an empty key (KeysNamed), a value given outside its bounds, a time
+// past any table, a missing WATERID component.
 std::string Explained(const std::string& message, const std::string& type);
 
 // A warning about the instance, into the run's messages (standard error,
@@ -57,16 +52,13 @@ std::string LibraryProblem(const std::string& path, const std::string& named = "
 // negative.
 std::string TimeProblem(const std::string& text, double* time);
 // The budget of properties --max-properties gives, read as every count is
-// read (decimal, a sign and leading zeros taken: +5, 005), into *budget;
-// why it is refused ("": it is not; the option is not named, as the
-// parser names it): empty, no integer, outside 1 to what the machine's
-// memory holds.
+// read (+5, 005), into *budget; why it is refused ("": it is not): empty,
+// no integer, outside 1 to what the machine's memory holds.
 std::string BudgetProblem(const std::string& text, long* budget);
 
 // The members of a comma-separated list, added to *set. Why the list is
 // refused ("" when it is not): an empty list or name, a name with spaces
-// around it, a name given twice (ignoring case, as a set of texts holds
-// its members once).
+// around it, a name given twice (ignoring case).
 std::string AddMembers(const std::string& list, const std::string& what, QV_StrSetValue* set);
 // Why a name given on the command line is refused for a control character
 // in it, which no name holds and no message line shows ("": it has none).
@@ -81,11 +73,9 @@ std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set)
 // Why a list of known components is refused for naming one component
 // twice under two of its names (H2O and WATER); "" when it does not.
 std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set);
-// Why a component-list option is refused: a name the host does not know,
-// a count (SITES) that is no integer from 0 to the property budget, a
-// switch (TRUE-COMP) that is not one of its values, or a member of a list
-// of components (Polymer, Catalyst) that is not in the instance's
-// component list.
+// Why a component-list option is refused: an unknown name, a count (SITES)
+// that is no integer from 0 to the property budget, a switch (TRUE-COMP) not
+// one of its values, or a component (Polymer) not in the instance's list.
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components);
 // The values of a switch of the host's own string type, which holds no list
 // of them, that the procedure routines read (RIGOR: DECANT, FULL); none for
@@ -101,12 +91,9 @@ std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& memb
 // one without a value (--connect PORT); names compared ignoring case.
 std::string GivenTwice(const std::string& what, const std::vector<std::string>& inputs);
 // The values of --set, each checked as it is given against those before
-// it: the property each names is looked up once and kept by what a
-// reshape leaves as it was (a set's value replaces the elements of the
-// arrays over it): the instance that holds it (the top, a global
-// structure, a global), its path within that instance as the host writes
-// it, and whether its specification is named. So n values of any kind
-// cost n look-ups.
+// it: the property each names is looked up once and kept by what a reshape
+// leaves as it was (its instance, its path there and whether its
+// specification is named), so n values cost n look-ups.
 class SetsGiven {
  public:
   SetsGiven(const hlx::Problem& problem, const std::vector<std::string>& sets) : m_problem(problem), m_sets(sets) {}
@@ -158,20 +145,17 @@ void WarnOutsideBounds(const hlx::Problem& problem, const std::string& path);
 // nothing (no model read its ISCONNECTED, or ISCONNECTEDASOUTPUT).
 std::string UnreadConnection(const hlx::Problem& problem, const std::string& path, bool asOutput);
 // After a solve: a model without equations has nothing to solve, which is
-// no convergence (the report says so, converged false). A note when no
-// --set gave a switch (a string parameter, no structure reference) or an
-// empty set: the type has none as it stands; a warning naming the sets
-// given empty, which may have left it none, and the switches given, which
-// may have selected none.
+// no convergence. A note where no --set gave a switch or an empty set;
+// else a warning naming the sets given empty and the switches given, which
+// may have left it none.
 void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved);
 // After a solve of equations that left variables in no equation, or was
 // not square: the sets given empty, which may be the cause, named (a
 // warning beside a converged solve, else in its message).
 void EmptySetsLeft(const hlx::Problem& problem, const std::vector<std::string>& sets, hlx::SolveReport* solved);
-// After a run: warnings of the inputs that no model read: components when
-// no component list was used (componentsUsed false: no array dimensioned
-// over one, no procedure call given one), options and named component
-// lists (NAME=VALUE) that no model asked for.
+// After a run: warnings of the inputs that no model read: components where
+// no component list was used (componentsUsed false), options and named
+// component lists that no model asked for.
 void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,
                 const std::vector<std::string>& options, const std::vector<std::string>& lists);
 // After a run: a warning of each global structure (--structure NAME=TYPE)
@@ -179,63 +163,46 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures);
 // After a run: a warning where a model reads a structure that an option
 // names only with another option and a switch beside it (the stream's
-// chemistry, with true components), and the options (NAME=VALUE) or the
-// --set of its reference given leave it unread: what was given, why it
-// is not used and what makes it used.
+// chemistry, with true components) and the inputs given leave it unread.
 void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& options,
                           const std::vector<std::string>& sets);
 // After the build: why the simulation time is refused ("": it is not): an
 // equation that gives a variable from the time alone (TIMESEC = t x
-// TIMESCALER; its right side reads the time and no unknown) gives it a
-// value outside its bounds, or past every number, where no solve can
-// follow; the bound named, and the last time within it where the equation
-// is linear in the time. The run's time is the run's again after.
+// TIMESCALER) gives it a value outside its bounds, or past every number;
+// the bound named, and the last time within it.
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type);
-// Before a solve: why it is refused ("": it is not): a model's composition
-// (a flash's feed Z, a stream's fractions on any basis) or component flows
-// (on any basis), or a stream's concentrations (C, CM), fixed in every
-// element at 0, no material, or at too little to weigh, where a solve
-// would end at a root of no phases. Component flows that are ratios (the
-// stream's TOTFLOWSPEC on, FR the flow) are a composition at any sum
-// above 0, as fractions are (Compositions divides those by their sum).
+// Before a solve: why it is refused ("": it is not): a model's composition,
+// component flows or concentrations fixed in every element at 0, or at too
+// little to weigh, where a solve would end at a root of no phases. Flows
+// that are ratios (TOTFLOWSPEC on) are a composition at any sum above 0.
 std::string NoMaterial(hlx::Problem& problem, const std::string& type);
 // The values of the problem's unknowns as they stand, to be put back.
 std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Problem& problem);
 // After a solve that did not converge: the cause that a value given is, said
 // first ("": none is), judged from start, the unknowns' values where the
-// solve started (UnknownValues then): a failed solve may end where the calls
-// cannot be evaluated, and a range tried from there would hold nothing back.
-// The solve's end is put back after. The cause is a fixed value given
-// outside its own bounds, or values given (fixed values, and real
-// parameters where parameters is true) that with the other fixed values
-// alone determine an unknown past its bound (FR = 2e+08 makes FMR
-// 1.7e+10, above its upper bound 1e+10; X(72) = 1e+300 makes OUTPUT_
-// 1e+300), row by row, each row solved for its one member not yet known;
-// no start can mend either. With it, the values to give in its place, each
-// tried before it is said (a fixed value's): the range that holds of a
-// value outside its own bounds (or that none does), the most (or least) a
-// value in the row it puts past a bound may be. The unknowns the rows
-// determine before that one are left at those rows' values, which the
-// solve may have traded for the row it could not meet: *unsolved (the
-// solve's rows that do not hold) loses those rows and leads with that one.
+// solve started (a failed solve may end where the calls cannot be
+// evaluated); the solve's end is put back after. The cause is a fixed value
+// outside its own bounds, or values given (real parameters too where
+// parameters is true) that with the other fixed values alone determine an
+// unknown past its bound, row by row (FR = 2e+08 makes FMR 1.7e+10, above
+// its upper bound 1e+10): no start mends either. With it, the values to give
+// in its place, each tried before it is said. The unknowns the rows
+// determine before that one are left at those rows' values: *unsolved loses
+// those rows and leads with that one.
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
                             std::vector<std::string>* unsolved = nullptr, bool parameters = false);
 // After the values are given, on every basis alike: why a composition is
-// refused ("": it is not), a fixed fraction below 0 (Z, ZF, a stream's
-// fractions ZR, ZMR, ZVLSTDR, a phase's X or Y); a composition fixed in
-// every element whose sum is not 1 (however small, above 0) is divided by
-// its sum, with a warning that names the sum, the values given and those
-// taken.
+// refused ("": it is not), a fixed fraction below 0; a composition fixed in
+// every element whose sum above 0 is not 1 is divided by its sum, with a
+// warning.
 std::string Compositions(hlx::Problem& problem, const std::string& type);
 // Of a solve: a warning of each stream whose concentrations (C on the
 // Mole-Conc basis, CM on Mass-Conc) do not sum to the density of the
-// mixture of their proportions at its T and P (the property system's flash
-// of it in the phases VALIDPHASES lets the stream hold): the stream keeps
-// them as given, so its fractions then sum to their sum over that density,
-// not 1, which the warning says with the concentrations to give. Before
-// the solve (reached false) of the streams whose T and P are given; after
-// a solve that converged (reached true) of those whose T or P it reached.
+// mixture of their proportions at its T and P, in the phases VALIDPHASES
+// lets it hold, with the concentrations to give. Before the solve (reached
+// false) of the streams whose T and P are given; after a converged one of
+// those whose T or P it reached.
 void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& components, bool reached);
 // After a run: a warning of each --set value that a model's statements
 // replaced (an internal index set, which holds what its model gives it).

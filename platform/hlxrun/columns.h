@@ -20,12 +20,10 @@ struct Column {
   std::size_t least, most;
 };
 
-// A table: each row a lead (its indent, or its number) and a field a
-// column, then a last field, unpadded. An entry wider than its column's
-// bound stands on a line of its own, and its column is left blank in the
-// row: the first column's above the rest of its row, another's below the
-// row, indented two more than it. Entries are given as they are printed
-// (escaped), and measured by Width.
+// A table: each row a lead (its indent, or its number) and a field a column,
+// then a last field, unpadded. An entry wider than its column's bound stands
+// on a line of its own (the first column's above its row, another's below it,
+// indented two more). Entries are given escaped, and measured by Width.
 class Table {
  public:
   explicit Table(std::vector<Column> columns);

@@ -1,10 +1,7 @@
-// What a type offers a user, read from one instance of it: its switches
-// (string parameters with a list of valid values, and the switches whose
-// values the procedure routines take) with their defaults, its integer
-// parameters with their defaults and the bounds a run enforces on them, its ports, its structure
-// references with the structure each takes, the sub-models its build makes
-// with the defaults, and those each other value of a switch makes in their
-// place (the type built again with that one value given).
+// What a type offers a user, read from one instance of it: its switches and
+// integer parameters with their defaults (and the bounds a run enforces), its
+// ports, its structure references, the sub-models its build makes with the
+// defaults and those each other value of a switch makes in their place.
 #pragma once
 
 #include <string>

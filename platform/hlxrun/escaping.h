@@ -32,14 +32,11 @@ std::string Escaped(std::string_view text);
 
 // The longest word of a message shown whole (see Readable).
 inline constexpr std::size_t kEchoLimit = 100;
-// The message with every word (a run of characters without blanks; the
-// quotes, brackets, colon or comma around it not counted) longer than
-// kEchoLimit cut to its first kEchoLimit characters, followed by
-// "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
-// command line the message gives to be run as it is) is not cut, and
-// escaped but for its backslashes: what a terminal would not show as it
-// is (a control or invisible character, a byte that is no UTF-8) is
-// still written as its escape.
+// The message with every word (quotes, brackets, colon or comma around it
+// not counted) longer than kEchoLimit cut to its first kEchoLimit characters
+// and "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
+// command line to be run as it is) is not cut, and escaped but for its
+// backslashes.
 std::string Readable(const std::string& message);
 inline constexpr char kShownAsIs = '\x1E';
 

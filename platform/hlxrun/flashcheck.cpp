@@ -1,9 +1,8 @@
-// The check of a converged flash, in five steps: find the flash models of
-// the instance by their types (FindFlashes), read the state each reached
-// and what holds it off equilibrium by design (ReadState), compare the
-// reached phases' chemical potentials with each other (Apart), test whether
-// a phase would form from them (TestStability) and say what the runner
-// found (Describe), trying a start and a basis before it advises them.
+// The check of a converged flash: find the flash models by their types
+// (FindFlashes), read the state each reached and what holds it off
+// equilibrium by design (ReadState), compare the reached phases' chemical
+// potentials (Apart), test whether a phase would form from them
+// (TestStability) and say what it found (Describe), trying its advice.
 #include "flashcheck.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +26,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <numeric>
+#include <ranges>
 #include <set>
 
 #include "catalogue.h"
@@ -54,9 +55,8 @@ using propsys::Phase;
 // The gas constant in GJ/kmol/K, the unit of the property system's Gibbs
 // energies.
 const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
-// A tangent-plane distance (per RT and mole of the trial phase) below this
-// is a phase that would form; the converged state's own rounding is far
-// smaller.
+// A tangent-plane distance (per RT and mole of the trial phase) below this is
+// a phase that would form; a converged state's rounding is far smaller.
 constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
 // The rounding of a converged state's fractions: the solver's tolerance,
 // to which its rows hold, over the few terms of a balance of the phases.
@@ -65,11 +65,9 @@ const double kRoundingOfAFraction = 10.0 * hlx::SolveOptions{}.tolerance;
 // and Z still be the feed they hold: the rounding of a converged state of
 // the equation basis (SmoothEquation allows more, FeedAllowance).
 const double kFeedHeldWithin = kRoundingOfAFraction;
-// How far the material of a vapour-liquid state may miss the feed and it
-// be a state of that feed whose Gibbs energy is compared: the property
-// system's flashes hold it to their rounding, no more than a converged
-// state's; reached phases that miss it by what SmoothEquation allows hold
-// another feed.
+// How far the material of a vapour-liquid state may miss the feed and be a
+// state of that feed whose Gibbs energy is compared: the rounding of a
+// converged state; reached phases that miss it by more hold another feed.
 const double kSameFeedWithin = kRoundingOfAFraction;
 // A salt fraction above this is a salt phase present; at or below it, the
 // rounding of an absent one.
@@ -101,11 +99,9 @@ struct Tie {
   const char* phase;
 };
 
-// The flash models, told by their types (a type derived from one of them
-// too): the kind, the phases their equations carry (fraction, composition;
-// the vapour first when it has one) and what holds them off equilibrium by
-// design. A tolerance tells a value that does so from the rounding of one
-// that does not (kDesignTolerance).
+// The flash models, told by their types (or one derived from them): the
+// kind, the phases their equations carry (fraction, composition; the vapour
+// first) and what holds them off equilibrium by design.
 struct FlashKind {
   std::array<const char*, 3> types;
   const char* kind;
@@ -190,7 +186,6 @@ void FindFlashes(const hlx::Problem& problem, QV_Containable* object, std::vecto
                  TypeOf(model)});
 }
 
-// The variables of the run's equations.
 std::set<const QV_VarParam*> InEquations(const hlx::Problem& problem) {
   std::set<const QV_VarParam*> inEquations;
   for (const hlx::PatternEntry& e : problem.Pattern()) inEquations.insert(e.object);
@@ -213,8 +208,8 @@ struct PhaseState {
   Phase phase = Phase::liquid;
   bool freeWater = false;             // pure water by its model
   double amount = 0.0;
-  std::vector<double> x;              // normalised
-  std::vector<double> raw;            // as reached (x for a state of the property system's)
+  std::vector<double> x{};            // normalised
+  std::vector<double> raw{};          // as reached (x for a state of the property system's)
   bool whole = true;                  // its fractions as reached sum to 1
   double asReached = NAN;             // its fraction as reached (amount: normalised over the phases)
 
@@ -399,10 +394,9 @@ bool OnProcedureBasis(const FoundFlash& flash) {
   return hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
 }
 
-// Whether its second liquid is free water: the free-water flashes'
-// equations hold it so on every basis; a three-phase flash's RIGOR goes to
-// its procedure calls alone, so its equation bases split two full liquids
-// whatever RIGOR says.
+// Whether its second liquid is free water: the free-water flashes' is on
+// every basis; a three-phase flash's RIGOR goes to its procedure calls alone,
+// its equation bases splitting two full liquids whatever it says.
 bool Decants(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   return (kind.reference == SystemFlash::byRigor && Is(r.Text("RIGOR"), "DECANT") &&
@@ -410,10 +404,9 @@ bool Decants(const Reading& r) {
          kind.reference == SystemFlash::liquidFreeWater;
 }
 
-// The k-th phase of the kind as reached: its composition, normalised and
-// as reached, and its fraction (a phase without one, the bubble or dew
-// point's, holds all where it is the given one); false, why said, where a
-// mole fraction or the fraction has no value of one.
+// The k-th phase of the kind as reached, its composition normalised and as
+// reached, and its fraction (the bubble or dew point's given phase holds
+// all); false, why said, where a value is no fraction's.
 bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, std::string* why) {
   const FlashKind& kind = *r.flash.kind;
   PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
@@ -467,8 +460,7 @@ bool ReadPhases(const Reading& r, FlashState& state, double* total) {
     for (std::size_t i = 0; i < r.n; ++i) z[i] += ph.amount * ph.x[i];
     state.phases.push_back(std::move(ph));
   }
-  *total = 0.0;
-  for (double zi : z) *total += zi;
+  *total = std::accumulate(z.begin(), z.end(), 0.0);
   if (!(*total > 0.0)) {
     state.notCompared = "its phases hold no material";
     return false;
@@ -480,9 +472,8 @@ bool ReadPhases(const Reading& r, FlashState& state, double* total) {
 }
 
 // How far the material the phases hold may miss the flash's own Z and Z
-// still be the feed they hold: kFeedHeldWithin, or on the SmoothEquation
-// basis its FLASHSMOOTHTOL where that is more (its fractions sum to 1
-// within it).
+// still be their feed: kFeedHeldWithin, or on the SmoothEquation basis its
+// FLASHSMOOTHTOL where more (its fractions sum to 1 within it).
 double FeedAllowance(const FoundFlash& flash) {
   double allowed = kFeedHeldWithin;
   if (IsSmoothEquation(flash.basis))
@@ -492,13 +483,10 @@ double FeedAllowance(const FoundFlash& flash) {
   return allowed;
 }
 
-// The feed is the flash's own Z where it has one that its phases hold:
-// their sum may miss it by what the equations allow (FeedAllowance), and
-// the split of the stable state moves by that times the inverse of its
-// phases' difference. False, why said, where that Z does not sum to 1 (a
-// stream's given concentrations that its density does not match): the
-// phases hold that feed, and their mole fractions are no mixture's, of
-// which nothing can be judged.
+// The feed is the flash's own Z where it has one that its phases hold,
+// within what the equations allow (FeedAllowance). False, why said, where
+// that Z does not sum to 1 (a stream's given concentrations that its
+// density does not match): the phases' mole fractions are no mixture's.
 bool ReadFeed(const Reading& r, FlashState& state) {
   if (r.flash.kind->reference == SystemFlash::bubbleDew) return true;
   const double allowed = FeedAllowance(r.flash);
@@ -523,9 +511,8 @@ bool ReadFeed(const Reading& r, FlashState& state) {
 // equilibrium it relaxes (and so where another phase would form from it)
 // holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
-  for (const PhaseState& ph : state.phases)
-    if (ph.fraction == tie.phase && ph.Present()) return true;
-  return false;
+  return std::ranges::any_of(state.phases,
+                             [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
 }
 
 // A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
@@ -593,10 +580,9 @@ std::string HeldByTies(const Reading& r, const FlashState& state, double total) 
   return !efficiency.empty() ? efficiency : LockHolds(r, state, total);
 }
 
-// A distribution of the model's own holds the liquids off equilibrium by
-// design where it leaves them apart (the comparison of the liquids'
-// potentials decides, JudgeFlashes); where it does not, the state is
-// judged as any other. What it is ("" where the model has none).
+// A distribution of the model's own, which holds the liquids off
+// equilibrium by design where it leaves them apart (JudgeApart): what it is
+// ("" where the model has none).
 std::string OwnDistribution(const Reading& r) {
   if (!r.flash.kind->distribution) return "";
   const QV_STRINGPARAMETER* spec = r.Text("KLLSPEC");
@@ -610,18 +596,15 @@ std::string OwnDistribution(const Reading& r) {
   return "";
 }
 
-// A three-phase flash with POLYMERPROP=Yes on a procedure basis settles
-// its second liquid as free water by the polymer flash's own rule, where
-// the property system's splits two full liquids: why it is not compared
-// ("" where that is not so).
+// A three-phase flash with POLYMERPROP=Yes on a procedure basis settles its
+// second liquid as free water by the polymer flash's own rule, where the
+// property system's splits two full liquids: why it is not compared ("": not so).
 std::string PolymerSettles(const Reading& r, const FlashState& state) {
   if (!r.flash.kind->polymerDecant || !OnProcedureBasis(r.flash) || !Is(r.Text("POLYMERPROP"), "Yes") ||
       state.decant)
     return "";
   const std::string water = WaterName();
-  bool listed = false;
-  for (std::size_t i = 0; i < r.n; ++i) listed = listed || hlx_stricmp(r.Component(i).c_str(), water.c_str()) == 0;
-  if (!listed) return "";
+  if (!r.components.Contains(water.c_str())) return "";
   const QV_STRINGPARAMETER* rigor = r.Text("RIGOR");
   return "POLYMERPROP is Yes: the " + r.flash.basis + " basis's polymer flash settles the second liquid as free "
          "water " + water + " by its own rule, where RIGOR " + (rigor != nullptr ? rigor->String() : "") +
@@ -669,8 +652,6 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
 // ---------------------------------------------------------------------------
 // The stability test.
 
-// A phase that would form: its kind and composition, and its tangent-plane
-// distance from the reached phases (per RT and mole of it; negative).
 using propsys::Forming;
 
 // What the test found: a phase that would form, none, or that it cannot
@@ -727,13 +708,11 @@ struct Apart {
   double by = 0.0;   // per RT
 };
 
-// The reached phases compared with each other: each component that two
-// present phases hold, its chemical potentials (per RT) apart by more than
-// the solver's tolerance justifies. The solver ends at a scaled residual of
-// 1e-10, which leaves a potential within 1e-10 RT where the component is
-// plentiful and within 1e-10 over its fraction where it is scarce; the
-// allowance keeps well above both. Fractions below 1e-12 are taken as no
-// material.
+// The reached phases compared: each component that two present phases hold,
+// its chemical potentials (per RT) apart by more than the solver's tolerance
+// justifies: its 1e-10 leaves a potential within 1e-10 RT where the component
+// is plentiful, 1e-10 over its fraction where scarce; the allowance keeps well
+// above both. Fractions below 1e-12 are no material.
 Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<std::vector<double>>& potentials,
                       std::size_t n) {
   constexpr double kAllowance = 1e-6, kPerFraction = 1e-9, kScarce = 1e-12;
@@ -751,14 +730,12 @@ Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<s
   return worst;
 }
 
-// Why no phase the flash reached holds material, said as the test cannot
-// judge it: one that holds material but whose mole fractions do not sum to
-// 1 is said as it is.
+// Why no phase the flash reached holds material, as the test says it: one
+// that holds some but whose mole fractions do not sum to 1 is named.
 std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   for (const PhaseState& ph : phases) {
     if (!(ph.amount > kPresent) || ph.whole) continue;
-    double sum = 0.0;
-    for (double v : ph.raw) sum += v;
+    const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     return "no phase it reached is a mixture's: its " + ph.composition + " sums to " + hlx::NumberText(sum) +
            ", not 1" +
            (ph.fraction.empty() ? std::string()
@@ -768,12 +745,10 @@ std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   return "no phase it reached holds material";
 }
 
-// Whether a phase would form from the reached phases: the property
-// system's test (propsys::System::phase_forming) against the lowest
-// chemical potentials the present phases hold, its trials started from the
-// present phases other than free water (water: its component, else -1). It
-// cannot judge where the property system gives no potentials of a reached
-// phase, where no phase holds material or where no trial could be taken.
+// Whether a phase would form from the reached phases: the property system's
+// test against the lowest chemical potentials the present phases hold, its
+// trials started from those other than free water (water: its component,
+// else -1). It cannot judge where it has no potentials or trials of them.
 Stability TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                         const std::vector<double>& z, int water, const Phase* only = nullptr,
                         double below = kFormsBelow) {
@@ -822,12 +797,11 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
   double most = 0.0;
   for (std::size_t k = 0; k < state.phases.size(); ++k) {
     const PhaseState& ph = state.phases[k];
-    bool holdsLowest = false;
-    for (std::size_t i = 0; i < lowest.size(); ++i)
-      holdsLowest = holdsLowest || (std::isfinite(lowest[i]) && potentials[k][i] == lowest[i]);
+    const bool holdsLowest = std::ranges::any_of(std::views::iota(std::size_t{0}, lowest.size()), [&](std::size_t i) {
+      return std::isfinite(lowest[i]) && potentials[k][i] == lowest[i];
+    });
     if (!ph.Present() || !holdsLowest) continue;
-    double sum = 0.0;
-    for (double v : ph.raw) sum += v;
+    const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     most = std::max(most, SmoothedProduct(state.smoothTol) / ph.amount + std::fabs(sum - 1.0));
   }
   return most;
@@ -930,9 +904,8 @@ bool GibbsOf(const propsys::System& system, double t, double p, const std::vecto
   return true;
 }
 
-// The vapour and liquid of the feed at T and P, split from the liquid x0
-// by the property system's own two-phase substitution; false where it
-// does not end on two phases.
+// The vapour and liquid of the feed at T and P, split from the liquid x0 by
+// the property system's substitution; false where it ends on no two phases.
 bool SplitFrom(const propsys::System& system, double t, double p, const std::vector<double>& z,
                const std::vector<double>& x0, std::vector<PhaseState>& phases) {
   propsys::Flash2 split;
@@ -947,14 +920,11 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 // The two-phase state of least Gibbs energy at the flash's T and P: the
 // property system's, the feed as one liquid or as one vapour, or a split
 // from one of the liquids its three-phase flash finds (two liquids that do
-// not mix each give a vapour-liquid state of their own; the property
-// system's two-phase flash finds one). A split of the feed beside a liquid
-// that another would form from may lie above the feed as one liquid (water
-// and benzene at 25 C: a vapour of nearly all the benzene beside the water
-// liquid, 0.39 RT above). Phases that hold another feed (the reached ones,
-// where the property system's flash fails and its phases miss the feed by
-// what SmoothEquation allows) are no state of it to compare: a state of the
-// feed takes their place.
+// not mix each give a vapour-liquid state of their own). A split beside a
+// liquid that another would form from may lie above the feed as one liquid
+// (water and benzene at 25 C, by 0.39 RT). Phases that hold another feed
+// (the reached ones, where the property system's flash fails) are no state
+// of it to compare: a state of the feed takes their place.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
   // A state whose Gibbs energy is lower by no more than this is the same
@@ -995,11 +965,10 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   }
 }
 
-// The bubble or dew point's stable root: the phase of given composition at
-// the temperature (or, with T given, the pressure) where another phase
-// first forms from it as the free one moves from the reached value toward
-// that phase's side (a vapour's: T up, P down; a liquid's: T down, P up),
-// and the phase that forms there.
+// The bubble or dew point's stable root: the T (or, with T given, the P)
+// where another phase first forms from the given one as the free one moves
+// from the reached value toward the given phase's side (a vapour's: T up, P
+// down), and the phase that forms there.
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     double* p, Forming* forming) {
   // A tangent-plane distance below this is a phase that forms: 0 less the
@@ -1067,7 +1036,7 @@ std::string Composition(const std::vector<double>& x, const QV_StrSetValue& comp
   return out;
 }
 
-std::string PhaseName(Phase phase) { return phase == Phase::vapour ? "a vapour" : "a liquid"; }
+std::string PhaseName(Phase phase) { return "a " + PhaseWord(phase); }
 
 // The phases as a message shows them: each fraction, then the composition
 // of each phase present.
@@ -1142,8 +1111,7 @@ bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& argumen
 }
 
 // Whether the trial's output ended within the trial's time (kTrialSeconds,
-// or less where its rerun ends sooner): its text until it ends or the time
-// is up.
+// or less where its rerun ends sooner): its text until then.
 bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, std::string* text) {
   const auto deadline = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds));
   char buffer[65536];
@@ -1161,9 +1129,8 @@ bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, st
   }
 }
 
-// What the trial's exit says: its status and output read, and why it did
-// not solve where it did not (refused, not converged, another status, no
-// JSON object).
+// What the trial's exit says: its status and output, and why it did not
+// solve where it did not (refused, not converged, another status, no JSON).
 void ReadTrialExit(int status, const std::string& text, TrialRun& out) {
   out.ran = true;
   out.status = WEXITSTATUS(status);
@@ -1213,9 +1180,8 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
 #endif
 }
 
-// A value of the state a piece of advice is to reach: the member's path
-// and value, and whether it is a fraction (absolute tolerance) or T or P
-// (relative).
+// A value of the state a piece of advice is to reach: the member's path and
+// value, and whether it is a fraction (absolute tolerance; else relative).
 struct Target {
   std::string path;
   double value;
@@ -1246,10 +1212,9 @@ std::map<std::string, double> ValuesOf(const nlohmann::json& run) {
   return values;
 }
 
-// Two liquids of one composition that the run of the flash at path ended
-// at (X1 = X2 within `within`) are one liquid, split between LF1 and LF2
-// anyhow: their sum is put in the one of the two that the targets hold
-// larger, the other 0, so that the state is judged with that liquid whole.
+// Two liquids of one composition that the run of the flash at path ended at
+// are one liquid, split between LF1 and LF2 anyhow: their sum is put in the
+// one the targets hold larger, the other 0, so that it is judged whole.
 void OneLiquid(const std::string& path, const std::vector<Target>& targets, double within,
                std::map<std::string, double>* values) {
   const std::string at = path.empty() ? "" : path + ".";
@@ -1339,10 +1304,9 @@ struct Said {
 constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
 
 // The holder a flash is sent to where its kind cannot hold the phase that
-// forms: a stream's VALIDPHASES, RIGOR=FULL in place of DECANT, or the
-// three-phase flash in place of a flash run on its own (a bubble or dew
-// point's: with VFR fixed at 0 or 1 at the given phase's composition); and
-// its words of what it can hold.
+// forms: a stream's VALIDPHASES, RIGOR=FULL, or the three-phase flash in
+// place of a flash run on its own (for a bubble or dew point, with VFR
+// fixed); and its words of what it can hold.
 struct HolderCase {
   bool stream = false, rigorFull = false, bubbleDew = false;
   std::size_t given = 1;  // the bubble or dew point's phase of given composition: the vapour (0) or the liquid
@@ -1369,12 +1333,10 @@ HolderCase HolderFor(const FoundFlash& flash, const hlx::Problem& problem, const
 // 1 at the given phase's composition); false, why said, where it has none.
 bool HolderState(const propsys::System& system, const FlashState& state, const HolderCase& h,
                  std::vector<PhaseState>* three, FlashState* full, double* t, double* p, std::string* why) {
-  three->assign(3, PhaseState{});
-  for (std::size_t k = 0; k < 3; ++k) {
-    (*three)[k].fraction = k == 0 ? "VF" : k == 1 ? "LF1" : "LF2";
-    (*three)[k].composition = k == 0 ? "Y" : k == 1 ? "X1" : "X2";
-    (*three)[k].phase = k == 0 ? Phase::vapour : Phase::liquid;
-  }
+  constexpr std::array<std::array<const char*, 2>, 3> kThree{{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}};
+  three->clear();
+  for (const auto& [fraction, composition] : kThree)
+    three->push_back({fraction, composition, three->empty() ? Phase::vapour : Phase::liquid});
   *full = state;
   full->decant = false;
   if (h.bubbleDew) {
@@ -1386,10 +1348,9 @@ bool HolderState(const propsys::System& system, const FlashState& state, const H
 }
 
 // Whether a --set of the user's command line stays where the three-phase
-// flash takes the flash's place: its T, P, feed (a bubble or dew point's
-// feed is its given phase, set apart), its VF or VFR, or its H, where given, and
-// globals; the values of the flash's other members (starts, switches of
-// its own) are no values of the three-phase flash's.
+// flash takes the flash's place: its T, P, feed (not a bubble or dew
+// point's, whose feed is its given phase), its VF, VFR or H where given, and
+// globals; not its other members (starts, switches of its own).
 bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const FlashState& state, bool bubbleDew) {
   const std::string name = set.substr(0, set.find_first_of("(.="));
   for (const char* same : {"T", "P", "Z"})
@@ -1400,10 +1361,9 @@ bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const
   return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
 }
 
-// The user's command line on the three-phase flash in place of the flash
-// at the top, with the sets of its basis (a bubble or dew point's: its
-// given phase as the feed, VFR fixed and T or P free); false, why said,
-// where the command line names no such type.
+// The user's command line on the three-phase flash in place of the flash at
+// the top, with the sets of its basis (a bubble or dew point's: its given
+// phase as the feed, VFR fixed); false, why said, if it names no such type.
 bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
                        const HolderCase& h, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const std::string& basis, std::vector<std::string>* arguments, std::string* why) {
@@ -1533,9 +1493,8 @@ void TakeRunState(const TrialRun& run, const std::string& path, const FlashState
 }
 
 // Where the kind cannot hold the phase that forms: what can (HolderFor),
-// tried on the procedure basis, which flashes without a start: the run
-// must end with a three-phase flash judged stable at the property system's
-// three-phase state. Its text and the advice.
+// tried on the procedure basis, to end with a three-phase flash judged
+// stable at the property system's three-phase state. Its text and advice.
 std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx::Problem& problem,
                                               const FlashState& state, const propsys::System& system,
                                               const QV_StrSetValue& components, const FlashRerun& rerun) {
@@ -1580,10 +1539,9 @@ struct Saying {
   const FlashRerun& rerun;
 };
 
-// T and P of a state of the flash as the check says them: a given one as
-// the user gave it; a free one that an enclosing model's fixed one gives
-// stays that value (to the rounding of its copy), said as that one was
-// given. Moved: a free one the state has at another value.
+// T and P of a state of the flash as the check says them: a given one, or a
+// free one that is the copy of an enclosing model's fixed one, as the user
+// gave it. Moved: a free one the state has at another value.
 struct StateText {
   const FlashState& state;
   std::string T(double t) const {
@@ -1597,8 +1555,7 @@ struct StateText {
 };
 
 // The words that send a flash to what holds the phase that forms
-// (TryHolder): said, then what can hold it, with the command line it
-// reached the state from, where it did.
+// (TryHolder), with the command line that reached the state, where one did.
 Said SentToHolder(const Saying& s, const std::string& said) {
   Said out;
   auto [holder, advice] = TryHolder(s.flash, s.problem, s.state, s.system, s.components, s.rerun);
@@ -1611,10 +1568,9 @@ Said SentToHolder(const Saying& s, const std::string& said) {
 }
 
 // The stable state of its phases, at *t and *p: a bubble or dew point's
-// root where its incipient phase forms, else the property system's flash at
-// its specification (a two-phase flash from which a phase still forms: its
-// state of least Gibbs energy) with what the test finds of it (*still);
-// false, why said, where the property system offers none.
+// root, else the property system's flash at its specification (of a
+// two-phase flash from which a phase still forms, its state of least Gibbs
+// energy) and what the test finds of it (*still); false, why said, if none.
 bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, double* p, Stability* still,
                  std::string* why) {
   const FlashState& state = s.state;
@@ -1641,10 +1597,9 @@ bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, do
   return false;
 }
 
-// The members of the stable state (path, value) as targets: each fraction
-// and each composition of a phase present, and T or P where they moved
-// (t, p: null where not); the start takes those its solve may change,
-// every composition among them.
+// The members of the stable state as targets: each fraction and each
+// composition of a phase present, and T or P where they moved (t, p: null
+// where not); the start takes the free ones, every composition among them.
 void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const double* t, const double* p,
                    std::vector<std::string>* start, std::vector<Target>* targets) {
   const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
@@ -1678,10 +1633,9 @@ void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const
   }
 }
 
-// Whether the procedure basis of its specification (the property system's
-// flash, for the flashes that have one) reaches the stable state, tried;
-// said after *said, the advice added. The sets that reached it, as added
-// to the command line ("": none did).
+// Whether the procedure basis of its specification reaches the stable
+// state, tried; said after *said, the advice added. The sets that reached
+// it ("": none did).
 std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
                               std::vector<FlashAdvice>* tried) {
   const FoundFlash& flash = s.flash;
@@ -1713,10 +1667,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
 
 // Whether its own basis reaches the stable state from a start at it,
 // tried; said after out->text, the advice added (and its command line,
-// where it reached it). SmoothEquation's own root lies off the stable state
-// by what its smoothing allows (its fractions sum to 1 within
-// FLASHSMOOTHTOL), which the split magnifies: its start is held to
-// kSmoothStartWithin times that.
+// where it reached it); SmoothEquation's within kSmoothStartWithin.
 void TryStart(const Saying& s, const std::vector<std::string>& start, const std::vector<Target>& targets,
               double within, Said* out) {
   const FlashState& state = s.state;
@@ -1767,8 +1718,7 @@ Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseStat
 }
 
 // What the check says of a flash whose reached state is not the stable one
-// (found: why not), with the stable state of its phases and the advice it
-// tried to reach it.
+// (found: why not), with the stable state of its phases and the advice tried.
 Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashState& state, const std::string& found,
               const Forming* forming, const propsys::System& system, const QV_StrSetValue& components,
               const FlashRerun& rerun) {
@@ -1901,6 +1851,10 @@ const char* VerdictName(Verdict verdict) {
   return "stable";
 }
 
+std::string SetsText(const std::vector<std::string>& sets) {
+  return Joined(sets, " ", [](const std::string& set) { return ShellLine({"--set", set}).substr(7); });
+}
+
 std::string ShellLine(const std::vector<std::string>& arguments) {
   std::string line = "hlxrun";
   for (const std::string& a : arguments) line += " " + QuotedIfNeeded(a);
@@ -1956,9 +1910,8 @@ struct Judgement {
   }
 };
 
-// The property system's component list for the flash (flashing), with its
-// free water chosen where it settles some: why it has none ("" where it
-// has).
+// The property system's component list for the flash (flashing), its free
+// water chosen where it settles some: why it has none ("" where it has).
 std::string WhyNoSystem(bool made, FlashState& state, propsys::System& flashing) {
   if (!made) return "the property system has no component list of the instance's components";
   if (!state.decant) return "";
@@ -1975,11 +1928,9 @@ bool HoldsBeyondSmoothing(const PhaseState& ph, const FlashState& state) {
 }
 
 // SmoothEquation's smoothed switch between the phases holds the state off
-// equilibrium by design (what: how). It is still judged far off the stable
-// state where a phase would form from its present phases beyond what the
-// smoothing allows (SmoothingAllows): warned with that phase. The phases it
-// takes as present are those holding more than the smoothing's tolerance,
-// their fractions normalised, whether or not they sum to 1.
+// equilibrium by design (what: how); it is warned of where a phase would
+// form from its present phases beyond what the smoothing allows
+// (SmoothingAllows, which says which phases are taken as present).
 void JudgeSmoothed(Judgement& j, const std::string& what) {
   const FlashState& state = j.state;
   const std::string tolerance =
@@ -2010,13 +1961,11 @@ void JudgeSmoothed(Judgement& j, const std::string& what) {
                 what + ")");
 }
 
-// A smoothed flash with a phase that holds more than the smoothing's
-// tolerance while its fractions do not sum to 1 is judged as the smoothing
-// holds it (JudgeSmoothed).
+// A smoothed flash with a phase beyond the smoothing's tolerance whose
+// fractions do not sum to 1 is judged as the smoothing holds it.
 void JudgeSmoothedSums(Judgement& j) {
   for (const PhaseState& ph : j.state.phases) {
-    double sum = 0.0;
-    for (double v : ph.raw) sum += v;
+    const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     if (HoldsBeyondSmoothing(ph, j.state) && !ph.whole) {
       JudgeSmoothed(j, "its " + ph.composition + " sums to " + hlx::NumberText(sum) + " while its " + ph.fraction +
                            " is " + hlx::NumberText(ph.amount));
@@ -2094,9 +2043,8 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
 }
 
 namespace {
-// The property system's state of a liquid beside free water at its T and
-// P as they stand, its feed its Z normalised, in the flash's order of
-// phases; false where it has none.
+// The property system's state of a liquid beside free water at its T, P
+// and Z as they stand, in the flash's order of phases; false where none.
 bool FreeWaterState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                     propsys::System& system, std::vector<PhaseState>& phases) {
   FlashState state;

@@ -1,16 +1,14 @@
 // The runner's check of a converged flash, and its verdict: whether its
-// phases are in equilibrium with each other (their chemical potentials
-// compared) and whether some phase would form from them (a test of the
-// tangent-plane distance of trial phases against them, with the property
-// system's chemical potentials), what it says where either fails, and
-// which flashes it does not judge and why; and the runner run again, by
-// which it (and the advice on a solve) tries a start or a basis before
-// advising it.
+// phases are in equilibrium with each other and whether some phase would
+// form from them (by the tangent-plane distance of trial phases), what it
+// says where either fails; and the runner run again, by which it (and the
+// advice on a solve) tries a start or a basis before advising it.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -105,10 +103,9 @@ struct FlashVerdict {
 // show as it is (to be run), uncut (kShownAsIs).
 std::string FlashSaid(const FlashVerdict& flash);
 
-// How a start or a basis is tried before it is advised: the runner's own
-// command line (the arguments after the program) and the program, run
-// again with sets in place of the command line's values of the same
-// properties. Empty arguments: nothing is tried and nothing advised.
+// How a start or a basis is tried before it is advised: the program and
+// its command line (the arguments after the program), run again with sets
+// in place of its values. Empty arguments: nothing is tried or advised.
 struct FlashRerun {
   std::string program;
   std::vector<std::string> arguments;
@@ -132,10 +129,9 @@ inline std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* mo
   return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
 }
 
-// The start of each liquid beside free water in the run (PROPS_LWE) at the
-// property system's state of its feed at its T and P as they stand: its
-// free phase fractions and compositions with their values there; none
-// where the property system has no such state.
+// The start of each liquid beside free water in the run (PROPS_LWE): its
+// free phase fractions and compositions at the property system's state of
+// its feed at its T and P as they stand (none where it has none).
 std::vector<std::pair<QV_REALVARIABLE*, double>> FreeWaterStart(const hlx::Problem& problem,
                                                                 const QV_StrSetValue& components);
 
@@ -152,44 +148,47 @@ struct GivenSpecification {
   bool hFixed = false;  // H given beside them
 };
 
-// After a solve that did not converge, of the two-phase flash in model (the
-// model that holds its FLASHBASIS), whose procedure basis fails because
-// the stable state at its specification has two liquids: what holds that
-// state (the three-phase flash, or a stream's
-// VALIDPHASES=Vapor-Liquid-Liquid) as the whole command line that reaches
-// it on the procedure basis of that specification, which the runner ran
-// ("... can (...): on the procedure basis it reaches STATE, from the
+// After a failed solve of the two-phase flash in model, whose procedure
+// basis fails because the stable state at its specification has two
+// liquids: what holds that state (the three-phase flash, or a stream's
+// VALIDPHASES=Vapor-Liquid-Liquid) as the command line that reaches it,
+// tried ("... can (...): on the procedure basis it reaches STATE, from the
 // command line hlxrun ..."), or why it could not be tried.
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                const QV_StrSetValue& components, const FlashRerun& rerun);
 
 // The command line with sets (PATH=VALUE) in place of the --set values it
 // gives the same properties (the paths compared ignoring case, or, given
-// the problem, by the property they name), --solve asked for. A trial runs
-// it with --json, the environment variable HLXRUN_FLASH_TRIAL telling it
-// not to try its own advice again.
+// the problem, by the property they name), --solve asked for.
 std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments, const std::vector<std::string>& sets,
                                       const hlx::Problem* problem = nullptr);
 
 // The runner run again with these arguments (and --json) within a trial's
-// time limit: "" where its solve converged, else why not. Where it
-// converged to a state from which the check of a flash in it says a phase
-// would form, *formed (when given) names that phase ("a liquid of ... would
-// form", after the flash's path); else it is empty. *values (when given):
-// the numbers of its converged state by path.
+// time limit: "" where its solve converged, else why not. *formed (when
+// given): the phase that the check of a flash says would form from its state
+// ("a liquid of ... would form"), else empty; *values: its numbers by path.
 std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments,
                      std::string* formed = nullptr, std::map<std::string, double>* values = nullptr);
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);
+// Sets as the --set they add ("--set A --set B"), each quoted where it needs
+// to be.
+std::string SetsText(const std::vector<std::string>& sets);
 
-// A command line the runner tried (tried: the user's command line with
-// sets, PATH=VALUE, in place of its values of the same properties, as
-// ReplacedSets makes it, with or without the --json the trial adds) as
-// advice says it: the sets it adds to the user's command line ("--set A
-// --set B"), and where that command line followed by them is not the one
-// tried (it gives one of them already, and a command line gives each value
-// once), the --set they replace ("--set C") and the whole command line.
+// The texts of items, each as text makes it, with separator between them.
+template <class Items, class Text = std::identity>
+std::string Joined(const Items& items, const std::string& separator = ", ", const Text& text = {}) {
+  std::string out;
+  for (const auto& item : items) out += (out.empty() ? "" : separator) + std::string(text(item));
+  return out;
+}
+
+// A command line the runner tried (as ReplacedSets makes it, with or without
+// the --json the trial adds) as advice says it: the sets it adds to the
+// user's command line ("--set A --set B"), and where that command line
+// followed by them is not the one tried (it gives one of them already), the
+// --set they replace ("--set C") and the whole command line.
 struct Added {
   std::string sets;
   std::string replaced;  // "" where the user's command line followed by sets is the one tried

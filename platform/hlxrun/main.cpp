@@ -1,10 +1,7 @@
-// hlxrun: the stand-in host's runner. Loads a model library through its
-// exports, creates one instance of a type, drives it through the host's
-// passes and prints what the host sees, as columns of text or as one JSON
-// object. Here: the run's steps in their order (and what its line of
-// progress says of the host's), the output of the modes other than a run's
-// (the lists, a type's description, the version, a script) and the refusal
-// that ends a run.
+// hlxrun: the stand-in host's runner. Loads a model library, creates one
+// instance of a type, drives it through the host's passes and prints what
+// the host sees, as text or as one JSON object. Here: the run's steps, the
+// modes other than a run's and the refusal that ends a run.
 #include <algorithm>
 #include <charconv>
 #include <cctype>
@@ -191,11 +188,9 @@ void UseComponentList(QV_Containable* object, const QV_StrSetValue& components,
 const char* const kDamagedLibraryAdvice = "give the path of a whole copy of it: build or install the library again";
 
 // The refusal of a library whose types cannot be listed (--list,
-// --version): the loader reads no section table, so a file whose table is
-// cut off or damaged loads, and only the list of its exports, which the
-// table locates, shows the damage (or a file that cannot be read). The
-// error names the file (the library as loaded), which the refusal names
-// already.
+// --version): a file whose section table is damaged loads, and only the
+// list of its exports shows the damage. The error's leading file name,
+// which the refusal names already, is left out.
 std::string UnlistedTypes(const hlx::Library& library, const Run& run, std::string error) {
   for (const std::string& file : {library.Path(), run.library})
     if (error.starts_with(file + ": ")) {
@@ -205,6 +200,13 @@ std::string UnlistedTypes(const hlx::Library& library, const Run& run, std::stri
   if (error == "cannot be read") return "cannot list the types of " + run.Library() + ": the file cannot be read";
   return "cannot list the types of " + run.Library() + ": damaged library file: " + error + " (" +
          kDamagedLibraryAdvice + ")";
+}
+
+// The types that hold a type, each with its path in the holder.
+Json HoldersJson(const std::vector<hlxrun::Holder>& holders) {
+  Json out = Json::array();
+  for (const hlxrun::Holder& h : holders) out.push_back({{"type", h.type}, {"path", h.path}});
+  return out;
 }
 
 int List(hlx::Library& library, const Run& run) {
@@ -219,11 +221,7 @@ int List(hlx::Library& library, const Run& run) {
     Json list = Json::array();
     for (const hlxrun::TypeEntry& t : types) {
       Json entry{{"name", t.name}, {"kind", hlxrun::KindName(t.kind)}};
-      if (t.kind != hlxrun::TypeKind::own) {
-        Json holders = Json::array();
-        for (const hlxrun::Holder& h : t.holders) holders.push_back({{"type", h.type}, {"path", h.path}});
-        entry["held_by"] = holders;
-      }
+      if (t.kind != hlxrun::TypeKind::own) entry["held_by"] = HoldersJson(t.holders);
       list.push_back(entry);
     }
     std::puts(JsonText(list).c_str());
@@ -234,8 +232,7 @@ int List(hlx::Library& library, const Run& run) {
   for (const hlxrun::TypeEntry& t : types) {
     std::string what = hlxrun::KindName(t.kind);
     if (t.kind != hlxrun::TypeKind::own) {
-      std::string holders;
-      for (const hlxrun::Holder& h : t.holders) holders += (holders.empty() ? "" : ", ") + h.type;
+      const std::string holders = hlxrun::Joined(t.holders, ", ", [](const hlxrun::Holder& h) { return h.type; });
       what += holders.empty() ? ", held by no type of this library" : ", held by " + holders;
     }
     Line("%-*s  %s", static_cast<int>(width), t.name, what);
@@ -352,11 +349,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
       return out;
     };
     Json out{{"type", type}, {"identity", d.identity}, {"kind", hlxrun::KindName(d.kind)}};
-    if (d.kind != hlxrun::TypeKind::own) {
-      Json held = Json::array();
-      for (const hlxrun::Holder& h : holders) held.push_back({{"type", h.type}, {"path", h.path}});
-      out["held_by"] = held;
-    }
+    if (d.kind != hlxrun::TypeKind::own) out["held_by"] = HoldersJson(holders);
     Json switches = Json::array(), integers = Json::array(), choices = Json::array();
     for (const auto& s : d.switches) switches.push_back({{"name", s.name}, {"default", s.value}, {"values", s.values}});
     for (const auto& i : d.integers)
@@ -377,11 +370,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
   Line("%s (%s)", type, d.identity);
   Line("%s", d.kind == hlxrun::TypeKind::own ? std::string("It runs on its own.") : alone);
   std::vector<std::vector<std::string>> rows;
-  for (const auto& s : d.switches) {
-    std::string values;
-    for (const std::string& v : s.values) values += (values.empty() ? "" : ", ") + v;
-    rows.push_back({s.name, s.value, values});
-  }
+  for (const auto& s : d.switches) rows.push_back({s.name, s.value, hlxrun::Joined(s.values)});
   Section("Switches", {"Name", "Default", "Values"}, rows);
   rows.clear();
   for (const auto& i : d.integers) rows.push_back({i.name, std::to_string(i.value), BoundsText(i.lower, i.upper)});
@@ -401,8 +390,7 @@ int DescribeType(hlx::Library& library, const Run& run) {
   }
   for (const auto& m : d.submodels) rows.push_back({"the defaults", m.path, m.type, ""});
   for (const auto& c : d.choices) {
-    std::string drops;
-    for (const auto& m : c.drops) drops += (drops.empty() ? "" : ", ") + m.path;
+    const std::string drops = hlxrun::Joined(c.drops, ", ", [](const auto& m) { return m.path; });
     if (c.makes.empty()) rows.push_back({c.name + "=" + c.value, "none", "", drops});
     for (const auto& m : c.makes) rows.push_back({c.name + "=" + c.value, m.path, m.type, drops});
   }
@@ -446,8 +434,7 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
   instance->Release();
   ClearProgress();
   if (text == nullptr) {
-    std::string offered;
-    for (const std::string& s : scripts) offered += (offered.empty() ? "" : ", ") + s;
+    const std::string offered = hlxrun::Joined(scripts);
     return Fail((run.script.empty() ? "--script: an empty name is no script of " + run.type
                                     : run.type + " has no script " + hlx::ShownName(run.script)) +
                 (offered.empty() ? " (it has no scripts)" : " (its scripts: " + offered + ")"));
@@ -461,7 +448,6 @@ int PrintScript(const Run& run, QV_ModelType* instance) {
 
 // Creates the global structures that --structure names, before the
 // instance: its references name them. Why one is refused ("": none is).
-std::string NoType(const hlx::Library& library, const Run& run, const std::string& type);
 std::string CreateGlobalStructures(const Run& run, hlx::Library& library) {
   for (const std::string& s : run.structures) {
     const std::size_t eq = s.find('=');
@@ -541,10 +527,9 @@ std::string Connect(const Run& run, hlx::Problem& problem) {
 }
 
 // Gives the values whose properties exist now, the host's own first (each
-// reaction model's ICFG), so that a user's --set of one wins; a value the
-// checks refuse is left to GiveValues. Answers how many found their
-// property. A specification (X.SPEC) is there when its variable is: the
-// statements that test it see the user's.
+// reaction model's ICFG) so that a user's --set wins; one the checks refuse
+// is left to GiveValues. Answers how many found their property (X.SPEC is
+// there when X is).
 std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
   const auto exists = [&](std::string path) {
     static const std::string spec = ".SPEC";
@@ -570,9 +555,7 @@ std::size_t GiveExistingValues(const Run& run, hlx::Problem& problem) {
 
 // Runs a build; why it failed ("": it did not). A value the build's
 // assignments bound (a count within its type's bounds) is refused for its
-// rule alone, said once: the failure it caused, and what the models said
-// of it in the build, are its consequence (the host's own refusal of it,
-// or a model's that could not take it).
+// rule alone: what the build said of it is its consequence.
 template <class BuildIt>
 std::string Built(const Run& run, hlx::Problem& problem, const BuildIt& build) {
   hlx::MessageHold said;
@@ -588,16 +571,10 @@ std::string Built(const Run& run, hlx::Problem& problem, const BuildIt& build) {
 }
 
 // Builds the instance as the host does (hlxexp/session.h): values whose
-// properties exist before the first build are given first, a global's
-// among them, so that it is in force when the first assignments read it;
-// and a type may need a switch to build at all (a phase set it has no
-// default for). Sub-models that a build makes (elements of arrays over
-// sets) get the list too, and the build runs again with them; so it does
-// when a build made properties that values are given for (members of a
-// global structure's elements, which a switch among them sizes; the
-// switches of a stream's sensor, which choose its own sub-models). A pass
-// that runs again says nothing: it saw sub-models without their lists, or
-// values not yet given. Why the build failed ("": it did not).
+// properties exist before the first build are given first (a global's is in
+// force when the first assignments read it, a switch may be needed to build
+// at all), and sub-models a build makes get the list too. Why the build
+// failed ("": it did not).
 std::string Build(const Run& run, hlx::Problem& problem, const ListInputs& inputs) {
   const hlx::HostInputs give{[&] { return GiveExistingValues(run, problem); },
                              [&] { UseComponentList(problem.Top(), inputs.components, inputs.options); }};
@@ -637,8 +614,7 @@ std::string Evaluate(const Run& run, hlx::Problem& problem, hlxrun::Point* point
 }
 
 // After the evaluation: why an input the models did not take as given is
-// refused (a connection no model read, an option's member that is no
-// attribute); warnings of the inputs no model read.
+// refused (a connection or attribute no model read); warnings of the rest.
 std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const ListInputs& inputs) {
   for (const auto& [paths, asOutput] : {std::pair{&run.inputs, false}, std::pair{&run.outputs, true}})
     for (const std::string& variable : *paths)
@@ -669,8 +645,7 @@ std::string NotOwnType(const Run& run, hlx::Library& library, QV_ModelType* inst
 }
 
 // Why the command line's inputs cannot make the problem to run ("": they
-// make it): its lists, connections, build, values, time and compositions,
-// each refused as it is given.
+// make it): its lists, connections, build, values, time and compositions.
 std::string GiveInputs(const Run& run, hlx::Problem& problem, ListInputs* inputs) {
   if (std::string why = ReadListInputs(run, inputs); !why.empty()) return why;
   GiveComponentLists(problem, *inputs);
@@ -739,9 +714,8 @@ std::vector<hlxrun::FlashVerdict> SayFlashVerdicts(const Run& run, hlx::Problem&
   return flashes;
 }
 
-// Runs the type: creates it, gives it the command line's inputs, builds,
-// gives the values, solves when asked and prints. Exit status 1 when a
-// solve asked for did not converge.
+// Runs the type: creates it, gives it its inputs, solves when asked and
+// prints. Exit status 1 when a solve asked for did not converge.
 int Print(const Run& run, hlx::Library& library) {
   if (std::string why = CreateGlobalStructures(run, library); !why.empty()) return Fail(why);
   QV_ModelType* instance = library.Create(run.type);

@@ -113,11 +113,8 @@ void PrintSolve(const hlx::SolveReport& solved, bool verbose) {
   Line("\nSolve: %d equation%s, %d free variable%s", solved.equations, solved.equations == 1 ? "" : "s",
        solved.unknowns, solved.unknowns == 1 ? "" : "s");
   for (const std::string& v : solved.unmatchedVariables) Line("  no equation for %s", v.c_str());
-  if (!solved.fixableInstead.empty()) {
-    std::string names;
-    for (const std::string& v : solved.fixableInstead) names += (names.empty() ? "" : ", ") + v;
-    Line("  any of these may be fixed in their place: %s", names.c_str());
-  }
+  if (!solved.fixableInstead.empty())
+    Line("  any of these may be fixed in their place: %s", Joined(solved.fixableInstead).c_str());
   for (const std::string& e : solved.unmatchedEquations) Line("  no free variable for %s", e.c_str());
   // The variables in no equation keep their values: listed whole when
   // asked, else counted with the first few (a model may hold dozens).

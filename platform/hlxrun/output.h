@@ -1,8 +1,5 @@
-// The runner's output on standard output: a line of text with every text
-// in it escaped, JSON as the runner writes it, a number as its text shows
-// it, and the instance as a run prints it (its properties, equations,
-// residuals and Jacobian, and its solve), as columns of text or as one
-// JSON object.
+// The runner's output on standard output: lines of escaped text, JSON, and
+// the instance as a run prints it, as columns of text or as one JSON object.
 #pragma once
 
 #include <cstddef>

@@ -1,13 +1,8 @@
 // The runner's line of progress: on standard error, when that is a
-// terminal, once work has run for about a second; it says what is being
-// done and how far, is rewritten in place (carriage return, erase to the
-// end of the line), and is erased before the result or a refusal is
-// written. Nowhere else: not with --json, not into a file or a pipe.
-//
-// The tests' knob: HLXRUN_PROGRESS_AFTER_MS in the environment replaces the
-// second with that many milliseconds, and no redraw waits longer than they
-// do (0: every report is drawn, from the first on), so that a test in a
-// pseudo-terminal sees the line whatever the machine's speed.
+// terminal (not with --json), once work has run for about a second,
+// rewritten in place and erased before the result or a refusal is written.
+// HLXRUN_PROGRESS_AFTER_MS replaces the second with that many milliseconds,
+// and no redraw waits longer (0: every report is drawn), for the tests.
 #pragma once
 
 #include <chrono>
@@ -51,11 +46,9 @@ class ProgressLine {
 };
 
 // The run's line of progress, in force for as long as the scope that makes
-// it lasts, however that scope ends (a return, or an exception unwinding
-// it): while it is, the host's reports go to `reported` (when the line is
-// shown) and SayProgress and ClearProgress reach the line; once it ends,
-// the host has no handler and they reach nothing, so that a refusal written
-// after an exception never touches the line the unwinding destroyed.
+// it lasts, however it ends: while it is, the host's reports go to
+// `reported` and SayProgress and ClearProgress reach the line; after, they
+// reach nothing, so a refusal after an exception never touches the line.
 class ProgressInForce {
  public:
   ProgressInForce(bool wanted, hlx::ProgressHandler reported);

@@ -8,11 +8,9 @@
 
 namespace hlxrun {
 
-// The host's messages so far, each {"source", "severity", "text", "count"};
-// a message about the instance itself has the type as its source, and a
-// text that begins with its source is given without it. A warning that
-// the run's error states (a model's reason for refusing its set-up) is
-// left to the error.
+// The host's messages so far, each {"source", "severity", "text", "count"}
+// (the instance's own with the type as its source, a text without its
+// leading source); a warning the run's error states is left to it.
 nlohmann::ordered_json MessagesJson(const std::string& type, const std::string& error = "");
 
 // Writes the messages not yet written to standard error, one

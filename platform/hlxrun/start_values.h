@@ -19,20 +19,16 @@ namespace hlxrun {
 void StartAtTheTime(hlx::Problem& problem);
 
 // A solve made again from a start of the runner's after the first: its
-// attempts, each named by named(its method), and its iterations follow
-// the first's in *first, and the trial points that failed in either are
-// counted; where taken, its findings (its point converged) replace the
-// first's, which otherwise stand.
+// attempts (named by named(its method)), iterations and failed trial points
+// join the first's in *first; where taken, its findings replace the first's.
 void FollowFirst(hlx::SolveReport* first, hlx::SolveReport again,
                  const std::function<std::string(const std::string&)>& named, bool taken);
 
-// After a solve that did not converge from its start (the unknowns'
-// values then): where the run holds a liquid beside free water, solved
-// again from that start with its phases at the property system's state of
-// its feed (FreeWaterStart), whose ill start (its liquids equal) can leave
-// Newton's method in the region where one liquid's water would pass its
-// activity in the free water. Where that converges, it is the solve, its
-// attempts after the first solve's; else the first solve stands, at its end.
+// After a solve that did not converge from its start (the unknowns' values
+// then): where the run holds a liquid beside free water, whose equal liquids
+// can leave Newton's method where one liquid's water passes its activity in
+// the free water, solved again with its phases at the property system's
+// state of its feed (FreeWaterStart); where that converges, it is the solve.
 void SolveFromFreeWaterState(hlx::Problem& problem, const QV_StrSetValue& components,
                              const std::vector<std::pair<QV_REALVARIABLE*, double>>& start, hlx::SolveReport* solved);
 

@@ -1,9 +1,6 @@
 // The equations that give a variable from the time alone (TIMESEC = t x
-// TIMESCALER, or a cycled table's FRACTIME + INT(c) - c, c = t x TIMESCALER
-// / ENDTIME: the variable less, or plus, a side that reads the time and no
-// unknown of the run), and the value they give it at a time: by them the
-// time given is checked against the bounds of what it gives, and those
-// variables start at their value at the run's time.
+// TIMESCALER, a cycled table's FRACTIME), and the value they give it at a
+// time, by which the time given is checked and those variables start.
 #pragma once
 
 #include "hlxexp/session.h"

@@ -54,12 +54,10 @@ struct Electrolyte {
   // fraction times what the sum misses stays within that.
   double smoothing = 0.0;
 
-  // The salt phases absent but for the smoothing of their switch, each
-  // with its slack: on every basis a salt phase's fraction times its slack
-  // is a quarter of that smoothing's tolerance, so one below its slack is
-  // the smoothed absent phase (SF = tolerance / (4 SFACTOR)), whose salt,
-  // taken up by a free ZT, puts the liquid's and the whole's sums off 1 by
-  // as much. One above its slack is a salt phase present.
+  // The salt phases absent but for the smoothing of their switch, each with
+  // its slack: a salt phase's fraction times its slack is a quarter of that
+  // smoothing's tolerance, so one below its slack is the smoothed absent
+  // phase, whose salt a free ZT takes up; one above it is present.
   std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> AbsentSalts() const {
     std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> absent;
     for (const QV_REALVARIABLE* s : sf)
@@ -149,10 +147,9 @@ std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
 }
 
 // The start with the salt phases emptied into the liquid: a free ZT taken
-// down by what the salt phases held of it, each free salt phase fraction
-// added to LF and set to 0, and the free X scaled so that X sums to 1 (a
-// value given is the user's and stays). Each value replaced is kept in
-// *was, to be put back.
+// down by what they held, each free salt fraction added to LF and set to 0,
+// the free X scaled so that X sums to 1 (a value given stays). Each value
+// replaced is kept in *was, to be put back.
 void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE*, double>>* was) {
   const auto set = [&](QV_REALVARIABLE* v, double value) {
     if (!v->IsSolverVariable()) return;
@@ -180,12 +177,10 @@ void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE
 }
 
 // Where a solve stops at a state but for the smoothing of a salt phase's
-// switch (its sums whole, an absent salt phase holding more than the
-// solver's tolerance, a mole fraction held at its upper bound 1): with
-// MATERIALBALANCE No the free ZT takes up that salt from nothing, the
-// phases' fractions sum above 1 by as much, and a component that carries
-// its phase alone would lie past 1. The words, with a procedure basis
-// whose smoothing puts it within the tolerance, tried ("": not so).
+// switch (an absent salt phase holding more than the solver's tolerance, a
+// mole fraction held at its upper bound 1): the free ZT takes up that salt
+// from nothing. The words, with a procedure basis whose smoothing puts it
+// within the tolerance, tried ("": not so).
 std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electrolyte& e, const FlashRerun& rerun) {
   const double tolerance = hlx::SolveOptions{}.tolerance, salt = e.SmoothedSalt();
   const std::vector<QV_REALVARIABLE*>* phases[] = {&e.x, &e.y};
@@ -227,8 +222,7 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
   std::string why = rerun.why;
   for (int down = 0; down < 3 && !rerun.arguments.empty() && (down == 0 || !why.empty()); ++down)
     why = TrySolve(rerun, ReplacedSets(rerun.arguments, sets = setsAt(down), &problem));
-  std::string given;
-  for (const std::string& set : sets) given += (given.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+  const std::string given = SetsText(sets);
   return TypeOf(e.model) + " stops at its state but for the smoothing of the salt's phase switch, which holds SF "
          "times SFACTOR at a quarter of its tolerance (the phase-factor routine's 1e-10 on the Equation basis, the "
          "chemistry's STOL squared on the others): the absent salt phase holds " + absent + ", which the free ZT "
@@ -240,11 +234,9 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
 
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
-// state (off's sums whole); else the point is restored, each value the
-// start or the solve wrote put back, and its last attempt says how it
-// ended: *still, the sums off 1 where it converged to no state, or *failed,
-// why it did not converge (*cause: where it stopped at its state but for a
-// salt phase's smoothing, that).
+// state; else the point is restored and *still (the sums off 1 where it
+// converged to no state) or *failed (why it did not converge; *cause: a salt
+// phase's smoothing, where it stopped at its state but for that) says why.
 bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
                    const FlashRerun& rerun, hlx::SolveReport* solved, std::string* still, std::string* failed,
                    std::string* cause) {
