@@ -27,7 +27,6 @@
 #include <limits>
 #include <map>
 #include <numeric>
-#include <ranges>
 #include <set>
 
 #include "catalogue.h"
@@ -511,8 +510,8 @@ bool ReadFeed(const Reading& r, FlashState& state) {
 // equilibrium it relaxes (and so where another phase would form from it)
 // holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
-  return std::ranges::any_of(state.phases,
-                             [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
+  return std::any_of(state.phases.begin(), state.phases.end(),
+                     [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
 }
 
 // A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
@@ -797,9 +796,9 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
   double most = 0.0;
   for (std::size_t k = 0; k < state.phases.size(); ++k) {
     const PhaseState& ph = state.phases[k];
-    const bool holdsLowest = std::ranges::any_of(std::views::iota(std::size_t{0}, lowest.size()), [&](std::size_t i) {
-      return std::isfinite(lowest[i]) && potentials[k][i] == lowest[i];
-    });
+    bool holdsLowest = false;
+    for (std::size_t i = 0; i < lowest.size(); ++i)
+      holdsLowest = holdsLowest || (std::isfinite(lowest[i]) && potentials[k][i] == lowest[i]);
     if (!ph.Present() || !holdsLowest) continue;
     const double sum = std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0);
     most = std::max(most, SmoothedProduct(state.smoothTol) / ph.amount + std::fabs(sum - 1.0));
