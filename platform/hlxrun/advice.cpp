@@ -297,8 +297,9 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
 }
 
 // A failed solve of a smoothed flash that a FLASHSMOOTHTOL a few powers of
-// ten below four times the solver's tolerance reaches, tried: the words that
-// say so ("": none reaches, or no such flash).
+// ten below four times the solver's tolerance reaches, tried as the
+// smoothing past a bound is: the words that say so ("": none reaches, or no
+// such flash).
 std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& rerun) {
   const auto models = problem.Models();
   const auto smoothed = std::find_if(models.begin(), models.end(), [](QV_ModelType* m) { return Smoothed(m); });
@@ -307,16 +308,11 @@ std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& reru
                                                          (*smoothed)->FindProperty("FLASHSMOOTHTOL"));
   const double most = 4.0 * hlx::SolveOptions{}.tolerance;
   if (tolerance == nullptr || !(tolerance->fv() > most) || rerun.arguments.empty()) return "";
-  for (int down = 0; down < 3; ++down) {
-    const std::string set = PathBelow(problem, *smoothed) + "FLASHSMOOTHTOL=" +
-                            hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
-    const std::vector<std::string> tried = ReplacedSets(rerun.arguments, {set}, &problem);
-    if (TrySolve(rerun, tried).empty())
-      return TypeOf(*smoothed) + "'s equations smooth the switch between its phases at FLASHSMOOTHTOL " +
-             hlx::NumberText(tolerance->fv()) + ", which holds them off the state: " +
-             ShellLine({"--set", set}).substr(7) + " converges (the runner tried it)" + InPlace(rerun, {set}, tried);
-  }
-  return "";
+  const std::string tried = SmallerTolerances(problem, rerun, PathBelow(problem, *smoothed) + "FLASHSMOOTHTOL",
+                                              std::pow(10.0, std::floor(std::log10(most))));
+  if (tried.rfind(": ", 0) != 0) return "";
+  return TypeOf(*smoothed) + "'s equations smooth the switch between its phases at FLASHSMOOTHTOL " +
+         hlx::NumberText(tolerance->fv()) + ", which holds them off the state" + tried;
 }
 
 // The flashes of a solve on an equation basis at a fixed T and P (or VF or
@@ -471,7 +467,7 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
 // may lie within the bounds); where the run does not, its equations have no
 // root there within the bounds (a salt's vapour of water alone), and where the
 // property system reaches none, none may exist: the words say only what the
-// runner tried. Two liquids the flash cannot hold: that alone
+// runner tried, unless a smaller FLASHSMOOTHTOL reaches it. Two liquids the flash cannot hold: that alone
 // (SaidCannotHold). A VF of 0 or 1 beside T or P leaves the other
 // undetermined, which no start helps. At P and H, as at T and P, a state
 // exists. What it advised.
@@ -502,8 +498,9 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     return startAdvice;
   }
   // The smoothing's root beyond the bounds: no start reaches it.
+  const std::string beside = trial.why == kTrialNotConverged ? "; " : "; or ";
   if (const std::string beyond = SmoothedPastABound(problem, components, rerun); !beyond.empty()) {
-    PutAdvice(beyond + (trial.why == kTrialNotConverged ? "; " : "; or ") + procedure, held, solved);
+    PutAdvice(beyond + beside + procedure, held, solved);
     return TpAdvice::kPastABound;
   }
   if (trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
@@ -512,6 +509,11 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
                   (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere,
               held, solved);
     return startAdvice;
+  }
+  // Else the smoothing may hold them off the state within the bounds.
+  if (const std::string smaller = SmallerSmoothing(problem, rerun); !smaller.empty()) {
+    PutAdvice(smaller + beside + procedure, held, solved);
+    return TpAdvice::kPastABound;
   }
   solved->message += trial.why.empty() ? "; " + flashes.by + (flashes.byPlural ? " reach" : " reaches") +
                                              " a state here, but its equations do not, even started at it (the runner "
@@ -1142,22 +1144,25 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
   TpAdvice advised = AdviseTpFlash(problem, components, rerun, solved);
   const bool undetermined = WarnUndetermined(problem, rerun, *solved);
   // A smoothed flash at any other specification or basis, held past a bound
-  // by its smoothing: that is the cause, not rows a placeholder empties.
-  if (advised == TpAdvice::kNone && !solved->converged && !solved->attempts.empty())
-    if (const std::string beyond = SmoothedPastABound(problem, components, rerun); !beyond.empty()) {
+  // by its smoothing or off the state within them: that is the cause, not
+  // rows a placeholder empties.
+  if (advised == TpAdvice::kNone && !solved->converged && !solved->attempts.empty()) {
+    std::string beyond = SmoothedPastABound(problem, components, rerun);
+    if (beyond.empty()) beyond = SmallerSmoothing(problem, rerun);
+    if (!beyond.empty()) {
       PutAdvice(beyond, solved->stoppedAtBounds, solved);
       advised = TpAdvice::kPastABound;
     }
+  }
   // Rows that a placeholder's factor of 0 empties: in the place of the
   // solver's words that no solution may lie within the bounds.
   const std::string emptied = solved->attempts.empty() || (!solved->converged && advised == TpAdvice::kPastABound)
                                   ? ""
                                   : ZeroFactorWords(problem, solved->converged);
-  const std::string smoothing = emptied.empty() || solved->converged ? "" : SmallerSmoothing(problem, rerun);
   if (!emptied.empty() && solved->converged)
     Warn("converged, but " + emptied);
   else if (!emptied.empty())
-    PutAdvice(smoothing.empty() ? emptied : smoothing,
+    PutAdvice(emptied,
               solved->stoppedAtBounds && solved->message.find(hlx::kNoSolutionWithinBounds) != std::string::npos,
               solved);
   // What those two say of a converged point is why its rows leave an
