@@ -90,6 +90,14 @@ struct Electrolyte {
   }
 };
 
+// The sums off 1 of each of the flashes, as words ("": none).
+std::string AllSumsOff(const hlx::Problem& problem, const std::vector<Electrolyte>& flashes) {
+  std::string off;
+  for (const Electrolyte& e : flashes)
+    if (const std::string sums = e.SumsOff(problem); !sums.empty()) off += (off.empty() ? "" : ", ") + sums;
+  return off;
+}
+
 // The electrolyte flashes whose phases are in some equation of the run.
 std::vector<Electrolyte> ElectrolytesOf(const hlx::Problem& problem) {
   std::set<const QV_VarParam*> inRun;
@@ -203,8 +211,11 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
               hlx::NumberText(s->fv(), 3) + " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " +
               hlx::NumberText(k->fv(), 3);
   }
+  // A phase's fraction not above 0 (an iterate past its bound) holds no
+  // smoothed product and scales nothing.
   for (const char* name : {"VF1", "LF1"})
-    if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name); f != nullptr && e.vf != nullptr)
+    if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name);
+        f != nullptr && e.vf != nullptr && f->fv() > 0.0)
       split = std::min(split, f->fv());
   const auto power = [](double most, int down) {
     return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
@@ -234,19 +245,20 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
 
 // Solves again from the point with the salt phases emptied into the
 // liquid, its attempts added: true, its report taken, where it reaches a
-// state; else the point is restored and *still (the sums off 1 where it
-// converged to no state) or *failed (why it did not converge; *cause: a salt
-// phase's smoothing, where it stopped at its state but for that) says why.
-bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const Electrolyte& off,
-                   const FlashRerun& rerun, hlx::SolveReport* solved, std::string* still, std::string* failed,
-                   std::string* cause) {
+// state; else the point is restored and *still (every flash's sums off 1
+// where it converged to no state) or *failed (why it did not converge;
+// *cause: a salt phase's smoothing, where it stopped at its state but for
+// that) says why.
+bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const FlashRerun& rerun,
+                   hlx::SolveReport* solved, std::string* still, std::string* failed, std::string* cause) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
   std::vector<std::pair<QV_REALVARIABLE*, double>> emptied;
   for (const Electrolyte& e : flashes) EmptySaltPhases(e, &emptied);
   hlx::SolveReport again = hlx::Solve(problem);
-  *still = again.converged ? off.SumsOff(problem) : "";
+  *still = again.converged ? AllSumsOff(problem, flashes) : "";
   *failed = again.converged ? "" : again.message;
-  *cause = again.converged ? "" : SaltSmoothingPastABound(problem, off, rerun);
+  for (std::size_t k = 0; !again.converged && k < flashes.size() && cause->empty(); ++k)
+    *cause = SaltSmoothingPastABound(problem, flashes[k], rerun);
   const bool reached = again.converged && still->empty();
   if (again.converged && !reached && !again.attempts.empty())
     again.attempts.back().ended = "converged to no state: " + *still;
@@ -272,11 +284,11 @@ void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveR
   const auto off = std::find_if(flashes.begin(), flashes.end(),
                                 [&](const Electrolyte& e) { return !e.SumsOff(problem).empty(); });
   if (off == flashes.end()) return;
-  const std::string sums = off->SumsOff(problem), type = TypeOf(off->model), free = FreeTrue(problem, *off);
+  const std::string sums = AllSumsOff(problem, flashes), type = TypeOf(off->model), free = FreeTrue(problem, *off);
   const bool converged = solved->converged;
   if (converged) solved->attempts.back().ended = "converged to no state: " + sums;
   std::string still, failed, cause;
-  if (SolvedEmptied(problem, flashes, *off, rerun, solved, &still, &failed, &cause)) return;
+  if (SolvedEmptied(problem, flashes, rerun, solved, &still, &failed, &cause)) return;
   const std::string whole = ", while the mole fractions of a phase present, and of the whole, sum to 1";
   const std::string again = "; solved again from there with its salt phases emptied into its liquid, it ";
   if (!converged) {
