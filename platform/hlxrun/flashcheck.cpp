@@ -1491,6 +1491,26 @@ void TakeRunState(const TrialRun& run, const std::string& path, const FlashState
   *free = value(full.tFree ? "T" : "P", *free);
 }
 
+// The state with the feed the holder's run converged at (its flash's Z at
+// path), where that differs from the state's: a failed solve leaves a
+// flash's Z that rows give (a stream's) at an iterate off the feed the
+// command line gives. False where the same, or the run holds no feed.
+bool FedByTheRun(const TrialRun& run, const std::string& path, const FlashState& state,
+                 const QV_StrSetValue& components, FlashState* fed) {
+  const std::map<std::string, double> values = ValuesOf(run.json);
+  const std::string prefix = path.empty() ? "" : path + ".";
+  *fed = state;
+  double sum = 0.0;
+  for (int i = 0; i < components.SetSize() && static_cast<std::size_t>(i) < fed->z.size(); ++i) {
+    const auto z = values.find(prefix + "Z(" + components.String(i) + ")");
+    if (z == values.end()) return false;
+    sum += fed->z[static_cast<std::size_t>(i)] = z->second;
+  }
+  if (!(sum > 0.0)) return false;
+  for (double& z : fed->z) z /= sum;
+  return fed->z != state.z;
+}
+
 // Where the kind cannot hold the phase that forms: what can (HolderFor),
 // tried on the procedure basis, to end with a three-phase flash judged
 // stable at the property system's three-phase state. Its text and advice.
@@ -1516,6 +1536,9 @@ std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx
   const TrialRun run = RunTrial(rerun, advice.arguments);
   std::string path;
   const bool found = StableThreePhase(run, &path);
+  if (FlashState fed; found && !h.bubbleDew && FedByTheRun(run, path, state, components, &fed) &&
+                      !HolderState(system, fed, h, &three, &full, &t, &p, &why))
+    return untried(why);
   advice.reached = HolderReached(run, path, found, three, full, t, p, components, &advice.why);
   if (!advice.reached) return untried(advice.why);
   TakeRunState(run, path, full, components, three, &t, &p);
