@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if !defined(_WIN32) && defined(PARAMS_FIXTURE_PATH)
@@ -1272,6 +1273,17 @@ TEST(HlxrunFlash, AFlashThatDoesNotConvergeSaysWhichBasisTheRunnerTried) {
                     "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids): on the procedure basis it reaches "
                     "VF 0, LF1 0.0999275",
                 {{"VF", 0}, {"LF1", 0.0999276}, {"LF2", 0.900072}}},
+           // With a salt, the failed solve's flash ends at a feed of its
+           // own (Z(NACL) 0.0104): the state named is the one of the feed
+           // FCR gives (0.9, 0.01, 0.09 of a total of 1), as the property
+           // system's words name it.
+           Held{"MATERIALSTREAM --components WATER,NACL,BENZENE --set T=60 --set P=1.01325 --set 'FCR(WATER)=0.9' "
+                "--set 'FCR(NACL)=0.01' --set 'FCR(BENZENE)=0.09' --set VALIDPHASES=Vapor-Liquid "
+                "--set FLASHBASIS=Equation",
+                "two liquids and no vapour (liquid fractions 0.0904724 and 0.909528), " + cannot +
+                    "VALIDPHASES=Vapor-Liquid-Liquid can (a vapour and two liquids): on the procedure basis it reaches "
+                    "VF 0, LF1 0.090472",
+                {{"VF", 0}, {"Z(WATER)", 0.9}, {"Z(NACL)", 0.01}, {"Z(BENZENE)", 0.09}}},
        }) {
     const Solved failed = Solve(h.args);
     EXPECT_EQ(failed.status, h.converges ? 0 : 1) << h.args << "\n" << failed.err;
@@ -2394,6 +2406,50 @@ TEST(HlxrunFlash, ABrineNearDryingOutReachesItsStateOnItsEquations) {
     const Solved run = Solve(args);
     ASSERT_EQ(run.status, 0) << run.err << run.json.value("solve", Json()).dump();
     for (const auto& [name, value] : c.reaches) EXPECT_NEAR(Value(run.json, name), value, 1e-8) << name;
+  }
+}
+
+// A 5 % brine whose smoothing at FLASHSMOOTHTOL 1e-6 holds it off its state,
+// no phase held past a bound: on the procedure basis from the liquid's start
+// at 110 C (past the saturated brine's boiling point: vapour of its water,
+// VF 0.95, beside its salt, SF 0.05) and on SmoothEquation from the type's
+// start at 106.435139 C (a vapour of water beside a brine just below
+// saturation, x(WATER) = P / Psat, each ion (1 - x(WATER)) / 2, LF
+// (0.05 / 1.05) / x(NA+) but for the salt's smoothed phase, which holds
+// 4.7e-6). The failure names the smaller FLASHSMOOTHTOL that reaches it,
+// tried, in the place of the solver's words that no solution may exist.
+TEST(HlxrunFlash, ABrineHeldOffItsStateByItsSmoothingIsToldTheToleranceThatReachesIt) {
+  const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 106.435139));
+  const double lf = (0.05 / 1.05) / ((1.0 - xWater) / 2.0);
+  const std::string feed = " --set MATERIALBALANCE=Yes --set VALIDPHASES=Vapor-Liquid --set 'ZF(WATER).SPEC=Fixed' "
+                           "--set 'ZF(WATER)=0.95' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.05' --set "
+                           "'ZF(NA+).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
+  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
+                                  "--set 'X(WATER)=0.9' --set 'X(NA+)=0.05' --set 'X(CL-)=0.05' --set 'X(NACL)=0'";
+  struct Case {
+    std::string basis, t, start;
+    std::vector<std::tuple<std::string, double, double>> reaches;  // name, value, within
+  };
+  for (const Case& c : {
+           Case{"Procedure", "110", liquidStart, {{"VF", 0.95, 1e-8}, {"SF(1)", 0.05, 1e-8}, {"LF", 0.0, 1e-8}}},
+           Case{"SmoothEquation", "106.435139", "",
+                {{"VF", 1.0 - lf, 1e-4}, {"X(WATER)", xWater, 1e-8}, {"X(NA+)", (1.0 - xWater) / 2.0, 1e-8}}},
+       }) {
+    const std::string args =
+        "PROPS_EFLASH --set FLASHBASIS=" + c.basis + Brine("") + " --set T=" + c.t + feed + c.start;
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 1) << run.err;
+    const std::string message = run.json["solve"].value("message", "");
+    EXPECT_EQ(message.find("may have no solution"), std::string::npos) << message;
+    const std::string said = "PROPS_EFLASH's equations smooth the switch between its phases at FLASHSMOOTHTOL 1e-06, "
+                             "which holds them off the state: --set FLASHSMOOTHTOL=";
+    const std::size_t from = message.find(said), to = message.find(" converges (the runner tried it", from);
+    ASSERT_NE(to, std::string::npos) << message;
+    const std::string tolerance = message.substr(from + said.size(), to - from - said.size());
+    const Solved advised = Solve(args + " --set FLASHSMOOTHTOL=" + tolerance);
+    ASSERT_EQ(advised.status, 0) << advised.err;
+    for (const auto& [name, value, within] : c.reaches) EXPECT_NEAR(Value(advised.json, name), value, within) << name;
   }
 }
 
