@@ -2375,6 +2375,27 @@ TEST(HlxrunFlash, AFlashWithoutAChemistryHeldOffItsStateByItsSmoothingIsToldSo) 
   }
 }
 
+// A brine's apparent feed of the salt's fraction, its balance water, fixed
+// (MATERIALBALANCE Yes), and the liquid's start with each ion at a fraction
+// ion of the liquid, the vapour water alone.
+std::string ApparentBrine(double salt) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                " --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set 'ZF(WATER)=%.9g' "
+                "--set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=%.9g' --set 'ZF(NA+).SPEC=Fixed' "
+                "--set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'",
+                1.0 - salt, salt);
+  return text;
+}
+std::string BrineLiquidStart(double ion) {
+  char text[300];
+  std::snprintf(text, sizeof text,
+                " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
+                "--set 'X(WATER)=%.9g' --set 'X(NA+)=%.9g' --set 'X(CL-)=%.9g' --set 'X(NACL)=0'",
+                1.0 - 2.0 * ion, ion, ion);
+  return text;
+}
+
 // The brine near drying out on the equation basis, from the type's start
 // and from the liquid's: 1 % salt (of the apparent feed) at 106.4 C boils
 // to a vapour of water beside a brine below saturation, x(WATER) =
@@ -2386,11 +2407,7 @@ TEST(HlxrunFlash, AFlashWithoutAChemistryHeldOffItsStateByItsSmoothingIsToldSo) 
 TEST(HlxrunFlash, ABrineNearDryingOutReachesItsStateOnItsEquations) {
   const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 106.4));
   const double lf = (0.01 / 1.01) / ((1.0 - xWater) / 2.0);
-  const std::string feed = " --set MATERIALBALANCE=Yes --set 'ZF(WATER).SPEC=Fixed' --set 'ZF(WATER)=0.99' "
-                           "--set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.01' --set 'ZF(NA+).SPEC=Fixed' "
-                           "--set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
-  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
-                                  "--set 'X(WATER)=0.98' --set 'X(NA+)=0.01' --set 'X(CL-)=0.01' --set 'X(NACL)=0'";
+  const std::string feed = ApparentBrine(0.01), liquidStart = BrineLiquidStart(0.01);
   struct Case {
     std::string start;
     double t;
@@ -2421,11 +2438,7 @@ TEST(HlxrunFlash, ABrineNearDryingOutReachesItsStateOnItsEquations) {
 TEST(HlxrunFlash, ABrineHeldOffItsStateByItsSmoothingIsToldTheToleranceThatReachesIt) {
   const double p = 1.01325, xWater = p / std::exp(Mixture{{"WATER"}}.LnPsat(0, 106.435139));
   const double lf = (0.05 / 1.05) / ((1.0 - xWater) / 2.0);
-  const std::string feed = " --set MATERIALBALANCE=Yes --set VALIDPHASES=Vapor-Liquid --set 'ZF(WATER).SPEC=Fixed' "
-                           "--set 'ZF(WATER)=0.95' --set 'ZF(NACL).SPEC=Fixed' --set 'ZF(NACL)=0.05' --set "
-                           "'ZF(NA+).SPEC=Fixed' --set 'ZF(NA+)=0' --set 'ZF(CL-).SPEC=Fixed' --set 'ZF(CL-)=0'";
-  const std::string liquidStart = " --set VF=0 --set VF1=0 --set LF1=1 --set 'Y(WATER)=1' --set 'Y(NACL)=0' "
-                                  "--set 'X(WATER)=0.9' --set 'X(NA+)=0.05' --set 'X(CL-)=0.05' --set 'X(NACL)=0'";
+  const std::string feed = ApparentBrine(0.05), liquidStart = BrineLiquidStart(0.05);
   struct Case {
     std::string basis, t, start;
     std::vector<std::tuple<std::string, double, double>> reaches;  // name, value, within
