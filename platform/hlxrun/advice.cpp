@@ -467,10 +467,10 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
 // may lie within the bounds); where the run does not, its equations have no
 // root there within the bounds (a salt's vapour of water alone), and where the
 // property system reaches none, none may exist: the words say only what the
-// runner tried, unless a smaller FLASHSMOOTHTOL reaches it. Two liquids the flash cannot hold: that alone
-// (SaidCannotHold). A VF of 0 or 1 beside T or P leaves the other
-// undetermined, which no start helps. At P and H, as at T and P, a state
-// exists. What it advised.
+// runner tried, unless a smaller FLASHSMOOTHTOL reaches it. Two liquids the
+// flash cannot hold: that alone (SaidCannotHold). A VF of 0 or 1 beside T or
+// P leaves the other undetermined, which no start helps. At P and H, as at T
+// and P, a state exists. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
