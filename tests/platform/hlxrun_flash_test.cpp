@@ -2130,8 +2130,8 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
   const std::string message = none.json["solve"].value("message", "");
   for (const char* said : {"PROPS_EFLASH converged to no state: X sums to 0.9, ZT sums to 0.9, while the mole "
                            "fractions of a phase present, and of the whole, sum to 1",
-                           // 0.8 + 0.05 + 0.05 in doubles, which 15 digits would not read back.
-                           "the values given fix ZT(WATER), ZT(NA+), ZT(CL-) (summing to 0.90000000000000013) and leave "
+                           // 0.8 + 0.05 + 0.05 in doubles, 0.90000000000000013, as given.
+                           "the values given fix ZT(WATER), ZT(NA+), ZT(CL-) (summing to 0.9) and leave "
                            "ZT(NACL) free"})
     EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
   // All four given: as many equations as unknowns, and no pairing of them.
