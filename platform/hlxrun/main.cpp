@@ -889,8 +889,6 @@ int Main(int argc, char** argv) {
   if (!hlxrun::LibraryOnCommandLine(argc, argv) && std::getenv("HLXRUN_LIBRARY") != nullptr) run.libraryNamedBy = "HLXRUN_LIBRARY";
   if (std::string why = hlxrun::ArgumentsProblem(app, run); !why.empty()) return Fail(why);
   if (run.listComponents) return ListComponents(run.json);
-  if (app.count("TYPE") != 0 && run.type.empty())
-    return Fail("TYPE: an empty name is no type (give a TYPE: hlxrun --list lists the types the library offers)");
   if (!run.version && run.describe.empty() && !run.list && run.type.empty()) {
     if (!g_json) std::fputs(app.help().c_str(), stderr);
     return Fail("give a TYPE, --list, --list-components, --describe TYPE or --version");
