@@ -623,7 +623,7 @@ std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const 
     if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return why;
   hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), inputs.components, run.options, run.lists);
   hlxrun::WarnUnreferenced(problem, run.type, run.structures);
-  hlxrun::WarnStructureNotUsed(problem, run.options, run.sets);
+  hlxrun::WarnStructureNotUsed(problem, run.sets);
   hlxrun::WarnReplaced(problem, run.type, run.sets);
   return "";
 }
@@ -651,6 +651,7 @@ std::string GiveInputs(const Run& run, hlx::Problem& problem, ListInputs* inputs
   GiveComponentLists(problem, *inputs);
   if (std::string why = Connect(run, problem); !why.empty()) return why;
   if (std::string why = Build(run, problem, *inputs); !why.empty()) return why;
+  if (std::string why = hlxrun::StructureNamedAsProperty(problem, run.type, run.structures); !why.empty()) return why;
   if (std::string why = GiveValues(run, problem); !why.empty()) return why;
   // The values given may change what the build made (a count sizes arrays):
   // built again now, a failure is the build's, said with the count that
