@@ -1138,16 +1138,43 @@ std::string AbsentPhasesSlacks(const std::vector<std::string>& free) {
          ", and any of them along it solves the equations at the same state";
 }
 
+// Where the solver named none free: a flash on a procedure basis (not a
+// smoothed one) whose VFR lies off its VF (VFR 1001 at VF 1), which the
+// slacks of its absent phases take up along Required_VF alone: its VFR and
+// those slacks, the names AbsentPhasesSlacks explains; none elsewhere.
+std::vector<std::string> VfrOffItsFraction(const hlx::Problem& problem) {
+  static constexpr std::pair<const char*, const char*> kSlacks[] = {
+      {"VFACTOR", "VF"}, {"LFACTOR", "LF"}, {"L1FACTOR", "LF1"}, {"L2FACTOR", "LF2"}};
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    const QV_REALVARIABLE *vfr = StateOf(model, "VFR"), *vf = StateOf(model, "VF");
+    if (basis == nullptr || hlx_stricmp(std::string(basis->String()).substr(0, 9).c_str(), "Procedure") != 0 || Smoothed(model) || vfr == nullptr ||
+        vf == nullptr || !vfr->IsSolverVariable() || !(std::fabs(vfr->fv() - vf->fv()) > 1e-6))
+      continue;
+    const std::string path = PathBelow(problem, model);
+    std::vector<std::string> free{path + "VFR"};
+    for (const auto& [slack, fraction] : kSlacks)
+      if (const QV_REALVARIABLE* f = StateOf(model, fraction); f != nullptr && StateOf(model, slack) != nullptr &&
+                                                                 std::fabs(f->fv()) < 1e-9)
+        free.push_back(path + slack);
+    if (free.size() > 1) return free;
+  }
+  return {};
+}
+
 // A converged point at which the rows leave unknowns free (their Jacobian
 // singular there): those unknowns, and why where it is two liquids of one
-// composition; the solve left them where it ended, one of many points.
+// composition or a procedure basis's VFR and slacks; the solve left them
+// where it ended, one of many points.
 void WarnLeftFree(const hlx::Problem& problem, const hlx::SolveReport& solved) {
-  if (!solved.converged || solved.leftFree.empty()) return;
-  std::string why = OnePhase(problem, solved.leftFree);
-  if (why.empty()) why = AbsentPhasesSlacks(solved.leftFree);
+  if (!solved.converged) return;
+  const std::vector<std::string> free = solved.leftFree.empty() ? VfrOffItsFraction(problem) : solved.leftFree;
+  if (free.empty()) return;
+  std::string why = OnePhase(problem, free);
+  if (why.empty()) why = AbsentPhasesSlacks(free);
   if (why.empty()) why = "the Jacobian there is singular, and the equations hold as well wherever its null space moves them";
-  Warn("converged, but nothing fixes " + Listed(solved.leftFree) + ": " + why + "; the solve left " +
-       (solved.leftFree.size() == 1 ? "it" : "them") + " where it ended");
+  Warn("converged, but nothing fixes " + Listed(free) + ": " + why + "; the solve left " +
+       (free.size() == 1 ? "it" : "them") + " where it ended");
 }
 
 }  // namespace

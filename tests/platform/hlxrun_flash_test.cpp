@@ -1597,26 +1597,35 @@ TEST(HlxrunFlash, AThreePhaseStreamOfSaltReachesItsBrineOnItsEquations) {
 }
 
 // A procedure basis gives the phase fractions itself and leaves VFR and
-// the slacks of its absent phases to Required_VF alone (a vapour at 150 C:
-// LFACTOR): said so of the flash alone and of the one a stream holds, whose
-// own members that the solve leaves free follow the flash's VFR.
+// the slacks of its absent phases to Required_VF alone (a vapour at 150 C,
+// VFR past VF 1): said so of the flash alone and of the one a stream holds,
+// whether or not the solve names them free, and of the stream's own
+// members it names free, which follow the flash's VFR.
 TEST(HlxrunFlash, SaysWhatAProcedureBasisLeavesFreeAloneAndInAStream) {
-  for (const std::string flash : {"", "PFLASH2(1)."}) {
-    const Solved run = Solve(flash.empty() ? "PROPS_FLASH2" + kBT + State(150, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) +
-                                                 " --set FLASHBASIS=Procedure"
-                                           : "MATERIALSTREAM" + kBT + " --set T=150 --set P=1.01325 --set FLASHBASIS=Procedure");
+  const std::string stream = " --set T=150 --set P=1.01325 --set FLASHBASIS=Procedure";
+  const struct {
+    std::string args, flash;
+  } cases[] = {
+      {"PROPS_FLASH2" + kBT + State(150, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set FLASHBASIS=Procedure", ""},
+      {"MATERIALSTREAM" + kBT + stream, "PFLASH2(1)."},
+      {"PROPS_FLASH3" + kWB + State(150, {{"WATER", 0.5}, {"BENZENE", 0.5}}) + " --set FLASHBASIS=Procedure", ""},
+      {"MATERIALSTREAM" + kWB + stream + " --set VALIDPHASES=Vapor-Liquid-Liquid", "PFLASH3(1)."},
+  };
+  for (const auto& c : cases) {
+    const Solved run = Solve(c.args);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NEAR(Value(run.json, flash + "VF"), 1.0, 1e-9);
-    EXPECT_NE(run.err.find("they are " + flash + "VFR and the slacks of the phases the flash has absent, which its "
-                           "routine, giving the phase fractions itself, does not fix: only the equation " + flash +
+    EXPECT_NEAR(Value(run.json, c.flash + "VF"), 1.0, 1e-9);
+    EXPECT_GT(Value(run.json, c.flash + "VFR"), 1.0 + 1e-3);
+    EXPECT_NE(run.err.find("they are " + c.flash + "VFR and the slacks of the phases the flash has absent, which its "
+                           "routine, giving the phase fractions itself, does not fix: only the equation " + c.flash +
                            "Required_VF relates them"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("the Jacobian there is singular"), std::string::npos) << run.err;
     bool holders = false;
     for (const Json& name : run.json["solve"]["left_free"])
-      holders = holders || !name.get<std::string>().starts_with(flash);
-    EXPECT_EQ(run.err.find(" follow " + flash + "VFR), and any of them") != std::string::npos, holders) << run.err;
+      holders = holders || !name.get<std::string>().starts_with(c.flash);
+    EXPECT_EQ(run.err.find(" follow " + c.flash + "VFR), and any of them") != std::string::npos, holders) << run.err;
   }
 }
 
