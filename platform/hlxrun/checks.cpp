@@ -933,20 +933,14 @@ std::string GivenValue(const std::vector<std::string>& inputs, const std::string
       return input.substr(eq + 1);
   return "";
 }
-}  // namespace
 
-namespace {
 // The members of the option name that model's component list holds, as
 // --option gives them ("A,B"; "": none, or the model holds no list).
 std::string OptionGiven(QV_ModelType* model, const char* name) {
   const QV_COMPONENTLISTNAME* list = nullptr;
   if (const auto* m = dynamic_cast<const QV_GENERICMODEL*>(model)) list = &m->ComponentList;
   if (const auto* s = dynamic_cast<const QV_GENERICSTREAM*>(model)) list = &s->ComponentList;
-  if (list == nullptr) return "";
-  const XJValue& members = list->OptionArray()(name).v();
-  std::string text;
-  for (int i = 0; i < members.SetSize(); ++i) text += (i == 0 ? "" : ",") + std::string(members.String(i));
-  return text;
+  return list == nullptr ? "" : Listed(list->OptionArray()(name).v(), ",");
 }
 
 // Why model does not read the structure that named names from an option,
