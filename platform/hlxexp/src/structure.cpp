@@ -118,8 +118,9 @@ QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
   if (!name.empty()) {
     QV_ModelType* global = hlx::FindGlobalStructure(name.c_str());
     // "<none>", an option's member that names nothing, ends the name of no
-    // structure ("Chemistry.<none>"; npos + 1 is 0, the whole name).
-    const bool none = hlx_stricmp(name.c_str() + (name.rfind('.') + 1), "<none>") == 0;
+    // structure ("Chemistry.<none>").
+    const std::size_t dot = name.rfind('.');
+    const bool none = hlx_stricmp(name.substr(dot == std::string::npos ? 0 : dot + 1).c_str(), "<none>") == 0;
     if (global == nullptr) {
       if (!none) Report("no global structure is named \"" + name + "\"");
     } else if (!CheckCompatibleStructureType(global))
