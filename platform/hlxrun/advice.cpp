@@ -265,16 +265,19 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
     return "";
   const double n = static_cast<double>(h.phases), solverTolerance = hlx::SolveOptions{}.tolerance;
   // The factor of FLASHSMOOTHTOL/4 in the sum: its largest where the run
-  // ended off a state of its phases.
+  // ended off a state of its phases, whose fractions then do not give it
+  // (a term of them at 0 or below is left out of the words).
   double factor = n - 1.0 / h.fraction->fv();
-  if (!(factor > 0.0) || factor > n - 1.0) factor = n - 1.0;
+  const bool ofFractions = factor > 0.0 && factor <= n - 1.0;
+  if (!ofFractions) factor = n - 1.0;
   const double most = 4.0 * solverTolerance / factor;
   const double advised = std::pow(10.0, std::floor(std::log10(most)));
   if (!(advised < h.tolerance)) return "";
   const auto pathOf = [&](const QV_REALVARIABLE* v) { return hlx::Problem::PathOf(v, problem.Top()); };
   const std::string path = PathBelow(problem, h.flash), held = pathOf(h.held);
-  const std::string sumOf = h.phases == 2 ? "(1 - " + h.otherName + "/" + h.fractionName + ")"
-                                          : "(" + hlx::NumberText(n) + " - 1/" + h.fractionName + ")";
+  const std::string sumOf = !ofFractions ? (factor == 1.0 ? "" : " (" + hlx::NumberText(factor) + ")")
+                            : h.phases == 2 ? " (1 - " + h.otherName + "/" + h.fractionName + ")"
+                                            : " (" + hlx::NumberText(n) + " - 1/" + h.fractionName + ")";
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(h.flash->FindProperty("FLASHBASIS"));
   char fraction[32], other[32], bound[32], excess[32];
   std::snprintf(fraction, sizeof fraction, "%.8g", h.fraction->fv());
@@ -290,9 +293,10 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
       ": its smoothed switch holds each phase's fraction times its slack at FLASHSMOOTHTOL/4, which leaves " +
       held.substr(0, held.rfind('(')) + " (" + pathOf(h.fraction) + " " + fraction +
       (h.other != nullptr ? ", " + pathOf(h.other) + " " + other : std::string()) +
-      ") summing to 1 + FLASHSMOOTHTOL/4 " + sumOf + " (1 + " + excess + "), and " + held +
+      ") summing to 1 + FLASHSMOOTHTOL/4" + sumOf + " (1 + " + excess + "), and " + held +
       ", which carries it alone or nearly, above its upper bound 1 by more than the solver's tolerance " + tolerance +
-      "; a FLASHSMOOTHTOL of at most four times that over " + sumOf + ", " + bound + ", puts it within that";
+      "; a FLASHSMOOTHTOL of at most four times that" + (sumOf.empty() ? "" : " over" + sumOf) + ", " + bound +
+      ", puts it within that";
   return said + SmallerTolerances(problem, rerun, path + "FLASHSMOOTHTOL", advised);
 }
 
@@ -1109,32 +1113,70 @@ std::string OnePhase(const hlx::Problem& problem, const std::vector<std::string>
 // Where all a converged point leaves free are one flash's VFR and the
 // slacks of its absent phases (VFACTOR, LFACTOR, L1FACTOR, L2FACTOR),
 // which a procedure basis's routine, giving the phase fractions itself,
-// leaves to the one equation that relates them (Required_VF): what they
-// are; "" where they are not.
+// leaves to the one equation that relates them (Required_VF), and the
+// members of the models that hold it that follow its VFR (a stream's VFR
+// and VFMR): what they are; "" where they are not.
 std::string AbsentPhasesSlacks(const std::vector<std::string>& free) {
   static const std::set<std::string> slacks = {"VFR", "VFACTOR", "LFACTOR", "L1FACTOR", "L2FACTOR"};
+  const auto headOf = [](const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(0, dot + 1);
+  };
+  // The flash: the deepest model of the names; the others hold it.
   std::string path;
-  for (std::size_t k = 0; k < free.size(); ++k) {
-    const std::size_t dot = free[k].rfind('.');
-    const std::string head = dot == std::string::npos ? "" : free[k].substr(0, dot + 1);
-    if (!slacks.contains(free[k].substr(head.size())) || (k > 0 && head != path)) return "";
-    path = head;
+  for (const std::string& name : free)
+    if (headOf(name).size() > path.size()) path = headOf(name);
+  std::vector<std::string> holders;
+  for (const std::string& name : free) {
+    const std::string head = headOf(name);
+    if (head != path && path.starts_with(head)) holders.push_back(name);
+    else if (head != path || !slacks.contains(name.substr(head.size()))) return "";
   }
-  return "they are " + path + "VFR and the slacks of the phases the flash has absent, which its routine, giving the "
-         "phase fractions itself, does not fix: only the equation " + path + "Required_VF relates them, and any of "
-         "them along it solves the equations at the same state";
+  const std::string vfr = path + "VFR";
+  if (!holders.empty() && std::find(free.begin(), free.end(), vfr) == free.end()) return "";
+  return "they are " + vfr + " and the slacks of the phases the flash has absent, which its routine, giving the "
+         "phase fractions itself, does not fix: only the equation " + path + "Required_VF relates them" +
+         (holders.empty() ? "" : " (" + Listed(holders) + " follow " + vfr + ")") +
+         ", and any of them along it solves the equations at the same state";
+}
+
+// Where the solver named none free: a flash on a procedure basis (not a
+// smoothed one) whose VFR lies off its VF (VFR 1001 at VF 1), which the
+// slacks of its absent phases take up along Required_VF alone: its VFR and
+// those slacks, the names AbsentPhasesSlacks explains; none elsewhere.
+std::vector<std::string> VfrOffItsFraction(const hlx::Problem& problem) {
+  static constexpr std::pair<const char*, const char*> kSlacks[] = {
+      {"VFACTOR", "VF"}, {"LFACTOR", "LF"}, {"L1FACTOR", "LF1"}, {"L2FACTOR", "LF2"}};
+  for (QV_ModelType* model : problem.Models()) {
+    const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
+    const QV_REALVARIABLE *vfr = StateOf(model, "VFR"), *vf = StateOf(model, "VF");
+    if (basis == nullptr || hlx_stricmp(std::string(basis->String()).substr(0, 9).c_str(), "Procedure") != 0 || Smoothed(model) || vfr == nullptr ||
+        vf == nullptr || !vfr->IsSolverVariable() || !(std::fabs(vfr->fv() - vf->fv()) > 1e-6))
+      continue;
+    const std::string path = PathBelow(problem, model);
+    std::vector<std::string> free{path + "VFR"};
+    for (const auto& [slack, fraction] : kSlacks)
+      if (const QV_REALVARIABLE* f = StateOf(model, fraction); f != nullptr && StateOf(model, slack) != nullptr &&
+                                                                 std::fabs(f->fv()) < 1e-9)
+        free.push_back(path + slack);
+    if (free.size() > 1) return free;
+  }
+  return {};
 }
 
 // A converged point at which the rows leave unknowns free (their Jacobian
 // singular there): those unknowns, and why where it is two liquids of one
-// composition; the solve left them where it ended, one of many points.
+// composition or a procedure basis's VFR and slacks; the solve left them
+// where it ended, one of many points.
 void WarnLeftFree(const hlx::Problem& problem, const hlx::SolveReport& solved) {
-  if (!solved.converged || solved.leftFree.empty()) return;
-  std::string why = OnePhase(problem, solved.leftFree);
-  if (why.empty()) why = AbsentPhasesSlacks(solved.leftFree);
+  if (!solved.converged) return;
+  const std::vector<std::string> free = solved.leftFree.empty() ? VfrOffItsFraction(problem) : solved.leftFree;
+  if (free.empty()) return;
+  std::string why = OnePhase(problem, free);
+  if (why.empty()) why = AbsentPhasesSlacks(free);
   if (why.empty()) why = "the Jacobian there is singular, and the equations hold as well wherever its null space moves them";
-  Warn("converged, but nothing fixes " + Listed(solved.leftFree) + ": " + why + "; the solve left " +
-       (solved.leftFree.size() == 1 ? "it" : "them") + " where it ended");
+  Warn("converged, but nothing fixes " + Listed(free) + ": " + why + "; the solve left " +
+       (free.size() == 1 ? "it" : "them") + " where it ended");
 }
 
 }  // namespace

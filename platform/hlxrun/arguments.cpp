@@ -315,7 +315,13 @@ std::string ArgumentsProblem(const CLI::App& app, const Run& run) {
     if (option->get_type_size() != 0 && option->get_expected_max() == 1 && option->results().size() > 1)
       return option->get_name() + " given twice (" + hlx::ShownValue(option->results()[0]) + ", then " +
              hlx::ShownValue(option->results()[1]) + "): give it once";
-  return IgnoredByMode(app, run);
+  if (std::string why = IgnoredByMode(app, run); !why.empty()) return why;
+  // A name given empty is none, not a call for the help.
+  for (const auto& [name, value] : {std::pair{"TYPE", &run.type}, std::pair{"--describe", &run.describe}})
+    if (app.count(name) != 0 && value->empty())
+      return std::string(name) + ": an empty name is no type (give " + (name[0] == '-' ? "--describe TYPE" : "a TYPE") +
+             ": hlxrun --list lists the types the library offers)";
+  return "";
 }
 
 std::string FormProblem(Run& run) {

@@ -71,7 +71,8 @@ bool LibraryOnCommandLine(int argc, char** argv);
 std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv);
 
 // Why the arguments do not go together ("": they do): an argument no
-// option takes, an option of one value given twice, one the mode ignores.
+// option takes, an option of one value given twice, one the mode ignores,
+// a TYPE or --describe given an empty name.
 std::string ArgumentsProblem(const CLI::App& app, const Run& run);
 
 // Why an input's form is refused ("": none is): a NAME=VALUE without its

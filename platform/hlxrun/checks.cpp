@@ -21,6 +21,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "basalt/generic.h"
 #include "catalogue.h"
 #include "escaping.h"
 #include "flashcheck.h"
@@ -575,7 +576,17 @@ std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path)
   if (name.size() > 5 && hlx_stricmp(name.substr(name.size() - 5).c_str(), ".SPEC") == 0) name.resize(name.size() - 5);
   std::vector<std::string> paths;
   Paths(problem.Top(), problem.Top(), paths);
-  const std::string nearest = hlx::NearestText(name, paths);
+  std::string nearest = hlx::NearestText(name, paths);
+  // Else a member of a sub-model by its own name (FLASHSMOOTHTOL, which
+  // PFLASH2(1) holds), the nearest own names first.
+  if (nearest.empty()) {
+    std::vector<std::string> lastNames, members;
+    for (const std::string& p : paths) lastNames.push_back(LastName(p));
+    for (const std::string& near : hlx::NearestNames(LastName(name), lastNames))
+      for (std::size_t i = 0; i < paths.size(); ++i)
+        if (lastNames[i] == near && members.size() < 3) members.push_back(paths[i]);
+    if (!members.empty()) nearest = "the nearest: " + Joined(members);
+  }
   return "no property " + hlx::ShownName(path) +
          (nearest.empty() ? " (none has a name near it; a run without this --set lists the instance's properties "
                             "under \"Properties\")"
@@ -623,6 +634,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   const QV_Type* target = problem.Find(path);
   if (target == nullptr) {
     const bool spec = path.size() > 5 && hlx_stricmp(path.substr(path.size() - 5).c_str(), ".SPEC") == 0;
+    if (std::string why = UnmadeMember(problem, path, value); !why.empty()) return why;
     if (!spec || problem.Find(path.substr(0, path.size() - 5)) == nullptr) return NoSuchProperty(problem, path);
     return "";
   }
@@ -863,6 +875,21 @@ std::string OptionNaming(const hlx::Problem& problem, const std::string& path, c
 }
 }  // namespace
 
+std::string StructureNamedAsProperty(const hlx::Problem& problem, const std::string& type,
+                                     const std::vector<std::string>& structures) {
+  for (const std::string& structure : structures) {
+    const std::string name = structure.substr(0, structure.find('=')), first = name.substr(0, name.find('.'));
+    const QV_Type* property = problem.Top()->FindProperty(first.c_str());
+    if (property == nullptr) continue;
+    return "--structure " + structure + ": the structure's name " + name +
+           (name.size() == first.size() ? " is also " : " begins with ") + type + "'s property " +
+           hlx::Problem::PathOf(property, problem.Top()) + " (a " + property->KindName() +
+           "), which a path reaches first, so no member of the structure (" + name +
+           ".MEMBER) can be reached: give the structure another name";
+  }
+  return "";
+}
+
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures) {
   std::vector<std::pair<std::string, std::string>> references;
   References(problem.Top(), problem.Top(), references);
@@ -906,39 +933,80 @@ std::string GivenValue(const std::vector<std::string>& inputs, const std::string
       return input.substr(eq + 1);
   return "";
 }
+
+// The members of the option name that model's component list holds, as
+// --option gives them ("A,B"; "": none, or the model holds no list).
+std::string OptionGiven(QV_ModelType* model, const char* name) {
+  const QV_COMPONENTLISTNAME* list = nullptr;
+  if (const auto* m = dynamic_cast<const QV_GENERICMODEL*>(model)) list = &m->ComponentList;
+  if (const auto* s = dynamic_cast<const QV_GENERICSTREAM*>(model)) list = &s->ComponentList;
+  return list == nullptr ? "" : Listed(list->OptionArray()(name).v(), ",");
+}
+
+// Why model does not read the structure that named names from an option,
+// with set the name given its reference ("": none): the inputs given of it
+// ("--option CHEMISTRY=CH and ...", "" where none was), why ("MATERIALSTREAM
+// reads its CHEMISTRY only with the options CHEMISTRY and TRUE-COMP=Yes (its
+// TRUECOMPS is No)"), and the inputs that have it read ("--option
+// CHEMISTRY=CH --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY");
+// false where it reads it.
+struct Unread {
+  std::string given, why, give;
+  bool named = false;  // a structure was named, by the option or the reference
+};
+bool StructureUnread(const hlx::Problem& problem, QV_ModelType* model, const OptionNamed& named,
+                     const std::string& set, Unread* out) {
+  const auto* used = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named.used));
+  if (used == nullptr || hlx_stricmp(used->String(), "Yes") == 0) return false;
+  const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+  const std::string with = named.with, withName = with.substr(0, with.find('='));
+  const std::string withGiven = OptionGiven(model, withName.c_str());
+  std::string option = OptionGiven(model, named.option);
+  if (hlx_stricmp(option.c_str(), "<none>") == 0) option.clear();  // the option's "no chemistry"
+  const bool withOn = hlx_stricmp(withGiven.c_str(), with.substr(withName.size() + 1).c_str()) == 0;
+  out->named = !option.empty() || !set.empty();
+  for (const auto& [value, input] : {std::pair{option, "--option " + std::string(named.option)},
+                                     std::pair{set, "--set " + at + named.reference},
+                                     std::pair{withOn ? withGiven : "", "--option " + withName}})
+    if (!value.empty()) out->given += (out->given.empty() ? "" : " and ") + input + "=" + value;
+  // Both options given: the switch is what leaves it unread.
+  const auto* where = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named.where));
+  const std::string switched = std::string(named.where) + " " + named.at;
+  const bool bySwitch = !option.empty() && withOn && where != nullptr;
+  out->why = TypeOf(model) + (at.empty() ? "" : " " + at.substr(0, at.size() - 1)) + " reads its " +
+             named.structure + " only with the options " + named.option + " and " + with +
+             (bySwitch ? " and " + switched + ", not " + where->String() : "") + " (its " + named.used + " is " +
+             used->String() + ")";
+  out->give = OptionNamedInputs(named, !option.empty() ? option : !set.empty() ? set : "NAME") +
+              (bySwitch ? " at " + switched : "");
+  return true;
+}
 }  // namespace
 
-void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& options,
-                          const std::vector<std::string>& sets) {
+void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& sets) {
   for (QV_ModelType* model : problem.Models()) {
     const OptionNamed* named = OptionNamedReference(TypeOf(model), "");
-    const auto* used = named == nullptr ? nullptr : dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named->used));
-    if (used == nullptr || hlx_stricmp(used->String(), "Yes") == 0) continue;
     const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
-    const std::string with = named->with, withName = with.substr(0, with.find('='));
-    const std::string set = GivenValue(sets, at + named->reference), withGiven = GivenValue(options, withName);
-    std::string option = GivenValue(options, named->option);
-    if (hlx_stricmp(option.c_str(), "<none>") == 0) option.clear();  // the option's "no chemistry"
-    const bool withOn = hlx_stricmp(withGiven.c_str(), with.substr(withName.size() + 1).c_str()) == 0;
-    if (option.empty() && set.empty() && !withOn) continue;
-    std::string given;
-    for (const auto& [value, input] : {std::pair{option, "--option " + std::string(named->option)},
-                                       std::pair{set, "--set " + at + named->reference},
-                                       std::pair{withOn ? withGiven : "", "--option " + withName}})
-      if (!value.empty()) given += (given.empty() ? "" : " and ") + input + "=" + value;
-    // Both options given: the switch is what leaves it unread.
-    const auto* where = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named->where));
-    const std::string switched = std::string(named->where) + " " + named->at;
-    const bool bySwitch = !option.empty() && withOn && where != nullptr;
-    const std::string unused = option.empty() && set.empty() ? std::string("it changes nothing")
-                                                             : "the " + std::string(named->structure) + " given is not used";
-    Warn(given + ": " + TypeOf(model) + (at.empty() ? "" : " " + at.substr(0, at.size() - 1)) + " reads its " +
-         named->structure + " only with the options " + named->option + " and " + with +
-         (bySwitch ? " and " + switched + ", not " + where->String() : "") + " (its " + named->used + " is " +
-         used->String() + "), so " + unused + "; give " +
-         OptionNamedInputs(*named, !option.empty() ? option : !set.empty() ? set : "NAME") +
-         (bySwitch ? " at " + switched : ""));
+    Unread unread;
+    if (named == nullptr || !StructureUnread(problem, model, *named, GivenValue(sets, at + named->reference), &unread) ||
+        unread.given.empty())
+      continue;
+    Warn(unread.given + ": " + unread.why + ", so " +
+         (unread.named ? "the " + std::string(named->structure) + " given is not used" : "it changes nothing") +
+         "; give " + unread.give);
   }
+}
+
+std::string UnmadeMember(const hlx::Problem& problem, const std::string& path, const std::string& value) {
+  const std::size_t dot = path.rfind('.'), paren = path.find('(');
+  const OptionNamed* named = OptionNamedReference(TypeOf(problem.Top()), "");
+  Unread unread;
+  if (named == nullptr || dot == std::string::npos || paren > dot ||
+      hlx_stricmp(path.c_str() + dot + 1, named->reference) != 0 || problem.Find(path.substr(0, dot)) != nullptr ||
+      problem.Find(path.substr(0, paren)) == nullptr || !StructureUnread(problem, problem.Top(), *named, value, &unread))
+    return "";
+  return "no property " + hlx::ShownName(path) + ": " + unread.why + ", and only then holds " + path.substr(0, dot) +
+         ", which it hands its " + named->structure + " itself; give " + unread.give;
 }
 
 namespace {

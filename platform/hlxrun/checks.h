@@ -158,14 +158,24 @@ void EmptySetsLeft(const hlx::Problem& problem, const std::vector<std::string>& 
 // component lists that no model asked for.
 void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetValue& components,
                 const std::vector<std::string>& options, const std::vector<std::string>& lists);
+// After the build: why a global structure (--structure NAME=TYPE) is
+// refused ("": none is): a name whose first part (before a dot) is a
+// property of the instance, which a path reaches before any structure, so
+// that none of the structure's members can be reached.
+std::string StructureNamedAsProperty(const hlx::Problem& problem, const std::string& type,
+                                     const std::vector<std::string>& structures);
 // After a run: a warning of each global structure (--structure NAME=TYPE)
 // that no structure reference of the instance or of the structures names.
 void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, const std::vector<std::string>& structures);
 // After a run: a warning where a model reads a structure that an option
 // names only with another option and a switch beside it (the stream's
 // chemistry, with true components) and the inputs given leave it unread.
-void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& options,
-                          const std::vector<std::string>& sets);
+void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& sets);
+// The refusal of a value for a member of a sub-model that the top model
+// holds only where it reads that structure, which it hands the sub-model
+// itself (PEFLASH2(1).CHEMISTRYNAME of a stream that takes no chemistry),
+// with why it does not and what to give ("": the path is no such member).
+std::string UnmadeMember(const hlx::Problem& problem, const std::string& path, const std::string& value);
 // After the build: why the simulation time is refused ("": it is not): an
 // equation that gives a variable from the time alone (TIMESEC = t x
 // TIMESCALER) gives it a value outside its bounds, or past every number;

@@ -1847,11 +1847,7 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
   return "";
 }
 
-std::string GivenDigits(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
-}
+std::string GivenDigits(double v) { return hlx::NumberText(v, 15); }
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }

@@ -623,7 +623,7 @@ std::string CheckInputsTaken(const Run& run, const hlx::Problem& problem, const 
     if (std::string why = hlxrun::OptionAfterBuild(name, set); !why.empty()) return why;
   hlxrun::WarnUnread(run.type, hlx::ComponentListUsed(), inputs.components, run.options, run.lists);
   hlxrun::WarnUnreferenced(problem, run.type, run.structures);
-  hlxrun::WarnStructureNotUsed(problem, run.options, run.sets);
+  hlxrun::WarnStructureNotUsed(problem, run.sets);
   hlxrun::WarnReplaced(problem, run.type, run.sets);
   return "";
 }
@@ -651,6 +651,7 @@ std::string GiveInputs(const Run& run, hlx::Problem& problem, ListInputs* inputs
   GiveComponentLists(problem, *inputs);
   if (std::string why = Connect(run, problem); !why.empty()) return why;
   if (std::string why = Build(run, problem, *inputs); !why.empty()) return why;
+  if (std::string why = hlxrun::StructureNamedAsProperty(problem, run.type, run.structures); !why.empty()) return why;
   if (std::string why = GiveValues(run, problem); !why.empty()) return why;
   // The values given may change what the build made (a count sizes arrays):
   // built again now, a failure is the build's, said with the count that
@@ -889,8 +890,6 @@ int Main(int argc, char** argv) {
   if (!hlxrun::LibraryOnCommandLine(argc, argv) && std::getenv("HLXRUN_LIBRARY") != nullptr) run.libraryNamedBy = "HLXRUN_LIBRARY";
   if (std::string why = hlxrun::ArgumentsProblem(app, run); !why.empty()) return Fail(why);
   if (run.listComponents) return ListComponents(run.json);
-  if (app.count("TYPE") != 0 && run.type.empty())
-    return Fail("TYPE: an empty name is no type (give a TYPE: hlxrun --list lists the types the library offers)");
   if (!run.version && run.describe.empty() && !run.list && run.type.empty()) {
     if (!g_json) std::fputs(app.help().c_str(), stderr);
     return Fail("give a TYPE, --list, --list-components, --describe TYPE or --version");

@@ -1608,6 +1608,39 @@ TEST(HlxrunFlash, AThreePhaseStreamOfSaltReachesItsBrineOnItsEquations) {
   }
 }
 
+// A procedure basis gives the phase fractions itself and leaves VFR and
+// the slacks of its absent phases to Required_VF alone (a vapour at 150 C,
+// VFR past VF 1): said so of the flash alone and of the one a stream holds,
+// whether or not the solve names them free, and of the stream's own
+// members it names free, which follow the flash's VFR.
+TEST(HlxrunFlash, SaysWhatAProcedureBasisLeavesFreeAloneAndInAStream) {
+  const std::string stream = " --set T=150 --set P=1.01325 --set FLASHBASIS=Procedure";
+  const struct {
+    std::string args, flash;
+  } cases[] = {
+      {"PROPS_FLASH2" + kBT + State(150, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}}) + " --set FLASHBASIS=Procedure", ""},
+      {"MATERIALSTREAM" + kBT + stream, "PFLASH2(1)."},
+      {"PROPS_FLASH3" + kWB + State(150, {{"WATER", 0.5}, {"BENZENE", 0.5}}) + " --set FLASHBASIS=Procedure", ""},
+      {"MATERIALSTREAM" + kWB + stream + " --set VALIDPHASES=Vapor-Liquid-Liquid", "PFLASH3(1)."},
+  };
+  for (const auto& c : cases) {
+    const Solved run = Solve(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(Value(run.json, c.flash + "VF"), 1.0, 1e-9);
+    EXPECT_GT(Value(run.json, c.flash + "VFR"), 1.0 + 1e-3);
+    EXPECT_NE(run.err.find("they are " + c.flash + "VFR and the slacks of the phases the flash has absent, which its "
+                           "routine, giving the phase fractions itself, does not fix: only the equation " + c.flash +
+                           "Required_VF relates them"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("the Jacobian there is singular"), std::string::npos) << run.err;
+    bool holders = false;
+    for (const Json& name : run.json["solve"]["left_free"])
+      holders = holders || !name.get<std::string>().starts_with(c.flash);
+    EXPECT_EQ(run.err.find(" follow " + c.flash + "VFR), and any of them") != std::string::npos, holders) << run.err;
+  }
+}
+
 // Two liquids of the feed's composition, whose split only the phase
 // factor's smoothing holds: from the liquid-liquid flash's equal start
 // Newton's method stays there, X1 = X2 = Z, and the split is said to be
@@ -2142,8 +2175,8 @@ TEST(HlxrunFlash, AnElectrolyteFlashOfAGivenTrueCompositionReachesItsState) {
   const std::string message = none.json["solve"].value("message", "");
   for (const char* said : {"PROPS_EFLASH converged to no state: X sums to 0.9, ZT sums to 0.9, while the mole "
                            "fractions of a phase present, and of the whole, sum to 1",
-                           // 0.8 + 0.05 + 0.05 in doubles, which 15 digits would not read back.
-                           "the values given fix ZT(WATER), ZT(NA+), ZT(CL-) (summing to 0.90000000000000013) and leave "
+                           // 0.8 + 0.05 + 0.05 in doubles, 0.90000000000000013, as given.
+                           "the values given fix ZT(WATER), ZT(NA+), ZT(CL-) (summing to 0.9) and leave "
                            "ZT(NACL) free"})
     EXPECT_NE(message.find(said), std::string::npos) << said << "\n" << message;
   // All four given: as many equations as unknowns, and no pairing of them.

@@ -1808,9 +1808,16 @@ TEST(Hlxrun, SaysWhereAStreamsChemistryIsNotUsed) {
     for (const Json& m : json["messages"]) inJson = inJson || m.value("text", "") == c.said;
     EXPECT_TRUE(inJson) << r.stdOut;
   }
-  // The option's own word for no chemistry gives none.
+  // The option's own word for no chemistry gives none, and names no
+  // structure to find (the stream's CHEMISTRYNAME is Chemistry.<none>).
   const Outcome none = Hlxrun(stream + "--option 'CHEMISTRY=<none>'");
   EXPECT_EQ(none.stdErr.find("reads its CHEMISTRY only"), std::string::npos) << none.stdErr;
+  const Outcome noneTrue = Hlxrun(stream + "--option 'CHEMISTRY=<none>' --option TRUE-COMP=Yes");
+  ASSERT_EQ(noneTrue.status, 0) << noneTrue.out;
+  EXPECT_EQ(Entry(JsonOf(noneTrue)["properties"], "path", "CHEMISTRYNAME")["value"], "Chemistry.<none>");
+  EXPECT_EQ(noneTrue.stdErr.find("no global structure"), std::string::npos) << noneTrue.stdErr;
+  EXPECT_NE(noneTrue.stdErr.find("--option TRUE-COMP=Yes: MATERIALSTREAM reads its CHEMISTRY only"), std::string::npos)
+      << noneTrue.stdErr;
 }
 #endif
 

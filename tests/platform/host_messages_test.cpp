@@ -130,8 +130,9 @@ TEST(HostNearestNames, OffersTheNamesWithinAThirdOfTheLetters) {
 }
 
 // Every figure a message prints: alone the shortest text that reads back
-// as the number; in the digits a caller asks for (15 or more: 17 where
-// those do not read back); beside a bound or the
+// as the number; in the digits a caller asks for (15 for a value as
+// given, which undo a round trip through kelvin; 17 where 15 read back as
+// no finite number); beside a bound or the
 // other end of a range, the fewest digits from those that tell the two
 // apart and keep the figure on its side, alone where none do.
 TEST(HostNumberText, ShowsAFigureInTheDigitsThatTellItApart) {
@@ -147,11 +148,13 @@ TEST(HostNumberText, ShowsAFigureInTheDigitsThatTellItApart) {
       {1.0 / 3.0, 6, {}, "0.333333"},
       {0.999999999999, 6, {}, "1"},
       {0.999999999999, 15, {}, "0.999999999999"},
-      // A value as given reads back: 17 digits where 15 do not (15 put the
-      // largest number past itself, 1.79769313486232e+308).
+      // A value as given: 15 digits undo the last bits of arithmetic on it
+      // (59.228 C through kelvin and back is 59.22800000000001); 17 where
+      // 15 put the largest number past itself (1.79769313486232e+308).
       {1.7976931348623157e308, 15, {}, "1.7976931348623157e+308"},
-      {0.1 + 0.2, 15, {}, "0.30000000000000004"},
-      {0.3, 15, {}, "0.3"},
+      {(59.228 + 273.15) - 273.15, 15, {}, "59.228"},
+      {0.1 + 0.2, 15, {}, "0.3"},
+      {0.123456789012345678, 15, {}, "0.123456789012346"},
       {1996, 3, 1995, "1996"},
       {1995.0004, 3, 1995, "1995.0004"},
       {0.99999, 3, 1.0, "0.99999"},

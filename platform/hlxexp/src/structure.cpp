@@ -117,9 +117,13 @@ QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
   QV_ModelType* target = nullptr;
   if (!name.empty()) {
     QV_ModelType* global = hlx::FindGlobalStructure(name.c_str());
-    if (global == nullptr)
-      Report("no global structure is named \"" + name + "\"");
-    else if (!CheckCompatibleStructureType(global))
+    // "<none>", an option's member that names nothing, ends the name of no
+    // structure ("Chemistry.<none>").
+    const std::size_t dot = name.rfind('.');
+    const bool none = hlx_stricmp(name.substr(dot == std::string::npos ? 0 : dot + 1).c_str(), "<none>") == 0;
+    if (global == nullptr) {
+      if (!none) Report("no global structure is named \"" + name + "\"");
+    } else if (!CheckCompatibleStructureType(global))
       Report("the global structure \"" + name + "\" is a " + global->QV_DefaultDESCRIPTION() +
              ", not of the reference's type");
     else

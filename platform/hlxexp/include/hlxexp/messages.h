@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +42,11 @@ namespace hlx {
 // - Alone, by default: the shortest text that reads back as the same
 //   number ("?" should it not fit).
 // - In `digits` significant digits where the caller says how many (a
-//   solver's report in 6, a value as given in 15, or 17 where 15 do not
-//   read back as the same number).
+//   solver's report in 6, a value as given in 15). Fifteen undo the host's
+//   round trip of a temperature through kelvin (a fixed 59.228 C, read
+//   back as 59.22800000000001, shows as 59.228), and are taken where they
+//   read back as a finite number: 17 for the largest numbers, which 15
+//   round past the largest double.
 // - Beside another value (a bound it lies past, the other end of a range):
 //   the fewest digits, `digits` at least, that tell it from that value and
 //   keep it on its side (1996 beside 1995, not 2e+03); the default where
@@ -61,7 +65,8 @@ inline std::string NumberText(double v, int digits = 0, std::optional<double> be
   }
   if (digits > 0) {
     std::snprintf(text, sizeof text, "%.*g", digits, v);
-    if (digits >= 15 && std::strtod(text, nullptr) != v) std::snprintf(text, sizeof text, "%.17g", v);
+    if (digits >= 15 && std::isfinite(v) && !std::isfinite(std::strtod(text, nullptr)))
+      std::snprintf(text, sizeof text, "%.17g", v);
     return text;
   }
   auto [end, status] = std::to_chars(text, text + sizeof text, v);
