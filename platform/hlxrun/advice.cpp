@@ -842,6 +842,9 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
     return message.substr(0, two.from) + TwoLiquidsHeld(message, two, holder) + message.substr(two.end);
   };
   const std::string byType = HeldByType(TypeOf(problem.Top()));
+  // Without a command line to try (a trial's own run, whose refusal its
+  // caller quotes), the words of what holds them, untried.
+  if (rerun.arguments.empty()) return held(byType);
   QV_ModelType* flashed = nullptr;
   GivenSpecification given;
   for (QV_ModelType* model : problem.Models()) {
