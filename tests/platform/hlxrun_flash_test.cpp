@@ -1656,8 +1656,10 @@ TEST(HlxrunFlash, AStartThatSplitsItsLiquidBetweenTwoOfOneCompositionReachesTheS
       "--set 'FCR(BENZENE)=0.1' --set 'FCR(TOLUENE)=0.3'";
   const Solved run = Solve(stream);
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string reaches = "The Equation basis reaches it from the start (the command line's own values of these "
-                              "replaced): hlxrun ";
+  // Within 1e-6 of each fraction, and of T 82.326204 (where its H puts the
+  // stable state) 1e-6 times that.
+  const std::string reaches = "The Equation basis reaches it (each fraction within 1e-06, PFLASH3(1).T within "
+                              "8.23e-05) from the start (the command line's own values of these replaced): hlxrun ";
   const std::size_t at = run.err.find(reaches);
   ASSERT_NE(at, std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("A start at that state"), std::string::npos) << run.err;
