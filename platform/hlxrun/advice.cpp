@@ -191,8 +191,7 @@ struct SmoothedHeld {
 // or the electrolyte flash's on every basis but Equation.
 bool Smoothed(QV_ModelType* model) {
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
-  return basis != nullptr && (IsSmoothEquation(basis->String()) ||
-                              (SmoothsOnProcedureBases(TypeOf(model)) && hlx_stricmp(basis->String(), "Equation") != 0));
+  return basis != nullptr && SmoothsOn(TypeOf(model), basis->String());
 }
 
 // The phase of the model's smoothed flash held at the bound, where one is.

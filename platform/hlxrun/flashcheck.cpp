@@ -610,14 +610,6 @@ std::string PolymerSettles(const Reading& r, const FlashState& state) {
          " splits two full liquids";
 }
 
-// Whether the flash's equations on that basis smooth the switch between
-// the phases: the SmoothEquation basis's do, and the electrolyte flash's,
-// which calls no flash routine, on every basis but Equation.
-bool SmoothsOn(const FoundFlash& flash, const std::string& basis) {
-  return IsSmoothEquation(basis) ||
-         (SmoothsOnProcedureBases(flash.type) && hlx_stricmp(basis.c_str(), "Equation") != 0);
-}
-
 // The flash's FLASHSMOOTHTOL (null: it has none).
 const QV_REALPARAMETER* SmoothTolOf(const FoundFlash& flash) {
   return dynamic_cast<const QV_REALPARAMETER*>(flash.object->FindProperty("FLASHSMOOTHTOL"));
@@ -626,7 +618,7 @@ const QV_REALPARAMETER* SmoothTolOf(const FoundFlash& flash) {
 // Whether its equations smooth the switch between the phases, and by what
 // FLASHSMOOTHTOL.
 void ReadSmoothing(const Reading& r, FlashState& state) {
-  if (!SmoothsOn(r.flash, r.flash.basis)) return;
+  if (!SmoothsOn(r.flash.type, r.flash.basis)) return;
   state.smooth = true;
   if (const QV_REALPARAMETER* tolerance = SmoothTolOf(r.flash)) {
     state.smoothTolText = hlx::NumberText(tolerance->fv());
@@ -1692,7 +1684,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
   FlashAdvice advice{"basis", WithJson(ReplacedSets(s.rerun.arguments, sets, &s.problem)), false, ""};
   const TrialRun run = RunTrial(s.rerun, advice.arguments);
   const QV_REALPARAMETER* tolerance = SmoothTolOf(flash);
-  const double smoothTol = tolerance != nullptr && SmoothsOn(flash, ProcedureBasis(s.state)) ? tolerance->fv() : 0.0;
+  const double smoothTol = tolerance != nullptr && SmoothsOn(flash.type, ProcedureBasis(s.state)) ? tolerance->fv() : 0.0;
   advice.reached = Reached(run, flash.path, targets, within, smoothTol, &advice.why);
   // Added to the command line as it stands, where a value of it is not
   // given twice so; else the whole command line too.
@@ -1872,6 +1864,9 @@ std::string GivenDigits(double v) {
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }
+bool SmoothsOn(const std::string& type, const std::string& basis) {
+  return IsSmoothEquation(basis) || (SmoothsOnProcedureBases(type) && hlx_stricmp(basis.c_str(), "Equation") != 0);
+}
 
 bool FactorsOnProcedureBases(const std::string& type) {
   return type.rfind("PROPS_LLE", 0) == 0 || type.rfind("PROPS_LWE", 0) == 0;
