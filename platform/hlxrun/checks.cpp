@@ -1499,9 +1499,11 @@ bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2
       ValuesTried(std::strtod(ends[0].c_str(), nullptr), std::strtod(ends[1].c_str(), nullptr));
   for (const bool upper : {false, true}) {
     double fails = std::strtod(ends[upper].c_str(), nullptr), holds = std::nan("");
-    if (solves(fails)) continue;
-    for (std::size_t i = 1; i < tried.size() && std::isnan(holds); i *= 2) {
-      const double value = tried[upper ? tried.size() - 1 - i : i];
+    // An infinite end is none of those tried, and no value to solve at.
+    const std::size_t skip = std::isfinite(fails) ? 0 : 1;
+    if (skip == 0 && solves(fails)) continue;
+    for (std::size_t k = 1; k - skip < tried.size() && std::isnan(holds); k *= 2) {
+      const double value = tried[upper ? tried.size() - 1 - (k - skip) : k - skip];
       (solves(value) ? holds : fails) = value;
     }
     if (std::isnan(holds)) return false;
