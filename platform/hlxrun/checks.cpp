@@ -1547,11 +1547,7 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
   }
   bool moved = false;
   if (held.empty() && !EndsThatSolve(problem, VariableOf(given, g), ends, &moved)) return "";
-  if (moved)
-    return "give " + path + " from " + ends[0] + " to " + ends[1] + ": its own bounds are " + own +
-           ", and with the other given values the run solves at these ends, not at the values tried beyond them (the "
-           "runner solved it at each)";
-  if (held.empty()) return "give " + path + " from " + own;
+  if (held.empty() && !moved) return "give " + path + " from " + own;
   std::string by;
   if (held.size() == 2 && held[0].unknown == held[1].unknown && held[0].above != held[1].above) {
     // Its bounds in their order, whichever end of the range each holds.
@@ -1561,7 +1557,9 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
     for (const Forced& past : held) by += (by.empty() ? "" : " and ") + BoundOf(past);
   }
   return "give " + path + " from " + ends[0] + " to " + ends[1] + ": its own bounds are " + own +
-         ", and with the other given values it is held there by " + by;
+         ", and with the other given values " +
+         (moved ? "the run solves at these ends, not at the values tried beyond them (the runner solved it at each)"
+                : "it is held there by " + by);
 }
 }  // namespace
 
