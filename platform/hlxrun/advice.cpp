@@ -25,6 +25,7 @@
 #include "hlxexp/variable.h"
 #include "hlxexp/wrappers.h"
 #include "propsys/propsys.h"
+#include "start_values.h"
 
 namespace hlxrun {
 
@@ -139,6 +140,17 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
 }
 
+// Where the command line starts unknowns elsewhere than the type does:
+// the words of the command line without those start values, tried, where
+// it converges to a state from which no phase would form ("": not so).
+std::string FromItsOwnStart(const hlx::Problem& problem, const FlashRerun& rerun) {
+  std::string starts, formed;
+  const std::vector<std::string> arguments = WithoutStarts(problem, rerun.arguments, &starts);
+  if (starts.empty() || !TrySolve(rerun, arguments, &formed).empty() || !formed.empty()) return "";
+  return "from the type's own start, without the command line's start values (" + starts + "), it converges to a " +
+         "state from which no phase would form (the runner tried it): " + ShellLine(arguments);
+}
+
 // The phases of the smoothed flashes, fractions and compositions: the
 // electrolyte flash's (VF1, LF1), the three-phase flash's, the two-phase's.
 struct SmoothedPhases {
@@ -179,8 +191,7 @@ struct SmoothedHeld {
 // or the electrolyte flash's on every basis but Equation.
 bool Smoothed(QV_ModelType* model) {
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
-  return basis != nullptr && (IsSmoothEquation(basis->String()) ||
-                              (SmoothsOnProcedureBases(TypeOf(model)) && hlx_stricmp(basis->String(), "Equation") != 0));
+  return basis != nullptr && SmoothsOn(TypeOf(model), basis->String());
 }
 
 // The phase of the model's smoothed flash held at the bound, where one is.
@@ -468,7 +479,9 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
 // basis, which the runner tries. Where the property system's flash reaches a
 // state and the run reaches it from a start there, the start kept Newton's
 // method from it (these words take the place of the solver's that no solution
-// may lie within the bounds); where the run does not, its equations have no
+// may lie within the bounds), as it did where the command line's start values
+// keep it from a state the type's own start reaches; elsewhere, where the run
+// does not reach the property system's, its equations have no
 // root there within the bounds (a salt's vapour of water alone), and where the
 // property system reaches none, none may exist: the words say only what the
 // runner tried, unless a smaller FLASHSMOOTHTOL reaches it. Two liquids the
@@ -507,10 +520,14 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
     PutAdvice(beyond + beside + procedure, held, solved);
     return TpAdvice::kPastABound;
   }
-  if (trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
-      ReachedFromItsState(problem, rerun, trial.reached)) {
+  const bool fromItsState = trial.why.empty() && trial.formed.empty() && flashes.flashed != nullptr &&
+                            ReachedFromItsState(problem, rerun, trial.reached);
+  const std::string own =
+      fromItsState || startAdvice != TpAdvice::kStart ? "" : FromItsOwnStart(problem, rerun);
+  if (fromItsState || !own.empty()) {
     PutAdvice("a flash at a fixed " + flashes.pair + " has a solution, so it is the start that " +
-                  (held ? "holds them there" : "keeps Newton's method from it") + ": " + elsewhere,
+                  (held ? "holds them there" : "keeps Newton's method from it") + ": " +
+                  (own.empty() ? elsewhere : own + joined + procedure),
               held, solved);
     return startAdvice;
   }
@@ -848,6 +865,9 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
     return message.substr(0, two.from) + TwoLiquidsHeld(message, two, holder) + message.substr(two.end);
   };
   const std::string byType = HeldByType(TypeOf(problem.Top()));
+  // Without a command line to try (a trial's own run, whose refusal its
+  // caller quotes), the words of what holds them, untried.
+  if (rerun.arguments.empty()) return held(byType);
   QV_ModelType* flashed = nullptr;
   GivenSpecification given;
   for (QV_ModelType* model : problem.Models()) {

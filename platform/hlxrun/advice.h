@@ -46,7 +46,8 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
 // procedure basis, fails because the stable state has two liquids: with
 // what holds them in place of its "the three-phase flash holds it": the
 // command line that reaches that state, tried (HolderOfTwoLiquids), or the
-// type or the stream's switch that holds them; other messages as they are.
+// type or the stream's switch that holds them (where there is no command
+// line to try: a trial's own run); other messages as they are.
 std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
                            const FlashRerun& rerun);
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -71,11 +72,12 @@ namespace {
 std::vector<std::string> g_outsideBounds;
 
 // Between fails, a value at which holdsAt is false, and holds, one at which
-// it is true: the value nearest fails at which it is, to the last bit
-// (halving their ratio while they lie far apart, then their difference).
+// it is true: the value nearest fails at which it is, to the last bit, or to
+// `relative` of it (halving their ratio while they lie far apart, then their
+// difference).
 template <class HoldsAt>
-double EdgeOf(double fails, double holds, const HoldsAt& holdsAt) {
-  for (int step = 0; step < 2200; ++step) {
+double EdgeOf(double fails, double holds, const HoldsAt& holdsAt, double relative = 0.0) {
+  for (int step = 0; step < 2200 && !(std::fabs(fails - holds) <= relative * std::fabs(holds)); ++step) {
     const bool far = fails != 0.0 && holds != 0.0 && (fails > 0.0) == (holds > 0.0) &&
                      std::max(fails / holds, holds / fails) > 2.0;
     const double middle = far ? std::copysign(std::sqrt(std::fabs(fails)) * std::sqrt(std::fabs(holds)), holds)
@@ -1326,18 +1328,22 @@ double Rounded(double x, int digits, bool up) {
 // The figure to give for edge, a value of given[g] at the edge of those that
 // hold, the others up from it (or down): the fewest digits, 3 to 6, that say
 // edge itself and hold (1995, 1e-05); else edge rounded toward the others to
-// as few digits as hold. Every figure is tried before it is given.
-std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
+// as few digits as hold (holds: whether a value does). Every figure is
+// tried before it is given.
+std::string FigureThatHolds(double edge, bool up, const std::function<bool(double)>& holds) {
   for (int digits = 3; digits <= 6; ++digits) {
     const std::string text = hlx::NumberText(edge, digits);
     const double said = std::strtod(text.c_str(), nullptr);
-    if (std::fabs(said - edge) <= 1e-9 * std::fabs(edge) && Holds(problem, given, g, said)) return text;
+    if (std::fabs(said - edge) <= 1e-9 * std::fabs(edge) && holds(said)) return text;
   }
   for (int digits = 3; digits <= 17; ++digits) {
     const std::string text = hlx::NumberText(Rounded(edge, digits, up), digits);
-    if (Holds(problem, given, g, std::strtod(text.c_str(), nullptr))) return text;
+    if (holds(std::strtod(text.c_str(), nullptr))) return text;
   }
   return hlx::NumberText(edge);
+}
+std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
+  return FigureThatHolds(edge, up, [&](double value) { return Holds(problem, given, g, value); });
 }
 
 // "FR = 2e+08 is given, and with the other given values it makes FMR
@@ -1537,10 +1543,50 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
+// Whether the run converges with x at value, solved from the unknowns'
+// values as they stand, which are put back after.
+bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
+  const double was = x->NumericValue();
+  x->SetValue(value);
+  const bool converged = hlx::Solve(problem).converged;
+  for (const auto& [v, at] : start) v->SetValue(at);
+  x->SetValue(was);
+  return converged;
+}
+
+// The ends of x's own bounds, where the rows narrow neither (ends), each
+// tried by a solve of the run there: where it does not converge, moved
+// inward to the first value at which one does of those ValuesTried gives,
+// the 1st, 2nd, 4th, 8th, ... from that end, then toward the end to three
+// digits, said rounded inward. *moved: whether one was; false where none of
+// those tried converges.
+bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2], bool* moved) {
+  const auto solves = [&](double value) { return SolvesAt(problem, x, value); };
+  const std::vector<double> tried =
+      ValuesTried(std::strtod(ends[0].c_str(), nullptr), std::strtod(ends[1].c_str(), nullptr));
+  for (const bool upper : {false, true}) {
+    double fails = std::strtod(ends[upper].c_str(), nullptr), holds = std::nan("");
+    // An infinite end is none of those tried, and no value to solve at.
+    const std::size_t skip = std::isfinite(fails) ? 0 : 1;
+    if (skip == 0 && solves(fails)) continue;
+    for (std::size_t k = 1; k - skip < tried.size() && std::isnan(holds); k *= 2) {
+      const double value = tried[upper ? tried.size() - 1 - (k - skip) : k - skip];
+      (solves(value) ? holds : fails) = value;
+    }
+    if (std::isnan(holds)) return false;
+    ends[upper] = FigureThatHolds(EdgeOf(fails, holds, solves, 1e-3), !upper, solves);
+    *moved = true;
+  }
+  return true;
+}
+
 // The range to give given[g], a value outside its own bounds, in: from each
 // of its bounds, the first value that holds, moved until it just holds, and
-// what holds it there (a stream's FR its FMR's upper bound); or, where no
-// value holds, that, and what each bound puts past a bound.
+// what holds it there (a stream's FR its FMR's upper bound), or where they
+// narrow neither end, its own bounds, each moved to where the run solves
+// (EndsThatSolve); or, where no value holds, that, and what each bound puts
+// past a bound; "" where no value tried solves.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const std::string& path = given[g].second;
@@ -1567,7 +1613,9 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
     ends[upper] = FigureThatHolds(problem, given, g, edge, !upper);
     held.push_back(past);
   }
-  if (held.empty()) return "give " + path + " from " + own;
+  bool moved = false;
+  if (held.empty() && !EndsThatSolve(problem, VariableOf(given, g), ends, &moved)) return "";
+  if (held.empty() && !moved) return "give " + path + " from " + own;
   std::string by;
   if (held.size() == 2 && held[0].unknown == held[1].unknown && held[0].above != held[1].above) {
     // Its bounds in their order, whichever end of the range each holds.
@@ -1577,7 +1625,9 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
     for (const Forced& past : held) by += (by.empty() ? "" : " and ") + BoundOf(past);
   }
   return "give " + path + " from " + ends[0] + " to " + ends[1] + ": its own bounds are " + own +
-         ", and with the other given values it is held there by " + by;
+         ", and with the other given values " +
+         (moved ? "the run solves at these ends, not at the values tried beyond them (the runner solved it at each)"
+                : "it is held there by " + by);
 }
 }  // namespace
 
@@ -1618,8 +1668,9 @@ std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::st
     const std::string& path = given[g].second;
     const double value = x->NumericValue(), lower = x->QV_LOWERValue(), upper = x->QV_UPPERValue();
     if (value >= lower && value <= upper) continue;
+    const std::string range = RangeThatHolds(problem, given, g);
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
-           ", a value the run cannot take (" + RangeThatHolds(problem, given, g) + ")";
+           ", a value the run cannot take" + (range.empty() ? "" : " (" + range + ")");
   }
   *determined = GivenForcePastBounds(problem, given, false);
   return determined->cause;

@@ -610,19 +610,26 @@ std::string PolymerSettles(const Reading& r, const FlashState& state) {
          " splits two full liquids";
 }
 
+// The flash's FLASHSMOOTHTOL (null: it has none).
+const QV_REALPARAMETER* SmoothTolOf(const FoundFlash& flash) {
+  return dynamic_cast<const QV_REALPARAMETER*>(flash.object->FindProperty("FLASHSMOOTHTOL"));
+}
+
 // Whether its equations smooth the switch between the phases, and by what
-// FLASHSMOOTHTOL: the SmoothEquation basis's do, and the electrolyte
-// flash's, which calls no flash routine, on every basis but Equation.
+// FLASHSMOOTHTOL.
 void ReadSmoothing(const Reading& r, FlashState& state) {
-  if (!IsSmoothEquation(r.flash.basis) &&
-      !(SmoothsOnProcedureBases(r.flash.type) && hlx_stricmp(r.flash.basis.c_str(), "Equation") != 0))
-    return;
+  if (!SmoothsOn(r.flash.type, r.flash.basis)) return;
   state.smooth = true;
-  if (const auto* tolerance = dynamic_cast<const QV_REALPARAMETER*>(r.flash.object->FindProperty("FLASHSMOOTHTOL"))) {
+  if (const QV_REALPARAMETER* tolerance = SmoothTolOf(r.flash)) {
     state.smoothTolText = hlx::NumberText(tolerance->fv());
     state.smoothTol = tolerance->fv();
   }
 }
+
+// Why a smoothed flash is not compared: the smoothing holds it off
+// equilibrium by design (JudgeSmoothed; a trial's reach reads it).
+constexpr char kSmoothingHoldsIt[] =
+    "its equations smooth the switch between the phases, which holds it off equilibrium by design";
 
 // The state the flash reached, and what holds it off equilibrium by design
 // (state.notCompared where it is not judged; inactive where it is in no
@@ -1237,18 +1244,35 @@ void OneLiquid(const std::string& path, const std::vector<Target>& targets, doub
   lf2->second = first ? 0.0 : sum;
 }
 
-// Whether the run ended at the targets (within `within`, EndedAt) with the flash at path
-// judged stable; why not, where it did not.
+// How far, in its FLASHSMOOTHTOLs, a run whose equations smooth the phase
+// switch may end from a state and have reached it (its words say "ten
+// times"): its own root lies off that state by what its smoothing allows,
+// which the split magnifies.
+constexpr double kSmoothStartWithin = 10.0;
+
+// How near a run must end to the targets to reach them: within, or where
+// its equations smooth the phase switch by smoothTol (0: they do not), ten
+// times that where more.
+double ReachWithin(double within, double smoothTol) { return std::max(within, kSmoothStartWithin * smoothTol); }
+
+// Whether the run ended at the targets (within ReachWithin, EndedAt) with
+// the flash at path judged stable, or where its equations smooth the phase
+// switch, not compared for that alone; why not, where it did not.
 bool Reached(const TrialRun& run, const std::string& path, const std::vector<Target>& targets, double within,
-             std::string* why) {
+             double smoothTol, std::string* why) {
   if (!run.why.empty()) {
     *why = run.why;
     return false;
   }
+  within = ReachWithin(within, smoothTol);
   std::string verdict;
+  bool bySmoothing = false;  // not compared for its smoothing alone
   if (run.json.contains("flashes"))
     for (const nlohmann::json& f : run.json["flashes"])
-      if (f.value("path", "") == path) verdict = f.value("verdict", "");
+      if (f.value("path", "") == path) {
+        verdict = f.value("verdict", "");
+        bySmoothing = smoothTol > 0.0 && f.value("why", "").find(kSmoothingHoldsIt) != std::string::npos;
+      }
   if (verdict.empty()) {
     *why = "its run judged no flash at " + (path.empty() ? std::string("the top") : path);
     return false;
@@ -1267,11 +1291,26 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
       return false;
     }
   }
-  if (verdict != VerdictName(Verdict::stable)) {
+  if (verdict != VerdictName(Verdict::stable) && !bySmoothing) {
     *why = "it ended at a state judged \"" + verdict + "\"";
     return false;
   }
   return true;
+}
+
+// Within what a run reached the targets (Reached), as its words say it:
+// " (each fraction within 1e-06, PFLASH3(1).T within 7.36e-05)", on a basis
+// that smooths the phase switch " (each fraction within ten times its
+// FLASHSMOOTHTOL 1e-06, as its smoothing allows)".
+std::string WithinWords(const std::vector<Target>& targets, double within, double smoothTol) {
+  const double reach = ReachWithin(within, smoothTol);
+  const bool smoothed = reach > within;
+  std::string words = "each fraction within " +
+                      (smoothed ? "ten times its FLASHSMOOTHTOL " + hlx::NumberText(smoothTol) : hlx::NumberText(reach));
+  for (const Target& target : targets)
+    if (!target.fraction)
+      words += ", " + target.path + " within " + hlx::NumberText(reach * std::max(1.0, std::fabs(target.value)), 3);
+  return " (" + words + (smoothed ? ", as its smoothing allows)" : ")");
 }
 
 // How a trial that did not reach its state is said: one that ran was
@@ -1284,12 +1323,6 @@ const char* ProcedureBasis(const FlashState& state) {
   if (state.hFixed && state.tFree) return "ProcedurePH";
   return "Procedure";
 }
-
-// How far, in its FLASHSMOOTHTOLs, a run of SmoothEquation from a start
-// at the stable state may end from it and have reached it (its words say
-// "ten times"): its own root lies off that state by what its smoothing
-// allows, which the split magnifies.
-constexpr double kSmoothStartWithin = 10.0;
 
 // What the check says of a flash: its words, the command line they end
 // with, and the advice it tried.
@@ -1464,7 +1497,7 @@ bool HolderReached(const TrialRun& run, const std::string& path, bool found, con
                          true});
   }
   if (full.vfFixed || full.hFixed) targets.push_back({prefix + (full.tFree ? "T" : "P"), full.tFree ? t : p, false});
-  return Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, why);
+  return Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, 0.0, why);
 }
 
 // Where VF follows from a given VFR, the phase factors' smoothed switch
@@ -1673,11 +1706,14 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
     sets.push_back((flash.path.empty() ? "" : flash.path + ".") + "RIGOR=FULL");
   FlashAdvice advice{"basis", WithJson(ReplacedSets(s.rerun.arguments, sets, &s.problem)), false, ""};
   const TrialRun run = RunTrial(s.rerun, advice.arguments);
-  advice.reached = Reached(run, flash.path, targets, within, &advice.why);
+  const QV_REALPARAMETER* tolerance = SmoothTolOf(flash);
+  const double smoothTol = tolerance != nullptr && SmoothsOn(flash.type, ProcedureBasis(s.state)) ? tolerance->fv() : 0.0;
+  advice.reached = Reached(run, flash.path, targets, within, smoothTol, &advice.why);
   // Added to the command line as it stands, where a value of it is not
   // given twice so; else the whole command line too.
   const Added added = AddedTo(s.rerun, sets, advice.arguments);
-  *said += advice.reached ? " " + added.sets + " reaches it." +
+  *said += advice.reached ? " " + added.sets + " reaches it" +
+                                (smoothTol > 0.0 ? WithinWords(targets, within, smoothTol) : std::string()) + "." +
                                 (added.whole.empty() ? std::string()
                                                      : " (In place of the command line's " + added.replaced + ": " +
                                                            added.whole + ")")
@@ -1688,22 +1724,18 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
 }
 
 // Whether its own basis reaches the stable state from a start at it,
-// tried; said after out->text, the advice added (and its command line,
-// where it reached it); SmoothEquation's within kSmoothStartWithin.
+// tried; said after out->text, with within what (WithinWords), the advice
+// added (and its command line, where it reached it).
 void TryStart(const Saying& s, const std::vector<std::string>& start, const std::vector<Target>& targets,
               double within, Said* out) {
-  const FlashState& state = s.state;
-  const double smoothWithin = kSmoothStartWithin * state.smoothTol;
-  const bool smoothed = state.smooth && smoothWithin > within;
+  const double smoothTol = s.state.smooth ? s.state.smoothTol : 0.0;
   FlashAdvice advice{"start", WithJson(ReplacedSets(s.rerun.arguments, start, &s.problem)), false, ""};
   const TrialRun run = RunTrial(s.rerun, advice.arguments);
-  advice.reached = Reached(run, s.flash.path, targets, smoothed ? smoothWithin : within, &advice.why);
+  advice.reached = Reached(run, s.flash.path, targets, within, smoothTol, &advice.why);
   if (advice.reached) {
     out->text += " The " +
                  (s.flash.basis.empty() ? std::string("model's equations reach") : s.flash.basis + " basis reaches") +
-                 " it" +
-                 (smoothed ? " (within ten times its FLASHSMOOTHTOL " + state.smoothTolText + ", as its smoothing allows)"
-                           : std::string()) +
+                 " it" + WithinWords(targets, within, smoothTol) +
                  " from the start (the command line's own values of these replaced): ";
     out->command = ShellLine(Shown(advice.arguments, s.rerun.arguments));
   } else {
@@ -1851,6 +1883,9 @@ std::string GivenDigits(double v) { return hlx::NumberText(v, 15); }
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }
+bool SmoothsOn(const std::string& type, const std::string& basis) {
+  return IsSmoothEquation(basis) || (SmoothsOnProcedureBases(type) && hlx_stricmp(basis.c_str(), "Equation") != 0);
+}
 
 bool FactorsOnProcedureBases(const std::string& type) {
   return type.rfind("PROPS_LLE", 0) == 0 || type.rfind("PROPS_LWE", 0) == 0;
@@ -1974,9 +2009,7 @@ void JudgeSmoothed(Judgement& j, const std::string& what) {
              &far.forming, held);
     return;
   }
-  j.NotCompared("FLASHBASIS is " + j.flash.basis + tolerance +
-                ": its equations smooth the switch between the phases, which holds it off equilibrium by design (" +
-                what + ")");
+  j.NotCompared("FLASHBASIS is " + j.flash.basis + tolerance + ": " + kSmoothingHoldsIt + " (" + what + ")");
 }
 
 // A smoothed flash with a phase beyond the smoothing's tolerance whose

@@ -62,6 +62,9 @@ bool IsSmoothEquation(const std::string& basis);
 // Equation (the electrolyte flash, which calls no flash routine): its
 // procedure bases are smoothed equations, not the property system's flash.
 bool SmoothsOnProcedureBases(const std::string& type);
+// Whether a flash of the type smooths its phase switch on that basis (either
+// of the two above).
+bool SmoothsOn(const std::string& type, const std::string& basis);
 // Whether a flash of the type holds its liquids by the phase-factor routine
 // on every basis but SmoothEquation (the liquid-liquid flash and the liquid
 // beside free water): its procedure bases call no flash routine either.

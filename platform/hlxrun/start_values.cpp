@@ -61,4 +61,23 @@ void FollowFirst(hlx::SolveReport* first, hlx::SolveReport again,
   first->failedTrials = failed;
 }
 
+std::vector<std::string> WithoutStarts(const hlx::Problem& problem, const std::vector<std::string>& arguments,
+                                       std::string* starts) {
+  std::vector<std::string> out;
+  starts->clear();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    const std::string set = a == "--set" && i + 1 < arguments.size() ? arguments[i + 1] : "";
+    const auto* v =
+        dynamic_cast<const QV_REALVARIABLE*>(set.empty() ? nullptr : problem.Find(set.substr(0, set.find('='))));
+    if (v == nullptr || !v->IsSolverVariable()) {
+      out.push_back(a);
+      continue;
+    }
+    *starts += (starts->empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+    ++i;
+  }
+  return out;
+}
+
 }  // namespace hlxrun

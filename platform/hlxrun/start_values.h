@@ -32,4 +32,10 @@ void FollowFirst(hlx::SolveReport* first, hlx::SolveReport again,
 void SolveFromFreeWaterState(hlx::Problem& problem, const QV_StrSetValue& components,
                              const std::vector<std::pair<QV_REALVARIABLE*, double>>& start, hlx::SolveReport* solved);
 
+// A command line (the arguments after the program) without the --set
+// values it starts the problem's unknowns at; *starts: those, as their
+// --set ("--set A --set B"; "" where it gives none).
+std::vector<std::string> WithoutStarts(const hlx::Problem& problem, const std::vector<std::string>& arguments,
+                                       std::string* starts);
+
 }  // namespace hlxrun

@@ -310,21 +310,8 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
           ? std::vector<Electrolyte>()
           : ElectrolytesOf(problem);
   if (flashes.empty()) return;
-  // The command line without the values it starts the unknowns at.
-  std::vector<std::string> arguments;
   std::string starts;
-  for (std::size_t i = 0; i < rerun.arguments.size(); ++i) {
-    const std::string& a = rerun.arguments[i];
-    const std::string set = a == "--set" && i + 1 < rerun.arguments.size() ? rerun.arguments[i + 1] : "";
-    const auto* v =
-        dynamic_cast<const QV_REALVARIABLE*>(set.empty() ? nullptr : problem.Find(set.substr(0, set.find('='))));
-    if (v == nullptr || !v->IsSolverVariable()) {
-      arguments.push_back(a);
-      continue;
-    }
-    starts += (starts.empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
-    ++i;
-  }
+  const std::vector<std::string> arguments = WithoutStarts(problem, rerun.arguments, &starts);
   if (starts.empty()) return;
   // On a basis that smooths the phase switch, with a FLASHSMOOTHTOL within
   // four times the solver's tolerance where the type's start needs it.

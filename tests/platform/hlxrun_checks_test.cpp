@@ -155,7 +155,8 @@ class QV_LINESMODEL : public QV_GENERICMODEL {
 // each end moved inward until it holds (in the order of the unknown's
 // bounds where the unknown falls as it rises), or that no value holds
 // where the unknowns' ranges do not meet, or where its own bounds hold no
-// number (both infinite on one side); a limit just short of a round figure
+// number (both infinite on one side), or nothing where the rows narrow
+// neither end and the run solves nowhere; a limit just short of a round figure
 // said short of it (X + 5e-9 at most 10 below X = 9.999999995).
 TEST(HlxrunChecks, GivenPastBoundsSaysTheValuesThatHold) {
   const std::string past = "X = 200 is given above its upper bound 100, a value the run cannot take (";
@@ -181,6 +182,10 @@ TEST(HlxrunChecks, GivenPastBoundsSaysTheValuesThatHold) {
        "X = 50 is given, and with the other given values it makes Y 50, above its upper bound 10 (give X at most "
        "9.99)"},
       {{5e-9, 1, 5, 0}, "5", ""},
+      // Y = 5, Z = 5 whatever X: no row narrows X's own bounds, which are
+      // then tried by solves, and the fixture gives a solve no residuals, so
+      // none converges: no range is told.
+      {{5, 0, 5, 0}, "200", "X = 200 is given above its upper bound 100, a value the run cannot take"},
       {{20, -1, 5, 0}, "200",
        "X = 200 is given above its upper bound -inf, a value the run cannot take (no number lies within its own "
        "bounds -inf to -inf)",

@@ -616,6 +616,27 @@ const std::vector<Case>& Cases() {
        " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
        "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
        "X sums to 0.87248"},
+      // Just above the three-phase point (69.2357 C) the same feed from the
+      // same start ends nearly all vapour, from which a water liquid forms;
+      // the start at the stable state (VF 0.8529) ends within 7e-7 of it,
+      // inside ten times FLASHSMOOTHTOL (1e-5), where the smoothing alone
+      // holds it off equilibrium: the start reaches it.
+      {"SmoothedStartReachesWithinItsSmoothing", "PROPS_FLASH2" + kWB +
+       State(69.245684, {{"WATER", 0.4}, {"BENZENE", 0.6}}) + " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' "
+       "--set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, true, 1e-5,
+       "The SmoothEquation basis reaches it (each fraction within ten times its FLASHSMOOTHTOL 1e-06, as its "
+       "smoothing allows) from the start"},
+      // All vapour at VFR 1 but for 5e-6 of liquid (the phase factors'
+      // smoothing), 20 K below the dew point (87.99 C), from which a toluene
+      // liquid forms. The procedure basis's run is refused where its flash at
+      // the start's VF 0.5 has two liquids: what holds them is said as a user
+      // run says it, not as the trial's own run would (it tries nothing).
+      {"TwoPhaseAtAVapourFractionOfOneBelowItsDewPoint", "PROPS_FLASH2 --components WATER,TOLUENE"
+       " --set P.SPEC=Fixed --set P=1.01325 --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.5' --set "
+       "'Z(TOLUENE).SPEC=Fixed' --set 'Z(TOLUENE)=0.5' --set T=60 --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' "
+       "--set VFR.SPEC=Fixed --set VFR=1.0", "", "warned", "", kVL, true, 1e-5,
+       "which a two-phase flash cannot hold; run the three-phase flash PROPS_FLASH3 with the same --set of its "
+       "specification, its feed and FLASHBASIS."},
       // Nearly all water there: the smoothing leaves a vapour of 1.3e-6
       // whose Y sums to 0.80, which puts its potentials ln(1/0.80) = 0.22 RT
       // above the liquid's; a benzene liquid forms from the liquid, the phase
@@ -756,6 +777,8 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const Solved run = Solve(args);
   // A run that does not converge has judged nothing.
   ASSERT_EQ(run.status, 0) << c.args << "\n" << run.err;
+  // A trial's words of itself are its own.
+  EXPECT_EQ(run.err.find("itself a trial"), std::string::npos) << run.err;
   const Json verdict = Verdict(run.json, c.path);
   ASSERT_TRUE(verdict.is_object()) << run.json.value("flashes", Json()).dump();
   EXPECT_EQ(verdict.value("verdict", ""), c.verdict) << verdict.dump();
@@ -919,7 +942,12 @@ TEST_P(Flash, IsJudgedByWhetherAPhaseWouldForm) {
   const auto reachesStable = [&](const Solved& advisedRun, const std::string& command) {
     ASSERT_EQ(advisedRun.status, 0) << command << "\n" << advisedRun.err;
     ExpectFixedKept(run.json, advisedRun.json, false);
-    EXPECT_EQ(Verdict(advisedRun.json, c.path).value("verdict", ""), "stable") << advisedRun.err;
+    // Stable, or on SmoothEquation held off equilibrium by its smoothing alone.
+    const Json judged = Verdict(advisedRun.json, c.path);
+    if (judged.value("verdict", "") != "stable") {
+      EXPECT_EQ(judged.value("verdict", ""), "not compared") << advisedRun.err;
+      EXPECT_EQ(judged.value("why", "").rfind("FLASHBASIS is SmoothEquation (FLASHSMOOTHTOL ", 0), 0u) << judged.dump();
+    }
     const auto of = [&](const std::string& name) { return Member(advisedRun.json, c.path, name); };
     bool one = stable.count("LF1") == 1 && stable.count("LF2") == 1;
     for (const auto& [name, value] : stable)
@@ -1701,8 +1729,10 @@ TEST(HlxrunFlash, AStartThatSplitsItsLiquidBetweenTwoOfOneCompositionReachesTheS
       "--set 'FCR(BENZENE)=0.1' --set 'FCR(TOLUENE)=0.3'";
   const Solved run = Solve(stream);
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::string reaches = "The Equation basis reaches it from the start (the command line's own values of these "
-                              "replaced): hlxrun ";
+  // Within 1e-6 of each fraction, and of T 82.326204 (where its H puts the
+  // stable state) 1e-6 times that.
+  const std::string reaches = "The Equation basis reaches it (each fraction within 1e-06, PFLASH3(1).T within "
+                              "8.23e-05) from the start (the command line's own values of these replaced): hlxrun ";
   const std::size_t at = run.err.find(reaches);
   ASSERT_NE(at, std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("A start at that state"), std::string::npos) << run.err;
@@ -1832,6 +1862,32 @@ TEST(HlxrunFlash, LiquidsStartedEqualAreToldToStartApartOnlyWhereThatReaches) {
     EXPECT_EQ(Verdict(apart.json, "").value("verdict", ""), "stable") << apart.err;
     for (const auto& [name, value] : a.reaches) EXPECT_NEAR(Value(apart.json, name), value, 5e-7) << name;
   }
+}
+
+// A liquid-liquid flash of benzene with a trace of water (1e-6, far below
+// what dissolves at 80 C) started as two liquids apart fails, and its
+// procedure basis too; the type's own start, the liquids at the feed,
+// reaches its one liquid: that is advised, run, in place of the words that
+// it may have no solution. The advised run ends at X1 = X2 = Z.
+TEST(HlxrunFlash, AFlashHeldOffItsStateByTheStartGivenIsToldTheTypesOwnStart) {
+  const std::string starts =
+      "--set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01'";
+  const Solved run = Solve("PROPS_LLE" + kWB + State(80.046913, {{"WATER", 1e-6}, {"BENZENE", 0.999999}}) + " " + starts);
+  ASSERT_EQ(run.status, 1) << run.err;
+  const std::string message = run.json["solve"].value("message", "");
+  const std::string said = "unknowns are held at a bound: a flash at a fixed T and P has a solution, so it is the start "
+                           "that holds them there: from the type's own start, without the command line's start values (" +
+                           starts + "), it converges to a state from which no phase would form (the runner tried it): ";
+  EXPECT_NE(message.find(said), std::string::npos) << message;
+  EXPECT_EQ(message.find("may have no solution"), std::string::npos) << message;
+  const std::string command = CommandAfter(message, said);
+  ASSERT_FALSE(command.empty()) << message;
+  EXPECT_EQ(command.find("X1("), std::string::npos) << command;
+  const Solved advised = RunAsPrinted(command);
+  ASSERT_EQ(advised.status, 0) << command << "\n" << advised.err;
+  EXPECT_EQ(Verdict(advised.json, "").value("verdict", ""), "stable") << advised.err;
+  for (const auto& [c, z] : {std::pair{"WATER", 1e-6}, std::pair{"BENZENE", 0.999999}})
+    for (const std::string liquid : {"X1(", "X2("}) EXPECT_NEAR(Value(advised.json, liquid + c + ")"), z, 1e-9) << c;
 }
 
 // A two-phase flash on the procedure basis where the stable state has two

@@ -2002,6 +2002,32 @@ TEST(Hlxrun, NamesTheBoundsAValueLiesOutside) {
       << r.out;
 }
 
+// A stream's H given past its own bounds (-1000 to 1000), which no row
+// narrows (its flash's equations are one block), is told a range the run
+// solves at: each end tried, the upper the stream's H where its flash's T
+// reaches its upper bound 1995 (0.532168, as a run at that T gives it),
+// rounded down to three digits.
+TEST(Hlxrun, ARangeTheRowsDoNotNarrowIsOneTheRunSolvesAt) {
+  const std::string stream = "MATERIALSTREAM --components BENZENE,TOLUENE --set P=1.01325 ";
+  const Json atBound = JsonOf(Hlxrun(stream + "--set T=1995 --solve --json"));
+  ASSERT_TRUE(atBound.is_object());
+  const double most = ValueOf(atBound, "H");
+  const Outcome r = Hlxrun(stream + "--set T.SPEC=Free --set H.SPEC=Fixed --set H=1e6 --solve");
+  const std::string lead = "a value the run cannot take (give H from ";
+  const std::size_t at = r.out.find(lead);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string range = r.out.substr(at + lead.size(), r.out.find(':', at) - at - lead.size());
+  const std::size_t to = range.find(" to ");
+  ASSERT_NE(to, std::string::npos) << range;
+  EXPECT_EQ(std::stod(range.substr(to + 4)), std::floor(most * 1000.0) / 1000.0) << range;
+  EXPECT_NE(r.out.find("its own bounds are -1000 to 1000, and with the other given values the run solves at these "
+                       "ends"), std::string::npos) << r.out;
+  for (const std::string& end : {range.substr(0, to), range.substr(to + 4)}) {
+    const Outcome solved = Hlxrun(stream + "--set T.SPEC=Free --set H.SPEC=Fixed --set H=" + end + " --solve --json");
+    EXPECT_EQ(solved.status, 0) << end << "\n" << solved.out.substr(0, 2000);
+  }
+}
+
 // The user's specifications are in force when the assignments first run:
 // the stream fixes T and P only while no vapour fraction is fixed.
 TEST(Hlxrun, GivesSpecificationsBeforeTheAssignmentsRun) {
