@@ -17,10 +17,11 @@ namespace {
 using namespace model;
 
 // The trial phases of the kind against the reached ones at (tk K, pa Pa):
-// the feed's molecules (ions and salts form no phase of their own, nor
-// enter one a trial forms), in a vapour only those the system lets in, at
-// d_i = mu_i less the pure phase's potential per RT, where both are
-// finite.
+// the feed's molecules and, in a liquid, its salts (a liquid that holds a
+// salt mixes it into every liquid, as the flashes' own tests do; an ion
+// enters none, which would upset its charge balance), in a vapour only
+// those the system lets in, at d_i = mu_i less the pure phase's potential
+// per RT, where both are finite.
 TrialTest trials(const System& system, const AtTemperature& at, Phase phase, double tk, double pa,
                  const Reached& reached) {
   const System::Impl& m = system.impl();
@@ -31,8 +32,9 @@ TrialTest trials(const System& system, const AtTemperature& at, Phase phase, dou
   for (std::size_t i = 0; i < m.n; ++i) {
     const double own = phase == Phase::liquid ? liquid_potential(m.c[i], tk) : gas[i];
     test.d[i] = reached.mu[i] - own / (R * tk);
-    if (reached.z[i] > 0.0 && m.c[i].kind == Kind::molecule &&
-        (phase == Phase::liquid || system.may_enter_vapour(i)) && std::isfinite(test.d[i]))
+    const bool enters = phase == Phase::liquid ? m.c[i].kind != Kind::ion
+                                               : m.c[i].kind == Kind::molecule && system.may_enter_vapour(i);
+    if (reached.z[i] > 0.0 && enters && std::isfinite(test.d[i]))
       test.in.push_back(i);
   }
   return test;
