@@ -17,13 +17,9 @@ namespace {
 using namespace model;
 
 // The trial phases of the kind against the reached ones at (tk K, pa Pa):
-// in a vapour the feed's molecules the system lets in; in a liquid all its
-// components, as in the flashes' own tests (a salt or ion the reached
-// liquids hold mixes into any liquid that forms), but an ion in a pair with
-// parameters. The unpaired ones have one ln gamma between them, so that a
-// trial holds them in the reached liquid's proportions, which balance
-// their charges. Each at d_i = mu_i less the pure phase's potential per
-// RT, where both are finite.
+// the feed's components, in a vapour those it lets in, in a liquid all but
+// a paired ion (unpaired ones share one ln gamma: a trial keeps their
+// ratios, and charge balance), at d_i = mu_i less the pure phase's per RT.
 TrialTest trials(const System& system, const AtTemperature& at, Phase phase, double tk, double pa,
                  const Reached& reached) {
   const System::Impl& m = system.impl();
@@ -34,9 +30,8 @@ TrialTest trials(const System& system, const AtTemperature& at, Phase phase, dou
   for (std::size_t i = 0; i < m.n; ++i) {
     const double own = phase == Phase::liquid ? liquid_potential(m.c[i], tk) : gas[i];
     test.d[i] = reached.mu[i] - own / (R * tk);
-    const bool enters = phase == Phase::liquid ? m.c[i].kind != Kind::ion || !at.paired(i)
-                                               : m.c[i].kind == Kind::molecule && system.may_enter_vapour(i);
-    if (reached.z[i] > 0.0 && enters && std::isfinite(test.d[i]))
+    if (reached.z[i] > 0.0 && std::isfinite(test.d[i]) &&
+        (phase == Phase::liquid ? m.c[i].kind != Kind::ion || !at.paired(i) : system.may_enter_vapour(i)))
       test.in.push_back(i);
   }
   return test;
