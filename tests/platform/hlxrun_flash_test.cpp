@@ -1565,16 +1565,17 @@ TEST(HlxrunFlash, ThreePhaseStreamsOfWaterSaltAndBenzeneEndAndTheAdviceReachesTh
 }
 
 // Three-phase streams of water, benzene and a salt or its ions at 1.01325
-// bar, which mix ideally with both and so enter the benzene-rich liquid
-// too, case by case against states computed apart (NRTL of the data's
-// pair, Antoine, an ideal gas; the Gibbs energy's least over a vapour and
-// up to two liquids, no trial below its tangent plane): where the equation
-// basis ends at a vapour beside the brine alone, from which the benzene-rich
-// liquid forms, it is warned and told the stable state, which the procedure
-// basis reaches and which is judged stable; above the three-phase
-// temperature the equation basis's vapour and brine are stable. The ions'
-// stream holds each ion at half the salt's fraction of the salt's stream.
-TEST(HlxrunFlash, AStreamWhereABenzeneRichLiquidFormsBesideABrineIsNotStable) {
+// bar, which mix ideally with both and so enter both liquids, case by case
+// against states computed apart (NRTL of the data's pair, Antoine, an ideal
+// gas; the Gibbs energy's least over a vapour and up to two liquids, no
+// trial below its tangent plane): where the equation basis ends at a vapour
+// beside one liquid, from which the other forms (the benzene-rich one beside
+// a brine; at 74 C a brine beside a benzene-rich liquid of 17 % salt), it is
+// warned and told the stable state, which the procedure basis reaches and
+// which is judged stable; above the three-phase temperature the equation
+// basis's vapour and brine are stable. The ions' stream holds each ion at
+// half the salt's fraction of the salt's stream.
+TEST(HlxrunFlash, AStreamWhereALiquidFormsBesideASaltedLiquidIsNotStable) {
   const struct Case {
     const char* components;
     double t;
@@ -1587,6 +1588,7 @@ TEST(HlxrunFlash, AStreamWhereABenzeneRichLiquidFormsBesideABrineIsNotStable) {
       {"WATER,NACL,BENZENE", 70, {0.5, 0.01, 0.49}, "Equation", "warned", 0.6276570, {0.3215114, 0.0508316}},
       {"WATER,NACL,BENZENE", 70, {0.5, 0.01, 0.49}, "Procedure", "stable", 0.6276570, {0.3215114, 0.0508316}},
       {"WATER,NACL,BENZENE", 70, {0.8, 0.02, 0.18}, "Equation", "warned", 0.2523679, {0.7457358, 0.0018963}},
+      {"WATER,NACL,BENZENE", 74, {0.3, 0.01, 0.69}, "Equation", "warned", 0.9379497, {0.0498665, 0.0121839}},
       {"WATER,NA+,CL-,BENZENE", 70, {0.5, 0.01, 0.01, 0.48}, "Equation", "warned", 0.2613559, {0.4323852, 0.3062590}},
       {"WATER,NACL,BENZENE", 80, {0.8, 0.02, 0.18}, "Equation", "stable", 0.3274727, {0.6725273}},
   };
@@ -1612,7 +1614,7 @@ TEST(HlxrunFlash, AStreamWhereABenzeneRichLiquidFormsBesideABrineIsNotStable) {
       return warning.empty() ? Value(run.json, "PFLASH3(1)." + name) : named.at(name);
     };
     if (!warning.empty()) {
-      EXPECT_NE(Between(warning, ", from which a liquid of ", " would form").find("BENZENE 0.9"), std::string::npos);
+      EXPECT_NE(warning.find(", from which a liquid of "), std::string::npos) << warning;
     }
     std::vector<double> liquids{of("LF1"), of("LF2")};
     if (warning.empty() && std::fabs(Value(run.json, "PFLASH3(1).X1(WATER)") -
