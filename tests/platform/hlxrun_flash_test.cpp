@@ -1604,6 +1604,69 @@ TEST(HlxrunFlash, ThreePhaseStreamsOfWaterSaltAndBenzeneEndAndTheAdviceReachesTh
   }
 }
 
+// Three-phase streams of water, benzene and a salt or its ions at 1.01325
+// bar, which mix ideally with both and so enter both liquids, case by case
+// against states computed apart (NRTL of the data's pair, Antoine, an ideal
+// gas; the Gibbs energy's least over a vapour and up to two liquids, no
+// trial below its tangent plane): where the equation basis ends at a vapour
+// beside one liquid, from which the other forms (the benzene-rich one beside
+// a brine; at 74 C a brine beside a benzene-rich liquid of 17 % salt), it is
+// warned and told the stable state, which the procedure basis reaches and
+// which is judged stable; above the three-phase temperature the equation
+// basis's vapour and brine are stable. The ions' stream holds each ion at
+// half the salt's fraction of the salt's stream.
+TEST(HlxrunFlash, AStreamWhereALiquidFormsBesideASaltedLiquidIsNotStable) {
+  const struct Case {
+    const char* components;
+    double t;
+    std::vector<double> feed;
+    const char* basis;
+    const char* verdict;
+    double vf;
+    std::vector<double> liquids;  // of the stable state, largest first
+  } cases[] = {
+      {"WATER,NACL,BENZENE", 70, {0.5, 0.01, 0.49}, "Equation", "warned", 0.6276570, {0.3215114, 0.0508316}},
+      {"WATER,NACL,BENZENE", 70, {0.5, 0.01, 0.49}, "Procedure", "stable", 0.6276570, {0.3215114, 0.0508316}},
+      {"WATER,NACL,BENZENE", 70, {0.8, 0.02, 0.18}, "Equation", "warned", 0.2523679, {0.7457358, 0.0018963}},
+      {"WATER,NACL,BENZENE", 74, {0.3, 0.01, 0.69}, "Equation", "warned", 0.9379497, {0.0498665, 0.0121839}},
+      {"WATER,NA+,CL-,BENZENE", 70, {0.5, 0.01, 0.01, 0.48}, "Equation", "warned", 0.2613559, {0.4323852, 0.3062590}},
+      {"WATER,NACL,BENZENE", 80, {0.8, 0.02, 0.18}, "Equation", "stable", 0.3274727, {0.6725273}},
+  };
+  for (const Case& c : cases) {
+    std::string args = std::string("MATERIALSTREAM --components ") + c.components + " --set T=" + std::to_string(c.t) +
+                       " --set P=1.01325 --set VALIDPHASES=Vapor-Liquid-Liquid --set FLASHBASIS=" + c.basis;
+    for (std::size_t i = 0, from = 0; i < c.feed.size(); ++i) {
+      const std::string list = c.components;
+      const std::size_t comma = std::min(list.find(',', from), list.size());
+      args += " --set 'FCR(" + list.substr(from, comma - from) + ")=" + std::to_string(c.feed[i]) + "'";
+      from = comma + 1;
+    }
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json verdict = Verdict(run.json, "PFLASH3(1)");
+    ASSERT_EQ(verdict.value("verdict", ""), c.verdict) << verdict.dump();
+    // The state judged: the run's own where stable, else the stable state
+    // the warning names; two liquids of one composition are one.
+    const std::string warning = verdict.value("warning", "");
+    const std::map<std::string, double> named = Numbers(Between(warning, "The stable state of its phases is ", ". "));
+    const auto of = [&](const std::string& name) {
+      return warning.empty() ? Value(run.json, "PFLASH3(1)." + name) : named.at(name);
+    };
+    if (!warning.empty()) {
+      EXPECT_NE(warning.find(", from which a liquid of "), std::string::npos) << warning;
+    }
+    std::vector<double> liquids{of("LF1"), of("LF2")};
+    if (warning.empty() && std::fabs(Value(run.json, "PFLASH3(1).X1(WATER)") -
+                                     Value(run.json, "PFLASH3(1).X2(WATER)")) < 1e-9)
+      liquids = {liquids[0] + liquids[1], 0.0};
+    std::sort(liquids.rbegin(), liquids.rend());
+    EXPECT_NEAR(of("VF"), c.vf, 1e-6);
+    for (std::size_t k = 0; k < 2; ++k)
+      EXPECT_NEAR(liquids[k], k < c.liquids.size() ? c.liquids[k] : 0.0, 1e-6) << "liquid " << k + 1;
+  }
+}
+
 // The three-phase streams of water with 1 % salt at 101 C, on the flash's
 // own equations from the streams' start: the brine of the two-phase state
 // (x_water = P / Psat(T), VF = 1 - z_salt / (1 - x_water)) stands as two

@@ -772,6 +772,75 @@ TEST(PropsysFlash, APhaseFormsFromTheReachedPhasesWhereTheyAreUnstable) {
   }
 }
 
+// Water and benzene with a salt or its ions at 70 C and 1.01325 bar, which
+// mix ideally with both and so enter a benzene-rich liquid too: the test of
+// whether a phase forms from reached phases, case by case against values
+// computed apart (NRTL of the data's pair, Antoine, an ideal gas; the
+// lowest stationary distance by successive substitution). Beside a vapour
+// and a brine alone a benzene-rich liquid forms that holds the salt (3.35 %),
+// or both ions at the brine's ratio; a trial without the salt would stand
+// above the brine (+0.0252 RT) and miss it. The stable state's vapour and
+// two liquids leave none to form.
+TEST(PropsysFlash, ATrialLiquidTakesTheSaltOrTheIonsOfTheReachedLiquids) {
+  const double t = 70.0, p = 1.01325;
+  const struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> phases;  // the vapour first
+    bool forms;
+    double tpd;
+    std::vector<double> w;
+  } cases[] = {
+      {"a brine beside the vapour",
+       {"WATER", "NACL", "BENZENE"},
+       {{0.29647037565, 0.0, 0.70352962435}, {0.96551582151, 0.03287214075, 0.00161203765}},
+       true,
+       -0.0087466034,
+       {0.0062533688, 0.0335343210, 0.9602123101}},
+      {"the ions' brine beside the vapour",
+       {"WATER", "NA+", "CL-", "BENZENE"},
+       {{0.28790081050, 0.0, 0.0, 0.71209918950}, {0.93636728528, 0.03057373581, 0.03057373659, 0.00248524233}},
+       true,
+       -0.0478392483,
+       {0.0073757083, 0.0298898181, 0.0298898188, 0.9328446548}},
+      {"the stable state",
+       {"WATER", "NACL", "BENZENE"},
+       {{0.29833685489, 0.0, 0.70166314511},
+        {0.97178910231, 0.02674912222, 0.00146177547},
+        {0.00601034092, 0.02753903575, 0.96645062333}},
+       false,
+       0.0,
+       {}},
+  };
+  const double rt = units::gj_per_kmol(units::gas_constant) * units::kelvin(t);
+  for (const Case& c : cases) {
+    const System s = make(c.names);
+    const std::size_t n = c.names.size();
+    Reached reached{std::vector<double>(n, INFINITY), {}, {}, -1};
+    std::vector<double> z(n, 0.0);
+    for (std::size_t k = 0; k < c.phases.size(); ++k) {
+      Values mu;
+      ASSERT_EQ(s.component_property(ComponentProperty::chemical_potential, k == 0 ? Phase::vapour : Phase::liquid, t,
+                                     p, c.phases[k], mu, false),
+                Status::ok)
+          << c.what;
+      for (std::size_t i = 0; i < n; ++i) {
+        z[i] += c.phases[k][i];
+        if (c.phases[k][i] > 0) reached.mu[i] = std::min(reached.mu[i], mu.values[i] / rt + std::log(c.phases[k][i]));
+      }
+      if (k > 0) reached.compositions.push_back(c.phases[k]);
+    }
+    reached.z = z;
+    Forming forming;
+    ASSERT_EQ(s.phase_forming(t, p, reached, forming), Status::ok) << c.what;
+    ASSERT_EQ(forming.found, c.forms) << c.what << ": " << forming.tpd;
+    if (!c.forms) continue;
+    EXPECT_EQ(forming.phase, Phase::liquid) << c.what;
+    EXPECT_NEAR(forming.tpd, c.tpd, 1e-8) << c.what;
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(forming.w[i], c.w[i], 1e-8) << c.what << ", " << c.names[i];
+  }
+}
+
 // Equal water and benzene with methanol (which mixes ideally with both)
 // near their plait point at 25 C, where the trial liquid's substitution
 // converges at a rate near 1: the feeds' methanol fractions put their

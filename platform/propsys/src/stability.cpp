@@ -17,10 +17,9 @@ namespace {
 using namespace model;
 
 // The trial phases of the kind against the reached ones at (tk K, pa Pa):
-// the feed's molecules (ions and salts form no phase of their own, nor
-// enter one a trial forms), in a vapour only those the system lets in, at
-// d_i = mu_i less the pure phase's potential per RT, where both are
-// finite.
+// the feed's components, in a vapour those it lets in, in a liquid all but
+// a paired ion (unpaired ones share one ln gamma: a trial keeps their
+// ratios, and charge balance), at d_i = mu_i less the pure phase's per RT.
 TrialTest trials(const System& system, const AtTemperature& at, Phase phase, double tk, double pa,
                  const Reached& reached) {
   const System::Impl& m = system.impl();
@@ -31,8 +30,8 @@ TrialTest trials(const System& system, const AtTemperature& at, Phase phase, dou
   for (std::size_t i = 0; i < m.n; ++i) {
     const double own = phase == Phase::liquid ? liquid_potential(m.c[i], tk) : gas[i];
     test.d[i] = reached.mu[i] - own / (R * tk);
-    if (reached.z[i] > 0.0 && m.c[i].kind == Kind::molecule &&
-        (phase == Phase::liquid || system.may_enter_vapour(i)) && std::isfinite(test.d[i]))
+    if (reached.z[i] > 0.0 && std::isfinite(test.d[i]) &&
+        (phase == Phase::liquid ? m.c[i].kind != Kind::ion || !at.paired(i) : system.may_enter_vapour(i)))
       test.in.push_back(i);
   }
   return test;

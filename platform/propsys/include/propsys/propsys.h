@@ -194,7 +194,7 @@ struct Reached {
   // The compositions of the reached phases that trial phases start from
   // (not free water's).
   std::vector<std::vector<double>> compositions;
-  // The feed: its molecules are the components a trial phase may hold.
+  // The feed: the components a trial phase may hold.
   std::vector<double> z;
   // Free water beside them: its component, else -1.
   int water = -1;
