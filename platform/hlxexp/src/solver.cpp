@@ -1183,13 +1183,15 @@ solving::BlockOrder Newton::Order() const {
 }
 
 // Records the step that led to the current point, full where it was
-// Newton's whole step, and answers whether the last three such fall
-// quadratically: each below a tenth of the one before, and a smaller part
-// of it than that one was of its own.
+// Newton's whole step, and answers whether the last three steps were full
+// and fall quadratically: each below a tenth of the one before, and a
+// smaller part of it than that one was of its own. A damped or fallback
+// step (recorded as 0) breaks the run.
 bool Newton::FallsQuadratically(bool full) {
   std::rotate(m_full.begin(), m_full.begin() + 1, m_full.end());
   m_full[2] = full ? m_step : 0.0;
-  return m_full[0] > 0.0 && m_full[2] <= kLinear * m_full[1] && m_full[2] * m_full[0] <= m_full[1] * m_full[1];
+  return m_full[0] > 0.0 && m_full[2] > 0.0 && m_full[2] <= kLinear * m_full[1] &&
+         m_full[2] * m_full[0] <= m_full[1] * m_full[1];
 }
 
 // Stops at the iteration limit (k iterations, those past the limit taken
