@@ -63,11 +63,11 @@ constexpr int kRowSteps = 30;  // Newton's steps of a row solved for one unknown
 // at most its declared scale) that, times the tolerance, its Newton step
 // may still move it by at a point converged by its step (Newton::Converged).
 constexpr double kReferencePart = 1e-4;
+// The part of its last step below which Newton's step from a point
+// converged by its step shows it still converging (Newton::Accepts).
+constexpr double kLinear = 0.1;
 // The rounding a row's residual may carry, as a part of its largest term:
 // the Newton step that tests a point is taken for what exceeds it.
-// The part of its last step below which Newton's step from a point
-// converged by its step shows it still converging (Newton::Run).
-constexpr double kLinear = 0.1;
 constexpr double kRounding = 2.0 * std::numeric_limits<double>::epsilon();
 // The iterations past the limit that a solve may take while Newton's full
 // steps still fall quadratically (Newton::Run).
@@ -985,12 +985,12 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // magnitudes, which a far start cannot inflate), and Newton's step at the
 // point, for what the rows not holding to their own sizes leave beyond
 // the rounding of their terms (those holding taken as they are), moves no
-// unknown by more than the tolerance of its own value, or of kReferencePart of its
-// reference magnitude (of its own value alone for an unknown of a row held
-// only to its floor, OwnValueMeasured; projected on the bounds: a step out of a bound the
-// unknown is at moves nothing; where the Jacobian is singular, the step
-// the iterations take there stands for Newton's: the least-norm step, else
-// the regularised one). A row whose terms vanish together at its root
+// unknown by more than the tolerance of its own value, or of kReferencePart
+// of its reference magnitude (of its own value alone for an unknown of a
+// row held only to its floor, OwnValueMeasured; projected on the bounds: a
+// step out of a bound the unknown is at moves nothing; where the Jacobian
+// is singular, the step the iterations take there stands for Newton's:
+// the least-norm step, else the regularised one). A row whose terms vanish together at its root
 // (x^2 = 0) is so measured by where its unknowns are, not by how its
 // residual falls, and a row far from its root, whatever its residual, is
 // not converged where the step to its root is long (x^2 = 1e-20 at x =
@@ -1055,9 +1055,9 @@ bool Newton::Converged(double& scaled, bool& strict) {
 // alone: those of the rows that hold only to their floors, but an unknown
 // at a bound or at 0 (within the tolerance of its reference magnitude,
 // where no floor tells it from 0). A floor is the row's largest entry
-// times its unknowns' reference magnitudes: K X - Y with K 1e300 holds to
-// it wherever X is below 1e-15, and only X's own value tells whether the
-// step leaves X where the row puts it.
+// times its unknowns' reference magnitudes, and so lets a step of the
+// tolerance of those pass: (X - 1e-6)^2 = 0 would hold with X off by
+// 7e-15, 7e-9 of its value.
 std::vector<bool> Newton::OwnValueMeasured() const {
   std::vector<bool> loose(At(m_rows), false), own(At(m_n), false);
   for (const auto& row : m_loose) loose[At(row.first)] = row.second;
