@@ -1612,8 +1612,6 @@ std::string FloorsOfAValueOutsideItsBounds(hlx::Problem& problem, const std::vec
     if (attempt.ended == "converged") attempt.ended = "rows held only to their floors";
   solved->unsolvedEquations = std::move(solved->heldToFloor);
   solved->heldToFloor.clear();
-  solved->heldToLargestTerm.clear();
-  solved->leftFree.clear();
   return cause;
 }
 
