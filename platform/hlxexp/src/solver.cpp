@@ -1297,15 +1297,15 @@ void Newton::Record(int k, double largest, double shown, bool fallback) {
 // Whether the solve ends at a converged point. A point converged by its
 // step takes that step, Newton's own (projected on the bounds), as long as
 // Newton's method still converges faster than linearly (each step below a
-// tenth of the last), and at the iteration limit one step more: it is below
-// the tolerance, but it puts right what depends on it linearly (a volume
-// F / RHO at a flow of 1e-300, off by the rounding of its start), while a
-// row whose terms vanish together at its root, whose steps only halve,
-// stops. A point whose step cannot be evaluated is not converged: what the
-// step puts right there is not known. following: whether it took that
-// step.
+// tenth of the last), and at the iteration limit ends where it leads: the
+// step is below the tolerance, but it puts right what depends on it
+// linearly (a volume F / RHO at a flow of 1e-300, off by the rounding of
+// its start), while a row whose terms vanish together at its root, whose
+// steps only halve, stops. A point whose step cannot be evaluated is not
+// converged: what the step puts right there is not known. following:
+// whether it took that step and goes on.
 bool Newton::Accepts(bool converged, bool strict, bool limit, bool& following, double& followed) {
-  const bool slowed = following && (limit || m_measuredSize >= kLinear * followed);
+  const bool slowed = following && m_measuredSize >= kLinear * followed;
   following = false;
   if (converged && (strict || m_measuredSize == 0.0 || slowed)) {
     Conclude(strict);
@@ -1314,9 +1314,10 @@ bool Newton::Accepts(bool converged, bool strict, bool limit, bool& following, d
   if (!converged) return false;
   followed = m_measuredSize;
   const Whole taken = TakeWhole(m_measuredStep);
-  following = taken == Whole::taken;
-  if (taken == Whole::still) Conclude(strict);
-  return taken == Whole::still;
+  if (taken == Whole::unevaluated) return false;
+  following = taken == Whole::taken && !limit;
+  if (!following) Conclude(strict);
+  return !following;
 }
 
 // Takes iteration k's step: Newton's (held where it would move an unknown
