@@ -373,14 +373,14 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
 // steps damped to 0.5 and 0.25, and at a limit of 19 stops there. A point
 // whose step cannot be evaluated is not converged: X^2 = 0, where X below
 // 1e-14 cannot be evaluated, would converge at 2^-46 by a step to 2^-47,
-// and goes on to the limit. An unknown not at 0 of a row held only to its
-// floor is measured by its own value: (X - a)^2 = 0 from 1 halves X - a
-// with each step, and its floor (2 (X - a) at X's reference magnitude 1)
-// would let a step of 1e-14 pass, X off by 7.1e-15 at iteration 47. At a
-// = 1e-5 that is 7.1e-10 of X: it holds at iteration 49 to its own size
-// instead (X - a 1.8e-15, within 1e-10 of its own size 2 a (X - a)); at
-// a = 1e-6, whose step is within 1e-10 of X only at 2^-52, past the limit,
-// it is not converged.
+// and goes on to the limit, where it is not converged either. An unknown
+// not at 0 of a row held only to its floor is measured by its own value:
+// (X - a)^2 = 0 from 1 halves X - a with each step, and its floor (2 (X -
+// a) at X's reference magnitude 1) would let a step of 1e-14 pass, X off
+// by 7.1e-15 at iteration 47. At a = 1e-5 that is 7.1e-10 of X: it holds
+// at iteration 49 to its own size instead (X - a 1.8e-15, within 1e-10 of
+// its own size 2 a (X - a)); at a = 1e-6, whose step is within 1e-10 of X
+// only at 2^-52, past the limit, it is not converged.
 TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
   const auto two = [](double, double y) { return y - 2.0; };
   const auto zero = [](double, double) { return 0.0; };
