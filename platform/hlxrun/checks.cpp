@@ -1657,11 +1657,9 @@ Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets, b
   return given;
 }
 
-// What GivenPastBounds says, judged at the values as they stand; *determined
-// what the rows determine before an unknown put past its bound.
-std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::string>& sets, bool parameters,
-                                Forced* determined) {
-  const Given given = GivenValues(problem, sets, parameters);
+// The first fixed value given outside its own bounds, said with the range
+// that holds ("": none is), judged at the values as they stand.
+std::string GivenOutsideItsBounds(hlx::Problem& problem, const Given& given) {
   for (std::size_t g = 0; g < given.size(); ++g) {
     const QV_REALVARIABLE* x = VariableOf(given, g);
     if (x == nullptr) continue;
@@ -1672,19 +1670,33 @@ std::string GivenPastBoundsHere(hlx::Problem& problem, const std::vector<std::st
     return path + " = " + hlx::NumberText(value) + " is given " + PastBound(value, lower, upper) +
            ", a value the run cannot take" + (range.empty() ? "" : " (" + range + ")");
   }
-  *determined = GivenForcePastBounds(problem, given, false);
-  return determined->cause;
+  return "";
+}
+
+// What judge says with the unknowns at start, the values where the solve
+// started (a failed solve may end where the calls cannot be evaluated);
+// the solve's end put back after.
+template <class Judge>
+std::string JudgedAtStart(hlx::Problem& problem, const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
+                          const Judge& judge) {
+  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
+  for (const auto& [v, value] : start) v->SetValue(value);
+  std::string said = judge();
+  for (const auto& [v, value] : end) v->SetValue(value);
+  return said;
 }
 }  // namespace
 
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
                             std::vector<std::string>* unsolved, bool parameters) {
-  const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
-  for (const auto& [v, value] : start) v->SetValue(value);
   Forced determined;
-  std::string cause = GivenPastBoundsHere(problem, sets, parameters, &determined);
-  for (const auto& [v, value] : end) v->SetValue(value);
+  std::string cause = JudgedAtStart(problem, start, [&] {
+    const Given given = GivenValues(problem, sets, parameters);
+    const std::string outside = GivenOutsideItsBounds(problem, given);
+    if (outside.empty()) determined = GivenForcePastBounds(problem, given, false);
+    return outside.empty() ? determined.cause : outside;
+  });
   // The rows that hold before the cause are left holding: a failed solve
   // may have traded them for the row it could not meet.
   for (const auto& [v, value] : determined.determined) v->SetValue(value);
@@ -1701,6 +1713,24 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
   const std::string broken = name(determined.rows.back()) + ":";
   std::erase_if(*unsolved, [&](const std::string& said) { return said.starts_with(broken); });
   unsolved->insert(unsolved->begin(), broken + " it holds only with " + PastItsBound(determined));
+  return cause;
+}
+
+std::string FloorsOfAValueOutsideItsBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
+                                           const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
+                                           hlx::SolveReport* solved) {
+  if (!solved->converged || solved->heldToFloor.empty()) return "";
+  const std::string cause =
+      JudgedAtStart(problem, start, [&] { return GivenOutsideItsBounds(problem, GivenValues(problem, sets, false)); });
+  if (cause.empty()) return "";
+  solved->converged = false;
+  solved->convergedBy = hlx::SolveReport::Rule::none;
+  solved->message = "the solve ended where rows hold only to floors of the terms that value makes, which no state "
+                    "within the other bounds meets";
+  for (hlx::SolveAttempt& attempt : solved->attempts)
+    if (attempt.ended == "converged") attempt.ended = "rows held only to their floors";
+  solved->unsolvedEquations = std::move(solved->heldToFloor);
+  solved->heldToFloor.clear();
   return cause;
 }
 

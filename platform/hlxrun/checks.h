@@ -202,6 +202,15 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
                             const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
                             std::vector<std::string>* unsolved = nullptr, bool parameters = false);
+// After a solve that converged by its step with rows held only to their
+// floors: a fixed value given outside its own bounds, said as
+// GivenPastBounds says it ("": none is). Such floors are made of the terms
+// that value makes (P = 1e-40 puts a vapour's density P / RT below its
+// bound 1e-30): no state within the other bounds holds the rows, and the
+// solve is made one that did not converge, those rows not solved.
+std::string FloorsOfAValueOutsideItsBounds(hlx::Problem& problem, const std::vector<std::string>& sets,
+                                           const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
+                                           hlx::SolveReport* solved);
 // After the values are given, on every basis alike: why a composition is
 // refused ("": it is not), a fixed fraction below 0; a composition fixed in
 // every element whose sum above 0 is not 1 is divided by its sum, with a

@@ -681,8 +681,9 @@ hlx::SolveReport SolveAndExplain(const Run& run, hlx::Problem& problem, const Li
   // A value given that no solve can take is the cause, said first; what
   // else to try would not mend it. A parameter given is judged so where
   // the advice has no word of its own.
-  std::string cause =
-      solved.converged ? "" : hlxrun::GivenPastBounds(problem, run.sets, start, &solved.unsolvedEquations, false);
+  std::string cause = solved.converged
+                          ? hlxrun::FloorsOfAValueOutsideItsBounds(problem, run.sets, start, &solved)
+                          : hlxrun::GivenPastBounds(problem, run.sets, start, &solved.unsolvedEquations, false);
   if (cause.empty()) {
     const std::string advised = solved.message;
     hlxrun::Advise(problem, inputs.components, equalLiquids, FlashTrials(), &solved);

@@ -368,13 +368,26 @@ TEST(Solver, ConvergesEachRowAgainstItsOwnTermsAtAnyMagnitude) {
 // steps on X^2 = 2 from 1 (0.5, 1/12, 0.00245) fall quadratically: at a
 // limit of 3 iterations it goes on, and holds at the fourth (X off by
 // 1.6e-12, its residual 4.5e-12 of its size 4); at a limit of 2 two steps
-// show no such fall, and it stops there.
+// show no such fall, and it stops there. Nor do a full step and two
+// damped ones: atan X = 0 from 10 takes a full step at iteration 17, then
+// steps damped to 0.5 and 0.25, and at a limit of 19 stops there. A point
+// whose step cannot be evaluated is not converged: X^2 = 0, where X below
+// 1e-14 cannot be evaluated, would converge at 2^-46 by a step to 2^-47,
+// and goes on to the limit, where it is not converged either. An unknown
+// not at 0 of a row held only to its floor is measured by its own value:
+// (X - a)^2 = 0 from 1 halves X - a with each step, and its floor (2 (X -
+// a) at X's reference magnitude 1) would let a step of 1e-14 pass, X off
+// by 7.1e-15 at iteration 47. At a = 1e-5 that is 7.1e-10 of X: it holds
+// at iteration 49 to its own size instead (X - a 1.8e-15, within 1e-10 of
+// its own size 2 a (X - a)); at a = 1e-6, whose step is within 1e-10 of X
+// only at 2^-52, past the limit, it is not converged.
 TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
   const auto two = [](double, double y) { return y - 2.0; };
   const auto zero = [](double, double) { return 0.0; };
   const auto one = [](double, double) { return 1.0; };
   const auto twice = [](double x, double) { return 2.0 * x; };
   const auto square = [](double c) { return [c](double x, double) { return x * x - c; }; };
+  const auto shifted = [](double a) { return [a](double x, double) { return (x - a) * (x - a); }; };
   const double k = 1.0 - 1e-12, c = 1e-6;
   const Functions drift{[k, c](double x, double) { return x - k * x - c; }, two, one, zero, zero, one,
                         [k](double, double) { return -k; }};
@@ -424,6 +437,18 @@ TEST(Solver, MeasuresEachRowAgainstASizeThatDoesNotVanishAtItsRoot) {
        Rule::ownSize, "", 4, 3},
       {"X^2 = 2, a limit of 2", {square(2.0), two, twice, zero, zero, one}, 1.0, 2.0, -1e30, kNaN, 0.0, Rule::none, "",
        2, 2, "no convergence after 2 iterations: largest scaled residual "},
+      {"X^2 = 0, not evaluated below 1e-14",
+       {[](double x, double) { return x < 1e-14 ? kNaN : x * x; }, two, twice, zero, zero, one}, 1.0, 2.0, -1e30, kNaN,
+       0.0, Rule::none, "", 50, hlx::SolveOptions{}.maxIterations, "no convergence after 50 iterations: "},
+      {"atan X = 0, a limit of 19",
+       {[](double x, double) { return std::atan(x); }, two, [](double x, double) { return 1.0 / (1.0 + x * x); },
+        zero, zero, one},
+       10.0, 2.0, -1e30, kNaN, 0.0, Rule::none, "", 19, 19, "no convergence after 19 iterations: largest scaled residual "},
+      {"(X - 1e-5)^2 = 0", {shifted(1e-5), two, [](double x, double) { return 2.0 * (x - 1e-5); }, zero, zero, one},
+       1.0, 2.0, -1e30, 1e-5, 2e-15, Rule::ownSize, "", 49},
+      {"(X - 1e-6)^2 = 0", {shifted(1e-6), two, [](double x, double) { return 2.0 * (x - 1e-6); }, zero, zero, one},
+       1.0, 2.0, -1e30, kNaN, 0.0, Rule::none, "", 50, hlx::SolveOptions{}.maxIterations,
+       "no convergence after 50 iterations: largest scaled residual "},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.row);

@@ -63,11 +63,11 @@ constexpr int kRowSteps = 30;  // Newton's steps of a row solved for one unknown
 // at most its declared scale) that, times the tolerance, its Newton step
 // may still move it by at a point converged by its step (Newton::Converged).
 constexpr double kReferencePart = 1e-4;
+// The part of its last step below which Newton's step from a point
+// converged by its step shows it still converging (Newton::Accepts).
+constexpr double kLinear = 0.1;
 // The rounding a row's residual may carry, as a part of its largest term:
 // the Newton step that tests a point is taken for what exceeds it.
-// The part of its last step below which Newton's step from a point
-// converged by its step shows it still converging (Newton::Run).
-constexpr double kLinear = 0.1;
 constexpr double kRounding = 2.0 * std::numeric_limits<double>::epsilon();
 // The iterations past the limit that a solve may take while Newton's full
 // steps still fall quadratically (Newton::Run).
@@ -392,6 +392,7 @@ class Newton {
   void MeasureRows(const std::map<std::pair<int, int>, Summed>& summed);
   void Assemble(const std::map<std::pair<int, int>, Summed>& summed);
   bool Converged(double& scaled, bool& strict);
+  std::vector<bool> OwnValueMeasured() const;
   bool RowHolds(int i) const {
     const double r = std::fabs(m_r[At(i)]);
     return r <= m_options.tolerance * std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]});
@@ -404,7 +405,6 @@ class Newton {
   void Record(int k, double largest, double shown, bool fallback);
   bool Accepts(bool converged, bool strict, bool limit, bool& following, double& followed);
   bool Step(int k, double scaled, bool& fallback);
-  bool TakeMeasuredStep();
   double Merit(const std::vector<double>& r) const {
     double m = 0.0;
     for (int i = 0; i < m_rows; ++i) m += 0.5 * (r[At(i)] / m_scale[At(i)]) * (r[At(i)] / m_scale[At(i)]);
@@ -467,7 +467,10 @@ class Newton {
   bool HeldStep(Eigen::VectorXd& d);
   bool Search(const Eigen::VectorXd& d, std::string& failure, double reference = -1.0, int halvings = kHalvings);
   bool Cross(const Eigen::VectorXd& d);
-  bool TakeWhole(const Eigen::VectorXd& d);
+  // What TakeWhole did: took the step, found it moves no unknown, or
+  // found that its point cannot be evaluated.
+  enum class Whole { taken, still, unevaluated };
+  Whole TakeWhole(const Eigen::VectorXd& d);
   void Extend(const std::vector<double>& origin, const Eigen::VectorXd& d, double merit);
   void Diagnose();
   std::string FixedBeside(const QV_REALVARIABLE* v) const;
@@ -805,33 +808,32 @@ bool Newton::HeldStep(Eigen::VectorXd& d) {
 // reached is the solution of the alternative the step leads into. At most
 // kCrossings times a solve; false when the point cannot be evaluated.
 bool Newton::Cross(const Eigen::VectorXd& d) {
-  if (!m_alternatives || m_crossings >= kCrossings || !TakeWhole(d)) return false;
+  if (!m_alternatives || m_crossings >= kCrossings || TakeWhole(d) != Whole::taken) return false;
   ++m_crossings;
   return true;
 }
 
 // Takes the whole step d, projected on the bounds, where it moves an
-// unknown and its point can be evaluated; false, the point unchanged,
-// where it does not.
-bool Newton::TakeWhole(const Eigen::VectorXd& d) {
+// unknown and its point can be evaluated; where not, the point stays.
+Newton::Whole Newton::TakeWhole(const Eigen::VectorXd& d) {
   std::vector<double> trial(At(m_n)), r;
   double step = 0.0;
   for (int u = 0; u < m_n; ++u) {
     trial[At(u)] = Within(m_x[At(u)] + d[u], m_unknowns[At(u)]);
     step = std::max(step, std::fabs(trial[At(u)] - m_x[At(u)]));
   }
-  if (step == 0.0) return false;
+  if (step == 0.0) return Whole::still;
   SetValues(trial);
   std::string why;
   if (!TrialResiduals(r, why)) {
     SetValues(m_x);
-    return false;
+    return Whole::unevaluated;
   }
   m_x = std::move(trial);
   m_r = std::move(r);
   m_step = step;
   m_damping = 1.0;
-  return true;
+  return Whole::taken;
 }
 
 // Searches along d (projected on the bounds) for a point where the merit
@@ -983,11 +985,12 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // magnitudes, which a far start cannot inflate), and Newton's step at the
 // point, for what the rows not holding to their own sizes leave beyond
 // the rounding of their terms (those holding taken as they are), moves no
-// unknown by more than the tolerance of its own value, or of kReferencePart of its
-// reference magnitude (projected on the bounds: a step out of a bound the
-// unknown is at moves nothing; where the Jacobian is singular, the step
-// the iterations take there stands for Newton's: the least-norm step, else
-// the regularised one). A row whose terms vanish together at its root
+// unknown by more than the tolerance of its own value, or of kReferencePart
+// of its reference magnitude (of its own value alone for an unknown of a
+// row held only to its floor, OwnValueMeasured; projected on the bounds: a
+// step out of a bound the unknown is at moves nothing; where the Jacobian
+// is singular, the step the iterations take there stands for Newton's:
+// the least-norm step, else the regularised one). A row whose terms vanish together at its root
 // (x^2 = 0) is so measured by where its unknowns are, not by how its
 // residual falls, and a row far from its root, whatever its residual, is
 // not converged where the step to its root is long (x^2 = 1e-20 at x =
@@ -1030,30 +1033,43 @@ bool Newton::Converged(double& scaled, bool& strict) {
   };
   Eigen::VectorXd d;
   if (!solve(rhs, d)) return false;
+  const std::vector<bool> own = OwnValueMeasured();
   double size = 0.0;
   for (int u = 0; u < m_n; ++u) {
     const double x = m_x[At(u)];
     const double moved = HeldAt(u, d[u]) ? 0.0 : std::fabs(Within(x + d[u], m_unknowns[At(u)]) - x);
-    const double reference = m_reference[At(m_columnOf[At(u)])];
-    const double allowed = m_options.tolerance * std::max(std::fabs(x), kReferencePart * reference);
+    const double reference = own[At(u)] ? 0.0 : kReferencePart * m_reference[At(m_columnOf[At(u)])];
+    const double allowed = m_options.tolerance * std::max(std::fabs(x), reference);
     if (moved > allowed) return false;
     if (moved > 0.0) size = std::max(size, moved / allowed);
   }
   m_measuredSize = size;
-  // The step TakeMeasuredStep takes is Newton's own, for every row's residual.
+  // The step Accepts takes from here is Newton's own, for every row's residual.
   for (int i = 0; i < m_rows; ++i) rhs[i] = -m_r[At(i)];
   if (!solve(rhs, m_measuredStep)) m_measuredStep = d;
   scaled = within;
   return true;
 }
 
-// Takes the step that Converged measured (projected on the bounds), where
-// it moves an unknown and its point can be evaluated: the step is below
-// the tolerance, but it puts right what depends on it linearly (a volume
-// of a flow of 1e-300, F / RHO, off by what is no more than the tolerance
-// of the flow's scale). False, the point unchanged, where it does not.
-bool Newton::TakeMeasuredStep() {
-  return m_measuredStep.size() == m_n && TakeWhole(m_measuredStep);
+// The unknowns whose step Converged measures against their own values
+// alone: those of the rows that hold only to their floors, but an unknown
+// at a bound or at 0 (within the tolerance of its reference magnitude,
+// where no floor tells it from 0). A floor is the row's largest entry
+// times its unknowns' reference magnitudes, and so lets a step of the
+// tolerance of those pass: (X - 1e-6)^2 = 0 would hold with X off by
+// 7e-15, 7e-9 of its value.
+std::vector<bool> Newton::OwnValueMeasured() const {
+  std::vector<bool> loose(At(m_rows), false), own(At(m_n), false);
+  for (const auto& row : m_loose) loose[At(row.first)] = row.second;
+  for (int u = 0; u < m_n; ++u) {
+    const QV_REALVARIABLE* v = m_unknowns[At(u)];
+    const double x = m_x[At(u)];
+    const double zero = m_options.tolerance * m_reference[At(m_columnOf[At(u)])];
+    if (std::fabs(x) <= zero || x <= v->QV_LOWERValue() || x >= v->QV_UPPERValue()) continue;
+    for (Eigen::SparseMatrix<double>::InnerIterator it(m_J, u); it; ++it)
+      if (it.value() != 0.0 && loose[At(static_cast<int>(it.row()))]) own[At(u)] = true;
+  }
+  return own;
 }
 
 // Ends a converged solve at the current point, which Converged measured:
@@ -1167,13 +1183,15 @@ solving::BlockOrder Newton::Order() const {
 }
 
 // Records the step that led to the current point, full where it was
-// Newton's whole step, and answers whether the last three such fall
-// quadratically: each below a tenth of the one before, and a smaller part
-// of it than that one was of its own.
+// Newton's whole step, and answers whether the last three steps were full
+// and fall quadratically: each below a tenth of the one before, and a
+// smaller part of it than that one was of its own. A damped or fallback
+// step (recorded as 0) breaks the run.
 bool Newton::FallsQuadratically(bool full) {
   std::rotate(m_full.begin(), m_full.begin() + 1, m_full.end());
   m_full[2] = full ? m_step : 0.0;
-  return m_full[0] > 0.0 && m_full[2] <= kLinear * m_full[1] && m_full[2] * m_full[0] <= m_full[1] * m_full[1];
+  return m_full[0] > 0.0 && m_full[2] > 0.0 && m_full[2] <= kLinear * m_full[1] &&
+         m_full[2] * m_full[0] <= m_full[1] * m_full[1];
 }
 
 // Stops at the iteration limit (k iterations, those past the limit taken
@@ -1208,7 +1226,7 @@ void Newton::Run() {
     return;
   }
   bool fallback = false, following = false;  // following: the last step was the one measured at a converged point
-  double followed = 0.0;  // the last step taken by TakeMeasuredStep, against its tolerance
+  double followed = 0.0;  // the last step taken at a converged point, against its tolerance
   for (int k = 0;; ++k) {
     double largest = 0.0, scaled = 0.0;
     if (!LinearisePoint(largest, scaled, why)) {
@@ -1277,23 +1295,29 @@ void Newton::Record(int k, double largest, double shown, bool fallback) {
 }
 
 // Whether the solve ends at a converged point. A point converged by its
-// step takes that step, as long as Newton's method still converges faster
-// than linearly (each step below a tenth of the last): a row that depends
-// linearly on what it puts right (a volume F / RHO at a flow of 1e-300,
-// whose first steps leave it off by the rounding of its start) goes on to
-// its root, while a row whose terms vanish together at its root, whose
-// steps only halve, stops. following: whether it took that step.
+// step takes that step, Newton's own (projected on the bounds), as long as
+// Newton's method still converges faster than linearly (each step below a
+// tenth of the last), and at the iteration limit ends where it leads: the
+// step is below the tolerance, but it puts right what depends on it
+// linearly (a volume F / RHO at a flow of 1e-300, off by the rounding of
+// its start), while a row whose terms vanish together at its root, whose
+// steps only halve, stops. A point whose step cannot be evaluated is not
+// converged: what the step puts right there is not known. following:
+// whether it took that step and goes on.
 bool Newton::Accepts(bool converged, bool strict, bool limit, bool& following, double& followed) {
-  if (converged && (strict || m_measuredSize == 0.0 || (following && m_measuredSize >= kLinear * followed) || limit)) {
+  const bool slowed = following && m_measuredSize >= kLinear * followed;
+  following = false;
+  if (converged && (strict || m_measuredSize == 0.0 || slowed)) {
     Conclude(strict);
     return true;
   }
-  following = converged;
-  if (!following) return false;
+  if (!converged) return false;
   followed = m_measuredSize;
-  if (TakeMeasuredStep()) return false;
-  Conclude(strict);
-  return true;
+  const Whole taken = TakeWhole(m_measuredStep);
+  if (taken == Whole::unevaluated) return false;
+  following = taken == Whole::taken && !limit;
+  if (!following) Conclude(strict);
+  return !following;
 }
 
 // Takes iteration k's step: Newton's (held where it would move an unknown
