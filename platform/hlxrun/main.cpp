@@ -95,12 +95,23 @@ using hlxrun::ClearProgress;
 // the type's name leads).
 void SayProgress(const std::string& what) { hlxrun::SayProgress((g_type.empty() ? "" : g_type + ": ") + what); }
 
+// The system's refusals of an allocation so far. A model or a step of the
+// host that meets one may answer only that it failed, or read what it could
+// not make as another fault: a run that fails after one says the memory
+// ran short (g_memoryShort), whatever its step said.
+long g_refusals = 0;
+std::string g_memoryShort;
+void CountRefusal() {
+  ++g_refusals;
+  throw std::bad_alloc();
+}
+
 // An error: text on standard error after the run's messages, or with
 // --json the object {"error": message, "messages": [...]} on standard
 // output. Exit status 2.
 int Fail(const std::string& given) {
   ClearProgress();
-  const std::string message = hlxrun::Readable(given);
+  const std::string message = hlxrun::Readable(g_refusals > 0 && !g_memoryShort.empty() ? g_memoryShort : given);
   g_refusal = message;
   hlxrun::WriteMessages(g_type, message);
   if (g_json)
@@ -781,6 +792,13 @@ int LoadAndRun(const Run& run) {
   hlx::SetPropertyBudget(run.maxProperties);
   hlx::SetTime(run.time);
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
+  // Made while the memory holds it, said when the run ran short.
+  std::string given;
+  for (const std::string& set : run.sets) given += (given.empty() ? " (given " : ", ") + set;
+  g_memoryShort = (run.type.empty() ? std::string("the run") : run.type) + ": the memory ran short (the system "
+                  "refused an allocation) before the run was done" + given + (given.empty() ? "" : ")") +
+                  ": give smaller sets or counts, or a budget of properties (--max-properties N) small enough to "
+                  "refuse them before they are made";
   try {
     hlx::Library library;
     if (!library.Open(run.library))
@@ -807,13 +825,7 @@ int LoadAndRun(const Run& run) {
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::bad_alloc&) {
-    // What the run made is given back by now: the words can be made.
-    std::string given;
-    for (const std::string& set : run.sets) given += (given.empty() ? " (given " : ", ") + set;
-    return Fail((g_type.empty() ? std::string("the run") : g_type) + ": the memory ran short (the system refused an "
-                "allocation) before the run was done" + given +
-                (given.empty() ? "" : ")") + ": give smaller sets or counts, or a budget of properties "
-                "(--max-properties N) small enough to refuse them before they are made");
+    return Fail(g_memoryShort);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -904,6 +916,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(CountRefusal);
   if (const std::string why = StandardOutputProblem(); !why.empty()) {
     std::fprintf(stderr, "hlxrun: %s\n", why.c_str());
     return 2;

@@ -1,6 +1,6 @@
 #include "hlxexp/memory.h"
 
-#include <cstdlib>
+#include <new>
 
 namespace {
 long g_failAt = 0;  // calls left until the failing one; 0: never fail
@@ -11,7 +11,9 @@ long g_calls = 0;
 void* MyAllocate(std::size_t bytes) {
   ++g_calls;
   if (g_failAt > 0 && --g_failAt == 0) return nullptr;
-  void* block = std::malloc(bytes == 0 ? 1 : bytes);
+  // The C++ allocator's, so that a program's handler of refusals hears of
+  // this one too.
+  void* block = ::operator new(bytes == 0 ? 1 : bytes, std::nothrow);
   if (block != nullptr) ++g_live;
   return block;
 }
@@ -19,7 +21,7 @@ void* MyAllocate(std::size_t bytes) {
 void MyFree(void* block) {
   if (block == nullptr) return;
   --g_live;
-  std::free(block);
+  ::operator delete(block);
 }
 
 namespace hlx {
