@@ -795,8 +795,8 @@ int LoadAndRun(const Run& run) {
   // Made while the memory holds it, said when the run ran short.
   std::string given;
   for (const std::string& set : run.sets) given += (given.empty() ? " (given " : ", ") + set;
-  g_memoryShort = (run.type.empty() ? std::string("the run") : run.type) + ": the memory ran short (the system "
-                  "refused an allocation) before the run was done" + given + (given.empty() ? "" : ")") +
+  g_memoryShort = (run.type.empty() ? std::string("the run") : run.type) + ": " + hlxrun::kMemoryRanShort +
+                  " before the run was done" + given + (given.empty() ? "" : ")") +
                   ": give smaller sets or counts, or a budget of properties (--max-properties N) small enough to "
                   "refuse them before they are made";
   try {
