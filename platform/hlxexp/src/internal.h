@@ -7,6 +7,7 @@
 class QV_Containable;
 class QV_INTEGERPARAMETER;
 class QV_STRINGPARAMETER;
+class QV_VarParamProp;
 class QV_ModelType;
 
 namespace hlx {
@@ -16,6 +17,12 @@ namespace hlx {
 // forgets it ("" for nothing). A problem's build reads it (global.cpp).
 void NoteShortage(const char* what, const char* name);
 std::string TakeShortage();
+
+// After the loader could not map the library file: an allocation of the
+// file's size, given back at once, so that where the address space is too
+// short for it (as for a mapping that failed for want of it) the program's
+// handler of refusals hears of it as of any other (memory.cpp).
+void TryLoadersMemory(const std::string& file);
 
 // Makes the global of every link whose owner is top or lies below it (the
 // links registered before, in registration order): a problem's first build

@@ -1,6 +1,10 @@
 #include "hlxexp/memory.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
+
+#include "internal.h"
 
 namespace {
 long g_failAt = 0;  // calls left until the failing one; 0: never fail
@@ -28,4 +32,11 @@ namespace hlx {
 void FailAllocationAfter(long n) { g_failAt = n < 0 ? 0 : n; }
 long LiveAllocations() { return g_live; }
 long AllocationCalls() { return g_calls; }
+void TryLoadersMemory(const std::string& file) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+  if (error) return;
+  void* volatile block = ::operator new(static_cast<std::size_t>(bytes), std::nothrow);
+  ::operator delete(block);
+}
 }  // namespace hlx
