@@ -241,6 +241,15 @@ class JsonWriter {
     for (const T& v : values) Put(nullptr, Json(v));
     Close();
   }
+  // Members of the object open, in their order; an object of them.
+  void Members(std::initializer_list<std::pair<const char*, Json>> members) {
+    for (const auto& [name, value] : members) Put(name, value);
+  }
+  void Object(const char* key, std::initializer_list<std::pair<const char*, Json>> members) {
+    Open(key, '{');
+    Members(members);
+    Close();
+  }
 
  private:
   struct Container {
@@ -267,10 +276,8 @@ void PropertiesJson(JsonWriter& w, const char* key, const std::vector<Property>&
   w.Open(key, '[');
   for (const Property& p : ps) {
     w.Open(nullptr, '{');
-    w.Put("path", p.path);
-    w.Put("kind", p.kind);
-    w.Put("value", p.json.is_null() ? Json(p.value) : p.json);
-    w.Put("spec", p.spec);
+    w.Members({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json},
+               {"spec", p.spec}});
     if (!p.rowsUse.empty()) w.Put("rows_use", p.rowsUse);
     if (p.inNoEquation) w.Put("in_no_equation", true);
     w.Close();
@@ -315,26 +322,16 @@ void InstanceJson(JsonWriter& w, const Run& run, const Outcome& o) {
   PropertiesJson(w, "globals", o.listing.globals);
   const auto& rows = o.problem.Rows();
   w.Open("equations", '[');
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    w.Open(nullptr, '{');
-    w.Put("index", i);
-    w.Put("label", o.problem.RowLabel(static_cast<int>(i)));
-    w.Put("group", rows[i].group);
-    w.Close();
-  }
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    w.Object(nullptr, {{"index", i}, {"label", o.problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
   w.Close();
   // A residual or derivative that is not a finite number is written as null.
   w.Put("residuals", o.point.residuals);
   const auto& pattern = o.problem.Pattern();
   w.Open("jacobian", '[');
   for (std::size_t i = 0; i < pattern.size(); ++i)
-    if (std::string path = EntryPath(o.problem, i); !path.empty()) {
-      w.Open(nullptr, '{');
-      w.Put("row", pattern[i].row);
-      w.Put("var", path);
-      w.Put("value", o.point.jacobian[i]);
-      w.Close();
-    }
+    if (std::string path = EntryPath(o.problem, i); !path.empty())
+      w.Object(nullptr, {{"row", pattern[i].row}, {"var", std::move(path)}, {"value", o.point.jacobian[i]}});
   w.Close();
 }
 
@@ -345,41 +342,25 @@ void SolveJson(JsonWriter& w, const Outcome& o) {
   const bool byStep = solved.convergedBy == hlx::SolveReport::Rule::step;
   const std::vector<std::string> none;
   w.Open("solve", '{');
-  w.Put("converged", solved.converged);
-  w.Put("converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json());
+  w.Members({{"converged", solved.converged},
+             {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()}});
   w.Put("held_to_floor", solved.converged ? solved.heldToFloor : none);
   w.Put("held_to_largest_term", solved.converged ? solved.heldToLargestTerm : none);
   w.Put("left_free", solved.converged ? solved.leftFree : none);
-  w.Put("square", solved.square);
-  w.Put("equations", solved.equations);
-  w.Put("unknowns", solved.unknowns);
+  w.Members({{"square", solved.square}, {"equations", solved.equations}, {"unknowns", solved.unknowns}});
   w.Put("unmatched_variables", solved.unmatchedVariables);
   w.Put("fixable_instead", solved.fixableInstead);
   w.Put("unmatched_equations", solved.unmatchedEquations);
   w.Put("in_no_equation", solved.inNoEquation);
   w.Open("attempts", '[');
-  for (const hlx::SolveAttempt& a : solved.attempts) {
-    w.Open(nullptr, '{');
-    w.Put("method", a.method);
-    w.Put("ended", a.ended);
-    w.Close();
-  }
+  for (const hlx::SolveAttempt& a : solved.attempts) w.Object(nullptr, {{"method", a.method}, {"ended", a.ended}});
   w.Close();
   w.Open("iterations", '[');
-  for (const hlx::SolveIteration& i : solved.iterations) {
-    w.Open(nullptr, '{');
-    w.Put("iteration", i.iteration);
-    w.Put("residual", i.residual);
-    w.Put("scaled", i.scaled);
-    w.Put("step", i.step);
-    w.Put("damping", i.damping);
-    w.Put("fallback", i.fallback);
-    w.Put("attempt", i.attempt + 1);
-    w.Close();
-  }
+  for (const hlx::SolveIteration& i : solved.iterations)
+    w.Object(nullptr, {{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled}, {"step", i.step},
+                       {"damping", i.damping}, {"fallback", i.fallback}, {"attempt", i.attempt + 1}});
   w.Close();
-  w.Put("failed_trials", solved.failedTrials);
-  w.Put("message", solved.message);
+  w.Members({{"failed_trials", solved.failedTrials}, {"message", solved.message}});
   w.Put("unsolved_equations", solved.unsolvedEquations);
   w.Put("at_bound", solved.atBound);
   if (!o.warnings.empty()) {
@@ -395,10 +376,7 @@ void FlashesJson(JsonWriter& w, const std::vector<FlashVerdict>& verdicts) {
   w.Open("flashes", '[');
   for (const FlashVerdict& f : verdicts) {
     w.Open(nullptr, '{');
-    w.Put("path", f.path);
-    w.Put("kind", f.kind);
-    w.Put("basis", f.basis);
-    w.Put("verdict", VerdictName(f.verdict));
+    w.Members({{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", VerdictName(f.verdict)}});
     if (!f.said.empty()) w.Put(f.verdict == Verdict::warned ? "warning" : "why", Readable(FlashSaid(f)));
     if (!f.advice.empty()) {
       w.Open("advice", '[');
