@@ -106,19 +106,39 @@ void CountRefusal() {
   throw std::bad_alloc();
 }
 
-// An error: text on standard error after the run's messages, or with
-// --json the object {"error": message, "messages": [...]} on standard
-// output. Exit status 2.
+// What an error writes: with --json the object {"error": message,
+// "messages": [...]} for standard output, else a line for standard error.
+std::string ErrorText(const std::string& message, const Json& messages) {
+  return g_json ? JsonText(Json{{"error", message}, {"messages", messages}}) + "\n" : "hlxrun: " + message + "\n";
+}
+
+// An error, after the run's messages on standard error. Exit status 2.
 int Fail(const std::string& given) {
   ClearProgress();
   const std::string message = hlxrun::Readable(g_refusals > 0 && !g_memoryShort.empty() ? g_memoryShort : given);
   g_refusal = message;
   hlxrun::WriteMessages(g_type, message);
-  if (g_json)
-    std::puts(JsonText(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type, message)}}).c_str());
-  else
-    std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
+  std::fputs(ErrorText(message, g_json ? hlxrun::MessagesJson(g_type, message) : Json()).c_str(),
+             g_json ? stdout : stderr);
   return 2;
+}
+
+// Where the memory ran short inside a destructor (the JSON library's
+// allocate as they take a container apart), which ends the program: the
+// error said as Fail says it, from words made before the run.
+std::string g_lastWords;
+std::terminate_handler g_terminate = nullptr;
+[[noreturn]] void EndShortOfMemory() {
+  if (const std::exception_ptr thrown = std::current_exception(); thrown && !g_lastWords.empty()) try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      std::fputs(g_lastWords.c_str(), g_json ? stdout : stderr);
+      std::fflush(nullptr);
+      std::_Exit(2);
+    } catch (...) {
+    }
+  g_terminate();
+  std::abort();
 }
 
 // The command line after the program, which the check of a flash runs
@@ -799,6 +819,7 @@ int LoadAndRun(const Run& run) {
                   " before the run was done" + given + (given.empty() ? "" : ")") +
                   ": give smaller sets or counts, or a budget of properties (--max-properties N) small enough to "
                   "refuse them before they are made";
+  g_lastWords = ErrorText(hlxrun::Readable(g_memoryShort), Json::array());
   try {
     hlx::Library library;
     if (!library.Open(run.library))
@@ -917,6 +938,7 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   std::set_new_handler(CountRefusal);
+  g_terminate = std::set_terminate(EndShortOfMemory);
   if (const std::string why = StandardOutputProblem(); !why.empty()) {
     std::fprintf(stderr, "hlxrun: %s\n", why.c_str());
     return 2;
