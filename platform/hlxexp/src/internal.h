@@ -18,11 +18,12 @@ namespace hlx {
 void NoteShortage(const char* what, const char* name);
 std::string TakeShortage();
 
-// After the loader could not map the library file: an allocation of the
-// file's size, given back at once, so that where the address space is too
-// short for it (as for a mapping that failed for want of it) the program's
-// handler of refusals hears of it as of any other (memory.cpp).
-void TryLoadersMemory(const std::string& file);
+// After a library file could not be mapped or read (the loader and libelf
+// allocate outside the C++ allocator): an allocation of the file's size,
+// given back at once, so that where the memory is too short for it, as it
+// may be for what failed, the program's handler of refusals hears of it as
+// of any other (memory.cpp).
+void TryMemoryOfFile(const std::string& file);
 
 // Makes the global of every link whose owner is top or lies below it (the
 // links registered before, in registration order): a problem's first build

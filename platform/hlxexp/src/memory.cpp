@@ -32,7 +32,7 @@ namespace hlx {
 void FailAllocationAfter(long n) { g_failAt = n < 0 ? 0 : n; }
 long LiveAllocations() { return g_live; }
 long AllocationCalls() { return g_calls; }
-void TryLoadersMemory(const std::string& file) {
+void TryMemoryOfFile(const std::string& file) {
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(file, error);
   if (error) return;

@@ -196,7 +196,7 @@ Library* Load(const char* name, std::string* why) {
   void* handle = OpenLibrary(file);
   if (handle == nullptr) {
     *why = "cannot load " + file + ": " + LoaderError();
-    hlx::TryLoadersMemory(file);
+    hlx::TryMemoryOfFile(file);
     return nullptr;
   }
   using LevelFn = int (*)();

@@ -77,7 +77,7 @@ bool Library::Open(const std::string& path) {
   m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (m_handle == nullptr) m_error = dlerror();
 #endif
-  if (m_handle == nullptr) TryLoadersMemory(path);
+  if (m_handle == nullptr) TryMemoryOfFile(path);
   return m_handle != nullptr;
 }
 
