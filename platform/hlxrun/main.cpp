@@ -124,20 +124,21 @@ int Fail(const std::string& given) {
 }
 
 // Where the memory ran short inside a destructor (the JSON library's
-// allocate as they take a container apart), which ends the program: the
-// error said as Fail says it, from words made before the run.
+// destructors allocate as they take a container apart), which ends the
+// program: the error said as Fail says it, in words made before the run.
 std::string g_lastWords;
 std::terminate_handler g_terminate = nullptr;
 [[noreturn]] void EndShortOfMemory() {
-  if (const std::exception_ptr thrown = std::current_exception(); thrown && !g_lastWords.empty()) try {
-      std::rethrow_exception(thrown);
-    } catch (const std::bad_alloc&) {
-      std::fputs(g_lastWords.c_str(), g_json ? stdout : stderr);
-      std::fflush(nullptr);
-      std::_Exit(2);
-    } catch (...) {
-    }
-  g_terminate();
+  const std::exception_ptr thrown = std::current_exception();
+  try {
+    if (thrown && !g_lastWords.empty()) std::rethrow_exception(thrown);
+  } catch (const std::bad_alloc&) {
+    std::fputs(g_lastWords.c_str(), g_json ? stdout : stderr);
+    std::fflush(nullptr);
+    std::_Exit(2);
+  } catch (...) {
+  }
+  if (g_terminate != nullptr) g_terminate();
   std::abort();
 }
 
