@@ -760,6 +760,8 @@ int Print(const Run& run, hlx::Library& library) {
   ListInputs inputs;
   if (std::string why = GiveInputs(run, problem, &inputs); !why.empty()) return Fail(why);
   const hlx::SolveReport solved = run.solve ? SolveAndExplain(run, problem, inputs) : hlx::SolveReport();
+  // A solve that failed where the memory ran short failed for it.
+  if (run.solve && !solved.converged && g_refusals > 0) return Fail(g_memoryShort);
   std::vector<std::string> warnings;
   const std::vector<hlxrun::FlashVerdict> flashes =
       run.solve && solved.converged ? SayFlashVerdicts(run, problem, inputs, &warnings)
