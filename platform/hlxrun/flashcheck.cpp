@@ -1177,8 +1177,8 @@ TrialRun RunTrial(const FlashRerun& rerun, const std::vector<std::string>& argum
     out.why = "it ran past the trial's limit of " + std::to_string(kTrialSeconds) + " s";
     return out;
   }
-  if (!WIFEXITED(status)) {
-    out.why = "it ended without an exit status";
+  if (WIFSIGNALED(status)) {
+    out.why = "it was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
     return out;
   }
   ReadTrialExit(status, text, out);

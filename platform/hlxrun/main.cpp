@@ -95,19 +95,51 @@ using hlxrun::ClearProgress;
 // the type's name leads).
 void SayProgress(const std::string& what) { hlxrun::SayProgress((g_type.empty() ? "" : g_type + ": ") + what); }
 
-// An error: text on standard error after the run's messages, or with
-// --json the object {"error": message, "messages": [...]} on standard
-// output. Exit status 2.
+// The system's refusals of an allocation so far. A model or a step of the
+// host that meets one may answer only that it failed, or read what it could
+// not make as another fault: a run that fails after one says the memory
+// ran short (g_memoryShort), whatever its step said.
+long g_refusals = 0;
+std::string g_memoryShort;
+void CountRefusal() {
+  ++g_refusals;
+  throw std::bad_alloc();
+}
+
+// What an error writes: with --json the object {"error": message,
+// "messages": [...]} for standard output, else a line for standard error.
+std::string ErrorText(const std::string& message, const Json& messages) {
+  return g_json ? JsonText(Json{{"error", message}, {"messages", messages}}) + "\n" : "hlxrun: " + message + "\n";
+}
+
+// An error, after the run's messages on standard error. Exit status 2.
 int Fail(const std::string& given) {
   ClearProgress();
-  const std::string message = hlxrun::Readable(given);
+  const std::string message = hlxrun::Readable(g_refusals > 0 && !g_memoryShort.empty() ? g_memoryShort : given);
   g_refusal = message;
   hlxrun::WriteMessages(g_type, message);
-  if (g_json)
-    std::puts(JsonText(Json{{"error", message}, {"messages", hlxrun::MessagesJson(g_type, message)}}).c_str());
-  else
-    std::fprintf(stderr, "hlxrun: %s\n", message.c_str());
+  std::fputs(ErrorText(message, g_json ? hlxrun::MessagesJson(g_type, message) : Json()).c_str(),
+             g_json ? stdout : stderr);
   return 2;
+}
+
+// Where the memory ran short inside a destructor (the JSON library's
+// destructors allocate as they take a container apart), which ends the
+// program: the error said as Fail says it, in words made before the run.
+std::string g_lastWords;
+std::terminate_handler g_terminate = nullptr;
+[[noreturn]] void EndShortOfMemory() {
+  const std::exception_ptr thrown = std::current_exception();
+  try {
+    if (thrown && !g_lastWords.empty()) std::rethrow_exception(thrown);
+  } catch (const std::bad_alloc&) {
+    std::fputs(g_lastWords.c_str(), g_json ? stdout : stderr);
+    std::fflush(nullptr);
+    std::_Exit(2);
+  } catch (...) {
+  }
+  if (g_terminate != nullptr) g_terminate();
+  std::abort();
 }
 
 // The command line after the program, which the check of a flash runs
@@ -730,6 +762,8 @@ int Print(const Run& run, hlx::Library& library) {
   ListInputs inputs;
   if (std::string why = GiveInputs(run, problem, &inputs); !why.empty()) return Fail(why);
   const hlx::SolveReport solved = run.solve ? SolveAndExplain(run, problem, inputs) : hlx::SolveReport();
+  // A solve that failed where the memory ran short failed for it.
+  if (run.solve && !solved.converged && g_refusals > 0) return Fail(g_memoryShort);
   std::vector<std::string> warnings;
   const std::vector<hlxrun::FlashVerdict> flashes =
       run.solve && solved.converged ? SayFlashVerdicts(run, problem, inputs, &warnings)
@@ -783,6 +817,14 @@ int LoadAndRun(const Run& run) {
   hlx::SetPropertyBudget(run.maxProperties);
   hlx::SetTime(run.time);
   hlx::SetRunMode(run.dynamic ? HlxDynamic : HlxSteadyState);
+  // Made while the memory holds it, said when the run ran short.
+  std::string given;
+  for (const std::string& set : run.sets) given += (given.empty() ? " (given " : ", ") + set;
+  g_memoryShort = (run.type.empty() ? std::string("the run") : run.type) + ": " + hlxrun::kMemoryRanShort +
+                  " before the run was done" + given + (given.empty() ? "" : ")") +
+                  ": give smaller sets or counts, or a budget of properties (--max-properties N) small enough to "
+                  "refuse them before they are made";
+  g_lastWords = ErrorText(hlxrun::Readable(g_memoryShort), Json::array());
   try {
     hlx::Library library;
     if (!library.Open(run.library))
@@ -809,13 +851,7 @@ int LoadAndRun(const Run& run) {
     hlxrun::WriteMessages(g_type);
     return status;
   } catch (const std::bad_alloc&) {
-    // What the run made is given back by now: the words can be made.
-    std::string given;
-    for (const std::string& set : run.sets) given += (given.empty() ? " (given " : ", ") + set;
-    return Fail((g_type.empty() ? std::string("the run") : g_type) + ": the memory ran short (the system refused an "
-                "allocation) before the run was done" + given +
-                (given.empty() ? "" : ")") + ": give smaller sets or counts, or a budget of properties "
-                "(--max-properties N) small enough to refuse them before they are made");
+    return Fail(g_memoryShort);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
@@ -904,6 +940,8 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(CountRefusal);
+  g_terminate = std::set_terminate(EndShortOfMemory);
   if (const std::string why = StandardOutputProblem(); !why.empty()) {
     std::fprintf(stderr, "hlxrun: %s\n", why.c_str());
     return 2;

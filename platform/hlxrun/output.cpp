@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -204,21 +205,91 @@ Listing ListProperties(const hlx::Problem& problem, const std::function<void(con
 }
 
 namespace {
-// Each property as the JSON object a reader finds by its path.
-Json PropertiesJson(const std::vector<Property>& ps) {
-  Json out = Json::array();
-  for (const Property& p : ps) {
-    out.push_back({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json}, {"spec", p.spec}});
-    if (!p.rowsUse.empty()) out.back()["rows_use"] = p.rowsUse;
-    if (p.inNoEquation) out.back()["in_no_equation"] = true;
+// The run's object written as it is made, indented and escaped as JsonText
+// writes a tree. No tree of the run is built: the JSON library's containers
+// allocate as they are destroyed (to take their members apart), and where
+// the memory ran short that would end the program from a destructor.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& text) : m_text(text) {}
+  // Opens an object ('{') or an array ('['): a member of the object open
+  // under key, or (key null) an element of the array open.
+  void Open(const char* key, char bracket) {
+    Lead(key);
+    m_text += bracket;
+    m_open.push_back({bracket == '{' ? '}' : ']', 0});
   }
-  return out;
+  void Close() {
+    const Container closed = m_open.back();
+    m_open.pop_back();
+    if (closed.written > 0) NewLine();
+    m_text += closed.closing;
+  }
+  // A value, or a small tree written whole.
+  void Put(const char* key, const Json& value) {
+    if (!value.is_structured() || value.empty()) {
+      Lead(key);
+      m_text += JsonText(value);
+      return;
+    }
+    Open(key, value.is_object() ? '{' : '[');
+    for (auto it = value.begin(); it != value.end(); ++it) Put(value.is_object() ? it.key().c_str() : nullptr, *it);
+    Close();
+  }
+  template <typename T>
+  void Put(const char* key, const std::vector<T>& values) {
+    Open(key, '[');
+    for (const T& v : values) Put(nullptr, Json(v));
+    Close();
+  }
+  // Members of the object open, in their order; an object of them.
+  void Members(std::initializer_list<std::pair<const char*, Json>> members) {
+    for (const auto& [name, value] : members) Put(name, value);
+  }
+  void Object(const char* key, std::initializer_list<std::pair<const char*, Json>> members) {
+    Open(key, '{');
+    Members(members);
+    Close();
+  }
+
+ private:
+  struct Container {
+    char closing;
+    std::size_t written;
+  };
+  void Lead(const char* key) {
+    if (!m_open.empty()) {
+      if (m_open.back().written++ > 0) m_text += ',';
+      NewLine();
+    }
+    if (key != nullptr) m_text += JsonText(key) + ": ";
+  }
+  void NewLine() {
+    m_text += '\n';
+    m_text.append(2 * m_open.size(), ' ');
+  }
+  std::string& m_text;
+  std::vector<Container> m_open;
+};
+
+// Each property as the JSON object a reader finds by its path.
+void PropertiesJson(JsonWriter& w, const char* key, const std::vector<Property>& ps) {
+  w.Open(key, '[');
+  for (const Property& p : ps) {
+    w.Open(nullptr, '{');
+    w.Members({{"path", p.path}, {"kind", p.kind}, {"value", p.json.is_null() ? Json(p.value) : p.json},
+               {"spec", p.spec}});
+    if (!p.rowsUse.empty()) w.Put("rows_use", p.rowsUse);
+    if (p.inNoEquation) w.Put("in_no_equation", true);
+    w.Close();
+  }
+  w.Close();
 }
 
 // A set of texts as a list.
-Json TextsJson(const XJValue& set) {
-  Json out = Json::array();
-  for (int i = 0; i < set.SetSize(); ++i) out.push_back(set.String(i));
+std::vector<std::string> Texts(const XJValue& set) {
+  std::vector<std::string> out;
+  for (int i = 0; i < set.SetSize(); ++i) out.emplace_back(set.String(i));
   return out;
 }
 
@@ -241,96 +312,103 @@ std::string EntryPath(const hlx::Problem& problem, std::size_t k) {
 
 // The instance's type, components, options, properties, equations and
 // the point's residuals and derivatives.
-Json InstanceJson(const Run& run, const Outcome& o) {
+void InstanceJson(JsonWriter& w, const Run& run, const Outcome& o) {
+  w.Put("type", run.type);
+  w.Put("identity", o.problem.Top()->QV_DefaultDESCRIPTION());
+  w.Put("components", Texts(o.components));
+  w.Open("options", '{');
+  for (const auto& [name, set] : o.options) w.Put(name.c_str(), Texts(set));
+  w.Close();
+  PropertiesJson(w, "properties", o.listing.properties);
+  PropertiesJson(w, "globals", o.listing.globals);
   const auto& rows = o.problem.Rows();
-  const auto& pattern = o.problem.Pattern();
-  Json equations = Json::array(), entries = Json::array();
+  w.Open("equations", '[');
   for (std::size_t i = 0; i < rows.size(); ++i)
-    equations.push_back({{"index", i}, {"label", o.problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
+    w.Object(nullptr, {{"index", i}, {"label", o.problem.RowLabel(static_cast<int>(i))}, {"group", rows[i].group}});
+  w.Close();
+  // A residual or derivative that is not a finite number is written as null.
+  w.Put("residuals", o.point.residuals);
+  const auto& pattern = o.problem.Pattern();
+  w.Open("jacobian", '[');
   for (std::size_t i = 0; i < pattern.size(); ++i)
     if (std::string path = EntryPath(o.problem, i); !path.empty())
-      entries.push_back({{"row", pattern[i].row}, {"var", std::move(path)}, {"value", o.point.jacobian[i]}});
-  // A residual or derivative that is not a finite number is written as null.
-  Json optionValues = Json::object();
-  for (const auto& [name, set] : o.options) optionValues[name] = TextsJson(set);
-  return {{"type", run.type},
-          {"identity", o.problem.Top()->QV_DefaultDESCRIPTION()},
-          {"components", TextsJson(o.components)},
-          {"options", std::move(optionValues)},
-          {"properties", PropertiesJson(o.listing.properties)},
-          {"globals", PropertiesJson(o.listing.globals)},
-          {"equations", std::move(equations)},
-          {"residuals", o.point.residuals},
-          {"jacobian", std::move(entries)}};
+      w.Object(nullptr, {{"row", pattern[i].row}, {"var", std::move(path)}, {"value", o.point.jacobian[i]}});
+  w.Close();
 }
 
 // The solve's report: whether and by which rule it converged, its
 // structure, its iterations and what was left; the run's warnings.
-Json SolveJson(const Outcome& o) {
+void SolveJson(JsonWriter& w, const Outcome& o) {
   const hlx::SolveReport& solved = o.solved;
-  Json iterations = Json::array();
-  for (const hlx::SolveIteration& i : solved.iterations)
-    iterations.push_back({{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled},
-                          {"step", i.step}, {"damping", i.damping}, {"fallback", i.fallback},
-                          {"attempt", i.attempt + 1}});
-  Json attempts = Json::array();
-  for (const hlx::SolveAttempt& a : solved.attempts) attempts.push_back({{"method", a.method}, {"ended", a.ended}});
   const bool byStep = solved.convergedBy == hlx::SolveReport::Rule::step;
-  Json out = {{"converged", solved.converged},
-              {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()},
-              {"held_to_floor", solved.converged ? solved.heldToFloor : std::vector<std::string>()},
-              {"held_to_largest_term", solved.converged ? solved.heldToLargestTerm : std::vector<std::string>()},
-              {"left_free", solved.converged ? solved.leftFree : std::vector<std::string>()},
-              {"square", solved.square},
-              {"equations", solved.equations},
-              {"unknowns", solved.unknowns},
-              {"unmatched_variables", solved.unmatchedVariables},
-              {"fixable_instead", solved.fixableInstead},
-              {"unmatched_equations", solved.unmatchedEquations},
-              {"in_no_equation", solved.inNoEquation},
-              {"attempts", std::move(attempts)},
-              {"iterations", std::move(iterations)},
-              {"failed_trials", solved.failedTrials},
-              {"message", solved.message},
-              {"unsolved_equations", solved.unsolvedEquations},
-              {"at_bound", solved.atBound}};
+  const std::vector<std::string> none;
+  w.Open("solve", '{');
+  w.Members({{"converged", solved.converged},
+             {"converged_by", solved.converged ? Json(byStep ? "step" : "own size") : Json()}});
+  w.Put("held_to_floor", solved.converged ? solved.heldToFloor : none);
+  w.Put("held_to_largest_term", solved.converged ? solved.heldToLargestTerm : none);
+  w.Put("left_free", solved.converged ? solved.leftFree : none);
+  w.Members({{"square", solved.square}, {"equations", solved.equations}, {"unknowns", solved.unknowns}});
+  w.Put("unmatched_variables", solved.unmatchedVariables);
+  w.Put("fixable_instead", solved.fixableInstead);
+  w.Put("unmatched_equations", solved.unmatchedEquations);
+  w.Put("in_no_equation", solved.inNoEquation);
+  w.Open("attempts", '[');
+  for (const hlx::SolveAttempt& a : solved.attempts) w.Object(nullptr, {{"method", a.method}, {"ended", a.ended}});
+  w.Close();
+  w.Open("iterations", '[');
+  for (const hlx::SolveIteration& i : solved.iterations)
+    w.Object(nullptr, {{"iteration", i.iteration}, {"residual", i.residual}, {"scaled", i.scaled}, {"step", i.step},
+                       {"damping", i.damping}, {"fallback", i.fallback}, {"attempt", i.attempt + 1}});
+  w.Close();
+  w.Members({{"failed_trials", solved.failedTrials}, {"message", solved.message}});
+  w.Put("unsolved_equations", solved.unsolvedEquations);
+  w.Put("at_bound", solved.atBound);
   if (!o.warnings.empty()) {
-    Json warnings = Json::array();
-    for (const std::string& w : o.warnings) warnings.push_back(Readable(w));
-    out["warnings"] = std::move(warnings);
+    w.Open("warnings", '[');
+    for (const std::string& warning : o.warnings) w.Put(nullptr, Readable(warning));
+    w.Close();
   }
-  return out;
+  w.Close();
 }
 
 // Each flash's verdict, with its words and the advice tried.
-Json FlashesJson(const std::vector<FlashVerdict>& verdicts) {
-  Json flashes = Json::array();
+void FlashesJson(JsonWriter& w, const std::vector<FlashVerdict>& verdicts) {
+  w.Open("flashes", '[');
   for (const FlashVerdict& f : verdicts) {
-    Json flash = {{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", VerdictName(f.verdict)}};
-    if (!f.said.empty()) flash[f.verdict == Verdict::warned ? "warning" : "why"] = Readable(FlashSaid(f));
+    w.Open(nullptr, '{');
+    w.Members({{"path", f.path}, {"kind", f.kind}, {"basis", f.basis}, {"verdict", VerdictName(f.verdict)}});
+    if (!f.said.empty()) w.Put(f.verdict == Verdict::warned ? "warning" : "why", Readable(FlashSaid(f)));
     if (!f.advice.empty()) {
-      Json advice = Json::array();
+      w.Open("advice", '[');
       for (const FlashAdvice& a : f.advice) {
-        Json tried = {{"what", a.what}, {"arguments", a.arguments}, {"reached", a.reached}};
-        if (!a.reached) tried["why"] = a.why;
-        advice.push_back(std::move(tried));
+        w.Open(nullptr, '{');
+        w.Put("what", a.what);
+        w.Put("arguments", a.arguments);
+        w.Put("reached", a.reached);
+        if (!a.reached) w.Put("why", a.why);
+        w.Close();
       }
-      flash["advice"] = std::move(advice);
+      w.Close();
     }
-    flashes.push_back(std::move(flash));
+    w.Close();
   }
-  return flashes;
+  w.Close();
 }
 }  // namespace
 
 void PrintJson(const Run& run, const Outcome& o) {
-  Json out = InstanceJson(run, o);
+  std::string text;
+  JsonWriter w(text);
+  w.Open(nullptr, '{');
+  InstanceJson(w, run, o);
   if (run.solve) {
-    out["solve"] = SolveJson(o);
-    if (!o.flashes.empty()) out["flashes"] = FlashesJson(o.flashes);
+    SolveJson(w, o);
+    if (!o.flashes.empty()) FlashesJson(w, o.flashes);
   }
-  out["messages"] = MessagesJson(run.type);
-  std::puts(JsonText(out).c_str());
+  w.Put("messages", MessagesJson(run.type));
+  w.Close();
+  std::puts(text.c_str());
 }
 
 void PrintText(const Run& run, const Outcome& o) {

@@ -28,17 +28,21 @@ std::string TextOf(const hlx::Message& m, const std::string& type) {
 // model's reason for refusing, which the host's error quotes, or a model's
 // word that a step failed ("SetDims of Model X failed") where the error is
 // the host's refusal of that step ("SetDims: ...") or of the budget, which
-// made the step fail.
+// made the step fail. Where the memory ran short, that is the cause of a
+// step that failed, and a model's word that it could not make something
+// ("Out of memory: ...") is the error's.
 bool InError(const hlx::Message& m, const std::string& error) {
   if (error.empty() || m.severity == hlx::Severity::Note) return false;
-  if (error.find(Readable(KeysNamed(m.text))) != std::string::npos) return true;
+  const bool memory = error.find(kMemoryRanShort) != std::string::npos;
+  if (error.find(Readable(KeysNamed(m.text))) != std::string::npos || (memory && m.text.starts_with("Out of memory")))
+    return true;
   const std::size_t of = m.text.find(" of ");
   const std::string failed = " failed";
   if (of == std::string::npos || m.text.size() < failed.size() ||
       m.text.compare(m.text.size() - failed.size(), failed.size(), failed) != 0)
     return false;
   const std::string step = m.text.substr(0, of);
-  return error.starts_with(step + ":") || error.starts_with(step + " of ") ||
+  return memory || error.starts_with(step + ":") || error.starts_with(step + " of ") ||
          error.find("over the budget of") != std::string::npos;
 }
 }  // namespace

@@ -8,6 +8,11 @@
 
 namespace hlxrun {
 
+// What the refusal of a run the memory ran short for says; a model's
+// warning that it could not make something ("Out of memory: ...") is part
+// of it.
+inline constexpr const char* kMemoryRanShort = "the memory ran short (the system refused an allocation)";
+
 // The host's messages so far, each {"source", "severity", "text", "count"}
 // (the instance's own with the type as its source, a text without its
 // leading source); a warning the run's error states is left to it.

@@ -3098,8 +3098,11 @@ TEST(Hlxrun, ADataPointThatPutsTheOutputPastItsBoundIsNamed) {
   }
 }
 
-// Memory that runs short says so once, and leaves nothing half printed:
-// a gate of 100000 inputs under an address space of some 110 MB, the
+// Memory that runs short says so once, and leaves nothing half printed,
+// wherever it runs short: an element of a gate's 100000 inputs under an
+// address space of some 110 MB, the walk of its pattern (read as a count
+// of entries that disagrees with the set-up's) under 158 MB, its --json
+// object (which ended the runner from a destructor) under 226 MB, the
 // fixture's million sites under some 100 MB (past what the budget of
 // properties, which counts the machine's memory, refuses).
 // (GCC says it builds with the address sanitizer by a macro, clang by a
@@ -3116,22 +3119,37 @@ TEST(Hlxrun, MemoryThatRunsShortIsSaidOnceWithNothingHalfPrinted) {
 #if defined(HLXRUN_TEST_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limits leave";
 #endif
-  const std::string gate = "ulimit -v 110000; " + Native(HLXRUN_PATH) + " --library " + Native(BRINDLE_LIBRARY_PATH) +
-                           " LOGICGATE --set NINPUTS=100000 --max-properties 2000000";
-  const Outcome refused = RunCommand(gate);
-  EXPECT_EQ(refused.status, 2) << refused.out;
-  EXPECT_EQ(refused.stdOut, "");
-  EXPECT_EQ(refused.stdErr, "hlxrun: LOGICGATE refused its values: Out of memory: an element of array 'INPUT_' could "
-                            "not be made\n");
-  const std::string sites = "ulimit -v 100000; " + Native(HLXRUN_PATH) + " --library " + Native(PARAMS_FIXTURE_PATH) +
-                            " PARAMFIXTURE --set SITES=1:1048576 --max-properties 2000000";
-  const Outcome short_ = RunCommand(sites);
-  EXPECT_EQ(short_.status, 2) << short_.out.substr(0, 2000);
-  EXPECT_EQ(short_.stdOut.substr(0, 2000), "");
-  EXPECT_EQ(short_.stdErr,
-            "hlxrun: PARAMFIXTURE: the memory ran short (the system refused an allocation) before the run was done "
-            "(given SITES=1:1048576): give smaller sets or counts, or a budget of properties (--max-properties N) "
-            "small enough to refuse them before they are made\n");
+  const std::string gate = "LOGICGATE --set NINPUTS=100000 --max-properties 2000000";
+  const struct {
+    const char* limit;
+    const char* library;
+    std::string args;
+    const char* type;
+    const char* given;
+  } cases[] = {
+      {"110000", BRINDLE_LIBRARY_PATH, gate, "LOGICGATE", "NINPUTS=100000"},
+      {"158000", BRINDLE_LIBRARY_PATH, gate + " --solve", "LOGICGATE", "NINPUTS=100000"},
+      {"226000", BRINDLE_LIBRARY_PATH, gate + " --solve --json", "LOGICGATE", "NINPUTS=100000"},
+      {"100000", PARAMS_FIXTURE_PATH, "PARAMFIXTURE --set SITES=1:1048576 --max-properties 2000000", "PARAMFIXTURE",
+       "SITES=1:1048576"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args + " under " + c.limit + " KB");
+    const Outcome r = RunCommand(std::string("ulimit -v ") + c.limit + "; " + Native(HLXRUN_PATH) + " --library " +
+                                 Native(c.library) + " " + c.args);
+    const std::string said = std::string(c.type) +
+                             ": the memory ran short (the system refused an allocation) before the run was done (given " +
+                             c.given + "): give smaller sets or counts, or a budget of properties (--max-properties N) "
+                             "small enough to refuse them before they are made";
+    EXPECT_EQ(r.status, 2) << r.out.substr(0, 2000);
+    if (c.args.ends_with("--json")) {
+      EXPECT_EQ(r.stdErr, "");
+      EXPECT_EQ(JsonOf(r), Json({{"error", said}, {"messages", Json::array()}})) << r.stdOut.substr(0, 2000);
+    } else {
+      EXPECT_EQ(r.stdOut.substr(0, 2000), "");
+      EXPECT_EQ(r.stdErr, "hlxrun: " + said + "\n");
+    }
+  }
 }
 #endif
 

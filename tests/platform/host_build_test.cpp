@@ -495,6 +495,7 @@ class QV_TERMSMODEL : public QV_GENERICMODEL {
     int n = QV_GENERICMODEL::JacPattern(rows, cols, e);
     QV_IntegerSetIter i(QV_IntSetValue(1, Equations()));
     for (int k = 0; i.Next(); ++k) {
+      if (k == 1 && refusePattern) return Refused();
       AddEquation("QV_Eqn", n, base + 1);
       AddOp(EOp_Minus, n - 1);
       AddTerm(&x[k], rows, cols, n - 1);
@@ -540,6 +541,7 @@ class QV_TERMSMODEL : public QV_GENERICMODEL {
   bool poisonDerivative = false;
   bool extraRow = false;
   bool refuse = false;
+  bool refusePattern = false;  // the pattern's walk fails after its first equation
 };
 
 struct Terms : ::testing::Test {
@@ -631,6 +633,15 @@ TEST_F(Terms, AFailedEvaluationNamesTheModelsOwnReasons) {
   EXPECT_EQ(problem.Error(), "Residuals of the top model returned -1: X1 cannot be evaluated at its value");
   EXPECT_FALSE(problem.Jacobian(v));
   EXPECT_EQ(problem.Error(), "Jacobian of the top model returned -1: X1 cannot be evaluated at its value");
+}
+
+// A walk of the pattern that failed part way (memory short) has written
+// fewer entries than its set-up counted: that is its failure, not a
+// mismatch of the two.
+TEST_F(Terms, AFailedPatternWalkIsItsFailureNotAMismatchOfItsEntries) {
+  model->refusePattern = true;
+  EXPECT_EQ(problem.Build(), -1);
+  EXPECT_EQ(problem.Error(), "JacPattern of the top model failed with -1: X1 cannot be evaluated at its value");
 }
 
 TEST_F(Terms, AStructureChangedAfterSetUpIsSetUpAgainBeforeTheNextEvaluation) {

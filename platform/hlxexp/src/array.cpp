@@ -28,8 +28,11 @@ QV_Matrix& QV_Matrix::operator=(const QV_Matrix& other) {
 }
 
 namespace {
-// The arrays holding kept elements, and how many keepings live.
-thread_local std::vector<QV_Matrix*> tKeeping;
+// The arrays holding kept elements (made as the first is kept, given back
+// as the last keeping ends: a thread_local that has a destructor has it
+// registered at its first use, which where the memory ran short ends the
+// program), and how many keepings live.
+thread_local std::vector<QV_Matrix*>* tKeeping = nullptr;
 thread_local int tKeepingDepth = 0;
 }  // namespace
 
@@ -38,11 +41,12 @@ hlx::ElementKeeping::~ElementKeeping() {
   if (--tKeepingDepth > 0) return;
   // An element released here may hold arrays of its own that are listed:
   // they take themselves off the list as they go.
-  while (!tKeeping.empty()) {
-    QV_Matrix* matrix = tKeeping.back();
-    tKeeping.pop_back();
+  while (tKeeping != nullptr && !tKeeping->empty()) {
+    QV_Matrix* matrix = tKeeping->back();
+    tKeeping->pop_back();
     matrix->ReleaseKept();
   }
+  delete std::exchange(tKeeping, nullptr);
 }
 
 void QV_Matrix::ReleaseKept() {
@@ -54,7 +58,7 @@ void QV_Matrix::ReleaseKept() {
 QV_Matrix::~QV_Matrix() {
   for (const Index& index : m_indices)
     if (index.set != nullptr) index.set->RemoveListener(this);
-  tKeeping.erase(std::remove(tKeeping.begin(), tKeeping.end(), this), tKeeping.end());
+  if (tKeeping != nullptr) tKeeping->erase(std::remove(tKeeping->begin(), tKeeping->end(), this), tKeeping->end());
   ReleaseKept();
   std::vector<QV_Type*> elements;
   elements.swap(m_elements);
@@ -400,7 +404,8 @@ void QV_Matrix::Drop(QV_Type* element) {
     element->Release();
     return;
   }
-  if (m_kept.empty()) tKeeping.push_back(this);
+  if (tKeeping == nullptr) tKeeping = new std::vector<QV_Matrix*>;
+  if (m_kept.empty()) tKeeping->push_back(this);
   m_kept.emplace_back(element->Name(), element);
 }
 

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <utility>
 
+#include "internal.h"
+
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <gelf.h>
@@ -1505,9 +1507,10 @@ std::string LibraryFileDamage(const std::string& path) {
 #else
   const ElfFile elf(path);
   if (!elf.Readable()) return "";  // the loader names what is missing
-  if (elf.Get() == nullptr) return elf.Why();
   const DescriptorSource source(elf.Descriptor(), elf.Size());
-  return ElfImageDamage(elf.Get(), source);
+  std::string why = elf.Get() == nullptr ? elf.Why() : ElfImageDamage(elf.Get(), source);
+  if (!why.empty()) TryMemoryOfFile(path);
+  return why;
 #endif
 }
 
@@ -1526,7 +1529,10 @@ std::vector<std::string> ExportedSymbolsEndingIn(const std::string& path, std::s
   std::string why = elf.Why();
   std::vector<std::string> names;
   if (elf.Get() != nullptr) names = ElfSymbols(elf.Get(), &why, suffix);
-  if (!why.empty()) return Fail(error, path + ": " + why);
+  if (!why.empty()) {
+    TryMemoryOfFile(path);
+    return Fail(error, path + ": " + why);
+  }
   return names;
 #endif
 }

@@ -7,6 +7,7 @@
 class QV_Containable;
 class QV_INTEGERPARAMETER;
 class QV_STRINGPARAMETER;
+class QV_VarParamProp;
 class QV_ModelType;
 
 namespace hlx {
@@ -16,6 +17,13 @@ namespace hlx {
 // forgets it ("" for nothing). A problem's build reads it (global.cpp).
 void NoteShortage(const char* what, const char* name);
 std::string TakeShortage();
+
+// After a library file could not be mapped or read (the loader and libelf
+// allocate outside the C++ allocator): an allocation of the file's size,
+// given back at once, so that where the memory is too short for it, as it
+// may be for what failed, the program's handler of refusals hears of it as
+// of any other (memory.cpp).
+void TryMemoryOfFile(const std::string& file);
 
 // Makes the global of every link whose owner is top or lies below it (the
 // links registered before, in registration order): a problem's first build

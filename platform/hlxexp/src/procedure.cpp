@@ -19,6 +19,7 @@
 #include "hlxexp/memory.h"
 #include "hlxexp/parameter.h"
 #include "hlxexp/variable.h"
+#include "internal.h"
 
 #if defined(_WIN32)
 #  ifndef NOMINMAX
@@ -195,6 +196,7 @@ Library* Load(const char* name, std::string* why) {
   void* handle = OpenLibrary(file);
   if (handle == nullptr) {
     *why = "cannot load " + file + ": " + LoaderError();
+    hlx::TryMemoryOfFile(file);
     return nullptr;
   }
   using LevelFn = int (*)();

@@ -77,6 +77,7 @@ bool Library::Open(const std::string& path) {
   m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (m_handle == nullptr) m_error = dlerror();
 #endif
+  if (m_handle == nullptr) TryMemoryOfFile(path);
   return m_handle != nullptr;
 }
 
@@ -680,9 +681,16 @@ int Problem::SetUp() {
   for (std::size_t i = 0; i < m_models.size(); ++i) {
     QV_ModelType* m = m_models[i];
     int* start = rp;
+    const std::size_t mark = MessageMark();
     MessageSource source(m, m_top);
     int n = m->JacPattern(rp, cp, nullptr);
     const std::string name = NameOf(m, m_top);
+    // A walk that failed (memory short) stopped where it was: its count of
+    // entries is no mismatch.
+    if (n < 0) {
+      m_error = "JacPattern of " + name + " failed with " + std::to_string(n) + Reasons(mark);
+      return n;
+    }
     if (QV_ModelType::PatternOverflows() > 0 || rp - start != counts[i]) {
       m_error = "JacPattern of " + name + " described " +
                 std::to_string(rp - start + QV_ModelType::PatternOverflows()) + " entries, SetUpEquations " +
