@@ -1,5 +1,8 @@
 #include "factorised.h"
 
+#include <Eigen/SVD>
+#include <Eigen/SparseQR>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,63 +13,86 @@ namespace hlx::solving {
 namespace {
 
 using Sparse = Eigen::SparseMatrix<double>;
+using SparseQR = Eigen::SparseQR<Sparse, Eigen::COLAMDOrdering<int>>;
 
 // A null direction of a block carried through the blocks after it is one
 // of the whole matrix where the whole moves its rows by no more than this
 // part of the move (a singular block after it may not take what it
 // carries).
 constexpr double kCarried = 1e-6;
+// The largest singular block decomposed dense by its singular values;
+// larger ones by the sparse QR, whose time and memory grow with its
+// entries.
+constexpr Eigen::Index kDense = 64;
 
-// Each row's largest entry, each column multiplied by `multiply` (none:
-// 1), 1 where it has none that is positive and finite; finite: whether
-// every entry so multiplied is.
-Eigen::VectorXd RowLargest(const Sparse& A, const Eigen::VectorXd& multiply = {}, bool* finite = nullptr) {
-  Eigen::VectorXd largest = Eigen::VectorXd::Zero(A.rows());
-  bool all = true;
-  for (int k = 0; k < A.outerSize(); ++k)
-    for (Sparse::InnerIterator it(A, k); it; ++it) {
-      const double entry = std::fabs(multiply.size() > 0 ? it.value() * multiply[k] : it.value());
-      all = all && std::isfinite(entry);
-      largest[it.row()] = std::max(largest[it.row()], entry);
-    }
-  for (Eigen::Index i = 0; i < A.rows(); ++i)
-    if (!(largest[i] > 0.0) || !std::isfinite(largest[i])) largest[i] = 1.0;
-  if (finite != nullptr) *finite = all;
-  return largest;
+// The powers of two that equilibrate A: each row's largest entry, each
+// column's then, each row's again; a row or column of zeros keeps 2^0.
+// False where an entry is not finite.
+bool Equilibrate(const Sparse& A, Powers& p) {
+  if (!Eigen::Map<const Eigen::VectorXd>(A.valuePtr(), A.nonZeros()).allFinite()) return false;
+  constexpr int kNone = std::numeric_limits<int>::min();
+  p.row.clear();
+  p.column.clear();
+  const auto largest = [&](bool ofRows) {
+    std::vector<int> top(static_cast<std::size_t>(ofRows ? A.rows() : A.cols()), kNone);
+    for (int k = 0; k < A.outerSize(); ++k)
+      for (Sparse::InnerIterator it(A, k); it; ++it) {
+        if (it.value() == 0.0) continue;
+        const auto i = static_cast<std::size_t>(it.row());
+        const int e = std::ilogb(it.value()) - (p.row.empty() ? 0 : p.row[i]) -
+                      (p.column.empty() ? 0 : p.column[static_cast<std::size_t>(k)]);
+        int& t = top[ofRows ? i : static_cast<std::size_t>(k)];
+        t = std::max(t, e);
+      }
+    for (int& t : top)
+      if (t == kNone) t = 0;
+    return top;
+  };
+  p.row = largest(true);
+  p.column = largest(false);
+  const std::vector<int> again = largest(true);
+  for (std::size_t i = 0; i < again.size(); ++i) p.row[i] += again[i];
+  return true;
 }
 
-// Whether an LU succeeded with no pivot below the threshold, its rows
-// divided and its columns multiplied by the given scales (none: 1).
-bool Decides(const PivotedLU& lu, double threshold, const Eigen::VectorXd& divide = {},
-             const Eigen::VectorXd& multiply = {}) {
-  return lu.info() == Eigen::Success && lu.SmallestPivot(divide, multiply) >= threshold;
+// A so equilibrated.
+Sparse Scaled(const Sparse& A, const Powers& p) {
+  Sparse S = A;
+  for (int k = 0; k < S.outerSize(); ++k)
+    for (Sparse::InnerIterator it(S, k); it; ++it)
+      it.valueRef() =
+          std::ldexp(it.value(), -(p.row[static_cast<std::size_t>(it.row())] + p.column[static_cast<std::size_t>(k)]));
+  S.makeCompressed();
+  return S;
 }
 
-// The measures of J's columns that equilibrate it: with its rows divided
-// by their largest entries, the inverse of each column's largest.
-Eigen::VectorXd Equilibrating(const Sparse& J) {
-  const Eigen::VectorXd row = RowLargest(J);
-  Eigen::VectorXd column = Eigen::VectorXd::Zero(J.cols());
-  for (int k = 0; k < J.outerSize(); ++k)
-    for (Sparse::InnerIterator it(J, k); it; ++it) column[k] = std::max(column[k], std::fabs(it.value()) / row[it.row()]);
-  for (Eigen::Index u = 0; u < J.cols(); ++u)
-    if (!(column[u] > 0.0) || !std::isfinite(column[u])) column[u] = 1.0;
-  return column.cwiseInverse();
+// v with entry i multiplied by 2^(sign powers[i] - shift).
+Eigen::VectorXd Times(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign, int shift = 0) {
+  Eigen::VectorXd out(v.size());
+  for (Eigen::Index i = 0; i < v.size(); ++i) out[i] = std::ldexp(v[i], sign * powers[static_cast<std::size_t>(i)] - shift);
+  return out;
+}
+
+// The power of two of v's largest entry multiplied by 2^(sign powers):
+// the shift that keeps v so multiplied within the range of a double, its
+// largest entry near 1 and none passing below the smallest normal number
+// for want of it (a right-hand side, and a direction, whose size is free).
+int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
+  int shift = std::numeric_limits<int>::min();
+  for (Eigen::Index i = 0; i < v.size(); ++i)
+    if (v[i] != 0.0 && std::isfinite(v[i]))
+      shift = std::max(shift, std::ilogb(v[i]) + sign * powers[static_cast<std::size_t>(i)]);
+  return shift == std::numeric_limits<int>::min() ? 0 : shift;
+}
+
+// Whether an LU succeeded with no pivot below the threshold.
+bool Decides(const PivotedLU& lu, double threshold) {
+  return lu.info() == Eigen::Success && lu.SmallestPivot() >= threshold;
 }
 
 }  // namespace
 
-// The k-th pivot stands in the row and column of the matrix that the
-// permutations take to k (P_r A P_c^-1 = L U); scaled so, it is the pivot
-// the scaled matrix has in the same order.
-double PivotedLU::SmallestPivot(const Eigen::VectorXd& divide, const Eigen::VectorXd& multiply) const {
-  const auto& rows = rowsPermutation().indices();
-  const auto& columns = colsPermutation().indices();
-  std::vector<Eigen::Index> rowAt(static_cast<std::size_t>(cols())), columnAt(static_cast<std::size_t>(cols()));
-  for (Eigen::Index i = 0; i < cols(); ++i) {
-    rowAt[static_cast<std::size_t>(rows[i])] = i;
-    columnAt[static_cast<std::size_t>(columns[i])] = i;
-  }
+double PivotedLU::SmallestPivot() const {
   double smallest = std::numeric_limits<double>::infinity();
   for (Eigen::Index k = 0; k < cols(); ++k) {
     double pivot = 0.0;
@@ -75,52 +101,98 @@ double PivotedLU::SmallestPivot(const Eigen::VectorXd& divide, const Eigen::Vect
         pivot = std::fabs(it.value());
         break;
       }
-    if (divide.size() > 0) pivot /= divide[rowAt[static_cast<std::size_t>(k)]];
-    if (multiply.size() > 0) pivot *= multiply[columnAt[static_cast<std::size_t>(k)]];
     smallest = std::min(smallest, pivot);
   }
   return smallest;
 }
 
-// One block's diagonal part: its unknowns, and its LU where that decides
-// it regular, else its singular values.
+// One block's diagonal part, equilibrated within its own rows and
+// columns: its unknowns, and its LU where that decides it regular, else
+// its decomposition (svd where it is small, else qr), its rank and the
+// directions that move its rows by at most the threshold it was decomposed
+// at, in its own units.
 struct Factorised::Block {
   std::vector<int> rows, unknowns;
+  Powers own;
   PivotedLU lu;
-  bool byLU = false;  // its LU decides it regular
-  Eigen::BDCSVD<Eigen::MatrixXd> svd;
+  bool byLU = false;
+  std::unique_ptr<Eigen::JacobiSVD<Eigen::MatrixXd>> svd;
+  std::unique_ptr<SparseQR> qr;
   Eigen::Index rank = 0;
+  Eigen::MatrixXd near;
+  double threshold = 0.0;  // the rank's: a singular value at or below it counts as 0
+
+  void Decompose(const Sparse& part, double rank, double within);
+  Eigen::VectorXd Solve(const Eigen::VectorXd& right) const;
 };
+
+// Its singular values where it is small: rank those above `rank`, near the
+// right singular vectors of those at or below `within`. Else the sparse QR
+// that sets aside every column whose remainder is at or below `within`
+// (its rank the columns kept), near = P [-R11^-1 R12; I].
+void Factorised::Block::Decompose(const Sparse& part, double rankThreshold, double within) {
+  threshold = rankThreshold;
+  const Eigen::Index size = part.cols();
+  if (size <= kDense) {
+    svd = std::make_unique<Eigen::JacobiSVD<Eigen::MatrixXd>>(Eigen::MatrixXd(part),
+                                                               Eigen::ComputeFullU | Eigen::ComputeFullV);
+    const Eigen::VectorXd& values = svd->singularValues();
+    rank = 0;
+    for (Eigen::Index k = 0; k < size; ++k) rank += values[k] > threshold ? 1 : 0;
+    Eigen::Index first = size;
+    while (first > 0 && values[first - 1] <= within) --first;
+    near = svd->matrixV().rightCols(size - first);
+    return;
+  }
+  qr = std::make_unique<SparseQR>();
+  qr->setPivotThreshold(within);
+  qr->compute(part);
+  rank = qr->info() == Eigen::Success ? qr->rank() : 0;
+  if (qr->info() != Eigen::Success) return;
+  const Sparse& R = qr->matrixR();
+  const Sparse R11 = R.topLeftCorner(rank, rank);
+  near.resize(size, size - rank);
+  for (Eigen::Index k = rank; k < size; ++k) {
+    Eigen::VectorXd z = Eigen::VectorXd::Zero(size);
+    Eigen::VectorXd along = Eigen::VectorXd(R.col(k)).head(rank);
+    R11.triangularView<Eigen::Upper>().solveInPlace(along);
+    z.head(rank) = -along;
+    z[k] = 1.0;
+    near.col(k - rank) = qr->colsPermutation() * z;
+  }
+}
+
+// Its diagonal part solved for `right` in its own units: by its LU, else
+// with nothing along the directions its rank counts as 0.
+Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
+  if (byLU) return lu.solve(right);
+  if (qr) return qr->solve(right);
+  if (!svd) return Eigen::VectorXd::Zero(right.size());
+  const Eigen::VectorXd& values = svd->singularValues();
+  Eigen::VectorXd along = svd->matrixU().transpose() * right;
+  for (Eigen::Index k = 0; k < along.size(); ++k) along[k] = values[k] > threshold ? along[k] / values[k] : 0.0;
+  return svd->matrixV() * along;
+}
 
 Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
     : m_blocksOf(std::move(blocks)), m_threshold(threshold) {
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
-  if (J.rows() == 0 || J.cols() == 0) return;
-  bool finite = true;
-  m_measures = Equilibrating(J);
-  m_row = RowLargest(J, m_measures, &finite);
-  if (!finite) return;
-  m_J = &J;
-  m_lu.compute(J);
-  m_regular = m_whole = Decides(m_lu, threshold, m_row, m_measures);
+  if (J.rows() == 0 || J.cols() == 0 || !Equilibrate(J, m_powers)) return;
+  m_finite = true;
+  m_equilibrated = Scaled(J, m_powers);
+  m_lu.compute(m_equilibrated);
+  m_regular = m_whole = Decides(m_lu, threshold);
   if (m_regular || m_blocksOf().rows.empty()) return;
   Analyse(threshold);
   m_regular = true;
   for (const auto& block : m_blocks) m_regular = m_regular && block->rank == static_cast<Eigen::Index>(block->rows.size());
-  m_null = Directions(threshold);
+  if (!m_regular) m_null = Directions();
 }
 
-// Each block by its own diagonal part: by its LU where that succeeds with
-// no pivot below `suspect`, else by its singular values (its rank those
-// above the threshold).
+// Each block by its own diagonal part, equilibrated within itself: by its
+// LU where that succeeds with no pivot below `suspect`, else decomposed
+// (its rank by the threshold, its directions within `suspect`).
 void Factorised::Analyse(double suspect) {
-  if (m_equilibrated.size() == 0) {
-    m_equilibrated = *m_J;
-    for (int k = 0; k < m_equilibrated.outerSize(); ++k)
-      for (Sparse::InnerIterator it(m_equilibrated, k); it; ++it)
-        it.valueRef() = it.value() * m_measures[k] / m_row[it.row()];
-    m_equilibrated.makeCompressed();
-  }
   m_byRow = m_equilibrated;
   m_blocks.clear();
   m_suspect = suspect;
@@ -146,27 +218,20 @@ void Factorised::Analyse(double suspect) {
     Sparse part(size, size);
     part.setFromTriplets(entries.begin(), entries.end());
     part.makeCompressed();
+    Equilibrate(part, block->own);
+    part = Scaled(part, block->own);
     block->lu.compute(part);
     block->byLU = Decides(block->lu, suspect);
     block->rank = size;
-    if (!block->byLU) {
-      block->svd.compute(Eigen::MatrixXd(part), Eigen::ComputeFullU | Eigen::ComputeFullV);
-      // The threshold in the units of the whole, whose rows' largest
-      // entries are 1 (its largest singular value at least that), not of
-      // the block's own largest singular value.
-      const double largest = block->svd.singularValues()[0];
-      block->svd.setThreshold(largest > m_threshold ? m_threshold / largest : 1.0);
-      block->rank = block->svd.rank();
-    }
+    if (!block->byLU) block->Decompose(part, m_threshold, suspect);
     m_blocks.push_back(std::move(block));
   }
 }
 
 const Eigen::MatrixXd& Factorised::NearlyNull(double within) {
-  if (m_J == nullptr || (m_whole && Decides(m_lu, within, m_row, m_measures))) return m_null;
-  if (m_blocksOf().rows.empty()) return m_null;
+  if (!m_finite || (m_whole && Decides(m_lu, within)) || m_blocksOf().rows.empty()) return m_null;
   if (m_blocks.empty() || m_suspect < within) Analyse(within);
-  m_near = Directions(within);
+  m_near = Directions();
   return m_near;
 }
 
@@ -178,17 +243,14 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
     d.resize(0);
     return true;
   }
-  if (m_lu.info() != Eigen::Success) return Particular(right, d);
-  d = m_lu.solve(right);
+  if (!m_whole) return Forward(right, d);
+  const int shift = Shift(right, m_powers.row, -1);
+  d = Times(m_lu.solve(Times(right, m_powers.row, -1, shift)), m_powers.column, -1, -shift);
   return m_lu.info() == Eigen::Success && d.allFinite();
 }
 
 bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
-  if (m_blocks.empty()) return false;
-  Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
-  if (!Forward(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right), c)) return false;
-  d = m_measures.asDiagonal() * c;
-  return d.allFinite();
+  return !m_blocks.empty() && Forward(right, d);
 }
 
 // Solves block b in the equilibrated units: its rows' right-hand side
@@ -203,14 +265,20 @@ void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::V
     for (decltype(m_byRow)::InnerIterator it(m_byRow, row); it; ++it) known += it.value() * x[it.col()];
     part[k] = rows[row] - known;
   }
-  const Eigen::VectorXd solved = block.byLU ? Eigen::VectorXd(block.lu.solve(part)) : Eigen::VectorXd(block.svd.solve(part));
+  const int shift = Shift(part, block.own.row, -1);
+  const Eigen::VectorXd solved =
+      Times(block.Solve(Times(part, block.own.row, -1, shift)), block.own.column, -1, -shift);
   for (Eigen::Index k = 0; k < size; ++k) x[block.unknowns[static_cast<std::size_t>(k)]] = solved[k];
 }
 
-// Solves every block in order (rows: the right-hand side by rows).
-bool Factorised::Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x) const {
-  for (std::size_t b = 0; b < m_blocks.size(); ++b) SolveBlock(b, rows, x);
-  return x.allFinite();
+// J d = right solved block by block in order, in the equilibrated units.
+bool Factorised::Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+  const int shift = Shift(right, m_powers.row, -1);
+  const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
+  Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
+  for (std::size_t b = 0; b < m_blocks.size(); ++b) SolveBlock(b, rows, c);
+  d = Times(c, m_powers.column, -1, -shift);
+  return d.allFinite();
 }
 
 // Carries what block b's unknowns hold in x through the blocks after it
@@ -243,26 +311,24 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   return true;
 }
 
-// Each direction of a decomposed block whose singular value is at most
-// `within` (the whole's rows' largest entries being 1), the block's own
-// unknowns moved along it and
+// Each direction of a decomposed block that moves its rows by at most
+// the threshold it was decomposed at (Block::near), the block's own unknowns moved along it and
 // those of the blocks before it held, carried through the blocks after it
 // (their rows kept at 0); kept where the whole matrix then moves its rows
 // by no more than kCarried of the move. One column a direction, over the
-// unknowns.
-Eigen::MatrixXd Factorised::Directions(double within) const {
+// unknowns, its largest entry 1.
+Eigen::MatrixXd Factorised::Directions() const {
   std::vector<Eigen::VectorXd> directions;
   Eigen::VectorXd rows = Eigen::VectorXd::Zero(m_equilibrated.rows());
   std::vector<bool> reached(static_cast<std::size_t>(m_equilibrated.rows()), false);
   for (std::size_t b = 0; b < m_blocks.size(); ++b) {
     const Block& block = *m_blocks[b];
     if (block.byLU) continue;
-    const Eigen::VectorXd& values = block.svd.singularValues();
-    const Eigen::MatrixXd& V = block.svd.matrixV();
-    for (Eigen::Index k = 0; k < V.cols(); ++k) {
-      if (!(values[k] <= within)) continue;
+    for (Eigen::Index k = 0; k < block.near.cols(); ++k) {
+      const Eigen::VectorXd& z = block.near.col(k);
+      const Eigen::VectorXd own = Times(z, block.own.column, -1, Shift(z, block.own.column, -1));
       Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
-      for (std::size_t i = 0; i < block.unknowns.size(); ++i) c[block.unknowns[i]] = V(static_cast<Eigen::Index>(i), k);
+      for (std::size_t i = 0; i < block.unknowns.size(); ++i) c[block.unknowns[i]] = own[static_cast<Eigen::Index>(i)];
       std::vector<int> moved;
       if (!Carry(c, b, moved)) continue;
       // The rows the direction moves, from the columns it moves.
@@ -282,7 +348,9 @@ Eigen::MatrixXd Factorised::Directions(double within) const {
         reached[static_cast<std::size_t>(r)] = false;
       }
       if (!(std::sqrt(moves) <= kCarried * std::sqrt(size))) continue;
-      directions.push_back(m_measures.asDiagonal() * c);
+      const Eigen::VectorXd d = Times(c, m_powers.column, -1, Shift(c, m_powers.column, -1));
+      const double most = d.cwiseAbs().maxCoeff();
+      if (most > 0.0 && std::isfinite(most)) directions.push_back(d / most);
     }
   }
   Eigen::MatrixXd out(m_equilibrated.cols(), static_cast<Eigen::Index>(directions.size()));
