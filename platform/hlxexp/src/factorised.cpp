@@ -179,6 +179,7 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
   if (J.rows() == 0 || J.cols() == 0 || !Equilibrate(J, m_powers)) return;
   m_finite = true;
+  m_J = &J;
   m_equilibrated = Scaled(J, m_powers);
   m_lu.compute(m_equilibrated);
   m_regular = m_whole = Decides(m_lu, threshold);
@@ -244,6 +245,12 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
     return true;
   }
   if (!m_whole) return Forward(right, d);
+  if (!m_rawMade) m_raw.compute(*m_J);
+  m_rawMade = true;
+  if (m_raw.info() == Eigen::Success) {
+    d = m_raw.solve(right);
+    if (m_raw.info() == Eigen::Success && d.allFinite()) return true;
+  }
   const int shift = Shift(right, m_powers.row, -1);
   d = Times(m_lu.solve(Times(right, m_powers.row, -1, shift)), m_powers.column, -1, -shift);
   return m_lu.info() == Eigen::Success && d.allFinite();

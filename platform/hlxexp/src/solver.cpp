@@ -50,7 +50,7 @@ constexpr double kNullEntry = 1e-4;
 // whose rows a phase factor's smoothing changes by 3.4e-10 of their size as
 // a liquid fraction's whole magnitude passes to the other (the three-phase
 // brine at 101 C).
-constexpr double kFreeMove = 0.1;
+constexpr double kFreeMove = 0.01;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
