@@ -617,6 +617,41 @@ TEST(Solver, DecidesTheRankAlikeHoweverTheUnknownsAreNumberedOrScaled) {
   }
 }
 
+// A regular system whose measure once called it singular, its rows
+// linear, its root computed by hand: a chain whose rows' largest entries
+// lie in the block before (y - 1e12 x = 0.5 after x = 3e-12, y = 3.5: y's
+// own block is 1 within its own columns, 1e-12 across the row), its rows
+// in either order. Each converges from its Newton
+// steps and names nothing free.
+TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
+  struct Case {
+    const char* name;
+    double a, b, c, d, e, f;  // a x + b y = e, c x + d y = f
+    double x, y;              // the root, by hand
+  };
+  for (const Case& t : std::vector<Case>{{"earlier block's slope", 1.0, 0.0, -1e12, 1.0, 3e-12, 0.5, 3e-12, 3.5},
+                                         {"earlier block's slope, numbered back", -1e12, 1.0, 1.0, 0.0, 0.5, 3e-12,
+                                          3e-12, 3.5}}) {
+    SCOPED_TRACE(t.name);
+    std::vector<Row> rows;
+    rows.push_back({"First", {0, 1}, [t](const std::vector<double>& v) { return t.a * v[0] + t.b * v[1] - t.e; },
+                    [t](const std::vector<double>&) { return std::vector<double>{t.a, t.b}; }});
+    rows.push_back({"Second", {0, 1}, [t](const std::vector<double>& v) { return t.c * v[0] + t.d * v[1] - t.f; },
+                    [t](const std::vector<double>&) { return std::vector<double>{t.c, t.d}; }});
+    auto* model = new QV_ROWS(2, rows);
+    hlx::Problem problem(model);
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    model->Unknown(0).SetValue(1.0);
+    model->Unknown(1).SetValue(1.0);
+    const hlx::SolveReport report = hlx::Solve(problem);
+    ASSERT_TRUE(report.converged) << report.message;
+    for (const hlx::SolveIteration& k : report.iterations) EXPECT_FALSE(k.fallback) << "iteration " << k.iteration;
+    EXPECT_TRUE(report.leftFree.empty());
+    EXPECT_NEAR(model->Unknown(0).fv(), t.x, 1e-9 * std::fabs(t.x) + 1e-300);
+    EXPECT_NEAR(model->Unknown(1).fv() / t.y, 1.0, 1e-9);
+  }
+}
+
 // X + Y = 2 and X - Y = 0 over the first two unknowns, then x_(i-1) -
 // x_i = 0, each row listing its predecessor's unknown first: every x is 1.
 // Pairing the rows with their unknowns, each row's first unknown is held

@@ -24,6 +24,9 @@ constexpr double kCarried = 1e-6;
 // larger ones by the sparse QR, whose time and memory grow with its
 // entries.
 constexpr Eigen::Index kDense = 64;
+// The residual, in the equilibrated measure with the right-hand side's
+// largest entry near 1, that a step of the unscaled LU may leave.
+constexpr double kSolved = 1e-8;
 
 // The powers of two that equilibrate A: each row's largest entry, each
 // column's then, each row's again; a row or column of zeros keeps 2^0.
@@ -249,7 +252,11 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
   m_rawMade = true;
   if (m_raw.info() == Eigen::Success) {
     d = m_raw.solve(right);
-    if (m_raw.info() == Eigen::Success && d.allFinite()) return true;
+    // Kept where it solves the rows in their equilibrated measure (its
+    // pivots, in their own units, may pass below the smallest number).
+    const int shift = Shift(right, m_powers.row, -1);
+    const Eigen::VectorXd left = Times(Eigen::VectorXd(*m_J * d - right), m_powers.row, -1, shift);
+    if (m_raw.info() == Eigen::Success && d.allFinite() && left.cwiseAbs().maxCoeff() <= kSolved) return true;
   }
   const int shift = Shift(right, m_powers.row, -1);
   d = Times(m_lu.solve(Times(right, m_powers.row, -1, shift)), m_powers.column, -1, -shift);
