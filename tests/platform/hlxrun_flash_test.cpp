@@ -623,7 +623,8 @@ const std::vector<Case>& Cases() {
       // 1 by as much: 5e-7 RT).
       {"SmoothedSwitchBesideASecondLiquid", "PROPS_FLASH2" + kWB + State(59.236, {{"WATER", 0.999}, {"BENZENE", 0.001}}) +
        " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
-       "farther off than the 5.0000000"},
+       "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
+       "Y sums to 0.8028"},
       // A vapour and a benzene liquid at VF 0.39 (T free) from which a water
       // liquid forms at -2.5e-6 RT: within what the smoothing allows. Its
       // switch holds the sums at 1 + FLASHSMOOTHTOL/4 (1 - LF/VF) for Y
@@ -1478,14 +1479,19 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
                             "--set 'ZF(WATER)=0.99' --set 'ZF(NACL)=0.01'";
   const std::string alone = "PROPS_EFLASH --components WATER,NACL" + at(110) + brine;
   ASSERT_EQ(Solve(alone).status, 0);
+  // The chemistry's Jacobian there is nearly singular: at 1e-10 and 1e-11
+  // Newton's steps, solved to the rounding, crawl at damping 1/32 short of
+  // the root, and the runner advises the power it reached it at.
   struct Salted {
     std::string args;
-    double vf, xWater;  // computed apart (NAN: no liquid to check)
+    double vf, xWater;    // computed apart (NAN: no liquid to check)
+    std::string advised;  // the FLASHSMOOTHTOL said to converge
   };
   for (const Salted& e : {
-           Salted{alone + smooth, brineVf, xWater},
-           Salted{alone + " --set FLASHBASIS=Procedure", brineVf, xWater},
-           Salted{"PROPS_EFLASH --components WATER,NACL,NA+,CL-" + chemistry + at(150) + brine + smooth, 0.99, NAN},
+           Salted{alone + smooth, brineVf, xWater, "1e-10"},
+           Salted{alone + " --set FLASHBASIS=Procedure", brineVf, xWater, "1e-10"},
+           Salted{"PROPS_EFLASH --components WATER,NACL,NA+,CL-" + chemistry + at(150) + brine + smooth, 0.99, NAN,
+                  "1e-12"},
        }) {
     SCOPED_TRACE(e.args);
     const Solved failed = Solve(e.args);
@@ -1494,8 +1500,9 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
     EXPECT_NE(message.find("Y(WATER), which carries it alone or nearly, above its upper bound 1"), std::string::npos)
         << message;
     EXPECT_EQ(message.find("CHEM.ESCALE"), std::string::npos) << message;
-    EXPECT_NE(message.find("--set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)"), std::string::npos) << message;
-    const Solved advised = Solve(e.args + " --set FLASHSMOOTHTOL=1e-10");
+    const std::string set = "--set FLASHSMOOTHTOL=" + e.advised;
+    EXPECT_NE(message.find(set + " converges (the runner tried it"), std::string::npos) << message;
+    const Solved advised = Solve(e.args + " " + set);
     ASSERT_EQ(advised.status, 0) << advised.err;
     EXPECT_NEAR(Value(advised.json, "VF"), e.vf, 1e-8);
     if (!std::isnan(e.xWater)) {

@@ -25,7 +25,10 @@ constexpr double kCarried = 1e-6;
 // entries.
 constexpr Eigen::Index kDense = 64;
 // The residual, in the equilibrated measure with the right-hand side's
-// largest entry near 1, that a step of the unscaled LU may leave.
+// largest entry near 1, above which a step of the LU is refined once by it
+// (a solve, not a new factorisation): a nearly singular matrix (a smoothed
+// flash's) leaves its first solve off by up to 4e-6 there, and 6e-11 once
+// refined.
 constexpr double kSolved = 1e-8;
 
 // The powers of two that equilibrate A: each row's largest entry, each
@@ -182,7 +185,6 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
   if (J.rows() == 0 || J.cols() == 0 || !Equilibrate(J, m_powers)) return;
   m_finite = true;
-  m_J = &J;
   m_equilibrated = Scaled(J, m_powers);
   m_lu.compute(m_equilibrated);
   m_regular = m_whole = Decides(m_lu, threshold);
@@ -248,18 +250,12 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
     return true;
   }
   if (!m_whole) return Forward(right, d);
-  if (!m_rawMade) m_raw.compute(*m_J);
-  m_rawMade = true;
-  if (m_raw.info() == Eigen::Success) {
-    d = m_raw.solve(right);
-    // Kept where it solves the rows in their equilibrated measure (its
-    // pivots, in their own units, may pass below the smallest number).
-    const int shift = Shift(right, m_powers.row, -1);
-    const Eigen::VectorXd left = Times(Eigen::VectorXd(*m_J * d - right), m_powers.row, -1, shift);
-    if (m_raw.info() == Eigen::Success && d.allFinite() && left.cwiseAbs().maxCoeff() <= kSolved) return true;
-  }
   const int shift = Shift(right, m_powers.row, -1);
-  d = Times(m_lu.solve(Times(right, m_powers.row, -1, shift)), m_powers.column, -1, -shift);
+  const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
+  Eigen::VectorXd c = m_lu.solve(rows);
+  if (const Eigen::VectorXd left = rows - m_equilibrated * c; left.cwiseAbs().maxCoeff() > kSolved)
+    c += m_lu.solve(left);
+  d = Times(c, m_powers.column, -1, -shift);
   return m_lu.info() == Eigen::Success && d.allFinite();
 }
 

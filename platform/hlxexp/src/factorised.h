@@ -95,16 +95,9 @@ class Factorised {
   Eigen::MatrixXd Directions() const;
 
   Powers m_powers;
-  // J (the caller's, which outlives this) and so measured, whose LU judges
-  // the pivots; where that decides it regular, the step is solved by the
-  // LU of J as it stands, made when first asked: pivoted in the rows' own
-  // units, it keeps the steps of a nearly singular smoothed flash as its
-  // iterations have taken them (where it fails, the equilibrated one).
-  const Eigen::SparseMatrix<double>* m_J = nullptr;
+  // J equilibrated, whose LU judges the pivots and takes the step.
   Eigen::SparseMatrix<double> m_equilibrated;
   PivotedLU m_lu;
-  mutable Eigen::SparseLU<Eigen::SparseMatrix<double>> m_raw;  // else by the equilibrated LU
-  mutable bool m_rawMade = false;
   Blocks m_blocksOf;
   bool m_finite = false, m_regular = false, m_whole = false;  // m_whole: the LU of the whole decided it regular
   double m_threshold;
