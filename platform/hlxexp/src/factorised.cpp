@@ -1,10 +1,11 @@
 #include "factorised.h"
 
+#include <Eigen/QR>
 #include <Eigen/SVD>
-#include <Eigen/SparseQR>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -13,7 +14,6 @@ namespace hlx::solving {
 namespace {
 
 using Sparse = Eigen::SparseMatrix<double>;
-using SparseQR = Eigen::SparseQR<Sparse, Eigen::COLAMDOrdering<int>>;
 
 // A null direction of a block carried through the blocks after it is one
 // of the whole matrix where the whole moves its rows by no more than this
@@ -21,7 +21,7 @@ using SparseQR = Eigen::SparseQR<Sparse, Eigen::COLAMDOrdering<int>>;
 // carries).
 constexpr double kCarried = 1e-6;
 // The largest singular block decomposed dense by its singular values;
-// larger ones by the sparse QR, whose time and memory grow with its
+// larger ones by a bordered LU, whose time and memory grow with its
 // entries.
 constexpr Eigen::Index kDense = 64;
 // The residual, in the equilibrated measure with the right-hand side's
@@ -96,6 +96,17 @@ bool Decides(const PivotedLU& lu, double threshold) {
   return lu.info() == Eigen::Success && lu.SmallestPivot() >= threshold;
 }
 
+// A fixed pseudo-random entry of the border, of either sign and between
+// 1/2 and 1 in size: the same at every point.
+double BorderEntry(std::uint64_t i, std::uint64_t j) {
+  std::uint64_t z = (i * 0x9E3779B97F4A7C15ULL) ^ (j + 0xBF58476D1CE4E5B9ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  const double unit = static_cast<double>(z >> 11) * 0x1.0p-53;
+  return (z & 1U) != 0 ? 0.5 + 0.5 * unit : -0.5 - 0.5 * unit;
+}
+
 }  // namespace
 
 double PivotedLU::SmallestPivot() const {
@@ -113,75 +124,114 @@ double PivotedLU::SmallestPivot() const {
 }
 
 // One block's diagonal part, equilibrated within its own rows and
-// columns: its unknowns, and its LU where that decides it regular, else
-// its decomposition (svd where it is small, else qr), its rank and the
-// directions that move its rows by at most the threshold it was decomposed
-// at, in its own units.
+// columns: its unknowns, its LU (which decides it regular where no pivot
+// is below the threshold), and where a pivot is below `within` its
+// decomposition: the singular values and vectors of the part over an
+// orthonormal basis of the directions that may be null or nearly so (every
+// direction where the block is small, else those its bordered LU finds),
+// its rank, the directions that move its rows by at most `within`, in its
+// own units (near, the `nullity` null ones last).
 struct Factorised::Block {
   std::vector<int> rows, unknowns;
   Powers own;
-  PivotedLU lu;
-  bool byLU = false;
-  std::unique_ptr<Eigen::JacobiSVD<Eigen::MatrixXd>> svd;
-  std::unique_ptr<SparseQR> qr;
-  Eigen::Index rank = 0;
-  Eigen::MatrixXd near;
+  Sparse part;
+  PivotedLU lu, bordered;
+  bool byLU = false, decomposed = false;
+  Eigen::MatrixXd basis, near;
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd;
+  Eigen::Index rank = 0, nullity = 0;
   double threshold = 0.0;  // the rank's: a singular value at or below it counts as 0
 
-  void Decompose(const Sparse& part, double rank, double within);
+  void Decompose(double rank, double within);
+  Eigen::MatrixXd Border(double within);
   Eigen::VectorXd Solve(const Eigen::VectorXd& right) const;
 };
 
-// Its singular values where it is small: rank those above `rank`, near the
-// right singular vectors of those at or below `within`. Else the sparse QR
-// that sets aside every column whose remainder is at or below `within`
-// (its rank the columns kept), near = P [-R11^-1 R12; I].
-void Factorised::Block::Decompose(const Sparse& part, double rankThreshold, double within) {
+// Its singular values over the basis: rank those above `rank`, near the
+// directions of those at or below `within`.
+void Factorised::Block::Decompose(double rankThreshold, double within) {
   threshold = rankThreshold;
   const Eigen::Index size = part.cols();
-  if (size <= kDense) {
-    svd = std::make_unique<Eigen::JacobiSVD<Eigen::MatrixXd>>(Eigen::MatrixXd(part),
-                                                               Eigen::ComputeFullU | Eigen::ComputeFullV);
-    const Eigen::VectorXd& values = svd->singularValues();
-    rank = 0;
-    for (Eigen::Index k = 0; k < size; ++k) rank += values[k] > threshold ? 1 : 0;
-    Eigen::Index first = size;
-    while (first > 0 && values[first - 1] <= within) --first;
-    near = svd->matrixV().rightCols(size - first);
-    return;
+  basis = size <= kDense ? Eigen::MatrixXd(Eigen::MatrixXd::Identity(size, size)) : Border(within);
+  if (basis.cols() == 0) return;
+  svd.compute(part * basis, Eigen::ComputeThinU | Eigen::ComputeThinV);
+  const Eigen::VectorXd& values = svd.singularValues();
+  Eigen::Index count = 0;
+  for (Eigen::Index k = 0; k < values.size(); ++k) {
+    nullity += values[k] <= threshold ? 1 : 0;
+    count += values[k] <= within ? 1 : 0;
   }
-  qr = std::make_unique<SparseQR>();
-  qr->setPivotThreshold(within);
-  qr->compute(part);
-  rank = qr->info() == Eigen::Success ? qr->rank() : 0;
-  if (qr->info() != Eigen::Success) return;
-  const Sparse& R = qr->matrixR();
-  const Sparse R11 = R.topLeftCorner(rank, rank);
-  near.resize(size, size - rank);
-  for (Eigen::Index k = rank; k < size; ++k) {
-    Eigen::VectorXd z = Eigen::VectorXd::Zero(size);
-    Eigen::VectorXd along = Eigen::VectorXd(R.col(k)).head(rank);
-    R11.triangularView<Eigen::Upper>().solveInPlace(along);
-    z.head(rank) = -along;
-    z[k] = 1.0;
-    near.col(k - rank) = qr->colsPermutation() * z;
-  }
+  rank = byLU ? size : size - nullity;
+  near = basis * svd.matrixV().rightCols(count);
+  decomposed = true;
 }
 
-// Its diagonal part solved for `right` in its own units: by its LU, else
-// with nothing along the directions its rank counts as 0.
+// The part bordered by p columns B and rows C^T of fixed entries, M = [A B;
+// C^T 0], p doubled from 1 until M's LU has no pivot below `within`: M is
+// then regular, and A Z = -B T, C^T Z = I, solved by that LU, gives Z,
+// whose columns span A's null space and the directions near it (A^-1 B T
+// where A is regular). So that its LU fills by O(size p), M's dense rows
+// and columns are written as chains: each row of C^T as partial sums s_i =
+// s_(i-1) + c_i x_i, its value s_(size-1), and each column of B as copies
+// t_i = t_(i-1), row i taking b_i t_i. An orthonormal basis of Z; none
+// where no LU succeeds.
+Eigen::MatrixXd Factorised::Block::Border(double within) {
+  const Eigen::Index size = part.cols();
+  for (Eigen::Index p = 1;; p = std::min(2 * p, size)) {
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(static_cast<std::size_t>(part.nonZeros() + 6 * size * p));
+    for (int k = 0; k < part.outerSize(); ++k)
+      for (Sparse::InnerIterator it(part, k); it; ++it) entries.emplace_back(it.row(), k, it.value());
+    for (Eigen::Index j = 0; j < p; ++j) {
+      const Eigen::Index sums = size * (1 + 2 * j), copies = sums + size;  // their rows and columns
+      for (Eigen::Index i = 0; i < size; ++i) {
+        const auto u = static_cast<std::uint64_t>(i), v = static_cast<std::uint64_t>(j);
+        entries.emplace_back(i, copies + i, BorderEntry(u, 2 * v));
+        entries.emplace_back(sums + i, sums + i, 1.0);
+        if (i > 0) entries.emplace_back(sums + i, sums + i - 1, -1.0);
+        entries.emplace_back(sums + i, i, -BorderEntry(u, 2 * v + 1));
+        // The row after the sums' holds their value; then the copies'.
+        entries.emplace_back(copies + i, i == 0 ? sums + size - 1 : copies + i, 1.0);
+        if (i > 0) entries.emplace_back(copies + i, copies + i - 1, -1.0);
+      }
+    }
+    const Eigen::Index n = size * (1 + 2 * p);
+    Sparse M(n, n);
+    M.setFromTriplets(entries.begin(), entries.end());
+    bordered.compute(M);
+    if (Decides(bordered, within) || p == size) break;
+  }
+  if (bordered.info() != Eigen::Success) return {};
+  const Eigen::Index p = (bordered.cols() / size - 1) / 2;
+  Eigen::MatrixXd right = Eigen::MatrixXd::Zero(bordered.cols(), p);
+  for (Eigen::Index j = 0; j < p; ++j) right(size * (2 + 2 * j), j) = 1.0;
+  const Eigen::MatrixXd Z = Eigen::MatrixXd(bordered.solve(right)).topRows(size);
+  return Eigen::HouseholderQR<Eigen::MatrixXd>(Z).householderQ() * Eigen::MatrixXd::Identity(size, p);
+}
+
+// Its diagonal part solved for `right` in its own units: by its LU where
+// that decides it, else by the bordered LU (where the block is large) and
+// the least-squares fit of what that leaves over the basis, with nothing
+// along the directions its rank counts as 0.
 Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   if (byLU) return lu.solve(right);
-  if (qr) return qr->solve(right);
-  if (!svd) return Eigen::VectorXd::Zero(right.size());
-  const Eigen::VectorXd& values = svd->singularValues();
-  Eigen::VectorXd along = svd->matrixU().transpose() * right;
+  Eigen::VectorXd d = Eigen::VectorXd::Zero(right.size());
+  if (!decomposed) return d;
+  if (bordered.info() == Eigen::Success && bordered.cols() > right.size()) {
+    Eigen::VectorXd extended = Eigen::VectorXd::Zero(bordered.cols());
+    extended.head(right.size()) = right;
+    d = Eigen::VectorXd(bordered.solve(extended)).head(right.size());
+  }
+  const Eigen::VectorXd& values = svd.singularValues();
+  Eigen::VectorXd along = svd.matrixU().transpose() * (right - part * d);
   for (Eigen::Index k = 0; k < along.size(); ++k) along[k] = values[k] > threshold ? along[k] / values[k] : 0.0;
-  return svd->matrixV() * along;
+  d += basis * (svd.matrixV() * along);
+  const auto null = near.rightCols(nullity);
+  return d - null * (null.transpose() * d);
 }
 
-Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
-    : m_blocksOf(std::move(blocks)), m_threshold(threshold) {
+Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double within)
+    : m_blocksOf(std::move(blocks)), m_threshold(threshold), m_within(std::max(within, threshold)) {
   m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
   if (J.rows() == 0 || J.cols() == 0 || !Equilibrate(J, m_powers)) return;
   m_finite = true;
@@ -189,19 +239,19 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
   m_lu.compute(m_equilibrated);
   m_regular = m_whole = Decides(m_lu, threshold);
   if (m_regular || m_blocksOf().rows.empty()) return;
-  Analyse(threshold);
+  Analyse();
   m_regular = true;
   for (const auto& block : m_blocks) m_regular = m_regular && block->rank == static_cast<Eigen::Index>(block->rows.size());
-  if (!m_regular) m_null = Directions();
+  if (!m_regular) m_null = Directions(false);
 }
 
-// Each block by its own diagonal part, equilibrated within itself: by its
-// LU where that succeeds with no pivot below `suspect`, else decomposed
-// (its rank by the threshold, its directions within `suspect`).
-void Factorised::Analyse(double suspect) {
+// Each block by its own diagonal part, equilibrated within itself: regular
+// where its LU succeeds with no pivot below the threshold, and decomposed
+// where one is below `within` (its rank, where its LU does not decide it,
+// by the threshold).
+void Factorised::Analyse() {
   m_byRow = m_equilibrated;
   m_blocks.clear();
-  m_suspect = suspect;
   m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
   std::vector<int> position(static_cast<std::size_t>(m_equilibrated.cols()), -1);
   const BlockOrder& order = m_blocksOf();
@@ -225,19 +275,19 @@ void Factorised::Analyse(double suspect) {
     part.setFromTriplets(entries.begin(), entries.end());
     part.makeCompressed();
     Equilibrate(part, block->own);
-    part = Scaled(part, block->own);
-    block->lu.compute(part);
-    block->byLU = Decides(block->lu, suspect);
+    block->part = Scaled(part, block->own);
+    block->lu.compute(block->part);
+    block->byLU = Decides(block->lu, m_threshold);
     block->rank = size;
-    if (!block->byLU) block->Decompose(part, m_threshold, suspect);
+    if (!Decides(block->lu, m_within)) block->Decompose(m_threshold, m_within);
     m_blocks.push_back(std::move(block));
   }
 }
 
-const Eigen::MatrixXd& Factorised::NearlyNull(double within) {
-  if (!m_finite || (m_whole && Decides(m_lu, within)) || m_blocksOf().rows.empty()) return m_null;
-  if (m_blocks.empty() || m_suspect < within) Analyse(within);
-  m_near = Directions();
+const Eigen::MatrixXd& Factorised::NearlyNull() {
+  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return m_null;
+  if (m_blocks.empty()) Analyse();
+  m_near = Directions(true);
   return m_near;
 }
 
@@ -321,20 +371,21 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   return true;
 }
 
-// Each direction of a decomposed block that moves its rows by at most
-// the threshold it was decomposed at (Block::near), the block's own unknowns moved along it and
+// Each null direction of a block whose rank its decomposition decides, or
+// with near each direction of a decomposed block that moves its rows by at
+// most `within` (Block::near), the block's own unknowns moved along it and
 // those of the blocks before it held, carried through the blocks after it
 // (their rows kept at 0); kept where the whole matrix then moves its rows
 // by no more than kCarried of the move. One column a direction, over the
 // unknowns, its largest entry 1.
-Eigen::MatrixXd Factorised::Directions() const {
+Eigen::MatrixXd Factorised::Directions(bool near) const {
   std::vector<Eigen::VectorXd> directions;
   Eigen::VectorXd rows = Eigen::VectorXd::Zero(m_equilibrated.rows());
   std::vector<bool> reached(static_cast<std::size_t>(m_equilibrated.rows()), false);
   for (std::size_t b = 0; b < m_blocks.size(); ++b) {
     const Block& block = *m_blocks[b];
-    if (block.byLU) continue;
-    for (Eigen::Index k = 0; k < block.near.cols(); ++k) {
+    const Eigen::Index count = near ? block.near.cols() : block.byLU ? 0 : block.nullity;
+    for (Eigen::Index k = block.near.cols() - count; k < block.near.cols(); ++k) {
       const Eigen::VectorXd& z = block.near.col(k);
       const Eigen::VectorXd own = Times(z, block.own.column, -1, Shift(z, block.own.column, -1));
       Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());

@@ -14,10 +14,10 @@
 // own diagonal part equilibrated again within its own rows and columns, so
 // that what its rows hold of earlier blocks measures nothing: a block
 // whose own LU has no pivot below the threshold is regular, and each other
-// one is decomposed, dense by its singular values where it is small, else
-// by a sparse QR that sets aside each column whose remainder is at or
-// below the threshold. That one count (singular values, or the columns
-// set aside) gives the rank, the null space and the nearly-null
+// one is decomposed by its singular values, over every direction where it
+// is small, else over those that the LU of the block bordered by a few
+// fixed rows and columns finds null or nearly so. That one count of
+// singular values gives the rank, the null space and the nearly-null
 // directions. So a singular part costs the decomposition of its block
 // alone, a loop of thousands of unknowns in time and memory near linear,
 // and a system whose blocks solve one after another (a chain x_i = 2
@@ -59,9 +59,10 @@ struct Powers {
 class Factorised {
  public:
   // blocks: those of J's pattern, asked for only where the LU of the
-  // whole does not decide; threshold: the rank's (above).
+  // whole does not decide; threshold: the rank's (above); within: that of
+  // the directions near the null space (NearlyNull).
   using Blocks = std::function<const BlockOrder&()>;
-  Factorised(const Eigen::SparseMatrix<double>& J, Blocks blocks, double threshold);
+  Factorised(const Eigen::SparseMatrix<double>& J, Blocks blocks, double threshold, double within);
   ~Factorised();
   Factorised(const Factorised&) = delete;
   Factorised& operator=(const Factorised&) = delete;
@@ -83,16 +84,17 @@ class Factorised {
   // The directions along which the rows, so measured, move by at most
   // `within` (at least the threshold) of a unit move: the null space and
   // those near it, found as it is, each block whose LU has a pivot below
-  // `within` decomposed. What the rank is stays as decided.
-  const Eigen::MatrixXd& NearlyNull(double within);
+  // `within` decomposed (once for the point). What the rank is stays as
+  // decided.
+  const Eigen::MatrixXd& NearlyNull();
 
  private:
   struct Block;
-  void Analyse(double suspect);
+  void Analyse();
   void SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::VectorXd& x) const;
   bool Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
   bool Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const;
-  Eigen::MatrixXd Directions() const;
+  Eigen::MatrixXd Directions(bool near) const;
 
   Powers m_powers;
   // J equilibrated, whose LU judges the pivots and takes the step.
@@ -100,13 +102,11 @@ class Factorised {
   PivotedLU m_lu;
   Blocks m_blocksOf;
   bool m_finite = false, m_regular = false, m_whole = false;  // m_whole: the LU of the whole decided it regular
-  double m_threshold;
+  double m_threshold, m_within;
   // Where the LU of the whole does not decide: the blocks, each with its
-  // own decomposition (a block's LU decides it where no pivot is below
-  // m_suspect), and the equilibrated matrix by rows.
+  // own LU and decomposition, and the equilibrated matrix by rows.
   std::vector<std::unique_ptr<Block>> m_blocks;
   std::vector<std::size_t> m_blockOfRow;
-  double m_suspect = 0.0;
   Eigen::SparseMatrix<double, Eigen::RowMajor> m_byRow;
   Eigen::MatrixXd m_null, m_near;
 };

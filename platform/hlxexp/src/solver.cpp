@@ -441,7 +441,7 @@ class Newton {
   // the point where first asked (factorised.h); the blocks of its rows
   // found once for the iterations.
   solving::Factorised& Decided() {
-    if (!m_rank) m_rank.emplace(m_J, BlocksOf(), kRank);
+    if (!m_rank) m_rank.emplace(m_J, BlocksOf(), kRank, FreeThreshold());
     return *m_rank;
   }
   solving::Factorised::Blocks BlocksOf() {
@@ -1101,7 +1101,7 @@ void Newton::Conclude(bool strict) {
 // sizes, either way (HoldsAlong). The point is left as it was.
 std::vector<int> Newton::LeftFree() {
   if (m_n == 0) return {};
-  const Eigen::MatrixXd null = Decided().NearlyNull(FreeThreshold());
+  const Eigen::MatrixXd null = Decided().NearlyNull();
   const Eigen::VectorXd size = Sizes();
   // The rows of each unknown, of which a direction's rows are evaluated.
   std::vector<std::vector<int>> rowsOf(At(m_n));
