@@ -1642,6 +1642,17 @@ TEST(HlxrunFlash, TwoLiquidsOfOneCompositionAreSaidToLeaveTheirSplitFree) {
   EXPECT_NEAR(Value(small.json, "X1(BENZENE)"), Value(small.json, "X2(BENZENE)"), 1e-10);
   EXPECT_TRUE(small.json["solve"]["left_free"].empty());
   EXPECT_EQ(small.err.find("nothing fixes"), std::string::npos) << small.err;
+  // LF2 given (0.3) and Z(BENZENE) free instead: the liquids end at one
+  // composition all the same, whose split the given LF2 fixes (LF1 0.7 by
+  // LF1 + LF2 = 1). A given value is never named free.
+  const Solved given =
+      Solve("PROPS_LLE" + kWB + " --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325" +
+            " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --set LF2.SPEC=Fixed --set LF2=0.3");
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_NEAR(Value(given.json, "X1(WATER)"), Value(given.json, "X2(WATER)"), 1e-8);
+  EXPECT_NEAR(Value(given.json, "LF1"), 0.7, 1e-10);
+  EXPECT_TRUE(given.json["solve"]["left_free"].empty());
+  EXPECT_EQ(given.err.find("nothing fixes"), std::string::npos) << given.err;
 }
 
 // A three-phase stream at P and H whose Equation basis ends at two liquids

@@ -211,7 +211,7 @@ Eigen::MatrixXd Factorised::Block::Border(double within) {
 
 // Its diagonal part solved for `right` in its own units: by its LU where
 // that decides it, else by the bordered LU (where the block is large) and
-// the least-squares fit of what that leaves over the basis, with nothing
+// the least-squares fit of what that leaves over the basis, nothing taken
 // along the directions its rank counts as 0.
 Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   if (byLU) return lu.solve(right);
@@ -225,9 +225,7 @@ Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   const Eigen::VectorXd& values = svd.singularValues();
   Eigen::VectorXd along = svd.matrixU().transpose() * (right - part * d);
   for (Eigen::Index k = 0; k < along.size(); ++k) along[k] = values[k] > threshold ? along[k] / values[k] : 0.0;
-  d += basis * (svd.matrixV() * along);
-  const auto null = near.rightCols(nullity);
-  return d - null * (null.transpose() * d);
+  return d + basis * (svd.matrixV() * along);
 }
 
 Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double within)
