@@ -136,7 +136,7 @@ struct Factorised::Block {
   Powers own;
   Sparse part;
   PivotedLU lu, bordered;
-  bool byLU = false, decomposed = false;
+  bool byLU = false;
   Eigen::MatrixXd basis, near;
   Eigen::JacobiSVD<Eigen::MatrixXd> svd;
   Eigen::Index rank = 0, nullity = 0;
@@ -163,7 +163,6 @@ void Factorised::Block::Decompose(double rankThreshold, double within) {
   }
   rank = byLU ? size : size - nullity;
   near = basis * svd.matrixV().rightCols(count);
-  decomposed = true;
 }
 
 // The part bordered by p columns B and rows C^T of fixed entries, M = [A B;
@@ -216,7 +215,7 @@ Eigen::MatrixXd Factorised::Block::Border(double within) {
 Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   if (byLU) return lu.solve(right);
   Eigen::VectorXd d = Eigen::VectorXd::Zero(right.size());
-  if (!decomposed) return d;
+  if (basis.cols() == 0) return d;
   if (bordered.info() == Eigen::Success && bordered.cols() > right.size()) {
     Eigen::VectorXd extended = Eigen::VectorXd::Zero(bordered.cols());
     extended.head(right.size()) = right;
