@@ -1,6 +1,7 @@
 // A solve's time against the size of the problem: rows of units in series
 // (each unit a small nonlinear block fed by the one before), 16 to 1,024
-// units of three unknowns; and copies of the 20-component stream at 80 C
+// units of three unknowns; a closed loop whose amount nothing fixes, 250
+// to 4,000 unknowns in one singular block; and copies of the 20-component stream at 80 C
 // and 1 atm on the three-phase flash, 1 to 64 of them in one problem. A
 // solver whose cost grows with the problem as n log n takes at most 25
 // times as long for 16 times the size. Each solve starts from the same
@@ -93,6 +94,30 @@ void SolveUnitsInSeries(benchmark::State& state) {
   Solved(state, problem, unknowns);
 }
 BENCHMARK(SolveUnitsInSeries)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMillisecond);
+
+// A closed loop of k unknowns, x_i - x_(i+1) = 0 round it, whose amount
+// nothing fixes: its Jacobian is singular, one block, at every iteration,
+// and the converged point names every unknown free. Started at x_i = 1 +
+// i/k.
+void SolveClosedLoop(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  std::vector<Row> rows;
+  for (int i = 0; i < k; ++i) {
+    const int next = (i + 1) % k;
+    rows.push_back({"Loop", {i, next}, [i, next](const std::vector<double>& x) { return x[i] - x[next]; },
+                    [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }});
+  }
+  auto* model = new QV_ROWS(k, rows);
+  hlx::Problem problem(model);
+  if (problem.Build() != 0) Fail(problem.Error());
+  std::vector<QV_REALVARIABLE*> unknowns;
+  for (int u = 0; u < k; ++u) {
+    model->Unknown(u).SetValue(1.0 + static_cast<double>(u) / k);
+    unknowns.push_back(&model->Unknown(u));
+  }
+  Solved(state, problem, unknowns);
+}
+BENCHMARK(SolveClosedLoop)->RangeMultiplier(2)->Range(250, 4000)->Unit(benchmark::kMillisecond);
 
 const char* const kNames[] = {"WATER",          "METHANOL", "ETHANOL",     "ACETONE",  "BENZENE",
                               "TOLUENE",        "N-HEXANE", "N-HEPTANE",   "NITROGEN", "OXYGEN",

@@ -555,8 +555,10 @@ bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
 }
 
 // Whether a model's two liquids have one composition: X1 = X2, each element
-// within `within` (0: equal).
-bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tolerance) {
+// within `within` of the larger (0: equal). By default to 8 digits: the
+// rows hold each fraction to the solver's tolerance of its own size, which
+// leaves a salt's fractions in two liquids of one phase 2e-10 apart.
+bool OneComposition(QV_ModelType* model, double within = 1e-8) {
   const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
   const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
   if (x1 == nullptr || x2 == nullptr || x1->ContainedObjects().size() != x2->ContainedObjects().size()) return false;
@@ -564,7 +566,7 @@ bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tol
     const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
     const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
     if (a == nullptr || b == nullptr) return false;
-    if (!(within == 0.0 ? a->fv() == b->fv() : std::fabs(a->fv() - b->fv()) <= within)) return false;
+    if (!(std::fabs(a->fv() - b->fv()) <= within * std::max(std::fabs(a->fv()), std::fabs(b->fv())))) return false;
   }
   return true;
 }
@@ -1092,30 +1094,6 @@ bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, cons
   return true;
 }
 
-// Two liquids of one composition, both present and both unknowns, are one
-// liquid split between them anyhow, whether the rows leave the split free or
-// only a phase factor's smoothing holds it: a converged point names their
-// fractions with what its rows leave free.
-void NameOneLiquidSplit(const hlx::Problem& problem, hlx::SolveReport* solved) {
-  if (!solved->converged) return;
-  const double within = hlx::SolveOptions{}.tolerance;
-  std::vector<std::string>& free = solved->leftFree;
-  for (QV_ModelType* model : problem.Models()) {
-    const auto* lf1 = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("LF1"));
-    const auto* lf2 = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("LF2"));
-    if (lf1 == nullptr || lf2 == nullptr || !lf1->IsSolverVariable() || !lf2->IsSolverVariable() ||
-        !(lf1->fv() > within) || !(lf2->fv() > within) || !OneComposition(model))
-      continue;
-    const std::string lf1Path = PathBelow(problem, model) + "LF1", lf2Path = PathBelow(problem, model) + "LF2";
-    const auto unknown = [&](const std::string& path) {
-      return std::find(solved->inNoEquation.begin(), solved->inNoEquation.end(), path) == solved->inNoEquation.end();
-    };
-    if (!unknown(lf1Path) || !unknown(lf2Path)) continue;
-    for (const std::string& path : {lf1Path, lf2Path})
-      if (std::find(free.begin(), free.end(), path) == free.end()) free.push_back(path);
-  }
-}
-
 // Where a flash's LF1 and LF2 are among the unknowns a converged solve's
 // rows leave free and its liquids have one composition, that they are one
 // phase, split between the two anyhow; "" where none is.
@@ -1229,7 +1207,6 @@ void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::
               solved);
   // What those two say of a converged point is why its rows leave an
   // unknown free; elsewhere the unknowns they leave free are named.
-  NameOneLiquidSplit(problem, solved);
   if (!undetermined && emptied.empty()) WarnLeftFree(problem, *solved);
   AdvisePointStart(problem, components, rerun, solved);
   // Only a solve that Newton's method ran is told of its start (one not

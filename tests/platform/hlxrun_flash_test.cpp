@@ -645,7 +645,8 @@ const std::vector<Case>& Cases() {
       // 1 by as much: 5e-7 RT).
       {"SmoothedSwitchBesideASecondLiquid", "PROPS_FLASH2" + kWB + State(59.236, {{"WATER", 0.999}, {"BENZENE", 0.001}}) +
        " --set 'X(WATER)=0.3' --set 'Y(WATER)=0.6' --set FLASHBASIS=SmoothEquation", "", "warned", "", kVL, false, 1e-7,
-       "farther off than the 5.0000000"},
+       "RT by which the smoothing of its equations (FLASHSMOOTHTOL 1e-06) holds a state off equilibrium by design (its "
+       "Y sums to 0.8028"},
       // A vapour and a benzene liquid at VF 0.39 (T free) from which a water
       // liquid forms at -2.5e-6 RT: within what the smoothing allows. Its
       // switch holds the sums at 1 + FLASHSMOOTHTOL/4 (1 - LF/VF) for Y
@@ -1518,14 +1519,19 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
                             "--set 'ZF(WATER)=0.99' --set 'ZF(NACL)=0.01'";
   const std::string alone = "PROPS_EFLASH --components WATER,NACL" + at(110) + brine;
   ASSERT_EQ(Solve(alone).status, 0);
+  // The chemistry's Jacobian there is nearly singular: at 1e-10 and 1e-11
+  // Newton's steps, solved to the rounding, crawl at damping 1/32 short of
+  // the root, and the runner advises the power it reached it at.
   struct Salted {
     std::string args;
-    double vf, xWater;  // computed apart (NAN: no liquid to check)
+    double vf, xWater;    // computed apart (NAN: no liquid to check)
+    std::string advised;  // the FLASHSMOOTHTOL said to converge
   };
   for (const Salted& e : {
-           Salted{alone + smooth, brineVf, xWater},
-           Salted{alone + " --set FLASHBASIS=Procedure", brineVf, xWater},
-           Salted{"PROPS_EFLASH --components WATER,NACL,NA+,CL-" + chemistry + at(150) + brine + smooth, 0.99, NAN},
+           Salted{alone + smooth, brineVf, xWater, "1e-10"},
+           Salted{alone + " --set FLASHBASIS=Procedure", brineVf, xWater, "1e-10"},
+           Salted{"PROPS_EFLASH --components WATER,NACL,NA+,CL-" + chemistry + at(150) + brine + smooth, 0.99, NAN,
+                  "1e-12"},
        }) {
     SCOPED_TRACE(e.args);
     const Solved failed = Solve(e.args);
@@ -1534,8 +1540,9 @@ TEST(HlxrunFlash, ASmoothedPhaseOfOneComponentIsAdvisedAToleranceThatReachesIt) 
     EXPECT_NE(message.find("Y(WATER), which carries it alone or nearly, above its upper bound 1"), std::string::npos)
         << message;
     EXPECT_EQ(message.find("CHEM.ESCALE"), std::string::npos) << message;
-    EXPECT_NE(message.find("--set FLASHSMOOTHTOL=1e-10 converges (the runner tried it)"), std::string::npos) << message;
-    const Solved advised = Solve(e.args + " --set FLASHSMOOTHTOL=1e-10");
+    const std::string set = "--set FLASHSMOOTHTOL=" + e.advised;
+    EXPECT_NE(message.find(set + " converges (the runner tried it"), std::string::npos) << message;
+    const Solved advised = Solve(e.args + " " + set);
     ASSERT_EQ(advised.status, 0) << advised.err;
     EXPECT_NEAR(Value(advised.json, "VF"), e.vf, 1e-8);
     if (!std::isnan(e.xWater)) {
@@ -1762,19 +1769,26 @@ TEST(HlxrunFlash, TwoLiquidsOfOneCompositionAreSaidToLeaveTheirSplitFree) {
   // Benzene and toluene just above their bubble point, a vapour beside two
   // liquids of one composition of 0.0052 each: their rows' smoothing
   // changes by a tenth of itself as a tenth of one liquid passes to the
-  // other, so the rows alone do not leave the split free; the liquids,
-  // one composition, are one liquid all the same, and are named.
+  // other, so the rows fix the split, and nothing is named free.
   const Solved small = Solve("PROPS_FLASH3 --components BENZENE,TOLUENE --set T.SPEC=Fixed --set P.SPEC=Fixed"
                              " --set T=101.43466 --set P=1.01325 --set 'Z(BENZENE).SPEC=Fixed'"
                              " --set 'Z(TOLUENE).SPEC=Fixed' --set 'Z(BENZENE)=0.4' --set 'Z(TOLUENE)=0.6'");
   ASSERT_EQ(small.status, 0) << small.err;
   EXPECT_GT(Value(small.json, "LF1"), 1e-3);
   EXPECT_NEAR(Value(small.json, "X1(BENZENE)"), Value(small.json, "X2(BENZENE)"), 1e-10);
-  EXPECT_EQ(small.json["solve"]["left_free"], Json::array({"LF1", "LF2"}));
-  EXPECT_NE(small.err.find("PROPS_FLASH3: warning: converged, but nothing fixes LF1 and LF2: the two liquids are one "
-                           "phase (X1 = X2)"),
-            std::string::npos)
-      << small.err;
+  EXPECT_TRUE(small.json["solve"]["left_free"].empty());
+  EXPECT_EQ(small.err.find("nothing fixes"), std::string::npos) << small.err;
+  // LF2 given (0.3) and Z(BENZENE) free instead: the liquids end at one
+  // composition all the same, whose split the given LF2 fixes (LF1 0.7 by
+  // LF1 + LF2 = 1). A given value is never named free.
+  const Solved given =
+      Solve("PROPS_LLE" + kWB + " --set T.SPEC=Fixed --set T=25 --set P.SPEC=Fixed --set P=1.01325" +
+            " --set 'Z(WATER).SPEC=Fixed' --set 'Z(WATER)=0.4' --set 'Z(BENZENE)=0.6' --set LF2.SPEC=Fixed --set LF2=0.3");
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_NEAR(Value(given.json, "X1(WATER)"), Value(given.json, "X2(WATER)"), 1e-8);
+  EXPECT_NEAR(Value(given.json, "LF1"), 0.7, 1e-10);
+  EXPECT_TRUE(given.json["solve"]["left_free"].empty());
+  EXPECT_EQ(given.err.find("nothing fixes"), std::string::npos) << given.err;
 }
 
 // A three-phase stream at P and H whose Equation basis ends at two liquids

@@ -685,9 +685,9 @@ TEST(Hlxrun, WarnsOfALiquidLiquidSplitOfOneLiquid) {
   EXPECT_NE(r.out.find("PROPS_LLE: warning: the Equation basis converged at T 25 and P 1.01325 to LF1 "),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("(X1 {WATER 0.4, BENZENE 0.6}, X2 {WATER 0.4, BENZENE 0.6}), from which a liquid of WATER 0.9997"),
-            std::string::npos)
-      << r.out;
+  // (the last digit of X2(BENZENE) is the rounding's.)
+  EXPECT_NE(r.out.find("(X1 {WATER 0.4, BENZENE 0.6}, X2 {WATER 0.4, BENZENE 0.6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("}), from which a liquid of WATER 0.9997"), std::string::npos) << r.out;
 }
 
 // The free-water flash through the three-phase procedure settles the same
@@ -2586,30 +2586,21 @@ TEST(Hlxrun, ChecksTheReadmesStatements) {
             std::string::npos);
 
   // The rule a solve converged by, in the words the text quotes: the
-  // material stream at 100 C holds every equation to its own size; the
-  // free-water flash's X2(BENZENE) = 0 (FW_Constraint) ends at a value
-  // of the order of the rounding, its own size, and holds only to its
-  // floor, the point converged by its step.
-  for (const auto& [with, by, line] :
-       {std::tuple{"MATERIALSTREAM --components BENZENE,TOLUENE --set T=100", "own size",
-                   "  converged: every equation holds to the tolerance of its own size"},
-        {"PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed", "step", "  converged by its step: "}}) {
+  // material stream at 100 C and the free-water flash, whose X2(BENZENE)
+  // = 0 (FW_Constraint) ends at 0, hold every equation to its own size.
+  // The words of a point converged by its step are the text's too.
+  EXPECT_NE(text.find("`  converged by its step: "), std::string::npos);
+  const std::string line = "  converged: every equation holds to the tolerance of its own size";
+  EXPECT_NE(text.find("`" + line), std::string::npos) << line;
+  for (const char* with :
+       {"MATERIALSTREAM --components BENZENE,TOLUENE --set T=100", "PROPS_FLASH2W --components WATER,BENZENE --set P.SPEC=Fixed"}) {
     const std::string command = ReadmeCommandWith(with);
     ASSERT_FALSE(command.empty()) << with;
     const Outcome shown = RunCommand(command);
-    EXPECT_NE(shown.out.find(std::string("\n") + line), std::string::npos) << with << "\n" << shown.out;
-    EXPECT_NE(text.find(std::string("`") + line), std::string::npos) << line;
+    EXPECT_NE(shown.out.find("\n" + line), std::string::npos) << with << "\n" << shown.out;
     const Json solve = JsonOf(RunCommand(command + " --json"))["solve"];
-    EXPECT_EQ(solve.value("converged_by", ""), by) << with;
-    const Json floor = solve.value("held_to_floor", Json::array());
-    ASSERT_EQ(floor.size(), std::string(by) == "step" ? 1u : 0u) << floor.dump();
-    if (std::string(by) == "step") {
-      EXPECT_NE(floor[0].get<std::string>().find(" FW_Constraint: scaled residual 1 against its own size, "),
-                std::string::npos)
-          << floor.dump();
-      EXPECT_NE(shown.out.find("\n  held to its floor: " + floor[0].get<std::string>() + "\n"), std::string::npos)
-          << shown.out;
-    }
+    EXPECT_EQ(solve.value("converged_by", ""), "own size") << with;
+    EXPECT_TRUE(solve.value("held_to_floor", Json::array()).empty()) << with;
   }
 
   // The Debian release the package line is for has the CMake the build

@@ -642,6 +642,92 @@ TEST(Solver, DecidesTheRankAlikeHoweverTheUnknownsAreNumberedOrScaled) {
   }
 }
 
+// A regular system whose measure once called it singular, its rows
+// linear, its root computed by hand: a chain whose rows' largest entries
+// lie in the block before (y - 1e12 x = 0.5 after x = 3e-12, y = 3.5: y's
+// own block is 1 within its own columns, 1e-12 across the row), its rows
+// in either order. Each converges from its Newton
+// steps and names nothing free.
+TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
+  struct Case {
+    const char* name;
+    double a, b, c, d, e, f;  // a x + b y = e, c x + d y = f
+    double x, y;              // the root, by hand
+  };
+  for (const Case& t : std::vector<Case>{
+           {"earlier block's slope", 1.0, 0.0, -1e12, 1.0, 3e-12, 0.5, 3e-12, 3.5},
+           {"earlier block's slope, numbered back", -1e12, 1.0, 1.0, 0.0, 0.5, 3e-12, 3e-12, 3.5},
+           // [[1, 2], [3, 5]] (2, 1) = (4, 11), its rows multiplied by 1e20
+           // and 1e-20, its unknowns divided by 1e-20 and 1e20.
+           {"rows and columns scaled by 1e20 and 1e-20", 1.0, 2e40, 3e-40, 5.0, 4e20, 1.1e-19, 2e20, 1e-20},
+       }) {
+    SCOPED_TRACE(t.name);
+    std::vector<Row> rows;
+    rows.push_back({"First", {0, 1}, [t](const std::vector<double>& v) { return t.a * v[0] + t.b * v[1] - t.e; },
+                    [t](const std::vector<double>&) { return std::vector<double>{t.a, t.b}; }});
+    rows.push_back({"Second", {0, 1}, [t](const std::vector<double>& v) { return t.c * v[0] + t.d * v[1] - t.f; },
+                    [t](const std::vector<double>&) { return std::vector<double>{t.c, t.d}; }});
+    auto* model = new QV_ROWS(2, rows);
+    hlx::Problem problem(model);
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    for (int u : {0, 1}) {
+      model->Unknown(u).LOWER().Set(-1e300);
+      model->Unknown(u).UPPER().Set(1e300);
+      model->Unknown(u).SetValue(1.0);
+    }
+    const hlx::SolveReport report = hlx::Solve(problem);
+    ASSERT_TRUE(report.converged) << report.message;
+    for (const hlx::SolveIteration& k : report.iterations) EXPECT_FALSE(k.fallback) << "iteration " << k.iteration;
+    EXPECT_TRUE(report.leftFree.empty());
+    EXPECT_NEAR(model->Unknown(0).fv(), t.x, 1e-9 * std::fabs(t.x) + 1e-300);
+    EXPECT_NEAR(model->Unknown(1).fv() / t.y, 1.0, 1e-9);
+  }
+}
+
+// Rank-deficient systems whose rows agree, each converged by its
+// least-norm steps (the unknowns measured by their starts, 1): [[1, 2],
+// [3, 6]] with its rows multiplied by 1e20 and 1e-20 and its unknowns
+// divided by 1e-20 and 1e20, x + 2e40 y = 4e40 and 3e-40 x + 6 y = 12,
+// whose first step moves y alone by 1 (x by 5e-41), to (1, 2); its null
+// direction (2e40, -1) moves x alone, measured by their sizes. And the
+// closed loop x_i = x_(i+1) of 200 unknowns from x_i = 1 + i/200, which
+// its step takes to their mean 1 + 199/400, every one free.
+TEST(Solver, NamesWhatARankDeficientSystemLeavesFreeHoweverItsRowsAndColumnsScale) {
+  {
+    const std::vector<Row> rows = {
+        {"First", {0, 1}, [](const std::vector<double>& v) { return v[0] + 2e40 * v[1] - 4e40; },
+         [](const std::vector<double>&) { return std::vector<double>{1.0, 2e40}; }},
+        {"Second", {0, 1}, [](const std::vector<double>& v) { return 3e-40 * v[0] + 6.0 * v[1] - 12.0; },
+         [](const std::vector<double>&) { return std::vector<double>{3e-40, 6.0}; }},
+    };
+    auto* model = new QV_ROWS(2, rows);
+    hlx::Problem problem(model);
+    ASSERT_EQ(problem.Build(), 0) << problem.Error();
+    for (int u : {0, 1}) model->Unknown(u).SetValue(1.0);
+    const hlx::SolveReport report = hlx::Solve(problem);
+    ASSERT_TRUE(report.converged) << report.message;
+    for (const hlx::SolveIteration& k : report.iterations) EXPECT_LT(k.step, 10.0) << "iteration " << k.iteration;
+    EXPECT_NEAR(model->Unknown(0).fv(), 1.0, 1e-12);
+    EXPECT_NEAR(model->Unknown(1).fv(), 2.0, 1e-12);
+    EXPECT_EQ(report.leftFree, std::vector<std::string>{"A"});
+  }
+  constexpr int kLoop = 200;
+  std::vector<Row> rows;
+  for (int i = 0; i < kLoop; ++i) {
+    const int next = (i + 1) % kLoop;
+    rows.push_back({"Loop", {i, next}, [i, next](const std::vector<double>& x) { return x[i] - x[next]; },
+                    [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }});
+  }
+  auto* model = new QV_ROWS(kLoop, rows);
+  hlx::Problem problem(model);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  for (int u = 0; u < kLoop; ++u) model->Unknown(u).SetValue(1.0 + u / 200.0);
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  for (int u : {0, 57, kLoop - 1}) EXPECT_NEAR(model->Unknown(u).fv(), 1.4975, 1e-12) << u;
+  EXPECT_EQ(report.leftFree.size(), static_cast<std::size_t>(kLoop));
+}
+
 // X + Y = 2 and X - Y = 0 over the first two unknowns, then x_(i-1) -
 // x_i = 0, each row listing its predecessor's unknown first: every x is 1.
 // Pairing the rows with their unknowns, each row's first unknown is held

@@ -1,7 +1,11 @@
 #include "factorised.h"
 
+#include <Eigen/QR>
+#include <Eigen/SVD>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -16,57 +20,96 @@ using Sparse = Eigen::SparseMatrix<double>;
 // part of the move (a singular block after it may not take what it
 // carries).
 constexpr double kCarried = 1e-6;
+// The largest singular block decomposed dense by its singular values;
+// larger ones by a bordered LU, whose time and memory grow with its
+// entries.
+constexpr Eigen::Index kDense = 64;
+// The residual, in the equilibrated measure with the right-hand side's
+// largest entry near 1, above which a step of the LU is refined once by it
+// (a solve, not a new factorisation): a nearly singular matrix (a smoothed
+// flash's) leaves its first solve off by up to 4e-6 there, and 6e-11 once
+// refined.
+constexpr double kSolved = 1e-8;
 
-// Each row's largest entry, each column multiplied by `multiply` (none:
-// 1), 1 where it has none that is positive and finite; finite: whether
-// every entry so multiplied is.
-Eigen::VectorXd RowLargest(const Sparse& A, const Eigen::VectorXd& multiply = {}, bool* finite = nullptr) {
-  Eigen::VectorXd largest = Eigen::VectorXd::Zero(A.rows());
-  bool all = true;
-  for (int k = 0; k < A.outerSize(); ++k)
-    for (Sparse::InnerIterator it(A, k); it; ++it) {
-      const double entry = std::fabs(multiply.size() > 0 ? it.value() * multiply[k] : it.value());
-      all = all && std::isfinite(entry);
-      largest[it.row()] = std::max(largest[it.row()], entry);
-    }
-  for (Eigen::Index i = 0; i < A.rows(); ++i)
-    if (!(largest[i] > 0.0) || !std::isfinite(largest[i])) largest[i] = 1.0;
-  if (finite != nullptr) *finite = all;
-  return largest;
+// The powers of two that equilibrate A: each row's largest entry, each
+// column's then, each row's again; a row or column of zeros keeps 2^0.
+// False where an entry is not finite.
+bool Equilibrate(const Sparse& A, Powers& p) {
+  if (!Eigen::Map<const Eigen::VectorXd>(A.valuePtr(), A.nonZeros()).allFinite()) return false;
+  constexpr int kNone = std::numeric_limits<int>::min();
+  p.row.clear();
+  p.column.clear();
+  const auto largest = [&](bool ofRows) {
+    std::vector<int> top(static_cast<std::size_t>(ofRows ? A.rows() : A.cols()), kNone);
+    for (int k = 0; k < A.outerSize(); ++k)
+      for (Sparse::InnerIterator it(A, k); it; ++it) {
+        if (it.value() == 0.0) continue;
+        const auto i = static_cast<std::size_t>(it.row());
+        const int e = std::ilogb(it.value()) - (p.row.empty() ? 0 : p.row[i]) -
+                      (p.column.empty() ? 0 : p.column[static_cast<std::size_t>(k)]);
+        int& t = top[ofRows ? i : static_cast<std::size_t>(k)];
+        t = std::max(t, e);
+      }
+    for (int& t : top)
+      if (t == kNone) t = 0;
+    return top;
+  };
+  p.row = largest(true);
+  p.column = largest(false);
+  const std::vector<int> again = largest(true);
+  for (std::size_t i = 0; i < again.size(); ++i) p.row[i] += again[i];
+  return true;
 }
 
-// Whether an LU succeeded with no pivot below the threshold, its rows
-// divided and its columns multiplied by the given scales (none: 1).
-bool Decides(const PivotedLU& lu, double threshold, const Eigen::VectorXd& divide = {},
-             const Eigen::VectorXd& multiply = {}) {
-  return lu.info() == Eigen::Success && lu.SmallestPivot(divide, multiply) >= threshold;
+// A so equilibrated.
+Sparse Scaled(const Sparse& A, const Powers& p) {
+  Sparse S = A;
+  for (int k = 0; k < S.outerSize(); ++k)
+    for (Sparse::InnerIterator it(S, k); it; ++it)
+      it.valueRef() =
+          std::ldexp(it.value(), -(p.row[static_cast<std::size_t>(it.row())] + p.column[static_cast<std::size_t>(k)]));
+  S.makeCompressed();
+  return S;
 }
 
-// The measures of J's columns that equilibrate it: with its rows divided
-// by their largest entries, the inverse of each column's largest.
-Eigen::VectorXd Equilibrating(const Sparse& J) {
-  const Eigen::VectorXd row = RowLargest(J);
-  Eigen::VectorXd column = Eigen::VectorXd::Zero(J.cols());
-  for (int k = 0; k < J.outerSize(); ++k)
-    for (Sparse::InnerIterator it(J, k); it; ++it) column[k] = std::max(column[k], std::fabs(it.value()) / row[it.row()]);
-  for (Eigen::Index u = 0; u < J.cols(); ++u)
-    if (!(column[u] > 0.0) || !std::isfinite(column[u])) column[u] = 1.0;
-  return column.cwiseInverse();
+// v with entry i multiplied by 2^(sign powers[i] - shift).
+Eigen::VectorXd Times(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign, int shift = 0) {
+  Eigen::VectorXd out(v.size());
+  for (Eigen::Index i = 0; i < v.size(); ++i) out[i] = std::ldexp(v[i], sign * powers[static_cast<std::size_t>(i)] - shift);
+  return out;
+}
+
+// The power of two of v's largest entry multiplied by 2^(sign powers):
+// the shift that keeps v so multiplied within the range of a double, its
+// largest entry near 1 and none passing below the smallest normal number
+// for want of it (a right-hand side, and a direction, whose size is free).
+int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
+  int shift = std::numeric_limits<int>::min();
+  for (Eigen::Index i = 0; i < v.size(); ++i)
+    if (v[i] != 0.0 && std::isfinite(v[i]))
+      shift = std::max(shift, std::ilogb(v[i]) + sign * powers[static_cast<std::size_t>(i)]);
+  return shift == std::numeric_limits<int>::min() ? 0 : shift;
+}
+
+// Whether an LU succeeded with no pivot below the threshold.
+bool Decides(const PivotedLU& lu, double threshold) {
+  return lu.info() == Eigen::Success && lu.SmallestPivot() >= threshold;
+}
+
+// A fixed pseudo-random entry of the border, of either sign and between
+// 1/2 and 1 in size: the same at every point.
+double BorderEntry(std::uint64_t i, std::uint64_t j) {
+  std::uint64_t z = (i * 0x9E3779B97F4A7C15ULL) ^ (j + 0xBF58476D1CE4E5B9ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  const double unit = static_cast<double>(z >> 11) * 0x1.0p-53;
+  return (z & 1U) != 0 ? 0.5 + 0.5 * unit : -0.5 - 0.5 * unit;
 }
 
 }  // namespace
 
-// The k-th pivot stands in the row and column of the matrix that the
-// permutations take to k (P_r A P_c^-1 = L U); scaled so, it is the pivot
-// the scaled matrix has in the same order.
-double PivotedLU::SmallestPivot(const Eigen::VectorXd& divide, const Eigen::VectorXd& multiply) const {
-  const auto& rows = rowsPermutation().indices();
-  const auto& columns = colsPermutation().indices();
-  std::vector<Eigen::Index> rowAt(static_cast<std::size_t>(cols())), columnAt(static_cast<std::size_t>(cols()));
-  for (Eigen::Index i = 0; i < cols(); ++i) {
-    rowAt[static_cast<std::size_t>(rows[i])] = i;
-    columnAt[static_cast<std::size_t>(columns[i])] = i;
-  }
+double PivotedLU::SmallestPivot() const {
   double smallest = std::numeric_limits<double>::infinity();
   for (Eigen::Index k = 0; k < cols(); ++k) {
     double pivot = 0.0;
@@ -75,55 +118,137 @@ double PivotedLU::SmallestPivot(const Eigen::VectorXd& divide, const Eigen::Vect
         pivot = std::fabs(it.value());
         break;
       }
-    if (divide.size() > 0) pivot /= divide[rowAt[static_cast<std::size_t>(k)]];
-    if (multiply.size() > 0) pivot *= multiply[columnAt[static_cast<std::size_t>(k)]];
     smallest = std::min(smallest, pivot);
   }
   return smallest;
 }
 
-// One block's diagonal part: its unknowns, and its LU where that decides
-// it regular, else its singular values.
+// One block's diagonal part, equilibrated within its own rows and
+// columns: its unknowns, its LU (which decides it regular where no pivot
+// is below the threshold), and where a pivot is below `within` its
+// decomposition: the singular values and vectors of the part over an
+// orthonormal basis of the directions that may be null or nearly so (every
+// direction where the block is small, else those its bordered LU finds),
+// its rank, the directions that move its rows by at most `within`, in its
+// own units (near, the `nullity` null ones last).
 struct Factorised::Block {
   std::vector<int> rows, unknowns;
-  PivotedLU lu;
-  bool byLU = false;  // its LU decides it regular
-  Eigen::BDCSVD<Eigen::MatrixXd> svd;
-  Eigen::Index rank = 0;
+  Powers own;
+  Sparse part;
+  PivotedLU lu, bordered;
+  bool byLU = false;
+  Eigen::MatrixXd basis, near;
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd;
+  Eigen::Index rank = 0, nullity = 0;
+  double threshold = 0.0;  // the rank's: a singular value at or below it counts as 0
+
+  void Decompose(double rank, double within);
+  Eigen::MatrixXd Border(double within);
+  Eigen::VectorXd Solve(const Eigen::VectorXd& right) const;
 };
 
-Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold)
-    : m_blocksOf(std::move(blocks)), m_threshold(threshold) {
-  m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
-  if (J.rows() == 0 || J.cols() == 0) return;
-  bool finite = true;
-  m_measures = Equilibrating(J);
-  m_row = RowLargest(J, m_measures, &finite);
-  if (!finite) return;
-  m_J = &J;
-  m_lu.compute(J);
-  m_regular = m_whole = Decides(m_lu, threshold, m_row, m_measures);
-  if (m_regular || m_blocksOf().rows.empty()) return;
-  Analyse(threshold);
-  m_regular = true;
-  for (const auto& block : m_blocks) m_regular = m_regular && block->rank == static_cast<Eigen::Index>(block->rows.size());
-  m_null = Directions(threshold);
+// Its singular values over the basis: rank those above `rank`, near the
+// directions of those at or below `within`.
+void Factorised::Block::Decompose(double rankThreshold, double within) {
+  threshold = rankThreshold;
+  const Eigen::Index size = part.cols();
+  basis = size <= kDense ? Eigen::MatrixXd(Eigen::MatrixXd::Identity(size, size)) : Border(within);
+  if (basis.cols() == 0) return;
+  svd.compute(part * basis, Eigen::ComputeThinU | Eigen::ComputeThinV);
+  const Eigen::VectorXd& values = svd.singularValues();
+  Eigen::Index count = 0;
+  for (Eigen::Index k = 0; k < values.size(); ++k) {
+    nullity += values[k] <= threshold ? 1 : 0;
+    count += values[k] <= within ? 1 : 0;
+  }
+  rank = byLU ? size : size - nullity;
+  near = basis * svd.matrixV().rightCols(count);
 }
 
-// Each block by its own diagonal part: by its LU where that succeeds with
-// no pivot below `suspect`, else by its singular values (its rank those
-// above the threshold).
-void Factorised::Analyse(double suspect) {
-  if (m_equilibrated.size() == 0) {
-    m_equilibrated = *m_J;
-    for (int k = 0; k < m_equilibrated.outerSize(); ++k)
-      for (Sparse::InnerIterator it(m_equilibrated, k); it; ++it)
-        it.valueRef() = it.value() * m_measures[k] / m_row[it.row()];
-    m_equilibrated.makeCompressed();
+// The part bordered by p columns B and rows C^T of fixed entries, M = [A B;
+// C^T 0], p doubled from 1 until M's LU has no pivot below `within`: M is
+// then regular, and A Z = -B T, C^T Z = I, solved by that LU, gives Z,
+// whose columns span A's null space and the directions near it (A^-1 B T
+// where A is regular). So that its LU fills by O(size p), M's dense rows
+// and columns are written as chains: each row of C^T as partial sums s_i =
+// s_(i-1) + c_i x_i, its value s_(size-1), and each column of B as copies
+// t_i = t_(i-1), row i taking b_i t_i. An orthonormal basis of Z; none
+// where no LU succeeds.
+Eigen::MatrixXd Factorised::Block::Border(double within) {
+  const Eigen::Index size = part.cols();
+  for (Eigen::Index p = 1;; p = std::min(2 * p, size)) {
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(static_cast<std::size_t>(part.nonZeros() + 6 * size * p));
+    for (int k = 0; k < part.outerSize(); ++k)
+      for (Sparse::InnerIterator it(part, k); it; ++it) entries.emplace_back(it.row(), k, it.value());
+    for (Eigen::Index j = 0; j < p; ++j) {
+      const Eigen::Index sums = size * (1 + 2 * j), copies = sums + size;  // their rows and columns
+      for (Eigen::Index i = 0; i < size; ++i) {
+        const auto u = static_cast<std::uint64_t>(i), v = static_cast<std::uint64_t>(j);
+        entries.emplace_back(i, copies + i, BorderEntry(u, 2 * v));
+        entries.emplace_back(sums + i, sums + i, 1.0);
+        if (i > 0) entries.emplace_back(sums + i, sums + i - 1, -1.0);
+        entries.emplace_back(sums + i, i, -BorderEntry(u, 2 * v + 1));
+        // The row after the sums' holds their value; then the copies'.
+        entries.emplace_back(copies + i, i == 0 ? sums + size - 1 : copies + i, 1.0);
+        if (i > 0) entries.emplace_back(copies + i, copies + i - 1, -1.0);
+      }
+    }
+    const Eigen::Index n = size * (1 + 2 * p);
+    Sparse M(n, n);
+    M.setFromTriplets(entries.begin(), entries.end());
+    bordered.compute(M);
+    if (Decides(bordered, within) || p == size) break;
   }
+  if (bordered.info() != Eigen::Success) return {};
+  const Eigen::Index p = (bordered.cols() / size - 1) / 2;
+  Eigen::MatrixXd right = Eigen::MatrixXd::Zero(bordered.cols(), p);
+  for (Eigen::Index j = 0; j < p; ++j) right(size * (2 + 2 * j), j) = 1.0;
+  const Eigen::MatrixXd Z = Eigen::MatrixXd(bordered.solve(right)).topRows(size);
+  return Eigen::HouseholderQR<Eigen::MatrixXd>(Z).householderQ() * Eigen::MatrixXd::Identity(size, p);
+}
+
+// Its diagonal part solved for `right` in its own units: by its LU where
+// that decides it, else by the bordered LU (where the block is large) and
+// the least-squares fit of what that leaves over the basis, nothing taken
+// along the directions its rank counts as 0.
+Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
+  if (byLU) return lu.solve(right);
+  Eigen::VectorXd d = Eigen::VectorXd::Zero(right.size());
+  if (basis.cols() == 0) return d;
+  if (bordered.info() == Eigen::Success && bordered.cols() > right.size()) {
+    Eigen::VectorXd extended = Eigen::VectorXd::Zero(bordered.cols());
+    extended.head(right.size()) = right;
+    d = Eigen::VectorXd(bordered.solve(extended)).head(right.size());
+  }
+  const Eigen::VectorXd& values = svd.singularValues();
+  Eigen::VectorXd along = svd.matrixU().transpose() * (right - part * d);
+  for (Eigen::Index k = 0; k < along.size(); ++k) along[k] = values[k] > threshold ? along[k] / values[k] : 0.0;
+  return d + basis * (svd.matrixV() * along);
+}
+
+Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double within)
+    : m_blocksOf(std::move(blocks)), m_threshold(threshold), m_within(std::max(within, threshold)) {
+  m_regular = J.rows() == 0 && J.cols() == 0;  // nothing to decide
+  if (J.rows() == 0 || J.cols() == 0 || !Equilibrate(J, m_powers)) return;
+  m_finite = true;
+  m_equilibrated = Scaled(J, m_powers);
+  m_lu.compute(m_equilibrated);
+  m_regular = m_whole = Decides(m_lu, threshold);
+  if (m_regular || m_blocksOf().rows.empty()) return;
+  Analyse();
+  m_regular = true;
+  for (const auto& block : m_blocks) m_regular = m_regular && block->rank == static_cast<Eigen::Index>(block->rows.size());
+  if (!m_regular) m_null = Directions(false);
+}
+
+// Each block by its own diagonal part, equilibrated within itself: regular
+// where its LU succeeds with no pivot below the threshold, and decomposed
+// where one is below `within` (its rank, where its LU does not decide it,
+// by the threshold).
+void Factorised::Analyse() {
   m_byRow = m_equilibrated;
   m_blocks.clear();
-  m_suspect = suspect;
   m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
   std::vector<int> position(static_cast<std::size_t>(m_equilibrated.cols()), -1);
   const BlockOrder& order = m_blocksOf();
@@ -146,27 +271,20 @@ void Factorised::Analyse(double suspect) {
     Sparse part(size, size);
     part.setFromTriplets(entries.begin(), entries.end());
     part.makeCompressed();
-    block->lu.compute(part);
-    block->byLU = Decides(block->lu, suspect);
+    Equilibrate(part, block->own);
+    block->part = Scaled(part, block->own);
+    block->lu.compute(block->part);
+    block->byLU = Decides(block->lu, m_threshold);
     block->rank = size;
-    if (!block->byLU) {
-      block->svd.compute(Eigen::MatrixXd(part), Eigen::ComputeFullU | Eigen::ComputeFullV);
-      // The threshold in the units of the whole, whose rows' largest
-      // entries are 1 (its largest singular value at least that), not of
-      // the block's own largest singular value.
-      const double largest = block->svd.singularValues()[0];
-      block->svd.setThreshold(largest > m_threshold ? m_threshold / largest : 1.0);
-      block->rank = block->svd.rank();
-    }
+    if (!Decides(block->lu, m_within)) block->Decompose(m_threshold, m_within);
     m_blocks.push_back(std::move(block));
   }
 }
 
-const Eigen::MatrixXd& Factorised::NearlyNull(double within) {
-  if (m_J == nullptr || (m_whole && Decides(m_lu, within, m_row, m_measures))) return m_null;
-  if (m_blocksOf().rows.empty()) return m_null;
-  if (m_blocks.empty() || m_suspect < within) Analyse(within);
-  m_near = Directions(within);
+const Eigen::MatrixXd& Factorised::NearlyNull() {
+  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return m_null;
+  if (m_blocks.empty()) Analyse();
+  m_near = Directions(true);
   return m_near;
 }
 
@@ -178,17 +296,18 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
     d.resize(0);
     return true;
   }
-  if (m_lu.info() != Eigen::Success) return Particular(right, d);
-  d = m_lu.solve(right);
+  if (!m_whole) return Forward(right, d);
+  const int shift = Shift(right, m_powers.row, -1);
+  const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
+  Eigen::VectorXd c = m_lu.solve(rows);
+  if (const Eigen::VectorXd left = rows - m_equilibrated * c; left.cwiseAbs().maxCoeff() > kSolved)
+    c += m_lu.solve(left);
+  d = Times(c, m_powers.column, -1, -shift);
   return m_lu.info() == Eigen::Success && d.allFinite();
 }
 
 bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
-  if (m_blocks.empty()) return false;
-  Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
-  if (!Forward(Eigen::VectorXd(m_row.cwiseInverse().asDiagonal() * right), c)) return false;
-  d = m_measures.asDiagonal() * c;
-  return d.allFinite();
+  return !m_blocks.empty() && Forward(right, d);
 }
 
 // Solves block b in the equilibrated units: its rows' right-hand side
@@ -203,14 +322,20 @@ void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::V
     for (decltype(m_byRow)::InnerIterator it(m_byRow, row); it; ++it) known += it.value() * x[it.col()];
     part[k] = rows[row] - known;
   }
-  const Eigen::VectorXd solved = block.byLU ? Eigen::VectorXd(block.lu.solve(part)) : Eigen::VectorXd(block.svd.solve(part));
+  const int shift = Shift(part, block.own.row, -1);
+  const Eigen::VectorXd solved =
+      Times(block.Solve(Times(part, block.own.row, -1, shift)), block.own.column, -1, -shift);
   for (Eigen::Index k = 0; k < size; ++k) x[block.unknowns[static_cast<std::size_t>(k)]] = solved[k];
 }
 
-// Solves every block in order (rows: the right-hand side by rows).
-bool Factorised::Forward(const Eigen::VectorXd& rows, Eigen::VectorXd& x) const {
-  for (std::size_t b = 0; b < m_blocks.size(); ++b) SolveBlock(b, rows, x);
-  return x.allFinite();
+// J d = right solved block by block in order, in the equilibrated units.
+bool Factorised::Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+  const int shift = Shift(right, m_powers.row, -1);
+  const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
+  Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
+  for (std::size_t b = 0; b < m_blocks.size(); ++b) SolveBlock(b, rows, c);
+  d = Times(c, m_powers.column, -1, -shift);
+  return d.allFinite();
 }
 
 // Carries what block b's unknowns hold in x through the blocks after it
@@ -243,26 +368,25 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   return true;
 }
 
-// Each direction of a decomposed block whose singular value is at most
-// `within` (the whole's rows' largest entries being 1), the block's own
-// unknowns moved along it and
+// Each null direction of a block whose rank its decomposition decides, or
+// with near each direction of a decomposed block that moves its rows by at
+// most `within` (Block::near), the block's own unknowns moved along it and
 // those of the blocks before it held, carried through the blocks after it
 // (their rows kept at 0); kept where the whole matrix then moves its rows
 // by no more than kCarried of the move. One column a direction, over the
-// unknowns.
-Eigen::MatrixXd Factorised::Directions(double within) const {
+// unknowns, its largest entry 1.
+Eigen::MatrixXd Factorised::Directions(bool near) const {
   std::vector<Eigen::VectorXd> directions;
   Eigen::VectorXd rows = Eigen::VectorXd::Zero(m_equilibrated.rows());
   std::vector<bool> reached(static_cast<std::size_t>(m_equilibrated.rows()), false);
   for (std::size_t b = 0; b < m_blocks.size(); ++b) {
     const Block& block = *m_blocks[b];
-    if (block.byLU) continue;
-    const Eigen::VectorXd& values = block.svd.singularValues();
-    const Eigen::MatrixXd& V = block.svd.matrixV();
-    for (Eigen::Index k = 0; k < V.cols(); ++k) {
-      if (!(values[k] <= within)) continue;
+    const Eigen::Index count = near ? block.near.cols() : block.byLU ? 0 : block.nullity;
+    for (Eigen::Index k = block.near.cols() - count; k < block.near.cols(); ++k) {
+      const Eigen::VectorXd& z = block.near.col(k);
+      const Eigen::VectorXd own = Times(z, block.own.column, -1, Shift(z, block.own.column, -1));
       Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
-      for (std::size_t i = 0; i < block.unknowns.size(); ++i) c[block.unknowns[i]] = V(static_cast<Eigen::Index>(i), k);
+      for (std::size_t i = 0; i < block.unknowns.size(); ++i) c[block.unknowns[i]] = own[static_cast<Eigen::Index>(i)];
       std::vector<int> moved;
       if (!Carry(c, b, moved)) continue;
       // The rows the direction moves, from the columns it moves.
@@ -282,7 +406,9 @@ Eigen::MatrixXd Factorised::Directions(double within) const {
         reached[static_cast<std::size_t>(r)] = false;
       }
       if (!(std::sqrt(moves) <= kCarried * std::sqrt(size))) continue;
-      directions.push_back(m_measures.asDiagonal() * c);
+      const Eigen::VectorXd d = Times(c, m_powers.column, -1, Shift(c, m_powers.column, -1));
+      const double most = d.cwiseAbs().maxCoeff();
+      if (most > 0.0 && std::isfinite(most)) directions.push_back(d / most);
     }
   }
   Eigen::MatrixXd out(m_equilibrated.cols(), static_cast<Eigen::Index>(directions.size()));

@@ -50,7 +50,7 @@ constexpr double kNullEntry = 1e-4;
 // whose rows a phase factor's smoothing changes by 3.4e-10 of their size as
 // a liquid fraction's whole magnitude passes to the other (the three-phase
 // brine at 101 C).
-constexpr double kFreeMove = 0.1;
+constexpr double kFreeMove = 0.01;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
@@ -441,7 +441,7 @@ class Newton {
   // the point where first asked (factorised.h); the blocks of its rows
   // found once for the iterations.
   solving::Factorised& Decided() {
-    if (!m_rank) m_rank.emplace(m_J, BlocksOf(), kRank);
+    if (!m_rank) m_rank.emplace(m_J, BlocksOf(), kRank, FreeThreshold());
     return *m_rank;
   }
   solving::Factorised::Blocks BlocksOf() {
@@ -1117,7 +1117,7 @@ void Newton::Conclude(bool strict) {
 // sizes, either way (HoldsAlong). The point is left as it was.
 std::vector<int> Newton::LeftFree() {
   if (m_n == 0) return {};
-  const Eigen::MatrixXd null = Decided().NearlyNull(FreeThreshold());
+  const Eigen::MatrixXd null = Decided().NearlyNull();
   const Eigen::VectorXd size = Sizes();
   // The rows of each unknown, of which a direction's rows are evaluated.
   std::vector<std::vector<int>> rowsOf(At(m_n));
