@@ -1941,19 +1941,19 @@ TEST(HlxrunFlash, LiquidsStartedEqualAreToldToStartApartOnlyWhereThatReaches) {
   }
 }
 
-// A liquid-liquid flash of benzene with a trace of water (1e-6, far below
-// what dissolves at 80 C) started as two liquids apart fails, and its
+// A liquid-liquid flash of benzene with a trace of water (1e-4, below what
+// dissolves at 25 C) started as two liquids far apart fails, and its
 // procedure basis too; the type's own start, the liquids at the feed,
 // reaches its one liquid: that is advised, run, in place of the words that
 // it may have no solution. The advised run ends at X1 = X2 = Z.
 TEST(HlxrunFlash, AFlashHeldOffItsStateByTheStartGivenIsToldTheTypesOwnStart) {
   const std::string starts =
-      "--set 'X1(WATER)=0.01' --set 'X1(BENZENE)=0.99' --set 'X2(WATER)=0.99' --set 'X2(BENZENE)=0.01'";
-  const Solved run = Solve("PROPS_LLE" + kWB + State(80.046913, {{"WATER", 1e-6}, {"BENZENE", 0.999999}}) + " " + starts);
+      "--set 'X1(WATER)=0.001' --set 'X1(BENZENE)=0.999' --set 'X2(WATER)=0.999' --set 'X2(BENZENE)=0.001'";
+  const Solved run = Solve("PROPS_LLE" + kWB + State(25, {{"WATER", 1e-4}, {"BENZENE", 0.9999}}) + " " + starts);
   ASSERT_EQ(run.status, 1) << run.err;
   const std::string message = run.json["solve"].value("message", "");
-  const std::string said = "unknowns are held at a bound: a flash at a fixed T and P has a solution, so it is the start "
-                           "that holds them there: from the type's own start, without the command line's start values (" +
+  const std::string said = "a flash at a fixed T and P has a solution, so it is the start that keeps Newton's method "
+                           "from it: from the type's own start, without the command line's start values (" +
                            starts + "), it converges to a state from which no phase would form (the runner tried it): ";
   EXPECT_NE(message.find(said), std::string::npos) << message;
   EXPECT_EQ(message.find("may have no solution"), std::string::npos) << message;
@@ -1963,7 +1963,7 @@ TEST(HlxrunFlash, AFlashHeldOffItsStateByTheStartGivenIsToldTheTypesOwnStart) {
   const Solved advised = RunAsPrinted(command);
   ASSERT_EQ(advised.status, 0) << command << "\n" << advised.err;
   EXPECT_EQ(Verdict(advised.json, "").value("verdict", ""), "stable") << advised.err;
-  for (const auto& [c, z] : {std::pair{"WATER", 1e-6}, std::pair{"BENZENE", 0.999999}})
+  for (const auto& [c, z] : {std::pair{"WATER", 1e-4}, std::pair{"BENZENE", 0.9999}})
     for (const std::string liquid : {"X1(", "X2("}) EXPECT_NEAR(Value(advised.json, liquid + c + ")"), z, 1e-9) << c;
 }
 
