@@ -101,13 +101,7 @@ BENCHMARK(SolveUnitsInSeries)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchma
 // i/k.
 void SolveClosedLoop(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
-  std::vector<Row> rows;
-  for (int i = 0; i < k; ++i) {
-    const int next = (i + 1) % k;
-    rows.push_back({"Loop", {i, next}, [i, next](const std::vector<double>& x) { return x[i] - x[next]; },
-                    [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }});
-  }
-  auto* model = new QV_ROWS(k, rows);
+  auto* model = new QV_ROWS(k, ClosedLoop(k));
   hlx::Problem problem(model);
   if (problem.Build() != 0) Fail(problem.Error());
   std::vector<QV_REALVARIABLE*> unknowns;

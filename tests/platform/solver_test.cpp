@@ -712,13 +712,7 @@ TEST(Solver, NamesWhatARankDeficientSystemLeavesFreeHoweverItsRowsAndColumnsScal
     EXPECT_EQ(report.leftFree, std::vector<std::string>{"A"});
   }
   constexpr int kLoop = 200;
-  std::vector<Row> rows;
-  for (int i = 0; i < kLoop; ++i) {
-    const int next = (i + 1) % kLoop;
-    rows.push_back({"Loop", {i, next}, [i, next](const std::vector<double>& x) { return x[i] - x[next]; },
-                    [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }});
-  }
-  auto* model = new QV_ROWS(kLoop, rows);
+  auto* model = new QV_ROWS(kLoop, ClosedLoop(kLoop));
   hlx::Problem problem(model);
   ASSERT_EQ(problem.Build(), 0) << problem.Error();
   for (int u = 0; u < kLoop; ++u) model->Unknown(u).SetValue(1.0 + u / 200.0);

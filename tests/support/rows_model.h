@@ -74,3 +74,15 @@ class QV_ROWS : public QV_GENERICMODEL {
   int m_group = 0;
 };
 
+
+// A closed loop of k unknowns, x_i - x_(i+1) = 0 round it, whose amount
+// nothing fixes: one singular block.
+inline std::vector<Row> ClosedLoop(int k) {
+  std::vector<Row> rows;
+  for (int i = 0; i < k; ++i) {
+    const int next = (i + 1) % k;
+    rows.push_back({"Loop", {i, next}, [i, next](const std::vector<double>& x) { return x[i] - x[next]; },
+                    [](const std::vector<double>&) { return std::vector<double>{1.0, -1.0}; }});
+  }
+  return rows;
+}
