@@ -681,7 +681,7 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
       char exponent[32];
       std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
       said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
-             ") at T " + GivenDigits(t->fv()) +
+             ") at T " + hlx::NumberText(t->fv(), 15) +
              " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
              path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
       break;
@@ -776,10 +776,10 @@ std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& 
     const auto found = values.find(name);
     if (found == values.end()) return "the run by " + at + " has no value of " + name;
     sets->push_back(name + ".SPEC=Fixed");
-    sets->push_back(name + "=" + GivenDigits(found->second));
+    sets->push_back(name + "=" + hlx::NumberText(found->second, 15));
     if ((name == "VF" || name.ends_with(".VF")) && (found->second == 0.0 || found->second == 1.0))
       *point = std::string(found->second == 0.0 ? "the bubble point" : "the dew point") + " (" + name + " " +
-               GivenDigits(found->second) + ")";
+               hlx::NumberText(found->second, 15) + ")";
   }
   return "";
 }
@@ -792,8 +792,8 @@ std::string MovedFrom(const Misread& m, const std::map<std::string, double>& val
     const auto found = values.find(m.freedNames[i]);
     const double was = m.freed[i]->fv();
     if (found != values.end() && !EndedAt(found->second, was, false))
-      moved += ", to " + m.freedNames[i] + " " + GivenDigits(found->second) + (point.empty() ? "" : ", " + point) +
-               ", not the " + GivenDigits(was) + " given";
+      moved += ", to " + m.freedNames[i] + " " + hlx::NumberText(found->second, 15) +
+               (point.empty() ? "" : ", " + point) + ", not the " + hlx::NumberText(was, 15) + " given";
   }
   return moved;
 }

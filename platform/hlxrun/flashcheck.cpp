@@ -1031,9 +1031,9 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
 
 std::string Fraction(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
-// A given value as the user gave it (GivenDigits), as the runner writes
+// A given value as the user gave it (in 15 digits), as the runner writes
 // numbers.
-std::string GivenText(double v) { return hlx::NumberText(std::strtod(GivenDigits(v).c_str(), nullptr)); }
+std::string GivenText(double v) { return hlx::NumberText(std::strtod(hlx::NumberText(v, 15).c_str(), nullptr)); }
 
 std::string Composition(const std::vector<double>& x, const QV_StrSetValue& components) {
   std::string out;
@@ -1878,8 +1878,6 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
     }
   return "";
 }
-
-std::string GivenDigits(double v) { return hlx::NumberText(v, 15); }
 
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }

@@ -50,11 +50,6 @@ inline bool EndedAt(double ended, double named, bool fraction, double within = k
 // them, where Equation holds one of them at 0: FLASHSMOOTHTOL/4.
 inline double SmoothedProduct(double flashSmoothTol) { return flashSmoothTol / 4.0; }
 
-// A value as the user gave it, by the host's one rule for it (15
-// significant digits, hlx::NumberText), which undoes the round trip of a
-// temperature through kelvin.
-std::string GivenDigits(double v);
-
 // Whether a FLASHBASIS is SmoothEquation, whose equations smooth the switch
 // between the phases by FLASHSMOOTHTOL.
 bool IsSmoothEquation(const std::string& basis);
