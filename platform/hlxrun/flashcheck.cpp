@@ -1,8 +1,7 @@
-// The check of a converged flash: find the flash models by their types
-// (FindFlashes), read the state each reached and what holds it off
-// equilibrium by design (ReadState), compare the reached phases' chemical
-// potentials (Apart), test whether a phase would form from them
-// (TestStability) and say what it found (Describe), trying its advice.
+// The check of a converged flash: find the flashes (FindFlashes), read the
+// state and what holds it off equilibrium by design (ReadState), compare the
+// phases' potentials (Apart), test whether a phase would form
+// (TestStability) and say so (Describe), trying its advice.
 #include "flashcheck.h"
 
 #include <nlohmann/json.hpp>
@@ -60,13 +59,11 @@ constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
 // The rounding of a converged state's fractions: the solver's tolerance,
 // to which its rows hold, over the few terms of a balance of the phases.
 const double kRoundingOfAFraction = 10.0 * hlx::SolveOptions{}.tolerance;
-// How far the material the reached phases hold may miss the flash's own Z
-// and Z still be the feed they hold: the rounding of a converged state of
-// the equation basis (SmoothEquation allows more, FeedAllowance).
+// How far the reached phases' material may miss the flash's Z and Z be their
+// feed on the equation basis (SmoothEquation allows more, FeedAllowance).
 const double kFeedHeldWithin = kRoundingOfAFraction;
-// How far the material of a vapour-liquid state may miss the feed and be a
-// state of that feed whose Gibbs energy is compared: the rounding of a
-// converged state; reached phases that miss it by more hold another feed.
+// How far a vapour-liquid state's material may miss the feed and be a state
+// of it whose Gibbs energy is compared; phases missing more hold another.
 const double kSameFeedWithin = kRoundingOfAFraction;
 // A salt fraction above this is a salt phase present; at or below it, the
 // rounding of an absent one.
@@ -98,9 +95,8 @@ struct Tie {
   const char* phase;
 };
 
-// The flash models, told by their types (or one derived from them): the
-// kind, the phases their equations carry (fraction, composition; the vapour
-// first) and what holds them off equilibrium by design.
+// The flash models by their types (or one derived): the kind, its phases
+// (fraction, composition; vapour first) and what holds them off by design.
 struct FlashKind {
   std::array<const char*, 3> types;
   const char* kind;
@@ -313,9 +309,8 @@ struct Reading {
   std::string Component(std::size_t i) const { return components.String(static_cast<int>(i)); }
 };
 
-// Why the property system cannot judge the flash whatever it reached: a
-// kind the check does not know, a phase it has no model of, or a salt
-// phase present ("" where it can).
+// Why the property system cannot judge the flash at all ("": it can): an
+// unknown kind, a phase it has no model of, or a salt phase present.
 std::string UnmodelledPhases(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   if (&kind == &kUnknownKind) return "kind unknown: the check knows no phases of the type " + r.flash.type;
@@ -338,9 +333,8 @@ std::string UnmodelledPhases(const Reading& r) {
   return "";
 }
 
-// The fixed member of that name of the nearest enclosing model that has
-// one, where the flash's free v is its copy (a stream's flash at the
-// stream's T, P or H); null where none gives it.
+// The fixed member of that name of the nearest enclosing model, where the
+// flash's free v is its copy (a stream's flash at its T, P or H); or null.
 const QV_REALVARIABLE* EnclosingFixed(const Reading& r, const char* name, double v) {
   QV_Containable* object = r.flash.object;
   const auto* e = Nearest<QV_REALVARIABLE>(r.problem, object == r.problem.Top() ? nullptr : object->Owner(), name);
@@ -354,9 +348,8 @@ std::string EnclosingGiven(const Reading& r, const char* name, double v) {
   return e != nullptr ? GivenText(e->fv()) : "";
 }
 
-// Whether H fixes the free T: given to the flash beside one of T and P, or
-// to the model enclosing it (a stream at its P and H), whose fixed H the
-// flash's copies while its T is free and its P the enclosing one's.
+// Whether H fixes the free T: given to the flash beside T or P, or to its
+// enclosing model (a stream at its P and H), whose H the flash copies.
 bool HFixesT(const Reading& r, const FlashState& state, double* h) {
   if (state.vfFixed || !r.Value("H", "", h)) return false;
   if (state.tFree != state.pFree) return r.Given("H");
@@ -364,9 +357,8 @@ bool HFixesT(const Reading& r, const FlashState& state, double* h) {
          EnclosingFixed(r, "H", *h) != nullptr;
 }
 
-// The flash's specification as reached: T and P, which of them the solver
-// moves, and what fixes a free one (VF or VFR, else H); false, why said,
-// where T or P has no value.
+// The flash's specification as reached: T and P, which the solver moves,
+// what fixes a free one (VF or VFR, else H); false, why said, if valueless.
 bool ReadSpecification(const Reading& r, FlashState& state) {
   if (!r.Value("T", "", &state.t) || !r.Value("P", "", &state.p) || !(state.p > 0.0)) {
     state.notCompared = "its T or P has no value";
@@ -393,9 +385,8 @@ bool OnProcedureBasis(const FoundFlash& flash) {
   return hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
 }
 
-// Whether its second liquid is free water: the free-water flashes' is on
-// every basis; a three-phase flash's RIGOR goes to its procedure calls alone,
-// its equation bases splitting two full liquids whatever it says.
+// Whether its second liquid is free water: always for free-water flashes;
+// a three-phase flash's RIGOR only on its procedure bases.
 bool Decants(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   return (kind.reference == SystemFlash::byRigor && Is(r.Text("RIGOR"), "DECANT") &&
@@ -403,9 +394,9 @@ bool Decants(const Reading& r) {
          kind.reference == SystemFlash::liquidFreeWater;
 }
 
-// The k-th phase of the kind as reached, its composition normalised and as
-// reached, and its fraction (the bubble or dew point's given phase holds
-// all); false, why said, where a value is no fraction's.
+// The k-th phase as reached, its composition normalised and raw, and its
+// fraction (a bubble or dew point's given phase holds all); false, why
+// said, where a value is no fraction's.
 bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, std::string* why) {
   const FlashKind& kind = *r.flash.kind;
   PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
@@ -447,9 +438,8 @@ bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, st
   return true;
 }
 
-// The phases as reached and the material they hold (state.z, normalised;
-// *total: what it summed to, by which their amounts are normalised too);
-// false, why said, where a phase has no values or they hold none.
+// The phases as reached and their material (state.z, normalised by *total,
+// as are their amounts); false, why said, where they hold none.
 bool ReadPhases(const Reading& r, FlashState& state, double* total) {
   const FlashKind& kind = *r.flash.kind;
   std::vector<double> z(r.n, 0.0);
@@ -470,9 +460,8 @@ bool ReadPhases(const Reading& r, FlashState& state, double* total) {
   return true;
 }
 
-// How far the material the phases hold may miss the flash's own Z and Z
-// still be their feed: kFeedHeldWithin, or on the SmoothEquation basis its
-// FLASHSMOOTHTOL where more (its fractions sum to 1 within it).
+// How far the phases' material may miss Z and Z be their feed:
+// kFeedHeldWithin, or SmoothEquation's FLASHSMOOTHTOL where more.
 double FeedAllowance(const FoundFlash& flash) {
   double allowed = kFeedHeldWithin;
   if (IsSmoothEquation(flash.basis))
@@ -482,10 +471,9 @@ double FeedAllowance(const FoundFlash& flash) {
   return allowed;
 }
 
-// The feed is the flash's own Z where it has one that its phases hold,
-// within what the equations allow (FeedAllowance). False, why said, where
-// that Z does not sum to 1 (a stream's given concentrations that its
-// density does not match): the phases' mole fractions are no mixture's.
+// The feed is the flash's Z where its phases hold it (FeedAllowance);
+// false, why said, where that Z does not sum to 1 (a stream's given
+// concentrations its density does not match).
 bool ReadFeed(const Reading& r, FlashState& state) {
   if (r.flash.kind->reference == SystemFlash::bubbleDew) return true;
   const double allowed = FeedAllowance(r.flash);
@@ -507,8 +495,7 @@ bool ReadFeed(const Reading& r, FlashState& state) {
 }
 
 // Whether an efficiency or a lock bears on the state: the phase whose
-// equilibrium it relaxes (and so where another phase would form from it)
-// holds material.
+// equilibrium it relaxes holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
   return std::any_of(state.phases.begin(), state.phases.end(),
                      [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
@@ -522,9 +509,8 @@ std::string TiedFraction(const FlashState& state, const char* phase, double tota
   return std::string(phase);
 }
 
-// An efficiency other than 1 on a phase that holds material holds it off
-// equilibrium by design (the Murphree form so too, as it relates the
-// vapour to the entering one): why ("" where none does).
+// An efficiency other than 1 on a phase holding material (or the Murphree
+// form, relating the vapour to the entering one) holds it off by design.
 std::string EfficiencyHolds(const Reading& r, const FlashState& state, double total) {
   const QV_STRINGPARAMETER* form = r.Text("EFFTYPE");
   const bool murphree = form != nullptr && !Is(form, "Vaporization");
@@ -567,9 +553,8 @@ std::string LockHolds(const Reading& r, const FlashState& state, double total) {
   return "";
 }
 
-// What holds it off equilibrium by design, from the values: each rule of
-// its kind. The efficiencies, the Murphree form and the locks are the
-// equation basis's; the procedure bases flash to equilibrium without them.
+// What holds it off equilibrium by design, by each rule of its kind: the
+// efficiencies, Murphree form and locks, on the equation basis alone.
 std::string HeldByTies(const Reading& r, const FlashState& state, double total) {
   const SystemFlash reference = r.flash.kind->reference;
   const bool byEquations = !OnProcedureBasis(r.flash) ||
@@ -579,9 +564,8 @@ std::string HeldByTies(const Reading& r, const FlashState& state, double total) 
   return !efficiency.empty() ? efficiency : LockHolds(r, state, total);
 }
 
-// A distribution of the model's own, which holds the liquids off
-// equilibrium by design where it leaves them apart (JudgeApart): what it is
-// ("" where the model has none).
+// A distribution of the model's own, which holds the liquids apart by
+// design (JudgeApart) ("": none).
 std::string OwnDistribution(const Reading& r) {
   if (!r.flash.kind->distribution) return "";
   const QV_STRINGPARAMETER* spec = r.Text("KLLSPEC");
@@ -596,8 +580,8 @@ std::string OwnDistribution(const Reading& r) {
 }
 
 // A three-phase flash with POLYMERPROP=Yes on a procedure basis settles its
-// second liquid as free water by the polymer flash's own rule, where the
-// property system's splits two full liquids: why it is not compared ("": not so).
+// second liquid as free water, by the polymer flash's rule, where the
+// property system splits two full liquids: why not compared ("": not so).
 std::string PolymerSettles(const Reading& r, const FlashState& state) {
   if (!r.flash.kind->polymerDecant || !OnProcedureBasis(r.flash) || !Is(r.Text("POLYMERPROP"), "Yes") ||
       state.decant)
@@ -631,9 +615,8 @@ void ReadSmoothing(const Reading& r, FlashState& state) {
 constexpr char kSmoothingHoldsIt[] =
     "its equations smooth the switch between the phases, which holds it off equilibrium by design";
 
-// The state the flash reached, and what holds it off equilibrium by design
-// (state.notCompared where it is not judged; inactive where it is in no
-// equation of the run).
+// The state the flash reached and what holds it off by design
+// (notCompared: not judged; inactive: in no equation of the run).
 FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                      const std::set<const QV_VarParam*>& inEquations) {
   FlashState state;
@@ -671,9 +654,8 @@ struct Stability {
 
 std::string PhaseWord(Phase phase) { return phase == Phase::vapour ? "vapour" : "liquid"; }
 
-// The chemical potentials (per RT) of each component in each present phase
-// (infinite where the phase does not hold it; free water holds water alone,
-// by its model); false, why said, where the property system has none.
+// Each component's potential (per RT) in each present phase (infinite
+// where not held; free water holds water alone); false, why said, if none.
 bool PhasePotentials(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                      std::vector<std::vector<double>>* out, std::string* why, bool incipient = false) {
   const std::size_t n = system.size();
@@ -696,9 +678,8 @@ bool PhasePotentials(const propsys::System& system, double t, double p, const st
   return true;
 }
 
-// The chemical potentials of the reached phases, per RT, that a phase which
-// forms would take its material at: for each component the lowest of the
-// phases that hold it (infinite where none does, which no trial takes).
+// The potentials (per RT) a forming phase takes its material at: each
+// component's lowest in the phases holding it (infinite: none does).
 std::vector<double> ReferencePotentials(const std::vector<std::vector<double>>& potentials, std::size_t n) {
   std::vector<double> mu(n, std::numeric_limits<double>::infinity());
   for (const std::vector<double>& ph : potentials)
@@ -714,11 +695,10 @@ struct Apart {
   double by = 0.0;   // per RT
 };
 
-// The reached phases compared: each component that two present phases hold,
-// its chemical potentials (per RT) apart by more than the solver's tolerance
-// justifies: its 1e-10 leaves a potential within 1e-10 RT where the component
-// is plentiful, 1e-10 over its fraction where scarce; the allowance keeps well
-// above both. Fractions below 1e-12 are no material.
+// The reached phases compared: each component two present phases hold whose
+// potentials (per RT) lie apart past the solver's tolerance, which leaves
+// them within 1e-10 where plentiful, 1e-10 over its fraction where scarce;
+// the allowance keeps well above both. Below 1e-12 is no material.
 Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<std::vector<double>>& potentials,
                       std::size_t n) {
   constexpr double kAllowance = 1e-6, kPerFraction = 1e-9, kScarce = 1e-12;
@@ -751,10 +731,9 @@ std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   return "no phase it reached holds material";
 }
 
-// Whether a phase would form from the reached phases: the property system's
-// test against the lowest chemical potentials the present phases hold, its
-// trials started from those other than free water (water: its component,
-// else -1). It cannot judge where it has no potentials or trials of them.
+// Whether a phase would form: the property system's test against the lowest
+// potentials the present phases hold, trials started from those but free
+// water (water: its component, else -1); no judgement without potentials.
 Stability TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                         const std::vector<double>& z, int water, const Phase* only = nullptr,
                         double below = kFormsBelow) {
@@ -776,27 +755,19 @@ Stability TestStability(const propsys::System& system, double t, double p, const
   return out;
 }
 
-// How far (per RT) SmoothEquation's design may hold a trial phase's
-// tangent-plane distance from the present phases below where Equation
-// holds it. The smoothed switch holds each phase's fraction b and its slack
-// s (how far its mole fractions sum short of the other phase's, the
-// equations' measure of its distance from forming) at b s =
-// FLASHSMOOTHTOL/4, where Equation holds one of them at 0. A trial phase
-// of the flash's own kinds then stops where its slack puts it, at or above
-// 0; the present phases, those the test takes, are held off each other by
-// their own slacks, FLASHSMOOTHTOL/(4 b), and their potentials moved by
-// how far their mole fractions sum off 1, which the test's normalising
-// takes out. A phase of the larger slack stands the higher: its potentials
-// lie above the others' by the slacks' difference, and a phase forms at the
-// lowest potentials the present phases hold (ReferencePotentials), so that
-// only the slacks of the phases holding those bear on it (a vapour of a
-// trace whose Y sums to 0.8 lies 0.2 RT above its liquid and moves no
-// liquid that would form from that one). A phase that forms from them below
-// the verdict's threshold by more than the largest of these is none the
-// smoothing put there: the state is far off the stable one. The phases
-// taken are those holding more than FLASHSMOOTHTOL, whose fractions the
-// caller counts whole (normalised) though they sum to 1 only within the
-// smoothing; one holding less is absent within it and not taken.
+// How far (per RT) SmoothEquation may hold a trial phase's tangent-plane
+// distance below where Equation holds it. Its switch holds each phase's
+// fraction b times its slack s (SmoothedProduct) at FLASHSMOOTHTOL/4, where
+// Equation holds one at 0: a trial phase of the flash's kinds stops at or
+// above 0; the present phases are held off each other by their slacks,
+// FLASHSMOOTHTOL/(4 b) (their sums off 1, which the test's normalising
+// takes out). The larger slack stands higher by the difference, and a phase
+// forms at the lowest potentials held (ReferencePotentials), so only the
+// slacks of the phases holding those bear on it (a trace vapour whose Y
+// sums to 0.8 lies 0.2 RT above its liquid, moving no liquid formed from
+// that one). Forming below the threshold by more than the largest is no
+// smoothing's: far off the stable state. Taken: the phases holding more
+// than FLASHSMOOTHTOL, counted whole; one holding less is absent within it.
 // potentials: the phases' (PhasePotentials).
 double SmoothingAllows(const FlashState& state, const std::vector<std::vector<double>>& potentials) {
   const std::vector<double> lowest = ReferencePotentials(potentials, state.z.size());
@@ -816,9 +787,8 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
 // ---------------------------------------------------------------------------
 // The stable state of the flash's own phases.
 
-// The property system's flash of the flash's phases at its own
-// specification (T and P; or the one of them given with VF, or with H), in
-// the flash's order of phases; false, why said, where it has none.
+// The property system's flash at the flash's specification (T and P, or one
+// with VF or H), in the flash's phase order; false, why said, where none.
 bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
                     std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
   for (PhaseState& ph : phases) {
@@ -924,13 +894,12 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 }
 
 // The two-phase state of least Gibbs energy at the flash's T and P: the
-// property system's, the feed as one liquid or as one vapour, or a split
-// from one of the liquids its three-phase flash finds (two liquids that do
-// not mix each give a vapour-liquid state of their own). A split beside a
-// liquid that another would form from may lie above the feed as one liquid
-// (water and benzene at 25 C, by 0.39 RT). Phases that hold another feed
-// (the reached ones, where the property system's flash fails) are no state
-// of it to compare: a state of the feed takes their place.
+// property system's, the feed as one liquid or vapour, or a split from a
+// liquid its three-phase flash finds (each of two unmixing liquids gives
+// its own). A split beside a liquid another would form from may lie above
+// the feed as one liquid (water and benzene at 25 C, by 0.39 RT). Phases
+// of another feed (the reached ones, where the flash fails) give way to a
+// state of the feed.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
   // A state whose Gibbs energy is lower by no more than this is the same
@@ -971,10 +940,9 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   }
 }
 
-// The bubble or dew point's stable root: the T (or, with T given, the P)
-// where another phase first forms from the given one as the free one moves
-// from the reached value toward the given phase's side (a vapour's: T up, P
-// down), and the phase that forms there.
+// The bubble or dew point's stable root: the free T (or P) where a phase
+// first forms from the given one, moving from the reached value toward the
+// given phase's side (a vapour's: T up, P down), and that phase.
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     double* p, Forming* forming) {
   // A tangent-plane distance below this is a phase that forms: 0 less the
@@ -1078,9 +1046,8 @@ struct TrialRun {
 };
 
 #ifndef _WIN32
-// Whether the runner's program started with these arguments, its standard
-// output on a pipe (*output: the end to read) and HLXRUN_FLASH_TRIAL=1 in
-// its environment; why not, where it did not.
+// Whether the runner started with these arguments, its output on a pipe
+// (*output) and HLXRUN_FLASH_TRIAL=1 in its environment; why not.
 bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& arguments, pid_t* child, int* output,
                 std::string* why) {
   std::vector<std::string> all{rerun.program};
@@ -1218,9 +1185,8 @@ std::map<std::string, double> ValuesOf(const nlohmann::json& run) {
   return values;
 }
 
-// Two liquids of one composition that the run of the flash at path ended at
-// are one liquid, split between LF1 and LF2 anyhow: their sum is put in the
-// one the targets hold larger, the other 0, so that it is judged whole.
+// Two liquids of one composition a run ended at are one, split anyhow: their
+// sum goes to the one the targets hold larger, the other 0, judged whole.
 void OneLiquid(const std::string& path, const std::vector<Target>& targets, double within,
                std::map<std::string, double>* values) {
   const std::string at = path.empty() ? "" : path + ".";
@@ -1244,20 +1210,14 @@ void OneLiquid(const std::string& path, const std::vector<Target>& targets, doub
   lf2->second = first ? 0.0 : sum;
 }
 
-// How far, in its FLASHSMOOTHTOLs, a run whose equations smooth the phase
-// switch may end from a state and have reached it (its words say "ten
-// times"): its own root lies off that state by what its smoothing allows,
-// which the split magnifies.
-constexpr double kSmoothStartWithin = 10.0;
-
 // How near a run must end to the targets to reach them: within, or where
 // its equations smooth the phase switch by smoothTol (0: they do not), ten
-// times that where more.
-double ReachWithin(double within, double smoothTol) { return std::max(within, kSmoothStartWithin * smoothTol); }
+// times that where more ("ten times" in its words): its root lies off the
+// state by what its smoothing allows, which the split magnifies.
+double ReachWithin(double within, double smoothTol) { return std::max(within, 10.0 * smoothTol); }
 
-// Whether the run ended at the targets (within ReachWithin, EndedAt) with
-// the flash at path judged stable, or where its equations smooth the phase
-// switch, not compared for that alone; why not, where it did not.
+// Whether the run ended at the targets (ReachWithin) with the flash judged
+// stable, or not compared for its smoothing alone; why not, if it did not.
 bool Reached(const TrialRun& run, const std::string& path, const std::vector<Target>& targets, double within,
              double smoothTol, std::string* why) {
   if (!run.why.empty()) {
@@ -1298,10 +1258,9 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
   return true;
 }
 
-// Within what a run reached the targets (Reached), as its words say it:
-// " (each fraction within 1e-06, PFLASH3(1).T within 7.36e-05)", on a basis
-// that smooths the phase switch " (each fraction within ten times its
-// FLASHSMOOTHTOL 1e-06, as its smoothing allows)".
+// Within what a run reached the targets: " (each fraction within 1e-06,
+// PFLASH3(1).T within 7.36e-05)", smoothed " (each fraction within ten
+// times its FLASHSMOOTHTOL 1e-06, as its smoothing allows)".
 std::string WithinWords(const std::vector<Target>& targets, double within, double smoothTol) {
   const double reach = ReachWithin(within, smoothTol);
   const bool smoothed = reach > within;
@@ -1335,10 +1294,9 @@ struct Said {
 // What the three-phase flash run in place of a flash holds.
 constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
 
-// The holder a flash is sent to where its kind cannot hold the phase that
-// forms: a stream's VALIDPHASES, RIGOR=FULL, or the three-phase flash in
-// place of a flash run on its own (for a bubble or dew point, with VFR
-// fixed); and its words of what it can hold.
+// Where the kind cannot hold the phase that forms, what can: a stream's
+// VALIDPHASES, RIGOR=FULL, or the three-phase flash in place of one run
+// alone (a bubble or dew point's, with VFR fixed); and its words.
 struct HolderCase {
   bool stream = false, rigorFull = false, bubbleDew = false;
   std::size_t given = 1;  // the bubble or dew point's phase of given composition: the vapour (0) or the liquid
@@ -1361,8 +1319,8 @@ HolderCase HolderFor(const FoundFlash& flash, const hlx::Problem& problem, const
 }
 
 // The three-phase state the holder is to reach: the property system's at
-// the flash's own specification (full; a bubble or dew point's: its VF 0 or
-// 1 at the given phase's composition); false, why said, where it has none.
+// the flash's specification (full; a bubble or dew point's VF 0 or 1 at the
+// given phase); false, why said, where none.
 bool HolderState(const propsys::System& system, const FlashState& state, const HolderCase& h,
                  std::vector<PhaseState>* three, FlashState* full, double* t, double* p, std::string* why) {
   constexpr std::array<std::array<const char*, 2>, 3> kThree{{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}};
@@ -1379,10 +1337,9 @@ bool HolderState(const propsys::System& system, const FlashState& state, const H
   return ReferenceFlash(system, SystemFlash::byRigor, *full, *three, t, p, why);
 }
 
-// Whether a --set of the user's command line stays where the three-phase
-// flash takes the flash's place: its T, P, feed (not a bubble or dew
-// point's, whose feed is its given phase), its VF, VFR or H where given, and
-// globals; not its other members (starts, switches of its own).
+// Whether a user's --set stays where the three-phase flash takes the
+// flash's place: its T, P, feed (not a bubble or dew point's), VF, VFR or
+// H where given, and globals; not its starts or switches.
 bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const FlashState& state, bool bubbleDew) {
   const std::string name = set.substr(0, set.find_first_of("(.="));
   for (const char* same : {"T", "P", "Z"})
@@ -1393,9 +1350,9 @@ bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const
   return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
 }
 
-// The user's command line on the three-phase flash in place of the flash at
-// the top, with the sets of its basis (a bubble or dew point's: its given
-// phase as the feed, VFR fixed); false, why said, if it names no such type.
+// The user's command line with the three-phase flash in the top flash's
+// place and its basis's sets (a bubble or dew point's: its given phase the
+// feed, VFR fixed); false, why said, if there is no such type.
 bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
                        const HolderCase& h, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const std::string& basis, std::vector<std::string>* arguments, std::string* why) {
@@ -1438,9 +1395,8 @@ bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, con
   return true;
 }
 
-// The command line that runs the holder on the procedure basis of the
-// flash's specification (full: the state it is to reach); false, why said,
-// where the runner does not put the holder in place of that flash.
+// The command line running the holder on the procedure basis (full: the
+// state to reach); false, why said, where it cannot take that flash's place.
 bool HolderArguments(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
                      const FlashState& full, const HolderCase& h, const QV_StrSetValue& components,
                      const FlashRerun& rerun, std::vector<std::string>* arguments, std::string* why) {
@@ -1474,9 +1430,8 @@ bool StableThreePhase(const TrialRun& run, std::string* path) {
   return found;
 }
 
-// Whether the holder's run reached the three-phase state: its three-phase
-// flash judged stable at each fraction, each composition of a phase
-// present, and the T or P a fixed VF or H moves; why not, where it did not.
+// Whether the holder's run reached the three-phase state: judged stable at
+// each fraction, composition present, and T or P a fixed VF or H moves.
 bool HolderReached(const TrialRun& run, const std::string& path, bool found, const std::vector<PhaseState>& three,
                    const FlashState& full, double t, double p, const QV_StrSetValue& components, std::string* why) {
   if (!run.why.empty()) {
@@ -1500,9 +1455,8 @@ bool HolderReached(const TrialRun& run, const std::string& path, bool found, con
   return Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, 0.0, why);
 }
 
-// Where VF follows from a given VFR, the phase factors' smoothed switch
-// keeps VF near the given fraction, not at it (within 5e-6 of it): the
-// state named is the one the run reached.
+// Where VF follows a given VFR, the smoothed switch keeps VF within 5e-6 of
+// it: the state named is the one the run reached.
 void TakeRunState(const TrialRun& run, const std::string& path, const FlashState& full,
                   const QV_StrSetValue& components, std::vector<PhaseState>& three, double* t, double* p) {
   if (!full.vfFixed) return;
@@ -1524,10 +1478,9 @@ void TakeRunState(const TrialRun& run, const std::string& path, const FlashState
   *free = value(full.tFree ? "T" : "P", *free);
 }
 
-// The state with the feed the holder's run converged at (its flash's Z at
-// path), where that differs from the state's: a failed solve leaves a
-// flash's Z that rows give (a stream's) at an iterate off the feed the
-// command line gives. False where the same, or the run holds no feed.
+// The state at the feed the holder's run converged at (its Z at path), where
+// it differs: a failed solve leaves a Z rows give (a stream's) off the feed
+// given. False where the same, or the run holds no feed.
 bool FedByTheRun(const TrialRun& run, const std::string& path, const FlashState& state,
                  const QV_StrSetValue& components, FlashState* fed) {
   const std::map<std::string, double> values = ValuesOf(run.json);
@@ -1544,9 +1497,9 @@ bool FedByTheRun(const TrialRun& run, const std::string& path, const FlashState&
   return fed->z != state.z;
 }
 
-// Where the kind cannot hold the phase that forms: what can (HolderFor),
-// tried on the procedure basis, to end with a three-phase flash judged
-// stable at the property system's three-phase state. Its text and advice.
+// What can hold the phase that forms (HolderFor), tried on the procedure
+// basis to a three-phase flash judged stable at the property system's
+// state: its text and advice.
 std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx::Problem& problem,
                                               const FlashState& state, const propsys::System& system,
                                               const QV_StrSetValue& components, const FlashRerun& rerun) {
@@ -1594,9 +1547,8 @@ struct Saying {
   const FlashRerun& rerun;
 };
 
-// T and P of a state of the flash as the check says them: a given one, or a
-// free one that is the copy of an enclosing model's fixed one, as the user
-// gave it. Moved: a free one the state has at another value.
+// T and P as the check says them: a given one, or a free copy of an
+// enclosing model's, as given; moved: a free one at another value.
 struct StateText {
   const FlashState& state;
   std::string T(double t) const {
@@ -1622,10 +1574,9 @@ Said SentToHolder(const Saying& s, const std::string& said) {
   return out;
 }
 
-// The stable state of its phases, at *t and *p: a bubble or dew point's
-// root, else the property system's flash at its specification (of a
-// two-phase flash from which a phase still forms, its state of least Gibbs
-// energy) and what the test finds of it (*still); false, why said, if none.
+// The stable state at *t and *p: a bubble or dew point's root, else the
+// property system's flash (of a two-phase one a phase still forms from, its
+// least Gibbs energy) and what the test finds (*still); false, why said.
 bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, double* p, Stability* still,
                  std::string* why) {
   const FlashState& state = s.state;
@@ -1652,9 +1603,8 @@ bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, do
   return false;
 }
 
-// The members of the stable state as targets: each fraction and each
-// composition of a phase present, and T or P where they moved (t, p: null
-// where not); the start takes the free ones, every composition among them.
+// The stable state as targets: each fraction and composition present, and
+// T or P where moved (null: not); the start takes the free ones.
 void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const double* t, const double* p,
                    std::vector<std::string>* start, std::vector<Target>* targets) {
   const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
@@ -1688,9 +1638,8 @@ void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const
   }
 }
 
-// Whether the procedure basis of its specification reaches the stable
-// state, tried; said after *said, the advice added. The sets that reached
-// it ("": none did).
+// Whether its procedure basis reaches the stable state, tried, said after
+// *said, the advice added: the sets that reached it ("": none did).
 std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
                               std::vector<FlashAdvice>* tried) {
   const FoundFlash& flash = s.flash;
@@ -1724,8 +1673,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
 }
 
 // Whether its own basis reaches the stable state from a start at it,
-// tried; said after out->text, with within what (WithinWords), the advice
-// added (and its command line, where it reached it).
+// tried, said after out->text (WithinWords), the advice added.
 void TryStart(const Saying& s, const std::vector<std::string>& start, const std::vector<Target>& targets,
               double within, Said* out) {
   const double smoothTol = s.state.smooth ? s.state.smoothTol : 0.0;
@@ -1978,10 +1926,8 @@ bool HoldsBeyondSmoothing(const PhaseState& ph, const FlashState& state) {
   return ph.amount > std::max(kPresent, state.smoothTol);
 }
 
-// SmoothEquation's smoothed switch between the phases holds the state off
-// equilibrium by design (what: how); it is warned of where a phase would
-// form from its present phases beyond what the smoothing allows
-// (SmoothingAllows, which says which phases are taken as present).
+// SmoothEquation holds the state off equilibrium by design (what: how),
+// warned of where a phase would form beyond what it allows (SmoothingAllows).
 void JudgeSmoothed(Judgement& j, const std::string& what) {
   const FlashState& state = j.state;
   const std::string tolerance =
@@ -2023,9 +1969,9 @@ void JudgeSmoothedSums(Judgement& j) {
   }
 }
 
-// The reached phases with each other first: a state off equilibrium is no
-// state of the flash's equations at their root, whatever forms; where a
-// smoothing or a distribution of its own holds them apart, by design.
+// The reached phases with each other first: off equilibrium is no root of
+// the flash's equations, whatever forms; by design where its smoothing or
+// own distribution holds them apart.
 void JudgeApart(Judgement& j) {
   const FlashState& state = j.state;
   std::vector<std::vector<double>> potentials;
