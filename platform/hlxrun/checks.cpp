@@ -71,10 +71,9 @@ namespace {
 // "Y(BENZENE) = 2, above its upper bound 1".
 std::vector<std::string> g_outsideBounds;
 
-// Between fails, a value at which holdsAt is false, and holds, one at which
-// it is true: the value nearest fails at which it is, to the last bit, or to
-// `relative` of it (halving their ratio while they lie far apart, then their
-// difference).
+// Between fails (holdsAt false) and holds (true): the value nearest fails
+// that holds, to the last bit or to `relative` of it (halving their ratio
+// while far apart, then their difference).
 template <class HoldsAt>
 double EdgeOf(double fails, double holds, const HoldsAt& holdsAt, double relative = 0.0) {
   for (int step = 0; step < 2200 && !(std::fabs(fails - holds) <= relative * std::fabs(holds)); ++step) {
@@ -303,9 +302,8 @@ std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
 }
 
 namespace {
-// The component-list options the host keeps, and how each is read: names,
-// a count (one integer, 0 or more), a switch (one of its values), components
-// of the instance's list, or attributes (members of global sets).
+// The component-list options and how each is read: names, a count (one
+// integer, 0 or more), a switch, components of the list, or attributes.
 enum class OptionKind { Names, Count, Switch, Components, Attributes };
 struct KnownOption {
   const char* name;
@@ -383,9 +381,8 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
          std::to_string(integer.Upper()) + ")";
 }
 
-// The counts of a substream's size distributions (PSDs), each of which the
-// global interval count divides into positions: a substream holds at most
-// kMostPsdPositions, so the most PSDs are that over the intervals.
+// The counts of a substream's PSDs, each divided into the global interval
+// count's positions: at most kMostPsdPositions over the intervals.
 struct PsdCount {
   const char* name;       // "PSDNC"
   const char* intervals;  // the global interval count, "NINTERVALSNC"
@@ -596,9 +593,8 @@ std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path)
 }
 
 namespace {
-// The switches of the host's own string type, which holds no list of
-// values, whose values the procedure routines take: refused at --set as
-// a switch's, whatever the basis (one that calls no routine too).
+// The procedure routines' switches of the host's string type (no list of
+// values), refused at --set as a switch's on every basis.
 struct RoutineSwitch {
   const char* name;
   std::array<const char*, 2> values;
@@ -765,8 +761,7 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
 }
 
 namespace {
-// The sets given empty ("CFG.RXNSET={}"), which leave a model nothing to
-// write an equation over, their number and what to say of them ("the set
+// The sets given empty ("CFG.RXNSET={}"), their number and words ("the set
 // given empty (...) may have left " + left + " (give it members)").
 struct EmptySets {
   std::string given;
@@ -863,9 +858,8 @@ void References(const QV_Containable* object, const QV_Containable* top,
   }
 }
 
-// How a user names the structure of the reference at path to the one that
-// --structure NAME=TYPE gives, where the model's own statements name it
-// from an option: the inputs to give ("": the reference is not so named).
+// The inputs that name the --structure NAME=TYPE to the reference at path,
+// where the model names it from an option ("": it does not).
 std::string OptionNaming(const hlx::Problem& problem, const std::string& path, const std::string& structure) {
   const auto* reference = dynamic_cast<const QV_VarParam*>(problem.Find(path));
   const OptionNamed* named = OptionNamedReference(TypeOf(problem.Top()), path);
@@ -945,13 +939,12 @@ std::string OptionGiven(QV_ModelType* model, const char* name) {
   return list == nullptr ? "" : Listed(list->OptionArray()(name).v(), ",");
 }
 
-// Why model does not read the structure that named names from an option,
-// with set the name given its reference ("": none): the inputs given of it
-// ("--option CHEMISTRY=CH and ...", "" where none was), why ("MATERIALSTREAM
-// reads its CHEMISTRY only with the options CHEMISTRY and TRUE-COMP=Yes (its
-// TRUECOMPS is No)"), and the inputs that have it read ("--option
-// CHEMISTRY=CH --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY");
-// false where it reads it.
+// Why model does not read the structure named from an option (set: the
+// name its reference is given): the inputs given ("--option CHEMISTRY=CH
+// and ..."), why ("MATERIALSTREAM reads its CHEMISTRY only with the options
+// CHEMISTRY and TRUE-COMP=Yes (its TRUECOMPS is No)"), and what to give
+// ("--option CHEMISTRY=CH --option TRUE-COMP=Yes --structure
+// Chemistry.CH=CHEMISTRY"); false where it reads it.
 struct Unread {
   std::string given, why, give;
   bool named = false;  // a structure was named, by the option or the reference
@@ -1012,10 +1005,9 @@ std::string UnmadeMember(const hlx::Problem& problem, const std::string& path, c
 }
 
 namespace {
-// The last time at which the row keeps variable within its bounds, cut to
-// six digits (NaN: none found): where the row is linear in the time, where
-// it reaches bound; else (a cycled table whose count of cycles passes an
-// int's range) the last time before the run's at which it is, by halving.
+// The last time the row keeps variable within bounds, to six digits (NaN:
+// none): linear in the time, where it reaches bound; else (cycles past an
+// int) the last before the run's, by halving.
 double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound, double time) {
   const auto at = [&](double t) { return RightSide(problem, row, variable, t); };
   const double value = at(time), at0 = at(0.0), at1 = at(1.0), at2 = at(2.0);
@@ -1034,10 +1026,9 @@ double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABL
   return within(cut) ? cut : std::nan("");
 }
 
-// Why a cycled table's fraction of its cycle (FRACTIME, with CYCLE=Yes)
-// lies past its bound at a time: the whole cycles, which INT counts, pass
-// 2^31 there, where INT gives 0 and the fraction is the count itself (its
-// value); "" for any other variable.
+// Why a cycled table's FRACTIME (CYCLE=Yes) lies past its bound: the cycles
+// INT counts pass 2^31, where INT gives 0 and the fraction is the count;
+// "" for another variable.
 std::string CyclesPastAnInt(const QV_REALVARIABLE* variable, double value) {
   constexpr double kIntRange = 2147483648.0;  // 2^31, the first whole number past an int
   const QV_Containable* model = variable->Owner();
@@ -1132,15 +1123,13 @@ bool RatiosIn(const MaterialArray& material, QV_ModelType* model) {
   return on != nullptr && on->v();
 }
 
-// The least total of material the property system weighs: its mole
-// fractions are amounts over their total, and products of two amounts
-// below this pass below the smallest normal number.
+// The least total of material the property system weighs: products of two
+// amounts below it fall below the smallest normal number.
 const double kLeastMaterial = std::sqrt(std::numeric_limits<double>::min());
 
-// Ratios too small for a model to divide by their sum (which its equations
-// do in products of two of them) are divided by it first, with a warning
-// that names them (given: "FCR sums to 1e-160 (FCR(A) = ...)") and the
-// values taken.
+// Ratios too small for a model's products of two to divide by their sum are
+// divided first, warned of (given: "FCR sums to 1e-160 (FCR(A) = ...)")
+// with the values taken.
 void DivideRatios(const QV_Matrix& array, double total, const std::string& given) {
   std::string taken;
   for (QV_Type* element : array.ContainedObjects()) {
@@ -1205,9 +1194,8 @@ QV_REALVARIABLE* VariableOf(const Given& given, std::size_t g) {
   return dynamic_cast<QV_REALVARIABLE*>(given[g].first);
 }
 
-// How a row is evaluated: by the host's expression, by its call's routine
-// (its residual is its output, its first member, less the routine's value),
-// or not (an alternative's may read 0 where no branch holds).
+// How a row is evaluated: by the host's expression, by its call (output,
+// its first member, less the routine's value), or not (an alternative's).
 enum class RowKind { expression, call, none };
 RowKind KindOf(const hlx::Problem& problem, int row) {
   const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
@@ -1228,10 +1216,9 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
   return output.NumericValue() - r[static_cast<std::size_t>(row)];
 }
 
-// How the checks solve a row for its one unknown: to its root wherever it
-// lies, past a bound too, by a slope over a step relative to the value; in a
-// trial of a value given (Holds), again over a step relative to the residual
-// where the value's own step is lost (the value at 1e-30, a range's end).
+// How the checks solve a row for its unknown: to its root, past a bound too,
+// by a slope over a step relative to the value; in a trial (Holds), again
+// relative to the residual where that step is lost (1e-30, a range's end).
 hlx::RowSolveOptions RootOptions(bool trial) {
   hlx::RowSolveOptions options;
   options.heldWithinBounds = false;
@@ -1240,9 +1227,8 @@ hlx::RowSolveOptions RootOptions(bool trial) {
   return options;
 }
 
-// The root of the row along v alone from v's value (RootOptions; lost: by
-// a step relative to the residual too, should the value's own step be lost
-// in a term far larger, X(72) = 1e+300 beside 0): NaN where none is found.
+// The row's root along v from its value (RootOptions; lost: relative to the
+// residual too, X(72) = 1e+300 beside 0); NaN where none is found.
 double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial, bool lost = false) {
   return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ||
                  (lost && hlx::SolveRowFor(problem, row, &v, RootOptions(true)))
@@ -1266,10 +1252,9 @@ struct Forced {
 
 Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial);
 
-// Whether given[g] at value, the other values as given, leaves within its
-// bounds every unknown that the fixed values alone determine from it (an
-// unknown that other values given put past one alone is theirs, not its).
-// *past (when given): what is put past a bound, where one is.
+// Whether given[g] at value leaves within bounds every unknown the fixed
+// values determine from it (one others alone put past is theirs); *past:
+// what is put past a bound.
 bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double value, Forced* past = nullptr) {
   QV_REALVARIABLE* x = VariableOf(given, g);
   const double was = x->NumericValue();
@@ -1310,9 +1295,7 @@ double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, 
   return std::nan("");
 }
 
-// Between fails, a value of given[g] that does not hold, and holds, one
-// that does: the value nearest fails that holds (EdgeOf); *past what puts
-// an unknown past its bound at the nearest that does not.
+// EdgeOf for given[g]; *past: what the nearest value that fails puts past.
 double EdgeBetween(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
                    Forced* past) {
   return EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
@@ -1325,11 +1308,9 @@ double Rounded(double x, int digits, bool up) {
   return (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
 }
 
-// The figure to give for edge, a value of given[g] at the edge of those that
-// hold, the others up from it (or down): the fewest digits, 3 to 6, that say
-// edge itself and hold (1995, 1e-05); else edge rounded toward the others to
-// as few digits as hold (holds: whether a value does). Every figure is
-// tried before it is given.
+// The figure for edge, the edge of the values that hold (up from it, or
+// down): the fewest digits, 3 to 6, that say edge and hold (1995, 1e-05);
+// else edge rounded toward them to as few as hold, each tried by holds.
 std::string FigureThatHolds(double edge, bool up, const std::function<bool(double)>& holds) {
   for (int digits = 3; digits <= 6; ++digits) {
     const std::string text = hlx::NumberText(edge, digits);
@@ -1347,8 +1328,7 @@ std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size
 }
 
 // "FR = 2e+08 is given, and with the other given values it makes FMR
-// 1.7e+10, above its upper bound 1e+10": the values given of the chain
-// that puts the unknown at path past a bound.
+// 1.7e+10, above its upper bound 1e+10": the chain putting path past.
 std::string ChainMakes(const Given& given, const std::set<std::size_t>& chain, const std::string& path, double value,
                        double lower, double upper) {
   std::string values;
@@ -1361,10 +1341,8 @@ std::string ChainMakes(const Given& given, const std::set<std::size_t>& chain, c
          path + " " + hlx::NumberText(value, 3, value < lower ? lower : upper) + ", " + PastBound(value, lower, upper);
 }
 
-// The value of x, a value given in the row, at which the row puts v at
-// bound, by the row's slope in x, where the row is linear in it (NaN where
-// it is not, or that value lies outside x's own bounds). v is left at
-// bound.
+// The value of x, given in the row, at which the row, linear in it, puts v
+// at bound (NaN: not linear, or outside x's bounds); v left at bound.
 double LinearEstimate(const hlx::Problem& problem, int row, QV_REALVARIABLE* v, QV_REALVARIABLE* x, double bound) {
   const double at = x->NumericValue();
   v->SetValue(bound);
@@ -1380,10 +1358,8 @@ double LinearEstimate(const hlx::Problem& problem, int row, QV_REALVARIABLE* v, 
   return linear && limit >= x->QV_LOWERValue() && limit <= x->QV_UPPERValue() ? limit : std::nan("");
 }
 
-// The most (or the least) given[g], which does not hold at its value, may
-// be, from estimate, where the row that puts an unknown past its bound is
-// linear in it, and moved inward from there until it holds: " (give FR at
-// most 1.17e+08)", or "" where no value holds.
+// The most (or least) given[g] may be, from estimate (a row linear in it),
+// moved inward until it holds: " (give FR at most 1.17e+08)"; "": none.
 std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double estimate) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const bool most = estimate < x->NumericValue();
@@ -1400,10 +1376,9 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
          FigureThatHolds(problem, given, g, edge, !most) + ")";
 }
 
-// The unknowns the fixed values alone determine, row by row (hlx::RowsInTurn):
-// where one so determined from values given lies past a bound, that one and
-// the values given its chain started from, and outside a trial (Holds) the
-// most (or least) that one value may be. The problem's values stay as they are.
+// The unknowns the fixed values determine row by row (hlx::RowsInTurn):
+// the first past a bound, the values its chain started from, and outside a
+// trial (Holds) the most (or least) one may be; the values stay as they are.
 class ForcedPastBounds {
  public:
   ForcedPastBounds(hlx::Problem& problem, const Given& given, bool trial)
@@ -1555,12 +1530,10 @@ bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
   return converged;
 }
 
-// The ends of x's own bounds, where the rows narrow neither (ends), each
-// tried by a solve of the run there: where it does not converge, moved
-// inward to the first value at which one does of those ValuesTried gives,
-// the 1st, 2nd, 4th, 8th, ... from that end, then toward the end to three
-// digits, said rounded inward. *moved: whether one was; false where none of
-// those tried converges.
+// x's own bounds (ends), which the rows narrow neither, each solved at:
+// where not converged, moved inward to the first of ValuesTried's 1st, 2nd,
+// 4th, 8th, ... from that end that converges, then toward the end to three
+// digits, rounded inward. *moved: whether one was; false: none converges.
 bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2], bool* moved) {
   const auto solves = [&](double value) { return SolvesAt(problem, x, value); };
   const std::vector<double> tried =
@@ -1581,12 +1554,11 @@ bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2
   return true;
 }
 
-// The range to give given[g], a value outside its own bounds, in: from each
-// of its bounds, the first value that holds, moved until it just holds, and
-// what holds it there (a stream's FR its FMR's upper bound), or where they
-// narrow neither end, its own bounds, each moved to where the run solves
-// (EndsThatSolve); or, where no value holds, that, and what each bound puts
-// past a bound; "" where no value tried solves.
+// The range for given[g], outside its own bounds: from each bound the first
+// value that holds, moved until it just holds, and what holds it there (a
+// stream's FR its FMR's upper bound), or where neither end narrows, its own
+// bounds moved to where the run solves (EndsThatSolve); where none holds,
+// that and what each bound puts past; "": no value tried solves.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const std::string& path = given[g].second;
@@ -1673,9 +1645,8 @@ std::string GivenOutsideItsBounds(hlx::Problem& problem, const Given& given) {
   return "";
 }
 
-// What judge says with the unknowns at start, the values where the solve
-// started (a failed solve may end where the calls cannot be evaluated);
-// the solve's end put back after.
+// What judge says with the unknowns at start (a failed solve may end where
+// nothing evaluates), the end put back after.
 template <class Judge>
 std::string JudgedAtStart(hlx::Problem& problem, const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
                           const Judge& judge) {
@@ -1735,10 +1706,8 @@ std::string FloorsOfAValueOutsideItsBounds(hlx::Problem& problem, const std::vec
 }
 
 namespace {
-// The fractions a user gives a model, each of which sums to 1: a property
-// model's feed composition or single phase, a stream's fractions on its
-// bases. (Other models' fractions, a driving force's, say, are the
-// user's to give as they are.)
+// The fractions a user gives that sum to 1: a property model's feed or
+// single phase, a stream's on its bases (others', a driving force's, stay).
 struct Fractions {
   const char* types;  // the types, by the start of their names
   std::array<const char*, 4> arrays;
@@ -1817,9 +1786,8 @@ constexpr ConcentrationBasis kConcentrationBases[] = {
     {"Mole-Conc", "C", "kmol/m3", "molar density", "mole fractions ZN", "Mole-Frac", false},
     {"Mass-Conc", "CM", "kg/m3", "mass density", "mass fractions ZMN", "Mass-Frac", true},
 };
-// The molar volume (m3/kmol) of the mixture of mole fractions z at T (C)
-// and P (bar) in the phases VALIDPHASES lets the stream hold, by the
-// property system's flash of them; NAN where it has none.
+// The molar volume (m3/kmol) of z at T (C) and P (bar) in the phases
+// VALIDPHASES allows, by the property system's flash; NAN where none.
 double MixtureVolume(const propsys::System& system, const std::string& phases, double t, double p,
                      const std::vector<double>& z) {
   const auto inverse = [](propsys::Status st, const propsys::Value& v) {
