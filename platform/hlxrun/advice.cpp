@@ -452,20 +452,17 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
   return true;
 }
 
-// A solve of flashes at a fixed T and P (FlashesAtTp) that did not converge:
-// the words say what to try, another start of its phases or the procedure
-// basis, which the runner tries. Where the property system's flash reaches a
-// state and the run reaches it from a start there, the start kept Newton's
-// method from it (these words take the place of the solver's that no solution
-// may lie within the bounds), as it did where the command line's start values
-// keep it from a state the type's own start reaches; elsewhere, where the run
-// does not reach the property system's, its equations have no
-// root there within the bounds (a salt's vapour of water alone), and where the
-// property system reaches none, none may exist: the words say only what the
-// runner tried, unless a smaller FLASHSMOOTHTOL reaches it. Two liquids the
-// flash cannot hold: that alone (SaidCannotHold). A VF of 0 or 1 beside T or
-// P leaves the other undetermined, which no start helps. At P and H, as at T
-// and P, a state exists. What it advised.
+// A failed solve of flashes at a fixed T and P (FlashesAtTp): what to try,
+// another start of its phases or the procedure basis, tried. Where the run
+// reaches the property system's state from a start there, or from the
+// type's own start without the command line's, the start kept Newton's
+// method from it (in place of the solver's words); where it does not, its
+// equations have no root there within the bounds (a salt's vapour of water
+// alone), and where the property system reaches none, none may exist: only
+// what was tried is said, unless a smaller FLASHSMOOTHTOL reaches it. Two
+// liquids the flash cannot hold: that alone (SaidCannotHold). A VF of 0 or
+// 1 beside T or P leaves the other undetermined. At P and H, as at T and P,
+// a state exists. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
