@@ -50,8 +50,7 @@ namespace {
 
 using propsys::Phase;
 
-// The gas constant in GJ/kmol/K, the unit of the property system's Gibbs
-// energies.
+// The gas constant in GJ/kmol/K, the property system's Gibbs energies' unit.
 const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
 // A tangent-plane distance (per RT and mole of the trial phase) below this is
 // a phase that would form; a converged state's rounding is far smaller.
@@ -65,11 +64,9 @@ const double kFeedHeldWithin = kRoundingOfAFraction;
 // How far a vapour-liquid state's material may miss the feed and be a state
 // of it whose Gibbs energy is compared; phases missing more hold another.
 const double kSameFeedWithin = kRoundingOfAFraction;
-// A salt fraction above this is a salt phase present; at or below it, the
-// rounding of an absent one.
+// A salt fraction above this is a salt phase present; less, an absent one's.
 constexpr double kNoSalt = 1e-8;
-// A fraction this far below 0 is no value of a fraction; closer, the
-// rounding of a converged 0.
+// A fraction this far below 0 is none; closer, the rounding of a converged 0.
 constexpr double kBelowZero = 1e-9;
 // Whether v is the copy of a value `of` that an enclosing model's fixed one
 // gives (a stream's T in its flash): equal to the rounding of that copy.
@@ -88,8 +85,7 @@ enum class SystemFlash {
   bubbleDew         // a phase of given composition and its incipient one
 };
 
-// An efficiency or a lock, and the fraction of the phase whose equilibrium
-// with the others it relaxes.
+// An efficiency or a lock, and the fraction of the phase whose equilibrium it relaxes.
 struct Tie {
   const char* member;
   const char* phase;
@@ -128,8 +124,7 @@ constexpr FlashKind kFlashKinds[] = {
     {{"PROPS_LWE", nullptr, nullptr}, "liquid with free water", SystemFlash::liquidFreeWater, false,
      {{{"LF1", "X1"}, {"LF2", "X2"}, {nullptr, nullptr}}}, {{{"EFF", "LF2"}, {nullptr, nullptr}}}, {}, false, false},
 };
-// Members that only a flash model holds: a model with one of them whose
-// type is none of the above is a flash of a kind the check does not know.
+// Members only flashes hold: a model with one of no type above is of an unknown kind.
 constexpr const char* kFlashMembers[] = {"KVLE", "VFACTOR", "RIGOR", "HALF", "KLLBASIS", "KLW", "POLYNRTL"};
 constexpr FlashKind kUnknownKind{{}, "unknown", SystemFlash::none, false, {}, {}, {}, false, false};
 
@@ -146,8 +141,7 @@ struct FoundFlash {
   std::string type;       // the type's name
 };
 
-// The outermost model from object up that holds the switch FLASHBASIS (a
-// stream's gives its sub-models theirs), as a path below top.
+// The path of the outermost model holding FLASHBASIS (a stream's gives its flashes').
 std::string BasisPath(const QV_Containable* object, const QV_Containable* top) {
   std::string path;
   for (const QV_Containable* at = object; at != nullptr; at = at == top ? nullptr : at->Owner()) {
@@ -187,8 +181,7 @@ std::set<const QV_VarParam*> InEquations(const hlx::Problem& problem) {
   return inEquations;
 }
 
-// The property system's component list of the instance's components;
-// false where it has none.
+// The property system's list of the instance's components; false where none.
 bool MakeSystem(const QV_StrSetValue& components, propsys::System* system) {
   std::vector<std::string> names;
   for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
@@ -240,15 +233,13 @@ std::string GivenText(double v);
 
 bool Is(const QV_STRINGPARAMETER* s, const char* text) { return s != nullptr && hlx_stricmp(s->String(), text) == 0; }
 
-// The component the free water is: the global WATERID's ("WATER" while
-// it is blank).
+// The free water's component: the global WATERID's ("WATER" while blank).
 std::string WaterName() {
   const auto* water = dynamic_cast<const QV_STRINGPARAMETER*>(hlx::FindGlobal("WATERID"));
   return water != nullptr && *water->String() != '\0' ? water->String() : "WATER";
 }
 
-// A member of the flash, or of the enclosing model its link of that name
-// follows (a flash on external state), and its element of key.
+// A member of the flash, or of the model its link of that name follows, at key.
 const QV_REALVARIABLE* MemberOf(const hlx::Problem& problem, const FoundFlash& flash, const std::string& name,
                                 const std::string& key) {
   QV_Type* found = Nearest(problem, flash.object, name.c_str());
@@ -256,8 +247,7 @@ const QV_REALVARIABLE* MemberOf(const hlx::Problem& problem, const FoundFlash& f
   return dynamic_cast<const QV_REALVARIABLE*>(key.empty() ? found : found->FindProperty(key.c_str()));
 }
 
-// Whether the flash is in the run: its phases are in some equation (a
-// stream's sub-model its VALIDPHASES does not select is in none).
+// Whether the flash's phases are in the run (not a flash VALIDPHASES leaves out).
 bool InRun(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
            const std::set<const QV_VarParam*>& inEquations) {
   const std::size_t n = static_cast<std::size_t>(components.SetSize());
@@ -274,8 +264,7 @@ bool InRun(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSet
   return active;
 }
 
-// How the state is read: the flash, the instance's components and the
-// variables of the run's equations.
+// How the state is read: the flash, the components, the run's variables.
 struct Reading {
   const hlx::Problem& problem;
   const FoundFlash& flash;
@@ -341,8 +330,7 @@ const QV_REALVARIABLE* EnclosingFixed(const Reading& r, const char* name, double
   return e != nullptr && !e->IsSolverVariable() && CopyOf(v, e->fv()) ? e : nullptr;
 }
 
-// A free T or P that an enclosing model's fixed one gives (a stream's
-// flash): that value as the user gave it; "" where none gives it.
+// A free T or P an enclosing model's fixed one gives, as given ("": none).
 std::string EnclosingGiven(const Reading& r, const char* name, double v) {
   const QV_REALVARIABLE* e = EnclosingFixed(r, name, v);
   return e != nullptr ? GivenText(e->fv()) : "";
@@ -494,15 +482,13 @@ bool ReadFeed(const Reading& r, FlashState& state) {
   return false;
 }
 
-// Whether an efficiency or a lock bears on the state: the phase whose
-// equilibrium it relaxes holds material.
+// Whether an efficiency or a lock bears on the state: its phase holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
   return std::any_of(state.phases.begin(), state.phases.end(),
                      [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
 }
 
-// A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
-// reached, total: what the phases held before they were normalised).
+// A tie's phase fraction as reached, "LF1 is 0.3" (total: before normalising).
 std::string TiedFraction(const FlashState& state, const char* phase, double total) {
   for (const PhaseState& ph : state.phases)
     if (ph.fraction == phase) return std::string(phase) + " is " + hlx::NumberText(ph.amount * total);
@@ -539,8 +525,7 @@ std::string EfficiencyHolds(const Reading& r, const FlashState& state, double to
   return "";
 }
 
-// A lock other than 0 on a liquid that holds material holds that liquid
-// off equilibrium by design: why ("" where none does).
+// A lock other than 0 on a liquid holding material holds it off by design.
 std::string LockHolds(const Reading& r, const FlashState& state, double total) {
   for (const Tie& tie : r.flash.kind->locks) {
     double l = 0.0;
@@ -564,8 +549,7 @@ std::string HeldByTies(const Reading& r, const FlashState& state, double total) 
   return !efficiency.empty() ? efficiency : LockHolds(r, state, total);
 }
 
-// A distribution of the model's own, which holds the liquids apart by
-// design (JudgeApart) ("": none).
+// The model's own distribution, holding the liquids apart by design ("": none).
 std::string OwnDistribution(const Reading& r) {
   if (!r.flash.kind->distribution) return "";
   const QV_STRINGPARAMETER* spec = r.Text("KLLSPEC");
@@ -599,8 +583,7 @@ const QV_REALPARAMETER* SmoothTolOf(const FoundFlash& flash) {
   return dynamic_cast<const QV_REALPARAMETER*>(flash.object->FindProperty("FLASHSMOOTHTOL"));
 }
 
-// Whether its equations smooth the switch between the phases, and by what
-// FLASHSMOOTHTOL.
+// Whether its equations smooth the phase switch, and by what FLASHSMOOTHTOL.
 void ReadSmoothing(const Reading& r, FlashState& state) {
   if (!SmoothsOn(r.flash.type, r.flash.basis)) return;
   state.smooth = true;
@@ -643,8 +626,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
 
 using propsys::Forming;
 
-// What the test found: a phase that would form, none, or that it cannot
-// judge (and why).
+// What the test found: a phase that would form, none, or no judgement (why).
 struct Stability {
   enum class Outcome { stable, formed, cannotJudge } outcome = Outcome::cannotJudge;
   Forming forming;
@@ -716,8 +698,7 @@ Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<s
   return worst;
 }
 
-// Why no phase the flash reached holds material, as the test says it: one
-// that holds some but whose mole fractions do not sum to 1 is named.
+// Why no phase reached holds material; one whose fractions miss 1 is named.
 std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   for (const PhaseState& ph : phases) {
     if (!(ph.amount > kPresent) || ph.whole) continue;
@@ -860,8 +841,7 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   return false;
 }
 
-// The Gibbs energy of the phases (per RT and mole of feed); false where the
-// property system has none.
+// The phases' Gibbs energy (per RT and mole of feed); false where none.
 bool GibbsOf(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases, double* g) {
   const double rt = kR * propsys::units::kelvin(t);
   *g = 0.0;
@@ -999,8 +979,7 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
 
 std::string Fraction(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
-// A given value as the user gave it (in 15 digits), as the runner writes
-// numbers.
+// A given value as the user gave it (in 15 digits), as the runner writes numbers.
 std::string GivenText(double v) { return hlx::NumberText(std::strtod(hlx::NumberText(v, 15).c_str(), nullptr)); }
 
 std::string Composition(const std::vector<double>& x, const QV_StrSetValue& components) {
@@ -1012,8 +991,7 @@ std::string Composition(const std::vector<double>& x, const QV_StrSetValue& comp
 
 std::string PhaseName(Phase phase) { return "a " + PhaseWord(phase); }
 
-// The phases as a message shows them: each fraction, then the composition
-// of each phase present.
+// The phases as a message shows them: each fraction, then each present one's x.
 std::string PhasesText(const std::vector<PhaseState>& phases, const QV_StrSetValue& components) {
   std::string fractions, compositions;
   for (const PhaseState& ph : phases) {
@@ -1036,8 +1014,7 @@ std::string QuotedIfNeeded(const std::string& a) {
   return q + "'";
 }
 
-// A run of the runner's own program with these arguments (and --json): its
-// exit status and output, or why it could not be had.
+// A run of the runner with these arguments (and --json): its status and output.
 struct TrialRun {
   bool ran = false;
   int status = -1;
@@ -1083,8 +1060,7 @@ bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& argumen
   return true;
 }
 
-// Whether the trial's output ended within the trial's time (kTrialSeconds,
-// or less where its rerun ends sooner): its text until then.
+// Whether the trial's output ended within its time (kTrialSeconds, or less): its text.
 bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, std::string* text) {
   const auto deadline = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds));
   char buffer[65536];
@@ -1102,8 +1078,7 @@ bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, st
   }
 }
 
-// What the trial's exit says: its status and output, and why it did not
-// solve where it did not (refused, not converged, another status, no JSON).
+// The trial's exit: status, output, why not solved (refused, unconverged, status, no JSON).
 void ReadTrialExit(int status, const std::string& text, TrialRun& out) {
   out.ran = true;
   out.status = WEXITSTATUS(status);
@@ -1161,8 +1136,7 @@ struct Target {
   bool fraction;
 };
 
-// The arguments a trial runs: the command line's, with --json where it
-// lacks one.
+// The arguments a trial runs: the command line's, with --json.
 std::vector<std::string> WithJson(std::vector<std::string> arguments) {
   if (std::none_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a == "--json"; }))
     arguments.push_back("--json");
@@ -1272,8 +1246,7 @@ std::string WithinWords(const std::vector<Target>& targets, double within, doubl
   return " (" + words + (smoothed ? ", as its smoothing allows)" : ")");
 }
 
-// How a trial that did not reach its state is said: one that ran was
-// tried; one that could not run, or not to its end, could not be.
+// A trial short of its state: tried where it ran to its end, else untried.
 std::string Tried(const TrialRun& run) { return run.ran ? "was tried, but " : "could not be tried: "; }
 
 // The procedure basis that flashes at the flash's own specification.
@@ -1283,8 +1256,7 @@ const char* ProcedureBasis(const FlashState& state) {
   return "Procedure";
 }
 
-// What the check says of a flash: its words, the command line they end
-// with, and the advice it tried.
+// What the check says of a flash: its words, their command line, the advice.
 struct Said {
   std::string text;
   std::string command;
@@ -1417,8 +1389,7 @@ bool HolderArguments(const FoundFlash& flash, const hlx::Problem& problem, const
   return true;
 }
 
-// The path of the three-phase flash that a run judged stable; false where
-// it has none.
+// The path of the three-phase flash a run judged stable; false where none.
 bool StableThreePhase(const TrialRun& run, std::string* path) {
   bool found = false;
   if (run.why.empty() && run.json.contains("flashes"))
@@ -1536,8 +1507,7 @@ std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx
           advice};
 }
 
-// What the check says of one flash, and what it tries: the flash, the
-// state it reached and how the runner is run again.
+// Of one flash: it, the state it reached and how the runner is run again.
 struct Saying {
   const hlx::Problem& problem;
   const FoundFlash& flash;
@@ -1561,8 +1531,7 @@ struct StateText {
   bool PMoved(double p) const { return state.pFree && p != state.p && !(!state.pGiven.empty() && CopyOf(p, state.p)); }
 };
 
-// The words that send a flash to what holds the phase that forms
-// (TryHolder), with the command line that reached the state, where one did.
+// The words sending a flash to what holds the phase forming (TryHolder), tried.
 Said SentToHolder(const Saying& s, const std::string& said) {
   Said out;
   auto [holder, advice] = TryHolder(s.flash, s.problem, s.state, s.system, s.components, s.rerun);
@@ -1692,8 +1661,7 @@ void TryStart(const Saying& s, const std::vector<std::string>& start, const std:
   out->advice.push_back(std::move(advice));
 }
 
-// The stable state of its phases said, and what reaches it: the procedure
-// basis and a start at it, each tried.
+// The stable state said, and what reaches it (procedure basis, start), tried.
 Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseState>& stable, double t, double p) {
   const StateText at{s.state};
   const bool tMoved = at.TMoved(t), pMoved = at.PMoved(p);
@@ -1880,8 +1848,7 @@ Added AddedTo(const FlashRerun& rerun, const std::vector<std::string>& sets, con
 
 namespace {
 
-// The verdict on one flash as the check reaches it: not compared, or
-// warned with what the check says (Describe); stable until either.
+// The verdict on a flash: not compared, or warned (Describe); else stable.
 struct Judgement {
   const hlx::Problem& problem;
   const QV_StrSetValue& components;
@@ -1920,8 +1887,7 @@ std::string WhyNoSystem(bool made, FlashState& state, propsys::System& flashing)
   return chosen ? "" : "its free water " + name + " is no component of the list";
 }
 
-// Whether a phase holds more than the smoothing's tolerance: one that holds
-// less is absent within it.
+// Whether a phase holds more than the smoothing's tolerance (less is absent).
 bool HoldsBeyondSmoothing(const PhaseState& ph, const FlashState& state) {
   return ph.amount > std::max(kPresent, state.smoothTol);
 }
@@ -2038,8 +2004,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
 }
 
 namespace {
-// The property system's state of a liquid beside free water at its T, P
-// and Z as they stand, in the flash's order of phases; false where none.
+// The property system's state of a liquid beside free water at its T, P, Z.
 bool FreeWaterState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                     propsys::System& system, std::vector<PhaseState>& phases) {
   FlashState state;
@@ -2093,8 +2058,7 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> FreeWaterStart(const hlx::Probl
   return out;
 }
 
-// The two-phase flash in model and its state at the given specification,
-// said by TryHolder.
+// The two-phase flash in model at the given specification, as TryHolder says it.
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                const QV_StrSetValue& components, const FlashRerun& rerun) {
   const std::string can = kThreePhaseCan;
