@@ -1,5 +1,4 @@
-// The runner's checks of its input, its warnings of inputs taken otherwise
-// than given, and a host's failure told in the words a user reads.
+// The runner's checks of its input, its warnings of it, a host's failure in a user's words.
 #include "checks.h"
 
 #include <algorithm>
@@ -67,8 +66,7 @@ std::optional<std::string> WaterIdIn(const std::string& message) {
 }
 
 namespace {
-// The user's values that lie outside their bounds (WarnOutsideBounds), as
-// "Y(BENZENE) = 2, above its upper bound 1".
+// The user's values outside their bounds: "Y(BENZENE) = 2, above its upper bound 1".
 std::vector<std::string> g_outsideBounds;
 
 // Between fails (holdsAt false) and holds (true): the value nearest fails
@@ -170,8 +168,6 @@ std::string Explained(const std::string& said, const std::string& type) {
   return HostWords(ExplainedInHostWords(where), type);
 }
 
-// Into the run's messages, about the instance (standard error, and with
-// --json the object's "messages").
 void Warn(const std::string& message) { hlx::Warn("", message); }
 
 std::string LibraryProblem(const std::string& path, const std::string& named) {
@@ -352,8 +348,7 @@ std::string CountRule(const std::string& name) {
          "budget)";
 }
 
-// Why a count (named name) given as text is refused ("": it is not): no
-// integer, negative, or past the budget of properties.
+// Why a count's text is refused: no integer, negative, or past the budget.
 std::string CountProblem(const std::string& name, std::string_view text) {
   long long count = 0;
   switch (ReadCount(text, &count)) {
@@ -369,8 +364,7 @@ std::string CountProblem(const std::string& name, std::string_view text) {
   return "";
 }
 
-// Why an integer is refused for lying outside the bounds its type gives it
-// ("": it does not): a number past any integer is outside them too.
+// Why an integer lies outside its type's bounds (a number past any integer too).
 std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string& path, const std::string& value,
                           CountForm form, long long given) {
   const bool bounded = integer.Lower() > INT_MIN || integer.Upper() < INT_MAX;
@@ -397,15 +391,13 @@ const PsdCount* FindPsdCount(const std::string& name) {
   return nullptr;
 }
 
-// The intervals of a PSD count's positions: the global's value (1 at the
-// least, as a count of none makes no positions whatever the PSDs).
+// The intervals of a PSD count's positions: the global's (at least 1).
 long long PsdIntervals(const PsdCount& c) {
   const auto* global = dynamic_cast<const QV_INTEGERPARAMETER*>(hlx::FindGlobal(c.intervals));
   return global != nullptr && global->v() > 1 ? global->v() : 1;
 }
 
-// Why a PSD count given is refused ("": it is not): no whole PSDs, or
-// more than the positions of a substream hold at the intervals in force.
+// Why a PSD count is refused: no whole PSDs, or past a substream's positions.
 std::string PsdProblem(const PsdCount& c, const std::string& path, const std::string& value, CountForm form,
                        long long given) {
   const long long intervals = PsdIntervals(c), most = kMostPsdPositions / intervals;
@@ -603,8 +595,7 @@ constexpr RoutineSwitch kRoutineSwitches[] = {
     {"RIGOR", {"DECANT", "FULL"}},
 };
 
-// Why a value of a switch is refused ("": it is not): one of the routines'
-// switches given none of its values.
+// Why a routines' switch is refused: given none of its values.
 std::string SwitchProblem(const QV_Type* target, const std::string& path, const std::string& value) {
   const auto* text = dynamic_cast<const QV_STRINGPARAMETER*>(target);
   if (text == nullptr || text->QV_VALIDValue().SetSize() > 0) return "";
@@ -668,8 +659,7 @@ std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper
 }
 
 namespace {
-// The position of the bracket that closes the one at text[open] (the end
-// of the text where none does).
+// The position of the bracket closing the one at text[open] (else the end).
 std::size_t ClosingBracket(const std::string& text, std::size_t open) {
   std::size_t end = open;
   for (int depth = 0; end < text.size(); ++end)
@@ -847,8 +837,7 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
 }
 
 namespace {
-// The structure references in object and below: their paths below top,
-// and the names they follow.
+// The structure references in object and below: paths below top, names followed.
 void References(const QV_Containable* object, const QV_Containable* top,
                 std::vector<std::pair<std::string, std::string>>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
@@ -920,8 +909,7 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 }
 
 namespace {
-// The value given NAME in inputs (NAME=VALUE, the name's letters in any
-// case; "": none).
+// The value given NAME in inputs (NAME=VALUE, in any case; "": none).
 std::string GivenValue(const std::vector<std::string>& inputs, const std::string& name) {
   for (const std::string& input : inputs)
     if (const std::size_t eq = input.find('=');
@@ -930,8 +918,7 @@ std::string GivenValue(const std::vector<std::string>& inputs, const std::string
   return "";
 }
 
-// The members of the option name that model's component list holds, as
-// --option gives them ("A,B"; "": none, or the model holds no list).
+// The members of option name in model's component list, as --option gives them.
 std::string OptionGiven(QV_ModelType* model, const char* name) {
   const QV_COMPONENTLISTNAME* list = nullptr;
   if (const auto* m = dynamic_cast<const QV_GENERICMODEL*>(model)) list = &m->ComponentList;
@@ -1076,8 +1063,7 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
 }
 
 namespace {
-// The arrays that hold a model's material, by component: a flash's feed
-// and a stream's flows, and what a message calls them.
+// The arrays of a model's material by component (feed, flows) and their names.
 struct MaterialArray {
   const char* name;
   const char* what;     // "composition"
@@ -1105,8 +1091,7 @@ constexpr MaterialArray kMaterialArrays[] = {
     {"CM", "mass concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
 };
 
-// Whether the array's row applies to the model: any model, or one of its
-// types.
+// Whether the array's row applies to the model: any, or one of its types.
 bool HoldsMaterialIn(const MaterialArray& material, const QV_ModelType* model) {
   if (material.types[0] == nullptr) return true;
   const std::string type = TypeOf(model);
@@ -1115,8 +1100,7 @@ bool HoldsMaterialIn(const MaterialArray& material, const QV_ModelType* model) {
   return false;
 }
 
-// Whether the array's flows are ratios in the model: the switch that
-// makes them so is on.
+// Whether the array's flows are ratios in the model (its switch on).
 bool RatiosIn(const MaterialArray& material, QV_ModelType* model) {
   if (material.ratiosUnder == nullptr) return false;
   const auto* on = dynamic_cast<const QV_LOGICALPARAMETER*>(model->FindProperty(material.ratiosUnder));
@@ -1204,8 +1188,7 @@ RowKind KindOf(const hlx::Problem& problem, int row) {
   return record.procedure ? RowKind::call : record.alternative < 0 ? RowKind::expression : RowKind::none;
 }
 
-// The value a call's row gives its output, the other values as they stand
-// (NaN where the calls cannot be evaluated there).
+// The value a call's row gives its output as things stand (NaN: unevaluable).
 double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) {
   std::vector<double> r;
   hlx::MessageHold hold;
@@ -1266,8 +1249,7 @@ bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double valu
   return holds;
 }
 
-// The values a search for one that holds tries in a range, ascending: its
-// finite ends, 0 and each power of ten of either sign within it.
+// The values tried in a range, ascending: its finite ends, 0, powers of ten within.
 std::vector<double> ValuesTried(double from, double to) {
   std::vector<double> tried;
   for (const double end : {from, to})
@@ -1518,8 +1500,7 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
-// Whether the run converges with x at value, solved from the unknowns'
-// values as they stand, which are put back after.
+// Whether the run converges with x at value from the values as they stand, kept.
 bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
   const double was = x->NumericValue();
@@ -1614,8 +1595,7 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 }
 
 namespace {
-// The fixed real variables given, and the real parameters given where
-// parameters is true.
+// The fixed real variables given, and with parameters the real parameters.
 Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets, bool parameters) {
   Given given;
   for (const std::string& set : sets) {
@@ -1629,8 +1609,7 @@ Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets, b
   return given;
 }
 
-// The first fixed value given outside its own bounds, said with the range
-// that holds ("": none is), judged at the values as they stand.
+// The first fixed value given outside its own bounds, with the range that holds.
 std::string GivenOutsideItsBounds(hlx::Problem& problem, const Given& given) {
   for (std::size_t g = 0; g < given.size(); ++g) {
     const QV_REALVARIABLE* x = VariableOf(given, g);
@@ -1771,8 +1750,7 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
 }
 
 namespace {
-// A stream's concentrations on the basis that fixes them, and what the
-// warning calls them.
+// A stream's concentrations on the basis fixing them, and the warning's name.
 struct ConcentrationBasis {
   const char* basis;      // COMPBASIS
   const char* array;      // "C"
