@@ -1,5 +1,4 @@
-// The runner's advice on a failed solve: another start, another basis of a
-// flash, the coefficients a correlation lacks, tried where it can be.
+// The runner's advice on a failed solve (a start, a basis, a correlation's coefficients), tried.
 #include "advice.h"
 
 #include <algorithm>
@@ -29,8 +28,7 @@
 namespace hlxrun {
 
 namespace {
-// Whether a flash's FLASHBASIS is one of the equation bases (Equation,
-// SmoothEquation), whose equations Newton's method solves from their start.
+// Whether a FLASHBASIS is an equation basis (Equation, SmoothEquation).
 bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
   return hlx_stricmp(basis.String(), "Equation") == 0 || IsSmoothEquation(basis.String());
 }
@@ -54,8 +52,7 @@ TwoLiquidsWords FindTwoLiquids(const std::string& text) {
   return {from, to, text.compare(to, rest.size(), rest) == 0 ? to + rest.size() : to};
 }
 
-// What holds two liquids where the runner tried no command line of it: the
-// type, or the stream's switch, that holds them.
+// What holds two liquids where nothing was tried: the type, or the stream's switch.
 std::string HeldByType(const std::string& type) {
   if (type.find("STREAM") != std::string::npos)
     return "give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
@@ -66,8 +63,7 @@ std::string HeldByType(const std::string& type) {
   return "the three-phase flash holds it";
 }
 
-// A two-phase flash that cannot hold two liquids: the property system's
-// words, then what holds them (HolderOfTwoLiquids's, or HeldByType's).
+// Two liquids a two-phase flash cannot hold: their words, then what holds them.
 std::string TwoLiquidsHeld(const std::string& text, const TwoLiquidsWords& words, const std::string& holder) {
   return text.substr(words.from, words.to - words.from) + "; " + holder;
 }
@@ -116,8 +112,7 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
   return true;
 }
 
-// Whether the run reaches the property system's state from a start at it,
-// basis kept: only then did the start keep Newton's method from it.
+// Whether the run reaches the property system's state from a start there, basis kept.
 bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
                          const std::map<std::string, double>& state) {
   static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
@@ -143,8 +138,7 @@ std::string FromItsOwnStart(const hlx::Problem& problem, const FlashRerun& rerun
          "state from which no phase would form (the runner tried it): " + ShellLine(arguments);
 }
 
-// The phases of the smoothed flashes, fractions and compositions: the
-// electrolyte flash's (VF1, LF1), the three-phase flash's, the two-phase's.
+// The smoothed flashes' phases: the electrolyte's (VF1, LF1), three-, two-phase.
 struct SmoothedPhases {
   std::vector<const char*> fractions, compositions;
 };
@@ -177,8 +171,7 @@ struct SmoothedHeld {
   std::string fractionName, otherName;
 };
 
-// Whether the flash's equations smooth its phase switch: on SmoothEquation,
-// or the electrolyte flash's on every basis but Equation.
+// Whether the flash's equations smooth its phase switch (SmoothsOn).
 bool Smoothed(QV_ModelType* model) {
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
   return basis != nullptr && SmoothsOn(TypeOf(model), basis->String());
@@ -206,8 +199,7 @@ bool HeldPhaseOf(const QV_StrSetValue& components, QV_ModelType* model, Smoothed
   return false;
 }
 
-// Names as words: "A", "A and B", "A, B and C"; past five, the first five
-// and "and 3 more".
+// Names as words: "A", "A and B", "A, B and C"; past five, "and 3 more".
 std::string Listed(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 5;
   std::string text;
@@ -331,8 +323,7 @@ struct TpFlashes {
   GivenSpecification specified;
 };
 
-// The procedure basis of a specification: of T and P, or of a fixed VF (or
-// VFR) or H and one of them; null for any other.
+// The procedure basis of T and P, or of a fixed VF (VFR) or H beside one; or null.
 const char* ProcedureOf(const GivenSpecification& given) {
   return given.tFixed && given.pFixed    ? "Procedure"
          : given.vfFixed && given.pFixed ? "ProcedurePV"
@@ -518,8 +509,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   return TpAdvice::kNoStart;
 }
 
-// Whether another model of the problem with two liquids lies inside model
-// (a stream's flash, whose X1 and X2 the stream's own only copy).
+// Whether another model with two liquids lies inside model (a stream's flash).
 bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
   for (QV_ModelType* other : problem.Models()) {
     if (other == model || other->FindProperty("X1") == nullptr || other->FindProperty("X2") == nullptr) continue;
@@ -529,8 +519,7 @@ bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
   return false;
 }
 
-// Whether a model's two liquids have one composition: X1 = X2, each element
-// within `within` (0: equal).
+// Whether a model's X1 = X2, each element within `within` (0: equal).
 bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tolerance) {
   const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
   const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
@@ -663,8 +652,7 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
   solved->message += said;
 }
 
-// The state each procedure basis reads: the property system's flash of
-// that pair, which makes the rest of T, P, VF and H.
+// The pair each procedure basis reads, whose flash makes the rest of T, P, VF, H.
 struct BasisReads {
   const char* basis;
   const char* reads[2];
@@ -672,8 +660,7 @@ struct BasisReads {
 constexpr BasisReads kBasisReads[] = {
     {"Procedure", {"T", "P"}}, {"ProcedurePH", {"P", "H"}}, {"ProcedurePV", {"P", "VF"}}, {"ProcedureTV", {"T", "VF"}}};
 
-// The one model of the instance that gives its flash a FLASHBASIS, and that
-// basis; false where none or more than one does.
+// The one model giving its flash a FLASHBASIS, and that basis; false: not one.
 bool OneFlash(const hlx::Problem& problem, QV_ModelType** flashed, const QV_STRINGPARAMETER** basis) {
   *flashed = nullptr;
   for (QV_ModelType* model : problem.Models()) {
@@ -686,8 +673,7 @@ bool OneFlash(const hlx::Problem& problem, QV_ModelType** flashed, const QV_STRI
   return *flashed != nullptr;
 }
 
-// What a procedure basis reads; null for an equation basis or one not
-// listed.
+// What a procedure basis reads; null for another basis.
 const BasisReads* ReadsOf(const QV_STRINGPARAMETER& basis) {
   if (OnEquationBasis(basis)) return nullptr;
   const BasisReads* reads = nullptr;
@@ -696,8 +682,7 @@ const BasisReads* ReadsOf(const QV_STRINGPARAMETER& basis) {
   return reads;
 }
 
-// The procedure basis that reads a pair (in either order); null where none
-// does.
+// The procedure basis that reads a pair (in either order); null where none.
 const BasisReads* BasisReading(const std::vector<std::string>& pair) {
   const BasisReads* reading = nullptr;
   for (const BasisReads& b : kBasisReads)
@@ -756,8 +741,7 @@ std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& 
   return "";
 }
 
-// A value freed that the run moved from the one given: where it ended, as
-// the words say it (at a VF of 0 or 1, the bubble or dew point).
+// Where a freed value the run moved ended (at VF 0 or 1, the bubble or dew point).
 std::string MovedFrom(const Misread& m, const std::map<std::string, double>& values, const std::string& point) {
   std::string moved;
   for (std::size_t i = 0; i < m.freed.size(); ++i) {
@@ -891,8 +875,7 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
 }
 
 namespace {
-// The structure reference of problem's models that follows placeholder
-// where it names no structure (null: none).
+// The structure reference following placeholder, naming no structure (or null).
 QV_GlobalStructureRefBase* FollowedTo(const hlx::Problem& problem, const QV_Containable* placeholder,
                                       QV_ModelType** model) {
   for (QV_ModelType* m : problem.Models())
@@ -905,8 +888,7 @@ QV_GlobalStructureRefBase* FollowedTo(const hlx::Problem& problem, const QV_Cont
   return nullptr;
 }
 
-// The string parameter of model that names the structure reference's
-// structure (its name ends in NAME), or the reference itself.
+// The parameter naming the reference's structure (ending in NAME), or the reference.
 std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* reference) {
   for (QV_Type* property : model->ContainedObjects()) {
     const std::string_view name = property->Name();
@@ -1018,8 +1000,7 @@ std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSet
   return sets;
 }
 
-// The words of sets that reach a state from which no phase would form,
-// tried ("... converges (the runner tried it)"); "" where they do not.
+// The words of sets reaching a state no phase forms from, tried ("": they do not).
 std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const std::vector<std::string>& sets) {
   if (sets.empty() || rerun.arguments.empty()) return "";
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
