@@ -25,9 +25,8 @@
 namespace hlxrun {
 
 namespace {
-// The values a flag takes after "=", in any case (--help names them): on,
-// then off. The parser reads more (2, -7, t, +, enable), which a user
-// cannot tell apart from a typing error.
+// The values a flag takes after "=", any case (--help names them): on, then
+// off; not the parser's others (2, -7, t, +, enable), like typing errors.
 constexpr const char* kFlagValues[2][4] = {{"true", "yes", "on", "1"}, {"false", "no", "off", "0"}};
 
 // Whether text is one of the values a flag takes (*on: which it is).
@@ -44,9 +43,8 @@ bool FlagValue(std::string_view text, bool* on) {
   return false;
 }
 
-// Why the command line gives an argument that its mode ignores ("": it
-// does not): --list and --list-components print their list and nothing
-// else, --script the type's script.
+// Why an argument is one its mode ignores: --list and --list-components
+// print their list alone, --script the type's script.
 std::string IgnoredByMode(const CLI::App& app, const Run& run) {
   struct Mode {
     bool on;
@@ -82,10 +80,9 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
 
 #ifdef HLXRUN_INSTALLED_LIBRARY
 namespace {
-// The library a run loads when it names none: the build tree's runner, in
-// the folder this build puts it in, loads the library this build makes;
-// any other, an installed one, the library installed with it, wherever
-// the prefix now lies, and never the build tree's.
+// The library a run loads when it names none: the build tree's runner, the
+// one this build makes; an installed one, that installed with it, wherever
+// the prefix now lies, never the build tree's.
 struct Default {
   std::string file;
   std::string runner;  // the runner's own file ("": it cannot tell)
@@ -119,9 +116,8 @@ std::string DefaultLibraryMissing() {
 #else
 std::string DefaultLibrary() { return HLXRUN_DEFAULT_LIBRARY; }
 
-// On Windows the DLL search finds the library by its name in the runner's
-// folder, which holds it in the build tree and installed alike; a failed
-// load names it.
+// On Windows the DLL search finds it by name in the runner's folder, in the
+// build tree and installed alike; a failed load names it.
 std::string DefaultLibraryMissing() { return ""; }
 #endif
 

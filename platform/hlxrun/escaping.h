@@ -1,7 +1,6 @@
-// The runner's text escaping: what each character is (its kind, by the
-// Unicode data) and how a text is written so that a message is one line
-// and no character hides or reorders what a terminal shows, a long word a
-// message echoes cut to a readable length.
+// The runner's text escaping: each character's kind (by the Unicode data),
+// a message written as one line that no character hides or reorders, and
+// long echoed words cut to a readable length.
 #pragma once
 
 #include <cstddef>
@@ -32,11 +31,10 @@ std::string Escaped(std::string_view text);
 
 // The longest word of a message shown whole (see Readable).
 inline constexpr std::size_t kEchoLimit = 100;
-// The message with every word (quotes, brackets, colon or comma around it
-// not counted) longer than kEchoLimit cut to its first kEchoLimit characters
-// and "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
-// command line to be run as it is) is not cut, and escaped but for its
-// backslashes.
+// The message escaped (Escaped), each word (quotes, brackets, colon or
+// comma around it not counted) past kEchoLimit cut to that many characters
+// and "... (N characters)". After kShownAsIs (a command line to run as it
+// is): not cut, and escaped but for its backslashes.
 std::string Readable(const std::string& message);
 inline constexpr char kShownAsIs = '\x1E';
 

@@ -42,9 +42,8 @@ auto Passed(const T& value) {
     return value;
 }
 
-// Text for standard output: kept while a HeldOutput is in force, so that
-// an output that fails half made (memory short) leaves none of itself
-// behind, else written at once.
+// Text for standard output, kept while a HeldOutput is in force (an output
+// failing half made leaves none behind), else written at once.
 void Out(const std::string& text);
 class HeldOutput {
  public:
@@ -97,9 +96,8 @@ struct Property {
   bool inNoEquation = false;
 };
 
-// What the output lists: the instance's properties (the global
-// structures' members after them, under their names; the derivatives the
-// equations use last), and the global parameters its links reached.
+// What the output lists: the instance's properties (then the global
+// structures' members; the derivatives last), and the globals reached.
 struct Listing {
   std::vector<Property> properties, globals;
 };
