@@ -102,8 +102,7 @@ std::string HostWords(const std::string& said, const std::string& type) {
       {"Precall", " could not prepare its property calls"},
       {"Postcall", " could not close its property calls"},
   };
-  // A message that names no pass is said as it is; the patterns are built
-  // at the first message that names one.
+  // A message naming no pass is said as it is; patterns built at the first.
   if (std::none_of(std::begin(kPasses), std::end(kPasses),
                    [&](const Pass& pass) { return said.find(pass.name) != std::string::npos; }))
     return said;
@@ -136,8 +135,7 @@ namespace {
 // The explanation, before the host's words are put as a user reads them.
 std::string ExplainedInHostWords(const std::string& said) {
   const std::string message = KeysNamed(said);
-  // A procedure that fails on a value given outside its bounds fails for
-  // that value, most likely.
+  // A procedure failing beside a value outside its bounds fails for it, likely.
   if (message.find("(failure flag ") != std::string::npos && !g_outsideBounds.empty()) {
     return message + " (given outside its range: " + Joined(g_outsideBounds, "; ") + ")";
   }
@@ -269,8 +267,7 @@ void WarnNoUtf8(const std::vector<std::string>& sets) {
 }
 
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set) {
-  // Reading the database costs more than the rest of a small run: not for
-  // an empty list.
+  // Reading the database costs more than a small run: not for an empty list.
   if (set.SetSize() == 0) return "";
   const propsys::Database& known = propsys::Database::builtin();
   for (int i = 0; i < set.SetSize(); ++i) {
@@ -633,8 +630,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
   long long given = 0;
   const CountForm form = integer != nullptr ? ReadCount(value, &given) : CountForm::none;
-  // A count (an integer parameter named N...) that no integer is the
-  // host's to refuse, as it refuses any integer parameter's.
+  // A count (N...) that is no integer is the host's to refuse, as any.
   if (form == CountForm::none) return "";
   const std::string name = LastName(path);
   if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
@@ -716,8 +712,7 @@ std::string OptionsNamed(const std::string& message, const std::vector<std::stri
     if (hlx::OptionWasRead(option.substr(0, option.find('=')).c_str()))
       read += (read.empty() ? "" : ", ") + std::string("--option ") + option;
   if (read.empty()) return message;
-  // Among the host's list of the values given, where it has one; else
-  // before its word of the budget's option.
+  // Among the host's list of values given, else before its budget's word.
   std::string said = message;
   if (const std::size_t list = said.find(" (given ", over); list != std::string::npos)
     return said.insert(ClosingBracket(said, list + 1), ", " + read);
@@ -794,9 +789,8 @@ void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& se
     for (hlx::SolveAttempt& attempt : solved->attempts)
       if (attempt.ended == "converged") attempt.ended = solved->message;
   }
-  // The switches given (a structure reference names a structure, and
-  // selects nothing), and the sets given empty, which leave a model
-  // nothing to write an equation over.
+  // The switches given (not a structure reference, which selects nothing),
+  // and the sets given empty, which leave a model no equation.
   std::string switches;
   for (const std::string& set : sets) {
     const QV_Type* target = problem.Find(set.substr(0, set.find('=')));
@@ -1033,16 +1027,14 @@ std::string CyclesPastAnInt(const QV_REALVARIABLE* variable, double value) {
 
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
   const double time = QV_REALVARIABLE::Time();
-  // The rows of the values given (a failed build is the evaluation's to
-  // report).
+  // The rows of the values given (a failed build is the evaluation's).
   if (time == 0.0 || (problem.NeedsBuild() && problem.Build() != 0)) return "";
   for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
     const QV_REALVARIABLE* variable = GivenByTime(problem, row);
     if (variable == nullptr) continue;
     const double value = RightSide(problem, row, variable, time);
     const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
-    // A time so large that the value is past every number is past its
-    // bounds as a large one is, and said alike.
+    // A value past every number is past its bounds, said alike.
     if (std::isnan(value) || (value >= lower && value <= upper)) continue;
     const bool below = value < lower;
     const double bound = below ? lower : upper;
@@ -1085,8 +1077,7 @@ constexpr MaterialArray kMaterialArrays[] = {
     {"FCR", "component flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
     {"FMCR", "component mass flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
     {"FVLSTDCR", "component standard-volume flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
-    // A stream's concentrations, which its Mole-Conc and Mass-Conc bases fix
-    // (other models' arrays of these names are no material of theirs).
+    // A stream's concentrations, on Mole-Conc and Mass-Conc (no other's).
     {"C", "concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
     {"CM", "mass concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
 };
@@ -1227,8 +1218,7 @@ struct Forced {
   std::string unknown;
   double bound = 0.0;
   bool above = false;
-  // The unknowns the rows determined before it, at their values there, and
-  // those rows, its own last.
+  // The unknowns the rows determined before it, their values, rows (its last).
   std::vector<std::pair<QV_REALVARIABLE*, double>> determined;
   std::vector<int> rows;
 };
@@ -1477,8 +1467,7 @@ class ForcedPastBounds {
   const bool m_trial;
   bool m_parameters = false;  // whether a parameter is among the values given
   std::vector<std::vector<const QV_VarParam*>> m_members;  // each row's members, once each
-  // Each unknown determined, with the values given its chain started from,
-  // and its value before.
+  // Each unknown determined, its chain's values given, its value before.
   std::map<const QV_VarParam*, std::set<std::size_t>> m_from;
   std::vector<std::pair<QV_REALVARIABLE*, double>> m_before;
   std::vector<int> m_rowsSolved;  // the row each was determined by
@@ -1647,8 +1636,7 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
     if (outside.empty()) determined = GivenForcePastBounds(problem, given, false);
     return outside.empty() ? determined.cause : outside;
   });
-  // The rows that hold before the cause are left holding: a failed solve
-  // may have traded them for the row it could not meet.
+  // Rows holding before the cause are left holding (a failed solve may not).
   for (const auto& [v, value] : determined.determined) v->SetValue(value);
   if (unsolved == nullptr || determined.rows.empty()) return cause;
   const auto name = [&](int row) {
@@ -1786,8 +1774,7 @@ double MixtureVolume(const propsys::System& system, const std::string& phases, d
     return (f.vf > 0.0 ? f.vf * volume(propsys::Phase::vapour, f.y) : 0.0) +
            (f.vf < 1.0 ? (1.0 - f.vf) * volume(propsys::Phase::liquid, f.x) : 0.0);
   }
-  // Free water or two liquids beside the vapour (the free water's without
-  // a vapour: the same flash, whose vapour is then absent).
+  // Free water or two liquids beside the vapour (maybe absent).
   const bool decant = is("Vapor-Liquid-FreeWater") || is("Liquid-FreeWater");
   if (!decant && !is("Vapor-Liquid-Liquid")) return NAN;
   propsys::System flashing = system;
@@ -1819,8 +1806,7 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
     const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
     if (array == nullptr || t == nullptr || p == nullptr || names.empty()) continue;
-    // A T and P given are known before the solve; one it reached only after
-    // it converged, and then alone (those given were judged before).
+    // A given T and P are judged before the solve; one it reached, after.
     const bool given = !t->IsSolverVariable() && !p->IsSolverVariable();
     if (given == reached) continue;
     // The mixture of the concentrations' proportions, in mole fractions.
@@ -1875,8 +1861,7 @@ void WarnReplaced(const hlx::Problem& problem, const std::string& type, const st
   for (const std::string& set : sets) {
     const std::string path = set.substr(0, set.find('='));
     const auto* target = dynamic_cast<const QV_VarParam*>(problem.Find(path));
-    // A value the user gave stays the user's until a model's assignment
-    // that the host lets prevail replaces it (an internal index set's).
+    // A user's value stays until a prevailing assignment replaces it.
     if (target == nullptr || target->IsUserAssigned() || target->AssignmentCount() == 0) continue;
     Warn("--set " + set + ": " + type + "'s own statements replaced it (" + path + " is " + target->ValueText() +
          "), so it changes nothing");

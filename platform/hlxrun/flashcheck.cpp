@@ -201,9 +201,8 @@ struct PhaseState {
   bool whole = true;                  // its fractions as reached sum to 1
   double asReached = NAN;             // its fraction as reached (amount: normalised over the phases)
 
-  // A phase that holds material: a fraction above 0 and a composition of
-  // a phase (the fractions of one its equations hold absent need not sum
-  // to 1).
+  // A phase holding material: a fraction above 0, a phase's composition (an
+  // absent one's need not sum to 1).
   bool Present() const { return amount > kPresent && whole; }
 };
 
@@ -214,8 +213,7 @@ struct FlashState {
   bool decant = false;
   int water = -1;           // the free water's component
   bool tFree = false, pFree = false;
-  // A free T (or P) that an enclosing model's fixed one gives (a stream's
-  // flash): the value as the user gave it ("": none).
+  // A free T (or P) an enclosing model's fixed one gives, as given ("": none).
   std::string tGiven, pGiven;
   bool vfFixed = false;     // VF (or VFR) given, so T or P follows from it
   bool hFixed = false;      // H given, so T (or P) follows from it
@@ -285,8 +283,7 @@ struct Reading {
   QV_STRINGPARAMETER* Text(const char* name) const {
     return dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty(name));
   }
-  // A member of some equation of the run that the solver moves (free), or
-  // that the user gives (given).
+  // A member of the run's equations the solver moves (free) or the user gives.
   bool Free(const char* name) const {
     const QV_REALVARIABLE* v = Member(name);
     return v != nullptr && v->IsSolverVariable() && inEquations.count(v) != 0;
@@ -304,8 +301,7 @@ std::string UnmodelledPhases(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   if (&kind == &kUnknownKind) return "kind unknown: the check knows no phases of the type " + r.flash.type;
   if (kind.reference == SystemFlash::none) return "the property system has no model of its polymer phase";
-  // A salt phase below its slack is absent but for the smoothing of its
-  // switch, which holds it off 0.
+  // A salt phase below its slack is absent but for its smoothing.
   auto* slacks = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SFACTOR"));
   if (const auto* salts = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SF")))
     for (QV_Type* salt : salts->ContainedObjects())
@@ -795,9 +791,8 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   if (reference == SystemFlash::vapourLiquid) {
     propsys::Flash2 r;
     if (const propsys::Status st = system.flash2(spec, a, b, state.z, r, false); st != propsys::Status::ok) {
-      // Where the stable state has two liquids the two-phase flash fails,
-      // which its phases cannot hold: the best they can take is sought from
-      // the state they reached.
+      // Two liquids fail the two-phase flash: the best its phases can take
+      // is sought from the state they reached.
       if (st == propsys::Status::no_solution &&
           propsys::failure().find(propsys::kTwoLiquidsFailure) != std::string::npos)
         return true;
@@ -813,9 +808,8 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   }
   const propsys::Rigor rigor = state.decant ? propsys::Rigor::decant : propsys::Rigor::full;
   const bool liquids = reference == SystemFlash::liquidLiquid || reference == SystemFlash::liquidFreeWater;
-  // Liquids without vapour are flashed at a pressure above the feed's
-  // bubble point: a liquid's Gibbs energy does not depend on the pressure,
-  // so the split is the one at P.
+  // Liquids without vapour are flashed above the feed's bubble point: their
+  // Gibbs energy does not depend on the pressure, so the split is P's.
   for (double at = state.p; at <= state.p * 1e8; at *= 100.0) {
     propsys::Flash3 r;
     if (const propsys::Status st = system.flash3(liquids ? propsys::Spec::tp : spec, liquids ? state.t : a,
@@ -882,12 +876,10 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 // state of the feed.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
-  // A state whose Gibbs energy is lower by no more than this is the same
-  // state to the rounding of the property system's.
+  // A state lower in Gibbs energy by no more than this is the same, rounded.
   constexpr double kLowerGibbs = 1e-12;
   double best = 0.0;
-  // A flash at its own given VF or H has its T or P from them; a stream's
-  // at the stream's H is compared at the T and P it reached.
+  // At its own VF or H its T or P is theirs; at a stream's H, as reached.
   const bool ownH = state.hFixed && state.pGiven.empty();
   if (state.vfFixed || ownH || !GibbsOf(system, t, p, phases, &best)) return;
   for (std::size_t i = 0; i < state.z.size(); ++i) {
@@ -901,8 +893,7 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
     best = g;
     phases = std::move(other);
   };
-  // The feed as one phase, the vapour's amount 0 or 1 (the absent phase
-  // given the feed's composition too, of no weight).
+  // The feed as one phase, VF 0 or 1 (the absent one of its composition).
   for (const double vapour : {0.0, 1.0}) {
     std::vector<PhaseState> alone = phases;
     alone[0].amount = vapour;
@@ -925,8 +916,7 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
 // given phase's side (a vapour's: T up, P down), and that phase.
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     double* p, Forming* forming) {
-  // A tangent-plane distance below this is a phase that forms: 0 less the
-  // rounding of a distance that is 0, which the root of the point is.
+  // A distance below this forms a phase: 0 less the rounding of the root's 0.
   constexpr double kAtTheRoot = -1e-13;
   const bool byPressure = !state.tFree && state.pFree;
   const bool vapour = given.phase == Phase::vapour;
@@ -950,10 +940,8 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
   const double from = byPressure ? std::log(state.p) : state.t;
   const double stepOne = byPressure ? 0.01 : 1.0, farthest = byPressure ? 12.0 : 400.0;
   Forming f;
-  // From the reached value the search steps away from the side where the
-  // phase forms, or, where it does not form there, toward it, until the
-  // root lies between a value where it forms (inside) and one where it
-  // does not (outside).
+  // From the reached value, away from where the phase forms (or toward it,
+  // where it does not), until the root lies between inside and outside.
   double inside = from, outside = from;
   const bool formsThere = forms(from, &f);
   for (double step = stepOne;; step *= 1.5) {
@@ -967,8 +955,7 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
     const double middle = (inside + outside) / 2;
     (forms(middle, &f) ? inside : outside) = middle;
   }
-  // At the root itself the phase that forms is the incipient one: its
-  // composition where it still forms.
+  // At the root the incipient phase: its composition where it still forms.
   if (!forms(inside, forming)) return false;
   at(inside, t, p);
   return true;
@@ -1616,8 +1603,8 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
       flash.kind->reference == SystemFlash::vapourLiquid || flash.kind->reference == SystemFlash::byRigor;
   if (flash.basisPath.empty() || !procedures) return "";
   std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(s.state)};
-  // A three-phase flash whose equations split two full liquids while its
-  // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
+  // Equations splitting two full liquids at RIGOR DECANT: the procedure
+  // basis does so with RIGOR FULL.
   const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
   if (flash.kind->reference == SystemFlash::byRigor && std::string(flash.kind->kind) == "three-phase" &&
       !s.state.decant && Is(rigor, "DECANT"))
@@ -1627,8 +1614,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
   const QV_REALPARAMETER* tolerance = SmoothTolOf(flash);
   const double smoothTol = tolerance != nullptr && SmoothsOn(flash.type, ProcedureBasis(s.state)) ? tolerance->fv() : 0.0;
   advice.reached = Reached(run, flash.path, targets, within, smoothTol, &advice.why);
-  // Added to the command line as it stands, where a value of it is not
-  // given twice so; else the whole command line too.
+  // Added to the command line, unless that gives a value twice: then whole.
   const Added added = AddedTo(s.rerun, sets, advice.arguments);
   *said += advice.reached ? " " + added.sets + " reaches it" +
                                 (smoothTol > 0.0 ? WithinWords(targets, within, smoothTol) : std::string()) + "." +
@@ -1679,8 +1665,7 @@ Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseStat
   const std::string basis = TryProcedureBasis(s, targets, within, &said, &out.advice);
   out.text = said;
   TryStart(s, start, targets, within, &out);
-  // A three-phase flash whose start missed a split that exists: what
-  // reaches it leads the words.
+  // A three-phase start that missed an existing split: what reaches it leads.
   if (std::string(s.flash.kind->kind) == "three-phase" && (!basis.empty() || !out.command.empty()))
     out.text = (!basis.empty() ? basis : std::string("the command line at the end")) +
                " reaches the stable state (the runner tried it); " + out.text;
@@ -1697,8 +1682,7 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   const std::string said = "the " + (flash.basis.empty() ? std::string("model's equations") : flash.basis + " basis") +
                            " converged at T " + at.T(state.t) + " and P " + at.P(state.p) + " to " +
                            PhasesText(state.phases, components) + ", " + found + ": not the stable state. ";
-  // A given liquid that would split: no bubble point of one vapour and one
-  // liquid is stable.
+  // A given liquid that would split: no bubble point of one liquid is stable.
   if (flash.kind->reference == SystemFlash::bubbleDew && forming != nullptr &&
       forming->phase == state.phases[state.phases[0].amount > 0.0 ? 0 : 1].phase)
     return SentToHolder(s, said + "The bubble and dew point models cannot hold it (their phases: one vapour, one "
@@ -1864,8 +1848,7 @@ struct Judgement {
     verdict.said = why;
     judged = true;
   }
-  // Warned: found, what the check found of the state at (the reached one,
-  // or as the smoothing's test takes it), and the phase that would form.
+  // Warned: found, of the state at (reached, or as smoothed), and what forms.
   void Warned(const std::string& found, const Forming* forming, const FlashState& at) {
     Said said = Describe(problem, flash, at, found, forming, flashing, components, rerun);
     verdict.verdict = Verdict::warned;
@@ -1901,8 +1884,7 @@ void JudgeSmoothed(Judgement& j, const std::string& what) {
   FlashState held = state;
   for (PhaseState& ph : held.phases)
     if (HoldsBeyondSmoothing(ph, state)) ph.whole = true;
-  // (Where the property system has no potentials of them, the test below
-  // cannot judge them either.)
+  // (Without their potentials the test below cannot judge them either.)
   std::vector<std::vector<double>> potentials;
   std::string why;
   const double allows = PhasePotentials(j.flashing, held.t, held.p, held.phases, &potentials, &why)
@@ -1942,8 +1924,7 @@ void JudgeApart(Judgement& j) {
   const FlashState& state = j.state;
   std::vector<std::vector<double>> potentials;
   std::string why;
-  // A bubble or dew point's incipient phase is in equilibrium with the
-  // given one: that is its root.
+  // A bubble or dew point's root: its incipient phase in equilibrium with it.
   const bool incipient = j.flash.kind->reference == SystemFlash::bubbleDew;
   if (!PhasePotentials(j.flashing, state.t, state.p, state.phases, &potentials, &why, incipient)) {
     j.NotCompared("the check cannot judge it: " + why);
@@ -2069,8 +2050,7 @@ std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model,
     return f.kind->reference == SystemFlash::vapourLiquid && InRun(problem, f, components, inEquations);
   });
   if (twoPhase == found.end()) return can + " (could not be tried: the runner found no two-phase flash in the run)";
-  // The state is the one its specification and feed give: its phases did
-  // not converge, so the feed is its Z as given.
+  // The state of its specification and feed: unconverged, its Z as given.
   FlashState state;
   state.t = given.t;
   state.p = given.p;
