@@ -253,8 +253,7 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
     return "";
   const double n = static_cast<double>(h.phases), solverTolerance = hlx::SolveOptions{}.tolerance;
   // The factor of FLASHSMOOTHTOL/4 in the sum: its largest where the run
-  // ended off a state of its phases, whose fractions then do not give it
-  // (a term of them at 0 or below is left out of the words).
+  // ended off a state, its fractions not giving it (nor said, at 0 or below).
   double factor = n - 1.0 / h.fraction->fv();
   const bool ofFractions = factor > 0.0 && factor <= n - 1.0;
   if (!ofFractions) factor = n - 1.0;
@@ -471,11 +470,10 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
           ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set)" +
                 joined + procedure
           : flashes.undetermined + ": " + procedure;
-  // What a start is advised as: of use, or of none where the VF leaves T or
-  // P undetermined.
+  // A start is of use, or of none where the VF leaves T or P undetermined.
   const TpAdvice startAdvice = flashes.undetermined.empty() ? TpAdvice::kStart : TpAdvice::kNoStart;
-  // At a given vapour fraction a flash may have no solution of its phases
-  // (the fraction jumps over it): the solver's words stand beside the advice.
+  // At a given VF there may be no solution (the fraction jumps over it): the
+  // solver's words stand beside the advice.
   if (!flashes.atTp) {
     solved->message += "; " + elsewhere;
     return startAdvice;
@@ -833,8 +831,7 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
       return held(byType);
     flashed = model;
   }
-  // At a given T and P, or at a given VF beside one of them (the state a
-  // given H names is the one the flash did not reach).
+  // At a given T and P, or VF beside one (a given H names an unreached state).
   if (flashed == nullptr || !((given.tFixed && given.pFixed) || (given.vfFixed && given.tFixed != given.pFixed)))
     return held(byType);
   return held(HolderOfTwoLiquids(problem, flashed, given, components, rerun));
@@ -846,8 +843,7 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
   for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
   propsys::System system;
   if (propsys::System::make(names, system) != propsys::Status::ok) return;
-  // The variables of some equation of the run (a free one in none keeps
-  // its start, no state of the run's).
+  // The variables of the run's equations (one in none keeps its start).
   std::set<const QV_VarParam*> inRun;
   for (const hlx::PatternEntry& e : problem.Pattern()) {
     if (e.object != nullptr) inRun.insert(e.object);
@@ -904,8 +900,7 @@ std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* 
 // 0, determining nothing; the words say so and what to give ("": none).
 std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
-  // The entries that are such a factor: a parameter at 0 of no model of the
-  // problem, of a placeholder.
+  // The entries that are such a factor: a placeholder's parameter at 0.
   const std::set<const QV_Containable*> models(problem.Models().begin(), problem.Models().end());
   QV_ModelType* model = nullptr;
   std::map<const QV_VarParam*, bool> ofPlaceholder;
@@ -916,8 +911,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
     return ofPlaceholder[e.object] = FollowedTo(problem, e.object->Owner(), &model) != nullptr;
   };
   if (std::none_of(pattern.begin(), pattern.end(), isFactor)) return "";
-  // The Jacobian at the solve's end, which the evaluation's calls leave as
-  // they found it (a call may move an unknown of its own).
+  // The Jacobian at the solve's end, the calls leaving it as they found it.
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
   std::vector<double> values;
   const bool evaluated = problem.BeginStep() == 0 && problem.Jacobian(values) && problem.EndStep() == 0;
@@ -943,7 +937,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::string path = PathBelow(problem, model), at = path + reference->Name() + "." + zero->Name();
   const std::string type = TypeOf(reference->Dereference()), named = path + NamedBy(model, reference);
   // A failed solve is told why its Jacobian is singular; a converged one,
-  // that those rows fixed none of the values they hold.
+  // that those rows fixed none of their values.
   const std::string outcome = converged ? ", so they fix none of them, and a value that only they would "
                                           "fix is where the solve left it"
                                         : ", which leaves the Jacobian singular";

@@ -92,8 +92,7 @@ Default FindDefault() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::filesystem::path installed(HLXRUN_INSTALLED_LIBRARY);
-  // Without its own file, the library's name, which the loader looks for
-  // where the engine's run path says: the installed libraries' folder.
+  // Without its own file, its name, found by the engine's run path.
   if (error) return {installed.filename().string(), "", true};
   if (std::filesystem::equivalent(self.parent_path(), HLXRUN_BUILD_FOLDER, error))
     return {HLXRUN_DEFAULT_LIBRARY, self.string(), false};
@@ -236,8 +235,7 @@ void AddSolveAndOutput(CLI::App& app, Run& run) {
                  "count, set or option that would make more is refused before it is made")
       ->type_name("N")
       ->capture_default_str()
-      // Its range in the help; the value is read once, with the other
-      // inputs (FormProblem).
+      // Its range in the help; read once, with the other inputs (FormProblem).
       ->check(CLI::Validator([](const std::string&) { return std::string(); },
                              "1 to " + std::to_string(hlx::MaxPropertyBudget())));
   app.add_flag("--verbose", run.verbose,
@@ -257,8 +255,7 @@ void AddArguments(CLI::App& app, Run& run) {
   AddComponents(app, run);
   AddSolveAndOutput(app, run);
   app.allow_extras();
-  // An option of one value given twice is refused after the parse, in the
-  // words of the other inputs given twice.
+  // An option of one value given twice is refused after the parse, as others.
   for (CLI::Option* option : app.get_options())
     if (option->get_type_size() != 0 && option->get_expected_max() == 1 && !option->get_positional())
       option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -344,8 +341,7 @@ std::string FormProblem(Run& run) {
         return std::string(input.option) + " needs " + input.form + ", not " + hlx::ShownValue(given);
       if (std::string why = ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
     }
-    // Each value is checked against those before it once its property is
-    // known (SetsGiven); a connection needs no name twice.
+    // Values are checked once their properties are known (SetsGiven).
     if (input.kind == Input::NameAlone)
       if (std::string why = GivenTwice(input.option, input.given); !why.empty()) return why;
   }

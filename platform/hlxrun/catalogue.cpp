@@ -49,8 +49,7 @@ class Walker {
       return;
     }
     if (auto* array = dynamic_cast<QV_Matrix*>(member)) {
-      // An element of the array (none is made before its sets are given):
-      // its type, and what it holds.
+      // An element of the array (made once its sets are given): type, holdings.
       if (QV_Type* element = array->NewElement()) {
         element->AddRef();
         Visit(element, at + "(...)");
@@ -121,8 +120,7 @@ const char* KindName(TypeKind kind) {
 
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry) {
   if (entry.kind == TypeKind::own) return "";
-  // A holder that runs on its own, where there is one, the one that holds
-  // it nearest its top first (the fewest members on the way).
+  // A holder that runs alone first, nearest its top (fewest members between).
   const auto depth = [](const Holder& h) { return std::count(h.path.begin(), h.path.end(), '.'); };
   const auto own = [&](const Holder& h) {
     const TypeEntry* holder = Entry(catalogue, h.type);
