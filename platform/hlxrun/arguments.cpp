@@ -341,7 +341,7 @@ std::string FormProblem(Run& run) {
         return std::string(input.option) + " needs " + input.form + ", not " + hlx::ShownValue(given);
       if (std::string why = ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
     }
-    // Values are checked once their properties are known (SetsGiven).
+    // A name alone (--connect) here; values once their properties are known (SetsGiven).
     if (input.kind == Input::NameAlone)
       if (std::string why = GivenTwice(input.option, input.given); !why.empty()) return why;
   }
