@@ -26,8 +26,7 @@ std::string TypeOf(const QV_Type* object) {
 
 namespace {
 
-// Walks the members of one instance of a type, noting each type it holds
-// with the first path that holds it.
+// Walks one instance's members, noting each type held with its first path.
 class Walker {
  public:
   explicit Walker(std::map<std::string, std::string>* held) : m_held(held) {}
@@ -150,9 +149,8 @@ std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry
 }
 
 namespace {
-// The stream's chemistry: "Chemistry." and the option CHEMISTRY's member,
-// read by its electrolyte flashes, which it takes with true components
-// only, and only for the phases they flash.
+// The stream's chemistry: "Chemistry." and option CHEMISTRY's member, read
+// by its electrolyte flashes with true components only, for their phases.
 constexpr OptionNamed kOptionNamed[] = {{"MATERIALSTREAM", "CHEMISTRYNAME", "CHEMISTRY", "Chemistry.", "CHEMISTRY",
                                          "TRUE-COMP=Yes", "VALIDPHASES", "Liquid-Only or Vapor-Liquid", "TRUECOMPS"}};
 }  // namespace

@@ -24,9 +24,8 @@ namespace hlxrun {
 
 using Json = nlohmann::ordered_json;
 
-// A text the text output prints, its control, invisible and
-// direction-changing characters escaped (a value holds what a user gave);
-// numbers as they are.
+// A text the text output prints, its control, invisible and direction-changing
+// characters escaped (a value holds what a user gave); numbers as they are.
 template <typename T>
 auto Printable(T value) {
   if constexpr (std::is_convertible_v<T, const char*>)
@@ -80,8 +79,7 @@ void Line(const char* format, Args... args) {
 // is no UTF-8 with U+FFFD in its place.
 std::string JsonText(const Json& json);
 
-// A number of the text output: as the messages show it, a zero without
-// its sign.
+// A number of the text output: as messages show it, a zero without its sign.
 std::string Shown(double v);
 
 // A property as the output lists it.

@@ -1,5 +1,4 @@
-// The runner's line of progress on a terminal's standard error, drawn by a
-// thread of its own.
+// The runner's line of progress on a terminal, drawn by a thread of its own.
 #include "progress.h"
 
 #include <algorithm>
@@ -25,8 +24,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kTick{250};
 constexpr milliseconds kRedraw{100};
 
-// Whether standard error is a terminal; its width in columns (80 when it
-// does not say).
+// Whether standard error is a terminal; its width in columns (else 80).
 bool ErrorIsTerminal() {
 #if defined(_WIN32)
   return false;

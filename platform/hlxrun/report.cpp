@@ -1,5 +1,4 @@
-// The run's messages as the runner gives them: each escaped here, where it
-// leaves for standard error or the JSON object.
+// The run's messages, each escaped here as it leaves for standard error or JSON.
 #include "report.h"
 
 #include <cstdio>

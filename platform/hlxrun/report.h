@@ -1,5 +1,4 @@
-// The run's messages as the runner gives them: on standard error, and in
-// its JSON object.
+// The run's messages, on standard error and in its JSON object.
 #pragma once
 
 #include <string>
@@ -13,9 +12,8 @@ namespace hlxrun {
 // leading source); a warning the run's error states is left to it.
 nlohmann::ordered_json MessagesJson(const std::string& type, const std::string& error = "");
 
-// Writes the messages not yet written to standard error, one
-// "SOURCE: SEVERITY: TEXT" each, with " (N times)" for one given N times
-// (with MessagesJson's rules).
+// Writes the messages not yet written to standard error, "SOURCE: SEVERITY:
+// TEXT" each, " (N times)" for one given N times (MessagesJson's rules).
 void WriteMessages(const std::string& type, const std::string& error = "");
 
 }  // namespace hlxrun

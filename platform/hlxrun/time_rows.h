@@ -15,9 +15,8 @@ namespace hlxrun {
 // alternative. The row then gives the variable's value at any time.
 const QV_REALVARIABLE* GivenByTime(const hlx::Problem& problem, int row);
 
-// The value a row GivenByTime names gives its variable at the time given:
-// the problem reads the row at that time, and the run's time stays in
-// force.
+// The value a GivenByTime row gives its variable at the time given (read
+// then; the run's time stays in force).
 double RightSide(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double time);
 
 }  // namespace hlxrun
