@@ -223,7 +223,7 @@ std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rer
     const std::vector<std::string> sets{member + "=" + hlx::NumberText(std::pow(10.0, std::round(std::log10(advised)) - k))};
     const std::vector<std::string> arguments = ReplacedSets(rerun.arguments, sets, &problem);
     why = rerun.arguments.empty() ? rerun.why : TrySolve(within, arguments);
-    set = ShellLine({"--set", sets.front()}).substr(7);
+    set = SetsText({sets.front()});
     const std::string notAt = failed.empty() ? "" : "; at " + Listed(failed) + " it did not converge";
     if (why.empty()) return ": " + set + " converges (the runner tried it" + notAt + ")" + InPlace(rerun, sets, arguments);
     if (why != kTrialNotConverged) break;

@@ -73,7 +73,7 @@ std::vector<std::string> WithoutStarts(const hlx::Problem& problem, const std::v
       out.push_back(a);
       continue;
     }
-    *starts += (starts->empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+    *starts += (starts->empty() ? "" : " ") + SetsText({set});
     ++i;
   }
   return out;

@@ -307,7 +307,7 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
     const std::string set = PathBelow(problem, flash.model) + "FLASHSMOOTHTOL=" +
                             hlx::NumberText(std::pow(10.0, std::floor(std::log10(4 * hlx::SolveOptions{}.tolerance))));
     if (TrySolve(rerun, ReplacedSets(arguments, {set}, &problem), nullptr, &values).empty())
-      why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
+      why.clear(), smoothing = " and with " + SetsText({set});
   }
   const auto vf = values.find(PathBelow(problem, flash.model) + "VF");
   solved->message += "; the phase of " + TypeOf(flash.model) + " whose properties fail is an iterate of the solve "
