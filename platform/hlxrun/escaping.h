@@ -17,16 +17,14 @@ namespace hlxrun {
 std::size_t Decoded(std::string_view text, std::size_t at, char32_t* c);
 // The kind of a code point, by the Unicode data (unicode_table.inc).
 TextKind KindOf(char32_t c);
-// What a character that is not shown as it is is, as a message names it
-// ("a control character"); null for one shown as it is.
+// What a character not shown as it is is ("a control character"); else null.
 const char* HiddenWhat(char32_t c);
 // The code point as a message names it: U+200B, U+E0001.
 std::string CodePoint(char32_t c);
 
-// The text with its backslashes doubled and every character that is not
-// shown as it is (HiddenWhat), and every byte that is no UTF-8, written as
-// an escape: \n, \r, \t, \xHH (a control below U+0080, a byte), \uHHHH, or
-// \UHHHHHHHH past U+FFFF. A message is one line.
+// The text, one line, its backslashes doubled and each character not shown
+// as it is (HiddenWhat) or byte no UTF-8 an escape: \n, \r, \t, \xHH (a
+// control below U+0080, a byte), \uHHHH, or \UHHHHHHHH past U+FFFF.
 std::string Escaped(std::string_view text);
 
 // The longest word of a message shown whole (see Readable).

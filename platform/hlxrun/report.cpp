@@ -15,19 +15,17 @@ std::size_t g_written = 0;
 std::string RawSourceOf(const hlx::Message& m, const std::string& type) { return m.source.empty() ? type : m.source; }
 std::string SourceOf(const hlx::Message& m, const std::string& type) { return Readable(RawSourceOf(m, type)); }
 
-// The text without a leading "SOURCE: " that repeats its source, its
-// elements missed at an empty key named as the errors name them, on one
-// line, each input it repeats cut as every message cuts it (Readable).
+// The text without a leading "SOURCE: " repeating its source, its elements
+// missed at an empty key named, on one line, its inputs cut (Readable).
 std::string TextOf(const hlx::Message& m, const std::string& type) {
   const std::string prefix = RawSourceOf(m, type) + ": ";
   return Readable(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));
 }
 
-// Whether the message is a warning that the error states already: a
-// model's reason for refusing, which the host's error quotes, or a model's
-// word that a step failed ("SetDims of Model X failed") where the error is
-// the host's refusal of that step ("SetDims: ...") or of the budget, which
-// made the step fail.
+// Whether the message is a warning the error states already: a model's
+// reason for refusing, which the host's error quotes, or its word that a
+// step failed ("SetDims of Model X failed") where the error is the host's
+// refusal of that step ("SetDims: ...") or of the budget.
 bool InError(const hlx::Message& m, const std::string& error) {
   if (error.empty() || m.severity == hlx::Severity::Note) return false;
   if (error.find(Readable(KeysNamed(m.text))) != std::string::npos) return true;

@@ -8,8 +8,7 @@
 namespace hlxrun {
 
 // The host's messages so far, each {"source", "severity", "text", "count"}
-// (the instance's own with the type as its source, a text without its
-// leading source); a warning the run's error states is left to it.
+// (the instance's sourced by its type; a warning the error states left out).
 nlohmann::ordered_json MessagesJson(const std::string& type, const std::string& error = "");
 
 // Writes the messages not yet written to standard error, "SOURCE: SEVERITY:
