@@ -687,9 +687,8 @@ std::string CountsNamed(const std::string& message, const std::vector<std::strin
   if (const std::size_t over = message.find("over the budget of"); over != std::string::npos && count >= 2) {
     const long budget = hlx::PropertyBudget();
     const long share = budget / count;
-    // The count leads, with the way out: the host's list of the values
-    // given that sized the work (the runner's own among them) and its word
-    // of the budget's option are left out, not said twice.
+    // The count leads, with the way out; the host's list of values given and
+    // its word of the budget's option are left out, not said twice.
     std::string said = message;
     if (const std::size_t list = said.find(" (given ", over); list != std::string::npos)
       said.erase(list, ClosingBracket(said, list + 1) + 1 - list);
@@ -1063,10 +1062,9 @@ struct MaterialArray {
   const char* each;     // "mole fraction"
   const char* give;     // the advice: values that make material
   std::array<const char*, 2> types{};  // only the models of these types, by the start of their names (none: any)
-  // The model's switch under which the flows are ratios, the total flow
-  // given apart (a stream's TOTFLOWSPEC, FR the flow): a positive sum of
-  // them is a composition, which the model divides by its sum (none: they
-  // are the material).
+  // The switch making the flows ratios, the total given apart (a stream's
+  // TOTFLOWSPEC, FR): a positive sum is a composition the model divides by
+  // it (none: they are the material).
   const char* ratiosUnder = nullptr;
 };
 constexpr MaterialArray kMaterialArrays[] = {
@@ -1102,9 +1100,8 @@ bool RatiosIn(const MaterialArray& material, QV_ModelType* model) {
 // amounts below it fall below the smallest normal number.
 const double kLeastMaterial = std::sqrt(std::numeric_limits<double>::min());
 
-// Ratios too small for a model's products of two to divide by their sum are
-// divided first, warned of (given: "FCR sums to 1e-160 (FCR(A) = ...)")
-// with the values taken.
+// Ratios too small for a model's products of two are divided by their sum
+// first, warned of (given: "FCR sums to 1e-160 (FCR(A) = ...)").
 void DivideRatios(const QV_Matrix& array, double total, const std::string& given) {
   std::string taken;
   for (QV_Type* element : array.ContainedObjects()) {
@@ -1420,9 +1417,8 @@ class ForcedPastBounds {
     return false;
   }
 
-  // The values given that v's chain starts from: those among the row's
-  // other members, and those the chains of its members determined start
-  // from (indices into given; a value given twice is one, as first given).
+  // The values given v's chain starts from: the row's other members, and
+  // their chains' (indices into given; one given twice is the first).
   const std::set<std::size_t>& ChainOf(int row, const QV_REALVARIABLE* v) {
     std::set<std::size_t>& chain = m_from[v];
     for (const QV_VarParam* member : m_members[static_cast<std::size_t>(row)]) {
@@ -1437,10 +1433,9 @@ class ForcedPastBounds {
     return chain;
   }
 
-  // v put at value past a bound by chain: what is found, and where that is
-  // one value given, an estimate of the value of it that puts v at its bound:
-  // by the row, where it is linear in it; else, further up the chain, in
-  // proportion (LimitThatHolds tries either before it is said).
+  // v put past a bound by chain: what is found, and where that is one value
+  // given, its estimate putting v at its bound: by the row, linear in it;
+  // else up the chain in proportion (LimitThatHolds tries either).
   void Past(int row, RowKind kind, QV_REALVARIABLE* v, double value, const std::set<std::size_t>& chain) {
     const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
     const std::string path = hlx::Problem::PathOf(v, m_problem.Top());
@@ -1715,9 +1710,8 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
           fixed.push_back(x);
           total += value;
         }
-        // Only a whole composition given has a sum to hold to, whatever
-        // its size (fractions are ratios); one of no material is
-        // NoMaterial's to refuse.
+        // Only a whole composition given has a sum to hold to (fractions are
+        // ratios); one of no material is NoMaterial's to refuse.
         if (elements == 0 || fixed.size() != elements || !(total > 0.0) || !std::isfinite(total) ||
             std::fabs(total - 1.0) <= kSumTolerance)
           continue;
