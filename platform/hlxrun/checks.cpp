@@ -1101,7 +1101,7 @@ bool RatiosIn(const MaterialArray& material, QV_ModelType* model) {
 const double kLeastMaterial = std::sqrt(std::numeric_limits<double>::min());
 
 // Ratios too small for a model's products of two are divided by their sum
-// first, warned of (given: "FCR sums to 1e-160 (FCR(A) = ...)").
+// first, warned of with the values taken (given: "FCR sums to 1e-160 (FCR(A) = ...)").
 void DivideRatios(const QV_Matrix& array, double total, const std::string& given) {
   std::string taken;
   for (QV_Type* element : array.ContainedObjects()) {
