@@ -35,6 +35,11 @@ std::vector<QV_REALVARIABLE*> ElementsOf(const hlx::Problem& problem, QV_ModelTy
   return out;
 }
 
+// The power of ten `down` below the largest at most `most`, as text.
+std::string PowerBelow(double most, int down = 0) {
+  return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
+}
+
 double SumOf(const std::vector<QV_REALVARIABLE*>& elements) {
   double sum = 0.0;
   for (const QV_REALVARIABLE* v : elements) sum += v->fv();
@@ -206,16 +211,13 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
     if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name);
         f != nullptr && e.vf != nullptr && f->fv() > 0.0)
       split = std::min(split, f->fv());
-  const auto power = [](double most, int down) {
-    return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
-  };
   const std::string path = PathBelow(problem, e.model);
   // The first of a few powers of ten down from the most each may be that converges.
   const auto setsAt = [&](int down) {
     return std::vector<std::string>{path + "FLASHBASIS=Procedure",
                                     std::string(chemistry->String()) + ".STOL=" +
-                                        power(std::sqrt(4 * slack * tolerance), down),
-                                    path + "FLASHSMOOTHTOL=" + power(4 * split * tolerance, down)};
+                                        PowerBelow(std::sqrt(4 * slack * tolerance), down),
+                                    path + "FLASHSMOOTHTOL=" + PowerBelow(4 * split * tolerance, down)};
   };
   std::vector<std::string> sets = setsAt(0);
   std::string why = rerun.why;
@@ -304,8 +306,8 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
   std::map<std::string, double> values;
   std::string why = TrySolve(rerun, arguments, nullptr, &values), smoothing;
   if (!why.empty() && flash.smoothing > 4 * hlx::SolveOptions{}.tolerance) {
-    const std::string set = PathBelow(problem, flash.model) + "FLASHSMOOTHTOL=" +
-                            hlx::NumberText(std::pow(10.0, std::floor(std::log10(4 * hlx::SolveOptions{}.tolerance))));
+    const std::string set =
+        PathBelow(problem, flash.model) + "FLASHSMOOTHTOL=" + PowerBelow(4 * hlx::SolveOptions{}.tolerance);
     if (TrySolve(rerun, ReplacedSets(arguments, {set}, &problem), nullptr, &values).empty())
       why.clear(), smoothing = " and with " + SetsText({set});
   }
