@@ -517,7 +517,8 @@ bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
   return false;
 }
 
-// Whether a model's X1 = X2, each element within `within` (0: equal).
+// Whether a model's two liquids have one composition: X1 = X2, each element
+// within `within` (0: equal).
 bool OneComposition(QV_ModelType* model, double within = hlx::SolveOptions{}.tolerance) {
   const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
   const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));

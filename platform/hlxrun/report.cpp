@@ -22,10 +22,11 @@ std::string TextOf(const hlx::Message& m, const std::string& type) {
   return Readable(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));
 }
 
-// Whether the message is a warning the error states already: a model's
-// reason for refusing, which the host's error quotes, or its word that a
-// step failed ("SetDims of Model X failed") where the error is the host's
-// refusal of that step ("SetDims: ...") or of the budget.
+// Whether the message is a warning that the error states already: a
+// model's reason for refusing, which the host's error quotes, or a model's
+// word that a step failed ("SetDims of Model X failed") where the error is
+// the host's refusal of that step ("SetDims: ...") or of the budget, which
+// made the step fail.
 bool InError(const hlx::Message& m, const std::string& error) {
   if (error.empty() || m.severity == hlx::Severity::Note) return false;
   if (error.find(Readable(KeysNamed(m.text))) != std::string::npos) return true;
