@@ -1,6 +1,4 @@
-// The runner's advice on a solve that did not converge: what to try in its
-// place (another start, another basis of a flash, the coefficients a
-// correlation lacks), tried where it can be.
+// The runner's advice on a failed solve (a start, a basis, a correlation's coefficients), tried.
 #include "advice.h"
 
 #include <algorithm>
@@ -30,17 +28,16 @@
 namespace hlxrun {
 
 namespace {
-// Whether a flash's FLASHBASIS is one of the equation bases (Equation,
-// SmoothEquation), whose equations Newton's method solves from their start.
+// Whether a FLASHBASIS is an equation basis (Equation, SmoothEquation).
 bool OnEquationBasis(const QV_STRINGPARAMETER& basis) {
   return hlx_stricmp(basis.String(), "Equation") == 0 || IsSmoothEquation(basis.String());
 }
 
-// Where a text holds the property system's failure of a two-phase flash
-// whose stable state has two liquids: its words from "the stable state at "
-// to "cannot hold" [from, to), and the end of the failure (after its own
-// "the three-phase flash holds it", which the runner says in its own words
-// of what holds them, once). All npos where it holds none.
+// In a text, the property system's failure of a two-phase flash whose
+// stable state has two liquids: its words from "the stable state at " to
+// "cannot hold" [from, to), and the failure's end (after its "the
+// three-phase flash holds it", which the runner says its own way, once).
+// All npos where it holds none.
 struct TwoLiquidsWords {
   std::size_t from = std::string::npos, to = std::string::npos, end = std::string::npos;
 };
@@ -55,9 +52,7 @@ TwoLiquidsWords FindTwoLiquids(const std::string& text) {
   return {from, to, text.compare(to, rest.size(), rest) == 0 ? to + rest.size() : to};
 }
 
-// What holds two liquids where the runner has no command line of it that
-// it tried (a flash it cannot put in another's place, a specification it
-// does not try): the type, or the stream's switch, that holds them.
+// What holds two liquids where nothing was tried: the type, or the stream's switch.
 std::string HeldByType(const std::string& type) {
   if (type.find("STREAM") != std::string::npos)
     return "give the stream VALIDPHASES=Vapor-Liquid-Liquid, whose flash is the three-phase one";
@@ -68,16 +63,13 @@ std::string HeldByType(const std::string& type) {
   return "the three-phase flash holds it";
 }
 
-// The one saying of a two-phase flash that cannot hold two liquids: the
-// property system's words of the stable state, then what holds it
-// (HolderOfTwoLiquids's whole command line, or HeldByType's words).
+// Two liquids a two-phase flash cannot hold: their words, then what holds them.
 std::string TwoLiquidsHeld(const std::string& text, const TwoLiquidsWords& words, const std::string& holder) {
   return text.substr(words.from, words.to - words.from) + "; " + holder;
 }
 
-// Where the user's command line followed by the sets advised is not the one
-// tried (AddedTo): what they replace and the whole command line (", in place
-// of the command line's --set C: hlxrun ..."); else "".
+// Where the user's line followed by the sets advised is not the one tried:
+// ", in place of the command line's --set C: hlxrun ..."; else "".
 std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& sets,
                     const std::vector<std::string>& tried) {
   if (rerun.arguments.empty()) return "";
@@ -85,10 +77,9 @@ std::string InPlace(const FlashRerun& rerun, const std::vector<std::string>& set
   return added.whole.empty() ? "" : ", in place of the command line's " + added.replaced + ": " + added.whole;
 }
 
-// A model that gives its flash a FLASHBASIS: one whose FLASHBASIS no other
-// model's statements set, that is a flash itself or whose statements set
-// the FLASHBASIS of one within it (a stream's; one that sets none, as of its
-// electrolyte flash, gives none, and that flash's own acts).
+// The FLASHBASIS a model gives its flash: one no other model sets, of a
+// flash itself or of one that sets a flash's within it (a stream's; one
+// setting none, as of its electrolyte flash, leaves that flash's own).
 const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* model) {
   const auto basisOf = [](QV_ModelType* m) { return dynamic_cast<QV_STRINGPARAMETER*>(m->FindProperty("FLASHBASIS")); };
   const QV_STRINGPARAMETER* basis = basisOf(model);
@@ -106,9 +97,8 @@ const QV_STRINGPARAMETER* GivenBasis(const hlx::Problem& problem, QV_ModelType* 
   return holdsFlash ? nullptr : basis;
 }
 
-// The specification of the model's flash as given (each member the nearest
-// on the way up: an enclosed flash's state is its enclosing model's); *vf
-// the fixed VF (else null); false where it has no T or P.
+// The flash's specification as given (each member the nearest up: an
+// enclosed flash's is its enclosing model's); *vf a fixed VF; false: no T or P.
 bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpecification* given,
                      const QV_REALVARIABLE** vf) {
   const auto state = [&](const char* name) { return Nearest<const QV_REALVARIABLE>(problem, model, name); };
@@ -122,9 +112,7 @@ bool SpecificationOf(const hlx::Problem& problem, QV_ModelType* model, GivenSpec
   return true;
 }
 
-// Whether the run reaches the state the property system's flash reached
-// (its values by path) from a start at it, its basis kept: only then was it
-// the start that kept Newton's method from the state.
+// Whether the run reaches the property system's state from a start there, basis kept.
 bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
                          const std::map<std::string, double>& state) {
   static const std::set<std::string> phases{"VF", "LF", "LF1", "LF2", "X", "Y", "X1", "X2"};
@@ -140,9 +128,8 @@ bool ReachedFromItsState(const hlx::Problem& problem, const FlashRerun& rerun,
   return !start.empty() && TrySolve(rerun, ReplacedSets(rerun.arguments, start, &problem)).empty();
 }
 
-// Where the command line starts unknowns elsewhere than the type does:
-// the words of the command line without those start values, tried, where
-// it converges to a state from which no phase would form ("": not so).
+// Where the command line starts unknowns: the words of it without those
+// values, tried, where it converges to a state no phase forms from ("").
 std::string FromItsOwnStart(const hlx::Problem& problem, const FlashRerun& rerun) {
   std::string starts, formed;
   const std::vector<std::string> arguments = WithoutStarts(problem, rerun.arguments, &starts);
@@ -151,8 +138,7 @@ std::string FromItsOwnStart(const hlx::Problem& problem, const FlashRerun& rerun
          "state from which no phase would form (the runner tried it): " + ShellLine(arguments);
 }
 
-// The phases of the smoothed flashes, fractions and compositions: the
-// electrolyte flash's (VF1, LF1), the three-phase flash's, the two-phase's.
+// The smoothed flashes' phases: the electrolyte's (VF1, LF1), three-, two-phase.
 struct SmoothedPhases {
   std::vector<const char*> fractions, compositions;
 };
@@ -162,9 +148,8 @@ const std::vector<SmoothedPhases>& SmoothedPhaseSets() {
   return sets;
 }
 
-// The real variable that a flash's member (an element of it, given key)
-// is, or where the member is a link to its enclosing model's state, the
-// variable it links to; null where the flash has no such member.
+// The real variable of a flash's member (its element key), or the one its
+// link to the enclosing model's state follows; null where none.
 const QV_REALVARIABLE* StateOf(QV_ModelType* model, const char* name, const char* key = nullptr) {
   const auto element = [&](QV_Type* member) {
     return member == nullptr ? nullptr
@@ -176,9 +161,8 @@ const QV_REALVARIABLE* StateOf(QV_ModelType* model, const char* name, const char
   return nullptr;
 }
 
-// A smoothed flash's phase with a mole fraction held at its upper bound 1,
-// with the phase's fraction and, with two phases, the other's (the variables
-// its links follow, and the names the flash gives them).
+// A smoothed flash's phase with a mole fraction held at its bound 1, its
+// fraction and with two phases the other's (as linked, and their names).
 struct SmoothedHeld {
   QV_ModelType* flash = nullptr;
   double tolerance = 0.0;
@@ -187,8 +171,7 @@ struct SmoothedHeld {
   std::string fractionName, otherName;
 };
 
-// Whether the flash's equations smooth its phase switch: on SmoothEquation,
-// or the electrolyte flash's on every basis but Equation.
+// Whether the flash's equations smooth its phase switch (SmoothsOn).
 bool Smoothed(QV_ModelType* model) {
   const auto* basis = dynamic_cast<const QV_STRINGPARAMETER*>(model->FindProperty("FLASHBASIS"));
   return basis != nullptr && SmoothsOn(TypeOf(model), basis->String());
@@ -216,8 +199,7 @@ bool HeldPhaseOf(const QV_StrSetValue& components, QV_ModelType* model, Smoothed
   return false;
 }
 
-// Names as words: "A", "A and B", "A, B and C"; past five, the first five
-// and "and 3 more".
+// Names as words: "A", "A and B", "A, B and C"; past five, "and 3 more".
 std::string Listed(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 5;
   std::string text;
@@ -228,9 +210,8 @@ std::string Listed(const std::vector<std::string>& names) {
   return text;
 }
 
-// The words on a FLASHSMOOTHTOL of member at the power of ten advised and a
-// few below, tried in turn within one trial's time limit until one converges:
-// the solver may stop short of the state at the largest, and reach it below.
+// A FLASHSMOOTHTOL of member at the power of ten advised and a few below,
+// tried in one trial's time until one converges (the largest may fall short).
 std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rerun, const std::string& member,
                               double advised) {
   constexpr int kPowers = 4;
@@ -242,7 +223,7 @@ std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rer
     const std::vector<std::string> sets{member + "=" + hlx::NumberText(std::pow(10.0, std::round(std::log10(advised)) - k))};
     const std::vector<std::string> arguments = ReplacedSets(rerun.arguments, sets, &problem);
     why = rerun.arguments.empty() ? rerun.why : TrySolve(within, arguments);
-    set = ShellLine({"--set", sets.front()}).substr(7);
+    set = SetsText({sets.front()});
     const std::string notAt = failed.empty() ? "" : "; at " + Listed(failed) + " it did not converge";
     if (why.empty()) return ": " + set + " converges (the runner tried it" + notAt + ")" + InPlace(rerun, sets, arguments);
     if (why != kTrialNotConverged) break;
@@ -254,20 +235,16 @@ std::string SmallerTolerances(const hlx::Problem& problem, const FlashRerun& rer
          (why == kTrialNotConverged ? "" : "; " + set + ": " + why) + ")";
 }
 
-// A failed solve of a flash whose equations smooth the switch between its
-// phases (SmoothEquation; the electrolyte flash's procedure bases): each
-// phase's fraction F times its slack is FLASHSMOOTHTOL/4, so that with n
-// phases whose fractions sum to 1, the mole fractions of phase p sum to
-// 1 + FLASHSMOOTHTOL/4 (n - 1/F_p), for two phases 1 + FLASHSMOOTHTOL/4
-// (1 - F_q/F_p): above 1 in the larger phase. A component that phase
-// carries alone, or nearly (the others below that excess), then lies above
-// its upper bound 1, and the equations have no root within the bounds, only
-// one within the solver's tolerance of them where the excess is: a
-// FLASHSMOOTHTOL of at most 4 tolerance / (n - 1/F_p). The words name that
-// cause (in the place of the solver's that no solution may lie within the
-// bounds) and give such a FLASHSMOOTHTOL, a power of ten, on the flash's
-// own member (a stream's sub-model's), which the runner tries; "" where no
-// phase is so held.
+// A failed solve of a smoothed flash (SmoothEquation; the electrolyte
+// flash's procedure bases): each phase's F times its slack is
+// FLASHSMOOTHTOL/4, so with n phases phase p's mole fractions sum to
+// 1 + FLASHSMOOTHTOL/4 (n - 1/F_p), for two 1 + FLASHSMOOTHTOL/4
+// (1 - F_q/F_p), above 1 in the larger. A component it carries (nearly)
+// alone then lies above its bound 1: no root within the bounds, only within
+// the tolerance where FLASHSMOOTHTOL is at most 4 tolerance / (n - 1/F_p).
+// The words name that cause (in place of the solver's) and give such a
+// FLASHSMOOTHTOL, a power of ten, on the flash's own member, tried; "":
+// no phase so held.
 std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun) {
   SmoothedHeld h;
   const auto models = problem.Models();
@@ -276,8 +253,7 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
     return "";
   const double n = static_cast<double>(h.phases), solverTolerance = hlx::SolveOptions{}.tolerance;
   // The factor of FLASHSMOOTHTOL/4 in the sum: its largest where the run
-  // ended off a state of its phases, whose fractions then do not give it
-  // (a term of them at 0 or below is left out of the words).
+  // ended off a state, its fractions not giving it (nor said, at 0 or below).
   double factor = n - 1.0 / h.fraction->fv();
   const bool ofFractions = factor > 0.0 && factor <= n - 1.0;
   if (!ofFractions) factor = n - 1.0;
@@ -312,9 +288,7 @@ std::string SmoothedPastABound(const hlx::Problem& problem, const QV_StrSetValue
 }
 
 // A failed solve of a smoothed flash that a FLASHSMOOTHTOL a few powers of
-// ten below four times the solver's tolerance reaches, tried as the
-// smoothing past a bound is: the words that say so ("": none reaches, or no
-// such flash).
+// ten below four solver's tolerances reaches, tried: the words ("": none).
 std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& rerun) {
   const auto models = problem.Models();
   const auto smoothed = std::find_if(models.begin(), models.end(), [](QV_ModelType* m) { return Smoothed(m); });
@@ -330,11 +304,11 @@ std::string SmallerSmoothing(const hlx::Problem& problem, const FlashRerun& reru
          hlx::NumberText(tolerance->fv()) + ", which holds them off the state" + tried;
 }
 
-// The flashes of a solve on an equation basis at a fixed T and P (or VF or
-// VFR beside one of them, or H beside P): each one's procedure basis, as
-// sets; whether each is at a pair that has a state; the words of a VF of 0
-// or 1 that leaves T or P undetermined; the flash and its specification where
-// it is the only one; and what the procedure bases solve by (FlashesAtTp).
+// The flashes on an equation basis at a fixed T and P (or VF or VFR beside
+// one, or H beside P) (FlashesAtTp): each one's procedure basis as sets;
+// whether all are at a pair with a state; the words of a VF of 0 or 1
+// leaving T or P undetermined; the only flash and its specification; and
+// what the procedure bases solve by.
 constexpr char kPropertySystemsFlash[] = "the property system's flash";
 struct TpFlashes {
   std::string bases;  // the sets as the words give them: "--set FLASHBASIS=Procedure ..."
@@ -348,9 +322,7 @@ struct TpFlashes {
   GivenSpecification specified;
 };
 
-// The procedure basis that flashes at a specification given: at a fixed T
-// and P the flash of T and P; at a fixed VF (or VFR) or H and one of them,
-// the flash of that pair; null for any other.
+// The procedure basis of T and P, or of a fixed VF (VFR) or H beside one; or null.
 const char* ProcedureOf(const GivenSpecification& given) {
   return given.tFixed && given.pFixed    ? "Procedure"
          : given.vfFixed && given.pFixed ? "ProcedurePV"
@@ -365,9 +337,8 @@ const char* PairWithState(const GivenSpecification& given) {
   return given.tFixed && given.pFixed ? "T and P" : given.hFixed && given.pFixed ? "P and H" : nullptr;
 }
 
-// A VF of 0 or 1 on the equation basis beside a fixed T or P holds for
-// every state short of boiling or condensing: no start makes Newton's
-// method find one. Its words ("" where the VF is none such).
+// A VF of 0 or 1 beside a fixed T or P holds every state short of boiling
+// or condensing, which no start mends: its words ("": no such VF).
 std::string Undetermined(const hlx::Problem& problem, const GivenSpecification& given, const QV_REALVARIABLE* vf) {
   if ((given.tFixed && given.pFixed) || vf == nullptr || (vf->fv() != 0.0 && vf->fv() != 1.0)) return "";
   return hlx::Problem::PathOf(vf, problem.Top()) + " " + hlx::NumberText(vf->fv()) + " leaves " +
@@ -375,9 +346,9 @@ std::string Undetermined(const hlx::Problem& problem, const GivenSpecification& 
          (vf->fv() == 0.0 ? "liquid short of boiling has VF 0" : "vapour short of condensing has VF 1") + ")";
 }
 
-// The instance's flashes where each is such (TpFlashes); false where one is
-// on a procedure basis or at another specification. A flash enclosed in a
-// model with a FLASHBASIS (a stream's) takes that one.
+// The instance's flashes where each is such (TpFlashes), an enclosed one
+// on its encloser's FLASHBASIS; false: one on a procedure basis or another
+// specification.
 bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
   for (QV_ModelType* model : problem.Models()) {
     const QV_STRINGPARAMETER* basis = GivenBasis(problem, model);
@@ -405,9 +376,8 @@ bool FlashesAtTp(const hlx::Problem& problem, TpFlashes* out) {
   return true;
 }
 
-// Advice said of a solve: added to its message, or where unknowns are held
-// at a bound (held), in the place of the solver's words that the
-// specification may have no solution within them.
+// Advice added to a solve's message, or with unknowns held at a bound, in
+// place of the solver's words that no solution may lie within them.
 void PutAdvice(const std::string& advice, bool held, hlx::SolveReport* solved) {
   if (!held) {
     solved->message += "; " + advice;
@@ -421,9 +391,8 @@ void PutAdvice(const std::string& advice, bool held, hlx::SolveReport* solved) {
   for (hlx::SolveAttempt& attempt : solved->attempts) advise(attempt.ended);
 }
 
-// The procedure bases tried: why they did not converge ("" where they did),
-// the phase that would form from their end ("" where none would), the
-// state they reached and the command line as the words give it.
+// The procedure bases tried: why not converged (""), the phase that would
+// form (""), the state reached and the command line as said.
 struct ProcedureTrial {
   std::string why, formed, inPlace;
   std::map<std::string, double> reached;
@@ -453,9 +422,8 @@ std::string ProcedureWords(const TpFlashes& flashes, const ProcedureTrial& trial
 }
 
 // Failed where the stable state has two liquids, which the two-phase flash
-// cannot hold and no start helps: that alone is said, with the property
-// system's words and the whole command that reaches that state, tried.
-// False where it did not fail so.
+// cannot hold: that alone is said, with the command that reaches that
+// state, tried; false where it did not fail so.
 bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                     const TpFlashes& flashes, const std::string& why, bool held, hlx::SolveReport* solved) {
   const TwoLiquidsWords two = FindTwoLiquids(why);
@@ -474,20 +442,17 @@ bool SaidCannotHold(const hlx::Problem& problem, const QV_StrSetValue& component
   return true;
 }
 
-// A solve of flashes at a fixed T and P (FlashesAtTp) that did not converge:
-// the words say what to try, another start of its phases or the procedure
-// basis, which the runner tries. Where the property system's flash reaches a
-// state and the run reaches it from a start there, the start kept Newton's
-// method from it (these words take the place of the solver's that no solution
-// may lie within the bounds), as it did where the command line's start values
-// keep it from a state the type's own start reaches; elsewhere, where the run
-// does not reach the property system's, its equations have no
-// root there within the bounds (a salt's vapour of water alone), and where the
-// property system reaches none, none may exist: the words say only what the
-// runner tried, unless a smaller FLASHSMOOTHTOL reaches it. Two liquids the
-// flash cannot hold: that alone (SaidCannotHold). A VF of 0 or 1 beside T or
-// P leaves the other undetermined, which no start helps. At P and H, as at T
-// and P, a state exists. What it advised.
+// A failed solve of flashes at a fixed T and P (FlashesAtTp): what to try,
+// another start of its phases or the procedure basis, tried. Where the run
+// reaches the property system's state from a start there, or from the
+// type's own start without the command line's, the start kept Newton's
+// method from it (in place of the solver's words); where it does not, its
+// equations have no root there within the bounds (a salt's vapour of water
+// alone), and where the property system reaches none, none may exist: only
+// what was tried is said, unless a smaller FLASHSMOOTHTOL reaches it. Two
+// liquids the flash cannot hold: that alone (SaidCannotHold). A VF of 0 or
+// 1 beside T or P leaves the other undetermined. At P and H, as at T and P,
+// a state exists. What it advised.
 enum class TpAdvice { kNone, kStart, kNoStart, kCannotHold, kPastABound };
 TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        hlx::SolveReport* solved) {
@@ -505,11 +470,10 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
           ? "start its phases elsewhere (their fractions and compositions near the split you expect, with --set)" +
                 joined + procedure
           : flashes.undetermined + ": " + procedure;
-  // What a start is advised as: of use, or of none where the VF leaves T or
-  // P undetermined.
+  // A start is of use, or of none where the VF leaves T or P undetermined.
   const TpAdvice startAdvice = flashes.undetermined.empty() ? TpAdvice::kStart : TpAdvice::kNoStart;
-  // At a given vapour fraction a flash may have no solution of its phases
-  // (the fraction jumps over it): the solver's words stand beside the advice.
+  // At a given VF there may be no solution (the fraction jumps over it): the
+  // solver's words stand beside the advice.
   if (!flashes.atTp) {
     solved->message += "; " + elsewhere;
     return startAdvice;
@@ -543,8 +507,7 @@ TpAdvice AdviseTpFlash(const hlx::Problem& problem, const QV_StrSetValue& compon
   return TpAdvice::kNoStart;
 }
 
-// Whether another model of the problem with two liquids lies inside model
-// (a stream's flash, whose X1 and X2 the stream's own only copy).
+// Whether another model with two liquids lies inside model (a stream's flash).
 bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
   for (QV_ModelType* other : problem.Models()) {
     if (other == model || other->FindProperty("X1") == nullptr || other->FindProperty("X2") == nullptr) continue;
@@ -595,9 +558,8 @@ std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem) {
 }
 
 namespace {
-// A solve of a bubble or dew point (PROPS_BUB2, PROPS_DEW2) that did not
-// converge: a start at the property system's point (the free T or P and the
-// incipient phase's composition), tried, and whether it converged.
+// A failed bubble or dew point (PROPS_BUB2, PROPS_DEW2): a start at the
+// property system's point (free T or P, incipient phase), tried.
 void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                       hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
@@ -651,12 +613,10 @@ void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& compone
                                         ")");
 }
 
-// A solve that did not converge where a liquid-liquid model takes its
-// distribution coefficients from its correlation (KLLSPEC "KLL
-// correlation"), ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, and that
-// correlation puts a K beyond any split at the model's T (each coefficient
-// is 1 unless given, which puts ln K near 305 at 25 C): the words name the
-// K and say to give the coefficients.
+// A failed solve where a liquid-liquid model's correlation (KLLSPEC "KLL
+// correlation", ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk) puts a K
+// beyond any split at its T (each coefficient 1 unless given: ln K near 305
+// at 25 C): the words name the K and say to give the coefficients.
 void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
   constexpr double kBeyondSplit = 50.0;  // |ln K|: a K beyond 5e21
@@ -683,7 +643,7 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
       char exponent[32];
       std::snprintf(exponent, sizeof exponent, "%.1f", lnK);
       said = "; KLLSPEC is KLL correlation, and its correlation gives " + path + "K(" + c + ") exp(" + exponent +
-             ") at T " + GivenDigits(t->fv()) +
+             ") at T " + hlx::NumberText(t->fv(), 15) +
              " (ln K = KLL_A + KLL_B/Tk + KLL_C ln Tk + KLL_D Tk, Tk in K; each coefficient 1 until given): give " +
              path + "KLL_A to KLL_D of each component, 0 for a term the correlation does without";
       break;
@@ -693,8 +653,7 @@ void AdviseCorrelation(const hlx::Problem& problem, const QV_StrSetValue& compon
   solved->message += said;
 }
 
-// The state each procedure basis reads: the property system's flash of
-// that pair, which makes the rest of T, P, VF and H.
+// The pair each procedure basis reads, whose flash makes the rest of T, P, VF, H.
 struct BasisReads {
   const char* basis;
   const char* reads[2];
@@ -702,8 +661,7 @@ struct BasisReads {
 constexpr BasisReads kBasisReads[] = {
     {"Procedure", {"T", "P"}}, {"ProcedurePH", {"P", "H"}}, {"ProcedurePV", {"P", "VF"}}, {"ProcedureTV", {"T", "VF"}}};
 
-// The one model of the instance that gives its flash a FLASHBASIS, and that
-// basis; false where none or more than one does.
+// The one model giving its flash a FLASHBASIS, and that basis; false: not one.
 bool OneFlash(const hlx::Problem& problem, QV_ModelType** flashed, const QV_STRINGPARAMETER** basis) {
   *flashed = nullptr;
   for (QV_ModelType* model : problem.Models()) {
@@ -716,8 +674,7 @@ bool OneFlash(const hlx::Problem& problem, QV_ModelType** flashed, const QV_STRI
   return *flashed != nullptr;
 }
 
-// What a procedure basis reads; null for an equation basis or one not
-// listed.
+// What a procedure basis reads; null for another basis.
 const BasisReads* ReadsOf(const QV_STRINGPARAMETER& basis) {
   if (OnEquationBasis(basis)) return nullptr;
   const BasisReads* reads = nullptr;
@@ -726,8 +683,7 @@ const BasisReads* ReadsOf(const QV_STRINGPARAMETER& basis) {
   return reads;
 }
 
-// The procedure basis that reads a pair (in either order); null where none
-// does.
+// The procedure basis that reads a pair (in either order); null where none.
 const BasisReads* BasisReading(const std::vector<std::string>& pair) {
   const BasisReads* reading = nullptr;
   for (const BasisReads& b : kBasisReads)
@@ -736,9 +692,9 @@ const BasisReads* BasisReading(const std::vector<std::string>& pair) {
   return reading;
 }
 
-// What the specification gives in place of what its basis reads: the pair of
-// T, P, VF (or VFR) and H it gives, the given values the basis does not read
-// (freed) and the free ones it reads, by path.
+// What the specification gives in place of what its basis reads: its pair
+// of T, P, VF (or VFR) and H, the given values unread (freed) and the free
+// ones read, by path.
 struct Misread {
   std::vector<const QV_REALVARIABLE*> freed;
   std::vector<std::string> givenPair, freedNames, readNames;
@@ -768,9 +724,9 @@ bool MisreadOf(const hlx::Problem& problem, QV_ModelType* flashed, const BasisRe
   return true;
 }
 
-// The sets that free the values given in place of those read and give those
-// read at the state given (values: as `at` reached it); why not, where one is
-// missing. *point: a VF of 0 or 1 read names the bubble or the dew point.
+// The sets freeing the values given unread and giving those read at the
+// state (values: as `at` reached it); why not. *point: a VF of 0 or 1 read
+// names the bubble or the dew point.
 std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& values, const std::string& at,
                          std::vector<std::string>* sets, std::string* point) {
   for (const std::string& name : m.freedNames) sets->push_back(name + ".SPEC=Free");
@@ -778,31 +734,30 @@ std::string ReadsAtState(const Misread& m, const std::map<std::string, double>& 
     const auto found = values.find(name);
     if (found == values.end()) return "the run by " + at + " has no value of " + name;
     sets->push_back(name + ".SPEC=Fixed");
-    sets->push_back(name + "=" + GivenDigits(found->second));
+    sets->push_back(name + "=" + hlx::NumberText(found->second, 15));
     if ((name == "VF" || name.ends_with(".VF")) && (found->second == 0.0 || found->second == 1.0))
       *point = std::string(found->second == 0.0 ? "the bubble point" : "the dew point") + " (" + name + " " +
-               GivenDigits(found->second) + ")";
+               hlx::NumberText(found->second, 15) + ")";
   }
   return "";
 }
 
-// A value freed that the run moved from the one given: where it ended, as
-// the words say it (at a VF of 0 or 1, the bubble or dew point).
+// Where a freed value the run moved ended (at VF 0 or 1, the bubble or dew point).
 std::string MovedFrom(const Misread& m, const std::map<std::string, double>& values, const std::string& point) {
   std::string moved;
   for (std::size_t i = 0; i < m.freed.size(); ++i) {
     const auto found = values.find(m.freedNames[i]);
     const double was = m.freed[i]->fv();
     if (found != values.end() && !EndedAt(found->second, was, false))
-      moved += ", to " + m.freedNames[i] + " " + GivenDigits(found->second) + (point.empty() ? "" : ", " + point) +
-               ", not the " + GivenDigits(was) + " given";
+      moved += ", to " + m.freedNames[i] + " " + hlx::NumberText(found->second, 15) +
+               (point.empty() ? "" : ", " + point) + ", not the " + hlx::NumberText(was, 15) + " given";
   }
   return moved;
 }
 
-// The values read at the state given, by the flash of the given pair (`at`),
-// then the command line with the sets that give them (*tried), tried: "" where
-// it converged (*moved: the values freed that it moved), else why not.
+// The values read at the state the given pair's flash (`at`) reaches, and
+// the command line with them (*tried), tried: "" where it converged
+// (*moved: the freed values it moved), else why not.
 std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun, const Misread& m,
                            const std::string& at, std::vector<std::string>* sets, std::vector<std::string>* tried,
                            std::string* said, std::string* moved) {
@@ -822,11 +777,10 @@ std::string TryGivingReads(const hlx::Problem& problem, const FlashRerun& rerun,
   return why;
 }
 
-// A failed solve of a flash on a procedure basis whose specification is not
-// the pair that basis reads (ProcedurePH at a given T and P reads the free H
-// and makes the given T: the Jacobian is singular): which given value to free
-// and the value the basis reads, at the state the flash of the given pair
-// reaches, and the command with them in place, tried.
+// A failed solve on a procedure basis at another pair than it reads
+// (ProcedurePH at a given T and P reads the free H, makes the given T: a
+// singular Jacobian): the given value to free and the value read, at the
+// given pair's state, and the command with them, tried.
 void AdviseBasisReads(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->converged || solved->attempts.empty()) return;
   QV_ModelType* flashed = nullptr;
@@ -880,8 +834,7 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
       return held(byType);
     flashed = model;
   }
-  // At a given T and P, or at a given VF beside one of them (the state a
-  // given H names is the one the flash did not reach).
+  // At a given T and P, or VF beside one (a given H names an unreached state).
   if (flashed == nullptr || !((given.tFixed && given.pFixed) || (given.vfFixed && given.tFixed != given.pFixed)))
     return held(byType);
   return held(HolderOfTwoLiquids(problem, flashed, given, components, rerun));
@@ -893,8 +846,7 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
   for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
   propsys::System system;
   if (propsys::System::make(names, system) != propsys::Status::ok) return;
-  // The variables of some equation of the run (a free one in none keeps
-  // its start, no state of the run's).
+  // The variables of the run's equations (one in none keeps its start).
   std::set<const QV_VarParam*> inRun;
   for (const hlx::PatternEntry& e : problem.Pattern()) {
     if (e.object != nullptr) inRun.insert(e.object);
@@ -922,8 +874,7 @@ void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& componen
 }
 
 namespace {
-// The structure reference of problem's models that follows placeholder
-// where it names no structure (null: none).
+// The structure reference following placeholder, naming no structure (or null).
 QV_GlobalStructureRefBase* FollowedTo(const hlx::Problem& problem, const QV_Containable* placeholder,
                                       QV_ModelType** model) {
   for (QV_ModelType* m : problem.Models())
@@ -936,8 +887,7 @@ QV_GlobalStructureRefBase* FollowedTo(const hlx::Problem& problem, const QV_Cont
   return nullptr;
 }
 
-// The string parameter of model that names the structure reference's
-// structure (its name ends in NAME), or the reference itself.
+// The parameter naming the reference's structure (ending in NAME), or the reference.
 std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* reference) {
   for (QV_Type* property : model->ContainedObjects()) {
     const std::string_view name = property->Name();
@@ -947,16 +897,13 @@ std::string NamedBy(const QV_ModelType* model, const QV_GlobalStructureRefBase* 
   return reference->Name();
 }
 
-// Rows that a member of a structure's placeholder multiplies whole: a
-// reference that names no structure follows a placeholder of its type's
-// defaults, and a factor of those at 0 (an electrolyte flash's CHEM.ESCALE,
-// which its chemistry gives 1) leaves each row it multiplies 0 whatever its
-// unknowns. Such rows determine nothing: the words say so and what to give
-// ("": no such row).
+// Rows a member of a structure's placeholder (a reference naming none
+// follows its type's defaults) multiplies whole: a factor at 0 (an
+// electrolyte flash's CHEM.ESCALE, which its chemistry gives 1) leaves them
+// 0, determining nothing; the words say so and what to give ("": none).
 std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::vector<hlx::PatternEntry>& pattern = problem.Pattern();
-  // The entries that are such a factor: a parameter at 0 of no model of the
-  // problem, of a placeholder.
+  // The entries that are such a factor: a placeholder's parameter at 0.
   const std::set<const QV_Containable*> models(problem.Models().begin(), problem.Models().end());
   QV_ModelType* model = nullptr;
   std::map<const QV_VarParam*, bool> ofPlaceholder;
@@ -967,8 +914,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
     return ofPlaceholder[e.object] = FollowedTo(problem, e.object->Owner(), &model) != nullptr;
   };
   if (std::none_of(pattern.begin(), pattern.end(), isFactor)) return "";
-  // The Jacobian at the solve's end, which the evaluation's calls leave as
-  // they found it (a call may move an unknown of its own).
+  // The Jacobian at the solve's end, the calls leaving it as they found it.
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
   std::vector<double> values;
   const bool evaluated = problem.BeginStep() == 0 && problem.Jacobian(values) && problem.EndStep() == 0;
@@ -994,7 +940,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
   const std::string path = PathBelow(problem, model), at = path + reference->Name() + "." + zero->Name();
   const std::string type = TypeOf(reference->Dereference()), named = path + NamedBy(model, reference);
   // A failed solve is told why its Jacobian is singular; a converged one,
-  // that those rows fixed none of the values they hold.
+  // that those rows fixed none of their values.
   const std::string outcome = converged ? ", so they fix none of them, and a value that only they would "
                                           "fix is where the solve left it"
                                         : ", which leaves the Jacobian singular";
@@ -1005,8 +951,7 @@ std::string ZeroFactorWords(hlx::Problem& problem, bool converged) {
 }
 
 // What the procedure basis of that pair does at a VF of 0 or 1, tried: it
-// flashes at that VF itself, or what it reached instead, or why it fails
-// (two liquids: the property system's words of them), or why it was not tried.
+// flashes there, reaches another, fails (two liquids: their words), or untried.
 std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const ProcedureTrial& trial) {
   if (rerun.arguments.empty()) return flashes.bases + " flashes at that VF (could not be tried: " + rerun.why + ")";
   if (!trial.why.empty()) {
@@ -1019,9 +964,8 @@ std::string AtThatVf(const TpFlashes& flashes, const FlashRerun& rerun, const Pr
   return flashes.bases + " flashes at that VF itself (the runner tried it)" + trial.inPlace;
 }
 
-// The start of a flash's two liquids apart (X1 and X2, PATH=VALUE) at the
-// property system's split of its feed Z at its T and P as they stand; none
-// where that split has no two liquids.
+// A start of a flash's liquids apart (X1 and X2, PATH=VALUE) at the
+// property system's split of its Z at its T and P; none without two liquids.
 std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSetValue& components,
                                     QV_ModelType* model) {
   const auto* t = Nearest<const QV_REALVARIABLE>(problem, model, "T");
@@ -1053,8 +997,7 @@ std::vector<std::string> SplitStart(const hlx::Problem& problem, const QV_StrSet
   return sets;
 }
 
-// The words of sets that reach a state from which no phase would form,
-// tried ("... converges (the runner tried it)"); "" where they do not.
+// The words of sets reaching a state no phase forms from, tried ("": they do not).
 std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const std::vector<std::string>& sets) {
   if (sets.empty() || rerun.arguments.empty()) return "";
   const std::vector<std::string> tried = ReplacedSets(rerun.arguments, sets, &problem);
@@ -1063,9 +1006,8 @@ std::string Reaching(const hlx::Problem& problem, const FlashRerun& rerun, const
   return SetsText(sets) + " converges (the runner tried it)" + InPlace(rerun, sets, tried);
 }
 
-// A flash whose liquids started equal, after a failed solve: what reaches a
-// state, tried, started apart at the property system's split and
-// (procedure) by the property system's flash; "" where neither does.
+// A failed flash whose liquids started equal: what reaches a state, tried,
+// started apart at the split or (procedure) by the flash; "": neither does.
 std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const EqualStart& equal, bool procedure) {
   std::string reached = Reaching(problem, rerun, SplitStart(problem, components, equal.model));
@@ -1078,9 +1020,8 @@ std::string ApartWords(const hlx::Problem& problem, const QV_StrSetValue& compon
 }
 
 // A converged flash on an equation basis at a VF of 0 or 1 beside a fixed T
-// or P stands at one of the states that VF holds, not at the boiling or
-// condensing one: said, with what the procedure basis does there, tried.
-// Whether it was said.
+// or P stands at one of that VF's states, not the boiling or condensing one:
+// said (and whether), with what the procedure basis does there, tried.
 bool WarnUndetermined(const hlx::Problem& problem, const FlashRerun& rerun, const hlx::SolveReport& solved) {
   TpFlashes flashes;
   if (!solved.converged || solved.attempts.empty() || !FlashesAtTp(problem, &flashes) ||

@@ -12,42 +12,38 @@
 
 namespace hlxrun {
 
-// A flash whose two liquids started equal: the flash, the words that say
-// so, and the set of the property system's flash of its specification to
-// solve it by ("": none); both, and a start apart, are tried before advised.
+// A flash whose two liquids started equal: it, the words, and the set of
+// the property system's flash to solve it by ("": none), tried with a start
+// apart before they are advised.
 struct EqualStart {
   QV_ModelType* model = nullptr;
   std::string said;
   std::string procedure;
 };
 
-// The flashes of two liquids (X1 and X2) on an equation basis whose liquids
-// start equal (not a stream's copies of its flash's), recorded before the
-// solve, whose failure is told what reaches a state from there.
+// Before the solve: the flashes on an equation basis whose liquids X1 and
+// X2 start equal (not a stream's copies of its flash's).
 std::vector<EqualStart> EqualLiquids(const hlx::Problem& problem);
 
-// After a solve that did not converge: the advice on it, added to its
-// message (or in place of the solver's words): a flash at a fixed T and P,
-// or at a fixed vapour fraction beside one of them, on an equation basis; a
-// bubble or dew point; the liquids of equalLiquids, which started equal; a
-// liquid-liquid correlation beyond any split; rows that a factor of 0 on a
-// structure's placeholder empties (warned of after a converged solve too).
-// What it advises, the runner tries by rerun. It says a start holds a flash
-// off its state only where the runner reached that state from another start.
+// After a failed solve: advice added to its message (or in the solver's
+// words' place) on a flash at a fixed T and P, or a fixed VF beside one, on
+// an equation basis; a bubble or dew point; equalLiquids; a liquid-liquid
+// correlation beyond any split; rows a factor of 0 on a structure's
+// placeholder empties (warned of after a converged solve too). All tried by
+// rerun first: a start holds a flash off its state only where another
+// start reached it.
 void Advise(hlx::Problem& problem, const QV_StrSetValue& components, const std::vector<EqualStart>& equalLiquids,
             const FlashRerun& rerun, hlx::SolveReport* solved);
 
-// After a converged solve: where a vapour in the run holds more than a
-// trace of a component that cannot enter a vapour (a salt), the solve is
-// made unconverged and its message says so.
+// After a converged solve: where a vapour holds more than a trace of a
+// component that cannot enter one (a salt), the solve is made unconverged.
 void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved);
 
-// A failure's message where the property system's two-phase flash, on a
-// procedure basis, fails because the stable state has two liquids: with
-// what holds them in place of its "the three-phase flash holds it": the
-// command line that reaches that state, tried (HolderOfTwoLiquids), or the
-// type or the stream's switch that holds them (where there is no command
-// line to try: a trial's own run); other messages as they are.
+// A message where the two-phase flash on a procedure basis fails because
+// the stable state has two liquids: in place of "the three-phase flash
+// holds it", the command line that reaches it, tried (HolderOfTwoLiquids),
+// or (no command line: a trial's own run) the type or switch that holds
+// them; other messages as they are.
 std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& problem, const QV_StrSetValue& components,
                            const FlashRerun& rerun);
 

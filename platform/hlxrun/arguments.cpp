@@ -25,9 +25,8 @@
 namespace hlxrun {
 
 namespace {
-// The values a flag takes after "=", in any case (--help names them): on,
-// then off. The parser reads more (2, -7, t, +, enable), which a user
-// cannot tell apart from a typing error.
+// The values a flag takes after "=", any case (--help names them): on, then
+// off; not the parser's others (2, -7, t, +, enable), like typing errors.
 constexpr const char* kFlagValues[2][4] = {{"true", "yes", "on", "1"}, {"false", "no", "off", "0"}};
 
 // Whether text is one of the values a flag takes (*on: which it is).
@@ -44,9 +43,8 @@ bool FlagValue(std::string_view text, bool* on) {
   return false;
 }
 
-// Why the command line gives an argument that its mode ignores ("": it
-// does not): --list and --list-components print their list and nothing
-// else, --script the type's script.
+// Why an argument is one its mode ignores: --list and --list-components
+// print their list alone, --script the type's script.
 std::string IgnoredByMode(const CLI::App& app, const Run& run) {
   struct Mode {
     bool on;
@@ -82,10 +80,9 @@ std::string IgnoredByMode(const CLI::App& app, const Run& run) {
 
 #ifdef HLXRUN_INSTALLED_LIBRARY
 namespace {
-// The library a run loads when it names none: the build tree's runner, in
-// the folder this build puts it in, loads the library this build makes;
-// any other, an installed one, the library installed with it, wherever
-// the prefix now lies, and never the build tree's.
+// The library a run loads when it names none: the build tree's runner, the
+// one this build makes; an installed one, that installed with it, wherever
+// the prefix now lies, never the build tree's.
 struct Default {
   std::string file;
   std::string runner;  // the runner's own file ("": it cannot tell)
@@ -95,8 +92,7 @@ Default FindDefault() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::filesystem::path installed(HLXRUN_INSTALLED_LIBRARY);
-  // Without its own file, the library's name, which the loader looks for
-  // where the engine's run path says: the installed libraries' folder.
+  // Without its own file, its name, found by the engine's run path.
   if (error) return {installed.filename().string(), "", true};
   if (std::filesystem::equivalent(self.parent_path(), HLXRUN_BUILD_FOLDER, error))
     return {HLXRUN_DEFAULT_LIBRARY, self.string(), false};
@@ -119,9 +115,8 @@ std::string DefaultLibraryMissing() {
 #else
 std::string DefaultLibrary() { return HLXRUN_DEFAULT_LIBRARY; }
 
-// On Windows the DLL search finds the library by its name in the runner's
-// folder, which holds it in the build tree and installed alike; a failed
-// load names it.
+// On Windows the DLL search finds it by name in the runner's folder, in the
+// build tree and installed alike; a failed load names it.
 std::string DefaultLibraryMissing() { return ""; }
 #endif
 
@@ -240,8 +235,7 @@ void AddSolveAndOutput(CLI::App& app, Run& run) {
                  "count, set or option that would make more is refused before it is made")
       ->type_name("N")
       ->capture_default_str()
-      // Its range in the help; the value is read once, with the other
-      // inputs (FormProblem).
+      // Its range in the help; read once, with the other inputs (FormProblem).
       ->check(CLI::Validator([](const std::string&) { return std::string(); },
                              "1 to " + std::to_string(hlx::MaxPropertyBudget())));
   app.add_flag("--verbose", run.verbose,
@@ -261,8 +255,7 @@ void AddArguments(CLI::App& app, Run& run) {
   AddComponents(app, run);
   AddSolveAndOutput(app, run);
   app.allow_extras();
-  // An option of one value given twice is refused after the parse, in the
-  // words of the other inputs given twice.
+  // An option of one value given twice is refused after the parse, as others.
   for (CLI::Option* option : app.get_options())
     if (option->get_type_size() != 0 && option->get_expected_max() == 1 && !option->get_positional())
       option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -348,8 +341,7 @@ std::string FormProblem(Run& run) {
         return std::string(input.option) + " needs " + input.form + ", not " + hlx::ShownValue(given);
       if (std::string why = ControlInName(input.option, given.substr(0, eq)); !why.empty()) return why;
     }
-    // Each value is checked against those before it once its property is
-    // known (SetsGiven); a connection needs no name twice.
+    // A name alone (--connect) here; values once their properties are known (SetsGiven).
     if (input.kind == Input::NameAlone)
       if (std::string why = GivenTwice(input.option, input.given); !why.empty()) return why;
   }

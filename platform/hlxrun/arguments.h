@@ -1,6 +1,5 @@
-// The runner's command line: its options and what each takes, read into a
-// Run, and the refusals of a command line whose arguments do not go
-// together or whose inputs are not of their form.
+// The runner's command line read into a Run, and the refusals of arguments
+// that do not go together or inputs not of their form.
 #pragma once
 
 #include <string>
@@ -16,9 +15,8 @@ class App;
 
 namespace hlxrun {
 
-// The library loaded when none is named: an installed runner's is the one
-// installed with it (HLXRUN_INSTALLED_LIBRARY), even where it is missing;
-// the build tree's runner's, the one this build makes.
+// The library loaded when none is named: an installed runner's, that
+// installed with it (HLXRUN_INSTALLED_LIBRARY), even missing; else this build's.
 std::string DefaultLibrary();
 // Why that library cannot be loaded ("": its file is there): the file
 // looked for, and what to do.
@@ -55,19 +53,17 @@ struct Run {
 // The runner's arguments, read into *run.
 void AddArguments(CLI::App& app, Run& run);
 
-// Whether the command line asks for JSON (--json, or --json=VALUE of any
-// value but a flag's off, a value no flag takes too): its own errors are
-// then JSON too.
+// Whether the command line asks for JSON (--json, or --json=VALUE but a
+// flag's off), its own errors then JSON too.
 bool JsonAsked(int argc, char** argv);
 
 // Whether the command line names the library (--library PATH or
 // --library=PATH), which takes the place of HLXRUN_LIBRARY.
 bool LibraryOnCommandLine(int argc, char** argv);
 
-// Why an option given a value after "=" is refused ("": none is), in the
-// runner's words rather than the parser's: a flag's value that is none of
-// those --help names (--json=maybe, --solve=2), an empty value (--script=; an empty budget or time
-// is the budget's or the time's own reading to refuse).
+// Why a value after "=" is refused, in the runner's words: a flag's value
+// --help names not (--json=maybe, --solve=2), an empty value (--script=;
+// an empty budget or time is their own reading's to refuse).
 std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv);
 
 // Why the arguments do not go together ("": they do): an argument no
@@ -75,9 +71,8 @@ std::string AttachedValueProblem(const CLI::App& app, int argc, char** argv);
 // a TYPE or --describe given an empty name.
 std::string ArgumentsProblem(const CLI::App& app, const Run& run);
 
-// Why an input's form is refused ("": none is): a NAME=VALUE without its
-// name or '=', a name with a control character or given twice, a time that
-// is no number, a library that is no library file.
+// Why an input's form is refused: a NAME=VALUE without name or '=', a name
+// with a control character or twice, a time no number, no library file.
 std::string FormProblem(Run& run);
 
 }  // namespace hlxrun

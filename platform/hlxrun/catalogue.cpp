@@ -26,8 +26,7 @@ std::string TypeOf(const QV_Type* object) {
 
 namespace {
 
-// Walks the members of one instance of a type, noting each type it holds
-// with the first path that holds it.
+// Walks one instance's members, noting each type held with its first path.
 class Walker {
  public:
   explicit Walker(std::map<std::string, std::string>* held) : m_held(held) {}
@@ -49,8 +48,7 @@ class Walker {
       return;
     }
     if (auto* array = dynamic_cast<QV_Matrix*>(member)) {
-      // An element of the array (none is made before its sets are given):
-      // its type, and what it holds.
+      // An element of the array (made once its sets are given): type, holdings.
       if (QV_Type* element = array->NewElement()) {
         element->AddRef();
         Visit(element, at + "(...)");
@@ -121,8 +119,7 @@ const char* KindName(TypeKind kind) {
 
 std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry& entry) {
   if (entry.kind == TypeKind::own) return "";
-  // A holder that runs on its own, where there is one, the one that holds
-  // it nearest its top first (the fewest members on the way).
+  // A holder that runs alone first, nearest its top (fewest members between).
   const auto depth = [](const Holder& h) { return std::count(h.path.begin(), h.path.end(), '.'); };
   const auto own = [&](const Holder& h) {
     const TypeEntry* holder = Entry(catalogue, h.type);
@@ -152,9 +149,8 @@ std::string NotOnItsOwn(const std::vector<TypeEntry>& catalogue, const TypeEntry
 }
 
 namespace {
-// The stream's chemistry: "Chemistry." and the option CHEMISTRY's member,
-// read by its electrolyte flashes, which it takes with true components
-// only, and only for the phases they flash.
+// The stream's chemistry: "Chemistry." and option CHEMISTRY's member, read
+// by its electrolyte flashes with true components only, for their phases.
 constexpr OptionNamed kOptionNamed[] = {{"MATERIALSTREAM", "CHEMISTRYNAME", "CHEMISTRY", "Chemistry.", "CHEMISTRY",
                                          "TRUE-COMP=Yes", "VALIDPHASES", "Liquid-Only or Vapor-Liquid", "TRUECOMPS"}};
 }  // namespace

@@ -1,9 +1,8 @@
-// What each type a library offers is, read from one instance of each: a
-// structure (of the host's structure class, which a model reaches through a
-// structure reference), a sub-model (its instance registers links to an
-// enclosing model's properties, which on its own find no target), or a type
-// that runs on its own. A type holds a sub-model where its instance or a
-// member of it at any depth is one; a structure, where a reference takes it.
+// What each type a library offers is, from one instance of each: a
+// structure (reached through a structure reference), a sub-model (its links
+// to an enclosing model's properties find no target alone), or a type that
+// runs alone. A type holds a sub-model where it or a member at any depth is
+// one; a structure, where a reference takes it.
 #pragma once
 
 #include <cstddef>
@@ -30,9 +29,8 @@ struct TypeEntry {
   std::vector<Holder> holders;  // the types that hold it, by name, each with its first place
 };
 
-// The types of library, sorted by name; none, with *error set, when its
-// export table cannot be read. progress, if given, hears of each type
-// before it is looked at: how many before it, of how many, its name.
+// The types of library by name; none, *error set, where its exports cannot
+// be read. progress hears of each first: how many before, of how many, name.
 std::vector<TypeEntry> Catalogue(
     const hlx::Library& library, std::string* error,
     const std::function<void(std::size_t done, std::size_t total, const std::string& name)>& progress = {});
@@ -70,9 +68,9 @@ struct OptionNamed {
 // The entry of type's reference (null: none; "": any of type's; letters
 // compared ignoring case).
 const OptionNamed* OptionNamedReference(const std::string& type, const std::string& reference);
-// The inputs that give the entry's reference its structure under the name
-// name (its prefix taken off, where it holds it): "--option CHEMISTRY=CH
-// --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY".
+// The inputs giving the entry's reference its structure named name (less
+// its prefix): "--option CHEMISTRY=CH --option TRUE-COMP=Yes --structure
+// Chemistry.CH=CHEMISTRY".
 std::string OptionNamedInputs(const OptionNamed& named, std::string name);
 
 }  // namespace hlxrun

@@ -1,5 +1,4 @@
-// The runner's checks of its input, its warnings of inputs taken otherwise
-// than given, and a host's failure told in the words a user reads.
+// The runner's checks of its input, its warnings of it, a host's failure in a user's words.
 #include "checks.h"
 
 #include <algorithm>
@@ -67,14 +66,12 @@ std::optional<std::string> WaterIdIn(const std::string& message) {
 }
 
 namespace {
-// The user's values that lie outside their bounds (WarnOutsideBounds), as
-// "Y(BENZENE) = 2, above its upper bound 1".
+// The user's values outside their bounds: "Y(BENZENE) = 2, above its upper bound 1".
 std::vector<std::string> g_outsideBounds;
 
-// Between fails, a value at which holdsAt is false, and holds, one at which
-// it is true: the value nearest fails at which it is, to the last bit, or to
-// `relative` of it (halving their ratio while they lie far apart, then their
-// difference).
+// Between fails (holdsAt false) and holds (true): the value nearest fails
+// that holds, to the last bit or to `relative` of it (halving their ratio
+// while far apart, then their difference).
 template <class HoldsAt>
 double EdgeOf(double fails, double holds, const HoldsAt& holdsAt, double relative = 0.0) {
   for (int step = 0; step < 2200 && !(std::fabs(fails - holds) <= relative * std::fabs(holds)); ++step) {
@@ -105,8 +102,7 @@ std::string HostWords(const std::string& said, const std::string& type) {
       {"Precall", " could not prepare its property calls"},
       {"Postcall", " could not close its property calls"},
   };
-  // A message that names no pass is said as it is; the patterns are built
-  // at the first message that names one.
+  // A message naming no pass is said as it is; patterns built at the first.
   if (std::none_of(std::begin(kPasses), std::end(kPasses),
                    [&](const Pass& pass) { return said.find(pass.name) != std::string::npos; }))
     return said;
@@ -139,8 +135,7 @@ namespace {
 // The explanation, before the host's words are put as a user reads them.
 std::string ExplainedInHostWords(const std::string& said) {
   const std::string message = KeysNamed(said);
-  // A procedure that fails on a value given outside its bounds fails for
-  // that value, most likely.
+  // A procedure failing beside a value outside its bounds fails for it, likely.
   if (message.find("(failure flag ") != std::string::npos && !g_outsideBounds.empty()) {
     return message + " (given outside its range: " + Joined(g_outsideBounds, "; ") + ")";
   }
@@ -171,8 +166,6 @@ std::string Explained(const std::string& said, const std::string& type) {
   return HostWords(ExplainedInHostWords(where), type);
 }
 
-// Into the run's messages, about the instance (standard error, and with
-// --json the object's "messages").
 void Warn(const std::string& message) { hlx::Warn("", message); }
 
 std::string LibraryProblem(const std::string& path, const std::string& named) {
@@ -274,8 +267,7 @@ void WarnNoUtf8(const std::vector<std::string>& sets) {
 }
 
 std::string UnknownComponent(const std::string& what, const QV_StrSetValue& set) {
-  // Reading the database costs more than the rest of a small run: not for
-  // an empty list.
+  // Reading the database costs more than a small run: not for an empty list.
   if (set.SetSize() == 0) return "";
   const propsys::Database& known = propsys::Database::builtin();
   for (int i = 0; i < set.SetSize(); ++i) {
@@ -303,9 +295,8 @@ std::string ComponentTwice(const std::string& what, const QV_StrSetValue& set) {
 }
 
 namespace {
-// The component-list options the host keeps, and how each is read: names,
-// a count (one integer, 0 or more), a switch (one of its values), components
-// of the instance's list, or attributes (members of global sets).
+// The component-list options and how each is read: names, a count (one
+// integer, 0 or more), a switch, components of the list, or attributes.
 enum class OptionKind { Names, Count, Switch, Components, Attributes };
 struct KnownOption {
   const char* name;
@@ -354,8 +345,7 @@ std::string CountRule(const std::string& name) {
          "budget)";
 }
 
-// Why a count (named name) given as text is refused ("": it is not): no
-// integer, negative, or past the budget of properties.
+// Why a count's text is refused: no integer, negative, or past the budget.
 std::string CountProblem(const std::string& name, std::string_view text) {
   long long count = 0;
   switch (ReadCount(text, &count)) {
@@ -371,8 +361,7 @@ std::string CountProblem(const std::string& name, std::string_view text) {
   return "";
 }
 
-// Why an integer is refused for lying outside the bounds its type gives it
-// ("": it does not): a number past any integer is outside them too.
+// Why an integer lies outside its type's bounds (a number past any integer too).
 std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string& path, const std::string& value,
                           CountForm form, long long given) {
   const bool bounded = integer.Lower() > INT_MIN || integer.Upper() < INT_MAX;
@@ -383,9 +372,8 @@ std::string BoundsProblem(const QV_INTEGERPARAMETER& integer, const std::string&
          std::to_string(integer.Upper()) + ")";
 }
 
-// The counts of a substream's size distributions (PSDs), each of which the
-// global interval count divides into positions: a substream holds at most
-// kMostPsdPositions, so the most PSDs are that over the intervals.
+// The counts of a substream's PSDs, each divided into the global interval
+// count's positions: at most kMostPsdPositions over the intervals.
 struct PsdCount {
   const char* name;       // "PSDNC"
   const char* intervals;  // the global interval count, "NINTERVALSNC"
@@ -400,15 +388,13 @@ const PsdCount* FindPsdCount(const std::string& name) {
   return nullptr;
 }
 
-// The intervals of a PSD count's positions: the global's value (1 at the
-// least, as a count of none makes no positions whatever the PSDs).
+// The intervals of a PSD count's positions: the global's (at least 1).
 long long PsdIntervals(const PsdCount& c) {
   const auto* global = dynamic_cast<const QV_INTEGERPARAMETER*>(hlx::FindGlobal(c.intervals));
   return global != nullptr && global->v() > 1 ? global->v() : 1;
 }
 
-// Why a PSD count given is refused ("": it is not): no whole PSDs, or
-// more than the positions of a substream hold at the intervals in force.
+// Why a PSD count is refused: no whole PSDs, or past a substream's positions.
 std::string PsdProblem(const PsdCount& c, const std::string& path, const std::string& value, CountForm form,
                        long long given) {
   const long long intervals = PsdIntervals(c), most = kMostPsdPositions / intervals;
@@ -596,9 +582,8 @@ std::string NoSuchProperty(const hlx::Problem& problem, const std::string& path)
 }
 
 namespace {
-// The switches of the host's own string type, which holds no list of
-// values, whose values the procedure routines take: refused at --set as
-// a switch's, whatever the basis (one that calls no routine too).
+// The procedure routines' switches of the host's string type (no list of
+// values), refused at --set as a switch's on every basis.
 struct RoutineSwitch {
   const char* name;
   std::array<const char*, 2> values;
@@ -607,8 +592,7 @@ constexpr RoutineSwitch kRoutineSwitches[] = {
     {"RIGOR", {"DECANT", "FULL"}},
 };
 
-// Why a value of a switch is refused ("": it is not): one of the routines'
-// switches given none of its values.
+// Why a routines' switch is refused: given none of its values.
 std::string SwitchProblem(const QV_Type* target, const std::string& path, const std::string& value) {
   const auto* text = dynamic_cast<const QV_STRINGPARAMETER*>(target);
   if (text == nullptr || text->QV_VALIDValue().SetSize() > 0) return "";
@@ -646,8 +630,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
   const auto* integer = dynamic_cast<const QV_INTEGERPARAMETER*>(target);
   long long given = 0;
   const CountForm form = integer != nullptr ? ReadCount(value, &given) : CountForm::none;
-  // A count (an integer parameter named N...) that no integer is the
-  // host's to refuse, as it refuses any integer parameter's.
+  // A count (N...) that is no integer is the host's to refuse, as any.
   if (form == CountForm::none) return "";
   const std::string name = LastName(path);
   if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n')) {
@@ -672,8 +655,7 @@ std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper
 }
 
 namespace {
-// The position of the bracket that closes the one at text[open] (the end
-// of the text where none does).
+// The position of the bracket closing the one at text[open] (else the end).
 std::size_t ClosingBracket(const std::string& text, std::size_t open) {
   std::size_t end = open;
   for (int depth = 0; end < text.size(); ++end)
@@ -705,9 +687,8 @@ std::string CountsNamed(const std::string& message, const std::vector<std::strin
   if (const std::size_t over = message.find("over the budget of"); over != std::string::npos && count >= 2) {
     const long budget = hlx::PropertyBudget();
     const long share = budget / count;
-    // The count leads, with the way out: the host's list of the values
-    // given that sized the work (the runner's own among them) and its word
-    // of the budget's option are left out, not said twice.
+    // The count leads, with the way out; the host's list of values given and
+    // its word of the budget's option are left out, not said twice.
     std::string said = message;
     if (const std::size_t list = said.find(" (given ", over); list != std::string::npos)
       said.erase(list, ClosingBracket(said, list + 1) + 1 - list);
@@ -730,8 +711,7 @@ std::string OptionsNamed(const std::string& message, const std::vector<std::stri
     if (hlx::OptionWasRead(option.substr(0, option.find('=')).c_str()))
       read += (read.empty() ? "" : ", ") + std::string("--option ") + option;
   if (read.empty()) return message;
-  // Among the host's list of the values given, where it has one; else
-  // before its word of the budget's option.
+  // Among the host's list of values given, else before its budget's word.
   std::string said = message;
   if (const std::size_t list = said.find(" (given ", over); list != std::string::npos)
     return said.insert(ClosingBracket(said, list + 1), ", " + read);
@@ -765,8 +745,7 @@ std::string UnreadConnection(const hlx::Problem& problem, const std::string& pat
 }
 
 namespace {
-// The sets given empty ("CFG.RXNSET={}"), which leave a model nothing to
-// write an equation over, their number and what to say of them ("the set
+// The sets given empty ("CFG.RXNSET={}"), their number and words ("the set
 // given empty (...) may have left " + left + " (give it members)").
 struct EmptySets {
   std::string given;
@@ -809,9 +788,8 @@ void NoEquations(const hlx::Problem& problem, const std::vector<std::string>& se
     for (hlx::SolveAttempt& attempt : solved->attempts)
       if (attempt.ended == "converged") attempt.ended = solved->message;
   }
-  // The switches given (a structure reference names a structure, and
-  // selects nothing), and the sets given empty, which leave a model
-  // nothing to write an equation over.
+  // The switches given (not a structure reference, which selects nothing),
+  // and the sets given empty, which leave a model no equation.
   std::string switches;
   for (const std::string& set : sets) {
     const QV_Type* target = problem.Find(set.substr(0, set.find('=')));
@@ -852,8 +830,7 @@ void WarnUnread(const std::string& type, bool componentsUsed, const QV_StrSetVal
 }
 
 namespace {
-// The structure references in object and below: their paths below top,
-// and the names they follow.
+// The structure references in object and below: paths below top, names followed.
 void References(const QV_Containable* object, const QV_Containable* top,
                 std::vector<std::pair<std::string, std::string>>& out) {
   for (QV_Type* child : object->ContainedObjects()) {
@@ -863,9 +840,8 @@ void References(const QV_Containable* object, const QV_Containable* top,
   }
 }
 
-// How a user names the structure of the reference at path to the one that
-// --structure NAME=TYPE gives, where the model's own statements name it
-// from an option: the inputs to give ("": the reference is not so named).
+// The inputs that name the --structure NAME=TYPE to the reference at path,
+// where the model names it from an option ("": it does not).
 std::string OptionNaming(const hlx::Problem& problem, const std::string& path, const std::string& structure) {
   const auto* reference = dynamic_cast<const QV_VarParam*>(problem.Find(path));
   const OptionNamed* named = OptionNamedReference(TypeOf(problem.Top()), path);
@@ -926,8 +902,7 @@ void WarnUnreferenced(const hlx::Problem& problem, const std::string& type, cons
 }
 
 namespace {
-// The value given NAME in inputs (NAME=VALUE, the name's letters in any
-// case; "": none).
+// The value given NAME in inputs (NAME=VALUE, in any case; "": none).
 std::string GivenValue(const std::vector<std::string>& inputs, const std::string& name) {
   for (const std::string& input : inputs)
     if (const std::size_t eq = input.find('=');
@@ -936,8 +911,7 @@ std::string GivenValue(const std::vector<std::string>& inputs, const std::string
   return "";
 }
 
-// The members of the option name that model's component list holds, as
-// --option gives them ("A,B"; "": none, or the model holds no list).
+// The members of option name in model's component list, as --option gives them.
 std::string OptionGiven(QV_ModelType* model, const char* name) {
   const QV_COMPONENTLISTNAME* list = nullptr;
   if (const auto* m = dynamic_cast<const QV_GENERICMODEL*>(model)) list = &m->ComponentList;
@@ -945,13 +919,12 @@ std::string OptionGiven(QV_ModelType* model, const char* name) {
   return list == nullptr ? "" : Listed(list->OptionArray()(name).v(), ",");
 }
 
-// Why model does not read the structure that named names from an option,
-// with set the name given its reference ("": none): the inputs given of it
-// ("--option CHEMISTRY=CH and ...", "" where none was), why ("MATERIALSTREAM
-// reads its CHEMISTRY only with the options CHEMISTRY and TRUE-COMP=Yes (its
-// TRUECOMPS is No)"), and the inputs that have it read ("--option
-// CHEMISTRY=CH --option TRUE-COMP=Yes --structure Chemistry.CH=CHEMISTRY");
-// false where it reads it.
+// Why model does not read the structure named from an option (set: the
+// name its reference is given): the inputs given ("--option CHEMISTRY=CH
+// and ..."), why ("MATERIALSTREAM reads its CHEMISTRY only with the options
+// CHEMISTRY and TRUE-COMP=Yes (its TRUECOMPS is No)"), and what to give
+// ("--option CHEMISTRY=CH --option TRUE-COMP=Yes --structure
+// Chemistry.CH=CHEMISTRY"); false where it reads it.
 struct Unread {
   std::string given, why, give;
   bool named = false;  // a structure was named, by the option or the reference
@@ -1012,10 +985,9 @@ std::string UnmadeMember(const hlx::Problem& problem, const std::string& path, c
 }
 
 namespace {
-// The last time at which the row keeps variable within its bounds, cut to
-// six digits (NaN: none found): where the row is linear in the time, where
-// it reaches bound; else (a cycled table whose count of cycles passes an
-// int's range) the last time before the run's at which it is, by halving.
+// The last time the row keeps variable within bounds, to six digits (NaN:
+// none): linear in the time, where it reaches bound; else (cycles past an
+// int) the last before the run's, by halving.
 double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double bound, double time) {
   const auto at = [&](double t) { return RightSide(problem, row, variable, t); };
   const double value = at(time), at0 = at(0.0), at1 = at(1.0), at2 = at(2.0);
@@ -1034,10 +1006,9 @@ double LastTimeWithin(const hlx::Problem& problem, int row, const QV_REALVARIABL
   return within(cut) ? cut : std::nan("");
 }
 
-// Why a cycled table's fraction of its cycle (FRACTIME, with CYCLE=Yes)
-// lies past its bound at a time: the whole cycles, which INT counts, pass
-// 2^31 there, where INT gives 0 and the fraction is the count itself (its
-// value); "" for any other variable.
+// Why a cycled table's FRACTIME (CYCLE=Yes) lies past its bound: the cycles
+// INT counts pass 2^31, where INT gives 0 and the fraction is the count;
+// "" for another variable.
 std::string CyclesPastAnInt(const QV_REALVARIABLE* variable, double value) {
   constexpr double kIntRange = 2147483648.0;  // 2^31, the first whole number past an int
   const QV_Containable* model = variable->Owner();
@@ -1055,16 +1026,14 @@ std::string CyclesPastAnInt(const QV_REALVARIABLE* variable, double value) {
 
 std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
   const double time = QV_REALVARIABLE::Time();
-  // The rows of the values given (a failed build is the evaluation's to
-  // report).
+  // The rows of the values given (a failed build is the evaluation's).
   if (time == 0.0 || (problem.NeedsBuild() && problem.Build() != 0)) return "";
   for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
     const QV_REALVARIABLE* variable = GivenByTime(problem, row);
     if (variable == nullptr) continue;
     const double value = RightSide(problem, row, variable, time);
     const double lower = variable->QV_LOWERValue(), upper = variable->QV_UPPERValue();
-    // A time so large that the value is past every number is past its
-    // bounds as a large one is, and said alike.
+    // A value past every number is past its bounds, said alike.
     if (std::isnan(value) || (value >= lower && value <= upper)) continue;
     const bool below = value < lower;
     const double bound = below ? lower : upper;
@@ -1085,8 +1054,7 @@ std::string TimePastBounds(hlx::Problem& problem, const std::string& type) {
 }
 
 namespace {
-// The arrays that hold a model's material, by component: a flash's feed
-// and a stream's flows, and what a message calls them.
+// The arrays of a model's material by component (feed, flows) and their names.
 struct MaterialArray {
   const char* name;
   const char* what;     // "composition"
@@ -1094,10 +1062,9 @@ struct MaterialArray {
   const char* each;     // "mole fraction"
   const char* give;     // the advice: values that make material
   std::array<const char*, 2> types{};  // only the models of these types, by the start of their names (none: any)
-  // The model's switch under which the flows are ratios, the total flow
-  // given apart (a stream's TOTFLOWSPEC, FR the flow): a positive sum of
-  // them is a composition, which the model divides by its sum (none: they
-  // are the material).
+  // The switch making the flows ratios, the total given apart (a stream's
+  // TOTFLOWSPEC, FR): a positive sum is a composition the model divides by
+  // it (none: they are the material).
   const char* ratiosUnder = nullptr;
 };
 constexpr MaterialArray kMaterialArrays[] = {
@@ -1108,14 +1075,12 @@ constexpr MaterialArray kMaterialArrays[] = {
     {"FCR", "component flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
     {"FMCR", "component mass flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
     {"FVLSTDCR", "component standard-volume flows", "are", "flow", "a flow above 0", {}, "TOTFLOWSPEC"},
-    // A stream's concentrations, which its Mole-Conc and Mass-Conc bases fix
-    // (other models' arrays of these names are no material of theirs).
+    // A stream's concentrations, on Mole-Conc and Mass-Conc (no other's).
     {"C", "concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
     {"CM", "mass concentrations", "are", "concentration", "a concentration above 0", {"MATERIALSTREAM", "POLYMERSTREAM"}},
 };
 
-// Whether the array's row applies to the model: any model, or one of its
-// types.
+// Whether the array's row applies to the model: any, or one of its types.
 bool HoldsMaterialIn(const MaterialArray& material, const QV_ModelType* model) {
   if (material.types[0] == nullptr) return true;
   const std::string type = TypeOf(model);
@@ -1124,23 +1089,19 @@ bool HoldsMaterialIn(const MaterialArray& material, const QV_ModelType* model) {
   return false;
 }
 
-// Whether the array's flows are ratios in the model: the switch that
-// makes them so is on.
+// Whether the array's flows are ratios in the model (its switch on).
 bool RatiosIn(const MaterialArray& material, QV_ModelType* model) {
   if (material.ratiosUnder == nullptr) return false;
   const auto* on = dynamic_cast<const QV_LOGICALPARAMETER*>(model->FindProperty(material.ratiosUnder));
   return on != nullptr && on->v();
 }
 
-// The least total of material the property system weighs: its mole
-// fractions are amounts over their total, and products of two amounts
-// below this pass below the smallest normal number.
+// The least total of material the property system weighs: products of two
+// amounts below it fall below the smallest normal number.
 const double kLeastMaterial = std::sqrt(std::numeric_limits<double>::min());
 
-// Ratios too small for a model to divide by their sum (which its equations
-// do in products of two of them) are divided by it first, with a warning
-// that names them (given: "FCR sums to 1e-160 (FCR(A) = ...)") and the
-// values taken.
+// Ratios too small for a model's products of two are divided by their sum
+// first, warned of with the values taken (given: "FCR sums to 1e-160 (FCR(A) = ...)").
 void DivideRatios(const QV_Matrix& array, double total, const std::string& given) {
   std::string taken;
   for (QV_Type* element : array.ContainedObjects()) {
@@ -1205,9 +1166,8 @@ QV_REALVARIABLE* VariableOf(const Given& given, std::size_t g) {
   return dynamic_cast<QV_REALVARIABLE*>(given[g].first);
 }
 
-// How a row is evaluated: by the host's expression, by its call's routine
-// (its residual is its output, its first member, less the routine's value),
-// or not (an alternative's may read 0 where no branch holds).
+// How a row is evaluated: by the host's expression, by its call (output,
+// its first member, less the routine's value), or not (an alternative's).
 enum class RowKind { expression, call, none };
 RowKind KindOf(const hlx::Problem& problem, int row) {
   const hlx::Problem::RowInfo& info = problem.Rows()[static_cast<std::size_t>(row)];
@@ -1216,8 +1176,7 @@ RowKind KindOf(const hlx::Problem& problem, int row) {
   return record.procedure ? RowKind::call : record.alternative < 0 ? RowKind::expression : RowKind::none;
 }
 
-// The value a call's row gives its output, the other values as they stand
-// (NaN where the calls cannot be evaluated there).
+// The value a call's row gives its output as things stand (NaN: unevaluable).
 double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) {
   std::vector<double> r;
   hlx::MessageHold hold;
@@ -1228,10 +1187,9 @@ double CallGives(hlx::Problem& problem, int row, const QV_REALVARIABLE& output) 
   return output.NumericValue() - r[static_cast<std::size_t>(row)];
 }
 
-// How the checks solve a row for its one unknown: to its root wherever it
-// lies, past a bound too, by a slope over a step relative to the value; in a
-// trial of a value given (Holds), again over a step relative to the residual
-// where the value's own step is lost (the value at 1e-30, a range's end).
+// How the checks solve a row for its unknown: to its root, past a bound too,
+// by a slope over a step relative to the value; in a trial (Holds), again
+// relative to the residual where that step is lost (1e-30, a range's end).
 hlx::RowSolveOptions RootOptions(bool trial) {
   hlx::RowSolveOptions options;
   options.heldWithinBounds = false;
@@ -1240,9 +1198,8 @@ hlx::RowSolveOptions RootOptions(bool trial) {
   return options;
 }
 
-// The root of the row along v alone from v's value (RootOptions; lost: by
-// a step relative to the residual too, should the value's own step be lost
-// in a term far larger, X(72) = 1e+300 beside 0): NaN where none is found.
+// The row's root along v from its value (RootOptions; lost: relative to the
+// residual too, X(72) = 1e+300 beside 0); NaN where none is found.
 double RootAlong(const hlx::Problem& problem, int row, QV_REALVARIABLE& v, bool trial, bool lost = false) {
   return hlx::SolveRowFor(problem, row, &v, RootOptions(trial)) ||
                  (lost && hlx::SolveRowFor(problem, row, &v, RootOptions(true)))
@@ -1258,18 +1215,16 @@ struct Forced {
   std::string unknown;
   double bound = 0.0;
   bool above = false;
-  // The unknowns the rows determined before it, at their values there, and
-  // those rows, its own last.
+  // The unknowns the rows determined before it, their values, rows (its last).
   std::vector<std::pair<QV_REALVARIABLE*, double>> determined;
   std::vector<int> rows;
 };
 
 Forced GivenForcePastBounds(hlx::Problem& problem, const Given& given, bool trial);
 
-// Whether given[g] at value, the other values as given, leaves within its
-// bounds every unknown that the fixed values alone determine from it (an
-// unknown that other values given put past one alone is theirs, not its).
-// *past (when given): what is put past a bound, where one is.
+// Whether given[g] at value leaves within bounds every unknown the fixed
+// values determine from it (one others alone put past is theirs); *past:
+// what is put past a bound.
 bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double value, Forced* past = nullptr) {
   QV_REALVARIABLE* x = VariableOf(given, g);
   const double was = x->NumericValue();
@@ -1281,8 +1236,7 @@ bool Holds(hlx::Problem& problem, const Given& given, std::size_t g, double valu
   return holds;
 }
 
-// The values a search for one that holds tries in a range, ascending: its
-// finite ends, 0 and each power of ten of either sign within it.
+// The values tried in a range, ascending: its finite ends, 0, powers of ten within.
 std::vector<double> ValuesTried(double from, double to) {
   std::vector<double> tried;
   for (const double end : {from, to})
@@ -1310,9 +1264,7 @@ double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, 
   return std::nan("");
 }
 
-// Between fails, a value of given[g] that does not hold, and holds, one
-// that does: the value nearest fails that holds (EdgeOf); *past what puts
-// an unknown past its bound at the nearest that does not.
+// EdgeOf for given[g]; *past: what the nearest value that fails puts past.
 double EdgeBetween(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
                    Forced* past) {
   return EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
@@ -1325,11 +1277,9 @@ double Rounded(double x, int digits, bool up) {
   return (up ? std::ceil(x / unit) : std::floor(x / unit)) * unit;
 }
 
-// The figure to give for edge, a value of given[g] at the edge of those that
-// hold, the others up from it (or down): the fewest digits, 3 to 6, that say
-// edge itself and hold (1995, 1e-05); else edge rounded toward the others to
-// as few digits as hold (holds: whether a value does). Every figure is
-// tried before it is given.
+// The figure for edge, the edge of the values that hold (up from it, or
+// down): the fewest digits, 3 to 6, that say edge and hold (1995, 1e-05);
+// else edge rounded toward them to as few as hold, each tried by holds.
 std::string FigureThatHolds(double edge, bool up, const std::function<bool(double)>& holds) {
   for (int digits = 3; digits <= 6; ++digits) {
     const std::string text = hlx::NumberText(edge, digits);
@@ -1347,8 +1297,7 @@ std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size
 }
 
 // "FR = 2e+08 is given, and with the other given values it makes FMR
-// 1.7e+10, above its upper bound 1e+10": the values given of the chain
-// that puts the unknown at path past a bound.
+// 1.7e+10, above its upper bound 1e+10": the chain putting path past.
 std::string ChainMakes(const Given& given, const std::set<std::size_t>& chain, const std::string& path, double value,
                        double lower, double upper) {
   std::string values;
@@ -1361,10 +1310,8 @@ std::string ChainMakes(const Given& given, const std::set<std::size_t>& chain, c
          path + " " + hlx::NumberText(value, 3, value < lower ? lower : upper) + ", " + PastBound(value, lower, upper);
 }
 
-// The value of x, a value given in the row, at which the row puts v at
-// bound, by the row's slope in x, where the row is linear in it (NaN where
-// it is not, or that value lies outside x's own bounds). v is left at
-// bound.
+// The value of x, given in the row, at which the row, linear in it, puts v
+// at bound (NaN: not linear, or outside x's bounds); v left at bound.
 double LinearEstimate(const hlx::Problem& problem, int row, QV_REALVARIABLE* v, QV_REALVARIABLE* x, double bound) {
   const double at = x->NumericValue();
   v->SetValue(bound);
@@ -1380,10 +1327,8 @@ double LinearEstimate(const hlx::Problem& problem, int row, QV_REALVARIABLE* v, 
   return linear && limit >= x->QV_LOWERValue() && limit <= x->QV_UPPERValue() ? limit : std::nan("");
 }
 
-// The most (or the least) given[g], which does not hold at its value, may
-// be, from estimate, where the row that puts an unknown past its bound is
-// linear in it, and moved inward from there until it holds: " (give FR at
-// most 1.17e+08)", or "" where no value holds.
+// The most (or least) given[g] may be, from estimate (a row linear in it),
+// moved inward until it holds: " (give FR at most 1.17e+08)"; "": none.
 std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double estimate) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const bool most = estimate < x->NumericValue();
@@ -1400,10 +1345,9 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
          FigureThatHolds(problem, given, g, edge, !most) + ")";
 }
 
-// The unknowns the fixed values alone determine, row by row (hlx::RowsInTurn):
-// where one so determined from values given lies past a bound, that one and
-// the values given its chain started from, and outside a trial (Holds) the
-// most (or least) that one value may be. The problem's values stay as they are.
+// The unknowns the fixed values determine row by row (hlx::RowsInTurn):
+// the first past a bound, the values its chain started from, and outside a
+// trial (Holds) the most (or least) one may be; the values stay as they are.
 class ForcedPastBounds {
  public:
   ForcedPastBounds(hlx::Problem& problem, const Given& given, bool trial)
@@ -1473,9 +1417,8 @@ class ForcedPastBounds {
     return false;
   }
 
-  // The values given that v's chain starts from: those among the row's
-  // other members, and those the chains of its members determined start
-  // from (indices into given; a value given twice is one, as first given).
+  // The values given v's chain starts from: the row's other members, and
+  // their chains' (indices into given; one given twice is the first).
   const std::set<std::size_t>& ChainOf(int row, const QV_REALVARIABLE* v) {
     std::set<std::size_t>& chain = m_from[v];
     for (const QV_VarParam* member : m_members[static_cast<std::size_t>(row)]) {
@@ -1490,10 +1433,9 @@ class ForcedPastBounds {
     return chain;
   }
 
-  // v put at value past a bound by chain: what is found, and where that is
-  // one value given, an estimate of the value of it that puts v at its bound:
-  // by the row, where it is linear in it; else, further up the chain, in
-  // proportion (LimitThatHolds tries either before it is said).
+  // v put past a bound by chain: what is found, and where that is one value
+  // given, its estimate putting v at its bound: by the row, linear in it;
+  // else up the chain in proportion (LimitThatHolds tries either).
   void Past(int row, RowKind kind, QV_REALVARIABLE* v, double value, const std::set<std::size_t>& chain) {
     const double lower = v->QV_LOWERValue(), upper = v->QV_UPPERValue();
     const std::string path = hlx::Problem::PathOf(v, m_problem.Top());
@@ -1520,8 +1462,7 @@ class ForcedPastBounds {
   const bool m_trial;
   bool m_parameters = false;  // whether a parameter is among the values given
   std::vector<std::vector<const QV_VarParam*>> m_members;  // each row's members, once each
-  // Each unknown determined, with the values given its chain started from,
-  // and its value before.
+  // Each unknown determined, its chain's values given, its value before.
   std::map<const QV_VarParam*, std::set<std::size_t>> m_from;
   std::vector<std::pair<QV_REALVARIABLE*, double>> m_before;
   std::vector<int> m_rowsSolved;  // the row each was determined by
@@ -1543,8 +1484,7 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
-// Whether the run converges with x at value, solved from the unknowns'
-// values as they stand, which are put back after.
+// Whether the run converges with x at value from the values as they stand, kept.
 bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
   const double was = x->NumericValue();
@@ -1555,12 +1495,10 @@ bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
   return converged;
 }
 
-// The ends of x's own bounds, where the rows narrow neither (ends), each
-// tried by a solve of the run there: where it does not converge, moved
-// inward to the first value at which one does of those ValuesTried gives,
-// the 1st, 2nd, 4th, 8th, ... from that end, then toward the end to three
-// digits, said rounded inward. *moved: whether one was; false where none of
-// those tried converges.
+// x's own bounds (ends), which the rows narrow neither, each solved at:
+// where not converged, moved inward to the first of ValuesTried's 1st, 2nd,
+// 4th, 8th, ... from that end that converges, then toward the end to three
+// digits, rounded inward. *moved: whether one was; false: none converges.
 bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2], bool* moved) {
   const auto solves = [&](double value) { return SolvesAt(problem, x, value); };
   const std::vector<double> tried =
@@ -1581,12 +1519,11 @@ bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2
   return true;
 }
 
-// The range to give given[g], a value outside its own bounds, in: from each
-// of its bounds, the first value that holds, moved until it just holds, and
-// what holds it there (a stream's FR its FMR's upper bound), or where they
-// narrow neither end, its own bounds, each moved to where the run solves
-// (EndsThatSolve); or, where no value holds, that, and what each bound puts
-// past a bound; "" where no value tried solves.
+// The range for given[g], outside its own bounds: from each bound the first
+// value that holds, moved until it just holds, and what holds it there (a
+// stream's FR its FMR's upper bound), or where neither end narrows, its own
+// bounds moved to where the run solves (EndsThatSolve); where none holds,
+// that and what each bound puts past; "": no value tried solves.
 std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g) {
   const QV_REALVARIABLE* x = VariableOf(given, g);
   const std::string& path = given[g].second;
@@ -1642,8 +1579,7 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> UnknownValues(const hlx::Proble
 }
 
 namespace {
-// The fixed real variables given, and the real parameters given where
-// parameters is true.
+// The fixed real variables given, and with parameters the real parameters.
 Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets, bool parameters) {
   Given given;
   for (const std::string& set : sets) {
@@ -1657,8 +1593,7 @@ Given GivenValues(hlx::Problem& problem, const std::vector<std::string>& sets, b
   return given;
 }
 
-// The first fixed value given outside its own bounds, said with the range
-// that holds ("": none is), judged at the values as they stand.
+// The first fixed value given outside its own bounds, with the range that holds.
 std::string GivenOutsideItsBounds(hlx::Problem& problem, const Given& given) {
   for (std::size_t g = 0; g < given.size(); ++g) {
     const QV_REALVARIABLE* x = VariableOf(given, g);
@@ -1673,9 +1608,8 @@ std::string GivenOutsideItsBounds(hlx::Problem& problem, const Given& given) {
   return "";
 }
 
-// What judge says with the unknowns at start, the values where the solve
-// started (a failed solve may end where the calls cannot be evaluated);
-// the solve's end put back after.
+// What judge says with the unknowns at start (a failed solve may end where
+// nothing evaluates), the end put back after.
 template <class Judge>
 std::string JudgedAtStart(hlx::Problem& problem, const std::vector<std::pair<QV_REALVARIABLE*, double>>& start,
                           const Judge& judge) {
@@ -1697,8 +1631,7 @@ std::string GivenPastBounds(hlx::Problem& problem, const std::vector<std::string
     if (outside.empty()) determined = GivenForcePastBounds(problem, given, false);
     return outside.empty() ? determined.cause : outside;
   });
-  // The rows that hold before the cause are left holding: a failed solve
-  // may have traded them for the row it could not meet.
+  // Rows holding before the cause are left holding (a failed solve may not).
   for (const auto& [v, value] : determined.determined) v->SetValue(value);
   if (unsolved == nullptr || determined.rows.empty()) return cause;
   const auto name = [&](int row) {
@@ -1735,10 +1668,8 @@ std::string FloorsOfAValueOutsideItsBounds(hlx::Problem& problem, const std::vec
 }
 
 namespace {
-// The fractions a user gives a model, each of which sums to 1: a property
-// model's feed composition or single phase, a stream's fractions on its
-// bases. (Other models' fractions, a driving force's, say, are the
-// user's to give as they are.)
+// The fractions a user gives that sum to 1: a property model's feed or
+// single phase, a stream's on its bases (others', a driving force's, stay).
 struct Fractions {
   const char* types;  // the types, by the start of their names
   std::array<const char*, 4> arrays;
@@ -1779,9 +1710,8 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
           fixed.push_back(x);
           total += value;
         }
-        // Only a whole composition given has a sum to hold to, whatever
-        // its size (fractions are ratios); one of no material is
-        // NoMaterial's to refuse.
+        // Only a whole composition given has a sum to hold to (fractions are
+        // ratios); one of no material is NoMaterial's to refuse.
         if (elements == 0 || fixed.size() != elements || !(total > 0.0) || !std::isfinite(total) ||
             std::fabs(total - 1.0) <= kSumTolerance)
           continue;
@@ -1802,8 +1732,7 @@ std::string Compositions(hlx::Problem& problem, const std::string& type) {
 }
 
 namespace {
-// A stream's concentrations on the basis that fixes them, and what the
-// warning calls them.
+// A stream's concentrations on the basis fixing them, and the warning's name.
 struct ConcentrationBasis {
   const char* basis;      // COMPBASIS
   const char* array;      // "C"
@@ -1817,9 +1746,8 @@ constexpr ConcentrationBasis kConcentrationBases[] = {
     {"Mole-Conc", "C", "kmol/m3", "molar density", "mole fractions ZN", "Mole-Frac", false},
     {"Mass-Conc", "CM", "kg/m3", "mass density", "mass fractions ZMN", "Mass-Frac", true},
 };
-// The molar volume (m3/kmol) of the mixture of mole fractions z at T (C)
-// and P (bar) in the phases VALIDPHASES lets the stream hold, by the
-// property system's flash of them; NAN where it has none.
+// The molar volume (m3/kmol) of z at T (C) and P (bar) in the phases
+// VALIDPHASES allows, by the property system's flash; NAN where none.
 double MixtureVolume(const propsys::System& system, const std::string& phases, double t, double p,
                      const std::vector<double>& z) {
   const auto inverse = [](propsys::Status st, const propsys::Value& v) {
@@ -1840,8 +1768,7 @@ double MixtureVolume(const propsys::System& system, const std::string& phases, d
     return (f.vf > 0.0 ? f.vf * volume(propsys::Phase::vapour, f.y) : 0.0) +
            (f.vf < 1.0 ? (1.0 - f.vf) * volume(propsys::Phase::liquid, f.x) : 0.0);
   }
-  // Free water or two liquids beside the vapour (the free water's without
-  // a vapour: the same flash, whose vapour is then absent).
+  // Free water or two liquids beside the vapour (maybe absent).
   const bool decant = is("Vapor-Liquid-FreeWater") || is("Liquid-FreeWater");
   if (!decant && !is("Vapor-Liquid-Liquid")) return NAN;
   propsys::System flashing = system;
@@ -1873,8 +1800,7 @@ void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& compo
     const auto* t = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("T"));
     const auto* p = dynamic_cast<const QV_REALVARIABLE*>(model->FindProperty("P"));
     if (array == nullptr || t == nullptr || p == nullptr || names.empty()) continue;
-    // A T and P given are known before the solve; one it reached only after
-    // it converged, and then alone (those given were judged before).
+    // A given T and P are judged before the solve; one it reached, after.
     const bool given = !t->IsSolverVariable() && !p->IsSolverVariable();
     if (given == reached) continue;
     // The mixture of the concentrations' proportions, in mole fractions.
@@ -1929,8 +1855,7 @@ void WarnReplaced(const hlx::Problem& problem, const std::string& type, const st
   for (const std::string& set : sets) {
     const std::string path = set.substr(0, set.find('='));
     const auto* target = dynamic_cast<const QV_VarParam*>(problem.Find(path));
-    // A value the user gave stays the user's until a model's assignment
-    // that the host lets prevail replaces it (an internal index set's).
+    // A user's value stays until a prevailing assignment replaces it.
     if (target == nullptr || target->IsUserAssigned() || target->AssignmentCount() == 0) continue;
     Warn("--set " + set + ": " + type + "'s own statements replaced it (" + path + " is " + target->ValueText() +
          "), so it changes nothing");

@@ -1,5 +1,4 @@
-// The text output's tables: columns of bounded width, measured in the
-// columns a terminal gives the text.
+// The text output's tables: columns of bounded width, in terminal columns.
 #include "columns.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
-// The text output's tables: columns of bounded width, measured in the
-// columns a terminal gives the text, so that the text grows with the size
-// of its entries and not with their number times the longest of them.
+// The text output's tables: columns of bounded width in terminal columns,
+// so the text grows with its entries' size, not their number times the longest.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +19,10 @@ struct Column {
   std::size_t least, most;
 };
 
-// A table: each row a lead (its indent, or its number) and a field a column,
-// then a last field, unpadded. An entry wider than its column's bound stands
-// on a line of its own (the first column's above its row, another's below it,
-// indented two more). Entries are given escaped, and measured by Width.
+// A table: each row a lead (indent or number), a field a column, a last
+// field unpadded. An entry wider than its bound stands on its own line (the
+// first column's above its row, another's below, two more in); entries come
+// escaped, measured by Width.
 class Table {
  public:
   explicit Table(std::vector<Column> columns);

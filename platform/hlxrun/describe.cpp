@@ -1,5 +1,4 @@
-// What a type offers a user, read from an instance of it and from the
-// builds that each other value of a switch makes.
+// What a type offers a user, from an instance and each switch value's build.
 #include "describe.h"
 
 #include <algorithm>
@@ -14,8 +13,7 @@ namespace hlxrun {
 
 namespace {
 
-// The sub-models below the top after a build: every model but the ports,
-// the structures and what they hold, by path.
+// The sub-models after a build by path: all but ports, structures, their holdings.
 std::vector<Described::Member> SubModels(const hlx::Problem& problem) {
   std::vector<Described::Member> out;
   for (const QV_ModelType* model : problem.Models()) {
@@ -76,9 +74,8 @@ Described Describe(QV_ModelType* instance) {
       if (hlx_stricmp(value.c_str(), s.value.c_str()) == 0) continue;
       std::string error;
       if (!problem.SetValue(s.name, value, &error)) continue;
-      // A value whose sub-models cannot set up their equations without more
-      // of the run's inputs (a free-water flash without water in a
-      // component list) still chooses them: its failed build made them.
+      // A value whose sub-models need more inputs to set up (a free-water
+      // flash without water) still chooses them: its failed build made them.
       const bool built = problem.Build() >= 0;
       Described::Choice choice{s.name, value, {}, {}};
       const std::vector<Described::Member> made = SubModels(problem);

@@ -1,7 +1,6 @@
-// What a type offers a user, read from one instance of it: its switches and
-// integer parameters with their defaults (and the bounds a run enforces), its
-// ports, its structure references, the sub-models its build makes with the
-// defaults and those each other value of a switch makes in their place.
+// What a type offers a user, from one instance: its switches and integer
+// parameters with defaults (and enforced bounds), ports, structure
+// references, and the sub-models each value of a switch makes.
 #pragma once
 
 #include <string>
@@ -24,8 +23,7 @@ struct Described {
   struct Member {
     std::string path, type;
   };
-  // The sub-models that a switch's value makes, beside or in place of the
-  // defaults' (drops).
+  // The sub-models a switch's value makes, beside or instead of (drops) the defaults'.
   struct Choice {
     std::string name, value;
     std::vector<Member> makes, drops;
@@ -39,8 +37,7 @@ struct Described {
   std::string notBuilt;  // why the build with the defaults failed ("": built)
 };
 
-// The description of an instance just made; the description takes it over
-// (its problem holds it, and releases it).
+// The description of an instance just made, which it takes over (and releases).
 Described Describe(QV_ModelType* instance);
 
 }  // namespace hlxrun

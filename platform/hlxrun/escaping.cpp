@@ -1,6 +1,4 @@
-// The runner's text escaping: the kinds of the characters by the Unicode
-// data, the escapes of those not shown as they are, and the cut of long
-// words.
+// The runner's text escaping: characters' kinds, escapes, long words cut.
 #include "escaping.h"
 
 #include <algorithm>
@@ -130,11 +128,9 @@ std::size_t Characters(std::string_view text, std::size_t most, std::size_t* end
 }
 
 // The word cut as Readable cuts it: the punctuation around it (a quote or
-// bracket before it, a quote, bracket, colon or comma after it; two at
-// most each side) is the message's, kept whole and not counted. The word
-// is counted and cut in characters, as given: its first kEchoLimit
-// characters are shown (each escaped as a whole, as Escaped writes it),
-// and the label gives the number of characters it has.
+// bracket before, a quote, bracket, colon or comma after; two at most each
+// side) kept whole, uncounted; the word cut in characters as given, its
+// first kEchoLimit shown (each escaped whole), the label its count.
 std::string Cut(std::string_view word) {
   constexpr std::size_t kMostPunctuation = 2;
   std::size_t from = 0, to = word.size();

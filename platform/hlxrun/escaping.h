@@ -1,7 +1,6 @@
-// The runner's text escaping: what each character is (its kind, by the
-// Unicode data) and how a text is written so that a message is one line
-// and no character hides or reorders what a terminal shows, a long word a
-// message echoes cut to a readable length.
+// The runner's text escaping: each character's kind (by the Unicode data),
+// a message written as one line that no character hides or reorders, and
+// long echoed words cut to a readable length.
 #pragma once
 
 #include <cstddef>
@@ -18,25 +17,22 @@ namespace hlxrun {
 std::size_t Decoded(std::string_view text, std::size_t at, char32_t* c);
 // The kind of a code point, by the Unicode data (unicode_table.inc).
 TextKind KindOf(char32_t c);
-// What a character that is not shown as it is is, as a message names it
-// ("a control character"); null for one shown as it is.
+// What a character not shown as it is is ("a control character"); else null.
 const char* HiddenWhat(char32_t c);
 // The code point as a message names it: U+200B, U+E0001.
 std::string CodePoint(char32_t c);
 
-// The text with its backslashes doubled and every character that is not
-// shown as it is (HiddenWhat), and every byte that is no UTF-8, written as
-// an escape: \n, \r, \t, \xHH (a control below U+0080, a byte), \uHHHH, or
-// \UHHHHHHHH past U+FFFF. A message is one line.
+// The text, one line, its backslashes doubled and each character not shown
+// as it is (HiddenWhat) or byte no UTF-8 an escape: \n, \r, \t, \xHH (a
+// control below U+0080, a byte), \uHHHH, or \UHHHHHHHH past U+FFFF.
 std::string Escaped(std::string_view text);
 
 // The longest word of a message shown whole (see Readable).
 inline constexpr std::size_t kEchoLimit = 100;
-// The message with every word (quotes, brackets, colon or comma around it
-// not counted) longer than kEchoLimit cut to its first kEchoLimit characters
-// and "... (N characters)", escaped (Escaped). The part after kShownAsIs (a
-// command line to be run as it is) is not cut, and escaped but for its
-// backslashes.
+// The message escaped (Escaped), each word (quotes, brackets, colon or
+// comma around it not counted) past kEchoLimit cut to that many characters
+// and "... (N characters)". After kShownAsIs (a command line to run as it
+// is): not cut, and escaped but for its backslashes.
 std::string Readable(const std::string& message);
 inline constexpr char kShownAsIs = '\x1E';
 

@@ -1,8 +1,7 @@
-// The check of a converged flash: find the flash models by their types
-// (FindFlashes), read the state each reached and what holds it off
-// equilibrium by design (ReadState), compare the reached phases' chemical
-// potentials (Apart), test whether a phase would form from them
-// (TestStability) and say what it found (Describe), trying its advice.
+// The check of a converged flash: find the flashes (FindFlashes), read the
+// state and what holds it off equilibrium by design (ReadState), compare the
+// phases' potentials (Apart), test whether a phase would form
+// (TestStability) and say so (Describe), trying its advice.
 #include "flashcheck.h"
 
 #include <nlohmann/json.hpp>
@@ -51,8 +50,7 @@ namespace {
 
 using propsys::Phase;
 
-// The gas constant in GJ/kmol/K, the unit of the property system's Gibbs
-// energies.
+// The gas constant in GJ/kmol/K, the property system's Gibbs energies' unit.
 const double kR = propsys::units::gj_per_kmol(propsys::units::gas_constant);
 // A tangent-plane distance (per RT and mole of the trial phase) below this is
 // a phase that would form; a converged state's rounding is far smaller.
@@ -60,19 +58,15 @@ constexpr double kFormsBelow = propsys::kPhaseFormsBelow;
 // The rounding of a converged state's fractions: the solver's tolerance,
 // to which its rows hold, over the few terms of a balance of the phases.
 const double kRoundingOfAFraction = 10.0 * hlx::SolveOptions{}.tolerance;
-// How far the material the reached phases hold may miss the flash's own Z
-// and Z still be the feed they hold: the rounding of a converged state of
-// the equation basis (SmoothEquation allows more, FeedAllowance).
+// How far the reached phases' material may miss the flash's Z and Z be their
+// feed on the equation basis (SmoothEquation allows more, FeedAllowance).
 const double kFeedHeldWithin = kRoundingOfAFraction;
-// How far the material of a vapour-liquid state may miss the feed and be a
-// state of that feed whose Gibbs energy is compared: the rounding of a
-// converged state; reached phases that miss it by more hold another feed.
+// How far a vapour-liquid state's material may miss the feed and be a state
+// of it whose Gibbs energy is compared; phases missing more hold another.
 const double kSameFeedWithin = kRoundingOfAFraction;
-// A salt fraction above this is a salt phase present; at or below it, the
-// rounding of an absent one.
+// A salt fraction above this is a salt phase present; less, an absent one's.
 constexpr double kNoSalt = 1e-8;
-// A fraction this far below 0 is no value of a fraction; closer, the
-// rounding of a converged 0.
+// A fraction this far below 0 is none; closer, the rounding of a converged 0.
 constexpr double kBelowZero = 1e-9;
 // Whether v is the copy of a value `of` that an enclosing model's fixed one
 // gives (a stream's T in its flash): equal to the rounding of that copy.
@@ -91,16 +85,14 @@ enum class SystemFlash {
   bubbleDew         // a phase of given composition and its incipient one
 };
 
-// An efficiency or a lock, and the fraction of the phase whose equilibrium
-// with the others it relaxes.
+// An efficiency or a lock, and the fraction of the phase whose equilibrium it relaxes.
 struct Tie {
   const char* member;
   const char* phase;
 };
 
-// The flash models, told by their types (or one derived from them): the
-// kind, the phases their equations carry (fraction, composition; the vapour
-// first) and what holds them off equilibrium by design.
+// The flash models by their types (or one derived): the kind, its phases
+// (fraction, composition; vapour first) and what holds them off by design.
 struct FlashKind {
   std::array<const char*, 3> types;
   const char* kind;
@@ -132,8 +124,7 @@ constexpr FlashKind kFlashKinds[] = {
     {{"PROPS_LWE", nullptr, nullptr}, "liquid with free water", SystemFlash::liquidFreeWater, false,
      {{{"LF1", "X1"}, {"LF2", "X2"}, {nullptr, nullptr}}}, {{{"EFF", "LF2"}, {nullptr, nullptr}}}, {}, false, false},
 };
-// Members that only a flash model holds: a model with one of them whose
-// type is none of the above is a flash of a kind the check does not know.
+// Members only flashes hold: a model with one of no type above is of an unknown kind.
 constexpr const char* kFlashMembers[] = {"KVLE", "VFACTOR", "RIGOR", "HALF", "KLLBASIS", "KLW", "POLYNRTL"};
 constexpr FlashKind kUnknownKind{{}, "unknown", SystemFlash::none, false, {}, {}, {}, false, false};
 
@@ -150,8 +141,7 @@ struct FoundFlash {
   std::string type;       // the type's name
 };
 
-// The outermost model from object up that holds the switch FLASHBASIS (a
-// stream's gives its sub-models theirs), as a path below top.
+// The path of the outermost model holding FLASHBASIS (a stream's gives its flashes').
 std::string BasisPath(const QV_Containable* object, const QV_Containable* top) {
   std::string path;
   for (const QV_Containable* at = object; at != nullptr; at = at == top ? nullptr : at->Owner()) {
@@ -191,8 +181,7 @@ std::set<const QV_VarParam*> InEquations(const hlx::Problem& problem) {
   return inEquations;
 }
 
-// The property system's component list of the instance's components;
-// false where it has none.
+// The property system's list of the instance's components; false where none.
 bool MakeSystem(const QV_StrSetValue& components, propsys::System* system) {
   std::vector<std::string> names;
   for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
@@ -212,9 +201,8 @@ struct PhaseState {
   bool whole = true;                  // its fractions as reached sum to 1
   double asReached = NAN;             // its fraction as reached (amount: normalised over the phases)
 
-  // A phase that holds material: a fraction above 0 and a composition of
-  // a phase (the fractions of one its equations hold absent need not sum
-  // to 1).
+  // A phase holding material: a fraction above 0, a phase's composition (an
+  // absent one's need not sum to 1).
   bool Present() const { return amount > kPresent && whole; }
 };
 
@@ -225,8 +213,7 @@ struct FlashState {
   bool decant = false;
   int water = -1;           // the free water's component
   bool tFree = false, pFree = false;
-  // A free T (or P) that an enclosing model's fixed one gives (a stream's
-  // flash): the value as the user gave it ("": none).
+  // A free T (or P) an enclosing model's fixed one gives, as given ("": none).
   std::string tGiven, pGiven;
   bool vfFixed = false;     // VF (or VFR) given, so T or P follows from it
   bool hFixed = false;      // H given, so T (or P) follows from it
@@ -244,15 +231,13 @@ std::string GivenText(double v);
 
 bool Is(const QV_STRINGPARAMETER* s, const char* text) { return s != nullptr && hlx_stricmp(s->String(), text) == 0; }
 
-// The component the free water is: the global WATERID's ("WATER" while
-// it is blank).
+// The free water's component: the global WATERID's ("WATER" while blank).
 std::string WaterName() {
   const auto* water = dynamic_cast<const QV_STRINGPARAMETER*>(hlx::FindGlobal("WATERID"));
   return water != nullptr && *water->String() != '\0' ? water->String() : "WATER";
 }
 
-// A member of the flash, or of the enclosing model its link of that name
-// follows (a flash on external state), and its element of key.
+// A member of the flash, or of the model its link of that name follows, at key.
 const QV_REALVARIABLE* MemberOf(const hlx::Problem& problem, const FoundFlash& flash, const std::string& name,
                                 const std::string& key) {
   QV_Type* found = Nearest(problem, flash.object, name.c_str());
@@ -260,8 +245,7 @@ const QV_REALVARIABLE* MemberOf(const hlx::Problem& problem, const FoundFlash& f
   return dynamic_cast<const QV_REALVARIABLE*>(key.empty() ? found : found->FindProperty(key.c_str()));
 }
 
-// Whether the flash is in the run: its phases are in some equation (a
-// stream's sub-model its VALIDPHASES does not select is in none).
+// Whether the flash's phases are in the run (not a flash VALIDPHASES leaves out).
 bool InRun(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
            const std::set<const QV_VarParam*>& inEquations) {
   const std::size_t n = static_cast<std::size_t>(components.SetSize());
@@ -278,8 +262,7 @@ bool InRun(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSet
   return active;
 }
 
-// How the state is read: the flash, the instance's components and the
-// variables of the run's equations.
+// How the state is read: the flash, the components, the run's variables.
 struct Reading {
   const hlx::Problem& problem;
   const FoundFlash& flash;
@@ -300,8 +283,7 @@ struct Reading {
   QV_STRINGPARAMETER* Text(const char* name) const {
     return dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty(name));
   }
-  // A member of some equation of the run that the solver moves (free), or
-  // that the user gives (given).
+  // A member of the run's equations the solver moves (free) or the user gives.
   bool Free(const char* name) const {
     const QV_REALVARIABLE* v = Member(name);
     return v != nullptr && v->IsSolverVariable() && inEquations.count(v) != 0;
@@ -313,15 +295,13 @@ struct Reading {
   std::string Component(std::size_t i) const { return components.String(static_cast<int>(i)); }
 };
 
-// Why the property system cannot judge the flash whatever it reached: a
-// kind the check does not know, a phase it has no model of, or a salt
-// phase present ("" where it can).
+// Why the property system cannot judge the flash at all ("": it can): an
+// unknown kind, a phase it has no model of, or a salt phase present.
 std::string UnmodelledPhases(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   if (&kind == &kUnknownKind) return "kind unknown: the check knows no phases of the type " + r.flash.type;
   if (kind.reference == SystemFlash::none) return "the property system has no model of its polymer phase";
-  // A salt phase below its slack is absent but for the smoothing of its
-  // switch, which holds it off 0.
+  // A salt phase below its slack is absent but for its smoothing.
   auto* slacks = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SFACTOR"));
   if (const auto* salts = dynamic_cast<QV_Containable*>(r.flash.object->FindProperty("SF")))
     for (QV_Type* salt : salts->ContainedObjects())
@@ -338,25 +318,22 @@ std::string UnmodelledPhases(const Reading& r) {
   return "";
 }
 
-// The fixed member of that name of the nearest enclosing model that has
-// one, where the flash's free v is its copy (a stream's flash at the
-// stream's T, P or H); null where none gives it.
+// The fixed member of that name of the nearest enclosing model, where the
+// flash's free v is its copy (a stream's flash at its T, P or H); or null.
 const QV_REALVARIABLE* EnclosingFixed(const Reading& r, const char* name, double v) {
   QV_Containable* object = r.flash.object;
   const auto* e = Nearest<QV_REALVARIABLE>(r.problem, object == r.problem.Top() ? nullptr : object->Owner(), name);
   return e != nullptr && !e->IsSolverVariable() && CopyOf(v, e->fv()) ? e : nullptr;
 }
 
-// A free T or P that an enclosing model's fixed one gives (a stream's
-// flash): that value as the user gave it; "" where none gives it.
+// A free T or P an enclosing model's fixed one gives, as given ("": none).
 std::string EnclosingGiven(const Reading& r, const char* name, double v) {
   const QV_REALVARIABLE* e = EnclosingFixed(r, name, v);
   return e != nullptr ? GivenText(e->fv()) : "";
 }
 
-// Whether H fixes the free T: given to the flash beside one of T and P, or
-// to the model enclosing it (a stream at its P and H), whose fixed H the
-// flash's copies while its T is free and its P the enclosing one's.
+// Whether H fixes the free T: given to the flash beside T or P, or to its
+// enclosing model (a stream at its P and H), whose H the flash copies.
 bool HFixesT(const Reading& r, const FlashState& state, double* h) {
   if (state.vfFixed || !r.Value("H", "", h)) return false;
   if (state.tFree != state.pFree) return r.Given("H");
@@ -364,9 +341,8 @@ bool HFixesT(const Reading& r, const FlashState& state, double* h) {
          EnclosingFixed(r, "H", *h) != nullptr;
 }
 
-// The flash's specification as reached: T and P, which of them the solver
-// moves, and what fixes a free one (VF or VFR, else H); false, why said,
-// where T or P has no value.
+// The flash's specification as reached: T and P, which the solver moves,
+// what fixes a free one (VF or VFR, else H); false, why said, if valueless.
 bool ReadSpecification(const Reading& r, FlashState& state) {
   if (!r.Value("T", "", &state.t) || !r.Value("P", "", &state.p) || !(state.p > 0.0)) {
     state.notCompared = "its T or P has no value";
@@ -393,9 +369,8 @@ bool OnProcedureBasis(const FoundFlash& flash) {
   return hlx_stricmp(flash.basis.substr(0, 9).c_str(), "Procedure") == 0;
 }
 
-// Whether its second liquid is free water: the free-water flashes' is on
-// every basis; a three-phase flash's RIGOR goes to its procedure calls alone,
-// its equation bases splitting two full liquids whatever it says.
+// Whether its second liquid is free water: always for free-water flashes;
+// a three-phase flash's RIGOR only on its procedure bases.
 bool Decants(const Reading& r) {
   const FlashKind& kind = *r.flash.kind;
   return (kind.reference == SystemFlash::byRigor && Is(r.Text("RIGOR"), "DECANT") &&
@@ -403,9 +378,9 @@ bool Decants(const Reading& r) {
          kind.reference == SystemFlash::liquidFreeWater;
 }
 
-// The k-th phase of the kind as reached, its composition normalised and as
-// reached, and its fraction (the bubble or dew point's given phase holds
-// all); false, why said, where a value is no fraction's.
+// The k-th phase as reached, its composition normalised and raw, and its
+// fraction (a bubble or dew point's given phase holds all); false, why
+// said, where a value is no fraction's.
 bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, std::string* why) {
   const FlashKind& kind = *r.flash.kind;
   PhaseState ph{kind.phases[k][0] != nullptr ? kind.phases[k][0] : "", kind.phases[k][1],
@@ -447,9 +422,8 @@ bool ReadPhase(const Reading& r, std::size_t k, bool decant, PhaseState* out, st
   return true;
 }
 
-// The phases as reached and the material they hold (state.z, normalised;
-// *total: what it summed to, by which their amounts are normalised too);
-// false, why said, where a phase has no values or they hold none.
+// The phases as reached and their material (state.z, normalised by *total,
+// as are their amounts); false, why said, where they hold none.
 bool ReadPhases(const Reading& r, FlashState& state, double* total) {
   const FlashKind& kind = *r.flash.kind;
   std::vector<double> z(r.n, 0.0);
@@ -470,9 +444,8 @@ bool ReadPhases(const Reading& r, FlashState& state, double* total) {
   return true;
 }
 
-// How far the material the phases hold may miss the flash's own Z and Z
-// still be their feed: kFeedHeldWithin, or on the SmoothEquation basis its
-// FLASHSMOOTHTOL where more (its fractions sum to 1 within it).
+// How far the phases' material may miss Z and Z be their feed:
+// kFeedHeldWithin, or SmoothEquation's FLASHSMOOTHTOL where more.
 double FeedAllowance(const FoundFlash& flash) {
   double allowed = kFeedHeldWithin;
   if (IsSmoothEquation(flash.basis))
@@ -482,10 +455,9 @@ double FeedAllowance(const FoundFlash& flash) {
   return allowed;
 }
 
-// The feed is the flash's own Z where it has one that its phases hold,
-// within what the equations allow (FeedAllowance). False, why said, where
-// that Z does not sum to 1 (a stream's given concentrations that its
-// density does not match): the phases' mole fractions are no mixture's.
+// The feed is the flash's Z where its phases hold it (FeedAllowance);
+// false, why said, where that Z does not sum to 1 (a stream's given
+// concentrations its density does not match).
 bool ReadFeed(const Reading& r, FlashState& state) {
   if (r.flash.kind->reference == SystemFlash::bubbleDew) return true;
   const double allowed = FeedAllowance(r.flash);
@@ -506,25 +478,21 @@ bool ReadFeed(const Reading& r, FlashState& state) {
   return false;
 }
 
-// Whether an efficiency or a lock bears on the state: the phase whose
-// equilibrium it relaxes (and so where another phase would form from it)
-// holds material.
+// Whether an efficiency or a lock bears on the state: its phase holds material.
 bool TieHolds(const FlashState& state, const Tie& tie) {
   return std::any_of(state.phases.begin(), state.phases.end(),
                      [&](const PhaseState& ph) { return ph.fraction == tie.phase && ph.Present(); });
 }
 
-// A tie's phase fraction as the user reads it: "LF1 is 0.3" (its amount as
-// reached, total: what the phases held before they were normalised).
+// A tie's phase fraction as reached, "LF1 is 0.3" (total: before normalising).
 std::string TiedFraction(const FlashState& state, const char* phase, double total) {
   for (const PhaseState& ph : state.phases)
     if (ph.fraction == phase) return std::string(phase) + " is " + hlx::NumberText(ph.amount * total);
   return std::string(phase);
 }
 
-// An efficiency other than 1 on a phase that holds material holds it off
-// equilibrium by design (the Murphree form so too, as it relates the
-// vapour to the entering one): why ("" where none does).
+// An efficiency other than 1 on a phase holding material (or the Murphree
+// form, relating the vapour to the entering one) holds it off by design.
 std::string EfficiencyHolds(const Reading& r, const FlashState& state, double total) {
   const QV_STRINGPARAMETER* form = r.Text("EFFTYPE");
   const bool murphree = form != nullptr && !Is(form, "Vaporization");
@@ -553,8 +521,7 @@ std::string EfficiencyHolds(const Reading& r, const FlashState& state, double to
   return "";
 }
 
-// A lock other than 0 on a liquid that holds material holds that liquid
-// off equilibrium by design: why ("" where none does).
+// A lock other than 0 on a liquid holding material holds it off by design.
 std::string LockHolds(const Reading& r, const FlashState& state, double total) {
   for (const Tie& tie : r.flash.kind->locks) {
     double l = 0.0;
@@ -567,9 +534,8 @@ std::string LockHolds(const Reading& r, const FlashState& state, double total) {
   return "";
 }
 
-// What holds it off equilibrium by design, from the values: each rule of
-// its kind. The efficiencies, the Murphree form and the locks are the
-// equation basis's; the procedure bases flash to equilibrium without them.
+// What holds it off equilibrium by design, by each rule of its kind: the
+// efficiencies, Murphree form and locks, on the equation basis alone.
 std::string HeldByTies(const Reading& r, const FlashState& state, double total) {
   const SystemFlash reference = r.flash.kind->reference;
   const bool byEquations = !OnProcedureBasis(r.flash) ||
@@ -579,9 +545,7 @@ std::string HeldByTies(const Reading& r, const FlashState& state, double total) 
   return !efficiency.empty() ? efficiency : LockHolds(r, state, total);
 }
 
-// A distribution of the model's own, which holds the liquids off
-// equilibrium by design where it leaves them apart (JudgeApart): what it is
-// ("" where the model has none).
+// The model's own distribution, holding the liquids apart by design ("": none).
 std::string OwnDistribution(const Reading& r) {
   if (!r.flash.kind->distribution) return "";
   const QV_STRINGPARAMETER* spec = r.Text("KLLSPEC");
@@ -596,8 +560,8 @@ std::string OwnDistribution(const Reading& r) {
 }
 
 // A three-phase flash with POLYMERPROP=Yes on a procedure basis settles its
-// second liquid as free water by the polymer flash's own rule, where the
-// property system's splits two full liquids: why it is not compared ("": not so).
+// second liquid as free water, by the polymer flash's rule, where the
+// property system splits two full liquids: why not compared ("": not so).
 std::string PolymerSettles(const Reading& r, const FlashState& state) {
   if (!r.flash.kind->polymerDecant || !OnProcedureBasis(r.flash) || !Is(r.Text("POLYMERPROP"), "Yes") ||
       state.decant)
@@ -615,8 +579,7 @@ const QV_REALPARAMETER* SmoothTolOf(const FoundFlash& flash) {
   return dynamic_cast<const QV_REALPARAMETER*>(flash.object->FindProperty("FLASHSMOOTHTOL"));
 }
 
-// Whether its equations smooth the switch between the phases, and by what
-// FLASHSMOOTHTOL.
+// Whether its equations smooth the phase switch, and by what FLASHSMOOTHTOL.
 void ReadSmoothing(const Reading& r, FlashState& state) {
   if (!SmoothsOn(r.flash.type, r.flash.basis)) return;
   state.smooth = true;
@@ -631,9 +594,8 @@ void ReadSmoothing(const Reading& r, FlashState& state) {
 constexpr char kSmoothingHoldsIt[] =
     "its equations smooth the switch between the phases, which holds it off equilibrium by design";
 
-// The state the flash reached, and what holds it off equilibrium by design
-// (state.notCompared where it is not judged; inactive where it is in no
-// equation of the run).
+// The state the flash reached and what holds it off by design
+// (notCompared: not judged; inactive: in no equation of the run).
 FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                      const std::set<const QV_VarParam*>& inEquations) {
   FlashState state;
@@ -660,8 +622,7 @@ FlashState ReadState(const hlx::Problem& problem, const FoundFlash& flash, const
 
 using propsys::Forming;
 
-// What the test found: a phase that would form, none, or that it cannot
-// judge (and why).
+// What the test found: a phase that would form, none, or no judgement (why).
 struct Stability {
   enum class Outcome { stable, formed, cannotJudge } outcome = Outcome::cannotJudge;
   Forming forming;
@@ -671,9 +632,8 @@ struct Stability {
 
 std::string PhaseWord(Phase phase) { return phase == Phase::vapour ? "vapour" : "liquid"; }
 
-// The chemical potentials (per RT) of each component in each present phase
-// (infinite where the phase does not hold it; free water holds water alone,
-// by its model); false, why said, where the property system has none.
+// Each component's potential (per RT) in each present phase (infinite
+// where not held; free water holds water alone); false, why said, if none.
 bool PhasePotentials(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                      std::vector<std::vector<double>>* out, std::string* why, bool incipient = false) {
   const std::size_t n = system.size();
@@ -696,9 +656,8 @@ bool PhasePotentials(const propsys::System& system, double t, double p, const st
   return true;
 }
 
-// The chemical potentials of the reached phases, per RT, that a phase which
-// forms would take its material at: for each component the lowest of the
-// phases that hold it (infinite where none does, which no trial takes).
+// The potentials (per RT) a forming phase takes its material at: each
+// component's lowest in the phases holding it (infinite: none does).
 std::vector<double> ReferencePotentials(const std::vector<std::vector<double>>& potentials, std::size_t n) {
   std::vector<double> mu(n, std::numeric_limits<double>::infinity());
   for (const std::vector<double>& ph : potentials)
@@ -714,11 +673,10 @@ struct Apart {
   double by = 0.0;   // per RT
 };
 
-// The reached phases compared: each component that two present phases hold,
-// its chemical potentials (per RT) apart by more than the solver's tolerance
-// justifies: its 1e-10 leaves a potential within 1e-10 RT where the component
-// is plentiful, 1e-10 over its fraction where scarce; the allowance keeps well
-// above both. Fractions below 1e-12 are no material.
+// The reached phases compared: each component two present phases hold whose
+// potentials (per RT) lie apart past the solver's tolerance, which leaves
+// them within 1e-10 where plentiful, 1e-10 over its fraction where scarce;
+// the allowance keeps well above both. Below 1e-12 is no material.
 Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<std::vector<double>>& potentials,
                       std::size_t n) {
   constexpr double kAllowance = 1e-6, kPerFraction = 1e-9, kScarce = 1e-12;
@@ -736,8 +694,7 @@ Apart PotentialsApart(const std::vector<PhaseState>& phases, const std::vector<s
   return worst;
 }
 
-// Why no phase the flash reached holds material, as the test says it: one
-// that holds some but whose mole fractions do not sum to 1 is named.
+// Why no phase reached holds material; one whose fractions miss 1 is named.
 std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   for (const PhaseState& ph : phases) {
     if (!(ph.amount > kPresent) || ph.whole) continue;
@@ -751,10 +708,9 @@ std::string NoneHoldsMaterial(const std::vector<PhaseState>& phases) {
   return "no phase it reached holds material";
 }
 
-// Whether a phase would form from the reached phases: the property system's
-// test against the lowest chemical potentials the present phases hold, its
-// trials started from those other than free water (water: its component,
-// else -1). It cannot judge where it has no potentials or trials of them.
+// Whether a phase would form: the property system's test against the lowest
+// potentials the present phases hold, trials started from those but free
+// water (water: its component, else -1); no judgement without potentials.
 Stability TestStability(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases,
                         const std::vector<double>& z, int water, const Phase* only = nullptr,
                         double below = kFormsBelow) {
@@ -776,27 +732,19 @@ Stability TestStability(const propsys::System& system, double t, double p, const
   return out;
 }
 
-// How far (per RT) SmoothEquation's design may hold a trial phase's
-// tangent-plane distance from the present phases below where Equation
-// holds it. The smoothed switch holds each phase's fraction b and its slack
-// s (how far its mole fractions sum short of the other phase's, the
-// equations' measure of its distance from forming) at b s =
-// FLASHSMOOTHTOL/4, where Equation holds one of them at 0. A trial phase
-// of the flash's own kinds then stops where its slack puts it, at or above
-// 0; the present phases, those the test takes, are held off each other by
-// their own slacks, FLASHSMOOTHTOL/(4 b), and their potentials moved by
-// how far their mole fractions sum off 1, which the test's normalising
-// takes out. A phase of the larger slack stands the higher: its potentials
-// lie above the others' by the slacks' difference, and a phase forms at the
-// lowest potentials the present phases hold (ReferencePotentials), so that
-// only the slacks of the phases holding those bear on it (a vapour of a
-// trace whose Y sums to 0.8 lies 0.2 RT above its liquid and moves no
-// liquid that would form from that one). A phase that forms from them below
-// the verdict's threshold by more than the largest of these is none the
-// smoothing put there: the state is far off the stable one. The phases
-// taken are those holding more than FLASHSMOOTHTOL, whose fractions the
-// caller counts whole (normalised) though they sum to 1 only within the
-// smoothing; one holding less is absent within it and not taken.
+// How far (per RT) SmoothEquation may hold a trial phase's tangent-plane
+// distance below where Equation holds it. Its switch holds each phase's
+// fraction b times its slack s (SmoothedProduct) at FLASHSMOOTHTOL/4, where
+// Equation holds one at 0: a trial phase of the flash's kinds stops at or
+// above 0; the present phases are held off each other by their slacks,
+// FLASHSMOOTHTOL/(4 b) (their sums off 1, which the test's normalising
+// takes out). The larger slack stands higher by the difference, and a phase
+// forms at the lowest potentials held (ReferencePotentials), so only the
+// slacks of the phases holding those bear on it (a trace vapour whose Y
+// sums to 0.8 lies 0.2 RT above its liquid, moving no liquid formed from
+// that one). Forming below the threshold by more than the largest is no
+// smoothing's: far off the stable state. Taken: the phases holding more
+// than FLASHSMOOTHTOL, counted whole; one holding less is absent within it.
 // potentials: the phases' (PhasePotentials).
 double SmoothingAllows(const FlashState& state, const std::vector<std::vector<double>>& potentials) {
   const std::vector<double> lowest = ReferencePotentials(potentials, state.z.size());
@@ -816,9 +764,8 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
 // ---------------------------------------------------------------------------
 // The stable state of the flash's own phases.
 
-// The property system's flash of the flash's phases at its own
-// specification (T and P; or the one of them given with VF, or with H), in
-// the flash's order of phases; false, why said, where it has none.
+// The property system's flash at the flash's specification (T and P, or one
+// with VF or H), in the flash's phase order; false, why said, where none.
 bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
                     std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
   for (PhaseState& ph : phases) {
@@ -844,9 +791,8 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   if (reference == SystemFlash::vapourLiquid) {
     propsys::Flash2 r;
     if (const propsys::Status st = system.flash2(spec, a, b, state.z, r, false); st != propsys::Status::ok) {
-      // Where the stable state has two liquids the two-phase flash fails,
-      // which its phases cannot hold: the best they can take is sought from
-      // the state they reached.
+      // Two liquids fail the two-phase flash: the best its phases can take
+      // is sought from the state they reached.
       if (st == propsys::Status::no_solution &&
           propsys::failure().find(propsys::kTwoLiquidsFailure) != std::string::npos)
         return true;
@@ -862,9 +808,8 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   }
   const propsys::Rigor rigor = state.decant ? propsys::Rigor::decant : propsys::Rigor::full;
   const bool liquids = reference == SystemFlash::liquidLiquid || reference == SystemFlash::liquidFreeWater;
-  // Liquids without vapour are flashed at a pressure above the feed's
-  // bubble point: a liquid's Gibbs energy does not depend on the pressure,
-  // so the split is the one at P.
+  // Liquids without vapour are flashed above the feed's bubble point: their
+  // Gibbs energy does not depend on the pressure, so the split is P's.
   for (double at = state.p; at <= state.p * 1e8; at *= 100.0) {
     propsys::Flash3 r;
     if (const propsys::Status st = system.flash3(liquids ? propsys::Spec::tp : spec, liquids ? state.t : a,
@@ -890,8 +835,7 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   return false;
 }
 
-// The Gibbs energy of the phases (per RT and mole of feed); false where the
-// property system has none.
+// The phases' Gibbs energy (per RT and mole of feed); false where none.
 bool GibbsOf(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases, double* g) {
   const double rt = kR * propsys::units::kelvin(t);
   *g = 0.0;
@@ -924,21 +868,18 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 }
 
 // The two-phase state of least Gibbs energy at the flash's T and P: the
-// property system's, the feed as one liquid or as one vapour, or a split
-// from one of the liquids its three-phase flash finds (two liquids that do
-// not mix each give a vapour-liquid state of their own). A split beside a
-// liquid that another would form from may lie above the feed as one liquid
-// (water and benzene at 25 C, by 0.39 RT). Phases that hold another feed
-// (the reached ones, where the property system's flash fails) are no state
-// of it to compare: a state of the feed takes their place.
+// property system's, the feed as one liquid or vapour, or a split from a
+// liquid its three-phase flash finds (each of two unmixing liquids gives
+// its own). A split beside a liquid another would form from may lie above
+// the feed as one liquid (water and benzene at 25 C, by 0.39 RT). Phases
+// of another feed (the reached ones, where the flash fails) give way to a
+// state of the feed.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
-  // A state whose Gibbs energy is lower by no more than this is the same
-  // state to the rounding of the property system's.
+  // A state lower in Gibbs energy by no more than this is the same, rounded.
   constexpr double kLowerGibbs = 1e-12;
   double best = 0.0;
-  // A flash at its own given VF or H has its T or P from them; a stream's
-  // at the stream's H is compared at the T and P it reached.
+  // At its own VF or H its T or P is theirs; at a stream's H, as reached.
   const bool ownH = state.hFixed && state.pGiven.empty();
   if (state.vfFixed || ownH || !GibbsOf(system, t, p, phases, &best)) return;
   for (std::size_t i = 0; i < state.z.size(); ++i) {
@@ -952,8 +893,7 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
     best = g;
     phases = std::move(other);
   };
-  // The feed as one phase, the vapour's amount 0 or 1 (the absent phase
-  // given the feed's composition too, of no weight).
+  // The feed as one phase, VF 0 or 1 (the absent one of its composition).
   for (const double vapour : {0.0, 1.0}) {
     std::vector<PhaseState> alone = phases;
     alone[0].amount = vapour;
@@ -971,14 +911,12 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   }
 }
 
-// The bubble or dew point's stable root: the T (or, with T given, the P)
-// where another phase first forms from the given one as the free one moves
-// from the reached value toward the given phase's side (a vapour's: T up, P
-// down), and the phase that forms there.
+// The bubble or dew point's stable root: the free T (or P) where a phase
+// first forms from the given one, moving from the reached value toward the
+// given phase's side (a vapour's: T up, P down), and that phase.
 bool IncipientPoint(const propsys::System& system, const FlashState& state, const PhaseState& given, double* t,
                     double* p, Forming* forming) {
-  // A tangent-plane distance below this is a phase that forms: 0 less the
-  // rounding of a distance that is 0, which the root of the point is.
+  // A distance below this forms a phase: 0 less the rounding of the root's 0.
   constexpr double kAtTheRoot = -1e-13;
   const bool byPressure = !state.tFree && state.pFree;
   const bool vapour = given.phase == Phase::vapour;
@@ -1002,10 +940,8 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
   const double from = byPressure ? std::log(state.p) : state.t;
   const double stepOne = byPressure ? 0.01 : 1.0, farthest = byPressure ? 12.0 : 400.0;
   Forming f;
-  // From the reached value the search steps away from the side where the
-  // phase forms, or, where it does not form there, toward it, until the
-  // root lies between a value where it forms (inside) and one where it
-  // does not (outside).
+  // From the reached value, away from where the phase forms (or toward it,
+  // where it does not), until the root lies between inside and outside.
   double inside = from, outside = from;
   const bool formsThere = forms(from, &f);
   for (double step = stepOne;; step *= 1.5) {
@@ -1019,8 +955,7 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
     const double middle = (inside + outside) / 2;
     (forms(middle, &f) ? inside : outside) = middle;
   }
-  // At the root itself the phase that forms is the incipient one: its
-  // composition where it still forms.
+  // At the root the incipient phase: its composition where it still forms.
   if (!forms(inside, forming)) return false;
   at(inside, t, p);
   return true;
@@ -1031,9 +966,8 @@ bool IncipientPoint(const propsys::System& system, const FlashState& state, cons
 
 std::string Fraction(double v) { return hlx::NumberText(v == 0.0 ? 0.0 : v); }
 
-// A given value as the user gave it (GivenDigits), as the runner writes
-// numbers.
-std::string GivenText(double v) { return hlx::NumberText(std::strtod(GivenDigits(v).c_str(), nullptr)); }
+// A given value as the user gave it (in 15 digits), as the runner writes numbers.
+std::string GivenText(double v) { return hlx::NumberText(std::strtod(hlx::NumberText(v, 15).c_str(), nullptr)); }
 
 std::string Composition(const std::vector<double>& x, const QV_StrSetValue& components) {
   std::string out;
@@ -1044,8 +978,7 @@ std::string Composition(const std::vector<double>& x, const QV_StrSetValue& comp
 
 std::string PhaseName(Phase phase) { return "a " + PhaseWord(phase); }
 
-// The phases as a message shows them: each fraction, then the composition
-// of each phase present.
+// The phases as a message shows them: each fraction, then each present one's x.
 std::string PhasesText(const std::vector<PhaseState>& phases, const QV_StrSetValue& components) {
   std::string fractions, compositions;
   for (const PhaseState& ph : phases) {
@@ -1068,8 +1001,7 @@ std::string QuotedIfNeeded(const std::string& a) {
   return q + "'";
 }
 
-// A run of the runner's own program with these arguments (and --json): its
-// exit status and output, or why it could not be had.
+// A run of the runner with these arguments (and --json): its status and output.
 struct TrialRun {
   bool ran = false;
   int status = -1;
@@ -1078,9 +1010,8 @@ struct TrialRun {
 };
 
 #ifndef _WIN32
-// Whether the runner's program started with these arguments, its standard
-// output on a pipe (*output: the end to read) and HLXRUN_FLASH_TRIAL=1 in
-// its environment; why not, where it did not.
+// Whether the runner started with these arguments, its output on a pipe
+// (*output) and HLXRUN_FLASH_TRIAL=1 in its environment; why not.
 bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& arguments, pid_t* child, int* output,
                 std::string* why) {
   std::vector<std::string> all{rerun.program};
@@ -1116,8 +1047,7 @@ bool StartTrial(const FlashRerun& rerun, const std::vector<std::string>& argumen
   return true;
 }
 
-// Whether the trial's output ended within the trial's time (kTrialSeconds,
-// or less where its rerun ends sooner): its text until then.
+// Whether the trial's output ended within its time (kTrialSeconds, or less): its text.
 bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, std::string* text) {
   const auto deadline = std::min(until, std::chrono::steady_clock::now() + std::chrono::seconds(kTrialSeconds));
   char buffer[65536];
@@ -1135,8 +1065,7 @@ bool ReadTrialOutput(int output, std::chrono::steady_clock::time_point until, st
   }
 }
 
-// What the trial's exit says: its status and output, and why it did not
-// solve where it did not (refused, not converged, another status, no JSON).
+// The trial's exit: status, output, why not solved (refused, unconverged, status, no JSON).
 void ReadTrialExit(int status, const std::string& text, TrialRun& out) {
   out.ran = true;
   out.status = WEXITSTATUS(status);
@@ -1194,8 +1123,7 @@ struct Target {
   bool fraction;
 };
 
-// The arguments a trial runs: the command line's, with --json where it
-// lacks one.
+// The arguments a trial runs: the command line's, with --json.
 std::vector<std::string> WithJson(std::vector<std::string> arguments) {
   if (std::none_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a == "--json"; }))
     arguments.push_back("--json");
@@ -1218,9 +1146,8 @@ std::map<std::string, double> ValuesOf(const nlohmann::json& run) {
   return values;
 }
 
-// Two liquids of one composition that the run of the flash at path ended at
-// are one liquid, split between LF1 and LF2 anyhow: their sum is put in the
-// one the targets hold larger, the other 0, so that it is judged whole.
+// Two liquids of one composition a run ended at are one, split anyhow: their
+// sum goes to the one the targets hold larger, the other 0, judged whole.
 void OneLiquid(const std::string& path, const std::vector<Target>& targets, double within,
                std::map<std::string, double>* values) {
   const std::string at = path.empty() ? "" : path + ".";
@@ -1244,20 +1171,14 @@ void OneLiquid(const std::string& path, const std::vector<Target>& targets, doub
   lf2->second = first ? 0.0 : sum;
 }
 
-// How far, in its FLASHSMOOTHTOLs, a run whose equations smooth the phase
-// switch may end from a state and have reached it (its words say "ten
-// times"): its own root lies off that state by what its smoothing allows,
-// which the split magnifies.
-constexpr double kSmoothStartWithin = 10.0;
-
 // How near a run must end to the targets to reach them: within, or where
 // its equations smooth the phase switch by smoothTol (0: they do not), ten
-// times that where more.
-double ReachWithin(double within, double smoothTol) { return std::max(within, kSmoothStartWithin * smoothTol); }
+// times that where more ("ten times" in its words): its root lies off the
+// state by what its smoothing allows, which the split magnifies.
+double ReachWithin(double within, double smoothTol) { return std::max(within, 10.0 * smoothTol); }
 
-// Whether the run ended at the targets (within ReachWithin, EndedAt) with
-// the flash at path judged stable, or where its equations smooth the phase
-// switch, not compared for that alone; why not, where it did not.
+// Whether the run ended at the targets (ReachWithin) with the flash judged
+// stable, or not compared for its smoothing alone; why not, if it did not.
 bool Reached(const TrialRun& run, const std::string& path, const std::vector<Target>& targets, double within,
              double smoothTol, std::string* why) {
   if (!run.why.empty()) {
@@ -1298,10 +1219,9 @@ bool Reached(const TrialRun& run, const std::string& path, const std::vector<Tar
   return true;
 }
 
-// Within what a run reached the targets (Reached), as its words say it:
-// " (each fraction within 1e-06, PFLASH3(1).T within 7.36e-05)", on a basis
-// that smooths the phase switch " (each fraction within ten times its
-// FLASHSMOOTHTOL 1e-06, as its smoothing allows)".
+// Within what a run reached the targets: " (each fraction within 1e-06,
+// PFLASH3(1).T within 7.36e-05)", smoothed " (each fraction within ten
+// times its FLASHSMOOTHTOL 1e-06, as its smoothing allows)".
 std::string WithinWords(const std::vector<Target>& targets, double within, double smoothTol) {
   const double reach = ReachWithin(within, smoothTol);
   const bool smoothed = reach > within;
@@ -1313,8 +1233,7 @@ std::string WithinWords(const std::vector<Target>& targets, double within, doubl
   return " (" + words + (smoothed ? ", as its smoothing allows)" : ")");
 }
 
-// How a trial that did not reach its state is said: one that ran was
-// tried; one that could not run, or not to its end, could not be.
+// A trial short of its state: tried where it ran to its end, else untried.
 std::string Tried(const TrialRun& run) { return run.ran ? "was tried, but " : "could not be tried: "; }
 
 // The procedure basis that flashes at the flash's own specification.
@@ -1324,8 +1243,7 @@ const char* ProcedureBasis(const FlashState& state) {
   return "Procedure";
 }
 
-// What the check says of a flash: its words, the command line they end
-// with, and the advice it tried.
+// What the check says of a flash: its words, their command line, the advice.
 struct Said {
   std::string text;
   std::string command;
@@ -1335,10 +1253,9 @@ struct Said {
 // What the three-phase flash run in place of a flash holds.
 constexpr const char* kThreePhaseCan = "the three-phase flash PROPS_FLASH3 can (a vapour and two liquids)";
 
-// The holder a flash is sent to where its kind cannot hold the phase that
-// forms: a stream's VALIDPHASES, RIGOR=FULL, or the three-phase flash in
-// place of a flash run on its own (for a bubble or dew point, with VFR
-// fixed); and its words of what it can hold.
+// Where the kind cannot hold the phase that forms, what can: a stream's
+// VALIDPHASES, RIGOR=FULL, or the three-phase flash in place of one run
+// alone (a bubble or dew point's, with VFR fixed); and its words.
 struct HolderCase {
   bool stream = false, rigorFull = false, bubbleDew = false;
   std::size_t given = 1;  // the bubble or dew point's phase of given composition: the vapour (0) or the liquid
@@ -1361,8 +1278,8 @@ HolderCase HolderFor(const FoundFlash& flash, const hlx::Problem& problem, const
 }
 
 // The three-phase state the holder is to reach: the property system's at
-// the flash's own specification (full; a bubble or dew point's: its VF 0 or
-// 1 at the given phase's composition); false, why said, where it has none.
+// the flash's specification (full; a bubble or dew point's VF 0 or 1 at the
+// given phase); false, why said, where none.
 bool HolderState(const propsys::System& system, const FlashState& state, const HolderCase& h,
                  std::vector<PhaseState>* three, FlashState* full, double* t, double* p, std::string* why) {
   constexpr std::array<std::array<const char*, 2>, 3> kThree{{{"VF", "Y"}, {"LF1", "X1"}, {"LF2", "X2"}}};
@@ -1379,10 +1296,9 @@ bool HolderState(const propsys::System& system, const FlashState& state, const H
   return ReferenceFlash(system, SystemFlash::byRigor, *full, *three, t, p, why);
 }
 
-// Whether a --set of the user's command line stays where the three-phase
-// flash takes the flash's place: its T, P, feed (not a bubble or dew
-// point's, whose feed is its given phase), its VF, VFR or H where given, and
-// globals; not its other members (starts, switches of its own).
+// Whether a user's --set stays where the three-phase flash takes the
+// flash's place: its T, P, feed (not a bubble or dew point's), VF, VFR or
+// H where given, and globals; not its starts or switches.
 bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const FlashState& state, bool bubbleDew) {
   const std::string name = set.substr(0, set.find_first_of("(.="));
   for (const char* same : {"T", "P", "Z"})
@@ -1393,9 +1309,9 @@ bool KeptInThreePhase(const std::string& set, const hlx::Problem& problem, const
   return problem.Find(name) == nullptr && hlx::FindGlobal(name.c_str()) != nullptr;
 }
 
-// The user's command line on the three-phase flash in place of the flash at
-// the top, with the sets of its basis (a bubble or dew point's: its given
-// phase as the feed, VFR fixed); false, why said, if it names no such type.
+// The user's command line with the three-phase flash in the top flash's
+// place and its basis's sets (a bubble or dew point's: its given phase the
+// feed, VFR fixed); false, why said, if there is no such type.
 bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
                        const HolderCase& h, const QV_StrSetValue& components, const FlashRerun& rerun,
                        const std::string& basis, std::vector<std::string>* arguments, std::string* why) {
@@ -1438,9 +1354,8 @@ bool ThreePhaseInPlace(const FoundFlash& flash, const hlx::Problem& problem, con
   return true;
 }
 
-// The command line that runs the holder on the procedure basis of the
-// flash's specification (full: the state it is to reach); false, why said,
-// where the runner does not put the holder in place of that flash.
+// The command line running the holder on the procedure basis (full: the
+// state to reach); false, why said, where it cannot take that flash's place.
 bool HolderArguments(const FoundFlash& flash, const hlx::Problem& problem, const FlashState& state,
                      const FlashState& full, const HolderCase& h, const QV_StrSetValue& components,
                      const FlashRerun& rerun, std::vector<std::string>* arguments, std::string* why) {
@@ -1461,8 +1376,7 @@ bool HolderArguments(const FoundFlash& flash, const hlx::Problem& problem, const
   return true;
 }
 
-// The path of the three-phase flash that a run judged stable; false where
-// it has none.
+// The path of the three-phase flash a run judged stable; false where none.
 bool StableThreePhase(const TrialRun& run, std::string* path) {
   bool found = false;
   if (run.why.empty() && run.json.contains("flashes"))
@@ -1474,9 +1388,8 @@ bool StableThreePhase(const TrialRun& run, std::string* path) {
   return found;
 }
 
-// Whether the holder's run reached the three-phase state: its three-phase
-// flash judged stable at each fraction, each composition of a phase
-// present, and the T or P a fixed VF or H moves; why not, where it did not.
+// Whether the holder's run reached the three-phase state: judged stable at
+// each fraction, composition present, and T or P a fixed VF or H moves.
 bool HolderReached(const TrialRun& run, const std::string& path, bool found, const std::vector<PhaseState>& three,
                    const FlashState& full, double t, double p, const QV_StrSetValue& components, std::string* why) {
   if (!run.why.empty()) {
@@ -1500,9 +1413,8 @@ bool HolderReached(const TrialRun& run, const std::string& path, bool found, con
   return Reached(run, path, targets, full.vfFixed ? kReachedWithinVfr : kReachedWithin, 0.0, why);
 }
 
-// Where VF follows from a given VFR, the phase factors' smoothed switch
-// keeps VF near the given fraction, not at it (within 5e-6 of it): the
-// state named is the one the run reached.
+// Where VF follows a given VFR, the smoothed switch keeps VF within 5e-6 of
+// it: the state named is the one the run reached.
 void TakeRunState(const TrialRun& run, const std::string& path, const FlashState& full,
                   const QV_StrSetValue& components, std::vector<PhaseState>& three, double* t, double* p) {
   if (!full.vfFixed) return;
@@ -1524,10 +1436,9 @@ void TakeRunState(const TrialRun& run, const std::string& path, const FlashState
   *free = value(full.tFree ? "T" : "P", *free);
 }
 
-// The state with the feed the holder's run converged at (its flash's Z at
-// path), where that differs from the state's: a failed solve leaves a
-// flash's Z that rows give (a stream's) at an iterate off the feed the
-// command line gives. False where the same, or the run holds no feed.
+// The state at the feed the holder's run converged at (its Z at path), where
+// it differs: a failed solve leaves a Z rows give (a stream's) off the feed
+// given. False where the same, or the run holds no feed.
 bool FedByTheRun(const TrialRun& run, const std::string& path, const FlashState& state,
                  const QV_StrSetValue& components, FlashState* fed) {
   const std::map<std::string, double> values = ValuesOf(run.json);
@@ -1544,9 +1455,9 @@ bool FedByTheRun(const TrialRun& run, const std::string& path, const FlashState&
   return fed->z != state.z;
 }
 
-// Where the kind cannot hold the phase that forms: what can (HolderFor),
-// tried on the procedure basis, to end with a three-phase flash judged
-// stable at the property system's three-phase state. Its text and advice.
+// What can hold the phase that forms (HolderFor), tried on the procedure
+// basis to a three-phase flash judged stable at the property system's
+// state: its text and advice.
 std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx::Problem& problem,
                                               const FlashState& state, const propsys::System& system,
                                               const QV_StrSetValue& components, const FlashRerun& rerun) {
@@ -1583,8 +1494,7 @@ std::pair<std::string, FlashAdvice> TryHolder(const FoundFlash& flash, const hlx
           advice};
 }
 
-// What the check says of one flash, and what it tries: the flash, the
-// state it reached and how the runner is run again.
+// Of one flash: it, the state it reached and how the runner is run again.
 struct Saying {
   const hlx::Problem& problem;
   const FoundFlash& flash;
@@ -1594,9 +1504,8 @@ struct Saying {
   const FlashRerun& rerun;
 };
 
-// T and P of a state of the flash as the check says them: a given one, or a
-// free one that is the copy of an enclosing model's fixed one, as the user
-// gave it. Moved: a free one the state has at another value.
+// T and P as the check says them: a given one, or a free copy of an
+// enclosing model's, as given; moved: a free one at another value.
 struct StateText {
   const FlashState& state;
   std::string T(double t) const {
@@ -1609,8 +1518,7 @@ struct StateText {
   bool PMoved(double p) const { return state.pFree && p != state.p && !(!state.pGiven.empty() && CopyOf(p, state.p)); }
 };
 
-// The words that send a flash to what holds the phase that forms
-// (TryHolder), with the command line that reached the state, where one did.
+// The words sending a flash to what holds the phase forming (TryHolder), tried.
 Said SentToHolder(const Saying& s, const std::string& said) {
   Said out;
   auto [holder, advice] = TryHolder(s.flash, s.problem, s.state, s.system, s.components, s.rerun);
@@ -1622,10 +1530,9 @@ Said SentToHolder(const Saying& s, const std::string& said) {
   return out;
 }
 
-// The stable state of its phases, at *t and *p: a bubble or dew point's
-// root, else the property system's flash at its specification (of a
-// two-phase flash from which a phase still forms, its state of least Gibbs
-// energy) and what the test finds of it (*still); false, why said, if none.
+// The stable state at *t and *p: a bubble or dew point's root, else the
+// property system's flash (of a two-phase one a phase still forms from, its
+// least Gibbs energy) and what the test finds (*still); false, why said.
 bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, double* p, Stability* still,
                  std::string* why) {
   const FlashState& state = s.state;
@@ -1652,9 +1559,8 @@ bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, do
   return false;
 }
 
-// The members of the stable state as targets: each fraction and each
-// composition of a phase present, and T or P where they moved (t, p: null
-// where not); the start takes the free ones, every composition among them.
+// The stable state as targets: each fraction and composition present, and
+// T or P where moved (null: not); the start takes the free ones.
 void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const double* t, const double* p,
                    std::vector<std::string>* start, std::vector<Target>* targets) {
   const auto pathOf = [&](const std::string& name, const std::string& key, bool* free) {
@@ -1688,9 +1594,8 @@ void StableTargets(const Saying& s, const std::vector<PhaseState>& stable, const
   }
 }
 
-// Whether the procedure basis of its specification reaches the stable
-// state, tried; said after *said, the advice added. The sets that reached
-// it ("": none did).
+// Whether its procedure basis reaches the stable state, tried, said after
+// *said, the advice added: the sets that reached it ("": none did).
 std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& targets, double within, std::string* said,
                               std::vector<FlashAdvice>* tried) {
   const FoundFlash& flash = s.flash;
@@ -1698,8 +1603,8 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
       flash.kind->reference == SystemFlash::vapourLiquid || flash.kind->reference == SystemFlash::byRigor;
   if (flash.basisPath.empty() || !procedures) return "";
   std::vector<std::string> sets{flash.basisPath + "=" + ProcedureBasis(s.state)};
-  // A three-phase flash whose equations split two full liquids while its
-  // RIGOR says DECANT: the procedure basis splits them so with RIGOR FULL.
+  // Equations splitting two full liquids at RIGOR DECANT: the procedure
+  // basis does so with RIGOR FULL.
   const auto* rigor = dynamic_cast<QV_STRINGPARAMETER*>(flash.object->FindProperty("RIGOR"));
   if (flash.kind->reference == SystemFlash::byRigor && std::string(flash.kind->kind) == "three-phase" &&
       !s.state.decant && Is(rigor, "DECANT"))
@@ -1709,8 +1614,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
   const QV_REALPARAMETER* tolerance = SmoothTolOf(flash);
   const double smoothTol = tolerance != nullptr && SmoothsOn(flash.type, ProcedureBasis(s.state)) ? tolerance->fv() : 0.0;
   advice.reached = Reached(run, flash.path, targets, within, smoothTol, &advice.why);
-  // Added to the command line as it stands, where a value of it is not
-  // given twice so; else the whole command line too.
+  // Added to the command line, unless that gives a value twice: then whole.
   const Added added = AddedTo(s.rerun, sets, advice.arguments);
   *said += advice.reached ? " " + added.sets + " reaches it" +
                                 (smoothTol > 0.0 ? WithinWords(targets, within, smoothTol) : std::string()) + "." +
@@ -1724,8 +1628,7 @@ std::string TryProcedureBasis(const Saying& s, const std::vector<Target>& target
 }
 
 // Whether its own basis reaches the stable state from a start at it,
-// tried; said after out->text, with within what (WithinWords), the advice
-// added (and its command line, where it reached it).
+// tried, said after out->text (WithinWords), the advice added.
 void TryStart(const Saying& s, const std::vector<std::string>& start, const std::vector<Target>& targets,
               double within, Said* out) {
   const double smoothTol = s.state.smooth ? s.state.smoothTol : 0.0;
@@ -1744,8 +1647,7 @@ void TryStart(const Saying& s, const std::vector<std::string>& start, const std:
   out->advice.push_back(std::move(advice));
 }
 
-// The stable state of its phases said, and what reaches it: the procedure
-// basis and a start at it, each tried.
+// The stable state said, and what reaches it (procedure basis, start), tried.
 Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseState>& stable, double t, double p) {
   const StateText at{s.state};
   const bool tMoved = at.TMoved(t), pMoved = at.PMoved(p);
@@ -1763,8 +1665,7 @@ Said AdviseStable(const Saying& s, std::string said, const std::vector<PhaseStat
   const std::string basis = TryProcedureBasis(s, targets, within, &said, &out.advice);
   out.text = said;
   TryStart(s, start, targets, within, &out);
-  // A three-phase flash whose start missed a split that exists: what
-  // reaches it leads the words.
+  // A three-phase start that missed an existing split: what reaches it leads.
   if (std::string(s.flash.kind->kind) == "three-phase" && (!basis.empty() || !out.command.empty()))
     out.text = (!basis.empty() ? basis : std::string("the command line at the end")) +
                " reaches the stable state (the runner tried it); " + out.text;
@@ -1781,8 +1682,7 @@ Said Describe(const hlx::Problem& problem, const FoundFlash& flash, const FlashS
   const std::string said = "the " + (flash.basis.empty() ? std::string("model's equations") : flash.basis + " basis") +
                            " converged at T " + at.T(state.t) + " and P " + at.P(state.p) + " to " +
                            PhasesText(state.phases, components) + ", " + found + ": not the stable state. ";
-  // A given liquid that would split: no bubble point of one vapour and one
-  // liquid is stable.
+  // A given liquid that would split: no bubble point of one liquid is stable.
   if (flash.kind->reference == SystemFlash::bubbleDew && forming != nullptr &&
       forming->phase == state.phases[state.phases[0].amount > 0.0 ? 0 : 1].phase)
     return SentToHolder(s, said + "The bubble and dew point models cannot hold it (their phases: one vapour, one "
@@ -1879,8 +1779,6 @@ std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& ar
   return "";
 }
 
-std::string GivenDigits(double v) { return hlx::NumberText(v, 15); }
-
 bool IsSmoothEquation(const std::string& basis) { return hlx_stricmp(basis.c_str(), "SmoothEquation") == 0; }
 bool SmoothsOnProcedureBases(const std::string& type) { return type.rfind("PROPS_EFLASH", 0) == 0; }
 bool SmoothsOn(const std::string& type, const std::string& basis) {
@@ -1934,8 +1832,7 @@ Added AddedTo(const FlashRerun& rerun, const std::vector<std::string>& sets, con
 
 namespace {
 
-// The verdict on one flash as the check reaches it: not compared, or
-// warned with what the check says (Describe); stable until either.
+// The verdict on a flash: not compared, or warned (Describe); else stable.
 struct Judgement {
   const hlx::Problem& problem;
   const QV_StrSetValue& components;
@@ -1951,8 +1848,7 @@ struct Judgement {
     verdict.said = why;
     judged = true;
   }
-  // Warned: found, what the check found of the state at (the reached one,
-  // or as the smoothing's test takes it), and the phase that would form.
+  // Warned: found, of the state at (reached, or as smoothed), and what forms.
   void Warned(const std::string& found, const Forming* forming, const FlashState& at) {
     Said said = Describe(problem, flash, at, found, forming, flashing, components, rerun);
     verdict.verdict = Verdict::warned;
@@ -1974,16 +1870,13 @@ std::string WhyNoSystem(bool made, FlashState& state, propsys::System& flashing)
   return chosen ? "" : "its free water " + name + " is no component of the list";
 }
 
-// Whether a phase holds more than the smoothing's tolerance: one that holds
-// less is absent within it.
+// Whether a phase holds more than the smoothing's tolerance (less is absent).
 bool HoldsBeyondSmoothing(const PhaseState& ph, const FlashState& state) {
   return ph.amount > std::max(kPresent, state.smoothTol);
 }
 
-// SmoothEquation's smoothed switch between the phases holds the state off
-// equilibrium by design (what: how); it is warned of where a phase would
-// form from its present phases beyond what the smoothing allows
-// (SmoothingAllows, which says which phases are taken as present).
+// SmoothEquation holds the state off equilibrium by design (what: how),
+// warned of where a phase would form beyond what it allows (SmoothingAllows).
 void JudgeSmoothed(Judgement& j, const std::string& what) {
   const FlashState& state = j.state;
   const std::string tolerance =
@@ -1991,8 +1884,7 @@ void JudgeSmoothed(Judgement& j, const std::string& what) {
   FlashState held = state;
   for (PhaseState& ph : held.phases)
     if (HoldsBeyondSmoothing(ph, state)) ph.whole = true;
-  // (Where the property system has no potentials of them, the test below
-  // cannot judge them either.)
+  // (Without their potentials the test below cannot judge them either.)
   std::vector<std::vector<double>> potentials;
   std::string why;
   const double allows = PhasePotentials(j.flashing, held.t, held.p, held.phases, &potentials, &why)
@@ -2025,15 +1917,14 @@ void JudgeSmoothedSums(Judgement& j) {
   }
 }
 
-// The reached phases with each other first: a state off equilibrium is no
-// state of the flash's equations at their root, whatever forms; where a
-// smoothing or a distribution of its own holds them apart, by design.
+// The reached phases with each other first: off equilibrium is no root of
+// the flash's equations, whatever forms; by design where its smoothing or
+// own distribution holds them apart.
 void JudgeApart(Judgement& j) {
   const FlashState& state = j.state;
   std::vector<std::vector<double>> potentials;
   std::string why;
-  // A bubble or dew point's incipient phase is in equilibrium with the
-  // given one: that is its root.
+  // A bubble or dew point's root: its incipient phase in equilibrium with it.
   const bool incipient = j.flash.kind->reference == SystemFlash::bubbleDew;
   if (!PhasePotentials(j.flashing, state.t, state.p, state.phases, &potentials, &why, incipient)) {
     j.NotCompared("the check cannot judge it: " + why);
@@ -2094,8 +1985,7 @@ std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_Str
 }
 
 namespace {
-// The property system's state of a liquid beside free water at its T, P
-// and Z as they stand, in the flash's order of phases; false where none.
+// The property system's state of a liquid beside free water at its T, P, Z.
 bool FreeWaterState(const hlx::Problem& problem, const FoundFlash& flash, const QV_StrSetValue& components,
                     propsys::System& system, std::vector<PhaseState>& phases) {
   FlashState state;
@@ -2149,8 +2039,7 @@ std::vector<std::pair<QV_REALVARIABLE*, double>> FreeWaterStart(const hlx::Probl
   return out;
 }
 
-// The two-phase flash in model and its state at the given specification,
-// said by TryHolder.
+// The two-phase flash in model at the given specification, as TryHolder says it.
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                const QV_StrSetValue& components, const FlashRerun& rerun) {
   const std::string can = kThreePhaseCan;
@@ -2161,8 +2050,7 @@ std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model,
     return f.kind->reference == SystemFlash::vapourLiquid && InRun(problem, f, components, inEquations);
   });
   if (twoPhase == found.end()) return can + " (could not be tried: the runner found no two-phase flash in the run)";
-  // The state is the one its specification and feed give: its phases did
-  // not converge, so the feed is its Z as given.
+  // The state of its specification and feed: unconverged, its Z as given.
   FlashState state;
   state.t = given.t;
   state.p = given.p;

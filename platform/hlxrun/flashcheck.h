@@ -1,8 +1,6 @@
-// The runner's check of a converged flash, and its verdict: whether its
-// phases are in equilibrium with each other and whether some phase would
-// form from them (by the tangent-plane distance of trial phases), what it
-// says where either fails; and the runner run again, by which it (and the
-// advice on a solve) tries a start or a basis before advising it.
+// The runner's check of a converged flash: whether its phases are in
+// equilibrium and whether a phase would form (by the tangent-plane distance
+// of trial phases); and the runner run again, to try advice before giving it.
 #pragma once
 
 #include <algorithm>
@@ -19,24 +17,19 @@
 
 namespace hlxrun {
 
-// A fraction (a phase's, or a component's in a phase) above this is
-// material present. The phase-factor equations leave an absent phase a
-// fraction of their smoothing, some 1e-11, and an iterate may carry such a
-// trace of a component, which the solver's tolerance (1e-10) does not tell
-// from 0.
+// A fraction (a phase's, or a component's in a phase) above this is material
+// present: the phase-factor equations leave an absent phase some 1e-11, and
+// an iterate such a trace, which the solver's tolerance (1e-10) calls 0.
 inline constexpr double kPresent = 1e-10;
 
-// How far the mole fractions of a phase, or of a feed, may sum from 1 and
-// be a mixture's: the rounding of a converged state. (The check of a
-// stream's given concentrations takes the same measure of a whole mixture.)
+// How far a phase's or a feed's mole fractions may sum from 1 (a converged
+// state's rounding); the check of given concentrations takes it too.
 inline constexpr double kWholeWithin = 1e-6;
 inline bool SumsToOne(double sum) { return std::fabs(sum - 1.0) <= kWholeWithin; }
 
-// How near a run must end to a state advised, or to a value given, to be at
-// it: kReachedWithin; where VF follows from a given VFR, the equation
-// basis's smoothed switch between the phases keeps VF within 5e-6 of it
-// (and T or P within as little of the point), which kReachedWithinVfr
-// allows.
+// How near a run must end to a state advised, or a value given, to be at it;
+// where VF follows a given VFR, the smoothed switch keeps VF (and T or P)
+// within 5e-6 of it, which kReachedWithinVfr allows.
 inline constexpr double kReachedWithin = 1e-6, kReachedWithinVfr = 1e-5;
 // Whether a run's value is at the one named, within `within`: absolutely for
 // a fraction, relative to the value (at least 1) for T, P and the like.
@@ -44,39 +37,28 @@ inline bool EndedAt(double ended, double named, bool fraction, double within = k
   return !(std::fabs(ended - named) > within * (fraction ? 1.0 : std::max(1.0, std::fabs(named))));
 }
 
-// The product of a phase's fraction and its slack (how far its mole
-// fractions sum short of the other phase's, the equations' measure of its
-// distance from forming) at which SmoothEquation's smoothed switch holds
-// them, where Equation holds one of them at 0: FLASHSMOOTHTOL/4.
+// The product of a phase's fraction and its slack (how far its fractions sum
+// short of the other phase's) at which SmoothEquation holds them, where
+// Equation holds one at 0: FLASHSMOOTHTOL/4.
 inline double SmoothedProduct(double flashSmoothTol) { return flashSmoothTol / 4.0; }
 
-// A value as the user gave it, by the host's one rule for it (15
-// significant digits, hlx::NumberText), which undoes the round trip of a
-// temperature through kelvin.
-std::string GivenDigits(double v);
-
-// Whether a FLASHBASIS is SmoothEquation, whose equations smooth the switch
-// between the phases by FLASHSMOOTHTOL.
+// Whether a FLASHBASIS is SmoothEquation (smoothed by FLASHSMOOTHTOL).
 bool IsSmoothEquation(const std::string& basis);
 // Whether a flash of the type smooths its phase switch on every basis but
-// Equation (the electrolyte flash, which calls no flash routine): its
-// procedure bases are smoothed equations, not the property system's flash.
+// Equation (the electrolyte flash, whose procedure bases call no flash).
 bool SmoothsOnProcedureBases(const std::string& type);
-// Whether a flash of the type smooths its phase switch on that basis (either
-// of the two above).
+// Whether a flash of the type smooths its phase switch on that basis.
 bool SmoothsOn(const std::string& type, const std::string& basis);
 // Whether a flash of the type holds its liquids by the phase-factor routine
-// on every basis but SmoothEquation (the liquid-liquid flash and the liquid
-// beside free water): its procedure bases call no flash routine either.
+// on every basis but SmoothEquation (the liquid-liquid and free-water ones).
 bool FactorsOnProcedureBases(const std::string& type);
 // Why a trial run did not solve where it ran and did not converge.
 inline constexpr char kTrialNotConverged[] = "its solve did not converge";
 // How long one trial of a piece of advice may run.
 inline constexpr int kTrialSeconds = 10;
 
-// A piece of advice the check tried: the command line it ran (the arguments
-// after the program) and whether that run ended at the state the advice
-// names; else why it could not be tried.
+// A piece of advice the check tried: the arguments it ran and whether that
+// run ended at the state the advice names; else why it could not be tried.
 struct FlashAdvice {
   std::string what;                    // "basis", "start" or "holder"
   std::vector<std::string> arguments;  // as run
@@ -84,11 +66,9 @@ struct FlashAdvice {
   std::string why;                     // why it could not be tried ("" when reached)
 };
 
-// What the check found of a flash: its phases in equilibrium with each
-// other and no phase would form from them; a warning; or it was not
-// compared with the property system's (said why).
+// What the check found of a flash: in equilibrium with no phase to form; a
+// warning; or not compared (said why). Its words: VerdictName.
 enum class Verdict { stable, warned, notCompared };
-// The verdict's word in the output: "stable", "warned", "not compared".
 const char* VerdictName(Verdict verdict);
 
 // What the check says of one flash model of the instance.
@@ -102,13 +82,11 @@ struct FlashVerdict {
   std::vector<FlashAdvice> advice;
 };
 
-// A flash's warning with the command line it ends with, which messages
-// show as it is (to be run), uncut (kShownAsIs).
+// A flash's warning with its command line, shown uncut (kShownAsIs).
 std::string FlashSaid(const FlashVerdict& flash);
 
-// How a start or a basis is tried before it is advised: the program and
-// its command line (the arguments after the program), run again with sets
-// in place of its values. Empty arguments: nothing is tried or advised.
+// How advice is tried before it is given: the program and its arguments,
+// run again with sets in place of its values (none: nothing is tried).
 struct FlashRerun {
   std::string program;
   std::vector<std::string> arguments;
@@ -116,9 +94,8 @@ struct FlashRerun {
   std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max();  // trials end by then
 };
 
-// The nearest property of that name and kind on the way from `from` up
-// to the instance, `from` itself first (a flash on its enclosing model's
-// state finds that state there); null where there is none.
+// The nearest property of that name and kind from `from` up to the
+// instance, `from` first (a flash on its enclosing model's state finds it).
 template <class T = QV_Type>
 T* Nearest(const hlx::Problem& problem, QV_Containable* from, const char* name) {
   for (QV_Containable* at = from; at != nullptr; at = at == problem.Top() ? nullptr : at->Owner())
@@ -126,20 +103,17 @@ T* Nearest(const hlx::Problem& problem, QV_Containable* from, const char* name) 
   return nullptr;
 }
 
-// What leads the paths of a model's members: "" for the top, "PATH." for
-// a model below it.
+// What leads the paths of a model's members: "" for the top, else "PATH.".
 inline std::string PathBelow(const hlx::Problem& problem, const QV_ModelType* model) {
   return model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
 }
 
-// The start of each liquid beside free water in the run (PROPS_LWE): its
-// free phase fractions and compositions at the property system's state of
-// its feed at its T and P as they stand (none where it has none).
+// The start of each liquid beside free water (PROPS_LWE): its free phase
+// fractions and compositions at the property system's state of its feed.
 std::vector<std::pair<QV_REALVARIABLE*, double>> FreeWaterStart(const hlx::Problem& problem,
                                                                 const QV_StrSetValue& components);
 
-// After a converged solve: the verdict on each flash of the instance, in
-// the order of its models (deepest first).
+// After a converged solve: the verdict on each flash, deepest first.
 std::vector<FlashVerdict> JudgeFlashes(const hlx::Problem& problem, const QV_StrSetValue& components,
                                        const FlashRerun& rerun);
 
@@ -151,8 +125,7 @@ struct GivenSpecification {
   bool hFixed = false;  // H given beside them
 };
 
-// After a failed solve of the two-phase flash in model, whose procedure
-// basis fails because the stable state at its specification has two
+// After a failed solve of a two-phase flash whose stable state has two
 // liquids: what holds that state (the three-phase flash, or a stream's
 // VALIDPHASES=Vapor-Liquid-Liquid) as the command line that reaches it,
 // tried ("... can (...): on the procedure basis it reaches STATE, from the
@@ -160,23 +133,21 @@ struct GivenSpecification {
 std::string HolderOfTwoLiquids(const hlx::Problem& problem, QV_ModelType* model, const GivenSpecification& given,
                                const QV_StrSetValue& components, const FlashRerun& rerun);
 
-// The command line with sets (PATH=VALUE) in place of the --set values it
-// gives the same properties (the paths compared ignoring case, or, given
-// the problem, by the property they name), --solve asked for.
+// The command line with sets (PATH=VALUE) in place of its --set values of
+// the same properties (by path ignoring case, or given the problem, by the
+// property), --solve asked for.
 std::vector<std::string> ReplacedSets(const std::vector<std::string>& arguments, const std::vector<std::string>& sets,
                                       const hlx::Problem* problem = nullptr);
 
 // The runner run again with these arguments (and --json) within a trial's
-// time limit: "" where its solve converged, else why not. *formed (when
-// given): the phase that the check of a flash says would form from its state
-// ("a liquid of ... would form"), else empty; *values: its numbers by path.
+// time: "" where it converged, else why not. *formed: the phase its check
+// says would form ("a liquid of ... would form"); *values: its numbers.
 std::string TrySolve(const FlashRerun& rerun, const std::vector<std::string>& arguments,
                      std::string* formed = nullptr, std::map<std::string, double>* values = nullptr);
 
 // The arguments as one shell command line, each quoted where it needs to be.
 std::string ShellLine(const std::vector<std::string>& arguments);
-// Sets as the --set they add ("--set A --set B"), each quoted where it needs
-// to be.
+// Sets as the --set they add ("--set A --set B"), quoted where need be.
 std::string SetsText(const std::vector<std::string>& sets);
 
 // The texts of items, each as text makes it, with separator between them.
@@ -187,11 +158,10 @@ std::string Joined(const Items& items, const std::string& separator = ", ", cons
   return out;
 }
 
-// A command line the runner tried (as ReplacedSets makes it, with or without
-// the --json the trial adds) as advice says it: the sets it adds to the
-// user's command line ("--set A --set B"), and where that command line
-// followed by them is not the one tried (it gives one of them already), the
-// --set they replace ("--set C") and the whole command line.
+// A command line tried (ReplacedSets', with or without --json) as advice
+// says it: the sets added ("--set A --set B"), and where the user's line
+// followed by them is not the one tried, the --set they replace ("--set
+// C") and the whole command line.
 struct Added {
   std::string sets;
   std::string replaced;  // "" where the user's command line followed by sets is the one tried

@@ -24,9 +24,8 @@ namespace hlxrun {
 
 using Json = nlohmann::ordered_json;
 
-// A text the text output prints, its control, invisible and
-// direction-changing characters escaped (a value holds what a user gave);
-// numbers as they are.
+// A text the text output prints, its control, invisible and direction-changing
+// characters escaped (a value holds what a user gave); numbers as they are.
 template <typename T>
 auto Printable(T value) {
   if constexpr (std::is_convertible_v<T, const char*>)
@@ -42,9 +41,8 @@ auto Passed(const T& value) {
     return value;
 }
 
-// Text for standard output: kept while a HeldOutput is in force, so that
-// an output that fails half made (memory short) leaves none of itself
-// behind, else written at once.
+// Text for standard output, kept while a HeldOutput is in force (an output
+// failing half made leaves none behind), else written at once.
 void Out(const std::string& text);
 class HeldOutput {
  public:
@@ -81,8 +79,7 @@ void Line(const char* format, Args... args) {
 // is no UTF-8 with U+FFFD in its place.
 std::string JsonText(const Json& json);
 
-// A number of the text output: as the messages show it, a zero without
-// its sign.
+// A number of the text output: as messages show it, a zero without its sign.
 std::string Shown(double v);
 
 // A property as the output lists it.
@@ -97,9 +94,8 @@ struct Property {
   bool inNoEquation = false;
 };
 
-// What the output lists: the instance's properties (the global
-// structures' members after them, under their names; the derivatives the
-// equations use last), and the global parameters its links reached.
+// What the output lists: the instance's properties (then the global
+// structures' members; the derivatives last), and the globals reached.
 struct Listing {
   std::vector<Property> properties, globals;
 };

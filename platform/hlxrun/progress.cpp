@@ -1,5 +1,4 @@
-// The runner's line of progress on a terminal's standard error, drawn by a
-// thread of its own.
+// The runner's line of progress on a terminal, drawn by a thread of its own.
 #include "progress.h"
 
 #include <algorithm>
@@ -19,14 +18,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A redraw of the same words waits this long (the seconds shown move); new
-// words wait at least kRedraw, or the delay where that is shorter (the
-// tests' knob at 0 has every report drawn).
+// A redraw of the same words waits this long (the seconds move); new words
+// kRedraw, or the delay where shorter (the tests' 0 draws every report).
 constexpr milliseconds kTick{250};
 constexpr milliseconds kRedraw{100};
 
-// Whether standard error is a terminal; its width in columns (80 when it
-// does not say).
+// Whether standard error is a terminal; its width in columns (else 80).
 bool ErrorIsTerminal() {
 #if defined(_WIN32)
   return false;
@@ -84,8 +81,7 @@ void ProgressLine::Clear() {
   if (m_ticker.joinable()) m_ticker.join();
 }
 
-// Writes the line over the one before: the words with the seconds taken,
-// cut to the terminal's width (a line that wraps cannot be rewritten).
+// Writes the line over the last, cut to the terminal's width (a wrapped one stays).
 void ProgressLine::Draw(std::unique_lock<std::mutex>&) {
   if (m_text.empty()) return;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_start).count();
@@ -99,8 +95,7 @@ void ProgressLine::Draw(std::unique_lock<std::mutex>&) {
   m_drawnAt = Clock::now();
 }
 
-// Shows the line once the delay has passed though no report came since,
-// and keeps its seconds moving while the work it names goes on.
+// Shows the line once the delay passed without a report, its seconds moving.
 void ProgressLine::Tick() {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_wake.wait_until(lock, m_start + m_delay, [this] { return m_stopped; });

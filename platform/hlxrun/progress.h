@@ -45,10 +45,9 @@ class ProgressLine {
   std::thread m_ticker;
 };
 
-// The run's line of progress, in force for as long as the scope that makes
-// it lasts, however it ends: while it is, the host's reports go to
-// `reported` and SayProgress and ClearProgress reach the line; after, they
-// reach nothing, so a refusal after an exception never touches the line.
+// The run's line of progress, in force while its scope lasts, however it
+// ends: the host's reports go to `reported`, SayProgress and ClearProgress
+// reach it; after, nothing, so a refusal after an exception never does.
 class ProgressInForce {
  public:
   ProgressInForce(bool wanted, hlx::ProgressHandler reported);

@@ -1,5 +1,4 @@
-// The run's messages as the runner gives them: each escaped here, where it
-// leaves for standard error or the JSON object.
+// The run's messages, each escaped here as it leaves for standard error or JSON.
 #include "report.h"
 
 #include <cstdio>
@@ -16,9 +15,8 @@ std::size_t g_written = 0;
 std::string RawSourceOf(const hlx::Message& m, const std::string& type) { return m.source.empty() ? type : m.source; }
 std::string SourceOf(const hlx::Message& m, const std::string& type) { return Readable(RawSourceOf(m, type)); }
 
-// The text without a leading "SOURCE: " that repeats its source, its
-// elements missed at an empty key named as the errors name them, on one
-// line, each input it repeats cut as every message cuts it (Readable).
+// The text without a leading "SOURCE: " repeating its source, its elements
+// missed at an empty key named, on one line, its inputs cut (Readable).
 std::string TextOf(const hlx::Message& m, const std::string& type) {
   const std::string prefix = RawSourceOf(m, type) + ": ";
   return Readable(KeysNamed(m.text.compare(0, prefix.size(), prefix) == 0 ? m.text.substr(prefix.size()) : m.text));

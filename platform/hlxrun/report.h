@@ -1,5 +1,4 @@
-// The run's messages as the runner gives them: on standard error, and in
-// its JSON object.
+// The run's messages, on standard error and in its JSON object.
 #pragma once
 
 #include <string>
@@ -14,13 +13,11 @@ namespace hlxrun {
 inline constexpr const char* kMemoryRanShort = "the memory ran short (the system refused an allocation)";
 
 // The host's messages so far, each {"source", "severity", "text", "count"}
-// (the instance's own with the type as its source, a text without its
-// leading source); a warning the run's error states is left to it.
+// (the instance's sourced by its type; a warning the error states left out).
 nlohmann::ordered_json MessagesJson(const std::string& type, const std::string& error = "");
 
-// Writes the messages not yet written to standard error, one
-// "SOURCE: SEVERITY: TEXT" each, with " (N times)" for one given N times
-// (with MessagesJson's rules).
+// Writes the messages not yet written to standard error, "SOURCE: SEVERITY:
+// TEXT" each, " (N times)" for one given N times (MessagesJson's rules).
 void WriteMessages(const std::string& type, const std::string& error = "");
 
 }  // namespace hlxrun

@@ -15,8 +15,7 @@ void StartAtTheTime(hlx::Problem& problem) {
   for (int row = 0; row < static_cast<int>(problem.Rows().size()); ++row) {
     auto* variable = const_cast<QV_REALVARIABLE*>(GivenByTime(problem, row));
     if (variable == nullptr || !variable->IsSolverVariable()) continue;
-    // Read again until the row's residual is 0: the right side read as the
-    // variable less the residual may differ from it in the last digit.
+    // Read again until the residual is 0 (the last digit may differ).
     for (int pass = 0; pass < 3 && problem.EvaluateRow(row) != 0.0; ++pass) {
       const double value = RightSide(problem, row, variable, QV_REALVARIABLE::Time());
       if (!std::isfinite(value)) break;
@@ -74,7 +73,7 @@ std::vector<std::string> WithoutStarts(const hlx::Problem& problem, const std::v
       out.push_back(a);
       continue;
     }
-    *starts += (starts->empty() ? "" : " ") + ShellLine({"--set", set}).substr(7);
+    *starts += (starts->empty() ? "" : " ") + SetsText({set});
     ++i;
   }
   return out;

@@ -1,6 +1,5 @@
-// The kinds of characters the runner's text tells apart: those it shows as
-// they are (of one terminal column, none, or two), and those it shows as
-// escapes, which no message line and no value printed shows as they are.
+// The kinds of characters the runner's text tells apart: shown as they are
+// (one terminal column, none, or two), or as escapes, in messages and values.
 #pragma once
 
 namespace hlxrun {

@@ -1,5 +1,4 @@
-// The equations that give a variable from the time alone, read from the
-// problem's rows.
+// The equations that give a variable from the time alone, from the rows.
 #include "time_rows.h"
 
 #include <cstddef>

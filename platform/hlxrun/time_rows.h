@@ -1,6 +1,6 @@
-// The equations that give a variable from the time alone (TIMESEC = t x
-// TIMESCALER, a cycled table's FRACTIME), and the value they give it at a
-// time, by which the time given is checked and those variables start.
+// The equations giving a variable from the time alone (TIMESEC = t x
+// TIMESCALER, a cycled table's FRACTIME) and its value at a time, which
+// checks the time given and starts those variables.
 #pragma once
 
 #include "hlxexp/session.h"
@@ -8,16 +8,14 @@
 
 namespace hlxrun {
 
-// The variable a row gives from the time alone, or null: the row is the
-// variable (a real variable, no derivative) less (or plus) a side that holds
-// the time and reads no unknown of the run (every other value it reads is
-// a parameter or a fixed variable), of no procedure and no run-time
-// alternative. The row then gives the variable's value at any time.
+// The variable a row gives from the time alone, or null: the row is a real
+// variable (no derivative) less (or plus) a side of the time that reads no
+// unknown (only parameters and fixed variables), no procedure and no
+// run-time alternative; it gives the variable's value at any time.
 const QV_REALVARIABLE* GivenByTime(const hlx::Problem& problem, int row);
 
-// The value a row GivenByTime names gives its variable at the time given:
-// the problem reads the row at that time, and the run's time stays in
-// force.
+// The value a GivenByTime row gives its variable at the time given (read
+// then; the run's time stays in force).
 double RightSide(const hlx::Problem& problem, int row, const QV_REALVARIABLE* variable, double time);
 
 }  // namespace hlxrun

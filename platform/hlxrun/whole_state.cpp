@@ -21,21 +21,23 @@ namespace hlxrun {
 
 namespace {
 
-// How far the sum of a state's mole fractions may miss 1 beyond what the
-// smoothing of its phase switches holds (its rounding is far smaller), and
-// the least fraction of a phase present beside it (where less, the
-// rounding of an absent phase, whose fractions are the incipient phase's
-// and need not sum to 1).
+// How far a state's mole fractions may sum off 1 beyond what its smoothing
+// holds, and the least fraction of a phase present (less is an absent
+// phase's rounding, whose fractions are the incipient phase's).
 constexpr double kSumWithin = 1e-6;
 
-// The real variables of an array member of the model (or of the model its
-// link of that name follows), by element.
+// The real elements of an array member of the model (or of its link's).
 std::vector<QV_REALVARIABLE*> ElementsOf(const hlx::Problem& problem, QV_ModelType* model, const char* name) {
   std::vector<QV_REALVARIABLE*> out;
   if (auto* array = Nearest<QV_Containable>(problem, model, name))
     for (QV_Type* e : array->ContainedObjects())
       if (auto* v = dynamic_cast<QV_REALVARIABLE*>(e)) out.push_back(v);
   return out;
+}
+
+// The power of ten `down` below the largest at most `most`, as text.
+std::string PowerBelow(double most, int down = 0) {
+  return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
 }
 
 double SumOf(const std::vector<QV_REALVARIABLE*>& elements) {
@@ -49,15 +51,13 @@ struct Electrolyte {
   QV_ModelType* model = nullptr;
   QV_REALVARIABLE *lf = nullptr, *vf = nullptr;
   std::vector<QV_REALVARIABLE*> x, y, zt, sf, slack;
-  // A smoothed basis (not Equation) holds a phase's fraction off 0 by
-  // its FLASHSMOOTHTOL over the phase's slack, its sum off 1: the
-  // fraction times what the sum misses stays within that.
+  // A smoothed basis (not Equation) holds a phase's fraction times what its
+  // sum misses of 1 within its FLASHSMOOTHTOL.
   double smoothing = 0.0;
 
-  // The salt phases absent but for the smoothing of their switch, each with
-  // its slack: a salt phase's fraction times its slack is a quarter of that
-  // smoothing's tolerance, so one below its slack is the smoothed absent
-  // phase, whose salt a free ZT takes up; one above it is present.
+  // The salt phases absent but for their smoothing, with their slacks: the
+  // product is a quarter of its tolerance, so a fraction below its slack is
+  // the smoothed absent phase (whose salt a free ZT takes up).
   std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> AbsentSalts() const {
     std::vector<std::pair<const QV_REALVARIABLE*, const QV_REALVARIABLE*>> absent;
     for (const QV_REALVARIABLE* s : sf)
@@ -71,8 +71,7 @@ struct Electrolyte {
     return held;
   }
 
-  // The sums off 1 beyond what the basis allows, as words ("": none), each
-  // in the digits that tell it from 1.
+  // The sums off 1 past what the basis allows ("": none), told from 1.
   std::string SumsOff(const hlx::Problem& problem) const {
     std::string off;
     const double allowed = smoothing + SmoothedSalt();
@@ -131,9 +130,8 @@ std::vector<Electrolyte> ElectrolytesOf(const hlx::Problem& problem) {
   return out;
 }
 
-// Where no equation holds ZT to sum to 1 (MATERIALBALANCE No), what the
-// values given leave free, and what took it up at the point reached ("":
-// the sum is held).
+// With MATERIALBALANCE No (no equation holds ZT to sum to 1): what the values
+// given leave free, and what took it up ("": the sum is held).
 std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
   const auto* balance = dynamic_cast<const QV_STRINGPARAMETER*>(e.model->FindProperty("MATERIALBALANCE"));
   if (balance == nullptr || hlx_stricmp(balance->String(), "No") != 0) return "";
@@ -154,10 +152,9 @@ std::string FreeTrue(const hlx::Problem& problem, const Electrolyte& e) {
          (salts.empty() ? "" : ", which a salt phase took up from nothing (" + salts + ")");
 }
 
-// The start with the salt phases emptied into the liquid: a free ZT taken
-// down by what they held, each free salt fraction added to LF and set to 0,
-// the free X scaled so that X sums to 1 (a value given stays). Each value
-// replaced is kept in *was, to be put back.
+// The salt phases emptied into the liquid: a free ZT less what they held,
+// each free salt fraction added to LF and set to 0, the free X scaled to
+// sum to 1 (a given value stays); each replaced value kept in *was.
 void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE*, double>>* was) {
   const auto set = [&](QV_REALVARIABLE* v, double value) {
     if (!v->IsSolverVariable()) return;
@@ -184,11 +181,10 @@ void EmptySaltPhases(const Electrolyte& e, std::vector<std::pair<QV_REALVARIABLE
     for (QV_REALVARIABLE* x : e.x) set(x, x->fv() * (1.0 - given) / free);
 }
 
-// Where a solve stops at a state but for the smoothing of a salt phase's
-// switch (an absent salt phase holding more than the solver's tolerance, a
-// mole fraction held at its upper bound 1): the free ZT takes up that salt
-// from nothing. The words, with a procedure basis whose smoothing puts it
-// within the tolerance, tried ("": not so).
+// Where a solve stops at a state but for a salt phase's smoothing (an absent
+// salt phase past the solver's tolerance, a fraction held at its bound 1),
+// the free ZT taking that salt from nothing: the words, with a procedure
+// basis whose smoothing is within the tolerance, tried ("": not so).
 std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electrolyte& e, const FlashRerun& rerun) {
   const double tolerance = hlx::SolveOptions{}.tolerance, salt = e.SmoothedSalt();
   const std::vector<QV_REALVARIABLE*>* phases[] = {&e.x, &e.y};
@@ -201,8 +197,7 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
       chemistry == nullptr)
     return "";
   // Each smoothed product over its phase within the tolerance: STOL^2 / 4
-  // over the least slack of an absent salt phase, FLASHSMOOTHTOL / 4 over
-  // the lesser of VF1 and LF1.
+  // over an absent salt's least slack, FLASHSMOOTHTOL / 4 over VF1 or LF1.
   double slack = 1.0, split = 1.0;
   std::string absent;
   for (const auto& [s, k] : e.AbsentSalts()) {
@@ -211,23 +206,18 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
               hlx::NumberText(s->fv(), 3) + " beside " + hlx::Problem::PathOf(k, problem.Top()) + " " +
               hlx::NumberText(k->fv(), 3);
   }
-  // A phase's fraction not above 0 (an iterate past its bound) holds no
-  // smoothed product and scales nothing.
+  // A fraction not above 0 (an iterate past its bound) scales nothing.
   for (const char* name : {"VF1", "LF1"})
     if (const auto* f = Nearest<QV_REALVARIABLE>(problem, e.model, name);
         f != nullptr && e.vf != nullptr && f->fv() > 0.0)
       split = std::min(split, f->fv());
-  const auto power = [](double most, int down) {
-    return hlx::NumberText(std::pow(10.0, std::floor(std::log10(most)) - down));
-  };
   const std::string path = PathBelow(problem, e.model);
-  // A few powers of ten down from the most each may be, the first that
-  // converges.
+  // The first of a few powers of ten down from the most each may be that converges.
   const auto setsAt = [&](int down) {
     return std::vector<std::string>{path + "FLASHBASIS=Procedure",
                                     std::string(chemistry->String()) + ".STOL=" +
-                                        power(std::sqrt(4 * slack * tolerance), down),
-                                    path + "FLASHSMOOTHTOL=" + power(4 * split * tolerance, down)};
+                                        PowerBelow(std::sqrt(4 * slack * tolerance), down),
+                                    path + "FLASHSMOOTHTOL=" + PowerBelow(4 * split * tolerance, down)};
   };
   std::vector<std::string> sets = setsAt(0);
   std::string why = rerun.why;
@@ -243,12 +233,10 @@ std::string SaltSmoothingPastABound(const hlx::Problem& problem, const Electroly
          (why.empty() ? " converges (the runner tried it)" : " (the runner tried it: " + why + ")");
 }
 
-// Solves again from the point with the salt phases emptied into the
-// liquid, its attempts added: true, its report taken, where it reaches a
-// state; else the point is restored and *still (every flash's sums off 1
-// where it converged to no state) or *failed (why it did not converge;
-// *cause: a salt phase's smoothing, where it stopped at its state but for
-// that) says why.
+// Solved again with the salt phases emptied into the liquid: true, its report
+// taken, where it reaches a state; else the point is put back and *still
+// (the sums off 1 where it converged to no state) or *failed (why not;
+// *cause: a salt phase's smoothing) says why.
 bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashes, const FlashRerun& rerun,
                    hlx::SolveReport* solved, std::string* still, std::string* failed, std::string* cause) {
   const std::vector<std::pair<QV_REALVARIABLE*, double>> end = UnknownValues(problem);
@@ -276,8 +264,8 @@ bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashe
 
 }  // namespace
 
-// A failed first solve is told where the second ended where that is a
-// point, no state; a converged one fails, saying so of both.
+// A failed first solve is told where the second ended at no state; a
+// converged one fails, saying so of both.
 void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->attempts.empty()) return;
   const std::vector<Electrolyte> flashes = ElectrolytesOf(problem);
@@ -313,16 +301,15 @@ void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx
   std::string starts;
   const std::vector<std::string> arguments = WithoutStarts(problem, rerun.arguments, &starts);
   if (starts.empty()) return;
-  // On a basis that smooths the phase switch, with a FLASHSMOOTHTOL within
-  // four times the solver's tolerance where the type's start needs it.
+  // Smoothed, with a FLASHSMOOTHTOL within 4 solver's tolerances if need be.
   const Electrolyte& flash = flashes.front();
   std::map<std::string, double> values;
   std::string why = TrySolve(rerun, arguments, nullptr, &values), smoothing;
   if (!why.empty() && flash.smoothing > 4 * hlx::SolveOptions{}.tolerance) {
-    const std::string set = PathBelow(problem, flash.model) + "FLASHSMOOTHTOL=" +
-                            hlx::NumberText(std::pow(10.0, std::floor(std::log10(4 * hlx::SolveOptions{}.tolerance))));
+    const std::string set =
+        PathBelow(problem, flash.model) + "FLASHSMOOTHTOL=" + PowerBelow(4 * hlx::SolveOptions{}.tolerance);
     if (TrySolve(rerun, ReplacedSets(arguments, {set}, &problem), nullptr, &values).empty())
-      why.clear(), smoothing = " and with " + ShellLine({"--set", set}).substr(7);
+      why.clear(), smoothing = " and with " + SetsText({set});
   }
   const auto vf = values.find(PathBelow(problem, flash.model) + "VF");
   solved->message += "; the phase of " + TypeOf(flash.model) + " whose properties fail is an iterate of the solve "

@@ -8,22 +8,19 @@
 
 namespace hlxrun {
 
-// After a solve, for each electrolyte flash of the run (true fractions ZT,
-// salt phases SF): where its present liquid's X, its present vapour's Y or
-// its ZT sums off 1 by more than the smoothing of its phase switches holds,
-// the point is no state, though its equations may hold there (with
-// MATERIALBALANCE No a free ZT lets a salt phase form from nothing). There
-// the runner solves again with the salt phases emptied into the liquid; a
-// state reached so is kept, the attempt added. Else the first solve's point
-// is put back and its failure stands, told where the second ended; a
-// converged one fails, saying which sums are off and what the values given
-// fix of ZT.
+// After a solve, of each electrolyte flash (true fractions ZT, salt phases
+// SF): where a present phase's X or Y, or ZT, sums off 1 past what its
+// smoothing holds, the point is no state, though its equations may hold
+// (with MATERIALBALANCE No a free ZT lets a salt phase form from nothing).
+// Then it is solved again with the salt phases emptied into the liquid; a
+// state so reached is kept. Else the first point is put back, its failure
+// told where the second ended; a converged one fails, naming the sums off
+// and what the values given fix of ZT.
 void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
 
-// After a failed solve whose electrolyte flash's phase iterate was empty
-// (a vapour of a salt's trace alone, a liquid of nothing), from start
-// values of the command line's: what the type's own start reaches, tried,
-// added to the message.
+// After a failed solve from the command line's start values whose
+// electrolyte flash's phase iterate was empty (a vapour of a salt's trace,
+// a liquid of nothing): what the type's own start reaches, tried.
 void FromTheTypesStart(const hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved);
 
 }  // namespace hlxrun

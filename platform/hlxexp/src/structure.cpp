@@ -117,12 +117,11 @@ QV_ModelType* QV_GlobalStructureRefBase::Dereference() {
   QV_ModelType* target = nullptr;
   if (!name.empty()) {
     QV_ModelType* global = hlx::FindGlobalStructure(name.c_str());
-    // "<none>", an option's member that names nothing, ends the name of no
-    // structure ("Chemistry.<none>").
+    // A name whose last part is "<none>" (an option naming nothing) is unreported.
     const std::size_t dot = name.rfind('.');
-    const bool none = hlx_stricmp(name.substr(dot == std::string::npos ? 0 : dot + 1).c_str(), "<none>") == 0;
     if (global == nullptr) {
-      if (!none) Report("no global structure is named \"" + name + "\"");
+      if (hlx_stricmp(name.c_str() + (dot == std::string::npos ? 0 : dot + 1), "<none>") != 0)
+        Report("no global structure is named \"" + name + "\"");
     } else if (!CheckCompatibleStructureType(global))
       Report("the global structure \"" + name + "\" is a " + global->QV_DefaultDESCRIPTION() +
              ", not of the reference's type");

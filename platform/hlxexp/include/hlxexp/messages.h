@@ -42,11 +42,9 @@ namespace hlx {
 // - Alone, by default: the shortest text that reads back as the same
 //   number ("?" should it not fit).
 // - In `digits` significant digits where the caller says how many (a
-//   solver's report in 6, a value as given in 15). Fifteen undo the host's
-//   round trip of a temperature through kelvin (a fixed 59.228 C, read
-//   back as 59.22800000000001, shows as 59.228), and are taken where they
-//   read back as a finite number: 17 for the largest numbers, which 15
-//   round past the largest double.
+//   solver's report in 6, a value as given in 15, which undo a round trip
+//   through kelvin: 59.228 C, not 59.22800000000001); 17 where 15 round
+//   past the largest double.
 // - Beside another value (a bound it lies past, the other end of a range):
 //   the fewest digits, `digits` at least, that tell it from that value and
 //   keep it on its side (1996 beside 1995, not 2e+03); the default where

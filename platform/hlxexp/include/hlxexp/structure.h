@@ -12,13 +12,13 @@
 //   name, a name of no global, a global of another type) it answers the
 //   reference's placeholder: an instance the reference makes once through
 //   CreateDummyInstance and keeps (one reference) until it is destroyed, so
-//   a model can always size and walk its members. A name whose last part
-//   (after its last dot) is "<none>", the member of a component list's
-//   option that names nothing ("Chemistry.<none>"), is followed as an empty
-//   name is, unreported, where no global has it. Another name that finds no
-//   global, or a global the reference refuses, is reported once per
-//   reference and name on standard error, naming the model, the reference
-//   and the cause; the host keeps the reports (hlx::StructureReports). Dereference answers null only when even the
+//   a model can always size and walk its members. A name whose last part is
+//   "<none>" (an option naming nothing, "Chemistry.<none>") is followed as
+//   an empty one, unreported, where no global has it. Another name that
+//   finds no global, or a global the reference refuses, is reported once
+//   per reference and name on standard error, naming the model, the
+//   reference and the cause; the host keeps the reports
+//   (hlx::StructureReports). Dereference answers null only when even the
 //   placeholder cannot be made (memory short); the build of a problem that
 //   holds the reference then fails, naming it.
 // - The instance that Dereference answers remembers the reference it was
