@@ -216,7 +216,7 @@ Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   if (byLU) return lu.solve(right);
   Eigen::VectorXd d = Eigen::VectorXd::Zero(right.size());
   if (basis.cols() == 0) return d;
-  if (bordered.info() == Eigen::Success && bordered.cols() > right.size()) {
+  if (bordered.cols() > right.size() && bordered.info() == Eigen::Success) {  // made only above the dense size
     Eigen::VectorXd extended = Eigen::VectorXd::Zero(bordered.cols());
     extended.head(right.size()) = right;
     d = Eigen::VectorXd(bordered.solve(extended)).head(right.size());
