@@ -764,15 +764,20 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
 // ---------------------------------------------------------------------------
 // The stable state of the flash's own phases.
 
-// The property system's flash at the flash's specification (T and P, or one
-// with VF or H), in the flash's phase order; false, why said, where none.
-bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
-                    std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
+// Phases as the check computes them: whole, no values as reached.
+void AsComputed(std::vector<PhaseState>& phases) {
   for (PhaseState& ph : phases) {
     ph.whole = true;
     ph.raw.clear();
     ph.asReached = NAN;
   }
+}
+
+// The property system's flash at the flash's specification (T and P, or one
+// with VF or H), in the flash's phase order; false, why said, where none.
+bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
+                    std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
+  AsComputed(phases);
   propsys::Spec spec = propsys::Spec::tp;
   double a = state.t, b = state.p;
   if (state.vfFixed) {
@@ -915,45 +920,27 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
   }
 }
 
-// Whether the phases holding material are alike within the rounding of a
-// converged fraction: one liquid, split between two anyhow.
-bool OfOneComposition(const std::vector<PhaseState>& phases) {
-  const PhaseState* first = nullptr;
-  for (const PhaseState& ph : phases) {
-    if (!(ph.amount > kPresent)) continue;
-    if (first == nullptr) first = &ph;
-    for (std::size_t i = 0; i < ph.x.size(); ++i)
-      if (std::fabs(ph.x[i] - first->x[i]) > kRoundingOfAFraction) return false;
-  }
-  return true;
-}
-
 // Beside free water, the feed as its first liquid alone (*alone, the
-// vapour and the free water absent) where that lies lower in Gibbs energy
+// vapour and the free water absent) where it lies lower in Gibbs energy
 // than `phases`, by *by, and no phase forms from it: a trace of an organic
-// that the water dissolves (phases of one composition are that liquid).
-// The stability test takes a water-rich liquid that would form for the
-// free water, which its model holds pure, so beside a trace liquid of the
-// organic it finds none. The phases are measured from the one liquid's
-// tangent plane, which the rounding of the material they hold does not
-// move, past twice what the phase factors' smoothing holds: an absent
-// phase's fraction times its slack (its fractions' shortfall from 1),
-// about its distance from the plane (free water of 1.3e-7 beside the
-// liquid of 2e-4 benzene, slack 2e-4). At the flash's T and P (not where
-// its VF or H moves them); false where not so.
+// that the water dissolves, which the stability test, taking a water-rich
+// liquid forming for the free water, misses. The phases are measured from
+// the one liquid's tangent plane (which the rounding of their material
+// does not move) past twice what the phase factors' smoothing holds, each
+// phase's fraction times its fractions' shortfall from 1: about its
+// distance from the plane (free water 1.3e-7 short by 2e-4 beside 2e-4 of
+// benzene; one liquid split anyhow). At the flash's T and P alone.
 bool LowerAsOneLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                       const std::vector<PhaseState>& phases, std::vector<PhaseState>* alone, double* by) {
-  if (!state.decant || state.vfFixed || state.hFixed || OfOneComposition(phases)) return false;
+  if (!state.decant || state.vfFixed || state.hFixed) return false;
   *alone = phases;
+  AsComputed(*alone);
   bool taken = false;
   for (PhaseState& ph : *alone) {
     const bool takes = !taken && ph.phase == Phase::liquid && !ph.freeWater;
     taken = taken || takes;
     ph.amount = takes ? 1.0 : 0.0;
     if (takes) ph.x = state.z;
-    ph.whole = true;
-    ph.raw.clear();
-    ph.asReached = NAN;
   }
   std::vector<std::vector<double>> potentials;
   std::string why;
