@@ -518,9 +518,10 @@ bool EnclosesLiquids(const hlx::Problem& problem, const QV_ModelType* model) {
 }
 
 // Whether a model's two liquids have one composition: X1 = X2, each element
-// within `within` of the larger (0: equal). By default to 8 digits: the
-// rows hold each fraction to the solver's tolerance of its own size, which
-// leaves a salt's fractions in two liquids of one phase 2e-10 apart.
+// within `within` (0: equal). By default 1e-8: the rows hold each fraction
+// to the solver's tolerance of its own size, which leaves a salt's fractions
+// in two liquids of one phase 2e-10 apart, and a trace beside free water,
+// which holds none, in the other liquid alone (1.2e-10 of an organic).
 bool OneComposition(QV_ModelType* model, double within = 1e-8) {
   const auto* x1 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X1"));
   const auto* x2 = dynamic_cast<const QV_Matrix*>(model->FindProperty("X2"));
@@ -529,7 +530,7 @@ bool OneComposition(QV_ModelType* model, double within = 1e-8) {
     const auto* a = dynamic_cast<const QV_REALVARIABLE*>(x1->ContainedObjects()[i]);
     const auto* b = dynamic_cast<const QV_REALVARIABLE*>(x2->ContainedObjects()[i]);
     if (a == nullptr || b == nullptr) return false;
-    if (!(std::fabs(a->fv() - b->fv()) <= within * std::max(std::fabs(a->fv()), std::fabs(b->fv())))) return false;
+    if (!(std::fabs(a->fv() - b->fv()) <= within)) return false;
   }
   return true;
 }

@@ -764,15 +764,20 @@ double SmoothingAllows(const FlashState& state, const std::vector<std::vector<do
 // ---------------------------------------------------------------------------
 // The stable state of the flash's own phases.
 
-// The property system's flash at the flash's specification (T and P, or one
-// with VF or H), in the flash's phase order; false, why said, where none.
-bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
-                    std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
+// Phases as the check computes them: whole, no values as reached.
+void AsComputed(std::vector<PhaseState>& phases) {
   for (PhaseState& ph : phases) {
     ph.whole = true;
     ph.raw.clear();
     ph.asReached = NAN;
   }
+}
+
+// The property system's flash at the flash's specification (T and P, or one
+// with VF or H), in the flash's phase order; false, why said, where none.
+bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const FlashState& state,
+                    std::vector<PhaseState>& phases, double* t, double* p, std::string* why) {
+  AsComputed(phases);
   propsys::Spec spec = propsys::Spec::tp;
   double a = state.t, b = state.p;
   if (state.vfFixed) {
@@ -835,8 +840,10 @@ bool ReferenceFlash(const propsys::System& system, SystemFlash reference, const 
   return false;
 }
 
-// The phases' Gibbs energy (per RT and mole of feed); false where none.
-bool GibbsOf(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases, double* g) {
+// The phases' Gibbs energy (per RT and mole of feed), above the plane of
+// the potentials `plane` (per RT) where given; false where none.
+bool GibbsOf(const propsys::System& system, double t, double p, const std::vector<PhaseState>& phases, double* g,
+             const std::vector<double>& plane = {}) {
   const double rt = kR * propsys::units::kelvin(t);
   *g = 0.0;
   for (const PhaseState& ph : phases) {
@@ -848,7 +855,7 @@ bool GibbsOf(const propsys::System& system, double t, double p, const std::vecto
     for (std::size_t i = 0; i < ph.x.size(); ++i)
       if (ph.x[i] > 0.0) {
         if (!std::isfinite(c.values[i])) return false;
-        *g += ph.amount * ph.x[i] * (c.values[i] / rt + std::log(ph.x[i]));
+        *g += ph.amount * ph.x[i] * (c.values[i] / rt + std::log(ph.x[i]) - (plane.empty() ? 0.0 : plane[i]));
       }
   }
   return true;
@@ -867,6 +874,10 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
   return true;
 }
 
+// A state lower in Gibbs energy (per RT and mole of feed) by no more than
+// this is the same, rounded.
+constexpr double kLowerGibbs = 1e-12;
+
 // The two-phase state of least Gibbs energy at the flash's T and P: the
 // property system's, the feed as one liquid or vapour, or a split from a
 // liquid its three-phase flash finds (each of two unmixing liquids gives
@@ -876,8 +887,6 @@ bool SplitFrom(const propsys::System& system, double t, double p, const std::vec
 // state of the feed.
 void LeastVapourLiquid(const propsys::System& system, const FlashState& state, double t, double p,
                        std::vector<PhaseState>& phases) {
-  // A state lower in Gibbs energy by no more than this is the same, rounded.
-  constexpr double kLowerGibbs = 1e-12;
   double best = 0.0;
   // At its own VF or H its T or P is theirs; at a stream's H, as reached.
   const bool ownH = state.hFixed && state.pGiven.empty();
@@ -909,6 +918,40 @@ void LeastVapourLiquid(const propsys::System& system, const FlashState& state, d
     std::vector<PhaseState> other = phases;
     if (SplitFrom(system, t, p, state.z, *liquid, other)) take(other);
   }
+}
+
+// Beside free water, the feed as its first liquid alone (*alone, the
+// vapour and the free water absent) where it lies lower in Gibbs energy
+// than `phases`, by *by, and no phase forms from it: a trace of an organic
+// that the water dissolves, which the stability test, taking a water-rich
+// liquid forming for the free water, misses. The phases are measured from
+// the one liquid's tangent plane (which the rounding of their material
+// does not move) past twice what the phase factors' smoothing holds, each
+// phase's fraction times its fractions' shortfall from 1: about its
+// distance from the plane (free water 1.3e-7 short by 2e-4 beside 2e-4 of
+// benzene; one liquid split anyhow). At the flash's T and P alone.
+bool LowerAsOneLiquid(const propsys::System& system, const FlashState& state, double t, double p,
+                      const std::vector<PhaseState>& phases, std::vector<PhaseState>* alone, double* by) {
+  if (!state.decant || state.vfFixed || state.hFixed) return false;
+  *alone = phases;
+  AsComputed(*alone);
+  bool taken = false;
+  for (PhaseState& ph : *alone) {
+    const bool takes = !taken && ph.phase == Phase::liquid && !ph.freeWater;
+    taken = taken || takes;
+    ph.amount = takes ? 1.0 : 0.0;
+    if (takes) ph.x = state.z;
+  }
+  std::vector<std::vector<double>> potentials;
+  std::string why;
+  if (!PhasePotentials(system, t, p, *alone, &potentials, &why) ||
+      !GibbsOf(system, t, p, phases, by, ReferencePotentials(potentials, system.size())))
+    return false;
+  double held = 0.0;  // by the smoothing
+  for (const PhaseState& ph : phases)
+    if (!ph.raw.empty()) held += ph.amount * std::fabs(std::accumulate(ph.raw.begin(), ph.raw.end(), 0.0) - 1.0);
+  if (!(*by > kLowerGibbs + 2.0 * held)) return false;
+  return TestStability(system, t, p, *alone, state.z, state.water).outcome == Stability::Outcome::stable;
 }
 
 // The bubble or dew point's stable root: the free T (or P) where a phase
@@ -1549,6 +1592,9 @@ bool StableState(const Saying& s, std::vector<PhaseState>& stable, double* t, do
     return true;
   }
   if (!ReferenceFlash(s.system, s.flash.kind->reference, state, stable, t, p, why)) return false;
+  std::vector<PhaseState> alone;
+  double by = 0.0;
+  if (LowerAsOneLiquid(s.system, state, *t, *p, stable, &alone, &by)) stable = std::move(alone);
   *still = TestStability(s.system, *t, *p, stable, state.z, state.water);
   if (still->Formed() && s.flash.kind->reference == SystemFlash::vapourLiquid) {
     LeastVapourLiquid(s.system, state, *t, *p, stable);
@@ -1943,11 +1989,19 @@ void JudgeApart(Judgement& j) {
     j.Warned("whose phases are not in equilibrium with each other (" + between + ")", nullptr, state);
 }
 
-// Then whether a phase would form from the reached phases.
+// Then whether a phase would form from the reached phases, and beside free
+// water whether they lie above the feed as one liquid (LowerAsOneLiquid).
 void JudgeForming(Judgement& j) {
   const FlashState& state = j.state;
   const Stability stability = TestStability(j.flashing, state.t, state.p, state.phases, state.z, state.water);
-  if (stability.outcome == Stability::Outcome::cannotJudge) {
+  std::vector<PhaseState> alone;
+  double by = 0.0;
+  if (stability.outcome == Stability::Outcome::stable &&
+      LowerAsOneLiquid(j.flashing, state, state.t, state.p, state.phases, &alone, &by)) {
+    j.Warned("whose Gibbs energy lies " + hlx::NumberText(by, 4) +
+                 " RT per mole of feed above the feed's as one liquid, from which no phase would form",
+             nullptr, state);
+  } else if (stability.outcome == Stability::Outcome::cannotJudge) {
     j.NotCompared("the check cannot judge it: " + stability.why);
   } else if (stability.Formed()) {
     const Forming& forming = stability.forming;

@@ -1791,6 +1791,99 @@ TEST(HlxrunFlash, TwoLiquidsOfOneCompositionAreSaidToLeaveTheirSplitFree) {
   EXPECT_EQ(given.err.find("nothing fixes"), std::string::npos) << given.err;
 }
 
+// A trace of an organic (1e-10) beside free water at 1.01325 bar, each run
+// started at a root of its rows (found apart from the data: NRTL, Antoine,
+// the phase factors' products 2.5e-11):
+// - two liquids of water, the trace in liquid 1 (1.2e-10): one liquid whose
+//   split the phase factors alone hold, 1.25e-10 / LF1 = 2.5e-11 / LF2 with
+//   X2 summing 1e-10 short, so LF2 = 1/6; the rows hold along it to the
+//   tolerance, so it is named free, as one phase. At 100 C the feed boils
+//   (sum of K x 1.0001) and a vapour would form;
+// - the organic in a liquid 1 of LF1 1.25e-10, its fractions summing to 0.8,
+//   beside the free water: its rows hold exactly, but the water dissolves
+//   the organic (its solubility 5.6e-4 at 40 C, 2.3e-4 of toluene at 60 C),
+//   and the feed as one liquid lies lower, by the distance of these phases
+//   from its tangent plane. That liquid is the stable state, and the start
+//   at it reaches it.
+TEST(HlxrunFlash, ATraceBesideFreeWaterIsJudgedAgainstTheOneLiquidThatDissolvesIt) {
+  struct Trace {
+    const char* organic;
+    double t;
+    std::vector<std::pair<std::string, double>> root;  // LF1, LF2, X1, X2, L1FACTOR, L2FACTOR, KLW
+    const char* verdict;
+  };
+  const std::vector<std::pair<std::string, double>> waters{
+      {"LF1", 5.0 / 6}, {"LF2", 1.0 / 6}, {"X1(WATER)", 0.9999999999}, {"X1(ORG)", 1.2e-10}, {"X2(WATER)", 0.9999999999},
+      {"X2(ORG)", 0.0}, {"L1FACTOR", 3e-11}, {"L2FACTOR", 1.5e-10}, {"KLW", 1.0}};
+  for (const Trace& c : {
+           Trace{"BENZENE", 25, waters, "stable"},
+           Trace{"BENZENE", 100, waters, "warned"},
+           Trace{"BENZENE", 40,
+                 {{"LF1", 1.254314405e-10}, {"LF2", 1.0 - 1.254314405e-10}, {"X1(WATER)", 0.003439651895},
+                  {"X1(ORG)", 0.7972482785}, {"X2(WATER)", 1.0}, {"X2(ORG)", 0.0}, {"L1FACTOR", 0.19931207},
+                  {"L2FACTOR", 2.5e-11}, {"KLW", 290.727094}},
+                 "warned"},
+           Trace{"TOLUENE", 60,
+                 {{"LF1", 1.253315128e-10}, {"LF2", 1.0 - 1.253315128e-10}, {"X1(WATER)", 0.002645087301},
+                  {"X1(ORG)", 0.7978839302}, {"X2(WATER)", 1.0}, {"X2(ORG)", 0.0}, {"L1FACTOR", 0.19947098},
+                  {"L2FACTOR", 2.5e-11}, {"KLW", 378.0593554}},
+                 "warned"},
+       }) {
+    const std::string org = c.organic;
+    std::string args = "PROPS_LWE --components WATER," + org + " --set T.SPEC=Fixed --set T=" + std::to_string(c.t) +
+                       " --set P.SPEC=Fixed --set P=1.01325 --set 'Z(WATER).SPEC=Fixed' --set 'Z(" + org + ").SPEC=Fixed'";
+    std::vector<std::pair<std::string, double>> sets{{"Z(WATER)", 0.9999999999}, {"Z(ORG)", 1e-10}};
+    sets.insert(sets.end(), c.root.begin(), c.root.end());
+    for (auto [name, value] : sets) {
+      if (const std::size_t at = name.find("ORG"); at != std::string::npos) name.replace(at, 3, org);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", value);
+      args += " --set '" + name + "=" + text + "'";
+    }
+    SCOPED_TRACE(args);
+    const Solved run = Solve(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json verdict = Verdict(run.json, "");
+    EXPECT_EQ(verdict.value("verdict", ""), c.verdict) << run.err;
+    const std::string warning = verdict.value("warning", "");
+    const double lf1 = Value(run.json, "LF1"), lf2 = Value(run.json, "LF2");
+    if (c.root[0].second > 0.5) {
+      EXPECT_NEAR(lf2, 1.0 / 6, 1e-6);
+      const Json& free = run.json["solve"]["left_free"];
+      for (const char* x : {"LF1", "LF2"}) EXPECT_NE(std::find(free.begin(), free.end(), x), free.end()) << x;
+      EXPECT_NE(run.err.find("the two liquids are one phase (X1 = X2)"), std::string::npos) << run.err;
+      EXPECT_EQ(warning.find("as one liquid"), std::string::npos) << warning;
+      if (c.t > 99) {
+        EXPECT_NE(warning.find("from which a vapour of"), std::string::npos) << warning;
+      }
+      continue;
+    }
+    EXPECT_TRUE(run.json["solve"]["left_free"].empty()) << run.err;
+    // The phases' distance from the one liquid's tangent plane, per mole
+    // of feed: sum of LF x (ln x + ln gamma(x) - ln z - ln gamma(z)).
+    const Mixture m{{"WATER", org}};
+    const std::vector<double> z{0.9999999999, 1e-10}, gz = m.LnGamma(z, c.t);
+    const double s1 = Value(run.json, "X1(WATER)") + Value(run.json, "X1(" + org + ")");
+    double above = 0.0;
+    for (const auto& [amount, x] : {std::pair{lf1, std::vector<double>{Value(run.json, "X1(WATER)") / s1,
+                                                                           Value(run.json, "X1(" + org + ")") / s1}},
+                                    std::pair{lf2, std::vector<double>{1.0, 0.0}}}) {
+      const std::vector<double> g = m.LnGamma(x, c.t);
+      for (std::size_t i = 0; i < 2; ++i)
+        if (x[i] > 0.0) above += amount / (lf1 + lf2) * x[i] * (std::log(x[i]) + g[i] - std::log(z[i]) - gz[i]);
+    }
+    const std::string lies = Between(warning, "whose Gibbs energy lies ", " RT per mole of feed above the feed's as one liquid");
+    ASSERT_FALSE(lies.empty()) << warning;
+    EXPECT_NEAR(std::stod(lies), above, 1e-3 * above);
+    EXPECT_NE(warning.find("The stable state of its phases is LF1 1, LF2 0 (X1 {WATER 0.9999999999, " + org + " 1e-10})"),
+              std::string::npos)
+        << warning;
+    bool reached = false;
+    for (const Json& a : verdict.value("advice", Json::array())) reached = reached || a.value("reached", false);
+    EXPECT_TRUE(reached) << verdict.dump();
+  }
+}
+
 // A three-phase stream at P and H whose Equation basis ends at two liquids
 // beside a liquid of water that would form: the stable state has the
 // water-rich liquid alone, and the start at it, run as given, reaches it
