@@ -806,40 +806,12 @@ bool OwnsKept(const QV_ModelType& m, const std::vector<bool>& kept) {
     if (row >= 0 && static_cast<std::size_t>(row) < kept.size() && kept[static_cast<std::size_t>(row)]) return true;
   return false;
 }
-
-void ReportEvaluation(const char* what) {
-  Progress progress;
-  progress.stage = Progress::Stage::evaluating;
-  progress.what = what;
-  ReportProgress(progress);
-}
 }  // namespace
 
-bool Problem::Residuals(std::vector<double>& r, int group) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the residuals");
-  return Evaluate(r, group, true);
-}
-
-bool Problem::Jacobian(std::vector<double>& values, int group) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the Jacobian");
-  return Evaluate(values, group, false);
-}
-
-bool Problem::Residuals(std::vector<double>& r, const std::vector<bool>& kept) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the residuals");
-  return Evaluate(r, 0, true, &kept);
-}
-
+bool Problem::Residuals(std::vector<double>& r, int group) { return Evaluate(r, group, true); }
+bool Problem::Jacobian(std::vector<double>& values, int group) { return Evaluate(values, group, false); }
+bool Problem::Residuals(std::vector<double>& r, const std::vector<bool>& kept) { return Evaluate(r, 0, true, &kept); }
 bool Problem::Jacobian(std::vector<double>& values, const std::vector<bool>& kept) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the Jacobian");
   return Evaluate(values, 0, false, &kept);
 }
 
@@ -885,6 +857,12 @@ int Problem::CallProcedures(bool pre) {
 }
 
 bool Problem::Evaluate(std::vector<double>& out, int group, bool rows, const std::vector<bool>* kept) {
+  if (NeedsBuild() && Build() != 0) return false;
+  if (!m_inStep && BeginStep() != 0) return false;
+  Progress progress;
+  progress.stage = Progress::Stage::evaluating;
+  progress.what = rows ? "the residuals" : "the Jacobian";
+  ReportProgress(progress);
   const char* what = rows ? "Residuals" : "Jacobian";
   const std::size_t size = rows ? static_cast<std::size_t>(m_rows) : m_pattern.size();
   // The models write into a buffer with a guard behind it, so that a walk

@@ -273,7 +273,8 @@ class HLXEXP_API Problem {
   unsigned long Changes() const;
   int SetUp();
   int Dimension();
-  // Residuals (rows) or Jacobian values of every model, checked.
+  // Residuals (rows) or Jacobian values of every model, checked; built and
+  // its step begun first where needed.
   bool Evaluate(std::vector<double>& out, int group, bool rows, const std::vector<bool>* kept = nullptr);
   static constexpr std::size_t kGuard = 64;
   // The checks of the header comment, after every model wrote into out
