@@ -552,10 +552,7 @@ std::string DerivativeProblem(const hlx::Problem& problem, const std::string& pa
 
 namespace {
 void Paths(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& out) {
-  for (QV_Type* child : object->ContainedObjects()) {
-    out.push_back(hlx::Problem::PathOf(child, top));
-    Paths(child, top, out);
-  }
+  hlx::EachBelow(object, [&](QV_Type* child) { out.push_back(hlx::Problem::PathOf(child, top)); });
 }
 }  // namespace
 
@@ -833,11 +830,10 @@ namespace {
 // The structure references in object and below: paths below top, names followed.
 void References(const QV_Containable* object, const QV_Containable* top,
                 std::vector<std::pair<std::string, std::string>>& out) {
-  for (QV_Type* child : object->ContainedObjects()) {
+  hlx::EachBelow(object, [&](QV_Type* child) {
     if (const auto* reference = dynamic_cast<const QV_GlobalStructureRefBase*>(child))
       out.emplace_back(hlx::Problem::PathOf(child, top), reference->String());
-    References(child, top, out);
-  }
+  });
 }
 
 // The inputs that name the --structure NAME=TYPE to the reference at path,
