@@ -315,9 +315,11 @@ constexpr KnownOption kOptions[] = {
     {"TRUE-COMP", OptionKind::Switch, {"Yes", "No"}},
 };
 
-const KnownOption* FindOption(const std::string& name) {
-  for (const KnownOption& option : kOptions)
-    if (hlx_stricmp(option.name, name.c_str()) == 0) return &option;
+// The entry of a table named name, in any case; null where none is.
+template <class Entry, std::size_t n>
+const Entry* Named(const Entry (&table)[n], const std::string& name) {
+  for (const Entry& e : table)
+    if (hlx_stricmp(e.name, name.c_str()) == 0) return &e;
   return nullptr;
 }
 
@@ -382,12 +384,6 @@ struct PsdCount {
 constexpr PsdCount kPsdCounts[] = {{"PSDNC", "NINTERVALSNC", "NC"}, {"PSDCI", "NINTERVALSCI", "CI"}};
 constexpr long long kMostPsdPositions = 100000;
 
-const PsdCount* FindPsdCount(const std::string& name) {
-  for (const PsdCount& c : kPsdCounts)
-    if (hlx_stricmp(c.name, name.c_str()) == 0) return &c;
-  return nullptr;
-}
-
 // The intervals of a PSD count's positions: the global's (at least 1).
 long long PsdIntervals(const PsdCount& c) {
   const auto* global = dynamic_cast<const QV_INTEGERPARAMETER*>(hlx::FindGlobal(c.intervals));
@@ -417,7 +413,7 @@ std::string LastName(const std::string& path) {
 }  // namespace
 
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components) {
-  const KnownOption* option = FindOption(name);
+  const KnownOption* option = Named(kOptions, name);
   if (option == nullptr) {
     std::vector<std::string> names;
     for (const KnownOption& o : kOptions) names.emplace_back(o.name);
@@ -473,7 +469,7 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
 }
 
 std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& members) {
-  const KnownOption* option = FindOption(name);
+  const KnownOption* option = Named(kOptions, name);
   if (option == nullptr || option->kind != OptionKind::Attributes || !hlx::OptionWasRead(name.c_str())) return "";
   // The global sets of attributes the instance reached.
   XJValue attributes = XJValue::TextSet();
@@ -635,7 +631,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
     if (std::string why = BoundsProblem(*integer, path, value, form, given); !why.empty()) return why;
     if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
-  if (const PsdCount* psd = FindPsdCount(name))
+  if (const PsdCount* psd = Named(kPsdCounts, name))
     if (std::string why = PsdProblem(*psd, path, value, form, given); !why.empty()) return why;
   // Past any integer, the host names the range it takes.
   if (form == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
@@ -644,7 +640,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
 }
 
 std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper) {
-  if (const PsdCount* psd = FindPsdCount(name))
+  if (const PsdCount* psd = Named(kPsdCounts, name))
     return {std::max(lower, 0), static_cast<int>(std::min<long long>(upper, kMostPsdPositions / PsdIntervals(*psd)))};
   if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n'))
     return {std::max(lower, 0), static_cast<int>(std::min<long long>(upper, hlx::PropertyBudget()))};
