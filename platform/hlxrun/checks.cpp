@@ -1256,12 +1256,6 @@ double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, 
   return std::nan("");
 }
 
-// EdgeOf for given[g]; *past: what the nearest value that fails puts past.
-double EdgeBetween(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
-                   Forced* past) {
-  return EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
-}
-
 // x to digits significant digits, rounded up or down.
 double Rounded(double x, int digits, bool up) {
   if (x == 0.0 || !std::isfinite(x)) return x;
@@ -1284,7 +1278,11 @@ std::string FigureThatHolds(double edge, bool up, const std::function<bool(doubl
   }
   return hlx::NumberText(edge);
 }
-std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
+// The figure of given[g]'s edge between fails and holds (EdgeOf), up from
+// it or down; *past: what the nearest value that fails puts past.
+std::string EdgeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
+                          bool up, Forced* past) {
+  const double edge = EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
   return FigureThatHolds(edge, up, [&](double value) { return Holds(problem, given, g, value); });
 }
 
@@ -1332,9 +1330,8 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
     holds = FirstThatHolds(problem, given, g, tried, most, &fails, &past);
     if (std::isnan(holds)) return "";
   }
-  const double edge = EdgeBetween(problem, given, g, fails, holds, &past);
   return " (give " + given[g].second + (most ? " at most " : " at least ") +
-         FigureThatHolds(problem, given, g, edge, !most) + ")";
+         EdgeThatHolds(problem, given, g, fails, holds, !most, &past) + ")";
 }
 
 // The unknowns the fixed values determine row by row (hlx::RowsInTurn):
@@ -1538,8 +1535,7 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
              hlx::NumberText(tried.back()) + " " + PastItsBound(atTo) + "): change the values given with it";
     }
     if (std::isnan(fails)) continue;
-    const double edge = EdgeBetween(problem, given, g, fails, holds, &past);
-    ends[upper] = FigureThatHolds(problem, given, g, edge, !upper);
+    ends[upper] = EdgeThatHolds(problem, given, g, fails, holds, !upper, &past);
     held.push_back(past);
   }
   bool moved = false;
