@@ -315,9 +315,11 @@ constexpr KnownOption kOptions[] = {
     {"TRUE-COMP", OptionKind::Switch, {"Yes", "No"}},
 };
 
-const KnownOption* FindOption(const std::string& name) {
-  for (const KnownOption& option : kOptions)
-    if (hlx_stricmp(option.name, name.c_str()) == 0) return &option;
+// The entry of a table named name, in any case; null where none is.
+template <class Entry, std::size_t n>
+const Entry* Named(const Entry (&table)[n], const std::string& name) {
+  for (const Entry& e : table)
+    if (hlx_stricmp(e.name, name.c_str()) == 0) return &e;
   return nullptr;
 }
 
@@ -382,12 +384,6 @@ struct PsdCount {
 constexpr PsdCount kPsdCounts[] = {{"PSDNC", "NINTERVALSNC", "NC"}, {"PSDCI", "NINTERVALSCI", "CI"}};
 constexpr long long kMostPsdPositions = 100000;
 
-const PsdCount* FindPsdCount(const std::string& name) {
-  for (const PsdCount& c : kPsdCounts)
-    if (hlx_stricmp(c.name, name.c_str()) == 0) return &c;
-  return nullptr;
-}
-
 // The intervals of a PSD count's positions: the global's (at least 1).
 long long PsdIntervals(const PsdCount& c) {
   const auto* global = dynamic_cast<const QV_INTEGERPARAMETER*>(hlx::FindGlobal(c.intervals));
@@ -417,7 +413,7 @@ std::string LastName(const std::string& path) {
 }  // namespace
 
 std::string OptionProblem(const std::string& name, const QV_StrSetValue& members, const QV_StrSetValue& components) {
-  const KnownOption* option = FindOption(name);
+  const KnownOption* option = Named(kOptions, name);
   if (option == nullptr) {
     std::vector<std::string> names;
     for (const KnownOption& o : kOptions) names.emplace_back(o.name);
@@ -473,7 +469,7 @@ std::string OptionProblem(const std::string& name, const QV_StrSetValue& members
 }
 
 std::string OptionAfterBuild(const std::string& name, const QV_StrSetValue& members) {
-  const KnownOption* option = FindOption(name);
+  const KnownOption* option = Named(kOptions, name);
   if (option == nullptr || option->kind != OptionKind::Attributes || !hlx::OptionWasRead(name.c_str())) return "";
   // The global sets of attributes the instance reached.
   XJValue attributes = XJValue::TextSet();
@@ -552,10 +548,7 @@ std::string DerivativeProblem(const hlx::Problem& problem, const std::string& pa
 
 namespace {
 void Paths(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& out) {
-  for (QV_Type* child : object->ContainedObjects()) {
-    out.push_back(hlx::Problem::PathOf(child, top));
-    Paths(child, top, out);
-  }
+  hlx::EachBelow(object, [&](QV_Type* child) { out.push_back(hlx::Problem::PathOf(child, top)); });
 }
 }  // namespace
 
@@ -638,7 +631,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
     if (std::string why = BoundsProblem(*integer, path, value, form, given); !why.empty()) return why;
     if (std::string why = CountProblem(name, value); !why.empty()) return path + "=" + value + ": " + why;
   }
-  if (const PsdCount* psd = FindPsdCount(name))
+  if (const PsdCount* psd = Named(kPsdCounts, name))
     if (std::string why = PsdProblem(*psd, path, value, form, given); !why.empty()) return why;
   // Past any integer, the host names the range it takes.
   if (form == CountForm::integer && given >= INT_MIN && given <= INT_MAX)
@@ -647,7 +640,7 @@ std::string SetProblem(const hlx::Problem& problem, const std::string& path, con
 }
 
 std::pair<int, int> BoundsEnforced(const std::string& name, int lower, int upper) {
-  if (const PsdCount* psd = FindPsdCount(name))
+  if (const PsdCount* psd = Named(kPsdCounts, name))
     return {std::max(lower, 0), static_cast<int>(std::min<long long>(upper, kMostPsdPositions / PsdIntervals(*psd)))};
   if (name.size() > 1 && (name[0] == 'N' || name[0] == 'n'))
     return {std::max(lower, 0), static_cast<int>(std::min<long long>(upper, hlx::PropertyBudget()))};
@@ -833,11 +826,10 @@ namespace {
 // The structure references in object and below: paths below top, names followed.
 void References(const QV_Containable* object, const QV_Containable* top,
                 std::vector<std::pair<std::string, std::string>>& out) {
-  for (QV_Type* child : object->ContainedObjects()) {
+  hlx::EachBelow(object, [&](QV_Type* child) {
     if (const auto* reference = dynamic_cast<const QV_GlobalStructureRefBase*>(child))
       out.emplace_back(hlx::Problem::PathOf(child, top), reference->String());
-    References(child, top, out);
-  }
+  });
 }
 
 // The inputs that name the --structure NAME=TYPE to the reference at path,
@@ -1264,12 +1256,6 @@ double FirstThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, 
   return std::nan("");
 }
 
-// EdgeOf for given[g]; *past: what the nearest value that fails puts past.
-double EdgeBetween(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
-                   Forced* past) {
-  return EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
-}
-
 // x to digits significant digits, rounded up or down.
 double Rounded(double x, int digits, bool up) {
   if (x == 0.0 || !std::isfinite(x)) return x;
@@ -1292,7 +1278,11 @@ std::string FigureThatHolds(double edge, bool up, const std::function<bool(doubl
   }
   return hlx::NumberText(edge);
 }
-std::string FigureThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double edge, bool up) {
+// The figure of given[g]'s edge between fails and holds (EdgeOf), up from
+// it or down; *past: what the nearest value that fails puts past.
+std::string EdgeThatHolds(hlx::Problem& problem, const Given& given, std::size_t g, double fails, double holds,
+                          bool up, Forced* past) {
+  const double edge = EdgeOf(fails, holds, [&](double value) { return Holds(problem, given, g, value, past); });
   return FigureThatHolds(edge, up, [&](double value) { return Holds(problem, given, g, value); });
 }
 
@@ -1340,9 +1330,8 @@ std::string LimitThatHolds(hlx::Problem& problem, const Given& given, std::size_
     holds = FirstThatHolds(problem, given, g, tried, most, &fails, &past);
     if (std::isnan(holds)) return "";
   }
-  const double edge = EdgeBetween(problem, given, g, fails, holds, &past);
   return " (give " + given[g].second + (most ? " at most " : " at least ") +
-         FigureThatHolds(problem, given, g, edge, !most) + ")";
+         EdgeThatHolds(problem, given, g, fails, holds, !most, &past) + ")";
 }
 
 // The unknowns the fixed values determine row by row (hlx::RowsInTurn):
@@ -1546,8 +1535,7 @@ std::string RangeThatHolds(hlx::Problem& problem, const Given& given, std::size_
              hlx::NumberText(tried.back()) + " " + PastItsBound(atTo) + "): change the values given with it";
     }
     if (std::isnan(fails)) continue;
-    const double edge = EdgeBetween(problem, given, g, fails, holds, &past);
-    ends[upper] = FigureThatHolds(problem, given, g, edge, !upper);
+    ends[upper] = EdgeThatHolds(problem, given, g, fails, holds, !upper, &past);
     held.push_back(past);
   }
   bool moved = false;

@@ -184,13 +184,14 @@ QV_StrSetValue KnownNames(const QV_StrSetValue& given) {
 // structure and port in it.
 template <typename Use>
 void ForEachComponentList(QV_Containable* object, const Use& use) {
-  if (auto* model = dynamic_cast<QV_GENERICMODEL*>(object)) use(model->ComponentList);
-  if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(object)) use(stream->ComponentList);
-  if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(object)) use(structure->ComponentList);
-  for (QV_Type* child : object->ContainedObjects()) {
-    if (auto* port = dynamic_cast<QV_GENERICPORT*>(child)) use(port->ComponentList);
-    ForEachComponentList(child, use);
-  }
+  const auto of = [&](QV_Containable* o) {
+    if (auto* model = dynamic_cast<QV_GENERICMODEL*>(o)) use(model->ComponentList);
+    if (auto* stream = dynamic_cast<QV_GENERICSTREAM*>(o)) use(stream->ComponentList);
+    if (auto* structure = dynamic_cast<QV_GENERICSTRUCTURE*>(o)) use(structure->ComponentList);
+    if (auto* port = dynamic_cast<QV_GENERICPORT*>(o); port != nullptr && o != object) use(port->ComponentList);
+  };
+  of(object);
+  hlx::EachBelow(object, of);
 }
 
 // The host gives each reaction model its configuration's position in the
@@ -198,11 +199,10 @@ void ForEachComponentList(QV_Containable* object, const Use& use) {
 // instances have one configuration, at position 1. Appends the paths of
 // those ICFG parameters to paths.
 void ConfigurationIndices(const QV_Containable* object, const QV_Containable* top, std::vector<std::string>& paths) {
-  for (QV_Type* child : object->ContainedObjects()) {
+  hlx::EachBelow(object, [&](QV_Type* child) {
     if (dynamic_cast<QV_INTEGERPARAMETER*>(child) != nullptr && std::string_view(child->Name()) == "ICFG")
       paths.push_back(hlx::Problem::PathOf(child, top));
-    ConfigurationIndices(child, top, paths);
-  }
+  });
 }
 
 // The host gives the instance, and every model and port in it, the

@@ -93,11 +93,10 @@ std::set<std::string> InNoEquation(const hlx::Problem& problem) {
 // 4096 said as progress.
 void CollectProperties(QV_Containable* object, const QV_Containable* top, std::vector<Property>& out,
                        const std::function<void(const std::string&)>& say) {
-  for (QV_Type* child : object->ContainedObjects()) {
+  hlx::EachBelow(object, [&](QV_Type* child) {
     out.push_back(Described(child, hlx::Problem::PathOf(child, top)));
     if (out.size() % 4096 == 0) say("listing the properties: " + std::to_string(out.size()) + " so far");
-    CollectProperties(child, top, out, say);
-  }
+  });
 }
 
 // The line of a solve that converged, by the rule it converged by.

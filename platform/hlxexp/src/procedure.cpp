@@ -1,5 +1,6 @@
 #include "hlxexp/procedure.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -242,6 +243,20 @@ T* Allocate(long long count) {
 
 bool Differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
 
+// Packs the values of the n variables at `cursor` (advancing it) into the
+// slots from `slots`, each of type T; *changed where one differs.
+template <class T>
+void PackNumbers(QV_VarParam**& cursor, T* slots, long long n, bool& changed) {
+  for (long long k = 0; k < n; ++k) {
+    QV_VarParam* v = *cursor++;
+    const auto x = static_cast<T>(v != nullptr ? v->NumericValue() : 0.0);
+    if (Differs(slots[k], x)) {
+      slots[k] = x;
+      changed = true;
+    }
+  }
+}
+
 // Packs the texts of the n variables at `cursor` (advancing it) into the
 // 40-byte fields that follow one another from `fields`.
 template <class Pack>
@@ -254,6 +269,18 @@ void PackTexts(QV_VarParam**& cursor, QV_ArgUnit* fields, long long n, Pack pack
   }
 }
 
+// Puts text in the 40-byte field at slot, cut to `room` bytes and filled
+// with `fill` after it; *changed where the field differs. Answers *changed.
+bool PackField(QV_ArgUnit* slot, const char* text, char fill, std::size_t room, bool& changed) {
+  char field[40];
+  std::memset(field, fill, sizeof field);
+  if (text != nullptr) std::memcpy(field, text, std::min(std::strlen(text), room));
+  if (std::memcmp(slot, field, sizeof field) != 0) {
+    std::memcpy(slot, field, sizeof field);
+    changed = true;
+  }
+  return changed;
+}
 }  // namespace
 
 void ConstProcValue::Set(const char* text) {
@@ -439,42 +466,15 @@ void QV_ProcedureType::HandleDerivativesImpl(bool negate) {
 }
 
 void QV_ProcedureType::PackIntegerArray(QV_ArgUnit* region, int dims, const int* sizes) {
-  const long long n = Elements(dims, sizes);
-  auto* slots = reinterpret_cast<std::int32_t*>(region);
-  for (long long k = 0; k < n; ++k) {
-    QV_VarParam* v = *itemCursor++;
-    const auto x = static_cast<std::int32_t>(v != nullptr ? v->NumericValue() : 0.0);
-    if (slots[k] != x) {
-      slots[k] = x;
-      inputsChanged = true;
-    }
-  }
+  PackNumbers(itemCursor, reinterpret_cast<std::int32_t*>(region), Elements(dims, sizes), inputsChanged);
 }
 
 void QV_ProcedureType::PackRealArray(QV_ArgUnit* region, int dims, const int* sizes) {
-  const long long n = Elements(dims, sizes);
-  for (long long k = 0; k < n; ++k) {
-    QV_VarParam* v = *itemCursor++;
-    const double x = v != nullptr ? v->NumericValue() : 0.0;
-    if (Differs(region[k].real, x)) {
-      region[k].real = x;
-      inputsChanged = true;
-    }
-  }
+  PackNumbers(itemCursor, &region->real, Elements(dims, sizes), inputsChanged);
 }
 
 bool QV_ProcedureType_F::PackStr(QV_ArgUnit* slot, const char* text) {
-  char field[40];
-  std::memset(field, ' ', sizeof field);
-  if (text != nullptr) {
-    std::size_t n = std::strlen(text);
-    std::memcpy(field, text, n < sizeof field ? n : sizeof field);
-  }
-  if (std::memcmp(slot, field, sizeof field) != 0) {
-    std::memcpy(slot, field, sizeof field);
-    inputsChanged = true;
-  }
-  return inputsChanged;
+  return PackField(slot, text, ' ', 40, inputsChanged);
 }
 
 void QV_ProcedureType_F::PackStringArray(QV_ArgUnit* region, int dims, const int* sizes) {
@@ -483,16 +483,7 @@ void QV_ProcedureType_F::PackStringArray(QV_ArgUnit* region, int dims, const int
 }
 
 bool QV_ProcedureType_C::PackStr(QV_ArgUnit* slot, const char* text) {
-  char field[40] = {};
-  if (text != nullptr) {
-    const std::size_t n = std::strlen(text);
-    std::memcpy(field, text, n < sizeof field - 1 ? n : sizeof field - 1);
-  }
-  if (std::memcmp(slot, field, sizeof field) != 0) {
-    std::memcpy(slot, field, sizeof field);
-    inputsChanged = true;
-  }
-  return inputsChanged;
+  return PackField(slot, text, '\0', 39, inputsChanged);
 }
 
 void QV_ProcedureType_C::PackStringArray(QV_ArgUnit* region, int dims, const int* sizes) {

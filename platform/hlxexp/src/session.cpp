@@ -148,32 +148,19 @@ Problem::~Problem() {
 }
 
 namespace {
-// The first array below object that lacks an element, or null.
-const QV_Matrix* IncompleteArray(const QV_Containable* object) {
-  for (QV_Type* child : object->ContainedObjects()) {
-    auto* array = dynamic_cast<const QV_Matrix*>(child);
-    if (array != nullptr && array->MissingElements() > 0) return array;
-    if (const QV_Matrix* below = IncompleteArray(child)) return below;
-  }
-  return nullptr;
+// The first object of type T below object that meets test, or null.
+template <class T, class Test>
+T* FirstBelow(const QV_Containable* object, const Test& test) {
+  T* found = nullptr;
+  const auto meets = [&](QV_Type* child) { return (found = dynamic_cast<T*>(child)) != nullptr && test(*found); };
+  return EachBelow(object, meets) ? found : nullptr;
 }
 
 // Clears the no-instance mark of every structure reference below object.
 void ClearReferenceMarks(QV_Containable* object) {
-  for (QV_Type* child : object->ContainedObjects()) {
+  EachBelow(object, [](QV_Type* child) {
     if (auto* reference = dynamic_cast<QV_GlobalStructureRefBase*>(child)) reference->ClearLacksInstance();
-    ClearReferenceMarks(child);
-  }
-}
-// The first structure reference below object that found no instance since
-// its mark was cleared, or null.
-const QV_GlobalStructureRefBase* ReferenceWithoutInstance(const QV_Containable* object) {
-  for (QV_Type* child : object->ContainedObjects()) {
-    auto* reference = dynamic_cast<const QV_GlobalStructureRefBase*>(child);
-    if (reference != nullptr && reference->LacksInstance()) return reference;
-    if (const QV_GlobalStructureRefBase* below = ReferenceWithoutInstance(child)) return below;
-  }
-  return nullptr;
+  });
 }
 
 // The first replaceable slot below object that holds no instance, or that
@@ -183,13 +170,11 @@ const QV_GlobalStructureRefBase* ReferenceWithoutInstance(const QV_Containable* 
 // of every slot below are cleared: the build that reports them fails once.
 const QV_VirtualBase* EmptySlot(const QV_Containable* object) {
   const QV_VirtualBase* found = nullptr;
-  for (QV_Type* child : object->ContainedObjects()) {
+  EachBelow(object, [&](QV_Type* child) {
     auto* slot = dynamic_cast<QV_VirtualBase*>(child);
     if (slot != nullptr && found == nullptr && (slot->LacksInstance() || slot->VirtualLink() == nullptr)) found = slot;
     if (slot != nullptr) slot->ClearLacksInstance();
-    const QV_VirtualBase* below = EmptySlot(child);
-    if (found == nullptr) found = below;
-  }
+  });
   return found;
 }
 
@@ -199,25 +184,13 @@ struct ArraySize {
   std::size_t elements;
   bool operator==(const ArraySize&) const = default;
 };
-void CollectArraySizes(const QV_Containable* object, std::vector<ArraySize>& sizes) {
-  for (QV_Type* child : object->ContainedObjects()) {
-    if (auto* array = dynamic_cast<const QV_Matrix*>(child))
-      sizes.push_back(ArraySize{array, array->ContainedObjects().size()});
-    CollectArraySizes(child, sizes);
-  }
-}
 std::vector<ArraySize> ArraySizes(const QV_Containable* object) {
   std::vector<ArraySize> sizes;
-  CollectArraySizes(object, sizes);
+  EachBelow(object, [&](QV_Type* child) {
+    if (auto* array = dynamic_cast<const QV_Matrix*>(child))
+      sizes.push_back(ArraySize{array, array->ContainedObjects().size()});
+  });
   return sizes;
-}
-
-void Walk(QV_Containable* object, std::vector<QV_ModelType*>& models, std::vector<QV_VarParam*>& columns) {
-  for (QV_Type* child : object->ContainedObjects()) {
-    if (auto* v = dynamic_cast<QV_VarParam*>(child)) columns.push_back(v);
-    if (auto* m = dynamic_cast<QV_ModelType*>(child)) models.push_back(m);
-    Walk(child, models, columns);
-  }
 }
 
 // A model as the host's messages name it.
@@ -287,7 +260,10 @@ void Problem::Collect() {
   m_columns.clear();
   if (m_top == nullptr) return;
   m_models.push_back(m_top);
-  Walk(m_top, m_models, m_columns);
+  EachBelow(m_top, [&](QV_Type* child) {
+    if (auto* v = dynamic_cast<QV_VarParam*>(child)) m_columns.push_back(v);
+    if (auto* m = dynamic_cast<QV_ModelType*>(child)) m_models.push_back(m);
+  });
 }
 
 std::string Problem::PathOf(const QV_Containable* object, const QV_Containable* top) {
@@ -367,7 +343,8 @@ int Problem::Dimension() {
     m_error = BudgetFailure("SetDims: ", refusal);
     return -1;
   }
-  if (const QV_Matrix* array = IncompleteArray(m_top)) {
+  const auto incomplete = [](const QV_Matrix& a) { return a.MissingElements() > 0; };
+  if (const auto* array = FirstBelow<const QV_Matrix>(m_top, incomplete)) {
     m_error = "SetDims left " + std::to_string(array->MissingElements()) + " element(s) of " + PathOf(array, m_top) +
               " unmade";
     return -1;
@@ -383,7 +360,8 @@ int Problem::Dimension() {
     m_error = "SetDims: the slot " + PathOf(slot, m_top) + " holds no instance (none could be made: memory short)";
     return -1;
   }
-  if (const QV_GlobalStructureRefBase* reference = ReferenceWithoutInstance(m_top)) {
+  if (const auto* reference = FirstBelow<const QV_GlobalStructureRefBase>(
+          m_top, [](const QV_GlobalStructureRefBase& r) { return r.LacksInstance(); })) {
     m_error = "SetDims: the structure reference " + PathOf(reference, m_top) +
               " has no instance to follow (no placeholder could be made: memory short)";
     return -1;
@@ -806,40 +784,12 @@ bool OwnsKept(const QV_ModelType& m, const std::vector<bool>& kept) {
     if (row >= 0 && static_cast<std::size_t>(row) < kept.size() && kept[static_cast<std::size_t>(row)]) return true;
   return false;
 }
-
-void ReportEvaluation(const char* what) {
-  Progress progress;
-  progress.stage = Progress::Stage::evaluating;
-  progress.what = what;
-  ReportProgress(progress);
-}
 }  // namespace
 
-bool Problem::Residuals(std::vector<double>& r, int group) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the residuals");
-  return Evaluate(r, group, true);
-}
-
-bool Problem::Jacobian(std::vector<double>& values, int group) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the Jacobian");
-  return Evaluate(values, group, false);
-}
-
-bool Problem::Residuals(std::vector<double>& r, const std::vector<bool>& kept) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the residuals");
-  return Evaluate(r, 0, true, &kept);
-}
-
+bool Problem::Residuals(std::vector<double>& r, int group) { return Evaluate(r, group, true); }
+bool Problem::Jacobian(std::vector<double>& values, int group) { return Evaluate(values, group, false); }
+bool Problem::Residuals(std::vector<double>& r, const std::vector<bool>& kept) { return Evaluate(r, 0, true, &kept); }
 bool Problem::Jacobian(std::vector<double>& values, const std::vector<bool>& kept) {
-  if (NeedsBuild() && Build() != 0) return false;
-  if (!m_inStep && BeginStep() != 0) return false;
-  ReportEvaluation("the Jacobian");
   return Evaluate(values, 0, false, &kept);
 }
 
@@ -885,6 +835,12 @@ int Problem::CallProcedures(bool pre) {
 }
 
 bool Problem::Evaluate(std::vector<double>& out, int group, bool rows, const std::vector<bool>* kept) {
+  if (NeedsBuild() && Build() != 0) return false;
+  if (!m_inStep && BeginStep() != 0) return false;
+  Progress progress;
+  progress.stage = Progress::Stage::evaluating;
+  progress.what = rows ? "the residuals" : "the Jacobian";
+  ReportProgress(progress);
   const char* what = rows ? "Residuals" : "Jacobian";
   const std::size_t size = rows ? static_cast<std::size_t>(m_rows) : m_pattern.size();
   // The models write into a buffer with a guard behind it, so that a walk
@@ -1133,14 +1089,7 @@ std::string TakesNoValue(const QV_Type* target, const QV_Containable* top) {
     if (std::isupper(static_cast<unsigned char>(*c)) && !kind.empty()) kind += ' ';
     kind += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
   }
-  const std::function<const QV_Type*(const QV_Type*)> firstValue = [&](const QV_Type* object) -> const QV_Type* {
-    for (const QV_Type* child : object->ContainedObjects()) {
-      if (dynamic_cast<const QV_VarParam*>(child) != nullptr) return child;
-      if (const QV_Type* below = firstValue(child)) return below;
-    }
-    return nullptr;
-  };
-  const QV_Type* value = firstValue(target);
+  const QV_Type* value = FirstBelow<const QV_VarParam>(target, [](const QV_VarParam&) { return true; });
   return std::string(std::strchr("aeiou", kind[0]) != nullptr ? "an " : "a ") + kind +
          " takes no value of its own" +
          (value != nullptr ? "; give its members theirs, as " + Problem::PathOf(value, top) + "=VALUE" : "");
@@ -1398,13 +1347,9 @@ bool Problem::ConnectPort(const std::string& path, std::string* error) {
   if (port == nullptr) {
     if (error != nullptr) {
       std::vector<std::string> ports;
-      const std::function<void(const QV_Containable*)> walk = [&](const QV_Containable* object) {
-        for (QV_Type* child : object->ContainedObjects()) {
-          if (dynamic_cast<QV_PortType*>(child) != nullptr) ports.push_back(PathOf(child, m_top));
-          walk(child);
-        }
-      };
-      walk(m_top);
+      EachBelow(m_top, [&](QV_Type* child) {
+        if (dynamic_cast<QV_PortType*>(child) != nullptr) ports.push_back(PathOf(child, m_top));
+      });
       const std::string nearest = NearestText(path, ports);
       std::string all;
       for (const std::string& p : ports) all += (all.empty() ? "" : ", ") + p;

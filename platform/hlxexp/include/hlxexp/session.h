@@ -102,6 +102,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "hlxexp/api.h"
@@ -114,6 +115,20 @@ class QV_INTEGERPARAMETER;
 class QV_STRINGPARAMETER;
 
 namespace hlx {
+
+// Calls visit with each object below object, each before what it holds; a
+// visit that answers true ends the walk, which answers true.
+template <class Visit>
+bool EachBelow(const QV_Containable* object, const Visit& visit) {
+  for (QV_Type* child : object->ContainedObjects()) {
+    if constexpr (std::is_void_v<decltype(visit(child))>)
+      visit(child);
+    else if (visit(child))
+      return true;
+    if (EachBelow(child, visit)) return true;
+  }
+  return false;
+}
 
 // A model library loaded by path, with its exports.
 class HLXEXP_API Library {
@@ -273,7 +288,8 @@ class HLXEXP_API Problem {
   unsigned long Changes() const;
   int SetUp();
   int Dimension();
-  // Residuals (rows) or Jacobian values of every model, checked.
+  // Residuals (rows) or Jacobian values of every model, checked; built and
+  // its step begun first where needed.
   bool Evaluate(std::vector<double>& out, int group, bool rows, const std::vector<bool>* kept = nullptr);
   static constexpr std::size_t kGuard = 64;
   // The checks of the header comment, after every model wrote into out
