@@ -646,8 +646,9 @@ TEST(Solver, DecidesTheRankAlikeHoweverTheUnknownsAreNumberedOrScaled) {
 // linear, its root computed by hand: a chain whose rows' largest entries
 // lie in the block before (y - 1e12 x = 0.5 after x = 3e-12, y = 3.5: y's
 // own block is 1 within its own columns, 1e-12 across the row), its rows
-// in either order. Each converges from its Newton
-// steps and names nothing free.
+// in either order; and 1e160 x + 1e-160 y = 7e-160 beside 2 x = 0, whose
+// first row at x = 0 is 1e320 below its floor. Each converges from its
+// Newton steps and names nothing free.
 TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
   struct Case {
     const char* name;
@@ -660,6 +661,7 @@ TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
            // [[1, 2], [3, 5]] (2, 1) = (4, 11), its rows multiplied by 1e20
            // and 1e-20, its unknowns divided by 1e-20 and 1e20.
            {"rows and columns scaled by 1e20 and 1e-20", 1.0, 2e40, 3e-40, 5.0, 4e20, 1.1e-19, 2e20, 1e-20},
+           {"a row whose terms span 1e320, its larger one's unknown at 0", 1e160, 1e-160, 2.0, 0.0, 7e-160, 0.0, 0.0, 7.0},
        }) {
     SCOPED_TRACE(t.name);
     std::vector<Row> rows;

@@ -579,7 +579,10 @@ std::map<std::pair<int, int>, Newton::Summed> Newton::SummedEntries() const {
 // What each row is measured against. The weights of the rows in the
 // merit, which steers the steps: each row's largest entry times its
 // variable's size, at least 1 (its largest term, at least its floor, once
-// the steps are polishing, m_polish). And each row's sizes, from the
+// the steps are polishing, m_polish; a floor far above the terms, 1e160 x
+// + 1e-160 y at x = 0, only so far that the row off by the tolerance of
+// its largest term keeps a scaled residual whose square is a normal
+// number, which the merit sees). And each row's sizes, from the
 // Jacobian at the current point: its largest term |dF/dx x| entry by entry
 // of the pattern, which bounds the rounding its residual carries (x - K x
 // with K near 1 has two terms of x's size, whose rounding the residual
@@ -624,8 +627,10 @@ void Newton::MeasureRows(const std::map<std::pair<int, int>, Summed>& summed) {
       if (std::isfinite(rest[At(i)])) s = std::max(s, std::fabs(rest[At(i)]));
       if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
     }
+  const double steerable = m_options.tolerance / std::sqrt(std::numeric_limits<double>::min());
   if (m_polish)
-    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_largestTerm[At(i)], m_floor[At(i)]);
+    for (int i = 0; i < m_rows; ++i)
+      m_scale[At(i)] = std::max(m_largestTerm[At(i)], std::min(m_floor[At(i)], steerable * m_largestTerm[At(i)]));
 }
 
 // The Jacobian over the unknowns from the entries the step uses, and the
