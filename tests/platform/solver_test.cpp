@@ -724,6 +724,36 @@ TEST(Solver, NamesWhatARankDeficientSystemLeavesFreeHoweverItsRowsAndColumnsScal
   EXPECT_EQ(report.leftFree.size(), static_cast<std::size_t>(kLoop));
 }
 
+// x + y = 5.5e-11 and x + (1 + 5e-9) y = 5.5e-11 + 7.5e-20 from x = y =
+// 1, their reference magnitudes: the root x = 4e-11, y = 1.5e-11, whose
+// rows' floors (1) lie far above their own sizes (5.5e-11). Along (1, -1),
+// which the rank decision finds nearly null, a move of a hundredth of 1
+// changes the second row by 5e-11, 0.91 of its own size though within the
+// tolerance of its floor: the rows fix that direction, and nothing is free.
+TEST(Solver, NamesNothingFreeAlongADirectionThatMovesARowByMostOfItsOwnSize) {
+  const std::vector<Row> rows = {
+      {"Sum", {0, 1}, [](const std::vector<double>& v) { return v[0] + v[1] - 5.5e-11; },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, 1.0}; }},
+      {"Near", {0, 1}, [](const std::vector<double>& v) { return v[0] + (1.0 + 5e-9) * v[1] - (5.5e-11 + 7.5e-20); },
+       [](const std::vector<double>&) { return std::vector<double>{1.0, 1.0 + 5e-9}; }},
+  };
+  auto* model = new QV_ROWS(2, rows);
+  hlx::Problem problem(model);
+  ASSERT_EQ(problem.Build(), 0) << problem.Error();
+  for (int u : {0, 1}) {
+    model->Unknown(u).LOWER().Set(-1e300);
+    model->Unknown(u).UPPER().Set(1e300);
+    model->Unknown(u).SetValue(1.0);
+  }
+  const hlx::SolveReport report = hlx::Solve(problem);
+  ASSERT_TRUE(report.converged) << report.message;
+  EXPECT_NEAR(model->Unknown(0).fv() + model->Unknown(1).fv(), 5.5e-11, 1e-24);
+  // y is the rows' difference over 5e-9: rounding of 5.5e-11 leaves it
+  // good to some 1e-7 of itself.
+  EXPECT_NEAR(model->Unknown(1).fv() / 1.5e-11, 1.0, 1e-6);
+  EXPECT_TRUE(report.leftFree.empty()) << report.leftFree.size() << " named, the first " << report.leftFree[0];
+}
+
 // X + Y = 2 and X - Y = 0 over the first two unknowns, then x_(i-1) -
 // x_i = 0, each row listing its predecessor's unknown first: every x is 1.
 // Pairing the rows with their unknowns, each row's first unknown is held
