@@ -43,7 +43,8 @@ constexpr int kLeastNormHalvings = 4;
 constexpr double kNullEntry = 1e-4;
 // The part of their own sizes the unknowns move along a direction, each
 // way, at whose ends the rows must barely have changed for the rows to
-// leave it free (Newton::LeftFree). It sets which directions are tried: those along
+// leave it free (Newton::LeftFree). It sets which directions are tried:
+// those along
 // which a move of that part of the unknowns' equilibrating measures changes
 // the rows, measured by their largest entries, by less than the tolerance
 // (Newton::FreeThreshold): two liquids of one composition split anyhow,
@@ -308,17 +309,12 @@ class Newton {
   }
   // Whether a step of Run met a singular Jacobian (Decided).
   bool MetSingular() const { return m_metSingular; }
-  // What a converged point's rows may change by along a direction the
-  // rows leave free (LeftFree), by the problem's rows: their residuals
-  // there and the change each may take.
-  struct Along {
-    std::vector<double> r, change;
-  };
   // Whether the point holds as it stands: its residuals and Jacobian can
   // be evaluated and it passes the test of convergence without a step;
-  // with `along`, whether each row is within its change of its residual
-  // there, or of the rounding of its largest term here.
-  bool Holds(const Along* along = nullptr);
+  // with `from` (a converged point of the whole problem moved along a
+  // direction to here), each row within its ChangeAlong there, or its
+  // rounding here, of its residual there.
+  bool Holds(const Newton* from = nullptr);
   // Successive substitution: steps from the Jacobian without the entries of
   // the property calls' inputs (each call's output then follows the values
   // its routine gives at the last point), taken whole and projected on the
@@ -400,6 +396,18 @@ class Newton {
   bool Converged(double& scaled, bool& strict);
   std::vector<bool> OwnValueMeasured() const;
   double Loosest(int i) const { return std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}); }
+  // What row i of a converged point may change by along a null direction:
+  // its second order in the move, kFreeMove^2 of the size the point holds
+  // it to (its own, else its largest term, else its floor), at most the
+  // tolerance of their largest (a trace of water in two liquids of one
+  // composition: a row at 1e-4 of its floor, moved by 8e-10 of its own).
+  double ChangeAlong(int i) const {
+    const double r = std::fabs(m_r[At(i)]), tolerance = m_options.tolerance;
+    const double held = r <= tolerance * m_ownSize[At(i)]      ? m_ownSize[At(i)]
+                        : r <= tolerance * m_largestTerm[At(i)] ? m_largestTerm[At(i)]
+                                                                : m_floor[At(i)];
+    return std::min(tolerance * Loosest(i), kFreeMove * kFreeMove * held);
+  }
   void Conclude(bool strict);
   bool FallsQuadratically(bool full);
   void StopAtTheLimit(int k, bool converging, double scaled);
@@ -430,7 +438,7 @@ class Newton {
   bool FallbackStep(Eigen::VectorXd& d);
   bool LeastNormStep(const Eigen::VectorXd& right, Eigen::VectorXd& d);
   std::vector<int> LeftFree();
-  bool HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows, const Along& along);
+  bool HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows);
   // Each unknown's reference magnitude, 1 where it has none.
   Eigen::VectorXd Magnitudes() const {
     Eigen::VectorXd magnitude(m_n);
@@ -1132,22 +1140,6 @@ std::vector<int> Newton::LeftFree() {
   for (const PatternEntry& e : Pattern())
     if (e.row >= 0 && e.row < m_rows && e.column >= 0)
       if (const int u = m_unknownOfColumn[At(e.column)]; u >= 0) rowsOf[At(u)].push_back(ProblemRow(e.row));
-  // A null direction changes a row at the second order of the move alone:
-  // by no more than kFreeMove^2 of the size the point holds it to (its own
-  // size, else its largest term, else its floor, Converged), nor the
-  // tolerance of the largest of them (a trace of water in two liquids of
-  // one composition: a row at 1e-4 of its floor moved by 8e-10 of its own
-  // size as the split changes).
-  Along along{std::vector<double>(At(m_problem.EquationCount()), 0.0), {}};
-  along.change = along.r;
-  for (int i = 0; i < m_rows; ++i) {
-    const double r = std::fabs(m_r[At(i)]), tolerance = m_options.tolerance;
-    const double held = r <= tolerance * m_ownSize[At(i)]      ? m_ownSize[At(i)]
-                        : r <= tolerance * m_largestTerm[At(i)] ? m_largestTerm[At(i)]
-                                                                : m_floor[At(i)];
-    along.r[At(ProblemRow(i))] = m_r[At(i)];
-    along.change[At(ProblemRow(i))] = std::min(tolerance * Loosest(i), kFreeMove * kFreeMove * held);
-  }
   std::vector<bool> free(At(m_n), false);
   for (Eigen::Index k = 0; k < null.cols(); ++k) {
     const Eigen::VectorXd relative = null.col(k).cwiseQuotient(size);
@@ -1157,8 +1149,7 @@ std::vector<int> Newton::LeftFree() {
       if (relative[u] != 0.0) rows.insert(rows.end(), rowsOf[At(u)].begin(), rowsOf[At(u)].end());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(null.col(k) * (kFreeMove / most), rows, along))
-      continue;
+    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(null.col(k) * (kFreeMove / most), rows)) continue;
     for (int u = 0; u < m_n; ++u)
       if (std::fabs(relative[u]) > kNullEntry * most) free[At(u)] = true;
   }
@@ -1173,10 +1164,10 @@ std::vector<int> Newton::LeftFree() {
 }
 
 // Whether the problem's rows `rows` (those the move reaches) change by no
-// more than `along` lets them (Holds), at the point moved by `move` and at
-// the point moved by -move, each within the bounds; what the models say
-// there is dropped.
-bool Newton::HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows, const Along& along) {
+// more than ChangeAlong lets them (Holds), at the point moved by `move`
+// and at the point moved by -move, each within the bounds; what the models
+// say there is dropped.
+bool Newton::HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows) {
   for (const double way : {1.0, -1.0}) {
     std::vector<double> moved(At(m_n));
     for (int u = 0; u < m_n; ++u) moved[At(u)] = Within(m_x[At(u)] + way * move[u], m_unknowns[At(u)]);
@@ -1184,7 +1175,7 @@ bool Newton::HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& row
     MessageHold hold;
     hold.Drop();
     SolveReport scratch;
-    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, rows).Holds(&along))
+    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, rows).Holds(this))
       return false;
   }
   return true;
@@ -1386,17 +1377,16 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   return false;
 }
 
-bool Newton::Holds(const Along* along) {
+bool Newton::Holds(const Newton* from) {
   std::string why;
   double scaled = 0.0;
   bool strict = false;
   m_x = Values();
   if (!Residuals(m_r, why) || !Linearise(why)) return false;
-  if (along == nullptr) return Converged(scaled, strict);
+  if (from == nullptr) return Converged(scaled, strict);
   for (int i = 0; i < m_rows; ++i) {
-    const std::size_t row = At(ProblemRow(i));
-    if (!(std::fabs(m_r[At(i)] - along->r[row]) <= std::max(along->change[row], kRounding * m_largestTerm[At(i)])))
-      return false;
+    const double change = std::fabs(m_r[At(i)] - from->m_r[At(ProblemRow(i))]);
+    if (!(change <= std::max(from->ChangeAlong(ProblemRow(i)), kRounding * m_largestTerm[At(i)]))) return false;
   }
   return true;
 }
