@@ -589,11 +589,10 @@ std::map<std::pair<int, int>, Newton::Summed> Newton::SummedEntries() const {
 
 // What each row is measured against. The weights of the rows in the
 // merit, which steers the steps: each row's largest entry times its
-// variable's size, at least 1 (its largest term, at least its floor, once
-// the steps are polishing, m_polish; a floor far above the terms, 1e160 x
-// + 1e-160 y at x = 0, only so far that the row off by the tolerance of
-// its largest term keeps a scaled residual whose square is a normal
-// number, which the merit sees). And each row's sizes, from the
+// variable's size, at least 1 (once the steps are polishing, m_polish, its
+// largest term, at least its floor, but only so far that the row off by
+// the tolerance of that term keeps a scaled residual whose square the
+// merit sees: 1e160 x + 1e-160 y at x = 0). And each row's sizes, from the
 // Jacobian at the current point: its largest term |dF/dx x| entry by entry
 // of the pattern, which bounds the rounding its residual carries (x - K x
 // with K near 1 has two terms of x's size, whose rounding the residual
@@ -1006,12 +1005,13 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // row held only to its floor, OwnValueMeasured; projected on the bounds: a
 // step out of a bound the unknown is at moves nothing; where the Jacobian
 // is singular, the step the iterations take there stands for Newton's:
-// the least-norm step, else the regularised one). A row whose terms vanish together at its root
-// (x^2 = 0) is so measured by where its unknowns are, not by how its
-// residual falls, and a row far from its root, whatever its residual, is
-// not converged where the step to its root is long (x^2 = 1e-20 at x =
-// 2e-9). scaled: the largest scaled residual, against the larger of the
-// sizes and the floor where it converged by the step.
+// the least-norm step, else the regularised one). A row whose terms
+// vanish together at its root (x^2 = 0) is so measured by where its
+// unknowns are, not by how its residual falls, and a row far from its
+// root, whatever its residual, is not converged where the step to its
+// root is long (x^2 = 1e-20 at x = 2e-9). scaled: the largest scaled
+// residual, against the larger of the sizes and the floor where it
+// converged by the step.
 bool Newton::Converged(double& scaled, bool& strict) {
   strict = true;
   m_loose.clear();
