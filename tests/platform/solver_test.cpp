@@ -646,13 +646,20 @@ TEST(Solver, DecidesTheRankAlikeHoweverTheUnknownsAreNumberedOrScaled) {
 // linear, its root computed by hand: a chain whose rows' largest entries
 // lie in the block before (y - 1e12 x = 0.5 after x = 3e-12, y = 3.5: y's
 // own block is 1 within its own columns, 1e-12 across the row), its rows
-// in either order. Each converges from its Newton
-// steps and names nothing free.
+// in either order; 1e160 x + 1e-160 y = 7e-160 beside 2 x = 0, whose
+// first row at x = 0 is 1e320 below its floor; and x + y = 5.5e-11 beside
+// x + (1 + 5e-9) y = 5.5e-11 + 7.5e-20, whose rows' floors (1, from the
+// start) lie far above their own sizes (5.5e-11): along (1, -1), nearly
+// null, a move of a hundredth of 1 changes the second row by 5e-11, 0.91
+// of its own size though within the tolerance of its floor, so the rows
+// fix it (its root good to some 1e-7, the rows' difference over 5e-9).
+// Each converges from its Newton steps and names nothing free.
 TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
   struct Case {
     const char* name;
     double a, b, c, d, e, f;  // a x + b y = e, c x + d y = f
     double x, y;              // the root, by hand
+    double within = 1e-9;     // relative
   };
   for (const Case& t : std::vector<Case>{
            {"earlier block's slope", 1.0, 0.0, -1e12, 1.0, 3e-12, 0.5, 3e-12, 3.5},
@@ -660,6 +667,9 @@ TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
            // [[1, 2], [3, 5]] (2, 1) = (4, 11), its rows multiplied by 1e20
            // and 1e-20, its unknowns divided by 1e-20 and 1e20.
            {"rows and columns scaled by 1e20 and 1e-20", 1.0, 2e40, 3e-40, 5.0, 4e20, 1.1e-19, 2e20, 1e-20},
+           {"a row whose terms span 1e320, its larger one's unknown at 0", 1e160, 1e-160, 2.0, 0.0, 7e-160, 0.0, 0.0, 7.0},
+           {"rows far below their floors, nearly singular", 1.0, 1.0, 1.0, 1.0 + 5e-9, 5.5e-11, 5.5e-11 + 7.5e-20,
+            4e-11, 1.5e-11, 1e-6},
        }) {
     SCOPED_TRACE(t.name);
     std::vector<Row> rows;
@@ -678,9 +688,9 @@ TEST(Solver, CallsRegularWhatItsBlocksSolveInTurnWhateverTheirRowsScale) {
     const hlx::SolveReport report = hlx::Solve(problem);
     ASSERT_TRUE(report.converged) << report.message;
     for (const hlx::SolveIteration& k : report.iterations) EXPECT_FALSE(k.fallback) << "iteration " << k.iteration;
-    EXPECT_TRUE(report.leftFree.empty());
-    EXPECT_NEAR(model->Unknown(0).fv(), t.x, 1e-9 * std::fabs(t.x) + 1e-300);
-    EXPECT_NEAR(model->Unknown(1).fv() / t.y, 1.0, 1e-9);
+    EXPECT_TRUE(report.leftFree.empty()) << report.leftFree.size() << " named, the first " << report.leftFree[0];
+    EXPECT_NEAR(model->Unknown(0).fv(), t.x, t.within * std::fabs(t.x) + 1e-300);
+    EXPECT_NEAR(model->Unknown(1).fv() / t.y, 1.0, t.within);
   }
 }
 

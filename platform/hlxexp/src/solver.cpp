@@ -42,8 +42,9 @@ constexpr double kRank = 1e-12;
 constexpr int kLeastNormHalvings = 4;
 constexpr double kNullEntry = 1e-4;
 // The part of their own sizes the unknowns move along a direction, each
-// way, at whose ends the rows must still hold for the rows to leave it
-// free (Newton::LeftFree). It sets which directions are tried: those along
+// way, at whose ends the rows must barely have changed for the rows to
+// leave it free (Newton::LeftFree). It sets which directions are tried:
+// those along
 // which a move of that part of the unknowns' equilibrating measures changes
 // the rows, measured by their largest entries, by less than the tolerance
 // (Newton::FreeThreshold): two liquids of one composition split anyhow,
@@ -309,10 +310,11 @@ class Newton {
   // Whether a step of Run met a singular Jacobian (Decided).
   bool MetSingular() const { return m_metSingular; }
   // Whether the point holds as it stands: its residuals and Jacobian can
-  // be evaluated and it passes the test of convergence without a step
-  // (with rowsAlone, that test's rows: each within the tolerance of its
-  // own size, or of its largest term or floor, RowHolds).
-  bool Holds(bool rowsAlone = false);
+  // be evaluated and it passes the test of convergence without a step;
+  // with `from` (a converged point of the whole problem moved along a
+  // direction to here), each row within its ChangeAlong there, or its
+  // rounding here, of its residual there.
+  bool Holds(const Newton* from = nullptr);
   // Successive substitution: steps from the Jacobian without the entries of
   // the property calls' inputs (each call's output then follows the values
   // its routine gives at the last point), taken whole and projected on the
@@ -393,9 +395,18 @@ class Newton {
   void Assemble(const std::map<std::pair<int, int>, Summed>& summed);
   bool Converged(double& scaled, bool& strict);
   std::vector<bool> OwnValueMeasured() const;
-  bool RowHolds(int i) const {
-    const double r = std::fabs(m_r[At(i)]);
-    return r <= m_options.tolerance * std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]});
+  double Loosest(int i) const { return std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}); }
+  // What row i of a converged point may change by along a null direction:
+  // its second order in the move, kFreeMove^2 of the size the point holds
+  // it to (its own, else its largest term, else its floor), at most the
+  // tolerance of their largest (a trace of water in two liquids of one
+  // composition: a row at 1e-4 of its floor, moved by 8e-10 of its own).
+  double ChangeAlong(int i) const {
+    const double r = std::fabs(m_r[At(i)]), tolerance = m_options.tolerance;
+    const double held = r <= tolerance * m_ownSize[At(i)]      ? m_ownSize[At(i)]
+                        : r <= tolerance * m_largestTerm[At(i)] ? m_largestTerm[At(i)]
+                                                                : m_floor[At(i)];
+    return std::min(tolerance * Loosest(i), kFreeMove * kFreeMove * held);
   }
   void Conclude(bool strict);
   bool FallsQuadratically(bool full);
@@ -578,8 +589,10 @@ std::map<std::pair<int, int>, Newton::Summed> Newton::SummedEntries() const {
 
 // What each row is measured against. The weights of the rows in the
 // merit, which steers the steps: each row's largest entry times its
-// variable's size, at least 1 (its largest term, at least its floor, once
-// the steps are polishing, m_polish). And each row's sizes, from the
+// variable's size, at least 1 (once the steps are polishing, m_polish, its
+// largest term, at least its floor, but only so far that the row off by
+// the tolerance of that term keeps a scaled residual whose square the
+// merit sees: 1e160 x + 1e-160 y at x = 0). And each row's sizes, from the
 // Jacobian at the current point: its largest term |dF/dx x| entry by entry
 // of the pattern, which bounds the rounding its residual carries (x - K x
 // with K near 1 has two terms of x's size, whose rounding the residual
@@ -624,8 +637,10 @@ void Newton::MeasureRows(const std::map<std::pair<int, int>, Summed>& summed) {
       if (std::isfinite(rest[At(i)])) s = std::max(s, std::fabs(rest[At(i)]));
       if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
     }
+  const double steerable = m_options.tolerance / std::sqrt(std::numeric_limits<double>::min());
   if (m_polish)
-    for (int i = 0; i < m_rows; ++i) m_scale[At(i)] = std::max(m_largestTerm[At(i)], m_floor[At(i)]);
+    for (int i = 0; i < m_rows; ++i)
+      m_scale[At(i)] = std::max(m_largestTerm[At(i)], std::min(m_floor[At(i)], steerable * m_largestTerm[At(i)]));
 }
 
 // The Jacobian over the unknowns from the entries the step uses, and the
@@ -990,12 +1005,13 @@ std::string Newton::FixedBeside(const QV_REALVARIABLE* v) const {
 // row held only to its floor, OwnValueMeasured; projected on the bounds: a
 // step out of a bound the unknown is at moves nothing; where the Jacobian
 // is singular, the step the iterations take there stands for Newton's:
-// the least-norm step, else the regularised one). A row whose terms vanish together at its root
-// (x^2 = 0) is so measured by where its unknowns are, not by how its
-// residual falls, and a row far from its root, whatever its residual, is
-// not converged where the step to its root is long (x^2 = 1e-20 at x =
-// 2e-9). scaled: the largest scaled residual, against the larger of the
-// sizes and the floor where it converged by the step.
+// the least-norm step, else the regularised one). A row whose terms
+// vanish together at its root (x^2 = 0) is so measured by where its
+// unknowns are, not by how its residual falls, and a row far from its
+// root, whatever its residual, is not converged where the step to its
+// root is long (x^2 = 1e-20 at x = 2e-9). scaled: the largest scaled
+// residual, against the larger of the sizes and the floor where it
+// converged by the step.
 bool Newton::Converged(double& scaled, bool& strict) {
   strict = true;
   m_loose.clear();
@@ -1003,10 +1019,10 @@ bool Newton::Converged(double& scaled, bool& strict) {
   Eigen::VectorXd rhs = Eigen::VectorXd::Zero(m_rows);
   for (int i = 0; i < m_rows; ++i) {
     const double r = std::fabs(m_r[At(i)]);
-    within = std::max(within, r / std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}));
+    within = std::max(within, r / Loosest(i));
     if (r <= m_options.tolerance * m_ownSize[At(i)]) continue;
     strict = false;
-    if (!RowHolds(i)) return false;
+    if (!(r <= m_options.tolerance * Loosest(i))) return false;
     m_loose.emplace_back(i, !(r <= m_options.tolerance * m_largestTerm[At(i)]));
     const double beyond = std::max(r - kRounding * m_largestTerm[At(i)], 0.0);
     rhs[i] = m_r[At(i)] > 0.0 ? -beyond : beyond;
@@ -1112,9 +1128,9 @@ void Newton::Conclude(bool strict) {
 // The unknowns the rows leave free at the current point: those that a
 // direction of the Jacobian's rank decision there (Decided: its null space
 // and the directions near it) moves by more than kNullEntry of the most it
-// moves any, each measured by its own size (Sizes), where the rows still
-// hold (Converged) with the unknowns moved along it by kFreeMove of those
-// sizes, either way (HoldsAlong). The point is left as it was.
+// moves any, each measured by its own size (Sizes), where the rows barely
+// change with the unknowns moved along it by kFreeMove of those sizes,
+// either way (HoldsAlong). The point is left as it was.
 std::vector<int> Newton::LeftFree() {
   if (m_n == 0) return {};
   const Eigen::MatrixXd null = Decided().NearlyNull();
@@ -1147,10 +1163,10 @@ std::vector<int> Newton::LeftFree() {
   return out;
 }
 
-// Whether the problem's rows `rows` (those the move reaches) hold, each
-// as Converged holds a row (with the Jacobian there), at the point moved
-// by `move` and at the point moved by -move, each within the bounds; what
-// the models say there is dropped.
+// Whether the problem's rows `rows` (those the move reaches) change by no
+// more than ChangeAlong lets them (Holds), at the point moved by `move`
+// and at the point moved by -move, each within the bounds; what the models
+// say there is dropped.
 bool Newton::HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& rows) {
   for (const double way : {1.0, -1.0}) {
     std::vector<double> moved(At(m_n));
@@ -1159,7 +1175,7 @@ bool Newton::HoldsAlong(const Eigen::VectorXd& move, const std::vector<int>& row
     MessageHold hold;
     hold.Drop();
     SolveReport scratch;
-    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, rows).Holds(true))
+    if (!Newton(m_problem, m_unknowns, m_unknownOfColumn, m_reference, m_options, scratch, rows).Holds(this))
       return false;
   }
   return true;
@@ -1361,15 +1377,17 @@ bool Newton::Step(int k, double scaled, bool& fallback) {
   return false;
 }
 
-bool Newton::Holds(bool rowsAlone) {
+bool Newton::Holds(const Newton* from) {
   std::string why;
   double scaled = 0.0;
   bool strict = false;
   m_x = Values();
   if (!Residuals(m_r, why) || !Linearise(why)) return false;
-  if (!rowsAlone) return Converged(scaled, strict);
-  for (int i = 0; i < m_rows; ++i)
-    if (!RowHolds(i)) return false;
+  if (from == nullptr) return Converged(scaled, strict);
+  for (int i = 0; i < m_rows; ++i) {
+    const double change = std::fabs(m_r[At(i)] - from->m_r[At(ProblemRow(i))]);
+    if (!(change <= std::max(from->ChangeAlong(ProblemRow(i)), kRounding * m_largestTerm[At(i)]))) return false;
+  }
   return true;
 }
 

@@ -194,13 +194,15 @@
 // - Where it converged, the report names the unknowns that the rows leave
 //   free (leftFree): those that a direction moves (by more than 1e-4 of
 //   the most it moves any, each measured by its size) where the rows,
-//   evaluated with the unknowns moved along it by a tenth of their sizes
-//   either way (within their bounds), still hold, each to the tolerance
-//   of its own size, its largest term or its floor: the point reached is
-//   one of many. The directions tried come from the one rank decision at
-//   the point, in its own measure (each row by its largest entry, each
-//   unknown by its column's): those whose singular values are at most the
-//   tolerance over that tenth (1e-9), the blocks whose LU has a pivot
+//   evaluated with the unknowns moved along it by a hundredth of their
+//   sizes either way (within their bounds), change by no more than the
+//   move's second order, 1e-4 of the size the point holds each to (its
+//   own, else its largest term, else its floor), nor the tolerance of
+//   the largest of these: the point reached is one of many. The
+//   directions tried come from the one rank decision at the point, in its
+//   own measure (each row by its largest entry, each unknown by its
+//   column's): those whose singular values are at most the tolerance
+//   over that hundredth (1e-8), the blocks whose LU has a pivot
 //   below it decomposed so: an exactly singular Jacobian's null space, and
 //   two liquids of one composition whose split only a phase factor's
 //   smoothing holds.
