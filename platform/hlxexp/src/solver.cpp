@@ -52,6 +52,11 @@ constexpr double kNullEntry = 1e-4;
 // a liquid fraction's whole magnitude passes to the other (the three-phase
 // brine at 101 C).
 constexpr double kFreeMove = 0.01;
+// A row's second order along a null direction, in kFreeMove^2 of its size:
+// a product of two unknowns each moved by kFreeMove of its own value
+// changes by 1 of it, a trace's balance (a fraction times a trace, beside
+// a fraction times a trace held at its bound 0) by 4.1.
+constexpr double kSecondOrder = 10.0;
 constexpr double kSlowFall = 0.1;  // a full step that leaves more of the merit is extended
 constexpr int kExtensions = 30;
 constexpr int kCrossings = 8;  // full steps taken across a switch of run-time alternatives
@@ -397,17 +402,22 @@ class Newton {
   std::vector<bool> OwnValueMeasured() const;
   double Loosest(int i) const { return std::max({m_ownSize[At(i)], m_largestTerm[At(i)], m_floor[At(i)]}); }
   // What row i of a converged point may change by along a null direction:
-  // its second order in the move, kFreeMove^2 of the size the point holds
-  // it to (its own, else its largest term, else its floor), at most the
-  // tolerance of their largest (a trace of water in two liquids of one
-  // composition: a row at 1e-4 of its floor, moved by 8e-10 of its own).
+  // its second order in the move, kSecondOrder kFreeMove^2 of the size the
+  // point holds it to (HeldTo), at most the tolerance of its loosest size
+  // (a trace of water in two liquids of one composition: a row at 1e-4 of
+  // its floor, moved by 8e-10 of its own).
   double ChangeAlong(int i) const {
-    const double r = std::fabs(m_r[At(i)]), tolerance = m_options.tolerance;
-    const double held = r <= tolerance * m_ownSize[At(i)]      ? m_ownSize[At(i)]
-                        : r <= tolerance * m_largestTerm[At(i)] ? m_largestTerm[At(i)]
-                                                                : m_floor[At(i)];
-    return std::min(tolerance * Loosest(i), kFreeMove * kFreeMove * held);
+    return std::min(m_options.tolerance * Loosest(i), kSecondOrder * kFreeMove * kFreeMove * HeldTo(i));
   }
+  // The size the point holds row i to: its own, else its largest term,
+  // else its floor.
+  double HeldTo(int i) const {
+    const double r = std::fabs(m_r[At(i)]), tolerance = m_options.tolerance;
+    return r <= tolerance * m_ownSize[At(i)]      ? m_ownSize[At(i)]
+           : r <= tolerance * m_largestTerm[At(i)] ? m_largestTerm[At(i)]
+                                                   : m_floor[At(i)];
+  }
+  Eigen::VectorXd InOwnMeasure(const Eigen::VectorXd& z);
   void Conclude(bool strict);
   bool FallsQuadratically(bool full);
   void StopAtTheLimit(int k, bool converging, double scaled);
@@ -1141,18 +1151,21 @@ std::vector<int> Newton::LeftFree() {
     if (e.row >= 0 && e.row < m_rows && e.column >= 0)
       if (const int u = m_unknownOfColumn[At(e.column)]; u >= 0) rowsOf[At(u)].push_back(ProblemRow(e.row));
   std::vector<bool> free(At(m_n), false);
-  for (Eigen::Index k = 0; k < null.cols(); ++k) {
-    const Eigen::VectorXd relative = null.col(k).cwiseQuotient(size);
+  const auto tried = [&](const Eigen::VectorXd& direction) {
+    const Eigen::VectorXd relative = direction.cwiseQuotient(size);
     const double most = relative.cwiseAbs().maxCoeff();
     std::vector<int> rows;
     for (int u = 0; u < m_n; ++u)
       if (relative[u] != 0.0) rows.insert(rows.end(), rowsOf[At(u)].begin(), rowsOf[At(u)].end());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(null.col(k) * (kFreeMove / most), rows)) continue;
+    if (!(most > 0.0) || !std::isfinite(most) || !HoldsAlong(direction * (kFreeMove / most), rows)) return false;
     for (int u = 0; u < m_n; ++u)
       if (std::fabs(relative[u]) > kNullEntry * most) free[At(u)] = true;
-  }
+    return true;
+  };
+  for (Eigen::Index k = 0; k < null.cols(); ++k)
+    if (!tried(null.col(k))) tried(InOwnMeasure(null.col(k)));
   SetValues(m_x);
   std::vector<double> r;
   std::string why;
@@ -1161,6 +1174,19 @@ std::vector<int> Newton::LeftFree() {
   for (int u = 0; u < m_n; ++u)
     if (free[At(u)]) out.push_back(u);
   return out;
+}
+
+// A direction near the null space of a regular Jacobian, taken once more
+// through its inverse from row changes of the sizes the point holds the
+// rows to, in the signs z gives them: one step of inverse iteration in the
+// point's own measure, where the rank's weighs a row by its largest entry
+// (a trace of 1e-10 whose balance row the split moves at first order
+// there, but not once the trace's fraction follows). z where the Jacobian
+// is singular.
+Eigen::VectorXd Newton::InOwnMeasure(const Eigen::VectorXd& z) {
+  Eigen::VectorXd right = m_J * z, d;
+  for (int i = 0; i < m_rows; ++i) right[i] = (right[i] < 0.0 ? -1.0 : 1.0) * HeldTo(i);
+  return Decided().Solve(right, d) && d.allFinite() ? d : z;
 }
 
 // Whether the problem's rows `rows` (those the move reaches) change by no
