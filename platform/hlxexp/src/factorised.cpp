@@ -93,31 +93,25 @@ bool Decides(const PivotedLU& lu, double threshold) {
 
 }  // namespace
 
+double* PivotedLU::Pivot(Eigen::Index k) const {
+  for (SCMatrix::InnerIterator it(m_Lstore, k); it; ++it)
+    if (it.row() == k) return &it.valueRef();
+  return nullptr;
+}
+
 double PivotedLU::SmallestPivot() const {
   double smallest = std::numeric_limits<double>::infinity();
-  for (Eigen::Index k = 0; k < cols(); ++k) {
-    double pivot = 0.0;
-    for (SCMatrix::InnerIterator it(m_Lstore, k); it; ++it)
-      if (it.row() == k) {
-        pivot = std::fabs(it.value());
-        break;
-      }
-    smallest = std::min(smallest, pivot);
-  }
+  for (Eigen::Index k = 0; k < cols(); ++k) smallest = std::min(smallest, Pivot(k) ? std::fabs(*Pivot(k)) : 0.0);
   return smallest;
 }
 
 std::vector<Eigen::Index> PivotedLU::Steady(double small) {
   std::vector<Eigen::Index> steadied;
   for (Eigen::Index k = 0; k < cols(); ++k)
-    for (SCMatrix::InnerIterator it(m_Lstore, k); it; ++it)
-      if (it.row() == k) {
-        if (std::fabs(it.value()) < small) {
-          it.valueRef() = 1.0;
-          steadied.push_back(k);
-        }
-        break;
-      }
+    if (double* pivot = Pivot(k); pivot != nullptr && std::fabs(*pivot) < small) {
+      *pivot = 1.0;
+      steadied.push_back(k);
+    }
   return steadied;
 }
 
@@ -139,7 +133,7 @@ struct Factorised::Block {
   PivotedLU* lu = &ownLU;
   bool byLU = false;
   Eigen::MatrixXd basis, near;
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd;
+  Eigen::JacobiSVD<Eigen::MatrixXd, Eigen::HouseholderQRPreconditioner> svd;  // of a tall part times the basis
   Eigen::Index rank = 0, nullity = 0;
   double threshold = 0.0;  // the rank's: a singular value at or below it counts as 0
 
@@ -201,9 +195,8 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double 
 }
 
 const Eigen::MatrixXd& Factorised::NullSpace() {
-  if (!m_regular && !m_nullFound) m_null = Directions(false);
-  m_nullFound = true;
-  return m_null;
+  if (!m_null) m_null = m_regular ? Eigen::MatrixXd() : Directions(false);
+  return *m_null;
 }
 
 // Each block by its own diagonal part, equilibrated within itself: regular
@@ -218,31 +211,21 @@ void Factorised::Analyse() {
   m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
   std::vector<int> position(static_cast<std::size_t>(m_equilibrated.cols()), -1);
   const BlockOrder& order = m_blocksOf();
-  if (order.rows.size() == 1 && !m_whole) {
-    auto block = std::make_unique<Block>();
-    const auto size = static_cast<std::size_t>(m_equilibrated.cols());
-    for (std::size_t k = 0; k < size; ++k) block->rows.push_back(static_cast<int>(k));
-    block->unknowns = block->rows;
-    block->own.row.assign(size, 0);
-    block->own.column.assign(size, 0);
-    block->part = m_equilibrated;
-    block->lu = &m_lu;
-    block->rank = m_equilibrated.cols();
-    block->Decompose(m_threshold, m_within);
-    m_blocks.push_back(std::move(block));
-    return;
-  }
-  for (const std::vector<int>& rowsOf : order.rows) {
+  const bool whole = order.rows.size() == 1 && !m_whole;  // its rows and unknowns in the matrix's order
+  std::vector<int> all(whole ? position.size() : 0);
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  for (const std::vector<int>& listed : order.rows) {
+    const std::vector<int>& rowsOf = whole ? all : listed;
     auto block = std::make_unique<Block>();
     block->rows = rowsOf;
     for (int row : rowsOf) m_blockOfRow[static_cast<std::size_t>(row)] = m_blocks.size();
     for (std::size_t k = 0; k < rowsOf.size(); ++k) {
-      const int u = order.unknownOf[static_cast<std::size_t>(rowsOf[k])];
+      const int u = whole ? rowsOf[k] : order.unknownOf[static_cast<std::size_t>(rowsOf[k])];
       block->unknowns.push_back(u);
       position[static_cast<std::size_t>(u)] = static_cast<int>(k);
     }
     std::vector<Eigen::Triplet<double>> entries;
-    for (std::size_t k = 0; k < rowsOf.size(); ++k)
+    for (std::size_t k = 0; k < rowsOf.size() && !whole; ++k)
       for (decltype(m_byRow)::InnerIterator it(m_byRow, rowsOf[k]); it; ++it)
         if (const int at = position[static_cast<std::size_t>(it.col())]; at >= 0)
           entries.emplace_back(static_cast<int>(k), at, it.value());
@@ -251,9 +234,14 @@ void Factorised::Analyse() {
     Sparse part(size, size);
     part.setFromTriplets(entries.begin(), entries.end());
     part.makeCompressed();
-    Equilibrate(part, block->own);
-    block->part = Scaled(part, block->own);
-    block->lu->compute(block->part);
+    block->own.row = block->own.column = std::vector<int>(rowsOf.size(), 0);
+    if (whole) {
+      block->part = m_equilibrated;
+      block->lu = &m_lu;
+    } else {
+      Equilibrate(part, block->own);
+      block->lu->compute(block->part = Scaled(part, block->own));
+    }
     block->byLU = Decides(*block->lu, m_threshold);
     block->rank = size;
     if (!Decides(*block->lu, m_within)) block->Decompose(m_threshold, m_within);
@@ -262,13 +250,9 @@ void Factorised::Analyse() {
 }
 
 const Eigen::MatrixXd& Factorised::NearlyNull() {
-  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return m_null;
+  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return NullSpace();
   if (m_blocks.empty()) Analyse();
-  // Where no block has a direction near its null space but not in it, they
-  // are the null space.
-  bool onlyNull = true;
-  for (const auto& block : m_blocks) onlyNull = onlyNull && block->near.cols() == (block->byLU ? 0 : block->nullity);
-  m_near = onlyNull ? NullSpace() : Directions(true);
+  m_near = Directions(true);
   return m_near;
 }
 
@@ -280,7 +264,7 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
     d.resize(0);
     return true;
   }
-  if (!m_whole) return Forward(right, d);
+  if (!m_whole) return Particular(right, d);
   const int shift = Shift(right, m_powers.row, -1);
   const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
   Eigen::VectorXd c = m_lu.solve(rows);
@@ -290,9 +274,6 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
   return m_lu.info() == Eigen::Success && d.allFinite();
 }
 
-bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
-  return !m_blocks.empty() && Forward(right, d);
-}
 
 // Solves block b in the equilibrated units: its rows' right-hand side
 // less what the unknowns already found give in them, into x.
@@ -313,7 +294,8 @@ void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::V
 }
 
 // J d = right solved block by block in order, in the equilibrated units.
-bool Factorised::Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+  if (m_blocks.empty()) return false;
   const int shift = Shift(right, m_powers.row, -1);
   const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
   Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
@@ -410,18 +392,16 @@ template <>
 Eigen::Index Eigen::internal::SparseLUImpl<double, int>::pivotL(const Index jcol, const RealScalar& diagpivotthresh,
                                                                   IndexVector& perm_r, IndexVector& iperm_c,
                                                                   Index& pivrow, GlobalLU_t& glu) {
-  const Index fsupc = glu.xsup(glu.supno(jcol));  // the supernode's first column
-  const Index nsupc = jcol - fsupc;                // its columns before jcol
-  const Index lptr = glu.xlsub(fsupc);
-  const Index nsupr = glu.xlsub(fsupc + 1) - lptr;  // its rows
-  const Index lda = glu.xlusup(fsupc + 1) - glu.xlusup(fsupc);
-  double* supernode = &glu.lusup.data()[glu.xlusup(fsupc)];
+  // The supernode's first column, its columns before jcol, its rows.
+  const Index first = glu.xsup(glu.supno(jcol)), before = jcol - first;
+  const Index height = glu.xlsub(first + 1) - glu.xlsub(first), lda = glu.xlusup(first + 1) - glu.xlusup(first);
+  double* supernode = &glu.lusup.data()[glu.xlusup(first)];
   double* column = &glu.lusup.data()[glu.xlusup(jcol)];
-  int* rows = &glu.lsub.data()[lptr];
+  int* rows = &glu.lsub.data()[glu.xlsub(first)];
   const Index diagonal = iperm_c(jcol);
   double largest = -1.0;
-  Index at = nsupc, diag = -1;
-  for (Index i = nsupc; i < nsupr; ++i) {
+  Index at = before, diag = -1;
+  for (Index i = before; i < height; ++i) {
     if (std::fabs(column[i]) > largest) {
       largest = std::fabs(column[i]);
       at = i;
@@ -436,12 +416,11 @@ Eigen::Index Eigen::internal::SparseLUImpl<double, int>::pivotL(const Index jcol
   if (diag >= 0 && column[diag] != 0.0 && std::fabs(column[diag]) >= diagpivotthresh * largest) at = diag;
   pivrow = rows[at];
   perm_r(pivrow) = static_cast<int>(jcol);
-  if (at != nsupc) {
-    std::swap(rows[at], rows[nsupc]);
-    for (Index c = 0; c <= nsupc; ++c) std::swap(supernode[at + c * lda], supernode[nsupc + c * lda]);
+  if (at != before) {
+    std::swap(rows[at], rows[before]);
+    for (Index c = 0; c <= before; ++c) std::swap(supernode[at + c * lda], supernode[before + c * lda]);
   }
-  if (column[nsupc] == 0.0) return 0;
-  const double inverse = 1.0 / column[nsupc];
-  for (Index k = nsupc + 1; k < nsupr; ++k) column[k] *= inverse;
+  const double inverse = column[before] == 0.0 ? 0.0 : 1.0 / column[before];  // Eigen's rounding kept
+  for (Index k = before + 1; k < height; ++k) column[k] *= inverse;
   return 0;
 }

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hlx::solving {
@@ -46,6 +47,9 @@ class PivotedLU : public Eigen::SparseLU<Eigen::SparseMatrix<double>> {
   // matrix that differs from the factorised one in those columns of U
   // alone; answers those columns.
   std::vector<Eigen::Index> Steady(double small);
+
+ private:
+  double* Pivot(Eigen::Index k) const;  // U's of column k, where it is held
 };
 
 // The blocks of a square matrix's rows in an order they can be solved in
@@ -78,9 +82,9 @@ class Factorised {
   // where that decided it, else block by block: false where it is
   // singular or d is not finite.
   bool Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
-  // Where it is singular: a least-squares solution of J d = right found
-  // block by block, each singular block's with nothing along its null
-  // space. False where it is not finite.
+  // Where its blocks decide (always where it is singular): J d = right
+  // solved block by block, each singular block's by its steadied LU and the
+  // least-squares fit over its basis. False where not, or not finite.
   bool Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
   // A basis of the null space over the unknowns, one column a direction
   // (each scaled to its largest entry): each null direction of a singular
@@ -98,7 +102,6 @@ class Factorised {
   struct Block;
   void Analyse();
   void SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::VectorXd& x) const;
-  bool Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
   bool Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const;
   Eigen::MatrixXd Directions(bool near) const;
 
@@ -114,8 +117,8 @@ class Factorised {
   std::vector<std::unique_ptr<Block>> m_blocks;
   std::vector<std::size_t> m_blockOfRow;
   Eigen::SparseMatrix<double, Eigen::RowMajor> m_byRow;
-  Eigen::MatrixXd m_null, m_near;
-  bool m_nullFound = false;
+  std::optional<Eigen::MatrixXd> m_null;  // found where first asked
+  Eigen::MatrixXd m_near;
 };
 
 }  // namespace hlx::solving
