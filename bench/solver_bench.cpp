@@ -1,18 +1,22 @@
 // A solve's time against the size of the problem: rows of units in series
 // (each unit a small nonlinear block fed by the one before), 16 to 1,024
 // units of three unknowns; a closed loop whose amount nothing fixes, 250
-// to 4,000 unknowns in one singular block; and copies of the 20-component stream at 80 C
-// and 1 atm on the three-phase flash, 1 to 64 of them in one problem. A
+// to 4,000 unknowns in one singular block, and the rank work of its
+// solve's points beside the solve; and copies of the 20-component stream
+// at 80 C and 1 atm on the three-phase flash, 1 to 64 of them in one
+// problem. A
 // solver whose cost grows with the problem as n log n takes at most 25
 // times as long for 16 times the size. Each solve starts from the same
 // values.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "factorised.h"
 #include "frame/assignments.h"
 #include "frame/container.h"
 #include "hlxexp/procedure.h"
@@ -112,6 +116,79 @@ void SolveClosedLoop(benchmark::State& state) {
   Solved(state, problem, unknowns);
 }
 BENCHMARK(SolveClosedLoop)->RangeMultiplier(2)->Range(250, 4000)->Unit(benchmark::kMillisecond);
+
+// The loop's Jacobian, x_i - x_(i+1) round it, in one block paired on its
+// diagonal; with `closing` the slope of the last row's x_0 (1 closes the
+// loop, singular; 0.5 leaves a regular matrix of the same pattern).
+Eigen::SparseMatrix<double> LoopJacobian(int k, double closing) {
+  std::vector<Eigen::Triplet<double>> entries;
+  for (int i = 0; i < k; ++i) {
+    entries.emplace_back(i, i, 1.0);
+    entries.emplace_back(i, (i + 1) % k, i + 1 == k ? -closing : -1.0);
+  }
+  Eigen::SparseMatrix<double> J(k, k);
+  J.setFromTriplets(entries.begin(), entries.end());
+  return J;
+}
+
+// The rank work of the closed loop's solve beside the solve, at each of
+// the two points its solve linearises, where the rank is decided once: the
+// loop's Jacobian factorised and its blocks analysed, then what each point
+// asks (the step's, the particular step and the null space of the
+// least-norm step; the converged point's, the directions near it that its
+// free unknowns are read from); less the factorisation alone, which a
+// regular Jacobian of the same pattern takes for its step (the blocks,
+// which a solve finds once from the pattern, are given). Each iteration's
+// time is that rank work of the solve; the counter share is its
+// percentage of the solve's time. The thresholds are the solver's (a
+// singular value of 1e-12, and the tolerance 1e-10 over a move of 0.01).
+void DecideClosedLoop(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int k = static_cast<int>(state.range(0));
+  auto* model = new QV_ROWS(k, ClosedLoop(k));
+  hlx::Problem problem(model);
+  if (problem.Build() != 0) Fail(problem.Error());
+  hlx::solving::BlockOrder order;
+  order.rows.emplace_back();
+  for (int i = 0; i < k; ++i) {
+    order.rows[0].push_back(i);
+    order.unknownOf.push_back(i);
+  }
+  const auto blocks = [&]() -> const hlx::solving::BlockOrder& { return order; };
+  const Eigen::SparseMatrix<double> singular = LoopJacobian(k, 1.0), regular = LoopJacobian(k, 0.5);
+  Eigen::VectorXd right = Eigen::VectorXd::Zero(k), d;
+  right[0] = 1.0;
+  right[k / 3] = -1.0;
+  double rank = 0.0, solve = 0.0;
+  for (auto _ : state) {
+    // The step's point, whose least-norm step asks the particular step and
+    // the null space, then the converged one, which asks what is near it.
+    double work = 0.0;
+    for (const bool step : {true, false}) {
+      const auto start = Clock::now();
+      { hlx::solving::Factorised alone(regular, blocks, 1e-12, 1e-8); }
+      const auto factorised = Clock::now();
+      {
+        hlx::solving::Factorised decided(singular, blocks, 1e-12, 1e-8);
+        const bool asked = step ? decided.Particular(right, d) && decided.NullSpace().cols() == 1
+                                : decided.NearlyNull().cols() == 1;
+        if (decided.Regular() || !asked) Fail("the closed loop is not decided singular with one null direction");
+      }
+      const std::chrono::duration<double> spent = Clock::now() - factorised - (factorised - start);
+      work += spent.count();
+    }
+    state.SetIterationTime(work);
+    for (int u = 0; u < k; ++u) model->Unknown(u).SetValue(1.0 + static_cast<double>(u) / k);
+    const auto solving = Clock::now();
+    const hlx::SolveReport report = hlx::Solve(problem);
+    const std::chrono::duration<double> solved = Clock::now() - solving;
+    if (!report.converged || report.iterations.size() != 2) Fail("not converged in one step: " + report.message);
+    rank += work;
+    solve += solved.count();
+  }
+  state.counters["share"] = 100.0 * rank / solve;
+}
+BENCHMARK(DecideClosedLoop)->RangeMultiplier(2)->Range(250, 4000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const char* const kNames[] = {"WATER",          "METHANOL", "ETHANOL",     "ACETONE",  "BENZENE",
                               "TOLUENE",        "N-HEXANE", "N-HEPTANE",   "NITROGEN", "OXYGEN",

@@ -730,6 +730,27 @@ TEST(Solver, NamesWhatARankDeficientSystemLeavesFreeHoweverItsRowsAndColumnsScal
   ASSERT_TRUE(report.converged) << report.message;
   for (int u : {0, 57, kLoop - 1}) EXPECT_NEAR(model->Unknown(u).fv(), 1.4975, 1e-12) << u;
   EXPECT_EQ(report.leftFree.size(), static_cast<std::size_t>(kLoop));
+  // The loop of 300 with x_100 = x_101 said as 2 x_0 = 2 x_1 and x_200 =
+  // x_201 as 3 x_1 = 3 x_2 (each row still listing the two it replaces,
+  // with slopes of 0): one block of nullity 2, whose step takes
+  // x_101..x_200 to their mean 1 + 150.5/300 and the others to theirs,
+  // 1 + 149/300 (i summed over 201..299 and 0..100, 29,800, of 200), every
+  // one free.
+  constexpr int kTwice = 300;
+  std::vector<Row> twice = ClosedLoop(kTwice);
+  twice[100] = {"Again", {100, 101, 0, 1}, [](const std::vector<double>& x) { return 2.0 * x[0] - 2.0 * x[1]; },
+                [](const std::vector<double>&) { return std::vector<double>{0.0, 0.0, 2.0, -2.0}; }};
+  twice[200] = {"Again", {200, 201, 1, 2}, [](const std::vector<double>& x) { return 3.0 * x[1] - 3.0 * x[2]; },
+                [](const std::vector<double>&) { return std::vector<double>{0.0, 0.0, 3.0, -3.0}; }};
+  auto* split = new QV_ROWS(kTwice, twice);
+  hlx::Problem halves(split);
+  ASSERT_EQ(halves.Build(), 0) << halves.Error();
+  for (int u = 0; u < kTwice; ++u) split->Unknown(u).SetValue(1.0 + u / 300.0);
+  const hlx::SolveReport both = hlx::Solve(halves);
+  ASSERT_TRUE(both.converged) << both.message;
+  for (int u : {101, 150, 200}) EXPECT_NEAR(split->Unknown(u).fv(), 1.0 + 150.5 / 300.0, 1e-12) << u;
+  for (int u : {0, 100, 201, 299}) EXPECT_NEAR(split->Unknown(u).fv(), 1.0 + 149.0 / 300.0, 1e-12) << u;
+  EXPECT_EQ(both.leftFree.size(), static_cast<std::size_t>(kTwice));
 }
 
 // X + Y = 2 and X - Y = 0 over the first two unknowns, then x_(i-1) -

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -20,10 +19,6 @@ using Sparse = Eigen::SparseMatrix<double>;
 // part of the move (a singular block after it may not take what it
 // carries).
 constexpr double kCarried = 1e-6;
-// The largest singular block decomposed dense by its singular values;
-// larger ones by a bordered LU, whose time and memory grow with its
-// entries.
-constexpr Eigen::Index kDense = 64;
 // The residual, in the equilibrated measure with the right-hand side's
 // largest entry near 1, above which a step of the LU is refined once by it
 // (a solve, not a new factorisation): a nearly singular matrix (a smoothed
@@ -96,64 +91,70 @@ bool Decides(const PivotedLU& lu, double threshold) {
   return lu.info() == Eigen::Success && lu.SmallestPivot() >= threshold;
 }
 
-// A fixed pseudo-random entry of the border, of either sign and between
-// 1/2 and 1 in size: the same at every point.
-double BorderEntry(std::uint64_t i, std::uint64_t j) {
-  std::uint64_t z = (i * 0x9E3779B97F4A7C15ULL) ^ (j + 0xBF58476D1CE4E5B9ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  const double unit = static_cast<double>(z >> 11) * 0x1.0p-53;
-  return (z & 1U) != 0 ? 0.5 + 0.5 * unit : -0.5 - 0.5 * unit;
-}
-
 }  // namespace
+
+double* PivotedLU::Pivot(Eigen::Index k) const {
+  for (SCMatrix::InnerIterator it(m_Lstore, k); it; ++it)
+    if (it.row() == k) return &it.valueRef();
+  return nullptr;
+}
 
 double PivotedLU::SmallestPivot() const {
   double smallest = std::numeric_limits<double>::infinity();
-  for (Eigen::Index k = 0; k < cols(); ++k) {
-    double pivot = 0.0;
-    for (SCMatrix::InnerIterator it(m_Lstore, k); it; ++it)
-      if (it.row() == k) {
-        pivot = std::fabs(it.value());
-        break;
-      }
-    smallest = std::min(smallest, pivot);
-  }
+  for (Eigen::Index k = 0; k < cols(); ++k) smallest = std::min(smallest, Pivot(k) ? std::fabs(*Pivot(k)) : 0.0);
   return smallest;
 }
 
+std::vector<Eigen::Index> PivotedLU::Steady(double small) {
+  std::vector<Eigen::Index> steadied;
+  for (Eigen::Index k = 0; k < cols(); ++k)
+    if (double* pivot = Pivot(k); pivot != nullptr && std::fabs(*pivot) < small) {
+      *pivot = 1.0;
+      steadied.push_back(k);
+    }
+  return steadied;
+}
+
 // One block's diagonal part, equilibrated within its own rows and
-// columns: its unknowns, its LU (which decides it regular where no pivot
-// is below the threshold), and where a pivot is below `within` its
-// decomposition: the singular values and vectors of the part over an
-// orthonormal basis of the directions that may be null or nearly so (every
-// direction where the block is small, else those its bordered LU finds),
-// its rank, the directions that move its rows by at most `within`, in its
-// own units (near, the `nullity` null ones last).
+// columns: its unknowns, its LU (its own, or the whole matrix's where it
+// is the whole), which decides it regular where no pivot is below the
+// threshold, and where a pivot is below `within` its decomposition: the
+// singular values and vectors of the part over an orthonormal basis of the
+// directions that may be null or nearly so, those U of its LU gives with
+// each such pivot set to 1 (U' z = e_j for each such column j: U' v lies
+// in their span for every v that U takes to 0), its rank, the directions
+// that move its rows by at most `within`, in its own units (near, the
+// `nullity` null ones last).
 struct Factorised::Block {
   std::vector<int> rows, unknowns;
   Powers own;
   Sparse part;
-  PivotedLU lu, bordered;
+  PivotedLU ownLU;
+  PivotedLU* lu = &ownLU;
   bool byLU = false;
   Eigen::MatrixXd basis, near;
-  Eigen::JacobiSVD<Eigen::MatrixXd> svd;
+  Eigen::JacobiSVD<Eigen::MatrixXd, Eigen::HouseholderQRPreconditioner> svd;  // of a tall part times the basis
   Eigen::Index rank = 0, nullity = 0;
   double threshold = 0.0;  // the rank's: a singular value at or below it counts as 0
 
   void Decompose(double rank, double within);
-  Eigen::MatrixXd Border(double within);
   Eigen::VectorXd Solve(const Eigen::VectorXd& right) const;
 };
 
 // Its singular values over the basis: rank those above `rank`, near the
-// directions of those at or below `within`.
+// directions of those at or below `within`. Its LU keeps those pivots set
+// to 1, a regular LU that Solve starts from. No basis where the LU failed.
 void Factorised::Block::Decompose(double rankThreshold, double within) {
   threshold = rankThreshold;
   const Eigen::Index size = part.cols();
-  basis = size <= kDense ? Eigen::MatrixXd(Eigen::MatrixXd::Identity(size, size)) : Border(within);
-  if (basis.cols() == 0) return;
+  if (lu->info() != Eigen::Success) return;
+  const std::vector<Eigen::Index> small = lu->Steady(within);
+  const auto p = static_cast<Eigen::Index>(small.size());
+  Eigen::MatrixXd Z = Eigen::MatrixXd::Zero(size, p);
+  for (Eigen::Index j = 0; j < p; ++j) Z(small[static_cast<std::size_t>(j)], j) = 1.0;
+  lu->matrixU().solveInPlace(Z);
+  Z = lu->colsPermutation().inverse() * Z;
+  basis = Eigen::HouseholderQR<Eigen::MatrixXd>(Z).householderQ() * Eigen::MatrixXd::Identity(size, p);
   svd.compute(part * basis, Eigen::ComputeThinU | Eigen::ComputeThinV);
   const Eigen::VectorXd& values = svd.singularValues();
   Eigen::Index count = 0;
@@ -165,62 +166,14 @@ void Factorised::Block::Decompose(double rankThreshold, double within) {
   near = basis * svd.matrixV().rightCols(count);
 }
 
-// The part bordered by p columns B and rows C^T of fixed entries, M = [A B;
-// C^T 0], p doubled from 1 until M's LU has no pivot below `within`: M is
-// then regular, and A Z = -B T, C^T Z = I, solved by that LU, gives Z,
-// whose columns span A's null space and the directions near it (A^-1 B T
-// where A is regular). So that its LU fills by O(size p), M's dense rows
-// and columns are written as chains: each row of C^T as partial sums s_i =
-// s_(i-1) + c_i x_i, its value s_(size-1), and each column of B as copies
-// t_i = t_(i-1), row i taking b_i t_i. An orthonormal basis of Z; none
-// where no LU succeeds.
-Eigen::MatrixXd Factorised::Block::Border(double within) {
-  const Eigen::Index size = part.cols();
-  for (Eigen::Index p = 1;; p = std::min(2 * p, size)) {
-    std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(static_cast<std::size_t>(part.nonZeros() + 6 * size * p));
-    for (int k = 0; k < part.outerSize(); ++k)
-      for (Sparse::InnerIterator it(part, k); it; ++it) entries.emplace_back(it.row(), k, it.value());
-    for (Eigen::Index j = 0; j < p; ++j) {
-      const Eigen::Index sums = size * (1 + 2 * j), copies = sums + size;  // their rows and columns
-      for (Eigen::Index i = 0; i < size; ++i) {
-        const auto u = static_cast<std::uint64_t>(i), v = static_cast<std::uint64_t>(j);
-        entries.emplace_back(i, copies + i, BorderEntry(u, 2 * v));
-        entries.emplace_back(sums + i, sums + i, 1.0);
-        if (i > 0) entries.emplace_back(sums + i, sums + i - 1, -1.0);
-        entries.emplace_back(sums + i, i, -BorderEntry(u, 2 * v + 1));
-        // The row after the sums' holds their value; then the copies'.
-        entries.emplace_back(copies + i, i == 0 ? sums + size - 1 : copies + i, 1.0);
-        if (i > 0) entries.emplace_back(copies + i, copies + i - 1, -1.0);
-      }
-    }
-    const Eigen::Index n = size * (1 + 2 * p);
-    Sparse M(n, n);
-    M.setFromTriplets(entries.begin(), entries.end());
-    bordered.compute(M);
-    if (Decides(bordered, within) || p == size) break;
-  }
-  if (bordered.info() != Eigen::Success) return {};
-  const Eigen::Index p = (bordered.cols() / size - 1) / 2;
-  Eigen::MatrixXd right = Eigen::MatrixXd::Zero(bordered.cols(), p);
-  for (Eigen::Index j = 0; j < p; ++j) right(size * (2 + 2 * j), j) = 1.0;
-  const Eigen::MatrixXd Z = Eigen::MatrixXd(bordered.solve(right)).topRows(size);
-  return Eigen::HouseholderQR<Eigen::MatrixXd>(Z).householderQ() * Eigen::MatrixXd::Identity(size, p);
-}
-
 // Its diagonal part solved for `right` in its own units: by its LU where
-// that decides it, else by the bordered LU (where the block is large) and
-// the least-squares fit of what that leaves over the basis, nothing taken
-// along the directions its rank counts as 0.
+// that decides it, else by its steadied LU and the least-squares fit of
+// what that leaves over the basis, nothing taken along the directions its
+// rank counts as 0.
 Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
-  if (byLU) return lu.solve(right);
-  Eigen::VectorXd d = Eigen::VectorXd::Zero(right.size());
-  if (basis.cols() == 0) return d;
-  if (bordered.cols() > right.size() && bordered.info() == Eigen::Success) {  // made only above the dense size
-    Eigen::VectorXd extended = Eigen::VectorXd::Zero(bordered.cols());
-    extended.head(right.size()) = right;
-    d = Eigen::VectorXd(bordered.solve(extended)).head(right.size());
-  }
+  if (byLU) return lu->solve(right);
+  if (basis.cols() == 0) return Eigen::VectorXd::Zero(right.size());
+  const Eigen::VectorXd d = lu->solve(right);
   const Eigen::VectorXd& values = svd.singularValues();
   Eigen::VectorXd along = svd.matrixU().transpose() * (right - part * d);
   for (Eigen::Index k = 0; k < along.size(); ++k) along[k] = values[k] > threshold ? along[k] / values[k] : 0.0;
@@ -239,30 +192,40 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double 
   Analyse();
   m_regular = true;
   for (const auto& block : m_blocks) m_regular = m_regular && block->rank == static_cast<Eigen::Index>(block->rows.size());
-  if (!m_regular) m_null = Directions(false);
+}
+
+const Eigen::MatrixXd& Factorised::NullSpace() {
+  if (!m_null) m_null = m_regular ? Eigen::MatrixXd() : Directions(false);
+  return *m_null;
 }
 
 // Each block by its own diagonal part, equilibrated within itself: regular
 // where its LU succeeds with no pivot below the threshold, and decomposed
 // where one is below `within` (its rank, where its LU does not decide it,
-// by the threshold).
+// by the threshold). A block that is the whole matrix is that matrix, as
+// equilibrated, with its LU, where that did not decide it regular (and so
+// takes no step of its own).
 void Factorised::Analyse() {
   m_byRow = m_equilibrated;
   m_blocks.clear();
   m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
   std::vector<int> position(static_cast<std::size_t>(m_equilibrated.cols()), -1);
   const BlockOrder& order = m_blocksOf();
-  for (const std::vector<int>& rowsOf : order.rows) {
+  const bool whole = order.rows.size() == 1 && !m_whole;  // its rows and unknowns in the matrix's order
+  std::vector<int> all(whole ? position.size() : 0);
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  for (const std::vector<int>& listed : order.rows) {
+    const std::vector<int>& rowsOf = whole ? all : listed;
     auto block = std::make_unique<Block>();
     block->rows = rowsOf;
     for (int row : rowsOf) m_blockOfRow[static_cast<std::size_t>(row)] = m_blocks.size();
     for (std::size_t k = 0; k < rowsOf.size(); ++k) {
-      const int u = order.unknownOf[static_cast<std::size_t>(rowsOf[k])];
+      const int u = whole ? rowsOf[k] : order.unknownOf[static_cast<std::size_t>(rowsOf[k])];
       block->unknowns.push_back(u);
       position[static_cast<std::size_t>(u)] = static_cast<int>(k);
     }
     std::vector<Eigen::Triplet<double>> entries;
-    for (std::size_t k = 0; k < rowsOf.size(); ++k)
+    for (std::size_t k = 0; k < rowsOf.size() && !whole; ++k)
       for (decltype(m_byRow)::InnerIterator it(m_byRow, rowsOf[k]); it; ++it)
         if (const int at = position[static_cast<std::size_t>(it.col())]; at >= 0)
           entries.emplace_back(static_cast<int>(k), at, it.value());
@@ -271,18 +234,23 @@ void Factorised::Analyse() {
     Sparse part(size, size);
     part.setFromTriplets(entries.begin(), entries.end());
     part.makeCompressed();
-    Equilibrate(part, block->own);
-    block->part = Scaled(part, block->own);
-    block->lu.compute(block->part);
-    block->byLU = Decides(block->lu, m_threshold);
+    block->own.row = block->own.column = std::vector<int>(rowsOf.size(), 0);
+    if (whole) {
+      block->part = m_equilibrated;
+      block->lu = &m_lu;
+    } else {
+      Equilibrate(part, block->own);
+      block->lu->compute(block->part = Scaled(part, block->own));
+    }
+    block->byLU = Decides(*block->lu, m_threshold);
     block->rank = size;
-    if (!Decides(block->lu, m_within)) block->Decompose(m_threshold, m_within);
+    if (!Decides(*block->lu, m_within)) block->Decompose(m_threshold, m_within);
     m_blocks.push_back(std::move(block));
   }
 }
 
 const Eigen::MatrixXd& Factorised::NearlyNull() {
-  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return m_null;
+  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return NullSpace();
   if (m_blocks.empty()) Analyse();
   m_near = Directions(true);
   return m_near;
@@ -296,7 +264,7 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
     d.resize(0);
     return true;
   }
-  if (!m_whole) return Forward(right, d);
+  if (!m_whole) return Particular(right, d);
   const int shift = Shift(right, m_powers.row, -1);
   const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
   Eigen::VectorXd c = m_lu.solve(rows);
@@ -306,9 +274,6 @@ bool Factorised::Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
   return m_lu.info() == Eigen::Success && d.allFinite();
 }
 
-bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
-  return !m_blocks.empty() && Forward(right, d);
-}
 
 // Solves block b in the equilibrated units: its rows' right-hand side
 // less what the unknowns already found give in them, into x.
@@ -329,7 +294,8 @@ void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::V
 }
 
 // J d = right solved block by block in order, in the equilibrated units.
-bool Factorised::Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const {
+  if (m_blocks.empty()) return false;
   const int shift = Shift(right, m_powers.row, -1);
   const Eigen::VectorXd rows = Times(right, m_powers.row, -1, shift);
   Eigen::VectorXd c = Eigen::VectorXd::Zero(m_equilibrated.cols());
@@ -417,3 +383,44 @@ Eigen::MatrixXd Factorised::Directions(bool near) const {
 }
 
 }  // namespace hlx::solving
+
+// Eigen's pivoting of column jcol and its division of L's column by the
+// pivot, but that a column elimination leaves all 0 (a singular matrix)
+// takes its first row with a pivot of 0 and a column of L of 0s, and the
+// factorisation goes on; only a column with no entry left fails.
+template <>
+Eigen::Index Eigen::internal::SparseLUImpl<double, int>::pivotL(const Index jcol, const RealScalar& diagpivotthresh,
+                                                                  IndexVector& perm_r, IndexVector& iperm_c,
+                                                                  Index& pivrow, GlobalLU_t& glu) {
+  // The supernode's first column, its columns before jcol, its rows.
+  const Index first = glu.xsup(glu.supno(jcol)), before = jcol - first;
+  const Index height = glu.xlsub(first + 1) - glu.xlsub(first), lda = glu.xlusup(first + 1) - glu.xlusup(first);
+  double* supernode = &glu.lusup.data()[glu.xlusup(first)];
+  double* column = &glu.lusup.data()[glu.xlusup(jcol)];
+  int* rows = &glu.lsub.data()[glu.xlsub(first)];
+  const Index diagonal = iperm_c(jcol);
+  double largest = -1.0;
+  Index at = before, diag = -1;
+  for (Index i = before; i < height; ++i) {
+    if (std::fabs(column[i]) > largest) {
+      largest = std::fabs(column[i]);
+      at = i;
+    }
+    if (rows[i] == diagonal) diag = i;
+  }
+  if (largest < 0.0) {  // no entry left
+    pivrow = diagonal;
+    perm_r(pivrow) = static_cast<int>(jcol);
+    return jcol + 1;
+  }
+  if (diag >= 0 && column[diag] != 0.0 && std::fabs(column[diag]) >= diagpivotthresh * largest) at = diag;
+  pivrow = rows[at];
+  perm_r(pivrow) = static_cast<int>(jcol);
+  if (at != before) {
+    std::swap(rows[at], rows[before]);
+    for (Index c = 0; c <= before; ++c) std::swap(supernode[at + c * lda], supernode[before + c * lda]);
+  }
+  const double inverse = column[before] == 0.0 ? 0.0 : 1.0 / column[before];  // Eigen's rounding kept
+  for (Index k = before + 1; k < height; ++k) column[k] *= inverse;
+  return 0;
+}

@@ -12,15 +12,14 @@
 // more is decomposed. Otherwise the blocks of the rows (the strongly
 // connected parts of their pairing with the unknowns) decide, each by its
 // own diagonal part equilibrated again within its own rows and columns, so
-// that what its rows hold of earlier blocks measures nothing: a block
-// whose own LU has no pivot below the threshold is regular, and each other
-// one is decomposed by its singular values, over every direction where it
-// is small, else over those that the LU of the block bordered by a few
-// fixed rows and columns finds null or nearly so. That one count of
-// singular values gives the rank, the null space and the nearly-null
-// directions. So a singular part costs the decomposition of its block
-// alone, a loop of thousands of unknowns in time and memory near linear,
-// and a system whose blocks solve one after another (a chain x_i = 2
+// that what its rows hold of earlier blocks measures nothing (a block that
+// is the whole matrix keeps its LU): a block whose own LU has no pivot
+// below the threshold is regular, and each other one is decomposed by its
+// singular values over the directions that its LU's U gives for its small
+// pivots. That one count of singular values gives the rank, the null space
+// and the nearly-null directions. So a singular part costs its block's LU
+// and a few solves with U, a loop of thousands of unknowns in time and
+// memory near linear, and a system whose blocks solve one after another (a chain x_i = 2
 // x_(i+1), or a row fixing one unknown from another's large slope) is
 // regular however its unknowns are numbered.
 #pragma once
@@ -31,15 +30,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hlx::solving {
 
 // Sparse LU with partial pivoting that tells its smallest pivot (U's
-// diagonal, which the supernodes of L hold).
+// diagonal, which the supernodes of L hold). A column that elimination
+// leaves all 0 gets a pivot of 0 and the factorisation goes on (the
+// pivoting below), so a singular matrix is factorised whole and its null
+// space read from U.
 class PivotedLU : public Eigen::SparseLU<Eigen::SparseMatrix<double>> {
  public:
   double SmallestPivot() const;
+  // Sets each pivot below `small` to 1, which leaves the LU of a regular
+  // matrix that differs from the factorised one in those columns of U
+  // alone; answers those columns.
+  std::vector<Eigen::Index> Steady(double small);
+
+ private:
+  double* Pivot(Eigen::Index k) const;  // U's of column k, where it is held
 };
 
 // The blocks of a square matrix's rows in an order they can be solved in
@@ -72,15 +82,15 @@ class Factorised {
   // where that decided it, else block by block: false where it is
   // singular or d is not finite.
   bool Solve(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
-  // Where it is singular: a least-squares solution of J d = right found
-  // block by block, each singular block's with nothing along its null
-  // space. False where it is not finite.
+  // Where its blocks decide (always where it is singular): J d = right
+  // solved block by block, each singular block's by its steadied LU and the
+  // least-squares fit over its basis. False where not, or not finite.
   bool Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
   // A basis of the null space over the unknowns, one column a direction
   // (each scaled to its largest entry): each null direction of a singular
-  // block carried through the blocks after it. Empty where the matrix is
-  // regular.
-  const Eigen::MatrixXd& NullSpace() const { return m_null; }
+  // block carried through the blocks after it, found where first asked.
+  // Empty where the matrix is regular.
+  const Eigen::MatrixXd& NullSpace();
   // The directions along which the rows, so measured, move by at most
   // `within` (at least the threshold) of a unit move: the null space and
   // those near it, found as it is, each block whose LU has a pivot below
@@ -92,7 +102,6 @@ class Factorised {
   struct Block;
   void Analyse();
   void SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::VectorXd& x) const;
-  bool Forward(const Eigen::VectorXd& right, Eigen::VectorXd& d) const;
   bool Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const;
   Eigen::MatrixXd Directions(bool near) const;
 
@@ -108,7 +117,16 @@ class Factorised {
   std::vector<std::unique_ptr<Block>> m_blocks;
   std::vector<std::size_t> m_blockOfRow;
   Eigen::SparseMatrix<double, Eigen::RowMajor> m_byRow;
-  Eigen::MatrixXd m_null, m_near;
+  std::optional<Eigen::MatrixXd> m_null;  // found where first asked
+  Eigen::MatrixXd m_near;
 };
 
 }  // namespace hlx::solving
+
+// The pivoting of each column of the LU: Eigen's, but a column that
+// elimination leaves all 0 takes its first row with a pivot of 0 instead
+// of ending the factorisation (factorised.cpp).
+template <>
+Eigen::Index Eigen::internal::SparseLUImpl<double, int>::pivotL(const Index jcol, const RealScalar& diagpivotthresh,
+                                                                  IndexVector& perm_r, IndexVector& iperm_c,
+                                                                  Index& pivrow, GlobalLU_t& glu);
