@@ -1773,8 +1773,7 @@ double MixtureVolume(const propsys::System& system, const std::string& phases, d
 }  // namespace
 
 void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& components, bool reached) {
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  const std::vector<std::string> names = Texts(components);
   propsys::System system;
   bool made = false, tried = false;
   for (QV_ModelType* model : problem.Models()) {
