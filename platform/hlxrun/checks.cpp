@@ -1473,23 +1473,21 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
-// Whether the run converges with x at value from the values as they stand, kept.
-bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
-  const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
-  const double was = x->NumericValue();
-  x->SetValue(value);
-  const bool converged = hlx::Solve(problem).converged;
-  for (const auto& [v, at] : start) v->SetValue(at);
-  x->SetValue(was);
-  return converged;
-}
-
 // x's own bounds (ends), which the rows narrow neither, each solved at:
 // where not converged, moved inward to the first of ValuesTried's 1st, 2nd,
 // 4th, 8th, ... from that end that converges, then toward the end to three
 // digits, rounded inward. *moved: whether one was; false: none converges.
 bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2], bool* moved) {
-  const auto solves = [&](double value) { return SolvesAt(problem, x, value); };
+  // Whether the run converges with x at value from the values as they stand, kept.
+  const auto solves = [&](double value) {
+    const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
+    const double was = x->NumericValue();
+    x->SetValue(value);
+    const bool converged = hlx::Solve(problem).converged;
+    for (const auto& [v, at] : start) v->SetValue(at);
+    x->SetValue(was);
+    return converged;
+  };
   const std::vector<double> tried =
       ValuesTried(std::strtod(ends[0].c_str(), nullptr), std::strtod(ends[1].c_str(), nullptr));
   for (const bool upper : {false, true}) {
