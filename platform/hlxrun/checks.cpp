@@ -925,7 +925,7 @@ bool StructureUnread(const hlx::Problem& problem, QV_ModelType* model, const Opt
                      const std::string& set, Unread* out) {
   const auto* used = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named.used));
   if (used == nullptr || hlx_stricmp(used->String(), "Yes") == 0) return false;
-  const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+  const std::string at = PathBelow(problem, model);
   const std::string with = named.with, withName = with.substr(0, with.find('='));
   const std::string withGiven = OptionGiven(model, withName.c_str());
   std::string option = OptionGiven(model, named.option);
@@ -953,7 +953,7 @@ bool StructureUnread(const hlx::Problem& problem, QV_ModelType* model, const Opt
 void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& sets) {
   for (QV_ModelType* model : problem.Models()) {
     const OptionNamed* named = OptionNamedReference(TypeOf(model), "");
-    const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string at = PathBelow(problem, model);
     Unread unread;
     if (named == nullptr || !StructureUnread(problem, model, *named, GivenValue(sets, at + named->reference), &unread) ||
         unread.given.empty())
