@@ -24,28 +24,26 @@
 // - A change of a parameter or of a specification (SetValue on one, or any
 //   assignment that counts a structure change on the top model, type.h)
 //   makes the next evaluation run Build again from SetDims.
-// - After each SetDims pass, an array below the top lacking an element
-//   (one that could not be made) fails the build: -1, Error() naming the
-//   array. An array the property budget stopped (array.h) fails the build,
-//   the model's assignments, or the user's SetValue that sized it, with
-//   the refusal: the array, its sets' sizes, the properties needed and the
-//   budget.
+// - After each SetDims pass, an array below the top lacking an element (one
+//   that could not be made) fails the build: -1, Error() naming the array. An
+//   array the property budget stopped (array.h) fails the build, the model's
+//   assignments, or the user's SetValue that sized it, with the refusal: the
+//   array, its sets' sizes, the properties needed and the budget.
 // - The models of a problem are the top object and every model, stream,
 //   port and structure below it, in pre-order (owner before properties).
 //   SetDims runs in that order; ExecuteAssignments runs owners after their
 //   properties, so the enclosing model's statements come last.
 // - An enclosing model's statements prevail over the models it holds: its
-//   statement assigning a property of a model within replaces what the
-//   models within gave, whatever their levels; from then on their own
-//   statements (and those of any model between) leave the property as it
-//   is for the rest of the build, and of several enclosing models the
-//   outermost prevails (a user's value still prevails over all). A round in
-//   which an enclosing model first assigns such a property, or one from
-//   further out, is followed by another, so that the statements within,
-//   which ran before it, read its value (a flash's structure reference that
-//   takes its stream's name). Where that alone keeps the rounds going to
-//   kMaxAssignmentRounds, the build fails naming the last property so
-//   assigned.
+//   statement assigning a property of a model within replaces what the models
+//   within gave, whatever their levels; from then on their own statements
+//   (and those of any model between) leave the property as it is for the rest
+//   of the build, and of several enclosing models the outermost prevails (a
+//   user's value still prevails over all). A round in which an enclosing
+//   model first assigns such a property, or one from further out, is followed
+//   by another, so that the statements within, which ran before it, read its
+//   value (a flash's structure reference that takes its stream's name). Where
+//   that alone keeps the rounds going to kMaxAssignmentRounds, the build
+//   fails naming the last property so assigned.
 // - ExecuteAssignments is called with level 100 and a context counting the
 //   assignment passes from 1.
 // - Every variable and parameter below the top is a Jacobian column, in
@@ -208,10 +206,9 @@ class HLXEXP_API Problem {
   // Sets a user's value: a number for a variable or a real or integer
   // parameter, true/false for a logical, a text for a string parameter, the
   // members of a set separated by commas ("{A,B}", "1:3,7"; "{}" empty), a
-  // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC".
-  // A number is one decimal number and nothing else (no spaces,
-  // hexadecimal, infinity or NaN); one past the type's range is refused as
-  // out of range.
+  // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC". A
+  // number is one decimal number and nothing else (no spaces, hexadecimal,
+  // infinity or NaN); one past the type's range is refused as out of range.
   bool SetValue(const std::string& path, const std::string& value, std::string* error);
   // Marks a port connected (ConnectPort) for the next build.
   bool ConnectPort(const std::string& path, std::string* error);
