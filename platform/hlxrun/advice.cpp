@@ -584,8 +584,7 @@ void AdvisePointStart(const hlx::Problem& problem, const QV_StrSetValue& compone
   }
   const bool tGiven = !t->IsSolverVariable(), pGiven = !p->IsSolverVariable();
   if (why.empty() && tGiven == pGiven) why = "give one of T and P, the other free";
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  const std::vector<std::string> names = Texts(components);
   propsys::System system;
   propsys::Flash2 f;
   if (why.empty() && propsys::System::make(names, system) != propsys::Status::ok)
@@ -843,8 +842,7 @@ std::string HoldTwoLiquids(const std::string& message, const hlx::Problem& probl
 
 void NoVapourOfASalt(const hlx::Problem& problem, const QV_StrSetValue& components, hlx::SolveReport* solved) {
   if (!solved->converged || components.SetSize() == 0) return;
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  const std::vector<std::string> names = Texts(components);
   propsys::System system;
   if (propsys::System::make(names, system) != propsys::Status::ok) return;
   // The variables of the run's equations (one in none keeps its start).

@@ -171,4 +171,10 @@ std::string OptionNamedInputs(const OptionNamed& named, std::string name) {
          name + "=" + named.structure;
 }
 
+std::vector<std::string> Texts(const XJValue& set) {
+  std::vector<std::string> out;
+  for (int i = 0; i < set.SetSize(); ++i) out.emplace_back(set.String(i));
+  return out;
+}
+
 }  // namespace hlxrun

@@ -73,4 +73,7 @@ const OptionNamed* OptionNamedReference(const std::string& type, const std::stri
 // Chemistry.CH=CHEMISTRY".
 std::string OptionNamedInputs(const OptionNamed& named, std::string name);
 
+// The members of a set of texts, in its order.
+std::vector<std::string> Texts(const XJValue& set);
+
 }  // namespace hlxrun

@@ -925,7 +925,7 @@ bool StructureUnread(const hlx::Problem& problem, QV_ModelType* model, const Opt
                      const std::string& set, Unread* out) {
   const auto* used = dynamic_cast<QV_STRINGPARAMETER*>(model->FindProperty(named.used));
   if (used == nullptr || hlx_stricmp(used->String(), "Yes") == 0) return false;
-  const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+  const std::string at = PathBelow(problem, model);
   const std::string with = named.with, withName = with.substr(0, with.find('='));
   const std::string withGiven = OptionGiven(model, withName.c_str());
   std::string option = OptionGiven(model, named.option);
@@ -953,7 +953,7 @@ bool StructureUnread(const hlx::Problem& problem, QV_ModelType* model, const Opt
 void WarnStructureNotUsed(const hlx::Problem& problem, const std::vector<std::string>& sets) {
   for (QV_ModelType* model : problem.Models()) {
     const OptionNamed* named = OptionNamedReference(TypeOf(model), "");
-    const std::string at = model == problem.Top() ? "" : hlx::Problem::PathOf(model, problem.Top()) + ".";
+    const std::string at = PathBelow(problem, model);
     Unread unread;
     if (named == nullptr || !StructureUnread(problem, model, *named, GivenValue(sets, at + named->reference), &unread) ||
         unread.given.empty())
@@ -1473,23 +1473,21 @@ std::string PastItsBound(const Forced& past) {
   return past.unknown + " past its " + (past.above ? "upper" : "lower") + " bound " + hlx::NumberText(past.bound);
 }
 
-// Whether the run converges with x at value from the values as they stand, kept.
-bool SolvesAt(hlx::Problem& problem, QV_REALVARIABLE* x, double value) {
-  const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
-  const double was = x->NumericValue();
-  x->SetValue(value);
-  const bool converged = hlx::Solve(problem).converged;
-  for (const auto& [v, at] : start) v->SetValue(at);
-  x->SetValue(was);
-  return converged;
-}
-
 // x's own bounds (ends), which the rows narrow neither, each solved at:
 // where not converged, moved inward to the first of ValuesTried's 1st, 2nd,
 // 4th, 8th, ... from that end that converges, then toward the end to three
 // digits, rounded inward. *moved: whether one was; false: none converges.
 bool EndsThatSolve(hlx::Problem& problem, QV_REALVARIABLE* x, std::string ends[2], bool* moved) {
-  const auto solves = [&](double value) { return SolvesAt(problem, x, value); };
+  // Whether the run converges with x at value from the values as they stand, kept.
+  const auto solves = [&](double value) {
+    const std::vector<std::pair<QV_REALVARIABLE*, double>> start = UnknownValues(problem);
+    const double was = x->NumericValue();
+    x->SetValue(value);
+    const bool converged = hlx::Solve(problem).converged;
+    for (const auto& [v, at] : start) v->SetValue(at);
+    x->SetValue(was);
+    return converged;
+  };
   const std::vector<double> tried =
       ValuesTried(std::strtod(ends[0].c_str(), nullptr), std::strtod(ends[1].c_str(), nullptr));
   for (const bool upper : {false, true}) {
@@ -1773,8 +1771,7 @@ double MixtureVolume(const propsys::System& system, const std::string& phases, d
 }  // namespace
 
 void WarnConcentrations(const hlx::Problem& problem, const QV_StrSetValue& components, bool reached) {
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
+  const std::vector<std::string> names = Texts(components);
   propsys::System system;
   bool made = false, tried = false;
   for (QV_ModelType* model : problem.Models()) {

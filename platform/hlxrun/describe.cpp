@@ -56,9 +56,7 @@ Described Describe(QV_ModelType* instance) {
       d.integers.push_back({name, integer->v(), lower, upper});
     } else if (auto* text = dynamic_cast<QV_STRINGPARAMETER*>(member);
                text != nullptr && dynamic_cast<QV_VirtualBase*>(member) == nullptr) {
-      std::vector<std::string> values;
-      const QV_SetValue valid = text->QV_VALIDValue();
-      for (int i = 0; i < valid.SetSize(); ++i) values.emplace_back(valid.String(i));
+      std::vector<std::string> values = Texts(text->QV_VALIDValue());
       if (values.empty()) values = RoutineSwitchValues(name);
       if (!values.empty()) d.switches.push_back({name, text->ValueText(), values});
     }

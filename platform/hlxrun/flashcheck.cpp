@@ -183,9 +183,7 @@ std::set<const QV_VarParam*> InEquations(const hlx::Problem& problem) {
 
 // The property system's list of the instance's components; false where none.
 bool MakeSystem(const QV_StrSetValue& components, propsys::System* system) {
-  std::vector<std::string> names;
-  for (int i = 0; i < components.SetSize(); ++i) names.emplace_back(components.String(i));
-  return propsys::System::make(names, *system) == propsys::Status::ok;
+  return propsys::System::make(Texts(components), *system) == propsys::Status::ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "catalogue.h"
 #include "columns.h"
 #include "hlxexp/global.h"
 #include "hlxexp/messages.h"
@@ -283,13 +284,6 @@ void PropertiesJson(JsonWriter& w, const char* key, const std::vector<Property>&
     w.Close();
   }
   w.Close();
-}
-
-// A set of texts as a list.
-std::vector<std::string> Texts(const XJValue& set) {
-  std::vector<std::string> out;
-  for (int i = 0; i < set.SetSize(); ++i) out.emplace_back(set.String(i));
-  return out;
 }
 
 // The path of the property a Jacobian entry stands for, as the properties

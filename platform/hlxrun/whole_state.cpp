@@ -264,8 +264,6 @@ bool SolvedEmptied(hlx::Problem& problem, const std::vector<Electrolyte>& flashe
 
 }  // namespace
 
-// A failed first solve is told where the second ended at no state; a
-// converged one fails, saying so of both.
 void ReachWholeState(hlx::Problem& problem, const FlashRerun& rerun, hlx::SolveReport* solved) {
   if (solved->attempts.empty()) return;
   const std::vector<Electrolyte> flashes = ElectrolytesOf(problem);

@@ -9,12 +9,11 @@
 //   liquid 1. Liquid-liquid: K = gamma(x1) / gamma(x2).
 // - Fugacity coefficients: liquid gamma Psat / P, vapour 1 (ideal gas),
 //   solid Psat(T) / P of each pure condensed component.
-// - Unsymmetric activity coefficients: a component named in the text array
-//   is a solute, referred to infinite dilution in the other components:
-//   gamma* = gamma(x) / gamma(x0), x0 being x without the solutes
-//   (renormalised); the others keep gamma. Blank names are passed over; a
-//   name not in the list is a failure (flag 2), and so is a composition
-//   with no solvent (flag 3).
+// - Unsymmetric activity coefficients: a component named in the text array is
+//   a solute, referred to infinite dilution in the other components: gamma* =
+//   gamma(x) / gamma(x0), x0 being x without the solutes (renormalised); the
+//   others keep gamma. Blank names are passed over; a name not in the list is
+//   a failure (flag 2), and so is a composition with no solvent (flag 3).
 // - The initialising form: x[n], T, P, g[n], solute names -> sum x ln
 //   gamma*(x), and the routine returns x normalised to sum 1, g = gamma*
 //   and the solute names in the list's own spelling in its input slots.
@@ -24,9 +23,8 @@
 //   not enter.
 // - Vapour pressures: the mixture's is its bubble pressure sum x gamma Psat
 //   (x normalised), the same in the three-phase form; the free-water form
-//   adds the vapour pressure of a free-water liquid to the bubble pressure
-//   of the water-free liquid (Psat of water alone when nothing else is
-//   there).
+//   adds the vapour pressure of a free-water liquid to the bubble pressure of
+//   the water-free liquid (Psat of water alone when nothing else is there).
 #include <algorithm>
 #include <cmath>
 #include <cstring>

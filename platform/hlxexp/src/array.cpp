@@ -1,6 +1,7 @@
 #include "hlxexp/array.h"
 #include "hlxexp/budget.h"
 #include "hlxexp/progress.h"
+#include "hlxexp/session.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -278,15 +279,9 @@ std::string hlx::TakeBudgetRefusal() { return std::exchange(g_budgetRefusal, std
 
 // The path below the top model, an element of an array as NAME(key).
 static std::string PathBelowTop(const QV_Containable* object) {
-  std::string path;
-  for (const QV_Containable* o = object; o != nullptr && o->Owner() != nullptr; o = o->Owner()) {
-    const QV_Containable* up = o->Owner();
-    const bool element = up->Owner() != nullptr && up->IsAnArray();
-    std::string segment = element ? std::string(up->Name()) + "(" + o->Name() + ")" : std::string(o->Name());
-    path = path.empty() ? segment : segment + "." + path;
-    if (element) o = up;
-  }
-  return path;
+  const QV_Containable* top = object;
+  while (top->Owner() != nullptr) top = top->Owner();
+  return hlx::Problem::PathOf(object, top);
 }
 
 bool hlx::SetWithinBudget(const QV_Containable& set, long members) {

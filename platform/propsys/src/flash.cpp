@@ -1080,12 +1080,11 @@ bool ThreePhaseStart::beyond_reach(double dv, double d2) const {
   return false;
 }
 
-// Whether a part lambda of the step (dv, d2) holds the fractions inside:
-// the step halved until it does. Where no step down to 2^-60 of it does, or
-// none can, the point stays: held at a bound of the fractions that the
-// split heads past (steps of 2^-60 of a step there crept along it for
-// thousands of tries, about 19 s of a bubble pressure of water and benzene
-// under the sanitizers).
+// Whether a part lambda of the step (dv, d2) holds the fractions inside: the
+// step halved until it does. Where no step down to 2^-60 of it does, or none
+// can, the point stays: held at a bound of the fractions that the split heads
+// past (steps of 2^-60 of a step there crept along it for thousands of tries,
+// about 19 s of a bubble pressure of water and benzene under the sanitizers).
 bool ThreePhaseStart::step_inside(double dv, double d2, double& lambda) const {
   lambda = 1.0;
   bool inside = !beyond_reach(dv, d2);
@@ -1175,9 +1174,9 @@ double ThreePhaseStart::next_compositions() {
 // [0, 1] and compositions of non-negative fractions. Where the vapour may
 // come and go, a split that never settles is none: the vapour's toggle can
 // cycle without end (water and a little toluene just below their
-// three-phase point, whose stable state is two liquids), and the point
-// where the cycle stops, a trace of vapour beside the liquids, is no start
-// of a split.
+// three-phase point, whose stable state is two liquids), and the point where
+// the cycle stops, a trace of vapour beside the liquids, is no start of a
+// split.
 bool ThreePhaseStart::split_of_phases(bool settled, bool toggle) const {
   const double tol = 1e-9;
   bool ok = (settled || !toggle) && bv_ >= -tol && b2_ >= -tol && 1.0 - bv_ - b2_ >= -tol && bv_ <= 1.0 + tol &&
@@ -1214,9 +1213,8 @@ bool ThreePhaseStart::split(bool vap0, bool toggle) {
   return split_of_phases(settled, toggle);
 }
 
-// Whether a split is found: the vapour free to come and go; else two
-// liquids without vapour, where they do not boil; else with the vapour held
-// in.
+// Whether a split is found: the vapour free to come and go; else two liquids
+// without vapour, where they do not boil; else with the vapour held in.
 bool ThreePhaseStart::any_split() {
   if (split(two_.cf.vap, true)) return true;
   bool found = split(false, false);
@@ -1791,20 +1789,19 @@ Status check_flash(const System::Impl& m, Spec spec, double a, double b, std::sp
   return Status::ok;
 }
 
-// Where a two-phase flash of a system whose liquids may split found no
-// state, the stable state at its specification as the three-phase flash
-// reaches it. Where that holds one liquid at most, it is the two-phase
-// flash's answer, into s: a search over T or P through the two-phase
-// states alone may close in on a root of phases from which another liquid
-// forms (at the enthalpy of water and benzene's vapour beside the
-// water-rich liquid just above their three-phase point, the vapour beside
-// the benzene-rich liquid some degrees below it) and miss the stable root.
-// Where it holds two liquids (a liquid that splits, with a vapour beside
-// it or without one), the failure names the phases and fractions of that
-// state, which a two-phase flash cannot hold. `st` stands where the
-// three-phase flash finds neither, with a reason at a given enthalpy or
-// vapour fraction between 0 and 1: the phases found there all let another
-// phase form.
+// Where a two-phase flash of a system whose liquids may split found no state,
+// the stable state at its specification as the three-phase flash reaches it.
+// Where that holds one liquid at most, it is the two-phase flash's answer,
+// into s: a search over T or P through the two-phase states alone may close
+// in on a root of phases from which another liquid forms (at the enthalpy of
+// water and benzene's vapour beside the water-rich liquid just above their
+// three-phase point, the vapour beside the benzene-rich liquid some degrees
+// below it) and miss the stable root. Where it holds two liquids (a liquid
+// that splits, with a vapour beside it or without one), the failure names the
+// phases and fractions of that state, which a two-phase flash cannot hold.
+// `st` stands where the three-phase flash finds neither, with a reason at a
+// given enthalpy or vapour fraction between 0 and 1: the phases found there
+// all let another phase form.
 Status from_three_phases(const Flasher& fl, Spec spec, double a, double b, Status st, Solution& s) {
   const System::Impl& m = fl.m;
   Flasher f3{{m, fl.reference}, true, Rigor::full, fl.z};

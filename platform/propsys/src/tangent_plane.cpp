@@ -6,16 +6,15 @@
 // distance per mole of the trial -ln sum W. From each start: successive
 // substitution on the stationary condition (which lowers tm at every step),
 // extrapolated along its dominant eigenvalue every few steps; then Newton
-// steps in alpha_i = 2 sqrt(W_i), whose Hessian
-// I + sqrt(W_i W_j) d ln phi_i / dW_j (exact at a stationary point) comes
-// from the closed-form composition derivatives, each step halved until tm
-// falls. Against a phase present x of the trial's kind (d_i = ln x_i phi_i),
-// a trial stops where it heads to the trivial solution W = x: close to it,
-// tm is half of beta = sum_i (W_i - x_i) g_i, g_i the gradient
-// ln W_i + ln phi_i - d_i, and both are above 0 (x holds where no trial
-// near it lowers tm). A trial of tm below 0 heads elsewhere, though tm be
-// half of beta there too (water beside toluene just below their
-// three-phase point, its trial liquid near pure water).
+// steps in alpha_i = 2 sqrt(W_i), whose Hessian I + sqrt(W_i W_j) d ln phi_i
+// / dW_j (exact at a stationary point) comes from the closed-form composition
+// derivatives, each step halved until tm falls. Against a phase present x of
+// the trial's kind (d_i = ln x_i phi_i), a trial stops where it heads to the
+// trivial solution W = x: close to it, tm is half of beta = sum_i (W_i - x_i)
+// g_i, g_i the gradient ln W_i + ln phi_i - d_i, and both are above 0 (x
+// holds where no trial near it lowers tm). A trial of tm below 0 heads
+// elsewhere, though tm be half of beta there too (water beside toluene just
+// below their three-phase point, its trial liquid near pure water).
 //
 // Trials start near each pure component, then from each phase present and
 // from it moved toward each component (a phase that forms near the present
@@ -45,11 +44,10 @@ class TrialSearch {
         alpha_(n_, 0.0), root_(n_, 0.0), hessian_(ix(np_), ix(np_)), rhs_(ix(np_)), da_(ix(np_)),
         llt_(ix(np_)) {}
 
-  // Whether the trial from the composition `start` reaches a stationary
-  // point none before it reached; then w() is its composition and sum()
-  // its sum of mole numbers, 1 - tm (which the tolerance puts nearest its
-  // stationary value). A component the start lacks enters it as
-  // beside a near-pure one.
+  // Whether the trial from the composition `start` reaches a stationary point
+  // none before it reached; then w() is its composition and sum() its sum of
+  // mole numbers, 1 - tm (which the tolerance puts nearest its stationary
+  // value). A component the start lacks enters it as beside a near-pure one.
   bool from(const std::vector<double>& start);
   const std::vector<double>& w() const { return w_; }
   double sum() const { return 1.0 - tm_; }

@@ -20,26 +20,25 @@
 //   sizes multiply past that leave the array without elements, and
 //   Overfull() answers true until the sets shrink; it counts as lacking
 //   elements (SetDim answers -1, a set assignment QV_ASSIGNINCOMPLETE).
-// - Budget. The properties alive (every variable, parameter, set, port,
-//   model and array, LiveProperties) may not pass hlx::PropertyBudget(),
+// - Budget. The properties alive (every variable, parameter, set, port, model
+//   and array, LiveProperties) may not pass hlx::PropertyBudget(),
 //   kDefaultPropertyBudget (100,000; 170 to 600 MB) unless set otherwise
-//   (SetPropertyBudget; the runner's --max-properties). Before an array
-//   makes the elements its sets ask for, it checks what they would need:
-//   as many properties as the elements are new (known from the sizes of
-//   its sets, before it reads them), and, once the first new element is
-//   made, that element's properties (it with everything its own SetDims
-//   made) for each new element. A set takes no value of more members than
-//   the budget (QV_ASSIGNREJECTED, the set keeps its value, and the
-//   refusal is kept as an array's is): whatever it would index could not
-//   be made. Nor does it take a value that an array over it could not
-//   follow within the budget: it goes back to its value before, and the
-//   arrays with it. When the properties alive and
-//   those needed would pass the budget, the array makes nothing more: it
-//   releases its elements and is overfull (above), and the host keeps the
-//   refusal, naming the array, the elements and the properties needed and
-//   the budget, for TakeBudgetRefusal (the first refusal since it was last
-//   taken; a build fails with it, session.h). So a count, a set or an
-//   option too large is refused before the memory is taken, in time that
+//   (SetPropertyBudget; the runner's --max-properties). Before an array makes
+//   the elements its sets ask for, it checks what they would need: as many
+//   properties as the elements are new (known from the sizes of its sets,
+//   before it reads them), and, once the first new element is made, that
+//   element's properties (it with everything its own SetDims made) for each
+//   new element. A set takes no value of more members than the budget
+//   (QV_ASSIGNREJECTED, the set keeps its value, and the refusal is kept as
+//   an array's is): whatever it would index could not be made. Nor does it
+//   take a value that an array over it could not follow within the budget: it
+//   goes back to its value before, and the arrays with it. When the
+//   properties alive and those needed would pass the budget, the array makes
+//   nothing more: it releases its elements and is overfull (above), and the
+//   host keeps the refusal, naming the array, the elements and the properties
+//   needed and the budget, for TakeBudgetRefusal (the first refusal since it
+//   was last taken; a build fails with it, session.h). So a count, a set or
+//   an option too large is refused before the memory is taken, in time that
 //   does not depend on how large it is; below the budget the elements are
 //   made in time and memory in proportion to their number.
 // - A new element is dimensioned (its SetDims) as soon as it is made and
@@ -47,33 +46,29 @@
 //   (an internal index set's, see model.h) finds it whole.
 // - A combination for which NewElement answered null (memory short) has no
 //   element until the array follows its sets again, when it tries anew.
-//   CreateMissingArrayElement(key) tries at once for one combination.
-//   SetDim answers 0 when every combination has its element and -1 when
-//   one lacks it; an assignment to a set that leaves an array over it
-//   lacking an element answers QV_ASSIGNINCOMPLETE (parameter.h);
-//   MissingElements counts the combinations without element. A problem's
-//   Build fails while an array below its top lacks an element
-//   (session.h).
+//   CreateMissingArrayElement(key) tries at once for one combination. SetDim
+//   answers 0 when every combination has its element and -1 when one lacks
+//   it; an assignment to a set that leaves an array over it lacking an
+//   element answers QV_ASSIGNINCOMPLETE (parameter.h); MissingElements counts
+//   the combinations without element. A problem's Build fails while an array
+//   below its top lacks an element (session.h).
 // - Find answers the element of a combination, or null for members outside
 //   the sets or a combination without element. Texts are matched ignoring
-//   case, as sets hold them. A member's place comes from its set's
-//   membership index (value.h), so a look-up takes the same time however
-//   large the sets, and following a change takes time in proportion to the
-//   combinations.
-// - Elements are registered as properties of the array under their key
-//   text: the members in index order, joined by commas ("A", "2", "1,A").
+//   case, as sets hold them. A member's place comes from its set's membership
+//   index (value.h), so a look-up takes the same time however large the sets,
+//   and following a change takes time in proportion to the combinations.
+// - Elements are registered as properties of the array under their key text:
+//   the members in index order, joined by commas ("A", "2", "1,A").
 //   FindProperty and CreateMissingArrayElement take that text (the host
-//   writes an element in a path as NAME(key)); the last index takes the
-//   rest of the text, so only a text member of an earlier index can't hold
-//   a comma there. ContainedObjects lists the elements in combination
-//   order.
+//   writes an element in a path as NAME(key)); the last index takes the rest
+//   of the text, so only a text member of an earlier index can't hold a comma
+//   there. ContainedObjects lists the elements in combination order.
 // - The array holds one reference to each element and releases it when the
 //   element's combination goes or the array is destroyed.
 // - SetDirection, HostPortType and UnsetIsToBeExported apply to the array
 //   and to its elements, present and made later.
-// - PortCount and GetPort count and walk the ports of the elements in
-//   order: an array of ports has one port per element, an array of
-//   variables none.
+// - PortCount and GetPort count and walk the ports of the elements in order:
+//   an array of ports has one port per element, an array of variables none.
 // - Copies. The copy constructor makes a new array with no sets and no
 //   elements; operator= leaves the target's sets and elements as they are.
 //   An array's elements belong to its own dimensioning.

@@ -26,8 +26,7 @@ namespace hlx {
 #if !defined(_WIN32)
 // Defined global and weak symbols of an ELF image's dynamic symbol tables
 // (32- or 64-bit, either byte order), in table order. An image without a
-// dynamic symbol table, or whose section table lies outside it, is an
-// error.
+// dynamic symbol table, or whose section table lies outside it, is an error.
 HLXEXP_API std::vector<std::string> ElfExports(std::span<const unsigned char> image, std::string* error);
 #endif
 
@@ -51,8 +50,7 @@ HLXEXP_API std::string PeDamage(std::span<const unsigned char> image);
 // The check of the system's kind (ElfDamage, on Windows PeDamage) for a
 // library file, read where it is checked; "" for a sound file, or one that
 // cannot be opened (the loader then says why). What is no regular file (a
-// folder, a device, a named pipe, which the loader would wait on) is
-// refused.
+// folder, a device, a named pipe, which the loader would wait on) is refused.
 HLXEXP_API std::string LibraryFileDamage(const std::string& path);
 
 // Names a shared library file exports: ElfExports of the file on Linux,

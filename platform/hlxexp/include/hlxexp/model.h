@@ -16,24 +16,22 @@
 //   count of each procedure call itself. JacPattern must describe exactly
 //   as many pattern entries.
 // - Entries that are no unknown. A term may be a parameter, a global, a
-//   member of a global structure (AddNonZero and AddTerm with the object)
-//   or the current member of an integer loop (AddNonZero and AddTerm with
-//   the loop's iterator). Each is a pattern entry like any other, with a
-//   Jacobian value at its place; its column is the object's column when the
-//   object lies below the problem's top model and -1 otherwise (a global, a
-//   structure member, a loop index). A loop index stands in the expression
-//   as its integer value at the time it was described. The problem keeps,
-//   for every entry, the object or the loop value it stands for
-//   (EntryTerms).
-// - Run-time alternatives. In SetUpEquations, AddConditional closes a
-//   branch and records where its entries end (counted from the model's first
-//   entry, by the tally); each branch keeps its own entries, so the group
-//   holds the entries of both, first branch first. In JacPattern the branches
-//   share their equations: AddEquation after the count was reset overwrites
-//   the record at that index. The host keeps both trees of a shared
-//   equation and evaluates the one the alternative's condition selects (the
-//   first while it holds); a row that only the other branch has evaluates
-//   to 0.
+//   member of a global structure (AddNonZero and AddTerm with the object) or
+//   the current member of an integer loop (AddNonZero and AddTerm with the
+//   loop's iterator). Each is a pattern entry like any other, with a Jacobian
+//   value at its place; its column is the object's column when the object
+//   lies below the problem's top model and -1 otherwise (a global, a
+//   structure member, a loop index). A loop index stands in the expression as
+//   its integer value at the time it was described. The problem keeps, for
+//   every entry, the object or the loop value it stands for (EntryTerms).
+// - Run-time alternatives. In SetUpEquations, AddConditional closes a branch
+//   and records where its entries end (counted from the model's first entry,
+//   by the tally); each branch keeps its own entries, so the group holds the
+//   entries of both, first branch first. In JacPattern the branches share
+//   their equations: AddEquation after the count was reset overwrites the
+//   record at that index. The host keeps both trees of a shared equation and
+//   evaluates the one the alternative's condition selects (the first while it
+//   holds); a row that only the other branch has evaluates to 0.
 // - ContainsGroup(g) is nonzero for 0 and for every group opened by this
 //   model since its last set-up began.
 // - AddEqnsInGroup and AddNZsandProcsInGroup advance a position by the
@@ -206,14 +204,13 @@ class HLXEXP_API QV_Container : public QV_Type {
   // type's index-set statements (0, then 1). The host applies the value in
   // both passes, whatever was assigned before (the set is the model's own,
   // never the user's), so the value of pass 1 stands; it keeps the identity
-  // of the statement. Answers QV_ASSIGNREJECTED (and the set keeps its
-  // value) for a value that is no set of the set's kind, or a pass other
-  // than 0 and 1. The sets whose last value was refused are kept
-  // (RefusedIndexSets): a build with one fails, naming it. The arrays the
-  // set indexes follow it at once, in either pass: their new elements are
-  // made and dimensioned before this returns (array.h), so the type's next
-  // statement finds them; they get their own defaults in the build's next
-  // round of assignments (session.h).
+  // of the statement. Answers QV_ASSIGNREJECTED (and the set keeps its value)
+  // for a value that is no set of the set's kind, or a pass other than 0 and
+  // 1. The sets whose last value was refused are kept (RefusedIndexSets): a
+  // build with one fails, naming it. The arrays the set indexes follow it at
+  // once, in either pass: their new elements are made and dimensioned before
+  // this returns (array.h), so the type's next statement finds them; they get
+  // their own defaults in the build's next round of assignments (session.h).
   QV_AssignStatus InitialiseInternalIndexSet(QV_Set& set, QV_Value* value, int pass);
   const std::vector<const QV_Set*>& RefusedIndexSets() const { return m_refusedSets; }
 
@@ -269,13 +266,12 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   // Pattern bookkeeping.
   void AddEquation(const char* name, int& count, int group);
 
-  // Procedure calls. AddEquation registers a procedure equation (or none:
-  // the equation is still counted, without a name) and takes ownership of
-  // it; AddProcExpression records that equation eqn is output element
-  // `element` of the call; AddProcCall registers the call (or none, which
-  // keeps its slot) in the group and takes a reference to it. The registry
-  // is emptied, and its references released, by ResetExpressions and when
-  // the model goes.
+  // Procedure calls. AddEquation registers a procedure equation (or none: the
+  // equation is still counted, without a name) and takes ownership of it;
+  // AddProcExpression records that equation eqn is output element `element`
+  // of the call; AddProcCall registers the call (or none, which keeps its
+  // slot) in the group and takes a reference to it. The registry is emptied,
+  // and its references released, by ResetExpressions and when the model goes.
   void AddEquation(QV_ProcedureEquationType* eqn, int& count, int group);
   void AddProcExpression(QV_ProcedureType* procedure, int element, int eqn, const char* stem);
   void AddProcCall(QV_ProcedureType* procedure, int group);
@@ -313,8 +309,7 @@ class HLXEXP_API QV_ModelType : public QV_Container {
   // The registered procedure call, for Residuals and Jacobian:
   // - (position + 1, callId): the call with that identifier whose first
   //   equation lies at that position (the host passes FirstRow() as the
-  //   position of the model's first equation); none if there is no such
-  //   call.
+  //   position of the model's first equation); none if there is no such call.
   // - (0, 0): the next call in registration order, from a cursor that
   //   BeginEvaluation resets and AddNZsandProcsInGroup moves past the calls
   //   of a skipped group; a call registered without an object answers none

@@ -4,97 +4,87 @@
 // Host rules (stand-in engine):
 // - Pass order of Problem::Build: SetDims; then rounds of
 //   ExecuteAssignments and SetDims until a round leaves every array below
-//   the top with as many elements as the round before (at most
-//   kMaxAssignmentRounds, else the build fails naming the first array that
-//   still changed); then SetUpEquations and JacPattern. Residuals and
-//   Jacobian come after. Each round is a new assignment pass (a new
-//   context): an element made in one round (by an internal index set,
-//   model.h, or by a set its owner assigned) gets its own defaults in the
-//   next, and its owner's statements after them, which therefore prevail
-//   (type.h). A new element is dimensioned as soon as it is made
-//   (array.h).
+//   the top as large as the round before (at most kMaxAssignmentRounds,
+//   else the build fails naming the first array that still changed); then
+//   SetUpEquations and JacPattern; residuals and Jacobian after. Each round
+//   is a new assignment pass (a new context): an element made in one round
+//   (by an internal index set, model.h, or a set its owner assigned) gets
+//   its defaults in the next, and its owner's statements after them, which
+//   so prevail (type.h). A new element is dimensioned when made (array.h).
 // - A count above its bound. While a problem runs a model's assignments, a
 //   count a user gave (an integer parameter holding the user's value) that
-//   an assignment bounds below that value is the problem's to note, wherever
-//   the count lies (a count the model reaches through a link included):
-//   until the model's assignments end, no set of the count's own instance
-//   (the outermost object that holds it) takes a value, and the build then
-//   fails naming the count (the first given of those noted) and its bounds,
-//   before anything is made of it. The
-//   note is that problem's alone and ends with the model's assignments: the
-//   sets of another instance, or of another problem whose assignments run
-//   meanwhile (interleaved with these or nested within them), take their
-//   values as ever.
+//   an assignment bounds below that value is noted, wherever it lies (one
+//   reached through a link included): until the assignments end, no set of
+//   the count's own instance (the outermost object holding it) takes a
+//   value, and the build then fails naming the count (the first given of
+//   those noted) and its bounds, before anything is made of it. The note
+//   is that problem's alone and ends with its assignments: the sets of
+//   another instance, or of another problem whose assignments run
+//   meanwhile (interleaved or nested), take their values as ever.
 // - A change of a parameter or of a specification (SetValue on one, or any
 //   assignment that counts a structure change on the top model, type.h)
 //   makes the next evaluation run Build again from SetDims.
-// - After each SetDims pass, an array below the top object that lacks an
-//   element (one that could not be made) fails the build: -1, with Error()
-//   naming the array. An array that the property budget stopped (array.h)
-//   fails the build, or the model's assignments, or the user's SetValue
-//   that sized it, with the refusal: the array, the sizes of its sets, the
-//   properties needed and the budget.
+// - After each SetDims pass, an array below the top lacking an element (one
+//   that could not be made) fails the build: -1, Error() naming the array. An
+//   array the property budget stopped (array.h) fails the build, the model's
+//   assignments, or the user's SetValue that sized it, with the refusal: the
+//   array, its sets' sizes, the properties needed and the budget.
 // - The models of a problem are the top object and every model, stream,
-//   port and structure below it, in pre-order (owner before its
-//   properties). SetDims runs in that order; ExecuteAssignments runs owners
-//   after their properties, so the enclosing model's statements come last.
-// - An enclosing model's statements prevail over those of the models it
-//   holds: a model's statement that assigns a property of a model within it
-//   replaces what the models within gave, whatever their levels; once it
-//   has, that model's own statements (and those of any model between)
-//   leave the property as it is for the rest of the build, and where
-//   several enclosing models assign it the outermost prevails (a user's
-//   value still prevails over all). A round in which an enclosing model
-//   first assigns such a property, or one further out than before, is
-//   followed by another round, so that the statements of the models within,
-//   which ran before it, read its value (a flash's structure reference that
-//   takes the name its stream gives). Where that alone keeps the rounds
-//   going until kMaxAssignmentRounds, the build fails naming the last
-//   property so assigned.
-// - ExecuteAssignments is called with level 100 and a context that counts
-//   the assignment passes from 1.
-// - Every variable and parameter below the top object is a Jacobian column,
-//   numbered in pre-order; then every derivative (X', variable.h) that
-//   SetUpEquations registered, in registration order. Find takes "X'".
-// - Rows are numbered model by model in pre-order; within a model in the
+//   port and structure below it, in pre-order (owner before properties).
+//   SetDims runs in that order; ExecuteAssignments runs owners after their
+//   properties, so the enclosing model's statements come last.
+// - An enclosing model's statements prevail over the models it holds: its
+//   statement assigning a property of a model within replaces what the models
+//   within gave, whatever their levels; from then on their own statements
+//   (and those of any model between) leave the property as it is for the rest
+//   of the build, and of several enclosing models the outermost prevails (a
+//   user's value still prevails over all). A round in which an enclosing
+//   model first assigns such a property, or one from further out, is followed
+//   by another, so that the statements within, which ran before it, read its
+//   value (a flash's structure reference that takes its stream's name). Where
+//   that alone keeps the rounds going to kMaxAssignmentRounds, the build
+//   fails naming the last property so assigned.
+// - ExecuteAssignments is called with level 100 and a context counting the
+//   assignment passes from 1.
+// - Every variable and parameter below the top is a Jacobian column, in
+//   pre-order; then every derivative (X', variable.h) SetUpEquations
+//   registered, in registration order. Find takes "X'".
+// - Rows are numbered model by model in pre-order, within a model in the
 //   order of its own count.
-// - Pattern entries are numbered in the order JacPattern describes them;
-//   an entry whose term is no variable below the top (a global, a member of
-//   a global structure, a loop index) has the column -1 (model.h).
+// - Pattern entries are numbered in JacPattern's order; an entry whose
+//   term is no variable below the top (a global, a member of a global
+//   structure, a loop index) has the column -1 (model.h).
 // - Evaluation checks. Residuals and Jacobian fail (false, Error() naming
 //   the model, the group and the equation) when a model's walk returns a
-//   position other than the one its set-up registered, when a walk for one
-//   group writes a row or an entry of another group or, for residuals,
-//   leaves a row of its group unwritten, and when a value written is not
-//   finite (NaN or infinite). Rows and entries of the group asked that a
-//   walk does not write (the branch of an alternative that does not hold)
-//   are 0.
-// - Solution steps. The procedure objects that the models registered are
-//   pre-called (Precall, call type 1) before a solution step and post-called
-//   (Postcall, call type 2) after it, every object once, models in
-//   pre-order and each model's calls in registration order, with the flag
-//   true. A step opens with BeginStep; an evaluation (Residuals, Jacobian)
-//   with no step open opens one first, so the first evaluation after a
-//   build pre-calls; the solver (solver.h) opens a step of its own at the
-//   start of each solve, and another at each point it converged to, and
-//   closes the last at the end. EndStep closes a step, and
-//   a build closes an open one before it replaces the procedure objects.
-//   After a pre-call that ran the routine (call type 1, the last-call record
-//   of procedure.h), each output variable of the call that is a solver
-//   variable takes the value the routine returned (a parameter
-//   block's handle, which the local calls read, is then right before the
-//   first of them). A failed pre-call or post-call fails the step, the
-//   evaluation or the build with Error() naming the model, the call's label,
-//   the routine and its reason; the step is closed all the same.
-// - The globals. A problem makes the globals that the links of its instance
-//   name (global.h) at the start of its first build, or when it first finds
-//   a global by name (Find, SetValue) before that, so that a value given to
-//   one is in force when the models' first assignments read it.
+//   position other than its set-up registered, when a walk for one group
+//   writes a row or entry of another or, for residuals, leaves a row of its
+//   group unwritten, and when a value written is not finite. Rows and
+//   entries of the group asked that no walk writes (the branch of an
+//   alternative that does not hold) are 0.
+// - Solution steps. The procedure objects the models registered are
+//   pre-called (Precall, call type 1) before a step and post-called
+//   (Postcall, call type 2) after it, each once, models in pre-order and
+//   each model's calls in registration order, flag true. BeginStep opens a
+//   step; an evaluation with no step open opens one, so the first after a
+//   build pre-calls; the solver (solver.h) opens one at the start of each
+//   solve and another at each point it converged to, and closes the last.
+//   EndStep closes a step; a build closes an open one before it replaces
+//   the procedure objects. After a pre-call that ran the routine (call
+//   type 1, procedure.h's last-call record), each output variable of the
+//   call that is a solver variable takes the value returned (a parameter
+//   block's handle, which the local calls read, is right before the first
+//   of them). A failed pre-call or post-call fails the step, evaluation or
+//   build, Error() naming the model, the call's label, the routine and its
+//   reason; the step is closed all the same.
+// - The globals. A problem makes the globals its instance's links name
+//   (global.h) at the start of its first build, or when it first finds a
+//   global by name (Find, SetValue) before that, so that a value given to
+//   one is in force when the first assignments read it.
 // - A host's build of an instance it gives inputs to (BuildAsTheHostDoes):
-//   the inputs are given first, then the instance is built and they are
-//   given again, to what the build made; it is built again while the build
-//   made more models, streams or ports (a list to give each) or more values
-//   found their properties, at most kHostBuilds builds in all.
+//   the inputs are given, the instance built and they are given again, to
+//   what the build made; built again while the build made more models,
+//   streams or ports (a list to give each) or more values found their
+//   properties, at most kHostBuilds builds in all.
 #pragma once
 
 #include <cstddef>
@@ -216,10 +206,9 @@ class HLXEXP_API Problem {
   // Sets a user's value: a number for a variable or a real or integer
   // parameter, true/false for a logical, a text for a string parameter, the
   // members of a set separated by commas ("{A,B}", "1:3,7"; "{}" empty), a
-  // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC".
-  // A number is one decimal number and nothing else (no spaces,
-  // hexadecimal, infinity or NaN); one past the type's range is refused as
-  // out of range.
+  // specification name (Free, Fixed, Initial, RateInitial) after ".SPEC". A
+  // number is one decimal number and nothing else (no spaces, hexadecimal,
+  // infinity or NaN); one past the type's range is refused as out of range.
   bool SetValue(const std::string& path, const std::string& value, std::string* error);
   // Marks a port connected (ConnectPort) for the next build.
   bool ConnectPort(const std::string& path, std::string* error);
