@@ -111,9 +111,10 @@ class Factorised {
   PivotedLU m_lu;
   Blocks m_blocksOf;
   bool m_finite = false, m_regular = false, m_whole = false;  // m_whole: the LU of the whole decided it regular
-  double m_threshold, m_within;
+  double m_threshold, m_within, m_least = -1.0;  // m_least: the smallest pivot of m_lu (Least)
   // Where the LU of the whole does not decide: the blocks, each with its
-  // own LU and decomposition, and the equilibrated matrix by rows.
+  // own LU and decomposition, and the equilibrated matrix by rows (where
+  // they are not one block of the whole).
   std::vector<std::unique_ptr<Block>> m_blocks;
   std::vector<std::size_t> m_blockOfRow;
   Eigen::SparseMatrix<double, Eigen::RowMajor> m_byRow;
