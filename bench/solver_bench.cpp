@@ -140,8 +140,11 @@ Eigen::SparseMatrix<double> LoopJacobian(int k, double closing) {
 // regular Jacobian of the same pattern takes for its step (the blocks,
 // which a solve finds once from the pattern, are given). Each iteration's
 // time is that rank work of the solve; the counter share is its
-// percentage of the solve's time. The thresholds are the solver's (a
-// singular value of 1e-12, and the tolerance 1e-10 over a move of 0.01).
+// percentage of the solve's time: what deciding the rank costs beyond the
+// factorisation that a regular point pays too, so neither the
+// factorisation nor the blocks' ordering is counted in it. The thresholds
+// are the solver's (a singular value of 1e-12, and the tolerance 1e-10
+// over a move of 0.01).
 void DecideClosedLoop(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int k = static_cast<int>(state.range(0));

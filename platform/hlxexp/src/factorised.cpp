@@ -36,6 +36,13 @@ double Power(double x, int e) {
   return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
+// The power of two of x, not 0, as std::ilogb gives it: read from its
+// bits where x is a normal number.
+int Exponent(double x) {
+  const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
+  return biased == 0 || biased == 0x7ff ? std::ilogb(x) : biased - 1023;
+}
+
 // The powers of two that equilibrate A: each row's largest entry, each
 // column's then, each row's again; a row or column of zeros keeps 2^0.
 // False where an entry is not finite.
@@ -50,7 +57,7 @@ bool Equilibrate(const Sparse& A, Powers& p) {
       for (Sparse::InnerIterator it(A, k); it; ++it) {
         if (it.value() == 0.0) continue;
         const auto i = static_cast<std::size_t>(it.row());
-        const int e = std::ilogb(it.value()) - (p.row.empty() ? 0 : p.row[i]) -
+        const int e = Exponent(it.value()) - (p.row.empty() ? 0 : p.row[i]) -
                       (p.column.empty() ? 0 : p.column[static_cast<std::size_t>(k)]);
         int& t = top[ofRows ? i : static_cast<std::size_t>(k)];
         t = std::max(t, e);
@@ -92,7 +99,7 @@ int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
   int shift = std::numeric_limits<int>::min();
   for (Eigen::Index i = 0; i < v.size(); ++i)
     if (v[i] != 0.0 && std::isfinite(v[i]))
-      shift = std::max(shift, std::ilogb(v[i]) + sign * powers[static_cast<std::size_t>(i)]);
+      shift = std::max(shift, Exponent(v[i]) + sign * powers[static_cast<std::size_t>(i)]);
   return shift == std::numeric_limits<int>::min() ? 0 : shift;
 }
 
@@ -323,7 +330,7 @@ bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) co
 // it does not reach stay at 0. False where x is not finite. moved: the
 // unknowns x moves.
 bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const {
-  const Eigen::VectorXd none = Eigen::VectorXd::Zero(m_equilibrated.rows());
+  Eigen::VectorXd none;
   std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> pending;
   std::vector<bool> queued(m_blocks.size(), false);
   const auto reach = [&](int u) {
@@ -339,6 +346,7 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   while (!pending.empty()) {
     const std::size_t next = pending.top();
     pending.pop();
+    if (none.size() == 0) none = Eigen::VectorXd::Zero(m_equilibrated.rows());
     SolveBlock(next, none, x);
     for (int u : m_blocks[next]->unknowns)
       if (x[u] != 0.0) reach(u);
