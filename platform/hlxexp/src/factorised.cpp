@@ -16,31 +16,20 @@ namespace {
 
 using Sparse = Eigen::SparseMatrix<double>;
 
-// A null direction of a block carried through the blocks after it is one
-// of the whole matrix where the whole moves its rows by no more than this
-// part of the move (a singular block after it may not take what it
+// A null direction of a block carried through the blocks after it is one of the whole matrix where the whole
+// moves its rows by no more than this part of the move (a singular block after it may not take what it
 // carries).
 constexpr double kCarried = 1e-6;
-// The residual, in the equilibrated measure with the right-hand side's
-// largest entry near 1, above which a step of the LU is refined once by it
-// (a solve, not a new factorisation): a nearly singular matrix (a smoothed
-// flash's) leaves its first solve off by up to 4e-6 there, and 6e-11 once
-// refined.
+// The residual, in the equilibrated measure with the right-hand side's largest entry near 1, above which a
+// step of the LU is refined once by it (a solve, not a new factorisation): a nearly singular matrix (a
+// smoothed flash's) leaves its first solve off by up to 4e-6 there, and 6e-11 once refined.
 constexpr double kSolved = 1e-8;
 
-// x times 2^e, rounded as std::ldexp rounds it: one multiplication by
-// the power where that is a normal number, which costs a tenth of the
-// call.
+// x times 2^e, rounded as std::ldexp rounds it, by one multiplication
+// where the power is a normal number (a tenth of the call).
 double Power(double x, int e) {
   if (e < -1022 || e > 1023) return std::ldexp(x, e);
   return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
-}
-
-// The power of two of x, not 0, as std::ilogb gives it: read from its
-// bits where x is a normal number.
-int Exponent(double x) {
-  const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7ff);
-  return biased == 0 || biased == 0x7ff ? std::ilogb(x) : biased - 1023;
 }
 
 // The powers of two that equilibrate A: each row's largest entry, each
@@ -57,7 +46,7 @@ bool Equilibrate(const Sparse& A, Powers& p) {
       for (Sparse::InnerIterator it(A, k); it; ++it) {
         if (it.value() == 0.0) continue;
         const auto i = static_cast<std::size_t>(it.row());
-        const int e = Exponent(it.value()) - (p.row.empty() ? 0 : p.row[i]) -
+        const int e = std::ilogb(it.value()) - (p.row.empty() ? 0 : p.row[i]) -
                       (p.column.empty() ? 0 : p.column[static_cast<std::size_t>(k)]);
         int& t = top[ofRows ? i : static_cast<std::size_t>(k)];
         t = std::max(t, e);
@@ -91,15 +80,14 @@ Eigen::VectorXd Times(const Eigen::VectorXd& v, const std::vector<int>& powers, 
   return out;
 }
 
-// The power of two of v's largest entry multiplied by 2^(sign powers):
-// the shift that keeps v so multiplied within the range of a double, its
-// largest entry near 1 and none passing below the smallest normal number
+// The power of two of v's largest entry multiplied by 2^(sign powers): the shift that keeps v so multiplied
+// within the range of a double, its largest entry near 1 and none passing below the smallest normal number
 // for want of it (a right-hand side, and a direction, whose size is free).
 int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
   int shift = std::numeric_limits<int>::min();
   for (Eigen::Index i = 0; i < v.size(); ++i)
     if (v[i] != 0.0 && std::isfinite(v[i]))
-      shift = std::max(shift, Exponent(v[i]) + sign * powers[static_cast<std::size_t>(i)]);
+      shift = std::max(shift, std::ilogb(v[i]) + sign * powers[static_cast<std::size_t>(i)]);
   return shift == std::numeric_limits<int>::min() ? 0 : shift;
 }
 
@@ -117,10 +105,7 @@ double* PivotedLU::Pivot(Eigen::Index k) const {
 
 double PivotedLU::SmallestPivot() const {
   double smallest = std::numeric_limits<double>::infinity();
-  for (Eigen::Index k = 0; k < cols(); ++k) {
-    const double* pivot = Pivot(k);
-    smallest = std::min(smallest, pivot ? std::fabs(*pivot) : 0.0);
-  }
+  for (Eigen::Index k = 0; k < cols(); ++k) smallest = std::min(smallest, Pivot(k) ? std::fabs(*Pivot(k)) : 0.0);
   return smallest;
 }
 
@@ -134,16 +119,13 @@ std::vector<Eigen::Index> PivotedLU::Steady(double small) {
   return steadied;
 }
 
-// One block's diagonal part, equilibrated within its own rows and
-// columns: its unknowns, its LU (its own, or the whole matrix's where it
-// is the whole), which decides it regular where no pivot is below the
-// threshold, and where a pivot is below `within` its decomposition: the
-// singular values and vectors of the part over an orthonormal basis of the
-// directions that may be null or nearly so, those U of its LU gives with
-// each such pivot set to 1 (U' z = e_j for each such column j: U' v lies
-// in their span for every v that U takes to 0), its rank, the directions
-// that move its rows by at most `within`, in its own units (near, the
-// `nullity` null ones last).
+// One block's diagonal part, equilibrated within its own rows and columns: its unknowns, its LU (its own, or
+// the whole matrix's where it is the whole), which decides it regular where no pivot is below the threshold,
+// and where a pivot is below `within` its decomposition: the singular values and vectors of the part over an
+// orthonormal basis of the directions that may be null or nearly so, those U of its LU gives with each such
+// pivot set to 1 (U' z = e_j for each such column j: U' v lies in their span for every v that U takes to 0),
+// its rank, the directions that move its rows by at most `within`, in its own units (near, the `nullity` null
+// ones last).
 struct Factorised::Block {
   std::vector<int> rows, unknowns;
   Powers own;
@@ -161,9 +143,9 @@ struct Factorised::Block {
   Eigen::VectorXd Solve(const Eigen::VectorXd& right) const;
 };
 
-// Its singular values over the basis: rank those above `rank`, near the
-// directions of those at or below `within`. Its LU keeps those pivots set
-// to 1, a regular LU that Solve starts from. No basis where the LU failed.
+// Its singular values over the basis: rank those above `rank`, near the directions of those at or below
+// `within`. Its LU keeps those pivots set to 1, a regular LU that Solve starts from. No basis where the LU
+// failed.
 void Factorised::Block::Decompose(double rankThreshold, double within) {
   threshold = rankThreshold;
   const Eigen::Index size = part->cols();
@@ -186,10 +168,9 @@ void Factorised::Block::Decompose(double rankThreshold, double within) {
   near = basis * svd.matrixV().rightCols(count);
 }
 
-// Its diagonal part solved for `right` in its own units: by its LU where
-// that decides it, else by its steadied LU and the least-squares fit of
-// what that leaves over the basis, nothing taken along the directions its
-// rank counts as 0.
+// Its diagonal part solved for `right` in its own units: by its LU where that decides it, else by its
+// steadied LU and the least-squares fit of what that leaves over the basis, nothing taken along the
+// directions its rank counts as 0.
 Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   if (byLU) return lu->solve(right);
   if (basis.cols() == 0) return Eigen::VectorXd::Zero(right.size());
@@ -220,12 +201,10 @@ const Eigen::MatrixXd& Factorised::NullSpace() {
   return *m_null;
 }
 
-// Each block by its own diagonal part, equilibrated within itself: regular
-// where its LU succeeds with no pivot below the threshold, and decomposed
-// where one is below `within` (its rank, where its LU does not decide it,
-// by the threshold). A block that is the whole matrix is that matrix, as
-// equilibrated, with its LU, where that did not decide it regular (and so
-// takes no step of its own).
+// Each block by its own diagonal part, equilibrated within itself: regular where its LU succeeds with no
+// pivot below the threshold, and decomposed where one is below `within` (its rank, where its LU does not
+// decide it, by the threshold). A block that is the whole matrix is that matrix, as equilibrated, with its
+// LU, where that did not decide it regular (and so takes no step of its own).
 void Factorised::Analyse() {
   m_blocks.clear();
   m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
@@ -273,6 +252,9 @@ void Factorised::Analyse() {
 const Eigen::MatrixXd& Factorised::NearlyNull() {
   if (!m_finite || (m_whole && m_least >= m_within) || m_blocksOf().rows.empty()) return NullSpace();
   if (m_blocks.empty()) Analyse();
+  bool null = !m_regular;  // the near directions are the null space's
+  for (const auto& block : m_blocks) null = null && block->near.cols() == (block->byLU ? 0 : block->nullity);
+  if (null) return NullSpace();
   m_near = Directions(true);
   return m_near;
 }
@@ -325,12 +307,11 @@ bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) co
   return d.allFinite();
 }
 
-// Carries what block b's unknowns hold in x through the blocks after it
-// whose rows it reaches, in their order, their rows kept at 0: the blocks
-// it does not reach stay at 0. False where x is not finite. moved: the
-// unknowns x moves.
+// Carries what block b's unknowns hold in x through the blocks after it whose rows it reaches, in their
+// order, their rows kept at 0: the blocks it does not reach stay at 0. False where x is not finite. moved:
+// the unknowns x moves.
 bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const {
-  Eigen::VectorXd none;
+  const Eigen::VectorXd none = Eigen::VectorXd::Zero(m_equilibrated.rows());
   std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> pending;
   std::vector<bool> queued(m_blocks.size(), false);
   const auto reach = [&](int u) {
@@ -346,7 +327,6 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   while (!pending.empty()) {
     const std::size_t next = pending.top();
     pending.pop();
-    if (none.size() == 0) none = Eigen::VectorXd::Zero(m_equilibrated.rows());
     SolveBlock(next, none, x);
     for (int u : m_blocks[next]->unknowns)
       if (x[u] != 0.0) reach(u);
@@ -356,13 +336,11 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   return true;
 }
 
-// Each null direction of a block whose rank its decomposition decides, or
-// with near each direction of a decomposed block that moves its rows by at
-// most `within` (Block::near), the block's own unknowns moved along it and
-// those of the blocks before it held, carried through the blocks after it
-// (their rows kept at 0); kept where the whole matrix then moves its rows
-// by no more than kCarried of the move. One column a direction, over the
-// unknowns, its largest entry 1.
+// Each null direction of a block whose rank its decomposition decides, or with near each direction of a
+// decomposed block that moves its rows by at most `within` (Block::near), the block's own unknowns moved
+// along it and those of the blocks before it held, carried through the blocks after it (their rows kept at
+// 0); kept where the whole matrix then moves its rows by no more than kCarried of the move. One column a
+// direction, over the unknowns, its largest entry 1.
 Eigen::MatrixXd Factorised::Directions(bool near) const {
   std::vector<Eigen::VectorXd> directions;
   Eigen::VectorXd rows = Eigen::VectorXd::Zero(m_equilibrated.rows());
