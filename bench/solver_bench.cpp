@@ -131,17 +131,20 @@ Eigen::SparseMatrix<double> LoopJacobian(int k, double closing) {
   return J;
 }
 
-// The rank work of the closed loop's solve beside the solve, at each of
-// the two points its solve linearises, where the rank is decided once: the
-// loop's Jacobian factorised and its blocks analysed, then what each point
-// asks (the step's, the particular step and the null space of the
-// least-norm step; the converged point's, the directions near it that its
-// free unknowns are read from); less the factorisation alone, which a
-// regular Jacobian of the same pattern takes for its step (the blocks,
-// which a solve finds once from the pattern, are given). Each iteration's
+// The rank work of the closed loop's solve beside the solve: its Jacobian,
+// the same at both points its solve linearises, factorised and its blocks
+// analysed once, then what each point asks of that decision (the step's,
+// the particular step and the null space of the least-norm step; the
+// converged point's, the directions near it that its free unknowns are
+// read from); less the factorisation alone, which a regular Jacobian of
+// the same pattern takes for its step (the blocks, which a solve finds
+// once from the pattern, are given). Each iteration's
 // time is that rank work of the solve; the counter share is its
-// percentage of the solve's time. The thresholds are the solver's (a
-// singular value of 1e-12, and the tolerance 1e-10 over a move of 0.01).
+// percentage of the solve's time: what deciding the rank costs beyond the
+// factorisation that a regular point pays too, so neither the
+// factorisation nor the blocks' ordering is counted in it. The thresholds
+// are the solver's (a singular value of 1e-12, and the tolerance 1e-10
+// over a move of 0.01).
 void DecideClosedLoop(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int k = static_cast<int>(state.range(0));
@@ -163,20 +166,17 @@ void DecideClosedLoop(benchmark::State& state) {
   for (auto _ : state) {
     // The step's point, whose least-norm step asks the particular step and
     // the null space, then the converged one, which asks what is near it.
-    double work = 0.0;
-    for (const bool step : {true, false}) {
-      const auto start = Clock::now();
-      { hlx::solving::Factorised alone(regular, blocks, 1e-12, 1e-8); }
-      const auto factorised = Clock::now();
-      {
-        hlx::solving::Factorised decided(singular, blocks, 1e-12, 1e-8);
-        const bool asked = step ? decided.Particular(right, d) && decided.NullSpace().cols() == 1
-                                : decided.NearlyNull().cols() == 1;
-        if (decided.Regular() || !asked) Fail("the closed loop is not decided singular with one null direction");
-      }
-      const std::chrono::duration<double> spent = Clock::now() - factorised - (factorised - start);
-      work += spent.count();
+    const auto start = Clock::now();
+    { hlx::solving::Factorised alone(regular, blocks, 1e-12, 1e-8); }
+    const auto factorised = Clock::now();
+    {
+      hlx::solving::Factorised decided(singular, blocks, 1e-12, 1e-8);
+      const bool asked =
+          decided.Particular(right, d) && decided.NullSpace().cols() == 1 && decided.NearlyNull().cols() == 1;
+      if (decided.Regular() || !asked) Fail("the closed loop is not decided singular with one null direction");
     }
+    const std::chrono::duration<double> spent = Clock::now() - factorised - (factorised - start);
+    const double work = spent.count();
     state.SetIterationTime(work);
     for (int u = 0; u < k; ++u) model->Unknown(u).SetValue(1.0 + static_cast<double>(u) / k);
     const auto solving = Clock::now();

@@ -4,7 +4,9 @@
 #include <Eigen/SVD>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <queue>
 #include <utility>
@@ -14,17 +16,21 @@ namespace {
 
 using Sparse = Eigen::SparseMatrix<double>;
 
-// A null direction of a block carried through the blocks after it is one
-// of the whole matrix where the whole moves its rows by no more than this
-// part of the move (a singular block after it may not take what it
+// A null direction of a block carried through the blocks after it is one of the whole matrix where the whole
+// moves its rows by no more than this part of the move (a singular block after it may not take what it
 // carries).
 constexpr double kCarried = 1e-6;
-// The residual, in the equilibrated measure with the right-hand side's
-// largest entry near 1, above which a step of the LU is refined once by it
-// (a solve, not a new factorisation): a nearly singular matrix (a smoothed
-// flash's) leaves its first solve off by up to 4e-6 there, and 6e-11 once
-// refined.
+// The residual, in the equilibrated measure with the right-hand side's largest entry near 1, above which a
+// step of the LU is refined once by it (a solve, not a new factorisation): a nearly singular matrix (a
+// smoothed flash's) leaves its first solve off by up to 4e-6 there, and 6e-11 once refined.
 constexpr double kSolved = 1e-8;
+
+// x times 2^e, rounded as std::ldexp rounds it, by one multiplication
+// where the power is a normal number (a tenth of the call).
+double Power(double x, int e) {
+  if (e < -1022 || e > 1023) return std::ldexp(x, e);
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+}
 
 // The powers of two that equilibrate A: each row's largest entry, each
 // column's then, each row's again; a row or column of zeros keeps 2^0.
@@ -62,7 +68,7 @@ Sparse Scaled(const Sparse& A, const Powers& p) {
   for (int k = 0; k < S.outerSize(); ++k)
     for (Sparse::InnerIterator it(S, k); it; ++it)
       it.valueRef() =
-          std::ldexp(it.value(), -(p.row[static_cast<std::size_t>(it.row())] + p.column[static_cast<std::size_t>(k)]));
+          Power(it.value(), -(p.row[static_cast<std::size_t>(it.row())] + p.column[static_cast<std::size_t>(k)]));
   S.makeCompressed();
   return S;
 }
@@ -70,13 +76,12 @@ Sparse Scaled(const Sparse& A, const Powers& p) {
 // v with entry i multiplied by 2^(sign powers[i] - shift).
 Eigen::VectorXd Times(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign, int shift = 0) {
   Eigen::VectorXd out(v.size());
-  for (Eigen::Index i = 0; i < v.size(); ++i) out[i] = std::ldexp(v[i], sign * powers[static_cast<std::size_t>(i)] - shift);
+  for (Eigen::Index i = 0; i < v.size(); ++i) out[i] = Power(v[i], sign * powers[static_cast<std::size_t>(i)] - shift);
   return out;
 }
 
-// The power of two of v's largest entry multiplied by 2^(sign powers):
-// the shift that keeps v so multiplied within the range of a double, its
-// largest entry near 1 and none passing below the smallest normal number
+// The power of two of v's largest entry multiplied by 2^(sign powers): the shift that keeps v so multiplied
+// within the range of a double, its largest entry near 1 and none passing below the smallest normal number
 // for want of it (a right-hand side, and a direction, whose size is free).
 int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
   int shift = std::numeric_limits<int>::min();
@@ -86,10 +91,9 @@ int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
   return shift == std::numeric_limits<int>::min() ? 0 : shift;
 }
 
-// Whether an LU succeeded with no pivot below the threshold.
-bool Decides(const PivotedLU& lu, double threshold) {
-  return lu.info() == Eigen::Success && lu.SmallestPivot() >= threshold;
-}
+// An LU's smallest pivot, -1 where it failed: it decides a matrix regular
+// where that is at or above the threshold.
+double Least(const PivotedLU& lu) { return lu.info() == Eigen::Success ? lu.SmallestPivot() : -1.0; }
 
 }  // namespace
 
@@ -115,20 +119,18 @@ std::vector<Eigen::Index> PivotedLU::Steady(double small) {
   return steadied;
 }
 
-// One block's diagonal part, equilibrated within its own rows and
-// columns: its unknowns, its LU (its own, or the whole matrix's where it
-// is the whole), which decides it regular where no pivot is below the
-// threshold, and where a pivot is below `within` its decomposition: the
-// singular values and vectors of the part over an orthonormal basis of the
-// directions that may be null or nearly so, those U of its LU gives with
-// each such pivot set to 1 (U' z = e_j for each such column j: U' v lies
-// in their span for every v that U takes to 0), its rank, the directions
-// that move its rows by at most `within`, in its own units (near, the
-// `nullity` null ones last).
+// One block's diagonal part, equilibrated within its own rows and columns: its unknowns, its LU (its own, or
+// the whole matrix's where it is the whole), which decides it regular where no pivot is below the threshold,
+// and where a pivot is below `within` its decomposition: the singular values and vectors of the part over an
+// orthonormal basis of the directions that may be null or nearly so, those U of its LU gives with each such
+// pivot set to 1 (U' z = e_j for each such column j: U' v lies in their span for every v that U takes to 0),
+// its rank, the directions that move its rows by at most `within`, in its own units (near, the `nullity` null
+// ones last).
 struct Factorised::Block {
   std::vector<int> rows, unknowns;
   Powers own;
-  Sparse part;
+  Sparse ownPart;
+  const Sparse* part = &ownPart;  // its own, or the whole matrix where it is the whole
   PivotedLU ownLU;
   PivotedLU* lu = &ownLU;
   bool byLU = false;
@@ -141,12 +143,12 @@ struct Factorised::Block {
   Eigen::VectorXd Solve(const Eigen::VectorXd& right) const;
 };
 
-// Its singular values over the basis: rank those above `rank`, near the
-// directions of those at or below `within`. Its LU keeps those pivots set
-// to 1, a regular LU that Solve starts from. No basis where the LU failed.
+// Its singular values over the basis: rank those above `rank`, near the directions of those at or below
+// `within`. Its LU keeps those pivots set to 1, a regular LU that Solve starts from. No basis where the LU
+// failed.
 void Factorised::Block::Decompose(double rankThreshold, double within) {
   threshold = rankThreshold;
-  const Eigen::Index size = part.cols();
+  const Eigen::Index size = part->cols();
   if (lu->info() != Eigen::Success) return;
   const std::vector<Eigen::Index> small = lu->Steady(within);
   const auto p = static_cast<Eigen::Index>(small.size());
@@ -155,7 +157,7 @@ void Factorised::Block::Decompose(double rankThreshold, double within) {
   lu->matrixU().solveInPlace(Z);
   Z = lu->colsPermutation().inverse() * Z;
   basis = Eigen::HouseholderQR<Eigen::MatrixXd>(Z).householderQ() * Eigen::MatrixXd::Identity(size, p);
-  svd.compute(part * basis, Eigen::ComputeThinU | Eigen::ComputeThinV);
+  svd.compute(*part * basis, Eigen::ComputeThinU | Eigen::ComputeThinV);
   const Eigen::VectorXd& values = svd.singularValues();
   Eigen::Index count = 0;
   for (Eigen::Index k = 0; k < values.size(); ++k) {
@@ -166,16 +168,15 @@ void Factorised::Block::Decompose(double rankThreshold, double within) {
   near = basis * svd.matrixV().rightCols(count);
 }
 
-// Its diagonal part solved for `right` in its own units: by its LU where
-// that decides it, else by its steadied LU and the least-squares fit of
-// what that leaves over the basis, nothing taken along the directions its
-// rank counts as 0.
+// Its diagonal part solved for `right` in its own units: by its LU where that decides it, else by its
+// steadied LU and the least-squares fit of what that leaves over the basis, nothing taken along the
+// directions its rank counts as 0.
 Eigen::VectorXd Factorised::Block::Solve(const Eigen::VectorXd& right) const {
   if (byLU) return lu->solve(right);
   if (basis.cols() == 0) return Eigen::VectorXd::Zero(right.size());
   const Eigen::VectorXd d = lu->solve(right);
   const Eigen::VectorXd& values = svd.singularValues();
-  Eigen::VectorXd along = svd.matrixU().transpose() * (right - part * d);
+  Eigen::VectorXd along = svd.matrixU().transpose() * (right - *part * d);
   for (Eigen::Index k = 0; k < along.size(); ++k) along[k] = values[k] > threshold ? along[k] / values[k] : 0.0;
   return d + basis * (svd.matrixV() * along);
 }
@@ -187,7 +188,8 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double 
   m_finite = true;
   m_equilibrated = Scaled(J, m_powers);
   m_lu.compute(m_equilibrated);
-  m_regular = m_whole = Decides(m_lu, threshold);
+  m_least = Least(m_lu);
+  m_regular = m_whole = m_least >= threshold;
   if (m_regular || m_blocksOf().rows.empty()) return;
   Analyse();
   m_regular = true;
@@ -199,19 +201,17 @@ const Eigen::MatrixXd& Factorised::NullSpace() {
   return *m_null;
 }
 
-// Each block by its own diagonal part, equilibrated within itself: regular
-// where its LU succeeds with no pivot below the threshold, and decomposed
-// where one is below `within` (its rank, where its LU does not decide it,
-// by the threshold). A block that is the whole matrix is that matrix, as
-// equilibrated, with its LU, where that did not decide it regular (and so
-// takes no step of its own).
+// Each block by its own diagonal part, equilibrated within itself: regular where its LU succeeds with no
+// pivot below the threshold, and decomposed where one is below `within` (its rank, where its LU does not
+// decide it, by the threshold). A block that is the whole matrix is that matrix, as equilibrated, with its
+// LU, where that did not decide it regular (and so takes no step of its own).
 void Factorised::Analyse() {
-  m_byRow = m_equilibrated;
   m_blocks.clear();
   m_blockOfRow.assign(static_cast<std::size_t>(m_equilibrated.rows()), 0);
   std::vector<int> position(static_cast<std::size_t>(m_equilibrated.cols()), -1);
   const BlockOrder& order = m_blocksOf();
   const bool whole = order.rows.size() == 1 && !m_whole;  // its rows and unknowns in the matrix's order
+  if (!whole) m_byRow = m_equilibrated;
   std::vector<int> all(whole ? position.size() : 0);
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
   for (const std::vector<int>& listed : order.rows) {
@@ -224,34 +224,37 @@ void Factorised::Analyse() {
       block->unknowns.push_back(u);
       position[static_cast<std::size_t>(u)] = static_cast<int>(k);
     }
-    std::vector<Eigen::Triplet<double>> entries;
-    for (std::size_t k = 0; k < rowsOf.size() && !whole; ++k)
-      for (decltype(m_byRow)::InnerIterator it(m_byRow, rowsOf[k]); it; ++it)
-        if (const int at = position[static_cast<std::size_t>(it.col())]; at >= 0)
-          entries.emplace_back(static_cast<int>(k), at, it.value());
-    for (int u : block->unknowns) position[static_cast<std::size_t>(u)] = -1;
     const auto size = static_cast<Eigen::Index>(rowsOf.size());
-    Sparse part(size, size);
-    part.setFromTriplets(entries.begin(), entries.end());
-    part.makeCompressed();
     block->own.row = block->own.column = std::vector<int>(rowsOf.size(), 0);
     if (whole) {
-      block->part = m_equilibrated;
+      block->part = &m_equilibrated;
       block->lu = &m_lu;
     } else {
+      std::vector<Eigen::Triplet<double>> entries;
+      for (std::size_t k = 0; k < rowsOf.size(); ++k)
+        for (decltype(m_byRow)::InnerIterator it(m_byRow, rowsOf[k]); it; ++it)
+          if (const int at = position[static_cast<std::size_t>(it.col())]; at >= 0)
+            entries.emplace_back(static_cast<int>(k), at, it.value());
+      Sparse part(size, size);
+      part.setFromTriplets(entries.begin(), entries.end());
       Equilibrate(part, block->own);
-      block->lu->compute(block->part = Scaled(part, block->own));
+      block->lu->compute(block->ownPart = Scaled(part, block->own));
     }
-    block->byLU = Decides(*block->lu, m_threshold);
+    for (int u : block->unknowns) position[static_cast<std::size_t>(u)] = -1;
+    const double least = whole ? m_least : Least(*block->lu);
+    block->byLU = least >= m_threshold;
     block->rank = size;
-    if (!Decides(*block->lu, m_within)) block->Decompose(m_threshold, m_within);
+    if (!(least >= m_within)) block->Decompose(m_threshold, m_within);
     m_blocks.push_back(std::move(block));
   }
 }
 
 const Eigen::MatrixXd& Factorised::NearlyNull() {
-  if (!m_finite || (m_whole && Decides(m_lu, m_within)) || m_blocksOf().rows.empty()) return NullSpace();
+  if (!m_finite || (m_whole && m_least >= m_within) || m_blocksOf().rows.empty()) return NullSpace();
   if (m_blocks.empty()) Analyse();
+  bool null = !m_regular;  // the near directions are the null space's
+  for (const auto& block : m_blocks) null = null && block->near.cols() == (block->byLU ? 0 : block->nullity);
+  if (null) return NullSpace();
   m_near = Directions(true);
   return m_near;
 }
@@ -283,8 +286,8 @@ void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::V
   Eigen::VectorXd part(size);
   for (Eigen::Index k = 0; k < size; ++k) {
     const int row = block.rows[static_cast<std::size_t>(k)];
-    double known = 0.0;
-    for (decltype(m_byRow)::InnerIterator it(m_byRow, row); it; ++it) known += it.value() * x[it.col()];
+    double known = 0.0;  // nothing before the first block
+    for (decltype(m_byRow)::InnerIterator it(m_byRow, row); b > 0 && it; ++it) known += it.value() * x[it.col()];
     part[k] = rows[row] - known;
   }
   const int shift = Shift(part, block.own.row, -1);
@@ -304,10 +307,9 @@ bool Factorised::Particular(const Eigen::VectorXd& right, Eigen::VectorXd& d) co
   return d.allFinite();
 }
 
-// Carries what block b's unknowns hold in x through the blocks after it
-// whose rows it reaches, in their order, their rows kept at 0: the blocks
-// it does not reach stay at 0. False where x is not finite. moved: the
-// unknowns x moves.
+// Carries what block b's unknowns hold in x through the blocks after it whose rows it reaches, in their
+// order, their rows kept at 0: the blocks it does not reach stay at 0. False where x is not finite. moved:
+// the unknowns x moves.
 bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& moved) const {
   const Eigen::VectorXd none = Eigen::VectorXd::Zero(m_equilibrated.rows());
   std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> pending;
@@ -334,13 +336,11 @@ bool Factorised::Carry(Eigen::VectorXd& x, std::size_t b, std::vector<int>& move
   return true;
 }
 
-// Each null direction of a block whose rank its decomposition decides, or
-// with near each direction of a decomposed block that moves its rows by at
-// most `within` (Block::near), the block's own unknowns moved along it and
-// those of the blocks before it held, carried through the blocks after it
-// (their rows kept at 0); kept where the whole matrix then moves its rows
-// by no more than kCarried of the move. One column a direction, over the
-// unknowns, its largest entry 1.
+// Each null direction of a block whose rank its decomposition decides, or with near each direction of a
+// decomposed block that moves its rows by at most `within` (Block::near), the block's own unknowns moved
+// along it and those of the blocks before it held, carried through the blocks after it (their rows kept at
+// 0); kept where the whole matrix then moves its rows by no more than kCarried of the move. One column a
+// direction, over the unknowns, its largest entry 1.
 Eigen::MatrixXd Factorised::Directions(bool near) const {
   std::vector<Eigen::VectorXd> directions;
   Eigen::VectorXd rows = Eigen::VectorXd::Zero(m_equilibrated.rows());

@@ -3,25 +3,18 @@
 // convergence by the step and what a converged point leaves free all read
 // (solver.cpp).
 //
-// The rule: the matrix is equilibrated by powers of two (each row divided
-// by its largest entry, each column then by its largest, each row again),
-// exact and free of overflow whatever the units of a row or an unknown,
-// and it is that matrix whose sparse LU, with partial pivoting, is taken
-// and whose pivots are judged. Where every pivot is at or above the
-// threshold, the matrix is regular and the LU gives the step: nothing
-// more is decomposed. Otherwise the blocks of the rows (the strongly
-// connected parts of their pairing with the unknowns) decide, each by its
-// own diagonal part equilibrated again within its own rows and columns, so
-// that what its rows hold of earlier blocks measures nothing (a block that
-// is the whole matrix keeps its LU): a block whose own LU has no pivot
-// below the threshold is regular, and each other one is decomposed by its
-// singular values over the directions that its LU's U gives for its small
-// pivots. That one count of singular values gives the rank, the null space
-// and the nearly-null directions. So a singular part costs its block's LU
-// and a few solves with U, a loop of thousands of unknowns in time and
-// memory near linear, and a system whose blocks solve one after another (a chain x_i = 2
-// x_(i+1), or a row fixing one unknown from another's large slope) is
-// regular however its unknowns are numbered.
+// The rule: the matrix is equilibrated by powers of two (each row divided by its largest entry, each
+// column then by its largest, each row again), exact and free of overflow whatever the units, and its
+// sparse LU with partial pivoting is taken and its pivots judged. Where every pivot is at or above the
+// threshold, the matrix is regular and the LU gives the step. Otherwise the blocks of the rows (the
+// strongly connected parts of their pairing with the unknowns) decide, each by its own diagonal part
+// equilibrated again within itself, so that what its rows hold of earlier blocks measures nothing (a
+// block that is the whole matrix keeps its LU): a block whose LU has no pivot below the threshold is
+// regular, each other one decomposed by its singular values over the directions that its U gives for
+// its small pivots, one count giving the rank, the null space and the nearly-null directions. So a
+// singular part costs its block's LU and a few solves with U (a loop of thousands of unknowns, time and
+// memory near linear), and a system whose blocks solve one after another (a chain x_i = 2 x_(i+1), or a
+// row fixing one unknown from another's large slope) is regular however its unknowns are numbered.
 #pragma once
 
 #include <Eigen/Dense>
@@ -111,9 +104,10 @@ class Factorised {
   PivotedLU m_lu;
   Blocks m_blocksOf;
   bool m_finite = false, m_regular = false, m_whole = false;  // m_whole: the LU of the whole decided it regular
-  double m_threshold, m_within;
+  double m_threshold, m_within, m_least = -1.0;  // m_least: the smallest pivot of m_lu (Least)
   // Where the LU of the whole does not decide: the blocks, each with its
-  // own LU and decomposition, and the equilibrated matrix by rows.
+  // own LU and decomposition, and the equilibrated matrix by rows (where
+  // they are not one block of the whole).
   std::vector<std::unique_ptr<Block>> m_blocks;
   std::vector<std::size_t> m_blockOfRow;
   Eigen::SparseMatrix<double, Eigen::RowMajor> m_byRow;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -661,10 +662,15 @@ void Newton::Assemble(const std::map<std::pair<int, int>, Summed>& summed) {
     const int u = m_unknownOfColumn[At(at.second)];
     if (u >= 0) triplets.emplace_back(at.first, u, entry.used);
   }
-  m_J.resize(m_rows, m_n);
-  m_J.setFromTriplets(triplets.begin(), triplets.end());
-  m_J.makeCompressed();
-  m_rank.reset();
+  Eigen::SparseMatrix<double> J(m_rows, m_n);
+  J.setFromTriplets(triplets.begin(), triplets.end());
+  J.makeCompressed();
+  // A Jacobian the last one's bit for bit (a linear problem's) keeps the rank decided for it.
+  const auto same = [](const auto* a, const auto* b, Eigen::Index n) { return std::memcmp(a, b, sizeof(*a) * n) == 0; };
+  if (m_J.cols() != m_n || J.nonZeros() != m_J.nonZeros() || !same(J.outerIndexPtr(), m_J.outerIndexPtr(), m_n + 1) ||
+      !same(J.innerIndexPtr(), m_J.innerIndexPtr(), J.nonZeros()) || !same(J.valuePtr(), m_J.valuePtr(), J.nonZeros()))
+    m_rank.reset();
+  m_J = std::move(J);
   m_merit = Merit(m_r);
   Eigen::VectorXd scaled(m_rows);
   // Divided twice where the weights are the rows' largest terms, whose
