@@ -195,10 +195,12 @@
 //   free (leftFree): those that a direction moves (by more than 1e-4 of
 //   the most it moves any, each measured by its size) where the rows,
 //   evaluated with the unknowns moved along it by a hundredth of their
-//   sizes either way (within their bounds), change by no more than the
-//   move's second order, 1e-4 of the size the point holds each to (its
-//   own, else its largest term, else its floor), nor the tolerance of
-//   the largest of these: the point reached is one of many. The
+//   sizes either way (within their bounds), change by no more than ten
+//   times the move's second order, 1e-3 of the size the point holds each
+//   to (its own, else its largest term, else its floor), nor the
+//   tolerance of the largest of these: the point reached is one of many.
+//   A direction so refused is tried once more through the Jacobian's
+//   inverse, in the point's own measure (Newton::InOwnMeasure). The
 //   directions tried come from the one rank decision at the point, in its
 //   own measure (each row by its largest entry, each unknown by its
 //   column's): those whose singular values are at most the tolerance
