@@ -286,8 +286,9 @@ void Factorised::SolveBlock(std::size_t b, const Eigen::VectorXd& rows, Eigen::V
   Eigen::VectorXd part(size);
   for (Eigen::Index k = 0; k < size; ++k) {
     const int row = block.rows[static_cast<std::size_t>(k)];
-    double known = 0.0;  // nothing before the first block
-    for (decltype(m_byRow)::InnerIterator it(m_byRow, row); b > 0 && it; ++it) known += it.value() * x[it.col()];
+    double known = 0.0;  // nothing before the first block, whose rows m_byRow may not hold
+    if (b > 0)
+      for (decltype(m_byRow)::InnerIterator it(m_byRow, row); it; ++it) known += it.value() * x[it.col()];
     part[k] = rows[row] - known;
   }
   const int shift = Shift(part, block.own.row, -1);

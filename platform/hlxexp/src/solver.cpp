@@ -666,7 +666,9 @@ void Newton::Assemble(const std::map<std::pair<int, int>, Summed>& summed) {
   J.setFromTriplets(triplets.begin(), triplets.end());
   J.makeCompressed();
   // A Jacobian the last one's bit for bit (a linear problem's) keeps the rank decided for it.
-  const auto same = [](const auto* a, const auto* b, Eigen::Index n) { return std::memcmp(a, b, sizeof(*a) * n) == 0; };
+  const auto same = [](const auto* a, const auto* b, Eigen::Index n) {
+    return n == 0 || std::memcmp(a, b, sizeof(*a) * static_cast<std::size_t>(n)) == 0;  // no pointer where empty
+  };
   if (m_J.cols() != m_n || J.nonZeros() != m_J.nonZeros() || !same(J.outerIndexPtr(), m_J.outerIndexPtr(), m_n + 1) ||
       !same(J.innerIndexPtr(), m_J.innerIndexPtr(), J.nonZeros()) || !same(J.valuePtr(), m_J.valuePtr(), J.nonZeros()))
     m_rank.reset();
