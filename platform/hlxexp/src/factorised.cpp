@@ -91,10 +91,6 @@ int Shift(const Eigen::VectorXd& v, const std::vector<int>& powers, int sign) {
   return shift == std::numeric_limits<int>::min() ? 0 : shift;
 }
 
-// An LU's smallest pivot, -1 where it failed: it decides a matrix regular
-// where that is at or above the threshold.
-double Least(const PivotedLU& lu) { return lu.info() == Eigen::Success ? lu.SmallestPivot() : -1.0; }
-
 }  // namespace
 
 double* PivotedLU::Pivot(Eigen::Index k) const {
@@ -104,8 +100,12 @@ double* PivotedLU::Pivot(Eigen::Index k) const {
 }
 
 double PivotedLU::SmallestPivot() const {
+  if (info() != Eigen::Success) return -1.0;
   double smallest = std::numeric_limits<double>::infinity();
-  for (Eigen::Index k = 0; k < cols(); ++k) smallest = std::min(smallest, Pivot(k) ? std::fabs(*Pivot(k)) : 0.0);
+  for (Eigen::Index k = 0; k < cols(); ++k) {
+    const double* pivot = Pivot(k);
+    smallest = std::min(smallest, pivot != nullptr ? std::fabs(*pivot) : 0.0);
+  }
   return smallest;
 }
 
@@ -188,7 +188,7 @@ Factorised::Factorised(const Sparse& J, Blocks blocks, double threshold, double 
   m_finite = true;
   m_equilibrated = Scaled(J, m_powers);
   m_lu.compute(m_equilibrated);
-  m_least = Least(m_lu);
+  m_least = m_lu.SmallestPivot();
   m_regular = m_whole = m_least >= threshold;
   if (m_regular || m_blocksOf().rows.empty()) return;
   Analyse();
@@ -241,7 +241,7 @@ void Factorised::Analyse() {
       block->lu->compute(block->ownPart = Scaled(part, block->own));
     }
     for (int u : block->unknowns) position[static_cast<std::size_t>(u)] = -1;
-    const double least = whole ? m_least : Least(*block->lu);
+    const double least = whole ? m_least : block->lu->SmallestPivot();
     block->byLU = least >= m_threshold;
     block->rank = size;
     if (!(least >= m_within)) block->Decompose(m_threshold, m_within);

@@ -35,7 +35,7 @@ namespace hlx::solving {
 // space read from U.
 class PivotedLU : public Eigen::SparseLU<Eigen::SparseMatrix<double>> {
  public:
-  double SmallestPivot() const;
+  double SmallestPivot() const;  // -1 where the factorisation failed
   // Sets each pivot below `small` to 1, which leaves the LU of a regular
   // matrix that differs from the factorised one in those columns of U
   // alone; answers those columns.
